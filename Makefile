@@ -1,0 +1,47 @@
+# Entry points: make run [ARGS=...], make check, make bench.
+# Each configuration lives in build/<config>, configured once, then rebuilt by ninja.
+
+CONFIGS := i386 x86_64-asan
+JOBS    := $(shell nproc)
+CTEST   := ctest -j $(JOBS) --output-on-failure --no-tests=error
+
+# Sanitizer reports fail the test; leaks are reported.
+export ASAN_OPTIONS  ?= detect_leaks=1
+export UBSAN_OPTIONS ?= print_stacktrace=1
+
+# $(call build,<config>[,<target>]): configure when needed, then build.
+define build
+	test -f build/$(1)/build.ninja || \
+	    cmake -G Ninja -S . -B build/$(1) -DRUNVANE_CONFIG=$(1) \
+	        -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++
+	cmake --build build/$(1) $(if $(2),--target $(2))
+endef
+
+.PHONY: run check bench
+
+run:
+	bash tools/install-deps
+	$(call build,i386,runvane)
+	build/i386/runvane $(ARGS)
+
+check:
+	bash tools/install-deps
+	$(call build,i386)
+	$(call build,x86_64-asan)
+	status=0; \
+	for c in $(CONFIGS); do \
+	    echo "== tests: $$c"; \
+	    $(CTEST) --test-dir build/$$c || status=1; \
+	done; \
+	exit $$status
+
+bench:
+	bash tools/install-deps
+	$(call build,bench)
+	@set -e; found=0; \
+	for src in bench/*.cpp; do \
+	    [ -f "$$src" ] || continue; \
+	    b=build/bench/bench/$$(basename "$$src" .cpp); \
+	    found=1; echo "== $$b"; "$$b"; \
+	done; \
+	[ $$found = 1 ] || echo "no benchmarks under bench/"

@@ -1,0 +1,143 @@
+// String creation, caseless equality and hashing beside std::string doing the
+// same work on the same text.
+#include "foundation/foundation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <strings.h>
+
+namespace
+{
+
+const bool s_initialized = [] {
+    if (!TQFoundationInitialize())
+    {
+        fprintf(stderr, "foundation start-up failed\n");
+        abort();
+    }
+    return true;
+}();
+
+const char kText[] = "The Quick Brown Fox Jumps Over The Lazy Dog";
+const char kTextLower[] = "the quick brown fox jumps over the lazy dog";
+// The same words with one letter outside the native set, so the text is UTF-16.
+const char16_t kUnicodeText[] = u"The Quick Brown Fox Jumps Over The Lazy D\u00F6g \u263A";
+const char16_t kUnicodeTextLower[] = u"the quick brown fox jumps over the lazy d\u00F6g \u263A";
+
+TQStringRef MakeNative(const char *text)
+{
+    TQStringRef t_string = nullptr;
+    TQStringCreateWithCString(text, t_string);
+    return t_string;
+}
+
+TQStringRef MakeUnicode(const char16_t *text)
+{
+    TQStringRef t_string = nullptr;
+    TQStringCreateWithWString(text, t_string);
+    return t_string;
+}
+
+void BM_StringCreateWithCString(benchmark::State &state)
+{
+    for (auto _ : state)
+    {
+        TQStringRef t_string;
+        TQStringCreateWithCString(kText, t_string);
+        benchmark::DoNotOptimize(t_string);
+        TQValueRelease(t_string);
+    }
+}
+BENCHMARK(BM_StringCreateWithCString);
+
+void BM_StdStringConstruct(benchmark::State &state)
+{
+    for (auto _ : state)
+    {
+        std::string t_string(kText);
+        benchmark::DoNotOptimize(t_string.data());
+    }
+}
+BENCHMARK(BM_StdStringConstruct);
+
+void BM_StringIsEqualCaselessNative(benchmark::State &state)
+{
+    TQStringRef t_left = MakeNative(kText);
+    TQStringRef t_right = MakeNative(kTextLower);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TQStringIsEqualTo(t_left, t_right, kTQStringCompareCaseless));
+    TQValueRelease(t_left);
+    TQValueRelease(t_right);
+}
+BENCHMARK(BM_StringIsEqualCaselessNative);
+
+void BM_StringIsEqualCaselessUnicode(benchmark::State &state)
+{
+    TQStringRef t_left = MakeUnicode(kUnicodeText);
+    TQStringRef t_right = MakeUnicode(kUnicodeTextLower);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TQStringIsEqualTo(t_left, t_right, kTQStringCompareCaseless));
+    TQValueRelease(t_left);
+    TQValueRelease(t_right);
+}
+BENCHMARK(BM_StringIsEqualCaselessUnicode);
+
+void BM_StdStrcasecmp(benchmark::State &state)
+{
+    std::string t_left(kText);
+    std::string t_right(kTextLower);
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(strcasecmp(t_left.c_str(), t_right.c_str()) == 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_StdStrcasecmp);
+
+void BM_StringHashCaselessNative(benchmark::State &state)
+{
+    TQStringRef t_string = MakeNative(kText);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TQStringHash(t_string, kTQStringCompareCaseless));
+    TQValueRelease(t_string);
+}
+BENCHMARK(BM_StringHashCaselessNative);
+
+void BM_StringHashCaselessUnicode(benchmark::State &state)
+{
+    TQStringRef t_string = MakeUnicode(kUnicodeText);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TQStringHash(t_string, kTQStringCompareCaseless));
+    TQValueRelease(t_string);
+}
+BENCHMARK(BM_StringHashCaselessUnicode);
+
+void BM_StringHashCaselessNormalizedUnicode(benchmark::State &state)
+{
+    TQStringRef t_string = MakeUnicode(kUnicodeText);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TQStringHash(t_string, kTQStringCompareCaselessNormalized));
+    TQValueRelease(t_string);
+}
+BENCHMARK(BM_StringHashCaselessNormalizedUnicode);
+
+// The usual std::string way to hash caselessly: lower a copy, then hash it.
+void BM_StdHashOfLoweredText(benchmark::State &state)
+{
+    std::string t_text(kText);
+    for (auto _ : state)
+    {
+        std::string t_lowered(t_text);
+        for (char &t_char : t_lowered)
+            t_char = static_cast<char>(tolower(static_cast<unsigned char>(t_char)));
+        benchmark::DoNotOptimize(std::hash<std::string>{}(t_lowered));
+    }
+}
+BENCHMARK(BM_StdHashOfLoweredText);
+
+}  // namespace

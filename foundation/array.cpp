@@ -1,0 +1,585 @@
+// Arrays: open addressing with linear probing over the shared prime capacity
+// table. A mutable array hands its table to an immutable copy and reads
+// through it (indirect) until its next change, so copies cost no table copy.
+
+#include "foundation/array.h"
+
+#include "foundation/error.h"
+#include "foundation/list.h"
+#include "foundation/memory.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+#include "foundation/value-private.h"
+
+namespace
+{
+
+constexpr uint32_t kCapacityIndexMask = 0x3F;
+constexpr uint32_t kFlagMutable = 0x40;
+constexpr uint32_t kFlagIndirect = 0x80;
+constexpr uindex_t kNoSlot = 0xFFFFFFFFu;
+
+struct Slot
+{
+    TQNameRef key;
+    TQValueRef value;
+};
+
+struct TQArrayRecord : TQArrayObj
+{
+    union
+    {
+        Slot *table;
+        TQArrayRecord *target;  // indirect arrays
+    };
+    uindex_t count;
+};
+
+inline TQArrayRecord *RecordOf(TQArrayRef array)
+{
+    return static_cast<TQArrayRecord *>(array);
+}
+
+inline bool IsIndirect(const TQArrayRecord *array)
+{
+    return (array->flags & kFlagIndirect) != 0;
+}
+
+inline bool IsMutable(const TQArrayRecord *array)
+{
+    return (array->flags & kFlagMutable) != 0;
+}
+
+inline uint32_t CapacityIndex(const TQArrayRecord *array)
+{
+    return array->flags & kCapacityIndexMask;
+}
+
+inline uindex_t Capacity(const TQArrayRecord *array)
+{
+    return kTQHashTableCapacities[CapacityIndex(array)];
+}
+
+inline void SetCapacityIndex(TQArrayRecord *array, uint32_t index)
+{
+    array->flags = (array->flags & ~kCapacityIndexMask) | index;
+}
+
+inline bool IsTombstone(const Slot &slot)
+{
+    return slot.key == nullptr && slot.value == TQValueTombstone();
+}
+
+inline bool IsLive(const Slot &slot)
+{
+    return slot.key != nullptr;
+}
+
+inline bool IsEmptySlot(const Slot &slot)
+{
+    return slot.value == nullptr;
+}
+
+// The array whose table holds the contents.
+inline TQArrayRecord *Contents(TQArrayRef array)
+{
+    TQArrayRecord *t_array = RecordOf(array);
+    return IsIndirect(t_array) ? t_array->target : t_array;
+}
+
+inline bool KeyMatches(TQNameRef slot_key, TQNameRef key, bool case_sensitive)
+{
+    if (slot_key == key)
+        return true;
+    return !case_sensitive && TQNameIsEqualToCaseless(slot_key, key);
+}
+
+// Probes a direct array for key. Returns the hit slot or kNoSlot; when
+// r_insert is given it receives the first empty slot met, else the first
+// tombstone passed, else kNoSlot.
+uindex_t Probe(const TQArrayRecord *array, bool case_sensitive, TQNameRef key, uindex_t *r_insert)
+{
+    uindex_t t_capacity = Capacity(array);
+    uindex_t t_tombstone = kNoSlot;
+    uindex_t t_empty = kNoSlot;
+    uindex_t t_hit = kNoSlot;
+    if (t_capacity != 0 && array->table != nullptr)
+    {
+        uindex_t t_slot = TQNameGetHash(key) % t_capacity;
+        for (uindex_t t_probes = 0; t_probes < t_capacity; t_probes++)
+        {
+            const Slot &t_entry = array->table[t_slot];
+            if (IsEmptySlot(t_entry))
+            {
+                t_empty = t_slot;
+                break;
+            }
+            if (IsTombstone(t_entry))
+            {
+                if (t_tombstone == kNoSlot)
+                    t_tombstone = t_slot;
+            }
+            else if (KeyMatches(t_entry.key, key, case_sensitive))
+            {
+                t_hit = t_slot;
+                break;
+            }
+            t_slot = t_slot + 1 == t_capacity ? 0 : t_slot + 1;
+        }
+    }
+    if (r_insert != nullptr)
+        *r_insert = t_empty != kNoSlot ? t_empty : t_tombstone;
+    return t_hit;
+}
+
+// Rebuilds the table at the smallest capacity whose fill limit holds the
+// count (plus one when growing). On failure the array is unchanged.
+bool Rehash(TQArrayRecord *array, bool grow)
+{
+    uindex_t t_target = grow ? array->count + 1 : array->count;
+    uint32_t t_index = 0;
+    while (t_index < kTQHashTableCapacityCount && kTQHashTableFillLimits[t_index] < t_target)
+        t_index++;
+    if (t_index == kTQHashTableCapacityCount)
+        return TQErrorThrowOutOfMemory();
+
+    uindex_t t_new_capacity = kTQHashTableCapacities[t_index];
+    Slot *t_new_table = nullptr;
+    if (t_new_capacity != 0 && !TQMemoryAllocateZeroedArray(t_new_capacity, t_new_table))
+        return false;
+
+    Slot *t_old_table = array->table;
+    uindex_t t_old_capacity = Capacity(array);
+    SetCapacityIndex(array, t_index);
+    array->table = t_new_table;
+    for (uindex_t i = 0; i < t_old_capacity; i++)
+    {
+        if (!IsLive(t_old_table[i]))
+            continue;
+        uindex_t t_slot = TQNameGetHash(t_old_table[i].key) % t_new_capacity;
+        while (!IsEmptySlot(t_new_table[t_slot]))
+            t_slot = t_slot + 1 == t_new_capacity ? 0 : t_slot + 1;
+        t_new_table[t_slot] = t_old_table[i];
+    }
+    TQMemoryFreeArray(t_old_table);
+    return true;
+}
+
+// Makes a mutable indirect array direct again: takes the target's table over
+// when nothing else holds it, else copies it slot for slot.
+bool ResolveIndirect(TQArrayRecord *array)
+{
+    if (!IsIndirect(array))
+        return true;
+    TQArrayRecord *t_target = array->target;
+    uint32_t t_index = CapacityIndex(t_target);
+    Slot *t_table;
+    uindex_t t_count = t_target->count;
+    if (TQValueGetRetainCount(t_target) == 1)
+    {
+        t_table = t_target->table;
+        t_target->table = nullptr;
+        t_target->count = 0;
+        SetCapacityIndex(t_target, 0);
+    }
+    else
+    {
+        uindex_t t_capacity = kTQHashTableCapacities[t_index];
+        t_table = nullptr;
+        if (t_capacity != 0 && !TQMemoryAllocateZeroedArray(t_capacity, t_table))
+            return false;
+        for (uindex_t i = 0; i < t_capacity; i++)
+        {
+            t_table[i] = t_target->table[i];
+            if (IsLive(t_table[i]))
+            {
+                TQValueRetain(t_table[i].key);
+                TQValueRetain(t_table[i].value);
+            }
+        }
+    }
+    array->flags &= ~kFlagIndirect;
+    SetCapacityIndex(array, t_index);
+    array->table = t_table;
+    array->count = t_count;
+    TQValueRelease(t_target);
+    return true;
+}
+
+// Replaces every live value of a direct array by its immutable copy.
+bool FreezeValues(TQArrayRecord *array)
+{
+    uindex_t t_capacity = Capacity(array);
+    uindex_t t_seen = 0;
+    for (uindex_t i = 0; i < t_capacity && t_seen < array->count; i++)
+    {
+        Slot &t_slot = array->table[i];
+        if (!IsLive(t_slot))
+            continue;
+        t_seen++;
+        TQValueRef t_copy;
+        if (!TQValueCopyAndRelease(t_slot.value, t_copy))
+            return false;
+        t_slot.value = t_copy;
+    }
+    return true;
+}
+
+// Moves the table of a frozen mutable direct array into a new immutable
+// array and makes the source indirect to it. The source holds the new
+// array's only reference; it is lent through r_immutable.
+bool MoveTableIntoImmutable(TQArrayRecord *array, TQArrayRecord *&r_immutable)
+{
+    TQArrayRecord *t_immutable;
+    if (!TQValueAllocate(kTQValueTypeCodeArray, t_immutable))
+        return false;
+    t_immutable->table = array->table;
+    t_immutable->count = array->count;
+    SetCapacityIndex(t_immutable, CapacityIndex(array));
+    array->target = t_immutable;
+    array->flags |= kFlagIndirect;
+    SetCapacityIndex(array, 0);
+    r_immutable = t_immutable;
+    return true;
+}
+
+// Freezes and splits a mutable direct array; lends the immutable half.
+bool Split(TQArrayRecord *array, TQArrayRecord *&r_immutable)
+{
+    return FreezeValues(array) && MoveTableIntoImmutable(array, r_immutable);
+}
+
+}  // namespace
+
+TQArrayRef kTQEmptyArray = nullptr;
+
+bool TQArrayCreateMutable(TQArrayRef &r_array)
+{
+    TQArrayRecord *t_array;
+    if (!TQValueAllocate(kTQValueTypeCodeArray, t_array))
+        return false;
+    t_array->flags |= kFlagMutable;
+    r_array = t_array;
+    return true;
+}
+
+bool TQArrayCreate(bool case_sensitive, const TQNameRef *keys, const TQValueRef *values, uindex_t count,
+                   TQArrayRef &r_array)
+{
+    if (count == 0 && kTQEmptyArray != nullptr)
+    {
+        r_array = TQValueRetain(kTQEmptyArray);
+        return true;
+    }
+    TQArrayRef t_array;
+    if (!TQArrayCreateMutable(t_array))
+        return false;
+    for (uindex_t i = 0; i < count; i++)
+        if (!TQArrayStoreValue(t_array, case_sensitive, keys[i], values[i]))
+        {
+            TQValueRelease(t_array);
+            return false;
+        }
+    if (!TQArrayCopyAndRelease(t_array, r_array))
+    {
+        TQValueRelease(t_array);
+        return false;
+    }
+    return true;
+}
+
+bool TQArrayCopy(TQArrayRef array, TQArrayRef &r_copy)
+{
+    TQArrayRecord *t_array = RecordOf(array);
+    if (!IsMutable(t_array))
+    {
+        r_copy = TQValueRetain(array);
+        return true;
+    }
+    if (IsIndirect(t_array))
+    {
+        r_copy = TQValueRetain(t_array->target);
+        return true;
+    }
+    TQArrayRecord *t_immutable;
+    if (!Split(t_array, t_immutable))
+        return false;
+    r_copy = TQValueRetain(t_immutable);
+    return true;
+}
+
+bool TQArrayCopyAndRelease(TQArrayRef array, TQArrayRef &r_copy)
+{
+    TQArrayRecord *t_array = RecordOf(array);
+    if (!IsMutable(t_array))
+    {
+        r_copy = array;
+        return true;
+    }
+    if (IsIndirect(t_array))
+    {
+        r_copy = TQValueRetain(t_array->target);
+        TQValueRelease(array);
+        return true;
+    }
+    if (!FreezeValues(t_array))
+        return false;
+    if (TQValueGetRetainCount(array) == 1)
+    {
+        t_array->flags &= ~kFlagMutable;
+        r_copy = array;
+        return true;
+    }
+    TQArrayRecord *t_immutable;
+    if (!MoveTableIntoImmutable(t_array, t_immutable))
+        return false;
+    r_copy = TQValueRetain(t_immutable);
+    TQValueRelease(array);
+    return true;
+}
+
+bool TQArrayMutableCopy(TQArrayRef array, TQArrayRef &r_copy)
+{
+    TQArrayRecord *t_array = RecordOf(array);
+    TQArrayRecord *t_shared;
+    if (!IsMutable(t_array))
+        t_shared = t_array;
+    else if (IsIndirect(t_array))
+        t_shared = t_array->target;
+    else if (!Split(t_array, t_shared))
+        return false;
+
+    TQArrayRecord *t_copy;
+    if (!TQValueAllocate(kTQValueTypeCodeArray, t_copy))
+        return false;
+    t_copy->flags |= kFlagMutable | kFlagIndirect;
+    t_copy->target = TQValueRetain(t_shared);
+    t_copy->count = t_shared->count;
+    r_copy = t_copy;
+    return true;
+}
+
+bool TQArrayMutableCopyAndRelease(TQArrayRef array, TQArrayRef &r_copy)
+{
+    // An interned array is in the unique-value table, which it must not
+    // change under; only a private one may become mutable in place.
+    if (TQValueGetRetainCount(array) == 1 && (array->flags & kTQValueFlagIsInterned) == 0)
+    {
+        array->flags |= kFlagMutable;
+        r_copy = array;
+        return true;
+    }
+    if (!TQArrayMutableCopy(array, r_copy))
+        return false;
+    TQValueRelease(array);
+    return true;
+}
+
+bool TQArrayIsMutable(TQArrayRef array)
+{
+    return IsMutable(RecordOf(array));
+}
+
+uindex_t TQArrayGetCount(TQArrayRef array)
+{
+    return Contents(array)->count;
+}
+
+bool TQArrayIsEmpty(TQArrayRef array)
+{
+    return TQArrayGetCount(array) == 0;
+}
+
+bool TQArrayFetchValue(TQArrayRef array, bool case_sensitive, TQNameRef key, TQValueRef &r_value)
+{
+    TQArrayRecord *t_array = Contents(array);
+    uindex_t t_slot = Probe(t_array, case_sensitive, key, nullptr);
+    if (t_slot == kNoSlot)
+        return false;
+    r_value = t_array->table[t_slot].value;
+    return true;
+}
+
+bool TQArrayStoreValue(TQArrayRef array, bool case_sensitive, TQNameRef key, TQValueRef value)
+{
+    TQArrayRecord *t_array = RecordOf(array);
+    if (!ResolveIndirect(t_array))
+        return false;
+
+    uindex_t t_insert;
+    uindex_t t_slot = Probe(t_array, case_sensitive, key, &t_insert);
+    if (t_slot != kNoSlot)
+    {
+        Slot &t_entry = t_array->table[t_slot];
+        TQValueRetain(value);
+        TQValueRelease(t_entry.value);
+        t_entry.value = value;
+        return true;
+    }
+
+    if (t_insert == kNoSlot || t_array->count >= kTQHashTableFillLimits[CapacityIndex(t_array)])
+    {
+        if (!Rehash(t_array, true))
+            return false;
+        Probe(t_array, case_sensitive, key, &t_insert);
+    }
+    Slot &t_entry = t_array->table[t_insert];
+    t_entry.key = TQValueRetain(key);
+    t_entry.value = TQValueRetain(value);
+    t_array->count++;
+    return true;
+}
+
+bool TQArrayRemoveValue(TQArrayRef array, bool case_sensitive, TQNameRef key)
+{
+    TQArrayRecord *t_array = RecordOf(array);
+    if (!ResolveIndirect(t_array))
+        return false;
+    uindex_t t_slot = Probe(t_array, case_sensitive, key, nullptr);
+    if (t_slot == kNoSlot)
+        return true;
+
+    Slot &t_entry = t_array->table[t_slot];
+    TQValueRelease(t_entry.key);
+    TQValueRelease(t_entry.value);
+    t_entry.key = nullptr;
+    t_entry.value = TQValueTombstone();
+    t_array->count--;
+
+    uint32_t t_index = CapacityIndex(t_array);
+    if (t_index > 2 && t_array->count < kTQHashTableFillLimits[t_index - 2])
+        Rehash(t_array, false);  // a table that stays large is still correct
+    return true;
+}
+
+bool TQArrayIterate(TQArrayRef array, uindex_t &x_cursor, TQNameRef &r_key, TQValueRef &r_value)
+{
+    TQArrayRecord *t_array = Contents(array);
+    uindex_t t_capacity = Capacity(t_array);
+    while (x_cursor < t_capacity)
+    {
+        const Slot &t_entry = t_array->table[x_cursor++];
+        if (IsLive(t_entry))
+        {
+            r_key = t_entry.key;
+            r_value = t_entry.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Value kind operations
+
+static void ArrayDestroy(TQValueRef value)
+{
+    TQArrayRecord *t_array = RecordOf(static_cast<TQArrayRef>(value));
+    if (IsIndirect(t_array))
+    {
+        TQValueRelease(t_array->target);
+        return;
+    }
+    uindex_t t_capacity = Capacity(t_array);
+    uindex_t t_seen = 0;
+    for (uindex_t i = 0; i < t_capacity && t_seen < t_array->count; i++)
+    {
+        if (!IsLive(t_array->table[i]))
+            continue;
+        t_seen++;
+        TQValueRelease(t_array->table[i].key);
+        TQValueRelease(t_array->table[i].value);
+    }
+    TQMemoryFreeArray(t_array->table);
+}
+
+static bool ArrayCopy(TQValueRef value, bool release, TQValueRef &r_copy)
+{
+    TQArrayRef t_copy;
+    TQArrayRef t_array = static_cast<TQArrayRef>(value);
+    if (!(release ? TQArrayCopyAndRelease(t_array, t_copy) : TQArrayCopy(t_array, t_copy)))
+        return false;
+    r_copy = t_copy;
+    return true;
+}
+
+static bool ArrayEqual(TQValueRef value, TQValueRef other)
+{
+    TQArrayRecord *t_a = Contents(static_cast<TQArrayRef>(value));
+    TQArrayRecord *t_b = Contents(static_cast<TQArrayRef>(other));
+    if (t_a->count != t_b->count)
+        return false;
+    uindex_t t_capacity = Capacity(t_a);
+    uindex_t t_seen = 0;
+    for (uindex_t i = 0; i < t_capacity && t_seen < t_a->count; i++)
+    {
+        const Slot &t_entry = t_a->table[i];
+        if (!IsLive(t_entry))
+            continue;
+        t_seen++;
+        uindex_t t_slot = Probe(t_b, true, t_entry.key, nullptr);
+        if (t_slot == kNoSlot || !TQValueIsEqualTo(t_entry.value, t_b->table[t_slot].value))
+            return false;
+    }
+    return true;
+}
+
+static uint32_t ArrayHash(TQValueRef value)
+{
+    return TQArrayGetCount(static_cast<TQArrayRef>(value));
+}
+
+static bool ArrayDescribe(TQValueRef value, TQStringRef &r_description)
+{
+    TQArrayRef t_array = static_cast<TQArrayRef>(value);
+    if (TQArrayIsEmpty(t_array))
+        return TQStringFormat(r_description, "{}");
+
+    TQListRef t_list;
+    if (!TQListCreateMutableWithDelimiter(TQSTR(", "), t_list))
+        return false;
+    uindex_t t_cursor = 0;
+    TQNameRef t_key;
+    TQValueRef t_value;
+    while (TQArrayIterate(t_array, t_cursor, t_key, t_value))
+    {
+        TQStringRef t_description;
+        if (!TQValueCopyDescription(t_value, t_description))
+        {
+            TQValueRelease(t_list);
+            return false;
+        }
+        bool t_appended = TQListAppendFormat(t_list, "%@: %@", static_cast<TQValueRef>(t_key),
+                                             static_cast<TQValueRef>(t_description));
+        TQValueRelease(t_description);
+        if (!t_appended)
+        {
+            TQValueRelease(t_list);
+            return false;
+        }
+    }
+    TQStringRef t_text;
+    if (!TQListCopyAsStringAndRelease(t_list, t_text))
+    {
+        TQValueRelease(t_list);
+        return false;
+    }
+    bool t_success = TQStringFormat(r_description, "{%@}", static_cast<TQValueRef>(t_text));
+    TQValueRelease(t_text);
+    return t_success;
+}
+
+const TQValueKindOps kTQArrayKindOps = {
+    ArrayDestroy, ArrayCopy, ArrayEqual, ArrayHash, ArrayDescribe,
+};
+
+bool TQArrayInitialize()
+{
+    return TQArrayCreate(true, nullptr, nullptr, 0, kTQEmptyArray);
+}
+
+void TQArrayFinalize()
+{
+    TQValueRelease(kTQEmptyArray);
+    kTQEmptyArray = nullptr;
+}

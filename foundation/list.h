@@ -1,0 +1,22 @@
+// String lists: delimited text built one element at a time. The delimiter
+// goes before every element but the first; only the joined text is kept.
+#pragma once
+
+#include "foundation/string.h"
+
+extern TQListRef kTQEmptyList;
+
+bool TQListCreateMutableWithDelimiterChar(char_t delimiter, TQListRef &r_list);
+bool TQListCreateMutableWithDelimiter(TQStringRef delimiter, TQListRef &r_list);
+
+// Appends expect a mutable list. Booleans, names, strings and lists append
+// their text; any other value its description.
+bool TQListAppend(TQListRef list, TQValueRef element);
+bool TQListAppendNativeChars(TQListRef list, const char_t *chars, uindex_t count);
+bool TQListAppendFormat(TQListRef list, const char *format, ...);
+
+bool TQListCopyAsString(TQListRef list, TQStringRef &r_string);
+bool TQListCopyAsStringAndRelease(TQListRef list, TQStringRef &r_string);
+bool TQListCopy(TQListRef list, TQListRef &r_copy);
+bool TQListCopyAndRelease(TQListRef list, TQListRef &r_copy);
+bool TQListIsEmpty(TQListRef list);

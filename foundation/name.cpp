@@ -1,0 +1,438 @@
+// Names: one global chained hash table owns the lookup. Every caseless group
+// (texts equal under caseless-and-normalised comparison) lies adjacent in one
+// chain, its key first, so lookups compare text only at group heads whose
+// hash matches and exact text only inside the matching group.
+
+#include "foundation/name.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "foundation/error.h"
+#include "foundation/memory.h"
+#include "foundation/value-private.h"
+
+struct TQNameRecord : TQNameObj
+{
+    TQNameRecord *next;
+    TQNameRecord *key;  // first name of the caseless group; a key points to itself
+    TQStringRef string;
+    uint32_t hash;  // caseless-and-normalised hash of the text
+};
+
+TQNameRef kTQEmptyName = nullptr;
+TQNameRef kTQTrueName = nullptr;
+TQNameRef kTQFalseName = nullptr;
+
+namespace
+{
+constexpr uindex_t kTQNameTableMinimumBucketCount = 1024;
+
+TQNameRecord **s_buckets = nullptr;
+uindex_t s_bucket_count = 0;  // a power of two
+uindex_t s_group_count = 0;   // names that are their own key
+
+inline TQNameRecord *TQNameRecordOf(TQNameRef name)
+{
+    return static_cast<TQNameRecord *>(name);
+}
+
+inline uindex_t TQNameTableBucketOf(uint32_t hash)
+{
+    return hash & (s_bucket_count - 1);
+}
+
+// Moves every maximal run of chain nodes whose bucket under mask is not index
+// to the head of its bucket. Runs keep their order, so groups stay adjacent.
+void TQNameTableMoveRuns(uindex_t index, uindex_t mask)
+{
+    TQNameRecord **t_link = &s_buckets[index];
+    while (*t_link != nullptr)
+    {
+        TQNameRecord *t_first = *t_link;
+        uindex_t t_target = t_first->hash & mask;
+        if (t_target == index)
+        {
+            t_link = &t_first->next;
+            continue;
+        }
+        TQNameRecord *t_last = t_first;
+        while (t_last->next != nullptr && (t_last->next->hash & mask) == t_target)
+            t_last = t_last->next;
+        *t_link = t_last->next;
+        t_last->next = s_buckets[t_target];
+        s_buckets[t_target] = t_first;
+    }
+}
+
+// Resizes the bucket array. A failure here is absorbed by the callers, so the
+// out-of-memory error the allocator throws is taken back and whatever was
+// pending before is restored.
+bool TQNameTableResizeBuckets(uindex_t new_count)
+{
+    TQErrorRef t_prior = TQErrorPeek();
+    if (t_prior != nullptr)
+        TQValueRetain(t_prior);
+
+    uindex_t t_count = s_bucket_count;
+    bool t_success = TQMemoryResizeZeroedArray(new_count, s_buckets, t_count);
+
+    if (!t_success)
+    {
+        if (t_prior != nullptr)
+            TQErrorThrow(t_prior);
+        else
+            TQErrorReset();
+    }
+    TQValueRelease(t_prior);
+    return t_success;
+}
+
+void TQNameTableEnlarge()
+{
+    uindex_t t_old_count = s_bucket_count;
+    if (t_old_count > 0x80000000u / 2 || !TQNameTableResizeBuckets(t_old_count * 2))
+        return;
+    uindex_t t_mask = t_old_count * 2 - 1;
+    for (uindex_t i = 0; i < t_old_count; i++)
+        TQNameTableMoveRuns(i, t_mask);
+    s_bucket_count = t_old_count * 2;
+}
+
+void TQNameTableHalve()
+{
+    uindex_t t_half = s_bucket_count / 2;
+    uindex_t t_mask = t_half - 1;
+    for (uindex_t i = t_half; i < s_bucket_count; i++)
+        TQNameTableMoveRuns(i, t_mask);
+    // The upper half is empty now; if the array cannot shrink it simply stays
+    // larger than the count says, and a later enlarge reuses it.
+    TQNameTableResizeBuckets(t_half);
+    s_bucket_count = t_half;
+}
+
+// Starts a new group with name as its key at the head of its bucket.
+void TQNameTableInsertGroup(TQNameRecord *name)
+{
+    if (s_group_count == s_bucket_count)
+        TQNameTableEnlarge();
+    s_group_count += 1;
+    name->key = name;
+    uindex_t t_bucket = TQNameTableBucketOf(name->hash);
+    name->next = s_buckets[t_bucket];
+    s_buckets[t_bucket] = name;
+}
+
+// Finds the key of the group whose text equals string caselessly, or null.
+TQNameRecord *TQNameTableFindGroup(TQStringRef string, uint32_t hash)
+{
+    for (TQNameRecord *t_node = s_buckets[TQNameTableBucketOf(hash)]; t_node != nullptr; t_node = t_node->next)
+    {
+        // Only group heads are compared; members behind a key share its text caselessly.
+        if (t_node->key != t_node || t_node->hash != hash)
+            continue;
+        if (TQStringIsEqualTo(string, t_node->string, kTQStringCompareCaselessNormalized))
+            return t_node;
+    }
+    return nullptr;
+}
+
+// The decimal text of an index and its caseless hash. Digits and "-" are
+// unchanged by folding and normalisation, so the hash is the plain UTF-16
+// text hash: each character, then a zero high byte.
+uindex_t TQNameFormatIndex(index_t index, char (&r_buffer)[12], uint32_t &r_hash)
+{
+    int t_length = snprintf(r_buffer, sizeof(r_buffer), "%d", static_cast<int>(index));
+    uint32_t t_hash = kTQHashFNVBasis;
+    for (int i = 0; i < t_length; i++)
+    {
+        t_hash = (t_hash ^ static_cast<uint8_t>(r_buffer[i])) * kTQHashFNVPrime;
+        t_hash = t_hash * kTQHashFNVPrime;
+    }
+    r_hash = t_hash;
+    return static_cast<uindex_t>(t_length);
+}
+
+TQNameRecord *TQNameTableFindIndex(const char *chars, uindex_t count, uint32_t hash)
+{
+    for (TQNameRecord *t_node = s_buckets[TQNameTableBucketOf(hash)]; t_node != nullptr; t_node = t_node->next)
+    {
+        if (t_node->key != t_node || t_node->hash != hash)
+            continue;
+        if (TQStringIsEqualToNativeChars(t_node->string, reinterpret_cast<const char_t *>(chars), count,
+                                         kTQStringCompareExact))
+            return t_node;
+    }
+    return nullptr;
+}
+
+// Runs when the last reference to a name goes.
+void TQNameDestroy(TQValueRef value)
+{
+    TQNameRecord *t_name = static_cast<TQNameRecord *>(value);
+
+    if (s_buckets != nullptr)
+    {
+        TQNameRecord **t_link = &s_buckets[TQNameTableBucketOf(t_name->hash)];
+        while (*t_link != nullptr && *t_link != t_name)
+            t_link = &(*t_link)->next;
+        if (*t_link == t_name)
+            *t_link = t_name->next;
+    }
+
+    if (t_name->key == t_name)
+    {
+        s_group_count -= 1;
+        if (s_bucket_count > kTQNameTableMinimumBucketCount &&
+            (uint64_t(s_group_count) * 16) / s_bucket_count <= 4)
+            TQNameTableHalve();
+    }
+    else
+        TQValueRelease(t_name->key);
+
+    TQValueRelease(t_name->string);
+}
+
+bool TQNameKindIsEqual(TQValueRef value, TQValueRef other)
+{
+    return value == other;
+}
+
+uint32_t TQNameKindHash(TQValueRef value)
+{
+    return static_cast<TQNameRecord *>(value)->hash;
+}
+
+bool TQNameKindDescribe(TQValueRef value, TQStringRef &r_description)
+{
+    return TQStringCopy(static_cast<TQNameRecord *>(value)->string, r_description);
+}
+}  // namespace
+
+const TQValueKindOps kTQNameKindOps = {
+    TQNameDestroy,
+    nullptr,
+    TQNameKindIsEqual,
+    TQNameKindHash,
+    TQNameKindDescribe,
+};
+
+bool TQNameCreate(TQStringRef string, TQNameRef &r_name)
+{
+    if (kTQEmptyName != nullptr && TQStringGetLength(string) == 0)
+    {
+        r_name = TQValueRetain(kTQEmptyName);
+        return true;
+    }
+
+    uint32_t t_hash = TQStringHash(string, kTQStringCompareCaselessNormalized);
+
+    TQNameRecord *t_key = TQNameTableFindGroup(string, t_hash);
+    if (t_key != nullptr)
+    {
+        for (TQNameRecord *t_member = t_key; t_member != nullptr && t_member->key == t_key; t_member = t_member->next)
+        {
+            if (TQStringIsEqualTo(string, t_member->string, kTQStringCompareExact))
+            {
+                r_name = TQValueRetain(t_member);
+                return true;
+            }
+        }
+    }
+
+    TQStringRef t_copy;
+    if (!TQStringCopy(string, t_copy))
+        return false;
+
+    TQNameRecord *t_name;
+    if (!TQValueAllocate(kTQValueTypeCodeName, t_name))
+    {
+        TQValueRelease(t_copy);
+        return false;
+    }
+    t_name->string = t_copy;
+    t_name->hash = t_hash;
+
+    if (t_key != nullptr)
+    {
+        t_name->key = TQValueRetain(t_key);
+        t_name->next = t_key->next;
+        t_key->next = t_name;
+    }
+    else
+        TQNameTableInsertGroup(t_name);
+
+    r_name = t_name;
+    return true;
+}
+
+bool TQNameCreateAndRelease(TQStringRef string, TQNameRef &r_name)
+{
+    if (!TQNameCreate(string, r_name))
+        return false;
+    TQValueRelease(string);
+    return true;
+}
+
+bool TQNameCreateWithNativeChars(const char_t *chars, uindex_t count, TQNameRef &r_name)
+{
+    TQStringRef t_string;
+    if (!TQStringCreateWithNativeChars(chars, count, t_string))
+        return false;
+    if (!TQNameCreateAndRelease(t_string, r_name))
+    {
+        TQValueRelease(t_string);
+        return false;
+    }
+    return true;
+}
+
+bool TQNameCreateWithChars(const unichar_t *chars, uindex_t count, TQNameRef &r_name)
+{
+    TQStringRef t_string;
+    if (!TQStringCreateWithChars(chars, count, t_string))
+        return false;
+    if (!TQNameCreateAndRelease(t_string, r_name))
+    {
+        TQValueRelease(t_string);
+        return false;
+    }
+    return true;
+}
+
+bool TQNameCreateWithIndex(index_t index, TQNameRef &r_name)
+{
+    char t_chars[12];
+    uint32_t t_hash;
+    uindex_t t_count = TQNameFormatIndex(index, t_chars, t_hash);
+
+    TQNameRecord *t_found = TQNameTableFindIndex(t_chars, t_count, t_hash);
+    if (t_found != nullptr)
+    {
+        r_name = TQValueRetain(t_found);
+        return true;
+    }
+
+    TQStringRef t_string;
+    if (!TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_chars), t_count, t_string))
+        return false;
+
+    TQNameRecord *t_name;
+    if (!TQValueAllocate(kTQValueTypeCodeName, t_name))
+    {
+        TQValueRelease(t_string);
+        return false;
+    }
+    t_name->string = t_string;
+    t_name->hash = t_hash;
+    TQNameTableInsertGroup(t_name);
+
+    r_name = t_name;
+    return true;
+}
+
+TQNameRef TQNAME(const char *cstring)
+{
+    TQStringRef t_string = TQSTR(cstring);
+    TQNameRef t_name;
+    if (t_string == nullptr || !TQNameCreate(t_string, t_name))
+        return nullptr;
+    return t_name;
+}
+
+TQNameRef TQNameLookupCaseless(TQStringRef string)
+{
+    if (s_bucket_count == 0)
+        return nullptr;
+    return TQNameTableFindGroup(string, TQStringHash(string, kTQStringCompareCaselessNormalized));
+}
+
+TQNameRef TQNameLookupIndex(index_t index)
+{
+    if (s_bucket_count == 0)
+        return nullptr;
+    char t_chars[12];
+    uint32_t t_hash;
+    uindex_t t_count = TQNameFormatIndex(index, t_chars, t_hash);
+    return TQNameTableFindIndex(t_chars, t_count, t_hash);
+}
+
+TQNameRef TQNameGetCaselessSearchKey(TQNameRef name)
+{
+    return TQNameRecordOf(name)->key;
+}
+
+TQStringRef TQNameGetString(TQNameRef name)
+{
+    return TQNameRecordOf(name)->string;
+}
+
+bool TQNameIsEmpty(TQNameRef name)
+{
+    return name == kTQEmptyName;
+}
+
+bool TQNameIsEqualToCaseless(TQNameRef name, TQNameRef other)
+{
+    return name == other || TQNameRecordOf(name)->key == TQNameRecordOf(other)->key;
+}
+
+bool TQNameIsEqualTo(TQNameRef name, TQNameRef other, TQStringCompareOption option)
+{
+    if (name == other)
+        return true;
+    switch (option)
+    {
+        case kTQStringCompareExact:
+            return false;
+        case kTQStringCompareCaselessNormalized:
+            return TQNameRecordOf(name)->key == TQNameRecordOf(other)->key;
+        default:
+            return TQStringIsEqualTo(TQNameRecordOf(name)->string, TQNameRecordOf(other)->string, option);
+    }
+}
+
+uint32_t TQNameGetHash(TQNameRef name)
+{
+    return TQNameRecordOf(name)->hash;
+}
+
+bool TQNameInitialize()
+{
+    // Names that outlived an earlier shut-down keep the old table, which is
+    // still consistent; otherwise start afresh.
+    if (s_buckets == nullptr)
+    {
+        if (!TQMemoryAllocateZeroedArray(kTQNameTableMinimumBucketCount, s_buckets))
+            return false;
+        s_bucket_count = kTQNameTableMinimumBucketCount;
+        s_group_count = 0;
+    }
+
+    return TQNameCreate(kTQEmptyString, kTQEmptyName) &&
+           TQNameCreate(kTQTrueString, kTQTrueName) &&
+           TQNameCreate(kTQFalseString, kTQFalseName);
+}
+
+void TQNameFinalize()
+{
+    TQValueRelease(kTQFalseName);
+    TQValueRelease(kTQTrueName);
+    TQValueRelease(kTQEmptyName);
+    kTQFalseName = nullptr;
+    kTQTrueName = nullptr;
+    kTQEmptyName = nullptr;
+
+    // Names made from literals live until the process ends; while any remain,
+    // the table stays as it is so they stay reachable and consistent.
+    if (s_group_count != 0)
+        return;
+    TQMemoryFreeArray(s_buckets);
+    s_buckets = nullptr;
+    s_bucket_count = 0;
+}
+
+uindex_t TQNameTableGetBucketCount()
+{
+    return s_bucket_count;
+}

@@ -1,0 +1,128 @@
+// The string record and the internal operations shared by the string units.
+#pragma once
+
+#include "foundation/string.h"
+
+constexpr uint32_t kTQStringFlagIndirect = 0x01;
+constexpr uint32_t kTQStringFlagMutable = 0x02;
+constexpr uint32_t kTQStringFlagUnicode = 0x04;
+constexpr uint32_t kTQStringFlagBasic = 0x08;
+constexpr uint32_t kTQStringFlagAttributesKnown = 0x10;
+constexpr uint32_t kTQStringFlagTrivial = 0x20;
+constexpr uint32_t kTQStringFlagNumericCached = 0x40;
+constexpr uint32_t kTQStringFlagCanBeNative = 0x80;
+
+// Low-byte flags of native storage: basic, trivial and can-be-native, with
+// attributes-known and numeric-cached clear.
+constexpr uint32_t kTQStringNativeFlags = 0xA8;
+
+struct TQStringRecord : TQStringObj
+{
+    union
+    {
+        uindex_t length;
+        TQStringRecord *target;  // indirect strings
+    };
+    union
+    {
+        char_t *native_chars;
+        unichar_t *chars;
+    };
+    double numeric_value;
+    uindex_t capacity;
+};
+
+inline TQStringRecord *TQStringRecordOf(TQStringRef string)
+{
+    return static_cast<TQStringRecord *>(string);
+}
+
+// Clamps a range to a length; the result is [start, end).
+inline void TQRangeClamp(TQRange range, uindex_t length, uindex_t &r_start, uindex_t &r_end)
+{
+    uindex_t t_start = range.start < length ? range.start : length;
+    uindex_t t_count = range.count < 0xFFFFFFFFu - range.start ? range.count : 0xFFFFFFFFu - range.start;
+    uindex_t t_end = range.start + t_count;
+    r_start = t_start;
+    r_end = t_end < length ? t_end : length;
+}
+
+void TQStringComputeAttributes(TQStringRef string);
+bool TQStringResolveIndirect(TQStringRef string);
+bool TQStringExpandAt(TQStringRef string, uindex_t index, uindex_t count);
+bool TQStringConvertStorageToUnicode(TQStringRef string);
+
+// ---- Added by the string unit: helpers shared by the string units. ----
+
+// The low byte of the flags word holds the string's own flags.
+constexpr uint32_t kTQStringLowFlagsMask = 0xFF;
+
+inline uint32_t TQStringGetLowFlags(const TQStringRecord *record)
+{
+    return record->flags & kTQStringLowFlagsMask;
+}
+
+inline void TQStringSetLowFlags(TQStringRecord *record, uint32_t low_flags)
+{
+    record->flags = (record->flags & ~kTQStringLowFlagsMask) | (low_flags & kTQStringLowFlagsMask);
+}
+
+inline bool TQStringRecordIsIndirect(const TQStringRecord *record)
+{
+    return (record->flags & kTQStringFlagIndirect) != 0;
+}
+
+inline bool TQStringRecordIsNative(const TQStringRecord *record)
+{
+    return (record->flags & kTQStringFlagUnicode) == 0;
+}
+
+// The record that holds the characters: the target of an indirect string.
+inline TQStringRecord *TQStringRecordDirect(TQStringRef string)
+{
+    TQStringRecord *t_record = TQStringRecordOf(string);
+    return TQStringRecordIsIndirect(t_record) ? t_record->target : t_record;
+}
+
+// Native form of a unit (ISO-8859-1 in this build): units up to 255 only.
+inline bool TQStringUnitToNative(unichar_t unit, char_t &r_char)
+{
+    if (unit > 0xFF)
+        return false;
+    r_char = static_cast<char_t>(unit);
+    return true;
+}
+
+inline unichar_t TQStringNativeToUnit(char_t native_char)
+{
+    return static_cast<unichar_t>(native_char);
+}
+
+// Native case tables of the build's native set, indexed by a native byte.
+extern const char_t kTQNativeLowercaseTable[256];
+extern const char_t kTQNativeUppercaseTable[256];
+extern const uint8_t kTQNativeHasCaseSet[32];
+
+inline bool TQNativeCharHasCase(char_t native_char)
+{
+    return (kTQNativeHasCaseSet[native_char >> 3] & (1u << (native_char & 7))) != 0;
+}
+
+// A UTF-16 string that cannot match native text under the option.
+bool TQStringCantBeEqualToNative(TQStringRef string, TQStringCompareOption option);
+
+// The system character set and its converters (opened at string start-up).
+enum TQStringSysConverter : uint32_t
+{
+    kTQStringSysConverterToUTF16 = 0,    // system set to "UTF-16LE"
+    kTQStringSysConverterFromUTF16 = 1,  // "UTF-16LE" to system set
+    kTQStringSysConverterFromNative = 2, // "ISO-8859-1" to system set
+};
+
+// The name of the system character set, determined on first use and kept for
+// the life of the process; null when the C library cannot tell.
+const char *TQStringGetSysCharset();
+bool TQStringOpenSysConverters();
+void TQStringCloseSysConverters();
+// The converter as an iconv_t, or (void *)-1 when it is closed.
+void *TQStringGetSysConverter(TQStringSysConverter which);

@@ -1,0 +1,66 @@
+// What the value core needs of each value kind, and the start-up and shut-down
+// of the foundation's units.
+#pragma once
+
+#include "foundation/value.h"
+
+// A kind's own operations, dispatched by type code. A null copy means the kind
+// is immutable: the value itself is handed out.
+struct TQValueKindOps
+{
+    void (*destroy)(TQValueRef value);
+    bool (*copy)(TQValueRef value, bool release, TQValueRef &r_copy);
+    bool (*equal)(TQValueRef value, TQValueRef other);
+    uint32_t (*hash)(TQValueRef value);
+    bool (*describe)(TQValueRef value, TQStringRef &r_description);
+};
+
+extern const TQValueKindOps kTQNumberKindOps;
+extern const TQValueKindOps kTQNameKindOps;
+extern const TQValueKindOps kTQStringKindOps;
+extern const TQValueKindOps kTQDataKindOps;
+extern const TQValueKindOps kTQArrayKindOps;
+extern const TQValueKindOps kTQListKindOps;
+extern const TQValueKindOps kTQSetKindOps;
+extern const TQValueKindOps kTQProperListKindOps;
+extern const TQValueKindOps kTQTypeInfoKindOps;
+extern const TQValueKindOps kTQErrorKindOps;
+
+// The capacity and fill-limit tables shared by the unique-value table and arrays.
+constexpr unsigned kTQHashTableCapacityCount = 40;
+extern const uint32_t kTQHashTableCapacities[kTQHashTableCapacityCount + 1];
+extern const uint32_t kTQHashTableFillLimits[kTQHashTableCapacityCount + 1];
+
+// The marker of a deleted slot in the foundation's hash tables.
+inline TQValueRef TQValueTombstone()
+{
+    return reinterpret_cast<TQValueRef>(~uintptr_t(0));
+}
+
+// Units of the foundation, started in this order by TQFoundationInitialize and
+// stopped in the reverse-ish order of TQFoundationFinalize.
+bool TQUnicodeInitialize();
+void TQUnicodeFinalize();
+bool TQStringInitialize();
+void TQStringFinalize();
+bool TQNameInitialize();
+void TQNameFinalize();
+bool TQErrorInitialize();
+void TQErrorFinalize();
+bool TQTypeInfoInitialize();
+void TQTypeInfoFinalize();
+bool TQNumberInitialize();
+void TQNumberFinalize();
+bool TQArrayInitialize();
+void TQArrayFinalize();
+bool TQListInitialize();
+void TQListFinalize();
+bool TQSetInitialize();
+void TQSetFinalize();
+bool TQDataInitialize();
+void TQDataFinalize();
+bool TQProperListInitialize();
+void TQProperListFinalize();
+
+// Internal accessors other units need.
+uint32_t TQNameGetHash(TQNameRef name);

@@ -1,0 +1,784 @@
+// The value core: allocation with per-kind record pools, reference counting,
+// dispatch to each kind's operations, the unique-value table, custom values and
+// the foundation's start-up and shut-down.
+
+#include "foundation/value.h"
+
+#include "foundation/error.h"
+#include "foundation/memory.h"
+#include "foundation/string.h"
+#include "foundation/typeinfo.h"
+#include "foundation/value-private.h"
+
+#include <cassert>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TQ_POISON_HEADER(record) ASAN_POISON_MEMORY_REGION((record), sizeof(TQValueObj))
+#define TQ_UNPOISON_HEADER(record) ASAN_UNPOISON_MEMORY_REGION((record), sizeof(TQValueObj))
+#else
+#define TQ_POISON_HEADER(record) ((void)(record))
+#define TQ_UNPOISON_HEADER(record) ((void)(record))
+#endif
+
+TQValueRef kTQNull = nullptr;
+TQBooleanRef kTQTrue = nullptr;
+TQBooleanRef kTQFalse = nullptr;
+
+const uint32_t kTQHashTableCapacities[kTQHashTableCapacityCount + 1] = {
+    0, 3, 7, 13, 23, 41, 71, 127, 191, 251, 383, 631, 1087, 1723, 2803, 4523, 7351, 11959, 19447, 31231,
+    50683, 81919, 132607, 214519, 346607, 561109, 907759, 1468927, 2376191, 3845119, 6221311, 10066421,
+    16287743, 26354171, 42641881, 68996069, 111638519, 180634607, 292272623, 472907251, 0xFFFFFFFFu,
+};
+
+const uint32_t kTQHashTableFillLimits[kTQHashTableCapacityCount + 1] = {
+    0, 3, 6, 11, 19, 32, 52, 85, 118, 155, 237, 390, 672, 1065, 1732, 2795, 4543, 7391, 12019, 19302,
+    31324, 50629, 81956, 132580, 214215, 346784, 561026, 907847, 1468567, 2376414, 3844982, 6221390,
+    10066379, 16287773, 26354132, 42641916, 68996399, 111638327, 180634415, 292272755, 0xFFFFFFFFu,
+};
+
+namespace
+{
+
+// The smallest record: the header and the one word a pooled record needs for
+// its link.
+struct TQMinimalRecord : TQValueObj
+{
+    void *word;
+};
+
+struct TQPooledRecord : TQValueObj
+{
+    TQPooledRecord *next;
+};
+
+// Custom values (and errors, records, handlers and foreign values) keep their
+// type info in the word after the header.
+struct TQTypedValueRecord : TQValueObj
+{
+    TQTypeInfoRef type;
+};
+
+// A custom value's body follows this record.
+struct TQCustomValueRecord : TQValueObj
+{
+    TQTypeInfoRef type;
+};
+
+constexpr uint32_t kPooledKindCount = 8;
+constexpr uint32_t kPoolCapacity = 32;
+
+struct TQValuePool
+{
+    TQPooledRecord *head;
+    uint32_t count;
+};
+
+TQValuePool s_pools[kPooledKindCount];
+
+#ifndef NDEBUG
+// A pooled record is handed to any later allocation of its kind, so every
+// record of a pooled kind must have one size.
+size_t s_pooled_record_sizes[kPooledKindCount];
+#endif
+
+struct TQUniqueSlot
+{
+    uint32_t hash;
+    TQValueRef value;
+};
+
+struct TQUniqueTable
+{
+    TQUniqueSlot *slots;
+    uint8_t capacity_index;
+    uint32_t used;
+};
+
+TQUniqueTable s_unique_table;
+
+inline TQValueTypeCode TypeCodeOf(TQValueRef value)
+{
+    return TQValueTypeCode(value->flags >> kTQValueFlagsTypeCodeShift);
+}
+
+inline bool IsInterned(TQValueRef value)
+{
+    return (value->flags & kTQValueFlagIsInterned) != 0;
+}
+
+inline uint32_t UniqueTableCapacity()
+{
+    return kTQHashTableCapacities[s_unique_table.capacity_index];
+}
+
+inline bool IsLiveSlot(const TQUniqueSlot &slot)
+{
+    return slot.value != nullptr && slot.value != TQValueTombstone();
+}
+
+////////////////////////////////////////////////////////////////////////////////
+// Custom values
+
+TQTypeInfoRef CustomGetType(TQValueRef value)
+{
+    return static_cast<TQCustomValueRecord *>(value)->type;
+}
+
+// The operations come from the type info, through one named type; an entry
+// (or a whole table) that is missing means the default behaviour.
+const TQValueCustomCallbacks *CustomGetCallbacks(TQValueRef value)
+{
+    return TQCustomTypeInfoGetCallbacks(CustomGetType(value));
+}
+
+void CustomDestroy(TQValueRef value)
+{
+    const TQValueCustomCallbacks *t_callbacks = CustomGetCallbacks(value);
+    if (t_callbacks != nullptr && t_callbacks->destroy != nullptr)
+        t_callbacks->destroy(value);
+    TQValueRelease(CustomGetType(value));
+}
+
+bool CustomIsMutable(TQValueRef value)
+{
+    const TQValueCustomCallbacks *t_callbacks = CustomGetCallbacks(value);
+    return t_callbacks != nullptr && t_callbacks->is_mutable != nullptr && t_callbacks->is_mutable(value);
+}
+
+bool CustomCopy(TQValueRef value, bool release, TQValueRef &r_copy)
+{
+    const TQValueCustomCallbacks *t_callbacks = CustomGetCallbacks(value);
+    if (t_callbacks != nullptr && t_callbacks->copy != nullptr)
+        return t_callbacks->copy(value, release, r_copy);
+
+    // Without a copy operation only an immutable value can be its own copy.
+    if (CustomIsMutable(value))
+        return false;
+    r_copy = release ? value : TQValueRetain(value);
+    return true;
+}
+
+bool CustomIsEqualTo(TQValueRef value, TQValueRef other)
+{
+    if (CustomGetType(value) != CustomGetType(other))
+        return false;
+    const TQValueCustomCallbacks *t_callbacks = CustomGetCallbacks(value);
+    if (t_callbacks != nullptr && t_callbacks->equal != nullptr)
+        return t_callbacks->equal(value, other);
+    return value == other;
+}
+
+uint32_t CustomHash(TQValueRef value)
+{
+    const TQValueCustomCallbacks *t_callbacks = CustomGetCallbacks(value);
+    if (t_callbacks != nullptr && t_callbacks->hash != nullptr)
+        return t_callbacks->hash(value);
+    return TQHashPointer(value);
+}
+
+bool CustomDescribe(TQValueRef value, TQStringRef &r_description)
+{
+    const TQValueCustomCallbacks *t_callbacks = CustomGetCallbacks(value);
+    if (t_callbacks != nullptr && t_callbacks->describe != nullptr)
+        return t_callbacks->describe(value, r_description);
+    return TQStringFormat(r_description, "<custom: %p>", static_cast<void *>(value));
+}
+
+bool CustomIsAlwaysUnique(TQValueRef value)
+{
+    const TQValueCustomCallbacks *t_callbacks = CustomGetCallbacks(value);
+    return t_callbacks != nullptr && (t_callbacks->flags & kTQValueCustomFlagIsUnique) != 0;
+}
+
+////////////////////////////////////////////////////////////////////////////////
+// Null and booleans: unique by construction, so equality never reaches them.
+
+uint32_t NullHash(TQValueRef)
+{
+    return 0xDEADBEEFu;
+}
+
+bool NullDescribe(TQValueRef, TQStringRef &r_description)
+{
+    return TQStringCopy(TQSTR("<null>"), r_description);
+}
+
+uint32_t BooleanHash(TQValueRef value)
+{
+    return value == kTQTrue ? 0xFEEDBEEFu : 0xDEADFEEDu;
+}
+
+bool BooleanDescribe(TQValueRef value, TQStringRef &r_description)
+{
+    return TQStringCopy(TQSTR(value == kTQTrue ? "true" : "false"), r_description);
+}
+
+const TQValueKindOps kTQNullKindOps = {nullptr, nullptr, nullptr, NullHash, NullDescribe};
+const TQValueKindOps kTQBooleanKindOps = {nullptr, nullptr, nullptr, BooleanHash, BooleanDescribe};
+const TQValueKindOps kTQCustomKindOps = {CustomDestroy, CustomCopy, CustomIsEqualTo, CustomHash, CustomDescribe};
+
+// By type code. Records, handlers and foreign values do not exist yet, so no
+// value of those codes can reach the table.
+const TQValueKindOps *const s_kind_ops[16] = {
+    &kTQNullKindOps,
+    &kTQBooleanKindOps,
+    &kTQNumberKindOps,
+    &kTQNameKindOps,
+    &kTQStringKindOps,
+    &kTQDataKindOps,
+    &kTQArrayKindOps,
+    &kTQListKindOps,
+    &kTQSetKindOps,
+    &kTQProperListKindOps,
+    &kTQCustomKindOps,
+    nullptr,  // record
+    nullptr,  // handler
+    &kTQTypeInfoKindOps,
+    &kTQErrorKindOps,
+    nullptr,  // foreign value
+};
+
+const TQValueKindOps &KindOpsOf(TQValueRef value)
+{
+    const TQValueKindOps *t_ops = s_kind_ops[TypeCodeOf(value)];
+    assert(t_ops != nullptr && "value of a kind that has no operations yet");
+    return *t_ops;
+}
+
+////////////////////////////////////////////////////////////////////////////////
+// Copy by kind: kinds without a copy operation are immutable.
+
+bool CopyByKind(TQValueRef value, bool release, TQValueRef &r_copy)
+{
+    const TQValueKindOps &t_ops = KindOpsOf(value);
+    if (t_ops.copy != nullptr)
+        return t_ops.copy(value, release, r_copy);
+    r_copy = release ? value : TQValueRetain(value);
+    return true;
+}
+
+////////////////////////////////////////////////////////////////////////////////
+// The unique-value table. It holds no references: an entry leaves it when the
+// value is destroyed.
+
+inline uint32_t NextSlot(uint32_t index, uint32_t capacity)
+{
+    return index + 1 == capacity ? 0 : index + 1;
+}
+
+// The first tombstone or empty slot on the probe path of hash, or null when
+// every slot is live.
+TQUniqueSlot *UniqueTableFindFreeSlot(uint32_t hash)
+{
+    uint32_t t_capacity = UniqueTableCapacity();
+    if (t_capacity == 0)
+        return nullptr;
+    uint32_t t_index = hash % t_capacity;
+    for (uint32_t t_probes = 0; t_probes < t_capacity; ++t_probes)
+    {
+        TQUniqueSlot &t_slot = s_unique_table.slots[t_index];
+        if (!IsLiveSlot(t_slot))
+            return &t_slot;
+        t_index = NextSlot(t_index, t_capacity);
+    }
+    return nullptr;
+}
+
+bool UniqueTableGrow()
+{
+    uint32_t t_needed = s_unique_table.used + 1;
+    unsigned t_new_index = 1;
+    while (t_new_index < kTQHashTableCapacityCount && kTQHashTableFillLimits[t_new_index] < t_needed)
+        ++t_new_index;
+    uint32_t t_new_capacity = kTQHashTableCapacities[t_new_index];
+
+    TQUniqueSlot *t_new_slots;
+    if (!TQMemoryAllocateZeroedArray(t_new_capacity, t_new_slots))
+        return false;
+
+    uint32_t t_old_capacity = UniqueTableCapacity();
+    for (uint32_t i = 0; i < t_old_capacity; ++i)
+    {
+        const TQUniqueSlot &t_slot = s_unique_table.slots[i];
+        if (!IsLiveSlot(t_slot))
+            continue;
+        uint32_t t_index = t_slot.hash % t_new_capacity;
+        while (t_new_slots[t_index].value != nullptr)
+            t_index = NextSlot(t_index, t_new_capacity);
+        t_new_slots[t_index] = t_slot;
+    }
+
+    TQMemoryFreeArray(s_unique_table.slots);
+    s_unique_table.slots = t_new_slots;
+    s_unique_table.capacity_index = uint8_t(t_new_index);
+    return true;
+}
+
+void UniqueTableRemove(TQValueRef value)
+{
+    uint32_t t_capacity = UniqueTableCapacity();
+    if (t_capacity != 0)
+    {
+        uint32_t t_index = TQValueHash(value) % t_capacity;
+        for (uint32_t t_probes = 0; t_probes < t_capacity; ++t_probes)
+        {
+            TQUniqueSlot &t_slot = s_unique_table.slots[t_index];
+            if (t_slot.value == nullptr)
+                break;
+            if (t_slot.value == value)
+            {
+                t_slot.hash = 0;
+                t_slot.value = TQValueTombstone();
+                s_unique_table.used -= 1;
+                break;
+            }
+            t_index = NextSlot(t_index, t_capacity);
+        }
+    }
+    value->flags &= ~kTQValueFlagIsInterned;
+}
+
+bool ValueInter(TQValueRef value, bool release, TQValueRef &r_unique)
+{
+    if (TQValueIsUnique(value))
+    {
+        r_unique = release ? value : TQValueRetain(value);
+        return true;
+    }
+
+    uint32_t t_hash = TQValueHash(value);
+    uint32_t t_capacity = UniqueTableCapacity();
+    bool t_has_free_slot = false;
+    uint32_t t_index = t_capacity != 0 ? t_hash % t_capacity : 0;
+    for (uint32_t t_probes = 0; t_probes < t_capacity; ++t_probes)
+    {
+        const TQUniqueSlot &t_slot = s_unique_table.slots[t_index];
+        if (t_slot.value == nullptr)
+        {
+            t_has_free_slot = true;
+            break;
+        }
+        if (t_slot.value == TQValueTombstone())
+            t_has_free_slot = true;
+        else if (t_slot.value == value || (t_slot.hash == t_hash && TQValueIsEqualTo(t_slot.value, value)))
+        {
+            TQValueRef t_stored = t_slot.value;
+            if (!release || t_stored != value)
+                TQValueRetain(t_stored);
+            if (release && t_stored != value)
+                TQValueRelease(value);
+            r_unique = t_stored;
+            return true;
+        }
+        t_index = NextSlot(t_index, t_capacity);
+    }
+
+    // The table grows only when a new entry finds no free slot at all.
+    if (!t_has_free_slot && !UniqueTableGrow())
+        return false;
+
+    TQValueRef t_copy;
+    if (!CopyByKind(value, release, t_copy))
+        return false;
+
+    // Looked up after the copy: a kind's copy may itself have interned values
+    // and so moved or filled the slots. Without that, this is the slot the
+    // probe above met first.
+    TQUniqueSlot *t_target = UniqueTableFindFreeSlot(t_hash);
+    if (t_target == nullptr)
+    {
+        if (!UniqueTableGrow())
+        {
+            TQValueRelease(t_copy);
+            return false;
+        }
+        t_target = UniqueTableFindFreeSlot(t_hash);
+    }
+
+    t_copy->flags |= kTQValueFlagIsInterned;
+    t_target->hash = t_hash;
+    t_target->value = t_copy;
+    s_unique_table.used += 1;
+    r_unique = t_copy;
+    return true;
+}
+
+////////////////////////////////////////////////////////////////////////////////
+// Destruction
+
+void ValueDestroy(TQValueRef value)
+{
+    TQValueTypeCode t_code = TypeCodeOf(value);
+
+    // Names keep their own table.
+    if (IsInterned(value) && t_code != kTQValueTypeCodeName)
+        UniqueTableRemove(value);
+
+    const TQValueKindOps &t_ops = KindOpsOf(value);
+    if (t_ops.destroy != nullptr)
+        t_ops.destroy(value);
+
+    if (t_code < kPooledKindCount && s_pools[t_code].count < kPoolCapacity)
+    {
+        TQPooledRecord *t_record = static_cast<TQPooledRecord *>(value);
+        t_record->next = s_pools[t_code].head;
+        // The header stays unreadable while pooled, so a use after the last
+        // release is still reported by the address sanitizer.
+        TQ_POISON_HEADER(t_record);
+        s_pools[t_code].head = t_record;
+        s_pools[t_code].count += 1;
+        return;
+    }
+
+    TQMemoryDelete(value);
+}
+
+////////////////////////////////////////////////////////////////////////////////
+// Start-up and shut-down of this unit.
+
+bool ValueInitialize()
+{
+    for (TQValuePool &t_pool : s_pools)
+        t_pool = TQValuePool{nullptr, 0};
+
+    TQValueRef t_null, t_true, t_false;
+    if (!TQValueAllocate(kTQValueTypeCodeNull, sizeof(TQMinimalRecord), t_null))
+        return false;
+    kTQNull = t_null;
+    if (!TQValueAllocate(kTQValueTypeCodeBoolean, sizeof(TQMinimalRecord), t_true))
+        return false;
+    kTQTrue = static_cast<TQBooleanRef>(t_true);
+    if (!TQValueAllocate(kTQValueTypeCodeBoolean, sizeof(TQMinimalRecord), t_false))
+        return false;
+    kTQFalse = static_cast<TQBooleanRef>(t_false);
+
+    // A table kept alive by values from an earlier start-up is still valid.
+    if (s_unique_table.capacity_index == 0 && !UniqueTableGrow())
+        return false;
+
+    return true;
+}
+
+void ValueFinalize()
+{
+    TQValueRelease(kTQFalse);
+    kTQFalse = nullptr;
+    TQValueRelease(kTQTrue);
+    kTQTrue = nullptr;
+    TQValueRelease(kTQNull);
+    kTQNull = nullptr;
+
+    // Values made from literals live for the whole process and stay interned.
+    // While any remain, the table is kept whole: it keeps them reachable, and a
+    // later start-up finds them again.
+    if (s_unique_table.used == 0)
+    {
+        TQMemoryFreeArray(s_unique_table.slots);
+        s_unique_table = TQUniqueTable{nullptr, 0, 0};
+    }
+
+    for (TQValuePool &t_pool : s_pools)
+    {
+        while (t_pool.head != nullptr)
+        {
+            TQPooledRecord *t_record = t_pool.head;
+            t_pool.head = t_record->next;
+            TQ_UNPOISON_HEADER(t_record);
+            TQMemoryDelete(t_record);
+        }
+        t_pool.count = 0;
+    }
+}
+
+}  // namespace
+
+////////////////////////////////////////////////////////////////////////////////
+
+TQValueTypeCode TQValueGetTypeCode(TQValueRef value)
+{
+    return TypeCodeOf(value);
+}
+
+TQTypeInfoRef TQValueGetTypeInfo(TQValueRef value)
+{
+    switch (TypeCodeOf(value))
+    {
+    case kTQValueTypeCodeNull:
+        return kTQNullTypeInfo;
+    case kTQValueTypeCodeBoolean:
+        return kTQBooleanTypeInfo;
+    case kTQValueTypeCodeNumber:
+        return kTQNumberTypeInfo;
+    case kTQValueTypeCodeName:
+        return kTQNameTypeInfo;
+    case kTQValueTypeCodeString:
+        return kTQStringTypeInfo;
+    case kTQValueTypeCodeData:
+        return kTQDataTypeInfo;
+    case kTQValueTypeCodeArray:
+        return kTQArrayTypeInfo;
+    case kTQValueTypeCodeList:
+        return kTQListTypeInfo;
+    case kTQValueTypeCodeSet:
+        return kTQSetTypeInfo;
+    case kTQValueTypeCodeProperList:
+        return kTQProperListTypeInfo;
+    case kTQValueTypeCodeCustom:
+    case kTQValueTypeCodeRecord:
+    case kTQValueTypeCodeHandler:
+    case kTQValueTypeCodeError:
+    case kTQValueTypeCodeForeignValue:
+        return static_cast<TQTypedValueRecord *>(value)->type;
+    case kTQValueTypeCodeTypeInfo:
+        break;
+    }
+    assert(false && "a type info has no type info");
+    return nullptr;
+}
+
+uint32_t TQValueGetRetainCount(TQValueRef value)
+{
+    return value->references;
+}
+
+TQValueRef TQValueRetain(TQValueRef value)
+{
+    assert(value->references != 0);
+    value->references += 1;
+    return value;
+}
+
+void TQValueRelease(TQValueRef value)
+{
+    if (value == nullptr)
+        return;
+    assert(value->references != 0);
+    // The last reference destroys without counting down to zero first.
+    if (value->references == 1)
+        ValueDestroy(value);
+    else
+        value->references -= 1;
+}
+
+bool TQValueAllocate(TQValueTypeCode code, size_t size, TQValueRef &r_value)
+{
+    if (size < sizeof(TQMinimalRecord))
+        size = sizeof(TQMinimalRecord);
+
+    void *t_block = nullptr;
+    if (code < kPooledKindCount)
+    {
+#ifndef NDEBUG
+        if (s_pooled_record_sizes[code] == 0)
+            s_pooled_record_sizes[code] = size;
+        assert(s_pooled_record_sizes[code] == size && "records of one kind must have one size");
+#endif
+        TQValuePool &t_pool = s_pools[code];
+        if (t_pool.head != nullptr)
+        {
+            TQPooledRecord *t_record = t_pool.head;
+            TQ_UNPOISON_HEADER(t_record);
+            t_pool.head = t_record->next;
+            t_pool.count -= 1;
+            t_block = t_record;
+            std::memset(t_block, 0, size);
+        }
+        else if (!TQMemoryNew(size, t_block))
+            return false;
+    }
+    else if (!TQMemoryNew(size, t_block))
+        return false;
+
+    TQValueRef t_value = static_cast<TQValueRef>(t_block);
+    t_value->references = 1;
+    t_value->flags = uint32_t(code) << kTQValueFlagsTypeCodeShift;
+    r_value = t_value;
+    return true;
+}
+
+bool TQValueCopy(TQValueRef value, TQValueRef &r_copy)
+{
+    return CopyByKind(value, false, r_copy);
+}
+
+bool TQValueCopyAndRelease(TQValueRef value, TQValueRef &r_copy)
+{
+    return CopyByKind(value, true, r_copy);
+}
+
+bool TQValueMutableCopy(TQValueRef value, TQValueRef &r_copy)
+{
+    if (TypeCodeOf(value) != kTQValueTypeCodeCustom)
+        return false;
+    const TQValueCustomCallbacks *t_callbacks = CustomGetCallbacks(value);
+    if (t_callbacks == nullptr || t_callbacks->mutable_copy == nullptr)
+        return false;
+    return t_callbacks->mutable_copy(value, false, r_copy);
+}
+
+bool TQValueMutableCopyAndRelease(TQValueRef value, TQValueRef &r_copy)
+{
+    if (TypeCodeOf(value) != kTQValueTypeCodeCustom)
+        return false;
+    const TQValueCustomCallbacks *t_callbacks = CustomGetCallbacks(value);
+    if (t_callbacks == nullptr || t_callbacks->mutable_copy == nullptr)
+        return false;
+    return t_callbacks->mutable_copy(value, true, r_copy);
+}
+
+bool TQValueIsMutable(TQValueRef value)
+{
+    return TypeCodeOf(value) == kTQValueTypeCodeCustom && CustomIsMutable(value);
+}
+
+bool TQValueIsUnique(TQValueRef value)
+{
+    switch (TypeCodeOf(value))
+    {
+    case kTQValueTypeCodeNull:
+    case kTQValueTypeCodeBoolean:
+    case kTQValueTypeCodeName:
+        return true;
+    case kTQValueTypeCodeCustom:
+        if (CustomIsAlwaysUnique(value))
+            return true;
+        break;
+    default:
+        break;
+    }
+    return IsInterned(value);
+}
+
+bool TQValueIsEqualTo(TQValueRef value, TQValueRef other)
+{
+    if (value == other)
+        return true;
+    if (TypeCodeOf(value) != TypeCodeOf(other))
+        return false;
+    // Two distinct unique values are never equal.
+    if (TQValueIsUnique(value) && TQValueIsUnique(other))
+        return false;
+    const TQValueKindOps &t_ops = KindOpsOf(value);
+    if (t_ops.equal == nullptr)
+        return false;
+    return t_ops.equal(value, other);
+}
+
+uint32_t TQValueHash(TQValueRef value)
+{
+    const TQValueKindOps &t_ops = KindOpsOf(value);
+    assert(t_ops.hash != nullptr);
+    return t_ops.hash(value);
+}
+
+bool TQValueCopyDescription(TQValueRef value, TQStringRef &r_description)
+{
+    const TQValueKindOps &t_ops = KindOpsOf(value);
+    assert(t_ops.describe != nullptr);
+    return t_ops.describe(value, r_description);
+}
+
+void TQValueLog(TQValueRef value)
+{
+    TQStringRef t_description;
+    if (TQValueCopyDescription(value, t_description))
+        TQValueRelease(t_description);
+}
+
+bool TQValueInter(TQValueRef value, TQValueRef &r_unique)
+{
+    return ValueInter(value, false, r_unique);
+}
+
+bool TQValueInterAndRelease(TQValueRef value, TQValueRef &r_unique)
+{
+    return ValueInter(value, true, r_unique);
+}
+
+bool TQValueCreateCustom(TQTypeInfoRef type, size_t body_size, TQValueRef &r_value)
+{
+    // Never pooled: custom records differ in size.
+    if (body_size > UINT32_MAX - sizeof(TQCustomValueRecord))
+        return TQErrorThrowOutOfMemory();
+    TQValueRef t_value;
+    if (!TQValueAllocate(kTQValueTypeCodeCustom, sizeof(TQCustomValueRecord) + body_size, t_value))
+        return false;
+    static_cast<TQCustomValueRecord *>(t_value)->type = TQValueRetain(type);
+    r_value = t_value;
+    return true;
+}
+
+void *TQValueGetCustomBody(TQValueRef value)
+{
+    assert(TypeCodeOf(value) == kTQValueTypeCodeCustom);
+    return reinterpret_cast<char *>(static_cast<TQCustomValueRecord *>(value)) + sizeof(TQCustomValueRecord);
+}
+
+bool TQBooleanCreateWithBool(bool value, TQBooleanRef &r_boolean)
+{
+    r_boolean = TQValueRetain(value ? kTQTrue : kTQFalse);
+    return true;
+}
+
+bool TQFoundationInitialize()
+{
+    return TQUnicodeInitialize() &&
+           ValueInitialize() &&
+           TQStringInitialize() &&
+           TQNameInitialize() &&
+           TQErrorInitialize() &&
+           TQTypeInfoInitialize() &&
+           TQNumberInitialize() &&
+           TQArrayInitialize() &&
+           TQListInitialize() &&
+           TQSetInitialize() &&
+           TQDataInitialize() &&
+           TQProperListInitialize();
+}
+
+void TQFoundationFinalize()
+{
+    TQProperListFinalize();
+    TQDataFinalize();
+    TQSetFinalize();
+    TQListFinalize();
+    TQArrayFinalize();
+    TQNumberFinalize();
+    TQTypeInfoFinalize();
+    TQErrorFinalize();
+    TQNameFinalize();
+    TQStringFinalize();
+    TQUnicodeFinalize();
+    ValueFinalize();
+}
+
+////////////////////////////////////////////////////////////////////////////////
+// Test hooks: the pools and the unique table are otherwise invisible. Declared
+// by the tests that use them.
+
+uint32_t TQValueTestGetPoolCount(TQValueTypeCode code)
+{
+    return code < kPooledKindCount ? s_pools[code].count : 0;
+}
+
+uint32_t TQValueTestGetUniqueTableCapacity()
+{
+    return UniqueTableCapacity();
+}
+
+uint32_t TQValueTestGetUniqueTableUsed()
+{
+    return s_unique_table.used;
+}
+
+uint32_t TQValueTestGetUniqueTableTombstoneCount()
+{
+    uint32_t t_count = 0;
+    uint32_t t_capacity = UniqueTableCapacity();
+    for (uint32_t i = 0; i < t_capacity; ++i)
+        if (s_unique_table.slots[i].value == TQValueTombstone())
+            t_count += 1;
+    return t_count;
+}

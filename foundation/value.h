@@ -1,0 +1,145 @@
+// Foundation values: the common header of every value, the type codes and the
+// operations every value supports whatever its kind.
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+
+using uindex_t = uint32_t;
+using index_t = int32_t;
+using codepoint_t = uint32_t;
+using unichar_t = char16_t;
+using char_t = unsigned char;  // a native (8-bit) character
+
+// Every value record begins with this header. The fields belong to the value
+// core; everything else reads them through the functions below.
+struct TQValueObj
+{
+    uint32_t references;
+    uint32_t flags;
+};
+
+// Opaque reference types. Each kind's record extends its type privately.
+struct TQBooleanObj : TQValueObj {};
+struct TQNumberObj : TQValueObj {};
+struct TQNameObj : TQValueObj {};
+struct TQStringObj : TQValueObj {};
+struct TQDataObj : TQValueObj {};
+struct TQArrayObj : TQValueObj {};
+struct TQListObj : TQValueObj {};
+struct TQSetObj : TQValueObj {};
+struct TQProperListObj : TQValueObj {};
+struct TQRecordObj : TQValueObj {};
+struct TQHandlerObj : TQValueObj {};
+struct TQTypeInfoObj : TQValueObj {};
+struct TQErrorObj : TQValueObj {};
+struct TQForeignValueObj : TQValueObj {};
+
+typedef TQValueObj *TQValueRef;
+typedef TQBooleanObj *TQBooleanRef;
+typedef TQNumberObj *TQNumberRef;
+typedef TQNameObj *TQNameRef;
+typedef TQStringObj *TQStringRef;
+typedef TQDataObj *TQDataRef;
+typedef TQArrayObj *TQArrayRef;
+typedef TQListObj *TQListRef;
+typedef TQSetObj *TQSetRef;
+typedef TQProperListObj *TQProperListRef;
+typedef TQRecordObj *TQRecordRef;
+typedef TQHandlerObj *TQHandlerRef;
+typedef TQTypeInfoObj *TQTypeInfoRef;
+typedef TQErrorObj *TQErrorRef;
+typedef TQForeignValueObj *TQForeignValueRef;
+
+enum TQValueTypeCode : uint32_t
+{
+    kTQValueTypeCodeNull = 0,
+    kTQValueTypeCodeBoolean = 1,
+    kTQValueTypeCodeNumber = 2,
+    kTQValueTypeCodeName = 3,
+    kTQValueTypeCodeString = 4,
+    kTQValueTypeCodeData = 5,
+    kTQValueTypeCodeArray = 6,
+    kTQValueTypeCodeList = 7,
+    kTQValueTypeCodeSet = 8,
+    kTQValueTypeCodeProperList = 9,
+    kTQValueTypeCodeCustom = 10,
+    kTQValueTypeCodeRecord = 11,
+    kTQValueTypeCodeHandler = 12,
+    kTQValueTypeCodeTypeInfo = 13,
+    kTQValueTypeCodeError = 14,
+    kTQValueTypeCodeForeignValue = 15,
+};
+
+// Header flag layout.
+constexpr uint32_t kTQValueFlagsTypeCodeShift = 28;
+constexpr uint32_t kTQValueFlagIsInterned = 0x08000000;
+constexpr uint32_t kTQValueFlagsKindMask = 0x07FFFFFF;
+
+// Behaviour of custom values (type code 10), copied into their custom type info.
+struct TQValueCustomCallbacks
+{
+    uint32_t flags;  // bit 0: every value of the type counts as unique
+    void (*destroy)(TQValueRef value);
+    bool (*copy)(TQValueRef value, bool release, TQValueRef &r_copy);
+    bool (*equal)(TQValueRef value, TQValueRef other);
+    uint32_t (*hash)(TQValueRef value);
+    bool (*describe)(TQValueRef value, TQStringRef &r_description);
+    bool (*is_mutable)(TQValueRef value);
+    bool (*mutable_copy)(TQValueRef value, bool release, TQValueRef &r_copy);
+};
+constexpr uint32_t kTQValueCustomFlagIsUnique = 1;
+
+extern TQValueRef kTQNull;
+extern TQBooleanRef kTQTrue;
+extern TQBooleanRef kTQFalse;
+
+TQValueTypeCode TQValueGetTypeCode(TQValueRef value);
+TQTypeInfoRef TQValueGetTypeInfo(TQValueRef value);
+uint32_t TQValueGetRetainCount(TQValueRef value);
+TQValueRef TQValueRetain(TQValueRef value);
+void TQValueRelease(TQValueRef value);
+
+bool TQValueCopy(TQValueRef value, TQValueRef &r_copy);
+bool TQValueCopyAndRelease(TQValueRef value, TQValueRef &r_copy);
+bool TQValueMutableCopy(TQValueRef value, TQValueRef &r_copy);
+bool TQValueMutableCopyAndRelease(TQValueRef value, TQValueRef &r_copy);
+bool TQValueIsMutable(TQValueRef value);
+bool TQValueIsUnique(TQValueRef value);
+bool TQValueIsEqualTo(TQValueRef value, TQValueRef other);
+uint32_t TQValueHash(TQValueRef value);
+bool TQValueCopyDescription(TQValueRef value, TQStringRef &r_description);
+void TQValueLog(TQValueRef value);
+bool TQValueInter(TQValueRef value, TQValueRef &r_unique);
+bool TQValueInterAndRelease(TQValueRef value, TQValueRef &r_unique);
+
+// The custom value's body (body size bytes, zero-filled at creation).
+bool TQValueCreateCustom(TQTypeInfoRef type, size_t body_size, TQValueRef &r_value);
+void *TQValueGetCustomBody(TQValueRef value);
+
+bool TQBooleanCreateWithBool(bool value, TQBooleanRef &r_boolean);
+
+// Used by every kind's creation function: a zero-filled record of size bytes
+// with count 1 and the type code set, from the kind's pool when it has one.
+bool TQValueAllocate(TQValueTypeCode code, size_t size, TQValueRef &r_value);
+
+bool TQFoundationInitialize();
+void TQFoundationFinalize();
+
+// Typed conveniences over the value operations, so that callers need no casts.
+template <typename T>
+inline T *TQValueRetain(T *value)
+{
+    return static_cast<T *>(TQValueRetain(static_cast<TQValueRef>(value)));
+}
+
+template <typename T>
+inline bool TQValueAllocate(TQValueTypeCode code, T *&r_record)
+{
+    TQValueRef t_value;
+    if (!TQValueAllocate(code, sizeof(T), t_value))
+        return false;
+    r_record = static_cast<T *>(t_value);
+    return true;
+}
