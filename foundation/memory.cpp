@@ -260,22 +260,15 @@ uint32_t TQHashBytes(TQSpan<uint8_t> bytes)
     return TQHashBytesStream(0, bytes.data, bytes.count);
 }
 
-namespace
-{
-
-// The FNV prime squared modulo 2^32: one step over a byte with a zero high
-// byte folded into one multiplication, so native text hashes like its UTF-16
-// widening.
-constexpr uint32_t kNativeCharPrime = kTQHashFNVPrime * kTQHashFNVPrime;
-static_assert(kNativeCharPrime == 0x26027A69u);
-
-}  // namespace
+// One FNV step over a byte with a zero high byte folds into one multiply by
+// the squared prime, so native text hashes like its UTF-16 widening.
+static_assert(kTQHashFNVPrimeSquared == 0x26027A69u);
 
 uint32_t TQHashNativeChars(const char_t *chars, size_t count)
 {
     uint32_t h = kTQHashFNVBasis;
     for (size_t i = 0; i < count; ++i)
-        h = (h ^ chars[i]) * kNativeCharPrime;
+        h = (h ^ chars[i]) * kTQHashFNVPrimeSquared;
     return h;
 }
 

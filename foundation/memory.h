@@ -81,6 +81,7 @@ inline bool TQMemoryResizeZeroedArray(uindex_t new_count, T *&x_block, uindex_t 
 constexpr uint32_t kTQHashMultiplier = 0x9E3779B1u;
 constexpr uint32_t kTQHashFNVBasis = 0x811C9DC5u;
 constexpr uint32_t kTQHashFNVPrime = 16777619u;
+constexpr uint32_t kTQHashFNVPrimeSquared = kTQHashFNVPrime * kTQHashFNVPrime;  // 0x26027A69
 
 uint32_t TQHashBool(bool value);
 uint32_t TQHashInteger(int32_t value);

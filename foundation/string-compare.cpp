@@ -245,8 +245,11 @@ uint32_t TQStringHash(TQStringRef string, TQStringCompareOption option)
         {
             char_t t_char = t_record->native_chars[i];
             unichar_t t_unit = t_char == kMicroSign ? kGreekSmallMu : TQStringNativeToUnit(kTQNativeLowercaseTable[t_char]);
-            t_hash = (t_hash ^ (t_unit & 0xFFu)) * kTQHashFNVPrime;
-            t_hash = (t_hash ^ (t_unit >> 8)) * kTQHashFNVPrime;
+            // A zero high byte makes the second FNV step a plain multiply.
+            if ((t_unit >> 8) == 0)
+                t_hash = (t_hash ^ t_unit) * kTQHashFNVPrimeSquared;
+            else
+                t_hash = ((t_hash ^ (t_unit & 0xFFu)) * kTQHashFNVPrime ^ (t_unit >> 8)) * kTQHashFNVPrime;
         }
         return t_hash;
     }

@@ -5,36 +5,18 @@
 #include <vector>
 
 #include "foundation/foundation.h"
+#include "test-support.h"
 
 namespace
 {
-
-std::string ToStd(TQStringRef string)
-{
-    std::string t_text;
-    uindex_t t_length = TQStringGetLength(string);
-    for (uindex_t i = 0; i < t_length; i++)
-        t_text.push_back(static_cast<char>(TQStringGetCharAtIndex(string, i)));
-    return t_text;
-}
-
-std::string Describe(TQValueRef value)
-{
-    TQStringRef t_description = nullptr;
-    EXPECT_TRUE(TQValueCopyDescription(value, t_description));
-    if (t_description == nullptr)
-        return "<failed>";
-    std::string t_text = ToStd(t_description);
-    TQValueRelease(t_description);
-    return t_text;
-}
+using tq_test::Describe;
+using tq_test::MakeName;
+using tq_test::ToStd;
 
 // Names made here stay alive for the test process, like literal names.
 TQNameRef Key(const std::string &text)
 {
-    TQNameRef t_name = nullptr;
-    EXPECT_TRUE(TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>(text.data()), uindex_t(text.size()),
-                                            t_name));
+    TQNameRef t_name = MakeName(text.c_str());
     static std::vector<TQNameRef> s_keep;
     s_keep.push_back(t_name);
     return t_name;
@@ -81,12 +63,7 @@ TQArrayRef MakeMutable()
     return t_array;
 }
 
-class ArrayTest : public testing::Test
-{
-protected:
-    void SetUp() override { TQErrorReset(); }
-    void TearDown() override { EXPECT_FALSE(TQErrorIsPending()); }
-};
+using ArrayTest = tq_test::NoPendingErrorTest;
 
 TEST_F(ArrayTest, TableGrowsAlongTheCapacityTable)
 {

@@ -3,36 +3,14 @@
 #include <string>
 
 #include "foundation/foundation.h"
+#include "test-support.h"
 
 namespace
 {
-
-std::string ToStd(TQStringRef string)
-{
-    std::string t_text;
-    uindex_t t_length = TQStringGetLength(string);
-    for (uindex_t i = 0; i < t_length; i++)
-        t_text.push_back(static_cast<char>(TQStringGetCharAtIndex(string, i)));
-    return t_text;
-}
-
-std::string Describe(TQValueRef value)
-{
-    TQStringRef t_description = nullptr;
-    EXPECT_TRUE(TQValueCopyDescription(value, t_description));
-    if (t_description == nullptr)
-        return "<failed>";
-    std::string t_text = ToStd(t_description);
-    TQValueRelease(t_description);
-    return t_text;
-}
-
-TQStringRef String(const char *text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateWithCString(text, t_string));
-    return t_string;
-}
+using tq_test::Describe;
+using tq_test::MakeString;
+using tq_test::NativeChars;
+using tq_test::ToStd;
 
 std::string ListText(TQListRef list)
 {
@@ -43,12 +21,7 @@ std::string ListText(TQListRef list)
     return t_result;
 }
 
-class ContainersTest : public testing::Test
-{
-protected:
-    void SetUp() override { TQErrorReset(); }
-    void TearDown() override { EXPECT_FALSE(TQErrorIsPending()); }
-};
+using ContainersTest = tq_test::NoPendingErrorTest;
 
 TEST_F(ContainersTest, EmptyConstants)
 {
@@ -112,15 +85,15 @@ TEST_F(ContainersTest, StringListJoinsElements)
     ASSERT_TRUE(TQListCreateMutableWithDelimiterChar(',', t_list));
     EXPECT_EQ(ListText(t_list), "");
 
-    TQStringRef t_empty = String("");
+    TQStringRef t_empty = MakeString("");
     ASSERT_TRUE(TQListAppend(t_list, t_empty));
     EXPECT_FALSE(TQListIsEmpty(t_list));
     EXPECT_EQ(ListText(t_list), "");
 
     TQListRef t_inner = nullptr;
     ASSERT_TRUE(TQListCreateMutableWithDelimiterChar(';', t_inner));
-    ASSERT_TRUE(TQListAppendNativeChars(t_inner, reinterpret_cast<const char_t *>("x"), 1));
-    ASSERT_TRUE(TQListAppendNativeChars(t_inner, reinterpret_cast<const char_t *>("y"), 1));
+    ASSERT_TRUE(TQListAppendNativeChars(t_inner, NativeChars("x"), 1));
+    ASSERT_TRUE(TQListAppendNativeChars(t_inner, NativeChars("y"), 1));
 
     TQNumberRef t_number = nullptr;
     ASSERT_TRUE(TQNumberCreateWithInteger(42, t_number));
@@ -133,7 +106,7 @@ TEST_F(ContainersTest, StringListJoinsElements)
     // A copy keeps its text while the list grows on.
     TQListRef t_copy = nullptr;
     ASSERT_TRUE(TQListCopy(t_list, t_copy));
-    ASSERT_TRUE(TQListAppendNativeChars(t_list, reinterpret_cast<const char_t *>("z"), 1));
+    ASSERT_TRUE(TQListAppendNativeChars(t_list, NativeChars("z"), 1));
     EXPECT_EQ(ListText(t_copy), ",true,false,true,42,x;y");
     EXPECT_EQ(ListText(t_list), ",true,false,true,42,x;y,z");
     EXPECT_FALSE(TQValueIsEqualTo(t_copy, t_list));
@@ -141,7 +114,7 @@ TEST_F(ContainersTest, StringListJoinsElements)
     // Lists compare by text alone, not by delimiter.
     TQListRef t_same = nullptr;
     ASSERT_TRUE(TQListCreateMutableWithDelimiterChar('\t', t_same));
-    ASSERT_TRUE(TQListAppendNativeChars(t_same, reinterpret_cast<const char_t *>("x;y"), 3));
+    ASSERT_TRUE(TQListAppendNativeChars(t_same, NativeChars("x;y"), 3));
     EXPECT_TRUE(TQValueIsEqualTo(t_same, t_inner));
     EXPECT_EQ(TQValueHash(t_same), TQValueHash(t_inner));
     EXPECT_EQ(Describe(t_same), "\"x;y\"");
@@ -193,7 +166,7 @@ TEST_F(ContainersTest, ProperListCopiesAndDescription)
 {
     TQProperListRef t_list = nullptr;
     ASSERT_TRUE(TQProperListCreateMutable(t_list));
-    TQStringRef t_text = String("a");
+    TQStringRef t_text = MakeString("a");
     TQNumberRef t_number = nullptr;
     ASSERT_TRUE(TQNumberCreateWithInteger(2, t_number));
     ASSERT_TRUE(TQProperListPushElementOntoBack(t_list, t_text));

@@ -3,26 +3,15 @@
 #include <string>
 
 #include "foundation/foundation.h"
+#include "test-support.h"
 
 namespace
 {
+using tq_test::Describe;
+using tq_test::MakeString;
+using tq_test::ToStd;
+
 const char *const kEnd = nullptr;
-
-std::string ToStd(TQStringRef string)
-{
-    std::string t_text;
-    uindex_t t_length = TQStringGetLength(string);
-    for (uindex_t i = 0; i < t_length; i++)
-        t_text.push_back(static_cast<char>(TQStringGetCharAtIndex(string, i)));
-    return t_text;
-}
-
-TQStringRef MakeString(const char *text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateWithCString(text, t_string));
-    return t_string;
-}
 
 TQErrorRef MakeGenericError(const char *reason)
 {
@@ -33,12 +22,7 @@ TQErrorRef MakeGenericError(const char *reason)
     return t_error;
 }
 
-class ErrorTest : public testing::Test
-{
-protected:
-    void SetUp() override { TQErrorReset(); }
-    void TearDown() override { TQErrorReset(); }
-};
+using ErrorTest = tq_test::ResetErrorTest;
 }  // namespace
 
 TEST_F(ErrorTest, MessageTemplateExpansion)
@@ -300,10 +284,7 @@ TEST_F(ErrorTest, ValueOperations)
     EXPECT_EQ(TQValueHash(t_a), 0u);
     EXPECT_EQ(TQValueHash(t_c), 0u);
 
-    TQStringRef t_description;
-    ASSERT_TRUE(TQValueCopyDescription(t_a, t_description));
-    EXPECT_EQ(ToStd(t_description), "one message");
-    TQValueRelease(t_description);
+    EXPECT_EQ(Describe(t_a), "one message");
 
     TQValueRelease(t_c);
     TQValueRelease(t_b);

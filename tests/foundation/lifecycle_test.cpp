@@ -3,11 +3,9 @@
 // again, so it must run in its own process (as every test does under CTest).
 
 #include "foundation/foundation.h"
+#include "test-support.h"
 
 #include <gtest/gtest.h>
-
-uint32_t TQValueTestGetPoolCount(TQValueTypeCode code);
-uint32_t TQValueTestGetUniqueTableCapacity();
 
 namespace
 {
@@ -32,10 +30,7 @@ TEST(FoundationLifecycleTest, FinalizeThenInitializeAgain)
     EXPECT_TRUE(TQNameIsEmpty(kTQEmptyName));
     EXPECT_EQ(TQNumberFetchAsInteger(kTQOne), 1);
 
-    TQStringRef t_description;
-    ASSERT_TRUE(TQValueCopyDescription(kTQTrue, t_description));
-    EXPECT_TRUE(TQStringIsEqualToCString(t_description, "true", kTQStringCompareExact));
-    TQValueRelease(t_description);
+    EXPECT_EQ(tq_test::Describe(kTQTrue), "true");
 
     // Values made, interned and released in the new life.
     TQStringRef t_first, t_second;

@@ -1,6 +1,7 @@
 #include "foundation/memory.h"
 
 #include "foundation/error.h"
+#include "test-support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +11,9 @@
 namespace
 {
 
-// Checks that the last failure left exactly the out-of-memory error pending.
-void ExpectOutOfMemoryPending()
-{
-    ASSERT_TRUE(TQErrorIsPending());
-    EXPECT_EQ(TQErrorGetType(TQErrorPeek()), kTQOutOfMemoryErrorTypeInfo);
-    TQErrorReset();
-}
+using tq_test::ExpectOutOfMemoryPending;
 
-class MemoryTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { TQErrorReset(); }
-};
+using MemoryTest = tq_test::ClearErrorTest;
 
 TEST_F(MemoryTest, ZeroSizedAllocationsGiveUsableBlocks)
 {

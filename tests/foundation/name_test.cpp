@@ -1,32 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "foundation/foundation.h"
 #include "foundation/value-private.h"
+#include "test-support.h"
+
+// Every name text here is particular to this file, so names other units hold
+// cannot interfere.
 
 namespace
 {
-// Every text here is particular to this file, so names other units hold
-// cannot interfere.
-TQNameRef MakeName(const char *text)
-{
-    TQNameRef t_name = nullptr;
-    EXPECT_TRUE(TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>(text),
-                                            static_cast<uindex_t>(strlen(text)), t_name))
-        << text;
-    return t_name;
-}
-
-TQStringRef MakeString(const char *text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateWithCString(text, t_string));
-    return t_string;
-}
+using tq_test::Describe;
+using tq_test::MakeMutableString;
+using tq_test::MakeName;
+using tq_test::MakeString;
+using tq_test::NativeChars;
 
 bool NameHasText(TQNameRef name, const char *text)
 {
@@ -72,9 +63,7 @@ TEST(NameTest, RecreatingReturnsTheSameNameWithOneMoreReference)
     EXPECT_EQ(TQValueGetRetainCount(t_upper), t_count + 1);
 
     // A mutable string of the same text finds the same name too.
-    TQStringRef t_mutable;
-    ASSERT_TRUE(TQStringCreateMutable(0, t_mutable));
-    ASSERT_TRUE(TQStringAppendNativeChars(t_mutable, reinterpret_cast<const char_t *>("NAMETESTAGAIN"), 13));
+    TQStringRef t_mutable = MakeMutableString("NAMETESTAGAIN");
     TQNameRef t_third;
     ASSERT_TRUE(TQNameCreate(t_mutable, t_third));
     EXPECT_EQ(t_third, t_upper);
@@ -223,10 +212,7 @@ TEST(NameTest, ValueOperations)
     EXPECT_TRUE(TQValueIsUnique(t_name));
     EXPECT_EQ(TQValueHash(t_name), TQNameGetHash(t_name));
 
-    TQStringRef t_description;
-    ASSERT_TRUE(TQValueCopyDescription(t_name, t_description));
-    EXPECT_TRUE(TQStringIsEqualToCString(t_description, "NameTestValue", kTQStringCompareExact));
-    TQValueRelease(t_description);
+    EXPECT_EQ(Describe(t_name), "NameTestValue");
 
     TQValueRef t_copy;
     ASSERT_TRUE(TQValueCopy(t_name, t_copy));
@@ -237,12 +223,10 @@ TEST(NameTest, ValueOperations)
 
 TEST(NameTest, NameOwnsAnImmutableCopyOfItsText)
 {
-    TQStringRef t_mutable;
-    ASSERT_TRUE(TQStringCreateMutable(0, t_mutable));
-    ASSERT_TRUE(TQStringAppendNativeChars(t_mutable, reinterpret_cast<const char_t *>("NameTestCopy"), 12));
+    TQStringRef t_mutable = MakeMutableString("NameTestCopy");
     TQNameRef t_name;
     ASSERT_TRUE(TQNameCreate(t_mutable, t_name));
-    ASSERT_TRUE(TQStringAppendNativeChars(t_mutable, reinterpret_cast<const char_t *>("X"), 1));
+    ASSERT_TRUE(TQStringAppendNativeChars(t_mutable, NativeChars("X"), 1));
     EXPECT_TRUE(NameHasText(t_name, "NameTestCopy"));
     EXPECT_FALSE(TQStringIsMutable(TQNameGetString(t_name)));
     TQValueRelease(t_mutable);

@@ -2,6 +2,7 @@
 #include "foundation/memory.h"
 #include "foundation/number.h"
 #include "foundation/string.h"
+#include "test-support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 namespace
 {
+using tq_test::TextOf;
 
 // A number that releases itself.
 struct Number
@@ -46,13 +48,6 @@ Number Real(double value)
     return t_number;
 }
 
-std::u16string TextOf(TQStringRef string)
-{
-    std::u16string t_text(TQStringGetLength(string), u'\0');
-    TQStringGetChars(string, TQRangeMake(0, 0xFFFFFFFFu), t_text.data());
-    return t_text;
-}
-
 // What a parse gave: "fail", "int N" or "real X". The number is read by
 // reference, after the parse in the same call has filled it in.
 std::string Outcome(bool parsed, TQNumberRef &number)
@@ -70,18 +65,7 @@ std::string Real(const char *text)
     return std::string("real ") + text;
 }
 
-class NumberTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        TQErrorReset();
-    }
-    void TearDown() override
-    {
-        EXPECT_FALSE(TQErrorIsPending());
-    }
-};
+using NumberTest = tq_test::NoPendingErrorTest;
 
 TEST_F(NumberTest, UnsignedCreationPicksTheKind)
 {
@@ -351,15 +335,7 @@ TEST_F(NumberTest, ParsesTheLongestPrefix)
 // The engine reads numbers with "." whatever the user's locale.
 TEST_F(NumberTest, ParsesAPointInAnyLocale)
 {
-    const char *const t_locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
-    const char *t_chosen = nullptr;
-    for (const char *t_locale : t_locales)
-        if (setlocale(LC_NUMERIC, t_locale) != nullptr)
-        {
-            t_chosen = t_locale;
-            break;
-        }
-    if (t_chosen == nullptr)
+    if (!tq_test::SelectDecimalCommaLocale())
         GTEST_SKIP() << "no locale with a decimal comma installed";
 
     TQNumberRef t_number = nullptr;

@@ -2,6 +2,7 @@
 #include "foundation/name.h"
 #include "foundation/number.h"
 #include "foundation/string.h"
+#include "test-support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,7 @@
 namespace
 {
 
-std::u16string TextOf(TQStringRef string)
-{
-    std::u16string t_text(TQStringGetLength(string), u'\0');
-    TQStringGetChars(string, TQRangeMake(0, 0xFFFFFFFFu), t_text.data());
-    return t_text;
-}
+using tq_test::TextOf;
 
 std::u16string Widen(const std::string &text)
 {
@@ -157,15 +153,7 @@ TEST_F(StringFormatTest, AppendFormatAddsToTheEnd)
 // The engine writes numbers with "." whatever the user's locale.
 TEST_F(StringFormatTest, RealsUseAPointInAnyLocale)
 {
-    const char *const t_locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
-    const char *t_chosen = nullptr;
-    for (const char *t_locale : t_locales)
-        if (setlocale(LC_NUMERIC, t_locale) != nullptr)
-        {
-            t_chosen = t_locale;
-            break;
-        }
-    if (t_chosen == nullptr)
+    if (!tq_test::SelectDecimalCommaLocale())
         GTEST_SKIP() << "no locale with a decimal comma installed";
 
     TQStringRef t_result;

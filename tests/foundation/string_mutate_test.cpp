@@ -1,6 +1,7 @@
 #include "foundation/error.h"
 #include "foundation/string-private.h"
 #include "foundation/string.h"
+#include "test-support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,9 @@
 namespace
 {
 
-std::u16string TextOf(TQStringRef string)
-{
-    std::u16string t_text(TQStringGetLength(string), u'\0');
-    TQStringGetChars(string, TQRangeMake(0, 0xFFFFFFFFu), t_text.data());
-    return t_text;
-}
-
-const char_t *Native(const char *text)
-{
-    return reinterpret_cast<const char_t *>(text);
-}
+using tq_test::MakeMutableString;
+using tq_test::NativeChars;
+using tq_test::TextOf;
 
 class StringAppendTest : public ::testing::Test
 {
@@ -28,8 +21,8 @@ protected:
     void SetUp() override
     {
         TQErrorReset();
-        ASSERT_TRUE(TQStringCreateMutable(0, m_string));
-        ASSERT_TRUE(TQStringAppendNativeChars(m_string, Native("abc"), 3));
+        m_string = MakeMutableString("abc");
+        ASSERT_FALSE(HasFailure());
     }
     void TearDown() override
     {
@@ -66,7 +59,7 @@ TEST_F(StringAppendTest, UnitAboveNativeRangeConvertsToUnicode)
     EXPECT_EQ(TextOf(m_string), u"abcd\u263Ae");
 
     // Native characters written into UTF-16 storage are widened.
-    ASSERT_TRUE(TQStringAppendNativeChars(m_string, Native("\xE9z"), 2));
+    ASSERT_TRUE(TQStringAppendNativeChars(m_string, NativeChars("\xE9z"), 2));
     EXPECT_EQ(TextOf(m_string), u"abcd\u263Ae\u00E9z");
     EXPECT_EQ(TQStringGetCharPtr(m_string)[TQStringGetLength(m_string)], 0);
 }
@@ -118,7 +111,7 @@ TEST_F(StringAppendTest, AppendingToItselfDoublesTheText)
 TEST_F(StringAppendTest, MutableCopyChangesWithoutTouchingItsSource)
 {
     TQStringRef t_source;
-    ASSERT_TRUE(TQStringCreateWithNativeChars(Native("hello"), 5, t_source));
+    ASSERT_TRUE(TQStringCreateWithNativeChars(NativeChars("hello"), 5, t_source));
     TQStringRef t_copy;
     ASSERT_TRUE(TQStringMutableCopy(t_source, t_copy));
     ASSERT_TRUE(TQStringAppendChar(t_copy, u'!'));

@@ -2,6 +2,7 @@
 #include "foundation/error.h"
 #include "foundation/memory.h"
 #include "foundation/string-private.h"
+#include "test-support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 
 namespace
 {
+using tq_test::MakeMutableString;
+using tq_test::MakeString;
+using tq_test::TextOf;
 
 // Owns one reference for the length of a test.
 struct Held
@@ -23,28 +27,6 @@ struct Held
             TQValueRelease(string);
     }
 };
-
-std::u16string Units(TQStringRef string)
-{
-    std::u16string t_units(TQStringGetLength(string), u'\0');
-    TQStringGetChars(string, TQRangeMake(0, 0xFFFFFFFFu), t_units.data());
-    return t_units;
-}
-
-TQStringRef Native(const char *text)
-{
-    TQStringRef t_string;
-    EXPECT_TRUE(TQStringCreateWithCString(text, t_string));
-    return t_string;
-}
-
-TQStringRef MutableWith(const char *text)
-{
-    TQStringRef t_string;
-    EXPECT_TRUE(TQStringCreateMutable(0, t_string));
-    EXPECT_TRUE(TQStringAppendNativeChars(t_string, reinterpret_cast<const char_t *>(text), uindex_t(strlen(text))));
-    return t_string;
-}
 
 const void *BufferOf(TQStringRef string)
 {
@@ -69,7 +51,7 @@ TEST(String, CreationChoosesNativeStorageWhenEveryUnitHasANativeForm)
         Held t_string;
         ASSERT_TRUE(TQStringCreateWithChars(t_case.units.data(), uindex_t(t_case.units.size()), t_string.string));
         EXPECT_EQ(TQStringIsNative(t_string.string), t_case.native);
-        EXPECT_EQ(Units(t_string.string), t_case.units);
+        EXPECT_EQ(TextOf(t_string.string), t_case.units);
         EXPECT_EQ(TQStringGetCharAtIndex(t_string.string, uindex_t(t_case.units.size())), 0) << "terminating NUL";
     }
 }
@@ -126,7 +108,7 @@ TEST(String, MutableCapacityFollowsTheHintAndGrowsBy64)
 TEST(String, SubstringRangesAreClamped)
 {
     Held t_source;
-    t_source.string = Native("abcd");
+    t_source.string = MakeString("abcd");
     struct Case
     {
         uindex_t start, count;
@@ -139,8 +121,8 @@ TEST(String, SubstringRangesAreClamped)
         Held t_copy, t_mutable;
         ASSERT_TRUE(TQStringCopySubstring(t_source.string, TQRangeMake(t_case.start, t_case.count), t_copy.string));
         ASSERT_TRUE(TQStringMutableCopySubstring(t_source.string, TQRangeMake(t_case.start, t_case.count), t_mutable.string));
-        EXPECT_EQ(Units(t_copy.string), t_case.text) << t_case.start << "," << t_case.count;
-        EXPECT_EQ(Units(t_mutable.string), t_case.text);
+        EXPECT_EQ(TextOf(t_copy.string), t_case.text) << t_case.start << "," << t_case.count;
+        EXPECT_EQ(TextOf(t_mutable.string), t_case.text);
         EXPECT_TRUE(TQStringIsMutable(t_mutable.string));
         EXPECT_FALSE(TQStringIsMutable(t_copy.string));
     }
@@ -159,7 +141,7 @@ TEST(String, SubstringOfUnicodeTextNarrowsWhenItCan)
     ASSERT_TRUE(TQStringCopySubstring(t_source.string, TQRangeMake(1, 2), t_smile.string));
     EXPECT_TRUE(TQStringIsNative(t_latin.string));
     EXPECT_FALSE(TQStringIsNative(t_smile.string));
-    EXPECT_EQ(Units(t_smile.string), u"b\u263A");
+    EXPECT_EQ(TextOf(t_smile.string), u"b\u263A");
 
     Held t_mutable;
     ASSERT_TRUE(TQStringMutableCopySubstring(t_source.string, TQRangeMake(0, 2), t_mutable.string));
@@ -169,7 +151,7 @@ TEST(String, SubstringOfUnicodeTextNarrowsWhenItCan)
 TEST(String, MutableCopyOfImmutableSharesUntilChanged)
 {
     Held t_source, t_copy;
-    t_source.string = Native("abc");
+    t_source.string = MakeString("abc");
     const void *t_buffer = BufferOf(t_source.string);
     ASSERT_TRUE(TQStringMutableCopy(t_source.string, t_copy.string));
     EXPECT_TRUE(TQStringRecordIsIndirect(TQStringRecordOf(t_copy.string)));
@@ -178,38 +160,38 @@ TEST(String, MutableCopyOfImmutableSharesUntilChanged)
     ASSERT_TRUE(TQStringAppendChar(t_copy.string, u'x'));
     EXPECT_FALSE(TQStringRecordIsIndirect(TQStringRecordOf(t_copy.string)));
     EXPECT_NE(BufferOf(t_copy.string), t_buffer);
-    EXPECT_EQ(Units(t_source.string), u"abc");
-    EXPECT_EQ(Units(t_copy.string), u"abcx");
+    EXPECT_EQ(TextOf(t_source.string), u"abc");
+    EXPECT_EQ(TextOf(t_copy.string), u"abcx");
 }
 
 TEST(String, CopyOfMutableKeepsTheOldTextAfterAChange)
 {
     Held t_mutable, t_copy;
-    t_mutable.string = MutableWith("abc");
+    t_mutable.string = MakeMutableString("abc");
     ASSERT_TRUE(TQStringCopy(t_mutable.string, t_copy.string));
     EXPECT_FALSE(TQStringIsMutable(t_copy.string));
     EXPECT_TRUE(TQStringRecordIsIndirect(TQStringRecordOf(t_mutable.string)));
 
     ASSERT_TRUE(TQStringAppendChar(t_mutable.string, u'd'));
-    EXPECT_EQ(Units(t_copy.string), u"abc");
-    EXPECT_EQ(Units(t_mutable.string), u"abcd");
+    EXPECT_EQ(TextOf(t_copy.string), u"abc");
+    EXPECT_EQ(TextOf(t_mutable.string), u"abcd");
 }
 
 TEST(String, MutableCopyOfMutableLeavesBothIndependent)
 {
     Held t_first, t_second;
-    t_first.string = MutableWith("abc");
+    t_first.string = MakeMutableString("abc");
     ASSERT_TRUE(TQStringMutableCopy(t_first.string, t_second.string));
     ASSERT_TRUE(TQStringAppendChar(t_first.string, u'1'));
     ASSERT_TRUE(TQStringAppendChar(t_second.string, u'2'));
-    EXPECT_EQ(Units(t_first.string), u"abc1");
-    EXPECT_EQ(Units(t_second.string), u"abc2");
+    EXPECT_EQ(TextOf(t_first.string), u"abc1");
+    EXPECT_EQ(TextOf(t_second.string), u"abc2");
 }
 
 TEST(String, UnsharedTargetBufferIsTakenOver)
 {
     // The copy is the only holder of its target once the source is gone.
-    TQStringRef t_source = Native("abc");
+    TQStringRef t_source = MakeString("abc");
     const void *t_buffer = BufferOf(t_source);
     Held t_copy;
     ASSERT_TRUE(TQStringMutableCopyAndRelease(TQValueRetain(t_source), t_copy.string));
@@ -218,11 +200,11 @@ TEST(String, UnsharedTargetBufferIsTakenOver)
 
     ASSERT_TRUE(TQStringResolveIndirect(t_copy.string));
     EXPECT_EQ(BufferOf(t_copy.string), t_buffer);
-    EXPECT_EQ(Units(t_copy.string), u"abc");
+    EXPECT_EQ(TextOf(t_copy.string), u"abc");
 
     // A target still held elsewhere is copied instead.
     Held t_kept, t_other;
-    t_kept.string = Native("xyz");
+    t_kept.string = MakeString("xyz");
     ASSERT_TRUE(TQStringMutableCopy(t_kept.string, t_other.string));
     ASSERT_TRUE(TQStringResolveIndirect(t_other.string));
     EXPECT_NE(BufferOf(t_other.string), BufferOf(t_kept.string));
@@ -230,7 +212,7 @@ TEST(String, UnsharedTargetBufferIsTakenOver)
 
 TEST(String, AndReleaseFormsReuseAnUnsharedString)
 {
-    TQStringRef t_mutable = MutableWith("abc");
+    TQStringRef t_mutable = MakeMutableString("abc");
     TQStringRef t_frozen;
     ASSERT_TRUE(TQStringCopyAndRelease(t_mutable, t_frozen));
     EXPECT_EQ(t_frozen, t_mutable);
@@ -242,24 +224,24 @@ TEST(String, AndReleaseFormsReuseAnUnsharedString)
     EXPECT_EQ(t_thawed, t_frozen);
     EXPECT_TRUE(TQStringIsMutable(t_thawed));
     ASSERT_TRUE(TQStringAppendChar(t_thawed, u'd'));
-    EXPECT_EQ(Units(t_thawed), u"abcd");
+    EXPECT_EQ(TextOf(t_thawed), u"abcd");
     TQValueRelease(t_thawed);
 }
 
 TEST(String, CopyAndReleaseOfSharedMutableGivesUpOnlyTheCallersReference)
 {
     Held t_mutable, t_copy;
-    t_mutable.string = MutableWith("abc");
+    t_mutable.string = MakeMutableString("abc");
     ASSERT_TRUE(TQStringCopyAndRelease(TQValueRetain(t_mutable.string), t_copy.string));
     EXPECT_NE(t_copy.string, t_mutable.string);
     EXPECT_EQ(TQValueGetRetainCount(t_mutable.string), 1u);
     ASSERT_TRUE(TQStringAppendChar(t_mutable.string, u'!'));
-    EXPECT_EQ(Units(t_copy.string), u"abc");
+    EXPECT_EQ(TextOf(t_copy.string), u"abc");
 }
 
 TEST(String, NumericValueIsCachedOnlyOnImmutableStrings)
 {
-    TQStringRef t_string = MutableWith("12");
+    TQStringRef t_string = MakeMutableString("12");
     double t_value = 0;
     EXPECT_FALSE(TQStringSetNumericValue(t_string, 12.0));
     EXPECT_FALSE(TQStringGetNumericValue(t_string, t_value));
@@ -328,7 +310,7 @@ TEST(String, SurrogateConversions)
 TEST(String, GetCharPtrConvertsStorageWithoutChangingTheText)
 {
     Held t_string;
-    t_string.string = Native("caf\xE9");
+    t_string.string = MakeString("caf\xE9");
     uint32_t t_hash = TQStringHash(t_string.string, kTQStringCompareExact);
     const unichar_t *t_chars = TQStringGetCharPtr(t_string.string);
     ASSERT_NE(t_chars, nullptr);
@@ -371,7 +353,7 @@ TEST(String, NativeBufferTakeover)
     ASSERT_TRUE(TQStringCreateWithNativeCharBufferAndRelease(t_buffer, 3, 10, t_roomy.string));
     EXPECT_EQ(BufferOf(t_roomy.string), t_buffer);
     EXPECT_EQ(TQStringRecordOf(t_roomy.string)->capacity, 9u);
-    EXPECT_EQ(Units(t_roomy.string), u"abc");
+    EXPECT_EQ(TextOf(t_roomy.string), u"abc");
 
     ASSERT_TRUE(TQMemoryAllocate(3, t_buffer));
     memcpy(t_buffer, "xyz", 3);
@@ -384,14 +366,14 @@ TEST(String, NativeBufferTakeover)
     memcpy(t_cstring, "new", 4);
     Held t_from_cstring;
     ASSERT_TRUE(TQStringCreateWithCStringAndRelease(t_cstring, t_from_cstring.string));
-    EXPECT_EQ(Units(t_from_cstring.string), u"new");
+    EXPECT_EQ(TextOf(t_from_cstring.string), u"new");
 
     unichar_t *t_wstring;
     ASSERT_TRUE(TQMemoryAllocate(4 * sizeof(unichar_t), t_wstring));
     memcpy(t_wstring, u"w\u263Ax", 4 * sizeof(unichar_t));
     Held t_from_wstring;
     ASSERT_TRUE(TQStringCreateWithWStringAndRelease(t_wstring, t_from_wstring.string));
-    EXPECT_EQ(Units(t_from_wstring.string), u"w\u263Ax");
+    EXPECT_EQ(TextOf(t_from_wstring.string), u"w\u263Ax");
 }
 
 TEST(String, DataBytesAreWidened)
@@ -403,18 +385,18 @@ TEST(String, DataBytesAreWidened)
     ASSERT_TRUE(TQStringCreateWithDataBytes(t_data, t_string.string));
     TQValueRelease(t_data);
     EXPECT_FALSE(TQStringIsNative(t_string.string));
-    EXPECT_EQ(Units(t_string.string), std::u16string(u"A\u00E9\0", 3));
+    EXPECT_EQ(TextOf(t_string.string), std::u16string(u"A\u00E9\0", 3));
 }
 
 TEST(String, ValueOperations)
 {
     Held t_string, t_description, t_copy;
-    t_string.string = Native("abc");
+    t_string.string = MakeString("abc");
     ASSERT_TRUE(TQValueCopyDescription(t_string.string, t_description.string));
-    EXPECT_EQ(Units(t_description.string), u"\"abc\"");
+    EXPECT_EQ(TextOf(t_description.string), u"\"abc\"");
 
     Held t_mutable;
-    t_mutable.string = MutableWith("abc");
+    t_mutable.string = MakeMutableString("abc");
     EXPECT_TRUE(TQValueIsEqualTo(t_string.string, t_mutable.string));
     EXPECT_EQ(TQValueHash(t_string.string), TQValueHash(t_mutable.string));
     TQValueRef t_value_copy;

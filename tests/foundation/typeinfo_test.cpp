@@ -3,29 +3,13 @@
 #include <string>
 
 #include "foundation/foundation.h"
+#include "test-support.h"
 
 namespace
 {
-
-std::string ToStd(TQStringRef string)
-{
-    std::string t_text;
-    uindex_t t_length = TQStringGetLength(string);
-    for (uindex_t i = 0; i < t_length; i++)
-        t_text.push_back(static_cast<char>(TQStringGetCharAtIndex(string, i)));
-    return t_text;
-}
-
-std::string Describe(TQValueRef value)
-{
-    TQStringRef t_description = nullptr;
-    EXPECT_TRUE(TQValueCopyDescription(value, t_description));
-    if (t_description == nullptr)
-        return "<failed>";
-    std::string t_text = ToStd(t_description);
-    TQValueRelease(t_description);
-    return t_text;
-}
+using tq_test::Describe;
+using tq_test::MakeName;
+using tq_test::ToStd;
 
 // The message of the pending error, which is cleared; empty when none.
 std::string TakePendingMessage()
@@ -38,18 +22,9 @@ std::string TakePendingMessage()
     return t_text;
 }
 
-TQNameRef Name(const char *text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateWithCString(text, t_string));
-    TQNameRef t_name = nullptr;
-    EXPECT_TRUE(TQNameCreateAndRelease(t_string, t_name));
-    return t_name;
-}
-
 TQTypeInfoRef Named(const char *text)
 {
-    TQNameRef t_name = Name(text);
+    TQNameRef t_name = MakeName(text);
     TQTypeInfoRef t_type = nullptr;
     EXPECT_TRUE(TQNamedTypeInfoCreate(t_name, t_type));
     TQValueRelease(t_name);
@@ -73,19 +48,14 @@ TQTypeInfoRef Handler(std::initializer_list<TQHandlerTypeFieldInfo> parameters, 
 TQTypeInfoRef Custom(const char *name, TQTypeInfoRef base)
 {
     TQValueCustomCallbacks t_callbacks = {};
-    TQNameRef t_name = Name(name);
+    TQNameRef t_name = MakeName(name);
     TQTypeInfoRef t_type = nullptr;
     EXPECT_TRUE(TQNamedCustomTypeInfoCreate(t_name, base, &t_callbacks, t_type));
     TQValueRelease(t_name);
     return t_type;
 }
 
-class TypeInfoTest : public testing::Test
-{
-protected:
-    void SetUp() override { TQErrorReset(); }
-    void TearDown() override { TQErrorReset(); }
-};
+using TypeInfoTest = tq_test::ResetErrorTest;
 
 TEST_F(TypeInfoTest, BuiltinTypesAreNamedTypesBoundToTheirKinds)
 {
@@ -148,7 +118,7 @@ TEST_F(TypeInfoTest, OptionalOfOptionalIsTheOptional)
 
 TEST_F(TypeInfoTest, RecordTypesAreNeverSharedHandlerTypesAre)
 {
-    TQNameRef t_x = Name("x");
+    TQNameRef t_x = MakeName("x");
     TQRecordTypeFieldInfo t_fields[] = {{t_x, kTQNumberTypeInfo}, {nullptr, nullptr}};
     TQTypeInfoRef t_first = nullptr, t_second = nullptr;
     ASSERT_TRUE(TQRecordTypeInfoCreate(t_fields, 1, t_first));
@@ -258,7 +228,7 @@ TEST_F(TypeInfoTest, BindingIntoACycleIsRefused)
     TQTypeInfoRef t_n = Named("test.CycleN");
     TQTypeInfoRef t_m = Named("test.CycleM");
     TQTypeInfoRef t_alias_of_m = nullptr;
-    TQNameRef t_alias_name = Name("test.AliasOfM");
+    TQNameRef t_alias_name = MakeName("test.AliasOfM");
     ASSERT_TRUE(TQAliasTypeInfoCreate(t_alias_name, t_m, t_alias_of_m));
     TQTypeInfoRef t_optional_n = Optional(t_n);
 
@@ -307,7 +277,7 @@ TEST_F(TypeInfoTest, ResolutionStopsAtTheBoundType)
     EXPECT_EQ(t_resolved.type, t_optional);
 
     // An optional of an alias of a named type: the alias leaves no trace.
-    TQNameRef t_alias_name = Name("test.Num");
+    TQNameRef t_alias_name = MakeName("test.Num");
     TQTypeInfoRef t_alias = nullptr;
     ASSERT_TRUE(TQAliasTypeInfoCreate(t_alias_name, kTQNumberTypeInfo, t_alias));
     TQTypeInfoRef t_optional_alias = Optional(t_alias);
@@ -328,7 +298,7 @@ TEST_F(TypeInfoTest, Conformance)
     TQTypeInfoRef t_optional_number = Optional(kTQNumberTypeInfo);
     TQTypeInfoRef t_base = Custom("test.ConformBase", kTQNullTypeInfo);
     TQTypeInfoRef t_derived = Custom("test.ConformDerived", t_base);
-    TQNameRef t_x = Name("x");
+    TQNameRef t_x = MakeName("x");
     TQRecordTypeFieldInfo t_field = {t_x, kTQNumberTypeInfo};
     TQTypeInfoRef t_record = nullptr;
     ASSERT_TRUE(TQRecordTypeInfoCreate(&t_field, 1, t_record));
@@ -419,7 +389,7 @@ TEST_F(TypeInfoTest, ConformanceWithAnUnboundTypeFails)
 
 TEST_F(TypeInfoTest, Defaults)
 {
-    TQNameRef t_alias_name = Name("test.Count");
+    TQNameRef t_alias_name = MakeName("test.Count");
     TQTypeInfoRef t_alias = nullptr;
     ASSERT_TRUE(TQAliasTypeInfoCreate(t_alias_name, kTQNumberTypeInfo, t_alias));
     TQTypeInfoRef t_optional = Optional(kTQStringTypeInfo);
@@ -461,8 +431,8 @@ TEST_F(TypeInfoTest, Defaults)
 
 TEST_F(TypeInfoTest, AliasesShareByCaselessNameAndTarget)
 {
-    TQNameRef t_lower = Name("test.alias");
-    TQNameRef t_upper = Name("TEST.ALIAS");
+    TQNameRef t_lower = MakeName("test.alias");
+    TQNameRef t_upper = MakeName("TEST.ALIAS");
     TQTypeInfoRef t_a = nullptr, t_b = nullptr, t_other_target = nullptr;
     ASSERT_TRUE(TQAliasTypeInfoCreate(t_lower, kTQNumberTypeInfo, t_a));
     ASSERT_TRUE(TQAliasTypeInfoCreate(t_lower, kTQNumberTypeInfo, t_b));

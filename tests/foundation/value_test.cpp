@@ -1,5 +1,6 @@
 #include "foundation/foundation.h"
 #include "foundation/value-private.h"
+#include "test-support.h"
 
 #include <gtest/gtest.h>
 
@@ -7,37 +8,16 @@
 #include <cstdio>
 #include <vector>
 
-// Test hooks of the value core.
-uint32_t TQValueTestGetPoolCount(TQValueTypeCode code);
-uint32_t TQValueTestGetUniqueTableCapacity();
-uint32_t TQValueTestGetUniqueTableUsed();
-uint32_t TQValueTestGetUniqueTableTombstoneCount();
-
 namespace
 {
 
-TQStringRef MakeString(const char *text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateWithCString(text, t_string));
-    return t_string;
-}
+using tq_test::Describe;
+using tq_test::ExpectOutOfMemoryPending;
+using tq_test::MakeMutableString;
+using tq_test::MakeString;
+using tq_test::NativeChars;
 
-bool DescriptionIs(TQValueRef value, const char *text)
-{
-    TQStringRef t_description;
-    if (!TQValueCopyDescription(value, t_description))
-        return false;
-    bool t_equal = TQStringIsEqualToCString(t_description, text, kTQStringCompareExact);
-    TQValueRelease(t_description);
-    return t_equal;
-}
-
-class ValueTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { TQErrorReset(); }
-};
+using ValueTest = tq_test::ClearErrorTest;
 
 ////////////////////////////////////////////////////////////////////////////////
 // Null and booleans
@@ -74,9 +54,9 @@ TEST_F(ValueTest, NullAndBooleans)
     TQValueRelease(t_boolean);
     EXPECT_EQ(TQValueGetRetainCount(kTQTrue), t_count);
 
-    EXPECT_TRUE(DescriptionIs(kTQNull, "<null>"));
-    EXPECT_TRUE(DescriptionIs(kTQTrue, "true"));
-    EXPECT_TRUE(DescriptionIs(kTQFalse, "false"));
+    EXPECT_EQ(Describe(kTQNull), "<null>");
+    EXPECT_EQ(Describe(kTQTrue), "true");
+    EXPECT_EQ(Describe(kTQFalse), "false");
     TQValueLog(kTQNull);
 
     // Immutable: the copy is the value itself, and there is no mutable copy.
@@ -98,7 +78,7 @@ TEST_F(ValueTest, DispatchesToTheKind)
     EXPECT_EQ(TQValueGetTypeInfo(t_string), kTQStringTypeInfo);
     EXPECT_TRUE(TQValueIsEqualTo(t_string, t_other));
     EXPECT_EQ(TQValueHash(t_string), TQStringHash(t_string, kTQStringCompareExact));
-    EXPECT_TRUE(DescriptionIs(t_string, "\"abc\""));
+    EXPECT_EQ(Describe(t_string), "\"abc\"");
     EXPECT_FALSE(TQValueIsMutable(t_string));
 
     // Same text, different kinds: the kind check comes first.
@@ -191,9 +171,7 @@ TEST_F(ValueTest, InterningEqualStringsGivesOneRecord)
 
 TEST_F(ValueTest, InterningAMutableStringStoresAnImmutableCopy)
 {
-    TQStringRef t_mutable;
-    ASSERT_TRUE(TQStringCreateMutable(0, t_mutable));
-    ASSERT_TRUE(TQStringAppendNativeChars(t_mutable, reinterpret_cast<const char_t *>("mutable text"), 12));
+    TQStringRef t_mutable = MakeMutableString("mutable text");
 
     TQValueRef t_unique;
     ASSERT_TRUE(TQValueInter(t_mutable, t_unique));
@@ -217,8 +195,8 @@ TEST_F(ValueTest, StringAndStringListOfEqualTextAreBothKept)
 {
     TQListRef t_list;
     ASSERT_TRUE(TQListCreateMutableWithDelimiterChar(',', t_list));
-    ASSERT_TRUE(TQListAppendNativeChars(t_list, reinterpret_cast<const char_t *>("one"), 3));
-    ASSERT_TRUE(TQListAppendNativeChars(t_list, reinterpret_cast<const char_t *>("two"), 3));
+    ASSERT_TRUE(TQListAppendNativeChars(t_list, NativeChars("one"), 3));
+    ASSERT_TRUE(TQListAppendNativeChars(t_list, NativeChars("two"), 3));
 
     TQValueRef t_unique_string, t_unique_list;
     ASSERT_TRUE(TQValueInterAndRelease(MakeString("one,two"), t_unique_string));
@@ -427,7 +405,7 @@ TEST_F(CustomValueTest, WithoutCallbacksDefaultsApply)
 
     char t_expected[64];
     std::snprintf(t_expected, sizeof t_expected, "<custom: %p>", static_cast<void *>(t_value));
-    EXPECT_TRUE(DescriptionIs(t_value, t_expected)) << t_expected;
+    EXPECT_EQ(Describe(t_value), t_expected);
 
     // Immutable: the copy is the value itself; no mutable copy.
     TQValueRef t_copy;
@@ -464,7 +442,7 @@ TEST_F(CustomValueTest, CallbacksDriveTheOperations)
     EXPECT_FALSE(TQValueIsEqualTo(t_value, t_different));
     EXPECT_EQ(s_counts.equal, 2);
     EXPECT_EQ(TQValueHash(t_value), 42u);
-    EXPECT_TRUE(DescriptionIs(t_value, "a counter"));
+    EXPECT_EQ(Describe(t_value), "a counter");
     EXPECT_EQ(s_counts.describe, 1);
 
     // Interning asks the type for hash and equality.
@@ -576,10 +554,8 @@ TEST_F(CustomValueTest, OversizedBodyIsOutOfMemory)
 {
     TQValueRef t_value = nullptr;
     EXPECT_FALSE(TQValueCreateCustom(s_counter_type, SIZE_MAX - 2, t_value));
-    ASSERT_TRUE(TQErrorIsPending());
-    EXPECT_EQ(TQErrorGetType(TQErrorPeek()), kTQOutOfMemoryErrorTypeInfo);
     EXPECT_EQ(t_value, nullptr);
-    TQErrorReset();
+    ExpectOutOfMemoryPending();
 }
 
 }  // namespace
