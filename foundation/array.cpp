@@ -8,6 +8,7 @@
 #include "foundation/list.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
+#include "foundation/properlist.h"
 #include "foundation/string.h"
 #include "foundation/value-private.h"
 
@@ -390,56 +391,145 @@ bool TQArrayIsEmpty(TQArrayRef array)
     return TQArrayGetCount(array) == 0;
 }
 
-bool TQArrayFetchValue(TQArrayRef array, bool case_sensitive, TQNameRef key, TQValueRef &r_value)
+bool TQArrayFetchValueOnPath(TQArrayRef array, bool case_sensitive, const TQNameRef *path, uindex_t path_length,
+                             TQValueRef &r_value)
 {
-    TQArrayRecord *t_array = Contents(array);
-    uindex_t t_slot = Probe(t_array, case_sensitive, key, nullptr);
-    if (t_slot == kNoSlot)
+    if (path_length == 0)
         return false;
-    r_value = t_array->table[t_slot].value;
+    TQArrayRecord *t_array = Contents(array);
+    for (uindex_t i = 0;; i++)
+    {
+        uindex_t t_slot = Probe(t_array, case_sensitive, path[i], nullptr);
+        if (t_slot == kNoSlot)
+            return false;
+        TQValueRef t_value = t_array->table[t_slot].value;
+        if (i + 1 == path_length)
+        {
+            r_value = t_value;
+            return true;
+        }
+        if (TQValueGetTypeCode(t_value) != kTQValueTypeCodeArray)
+            return false;
+        t_array = Contents(static_cast<TQArrayRef>(t_value));
+    }
+}
+
+// Makes the array held in a slot mutable in place so that a path can go on
+// into it; an immutable one is replaced by its mutable copy.
+static bool MakeSlotArrayMutable(Slot &x_slot)
+{
+    TQArrayRef t_nested = static_cast<TQArrayRef>(x_slot.value);
+    if (TQArrayIsMutable(t_nested))
+        return true;
+    TQArrayRef t_mutable;
+    if (!TQArrayMutableCopyAndRelease(t_nested, t_mutable))
+        return false;
+    x_slot.value = t_mutable;
     return true;
 }
 
-bool TQArrayStoreValue(TQArrayRef array, bool case_sensitive, TQNameRef key, TQValueRef value)
+// A new mutable array holding the value on the path.
+static bool CreateNested(bool case_sensitive, const TQNameRef *path, uindex_t path_length, TQValueRef value,
+                         TQArrayRef &r_array)
 {
+    TQArrayRef t_array;
+    if (!TQArrayCreateMutable(t_array))
+        return false;
+    if (!TQArrayStoreValueOnPath(t_array, case_sensitive, path, path_length, value))
+    {
+        TQValueRelease(t_array);
+        return false;
+    }
+    r_array = t_array;
+    return true;
+}
+
+bool TQArrayStoreValueOnPath(TQArrayRef array, bool case_sensitive, const TQNameRef *path, uindex_t path_length,
+                             TQValueRef value)
+{
+    if (path_length == 0)
+        return false;
     TQArrayRecord *t_array = RecordOf(array);
     if (!ResolveIndirect(t_array))
         return false;
 
+    TQNameRef t_key = path[0];
+    bool t_nested = path_length > 1;
     uindex_t t_insert;
-    uindex_t t_slot = Probe(t_array, case_sensitive, key, &t_insert);
+    uindex_t t_slot = Probe(t_array, case_sensitive, t_key, &t_insert);
     if (t_slot != kNoSlot)
     {
         Slot &t_entry = t_array->table[t_slot];
-        TQValueRetain(value);
+        if (!t_nested)
+        {
+            TQValueRetain(value);
+            TQValueRelease(t_entry.value);
+            t_entry.value = value;
+            return true;
+        }
+        if (TQValueGetTypeCode(t_entry.value) == kTQValueTypeCodeArray)
+        {
+            if (!MakeSlotArrayMutable(t_entry))
+                return false;
+            return TQArrayStoreValueOnPath(static_cast<TQArrayRef>(t_entry.value), case_sensitive, path + 1,
+                                           path_length - 1, value);
+        }
+        TQArrayRef t_new;
+        if (!CreateNested(case_sensitive, path + 1, path_length - 1, value, t_new))
+            return false;
         TQValueRelease(t_entry.value);
-        t_entry.value = value;
+        t_entry.value = t_new;
         return true;
     }
 
+    // The nested levels are built before the table changes, so that a
+    // failure leaves the table as it was.
+    TQValueRef t_stored = value;
+    TQArrayRef t_new = nullptr;
+    if (t_nested)
+    {
+        if (!CreateNested(case_sensitive, path + 1, path_length - 1, value, t_new))
+            return false;
+        t_stored = t_new;
+    }
     if (t_insert == kNoSlot || t_array->count >= kTQHashTableFillLimits[CapacityIndex(t_array)])
     {
         if (!Rehash(t_array, true))
+        {
+            TQValueRelease(t_new);
             return false;
-        Probe(t_array, case_sensitive, key, &t_insert);
+        }
+        Probe(t_array, case_sensitive, t_key, &t_insert);
     }
     Slot &t_entry = t_array->table[t_insert];
-    t_entry.key = TQValueRetain(key);
-    t_entry.value = TQValueRetain(value);
+    t_entry.key = TQValueRetain(t_key);
+    t_entry.value = t_nested ? t_stored : TQValueRetain(t_stored);
     t_array->count++;
     return true;
 }
 
-bool TQArrayRemoveValue(TQArrayRef array, bool case_sensitive, TQNameRef key)
+bool TQArrayRemoveValueOnPath(TQArrayRef array, bool case_sensitive, const TQNameRef *path, uindex_t path_length)
 {
+    if (path_length == 0)
+        return true;
     TQArrayRecord *t_array = RecordOf(array);
     if (!ResolveIndirect(t_array))
         return false;
-    uindex_t t_slot = Probe(t_array, case_sensitive, key, nullptr);
+    uindex_t t_slot = Probe(t_array, case_sensitive, path[0], nullptr);
     if (t_slot == kNoSlot)
         return true;
 
     Slot &t_entry = t_array->table[t_slot];
+    if (path_length > 1)
+    {
+        if (TQValueGetTypeCode(t_entry.value) != kTQValueTypeCodeArray)
+            return true;
+        if (!MakeSlotArrayMutable(t_entry))
+            return false;
+        return TQArrayRemoveValueOnPath(static_cast<TQArrayRef>(t_entry.value), case_sensitive, path + 1,
+                                        path_length - 1);
+    }
+
     TQValueRelease(t_entry.key);
     TQValueRelease(t_entry.value);
     t_entry.key = nullptr;
@@ -448,8 +538,67 @@ bool TQArrayRemoveValue(TQArrayRef array, bool case_sensitive, TQNameRef key)
 
     uint32_t t_index = CapacityIndex(t_array);
     if (t_index > 2 && t_array->count < kTQHashTableFillLimits[t_index - 2])
-        Rehash(t_array, false);  // a table that stays large is still correct
+    {
+        // A table that stays large is still correct; the removal stands.
+        Rehash(t_array, false);
+    }
     return true;
+}
+
+bool TQArrayFetchValueOnPath(TQArrayRef array, bool case_sensitive, TQSpan<TQNameRef> path, TQValueRef &r_value)
+{
+    return TQArrayFetchValueOnPath(array, case_sensitive, path.data, path.count, r_value);
+}
+
+bool TQArrayStoreValueOnPath(TQArrayRef array, bool case_sensitive, TQSpan<TQNameRef> path, TQValueRef value)
+{
+    return TQArrayStoreValueOnPath(array, case_sensitive, path.data, path.count, value);
+}
+
+bool TQArrayRemoveValueOnPath(TQArrayRef array, bool case_sensitive, TQSpan<TQNameRef> path)
+{
+    return TQArrayRemoveValueOnPath(array, case_sensitive, path.data, path.count);
+}
+
+bool TQArrayFetchValue(TQArrayRef array, bool case_sensitive, TQNameRef key, TQValueRef &r_value)
+{
+    return TQArrayFetchValueOnPath(array, case_sensitive, &key, 1, r_value);
+}
+
+bool TQArrayStoreValue(TQArrayRef array, bool case_sensitive, TQNameRef key, TQValueRef value)
+{
+    return TQArrayStoreValueOnPath(array, case_sensitive, &key, 1, value);
+}
+
+bool TQArrayRemoveValue(TQArrayRef array, bool case_sensitive, TQNameRef key)
+{
+    return TQArrayRemoveValueOnPath(array, case_sensitive, &key, 1);
+}
+
+bool TQArrayFetchValueAtIndex(TQArrayRef array, index_t index, TQValueRef &r_value)
+{
+    TQNameRef t_key = TQNameLookupIndex(index);
+    if (t_key == nullptr)
+        return false;
+    return TQArrayFetchValue(array, true, t_key, r_value);
+}
+
+bool TQArrayStoreValueAtIndex(TQArrayRef array, index_t index, TQValueRef value)
+{
+    TQNameRef t_key;
+    if (!TQNameCreateWithIndex(index, t_key))
+        return false;
+    bool t_success = TQArrayStoreValue(array, true, t_key, value);
+    TQValueRelease(t_key);
+    return t_success;
+}
+
+bool TQArrayRemoveValueAtIndex(TQArrayRef array, index_t index)
+{
+    TQNameRef t_key = TQNameLookupIndex(index);
+    if (t_key == nullptr)
+        return true;
+    return TQArrayRemoveValue(array, true, t_key);
 }
 
 bool TQArrayIterate(TQArrayRef array, uindex_t &x_cursor, TQNameRef &r_key, TQValueRef &r_value)
@@ -467,6 +616,54 @@ bool TQArrayIterate(TQArrayRef array, uindex_t &x_cursor, TQNameRef &r_key, TQVa
         }
     }
     return false;
+}
+
+bool TQArrayApply(TQArrayRef array, TQArrayApplyCallback callback, void *context)
+{
+    TQArrayRecord *t_array = Contents(array);
+    uindex_t t_capacity = Capacity(t_array);
+    uindex_t t_count = t_array->count;
+    uindex_t t_seen = 0;
+    for (uindex_t i = 0; i < t_capacity && t_seen < t_count; i++)
+    {
+        const Slot &t_entry = t_array->table[i];
+        if (!IsLive(t_entry))
+            continue;
+        t_seen++;
+        if (!callback(context, array, t_entry.key, t_entry.value))
+            return false;
+    }
+    return true;
+}
+
+bool TQArrayConvertToProperList(TQArrayRef array, TQProperListRef &r_list)
+{
+    TQProperListRef t_list;
+    if (!TQProperListCreateMutable(t_list))
+        return false;
+    uindex_t t_count = TQArrayGetCount(array);
+    for (uindex_t i = 1; i <= t_count; i++)
+    {
+        TQValueRef t_value;
+        // Indices past the largest index_t cannot be keys of a sequence.
+        if (i > uindex_t(INT32_MAX) || !TQArrayFetchValueAtIndex(array, index_t(i), t_value))
+        {
+            TQValueRelease(t_list);
+            r_list = nullptr;
+            return true;
+        }
+        if (!TQProperListPushElementOntoBack(t_list, t_value))
+        {
+            TQValueRelease(t_list);
+            return false;
+        }
+    }
+    if (!TQProperListCopyAndRelease(t_list, r_list))
+    {
+        TQValueRelease(t_list);
+        return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------

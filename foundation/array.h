@@ -2,6 +2,7 @@
 // Case sensitivity is chosen per operation, not per array.
 #pragma once
 
+#include "foundation/memory.h"
 #include "foundation/name.h"
 
 extern TQArrayRef kTQEmptyArray;
@@ -21,5 +22,31 @@ bool TQArrayFetchValue(TQArrayRef array, bool case_sensitive, TQNameRef key, TQV
 bool TQArrayStoreValue(TQArrayRef array, bool case_sensitive, TQNameRef key, TQValueRef value);
 bool TQArrayRemoveValue(TQArrayRef array, bool case_sensitive, TQNameRef key);
 
+// Path forms reach into nested arrays, one key per level. A store creates the
+// missing levels (and replaces a value that is not an array on the way); a
+// fetch through a value that is not an array finds nothing; a remove through
+// one removes nothing and succeeds.
+bool TQArrayFetchValueOnPath(TQArrayRef array, bool case_sensitive, const TQNameRef *path, uindex_t path_length, TQValueRef &r_value);
+bool TQArrayStoreValueOnPath(TQArrayRef array, bool case_sensitive, const TQNameRef *path, uindex_t path_length, TQValueRef value);
+bool TQArrayRemoveValueOnPath(TQArrayRef array, bool case_sensitive, const TQNameRef *path, uindex_t path_length);
+bool TQArrayFetchValueOnPath(TQArrayRef array, bool case_sensitive, TQSpan<TQNameRef> path, TQValueRef &r_value);
+bool TQArrayStoreValueOnPath(TQArrayRef array, bool case_sensitive, TQSpan<TQNameRef> path, TQValueRef value);
+bool TQArrayRemoveValueOnPath(TQArrayRef array, bool case_sensitive, TQSpan<TQNameRef> path);
+
+// Index forms: case-sensitive access under the key named by the index's
+// decimal text. Fetch and remove create no name.
+bool TQArrayFetchValueAtIndex(TQArrayRef array, index_t index, TQValueRef &r_value);
+bool TQArrayStoreValueAtIndex(TQArrayRef array, index_t index, TQValueRef value);
+bool TQArrayRemoveValueAtIndex(TQArrayRef array, index_t index);
+
 // Lends the next live entry in slot order; start with the cursor at 0.
 bool TQArrayIterate(TQArrayRef array, uindex_t &x_cursor, TQNameRef &r_key, TQValueRef &r_value);
+
+// Calls the callback for each entry in slot order with the array as given; a
+// false result stops the walk and makes the apply fail.
+typedef bool (*TQArrayApplyCallback)(void *context, TQArrayRef array, TQNameRef key, TQValueRef value);
+bool TQArrayApply(TQArrayRef array, TQArrayApplyCallback callback, void *context);
+
+// The values under the keys 1 to count as an immutable proper list. When the
+// array is no such sequence the result is true and r_list is null.
+bool TQArrayConvertToProperList(TQArrayRef array, TQProperListRef &r_list);

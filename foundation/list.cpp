@@ -104,6 +104,11 @@ bool TQListAppendNativeChars(TQListRef list, const char_t *chars, uindex_t count
 
 bool TQListAppendFormat(TQListRef list, const char *format, ...)
 {
+    // Like every append, the delimiter goes in first and stays if the
+    // element then fails.
+    TQListRecord *t_list = RecordOf(list);
+    if (!BeginElement(t_list))
+        return false;
     va_list t_args;
     va_start(t_args, format);
     TQStringRef t_element;
@@ -111,10 +116,15 @@ bool TQListAppendFormat(TQListRef list, const char *format, ...)
     va_end(t_args);
     if (!t_success)
         return false;
-    TQListRecord *t_list = RecordOf(list);
-    t_success = BeginElement(t_list) && TQStringAppend(t_list->text, t_element);
+    t_success = TQStringAppend(t_list->text, t_element);
     TQValueRelease(t_element);
     return t_success;
+}
+
+bool TQListAppendSubstring(TQListRef list, TQStringRef string, TQRange range)
+{
+    TQListRecord *t_list = RecordOf(list);
+    return BeginElement(t_list) && TQStringAppendFormat(t_list->text, "%*@", &range, string);
 }
 
 bool TQListCopyAsString(TQListRef list, TQStringRef &r_string)

@@ -14,7 +14,10 @@ bool TQListCreateMutableWithDelimiter(TQStringRef delimiter, TQListRef &r_list);
 bool TQListAppend(TQListRef list, TQValueRef element);
 bool TQListAppendNativeChars(TQListRef list, const char_t *chars, uindex_t count);
 bool TQListAppendFormat(TQListRef list, const char *format, ...);
+// The clamped range of the string, as one element.
+bool TQListAppendSubstring(TQListRef list, TQStringRef string, TQRange range);
 
+// The text as an immutable string; kTQEmptyString before the first append.
 bool TQListCopyAsString(TQListRef list, TQStringRef &r_string);
 bool TQListCopyAsStringAndRelease(TQListRef list, TQStringRef &r_string);
 bool TQListCopy(TQListRef list, TQListRef &r_copy);

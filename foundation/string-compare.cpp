@@ -3,9 +3,12 @@
 // through the code-point filter chains.
 #include "foundation/string-private.h"
 
+#include "foundation/locale.h"
 #include "foundation/memory.h"
 #include "foundation/unicode-filter.h"
+#include "foundation/unicode.h"
 
+#include <bit>
 #include <cstring>
 
 // Native case tables (ISO-8859-1): the pairs A-Z / a-z, 0xC0-0xD6 and
@@ -58,7 +61,10 @@ const uint8_t kTQNativeHasCaseSet[32] = {
 constexpr char_t kMicroSign = 0xB5;
 constexpr unichar_t kGreekSmallMu = 0x03BC;
 
-static inline bool IsCaseless(TQStringCompareOption option)
+namespace
+{
+
+inline bool IsCaseless(TQStringCompareOption option)
 {
     return option == kTQStringCompareCaseless || option == kTQStringCompareCaselessNormalized;
 }
@@ -74,57 +80,328 @@ struct Text
     {
         return native ? kTQUnicodeTextKindNative : kTQUnicodeTextKindUTF16;
     }
+
+    const char_t *bytes() const
+    {
+        return static_cast<const char_t *>(chars);
+    }
+
+    const unichar_t *units() const
+    {
+        return static_cast<const unichar_t *>(chars);
+    }
+
+    unichar_t unit(uindex_t index) const
+    {
+        return native ? TQStringNativeToUnit(bytes()[index]) : units()[index];
+    }
+
+    Text slice(uindex_t start, uindex_t end) const
+    {
+        if (native)
+            return Text{bytes() + start, end - start, true};
+        return Text{units() + start, end - start, false};
+    }
 };
 
-static Text TextOf(const TQStringRecord *record)
+Text TextOf(const TQStringRecord *record)
 {
     if (TQStringRecordIsNative(record))
         return Text{record->native_chars, record->length, true};
     return Text{record->chars, record->length, false};
 }
 
-static bool NativeCharsEqual(const char_t *left, const char_t *right, uindex_t count, bool caseless)
+// The clamped range of the string; r_start is where it begins.
+Text RangeOf(TQStringRef string, TQRange range, uindex_t &r_start)
+{
+    Text t_text = TextOf(TQStringRecordDirect(string));
+    uindex_t t_end;
+    TQRangeClamp(range, t_text.length, r_start, t_end);
+    return t_text.slice(r_start, t_end);
+}
+
+Text NativeText(const char *cstring)
+{
+    return Text{cstring, uindex_t(strlen(cstring)), true};
+}
+
+// ---- Native text, a machine word at a time ----
+
+using Word = uintptr_t;
+constexpr Word kOnes = ~Word(0) / 0xFF;
+constexpr Word kHighBits = kOnes * 0x80;
+constexpr bool kLittleEndian = std::endian::native == std::endian::little;
+
+inline Word LoadWord(const char_t *bytes)
+{
+    Word t_word;
+    memcpy(&t_word, bytes, sizeof(Word));
+    return t_word;
+}
+
+// ASCII letters lowered in a word of ASCII bytes: A-Z are the bytes that
+// reach the high bit when 0x3F is added but not when 0x25 is.
+inline Word LowerASCIIWord(Word word)
+{
+    Word t_upper = ((word + kOnes * (0x80 - 'A')) & ~(word + kOnes * (0x80 - 'Z' - 1))) & kHighBits;
+    return word | (t_upper >> 2);
+}
+
+inline bool NativeCharsEqualCaseless(const char_t *left, const char_t *right, uindex_t count)
+{
+    uindex_t i = 0;
+    for (; i + sizeof(Word) <= count; i += sizeof(Word))
+    {
+        Word t_left = LoadWord(left + i);
+        Word t_right = LoadWord(right + i);
+        if (t_left == t_right)
+            continue;
+        if (((t_left | t_right) & kHighBits) == 0)
+        {
+            if (LowerASCIIWord(t_left) != LowerASCIIWord(t_right))
+                return false;
+            continue;
+        }
+        for (uindex_t j = i; j < i + sizeof(Word); j++)
+            if (left[j] != right[j] && kTQNativeLowercaseTable[left[j]] != kTQNativeLowercaseTable[right[j]])
+                return false;
+    }
+    for (; i < count; i++)
+        if (left[i] != right[i] && kTQNativeLowercaseTable[left[i]] != kTQNativeLowercaseTable[right[i]])
+            return false;
+    return true;
+}
+
+inline bool NativeCharsEqual(const char_t *left, const char_t *right, uindex_t count, bool caseless)
 {
     if (count == 0)
         return true;
     if (!caseless)
         return memcmp(left, right, count) == 0;
-    for (uindex_t i = 0; i < count; i++)
+    return NativeCharsEqualCaseless(left, right, count);
+}
+
+inline bool NativeCharEqual(char_t left, char_t right, bool caseless)
+{
+    return left == right || (caseless && kTQNativeLowercaseTable[left] == kTQNativeLowercaseTable[right]);
+}
+
+// The first byte b in [from, to) with (b | 0x20) == key: both cases of a
+// native letter (the partners differ in bit 0x20 only), and a few others.
+const char_t *FindEitherCase(const char_t *from, const char_t *to, char_t key)
+{
+    if constexpr (kLittleEndian)
     {
-        if (left[i] != right[i] && kTQNativeLowercaseTable[left[i]] != kTQNativeLowercaseTable[right[i]])
-            return false;
+        Word t_key = kOnes * key;
+        while (to - from >= static_cast<ptrdiff_t>(sizeof(Word)))
+        {
+            Word t_word = (LoadWord(from) | (kOnes * 0x20)) ^ t_key;
+            Word t_zero = (t_word - kOnes) & ~t_word & kHighBits;
+            if (t_zero != 0)
+                return from + std::countr_zero(t_zero) / 8;
+            from += sizeof(Word);
+        }
     }
+    for (; from < to; from++)
+        if ((*from | 0x20) == key)
+            return from;
+    return nullptr;
+}
+
+// Native search (exact, or caseless through the lower table) of the needle
+// in the text, from the start; occurrences never overlap, so a caller that
+// goes on resumes after the match.
+class NativeSearch
+{
+public:
+    NativeSearch(const char_t *needle, uindex_t length, bool caseless)
+        : m_needle(needle), m_length(length), m_caseless(caseless), m_folded(nullptr)
+    {
+        if (!m_caseless)
+            return;
+        bool t_has_case = false;
+        for (uindex_t i = 0; i < length && !t_has_case; i++)
+            t_has_case = TQNativeCharHasCase(needle[i]);
+        if (!t_has_case)
+        {
+            m_caseless = false;
+            return;
+        }
+        // Folded once, when small enough.
+        if (length < sizeof(m_buffer))
+        {
+            for (uindex_t i = 0; i < length; i++)
+                m_buffer[i] = kTQNativeLowercaseTable[needle[i]];
+            m_folded = m_buffer;
+        }
+    }
+
+    bool matchesAt(const char_t *text) const
+    {
+        if (!m_caseless)
+            return memcmp(text, m_needle, m_length) == 0;
+        if (m_folded != nullptr)
+        {
+            for (uindex_t i = 0; i < m_length; i++)
+                if (kTQNativeLowercaseTable[text[i]] != m_folded[i])
+                    return false;
+            return true;
+        }
+        return NativeCharsEqualCaseless(text, m_needle, m_length);
+    }
+
+    // Offset of the first occurrence in the text.
+    bool first(const char_t *text, uindex_t length, uindex_t &r_offset) const
+    {
+        if (m_length == 0 || m_length > length)
+            return false;
+        // The first byte by memchr, then the rest: faster than memmem on
+        // ordinary text.
+        char_t t_first = m_caseless ? kTQNativeLowercaseTable[m_needle[0]] : m_needle[0];
+        const char_t *t_last = text + (length - m_length);
+        if (!m_caseless || !TQNativeCharHasCase(m_needle[0]))
+        {
+            for (const char_t *t_at = text; t_at <= t_last; t_at++)
+            {
+                t_at = static_cast<const char_t *>(memchr(t_at, t_first, size_t(t_last - t_at) + 1));
+                if (t_at == nullptr)
+                    return false;
+                if (matchesAt(t_at))
+                {
+                    r_offset = uindex_t(t_at - text);
+                    return true;
+                }
+            }
+            return false;
+        }
+        for (const char_t *t_at = text; t_at <= t_last; t_at++)
+        {
+            t_at = FindEitherCase(t_at, t_last + 1, t_first);
+            if (t_at == nullptr)
+                return false;
+            if (matchesAt(t_at))
+            {
+                r_offset = uindex_t(t_at - text);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Offset of the last occurrence, trying every start from the last possible one down.
+    bool last(const char_t *text, uindex_t length, uindex_t &r_offset) const
+    {
+        if (m_length == 0 || m_length > length)
+            return false;
+        for (uindex_t t_offset = length - m_length + 1; t_offset-- > 0;)
+        {
+            if (NativeCharEqual(text[t_offset], m_needle[0], m_caseless) && matchesAt(text + t_offset))
+            {
+                r_offset = t_offset;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    uindex_t count(const char_t *text, uindex_t length) const
+    {
+        uindex_t t_count = 0;
+        uindex_t t_offset = 0;
+        uindex_t t_found;
+        while (first(text + t_offset, length - t_offset, t_found))
+        {
+            t_count++;
+            t_offset += t_found + m_length;
+        }
+        return t_count;
+    }
+
+private:
+    const char_t *m_needle;
+    uindex_t m_length;
+    bool m_caseless;
+    const char_t *m_folded;
+    char_t m_buffer[64];
+};
+
+// ---- Exact comparison of units, whatever the storage ----
+
+bool UnitsEqualAt(const Text &text, uindex_t offset, const Text &other)
+{
+    if (text.native && other.native)
+        return memcmp(text.bytes() + offset, other.bytes(), other.length) == 0;
+    if (!text.native && !other.native)
+        return memcmp(text.units() + offset, other.units(), size_t(other.length) * sizeof(unichar_t)) == 0;
+    for (uindex_t i = 0; i < other.length; i++)
+        if (text.unit(offset + i) != other.unit(i))
+            return false;
     return true;
 }
 
+bool ExactFindFrom(const Text &text, const Text &needle, uindex_t from, uindex_t &r_offset)
+{
+    if (needle.length == 0 || needle.length > text.length)
+        return false;
+    uindex_t t_last = text.length - needle.length;
+    unichar_t t_first = needle.unit(0);
+    if (!text.native)
+    {
+        const unichar_t *t_units = text.units();
+        for (uindex_t t_offset = from; t_offset <= t_last; t_offset++)
+        {
+            if (t_units[t_offset] == t_first && UnitsEqualAt(text, t_offset, needle))
+            {
+                r_offset = t_offset;
+                return true;
+            }
+        }
+        return false;
+    }
+    for (uindex_t t_offset = from; t_offset <= t_last; t_offset++)
+    {
+        if (text.unit(t_offset) == t_first && UnitsEqualAt(text, t_offset, needle))
+        {
+            r_offset = t_offset;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ExactFindLast(const Text &text, const Text &needle, uindex_t &r_offset)
+{
+    if (needle.length == 0 || needle.length > text.length)
+        return false;
+    unichar_t t_first = needle.unit(0);
+    for (uindex_t t_offset = text.length - needle.length + 1; t_offset-- > 0;)
+    {
+        if (text.unit(t_offset) == t_first && UnitsEqualAt(text, t_offset, needle))
+        {
+            r_offset = t_offset;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Choosing the way ----
+
 // Equality of two texts once the shortcuts have had their say (the UTF-16
 // side of a mixed pair has passed the native test).
-static bool TextsEqual(const Text &left, const Text &right, TQStringCompareOption option)
+bool TextsEqual(const Text &left, const Text &right, TQStringCompareOption option)
 {
     if (left.native && right.native)
-        return left.length == right.length &&
-               NativeCharsEqual(static_cast<const char_t *>(left.chars), static_cast<const char_t *>(right.chars), left.length, IsCaseless(option));
+        return left.length == right.length && NativeCharsEqual(left.bytes(), right.bytes(), left.length, IsCaseless(option));
 
     if (left.native != right.native)
     {
         if (option == kTQStringCompareExact)
-        {
-            const Text &t_native = left.native ? left : right;
-            const Text &t_unicode = left.native ? right : left;
-            if (t_native.length != t_unicode.length)
-                return false;
-            const char_t *t_bytes = static_cast<const char_t *>(t_native.chars);
-            const unichar_t *t_units = static_cast<const unichar_t *>(t_unicode.chars);
-            for (uindex_t i = 0; i < t_native.length; i++)
-                if (TQStringNativeToUnit(t_bytes[i]) != t_units[i])
-                    return false;
-            return true;
-        }
+            return left.length == right.length && UnitsEqualAt(left, 0, right);
     }
     else
     {
-        if (left.length == right.length &&
-            memcmp(left.chars, right.chars, size_t(left.length) * sizeof(unichar_t)) == 0)
+        if (left.length == right.length && memcmp(left.chars, right.chars, size_t(left.length) * sizeof(unichar_t)) == 0)
             return true;
         if (option == kTQStringCompareExact)
             return false;
@@ -136,13 +413,306 @@ static bool TextsEqual(const Text &left, const Text &right, TQStringCompareOptio
     return t_result == 0;
 }
 
+enum class Route
+{
+    kNone,    // cannot match
+    kNative,  // both native: bytewise
+    kExact,   // unit by unit
+    kFilter,  // through the option's filter chains
+};
+
+// How a needle (prefix, suffix) given as a string (or null for native
+// characters) is looked for in a text. Rule 5 may turn the option exact.
+Route RouteFor(const Text &text, TQStringRef needle_string, const Text &needle, TQStringCompareOption &x_option)
+{
+    if (needle.length == 1 && needle.unit(0) <= 64)
+        x_option = kTQStringCompareExact;
+    if (text.native && needle.native)
+        return Route::kNative;
+    if (text.native && needle_string != nullptr && TQStringCantBeEqualToNative(needle_string, x_option))
+        return Route::kNone;
+    if (x_option == kTQStringCompareExact)
+        return Route::kExact;
+    return Route::kFilter;
+}
+
+// First occurrence of the needle in the text: its offset and the text's units it covers.
+bool FindIn(const Text &text, TQStringRef needle_string, const Text &needle, TQStringCompareOption option, TQRange &r_found)
+{
+    if (needle.length == 0 || text.length == 0)
+        return false;
+    uindex_t t_offset;
+    switch (RouteFor(text, needle_string, needle, option))
+    {
+        case Route::kNone:
+            return false;
+        case Route::kNative:
+            if (!NativeSearch(needle.bytes(), needle.length, IsCaseless(option)).first(text.bytes(), text.length, t_offset))
+                return false;
+            r_found = TQRangeMake(t_offset, needle.length);
+            return true;
+        case Route::kExact:
+            if (!ExactFindFrom(text, needle, 0, t_offset))
+                return false;
+            r_found = TQRangeMake(t_offset, needle.length);
+            return true;
+        case Route::kFilter:
+            return TQUnicodeFind(text.chars, text.length, text.kind(), needle.chars, needle.length, needle.kind(), option, r_found);
+    }
+    return false;
+}
+
+bool FirstIndexIn(const Text &text, TQStringRef needle_string, const Text &needle, TQStringCompareOption option, uindex_t &r_index)
+{
+    if (needle.length == 0 || text.length == 0)
+        return false;
+    switch (RouteFor(text, needle_string, needle, option))
+    {
+        case Route::kNone:
+            return false;
+        case Route::kNative:
+            return NativeSearch(needle.bytes(), needle.length, IsCaseless(option)).first(text.bytes(), text.length, r_index);
+        case Route::kExact:
+            return ExactFindFrom(text, needle, 0, r_index);
+        case Route::kFilter:
+            return TQUnicodeFirstIndexOf(text.chars, text.length, text.kind(), needle.chars, needle.length, needle.kind(), option, r_index);
+    }
+    return false;
+}
+
+bool LastIndexIn(const Text &text, TQStringRef needle_string, const Text &needle, TQStringCompareOption option, uindex_t &r_index)
+{
+    if (needle.length == 0 || text.length == 0)
+        return false;
+    switch (RouteFor(text, needle_string, needle, option))
+    {
+        case Route::kNone:
+            return false;
+        case Route::kNative:
+            return NativeSearch(needle.bytes(), needle.length, IsCaseless(option)).last(text.bytes(), text.length, r_index);
+        case Route::kExact:
+            return ExactFindLast(text, needle, r_index);
+        case Route::kFilter:
+            return TQUnicodeLastIndexOf(text.chars, text.length, text.kind(), needle.chars, needle.length, needle.kind(), option, r_index);
+    }
+    return false;
+}
+
+// Whether the text begins (ends, when at_end) with the whole of the other
+// text; r_length is the number of the text's units it covered.
+bool EndMatches(const Text &text, TQStringRef other_string, const Text &other, TQStringCompareOption option, bool at_end, uindex_t &r_length)
+{
+    if (other.length == 0)
+    {
+        r_length = 0;
+        return true;
+    }
+    if (text.length == 0)
+        return false;
+    switch (RouteFor(text, other_string, other, option))
+    {
+        case Route::kNone:
+            return false;
+        case Route::kNative:
+        case Route::kExact:
+            if (other.length > text.length)
+                return false;
+            if (text.native && other.native)
+            {
+                const char_t *t_at = text.bytes() + (at_end ? text.length - other.length : 0);
+                if (!NativeCharsEqual(t_at, other.bytes(), other.length, IsCaseless(option)))
+                    return false;
+            }
+            else if (!UnitsEqualAt(text, at_end ? text.length - other.length : 0, other))
+                return false;
+            r_length = other.length;
+            return true;
+        case Route::kFilter:
+            if (at_end)
+                return TQUnicodeEndsWith(text.chars, text.length, text.kind(), other.chars, other.length, other.kind(), option, r_length);
+            return TQUnicodeBeginsWith(text.chars, text.length, text.kind(), other.chars, other.length, other.kind(), option, r_length);
+    }
+    return false;
+}
+
+// Units of the text (from its start, or from its end) that match the other
+// text; true when all of the other matched.
+bool Shared(const Text &text, const Text &other, TQStringCompareOption option, bool from_end, uindex_t &r_length)
+{
+    r_length = 0;
+    if (other.length == 0)
+        return true;
+    if (text.length == 0)
+        return false;
+    if ((text.native && other.native) || option == kTQStringCompareExact)
+    {
+        bool t_caseless = text.native && other.native && IsCaseless(option);
+        uindex_t t_limit = text.length < other.length ? text.length : other.length;
+        uindex_t t_count = 0;
+        while (t_count < t_limit)
+        {
+            uindex_t t_at = from_end ? text.length - 1 - t_count : t_count;
+            uindex_t t_other_at = from_end ? other.length - 1 - t_count : t_count;
+            bool t_equal = t_caseless ? NativeCharEqual(text.bytes()[t_at], other.bytes()[t_other_at], true)
+                                      : text.unit(t_at) == other.unit(t_other_at);
+            if (!t_equal)
+                break;
+            t_count++;
+        }
+        r_length = t_count;
+        return t_count == other.length;
+    }
+    uindex_t t_length, t_other_length;
+    bool t_done = from_end ? TQUnicodeSharedSuffix(text.chars, text.length, text.kind(), other.chars, other.length, other.kind(), option, t_length, t_other_length)
+                           : TQUnicodeSharedPrefix(text.chars, text.length, text.kind(), other.chars, other.length, other.kind(), option, t_length, t_other_length);
+    if (!t_done)
+        return false;
+    r_length = t_length;
+    return t_other_length == other.length;
+}
+
+// ---- Characters ----
+
+// The code point's native byte, when it has one.
+bool NativeCharOf(codepoint_t codepoint, char_t &r_char)
+{
+    if (codepoint > 0xFFFF)
+        return false;
+    return TQStringUnitToNative(static_cast<unichar_t>(codepoint), r_char);
+}
+
+// Whether the unit sequence at offset spells the code point exactly.
+inline bool CodepointAt(const unichar_t *units, uindex_t length, uindex_t offset, codepoint_t codepoint)
+{
+    if (codepoint < 0x10000)
+        return units[offset] == codepoint;
+    return offset + 1 < length && units[offset] == ((codepoint - 0x10000) >> 10) + 0xD800 &&
+           units[offset + 1] == ((codepoint & 0x3FF) | 0xDC00);
+}
+
+enum class CharScan
+{
+    kFirst,
+    kLast,
+    kCount,
+};
+
+// The character search over a text; r_result is the offset found, or the count.
+bool ScanForChar(const Text &text, codepoint_t codepoint, TQStringCompareOption option, CharScan scan, uindex_t &r_result)
+{
+    if (codepoint <= 64)
+        option = kTQStringCompareExact;
+    uindex_t t_count = 0;
+
+    if (text.native)
+    {
+        char_t t_char;
+        if (!NativeCharOf(codepoint, t_char))
+            return scan == CharScan::kCount ? (r_result = 0, true) : false;
+        const char_t *t_bytes = text.bytes();
+        bool t_caseless = IsCaseless(option) && TQNativeCharHasCase(t_char);
+        char_t t_lower = kTQNativeLowercaseTable[t_char];
+        switch (scan)
+        {
+            case CharScan::kFirst:
+            {
+                const char_t *t_found;
+                if (!t_caseless)
+                    t_found = static_cast<const char_t *>(memchr(t_bytes, t_char, text.length));
+                else
+                {
+                    t_found = nullptr;
+                    for (const char_t *t_at = t_bytes; t_at < t_bytes + text.length; t_at++)
+                    {
+                        t_at = FindEitherCase(t_at, t_bytes + text.length, t_lower);
+                        if (t_at == nullptr)
+                            break;
+                        if (kTQNativeLowercaseTable[*t_at] == t_lower)
+                        {
+                            t_found = t_at;
+                            break;
+                        }
+                    }
+                }
+                if (t_found == nullptr)
+                    return false;
+                r_result = uindex_t(t_found - t_bytes);
+                return true;
+            }
+            case CharScan::kLast:
+                for (uindex_t i = text.length; i-- > 0;)
+                    if (t_bytes[i] == t_char || (t_caseless && kTQNativeLowercaseTable[t_bytes[i]] == t_lower))
+                    {
+                        r_result = i;
+                        return true;
+                    }
+                return false;
+            case CharScan::kCount:
+                for (uindex_t i = 0; i < text.length; i++)
+                    if (t_bytes[i] == t_char || (t_caseless && kTQNativeLowercaseTable[t_bytes[i]] == t_lower))
+                        t_count++;
+                r_result = t_count;
+                return true;
+        }
+        return false;
+    }
+
+    if (option == kTQStringCompareExact)
+    {
+        const unichar_t *t_units = text.units();
+        switch (scan)
+        {
+            case CharScan::kFirst:
+                for (uindex_t i = 0; i < text.length; i++)
+                    if (CodepointAt(t_units, text.length, i, codepoint))
+                    {
+                        r_result = i;
+                        return true;
+                    }
+                return false;
+            case CharScan::kLast:
+                for (uindex_t i = text.length; i-- > 0;)
+                    if (CodepointAt(t_units, text.length, i, codepoint))
+                    {
+                        r_result = i;
+                        return true;
+                    }
+                return false;
+            case CharScan::kCount:
+                for (uindex_t i = 0; i < text.length; i++)
+                    if (CodepointAt(t_units, text.length, i, codepoint))
+                        t_count++;
+                r_result = t_count;
+                return true;
+        }
+        return false;
+    }
+
+    switch (scan)
+    {
+        case CharScan::kFirst:
+            return TQUnicodeFirstIndexOfChar(text.chars, text.length, text.kind(), codepoint, option, r_result);
+        case CharScan::kLast:
+            return TQUnicodeLastIndexOfChar(text.chars, text.length, text.kind(), codepoint, option, r_result);
+        case CharScan::kCount:
+            if (!TQUnicodeCountChar(text.chars, text.length, text.kind(), codepoint, option, r_result))
+                r_result = 0;
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- Equality and order ----
+
 bool TQStringCantBeEqualToNative(TQStringRef string, TQStringCompareOption option)
 {
     TQStringRecord *t_record = TQStringRecordDirect(string);
     if (TQStringRecordIsNative(t_record))
         return false;
 
-    TQStringComputeAttributes(string);
+    TQStringComputeAttributes(t_record);
     uint32_t t_flags = TQStringGetLowFlags(t_record);
     if ((t_flags & kTQStringFlagCanBeNative) != 0)
         return false;
@@ -175,6 +745,9 @@ bool TQStringIsEqualTo(TQStringRef string, TQStringRef other, TQStringCompareOpt
 
     bool t_left_native = TQStringRecordIsNative(t_left);
     bool t_right_native = TQStringRecordIsNative(t_right);
+    if (t_left_native && t_right_native)
+        return t_left->length == t_right->length &&
+               NativeCharsEqual(t_left->native_chars, t_right->native_chars, t_left->length, IsCaseless(option));
     if (t_left_native != t_right_native)
     {
         TQStringRecord *t_unicode = t_left_native ? t_right : t_left;
@@ -183,6 +756,28 @@ bool TQStringIsEqualTo(TQStringRef string, TQStringRef other, TQStringCompareOpt
         option = MixedOption(t_unicode, option);
     }
     return TextsEqual(TextOf(t_left), TextOf(t_right), option);
+}
+
+bool TQStringSubstringIsEqualTo(TQStringRef string, TQRange range, TQStringRef other, TQStringCompareOption option)
+{
+    uindex_t t_start;
+    Text t_text = RangeOf(string, range, t_start);
+    TQStringRecord *t_other = TQStringRecordDirect(other);
+    if (t_text.length == 0 || t_other->length == 0)
+        return t_text.length == t_other->length;
+    if (t_text.native && !TQStringRecordIsNative(t_other) && TQStringCantBeEqualToNative(t_other, option))
+        return false;
+    return TextsEqual(t_text, TextOf(t_other), option);
+}
+
+bool TQStringSubstringIsEqualToSubstring(TQStringRef string, TQRange range, TQStringRef other, TQRange other_range, TQStringCompareOption option)
+{
+    uindex_t t_start, t_other_start;
+    Text t_text = RangeOf(string, range, t_start);
+    Text t_other = RangeOf(other, other_range, t_other_start);
+    if (t_text.length == 0 || t_other.length == 0)
+        return t_text.length == t_other.length;
+    return TextsEqual(t_text, t_other, option);
 }
 
 bool TQStringIsEqualToNativeChars(TQStringRef string, const char_t *chars, uindex_t count, TQStringCompareOption option)
@@ -201,6 +796,20 @@ bool TQStringIsEqualToNativeChars(TQStringRef string, const char_t *chars, uinde
 bool TQStringIsEqualToCString(TQStringRef string, const char *cstring, TQStringCompareOption option)
 {
     return TQStringIsEqualToNativeChars(string, reinterpret_cast<const char_t *>(cstring), uindex_t(strlen(cstring)), option);
+}
+
+bool TQStringSubstringIsEqualToNativeChars(TQStringRef string, TQRange range, const char_t *chars, uindex_t count, TQStringCompareOption option)
+{
+    uindex_t t_start;
+    Text t_text = RangeOf(string, range, t_start);
+    if (t_text.length == 0 || count == 0)
+        return t_text.length == count;
+    return TextsEqual(t_text, Text{chars, count, true}, option);
+}
+
+bool TQStringSubstringIsEqualToCString(TQStringRef string, TQRange range, const char *cstring, TQStringCompareOption option)
+{
+    return TQStringSubstringIsEqualToNativeChars(string, range, reinterpret_cast<const char_t *>(cstring), uindex_t(strlen(cstring)), option);
 }
 
 int32_t TQStringCompareTo(TQStringRef string, TQStringRef other, TQStringCompareOption option)
@@ -232,6 +841,181 @@ int32_t TQStringCompareTo(TQStringRef string, TQStringRef other, TQStringCompare
     return t_result;
 }
 
+// ---- Prefixes and suffixes ----
+
+bool TQStringBeginsWith(TQStringRef string, TQStringRef prefix, TQStringCompareOption option, uindex_t *r_length)
+{
+    uindex_t t_length;
+    if (!EndMatches(TextOf(TQStringRecordDirect(string)), prefix, TextOf(TQStringRecordDirect(prefix)), option, false, t_length))
+        return false;
+    if (r_length != nullptr)
+        *r_length = t_length;
+    return true;
+}
+
+bool TQStringEndsWith(TQStringRef string, TQStringRef suffix, TQStringCompareOption option, uindex_t *r_length)
+{
+    uindex_t t_length;
+    if (!EndMatches(TextOf(TQStringRecordDirect(string)), suffix, TextOf(TQStringRecordDirect(suffix)), option, true, t_length))
+        return false;
+    if (r_length != nullptr)
+        *r_length = t_length;
+    return true;
+}
+
+bool TQStringBeginsWithCString(TQStringRef string, const char *prefix, TQStringCompareOption option)
+{
+    uindex_t t_length;
+    return EndMatches(TextOf(TQStringRecordDirect(string)), nullptr, NativeText(prefix), option, false, t_length);
+}
+
+bool TQStringEndsWithCString(TQStringRef string, const char *suffix, TQStringCompareOption option)
+{
+    uindex_t t_length;
+    return EndMatches(TextOf(TQStringRecordDirect(string)), nullptr, NativeText(suffix), option, true, t_length);
+}
+
+bool TQStringSharedPrefix(TQStringRef string, TQRange range, TQStringRef other, TQStringCompareOption option, uindex_t &r_length)
+{
+    uindex_t t_start;
+    return Shared(RangeOf(string, range, t_start), TextOf(TQStringRecordDirect(other)), option, false, r_length);
+}
+
+bool TQStringSharedSuffix(TQStringRef string, TQRange range, TQStringRef other, TQStringCompareOption option, uindex_t &r_length)
+{
+    uindex_t t_start;
+    return Shared(RangeOf(string, range, t_start), TextOf(TQStringRecordDirect(other)), option, true, r_length);
+}
+
+// ---- Search ----
+
+bool TQStringContains(TQStringRef string, TQStringRef needle, TQStringCompareOption option)
+{
+    uindex_t t_index;
+    return FirstIndexIn(TextOf(TQStringRecordDirect(string)), needle, TextOf(TQStringRecordDirect(needle)), option, t_index);
+}
+
+bool TQStringSubstringContains(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option)
+{
+    uindex_t t_index;
+    return TQStringFirstIndexOfStringInRange(string, needle, range, option, t_index);
+}
+
+bool TQStringFirstIndexOfStringInRange(TQStringRef string, TQStringRef needle, TQRange range, TQStringCompareOption option, uindex_t &r_index)
+{
+    uindex_t t_start, t_index;
+    Text t_text = RangeOf(string, range, t_start);
+    if (!FirstIndexIn(t_text, needle, TextOf(TQStringRecordDirect(needle)), option, t_index))
+        return false;
+    r_index = t_start + t_index;
+    return true;
+}
+
+bool TQStringFirstIndexOf(TQStringRef string, TQStringRef needle, uindex_t after, TQStringCompareOption option, uindex_t &r_index)
+{
+    return TQStringFirstIndexOfStringInRange(string, needle, TQRangeMake(after, 0xFFFFFFFFu), option, r_index);
+}
+
+bool TQStringLastIndexOfStringInRange(TQStringRef string, TQStringRef needle, TQRange range, TQStringCompareOption option, uindex_t &r_index)
+{
+    uindex_t t_start, t_index;
+    Text t_text = RangeOf(string, range, t_start);
+    if (!LastIndexIn(t_text, needle, TextOf(TQStringRecordDirect(needle)), option, t_index))
+        return false;
+    r_index = t_start + t_index;
+    return true;
+}
+
+bool TQStringLastIndexOf(TQStringRef string, TQStringRef needle, uindex_t before, TQStringCompareOption option, uindex_t &r_index)
+{
+    return TQStringLastIndexOfStringInRange(string, needle, TQRangeMake(0, before), option, r_index);
+}
+
+bool TQStringFind(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option, TQRange &r_found)
+{
+    uindex_t t_start;
+    Text t_text = RangeOf(string, range, t_start);
+    TQRange t_found;
+    if (!FindIn(t_text, needle, TextOf(TQStringRecordDirect(needle)), option, t_found))
+        return false;
+    r_found = TQRangeMake(t_start + t_found.start, t_found.count);
+    return true;
+}
+
+bool TQStringFirstIndexOfCharInRange(TQStringRef string, codepoint_t needle, TQRange range, TQStringCompareOption option, uindex_t &r_index)
+{
+    uindex_t t_start, t_index;
+    Text t_text = RangeOf(string, range, t_start);
+    if (!ScanForChar(t_text, needle, option, CharScan::kFirst, t_index))
+        return false;
+    r_index = t_start + t_index;
+    return true;
+}
+
+bool TQStringFirstIndexOfChar(TQStringRef string, codepoint_t needle, uindex_t after, TQStringCompareOption option, uindex_t &r_index)
+{
+    return TQStringFirstIndexOfCharInRange(string, needle, TQRangeMake(after, 0xFFFFFFFFu), option, r_index);
+}
+
+bool TQStringLastIndexOfChar(TQStringRef string, codepoint_t needle, uindex_t before, TQStringCompareOption option, uindex_t &r_index)
+{
+    uindex_t t_start;
+    Text t_text = RangeOf(string, TQRangeMake(0, before), t_start);
+    return ScanForChar(t_text, needle, option, CharScan::kLast, r_index);
+}
+
+uindex_t TQStringCountChar(TQStringRef string, TQRange range, codepoint_t needle, TQStringCompareOption option)
+{
+    uindex_t t_start, t_count;
+    Text t_text = RangeOf(string, range, t_start);
+    if (!ScanForChar(t_text, needle, option, CharScan::kCount, t_count))
+        return 0;
+    return t_count;
+}
+
+uindex_t TQStringCount(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option)
+{
+    uindex_t t_start;
+    Text t_text = RangeOf(string, range, t_start);
+    Text t_needle = TextOf(TQStringRecordDirect(needle));
+    if (t_needle.length == 0 || t_text.length == 0)
+        return 0;
+    uindex_t t_count = 0;
+    switch (RouteFor(t_text, needle, t_needle, option))
+    {
+        case Route::kNone:
+            return 0;
+        case Route::kNative:
+            return NativeSearch(t_needle.bytes(), t_needle.length, IsCaseless(option)).count(t_text.bytes(), t_text.length);
+        case Route::kExact:
+        {
+            uindex_t t_from = 0;
+            uindex_t t_offset;
+            while (ExactFindFrom(t_text, t_needle, t_from, t_offset))
+            {
+                t_count++;
+                t_from = t_offset + t_needle.length;
+            }
+            return t_count;
+        }
+        case Route::kFilter:
+            if (!TQUnicodeCount(t_text.chars, t_text.length, t_text.kind(), t_needle.chars, t_needle.length, t_needle.kind(), option, t_count))
+                return 0;
+            return t_count;
+    }
+    return 0;
+}
+
+bool TQStringWildcardMatch(TQStringRef string, TQRange range, TQStringRef pattern, TQStringCompareOption option)
+{
+    uindex_t t_start;
+    Text t_text = RangeOf(string, range, t_start);
+    Text t_pattern = TextOf(TQStringRecordDirect(pattern));
+    return TQUnicodeWildcardMatch(t_text.chars, t_text.length, t_text.kind(), t_pattern.chars, t_pattern.length, t_pattern.kind(), option);
+}
+
+// ---- Hash ----
+
 uint32_t TQStringHash(TQStringRef string, TQStringCompareOption option)
 {
     TQStringRecord *t_record = TQStringRecordDirect(string);
@@ -261,4 +1045,98 @@ uint32_t TQStringHash(TQStringRef string, TQStringCompareOption option)
     if (!TQUnicodeHash(t_record->chars, t_record->length, kTQUnicodeTextKindUTF16, option, t_hash))
         return TQHashChars(t_record->chars, t_record->length);
     return t_hash;
+}
+
+// ---- Case ----
+
+namespace
+{
+
+constexpr uint32_t kStorageBits = kTQStringFlagIndirect | kTQStringFlagMutable;
+// Everything a change to UTF-16 text can make stale; the attributes are
+// worked out again when next asked for.
+constexpr uint32_t kAttributeBits = kTQStringFlagBasic | kTQStringFlagAttributesKnown | kTQStringFlagTrivial |
+                                    kTQStringFlagNumericCached | kTQStringFlagCanBeNative;
+
+// The mutable string made direct, or null.
+TQStringRecord *DirectMutable(TQStringRef string)
+{
+    TQStringRecord *t_record = TQStringRecordOf(string);
+    if ((t_record->flags & kTQStringFlagMutable) == 0)
+        return nullptr;
+    if (TQStringRecordIsIndirect(t_record) && !TQStringResolveIndirect(t_record))
+        return nullptr;
+    return t_record;
+}
+
+void MapNative(TQStringRecord *record, const char_t *table)
+{
+    for (uindex_t i = 0; i < record->length; i++)
+        record->native_chars[i] = table[record->native_chars[i]];
+    TQStringSetLowFlags(record, (TQStringGetLowFlags(record) & kStorageBits) | kTQStringNativeFlags);
+}
+
+using UnicodeMapping = bool (*)(TQLocaleRef, const unichar_t *, uindex_t, unichar_t *&, uindex_t &);
+
+// Replaces the UTF-16 text by the mapping's result; the string keeps its
+// text when the mapping fails.
+bool MapUnicode(TQStringRecord *record, TQLocaleRef locale, UnicodeMapping mapping)
+{
+    unichar_t *t_chars;
+    uindex_t t_count;
+    if (!mapping(locale, record->chars, record->length, t_chars, t_count))
+        return false;
+    // The buffer is always followed by a NUL unit.
+    unichar_t *t_buffer;
+    if (!TQMemoryReallocate(t_chars, (size_t(t_count) + 1) * sizeof(unichar_t), t_buffer))
+    {
+        TQMemoryDeallocate(t_chars);
+        return false;
+    }
+    t_buffer[t_count] = 0;
+    TQMemoryDeallocate(record->chars);
+    record->chars = t_buffer;
+    record->length = t_count;
+    record->capacity = t_count;
+    record->flags &= ~kAttributeBits;
+    return true;
+}
+
+bool FoldMapping(TQLocaleRef, const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count)
+{
+    return TQUnicodeFold(chars, count, r_chars, r_count);
+}
+
+bool ChangeCase(TQStringRef string, TQLocaleRef locale, const char_t *native_table, UnicodeMapping mapping)
+{
+    TQStringRecord *t_record = DirectMutable(string);
+    if (t_record == nullptr)
+        return false;
+    if (TQStringRecordIsNative(t_record))
+    {
+        MapNative(t_record, native_table);
+        return true;
+    }
+    if (t_record->length == 0)
+        return true;
+    return MapUnicode(t_record, locale != nullptr ? locale : kTQDefaultLocale, mapping);
+}
+
+}  // namespace
+
+bool TQStringFold(TQStringRef string, TQStringCompareOption option)
+{
+    if (!IsCaseless(option))
+        return true;
+    return ChangeCase(string, nullptr, kTQNativeLowercaseTable, FoldMapping);
+}
+
+bool TQStringLowercase(TQStringRef string, TQLocaleRef locale)
+{
+    return ChangeCase(string, locale, kTQNativeLowercaseTable, TQUnicodeLowercase);
+}
+
+bool TQStringUppercase(TQStringRef string, TQLocaleRef locale)
+{
+    return ChangeCase(string, locale, kTQNativeUppercaseTable, TQUnicodeUppercase);
 }

@@ -109,7 +109,6 @@ inline bool TQNativeCharHasCase(char_t native_char)
 }
 
 // A UTF-16 string that cannot match native text under the option.
-bool TQStringCantBeEqualToNative(TQStringRef string, TQStringCompareOption option);
 
 // The system character set and its converters (opened at string start-up).
 enum TQStringSysConverter : uint32_t

@@ -671,18 +671,21 @@ bool TQStringCanBeNative(TQStringRef string)
     return TQStringRecordIsNative(t_record) || (t_record->flags & kTQStringFlagCanBeNative) != 0;
 }
 
+// Text whose every unit has a native form is one code point and one character
+// per unit, so a set can-be-native bit answers both tests even when a copy
+// carried it over without the other attribute bits.
 bool TQStringIsTrivial(TQStringRef string)
 {
     TQStringComputeAttributes(string);
     TQStringRecord *t_record = TQStringRecordDirect(string);
-    return TQStringRecordIsNative(t_record) || (t_record->flags & kTQStringFlagTrivial) != 0;
+    return TQStringRecordIsNative(t_record) || (t_record->flags & (kTQStringFlagTrivial | kTQStringFlagCanBeNative)) != 0;
 }
 
 bool TQStringIsBasic(TQStringRef string)
 {
     TQStringComputeAttributes(string);
     TQStringRecord *t_record = TQStringRecordDirect(string);
-    return TQStringRecordIsNative(t_record) || (t_record->flags & kTQStringFlagBasic) != 0;
+    return TQStringRecordIsNative(t_record) || (t_record->flags & (kTQStringFlagBasic | kTQStringFlagCanBeNative)) != 0;
 }
 
 unichar_t TQStringGetCharAtIndex(TQStringRef string, uindex_t index)

@@ -79,19 +79,84 @@ uindex_t TQStringCodepointToSurrogates(codepoint_t codepoint, unichar_t *r_units
 bool TQStringSetNumericValue(TQStringRef string, double value);
 bool TQStringGetNumericValue(TQStringRef string, double &r_value);
 
-// Comparison and hashing under a comparison option.
+// Comparison and hashing under a comparison option. Indices given back count
+// code units of the searched string from its start.
 bool TQStringIsEqualTo(TQStringRef string, TQStringRef other, TQStringCompareOption option);
+bool TQStringSubstringIsEqualTo(TQStringRef string, TQRange range, TQStringRef other, TQStringCompareOption option);
+bool TQStringSubstringIsEqualToSubstring(TQStringRef string, TQRange range, TQStringRef other, TQRange other_range, TQStringCompareOption option);
 bool TQStringIsEqualToNativeChars(TQStringRef string, const char_t *chars, uindex_t count, TQStringCompareOption option);
 bool TQStringIsEqualToCString(TQStringRef string, const char *cstring, TQStringCompareOption option);
+bool TQStringSubstringIsEqualToNativeChars(TQStringRef string, TQRange range, const char_t *chars, uindex_t count, TQStringCompareOption option);
+bool TQStringSubstringIsEqualToCString(TQStringRef string, TQRange range, const char *cstring, TQStringCompareOption option);
 int32_t TQStringCompareTo(TQStringRef string, TQStringRef other, TQStringCompareOption option);
-uint32_t TQStringHash(TQStringRef string, TQStringCompareOption option);
+bool TQStringCantBeEqualToNative(TQStringRef string, TQStringCompareOption option);
 
-// Changes to mutable strings.
+// Prefixes and suffixes; the optional out length counts the string's units that matched.
+bool TQStringBeginsWith(TQStringRef string, TQStringRef prefix, TQStringCompareOption option, uindex_t *r_length = nullptr);
+bool TQStringEndsWith(TQStringRef string, TQStringRef suffix, TQStringCompareOption option, uindex_t *r_length = nullptr);
+bool TQStringBeginsWithCString(TQStringRef string, const char *prefix, TQStringCompareOption option);
+bool TQStringEndsWithCString(TQStringRef string, const char *suffix, TQStringCompareOption option);
+bool TQStringSharedPrefix(TQStringRef string, TQRange range, TQStringRef other, TQStringCompareOption option, uindex_t &r_length);
+bool TQStringSharedSuffix(TQStringRef string, TQRange range, TQStringRef other, TQStringCompareOption option, uindex_t &r_length);
+
+// Search.
+bool TQStringContains(TQStringRef string, TQStringRef needle, TQStringCompareOption option);
+bool TQStringSubstringContains(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option);
+bool TQStringFirstIndexOfStringInRange(TQStringRef string, TQStringRef needle, TQRange range, TQStringCompareOption option, uindex_t &r_index);
+bool TQStringFirstIndexOf(TQStringRef string, TQStringRef needle, uindex_t after, TQStringCompareOption option, uindex_t &r_index);
+bool TQStringLastIndexOfStringInRange(TQStringRef string, TQStringRef needle, TQRange range, TQStringCompareOption option, uindex_t &r_index);
+bool TQStringLastIndexOf(TQStringRef string, TQStringRef needle, uindex_t before, TQStringCompareOption option, uindex_t &r_index);
+bool TQStringFind(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option, TQRange &r_found);
+bool TQStringFirstIndexOfCharInRange(TQStringRef string, codepoint_t needle, TQRange range, TQStringCompareOption option, uindex_t &r_index);
+bool TQStringFirstIndexOfChar(TQStringRef string, codepoint_t needle, uindex_t after, TQStringCompareOption option, uindex_t &r_index);
+bool TQStringLastIndexOfChar(TQStringRef string, codepoint_t needle, uindex_t before, TQStringCompareOption option, uindex_t &r_index);
+uindex_t TQStringCountChar(TQStringRef string, TQRange range, codepoint_t needle, TQStringCompareOption option);
+uindex_t TQStringCount(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option);
+bool TQStringWildcardMatch(TQStringRef string, TQRange range, TQStringRef pattern, TQStringCompareOption option);
+
+// Hash and case. The case operations change a mutable string in place.
+uint32_t TQStringHash(TQStringRef string, TQStringCompareOption option);
+struct TQLocale;
+typedef TQLocale *TQLocaleRef;
+bool TQStringFold(TQStringRef string, TQStringCompareOption option);
+bool TQStringLowercase(TQStringRef string, TQLocaleRef locale);
+bool TQStringUppercase(TQStringRef string, TQLocaleRef locale);
+
+// Changes to mutable strings. An insertion index beyond the length means the end.
+bool TQStringAppendChars(TQStringRef string, const unichar_t *chars, uindex_t count);
+bool TQStringAppendNativeChars(TQStringRef string, const char_t *chars, uindex_t count);
+bool TQStringAppendChar(TQStringRef string, unichar_t unit);
+bool TQStringAppendNativeChar(TQStringRef string, char_t native_char);
+bool TQStringAppendCodepoint(TQStringRef string, codepoint_t codepoint);
 bool TQStringAppend(TQStringRef string, TQStringRef suffix);
 bool TQStringAppendSubstring(TQStringRef string, TQStringRef suffix, TQRange range);
-bool TQStringAppendNativeChars(TQStringRef string, const char_t *chars, uindex_t count);
-bool TQStringAppendChars(TQStringRef string, const unichar_t *chars, uindex_t count);
-bool TQStringAppendChar(TQStringRef string, unichar_t unit);
+bool TQStringPrependChars(TQStringRef string, const unichar_t *chars, uindex_t count);
+bool TQStringPrependNativeChars(TQStringRef string, const char_t *chars, uindex_t count);
+bool TQStringPrependChar(TQStringRef string, unichar_t unit);
+bool TQStringPrependNativeChar(TQStringRef string, char_t native_char);
+bool TQStringPrependCodepoint(TQStringRef string, codepoint_t codepoint);
+bool TQStringPrepend(TQStringRef string, TQStringRef prefix);
+bool TQStringPrependSubstring(TQStringRef string, TQStringRef prefix, TQRange range);
+bool TQStringInsertChars(TQStringRef string, uindex_t index, const unichar_t *chars, uindex_t count);
+bool TQStringInsertNativeChars(TQStringRef string, uindex_t index, const char_t *chars, uindex_t count);
+bool TQStringInsertChar(TQStringRef string, uindex_t index, unichar_t unit);
+bool TQStringInsertNativeChar(TQStringRef string, uindex_t index, char_t native_char);
+bool TQStringInsertCodepoint(TQStringRef string, uindex_t index, codepoint_t codepoint);
+bool TQStringInsert(TQStringRef string, uindex_t index, TQStringRef other);
+bool TQStringInsertSubstring(TQStringRef string, uindex_t index, TQStringRef other, TQRange range);
+bool TQStringRemove(TQStringRef string, TQRange range);
+bool TQStringSubstring(TQStringRef string, TQRange range);
+bool TQStringReplace(TQStringRef string, TQRange range, TQStringRef replacement);
+bool TQStringPad(TQStringRef string, uindex_t index, uindex_t count, TQStringRef pad);
+bool TQStringFindAndReplace(TQStringRef string, TQStringRef pattern, TQStringRef replacement, TQStringCompareOption option);
+bool TQStringFindAndReplaceChar(TQStringRef string, codepoint_t pattern, codepoint_t replacement, TQStringCompareOption option);
+
+// Line-ending styles: 0 LF, 1 CR, 2 CR LF. Flag bit 0 turns U+2029 into LF,
+// bit 1 turns U+2028 into a vertical tab.
+bool TQStringNormalizeLineEndings(TQStringRef string, uint32_t output_style, uint32_t flags, TQStringRef &r_string, uint32_t *r_detected_style = nullptr);
+
+bool TQStringCreateWithStrings(TQStringRef &r_string, TQStringRef first, TQStringRef second);
+bool TQStringCreateWithStringsAndSeparator(TQStringRef &r_string, unichar_t separator, TQStringRef first, TQStringRef second);
 
 // Formatting: the C library's conversions plus "%@" (a value) and "%*@"
 // (a range of a value, the range pointer taken first).

@@ -23,6 +23,7 @@ extern const TQValueKindOps kTQArrayKindOps;
 extern const TQValueKindOps kTQListKindOps;
 extern const TQValueKindOps kTQSetKindOps;
 extern const TQValueKindOps kTQProperListKindOps;
+extern const TQValueKindOps kTQRecordKindOps;
 extern const TQValueKindOps kTQTypeInfoKindOps;
 extern const TQValueKindOps kTQErrorKindOps;
 
@@ -59,8 +60,14 @@ bool TQSetInitialize();
 void TQSetFinalize();
 bool TQDataInitialize();
 void TQDataFinalize();
+bool TQLocaleInitialize();
+void TQLocaleFinalize();
+bool TQRecordInitialize();
+void TQRecordFinalize();
 bool TQProperListInitialize();
 void TQProperListFinalize();
+bool TQStreamInitialize();
+void TQStreamFinalize();
 
 // Internal accessors other units need.
 uint32_t TQNameGetHash(TQNameRef name);

@@ -219,7 +219,7 @@ const TQValueKindOps kTQNullKindOps = {nullptr, nullptr, nullptr, NullHash, Null
 const TQValueKindOps kTQBooleanKindOps = {nullptr, nullptr, nullptr, BooleanHash, BooleanDescribe};
 const TQValueKindOps kTQCustomKindOps = {CustomDestroy, CustomCopy, CustomIsEqualTo, CustomHash, CustomDescribe};
 
-// By type code. Records, handlers and foreign values do not exist yet, so no
+// By type code. Handlers and foreign values do not exist yet, so no
 // value of those codes can reach the table.
 const TQValueKindOps *const s_kind_ops[16] = {
     &kTQNullKindOps,
@@ -233,7 +233,7 @@ const TQValueKindOps *const s_kind_ops[16] = {
     &kTQSetKindOps,
     &kTQProperListKindOps,
     &kTQCustomKindOps,
-    nullptr,  // record
+    &kTQRecordKindOps,
     nullptr,  // handler
     &kTQTypeInfoKindOps,
     &kTQErrorKindOps,
@@ -735,12 +735,18 @@ bool TQFoundationInitialize()
            TQListInitialize() &&
            TQSetInitialize() &&
            TQDataInitialize() &&
-           TQProperListInitialize();
+           TQRecordInitialize() &&
+           TQLocaleInitialize() &&
+           TQProperListInitialize() &&
+           TQStreamInitialize();
 }
 
 void TQFoundationFinalize()
 {
+    TQStreamFinalize();
     TQProperListFinalize();
+    TQLocaleFinalize();
+    TQRecordFinalize();
     TQDataFinalize();
     TQSetFinalize();
     TQListFinalize();

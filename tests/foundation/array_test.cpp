@@ -290,4 +290,393 @@ TEST_F(ArrayTest, CreateFreezesAndSharesTheEmptyArray)
     TQValueRelease(t_array);
 }
 
+// --- Paths -----------------------------------------------------------------
+
+std::vector<TQNameRef> Path(std::initializer_list<const char *> keys)
+{
+    std::vector<TQNameRef> t_path;
+    for (const char *t_key : keys)
+        t_path.push_back(Key(t_key));
+    return t_path;
+}
+
+bool StorePath(TQArrayRef array, std::initializer_list<const char *> keys, int32_t value)
+{
+    std::vector<TQNameRef> t_path = Path(keys);
+    TQNumberRef t_number = Number(value);
+    bool t_stored = TQArrayStoreValueOnPath(array, true, t_path.data(), uindex_t(t_path.size()), t_number);
+    TQValueRelease(t_number);
+    return t_stored;
+}
+
+// The value on the path: -1 when absent, -2 when it is an array.
+int32_t FetchPath(TQArrayRef array, std::initializer_list<const char *> keys, bool case_sensitive = true)
+{
+    std::vector<TQNameRef> t_path = Path(keys);
+    TQValueRef t_value = nullptr;
+    if (!TQArrayFetchValueOnPath(array, case_sensitive, TQSpan<TQNameRef>{t_path.data(), uindex_t(t_path.size())},
+                                 t_value))
+        return -1;
+    if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeArray)
+        return -2;
+    return TQNumberFetchAsInteger(static_cast<TQNumberRef>(t_value));
+}
+
+TQArrayRef FetchArray(TQArrayRef array, std::initializer_list<const char *> keys)
+{
+    std::vector<TQNameRef> t_path = Path(keys);
+    TQValueRef t_value = nullptr;
+    if (!TQArrayFetchValueOnPath(array, true, t_path.data(), uindex_t(t_path.size()), t_value) ||
+        TQValueGetTypeCode(t_value) != kTQValueTypeCodeArray)
+        return nullptr;
+    return static_cast<TQArrayRef>(t_value);
+}
+
+TEST_F(ArrayTest, StoreOnPathCreatesNestedArrays)
+{
+    TQArrayRef t_array = MakeMutable();
+    ASSERT_TRUE(StorePath(t_array, {"a", "b", "c"}, 7));
+    EXPECT_EQ(FetchPath(t_array, {"a", "b", "c"}), 7);
+    EXPECT_EQ(FetchPath(t_array, {"A", "B", "C"}, false), 7);
+    EXPECT_EQ(FetchPath(t_array, {"A", "B", "C"}, true), -1);
+    for (auto t_level : {FetchArray(t_array, {"a"}), FetchArray(t_array, {"a", "b"})})
+    {
+        ASSERT_NE(t_level, nullptr);
+        EXPECT_TRUE(TQArrayIsMutable(t_level));
+        EXPECT_EQ(TQArrayGetCount(t_level), 1u);
+    }
+
+    // A second store along the same path reuses the levels.
+    ASSERT_TRUE(StorePath(t_array, {"a", "b", "d"}, 8));
+    EXPECT_EQ(TQArrayGetCount(t_array), 1u);
+    EXPECT_EQ(TQArrayGetCount(FetchArray(t_array, {"a", "b"})), 2u);
+    EXPECT_EQ(FetchPath(t_array, {"a", "b", "c"}), 7);
+
+    // Fetching through a value that is not an array finds nothing.
+    EXPECT_EQ(FetchPath(t_array, {"a", "b", "c", "x"}), -1);
+    EXPECT_EQ(FetchPath(t_array, {"a", "z", "c"}), -1);
+    EXPECT_FALSE(TQErrorIsPending());
+    TQValueRelease(t_array);
+}
+
+TEST_F(ArrayTest, StoreOnPathReplacesAValueThatIsNoArray)
+{
+    TQArrayRef t_array = MakeMutable();
+    TQStringRef t_text = tq_test::MakeString("text");
+    ASSERT_TRUE(TQArrayStoreValue(t_array, true, Key("a"), t_text));
+    TQValueRelease(t_text);
+
+    ASSERT_TRUE(StorePath(t_array, {"a", "b"}, 3));
+    ASSERT_NE(FetchArray(t_array, {"a"}), nullptr);
+    EXPECT_EQ(FetchPath(t_array, {"a", "b"}), 3);
+    EXPECT_EQ(TQArrayGetCount(t_array), 1u);
+    EXPECT_EQ(Describe(t_array), "{a: {b: 3}}");
+
+    // And the other way: a one-key store replaces the nested array.
+    Store(t_array, "a", 4);
+    EXPECT_EQ(FetchPath(t_array, {"a"}), 4);
+    TQValueRelease(t_array);
+}
+
+TEST_F(ArrayTest, RemoveOnPath)
+{
+    // FetchPath results after the removal: -1 absent, -2 an array.
+    struct Row
+    {
+        std::initializer_list<const char *> path;
+        int32_t abc, ab, s;
+    } const t_rows[] = {
+        {{"a", "b", "c"}, -1, -2, 1},  // emptied levels stay
+        {{"a", "b"}, -1, -1, 1},
+        {{"a", "x", "c"}, 2, -2, 1},  // absent on the way
+        {{"s", "y"}, 2, -2, 1},       // through a number: nothing removed
+        {{"s"}, 2, -2, -1},
+        {{"absent"}, 2, -2, 1},
+    };
+    for (const Row &t_row : t_rows)
+    {
+        SCOPED_TRACE(*t_row.path.begin());
+        TQArrayRef t_array = MakeMutable();
+        ASSERT_TRUE(StorePath(t_array, {"a", "b", "c"}, 2));
+        Store(t_array, "s", 1);
+        // The levels of a frozen copy must not change with the array.
+        TQArrayRef t_copy = nullptr;
+        ASSERT_TRUE(TQArrayCopy(t_array, t_copy));
+        std::string t_before = Describe(t_copy);
+
+        std::vector<TQNameRef> t_path = Path(t_row.path);
+        EXPECT_TRUE(TQArrayRemoveValueOnPath(t_array, true, TQSpan<TQNameRef>{t_path.data(), uindex_t(t_path.size())}));
+        EXPECT_EQ(FetchPath(t_array, {"a", "b", "c"}), t_row.abc);
+        EXPECT_EQ(FetchPath(t_array, {"a", "b"}), t_row.ab);
+        EXPECT_EQ(FetchPath(t_array, {"s"}), t_row.s);
+        EXPECT_NE(FetchArray(t_array, {"a"}), nullptr);
+        EXPECT_EQ(Describe(t_copy), t_before);
+        EXPECT_EQ(FetchPath(t_copy, {"a", "b", "c"}), 2);
+        EXPECT_FALSE(TQErrorIsPending());
+        TQValueRelease(t_copy);
+        TQValueRelease(t_array);
+    }
+}
+
+TEST_F(ArrayTest, IndexForms)
+{
+    TQArrayRef t_array = MakeMutable();
+    TQNumberRef t_value = Number(5);
+    ASSERT_TRUE(TQArrayStoreValueAtIndex(t_array, 12, t_value));
+    ASSERT_TRUE(TQArrayStoreValueAtIndex(t_array, -3, t_value));
+    TQValueRelease(t_value);
+
+    TQValueRef t_fetched = nullptr;
+    ASSERT_TRUE(TQArrayFetchValueAtIndex(t_array, 12, t_fetched));
+    EXPECT_EQ(TQNumberFetchAsInteger(static_cast<TQNumberRef>(t_fetched)), 5);
+    EXPECT_EQ(Fetch(t_array, "12"), 5);  // the same name as the decimal key
+    EXPECT_EQ(Fetch(t_array, "-3"), 5);
+
+    // A fetch or remove by an index whose name was never made creates none.
+    const index_t t_unnamed = 1987654321;
+    ASSERT_EQ(TQNameLookupIndex(t_unnamed), nullptr);
+    EXPECT_FALSE(TQArrayFetchValueAtIndex(t_array, t_unnamed, t_fetched));
+    EXPECT_TRUE(TQArrayRemoveValueAtIndex(t_array, t_unnamed));
+    EXPECT_EQ(TQNameLookupIndex(t_unnamed), nullptr);
+    EXPECT_EQ(TQArrayGetCount(t_array), 2u);
+
+    EXPECT_TRUE(TQArrayRemoveValueAtIndex(t_array, 12));
+    EXPECT_FALSE(TQArrayFetchValueAtIndex(t_array, 12, t_fetched));
+    EXPECT_EQ(TQArrayGetCount(t_array), 1u);
+    EXPECT_FALSE(TQErrorIsPending());
+    TQValueRelease(t_array);
+}
+
+TEST_F(ArrayTest, ConvertToProperList)
+{
+    struct Row
+    {
+        std::vector<const char *> keys;  // each stores its position + 1
+        bool is_sequence;
+        std::vector<int32_t> elements;
+    } const t_rows[] = {
+        {{"1", "2", "3"}, true, {1, 2, 3}},
+        {{"3", "1", "2"}, true, {2, 3, 1}},
+        {{"1", "3"}, false, {}},
+        {{"2", "3"}, false, {}},
+        {{"1", "01"}, false, {}},
+        {{"1", "x"}, false, {}},
+        {{}, true, {}},
+    };
+    for (const Row &t_row : t_rows)
+    {
+        SCOPED_TRACE(t_row.keys.size());
+        TQArrayRef t_array = MakeMutable();
+        for (size_t i = 0; i < t_row.keys.size(); i++)
+            Store(t_array, t_row.keys[i], int32_t(i + 1));
+        TQProperListRef t_list = reinterpret_cast<TQProperListRef>(uintptr_t(1));
+        ASSERT_TRUE(TQArrayConvertToProperList(t_array, t_list));
+        if (!t_row.is_sequence)
+        {
+            EXPECT_EQ(t_list, nullptr);
+        }
+        else
+        {
+            ASSERT_NE(t_list, nullptr);
+            EXPECT_FALSE(TQProperListIsMutable(t_list));
+            ASSERT_EQ(TQProperListGetLength(t_list), t_row.elements.size());
+            for (uindex_t i = 0; i < t_row.elements.size(); i++)
+                EXPECT_EQ(TQNumberFetchAsInteger(static_cast<TQNumberRef>(TQProperListFetchElementAtIndex(t_list, i))),
+                          t_row.elements[i]);
+            TQValueRelease(t_list);
+        }
+        TQValueRelease(t_array);
+    }
+}
+
+struct ApplyLog
+{
+    TQArrayRef array;
+    uindex_t calls;
+    uindex_t stop_after;
+};
+
+bool LogEntry(void *context, TQArrayRef array, TQNameRef, TQValueRef)
+{
+    ApplyLog *t_log = static_cast<ApplyLog *>(context);
+    EXPECT_EQ(array, t_log->array);
+    return ++t_log->calls != t_log->stop_after;
+}
+
+TEST_F(ArrayTest, ApplyVisitsEachEntryAndStopsOnFalse)
+{
+    TQArrayRef t_array = MakeMutable();
+    for (int i = 0; i < 9; i++)
+        Store(t_array, "p" + std::to_string(i), i);
+    TQArrayRef t_copy = nullptr;
+    ASSERT_TRUE(TQArrayCopy(t_array, t_copy));  // the mutable one is indirect now
+
+    ApplyLog t_all{t_array, 0, 0};
+    EXPECT_TRUE(TQArrayApply(t_array, LogEntry, &t_all));
+    EXPECT_EQ(t_all.calls, 9u);
+    ApplyLog t_stopped{t_array, 0, 4};
+    EXPECT_FALSE(TQArrayApply(t_array, LogEntry, &t_stopped));
+    EXPECT_EQ(t_stopped.calls, 4u);
+    TQValueRelease(t_copy);
+    TQValueRelease(t_array);
+}
+
+// Every way of taking a copy, followed by every kind of change to the
+// mutable side: the copy keeps its contents and nothing is freed twice.
+TEST_F(ArrayTest, CopyThenMutate)
+{
+    enum class CopyKind
+    {
+        Copy,
+        MutableCopy,
+        CopyAndReleaseShared,
+        MutableCopyAndReleaseShared,
+        CopyOfCopy,
+    };
+    enum class Change
+    {
+        Store,
+        Replace,
+        Remove,
+        StoreOnPath,
+        RemoveOnPath,
+        Grow,
+        Shrink,
+    };
+    const CopyKind t_copies[] = {CopyKind::Copy, CopyKind::MutableCopy, CopyKind::CopyAndReleaseShared,
+                                 CopyKind::MutableCopyAndReleaseShared, CopyKind::CopyOfCopy};
+    const Change t_changes[] = {Change::Store,        Change::Replace, Change::Remove, Change::StoreOnPath,
+                                Change::RemoveOnPath, Change::Grow,    Change::Shrink};
+    for (CopyKind t_kind : t_copies)
+        for (Change t_change : t_changes)
+            for (bool t_release_copy_first : {false, true})
+            {
+                SCOPED_TRACE(testing::Message() << int(t_kind) << "/" << int(t_change) << "/" << t_release_copy_first);
+                TQArrayRef t_array = MakeMutable();
+                for (int i = 0; i < 8; i++)
+                    Store(t_array, "m" + std::to_string(i), i);
+                ASSERT_TRUE(StorePath(t_array, {"n", "o"}, 40));
+
+                // The copy is taken; t_array stays the array that is changed.
+                TQArrayRef t_copy = nullptr;
+                switch (t_kind)
+                {
+                case CopyKind::Copy:
+                    ASSERT_TRUE(TQArrayCopy(t_array, t_copy));
+                    break;
+                case CopyKind::MutableCopy:
+                    ASSERT_TRUE(TQArrayMutableCopy(t_array, t_copy));
+                    break;
+                case CopyKind::CopyAndReleaseShared:
+                case CopyKind::MutableCopyAndReleaseShared:
+                {
+                    TQArrayRef t_extra = TQValueRetain(t_array);
+                    ASSERT_TRUE(t_kind == CopyKind::CopyAndReleaseShared ? TQArrayCopyAndRelease(t_extra, t_copy)
+                                                                         : TQArrayMutableCopyAndRelease(t_extra, t_copy));
+                    break;
+                }
+                case CopyKind::CopyOfCopy:
+                {
+                    TQArrayRef t_first = nullptr;
+                    ASSERT_TRUE(TQArrayCopy(t_array, t_first));
+                    ASSERT_TRUE(TQArrayMutableCopyAndRelease(t_first, t_copy));
+                    break;
+                }
+                }
+                ASSERT_NE(t_copy, t_array);
+                TQArrayRef t_snapshot = nullptr;
+                ASSERT_TRUE(TQArrayCopy(t_copy, t_snapshot));
+                std::string t_before = Describe(t_copy);
+
+                // Releasing the copy first lets the change take the table over.
+                if (t_release_copy_first)
+                {
+                    TQValueRelease(t_copy);
+                    TQValueRelease(t_snapshot);
+                    t_copy = t_snapshot = nullptr;
+                }
+
+                uindex_t t_expected_count = 9;
+                switch (t_change)
+                {
+                case Change::Store:
+                    Store(t_array, "new", 99);
+                    t_expected_count = 10;
+                    break;
+                case Change::Replace:
+                    Store(t_array, "m3", 33);
+                    EXPECT_EQ(Fetch(t_array, "m3"), 33);
+                    break;
+                case Change::Remove:
+                    ASSERT_TRUE(TQArrayRemoveValue(t_array, true, Key("m3")));
+                    t_expected_count = 8;
+                    break;
+                case Change::StoreOnPath:
+                    ASSERT_TRUE(StorePath(t_array, {"n", "o"}, 41));
+                    ASSERT_TRUE(StorePath(t_array, {"n", "p", "q"}, 42));
+                    EXPECT_EQ(FetchPath(t_array, {"n", "o"}), 41);
+                    EXPECT_EQ(FetchPath(t_array, {"n", "p", "q"}), 42);
+                    break;
+                case Change::RemoveOnPath:
+                {
+                    std::vector<TQNameRef> t_path = Path({"n", "o"});
+                    ASSERT_TRUE(TQArrayRemoveValueOnPath(t_array, true, t_path.data(), 2));
+                    EXPECT_EQ(FetchPath(t_array, {"n", "o"}), -1);
+                    break;
+                }
+                case Change::Grow:
+                    for (int i = 0; i < 30; i++)
+                        Store(t_array, "g" + std::to_string(i), i);
+                    t_expected_count = 39;
+                    break;
+                case Change::Shrink:
+                    for (int i = 0; i < 8; i++)
+                        ASSERT_TRUE(TQArrayRemoveValue(t_array, true, Key("m" + std::to_string(i))));
+                    t_expected_count = 1;
+                    EXPECT_EQ(Capacity(t_array), 3u);
+                    break;
+                }
+                EXPECT_EQ(TQArrayGetCount(t_array), t_expected_count);
+                EXPECT_EQ(FetchPath(t_array, {"m5"}), t_change == Change::Shrink ? -1 : 5);
+
+                if (t_copy != nullptr)
+                {
+                    EXPECT_EQ(Describe(t_copy), t_before);
+                    EXPECT_EQ(TQArrayGetCount(t_copy), 9u);
+                    EXPECT_EQ(FetchPath(t_copy, {"n", "o"}), 40);
+                    EXPECT_TRUE(TQValueIsEqualTo(t_copy, t_snapshot));
+                    // Changing the copy, when it is mutable, leaves the array alone.
+                    if (TQArrayIsMutable(t_copy))
+                    {
+                        ASSERT_TRUE(StorePath(t_copy, {"n", "o"}, 50));
+                        EXPECT_EQ(FetchPath(t_snapshot, {"n", "o"}), 40);
+                        EXPECT_NE(FetchPath(t_array, {"n", "o"}), 50);
+                    }
+                    TQValueRelease(t_snapshot);
+                    TQValueRelease(t_copy);
+                }
+                TQValueRelease(t_array);
+            }
+}
+
+TEST_F(ArrayTest, StoreOnPathIntoAFrozenLevelCopiesOnlyThatLevel)
+{
+    TQArrayRef t_array = MakeMutable();
+    ASSERT_TRUE(StorePath(t_array, {"a", "b"}, 1));
+    TQArrayRef t_frozen = nullptr;
+    ASSERT_TRUE(TQArrayCopy(t_array, t_frozen));
+    TQArrayRef t_level = FetchArray(t_frozen, {"a"});
+    ASSERT_NE(t_level, nullptr);
+    EXPECT_FALSE(TQArrayIsMutable(t_level));
+
+    ASSERT_TRUE(StorePath(t_array, {"a", "c"}, 2));
+    EXPECT_TRUE(TQArrayIsMutable(FetchArray(t_array, {"a"})));
+    EXPECT_EQ(FetchArray(t_frozen, {"a"}), t_level);
+    EXPECT_EQ(TQArrayGetCount(t_level), 1u);
+    EXPECT_EQ(FetchPath(t_array, {"a", "b"}), 1);
+    EXPECT_EQ(FetchPath(t_array, {"a", "c"}), 2);
+    TQValueRelease(t_frozen);
+    TQValueRelease(t_array);
+}
+
 }  // namespace

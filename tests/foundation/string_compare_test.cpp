@@ -1,9 +1,11 @@
+#include "foundation/locale.h"
 #include "foundation/memory.h"
 #include "foundation/string-private.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -194,4 +196,354 @@ TEST(StringCompare, NativeCaseTables)
         EXPECT_EQ(kTQNativeUppercaseTable[t_case.lower], t_case.upper) << int(t_case.lower);
         EXPECT_EQ(TQNativeCharHasCase(t_case.upper), t_case.has_case) << int(t_case.upper);
     }
+}
+
+namespace
+{
+
+TextCase N(const char16_t *text)
+{
+    return {TextCase::kNative, text};
+}
+
+TextCase U(const char16_t *text)
+{
+    return {TextCase::kUnicode, text};
+}
+
+TextCase C(const char16_t *text)
+{
+    return {TextCase::kChars, text};
+}
+
+// Releases the strings it made when the test ends.
+class Strings
+{
+public:
+    ~Strings()
+    {
+        for (TQStringRef t_string : m_strings)
+            TQValueRelease(t_string);
+    }
+    TQStringRef operator()(const TextCase &text_case)
+    {
+        m_strings.push_back(Make(text_case));
+        return m_strings.back();
+    }
+
+private:
+    std::vector<TQStringRef> m_strings;
+};
+
+TQStringRef MakeMutable(const TextCase &text_case)
+{
+    TQStringRef t_string = Make(text_case);
+    TQStringRef t_mutable = nullptr;
+    EXPECT_TRUE(TQStringMutableCopyAndRelease(t_string, t_mutable));
+    return t_mutable;
+}
+
+std::u16string Units(TQStringRef string)
+{
+    std::u16string t_text(TQStringGetLength(string), u'\0');
+    TQStringGetChars(string, TQRangeMake(0, 0xFFFFFFFFu), t_text.data());
+    return t_text;
+}
+
+constexpr uindex_t kNone = 0xFFFFFFFFu;
+
+}  // namespace
+
+TEST(StringCompare, SubstringEquality)
+{
+    Strings S;
+    TQStringRef t_text = S(N(u"xxAbCyy"));
+    TQStringRef t_decomposed = S(C(u"-e\u0301-"));
+    EXPECT_TRUE(TQStringSubstringIsEqualTo(t_text, TQRangeMake(2, 3), S(N(u"abc")), kTQStringCompareCaseless));
+    EXPECT_FALSE(TQStringSubstringIsEqualTo(t_text, TQRangeMake(2, 3), S(N(u"abc")), kTQStringCompareExact));
+    EXPECT_TRUE(TQStringSubstringIsEqualTo(t_text, TQRangeMake(7, 5), kTQEmptyString, kTQStringCompareExact));
+    EXPECT_TRUE(TQStringSubstringIsEqualTo(t_decomposed, TQRangeMake(1, 2), S(N(u"\u00C9")), kTQStringCompareCaselessNormalized));
+    EXPECT_TRUE(TQStringSubstringIsEqualToSubstring(t_text, TQRangeMake(5, 99), t_decomposed, TQRangeMake(3, 1), kTQStringCompareExact) == false);
+    EXPECT_TRUE(TQStringSubstringIsEqualToSubstring(t_text, TQRangeMake(3, 1), S(U(u"bb")), TQRangeMake(1, 1), kTQStringCompareCaseless));
+    EXPECT_TRUE(TQStringSubstringIsEqualToCString(t_text, TQRangeMake(5, 0xFFFFFFFFu), "YY", kTQStringCompareCaseless));
+    EXPECT_TRUE(TQStringSubstringIsEqualToNativeChars(t_decomposed, TQRangeMake(1, 2), reinterpret_cast<const char_t *>("\xE9"), 1, kTQStringCompareNormalized));
+    EXPECT_FALSE(TQStringSubstringIsEqualToNativeChars(t_decomposed, TQRangeMake(1, 2), reinterpret_cast<const char_t *>("\xE9"), 1, kTQStringCompareExact));
+}
+
+TEST(StringCompare, PrefixesAndSuffixes)
+{
+    struct Case
+    {
+        TextCase text, end;
+        TQStringCompareOption option;
+        uindex_t begins, ends;  // matched length, or kNone
+    } const kCases[] = {
+        {N(u"Hello"), N(u"he"), kTQStringCompareCaseless, 2, kNone},
+        {N(u"Hello"), N(u"he"), kTQStringCompareExact, kNone, kNone},
+        {N(u"abcab"), C(u"AB"), kTQStringCompareCaseless, 2, 2},
+        {C(u"e\u0301t\u00E9"), N(u"\u00E9"), kTQStringCompareNormalized, 2, 1},
+        {C(u"e\u0301te\u0301"), C(u"\u00C9"), kTQStringCompareCaselessNormalized, 2, 2},
+        {C(u"\u263Ax\u263A"), C(u"\u263A"), kTQStringCompareExact, 1, 1},
+        {N(u"abc"), C(u"\u263A"), kTQStringCompareCaselessNormalized, kNone, kNone},
+        {N(u"abc"), N(u""), kTQStringCompareExact, 0, 0},
+        {N(u"ab"), N(u"abc"), kTQStringCompareExact, kNone, kNone},
+    };
+    Strings S;
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(testing::Message() << "case " << (&t_case - kCases));
+        TQStringRef t_text = S(t_case.text);
+        TQStringRef t_end = S(t_case.end);
+        uindex_t t_length = 99;
+        EXPECT_EQ(TQStringBeginsWith(t_text, t_end, t_case.option, &t_length), t_case.begins != kNone);
+        if (t_case.begins != kNone)
+        {
+            EXPECT_EQ(t_length, t_case.begins);
+        }
+        EXPECT_EQ(TQStringEndsWith(t_text, t_end, t_case.option, &t_length), t_case.ends != kNone);
+        if (t_case.ends != kNone)
+        {
+            EXPECT_EQ(t_length, t_case.ends);
+        }
+    }
+    TQStringRef t_unicode = S(C(u"Caf\u00E9 \u263A"));
+    EXPECT_TRUE(TQStringBeginsWithCString(t_unicode, "CAF\xC9", kTQStringCompareCaseless));
+    EXPECT_FALSE(TQStringBeginsWithCString(t_unicode, "CAF\xC9", kTQStringCompareExact));
+    EXPECT_TRUE(TQStringEndsWithCString(S(N(u"file.TXT")), ".txt", kTQStringCompareCaseless));
+}
+
+TEST(StringCompare, SharedPrefixAndSuffixWithinARange)
+{
+    Strings S;
+    uindex_t t_length = 99;
+    EXPECT_FALSE(TQStringSharedPrefix(S(N(u"xxStra\u00DFe")), TQRangeMake(2, 99), S(N(u"STRASSE")), kTQStringCompareCaseless, t_length));
+    EXPECT_EQ(t_length, 4u);
+    EXPECT_TRUE(TQStringSharedPrefix(S(N(u"xxabcd")), TQRangeMake(2, 3), S(U(u"AB")), kTQStringCompareCaseless, t_length));
+    EXPECT_EQ(t_length, 2u);
+    EXPECT_TRUE(TQStringSharedSuffix(S(C(u"cafe\u0301!")), TQRangeMake(0, 5), S(N(u"\u00E9")), kTQStringCompareNormalized, t_length));
+    EXPECT_EQ(t_length, 2u);
+    EXPECT_FALSE(TQStringSharedSuffix(S(N(u"abcd")), TQRangeMake(0, 3), S(N(u"xbc")), kTQStringCompareExact, t_length));
+    EXPECT_EQ(t_length, 2u);
+    EXPECT_FALSE(TQStringSharedPrefix(kTQEmptyString, TQRangeMake(0, 9), S(N(u"a")), kTQStringCompareExact, t_length));
+    EXPECT_EQ(t_length, 0u);
+}
+
+// Searches of a needle in a range, under every storage the texts allow.
+TEST(StringCompare, SearchInRanges)
+{
+    struct Case
+    {
+        TextCase text, needle;
+        TQRange range;
+        TQStringCompareOption option;
+        uindex_t first, last;  // kNone when not found
+        uindex_t find_length;
+        uindex_t count;
+    } const kCases[] = {
+        {N(u"abcabc"), N(u"abc"), {0, kNone}, kTQStringCompareExact, 0, 3, 3, 2},
+        {N(u"abc"), N(u"abc"), {0, kNone}, kTQStringCompareExact, 0, 0, 3, 1},
+        {N(u"aaaa"), N(u"aa"), {0, kNone}, kTQStringCompareExact, 0, 2, 2, 2},
+        {N(u"aaaa"), N(u"aa"), {1, 3}, kTQStringCompareExact, 1, 2, 2, 1},
+        {N(u"xAbCxabc"), N(u"abc"), {0, kNone}, kTQStringCompareCaseless, 1, 5, 3, 2},
+        {N(u"xAbCxabc"), N(u"abc"), {2, 5}, kTQStringCompareCaseless, kNone, kNone, 0, 0},
+        {N(u"x\u00C9T\u00C9 \u00E9t\u00E9"), N(u"\u00E9T\u00C9"), {0, kNone}, kTQStringCompareCaseless, 1, 5, 3, 2},
+        {U(u"xAbCxabc"), N(u"abc"), {0, kNone}, kTQStringCompareCaseless, 1, 5, 3, 2},
+        {N(u"xAbCxabc"), U(u"aBc"), {0, kNone}, kTQStringCompareCaseless, 1, 5, 3, 2},
+        {C(u"\u263Aab\u263Aab"), C(u"\u263AA"), {0, kNone}, kTQStringCompareCaseless, 0, 3, 2, 2},
+        {C(u"\u263Aab\u263Aab"), C(u"\u263AA"), {0, kNone}, kTQStringCompareExact, kNone, kNone, 0, 0},
+        {C(u"xe\u0301\u263Ae\u0301"), N(u"\u00E9"), {0, kNone}, kTQStringCompareNormalized, 1, 4, 2, 2},
+        {N(u"caf\u00E9"), C(u"e\u0301"), {0, kNone}, kTQStringCompareNormalized, 3, 3, 1, 1},
+        {N(u"caf\u00E9"), C(u"e\u0301"), {0, kNone}, kTQStringCompareExact, kNone, kNone, 0, 0},
+        {N(u"abc"), C(u"\u263A"), {0, kNone}, kTQStringCompareCaselessNormalized, kNone, kNone, 0, 0},
+        // A one-unit needle at or below "@" is compared exactly whatever the option.
+        {C(u"a<\u0338<"), N(u"<"), {0, kNone}, kTQStringCompareNormalized, 1, 3, 1, 2},
+        {N(u"abc"), N(u""), {0, kNone}, kTQStringCompareExact, kNone, kNone, 0, 0},
+        {C(u"\U0001F600x\U0001F600"), C(u"\U0001F600"), {1, kNone}, kTQStringCompareCaseless, 3, 3, 2, 1},
+    };
+    Strings S;
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(testing::Message() << "case " << (&t_case - kCases));
+        TQStringRef t_text = S(t_case.text);
+        TQStringRef t_needle = S(t_case.needle);
+        bool t_found = t_case.first != kNone;
+        uindex_t t_index = 99;
+        EXPECT_EQ(TQStringFirstIndexOfStringInRange(t_text, t_needle, t_case.range, t_case.option, t_index), t_found);
+        if (t_found)
+        {
+            EXPECT_EQ(t_index, t_case.first);
+        }
+        EXPECT_EQ(TQStringLastIndexOfStringInRange(t_text, t_needle, t_case.range, t_case.option, t_index), t_found);
+        if (t_found)
+        {
+            EXPECT_EQ(t_index, t_case.last);
+        }
+        TQRange t_range = {99, 99};
+        EXPECT_EQ(TQStringFind(t_text, t_case.range, t_needle, t_case.option, t_range), t_found);
+        if (t_found)
+        {
+            EXPECT_EQ(t_range.start, t_case.first);
+            EXPECT_EQ(t_range.count, t_case.find_length);
+        }
+        EXPECT_EQ(TQStringSubstringContains(t_text, t_case.range, t_needle, t_case.option), t_found);
+        EXPECT_EQ(TQStringCount(t_text, t_case.range, t_needle, t_case.option), t_case.count);
+    }
+
+    // The whole-string forms.
+    TQStringRef t_text = S(N(u"abcabc"));
+    TQStringRef t_abc = S(N(u"abc"));
+    uindex_t t_index = 99;
+    EXPECT_TRUE(TQStringContains(t_text, t_abc, kTQStringCompareExact));
+    EXPECT_FALSE(TQStringContains(t_text, kTQEmptyString, kTQStringCompareExact));
+    EXPECT_TRUE(TQStringFirstIndexOf(t_text, t_abc, 1, kTQStringCompareExact, t_index));
+    EXPECT_EQ(t_index, 3u);
+    EXPECT_TRUE(TQStringLastIndexOf(t_text, t_abc, 5, kTQStringCompareExact, t_index));
+    EXPECT_EQ(t_index, 0u);
+    EXPECT_FALSE(TQStringFirstIndexOf(t_text, t_abc, 4, kTQStringCompareExact, t_index));
+}
+
+TEST(StringCompare, CharacterSearches)
+{
+    struct Case
+    {
+        TextCase text;
+        codepoint_t needle;
+        TQRange range;
+        TQStringCompareOption option;
+        uindex_t first, last;  // first in the range; last before the range's end
+        uindex_t count;
+    } const kCases[] = {
+        {N(u"aXbxc"), 'x', {0, kNone}, kTQStringCompareExact, 3, 3, 1},
+        {N(u"aXbxc"), 'x', {0, kNone}, kTQStringCompareCaseless, 1, 3, 2},
+        {N(u"aXbxc"), 'X', {2, 2}, kTQStringCompareCaseless, 3, 3, 1},
+        {N(u"caf\u00C9 \u00E9"), 0xE9, {0, kNone}, kTQStringCompareCaseless, 3, 5, 2},
+        {N(u"abc"), 0x263A, {0, kNone}, kTQStringCompareCaseless, kNone, kNone, 0},
+        {N(u"a\u00DFb"), 0x1E9E, {0, kNone}, kTQStringCompareCaseless, kNone, kNone, 0},
+        {C(u"\u263Ax\u263AX"), 'x', {0, kNone}, kTQStringCompareCaseless, 1, 3, 2},
+        {C(u"\u263Ax\u263AX"), 0x263A, {1, 3}, kTQStringCompareExact, 2, 2, 1},
+        {C(u"a\U0001F600b\U0001F600"), 0x1F600, {0, kNone}, kTQStringCompareExact, 1, 4, 2},
+        {C(u"\u263Ae\u0301\u00E9"), 0xE9, {0, kNone}, kTQStringCompareNormalized, 1, 3, 2},
+        {C(u"\u263Ae\u0301\u00E9"), 0xE9, {0, kNone}, kTQStringCompareExact, 3, 3, 1},
+    };
+    Strings S;
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(testing::Message() << "case " << (&t_case - kCases));
+        TQStringRef t_text = S(t_case.text);
+        uindex_t t_index = 99;
+        EXPECT_EQ(TQStringFirstIndexOfCharInRange(t_text, t_case.needle, t_case.range, t_case.option, t_index), t_case.first != kNone);
+        if (t_case.first != kNone)
+        {
+            EXPECT_EQ(t_index, t_case.first);
+        }
+        uindex_t t_before = t_case.range.count == kNone ? kNone : t_case.range.start + t_case.range.count;
+        EXPECT_EQ(TQStringLastIndexOfChar(t_text, t_case.needle, t_before, t_case.option, t_index), t_case.last != kNone);
+        if (t_case.last != kNone)
+        {
+            EXPECT_EQ(t_index, t_case.last);
+        }
+        EXPECT_EQ(TQStringCountChar(t_text, t_case.range, t_case.needle, t_case.option), t_case.count);
+    }
+    uindex_t t_index = 99;
+    TQStringRef t_text = S(N(u"abab"));
+    EXPECT_TRUE(TQStringFirstIndexOfChar(t_text, 'b', 2, kTQStringCompareExact, t_index));
+    EXPECT_EQ(t_index, 3u);
+}
+
+TEST(StringCompare, WildcardMatch)
+{
+    struct Case
+    {
+        TextCase text;
+        TQRange range;
+        const char16_t *pattern;
+        TQStringCompareOption option;
+        bool matches;
+    } const kCases[] = {
+        {N(u"file.txt"), {0, kNone}, u"*.txt", kTQStringCompareExact, true},
+        {N(u"file.txt"), {0, kNone}, u"[!f]*", kTQStringCompareExact, false},
+        {N(u"file.txt"), {0, kNone}, u"FILE.*", kTQStringCompareExact, false},
+        {N(u"file.txt"), {0, kNone}, u"FILE.*", kTQStringCompareCaseless, true},
+        {C(u"\u263Afile.txt"), {1, 4}, u"F?L[A-F]", kTQStringCompareCaseless, true},
+        {C(u"r\u00E9sume\u0301"), {0, kNone}, u"R\u00C9SUM\u00C9", kTQStringCompareCaselessNormalized, true},
+        {C(u"r\u00E9sume\u0301"), {0, kNone}, u"r\u00E9sum\u00E9", kTQStringCompareCaseless, false},
+    };
+    Strings S;
+    for (const Case &t_case : kCases)
+    {
+        TQStringRef t_pattern = S(C(t_case.pattern));
+        EXPECT_EQ(TQStringWildcardMatch(S(t_case.text), t_case.range, t_pattern, t_case.option), t_case.matches)
+            << "case " << (&t_case - kCases);
+    }
+}
+
+TEST(StringCompare, HashAgreesAcrossStorage)
+{
+    Strings S;
+    EXPECT_EQ(TQStringHash(S(N(u"abc")), kTQStringCompareExact), TQStringHash(S(U(u"abc")), kTQStringCompareExact));
+    EXPECT_EQ(TQStringHash(S(N(u"ABC")), kTQStringCompareCaseless), TQStringHash(S(N(u"abc")), kTQStringCompareCaseless));
+    EXPECT_NE(TQStringHash(S(N(u"ABC")), kTQStringCompareExact), TQStringHash(S(N(u"abc")), kTQStringCompareExact));
+    EXPECT_EQ(TQStringHash(S(N(u"\u00C9t\u00E9")), kTQStringCompareCaselessNormalized),
+              TQStringHash(S(C(u"E\u0301te\u0301")), kTQStringCompareCaselessNormalized));
+}
+
+TEST(StringCompare, CaseMapping)
+{
+    struct Case
+    {
+        TextCase text;
+        int operation;  // 0 fold (caseless), 1 lower, 2 upper, 3 fold (exact: no change)
+        std::u16string result;
+    } const kCases[] = {
+        {N(u"\u00FF\u00E9\u00DF\u00B5a"), 2, u"\u00FF\u00C9\u00DF\u00B5A"},
+        {N(u"A\u00C9\u00DE"), 1, u"a\u00E9\u00FE"},
+        {N(u"A\u00C9"), 0, u"a\u00E9"},
+        {N(u"A\u00C9"), 3, u"A\u00C9"},
+        {U(u"A\u00C9"), 2, u"A\u00C9"},
+        {C(u"\u00DF\u263A"), 2, u"SS\u263A"},
+        {C(u"\u03A3\u263A\U00010400"), 0, u"\u03C3\u263A\U00010428"},
+        {C(u"\u0130\u263A"), 1, u"i\u0307\u263A"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(testing::Message() << "case " << (&t_case - kCases));
+        TQStringRef t_string = MakeMutable(t_case.text);
+        bool t_native = TQStringIsNative(t_string);
+        bool t_done = false;
+        switch (t_case.operation)
+        {
+            case 0: t_done = TQStringFold(t_string, kTQStringCompareCaseless); break;
+            case 1: t_done = TQStringLowercase(t_string, kTQDefaultLocale); break;
+            case 2: t_done = TQStringUppercase(t_string, kTQDefaultLocale); break;
+            case 3: t_done = TQStringFold(t_string, kTQStringCompareNormalized); break;
+        }
+        EXPECT_TRUE(t_done);
+        EXPECT_EQ(Units(t_string), t_case.result);
+        // Native text stays native.
+        if (t_native)
+        {
+            EXPECT_TRUE(TQStringIsNative(t_string));
+        }
+        // The new text is seen afresh by comparisons.
+        TQStringRef t_expected = nullptr;
+        ASSERT_TRUE(TQStringCreateWithChars(t_case.result.data(), uindex_t(t_case.result.size()), t_expected));
+        EXPECT_TRUE(TQStringIsEqualTo(t_string, t_expected, kTQStringCompareExact));
+        TQValueRelease(t_expected);
+        TQValueRelease(t_string);
+    }
+
+    // Only mutable strings change.
+    TQStringRef t_immutable = Make(N(u"abc"));
+    EXPECT_FALSE(TQStringUppercase(t_immutable, kTQDefaultLocale));
+    TQValueRelease(t_immutable);
+
+    // A mutable copy changes; its source keeps its text.
+    TQStringRef t_source = Make(C(u"abc\u263A"));
+    TQStringRef t_copy = nullptr;
+    ASSERT_TRUE(TQStringMutableCopy(t_source, t_copy));
+    ASSERT_TRUE(TQStringUppercase(t_copy, kTQDefaultLocale));
+    EXPECT_EQ(Units(t_copy), u"ABC\u263A");
+    EXPECT_EQ(Units(t_source), u"abc\u263A");
+    TQValueRelease(t_copy);
+    TQValueRelease(t_source);
 }

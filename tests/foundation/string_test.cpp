@@ -344,6 +344,18 @@ TEST(String, AttributesOfUnicodeText)
     }
 }
 
+TEST(String, FrozenNativeableUnicodeTextIsTrivialAndBasic)
+{
+    Held t_mutable;
+    t_mutable.string = MakeMutableString("caf\xE9");
+    ASSERT_NE(TQStringGetCharPtr(t_mutable.string), nullptr);
+    Held t_copy;
+    ASSERT_TRUE(TQStringCopy(t_mutable.string, t_copy.string));
+    EXPECT_FALSE(TQStringIsNative(t_copy.string));
+    EXPECT_TRUE(TQStringIsTrivial(t_copy.string));
+    EXPECT_TRUE(TQStringIsBasic(t_copy.string));
+}
+
 TEST(String, NativeBufferTakeover)
 {
     char_t *t_buffer;
