@@ -8,11 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/foundation.h"
+#include "bench/bench-support.h"
 
 namespace
 {
-const bool s_foundation_ready = TQFoundationInitialize();
 
 constexpr uindex_t kMaxKeys = 1000000;
 
@@ -35,12 +34,7 @@ const std::vector<TQNameRef> &Names()
         std::vector<TQNameRef> t_names;
         t_names.reserve(kMaxKeys);
         for (const std::string &t_text : Texts())
-        {
-            TQNameRef t_name = nullptr;
-            TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text.data()), uindex_t(t_text.size()),
-                                        t_name);
-            t_names.push_back(t_name);
-        }
+            t_names.push_back(bench::MakeName(t_text));
         return t_names;
     }();
     return s_names;
@@ -67,17 +61,6 @@ struct CaselessEqual
 
 using CaselessMap = std::unordered_map<std::string, TQValueRef, CaselessHash, CaselessEqual>;
 
-bool Ready(benchmark::State &state)
-{
-    if (!s_foundation_ready)
-    {
-        state.SkipWithError("foundation failed to start");
-        return false;
-    }
-    Names();
-    return true;
-}
-
 TQArrayRef FilledArray(uindex_t count, bool case_sensitive)
 {
     TQArrayRef t_array = nullptr;
@@ -90,10 +73,9 @@ TQArrayRef FilledArray(uindex_t count, bool case_sensitive)
 // One round: an empty array receives every key.
 void BM_ArrayStore(benchmark::State &state)
 {
-    if (!Ready(state))
-        return;
     uindex_t t_count = uindex_t(state.range(0));
     bool t_case_sensitive = state.range(1) != 0;
+    Names();  // made before timing
     for (auto _ : state)
     {
         TQArrayRef t_array = FilledArray(t_count, t_case_sensitive);
@@ -107,9 +89,8 @@ void BM_ArrayStore(benchmark::State &state)
 
 void BM_MapStore(benchmark::State &state)
 {
-    if (!Ready(state))
-        return;
     uindex_t t_count = uindex_t(state.range(0));
+    Texts();  // made before timing
     for (auto _ : state)
     {
         auto *t_map = new CaselessMap();
@@ -126,8 +107,6 @@ void BM_MapStore(benchmark::State &state)
 // One fetch per iteration, walking the keys in turn.
 void BM_ArrayFetch(benchmark::State &state)
 {
-    if (!Ready(state))
-        return;
     uindex_t t_count = uindex_t(state.range(0));
     bool t_case_sensitive = state.range(1) != 0;
     TQArrayRef t_array = FilledArray(t_count, t_case_sensitive);
@@ -148,8 +127,6 @@ void BM_ArrayFetch(benchmark::State &state)
 
 void BM_MapFetch(benchmark::State &state)
 {
-    if (!Ready(state))
-        return;
     uindex_t t_count = uindex_t(state.range(0));
     CaselessMap t_map;
     for (uindex_t i = 0; i < t_count; i++)

@@ -1,26 +1,13 @@
 // Counting the lines and the items of a 1 MB text through the chunk
 // iterators, beside a memchr loop over the same bytes with the same rule (a
 // trailing delimiter ends the last chunk).
-#include "foundation/foundation.h"
+#include "bench/bench-support.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace
 {
-
-const bool s_initialized = [] {
-    if (!TQFoundationInitialize())
-    {
-        fprintf(stderr, "foundation start-up failed\n");
-        abort();
-    }
-    return true;
-}();
 
 constexpr size_t kTextSize = 1 << 20;
 
@@ -45,25 +32,14 @@ const std::string &Text()
 
 TQStringRef NativeText()
 {
-    static TQStringRef s_string = [] {
-        TQStringRef t_string = nullptr;
-        if (!TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(Text().data()), uindex_t(Text().size()), t_string))
-            abort();
-        return t_string;
-    }();
+    static TQStringRef s_string = bench::MakeString(Text());
     return s_string;
 }
 
 // The same text stored as UTF-16 code units.
 TQStringRef UnicodeText()
 {
-    static TQStringRef s_string = [] {
-        std::u16string t_units(Text().begin(), Text().end());
-        TQStringRef t_string = nullptr;
-        if (!TQStringCreateUnicodeWithChars(reinterpret_cast<const unichar_t *>(t_units.data()), uindex_t(t_units.size()), t_string))
-            abort();
-        return t_string;
-    }();
+    static TQStringRef s_string = bench::MakeUnicodeString(std::u16string(Text().begin(), Text().end()));
     return s_string;
 }
 
@@ -98,22 +74,25 @@ void CountChunks(benchmark::State &state, TQStringRef string, TQChunkType type, 
         benchmark::DoNotOptimize(t_iterator->countChunks());
         delete t_iterator;
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kTextSize));
+    bench::SetBytesProcessed(state, kTextSize);
+}
+
+void CountMemchr(benchmark::State &state, char delimiter)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MemchrCount(Text(), delimiter));
+    bench::SetBytesProcessed(state, kTextSize);
 }
 
 void BM_MemchrLines(benchmark::State &state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MemchrCount(Text(), '\n'));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kTextSize));
+    CountMemchr(state, '\n');
 }
 BENCHMARK(BM_MemchrLines);
 
 void BM_MemchrItems(benchmark::State &state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(MemchrCount(Text(), ','));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kTextSize));
+    CountMemchr(state, ',');
 }
 BENCHMARK(BM_MemchrItems);
 

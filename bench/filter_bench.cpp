@@ -2,28 +2,16 @@
 // loop into a buffer made once, and zlib's raw deflate and inflate with the
 // CRC-32 the member format needs. The filters allocate their results, as their
 // callers need.
-#include "foundation/foundation.h"
+#include "bench/bench-support.h"
 
-#include <benchmark/benchmark.h>
 #include <zlib.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace
 {
-
-const bool s_initialized = [] {
-    if (!TQFoundationInitialize())
-    {
-        fprintf(stderr, "foundation start-up failed\n");
-        abort();
-    }
-    return true;
-}();
 
 constexpr size_t kInputBytes = 1 << 20;
 
@@ -123,20 +111,28 @@ size_t PlainBase64Decode(const char *text, size_t count, uint8_t *out)
 
 void SetBytes(benchmark::State &state)
 {
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kInputBytes));
+    bench::SetBytesProcessed(state, kInputBytes);
+}
+
+// One filter call per iteration; its result is released inside the timing,
+// as a caller would.
+template <typename Input, typename Output>
+void RunFilter(benchmark::State &state, bool (*filter)(Input, Output &), Input input, const char *failure)
+{
+    for (auto _ : state)
+    {
+        Output t_output = nullptr;
+        if (!filter(input, t_output))
+            state.SkipWithError(failure);
+        benchmark::DoNotOptimize(t_output);
+        TQValueRelease(t_output);
+    }
+    SetBytes(state);
 }
 
 void BM_Base64Encode(benchmark::State &state)
 {
-    for (auto _ : state)
-    {
-        TQStringRef t_text = nullptr;
-        if (!TQFiltersBase64Encode(InputData(), t_text))
-            state.SkipWithError("encode failed");
-        benchmark::DoNotOptimize(t_text);
-        TQValueRelease(t_text);
-    }
-    SetBytes(state);
+    RunFilter(state, TQFiltersBase64Encode, InputData(), "encode failed");
 }
 BENCHMARK(BM_Base64Encode);
 
@@ -161,15 +157,7 @@ TQStringRef EncodedText()
 
 void BM_Base64Decode(benchmark::State &state)
 {
-    for (auto _ : state)
-    {
-        TQDataRef t_data = nullptr;
-        if (!TQFiltersBase64Decode(EncodedText(), t_data))
-            state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(t_data);
-        TQValueRelease(t_data);
-    }
-    SetBytes(state);
+    RunFilter(state, TQFiltersBase64Decode, EncodedText(), "decode failed");
 }
 BENCHMARK(BM_Base64Decode);
 
@@ -186,15 +174,7 @@ BENCHMARK(BM_Base64Decode_PlainLoop);
 
 void BM_GzipCompress(benchmark::State &state)
 {
-    for (auto _ : state)
-    {
-        TQDataRef t_member = nullptr;
-        if (!TQFiltersCompress(InputData(), t_member))
-            state.SkipWithError("compress failed");
-        benchmark::DoNotOptimize(t_member);
-        TQValueRelease(t_member);
-    }
-    SetBytes(state);
+    RunFilter(state, TQFiltersCompress, InputData(), "compress failed");
 }
 BENCHMARK(BM_GzipCompress);
 
@@ -228,16 +208,8 @@ void BM_GzipDecompress(benchmark::State &state)
 {
     TQDataRef t_member = nullptr;
     TQFiltersCompress(InputData(), t_member);
-    for (auto _ : state)
-    {
-        TQDataRef t_data = nullptr;
-        if (!TQFiltersDecompress(t_member, t_data))
-            state.SkipWithError("decompress failed");
-        benchmark::DoNotOptimize(t_data);
-        TQValueRelease(t_data);
-    }
+    RunFilter(state, TQFiltersDecompress, t_member, "decompress failed");
     TQValueRelease(t_member);
-    SetBytes(state);
 }
 BENCHMARK(BM_GzipDecompress);
 

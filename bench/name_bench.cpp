@@ -1,55 +1,38 @@
 // Name creation against std::unordered_map<std::string, ...> with the same keys.
-#include <benchmark/benchmark.h>
-
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "foundation/foundation.h"
+#include "bench/bench-support.h"
 
 namespace
 {
-const bool s_foundation_ready = TQFoundationInitialize();
 
 constexpr int kKeyCount = 1024;
 
-std::vector<std::string> MakeTexts()
-{
-    std::vector<std::string> t_texts;
-    for (int i = 0; i < kKeyCount; i++)
-        t_texts.push_back("benchmark.name.key" + std::to_string(i * 7919));
-    return t_texts;
-}
-
 const std::vector<std::string> &Texts()
 {
-    static const std::vector<std::string> s_texts = MakeTexts();
+    static const std::vector<std::string> s_texts = [] {
+        std::vector<std::string> t_texts;
+        for (int i = 0; i < kKeyCount; i++)
+            t_texts.push_back("benchmark.name.key" + std::to_string(i * 7919));
+        return t_texts;
+    }();
     return s_texts;
 }
 
-std::vector<TQStringRef> MakeStrings()
+// Creates and releases a name for each key in turn; when interned, every
+// name is held before timing, so each creation finds its text already interned.
+void CreateNames(benchmark::State &state, bool interned)
 {
     std::vector<TQStringRef> t_strings;
+    std::vector<TQNameRef> t_held;
     for (const std::string &t_text : Texts())
     {
-        TQStringRef t_string = nullptr;
-        TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text.data()),
-                                      static_cast<uindex_t>(t_text.size()), t_string);
-        t_strings.push_back(t_string);
+        t_strings.push_back(bench::MakeString(t_text));
+        if (interned)
+            t_held.push_back(bench::MakeName(t_text));
     }
-    return t_strings;
-}
-
-// A name for text that is not interned: created, then released so that the
-// next round creates it again.
-void BM_NameCreateNew(benchmark::State &state)
-{
-    if (!s_foundation_ready)
-    {
-        state.SkipWithError("foundation failed to start");
-        return;
-    }
-    std::vector<TQStringRef> t_strings = MakeStrings();
     int i = 0;
     for (auto _ : state)
     {
@@ -59,8 +42,17 @@ void BM_NameCreateNew(benchmark::State &state)
         TQValueRelease(t_name);
         i = (i + 1) & (kKeyCount - 1);
     }
+    for (TQNameRef t_name : t_held)
+        TQValueRelease(t_name);
     for (TQStringRef t_string : t_strings)
         TQValueRelease(t_string);
+}
+
+// A name for text that is not interned: created, then released so that the
+// next round creates it again.
+void BM_NameCreateNew(benchmark::State &state)
+{
+    CreateNames(state, false);
 }
 BENCHMARK(BM_NameCreateNew);
 
@@ -82,29 +74,7 @@ BENCHMARK(BM_UnorderedMapInsertErase);
 // A name whose text is already interned: found and retained.
 void BM_NameCreateInterned(benchmark::State &state)
 {
-    if (!s_foundation_ready)
-    {
-        state.SkipWithError("foundation failed to start");
-        return;
-    }
-    std::vector<TQStringRef> t_strings = MakeStrings();
-    std::vector<TQNameRef> t_held(kKeyCount);
-    for (int k = 0; k < kKeyCount; k++)
-        TQNameCreate(t_strings[k], t_held[k]);
-    int i = 0;
-    for (auto _ : state)
-    {
-        TQNameRef t_name;
-        TQNameCreate(t_strings[i], t_name);
-        benchmark::DoNotOptimize(t_name);
-        TQValueRelease(t_name);
-        i = (i + 1) & (kKeyCount - 1);
-    }
-    for (int k = 0; k < kKeyCount; k++)
-    {
-        TQValueRelease(t_held[k]);
-        TQValueRelease(t_strings[k]);
-    }
+    CreateNames(state, true);
 }
 BENCHMARK(BM_NameCreateInterned);
 
@@ -123,4 +93,5 @@ void BM_UnorderedMapFind(benchmark::State &state)
     }
 }
 BENCHMARK(BM_UnorderedMapFind);
+
 }  // namespace

@@ -1,36 +1,18 @@
 // Number parsing beside the C library's strtod over the same text.
 
-#include "foundation/number.h"
-#include "foundation/string.h"
-
-#include <benchmark/benchmark.h>
+#include "bench/bench-support.h"
 
 #include <cstdlib>
-#include <cstdio>
 
 namespace
 {
-
-const bool s_initialized = [] {
-    if (!TQFoundationInitialize())
-    {
-        fprintf(stderr, "foundation start-up failed\n");
-        abort();
-    }
-    return true;
-}();
 
 const char *const kTexts[] = {"12", "-4711", "3.14159", "1.5e3", "0x1F"};
 constexpr int kTextCount = int(sizeof(kTexts) / sizeof(kTexts[0]));
 
 void BM_NumberParse(benchmark::State &state)
 {
-    TQStringRef t_string;
-    if (!TQStringCreateWithCString(kTexts[state.range(0)], t_string))
-    {
-        state.SkipWithError("string creation failed");
-        return;
-    }
+    TQStringRef t_string = bench::MakeString(kTexts[state.range(0)]);
     for (auto _ : state)
     {
         TQNumberRef t_number;

@@ -1,12 +1,8 @@
 // String creation, caseless equality and hashing beside std::string doing the
 // same work on the same text.
-#include "foundation/foundation.h"
-
-#include <benchmark/benchmark.h>
+#include "bench/bench-support.h"
 
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <strings.h>
@@ -14,33 +10,26 @@
 namespace
 {
 
-const bool s_initialized = [] {
-    if (!TQFoundationInitialize())
-    {
-        fprintf(stderr, "foundation start-up failed\n");
-        abort();
-    }
-    return true;
-}();
-
 const char kText[] = "The Quick Brown Fox Jumps Over The Lazy Dog";
 const char kTextLower[] = "the quick brown fox jumps over the lazy dog";
 // The same words with one letter outside the native set, so the text is UTF-16.
 const char16_t kUnicodeText[] = u"The Quick Brown Fox Jumps Over The Lazy D\u00F6g \u263A";
 const char16_t kUnicodeTextLower[] = u"the quick brown fox jumps over the lazy d\u00F6g \u263A";
 
-TQStringRef MakeNative(const char *text)
+// The helpers take the strings made by the caller and release them.
+void IsEqualCaseless(benchmark::State &state, TQStringRef left, TQStringRef right)
 {
-    TQStringRef t_string = nullptr;
-    TQStringCreateWithCString(text, t_string);
-    return t_string;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TQStringIsEqualTo(left, right, kTQStringCompareCaseless));
+    TQValueRelease(left);
+    TQValueRelease(right);
 }
 
-TQStringRef MakeUnicode(const char16_t *text)
+void Hash(benchmark::State &state, TQStringRef string, TQStringCompareOption option)
 {
-    TQStringRef t_string = nullptr;
-    TQStringCreateWithWString(text, t_string);
-    return t_string;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TQStringHash(string, option));
+    TQValueRelease(string);
 }
 
 void BM_StringCreateWithCString(benchmark::State &state)
@@ -67,23 +56,13 @@ BENCHMARK(BM_StdStringConstruct);
 
 void BM_StringIsEqualCaselessNative(benchmark::State &state)
 {
-    TQStringRef t_left = MakeNative(kText);
-    TQStringRef t_right = MakeNative(kTextLower);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TQStringIsEqualTo(t_left, t_right, kTQStringCompareCaseless));
-    TQValueRelease(t_left);
-    TQValueRelease(t_right);
+    IsEqualCaseless(state, bench::MakeString(kText), bench::MakeString(kTextLower));
 }
 BENCHMARK(BM_StringIsEqualCaselessNative);
 
 void BM_StringIsEqualCaselessUnicode(benchmark::State &state)
 {
-    TQStringRef t_left = MakeUnicode(kUnicodeText);
-    TQStringRef t_right = MakeUnicode(kUnicodeTextLower);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TQStringIsEqualTo(t_left, t_right, kTQStringCompareCaseless));
-    TQValueRelease(t_left);
-    TQValueRelease(t_right);
+    IsEqualCaseless(state, bench::MakeString(kUnicodeText), bench::MakeString(kUnicodeTextLower));
 }
 BENCHMARK(BM_StringIsEqualCaselessUnicode);
 
@@ -101,28 +80,19 @@ BENCHMARK(BM_StdStrcasecmp);
 
 void BM_StringHashCaselessNative(benchmark::State &state)
 {
-    TQStringRef t_string = MakeNative(kText);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TQStringHash(t_string, kTQStringCompareCaseless));
-    TQValueRelease(t_string);
+    Hash(state, bench::MakeString(kText), kTQStringCompareCaseless);
 }
 BENCHMARK(BM_StringHashCaselessNative);
 
 void BM_StringHashCaselessUnicode(benchmark::State &state)
 {
-    TQStringRef t_string = MakeUnicode(kUnicodeText);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TQStringHash(t_string, kTQStringCompareCaseless));
-    TQValueRelease(t_string);
+    Hash(state, bench::MakeString(kUnicodeText), kTQStringCompareCaseless);
 }
 BENCHMARK(BM_StringHashCaselessUnicode);
 
 void BM_StringHashCaselessNormalizedUnicode(benchmark::State &state)
 {
-    TQStringRef t_string = MakeUnicode(kUnicodeText);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(TQStringHash(t_string, kTQStringCompareCaselessNormalized));
-    TQValueRelease(t_string);
+    Hash(state, bench::MakeString(kUnicodeText), kTQStringCompareCaselessNormalized);
 }
 BENCHMARK(BM_StringHashCaselessNormalizedUnicode);
 

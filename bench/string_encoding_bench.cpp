@@ -1,54 +1,33 @@
 // UTF-8 decoding and encoding of 1 MB texts beside ICU's own converters over
 // the same bytes and units. ICU writes into a buffer made once; the string
 // functions allocate their result, as their callers need.
-#include "foundation/foundation.h"
+#include "bench/bench-support.h"
 #include "foundation/string-encoding.h"
 
-#include <benchmark/benchmark.h>
 #include <unicode/ustring.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-const bool s_initialized = [] {
-    if (!TQFoundationInitialize())
-    {
-        fprintf(stderr, "foundation start-up failed\n");
-        abort();
-    }
-    return true;
-}();
-
 constexpr size_t kTextBytes = 1 << 20;
-
-// Repeats the sample up to about 1 MB of UTF-8.
-std::string Repeat(const char *sample)
-{
-    std::string t_text;
-    while (t_text.size() < kTextBytes)
-        t_text += sample;
-    return t_text;
-}
 
 // English prose with a Latin-1 letter now and then: decodes to native text.
 const std::string &AsciiHeavyUTF8()
 {
-    static const std::string s_text = Repeat("The quick brown fox jumps over the lazy dog near the caf\xC3\xA9. "
-                                             "Plain text like this is most of what scripts read and write.\n");
+    static const std::string s_text = bench::Repeat("The quick brown fox jumps over the lazy dog near the caf\xC3\xA9. "
+                                                    "Plain text like this is most of what scripts read and write.\n", kTextBytes);
     return s_text;
 }
 
 // Latin, Greek, CJK and an emoji mixed: decodes to UTF-16 text.
 const std::string &MixedUTF8()
 {
-    static const std::string s_text = Repeat("Gr\xC3\xBC\xC3\x9F" "e \xCE\xA3\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1 "
-                                             "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE6\x9C\xAC "
-                                             "\xF0\x9F\x98\x80 text\n");
+    static const std::string s_text = bench::Repeat("Gr\xC3\xBC\xC3\x9F" "e \xCE\xA3\xCE\xBF\xCF\x86\xCE\xAF\xCE\xB1 "
+                                                    "\xE4\xB8\xAD\xE6\x96\x87\xE6\x96\x87\xE6\x9C\xAC "
+                                                    "\xF0\x9F\x98\x80 text\n", kTextBytes);
     return s_text;
 }
 
@@ -73,7 +52,7 @@ void BM_DecodeUTF8(benchmark::State &state)
         benchmark::DoNotOptimize(t_string);
         TQValueRelease(t_string);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_text.size()));
+    bench::SetBytesProcessed(state, t_text.size());
     state.SetLabel(LabelFor(state.range(0)));
 }
 BENCHMARK(BM_DecodeUTF8)->Arg(0)->Arg(1);
@@ -92,7 +71,7 @@ void BM_DecodeUTF8_ICU(benchmark::State &state)
         benchmark::DoNotOptimize(t_buffer.data());
         benchmark::DoNotOptimize(t_length);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_text.size()));
+    bench::SetBytesProcessed(state, t_text.size());
     state.SetLabel(LabelFor(state.range(0)));
 }
 BENCHMARK(BM_DecodeUTF8_ICU)->Arg(0)->Arg(1);
@@ -131,7 +110,7 @@ void BM_EncodeUTF8(benchmark::State &state)
         benchmark::DoNotOptimize(t_utf8);
         TQMemoryDeallocate(t_utf8);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_count));
+    bench::SetBytesProcessed(state, t_count);
     state.SetLabel(LabelFor(state.range(0)));
 }
 BENCHMARK(BM_EncodeUTF8)->Arg(0)->Arg(1);
@@ -149,7 +128,7 @@ void BM_EncodeUTF8_ICU(benchmark::State &state)
             state.SkipWithError("ICU failed");
         benchmark::DoNotOptimize(t_buffer.data());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_length));
+    bench::SetBytesProcessed(state, size_t(t_length));
     state.SetLabel(LabelFor(state.range(0)));
 }
 BENCHMARK(BM_EncodeUTF8_ICU)->Arg(0)->Arg(1);

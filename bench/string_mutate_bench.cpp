@@ -1,73 +1,36 @@
 // Find-and-replace over a 1 MB text, native and UTF-16, beside a std::string
 // find/replace loop doing the same work on the same text.
-#include "foundation/foundation.h"
+#include "bench/bench-support.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace
 {
 
-const bool s_initialized = [] {
-    if (!TQFoundationInitialize())
-    {
-        fprintf(stderr, "foundation start-up failed\n");
-        abort();
-    }
-    return true;
-}();
-
 constexpr size_t kTextSize = 1 << 20;
 
 // About 1 MB of sentences; the UTF-16 form ends each sentence with U+263A so
 // no unit of it can be stored natively.
-template <typename Text>
-Text MakeText(bool unicode)
-{
-    static const char kSentence[] = "The quick brown fox jumps over the lazy dog, again and again. ";
-    Text t_text;
-    t_text.reserve(kTextSize + 128);
-    while (t_text.size() < kTextSize)
-    {
-        for (const char *t_char = kSentence; *t_char != 0; t_char++)
-            t_text.push_back(typename Text::value_type(*t_char));
-        if (unicode)
-            t_text.push_back(typename Text::value_type(0x263A));
-    }
-    return t_text;
-}
-
 const std::string &NativeText()
 {
-    static const std::string s_text = MakeText<std::string>(false);
+    static const std::string s_text =
+        bench::Repeat("The quick brown fox jumps over the lazy dog, again and again. ", kTextSize);
     return s_text;
 }
 
 const std::u16string &UnicodeText()
 {
-    static const std::u16string s_text = MakeText<std::u16string>(true);
+    static const std::u16string s_text =
+        bench::Repeat(u"The quick brown fox jumps over the lazy dog, again and again. \u263A", kTextSize);
     return s_text;
-}
-
-TQStringRef MakeString(bool unicode)
-{
-    TQStringRef t_string = nullptr;
-    if (unicode)
-        TQStringCreateWithChars(UnicodeText().data(), uindex_t(UnicodeText().size()), t_string);
-    else
-        TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(NativeText().data()), uindex_t(NativeText().size()), t_string);
-    return t_string;
 }
 
 // Each iteration changes a fresh mutable copy of the same immutable text.
 void RunFindAndReplace(benchmark::State &state, bool unicode, const char *pattern, const char *replacement,
                        TQStringCompareOption option)
 {
-    TQStringRef t_source = MakeString(unicode);
+    TQStringRef t_source = unicode ? bench::MakeString(UnicodeText()) : bench::MakeString(NativeText());
     TQStringRef t_pattern = TQSTR(pattern);
     TQStringRef t_replacement = TQSTR(replacement);
     for (auto _ : state)
@@ -79,7 +42,7 @@ void RunFindAndReplace(benchmark::State &state, bool unicode, const char *patter
         benchmark::DoNotOptimize(TQStringGetLength(t_string));
         TQValueRelease(t_string);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(TQStringGetLength(t_source)));
+    bench::SetBytesProcessed(state, TQStringGetLength(t_source));
     TQValueRelease(t_source);
 }
 
@@ -104,7 +67,7 @@ void RunStdFindAndReplace(benchmark::State &state, const Text &source, const cha
         t_text.swap(t_result);
         benchmark::DoNotOptimize(t_text.data());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+    bench::SetBytesProcessed(state, source.size());
 }
 
 void BM_FindAndReplaceNative(benchmark::State &state)

@@ -1,29 +1,15 @@
 // Reference counting and pooled allocation of values against std::shared_ptr.
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "foundation/foundation.h"
+#include "bench/bench-support.h"
 
 namespace
 {
 
-struct FoundationStart
-{
-    FoundationStart()
-    {
-        if (!TQFoundationInitialize())
-            std::abort();
-    }
-};
-const FoundationStart s_foundation_start;
-
 void BM_ValueRetainRelease(benchmark::State &state)
 {
-    TQStringRef t_string;
-    TQStringCreateWithCString("a string held by several owners", t_string);
+    TQStringRef t_string = bench::MakeString("a string held by several owners");
     for (auto _ : state)
     {
         TQStringRef t_copy = TQValueRetain(t_string);

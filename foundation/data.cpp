@@ -671,7 +671,9 @@ bool TQDataEndsWith(TQDataRef data, TQDataRef part)
     return t_part->length <= t_data->length && Matches(t_data->bytes + (t_data->length - t_part->length), t_part);
 }
 
-bool TQDataFirstIndexOf(TQDataRef data, TQDataRef part, uindex_t start, uindex_t count, uindex_t &r_offset)
+// The offset from the clamped range's start of the first (or, with last, the
+// last) occurrence of part lying wholly in the range.
+static bool FindPart(TQDataRef data, TQDataRef part, uindex_t start, uindex_t count, bool last, uindex_t &r_offset)
 {
     const TQDataRecord *t_data = Contents(data);
     const TQDataRecord *t_part = Contents(part);
@@ -679,35 +681,30 @@ bool TQDataFirstIndexOf(TQDataRef data, TQDataRef part, uindex_t start, uindex_t
     Clamp(t_data->length, start, count, t_start, t_end);
     if (t_start == t_end || t_part->length == 0 || t_part->length > t_end - t_start)
         return false;
-    for (uindex_t p = t_start; p <= t_end - t_part->length; p++)
+    uindex_t t_positions = t_end - t_start - t_part->length + 1;
+    for (uindex_t n = 0; n < t_positions; n++)
     {
-        if (Matches(t_data->bytes + p, t_part))
+        uindex_t t_offset = last ? t_positions - 1 - n : n;
+        if (Matches(t_data->bytes + t_start + t_offset, t_part))
         {
-            r_offset = p - t_start;
+            r_offset = t_offset;
             return true;
         }
     }
-    r_offset = 0;
+    // A forward search that ran and found nothing gives offset 0.
+    if (!last)
+        r_offset = 0;
     return false;
+}
+
+bool TQDataFirstIndexOf(TQDataRef data, TQDataRef part, uindex_t start, uindex_t count, uindex_t &r_offset)
+{
+    return FindPart(data, part, start, count, false, r_offset);
 }
 
 bool TQDataLastIndexOf(TQDataRef data, TQDataRef part, uindex_t start, uindex_t count, uindex_t &r_offset)
 {
-    const TQDataRecord *t_data = Contents(data);
-    const TQDataRecord *t_part = Contents(part);
-    uindex_t t_start, t_end;
-    Clamp(t_data->length, start, count, t_start, t_end);
-    if (t_start == t_end || t_part->length == 0 || t_part->length > t_end - t_start)
-        return false;
-    for (uindex_t p = t_end - t_part->length + 1; p-- > t_start;)
-    {
-        if (Matches(t_data->bytes + p, t_part))
-        {
-            r_offset = p - t_start;
-            return true;
-        }
-    }
-    return false;
+    return FindPart(data, part, start, count, true, r_offset);
 }
 
 // ---------------------------------------------------------------------------

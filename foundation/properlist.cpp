@@ -649,6 +649,30 @@ bool RunMatches(const TQProperListRecord *list, uindex_t at, const TQProperListR
     return true;
 }
 
+// The offset from the clamped range's start of the first (or, with last, the
+// last) run of other's elements that lies wholly in the range.
+bool FindRun(TQProperListRef list, TQProperListRef other, uindex_t start, uindex_t count, bool last, uindex_t &r_offset)
+{
+    TQProperListRecord *t_list = Contents(list);
+    TQProperListRecord *t_other = Contents(other);
+    Range t_range = Clamp(t_list, start, count);
+    uindex_t t_size = t_range.end - t_range.start;
+    if (t_other->length == 0 || t_size < t_other->length)
+        return false;
+    uindex_t t_positions = t_size - t_other->length + 1;
+    for (uindex_t n = 0; n < t_positions; n++)
+    {
+        uindex_t t_offset = last ? t_positions - 1 - n : n;
+        // A forward search compares each run from its end, a backward one from its start.
+        if (RunMatches(t_list, t_range.start + t_offset, t_other, !last))
+        {
+            r_offset = t_offset;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool TQProperListCopySublist(TQProperListRef list, uindex_t start, uindex_t count, TQProperListRef &r_list)
@@ -694,19 +718,7 @@ bool TQProperListLastIndexOfElementInRange(TQProperListRef list, TQValueRef valu
 bool TQProperListFirstOffsetOfListInRange(TQProperListRef list, TQProperListRef other, uindex_t start, uindex_t count,
                                           uindex_t &r_offset)
 {
-    TQProperListRecord *t_list = Contents(list);
-    TQProperListRecord *t_other = Contents(other);
-    Range t_range = Clamp(t_list, start, count);
-    uindex_t t_size = t_range.end - t_range.start;
-    if (t_other->length == 0 || t_size < t_other->length)
-        return false;
-    for (uindex_t t_offset = 0; t_offset <= t_size - t_other->length; t_offset++)
-        if (RunMatches(t_list, t_range.start + t_offset, t_other, true))
-        {
-            r_offset = t_offset;
-            return true;
-        }
-    return false;
+    return FindRun(list, other, start, count, false, r_offset);
 }
 
 bool TQProperListFirstOffsetOfList(TQProperListRef list, TQProperListRef other, uindex_t start, uindex_t &r_offset)
@@ -717,19 +729,7 @@ bool TQProperListFirstOffsetOfList(TQProperListRef list, TQProperListRef other, 
 bool TQProperListLastOffsetOfListInRange(TQProperListRef list, TQProperListRef other, uindex_t start, uindex_t count,
                                          uindex_t &r_offset)
 {
-    TQProperListRecord *t_list = Contents(list);
-    TQProperListRecord *t_other = Contents(other);
-    Range t_range = Clamp(t_list, start, count);
-    uindex_t t_size = t_range.end - t_range.start;
-    if (t_other->length == 0 || t_size < t_other->length)
-        return false;
-    for (uindex_t t_offset = t_size - t_other->length + 1; t_offset > 0; t_offset--)
-        if (RunMatches(t_list, t_range.start + t_offset - 1, t_other, false))
-        {
-            r_offset = t_offset - 1;
-            return true;
-        }
-    return false;
+    return FindRun(list, other, start, count, true, r_offset);
 }
 
 bool TQProperListIsEqualTo(TQProperListRef list, TQProperListRef other)

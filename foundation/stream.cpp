@@ -643,6 +643,17 @@ bool TQStreamReadSet(TQStreamRef stream, TQSetRef &r_set)
     return true;
 }
 
+// Reads a value of one kind through that kind's read.
+template <typename Ref>
+static bool ReadAsValue(TQStreamRef stream, bool (*read)(TQStreamRef, Ref &), TQValueRef &r_value)
+{
+    Ref t_value;
+    if (!read(stream, t_value))
+        return false;
+    r_value = t_value;
+    return true;
+}
+
 bool TQStreamReadValue(TQStreamRef stream, TQValueRef &r_value)
 {
     uint8_t t_tag;
@@ -667,29 +678,11 @@ bool TQStreamReadValue(TQStreamRef stream, TQValueRef &r_value)
         return true;
     }
     case 4:
-    {
-        TQStringRef t_string;
-        if (!TQStreamReadString(stream, t_string))
-            return false;
-        r_value = t_string;
-        return true;
-    }
+        return ReadAsValue(stream, TQStreamReadString, r_value);
     case 5:
-    {
-        TQNameRef t_name;
-        if (!TQStreamReadName(stream, t_name))
-            return false;
-        r_value = t_name;
-        return true;
-    }
+        return ReadAsValue(stream, TQStreamReadName, r_value);
     case 6:
-    {
-        TQSetRef t_set;
-        if (!TQStreamReadSet(stream, t_set))
-            return false;
-        r_value = t_set;
-        return true;
-    }
+        return ReadAsValue(stream, TQStreamReadSet, r_value);
     default:
         return false;
     }

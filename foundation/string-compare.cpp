@@ -259,24 +259,11 @@ public:
         // ordinary text.
         char_t t_first = m_caseless ? kTQNativeLowercaseTable[m_needle[0]] : m_needle[0];
         const char_t *t_last = text + (length - m_length);
-        if (!m_caseless || !TQNativeCharHasCase(m_needle[0]))
-        {
-            for (const char_t *t_at = text; t_at <= t_last; t_at++)
-            {
-                t_at = static_cast<const char_t *>(memchr(t_at, t_first, size_t(t_last - t_at) + 1));
-                if (t_at == nullptr)
-                    return false;
-                if (matchesAt(t_at))
-                {
-                    r_offset = uindex_t(t_at - text);
-                    return true;
-                }
-            }
-            return false;
-        }
+        bool t_either_case = m_caseless && TQNativeCharHasCase(m_needle[0]);
         for (const char_t *t_at = text; t_at <= t_last; t_at++)
         {
-            t_at = FindEitherCase(t_at, t_last + 1, t_first);
+            t_at = t_either_case ? FindEitherCase(t_at, t_last + 1, t_first)
+                                 : static_cast<const char_t *>(memchr(t_at, t_first, size_t(t_last - t_at) + 1));
             if (t_at == nullptr)
                 return false;
             if (matchesAt(t_at))
@@ -339,50 +326,61 @@ bool UnitsEqualAt(const Text &text, uindex_t offset, const Text &other)
     return true;
 }
 
-bool ExactFindFrom(const Text &text, const Text &needle, uindex_t from, uindex_t &r_offset)
+enum class Scan
 {
-    if (needle.length == 0 || needle.length > text.length)
-        return false;
-    uindex_t t_last = text.length - needle.length;
-    unichar_t t_first = needle.unit(0);
-    if (!text.native)
+    kFirst,
+    kLast,
+    kCount,
+};
+
+// The first (last) index in [from, end) that matches, or the number that do.
+template <class Match>
+bool ScanIndices(uindex_t from, uindex_t end, Scan scan, Match matches, uindex_t &r_result)
+{
+    switch (scan)
     {
-        const unichar_t *t_units = text.units();
-        for (uindex_t t_offset = from; t_offset <= t_last; t_offset++)
+        case Scan::kFirst:
+            for (uindex_t i = from; i < end; i++)
+                if (matches(i))
+                {
+                    r_result = i;
+                    return true;
+                }
+            return false;
+        case Scan::kLast:
+            for (uindex_t i = end; i-- > from;)
+                if (matches(i))
+                {
+                    r_result = i;
+                    return true;
+                }
+            return false;
+        case Scan::kCount:
         {
-            if (t_units[t_offset] == t_first && UnitsEqualAt(text, t_offset, needle))
-            {
-                r_offset = t_offset;
-                return true;
-            }
-        }
-        return false;
-    }
-    for (uindex_t t_offset = from; t_offset <= t_last; t_offset++)
-    {
-        if (text.unit(t_offset) == t_first && UnitsEqualAt(text, t_offset, needle))
-        {
-            r_offset = t_offset;
+            uindex_t t_count = 0;
+            for (uindex_t i = from; i < end; i++)
+                if (matches(i))
+                    t_count++;
+            r_result = t_count;
             return true;
         }
     }
     return false;
 }
 
-bool ExactFindLast(const Text &text, const Text &needle, uindex_t &r_offset)
+// The first (last) offset from `from` at which the needle's units stand.
+bool ExactFind(const Text &text, const Text &needle, uindex_t from, Scan scan, uindex_t &r_offset)
 {
     if (needle.length == 0 || needle.length > text.length)
         return false;
+    uindex_t t_end = text.length - needle.length + 1;
     unichar_t t_first = needle.unit(0);
-    for (uindex_t t_offset = text.length - needle.length + 1; t_offset-- > 0;)
+    if (!text.native)
     {
-        if (text.unit(t_offset) == t_first && UnitsEqualAt(text, t_offset, needle))
-        {
-            r_offset = t_offset;
-            return true;
-        }
+        const unichar_t *t_units = text.units();
+        return ScanIndices(from, t_end, scan, [&](uindex_t offset) { return t_units[offset] == t_first && UnitsEqualAt(text, offset, needle); }, r_offset);
     }
-    return false;
+    return ScanIndices(from, t_end, scan, [&](uindex_t offset) { return text.unit(offset) == t_first && UnitsEqualAt(text, offset, needle); }, r_offset);
 }
 
 // ---- Choosing the way ----
@@ -436,66 +434,46 @@ Route RouteFor(const Text &text, TQStringRef needle_string, const Text &needle, 
     return Route::kFilter;
 }
 
-// First occurrence of the needle in the text: its offset and the text's units it covers.
-bool FindIn(const Text &text, TQStringRef needle_string, const Text &needle, TQStringCompareOption option, TQRange &r_found)
+enum class Search
 {
-    if (needle.length == 0 || text.length == 0)
-        return false;
-    uindex_t t_offset;
-    switch (RouteFor(text, needle_string, needle, option))
-    {
-        case Route::kNone:
-            return false;
-        case Route::kNative:
-            if (!NativeSearch(needle.bytes(), needle.length, IsCaseless(option)).first(text.bytes(), text.length, t_offset))
-                return false;
-            r_found = TQRangeMake(t_offset, needle.length);
-            return true;
-        case Route::kExact:
-            if (!ExactFindFrom(text, needle, 0, t_offset))
-                return false;
-            r_found = TQRangeMake(t_offset, needle.length);
-            return true;
-        case Route::kFilter:
-            return TQUnicodeFind(text.chars, text.length, text.kind(), needle.chars, needle.length, needle.kind(), option, r_found);
-    }
-    return false;
-}
+    kFind,   // the first, and the text's units it covers
+    kFirst,  // the first one's offset
+    kLast,   // the last one's offset
+};
 
-bool FirstIndexIn(const Text &text, TQStringRef needle_string, const Text &needle, TQStringCompareOption option, uindex_t &r_index)
+// An occurrence of the needle in the text: its offset, and the text's units
+// it covers (for other than kFind, the needle's length).
+bool SearchIn(const Text &text, TQStringRef needle_string, const Text &needle, TQStringCompareOption option, Search search, TQRange &r_found)
 {
     if (needle.length == 0 || text.length == 0)
         return false;
+    bool t_last = search == Search::kLast;
+    uindex_t t_offset = 0;
+    bool t_found = false;
     switch (RouteFor(text, needle_string, needle, option))
     {
         case Route::kNone:
             return false;
         case Route::kNative:
-            return NativeSearch(needle.bytes(), needle.length, IsCaseless(option)).first(text.bytes(), text.length, r_index);
+        {
+            NativeSearch t_search(needle.bytes(), needle.length, IsCaseless(option));
+            t_found = t_last ? t_search.last(text.bytes(), text.length, t_offset) : t_search.first(text.bytes(), text.length, t_offset);
+            break;
+        }
         case Route::kExact:
-            return ExactFindFrom(text, needle, 0, r_index);
+            t_found = ExactFind(text, needle, 0, t_last ? Scan::kLast : Scan::kFirst, t_offset);
+            break;
         case Route::kFilter:
-            return TQUnicodeFirstIndexOf(text.chars, text.length, text.kind(), needle.chars, needle.length, needle.kind(), option, r_index);
+            if (search == Search::kFind)
+                return TQUnicodeFind(text.chars, text.length, text.kind(), needle.chars, needle.length, needle.kind(), option, r_found);
+            t_found = (t_last ? TQUnicodeLastIndexOf : TQUnicodeFirstIndexOf)(text.chars, text.length, text.kind(), needle.chars, needle.length,
+                                                                              needle.kind(), option, t_offset);
+            break;
     }
-    return false;
-}
-
-bool LastIndexIn(const Text &text, TQStringRef needle_string, const Text &needle, TQStringCompareOption option, uindex_t &r_index)
-{
-    if (needle.length == 0 || text.length == 0)
+    if (!t_found)
         return false;
-    switch (RouteFor(text, needle_string, needle, option))
-    {
-        case Route::kNone:
-            return false;
-        case Route::kNative:
-            return NativeSearch(needle.bytes(), needle.length, IsCaseless(option)).last(text.bytes(), text.length, r_index);
-        case Route::kExact:
-            return ExactFindLast(text, needle, r_index);
-        case Route::kFilter:
-            return TQUnicodeLastIndexOf(text.chars, text.length, text.kind(), needle.chars, needle.length, needle.kind(), option, r_index);
-    }
-    return false;
+    r_found = TQRangeMake(t_offset, needle.length);
+    return true;
 }
 
 // Whether the text begins (ends, when at_end) with the whole of the other
@@ -590,111 +568,61 @@ inline bool CodepointAt(const unichar_t *units, uindex_t length, uindex_t offset
            units[offset + 1] == ((codepoint & 0x3FF) | 0xDC00);
 }
 
-enum class CharScan
-{
-    kFirst,
-    kLast,
-    kCount,
-};
-
 // The character search over a text; r_result is the offset found, or the count.
-bool ScanForChar(const Text &text, codepoint_t codepoint, TQStringCompareOption option, CharScan scan, uindex_t &r_result)
+bool ScanForChar(const Text &text, codepoint_t codepoint, TQStringCompareOption option, Scan scan, uindex_t &r_result)
 {
     if (codepoint <= 64)
         option = kTQStringCompareExact;
-    uindex_t t_count = 0;
 
     if (text.native)
     {
         char_t t_char;
         if (!NativeCharOf(codepoint, t_char))
-            return scan == CharScan::kCount ? (r_result = 0, true) : false;
+            return scan == Scan::kCount ? (r_result = 0, true) : false;
         const char_t *t_bytes = text.bytes();
         bool t_caseless = IsCaseless(option) && TQNativeCharHasCase(t_char);
         char_t t_lower = kTQNativeLowercaseTable[t_char];
-        switch (scan)
+        if (scan == Scan::kFirst)
         {
-            case CharScan::kFirst:
+            const char_t *t_found;
+            if (!t_caseless)
+                t_found = static_cast<const char_t *>(memchr(t_bytes, t_char, text.length));
+            else
             {
-                const char_t *t_found;
-                if (!t_caseless)
-                    t_found = static_cast<const char_t *>(memchr(t_bytes, t_char, text.length));
-                else
+                t_found = nullptr;
+                for (const char_t *t_at = t_bytes; t_at < t_bytes + text.length; t_at++)
                 {
-                    t_found = nullptr;
-                    for (const char_t *t_at = t_bytes; t_at < t_bytes + text.length; t_at++)
+                    t_at = FindEitherCase(t_at, t_bytes + text.length, t_lower);
+                    if (t_at == nullptr)
+                        break;
+                    if (kTQNativeLowercaseTable[*t_at] == t_lower)
                     {
-                        t_at = FindEitherCase(t_at, t_bytes + text.length, t_lower);
-                        if (t_at == nullptr)
-                            break;
-                        if (kTQNativeLowercaseTable[*t_at] == t_lower)
-                        {
-                            t_found = t_at;
-                            break;
-                        }
+                        t_found = t_at;
+                        break;
                     }
                 }
-                if (t_found == nullptr)
-                    return false;
-                r_result = uindex_t(t_found - t_bytes);
-                return true;
             }
-            case CharScan::kLast:
-                for (uindex_t i = text.length; i-- > 0;)
-                    if (t_bytes[i] == t_char || (t_caseless && kTQNativeLowercaseTable[t_bytes[i]] == t_lower))
-                    {
-                        r_result = i;
-                        return true;
-                    }
+            if (t_found == nullptr)
                 return false;
-            case CharScan::kCount:
-                for (uindex_t i = 0; i < text.length; i++)
-                    if (t_bytes[i] == t_char || (t_caseless && kTQNativeLowercaseTable[t_bytes[i]] == t_lower))
-                        t_count++;
-                r_result = t_count;
-                return true;
+            r_result = uindex_t(t_found - t_bytes);
+            return true;
         }
-        return false;
+        return ScanIndices(0, text.length, scan, [&](uindex_t i) { return t_bytes[i] == t_char || (t_caseless && kTQNativeLowercaseTable[t_bytes[i]] == t_lower); }, r_result);
     }
 
     if (option == kTQStringCompareExact)
     {
         const unichar_t *t_units = text.units();
-        switch (scan)
-        {
-            case CharScan::kFirst:
-                for (uindex_t i = 0; i < text.length; i++)
-                    if (CodepointAt(t_units, text.length, i, codepoint))
-                    {
-                        r_result = i;
-                        return true;
-                    }
-                return false;
-            case CharScan::kLast:
-                for (uindex_t i = text.length; i-- > 0;)
-                    if (CodepointAt(t_units, text.length, i, codepoint))
-                    {
-                        r_result = i;
-                        return true;
-                    }
-                return false;
-            case CharScan::kCount:
-                for (uindex_t i = 0; i < text.length; i++)
-                    if (CodepointAt(t_units, text.length, i, codepoint))
-                        t_count++;
-                r_result = t_count;
-                return true;
-        }
-        return false;
+        return ScanIndices(0, text.length, scan, [&](uindex_t i) { return CodepointAt(t_units, text.length, i, codepoint); }, r_result);
     }
 
     switch (scan)
     {
-        case CharScan::kFirst:
+        case Scan::kFirst:
             return TQUnicodeFirstIndexOfChar(text.chars, text.length, text.kind(), codepoint, option, r_result);
-        case CharScan::kLast:
+        case Scan::kLast:
             return TQUnicodeLastIndexOfChar(text.chars, text.length, text.kind(), codepoint, option, r_result);
-        case CharScan::kCount:
+        case Scan::kCount:
             if (!TQUnicodeCountChar(text.chars, text.length, text.kind(), codepoint, option, r_result))
                 r_result = 0;
             return true;
@@ -843,24 +771,24 @@ int32_t TQStringCompareTo(TQStringRef string, TQStringRef other, TQStringCompare
 
 // ---- Prefixes and suffixes ----
 
-bool TQStringBeginsWith(TQStringRef string, TQStringRef prefix, TQStringCompareOption option, uindex_t *r_length)
+static bool StringEndMatches(TQStringRef string, TQStringRef other, TQStringCompareOption option, bool at_end, uindex_t *r_length)
 {
     uindex_t t_length;
-    if (!EndMatches(TextOf(TQStringRecordDirect(string)), prefix, TextOf(TQStringRecordDirect(prefix)), option, false, t_length))
+    if (!EndMatches(TextOf(TQStringRecordDirect(string)), other, TextOf(TQStringRecordDirect(other)), option, at_end, t_length))
         return false;
     if (r_length != nullptr)
         *r_length = t_length;
     return true;
 }
 
+bool TQStringBeginsWith(TQStringRef string, TQStringRef prefix, TQStringCompareOption option, uindex_t *r_length)
+{
+    return StringEndMatches(string, prefix, option, false, r_length);
+}
+
 bool TQStringEndsWith(TQStringRef string, TQStringRef suffix, TQStringCompareOption option, uindex_t *r_length)
 {
-    uindex_t t_length;
-    if (!EndMatches(TextOf(TQStringRecordDirect(string)), suffix, TextOf(TQStringRecordDirect(suffix)), option, true, t_length))
-        return false;
-    if (r_length != nullptr)
-        *r_length = t_length;
-    return true;
+    return StringEndMatches(string, suffix, option, true, r_length);
 }
 
 bool TQStringBeginsWithCString(TQStringRef string, const char *prefix, TQStringCompareOption option)
@@ -889,10 +817,31 @@ bool TQStringSharedSuffix(TQStringRef string, TQRange range, TQStringRef other, 
 
 // ---- Search ----
 
+// The occurrence of the needle in the clamped range, in the string's offsets.
+static bool SearchInRange(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option, Search search, TQRange &r_found)
+{
+    uindex_t t_start;
+    Text t_text = RangeOf(string, range, t_start);
+    TQRange t_found;
+    if (!SearchIn(t_text, needle, TextOf(TQStringRecordDirect(needle)), option, search, t_found))
+        return false;
+    r_found = TQRangeMake(t_start + t_found.start, t_found.count);
+    return true;
+}
+
+static bool IndexInRange(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option, Search search, uindex_t &r_index)
+{
+    TQRange t_found;
+    if (!SearchInRange(string, range, needle, option, search, t_found))
+        return false;
+    r_index = t_found.start;
+    return true;
+}
+
 bool TQStringContains(TQStringRef string, TQStringRef needle, TQStringCompareOption option)
 {
-    uindex_t t_index;
-    return FirstIndexIn(TextOf(TQStringRecordDirect(string)), needle, TextOf(TQStringRecordDirect(needle)), option, t_index);
+    TQRange t_found;
+    return SearchIn(TextOf(TQStringRecordDirect(string)), needle, TextOf(TQStringRecordDirect(needle)), option, Search::kFirst, t_found);
 }
 
 bool TQStringSubstringContains(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option)
@@ -903,12 +852,7 @@ bool TQStringSubstringContains(TQStringRef string, TQRange range, TQStringRef ne
 
 bool TQStringFirstIndexOfStringInRange(TQStringRef string, TQStringRef needle, TQRange range, TQStringCompareOption option, uindex_t &r_index)
 {
-    uindex_t t_start, t_index;
-    Text t_text = RangeOf(string, range, t_start);
-    if (!FirstIndexIn(t_text, needle, TextOf(TQStringRecordDirect(needle)), option, t_index))
-        return false;
-    r_index = t_start + t_index;
-    return true;
+    return IndexInRange(string, range, needle, option, Search::kFirst, r_index);
 }
 
 bool TQStringFirstIndexOf(TQStringRef string, TQStringRef needle, uindex_t after, TQStringCompareOption option, uindex_t &r_index)
@@ -918,12 +862,7 @@ bool TQStringFirstIndexOf(TQStringRef string, TQStringRef needle, uindex_t after
 
 bool TQStringLastIndexOfStringInRange(TQStringRef string, TQStringRef needle, TQRange range, TQStringCompareOption option, uindex_t &r_index)
 {
-    uindex_t t_start, t_index;
-    Text t_text = RangeOf(string, range, t_start);
-    if (!LastIndexIn(t_text, needle, TextOf(TQStringRecordDirect(needle)), option, t_index))
-        return false;
-    r_index = t_start + t_index;
-    return true;
+    return IndexInRange(string, range, needle, option, Search::kLast, r_index);
 }
 
 bool TQStringLastIndexOf(TQStringRef string, TQStringRef needle, uindex_t before, TQStringCompareOption option, uindex_t &r_index)
@@ -933,20 +872,14 @@ bool TQStringLastIndexOf(TQStringRef string, TQStringRef needle, uindex_t before
 
 bool TQStringFind(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option, TQRange &r_found)
 {
-    uindex_t t_start;
-    Text t_text = RangeOf(string, range, t_start);
-    TQRange t_found;
-    if (!FindIn(t_text, needle, TextOf(TQStringRecordDirect(needle)), option, t_found))
-        return false;
-    r_found = TQRangeMake(t_start + t_found.start, t_found.count);
-    return true;
+    return SearchInRange(string, range, needle, option, Search::kFind, r_found);
 }
 
 bool TQStringFirstIndexOfCharInRange(TQStringRef string, codepoint_t needle, TQRange range, TQStringCompareOption option, uindex_t &r_index)
 {
     uindex_t t_start, t_index;
     Text t_text = RangeOf(string, range, t_start);
-    if (!ScanForChar(t_text, needle, option, CharScan::kFirst, t_index))
+    if (!ScanForChar(t_text, needle, option, Scan::kFirst, t_index))
         return false;
     r_index = t_start + t_index;
     return true;
@@ -961,14 +894,14 @@ bool TQStringLastIndexOfChar(TQStringRef string, codepoint_t needle, uindex_t be
 {
     uindex_t t_start;
     Text t_text = RangeOf(string, TQRangeMake(0, before), t_start);
-    return ScanForChar(t_text, needle, option, CharScan::kLast, r_index);
+    return ScanForChar(t_text, needle, option, Scan::kLast, r_index);
 }
 
 uindex_t TQStringCountChar(TQStringRef string, TQRange range, codepoint_t needle, TQStringCompareOption option)
 {
     uindex_t t_start, t_count;
     Text t_text = RangeOf(string, range, t_start);
-    if (!ScanForChar(t_text, needle, option, CharScan::kCount, t_count))
+    if (!ScanForChar(t_text, needle, option, Scan::kCount, t_count))
         return 0;
     return t_count;
 }
@@ -991,7 +924,7 @@ uindex_t TQStringCount(TQStringRef string, TQRange range, TQStringRef needle, TQ
         {
             uindex_t t_from = 0;
             uindex_t t_offset;
-            while (ExactFindFrom(t_text, t_needle, t_from, t_offset))
+            while (ExactFind(t_text, t_needle, t_from, Scan::kFirst, t_offset))
             {
                 t_count++;
                 t_from = t_offset + t_needle.length;

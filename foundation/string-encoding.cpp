@@ -242,6 +242,39 @@ static inline uindex_t AsciiPrefixLength(const uint8_t *bytes, uindex_t count)
     return i;
 }
 
+// The number of bytes the UTF-8 form of a value below 0x110000 takes.
+static inline uindex_t UTF8Length(codepoint_t value)
+{
+    return value < 0x80 ? 1 : value < 0x800 ? 2 : value < 0x10000 ? 3 : 4;
+}
+
+// Writes the UTF-8 form of a value below 0x110000; gives the end of it.
+static inline uint8_t *WriteUTF8(codepoint_t value, uint8_t *out)
+{
+    switch (UTF8Length(value))
+    {
+    case 1:
+        *out++ = uint8_t(value);
+        break;
+    case 2:
+        *out++ = uint8_t(0xC0 | (value >> 6));
+        *out++ = uint8_t(0x80 | (value & 0x3F));
+        break;
+    case 3:
+        *out++ = uint8_t(0xE0 | (value >> 12));
+        *out++ = uint8_t(0x80 | ((value >> 6) & 0x3F));
+        *out++ = uint8_t(0x80 | (value & 0x3F));
+        break;
+    default:
+        *out++ = uint8_t(0xF0 | (value >> 18));
+        *out++ = uint8_t(0x80 | ((value >> 12) & 0x3F));
+        *out++ = uint8_t(0x80 | ((value >> 6) & 0x3F));
+        *out++ = uint8_t(0x80 | (value & 0x3F));
+        break;
+    }
+    return out;
+}
+
 // Shrinks a block to its used size; keeps the larger block when that fails.
 template <typename T>
 static T *ShrinkBlock(T *block, size_t used_size)
@@ -425,16 +458,7 @@ static bool CreateWithUTF32(const uint8_t *bytes, uindex_t byte_count, bool big_
     }
     uindex_t t_out = 0;
     for (uindex_t i = 0; i < t_count; i++)
-    {
-        uint32_t t_value = t_values[i];
-        if (t_value < 0x10000)
-            t_chars[t_out++] = unichar_t(t_value);
-        else
-        {
-            t_chars[t_out++] = unichar_t(((t_value - 0x10000) >> 10) + 0xD800);
-            t_chars[t_out++] = unichar_t((t_value & 0x3FF) | 0xDC00);
-        }
-    }
+        t_out += TQStringCodepointToSurrogates(t_values[i], t_chars + t_out);
     TQMemoryDeallocate(t_values);
 
     bool t_success = TQStringCreateWithChars(t_chars, t_out, r_string);
@@ -612,21 +636,8 @@ bool TQStringConvertToUTF8(TQStringRef string, char *&r_utf8, uindex_t &r_byte_c
     else
     {
         const unichar_t *t_chars = t_record->chars;
-        for (uindex_t i = 0; i < t_length; i++)
-        {
-            unichar_t t_unit = t_chars[i];
-            if (t_unit < 0x80)
-                t_bytes += 1;
-            else if (t_unit < 0x800)
-                t_bytes += 2;
-            else if (IsLeadSurrogate(t_unit) && i + 1 < t_length && IsTrailSurrogate(t_chars[i + 1]))
-            {
-                t_bytes += 4;
-                i++;
-            }
-            else
-                t_bytes += 3;
-        }
+        for (uindex_t i = 0, t_units = 0; i < t_length; i += t_units)
+            t_bytes += UTF8Length(CodepointAt(t_chars, t_length, i, t_units));
     }
 
     uindex_t t_count = 0;
@@ -656,31 +667,8 @@ bool TQStringConvertToUTF8(TQStringRef string, char *&r_utf8, uindex_t &r_byte_c
     else
     {
         const unichar_t *t_chars = t_record->chars;
-        for (uindex_t i = 0; i < t_length; i++)
-        {
-            codepoint_t t_value = t_chars[i];
-            if (t_value < 0x80)
-                *t_out++ = uint8_t(t_value);
-            else if (t_value < 0x800)
-            {
-                *t_out++ = uint8_t(0xC0 | (t_value >> 6));
-                *t_out++ = uint8_t(0x80 | (t_value & 0x3F));
-            }
-            else if (IsLeadSurrogate(unichar_t(t_value)) && i + 1 < t_length && IsTrailSurrogate(t_chars[i + 1]))
-            {
-                t_value = TQStringSurrogatesToCodepoint(unichar_t(t_value), t_chars[++i]);
-                *t_out++ = uint8_t(0xF0 | (t_value >> 18));
-                *t_out++ = uint8_t(0x80 | ((t_value >> 12) & 0x3F));
-                *t_out++ = uint8_t(0x80 | ((t_value >> 6) & 0x3F));
-                *t_out++ = uint8_t(0x80 | (t_value & 0x3F));
-            }
-            else
-            {
-                *t_out++ = uint8_t(0xE0 | (t_value >> 12));
-                *t_out++ = uint8_t(0x80 | ((t_value >> 6) & 0x3F));
-                *t_out++ = uint8_t(0x80 | (t_value & 0x3F));
-            }
-        }
+        for (uindex_t i = 0, t_units = 0; i < t_length; i += t_units)
+            t_out = WriteUTF8(CodepointAt(t_chars, t_length, i, t_units), t_out);
     }
     *t_out = 0;
 
@@ -1008,15 +996,17 @@ static bool FreezeConverted(TQStringRef string, TQStringRef &r_copy)
     return true;
 }
 
-bool TQStringNativeCopy(TQStringRef string, TQStringRef &r_copy)
+// An immutable copy in native storage (to_native) or UTF-16 storage, converted
+// by convert when the string has the other.
+static bool CopyInStorage(TQStringRef string, bool to_native, bool (*convert)(TQStringRef), TQStringRef &r_copy)
 {
-    if (TQStringIsNative(string))
+    if (TQStringIsNative(string) == to_native)
         return TQStringCopy(string, r_copy);
 
     TQStringRef t_mutable;
     if (!TQStringMutableCopy(string, t_mutable))
         return false;
-    if (!TQStringNativize(t_mutable))
+    if (!convert(t_mutable))
     {
         TQValueRelease(t_mutable);
         return false;
@@ -1024,20 +1014,14 @@ bool TQStringNativeCopy(TQStringRef string, TQStringRef &r_copy)
     return FreezeConverted(t_mutable, r_copy);
 }
 
+bool TQStringNativeCopy(TQStringRef string, TQStringRef &r_copy)
+{
+    return CopyInStorage(string, true, TQStringNativize, r_copy);
+}
+
 bool TQStringUnicodeCopy(TQStringRef string, TQStringRef &r_copy)
 {
-    if (!TQStringIsNative(string))
-        return TQStringCopy(string, r_copy);
-
-    TQStringRef t_mutable;
-    if (!TQStringMutableCopy(string, t_mutable))
-        return false;
-    if (!TQStringConvertStorageToUnicode(t_mutable))
-    {
-        TQValueRelease(t_mutable);
-        return false;
-    }
-    return FreezeConverted(t_mutable, r_copy);
+    return CopyInStorage(string, false, TQStringConvertStorageToUnicode, r_copy);
 }
 
 typedef bool (*NormalizeFunction)(const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);

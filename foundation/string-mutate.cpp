@@ -118,7 +118,7 @@ bool ReplaceWithChars(TQStringRecord *record, uindex_t start, uindex_t end, cons
 }
 
 // Replaces [start, end) of a direct string by native characters.
-bool ReplaceWithNativeChars(TQStringRecord *record, uindex_t start, uindex_t end, const char_t *chars, uindex_t count)
+bool ReplaceWithChars(TQStringRecord *record, uindex_t start, uindex_t end, const char_t *chars, uindex_t count)
 {
     if (!ResizeRange(record, start, end, count))
         return false;
@@ -147,7 +147,9 @@ inline uindex_t ClampIndex(const TQStringRecord *record, uindex_t index)
     return index < record->length ? index : record->length;
 }
 
-bool InsertChars(TQStringRef string, uindex_t index, const unichar_t *chars, uindex_t count)
+// Inserts UTF-16 units or native characters.
+template <typename Unit>
+bool InsertChars(TQStringRef string, uindex_t index, const Unit *chars, uindex_t count)
 {
     TQStringRecord *t_record = TQStringRecordOf(string);
     if (!MakeDirect(t_record))
@@ -156,17 +158,6 @@ bool InsertChars(TQStringRef string, uindex_t index, const unichar_t *chars, uin
         return true;
     index = ClampIndex(t_record, index);
     return ReplaceWithChars(t_record, index, index, chars, count);
-}
-
-bool InsertNativeChars(TQStringRef string, uindex_t index, const char_t *chars, uindex_t count)
-{
-    TQStringRecord *t_record = TQStringRecordOf(string);
-    if (!MakeDirect(t_record))
-        return false;
-    if (count == 0)
-        return true;
-    index = ClampIndex(t_record, index);
-    return ReplaceWithNativeChars(t_record, index, index, chars, count);
 }
 
 bool InsertCodepoint(TQStringRef string, uindex_t index, codepoint_t codepoint)
@@ -221,7 +212,7 @@ bool ReplaceWithSubstring(TQStringRef string, TQRange target, bool is_insertion,
     else if (IsUnicode(t_source))
         t_success = ReplaceWithChars(t_record, t_start, t_end, t_source->chars + t_from, t_to - t_from);
     else
-        t_success = ReplaceWithNativeChars(t_record, t_start, t_end, t_source->native_chars + t_from, t_to - t_from);
+        t_success = ReplaceWithChars(t_record, t_start, t_end, t_source->native_chars + t_from, t_to - t_from);
 
     TQValueRelease(t_copy);
     return t_success;
@@ -491,7 +482,7 @@ bool TQStringAppendChars(TQStringRef string, const unichar_t *chars, uindex_t co
 
 bool TQStringAppendNativeChars(TQStringRef string, const char_t *chars, uindex_t count)
 {
-    return InsertNativeChars(string, kEnd, chars, count);
+    return InsertChars(string, kEnd, chars, count);
 }
 
 bool TQStringAppendChar(TQStringRef string, unichar_t unit)
@@ -501,7 +492,7 @@ bool TQStringAppendChar(TQStringRef string, unichar_t unit)
 
 bool TQStringAppendNativeChar(TQStringRef string, char_t native_char)
 {
-    return InsertNativeChars(string, kEnd, &native_char, 1);
+    return InsertChars(string, kEnd, &native_char, 1);
 }
 
 bool TQStringAppendCodepoint(TQStringRef string, codepoint_t codepoint)
@@ -528,7 +519,7 @@ bool TQStringPrependChars(TQStringRef string, const unichar_t *chars, uindex_t c
 
 bool TQStringPrependNativeChars(TQStringRef string, const char_t *chars, uindex_t count)
 {
-    return InsertNativeChars(string, 0, chars, count);
+    return InsertChars(string, 0, chars, count);
 }
 
 bool TQStringPrependChar(TQStringRef string, unichar_t unit)
@@ -538,7 +529,7 @@ bool TQStringPrependChar(TQStringRef string, unichar_t unit)
 
 bool TQStringPrependNativeChar(TQStringRef string, char_t native_char)
 {
-    return InsertNativeChars(string, 0, &native_char, 1);
+    return InsertChars(string, 0, &native_char, 1);
 }
 
 bool TQStringPrependCodepoint(TQStringRef string, codepoint_t codepoint)
@@ -565,7 +556,7 @@ bool TQStringInsertChars(TQStringRef string, uindex_t index, const unichar_t *ch
 
 bool TQStringInsertNativeChars(TQStringRef string, uindex_t index, const char_t *chars, uindex_t count)
 {
-    return InsertNativeChars(string, index, chars, count);
+    return InsertChars(string, index, chars, count);
 }
 
 bool TQStringInsertChar(TQStringRef string, uindex_t index, unichar_t unit)
@@ -575,7 +566,7 @@ bool TQStringInsertChar(TQStringRef string, uindex_t index, unichar_t unit)
 
 bool TQStringInsertNativeChar(TQStringRef string, uindex_t index, char_t native_char)
 {
-    return InsertNativeChars(string, index, &native_char, 1);
+    return InsertChars(string, index, &native_char, 1);
 }
 
 bool TQStringInsertCodepoint(TQStringRef string, uindex_t index, codepoint_t codepoint)

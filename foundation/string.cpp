@@ -53,6 +53,32 @@ static void DiscardRecord(TQStringRecord *record)
     TQValueRelease(record);
 }
 
+// A new record with a zeroed buffer of count + 1 native or UTF-16 units.
+static bool NewRecordWithBuffer(uindex_t count, bool native, TQStringRecord *&r_record)
+{
+    TQStringRecord *t_record;
+    if (!NewRecord(t_record))
+        return false;
+    bool t_allocated = native ? TQMemoryAllocateZeroedArray(count + 1, t_record->native_chars)
+                              : TQMemoryAllocateZeroedArray(count + 1, t_record->chars);
+    if (!t_allocated)
+    {
+        DiscardRecord(t_record);
+        return false;
+    }
+    r_record = t_record;
+    return true;
+}
+
+// Hands out a record whose buffer holds its text.
+static bool FinishRecord(TQStringRecord *record, uindex_t length, uint32_t flags, TQStringRef &r_string)
+{
+    record->length = length;
+    TQStringSetLowFlags(record, flags);
+    r_string = record;
+    return true;
+}
+
 // The empty string the creation functions hand out: the constant when it
 // exists, else a new empty record.
 static bool CreateEmpty(TQStringRef &r_string)
@@ -64,16 +90,9 @@ static bool CreateEmpty(TQStringRef &r_string)
     }
 
     TQStringRecord *t_record;
-    if (!NewRecord(t_record))
+    if (!NewRecordWithBuffer(0, true, t_record))
         return false;
-    if (!TQMemoryAllocateZeroedArray(1, t_record->native_chars))
-    {
-        DiscardRecord(t_record);
-        return false;
-    }
-    TQStringSetLowFlags(t_record, kTQStringNativeFlags);
-    r_string = t_record;
-    return true;
+    return FinishRecord(t_record, 0, kTQStringNativeFlags, r_string);
 }
 
 // Shrinks a direct string's buffer to length + 1 units.
@@ -95,18 +114,10 @@ bool TQStringCreateWithNativeChars(const char_t *chars, uindex_t count, TQString
         return CreateEmpty(r_string);
 
     TQStringRecord *t_record;
-    if (!NewRecord(t_record))
+    if (!NewRecordWithBuffer(count, true, t_record))
         return false;
-    if (!TQMemoryAllocateZeroedArray(count + 1, t_record->native_chars))
-    {
-        DiscardRecord(t_record);
-        return false;
-    }
     memcpy(t_record->native_chars, chars, count);
-    t_record->length = count;
-    TQStringSetLowFlags(t_record, kTQStringNativeFlags);
-    r_string = t_record;
-    return true;
+    return FinishRecord(t_record, count, kTQStringNativeFlags, r_string);
 }
 
 bool TQStringCreateWithChars(const unichar_t *chars, uindex_t count, TQStringRef &r_string)
@@ -115,41 +126,18 @@ bool TQStringCreateWithChars(const unichar_t *chars, uindex_t count, TQStringRef
         return CreateEmpty(r_string);
 
     TQStringRecord *t_record;
-    if (!NewRecord(t_record))
+    if (!NewRecordWithBuffer(count, true, t_record))
         return false;
-    if (!TQMemoryAllocateZeroedArray(count + 1, t_record->native_chars))
-    {
-        DiscardRecord(t_record);
-        return false;
-    }
-
-    bool t_native = true;
     for (uindex_t i = 0; i < count; i++)
     {
         if (!TQStringUnitToNative(chars[i], t_record->native_chars[i]))
         {
-            t_native = false;
-            break;
-        }
-    }
-
-    if (t_native)
-        TQStringSetLowFlags(t_record, kTQStringNativeFlags);
-    else
-    {
-        TQMemoryDeallocate(t_record->native_chars);
-        t_record->native_chars = nullptr;
-        if (!TQMemoryAllocateZeroedArray(count + 1, t_record->chars))
-        {
+            // A unit without a native form: the text keeps its UTF-16 units.
             DiscardRecord(t_record);
-            return false;
+            return TQStringCreateUnicodeWithChars(chars, count, r_string);
         }
-        memcpy(t_record->chars, chars, size_t(count) * sizeof(unichar_t));
-        TQStringSetLowFlags(t_record, kTQStringFlagUnicode);
     }
-    t_record->length = count;
-    r_string = t_record;
-    return true;
+    return FinishRecord(t_record, count, kTQStringNativeFlags, r_string);
 }
 
 bool TQStringCreateWithCharsAndRelease(unichar_t *chars, uindex_t count, TQStringRef &r_string)
@@ -166,18 +154,10 @@ bool TQStringCreateUnicodeWithChars(const unichar_t *chars, uindex_t count, TQSt
         return CreateEmpty(r_string);
 
     TQStringRecord *t_record;
-    if (!NewRecord(t_record))
+    if (!NewRecordWithBuffer(count, false, t_record))
         return false;
-    if (!TQMemoryAllocateZeroedArray(count + 1, t_record->chars))
-    {
-        DiscardRecord(t_record);
-        return false;
-    }
     memcpy(t_record->chars, chars, size_t(count) * sizeof(unichar_t));
-    t_record->length = count;
-    TQStringSetLowFlags(t_record, kTQStringFlagUnicode);
-    r_string = t_record;
-    return true;
+    return FinishRecord(t_record, count, kTQStringFlagUnicode, r_string);
 }
 
 static uindex_t WStringLength(const unichar_t *wstring)
@@ -296,19 +276,11 @@ bool TQStringCreateWithDataBytes(TQDataRef data, TQStringRef &r_string)
 
     const uint8_t *t_bytes = TQDataGetBytePtr(data);
     TQStringRecord *t_record;
-    if (!NewRecord(t_record))
+    if (!NewRecordWithBuffer(t_count, false, t_record))
         return false;
-    if (!TQMemoryAllocateZeroedArray(t_count + 1, t_record->chars))
-    {
-        DiscardRecord(t_record);
-        return false;
-    }
     for (uindex_t i = 0; i < t_count; i++)
         t_record->chars[i] = t_bytes[i];
-    t_record->length = t_count;
-    TQStringSetLowFlags(t_record, kTQStringFlagUnicode);
-    r_string = t_record;
-    return true;
+    return FinishRecord(t_record, t_count, kTQStringFlagUnicode, r_string);
 }
 
 // ---- Internal operations ----
@@ -558,19 +530,10 @@ bool TQStringMutableCopy(TQStringRef string, TQStringRef &r_copy)
         return CreateIndirectTo(t_record->target, r_copy);
 
     // Both the source and the copy become indirect to the frozen contents.
-    TQStringRecord *t_copy;
-    if (!NewRecord(t_copy))
-        return false;
     TQStringRecord *t_frozen;
     if (!FreezeMutableContents(t_record, t_frozen))
-    {
-        DiscardRecord(t_copy);
         return false;
-    }
-    t_copy->target = TQValueRetain(t_frozen);
-    TQStringSetLowFlags(t_copy, kTQStringFlagIndirect | kTQStringFlagMutable);
-    r_copy = t_copy;
-    return true;
+    return CreateIndirectTo(t_frozen, r_copy);
 }
 
 bool TQStringMutableCopyAndRelease(TQStringRef string, TQStringRef &r_copy)

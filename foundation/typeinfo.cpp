@@ -11,6 +11,7 @@
 #include "foundation/array.h"
 #include "foundation/data.h"
 #include "foundation/error.h"
+#include "foundation/foreign.h"
 #include "foundation/list.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
@@ -54,13 +55,13 @@ struct TQTypeInfoRecord : TQTypeInfoObj
             TQNameRef domain;
             TQStringRef message;
         } error;
-        // Filled in by the foreign values unit; only the types the foundation's
-        // own walks read are laid out here so far.
+        // The descriptor copy owns its layout codes and holds its three types
+        // retained; the layout type is a libffi primitive for one code, else
+        // owned here (with its element list in the same block).
         struct
         {
-            TQTypeInfoRef base;
-            TQTypeInfoRef bridge;
-            TQTypeInfoRef promoted;
+            TQForeignTypeDescriptor descriptor;
+            ffi_type *layout_type;
         } foreign;
         struct
         {
@@ -135,16 +136,14 @@ TQTypeInfoRef MissingAsNull(TQTypeInfoRef type)
     return type != nullptr ? type : kTQNullTypeInfo;
 }
 
-// Foreign types come with the foreign values; these read what conformance
-// needs of one. No foreign type info can exist before that unit makes them.
 TQTypeInfoRef ForeignTypeInfoGetBridgeType(TQTypeInfoRef type)
 {
-    return MissingAsNull(Followed(type)->foreign.bridge);
+    return Followed(type)->foreign.descriptor.bridge_type;
 }
 
 TQTypeInfoRef ForeignTypeInfoGetBaseType(TQTypeInfoRef type)
 {
-    return MissingAsNull(Followed(type)->foreign.base);
+    return Followed(type)->foreign.descriptor.base_type;
 }
 
 // The next type of the link graph (see the invariant above), or null.
@@ -438,6 +437,71 @@ bool TQNamedCustomTypeInfoCreate(TQNameRef name, TQTypeInfoRef base, const TQVal
     return BindToNewNamed(name, t_type, r_type);
 }
 
+bool TQForeignTypeInfoCreate(const TQForeignTypeDescriptor *descriptor, TQTypeInfoRef &r_type)
+{
+    uint32_t t_count = descriptor->layout_size;
+    for (uint32_t i = 0; i < t_count; i++)
+        if (TQForeignPrimitiveTypeGetLayoutType(descriptor->layout[i]) == nullptr)
+            return TQErrorThrowGeneric(TQSTR("Invalid foreign type layout code"));
+
+    uint8_t *t_layout = nullptr;
+    if (t_count != 0)
+    {
+        void *t_copy;
+        if (!TQMemoryAllocateCopy(descriptor->layout, t_count, t_copy))
+            return false;
+        t_layout = static_cast<uint8_t *>(t_copy);
+    }
+
+    ffi_type *t_layout_type;
+    if (t_count == 1)
+        t_layout_type = TQForeignPrimitiveTypeGetLayoutType(t_layout[0]);
+    else
+    {
+        // The element list (null-terminated) follows the structure type.
+        void *t_block;
+        if (!TQMemoryNew(sizeof(ffi_type) + (size_t(t_count) + 1) * sizeof(ffi_type *), t_block))
+        {
+            TQMemoryDeallocate(t_layout);
+            return false;
+        }
+        t_layout_type = static_cast<ffi_type *>(t_block);
+        ffi_type **t_elements = reinterpret_cast<ffi_type **>(t_layout_type + 1);
+        for (uint32_t i = 0; i < t_count; i++)
+            t_elements[i] = TQForeignPrimitiveTypeGetLayoutType(t_layout[i]);
+        t_elements[t_count] = nullptr;
+        t_layout_type->size = 0;
+        t_layout_type->alignment = 0;
+        t_layout_type->type = FFI_TYPE_STRUCT;
+        t_layout_type->elements = t_elements;
+    }
+
+    TQTypeInfoRecord *t_record;
+    if (!Allocate(kTQTypeInfoKindForeign, t_record))
+    {
+        if (t_count != 1)
+            TQMemoryDelete(t_layout_type);
+        TQMemoryDeallocate(t_layout);
+        return false;
+    }
+    TQForeignTypeDescriptor &t_copy = t_record->foreign.descriptor;
+    t_copy = *descriptor;
+    t_copy.layout = t_layout;
+    t_copy.base_type = TQValueRetain(MissingAsNull(descriptor->base_type));
+    t_copy.bridge_type = TQValueRetain(MissingAsNull(descriptor->bridge_type));
+    t_copy.promoted_type = TQValueRetain(MissingAsNull(descriptor->promoted_type));
+    t_record->foreign.layout_type = t_layout_type;
+    return Intern(t_record, r_type);
+}
+
+bool TQNamedForeignTypeInfoCreate(TQNameRef name, const TQForeignTypeDescriptor *descriptor, TQTypeInfoRef &r_type)
+{
+    TQTypeInfoRef t_type;
+    if (!TQForeignTypeInfoCreate(descriptor, t_type))
+        return false;
+    return BindToNewNamed(name, t_type, r_type);
+}
+
 // ---------------------------------------------------------------------------
 // Kind tests and accessors
 
@@ -488,6 +552,11 @@ const TQValueCustomCallbacks *TQCustomTypeInfoGetCallbacks(TQTypeInfoRef type)
     return &Followed(type)->custom.callbacks;
 }
 TQTypeInfoRef TQCustomTypeInfoGetBaseTypeInfo(TQTypeInfoRef type) { return Followed(type)->custom.base; }
+const TQForeignTypeDescriptor *TQForeignTypeInfoGetDescriptor(TQTypeInfoRef type)
+{
+    return &Followed(type)->foreign.descriptor;
+}
+ffi_type *TQForeignTypeInfoGetLayoutType(TQTypeInfoRef type) { return Followed(type)->foreign.layout_type; }
 
 // ---------------------------------------------------------------------------
 // Binding and resolution
@@ -686,6 +755,9 @@ TQValueRef TQTypeInfoGetDefault(TQTypeInfoRef type)
 // ---------------------------------------------------------------------------
 // Value kind operations
 
+// Defined with the handler types' native-call caches at the end of this file.
+static void HandlerTypeInfoFreeLayout(TQTypeInfoRecord *record);
+
 static void TypeInfoDestroy(TQValueRef value)
 {
     TQTypeInfoRef t_type = static_cast<TQTypeInfoRef>(value);
@@ -708,18 +780,23 @@ static void TypeInfoDestroy(TQValueRef value)
             TQValueRelease(t_record->handler.parameters[i].type);
         TQValueRelease(t_record->handler.return_type);
         TQMemoryFreeArray(t_record->handler.parameters);
-        // The layout types and prepared interfaces belong to the native-call
-        // layer, which never fills them before it exists.
+        HandlerTypeInfoFreeLayout(t_record);
         break;
     case kTQTypeInfoKindError:
         TQValueRelease(t_record->error.domain);
         TQValueRelease(t_record->error.message);
         break;
     case kTQTypeInfoKindForeign:
-        TQValueRelease(t_record->foreign.base);
-        TQValueRelease(t_record->foreign.bridge);
-        TQValueRelease(t_record->foreign.promoted);
+    {
+        TQForeignTypeDescriptor &t_descriptor = t_record->foreign.descriptor;
+        TQValueRelease(t_descriptor.base_type);
+        TQValueRelease(t_descriptor.bridge_type);
+        TQValueRelease(t_descriptor.promoted_type);
+        if (t_descriptor.layout_size != 1)
+            TQMemoryDelete(t_record->foreign.layout_type);
+        TQMemoryDeallocate(const_cast<uint8_t *>(t_descriptor.layout));
         break;
+    }
     case kTQTypeInfoKindOptional:
         TQValueRelease(t_record->optional.base);
         break;
@@ -903,4 +980,141 @@ void TQTypeInfoFinalize()
         TQValueRelease(*t_slot);
         *t_slot = nullptr;
     }
+}
+
+// ===========================================================================
+// Handler types' native-call caches (maintained with the handler values): the
+// libffi layout types of the return value and parameters, built on first use,
+// and the call interfaces prepared from them, one per calling convention.
+
+#include "foundation/foreign.h"
+#include "foundation/handler.h"
+
+namespace
+{
+
+struct TQHandlerPreparedInterface
+{
+    TQHandlerPreparedInterface *next;
+    uint32_t abi;
+    ffi_cif cif;
+};
+
+inline ffi_type **HandlerLayoutTypes(TQTypeInfoRecord *record)
+{
+    return reinterpret_cast<ffi_type **>(record->handler.layout_types);
+}
+
+inline TQHandlerPreparedInterface *HandlerPreparedInterfaces(TQTypeInfoRecord *record)
+{
+    return static_cast<TQHandlerPreparedInterface *>(record->handler.prepared);
+}
+
+// Entry 0 is the return type, entries 1 to n the parameters. Stored only when
+// complete.
+bool HandlerBuildLayoutTypes(TQTypeInfoRecord *record)
+{
+    uindex_t t_count = record->handler.count;
+    ffi_type **t_types;
+    if (!TQMemoryAllocate((size_t(t_count) + 1) * sizeof(ffi_type *), t_types))
+        return false;
+
+    TQResolvedTypeInfo t_resolved;
+    bool t_success = TQHandlerTypeInfoResolveType(record->handler.return_type, t_resolved);
+    if (t_success)
+    {
+        if (t_resolved.named_type == kTQNullTypeInfo)
+            t_types[0] = &ffi_type_void;
+        else if (KindOf(t_resolved.type) == kTQTypeInfoKindForeign)
+            t_types[0] = TQForeignTypeInfoGetLayoutType(t_resolved.type);
+        else
+            t_types[0] = &ffi_type_pointer;  // a value reference
+    }
+    for (uindex_t i = 0; t_success && i < t_count; i++)
+    {
+        const TQHandlerTypeFieldInfo &t_parameter = record->handler.parameters[i];
+        t_success = TQHandlerTypeInfoResolveType(t_parameter.type, t_resolved);
+        if (!t_success)
+            break;
+        // Out and inout parameters pass the address of their storage.
+        if (t_parameter.mode == kTQHandlerParameterModeIn && KindOf(t_resolved.type) == kTQTypeInfoKindForeign)
+            t_types[i + 1] = TQForeignTypeInfoGetLayoutType(t_resolved.type);
+        else
+            t_types[i + 1] = &ffi_type_pointer;
+    }
+    if (!t_success)
+    {
+        TQMemoryDeallocate(t_types);
+        return false;
+    }
+    record->handler.layout_types = reinterpret_cast<void **>(t_types);
+    return true;
+}
+
+}  // namespace
+
+static void HandlerTypeInfoFreeLayout(TQTypeInfoRecord *record)
+{
+    TQMemoryDeallocate(record->handler.layout_types);
+    record->handler.layout_types = nullptr;
+    TQHandlerPreparedInterface *t_entry = HandlerPreparedInterfaces(record);
+    while (t_entry != nullptr)
+    {
+        TQHandlerPreparedInterface *t_next = t_entry->next;
+        TQMemoryDeallocate(t_entry);
+        t_entry = t_next;
+    }
+    record->handler.prepared = nullptr;
+}
+
+bool TQHandlerTypeInfoResolveType(TQTypeInfoRef type, TQResolvedTypeInfo &r_resolved)
+{
+    switch (KindOf(type))
+    {
+    case kTQTypeInfoKindAlias:
+        return TQHandlerTypeInfoResolveType(RecordOf(type)->alias.target, r_resolved);
+    case kTQTypeInfoKindNamed:
+        if (RecordOf(type)->named.bound == nullptr)
+            return TQErrorThrowUnboundType(type);
+        r_resolved = {false, type, RecordOf(type)->named.bound};
+        return true;
+    case kTQTypeInfoKindOptional:
+        if (!TQHandlerTypeInfoResolveType(RecordOf(type)->optional.base, r_resolved))
+            return false;
+        r_resolved.is_optional = true;
+        return true;
+    default:
+        r_resolved = {false, nullptr, type};
+        return true;
+    }
+}
+
+bool TQHandlerTypeInfoGetLayoutType(TQTypeInfoRef type, uint32_t abi, ffi_cif *&r_cif)
+{
+    TQTypeInfoRecord *t_record = Followed(type);
+    for (TQHandlerPreparedInterface *t_entry = HandlerPreparedInterfaces(t_record); t_entry != nullptr;
+         t_entry = t_entry->next)
+        if (t_entry->abi == abi)
+        {
+            r_cif = &t_entry->cif;
+            return true;
+        }
+
+    if (t_record->handler.layout_types == nullptr && !HandlerBuildLayoutTypes(t_record))
+        return false;
+
+    TQHandlerPreparedInterface *t_entry;
+    if (!TQMemoryAllocate(sizeof(TQHandlerPreparedInterface), t_entry))
+        return false;
+    ffi_type **t_types = HandlerLayoutTypes(t_record);
+    if (ffi_prep_cif(&t_entry->cif, ffi_abi(abi), t_record->handler.count, t_types[0], t_types + 1) != FFI_OK)
+    {
+        TQMemoryDeallocate(t_entry);
+        return TQErrorThrowGeneric(TQSTR("unexpected libffi failure"));
+    }
+    t_entry->abi = abi;
+    t_entry->next = HandlerPreparedInterfaces(t_record);
+    t_record->handler.prepared = t_entry;
+    r_cif = &t_entry->cif;
+    return true;
 }

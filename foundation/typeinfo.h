@@ -83,6 +83,10 @@ bool TQForeignHandlerTypeInfoCreate(const TQHandlerTypeFieldInfo *parameters, in
 bool TQErrorTypeInfoCreate(TQNameRef domain, TQStringRef message, TQTypeInfoRef &r_type);
 bool TQNamedErrorTypeInfoCreate(TQNameRef name, TQNameRef domain, TQStringRef message, TQTypeInfoRef &r_type);
 bool TQCustomTypeInfoCreate(TQTypeInfoRef base, const TQValueCustomCallbacks *callbacks, TQTypeInfoRef &r_type);
+// Copies the descriptor (and its layout codes) into a new foreign type info;
+// layout codes above 12 are refused. The descriptor is read through foreign.h.
+bool TQForeignTypeInfoCreate(const TQForeignTypeDescriptor *descriptor, TQTypeInfoRef &r_type);
+bool TQNamedForeignTypeInfoCreate(TQNameRef name, const TQForeignTypeDescriptor *descriptor, TQTypeInfoRef &r_type);
 bool TQNamedCustomTypeInfoCreate(TQNameRef name, TQTypeInfoRef base, const TQValueCustomCallbacks *callbacks, TQTypeInfoRef &r_type);
 
 // Kind tests look at the type info itself, without following a named type.

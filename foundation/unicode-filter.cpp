@@ -25,6 +25,30 @@ static inline codepoint_t JoinSurrogates(unichar_t lead, unichar_t trail)
     return ((static_cast<codepoint_t>(lead & 0x3FF) << 10) + 0x10000) | (trail & 0x3FF);
 }
 
+// The code point at a position of UTF-16 units (backward: counted from the
+// end) and its width; a lone surrogate stands for itself. The position is
+// within the units.
+static inline codepoint_t ReadUnits(const unichar_t *units, uindex_t count, uindex_t position, bool backward, uindex_t &r_width)
+{
+    r_width = 1;
+    if (!backward)
+    {
+        if (position + 1 < count && IsLeadSurrogate(units[position]) && IsTrailSurrogate(units[position + 1]))
+        {
+            r_width = 2;
+            return JoinSurrogates(units[position], units[position + 1]);
+        }
+        return units[position];
+    }
+    uindex_t t_index = count - 1 - position;
+    if (t_index > 0 && IsTrailSurrogate(units[t_index]) && IsLeadSurrogate(units[t_index - 1]))
+    {
+        r_width = 2;
+        return JoinSurrogates(units[t_index - 1], units[t_index]);
+    }
+    return units[t_index];
+}
+
 static inline bool IsCaselessOption(TQStringCompareOption option)
 {
     return option == kTQStringCompareCaseless || option == kTQStringCompareCaselessNormalized;
@@ -160,78 +184,67 @@ void TQUnicodeFilter::reset(const void *text, uindex_t length)
         m_source->reset(text, length);
 }
 
-// ---- TQUnicodeFilterSourceUTF16 ----
+// ---- Sources ----
 
-TQUnicodeFilterSourceUTF16::TQUnicodeFilterSourceUTF16(const unichar_t *units, uindex_t length, bool backward)
-    : m_units(units), m_length(length), m_position(0), m_marked(kUnmarked), m_backward(backward)
+TQUnicodeFilterSource::TQUnicodeFilterSource(const void *text, uindex_t length, bool backward)
+    : m_text(text), m_length(length), m_position(0), m_marked(kUnmarked), m_backward(backward)
 {
 }
 
-bool TQUnicodeFilterSourceUTF16::pairAtPosition() const
+bool TQUnicodeFilterSource::hasData()
 {
-    if (m_position + 1 >= m_length)
-        return false;
-    if (!m_backward)
-        return IsLeadSurrogate(m_units[m_position]) && IsTrailSurrogate(m_units[m_position + 1]);
-    uindex_t t_index = m_length - 1 - m_position;
-    return IsTrailSurrogate(m_units[t_index]) && IsLeadSurrogate(m_units[t_index - 1]);
+    return m_position < m_length;
+}
+
+void TQUnicodeFilterSource::mark()
+{
+    m_marked = m_position;
+}
+
+uindex_t TQUnicodeFilterSource::markedIndex()
+{
+    return m_marked + 1;
+}
+
+bool TQUnicodeFilterSource::setSource(TQUnicodeFilter *)
+{
+    return false;
+}
+
+void TQUnicodeFilterSource::reset(const void *text, uindex_t length)
+{
+    m_text = text;
+    m_length = length;
+    m_position = 0;
+    m_marked = kUnmarked;
+}
+
+TQUnicodeFilterSourceUTF16::TQUnicodeFilterSourceUTF16(const unichar_t *units, uindex_t length, bool backward)
+    : TQUnicodeFilterSource(units, length, backward)
+{
 }
 
 codepoint_t TQUnicodeFilterSourceUTF16::current()
 {
     if (m_position >= m_length)
         return 0xFFFF;
-    if (!m_backward)
-    {
-        if (pairAtPosition())
-            return JoinSurrogates(m_units[m_position], m_units[m_position + 1]);
-        return m_units[m_position];
-    }
-    uindex_t t_index = m_length - 1 - m_position;
-    if (pairAtPosition())
-        return JoinSurrogates(m_units[t_index - 1], m_units[t_index]);
-    return m_units[t_index];
+    uindex_t t_width;
+    return ReadUnits(static_cast<const unichar_t *>(m_text), m_length, m_position, m_backward, t_width);
 }
 
 bool TQUnicodeFilterSourceUTF16::advance()
 {
     if (m_position < m_length)
-        m_position += pairAtPosition() ? 2 : 1;
+    {
+        uindex_t t_width;
+        ReadUnits(static_cast<const unichar_t *>(m_text), m_length, m_position, m_backward, t_width);
+        m_position += t_width;
+    }
     return m_position < m_length;
 }
-
-bool TQUnicodeFilterSourceUTF16::hasData()
-{
-    return m_position < m_length;
-}
-
-void TQUnicodeFilterSourceUTF16::mark()
-{
-    m_marked = m_position;
-}
-
-uindex_t TQUnicodeFilterSourceUTF16::markedIndex()
-{
-    return m_marked + 1;
-}
-
-bool TQUnicodeFilterSourceUTF16::setSource(TQUnicodeFilter *)
-{
-    return false;
-}
-
-void TQUnicodeFilterSourceUTF16::reset(const void *text, uindex_t length)
-{
-    m_units = static_cast<const unichar_t *>(text);
-    m_length = length;
-    m_position = 0;
-    m_marked = kUnmarked;
-}
-
-// ---- TQUnicodeFilterSourceNative ----
 
 TQUnicodeFilterSourceNative::TQUnicodeFilterSourceNative(const char_t *chars, uindex_t length, bool backward)
-    : m_chars(chars), m_length(length), m_position(0), m_marked(kUnmarked), m_backward(backward)
+    : TQUnicodeFilterSource(chars, length, backward)
 {
 }
 
@@ -240,7 +253,7 @@ codepoint_t TQUnicodeFilterSourceNative::current()
     if (m_position >= m_length)
         return 0;
     // ISO-8859-1: every byte is its own code point.
-    return m_backward ? m_chars[m_length - 1 - m_position] : m_chars[m_position];
+    return static_cast<const char_t *>(m_text)[m_backward ? m_length - 1 - m_position : m_position];
 }
 
 bool TQUnicodeFilterSourceNative::advance()
@@ -248,34 +261,6 @@ bool TQUnicodeFilterSourceNative::advance()
     if (m_position < m_length)
         m_position++;
     return m_position < m_length;
-}
-
-bool TQUnicodeFilterSourceNative::hasData()
-{
-    return m_position < m_length;
-}
-
-void TQUnicodeFilterSourceNative::mark()
-{
-    m_marked = m_position;
-}
-
-uindex_t TQUnicodeFilterSourceNative::markedIndex()
-{
-    return m_marked + 1;
-}
-
-bool TQUnicodeFilterSourceNative::setSource(TQUnicodeFilter *)
-{
-    return false;
-}
-
-void TQUnicodeFilterSourceNative::reset(const void *text, uindex_t length)
-{
-    m_chars = static_cast<const char_t *>(text);
-    m_length = length;
-    m_position = 0;
-    m_marked = kUnmarked;
 }
 
 // ---- TQUnicodeFilterFold ----
@@ -305,16 +290,6 @@ bool TQUnicodeFilterFold::hasData()
 TQUnicodeFilterNormalize::TQUnicodeFilterNormalize(bool backward)
     : m_count(0), m_position(0), m_marked_index(0), m_input_index(0), m_input_end(0), m_backward(backward)
 {
-}
-
-bool TQUnicodeFilterNormalize::pairAtPosition() const
-{
-    if (m_position + 1 >= m_count)
-        return false;
-    if (!m_backward)
-        return IsLeadSurrogate(m_buffer[m_position]) && IsTrailSurrogate(m_buffer[m_position + 1]);
-    uindex_t t_index = m_count - 1 - m_position;
-    return IsTrailSurrogate(m_buffer[t_index]) && IsLeadSurrogate(m_buffer[t_index - 1]);
 }
 
 bool TQUnicodeFilterNormalize::refill()
@@ -402,23 +377,16 @@ codepoint_t TQUnicodeFilterNormalize::current()
 {
     if (m_position >= m_count && !refill())
         return 0;
-    if (!m_backward)
-    {
-        if (pairAtPosition())
-            return JoinSurrogates(m_buffer[m_position], m_buffer[m_position + 1]);
-        return m_buffer[m_position];
-    }
-    uindex_t t_index = m_count - 1 - m_position;
-    if (pairAtPosition())
-        return JoinSurrogates(m_buffer[t_index - 1], m_buffer[t_index]);
-    return m_buffer[t_index];
+    uindex_t t_width;
+    return ReadUnits(m_buffer, m_count, m_position, m_backward, t_width);
 }
 
 bool TQUnicodeFilterNormalize::advance()
 {
     if (m_position >= m_count && !refill())
         return false;
-    uindex_t t_step = pairAtPosition() ? 2 : 1;
+    uindex_t t_step;
+    ReadUnits(m_buffer, m_count, m_position, m_backward, t_step);
     m_position += t_step;
     m_input_index += t_step;
     if (m_input_index > m_input_end || m_position >= m_count)
@@ -460,6 +428,19 @@ void TQUnicodeFilterNormalize::reset(const void *text, uindex_t length)
 
 // ---- Chains ----
 
+// Makes the filter the chain's last, or destroys the chain when there is no filter.
+static bool Extend(TQUnicodeFilter *&x_chain, TQUnicodeFilter *filter)
+{
+    if (filter == nullptr)
+    {
+        delete x_chain;
+        return false;
+    }
+    x_chain->attach(filter);
+    x_chain = filter;
+    return true;
+}
+
 TQUnicodeFilter *TQUnicodeCreateFilterChain(const void *text, uindex_t length, TQUnicodeTextKind kind, TQStringCompareOption option, bool backward)
 {
     bool t_fold = IsCaselessOption(option);
@@ -473,30 +454,10 @@ TQUnicodeFilter *TQUnicodeCreateFilterChain(const void *text, uindex_t length, T
     if (t_chain == nullptr)
         return nullptr;
 
-    if (t_fold)
-    {
-        TQUnicodeFilter *t_fold_filter = new (std::nothrow) TQUnicodeFilterFold();
-        if (t_fold_filter == nullptr)
-        {
-            delete t_chain;
-            return nullptr;
-        }
-        t_chain->attach(t_fold_filter);
-        t_chain = t_fold_filter;
-    }
-
-    if (t_normalize)
-    {
-        TQUnicodeFilter *t_normalizer = new (std::nothrow) TQUnicodeFilterNormalize(backward);
-        if (t_normalizer == nullptr)
-        {
-            delete t_chain;
-            return nullptr;
-        }
-        t_chain->attach(t_normalizer);
-        t_chain = t_normalizer;
-    }
-
+    if (t_fold && !Extend(t_chain, new (std::nothrow) TQUnicodeFilterFold()))
+        return nullptr;
+    if (t_normalize && !Extend(t_chain, new (std::nothrow) TQUnicodeFilterNormalize(backward)))
+        return nullptr;
     return t_chain;
 }
 
@@ -547,16 +508,10 @@ struct TextArg
     // The code point at a unit offset, and its width in units.
     codepoint_t codepointAt(uindex_t offset, uindex_t &r_width) const
     {
+        if (!native())
+            return ReadUnits(static_cast<const unichar_t *>(chars), length, offset, false, r_width);
         r_width = 1;
-        if (native())
-            return static_cast<const char_t *>(chars)[offset];
-        const unichar_t *t_units = static_cast<const unichar_t *>(chars);
-        if (IsLeadSurrogate(t_units[offset]) && offset + 1 < length && IsTrailSurrogate(t_units[offset + 1]))
-        {
-            r_width = 2;
-            return JoinSurrogates(t_units[offset], t_units[offset + 1]);
-        }
-        return t_units[offset];
+        return static_cast<const char_t *>(chars)[offset];
     }
 };
 
@@ -590,25 +545,11 @@ public:
         if (m_position >= m_length)
             return m_native ? 0 : 0xFFFF;
         codepoint_t t_codepoint;
+        uindex_t t_width;
         if (m_native)
             t_codepoint = static_cast<const char_t *>(m_text)[m_backward ? m_length - 1 - m_position : m_position];
         else
-        {
-            const unichar_t *t_units = static_cast<const unichar_t *>(m_text);
-            if (!m_backward)
-            {
-                t_codepoint = t_units[m_position];
-                if (IsLeadSurrogate(t_units[m_position]) && m_position + 1 < m_length && IsTrailSurrogate(t_units[m_position + 1]))
-                    t_codepoint = JoinSurrogates(t_units[m_position], t_units[m_position + 1]);
-            }
-            else
-            {
-                uindex_t t_index = m_length - 1 - m_position;
-                t_codepoint = t_units[t_index];
-                if (IsTrailSurrogate(t_units[t_index]) && t_index > 0 && IsLeadSurrogate(t_units[t_index - 1]))
-                    t_codepoint = JoinSurrogates(t_units[t_index - 1], t_units[t_index]);
-            }
-        }
+            t_codepoint = ReadUnits(static_cast<const unichar_t *>(m_text), m_length, m_position, m_backward, t_width);
         return m_fold ? FoldCodepoint(t_codepoint) : t_codepoint;
     }
 
@@ -618,20 +559,7 @@ public:
             return false;
         uindex_t t_step = 1;
         if (!m_native)
-        {
-            const unichar_t *t_units = static_cast<const unichar_t *>(m_text);
-            if (!m_backward)
-            {
-                if (IsLeadSurrogate(t_units[m_position]) && m_position + 1 < m_length && IsTrailSurrogate(t_units[m_position + 1]))
-                    t_step = 2;
-            }
-            else
-            {
-                uindex_t t_index = m_length - 1 - m_position;
-                if (IsTrailSurrogate(t_units[t_index]) && t_index > 0 && IsLeadSurrogate(t_units[t_index - 1]))
-                    t_step = 2;
-            }
-        }
+            ReadUnits(static_cast<const unichar_t *>(m_text), m_length, m_position, m_backward, t_step);
         m_position += t_step;
         return m_position < m_length;
     }
@@ -789,40 +717,23 @@ bool DoShared(const TextArg &text, const TextArg &other, TQStringCompareOption o
     return true;
 }
 
+// Forward, the reported index is where the matching code point starts;
+// backward, it is the units the walk consumed through it, counted from the end.
 template <class S>
-bool DoFirstIndexOfChar(const TextArg &text, codepoint_t needle, TQStringCompareOption option, uindex_t &r_index)
+bool DoIndexOfChar(const TextArg &text, codepoint_t needle, TQStringCompareOption option, bool backward, uindex_t &r_index)
 {
     S t_stream;
-    if (!t_stream.open(text, option, false))
+    if (!t_stream.open(text, option, backward))
         return false;
     while (t_stream.hasData())
     {
         if (t_stream.current() == needle)
         {
+            if (backward)
+                t_stream.advance();
             t_stream.mark();
-            r_index = t_stream.markedIndex() - 1;
-            return true;
-        }
-        t_stream.advance();
-    }
-    return false;
-}
-
-// The reported index is where the matching code point starts: the units the
-// backward walk consumed through it, counted from the end.
-template <class S>
-bool DoLastIndexOfChar(const TextArg &text, codepoint_t needle, TQStringCompareOption option, uindex_t &r_index)
-{
-    S t_stream;
-    if (!t_stream.open(text, option, true))
-        return false;
-    while (t_stream.hasData())
-    {
-        if (t_stream.current() == needle)
-        {
-            t_stream.advance();
-            t_stream.mark();
-            r_index = text.length - (t_stream.markedIndex() - 1);
+            uindex_t t_consumed = t_stream.markedIndex() - 1;
+            r_index = backward ? text.length - t_consumed : t_consumed;
             return true;
         }
         t_stream.advance();
@@ -847,11 +758,24 @@ bool DoCountChar(const TextArg &text, codepoint_t needle, TQStringCompareOption 
     return true;
 }
 
+// Whether the needle's whole stream matches at the start of the probe's
+// stream over the text given; r_length is the text's units it covered.
 template <class S>
-bool DoFirstIndexOf(const TextArg &text, const TextArg &needle, TQStringCompareOption option, uindex_t &r_index)
+bool MatchesWhole(S &probe, S &needle_stream, const void *text, uindex_t length, const TextArg &needle, uindex_t &r_length)
+{
+    probe.reset(text, length);
+    needle_stream.reset(needle.chars, needle.length);
+    uindex_t t_needle_length;
+    return SharedPrefixOf(probe, needle_stream, r_length, t_needle_length);
+}
+
+// The walker stops at each code point equal to the needle's first (backward:
+// last) one and probes the text from there (backward: the text ending there).
+template <class S>
+bool DoIndexOf(const TextArg &text, const TextArg &needle, TQStringCompareOption option, bool backward, uindex_t &r_index)
 {
     S t_walker, t_probe, t_needle;
-    if (!t_walker.open(text, option, false) || !t_probe.open(text, option, false) || !t_needle.open(needle, option, false))
+    if (!t_walker.open(text, option, backward) || !t_probe.open(text, option, backward) || !t_needle.open(needle, option, backward))
         return false;
     codepoint_t t_first = t_needle.current();
     while (t_walker.hasData())
@@ -859,44 +783,13 @@ bool DoFirstIndexOf(const TextArg &text, const TextArg &needle, TQStringCompareO
         if (t_walker.current() == t_first)
         {
             t_walker.mark();
-            uindex_t t_offset = t_walker.markedIndex() - 1;
-            if (t_offset < text.length)
+            uindex_t t_consumed = t_walker.markedIndex() - 1;
+            uindex_t t_rest = text.length - t_consumed;
+            uindex_t t_length;
+            if (t_consumed < text.length &&
+                MatchesWhole(t_probe, t_needle, backward ? text.chars : text.at(t_consumed), t_rest, needle, t_length))
             {
-                t_probe.reset(text.at(t_offset), text.length - t_offset);
-                t_needle.reset(needle.chars, needle.length);
-                uindex_t t_length, t_needle_length;
-                if (SharedPrefixOf(t_probe, t_needle, t_length, t_needle_length))
-                {
-                    r_index = t_offset;
-                    return true;
-                }
-            }
-        }
-        t_walker.advance();
-    }
-    return false;
-}
-
-template <class S>
-bool DoLastIndexOf(const TextArg &text, const TextArg &needle, TQStringCompareOption option, uindex_t &r_index)
-{
-    S t_walker, t_probe, t_needle;
-    if (!t_walker.open(text, option, true) || !t_probe.open(text, option, true) || !t_needle.open(needle, option, true))
-        return false;
-    codepoint_t t_last = t_needle.current();
-    while (t_walker.hasData())
-    {
-        if (t_walker.current() == t_last)
-        {
-            // The text that ends with this code point.
-            t_walker.mark();
-            uindex_t t_end = text.length - (t_walker.markedIndex() - 1);
-            t_probe.reset(text.chars, t_end);
-            t_needle.reset(needle.chars, needle.length);
-            uindex_t t_length, t_needle_length;
-            if (SharedPrefixOf(t_probe, t_needle, t_length, t_needle_length))
-            {
-                r_index = t_end - t_length;
+                r_index = backward ? t_rest - t_length : t_consumed;
                 return true;
             }
         }
@@ -937,10 +830,8 @@ bool FindFrom(S &probe, S &needle_stream, codepoint_t first, const TextArg &text
     {
         if (CannotStartWith(text, t_offset, first, option))
             continue;
-        probe.reset(text.at(t_offset), text.length - t_offset);
-        needle_stream.reset(needle.chars, needle.length);
-        uindex_t t_length, t_needle_length;
-        if (SharedPrefixOf(probe, needle_stream, t_length, t_needle_length))
+        uindex_t t_length;
+        if (MatchesWhole(probe, needle_stream, text.at(t_offset), text.length - t_offset, needle, t_length))
         {
             r_found = TQRangeMake(t_offset, t_length);
             return true;
@@ -1212,20 +1103,24 @@ bool TQUnicodeEndsWith(const void *text, uindex_t length, TQUnicodeTextKind kind
     return EndMatches(text, length, kind, suffix, suffix_length, suffix_kind, option, true, r_length);
 }
 
-bool TQUnicodeFirstIndexOfChar(const void *text, uindex_t length, TQUnicodeTextKind kind, codepoint_t needle,
-                               TQStringCompareOption option, uindex_t &r_index)
+static bool IndexOfChar(const void *text, uindex_t length, TQUnicodeTextKind kind, codepoint_t needle,
+                        TQStringCompareOption option, bool backward, uindex_t &r_index)
 {
     TextArg t_text{text, length, kind};
     needle = FoldForOption(needle, option);
-    return TQ_WITH_STREAMS(!NeedsNormalizer(t_text, option), DoFirstIndexOfChar)(t_text, needle, option, r_index);
+    return TQ_WITH_STREAMS(!NeedsNormalizer(t_text, option), DoIndexOfChar)(t_text, needle, option, backward, r_index);
+}
+
+bool TQUnicodeFirstIndexOfChar(const void *text, uindex_t length, TQUnicodeTextKind kind, codepoint_t needle,
+                               TQStringCompareOption option, uindex_t &r_index)
+{
+    return IndexOfChar(text, length, kind, needle, option, false, r_index);
 }
 
 bool TQUnicodeLastIndexOfChar(const void *text, uindex_t length, TQUnicodeTextKind kind, codepoint_t needle,
                               TQStringCompareOption option, uindex_t &r_index)
 {
-    TextArg t_text{text, length, kind};
-    needle = FoldForOption(needle, option);
-    return TQ_WITH_STREAMS(!NeedsNormalizer(t_text, option), DoLastIndexOfChar)(t_text, needle, option, r_index);
+    return IndexOfChar(text, length, kind, needle, option, true, r_index);
 }
 
 bool TQUnicodeCountChar(const void *text, uindex_t length, TQUnicodeTextKind kind, codepoint_t needle,
@@ -1251,30 +1146,31 @@ static bool IsCharNeedle(const void *needle, uindex_t needle_length, TQUnicodeTe
     return r_char < 0xD800;
 }
 
-bool TQUnicodeFirstIndexOf(const void *text, uindex_t length, TQUnicodeTextKind kind,
-                           const void *needle, uindex_t needle_length, TQUnicodeTextKind needle_kind,
-                           TQStringCompareOption option, uindex_t &r_index)
+static bool IndexOf(const void *text, uindex_t length, TQUnicodeTextKind kind,
+                    const void *needle, uindex_t needle_length, TQUnicodeTextKind needle_kind,
+                    TQStringCompareOption option, bool backward, uindex_t &r_index)
 {
     if (length == 0 || needle_length == 0)
         return false;
     codepoint_t t_char;
     if (IsCharNeedle(needle, needle_length, needle_kind, t_char))
-        return TQUnicodeFirstIndexOfChar(text, length, kind, t_char, option, r_index);
+        return IndexOfChar(text, length, kind, t_char, option, backward, r_index);
     TextArg t_text{text, length, kind}, t_needle{needle, needle_length, needle_kind};
-    return TQ_WITH_STREAMS(UsePlainStreams(t_text, t_needle, option), DoFirstIndexOf)(t_text, t_needle, option, r_index);
+    return TQ_WITH_STREAMS(UsePlainStreams(t_text, t_needle, option), DoIndexOf)(t_text, t_needle, option, backward, r_index);
+}
+
+bool TQUnicodeFirstIndexOf(const void *text, uindex_t length, TQUnicodeTextKind kind,
+                           const void *needle, uindex_t needle_length, TQUnicodeTextKind needle_kind,
+                           TQStringCompareOption option, uindex_t &r_index)
+{
+    return IndexOf(text, length, kind, needle, needle_length, needle_kind, option, false, r_index);
 }
 
 bool TQUnicodeLastIndexOf(const void *text, uindex_t length, TQUnicodeTextKind kind,
                           const void *needle, uindex_t needle_length, TQUnicodeTextKind needle_kind,
                           TQStringCompareOption option, uindex_t &r_index)
 {
-    if (length == 0 || needle_length == 0)
-        return false;
-    codepoint_t t_char;
-    if (IsCharNeedle(needle, needle_length, needle_kind, t_char))
-        return TQUnicodeLastIndexOfChar(text, length, kind, t_char, option, r_index);
-    TextArg t_text{text, length, kind}, t_needle{needle, needle_length, needle_kind};
-    return TQ_WITH_STREAMS(UsePlainStreams(t_text, t_needle, option), DoLastIndexOf)(t_text, t_needle, option, r_index);
+    return IndexOf(text, length, kind, needle, needle_length, needle_kind, option, true, r_index);
 }
 
 bool TQUnicodeFind(const void *text, uindex_t length, TQUnicodeTextKind kind,

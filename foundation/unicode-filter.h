@@ -42,48 +42,43 @@ protected:
     TQUnicodeFilter *m_source;
 };
 
-class TQUnicodeFilterSourceUTF16 : public TQUnicodeFilter
+// The first filter of a chain: reads the text itself. Positions count units
+// from the start (from the end in a backward chain).
+class TQUnicodeFilterSource : public TQUnicodeFilter
 {
 public:
-    TQUnicodeFilterSourceUTF16(const unichar_t *units, uindex_t length, bool backward);
-
-    codepoint_t current() override;
-    bool advance() override;
     bool hasData() override;
     void mark() override;
     uindex_t markedIndex() override;
     bool setSource(TQUnicodeFilter *source) override;
     void reset(const void *text, uindex_t length) override;
 
-private:
-    bool pairAtPosition() const;
+protected:
+    TQUnicodeFilterSource(const void *text, uindex_t length, bool backward);
 
-    const unichar_t *m_units;
+    const void *m_text;
     uindex_t m_length;
     uindex_t m_position;
     uindex_t m_marked;  // 0xFFFFFFFF until marked
     bool m_backward;
 };
 
-class TQUnicodeFilterSourceNative : public TQUnicodeFilter
+class TQUnicodeFilterSourceUTF16 : public TQUnicodeFilterSource
+{
+public:
+    TQUnicodeFilterSourceUTF16(const unichar_t *units, uindex_t length, bool backward);
+
+    codepoint_t current() override;
+    bool advance() override;
+};
+
+class TQUnicodeFilterSourceNative : public TQUnicodeFilterSource
 {
 public:
     TQUnicodeFilterSourceNative(const char_t *chars, uindex_t length, bool backward);
 
     codepoint_t current() override;
     bool advance() override;
-    bool hasData() override;
-    void mark() override;
-    uindex_t markedIndex() override;
-    bool setSource(TQUnicodeFilter *source) override;
-    void reset(const void *text, uindex_t length) override;
-
-private:
-    const char_t *m_chars;
-    uindex_t m_length;
-    uindex_t m_position;
-    uindex_t m_marked;
-    bool m_backward;
 };
 
 // Simple case folding (default folding) of each code point.
@@ -116,7 +111,6 @@ public:
 
 private:
     bool refill();
-    bool pairAtPosition() const;
     void enterSegment();
 
     unichar_t m_buffer[kOutputUnits];

@@ -259,25 +259,15 @@ index_t FindLastAtMost(const T (&table)[N], codepoint_t key, Key key_of)
     return t_found;
 }
 
-bool LookupByte(const uint32_t *table, index_t count, codepoint_t codepoint, uint8_t &r_byte)
+// Tables of 24-bit code point and 8-bit byte.
+template <size_t N>
+bool LookupByte(const uint32_t (&table)[N], codepoint_t codepoint, uint8_t &r_byte)
 {
-    index_t t_low = 0;
-    index_t t_high = count - 1;
-    while (t_low <= t_high)
-    {
-        index_t t_mid = t_low + (t_high - t_low) / 2;
-        codepoint_t t_key = table[t_mid] >> 8;
-        if (t_key == codepoint)
-        {
-            r_byte = uint8_t(table[t_mid] & 0xFF);
-            return true;
-        }
-        if (t_key < codepoint)
-            t_low = t_mid + 1;
-        else
-            t_high = t_mid - 1;
-    }
-    return false;
+    index_t t_index = FindLastAtMost(table, codepoint, [](uint32_t entry) { return entry >> 8; });
+    if (t_index < 0 || table[t_index] >> 8 != codepoint)
+        return false;
+    r_byte = uint8_t(table[t_index] & 0xFF);
+    return true;
 }
 
 template <size_t N>
@@ -346,12 +336,12 @@ bool TQUnicodeComposeToNative(codepoint_t base, codepoint_t mark, char_t &r_byte
 
 bool TQUnicodeWindows1252FromCodepoint(codepoint_t codepoint, uint8_t &r_byte)
 {
-    return LookupByte(kTQUnicodeWindows1252Specials, index_t(CountOf(kTQUnicodeWindows1252Specials)), codepoint, r_byte);
+    return LookupByte(kTQUnicodeWindows1252Specials, codepoint, r_byte);
 }
 
 bool TQUnicodeMacRomanFromCodepoint(codepoint_t codepoint, uint8_t &r_byte)
 {
-    return LookupByte(kTQUnicodeMacRomanReverse, index_t(CountOf(kTQUnicodeMacRomanReverse)), codepoint, r_byte);
+    return LookupByte(kTQUnicodeMacRomanReverse, codepoint, r_byte);
 }
 
 bool TQUnicodeComposeToWindows1252(codepoint_t base, codepoint_t mark, uint8_t &r_byte)

@@ -53,6 +53,19 @@ void TQUnicodeFinalize()
     s_string_property = nullptr;
 }
 
+// The code point at a unit offset and its width: a valid pair is one code
+// point over two units; anything else is one unit.
+static inline UChar32 CodepointAt(const unichar_t *chars, uindex_t count, uindex_t offset, uindex_t &r_width)
+{
+    if (U16_IS_LEAD(chars[offset]) && offset + 1 < count && U16_IS_TRAIL(chars[offset + 1]))
+    {
+        r_width = 2;
+        return U16_GET_SUPPLEMENTARY(chars[offset], chars[offset + 1]);
+    }
+    r_width = 1;
+    return chars[offset];
+}
+
 ////////////////////////////////////////////////////////////////////////////////
 // Properties
 
@@ -198,14 +211,8 @@ bool TQUnicodeGetPropertyOfChars(const unichar_t *chars, uindex_t count, TQUnico
     uindex_t i = 0;
     while (i < count)
     {
-        // A valid pair is one code point over two units; anything else is one unit.
-        codepoint_t t_codepoint = chars[i];
-        uindex_t t_width = 1;
-        if (U16_IS_LEAD(chars[i]) && i + 1 < count && U16_IS_TRAIL(chars[i + 1]))
-        {
-            t_codepoint = codepoint_t(U16_GET_SUPPLEMENTARY(chars[i], chars[i + 1]));
-            t_width = 2;
-        }
+        uindex_t t_width;
+        codepoint_t t_codepoint = codepoint_t(CodepointAt(chars, count, i, t_width));
 
         for (uindex_t j = i; j < i + t_width; j++)
         {
@@ -418,6 +425,7 @@ bool TQUnicodeNormalizeToNFCInBuffer(const unichar_t *chars, uindex_t count, uni
     return true;
 }
 
+// Each form's conversion and check, over the form's normaliser.
 bool TQUnicodeNormalizeToNFC(const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count)
 {
     return Normalize(s_nfc_normalizer, chars, count, r_chars, r_count);
@@ -520,13 +528,8 @@ bool TQUnicodeFold(const unichar_t *chars, uindex_t count, unichar_t *&r_chars, 
     uindex_t i = 0;
     while (i < count)
     {
-        UChar32 t_char = chars[i];
-        uindex_t t_width = 1;
-        if (U16_IS_LEAD(chars[i]) && i + 1 < count && U16_IS_TRAIL(chars[i + 1]))
-        {
-            t_char = U16_GET_SUPPLEMENTARY(chars[i], chars[i + 1]);
-            t_width = 2;
-        }
+        uindex_t t_width;
+        UChar32 t_char = CodepointAt(chars, count, i, t_width);
         // Lone surrogates pass through untouched.
         UChar32 t_lower = U_IS_SURROGATE(t_char) ? t_char : u_tolower(t_char);
         if (t_lower > 0xFFFF)
@@ -677,13 +680,8 @@ uindex_t TQUnicodeConvertUTF16ToUTF8(const unichar_t *chars, uindex_t count, uin
     uindex_t i = 0;
     while (i < count)
     {
-        uint32_t t_char = chars[i];
-        uindex_t t_width = 1;
-        if (U16_IS_LEAD(chars[i]) && i + 1 < count && U16_IS_TRAIL(chars[i + 1]))
-        {
-            t_char = uint32_t(U16_GET_SUPPLEMENTARY(chars[i], chars[i + 1]));
-            t_width = 2;
-        }
+        uindex_t t_width;
+        uint32_t t_char = uint32_t(CodepointAt(chars, count, i, t_width));
 
         // Lone surrogates are written in their three-byte form.
         uint8_t t_sequence[4];

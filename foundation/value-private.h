@@ -26,6 +26,8 @@ extern const TQValueKindOps kTQProperListKindOps;
 extern const TQValueKindOps kTQRecordKindOps;
 extern const TQValueKindOps kTQTypeInfoKindOps;
 extern const TQValueKindOps kTQErrorKindOps;
+extern const TQValueKindOps kTQForeignValueKindOps;
+extern const TQValueKindOps kTQHandlerKindOps;
 
 // The capacity and fill-limit tables shared by the unique-value table and arrays.
 constexpr unsigned kTQHashTableCapacityCount = 40;
@@ -50,6 +52,8 @@ bool TQErrorInitialize();
 void TQErrorFinalize();
 bool TQTypeInfoInitialize();
 void TQTypeInfoFinalize();
+bool TQForeignInitialize();
+void TQForeignFinalize();
 bool TQNumberInitialize();
 void TQNumberFinalize();
 bool TQArrayInitialize();
@@ -68,6 +72,8 @@ bool TQProperListInitialize();
 void TQProperListFinalize();
 bool TQStreamInitialize();
 void TQStreamFinalize();
+bool TQObjcInitialize();
+void TQObjcFinalize();
 
 // Internal accessors other units need.
 uint32_t TQNameGetHash(TQNameRef name);

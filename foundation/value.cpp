@@ -219,8 +219,7 @@ const TQValueKindOps kTQNullKindOps = {nullptr, nullptr, nullptr, NullHash, Null
 const TQValueKindOps kTQBooleanKindOps = {nullptr, nullptr, nullptr, BooleanHash, BooleanDescribe};
 const TQValueKindOps kTQCustomKindOps = {CustomDestroy, CustomCopy, CustomIsEqualTo, CustomHash, CustomDescribe};
 
-// By type code. Handlers and foreign values do not exist yet, so no
-// value of those codes can reach the table.
+// By type code.
 const TQValueKindOps *const s_kind_ops[16] = {
     &kTQNullKindOps,
     &kTQBooleanKindOps,
@@ -234,10 +233,10 @@ const TQValueKindOps *const s_kind_ops[16] = {
     &kTQProperListKindOps,
     &kTQCustomKindOps,
     &kTQRecordKindOps,
-    nullptr,  // handler
+    &kTQHandlerKindOps,
     &kTQTypeInfoKindOps,
     &kTQErrorKindOps,
-    nullptr,  // foreign value
+    &kTQForeignValueKindOps,
 };
 
 const TQValueKindOps &KindOpsOf(TQValueRef value)
@@ -730,6 +729,7 @@ bool TQFoundationInitialize()
            TQNameInitialize() &&
            TQErrorInitialize() &&
            TQTypeInfoInitialize() &&
+           TQForeignInitialize() &&
            TQNumberInitialize() &&
            TQArrayInitialize() &&
            TQListInitialize() &&
@@ -738,7 +738,8 @@ bool TQFoundationInitialize()
            TQRecordInitialize() &&
            TQLocaleInitialize() &&
            TQProperListInitialize() &&
-           TQStreamInitialize();
+           TQStreamInitialize() &&
+           TQObjcInitialize();
 }
 
 void TQFoundationFinalize()
@@ -752,11 +753,13 @@ void TQFoundationFinalize()
     TQListFinalize();
     TQArrayFinalize();
     TQNumberFinalize();
+    TQForeignFinalize();
     TQTypeInfoFinalize();
     TQErrorFinalize();
     TQNameFinalize();
     TQStringFinalize();
     TQUnicodeFinalize();
+    TQObjcFinalize();
     ValueFinalize();
 }
 

@@ -1,36 +1,16 @@
 // Decodes outside text as base64 and checks that any bytes survive encoding
 // and decoding again.
-#include "foundation/foundation.h"
+#include "fuzz/fuzz-support.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-namespace
-{
-
-void Check(bool condition, const char *what)
-{
-    if (!condition)
-    {
-        fprintf(stderr, "base64_fuzz: %s\n", what);
-        abort();
-    }
-}
-
-}  // namespace
+using fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool s_initialized = TQFoundationInitialize();
-    Check(s_initialized, "foundation start-up failed");
-    if (size > (1u << 20))
+    if (!fuzz::Begin("base64_fuzz", size, 1u << 20))
         return 0;
 
     // The input as text: whatever it holds, decoding succeeds.
-    TQStringRef t_text = nullptr;
-    Check(TQStringCreateWithNativeChars(data, uindex_t(size), t_text), "text not made");
+    TQStringRef t_text = fuzz::NativeText(data, size);
     TQDataRef t_decoded = nullptr;
     Check(TQFiltersBase64Decode(t_text, t_decoded), "decoding failed");
     Check(TQDataGetLength(t_decoded) <= size, "more bytes than characters");
@@ -38,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TQValueRelease(t_text);
 
     // The input as bytes: encoding and decoding gives them back.
-    TQDataRef t_bytes = nullptr;
-    Check(TQDataCreateWithBytes(data, uindex_t(size), t_bytes), "data not made");
+    TQDataRef t_bytes = fuzz::Bytes(data, size);
     TQStringRef t_encoded = nullptr;
     Check(TQFiltersBase64Encode(t_bytes, t_encoded), "encoding failed");
     Check(TQStringIsNative(t_encoded), "encoding is not native");
@@ -50,6 +29,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TQValueRelease(t_encoded);
     TQValueRelease(t_bytes);
 
-    Check(!TQErrorIsPending(), "error left pending");
-    return 0;
+    return fuzz::Finish();
 }

@@ -1,22 +1,11 @@
 // Decompresses outside bytes as a gzip member: a member either decompresses
 // whole or fails with nothing pending; what it gives compresses and comes back.
-#include "foundation/foundation.h"
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include "fuzz/fuzz-support.h"
 
 namespace
 {
 
-void Check(bool condition, const char *what)
-{
-    if (!condition)
-    {
-        fprintf(stderr, "gzip_fuzz: %s\n", what);
-        abort();
-    }
-}
+using fuzz::Check;
 
 // Compresses and decompresses again: the bytes must come back unchanged.
 void CheckRoundTrip(TQDataRef data)
@@ -35,14 +24,10 @@ void CheckRoundTrip(TQDataRef data)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool s_initialized = TQFoundationInitialize();
-    Check(s_initialized, "foundation start-up failed");
-    if (size > (1u << 20))
+    if (!fuzz::Begin("gzip_fuzz", size, 1u << 20))
         return 0;
 
-    TQDataRef t_input = nullptr;
-    Check(TQDataCreateWithBytes(data, uindex_t(size), t_input), "data not made");
-
+    TQDataRef t_input = fuzz::Bytes(data, size);
     TQDataRef t_output = nullptr;
     if (TQFiltersDecompress(t_input, t_output))
     {
@@ -59,6 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     CheckRoundTrip(t_input);
     TQValueRelease(t_input);
-    Check(!TQErrorIsPending(), "error left pending");
-    return 0;
+    return fuzz::Finish();
 }

@@ -1,30 +1,22 @@
 // Reads outside bytes as number and boolean text, as native characters, as a
 // data value and (for an even count) as UTF-16, and checks that the readings
 // agree with each other.
-#include "foundation/foundation.h"
+#include "fuzz/fuzz-support.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 namespace
 {
 
-void Check(bool condition, const char *what)
-{
-    if (!condition)
-    {
-        fprintf(stderr, "number_text_fuzz: %s\n", what);
-        abort();
-    }
-}
+using fuzz::Check;
 
-bool SameReal(double a, double b)
+// Two readings of the same characters agree on whether they are a number
+// and, if they are, on its value.
+void CheckSameReading(bool ok, double real, bool expected_ok, double expected_real, const char *what)
 {
-    return (std::isnan(a) && std::isnan(b)) || a == b;
+    Check(ok == expected_ok && (!ok || (std::isnan(real) && std::isnan(expected_real)) || real == expected_real), what);
 }
 
 void CheckString(TQStringRef string)
@@ -68,21 +60,17 @@ void CheckNative(const uint8_t *data, size_t size)
     double t_native_real = 0;
     bool t_native_ok = TQTypeConvertNativeCharsToReal(t_chars, t_count, false, t_native_real);
 
-    TQStringRef t_string = nullptr;
-    Check(TQStringCreateWithNativeChars(t_chars, t_count, t_string), "native string not made");
+    TQStringRef t_string = fuzz::NativeText(data, size);
     double t_string_real = 0;
     bool t_string_ok = TQTypeConvertStringToReal(t_string, t_string_real, false);
-    Check(t_string_ok == t_native_ok && (!t_string_ok || SameReal(t_string_real, t_native_real)),
-          "string and characters read differently");
+    CheckSameReading(t_string_ok, t_string_real, t_native_ok, t_native_real, "string and characters read differently");
     CheckString(t_string);
     TQValueRelease(t_string);
 
-    TQDataRef t_data = nullptr;
-    Check(TQDataCreateWithBytes(data, t_count, t_data), "data not made");
+    TQDataRef t_data = fuzz::Bytes(data, size);
     double t_data_real = 0;
     bool t_data_ok = TQTypeConvertDataToReal(t_data, t_data_real, false);
-    Check(t_data_ok == t_native_ok && (!t_data_ok || SameReal(t_data_real, t_native_real)),
-          "data and characters read differently");
+    CheckSameReading(t_data_ok, t_data_real, t_native_ok, t_native_real, "data and characters read differently");
     TQValueRelease(t_data);
 }
 
@@ -101,13 +89,11 @@ void CheckUnicode(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool s_initialized = TQFoundationInitialize();
-    Check(s_initialized, "foundation start-up failed");
-    if (size > 4096)
+    if (!fuzz::Begin("number_text_fuzz", size, 4096))
         return 0;
 
     CheckNative(data, size);
     if (size % 2 == 0)
         CheckUnicode(data, size);
-    return 0;
+    return fuzz::Finish();
 }

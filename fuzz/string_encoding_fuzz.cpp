@@ -1,36 +1,15 @@
 // Decodes outside bytes as UTF-8, UTF-16, UTF-32 and the system character set,
 // and checks that what the decoders make survives the encoders and back.
-#include "foundation/foundation.h"
+#include "fuzz/fuzz-support.h"
 #include "foundation/string-encoding.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace
 {
 
-void Check(bool condition, const char *what)
-{
-    if (!condition)
-    {
-        fprintf(stderr, "string_encoding_fuzz: %s\n", what);
-        abort();
-    }
-}
-
-bool SameText(TQStringRef a, TQStringRef b)
-{
-    uindex_t t_length = TQStringGetLength(a);
-    if (t_length != TQStringGetLength(b))
-        return false;
-    for (uindex_t i = 0; i < t_length; i++)
-        if (TQStringGetCharAtIndex(a, i) != TQStringGetCharAtIndex(b, i))
-            return false;
-    return true;
-}
+using fuzz::Check;
 
 // Encodes and decodes again; encodings that can hold any UTF-16 text must give it back.
 void CheckRoundTrip(TQStringRef string, TQStringEncoding encoding)
@@ -46,7 +25,7 @@ void CheckRoundTrip(TQStringRef string, TQStringEncoding encoding)
     }
     TQStringRef t_back = nullptr;
     Check(TQStringCreateWithBytesAndRelease(t_bytes, t_count, encoding, false, t_back), "own bytes not decoded");
-    Check(SameText(string, t_back), "round trip changed the text");
+    Check(fuzz::SameText(string, t_back), "round trip changed the text");
     TQValueRelease(t_back);
 }
 
@@ -123,14 +102,12 @@ void CheckSysString(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool s_initialized = TQFoundationInitialize();
-    Check(s_initialized, "foundation start-up failed");
-    if (size > (1u << 20))
+    if (!fuzz::Begin("string_encoding_fuzz", size, 1u << 20))
         return 0;
 
     for (TQStringEncoding t_encoding : {kTQStringEncodingUTF8, kTQStringEncodingUTF16LE, kTQStringEncodingUTF16BE,
                                        kTQStringEncodingUTF32LE, kTQStringEncodingUTF32BE, kTQStringEncodingNative})
         CheckDecoded(data, size, t_encoding);
     CheckSysString(data, size);
-    return 0;
+    return fuzz::Finish();
 }

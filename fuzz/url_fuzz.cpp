@@ -1,23 +1,11 @@
 // Decodes outside text as URL encoding, and checks that text made from the
 // input as UTF-8 survives URL encoding and decoding.
-#include "foundation/foundation.h"
+#include "fuzz/fuzz-support.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace
 {
-
-void Check(bool condition, const char *what)
-{
-    if (!condition)
-    {
-        fprintf(stderr, "url_fuzz: %s\n", what);
-        abort();
-    }
-}
 
 bool IsHighSurrogate(unichar_t unit)
 {
@@ -50,17 +38,6 @@ bool CanRoundTrip(TQStringRef string)
     return true;
 }
 
-bool SameText(TQStringRef a, TQStringRef b)
-{
-    uindex_t t_length = TQStringGetLength(a);
-    if (t_length != TQStringGetLength(b))
-        return false;
-    for (uindex_t i = 0; i < t_length; i++)
-        if (TQStringGetCharAtIndex(a, i) != TQStringGetCharAtIndex(b, i))
-            return false;
-    return true;
-}
-
 bool IsUrlSafe(char_t c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || strchr("*-._+%", c) != nullptr;
@@ -68,16 +45,15 @@ bool IsUrlSafe(char_t c)
 
 }  // namespace
 
+using fuzz::Check;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool s_initialized = TQFoundationInitialize();
-    Check(s_initialized, "foundation start-up failed");
-    if (size > (1u << 20))
+    if (!fuzz::Begin("url_fuzz", size, 1u << 20))
         return 0;
 
     // The input as native text: decoding always succeeds.
-    TQStringRef t_native = nullptr;
-    Check(TQStringCreateWithNativeChars(data, uindex_t(size), t_native), "text not made");
+    TQStringRef t_native = fuzz::NativeText(data, size);
     TQStringRef t_decoded = nullptr;
     Check(TQFiltersUrlDecode(t_native, t_decoded), "decoding failed");
     TQValueRelease(t_decoded);
@@ -94,11 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TQStringRef t_back = nullptr;
     Check(TQFiltersUrlDecode(t_encoded, t_back), "own encoding not decoded");
     if (CanRoundTrip(t_text))
-        Check(SameText(t_text, t_back), "round trip changed the text");
+        Check(fuzz::SameText(t_text, t_back), "round trip changed the text");
     TQValueRelease(t_back);
     TQValueRelease(t_encoded);
     TQValueRelease(t_text);
 
-    Check(!TQErrorIsPending(), "error left pending");
-    return 0;
+    return fuzz::Finish();
 }

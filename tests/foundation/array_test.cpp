@@ -11,6 +11,7 @@ namespace
 {
 using tq_test::Describe;
 using tq_test::MakeName;
+using tq_test::MakeNumber;
 using tq_test::ToStd;
 
 // Names made here stay alive for the test process, like literal names.
@@ -22,16 +23,9 @@ TQNameRef Key(const std::string &text)
     return t_name;
 }
 
-TQNumberRef Number(int32_t value)
-{
-    TQNumberRef t_number = nullptr;
-    EXPECT_TRUE(TQNumberCreateWithInteger(value, t_number));
-    return t_number;
-}
-
 void Store(TQArrayRef array, const std::string &key, int32_t value, bool case_sensitive = true)
 {
-    TQNumberRef t_number = Number(value);
+    TQNumberRef t_number = MakeNumber(value);
     EXPECT_TRUE(TQArrayStoreValue(array, case_sensitive, Key(key), t_number));
     TQValueRelease(t_number);
 }
@@ -278,7 +272,7 @@ TEST_F(ArrayTest, CreateFreezesAndSharesTheEmptyArray)
     TQValueRelease(t_empty);
 
     TQNameRef t_keys[] = {Key("one"), Key("two")};
-    TQNumberRef t_one = Number(1), t_two = Number(2);
+    TQNumberRef t_one = MakeNumber(1), t_two = MakeNumber(2);
     TQValueRef t_values[] = {t_one, t_two};
     TQArrayRef t_array = nullptr;
     ASSERT_TRUE(TQArrayCreate(true, t_keys, t_values, 2, t_array));
@@ -303,7 +297,7 @@ std::vector<TQNameRef> Path(std::initializer_list<const char *> keys)
 bool StorePath(TQArrayRef array, std::initializer_list<const char *> keys, int32_t value)
 {
     std::vector<TQNameRef> t_path = Path(keys);
-    TQNumberRef t_number = Number(value);
+    TQNumberRef t_number = MakeNumber(value);
     bool t_stored = TQArrayStoreValueOnPath(array, true, t_path.data(), uindex_t(t_path.size()), t_number);
     TQValueRelease(t_number);
     return t_stored;
@@ -421,7 +415,7 @@ TEST_F(ArrayTest, RemoveOnPath)
 TEST_F(ArrayTest, IndexForms)
 {
     TQArrayRef t_array = MakeMutable();
-    TQNumberRef t_value = Number(5);
+    TQNumberRef t_value = MakeNumber(5);
     ASSERT_TRUE(TQArrayStoreValueAtIndex(t_array, 12, t_value));
     ASSERT_TRUE(TQArrayStoreValueAtIndex(t_array, -3, t_value));
     TQValueRelease(t_value);

@@ -15,24 +15,12 @@ uindex_t TQDataTestGetCapacity(TQDataRef data);
 namespace
 {
 
+using tq_test::BytesOf;
 using tq_test::Describe;
 using tq_test::ExpectOutOfMemoryPending;
+using tq_test::MakeData;
 
 using Bytes = std::string;
-
-TQDataRef MakeData(const Bytes &bytes)
-{
-    TQDataRef t_data = nullptr;
-    EXPECT_TRUE(TQDataCreateWithBytes(reinterpret_cast<const uint8_t *>(bytes.data()), uindex_t(bytes.size()), t_data));
-    return t_data;
-}
-
-Bytes BytesOf(TQDataRef data)
-{
-    const uint8_t *t_bytes = TQDataGetBytePtr(data);
-    uindex_t t_length = TQDataGetLength(data);
-    return t_length == 0 ? Bytes() : Bytes(reinterpret_cast<const char *>(t_bytes), t_length);
-}
 
 const uint8_t *Ptr(const char *text)
 {

@@ -14,35 +14,18 @@
 namespace
 {
 
+using tq_test::BytesOf;
+using tq_test::MakeData;
+using tq_test::MakeText;
 using tq_test::TextOf;
 using tq_test::ToStd;
 
 using Bytes = std::string;
 
-TQDataRef MakeData(const Bytes &bytes)
-{
-    TQDataRef t_data = nullptr;
-    EXPECT_TRUE(TQDataCreateWithBytes(reinterpret_cast<const uint8_t *>(bytes.data()), uindex_t(bytes.size()), t_data));
-    return t_data;
-}
-
-Bytes BytesOf(TQDataRef data)
-{
-    uindex_t t_length = TQDataGetLength(data);
-    return t_length == 0 ? Bytes() : Bytes(reinterpret_cast<const char *>(TQDataGetBytePtr(data)), t_length);
-}
-
 TQStringRef MakeNative(const Bytes &text)
 {
     TQStringRef t_string = nullptr;
     EXPECT_TRUE(TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(text.data()), uindex_t(text.size()), t_string));
-    return t_string;
-}
-
-TQStringRef MakeUnicode(const std::u16string &text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(text.data()), uindex_t(text.size()), t_string));
     return t_string;
 }
 
@@ -69,12 +52,17 @@ Bytes LittleEndian(uint32_t value)
     return Bytes{char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
 }
 
-// The same raw stream zlib makes with the settings the member format uses.
-Bytes RawDeflate(const Bytes &input)
+// zlib's own deflate of the whole input, with the header fields set when a
+// header is given.
+Bytes ZlibDeflate(const Bytes &input, int level, int window_bits, int memory_level, gz_header *header, size_t slack)
 {
     z_stream t_stream{};
-    EXPECT_EQ(deflateInit2(&t_stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY), Z_OK);
-    Bytes t_output(deflateBound(&t_stream, uLong(input.size())), '\0');
+    EXPECT_EQ(deflateInit2(&t_stream, level, Z_DEFLATED, window_bits, memory_level, Z_DEFAULT_STRATEGY), Z_OK);
+    if (header != nullptr)
+    {
+        EXPECT_EQ(deflateSetHeader(&t_stream, header), Z_OK);
+    }
+    Bytes t_output(deflateBound(&t_stream, uLong(input.size())) + slack, '\0');
     t_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.data()));
     t_stream.avail_in = uInt(input.size());
     t_stream.next_out = reinterpret_cast<Bytef *>(t_output.data());
@@ -85,25 +73,17 @@ Bytes RawDeflate(const Bytes &input)
     return t_output;
 }
 
+// The same raw stream zlib makes with the settings the member format uses.
+Bytes RawDeflate(const Bytes &input)
+{
+    return ZlibDeflate(input, Z_DEFAULT_COMPRESSION, -15, 8, nullptr, 0);
+}
+
 // A member written by zlib's own gzip writer, with the optional header fields
 // when a header is given.
 Bytes ZlibGzip(const Bytes &input, gz_header *header)
 {
-    z_stream t_stream{};
-    EXPECT_EQ(deflateInit2(&t_stream, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 9, Z_DEFAULT_STRATEGY), Z_OK);
-    if (header != nullptr)
-    {
-        EXPECT_EQ(deflateSetHeader(&t_stream, header), Z_OK);
-    }
-    Bytes t_output(deflateBound(&t_stream, uLong(input.size())) + 256, '\0');
-    t_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.data()));
-    t_stream.avail_in = uInt(input.size());
-    t_stream.next_out = reinterpret_cast<Bytef *>(t_output.data());
-    t_stream.avail_out = uInt(t_output.size());
-    EXPECT_EQ(deflate(&t_stream, Z_FINISH), Z_STREAM_END);
-    t_output.resize(t_stream.total_out);
-    deflateEnd(&t_stream);
-    return t_output;
+    return ZlibDeflate(input, Z_BEST_COMPRESSION, 31, 9, header, 256);
 }
 
 Bytes Compress(const Bytes &input)
@@ -260,7 +240,7 @@ TEST_F(FilterTest, Base64DecodeSkipsAndStopsAsDocumented)
         EXPECT_EQ(Base64Decode(t_case.text), t_case.bytes) << t_case.text;
 
     // Characters without a native form become "?" and are skipped.
-    TQStringRef t_unicode = MakeUnicode(u"Zm\u4E2D9v\u00E9");
+    TQStringRef t_unicode = MakeText(u"Zm\u4E2D9v\u00E9");
     EXPECT_EQ(Base64Decode(t_unicode), "foo");
     TQValueRelease(t_unicode);
 }
@@ -445,7 +425,7 @@ TEST_F(FilterTest, UrlEncodeEscapesAllButPlainCharacters)
     };
     for (const Case &t_case : t_cases)
     {
-        TQStringRef t_text = MakeUnicode(t_case.text);
+        TQStringRef t_text = MakeText(t_case.text);
         TQStringRef t_encoded = nullptr;
         ASSERT_TRUE(TQFiltersUrlEncode(t_text, t_encoded));
         EXPECT_TRUE(TQStringIsNative(t_encoded));
@@ -496,7 +476,7 @@ TEST_F(FilterTest, UrlRoundTripsText)
                                       u"100% & more ~/?#"};
     for (const std::u16string &t_text : t_texts)
     {
-        TQStringRef t_string = MakeUnicode(t_text);
+        TQStringRef t_string = MakeText(t_text);
         TQStringRef t_encoded = nullptr;
         TQStringRef t_decoded = nullptr;
         ASSERT_TRUE(TQFiltersUrlEncode(t_string, t_encoded));

@@ -9,15 +9,9 @@
 namespace
 {
 using tq_test::Describe;
+using tq_test::MakeNumber;
 using tq_test::MakeString;
 using tq_test::ToStd;
-
-TQNumberRef Number(int32_t value)
-{
-    TQNumberRef t_number = nullptr;
-    EXPECT_TRUE(TQNumberCreateWithInteger(value, t_number));
-    return t_number;
-}
 
 // Owns the numbers it hands out for the length of a test.
 class Numbers
@@ -30,7 +24,7 @@ public:
     }
     TQValueRef operator()(int32_t value)
     {
-        m_values.push_back(Number(value));
+        m_values.push_back(MakeNumber(value));
         return m_values.back();
     }
     std::vector<TQValueRef> Many(const std::vector<int32_t> &values)
@@ -82,7 +76,7 @@ TEST_F(ProperListTest, CopiesAndDescription)
     TQProperListRef t_list = nullptr;
     ASSERT_TRUE(TQProperListCreateMutable(t_list));
     TQStringRef t_text = MakeString("a");
-    TQNumberRef t_number = Number(2);
+    TQNumberRef t_number = MakeNumber(2);
     ASSERT_TRUE(TQProperListPushElementOntoBack(t_list, t_text));
     ASSERT_TRUE(TQProperListPushElementOntoBack(t_list, t_number));
     EXPECT_EQ(TQProperListGetLength(t_list), 2u);
@@ -416,10 +410,10 @@ bool Double(void *context, TQValueRef element, TQValueRef &r_value)
     int32_t t_value = TQNumberFetchAsInteger(static_cast<TQNumberRef>(element));
     if (context != nullptr && t_value == *static_cast<int32_t *>(context))
     {
-        r_value = Number(0);  // handed out and then refused: the map releases it
+        r_value = MakeNumber(0);  // handed out and then refused: the map releases it
         return false;
     }
-    r_value = Number(t_value * 2);
+    r_value = MakeNumber(t_value * 2);
     return true;
 }
 
@@ -502,7 +496,7 @@ TEST_F(ProperListTest, CreateAdoptingElementsTakesTheArrayOver)
 {
     TQValueRef *t_elements = nullptr;
     ASSERT_TRUE(TQMemoryAllocate(2 * sizeof(TQValueRef), t_elements));
-    t_elements[0] = Number(1);
+    t_elements[0] = MakeNumber(1);
     t_elements[1] = TQValueRetain(kTQTrue);
     TQProperListRef t_list = nullptr;
     ASSERT_TRUE(TQProperListCreateAdoptingElements(t_elements, 2, t_list));

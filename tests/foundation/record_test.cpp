@@ -8,15 +8,9 @@
 namespace
 {
 using tq_test::MakeName;
+using tq_test::MakeNumber;
 using tq_test::MakeString;
 using tq_test::ToStd;
-
-TQNumberRef MakeNumber(int32_t value)
-{
-    TQNumberRef t_number = nullptr;
-    EXPECT_TRUE(TQNumberCreateWithInteger(value, t_number));
-    return t_number;
-}
 
 std::string PendingMessage()
 {

@@ -7,29 +7,11 @@
 #include <vector>
 
 using tq_test::MakeString;
+using tq_test::MakeUnicodeStorage;
 using tq_test::TextOf;
-
-// Found by argument lookup, so beside TQRange in the global namespace.
-static bool operator==(TQRange left, TQRange right)
-{
-    return left.start == right.start && left.count == right.count;
-}
-
-static std::ostream &operator<<(std::ostream &stream, TQRange range)
-{
-    return stream << "{" << range.start << ", " << range.count << "}";
-}
 
 namespace
 {
-
-// Always UTF-16 storage, whatever the units; the caller releases it.
-TQStringRef MakeUnicode(const std::u16string &units)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateUnicodeWithChars(units.data(), uindex_t(units.size()), t_string));
-    return t_string;
-}
 
 // Owns a string for the length of a test.
 struct Text
@@ -47,6 +29,20 @@ struct Text
 const std::u16string kMixed = u"e\u0301a\U0001F600\r\nx";
 constexpr uindex_t kMixedCharacters = 6;
 
+// Every range of the first count units of the kind maps to code units and back
+// to itself.
+void ExpectRoundTrips(TQStringRef text, TQStringUnitKind kind, uindex_t count)
+{
+    for (uindex_t t_start = 0; t_start <= count; t_start++)
+        for (uindex_t t_count = 0; t_start + t_count <= count; t_count++)
+        {
+            TQRange t_units, t_back;
+            ASSERT_TRUE(TQStringMapIndices(text, kind, TQRangeMake(t_start, t_count), t_units));
+            ASSERT_TRUE(TQStringUnmapIndices(text, kind, t_units, t_back));
+            EXPECT_EQ(t_back, TQRangeMake(t_start, t_count));
+        }
+}
+
 // A short English text: ten true words in three sentences.
 const char *const kEnglish = "The quick brown fox. It jumped over 2 dogs! Done?";
 
@@ -55,7 +51,7 @@ const char *const kEnglish = "The quick brown fox. It jumped over 2 dogs! Done?"
 TEST(StringChars, CodepointMapping)
 {
     // X Y Z with X the surrogate pair D83D DE00.
-    Text t_text(MakeUnicode(u"\U0001F600YZ"));
+    Text t_text(MakeUnicodeStorage(u"\U0001F600YZ"));
     struct Case
     {
         TQRange codepoints;
@@ -127,7 +123,7 @@ TEST(StringChars, NativeTextMapsToItself)
 
 TEST(StringChars, GraphemeMapping)
 {
-    Text t_text(MakeUnicode(kMixed));
+    Text t_text(MakeUnicodeStorage(kMixed));
     struct Case
     {
         TQRange characters;
@@ -166,33 +162,18 @@ TEST(StringChars, GraphemeMapping)
     }
 
     // Every character range survives the round trip.
-    for (uindex_t t_start = 0; t_start <= kMixedCharacters; t_start++)
-        for (uindex_t t_count = 0; t_start + t_count <= kMixedCharacters; t_count++)
-        {
-            TQRange t_units, t_back;
-            ASSERT_TRUE(TQStringMapIndices(t_text, kTQStringUnitKindGrapheme, TQRangeMake(t_start, t_count), t_units));
-            ASSERT_TRUE(TQStringUnmapIndices(t_text, kTQStringUnitKindGrapheme, t_units, t_back));
-            EXPECT_EQ(t_back, TQRangeMake(t_start, t_count));
-        }
+    ExpectRoundTrips(t_text, kTQStringUnitKindGrapheme, kMixedCharacters);
 }
 
 TEST(StringChars, CodepointRoundTrip)
 {
-    Text t_text(MakeUnicode(kMixed));
-    const uindex_t t_codepoints = 7;
-    for (uindex_t t_start = 0; t_start <= t_codepoints; t_start++)
-        for (uindex_t t_count = 0; t_start + t_count <= t_codepoints; t_count++)
-        {
-            TQRange t_units, t_back;
-            ASSERT_TRUE(TQStringMapIndices(t_text, kTQStringUnitKindCodepoint, TQRangeMake(t_start, t_count), t_units));
-            ASSERT_TRUE(TQStringUnmapIndices(t_text, kTQStringUnitKindCodepoint, t_units, t_back));
-            EXPECT_EQ(t_back, TQRangeMake(t_start, t_count));
-        }
+    Text t_text(MakeUnicodeStorage(kMixed));
+    ExpectRoundTrips(t_text, kTQStringUnitKindCodepoint, 7);
 }
 
 TEST(StringChars, GraphemeBoundaries)
 {
-    Text t_text(MakeUnicode(kMixed));
+    Text t_text(MakeUnicodeStorage(kMixed));
     // Per index 0..8: next, previous and the boundary test.
     const index_t t_next[] = {2, 2, 3, 5, 5, 6, 7, -1, -1};
     const index_t t_previous[] = {-1, 0, 0, 2, 3, 3, 5, 6, 7};
@@ -206,7 +187,7 @@ TEST(StringChars, GraphemeBoundaries)
     EXPECT_EQ(TQStringFindPreviousGraphemeBoundary(t_text, 40), 7) << "an index beyond counts as the end";
 
     // A run of marks stays with its base.
-    Text t_marks(MakeUnicode(u"a\u0301\u0302\u0303b"));
+    Text t_marks(MakeUnicodeStorage(u"a\u0301\u0302\u0303b"));
     EXPECT_EQ(TQStringFindNextGraphemeBoundary(t_marks, 0), 4);
     EXPECT_EQ(TQStringFindPreviousGraphemeBoundary(t_marks, 4), 0);
     EXPECT_FALSE(TQStringIsGraphemeClusterBoundary(t_marks, 3));
@@ -229,7 +210,7 @@ TEST(StringChars, CopyReversed)
     };
     for (const Case &t_case : t_cases)
     {
-        Text t_text(MakeUnicode(t_case.text));
+        Text t_text(MakeUnicodeStorage(t_case.text));
         TQStringRef t_reversed = nullptr;
         ASSERT_TRUE(TQStringCopyReversed(t_text, t_reversed));
         EXPECT_TRUE(TextOf(t_reversed) == t_case.reversed);
@@ -245,7 +226,7 @@ TEST(StringChars, CopyReversed)
     TQValueRelease(t_reversed);
 
     // Reversal may make a pair of two lone surrogates: the attributes follow.
-    Text t_lone(MakeUnicode(u"\xDE00\xD83D"));
+    Text t_lone(MakeUnicodeStorage(u"\xDE00\xD83D"));
     ASSERT_TRUE(TQStringCopyReversed(t_lone, t_reversed));
     EXPECT_FALSE(TQStringIsBasic(t_reversed));
     EXPECT_EQ(TQStringGetCodepointAtIndex(t_reversed, 0), 0x1F600u);
@@ -399,7 +380,7 @@ TEST(StringChars, ResolvesLeftToRight)
     };
     for (const Case &t_case : t_cases)
     {
-        Text t_text(MakeUnicode(t_case.text));
+        Text t_text(MakeUnicodeStorage(t_case.text));
         EXPECT_EQ(TQStringResolvesLeftToRight(t_text), t_case.left_to_right);
     }
     Text t_native(MakeString("abc"));

@@ -16,22 +16,9 @@ namespace
 {
 
 using Bytes = std::vector<uint8_t>;
+using tq_test::MakeText;
+using tq_test::MakeUnicodeStorage;
 using tq_test::TextOf;
-
-TQStringRef MakeUnicode(const std::u16string &text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(text.data()), uindex_t(text.size()), t_string));
-    return t_string;
-}
-
-// Always UTF-16 storage, even for text with a native form.
-TQStringRef MakeUnicodeStorage(const std::u16string &text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateUnicodeWithChars(reinterpret_cast<const unichar_t *>(text.data()), uindex_t(text.size()), t_string));
-    return t_string;
-}
 
 Bytes BytesOf(const void *bytes, size_t count)
 {
@@ -220,7 +207,7 @@ TEST_F(StringEncodingTest, ConvertToBytesWritesEachEncoding)
     };
     for (const EncodeCase &t_case : kCases)
     {
-        TQStringRef t_string = MakeUnicode(t_case.text);
+        TQStringRef t_string = MakeText(t_case.text);
         uint8_t *t_bytes = nullptr;
         uindex_t t_count = 0;
         ASSERT_TRUE(TQStringConvertToBytes(t_string, t_case.encoding, false, t_bytes, t_count)) << t_case.what;
@@ -247,7 +234,7 @@ TEST_F(StringEncodingTest, RoundTripsThroughEveryEncoding)
     {
         for (bool t_unicode_storage : {false, true})
         {
-            TQStringRef t_string = t_unicode_storage ? MakeUnicodeStorage(t_text) : MakeUnicode(t_text);
+            TQStringRef t_string = t_unicode_storage ? MakeUnicodeStorage(t_text) : MakeText(t_text);
             bool t_has_native_form = true;
             for (char16_t t_unit : t_text)
                 t_has_native_form = t_has_native_form && t_unit <= 0xFF;
@@ -308,7 +295,7 @@ TEST_F(StringEncodingTest, UTF32OutputFailsOnHighSurrogateBeforeOtherUnit)
     };
     for (const Case &t_case : kCases)
     {
-        TQStringRef t_string = MakeUnicode(t_case.text);
+        TQStringRef t_string = MakeText(t_case.text);
         uint32_t *t_values = nullptr;
         uindex_t t_count = 0;
         ASSERT_EQ(TQStringConvertToUTF32(t_string, t_values, t_count), t_case.succeeds) << t_case.what;
@@ -325,7 +312,7 @@ TEST_F(StringEncodingTest, UTF32OutputFailsOnHighSurrogateBeforeOtherUnit)
 
 TEST_F(StringEncodingTest, CBuffersAreTerminatedAndUseQuestionMarks)
 {
-    TQStringRef t_string = MakeUnicode(u"caf\u00E9 \u03A3\U0001F600");
+    TQStringRef t_string = MakeText(u"caf\u00E9 \u03A3\U0001F600");
 
     char *t_cstring = nullptr;
     ASSERT_TRUE(TQStringConvertToCString(t_string, t_cstring));
@@ -476,7 +463,7 @@ TEST_F(StringEncodingTest, NormalizedCopies)
     };
     for (const Case &t_case : kCases)
     {
-        TQStringRef t_string = MakeUnicode(t_case.text);
+        TQStringRef t_string = MakeText(t_case.text);
         TQStringRef t_copy = nullptr;
         ASSERT_TRUE(t_case.copy(t_string, t_copy)) << t_case.what;
         EXPECT_EQ(TextOf(t_copy), t_case.result) << t_case.what;
@@ -496,7 +483,7 @@ TEST_F(StringEncodingTest, NormalizedCopies)
 
 TEST_F(StringEncodingTest, NormalizeAndConvertComposesFirst)
 {
-    TQStringRef t_string = MakeUnicode(u"e\u0301\u03A3");
+    TQStringRef t_string = MakeText(u"e\u0301\u03A3");
     char_t *t_chars = nullptr;
     uindex_t t_count = 0;
     ASSERT_TRUE(TQStringNormalizeAndConvertToNative(t_string, t_chars, t_count));
@@ -610,7 +597,7 @@ TEST(StringEncodingSysChild, DISABLED_ConvertsUnderTheLocale)
     for (const SysCase &t_case : kCases)
     {
         const char *t_bytes = t_utf8 ? t_case.utf8 : t_case.ascii;
-        TQStringRef t_string = MakeUnicode(t_case.text);
+        TQStringRef t_string = MakeText(t_case.text);
         char *t_sys = nullptr;
         uindex_t t_count = 0;
         bool t_converted = TQStringConvertToSysString(t_string, t_sys, t_count);

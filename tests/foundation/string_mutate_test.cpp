@@ -14,6 +14,7 @@ namespace
 
 using tq_test::ExpectOutOfMemoryPending;
 using tq_test::MakeMutableString;
+using tq_test::MakeText;
 using tq_test::NativeChars;
 using tq_test::TextOf;
 
@@ -28,14 +29,6 @@ TQStringRef MakeMutable(const std::u16string &text, bool unicode = false)
     {
         EXPECT_NE(TQStringGetCharPtr(t_string), nullptr);
     }
-    return t_string;
-}
-
-// An immutable string of the text, native when it can be.
-TQStringRef MakeText(const std::u16string &text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateWithChars(text.data(), uindex_t(text.size()), t_string));
     return t_string;
 }
 

@@ -6,18 +6,9 @@
 #include <string>
 #include <vector>
 
+using tq_test::MakeText;
+using tq_test::MakeUnicodeStorage;
 using tq_test::TextOf;
-
-// Found by argument lookup, so beside TQRange in the global namespace.
-static bool operator==(TQRange left, TQRange right)
-{
-    return left.start == right.start && left.count == right.count;
-}
-
-static std::ostream &operator<<(std::ostream &stream, TQRange range)
-{
-    return stream << "{" << range.start << ", " << range.count << "}";
-}
 
 namespace
 {
@@ -26,12 +17,7 @@ namespace
 // (or always, with force_unicode); the caller releases it.
 TQStringRef Make(const std::u16string &units, bool force_unicode = false)
 {
-    TQStringRef t_string = nullptr;
-    if (force_unicode)
-        EXPECT_TRUE(TQStringCreateUnicodeWithChars(units.data(), uindex_t(units.size()), t_string));
-    else
-        EXPECT_TRUE(TQStringCreateWithChars(units.data(), uindex_t(units.size()), t_string));
-    return t_string;
+    return force_unicode ? MakeUnicodeStorage(units) : MakeText(units);
 }
 
 std::string Narrow(const std::u16string &text)

@@ -10,7 +10,19 @@
 
 #include <clocale>
 #include <cstring>
+#include <ostream>
 #include <string>
+
+// Found by argument lookup, so beside TQRange in the global namespace.
+inline bool operator==(TQRange left, TQRange right)
+{
+    return left.start == right.start && left.count == right.count;
+}
+
+inline std::ostream &operator<<(std::ostream &stream, TQRange range)
+{
+    return stream << "{" << range.start << ", " << range.count << "}";
+}
 
 // Test hooks of the value core.
 uint32_t TQValueTestGetPoolCount(TQValueTypeCode code);
@@ -42,6 +54,47 @@ inline TQStringRef MakeMutableString(const char *text)
     EXPECT_TRUE(TQStringCreateMutable(0, t_string));
     EXPECT_TRUE(TQStringAppendNativeChars(t_string, NativeChars(text), uindex_t(strlen(text)))) << text;
     return t_string;
+}
+
+// A new immutable string of the units, native when every unit has a native
+// form; the caller releases it.
+inline TQStringRef MakeText(const std::u16string &units)
+{
+    TQStringRef t_string = nullptr;
+    EXPECT_TRUE(TQStringCreateWithChars(units.data(), uindex_t(units.size()), t_string));
+    return t_string;
+}
+
+// A new immutable string of the units in UTF-16 storage, even when every unit
+// has a native form; the caller releases it.
+inline TQStringRef MakeUnicodeStorage(const std::u16string &units)
+{
+    TQStringRef t_string = nullptr;
+    EXPECT_TRUE(TQStringCreateUnicodeWithChars(units.data(), uindex_t(units.size()), t_string));
+    return t_string;
+}
+
+// A new immutable data of the bytes; the caller releases it.
+inline TQDataRef MakeData(const std::string &bytes)
+{
+    TQDataRef t_data = nullptr;
+    EXPECT_TRUE(TQDataCreateWithBytes(reinterpret_cast<const uint8_t *>(bytes.data()), uindex_t(bytes.size()), t_data));
+    return t_data;
+}
+
+// The data's bytes.
+inline std::string BytesOf(TQDataRef data)
+{
+    uindex_t t_length = TQDataGetLength(data);
+    return t_length == 0 ? std::string() : std::string(reinterpret_cast<const char *>(TQDataGetBytePtr(data)), t_length);
+}
+
+// A new integer number; the caller releases it.
+inline TQNumberRef MakeNumber(int32_t value)
+{
+    TQNumberRef t_number = nullptr;
+    EXPECT_TRUE(TQNumberCreateWithInteger(value, t_number));
+    return t_number;
 }
 
 // The name of the text; the caller releases it.

@@ -175,13 +175,6 @@ struct IteratorDeleter
 };
 using IteratorPtr = std::unique_ptr<TQTextChunkIterator, IteratorDeleter>;
 
-TQStringRef MakeUnicode(const std::u16string &text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateUnicodeWithChars(reinterpret_cast<const unichar_t *>(text.data()), uindex_t(text.size()), t_string));
-    return t_string;
-}
-
 IteratorPtr MakeIterator(TQStringRef string, const std::optional<TQRange> &range, TQChunkType type, const char *line = "\n", const char *item = ",",
                          TQStringCompareOption option = kTQStringCompareCaselessNormalized)
 {
@@ -281,7 +274,7 @@ class ChunkIteratorTest : public testing::TestWithParam<IteratorCase>
 TEST_P(ChunkIteratorTest, Walks)
 {
     const IteratorCase &c = GetParam();
-    TQStringRef t_string = MakeUnicode(c.text);
+    TQStringRef t_string = MakeUnicodeStorage(c.text);
     IteratorPtr t_iterator = MakeIterator(t_string, c.range, c.type, c.line, c.item, c.option);
     ASSERT_NE(t_iterator, nullptr);
     EXPECT_EQ(t_iterator->getType(), c.type);
@@ -324,7 +317,7 @@ TEST(ChunkIterator, SimplifiesByStringAttributes)
     EXPECT_EQ(TQTextChunkSimplifyType(t_native, kTQChunkTypeCharacter), kTQChunkTypeCodeunit);
     EXPECT_EQ(TQTextChunkSimplifyType(t_native, kTQChunkTypeCodepoint), kTQChunkTypeCodeunit);
     EXPECT_EQ(TQTextChunkSimplifyType(t_native, kTQChunkTypeWord), kTQChunkTypeWord);
-    TQStringRef t_combined = MakeUnicode(u"e\u0301");
+    TQStringRef t_combined = MakeUnicodeStorage(u"e\u0301");
     EXPECT_EQ(TQTextChunkSimplifyType(t_combined, kTQChunkTypeCharacter), kTQChunkTypeCharacter);
     TQValueRelease(t_native);
     TQValueRelease(t_combined);
@@ -396,8 +389,8 @@ class ChunkAmongTest : public testing::TestWithParam<AmongCase>
 TEST_P(ChunkAmongTest, Answers)
 {
     const AmongCase &c = GetParam();
-    TQStringRef t_string = MakeUnicode(c.text);
-    TQStringRef t_needle = MakeUnicode(c.needle);
+    TQStringRef t_string = MakeUnicodeStorage(c.text);
+    TQStringRef t_needle = MakeUnicodeStorage(c.needle);
     IteratorPtr t_iterator = MakeIterator(t_string, c.range, c.type, "\n", ",", c.option);
     EXPECT_EQ(t_iterator->isAmongChunks(t_needle), c.among);
     TQValueRelease(t_needle);
@@ -452,8 +445,8 @@ class ChunkOffsetTest : public testing::TestWithParam<OffsetCase>
 TEST_P(ChunkOffsetTest, Answers)
 {
     const OffsetCase &c = GetParam();
-    TQStringRef t_string = MakeUnicode(c.text);
-    TQStringRef t_needle = MakeUnicode(c.needle);
+    TQStringRef t_string = MakeUnicodeStorage(c.text);
+    TQStringRef t_needle = MakeUnicodeStorage(c.needle);
     IteratorPtr t_iterator = MakeIterator(t_string, c.range, c.type);
     EXPECT_EQ(t_iterator->chunkOffset(t_needle, c.skip, c.limit ? &*c.limit : nullptr, c.whole), c.offset);
     TQValueRelease(t_needle);
