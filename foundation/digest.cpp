@@ -19,16 +19,6 @@ inline uint32_t Rotl32(uint32_t x, unsigned n)
     return (x << n) | (x >> (32 - n));
 }
 
-inline uint32_t Rotr32(uint32_t x, unsigned n)
-{
-    return (x >> n) | (x << (32 - n));
-}
-
-inline uint64_t Rotr64(uint64_t x, unsigned n)
-{
-    return (x >> n) | (x << (64 - n));
-}
-
 // n from 1 to 63.
 inline uint64_t Rotl64(uint64_t x, unsigned n)
 {
@@ -83,15 +73,16 @@ inline void StoreLE64(uint8_t *p, uint64_t v)
     StoreLE32(p + 4, uint32_t(v >> 32));
 }
 
-// Feeds bytes through a block buffer of BlockSize bytes, `used` of which are
+// Feeds bytes through a block buffer of block_size bytes, `used` of which are
 // filled: completes the partial block, then hands whole blocks straight from
 // the caller, and keeps the tail.
-template <uint32_t BlockSize, typename Process>
-void AppendBlocks(uint8_t *buffer, uint32_t used, const uint8_t *bytes, uint32_t length, Process process)
+template <typename Process>
+inline void AppendBlocks(uint8_t *buffer, uint32_t block_size, uint32_t used, const uint8_t *bytes, uint32_t length,
+                         Process process)
 {
     if (used != 0)
     {
-        uint32_t t_take = BlockSize - used;
+        uint32_t t_take = block_size - used;
         if (length < t_take)
         {
             memcpy(buffer + used, bytes, length);
@@ -102,7 +93,7 @@ void AppendBlocks(uint8_t *buffer, uint32_t used, const uint8_t *bytes, uint32_t
         bytes += t_take;
         length -= t_take;
     }
-    for (; length >= BlockSize; bytes += BlockSize, length -= BlockSize)
+    for (; length >= block_size; bytes += block_size, length -= block_size)
         process(bytes);
     if (length != 0)
         memcpy(buffer, bytes, length);
@@ -264,8 +255,6 @@ void SHA1Block(uint32_t *state, const uint8_t *block)
     state[4] += e;
 }
 
-// ---- SHA-256 ----
-
 const uint32_t kSHA256K[64] = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
     0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
@@ -276,64 +265,6 @@ const uint32_t kSHA256K[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2,
 };
-
-void SHA256Block(uint32_t *state, const uint8_t *block)
-{
-    uint32_t w[16];
-    for (int i = 0; i < 16; i++)
-        w[i] = LoadBE32(block + 4 * i);
-
-    uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
-
-#define TQ_SHA256_S0(x) (Rotr32(x, 7) ^ Rotr32(x, 18) ^ ((x) >> 3))
-#define TQ_SHA256_S1(x) (Rotr32(x, 17) ^ Rotr32(x, 19) ^ ((x) >> 10))
-#define TQ_SHA256_W(i) \
-    (w[(i) & 15] += TQ_SHA256_S1(w[((i) + 14) & 15]) + w[((i) + 9) & 15] + TQ_SHA256_S0(w[((i) + 1) & 15]))
-#define TQ_SHA256_ROUND(a, b, c, d, e, f, g, h, k, word)                                                  \
-    {                                                                                                      \
-        uint32_t t1 = h + (Rotr32(e, 6) ^ Rotr32(e, 11) ^ Rotr32(e, 25)) + (g ^ (e & (f ^ g))) + (k) + (word); \
-        d += t1;                                                                                           \
-        h = t1 + (Rotr32(a, 2) ^ Rotr32(a, 13) ^ Rotr32(a, 22)) + ((a & b) | (c & (a | b)));              \
-    }
-#define TQ_SHA256_EIGHT(i, word)                                          \
-    TQ_SHA256_ROUND(a, b, c, d, e, f, g, h, kSHA256K[i], word(i))         \
-    TQ_SHA256_ROUND(h, a, b, c, d, e, f, g, kSHA256K[i + 1], word(i + 1)) \
-    TQ_SHA256_ROUND(g, h, a, b, c, d, e, f, kSHA256K[i + 2], word(i + 2)) \
-    TQ_SHA256_ROUND(f, g, h, a, b, c, d, e, kSHA256K[i + 3], word(i + 3)) \
-    TQ_SHA256_ROUND(e, f, g, h, a, b, c, d, kSHA256K[i + 4], word(i + 4)) \
-    TQ_SHA256_ROUND(d, e, f, g, h, a, b, c, kSHA256K[i + 5], word(i + 5)) \
-    TQ_SHA256_ROUND(c, d, e, f, g, h, a, b, kSHA256K[i + 6], word(i + 6)) \
-    TQ_SHA256_ROUND(b, c, d, e, f, g, h, a, kSHA256K[i + 7], word(i + 7))
-#define TQ_SHA256_FIRST(i) w[i]
-
-    TQ_SHA256_EIGHT(0, TQ_SHA256_FIRST)
-    TQ_SHA256_EIGHT(8, TQ_SHA256_FIRST)
-    TQ_SHA256_EIGHT(16, TQ_SHA256_W)
-    TQ_SHA256_EIGHT(24, TQ_SHA256_W)
-    TQ_SHA256_EIGHT(32, TQ_SHA256_W)
-    TQ_SHA256_EIGHT(40, TQ_SHA256_W)
-    TQ_SHA256_EIGHT(48, TQ_SHA256_W)
-    TQ_SHA256_EIGHT(56, TQ_SHA256_W)
-
-#undef TQ_SHA256_S0
-#undef TQ_SHA256_S1
-#undef TQ_SHA256_W
-#undef TQ_SHA256_ROUND
-#undef TQ_SHA256_EIGHT
-#undef TQ_SHA256_FIRST
-
-    state[0] += a;
-    state[1] += b;
-    state[2] += c;
-    state[3] += d;
-    state[4] += e;
-    state[5] += f;
-    state[6] += g;
-    state[7] += h;
-}
-
-// ---- SHA-512 ----
 
 const uint64_t kSHA512K[80] = {
     0x428a2f98d728ae22ULL, 0x7137449123ef65cdULL, 0xb5c0fbcfec4d3b2fULL, 0xe9b5dba58189dbbcULL,
@@ -358,53 +289,90 @@ const uint64_t kSHA512K[80] = {
     0x4cc5d4becb3e42b6ULL, 0x597f299cfc657e2aULL, 0x5fcb6fab3ad6faecULL, 0x6c44198c4a475817ULL,
 };
 
-void SHA512Block(uint64_t *state, const uint8_t *block)
+// ---- SHA-2 compression, over 32-bit words (SHA-256) or 64-bit (SHA-512) ----
+
+template <typename Word>
+struct SHA2Params;
+
+template <>
+struct SHA2Params<uint32_t>
 {
-    uint64_t w[16];
+    static constexpr unsigned kRounds = 64;
+    static constexpr unsigned kSigma0[3] = {7, 18, 3}, kSigma1[3] = {17, 19, 10};
+    static constexpr unsigned kSum0[3] = {2, 13, 22}, kSum1[3] = {6, 11, 25};
+    static constexpr const uint32_t *kK = kSHA256K;
+    static uint32_t Load(const uint8_t *p) { return LoadBE32(p); }
+};
+
+template <>
+struct SHA2Params<uint64_t>
+{
+    static constexpr unsigned kRounds = 80;
+    static constexpr unsigned kSigma0[3] = {1, 8, 7}, kSigma1[3] = {19, 61, 6};
+    static constexpr unsigned kSum0[3] = {28, 34, 39}, kSum1[3] = {14, 18, 41};
+    static constexpr const uint64_t *kK = kSHA512K;
+    static uint64_t Load(const uint8_t *p) { return LoadBE64(p); }
+};
+
+template <typename Word>
+inline Word Rotr(Word x, unsigned n)
+{
+    return (x >> n) | (x << (8 * sizeof(Word) - n));
+}
+
+template <typename Word>
+void SHA2Block(Word *state, const uint8_t *block)
+{
+    using P = SHA2Params<Word>;
+    Word w[16];
     for (int i = 0; i < 16; i++)
-        w[i] = LoadBE64(block + 8 * i);
+        w[i] = P::Load(block + sizeof(Word) * i);
 
-    uint64_t a = state[0], b = state[1], c = state[2], d = state[3];
-    uint64_t e = state[4], f = state[5], g = state[6], h = state[7];
+    Word a = state[0], b = state[1], c = state[2], d = state[3];
+    Word e = state[4], f = state[5], g = state[6], h = state[7];
 
-#define TQ_SHA512_S0(x) (Rotr64(x, 1) ^ Rotr64(x, 8) ^ ((x) >> 7))
-#define TQ_SHA512_S1(x) (Rotr64(x, 19) ^ Rotr64(x, 61) ^ ((x) >> 6))
-#define TQ_SHA512_W(i) \
-    (w[(i) & 15] += TQ_SHA512_S1(w[((i) + 14) & 15]) + w[((i) + 9) & 15] + TQ_SHA512_S0(w[((i) + 1) & 15]))
-#define TQ_SHA512_ROUND(a, b, c, d, e, f, g, h, k, word)                                                    \
-    {                                                                                                        \
-        uint64_t t1 = h + (Rotr64(e, 14) ^ Rotr64(e, 18) ^ Rotr64(e, 41)) + (g ^ (e & (f ^ g))) + (k) + (word); \
-        d += t1;                                                                                             \
-        h = t1 + (Rotr64(a, 28) ^ Rotr64(a, 34) ^ Rotr64(a, 39)) + ((a & b) | (c & (a | b)));               \
+#define TQ_SHA2_SIGMA(x, r) (Rotr<Word>(x, r[0]) ^ Rotr<Word>(x, r[1]) ^ ((x) >> r[2]))
+#define TQ_SHA2_SUM(x, r) (Rotr<Word>(x, r[0]) ^ Rotr<Word>(x, r[1]) ^ Rotr<Word>(x, r[2]))
+#define TQ_SHA2_W(i)                                                                          \
+    (w[(i) & 15] += TQ_SHA2_SIGMA(w[((i) + 14) & 15], P::kSigma1) + w[((i) + 9) & 15] + \
+                    TQ_SHA2_SIGMA(w[((i) + 1) & 15], P::kSigma0))
+#define TQ_SHA2_ROUND(a, b, c, d, e, f, g, h, k, word)                                   \
+    {                                                                                    \
+        Word t1 = h + TQ_SHA2_SUM(e, P::kSum1) + (g ^ (e & (f ^ g))) + (k) + (word);     \
+        d += t1;                                                                         \
+        h = t1 + TQ_SHA2_SUM(a, P::kSum0) + ((a & b) | (c & (a | b)));                  \
     }
-#define TQ_SHA512_EIGHT(i, word)                                          \
-    TQ_SHA512_ROUND(a, b, c, d, e, f, g, h, kSHA512K[i], word(i))         \
-    TQ_SHA512_ROUND(h, a, b, c, d, e, f, g, kSHA512K[i + 1], word(i + 1)) \
-    TQ_SHA512_ROUND(g, h, a, b, c, d, e, f, kSHA512K[i + 2], word(i + 2)) \
-    TQ_SHA512_ROUND(f, g, h, a, b, c, d, e, kSHA512K[i + 3], word(i + 3)) \
-    TQ_SHA512_ROUND(e, f, g, h, a, b, c, d, kSHA512K[i + 4], word(i + 4)) \
-    TQ_SHA512_ROUND(d, e, f, g, h, a, b, c, kSHA512K[i + 5], word(i + 5)) \
-    TQ_SHA512_ROUND(c, d, e, f, g, h, a, b, kSHA512K[i + 6], word(i + 6)) \
-    TQ_SHA512_ROUND(b, c, d, e, f, g, h, a, kSHA512K[i + 7], word(i + 7))
-#define TQ_SHA512_FIRST(i) w[i]
+#define TQ_SHA2_EIGHT(i, word)                                          \
+    TQ_SHA2_ROUND(a, b, c, d, e, f, g, h, P::kK[i], word(i))            \
+    TQ_SHA2_ROUND(h, a, b, c, d, e, f, g, P::kK[i + 1], word(i + 1))    \
+    TQ_SHA2_ROUND(g, h, a, b, c, d, e, f, P::kK[i + 2], word(i + 2))    \
+    TQ_SHA2_ROUND(f, g, h, a, b, c, d, e, P::kK[i + 3], word(i + 3))    \
+    TQ_SHA2_ROUND(e, f, g, h, a, b, c, d, P::kK[i + 4], word(i + 4))    \
+    TQ_SHA2_ROUND(d, e, f, g, h, a, b, c, P::kK[i + 5], word(i + 5))    \
+    TQ_SHA2_ROUND(c, d, e, f, g, h, a, b, P::kK[i + 6], word(i + 6))    \
+    TQ_SHA2_ROUND(b, c, d, e, f, g, h, a, P::kK[i + 7], word(i + 7))
+#define TQ_SHA2_FIRST(i) w[i]
 
-    TQ_SHA512_EIGHT(0, TQ_SHA512_FIRST)
-    TQ_SHA512_EIGHT(8, TQ_SHA512_FIRST)
-    TQ_SHA512_EIGHT(16, TQ_SHA512_W)
-    TQ_SHA512_EIGHT(24, TQ_SHA512_W)
-    TQ_SHA512_EIGHT(32, TQ_SHA512_W)
-    TQ_SHA512_EIGHT(40, TQ_SHA512_W)
-    TQ_SHA512_EIGHT(48, TQ_SHA512_W)
-    TQ_SHA512_EIGHT(56, TQ_SHA512_W)
-    TQ_SHA512_EIGHT(64, TQ_SHA512_W)
-    TQ_SHA512_EIGHT(72, TQ_SHA512_W)
+    TQ_SHA2_EIGHT(0, TQ_SHA2_FIRST)
+    TQ_SHA2_EIGHT(8, TQ_SHA2_FIRST)
+    TQ_SHA2_EIGHT(16, TQ_SHA2_W)
+    TQ_SHA2_EIGHT(24, TQ_SHA2_W)
+    TQ_SHA2_EIGHT(32, TQ_SHA2_W)
+    TQ_SHA2_EIGHT(40, TQ_SHA2_W)
+    TQ_SHA2_EIGHT(48, TQ_SHA2_W)
+    TQ_SHA2_EIGHT(56, TQ_SHA2_W)
+    if constexpr (P::kRounds == 80)
+    {
+        TQ_SHA2_EIGHT(64, TQ_SHA2_W)
+        TQ_SHA2_EIGHT(72, TQ_SHA2_W)
+    }
 
-#undef TQ_SHA512_S0
-#undef TQ_SHA512_S1
-#undef TQ_SHA512_W
-#undef TQ_SHA512_ROUND
-#undef TQ_SHA512_EIGHT
-#undef TQ_SHA512_FIRST
+#undef TQ_SHA2_SIGMA
+#undef TQ_SHA2_SUM
+#undef TQ_SHA2_W
+#undef TQ_SHA2_ROUND
+#undef TQ_SHA2_EIGHT
+#undef TQ_SHA2_FIRST
 
     state[0] += a;
     state[1] += b;
@@ -567,6 +535,61 @@ TQDataRef DigestData(TQDataRef data)
     return MakeDigestData(t_digest, Length);
 }
 
+// ---- Merkle-Damgard framing shared by MD5, SHA-1 and SHA-2 ----
+
+// Words of Word type in the given byte order; the running length is kept in
+// bytes shifted left by CountShift (MD5 and SHA-1 keep bits).
+template <typename Word, uint32_t BlockSize, bool BigEndian, unsigned CountShift, void (*Block)(Word *, const uint8_t *)>
+struct MerkleDamgard
+{
+    static void Store(uint8_t *p, uint32_t v) { BigEndian ? StoreBE32(p, v) : StoreLE32(p, v); }
+    static void Store(uint8_t *p, uint64_t v) { BigEndian ? StoreBE64(p, v) : StoreLE64(p, v); }
+
+    static void Append(uint64_t &x_count, Word *x_state, uint8_t *x_buffer, const uint8_t *bytes, uint32_t length)
+    {
+        if (length == 0)
+            return;
+        uint32_t t_used = uint32_t(x_count >> CountShift) & (BlockSize - 1);
+        x_count += uint64_t(length) << CountShift;
+        AppendBlocks(x_buffer, BlockSize, t_used, bytes, length, [x_state](const uint8_t *block) { Block(x_state, block); });
+    }
+
+    // Pads with 0x80 and zeros, ends the last block with the length in bits
+    // (SHA-512's 16-byte length field has its upper half left zero) and
+    // writes the first digest_words words of the state.
+    static void Finish(uint64_t count, Word *x_state, uint8_t *x_buffer, uint8_t *r_digest, uint32_t digest_words)
+    {
+        constexpr uint32_t kLengthAt = BlockSize - 8;
+        constexpr uint32_t kPadLimit = BlockSize - BlockSize / 8;
+        uint32_t t_used = uint32_t(count >> CountShift) & (BlockSize - 1);
+        x_buffer[t_used++] = 0x80;
+        if (t_used > kPadLimit)
+        {
+            memset(x_buffer + t_used, 0, BlockSize - t_used);
+            Block(x_state, x_buffer);
+            t_used = 0;
+        }
+        memset(x_buffer + t_used, 0, kLengthAt - t_used);
+        Store(x_buffer + kLengthAt, uint64_t(count << (3 - CountShift)));
+        Block(x_state, x_buffer);
+        for (uint32_t i = 0; i < digest_words; i++)
+            Store(r_digest + sizeof(Word) * i, x_state[i]);
+    }
+};
+
+using MD5 = MerkleDamgard<uint32_t, 64, false, 3, MD5Block>;
+using SHA1 = MerkleDamgard<uint32_t, 64, true, 3, SHA1Block>;
+using SHA256 = MerkleDamgard<uint32_t, 64, true, 0, SHA2Block<uint32_t>>;
+using SHA512 = MerkleDamgard<uint64_t, 128, true, 0, SHA2Block<uint64_t>>;
+
+template <typename Context, typename Word>
+void SHA2Init(Context &x_context, const Word (&initial)[8], uint32_t digest_length)
+{
+    x_context.byte_count = 0;
+    memcpy(x_context.state, initial, sizeof(initial));
+    x_context.digest_length = digest_length;
+}
+
 } // namespace
 
 // ---- MD5 ----
@@ -582,30 +605,12 @@ void TQMD5Init(TQMD5Context &x_context)
 
 void TQMD5Append(TQMD5Context &x_context, const uint8_t *bytes, uint32_t length)
 {
-    if (length == 0)
-        return;
-    uint32_t t_used = uint32_t(x_context.bit_count >> 3) & 63;
-    x_context.bit_count += uint64_t(length) << 3;
-    uint32_t *t_state = x_context.state;
-    AppendBlocks<64>(x_context.buffer, t_used, bytes, length, [t_state](const uint8_t *block) { MD5Block(t_state, block); });
+    MD5::Append(x_context.bit_count, x_context.state, x_context.buffer, bytes, length);
 }
 
 void TQMD5Finish(TQMD5Context &x_context, uint8_t *r_digest)
 {
-    uint64_t t_bits = x_context.bit_count;
-    uint32_t t_used = uint32_t(t_bits >> 3) & 63;
-    x_context.buffer[t_used++] = 0x80;
-    if (t_used > 56)
-    {
-        memset(x_context.buffer + t_used, 0, 64 - t_used);
-        MD5Block(x_context.state, x_context.buffer);
-        t_used = 0;
-    }
-    memset(x_context.buffer + t_used, 0, 56 - t_used);
-    StoreLE64(x_context.buffer + 56, t_bits);
-    MD5Block(x_context.state, x_context.buffer);
-    for (int i = 0; i < 4; i++)
-        StoreLE32(r_digest + 4 * i, x_context.state[i]);
+    MD5::Finish(x_context.bit_count, x_context.state, x_context.buffer, r_digest, 4);
 }
 
 void TQMD5Peek(const TQMD5Context &context, uint8_t *r_digest)
@@ -636,30 +641,12 @@ void TQSHA1Init(TQSHA1Context &x_context)
 
 void TQSHA1Append(TQSHA1Context &x_context, const uint8_t *bytes, uint32_t length)
 {
-    if (length == 0)
-        return;
-    uint32_t t_used = uint32_t(x_context.bit_count >> 3) & 63;
-    x_context.bit_count += uint64_t(length) << 3;
-    uint32_t *t_state = x_context.state;
-    AppendBlocks<64>(x_context.buffer, t_used, bytes, length, [t_state](const uint8_t *block) { SHA1Block(t_state, block); });
+    SHA1::Append(x_context.bit_count, x_context.state, x_context.buffer, bytes, length);
 }
 
 void TQSHA1Finish(TQSHA1Context &x_context, uint8_t *r_digest)
 {
-    uint64_t t_bits = x_context.bit_count;
-    uint32_t t_used = uint32_t(t_bits >> 3) & 63;
-    x_context.buffer[t_used++] = 0x80;
-    if (t_used > 56)
-    {
-        memset(x_context.buffer + t_used, 0, 64 - t_used);
-        SHA1Block(x_context.state, x_context.buffer);
-        t_used = 0;
-    }
-    memset(x_context.buffer + t_used, 0, 56 - t_used);
-    StoreBE64(x_context.buffer + 56, t_bits);
-    SHA1Block(x_context.state, x_context.buffer);
-    for (int i = 0; i < 5; i++)
-        StoreBE32(r_digest + 4 * i, x_context.state[i]);
+    SHA1::Finish(x_context.bit_count, x_context.state, x_context.buffer, r_digest, 5);
 }
 
 // ---- SHA-224 / SHA-256 ----
@@ -668,46 +655,24 @@ void TQSHA224Init(TQSHA256Context &x_context)
 {
     static const uint32_t kInitial[8] = {0xc1059ed8, 0x367cd507, 0x3070dd17, 0xf70e5939,
                                          0xffc00b31, 0x68581511, 0x64f98fa7, 0xbefa4fa4};
-    x_context.byte_count = 0;
-    memcpy(x_context.state, kInitial, sizeof(kInitial));
-    x_context.digest_length = 28;
+    SHA2Init(x_context, kInitial, 28);
 }
 
 void TQSHA256Init(TQSHA256Context &x_context)
 {
     static const uint32_t kInitial[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-    x_context.byte_count = 0;
-    memcpy(x_context.state, kInitial, sizeof(kInitial));
-    x_context.digest_length = 32;
+    SHA2Init(x_context, kInitial, 32);
 }
 
 void TQSHA256Append(TQSHA256Context &x_context, const uint8_t *bytes, uint32_t length)
 {
-    if (length == 0)
-        return;
-    uint32_t t_used = uint32_t(x_context.byte_count) & 63;
-    x_context.byte_count += length;
-    uint32_t *t_state = x_context.state;
-    AppendBlocks<64>(x_context.buffer, t_used, bytes, length, [t_state](const uint8_t *block) { SHA256Block(t_state, block); });
+    SHA256::Append(x_context.byte_count, x_context.state, x_context.buffer, bytes, length);
 }
 
 void TQSHA256Finish(TQSHA256Context &x_context, uint8_t *r_digest)
 {
-    uint64_t t_count = x_context.byte_count;
-    uint32_t t_used = uint32_t(t_count) & 63;
-    x_context.buffer[t_used++] = 0x80;
-    if (t_used > 56)
-    {
-        memset(x_context.buffer + t_used, 0, 64 - t_used);
-        SHA256Block(x_context.state, x_context.buffer);
-        t_used = 0;
-    }
-    memset(x_context.buffer + t_used, 0, 56 - t_used);
-    StoreBE64(x_context.buffer + 56, t_count << 3);
-    SHA256Block(x_context.state, x_context.buffer);
-    for (uint32_t i = 0; i < x_context.digest_length / 4; i++)
-        StoreBE32(r_digest + 4 * i, x_context.state[i]);
+    SHA256::Finish(x_context.byte_count, x_context.state, x_context.buffer, r_digest, x_context.digest_length / 4);
 }
 
 // ---- SHA-384 / SHA-512 ----
@@ -717,9 +682,7 @@ void TQSHA384Init(TQSHA512Context &x_context)
     static const uint64_t kInitial[8] = {0xcbbb9d5dc1059ed8ULL, 0x629a292a367cd507ULL, 0x9159015a3070dd17ULL,
                                          0x152fecd8f70e5939ULL, 0x67332667ffc00b31ULL, 0x8eb44a8768581511ULL,
                                          0xdb0c2e0d64f98fa7ULL, 0x47b5481dbefa4fa4ULL};
-    x_context.byte_count = 0;
-    memcpy(x_context.state, kInitial, sizeof(kInitial));
-    x_context.digest_length = 48;
+    SHA2Init(x_context, kInitial, 48);
 }
 
 void TQSHA512Init(TQSHA512Context &x_context)
@@ -727,37 +690,17 @@ void TQSHA512Init(TQSHA512Context &x_context)
     static const uint64_t kInitial[8] = {0x6a09e667f3bcc908ULL, 0xbb67ae8584caa73bULL, 0x3c6ef372fe94f82bULL,
                                          0xa54ff53a5f1d36f1ULL, 0x510e527fade682d1ULL, 0x9b05688c2b3e6c1fULL,
                                          0x1f83d9abfb41bd6bULL, 0x5be0cd19137e2179ULL};
-    x_context.byte_count = 0;
-    memcpy(x_context.state, kInitial, sizeof(kInitial));
-    x_context.digest_length = 64;
+    SHA2Init(x_context, kInitial, 64);
 }
 
 void TQSHA512Append(TQSHA512Context &x_context, const uint8_t *bytes, uint32_t length)
 {
-    if (length == 0)
-        return;
-    uint32_t t_used = uint32_t(x_context.byte_count) & 127;
-    x_context.byte_count += length;
-    uint64_t *t_state = x_context.state;
-    AppendBlocks<128>(x_context.buffer, t_used, bytes, length, [t_state](const uint8_t *block) { SHA512Block(t_state, block); });
+    SHA512::Append(x_context.byte_count, x_context.state, x_context.buffer, bytes, length);
 }
 
 void TQSHA512Finish(TQSHA512Context &x_context, uint8_t *r_digest)
 {
-    uint64_t t_count = x_context.byte_count;
-    uint32_t t_used = uint32_t(t_count) & 127;
-    x_context.buffer[t_used++] = 0x80;
-    if (t_used > 112)
-    {
-        memset(x_context.buffer + t_used, 0, 128 - t_used);
-        SHA512Block(x_context.state, x_context.buffer);
-        t_used = 0;
-    }
-    memset(x_context.buffer + t_used, 0, 120 - t_used);
-    StoreBE64(x_context.buffer + 120, t_count << 3);
-    SHA512Block(x_context.state, x_context.buffer);
-    for (uint32_t i = 0; i < x_context.digest_length / 8; i++)
-        StoreBE64(r_digest + 8 * i, x_context.state[i]);
+    SHA512::Finish(x_context.byte_count, x_context.state, x_context.buffer, r_digest, x_context.digest_length / 8);
 }
 
 // ---- SHA-3 ----
@@ -791,33 +734,16 @@ void TQSHA3Append(TQSHA3Context &x_context, const uint8_t *bytes, uint32_t lengt
     x_context.fill = int32_t((t_used + uint64_t(length)) % t_rate);
     uint64_t *t_state = x_context.state;
     uint8_t *t_buffer = x_context.buffer;
-    auto t_absorb = [t_state, t_buffer, t_rate](const uint8_t *block) {
-        // Lanes are read from an 8-byte aligned block.
-        if ((reinterpret_cast<uintptr_t>(block) & 7) != 0)
+    AppendBlocks(t_buffer, t_rate, t_used, bytes, length, [t_state, t_buffer, t_rate](const uint8_t *block) {
+        // Lanes are read from an 8-byte aligned block; the context's own
+        // buffer is used where it stands.
+        if (block != t_buffer && (reinterpret_cast<uintptr_t>(block) & 7) != 0)
         {
             memcpy(t_buffer, block, t_rate);
             block = t_buffer;
         }
         KeccakAbsorb(t_state, block, t_rate);
-    };
-
-    if (t_used != 0)
-    {
-        uint32_t t_take = t_rate - t_used;
-        if (length < t_take)
-        {
-            memcpy(t_buffer + t_used, bytes, length);
-            return;
-        }
-        memcpy(t_buffer + t_used, bytes, t_take);
-        KeccakAbsorb(t_state, t_buffer, t_rate);
-        bytes += t_take;
-        length -= t_take;
-    }
-    for (; length >= t_rate; bytes += t_rate, length -= t_rate)
-        t_absorb(bytes);
-    if (length != 0)
-        memcpy(t_buffer, bytes, length);
+    });
 }
 
 void TQSHA3Finish(TQSHA3Context &x_context, uint8_t *r_digest)

@@ -46,24 +46,23 @@ inline void *ContentsOf(TQForeignValueRecord *record)
     return reinterpret_cast<uint8_t *>(record) + kContentsOffset;
 }
 
-bool AllocateRecord(const TQForeignTypeDescriptor *descriptor, TQForeignValueRecord *&r_record)
+// A new foreign value of the type whose contents `fill` writes (given the
+// descriptor and the contents); a failed fill frees the record.
+template <typename Fill>
+bool CreateRecord(TQTypeInfoRef type, TQForeignValueRef &r_value, Fill fill)
 {
+    const TQForeignTypeDescriptor *t_descriptor = TQForeignTypeInfoGetDescriptor(type);
     TQValueRef t_value;
-    if (!TQValueAllocate(kTQValueTypeCodeForeignValue, kContentsOffset + descriptor->size, t_value))
+    if (!TQValueAllocate(kTQValueTypeCodeForeignValue, kContentsOffset + t_descriptor->size, t_value))
         return false;
-    r_record = RecordOf(t_value);
-    return true;
-}
-
-bool FinishRecord(TQForeignValueRecord *record, bool filled, TQTypeInfoRef type, TQForeignValueRef &r_value)
-{
-    if (!filled)
+    TQForeignValueRecord *t_record = RecordOf(t_value);
+    if (!fill(t_descriptor, ContentsOf(t_record)))
     {
-        TQValueRelease(record);
+        TQValueRelease(t_record);
         return false;
     }
-    record->type = TQValueRetain(type);
-    r_value = record;
+    t_record->type = TQValueRetain(type);
+    r_value = t_record;
     return true;
 }
 
@@ -84,34 +83,26 @@ void Store(void *contents, T value)
     std::memcpy(contents, &value, sizeof(T));
 }
 
-uint64_t LoadUnsigned(uint8_t code, const void *contents)
+// An integer code's contents widened to Wide: zero-extended (the bool byte
+// too) for uint64_t, sign-extended for int64_t.
+template <typename Wide>
+Wide LoadInteger(uint8_t code, const void *contents)
 {
+    constexpr bool kSigned = std::is_signed_v<Wide>;
     switch (code)
     {
     case kTQForeignPrimitiveTypeBool:
     case kTQForeignPrimitiveTypeUInt8:
-        return Load<uint8_t>(contents);
-    case kTQForeignPrimitiveTypeUInt16:
-        return Load<uint16_t>(contents);
-    case kTQForeignPrimitiveTypeUInt32:
-        return Load<uint32_t>(contents);
-    default:
-        return Load<uint64_t>(contents);
-    }
-}
-
-int64_t LoadSigned(uint8_t code, const void *contents)
-{
-    switch (code)
-    {
     case kTQForeignPrimitiveTypeSInt8:
-        return Load<int8_t>(contents);
+        return Load<std::conditional_t<kSigned, int8_t, uint8_t>>(contents);
+    case kTQForeignPrimitiveTypeUInt16:
     case kTQForeignPrimitiveTypeSInt16:
-        return Load<int16_t>(contents);
+        return Load<std::conditional_t<kSigned, int16_t, uint16_t>>(contents);
+    case kTQForeignPrimitiveTypeUInt32:
     case kTQForeignPrimitiveTypeSInt32:
-        return Load<int32_t>(contents);
+        return Load<std::conditional_t<kSigned, int32_t, uint32_t>>(contents);
     default:
-        return Load<int64_t>(contents);
+        return Load<Wide>(contents);
     }
 }
 
@@ -204,9 +195,9 @@ bool PrimitiveHash(const TQForeignTypeDescriptor *descriptor, const void *conten
         break;
     default:
         if (IsUnsignedCode(t_code))
-            r_hash = TQHashUInteger(uint32_t(LoadUnsigned(t_code, contents)));
+            r_hash = TQHashUInteger(uint32_t(LoadInteger<uint64_t>(t_code, contents)));
         else
-            r_hash = TQHashInteger(int32_t(LoadSigned(t_code, contents)));
+            r_hash = TQHashInteger(int32_t(LoadInteger<int64_t>(t_code, contents)));
         break;
     }
     return true;
@@ -258,9 +249,9 @@ bool PrimitiveImport(TQTypeInfoRef own_type, const TQForeignTypeDescriptor *desc
         break;
     default:
         if (IsUnsignedCode(t_code))
-            t_success = TQNumberCreateWithUnsignedInteger(uint32_t(LoadUnsigned(t_code, contents)), t_number);
+            t_success = TQNumberCreateWithUnsignedInteger(uint32_t(LoadInteger<uint64_t>(t_code, contents)), t_number);
         else if (IsSignedCode(t_code))
-            t_success = TQNumberCreateWithInteger(int32_t(LoadSigned(t_code, contents)), t_number);
+            t_success = TQNumberCreateWithInteger(int32_t(LoadInteger<int64_t>(t_code, contents)), t_number);
         else
             return false;
         break;
@@ -525,28 +516,29 @@ bool DescribeRow(const BuiltinRow &row, const TQForeignTypeDescriptor *descripto
     switch (row.argument)
     {
     case Argument::kUnsigned:
-        return TQStringFormat(r_description, t_format, unsigned(LoadUnsigned(t_code, contents)));
+        return TQStringFormat(r_description, t_format, unsigned(LoadInteger<uint64_t>(t_code, contents)));
     case Argument::kSigned:
-        return TQStringFormat(r_description, t_format, int(LoadSigned(t_code, contents)));
+        return TQStringFormat(r_description, t_format, int(LoadInteger<int64_t>(t_code, contents)));
     case Argument::kULong:
-        return TQStringFormat(r_description, t_format, static_cast<unsigned long>(LoadUnsigned(t_code, contents)));
+        return TQStringFormat(r_description, t_format,
+                              static_cast<unsigned long>(LoadInteger<uint64_t>(t_code, contents)));
     case Argument::kSLong:
-        return TQStringFormat(r_description, t_format, static_cast<long>(LoadSigned(t_code, contents)));
+        return TQStringFormat(r_description, t_format, static_cast<long>(LoadInteger<int64_t>(t_code, contents)));
     case Argument::kULongLong:
         return TQStringFormat(r_description, t_format,
-                              static_cast<unsigned long long>(LoadUnsigned(t_code, contents)));
+                              static_cast<unsigned long long>(LoadInteger<uint64_t>(t_code, contents)));
     case Argument::kSLongLong:
-        return TQStringFormat(r_description, t_format, static_cast<long long>(LoadSigned(t_code, contents)));
+        return TQStringFormat(r_description, t_format, static_cast<long long>(LoadInteger<int64_t>(t_code, contents)));
     case Argument::kUSize:
-        return TQStringFormat(r_description, t_format, static_cast<size_t>(LoadUnsigned(t_code, contents)));
+        return TQStringFormat(r_description, t_format, static_cast<size_t>(LoadInteger<uint64_t>(t_code, contents)));
     case Argument::kSSize:
-        return TQStringFormat(r_description, t_format, static_cast<ssize_type>(LoadSigned(t_code, contents)));
+        return TQStringFormat(r_description, t_format, static_cast<ssize_type>(LoadInteger<int64_t>(t_code, contents)));
     case Argument::kReal:
         return TQStringFormat(r_description, t_format, LoadReal(t_code, contents));
     case Argument::kPointer:
         return TQStringFormat(r_description, t_format, Load<void *>(contents));
     case Argument::kChar:
-        return TQStringFormat(r_description, t_format, int(LoadSigned(t_code, contents)));
+        return TQStringFormat(r_description, t_format, int(LoadInteger<int64_t>(t_code, contents)));
     case Argument::kBool:
         return TQStringCreateWithCString(Load<uint8_t>(contents) != 0 ? row.format : row.false_text,
                                          r_description);
@@ -615,23 +607,17 @@ bool CreateBuiltin(unsigned index)
     t_descriptor.describe = kRowOperations[index].describe;
     t_descriptor.promoted_type = t_row.promoted != nullptr ? *t_row.promoted : kTQNullTypeInfo;
     t_descriptor.promote = t_row.promote;
-    switch (t_row.code)
+    if (t_row.code == kTQForeignPrimitiveTypePointer)
     {
-    case kTQForeignPrimitiveTypePointer:
         t_descriptor.bridge_type = kTQNullTypeInfo;
         t_descriptor.initialize = PointerInitialize;
         t_descriptor.is_defined = PointerIsDefined;
-        break;
-    case kTQForeignPrimitiveTypeBool:
-        t_descriptor.bridge_type = kTQBooleanTypeInfo;
+    }
+    else
+    {
+        t_descriptor.bridge_type = t_row.code == kTQForeignPrimitiveTypeBool ? kTQBooleanTypeInfo : kTQNumberTypeInfo;
         t_descriptor.import_value = kRowOperations[index].import_value;
         t_descriptor.export_value = kRowOperations[index].export_value;
-        break;
-    default:
-        t_descriptor.bridge_type = kTQNumberTypeInfo;
-        t_descriptor.import_value = kRowOperations[index].import_value;
-        t_descriptor.export_value = kRowOperations[index].export_value;
-        break;
     }
 
     TQNameRef t_name;
@@ -755,34 +741,25 @@ ffi_type *TQForeignPrimitiveTypeGetLayoutType(uint8_t code)
 
 bool TQForeignValueCreate(TQTypeInfoRef type, const void *contents, TQForeignValueRef &r_value)
 {
-    const TQForeignTypeDescriptor *t_descriptor = TQForeignTypeInfoGetDescriptor(type);
-    TQForeignValueRecord *t_record;
-    if (!AllocateRecord(t_descriptor, t_record))
-        return false;
-    bool t_filled = t_descriptor->copy(t_descriptor, contents, ContentsOf(t_record));
-    return FinishRecord(t_record, t_filled, type, r_value);
+    return CreateRecord(type, r_value, [contents](const TQForeignTypeDescriptor *descriptor, void *target) {
+        return descriptor->copy(descriptor, contents, target);
+    });
 }
 
 bool TQForeignValueCreateAndRelease(TQTypeInfoRef type, void *contents, TQForeignValueRef &r_value)
 {
-    const TQForeignTypeDescriptor *t_descriptor = TQForeignTypeInfoGetDescriptor(type);
-    TQForeignValueRecord *t_record;
-    if (!AllocateRecord(t_descriptor, t_record))
-        return false;
-    bool t_filled = t_descriptor->move(t_descriptor, contents, ContentsOf(t_record));
-    return FinishRecord(t_record, t_filled, type, r_value);
+    return CreateRecord(type, r_value, [contents](const TQForeignTypeDescriptor *descriptor, void *target) {
+        return descriptor->move(descriptor, contents, target);
+    });
 }
 
 bool TQForeignValueExport(TQTypeInfoRef type, TQValueRef value, TQForeignValueRef &r_value)
 {
-    const TQForeignTypeDescriptor *t_descriptor = TQForeignTypeInfoGetDescriptor(type);
-    if (t_descriptor->export_value == nullptr)
+    if (TQForeignTypeInfoGetDescriptor(type)->export_value == nullptr)
         return false;
-    TQForeignValueRecord *t_record;
-    if (!AllocateRecord(t_descriptor, t_record))
-        return false;
-    bool t_filled = t_descriptor->export_value(t_descriptor, value, false, ContentsOf(t_record));
-    return FinishRecord(t_record, t_filled, type, r_value);
+    return CreateRecord(type, r_value, [value](const TQForeignTypeDescriptor *descriptor, void *target) {
+        return descriptor->export_value(descriptor, value, false, target);
+    });
 }
 
 void *TQForeignValueGetContentsPtr(TQValueRef value)

@@ -13,6 +13,7 @@
 namespace
 {
 using tq_test::Describe;
+using tq_test::ExpectValueCopyIsSame;
 using tq_test::MakeName;
 using tq_test::MakeString;
 using tq_test::ToStd;
@@ -506,10 +507,7 @@ TEST_F(ForeignTest, EqualityNeedsTheSameTypeAndEqualContents)
     EXPECT_FALSE(TQValueIsEqualTo(t_a, kTQZero));
 
     // Immutable: a copy is the value itself.
-    TQValueRef t_copy = nullptr;
-    ASSERT_TRUE(TQValueCopy(t_a, t_copy));
-    EXPECT_EQ(t_copy, t_a);
-    TQValueRelease(t_copy);
+    ExpectValueCopyIsSame(t_a);
 
     for (TQValueRef t_value : {t_a, t_b, t_c, t_other_type})
         TQValueRelease(t_value);

@@ -13,6 +13,7 @@ namespace
 {
 
 using tq_test::Describe;
+using tq_test::ExpectValueCopyIsSame;
 using tq_test::ToStd;
 
 // Each test handler runs a plain function kept in its context.
@@ -476,10 +477,7 @@ TEST_F(HandlerTest, EqualityIsIdentity)
     EXPECT_TRUE(TQValueIsEqualTo(t_first, t_first));
     EXPECT_FALSE(TQValueIsEqualTo(t_first, t_second));
     EXPECT_EQ(TQValueHash(t_first), TQHashPointer(t_first));
-    TQValueRef t_copy = nullptr;
-    ASSERT_TRUE(TQValueCopy(t_first, t_copy));
-    EXPECT_EQ(t_copy, t_first);
-    TQValueRelease(t_copy);
+    ExpectValueCopyIsSame(t_first);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ namespace
 {
 using tq_test::MakeName;
 using tq_test::MakeNumber;
+using tq_test::ExpectValueCopyIsNewAndEqual;
 using tq_test::MakeString;
 using tq_test::ToStd;
 
@@ -206,14 +207,11 @@ TEST_F(RecordTest, CopiesAreMadeAtOnce)
     EXPECT_TRUE(TQValueIsEqualTo(t_shared_copy, t_frozen));
 
     // The value core copies through the record's own copy.
-    TQValueRef t_value_copy = nullptr;
-    ASSERT_TRUE(TQValueCopy(t_record, t_value_copy));
-    EXPECT_NE(t_value_copy, static_cast<TQValueRef>(t_record));
-    EXPECT_TRUE(TQValueIsEqualTo(t_value_copy, t_record));
+    ExpectValueCopyIsNewAndEqual(t_record);
 
     for (TQValueRef t_value : {static_cast<TQValueRef>(t_record), static_cast<TQValueRef>(t_copy),
                                static_cast<TQValueRef>(t_eight), static_cast<TQValueRef>(t_frozen),
-                               static_cast<TQValueRef>(t_shared_copy), t_value_copy})
+                               static_cast<TQValueRef>(t_shared_copy)})
         TQValueRelease(t_value);
     EXPECT_EQ(TQValueGetRetainCount(m_number), 1u);
     EXPECT_EQ(TQValueGetRetainCount(m_text), 1u);

@@ -10,6 +10,7 @@
 namespace
 {
 using tq_test::Describe;
+using tq_test::ExpectValueCopyIsNewAndEqual;
 
 using Indices = std::vector<uindex_t>;
 
@@ -243,14 +244,10 @@ TEST_F(SetTest, CopiesAreMadeAtOnce)
     EXPECT_FALSE(TQSetIsMutable(t_shared_copy));
 
     // The value core copies through the set's own copy.
-    TQValueRef t_value_copy = nullptr;
-    ASSERT_TRUE(TQValueCopy(t_set, t_value_copy));
-    EXPECT_NE(t_value_copy, static_cast<TQValueRef>(t_set));
-    EXPECT_TRUE(TQValueIsEqualTo(t_value_copy, t_set));
+    ExpectValueCopyIsNewAndEqual(t_set);
 
     for (TQValueRef t_value : {static_cast<TQValueRef>(t_set), static_cast<TQValueRef>(t_frozen),
-                               static_cast<TQValueRef>(t_thawed), static_cast<TQValueRef>(t_shared_copy),
-                               t_value_copy})
+                               static_cast<TQValueRef>(t_thawed), static_cast<TQValueRef>(t_shared_copy)})
         TQValueRelease(t_value);
 }
 

@@ -158,6 +158,25 @@ inline void ExpectOutOfMemoryPending()
     TQErrorReset();
 }
 
+// The value core's copy of an immutable value is the value itself.
+inline void ExpectValueCopyIsSame(TQValueRef value)
+{
+    TQValueRef t_copy = nullptr;
+    ASSERT_TRUE(TQValueCopy(value, t_copy));
+    EXPECT_EQ(t_copy, value);
+    TQValueRelease(t_copy);
+}
+
+// The value core's copy of a mutable value is a new, equal value.
+inline void ExpectValueCopyIsNewAndEqual(TQValueRef value)
+{
+    TQValueRef t_copy = nullptr;
+    ASSERT_TRUE(TQValueCopy(value, t_copy));
+    EXPECT_NE(t_copy, value);
+    EXPECT_TRUE(TQValueIsEqualTo(t_copy, value));
+    TQValueRelease(t_copy);
+}
+
 // Each test starts with no error pending.
 class ClearErrorTest : public testing::Test
 {
