@@ -1,0 +1,26 @@
+// Starts the foundation and the system layer once for every test process.
+// Neither is stopped at the end: values made from literals stay alive (and
+// reachable) for the whole process by design.
+
+#include "foundation/foundation.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class PlatformEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TQFoundationInitialize());
+        ASSERT_TRUE(TQSInitialize());
+    }
+};
+
+// GoogleTest owns the environment.
+::testing::Environment *const s_platform_environment =
+    ::testing::AddGlobalTestEnvironment(new PlatformEnvironment);
+
+}  // namespace
