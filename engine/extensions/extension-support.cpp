@@ -1,0 +1,10 @@
+#include "engine/extensions/extension-support.h"
+
+bool TQExtensionSupportInitialize()
+{
+    return true;
+}
+
+void TQExtensionSupportFinalize()
+{
+}

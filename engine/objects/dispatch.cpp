@@ -1,0 +1,46 @@
+#include "engine/objects/dispatch.h"
+
+#include "engine/runtime/globals.h"
+#include "engine/script/variable.h"
+
+#include <new>
+
+namespace
+{
+
+uint32_t Fail(const char *reason)
+{
+    if (g_result_variable != nullptr)
+        g_result_variable->setCString(reason);
+    return 1;
+}
+
+}  // namespace
+
+TQDispatch *TQDispatch::create()
+{
+    return new (std::nothrow) TQDispatch;
+}
+
+void TQDispatch::open()
+{
+}
+
+void TQDispatch::close()
+{
+}
+
+void TQDispatch::destroy()
+{
+    delete this;
+}
+
+uint32_t TQDispatch::startup(const TQStringRef *script_arguments, uindex_t count)
+{
+    (void)script_arguments;
+    // No capsule is carried yet, so the first argument names the stack file.
+    if (count == 0)
+        return Fail("no stackfile to run");
+    // The stack-file reader does not exist yet: no file can be read.
+    return Fail("failed to read stackfile");
+}

@@ -1,0 +1,204 @@
+// The engine's process-wide state, its start values, and the engine's
+// bring-up (initialise, open) and tear-down (close).
+//
+// Everything here belongs to the main thread. Signal handlers touch only the
+// interrupt-received flag.
+#pragma once
+
+#include "engine/runtime/c-text.h"
+#include "engine/runtime/ui-driver.h"
+#include "foundation/locale.h"
+#include "foundation/value.h"
+
+#include <csignal>
+#include <cstdint>
+
+class TQSystemInterface;
+class TQDispatch;
+class TQObjectHandle;
+class TQVariable;
+class TQErrorList;
+
+// What the platform entry hands to TQEngineInitialize. The arrays belong to
+// the entry and outlive the engine.
+struct TQEngineStartupArgs
+{
+    int32_t argc;
+    // argc strings.
+    TQStringRef *argv;
+    // Null-terminated.
+    TQStringRef *envp;
+    // The application folder, or null for the engine path's folder.
+    TQStringRef app_folder;
+    uint32_t platform_value;
+};
+
+// Bits of g_pending_actions.
+constexpr uint32_t kTQPendingActionWindowUpdates = 1u << 0;
+constexpr uint32_t kTQPendingActionDeletedObjects = 1u << 2;
+
+// Every restriction of secure mode at once ("-f", "TQNOFILES").
+constexpr uint32_t kTQSecureModeAllRestrictions = 2047;
+
+// The browse tool's code, the "tool" at start.
+constexpr uint32_t kTQToolBrowse = 1;
+
+// ---- Engine state ----
+
+extern bool g_quit;
+extern int32_t g_exit_status;
+// The machine-stack position the recursion guard measures from.
+extern uintptr_t g_stack_base;
+extern uint32_t g_platform_value;
+// The C library's name of the locale's code set (new[]; set by the platform
+// entry before initialisation, freed at close).
+extern char *g_system_charset;
+extern TQStringRef g_engine_path;
+extern TQStringRef g_application_folder;
+// The two "en_US" locales of the text functions.
+extern TQLocaleRef g_text_locales[2];
+// True on a little-endian host; readers of big-endian formats test it before
+// swapping bytes.
+extern bool g_little_endian_host;
+// "true" and "false" as spans.
+extern TQCharSpan g_true_span;
+extern TQCharSpan g_false_span;
+
+// The system interface the platform entry made; never destroyed.
+extern TQSystemInterface *g_system_interface;
+
+// Command line.
+extern char *g_display_name;  // new[]; null when none
+extern int32_t g_visual_id;
+extern bool g_no_ui;
+extern bool g_secure_mode;
+extern uint32_t g_secure_mode_mask;
+extern bool g_memory_map;
+extern bool g_no_pixmaps;  // "screennopixmaps"
+extern bool g_xft;
+extern bool g_shared_memory_off;
+extern bool g_shared_memory_on;
+// Every argument that became a "$n" variable (retained).
+extern TQStringRef *g_script_arguments;
+extern uindex_t g_script_argument_count;
+
+// Environment and command, filled at open.
+extern TQArrayRef g_environment;  // null when none
+extern TQStringRef g_command_name;
+extern TQArrayRef g_command_arguments;
+
+extern uint32_t g_pending_actions;
+extern volatile sig_atomic_t g_interrupt_received;
+extern uint16_t g_iconified_stack_count;
+extern uint16_t g_open_socket_count;
+extern uint16_t g_open_file_count;
+// Seconds the run loop waits at most.
+extern double g_maximum_wait;
+
+extern TQUIDriver *g_ui_driver;
+// Asked of the UI driver at open.
+extern TQPrinter *g_printer;
+extern TQDispatch *g_dispatch;
+extern TQObjectHandle *g_default_stack;
+extern TQObjectHandle *g_chosen_default_stack;
+
+// The script's result and its siblings; exist from open to close.
+extern TQVariable *g_result_variable;  // "TQresult"
+extern TQVariable *g_urlresult_variable;  // "TQurlresult"
+extern TQVariable *g_dialogdata_variable;  // "TQdialogdata"
+extern TQErrorList *g_parse_errors;
+extern TQErrorList *g_execution_errors;
+
+// ---- Global properties (named as scripts name them) ----
+
+extern uint32_t g_idlerate;  // milliseconds; "idleticks" is this * 60 / 1000
+extern uint32_t g_recursionlimit;  // bytes of machine stack
+extern uint32_t g_qtidlerate;
+extern bool g_allowinlineinput;
+extern bool g_usermodify;
+extern bool g_textarrows;
+extern bool g_navigationarrows;
+extern bool g_powerkeys;
+extern bool g_blindtyping;
+extern bool g_grid;
+extern bool g_twelvehourtime;
+extern bool g_allowinterrupts;
+extern bool g_proportionalthumbs;
+extern bool g_activatepalettes;
+extern bool g_pointerfocus;
+extern bool g_raisepalettes;
+extern bool g_raisemenus;
+extern bool g_dontuseqt;
+extern bool g_dontuseqteffects;
+extern bool g_systemfileselector;
+extern bool g_systemcolorselector;
+extern bool g_systemprintselector;
+extern uint16_t g_userlevel;
+extern uint16_t g_slices;
+extern uint16_t g_polysides;
+extern uint16_t g_multispace;
+extern uint16_t g_arcangle;
+extern uint16_t g_roundradius;
+extern uint16_t g_gridsize;
+extern uint32_t g_brush;
+extern uint32_t g_spray;
+extern uint32_t g_eraser;
+extern uint32_t g_brushpattern;
+extern uint32_t g_penpattern;
+extern uint32_t g_tool;
+extern uint32_t g_stackfileversion;
+extern uint32_t g_tooltipdelay;
+extern uint32_t g_movespeed;
+extern uint32_t g_effectrate;
+extern uint32_t g_syncrate;
+extern uint32_t g_typingrate;
+extern uint32_t g_repeatdelay;
+extern uint32_t g_repeatrate;
+extern uint32_t g_blinkrate;
+extern uint32_t g_doubleclickinterval;
+extern uint16_t g_doubleclickdelta;
+extern uint16_t g_dragdelta;
+extern uint16_t g_recordsamplesize;
+extern uint16_t g_recordchannels;
+// Four-character codes, first character in the high byte.
+extern uint32_t g_recordcompression;
+extern uint32_t g_recordinput;
+extern uint16_t g_jpegquality;
+extern uint16_t g_extendkey;
+extern double g_sockettimeoutinterval;  // seconds
+extern TQColor g_linkcolor;
+extern TQColor g_linkhilitecolor;
+extern TQColor g_linkvisitedcolor;
+extern TQNameRef g_logmessage;
+extern uint16_t g_lookandfeel;
+extern TQStringRef g_filetype;
+extern TQStringRef g_stackfiletype;
+extern TQStringRef g_videoclipplayer;
+extern TQStringRef g_serialcontrolstring;
+extern TQStringRef g_httpheaders;
+extern TQStringRef g_httpproxy;
+extern TQStringRef g_ftpproxy;
+extern TQStringRef g_shellcommand;
+extern TQStringRef g_scripttextfont;
+extern char *g_sslcertificates;  // new[]; null when empty
+extern char *g_defaultnetworkinterface;  // new[]; null when empty
+
+// ---- Life ----
+
+// Gives every global its start value, releasing what a global still holds.
+void TQEngineInitializeGlobals();
+// Defaults, names, event queue, paths, locales, the command line, then open.
+// False on any failure; option errors print their line on standard error.
+bool TQEngineInitialize(const TQEngineStartupArgs &args);
+bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp);
+// Returns the exit status; cannot fail.
+int32_t TQEngineClose();
+
+// The platform's UI driver, not yet opened; null when it cannot be made.
+// Provided by the platform layer.
+TQUIDriver *TQUIDriverCreate();
+
+// ---- Start-up failure box (never return) ----
+
+[[noreturn]] void TQReportLibraryLoadFailure(const char *library, const char *tried);
+[[noreturn]] void TQReportSecurityLibraryLoadFailure(const char *library);

@@ -1,0 +1,448 @@
+// The UI driver's list of delayed messages, the base wait (the whole wait of
+// the headless driver) and the delivery of user signals.
+//
+// The list is one array kept sorted by due time, so the earliest due time is
+// always the first record and a wait computes its sleep from it alone.
+
+#include "engine/runtime/pending-messages.h"
+
+#include "engine/objects/object-handle.h"
+#include "engine/runtime/event-queue.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/notify.h"
+#include "engine/runtime/number-format.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/runtime/script-state.h"
+#include "engine/runtime/system-interface.h"
+#include "engine/script/parameter.h"
+#include "engine/script/variable.h"
+#include "foundation/memory.h"
+
+#include <cstdio>
+#include <cstring>
+
+volatile uint16_t g_user_signal_counts[2] = {0, 0};
+uint32_t g_wait_depth = 0;
+
+namespace
+{
+
+// ---- object seam defaults: no object layer, so nothing is ever handled ----
+
+TQMessageStatus DefaultDeliverTimer(TQObjectHandle *, TQNameRef, TQParameter *)
+{
+    return kTQMessageStatusNotHandled;
+}
+
+TQMessageStatus DefaultSend(TQObjectHandle *, TQNameRef, TQParameter *)
+{
+    return kTQMessageStatusNotHandled;
+}
+
+bool DefaultCopyLongId(TQObjectHandle *, TQStringRef &)
+{
+    return false;
+}
+
+bool DefaultHasOpenStacks()
+{
+    return false;
+}
+
+const TQEngineObjectSeam kDefaultObjectSeam = {DefaultDeliverTimer, DefaultSend, DefaultCopyLongId,
+                                               DefaultHasOpenStacks};
+TQEngineObjectSeam s_object_seam = kDefaultObjectSeam;
+
+// ---- clock defaults: the system interface ----
+
+double SystemNow(void *)
+{
+    if (g_system_interface == nullptr)
+        return 0.0;
+    return g_system_interface->getCurrentTime();
+}
+
+bool SystemWaitForEvent(void *, double seconds)
+{
+    if (g_system_interface == nullptr)
+        return false;
+    // The headless wait has no display connection to watch; the system's own
+    // descriptors (the notification pipe among them) are always watched.
+    return g_system_interface->waitForEvent(seconds, -1);
+}
+
+const TQEngineClock kSystemClock = {SystemNow, SystemWaitForEvent, nullptr};
+TQEngineClock s_clock = kSystemClock;
+
+// Sums of times go through memory to round them to a double: the x87 unit
+// would otherwise keep them wider than the stored times they are compared
+// with.
+double RoundedSum(double time, double seconds)
+{
+    volatile double t_sum = time + seconds;
+    return t_sum;
+}
+
+double DueAfter(double now, uint32_t delay)
+{
+    return RoundedSum(now, delay / 1000.0);
+}
+
+bool TargetExists(TQObjectHandle *target)
+{
+    return target != nullptr && target->isValid();
+}
+
+bool SameTarget(TQObjectHandle *target, TQObjectHandle *object)
+{
+    if (target == object)
+        return true;
+    return target != nullptr && object != nullptr && target->get() != nullptr && target->get() == object->get();
+}
+
+}  // namespace
+
+void TQEngineSetObjectSeam(const TQEngineObjectSeam *seam)
+{
+    s_object_seam = seam != nullptr ? *seam : kDefaultObjectSeam;
+}
+
+const TQEngineObjectSeam &TQEngineGetObjectSeam()
+{
+    return s_object_seam;
+}
+
+void TQEngineSetClock(const TQEngineClock *clock)
+{
+    s_clock = clock != nullptr ? *clock : kSystemClock;
+}
+
+double TQEngineClockNow()
+{
+    return s_clock.now(s_clock.context);
+}
+
+bool TQEngineClockWaitForEvent(double seconds)
+{
+    return s_clock.wait_for_event(s_clock.context, seconds);
+}
+
+void TQPendingMessageFreeFields(TQPendingMessage &x_record)
+{
+    if (x_record.target != nullptr)
+        x_record.target->release();
+    if (x_record.message != nullptr)
+        TQValueRelease(x_record.message);
+    TQParameterFreeChain(x_record.parameters);
+    x_record.target = nullptr;
+    x_record.message = nullptr;
+    x_record.parameters = nullptr;
+}
+
+// ---- the list ----
+
+void TQUIDriver::insertPendingMessage(TQObjectHandle *target, TQNameRef message, double due_time,
+                                      TQParameter *parameters, uint32_t id)
+{
+    if (m_pending_count == m_pending_capacity)
+    {
+        TQPendingMessage *t_grown;
+        if (!TQMemoryReallocate(m_pending_messages, sizeof(TQPendingMessage) * (size_t(m_pending_count) + 1),
+                                t_grown))
+        {
+            TQParameterFreeChain(parameters);
+            return;
+        }
+        m_pending_messages = t_grown;
+        m_pending_capacity = m_pending_count + 1;
+    }
+
+    // After every record due no later, so equal times keep insertion order.
+    uindex_t t_index = m_pending_count;
+    while (t_index > 0 && m_pending_messages[t_index - 1].due_time > due_time)
+    {
+        m_pending_messages[t_index] = m_pending_messages[t_index - 1];
+        t_index--;
+    }
+
+    TQPendingMessage &t_record = m_pending_messages[t_index];
+    t_record.target = target != nullptr ? target->retain() : nullptr;
+    t_record.message = message != nullptr ? TQValueRetain(message) : nullptr;
+    t_record.due_time = due_time;
+    t_record.parameters = parameters;
+    t_record.id = id;
+    m_pending_count++;
+}
+
+void TQUIDriver::takePendingMessage(uindex_t index)
+{
+    memmove(&m_pending_messages[index], &m_pending_messages[index + 1],
+            sizeof(TQPendingMessage) * (m_pending_count - index - 1));
+    m_pending_count--;
+}
+
+void TQUIDriver::removePendingMessage(uindex_t index)
+{
+    TQPendingMessageFreeFields(m_pending_messages[index]);
+    takePendingMessage(index);
+}
+
+void TQUIDriver::addMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters)
+{
+    insertPendingMessage(target, message, due_time, parameters, nextMessageId());
+}
+
+void TQUIDriver::postMessage(TQObjectHandle *target, TQNameRef message, TQStringRef first, TQStringRef second)
+{
+    TQParameter *t_parameters = nullptr;
+    if (first != nullptr)
+    {
+        if (!TQParameterCreate(first, t_parameters))
+            return;
+        if (second != nullptr && !TQParameterCreate(second, t_parameters->next))
+        {
+            TQParameterFreeChain(t_parameters);
+            return;
+        }
+    }
+    insertPendingMessage(target, message, TQEngineClockNow(), t_parameters, nextMessageId());
+}
+
+bool TQUIDriver::scheduleMessage(TQObjectHandle *target, TQNameRef message, double due_time,
+                                 TQParameter *parameters)
+{
+    if (m_pending_count >= kTQPendingMessageLimit)
+    {
+        TQParameterFreeChain(parameters);
+        return false;
+    }
+    // A platform driver's own addMessage gives the id as well.
+    addMessage(target, message, due_time, parameters);
+
+    if (g_result_variable != nullptr)
+    {
+        char t_id[16];
+        int t_length = snprintf(t_id, sizeof(t_id), "%u", m_message_id);
+        g_result_variable->setNativeString(reinterpret_cast<const char_t *>(t_id), uindex_t(t_length));
+    }
+    return true;
+}
+
+void TQUIDriver::addTimer(TQObjectHandle *target, TQNameRef message, uint32_t delay)
+{
+    cancelMessage(target, message, nullptr);
+    insertPendingMessage(target, message, DueAfter(TQEngineClockNow(), delay), nullptr, 0);
+}
+
+void TQUIDriver::sendMessageAfter(TQObjectHandle *target, TQValueRef parameter, TQNameRef message, uint32_t delay)
+{
+    cancelMessage(target, message, parameter);
+    TQParameter *t_parameters;
+    if (!TQParameterCreate(parameter, t_parameters))
+        return;
+    insertPendingMessage(target, message, DueAfter(TQEngineClockNow(), delay), t_parameters, 0);
+}
+
+void TQUIDriver::cancelMessage(TQObjectHandle *target, TQNameRef message, TQValueRef parameter)
+{
+    for (uindex_t i = m_pending_count; i-- > 0;)
+    {
+        const TQPendingMessage &t_record = m_pending_messages[i];
+        bool t_remove;
+        if (!TargetExists(t_record.target))
+            t_remove = true;
+        else
+        {
+            t_remove = SameTarget(t_record.target, target);
+            if (t_remove && message != nullptr)
+                t_remove = t_record.message != nullptr && TQNameIsEqualToCaseless(t_record.message, message);
+            if (t_remove && parameter != nullptr)
+                t_remove = t_record.parameters != nullptr && t_record.parameters->value != nullptr &&
+                           TQValueIsEqualTo(t_record.parameters->value, parameter);
+        }
+        if (t_remove)
+            removePendingMessage(i);
+    }
+}
+
+void TQUIDriver::cancelMessageId(uint32_t id)
+{
+    for (uindex_t i = 0; i < m_pending_count; i++)
+        if (m_pending_messages[i].id == id)
+        {
+            removePendingMessage(i);
+            return;
+        }
+}
+
+bool TQUIDriver::listPendingMessages(const TQNumberFormat &format, TQStringRef &r_list)
+{
+    TQStringRef t_list;
+    if (!TQStringCreateMutable(0, t_list))
+        return false;
+
+    bool t_success = true;
+    bool t_first = true;
+    for (uindex_t i = 0; t_success && i < m_pending_count; i++)
+    {
+        const TQPendingMessage &t_record = m_pending_messages[i];
+        if (t_record.id == 0 || !TargetExists(t_record.target))
+            continue;
+
+        TQStringRef t_due = nullptr;
+        TQStringRef t_long_id = nullptr;
+        t_success = TQRealFormat(t_record.due_time, format, t_due) &&
+                    s_object_seam.copy_long_id(t_record.target, t_long_id) &&
+                    TQStringAppendFormat(t_list, t_first ? "%u,%@,%@,%@" : "\n%u,%@,%@,%@", t_record.id, t_due,
+                                         t_record.message, t_long_id);
+        t_first = false;
+        if (t_due != nullptr)
+            TQValueRelease(t_due);
+        if (t_long_id != nullptr)
+            TQValueRelease(t_long_id);
+    }
+
+    if (t_success && TQStringCopyAndRelease(t_list, r_list))
+        return true;
+    TQValueRelease(t_list);
+    return false;
+}
+
+// ---- delivery ----
+
+bool TQUIDriver::dispatchPendingMessages(double &x_now, double &x_wake_time, bool dispatch)
+{
+    bool t_delivered = false;
+
+    // Each record is looked at once: a re-armed "idle" record may land where
+    // the walk has yet to go.
+    uindex_t t_remaining = m_pending_count;
+    uindex_t i = 0;
+    while (i < m_pending_count && t_remaining > 0)
+    {
+        t_remaining--;
+        TQPendingMessage &t_record = m_pending_messages[i];
+        if (t_record.due_time > x_now)
+            break;
+
+        if (!dispatch)
+        {
+            if (t_record.id == 0 && t_record.message != nullptr &&
+                TQNameIsEqualToCaseless(t_record.message, kTQIdleName))
+            {
+                // Not delivered in a wait that does not dispatch: moved to
+                // the next idle time instead, behind its equals.
+                TQPendingMessage t_idle = t_record;
+                t_idle.due_time = DueAfter(x_now, g_idlerate);
+                uindex_t t_to = i;
+                while (t_to + 1 < m_pending_count && m_pending_messages[t_to + 1].due_time <= t_idle.due_time)
+                {
+                    m_pending_messages[t_to] = m_pending_messages[t_to + 1];
+                    t_to++;
+                }
+                m_pending_messages[t_to] = t_idle;
+                if (t_to == i)
+                    i++;
+                continue;
+            }
+            if (t_record.id != 0)
+            {
+                i++;
+                continue;
+            }
+        }
+
+        // Off the list first: the handler may add, cancel or wait.
+        TQPendingMessage t_taken = t_record;
+        takePendingMessage(i);
+
+        if (TargetExists(t_taken.target))
+        {
+            TQScriptState t_state;
+            TQScriptStateSave(t_state);
+            TQEngineResetScriptState(false);
+            s_object_seam.deliver_timer(t_taken.target, t_taken.message, t_taken.parameters);
+            TQScriptStateRestore(t_state);
+        }
+        TQPendingMessageFreeFields(t_taken);
+        x_now = TQEngineClockNow();
+        t_delivered = true;
+        break;
+    }
+
+    // Object moves and the time-outs of open files, processes and sockets
+    // lower the wake time here once they exist; none can be in progress yet.
+
+    if (m_pending_count > 0)
+    {
+        const TQPendingMessage &t_first = m_pending_messages[0];
+        if ((dispatch || t_first.id == 0) && t_first.due_time < x_wake_time)
+            x_wake_time = t_first.due_time;
+    }
+    return t_delivered;
+}
+
+void TQUIDriver::dispatchUserSignals()
+{
+    static const char *const kSignalTexts[2] = {"1", "2"};
+    for (uindex_t t_kind = 0; t_kind < 2; t_kind++)
+        while (g_user_signal_counts[t_kind] != 0)
+        {
+            g_user_signal_counts[t_kind] = uint16_t(g_user_signal_counts[t_kind] - 1);
+            TQStringRef t_text;
+            if (!TQStringCreateWithCString(kSignalTexts[t_kind], t_text))
+                continue;
+            TQParameter *t_parameter;
+            if (TQParameterCreate(t_text, t_parameter))
+            {
+                s_object_seam.send(nullptr, kTQSignalName, t_parameter);
+                TQParameterFreeChain(t_parameter);
+            }
+            TQValueRelease(t_text);
+        }
+}
+
+// ---- the wait ----
+
+bool TQUIDriver::wait(double duration, bool dispatch, bool any_event)
+{
+    // Objects deleted by handlers run from a dispatching wait go to a deletion
+    // pool frame closed on return; the pools come with the object layer.
+    g_wait_depth++;
+
+    double t_now = TQEngineClockNow();
+    double t_deadline = RoundedSum(t_now, duration > 0.0 ? duration : 0.0);
+
+    for (;;)
+    {
+        runRunloopActions();
+
+        double t_wake_time = t_deadline;
+        bool t_handled = dispatchPendingMessages(t_now, t_wake_time, dispatch);
+        if (!t_handled && dispatch)
+            t_handled = TQEventQueueDispatchOne();
+
+        dispatchUserSignals();
+        bool t_notified = TQNotifyDispatch(dispatch);
+
+        if (any_event && (t_handled || t_notified))
+            break;
+        if (g_quit)
+            break;
+
+        bool t_arrived = false;
+        if (t_wake_time > t_now)
+        {
+            t_arrived = TQEngineClockWaitForEvent(t_handled ? 0.0 : t_wake_time - t_now);
+            t_now = TQEngineClockNow();
+        }
+
+        if (t_now >= t_deadline)
+            break;
+        if (any_event && !t_handled && t_arrived)
+            break;
+    }
+
+    g_wait_depth--;
+    return g_quit;
+}

@@ -1,0 +1,68 @@
+// What the UI driver's pending messages, its wait and the run loop need from
+// outside: the way messages reach objects, the clock, and the counters of
+// received user signals.
+#pragma once
+
+#include "engine/runtime/ui-driver.h"
+
+#include <cstdint>
+
+class TQObjectHandle;
+struct TQParameter;
+
+// Message statuses as the object layer reports them.
+enum TQMessageStatus : uint32_t
+{
+    kTQMessageStatusError = 0,
+    kTQMessageStatusHandled = 1,
+    kTQMessageStatusPassed = 8,
+    kTQMessageStatusNotHandled = 10,
+};
+
+// How the runtime reaches objects and stacks. Every message this subsystem
+// sends goes through here. The object layer installs its own; until it does,
+// the defaults answer that nothing was handled, that no stack is open and
+// that no object has a long id.
+struct TQEngineObjectSeam
+{
+    // The target's timer operation: hands it a due pending message. The
+    // parameters stay the caller's.
+    TQMessageStatus (*deliver_timer)(TQObjectHandle *target, TQNameRef message, TQParameter *parameters);
+    // Sends a message to the object, or, with a null target, to the current
+    // card of the default stack.
+    TQMessageStatus (*send)(TQObjectHandle *target, TQNameRef message, TQParameter *parameters);
+    // The object's long id ("field id 1003 of card id 1002 ...").
+    bool (*copy_long_id)(TQObjectHandle *target, TQStringRef &r_long_id);
+    // Whether any stack is open.
+    bool (*has_open_stacks)();
+};
+
+// A null seam restores the defaults.
+void TQEngineSetObjectSeam(const TQEngineObjectSeam *seam);
+const TQEngineObjectSeam &TQEngineGetObjectSeam();
+
+// The clock the waits read and sleep on. The default reads the system
+// interface's time and sleeps in its wait for events; tests put their own.
+struct TQEngineClock
+{
+    double (*now)(void *context);
+    // Sleeps up to the time given; true when something arrived meanwhile.
+    bool (*wait_for_event)(void *context, double seconds);
+    void *context;
+};
+
+// A null clock restores the system's.
+void TQEngineSetClock(const TQEngineClock *clock);
+double TQEngineClockNow();
+bool TQEngineClockWaitForEvent(double seconds);
+
+// Received SIGUSR1 and SIGUSR2 signals not yet delivered; the signal handlers
+// count them up, TQUIDriver::dispatchUserSignals counts them down.
+extern volatile uint16_t g_user_signal_counts[2];
+
+// Waits in progress (nested waits count each).
+extern uint32_t g_wait_depth;
+
+// Releases what a record holds: its target handle, message name and
+// parameters.
+void TQPendingMessageFreeFields(TQPendingMessage &x_record);

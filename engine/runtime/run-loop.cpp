@@ -1,0 +1,78 @@
+#include "engine/runtime/run-loop.h"
+
+#include "engine/objects/object-handle.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/pending-messages.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/runtime/script-state.h"
+#include "engine/runtime/system-interface.h"
+#include "engine/runtime/ui-driver.h"
+
+void TQEngineRunLoop()
+{
+    while (!g_quit)
+        TQEngineRunLoopIteration();
+}
+
+bool TQEngineRunLoopIteration()
+{
+    // The recursion guard measures the machine stack from here.
+    volatile char t_stack_mark = 0;
+    g_stack_base = reinterpret_cast<uintptr_t>(&t_stack_mark);
+
+    const TQEngineObjectSeam &t_objects = TQEngineGetObjectSeam();
+
+    // Nothing left: no iconified stack, no pending message (timers included),
+    // no open stack and no open socket.
+    if (g_iconified_stack_count == 0 && g_ui_driver->getPendingMessageCount() == 0 && !t_objects.has_open_stacks() &&
+        g_open_socket_count == 0)
+    {
+        t_objects.send(nullptr, kTQShutDownName, nullptr);
+        g_quit = true;
+        return false;
+    }
+
+    g_ui_driver->wait(g_maximum_wait, true, true);
+
+    TQEngineResetScriptState(true);
+
+    if ((g_pending_actions & kTQPendingActionWindowUpdates) != 0)
+        TQEngineDoPendingActions(kTQPendingActionWindowUpdates);
+
+    g_interrupt_received = 0;
+
+    // The debugger's "traceDone", the stacks waiting for destruction and the
+    // front and back scripts marked for removal are handled here once the
+    // debugger, stacks and script lists exist; none can be pending yet.
+
+    g_ui_driver->dispatchUserSignals();
+
+    if (g_chosen_default_stack != g_default_stack)
+    {
+        if (g_default_stack != nullptr)
+            g_default_stack->release();
+        g_default_stack = g_chosen_default_stack != nullptr ? g_chosen_default_stack->retain() : nullptr;
+    }
+
+    // Cancels the interrupt alarm.
+    if (g_system_interface != nullptr)
+        g_system_interface->alarm(0.0);
+
+    return true;
+}
+
+void TQEngineDoPendingActions(uint32_t mask)
+{
+    if ((mask & kTQPendingActionDeletedObjects) != 0 && (g_pending_actions & kTQPendingActionDeletedObjects) != 0)
+    {
+        g_pending_actions &= ~kTQPendingActionDeletedObjects;
+        // The root deletion pool comes with the object layer; until then no
+        // object can be waiting in it.
+    }
+    if ((mask & kTQPendingActionWindowUpdates) != 0 && (g_pending_actions & kTQPendingActionWindowUpdates) != 0)
+    {
+        g_pending_actions &= ~kTQPendingActionWindowUpdates;
+        // The drawing layer's update pass redraws and opens deferred stacks;
+        // without it there is no window to update.
+    }
+}

@@ -1,0 +1,18 @@
+// The engine's main loop: between engine open and close the engine does
+// nothing but run iterations of it. Each waits for work through the UI
+// driver, then does the housekeeping that must never happen while a handler
+// runs, and decides when nothing is left to do.
+#pragma once
+
+#include <cstdint>
+
+// Runs iterations until the quit flag is set (none when it already is).
+void TQEngineRunLoop();
+
+// One iteration; false when it decided to shut the program down.
+bool TQEngineRunLoopIteration();
+
+// Runs the deferred work of the pending-action bits that are both in the mask
+// and set, clearing each bit before its work runs: deleted objects (bit 2)
+// first, then window updates (bit 0).
+void TQEngineDoPendingActions(uint32_t mask);

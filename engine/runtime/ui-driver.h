@@ -1,0 +1,323 @@
+// The engine's single interface to the window system, and the home of the
+// engine's own timing machinery (pending messages, timers, the wait).
+//
+// Exactly one driver exists while the engine is open. A platform subclasses it
+// and overrides what it supports; every operation here has the behaviour of an
+// engine without a user interface, so the base class itself is the headless
+// driver. Callers never ask which driver they have.
+#pragma once
+
+#include "engine/runtime/dllist.h"
+#include "foundation/list.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+#include "foundation/value.h"
+
+#include <cstdint>
+
+class TQObjectHandle;
+class TQPrinter;
+struct TQParameter;
+struct TQNumberFormat;
+class TQStack;
+struct TQCursor;
+struct TQBitmap;
+struct TQColorTransform;
+struct TQScriptEnvironment;
+
+// The engine's small integer geometry.
+struct TQRectangle
+{
+    int16_t x;
+    int16_t y;
+    uint16_t width;
+    uint16_t height;
+};
+
+struct TQPoint
+{
+    int16_t x;
+    int16_t y;
+};
+
+// Engine colour: 16 bits per channel; an 8-bit value v is stored as v * 257.
+struct TQColor
+{
+    uint16_t red;
+    uint16_t green;
+    uint16_t blue;
+};
+
+// A platform window as the driver knows it; 0 is no window.
+typedef uintptr_t TQWindowId;
+
+// One screen of the display list.
+struct TQDisplay
+{
+    uint32_t index;
+    TQRectangle viewport;
+    TQRectangle workarea;
+    float pixel_scale;
+};
+
+// How a colour transform describes its source: an ICC profile's bytes, or a
+// calibrated white point, primaries and gamma.
+struct TQColorSpaceInfo
+{
+    enum Kind : uint32_t
+    {
+        kICCProfile = 0,
+        kCalibrated = 1,
+    };
+    Kind kind;
+    const void *profile;
+    uindex_t profile_size;
+    double white_x, white_y;
+    double red_x, red_y, green_x, green_y, blue_x, blue_y;
+    double gamma;
+};
+
+struct TQBeepAttributes
+{
+    int32_t volume;
+    int32_t pitch;
+    int32_t duration;
+};
+
+// A callback run by every wait cycle while registered.
+typedef void (*TQRunloopActionCallback)(void *context);
+
+struct TQRunloopAction
+{
+    TQRunloopActionCallback callback;
+    void *context;
+    uint32_t references;
+    TQRunloopAction *next;
+};
+
+class TQUIDriver;
+
+// A platform modal loop registers one of these while it runs, so that the
+// debugger can end it before it stops.
+typedef void (*TQModalLoopAbortCallback)(TQUIDriver *driver, void *context);
+
+struct TQModalLoopHook
+{
+    TQModalLoopAbortCallback callback;
+    void *context;
+    TQModalLoopHook *next;
+    bool fired;
+};
+
+// A delayed message: a script's "send ... in", an engine timer (id 0) or a
+// message posted for later delivery.
+struct TQPendingMessage
+{
+    TQObjectHandle *target;
+    TQNameRef message;
+    double due_time;
+    TQParameter *parameters;
+    uint32_t id;
+};
+
+// The most records scheduleMessage lets the list hold.
+constexpr uindex_t kTQPendingMessageLimit = 65535;
+
+class TQUIDriver
+{
+public:
+    TQUIDriver();
+    virtual ~TQUIDriver();
+
+    TQUIDriver(const TQUIDriver &) = delete;
+    TQUIDriver &operator=(const TQUIDriver &) = delete;
+
+    virtual bool setBeepSound(TQStringRef sound);
+    // A new reference to the kept sound name.
+    virtual bool getBeepSound(TQStringRef &r_sound);
+    virtual bool hasFeature(uint32_t feature);
+    virtual bool open();
+    virtual bool close(bool force);
+    virtual TQNameRef getDisplayName();
+    virtual TQCursor *getStandardCursor(uint32_t index);
+    virtual void setCursor(TQWindowId window, TQCursor *cursor);
+    virtual void grabPointer(TQWindowId window);
+    virtual void ungrabPointer();
+    virtual uint16_t getWidthMM();
+    virtual uint16_t getHeightMM();
+    virtual uint16_t getMaxPoints();
+    virtual uint16_t getVisualClass();
+    virtual uint16_t getImageDepth();
+    virtual uint16_t getDepth();
+    virtual TQPoint logicalToScreenPoint(TQPoint point);
+    virtual TQPoint screenToLogicalPoint(TQPoint point);
+    virtual TQRectangle logicalToScreenRect(TQRectangle rect);
+    virtual TQRectangle screenToLogicalRect(TQRectangle rect);
+    virtual bool canCacheDisplays();
+    virtual uint16_t getWidth();
+    virtual uint16_t getHeight();
+    // The screens; effective asks for the areas as the desktop currently
+    // leaves them. The list belongs to the caller (TQMemoryDeallocate).
+    // False: no list.
+    virtual bool getDisplayList(bool effective, TQDisplay *&r_displays, uindex_t &r_count);
+    virtual bool getWindowGeometry(TQWindowId window, TQRectangle &r_rect);
+    virtual void boundRect(TQRectangle &x_rect, bool title, uint32_t window_mode);
+    virtual void queryMouse(int16_t &r_x, int16_t &r_y);
+    virtual void setMouse(int16_t x, int16_t y);
+    virtual TQStack *getWindowAtPoint(int16_t x, int16_t y);
+    virtual void *getNativeDisplay();
+    virtual bool fullscreenWindows();
+    virtual TQRectangle getFullscreenRect(const TQDisplay &display);
+    virtual void showWindow(TQWindowId window);
+    virtual void hideWindow(TQWindowId window);
+    virtual void destroyWindow(TQWindowId window);
+    virtual void raiseWindow(TQWindowId window);
+    virtual void iconifyWindow(TQWindowId window);
+    virtual void uniconifyWindow(TQWindowId window);
+    virtual void setWindowTitle(TQWindowId window, TQStringRef title);
+    virtual void installColormap(TQWindowId window);
+    virtual void sync(TQWindowId window);
+    virtual void flush(TQWindowId window);
+    virtual void beep();
+    virtual void setInputFocus(TQWindowId window);
+    virtual void setGraphicsExposures(bool on, TQStack *stack);
+    virtual void copyArea(TQWindowId source, TQWindowId destination, int32_t depth, int16_t source_x, int16_t source_y,
+                          uint16_t width, uint16_t height, int16_t destination_x, int16_t destination_y, uint32_t mode);
+    virtual TQColorTransform *createColorTransform(const TQColorSpaceInfo &info);
+    virtual void freeColorTransform(TQColorTransform *transform);
+    virtual bool transformImageColors(TQColorTransform *transform, TQBitmap *bitmap);
+    virtual TQCursor *createCursor(TQBitmap *image, int16_t hot_x, int16_t hot_y);
+    virtual void freeCursor(TQCursor *cursor);
+    virtual uintptr_t getWindowId(TQWindowId window);
+    virtual bool lookupWindow(uint32_t id, TQWindowId &r_window);
+    virtual uintptr_t getStackWindowId(TQStack *stack);
+    virtual void getBeepAttributes(const TQBeepAttributes *&r_attributes);
+    virtual void setBeepAttributes(const TQBeepAttributes &attributes);
+    virtual TQNameRef getVendorName();
+    virtual uint32_t getPixelBits();
+    virtual TQWindowId getRootWindow();
+    virtual TQBitmap *snapshot(TQRectangle rect, TQWindowId window);
+    virtual void enableBackdrop(bool kind);
+    virtual void disableBackdrop(bool kind);
+    virtual void configureBackdrop(TQColor colour, TQBitmap *pattern, bool flag);
+    virtual void setTransientFor(TQWindowId window, TQWindowId parent);
+    virtual void hideMenuBar();
+    virtual void showMenuBar();
+    virtual void hideTaskBar();
+    virtual void showTaskBar();
+    virtual int32_t getMenuBarInfo();
+    virtual void handlePendingExposes();
+    virtual bool abortKeyPressed();
+    virtual void windowRaisedHook(TQWindowId window);
+    virtual void windowOpenedHook(TQWindowId window);
+    virtual void handlePendingFocusOut();
+    virtual uint16_t queryModifiers();
+    virtual bool getMouseButtonState(uint16_t button, bool &r_down);
+    virtual bool getMouseClick(uint16_t button, bool &r_abort);
+    // Takes over the parameters.
+    virtual void addMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters);
+    virtual void postMessage(TQObjectHandle *target, TQNameRef message, TQStringRef first, TQStringRef second);
+    // Returns the quit flag.
+    virtual bool wait(double duration, bool dispatch, bool any_event);
+    // Any thread.
+    virtual void wake();
+    virtual void flushEvents(uint32_t mask);
+    virtual void updateMenuBar();
+    virtual uint32_t getInputLanguage();
+    virtual bool getKeysDown(TQListRef &r_keys);
+    virtual uint8_t getFontCharset(TQNameRef font);
+    virtual void resetInputMethod(TQWindowId window);
+    virtual void setInputMethodPosition(int16_t x, int16_t y);
+    virtual void activateInputMethod(bool activate);
+    virtual void setIcon(uint32_t icon_id);
+    virtual void setIconMenu(TQStringRef menu);
+    virtual void configureStatusIcon(uint32_t icon_id, TQStringRef menu, TQStringRef tooltip);
+    virtual void updateRaiseWindows();
+    virtual TQPrinter *createPrinter();
+    virtual bool listPrinters(TQStringRef &r_printers);
+    virtual uint32_t dragDrop(TQWindowId window, uint32_t allowed_actions, TQBitmap *image, const TQPoint *offset);
+    virtual TQScriptEnvironment *createScriptEnvironment(TQStringRef language);
+    virtual bool loadFont(TQStringRef path, bool globally, void *&r_handle);
+    virtual bool unloadFont(TQStringRef path, bool globally, void *handle);
+    virtual void controlFocused(TQObjectHandle *control, void *view);
+    virtual void controlUnfocused(TQObjectHandle *control, void *view);
+    virtual void keyTyped();
+    virtual void getPlatformValue(TQNameRef key, TQValueRef &r_value);
+
+    // Run-loop actions.
+    bool addRunloopAction(TQRunloopActionCallback callback, void *context, TQRunloopAction *&r_action);
+    void removeRunloopAction(TQRunloopAction *action);
+    TQRunloopAction *findRunloopAction(TQRunloopActionCallback callback, void *context);
+    void runRunloopActions();
+    bool hasRunloopActions() const { return m_runloop_actions != nullptr; }
+
+    // Modal-loop hooks, newest first.
+    void pushModalLoopHook(TQModalLoopHook &hook);
+    void popModalLoopHook();
+    void abortModalLoops();
+
+    // The display list, cached engine-wide with the effective flag it was
+    // made for while canCacheDisplays allows. The list stays the cache's.
+    uindex_t getDisplays(bool effective, const TQDisplay *&r_displays);
+    // Refills the cache; changed when the count or any record differs.
+    void refreshDisplays(bool &r_changed);
+    void clearDisplays();
+    // The display sharing the largest area with the rectangle, else the one
+    // whose working area's centre is nearest; null without displays.
+    const TQDisplay *findDisplayForRect(TQRectangle rect);
+    // 1 without displays.
+    float getMaxPixelScale();
+
+    // Locked moves stand still: the time spent locked does not count.
+    void setLockMoves(bool lock);
+    bool getLockMoves() const { return m_moves_locked; }
+
+    // Entry 0 to 255 of the driver's palette; black above.
+    TQColor getPaletteEntry(uint32_t index);
+
+    // Pending messages.
+    bool scheduleMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters);
+    void addTimer(TQObjectHandle *target, TQNameRef message, uint32_t delay);
+    void sendMessageAfter(TQObjectHandle *target, TQValueRef parameter, TQNameRef message, uint32_t delay);
+    void cancelMessage(TQObjectHandle *target, TQNameRef message, TQValueRef parameter);
+    void cancelMessageFor(TQObjectHandle *target, TQNameRef message, TQValueRef parameter)
+    {
+        cancelMessage(target, message, parameter);
+    }
+    void cancelMessageId(uint32_t id);
+    // One line per script-visible record whose target exists: id, due time in
+    // the number format, message, target's long id.
+    bool listPendingMessages(const TQNumberFormat &format, TQStringRef &r_list);
+    bool dispatchPendingMessages(double &x_now, double &x_wake_time, bool dispatch);
+    void dispatchUserSignals();
+
+    uindex_t getPendingMessageCount() const { return m_pending_count; }
+    const TQPendingMessage &getPendingMessage(uindex_t index) const { return m_pending_messages[index]; }
+
+protected:
+    // Inserts in due order, after every record due no later. Takes over the
+    // parameters; drops the record (and frees them) when the list cannot grow.
+    void insertPendingMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters,
+                              uint32_t id);
+    // Frees the record's fields and closes the gap.
+    void removePendingMessage(uindex_t index);
+    // Closes the gap without freeing: the caller has taken the record over.
+    void takePendingMessage(uindex_t index);
+    uint32_t nextMessageId() { return ++m_message_id; }
+
+private:
+    TQPendingMessage *m_pending_messages;
+    uindex_t m_pending_capacity;
+    uindex_t m_pending_count;
+    // Object moves in progress; advanced by the waits once moves exist.
+    TQDLList *m_moves;
+    bool m_moves_locked;
+    double m_locked_time;
+    uint32_t m_message_id;
+    TQColor m_grey;
+    TQColor m_light_grey;
+    TQRunloopAction *m_runloop_actions;
+    TQModalLoopHook *m_modal_loop_hooks;
+    // "internal" or "system"; null until one is set.
+    TQStringRef m_beep_sound;
+};

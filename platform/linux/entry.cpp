@@ -1,0 +1,145 @@
+#include "platform/linux/entry.h"
+
+#include "engine/runtime/globals.h"
+#include "engine/runtime/run-loop.h"
+#include "engine/script/variable.h"
+#include "foundation/foundation.h"
+#include "foundation/memory.h"
+#include "foundation/string-encoding.h"
+#include "foundation/system.h"
+#include "platform/linux/posix-system.h"
+#include "script-vm/script-vm.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <new>
+
+namespace
+{
+
+[[noreturn]] void Fatal(const char *line)
+{
+    std::fputs(line, stderr);
+    std::exit(-1);
+}
+
+// count engine strings, plus a null element when terminated; null when the
+// array cannot be allocated. An element that cannot be converted becomes
+// the empty string.
+TQStringRef *MakeStringArray(char **strings, int count, bool terminated)
+{
+    TQStringRef *t_array = new (std::nothrow) TQStringRef[count + (terminated ? 1 : 0)];
+    if (t_array == nullptr)
+        return nullptr;
+    for (int i = 0; i < count; i++)
+        if (!TQStringCreateWithSysString(strings[i], t_array[i]))
+            t_array[i] = TQValueRetain(kTQEmptyString);
+    if (terminated)
+        t_array[count] = nullptr;
+    return t_array;
+}
+
+void ReleaseStringArray(TQStringRef *array, int count)
+{
+    if (array == nullptr)
+        return;
+    for (int i = 0; i < count; i++)
+        if (array[i] != nullptr)
+            TQValueRelease(array[i]);
+    delete[] array;
+}
+
+// The text of the script's result, as the start-up failure line shows it.
+bool CopyResultText(TQValueRef value, TQStringRef &r_text)
+{
+    if (value == nullptr)
+        return TQStringCopy(kTQEmptyString, r_text);
+    switch (TQValueGetTypeCode(value))
+    {
+    case kTQValueTypeCodeString:
+        return TQStringCopy(static_cast<TQStringRef>(value), r_text);
+    case kTQValueTypeCodeName:
+        return TQStringCopy(TQNameGetString(static_cast<TQNameRef>(value)), r_text);
+    default:
+        return TQValueCopyDescription(value, r_text);
+    }
+}
+
+[[noreturn]] void ReportStartupFailure()
+{
+    if (g_result_variable == nullptr)
+        Fatal("Fatal: unknown startup error\n");
+    TQStringRef t_text;
+    char *t_sys = nullptr;
+    uindex_t t_length;
+    if (CopyResultText(g_result_variable->getValue(), t_text))
+    {
+        if (!TQStringConvertToSysString(t_text, t_sys, t_length))
+            t_sys = nullptr;
+        TQValueRelease(t_text);
+    }
+    std::fprintf(stderr, "Startup error - %s\n", t_sys != nullptr ? t_sys : "");
+    TQMemoryDeallocate(t_sys);
+    std::exit(-1);
+}
+
+// The system interface reads its own copy of these settings.
+void ShareSettingsWithSystemInterface()
+{
+    g_posix_engine_state.headless = g_no_ui;
+    g_posix_engine_state.memory_map = g_memory_map;
+    if (g_posix_engine_state.command_path == nullptr && g_engine_path != nullptr)
+        g_posix_engine_state.command_path = TQValueRetain(g_engine_path);
+}
+
+// Alive until the process ends.
+TQStringRef *s_arguments = nullptr;
+TQStringRef *s_environment = nullptr;
+
+}  // namespace
+
+int TQPlatformMain(int argc, char **argv, char **envp)
+{
+    std::setlocale(LC_ALL, "");
+    g_system_charset = TQCStringDuplicate(nl_langinfo(CODESET));
+
+    if (!TQFoundationInitialize())
+        Fatal("Fatal: initialization failed\n");
+    if (!TQSInitialize())
+        Fatal("Fatal: platform initialization failed\n");
+    if (!TQScriptInitialize())
+        Fatal("Fatal: script initialization failed\n");
+
+    g_system_interface = new (std::nothrow) TQPosixSystemInterface;
+
+    int t_env_count = 0;
+    if (envp != nullptr)
+        while (envp[t_env_count] != nullptr)
+            t_env_count++;
+    s_arguments = MakeStringArray(argv, argc, false);
+    s_environment = MakeStringArray(envp, t_env_count, true);
+
+    if (argc == 3 && std::strcmp(argv[1], "-elevated-slave") == 0)
+    {
+        // The elevated child of the system layer does not exist yet.
+        ReleaseStringArray(s_arguments, argc);
+        ReleaseStringArray(s_environment, t_env_count);
+        return -1;
+    }
+
+    TQEngineStartupArgs t_args = {argc, s_arguments, s_environment, nullptr, 0};
+    if (s_arguments == nullptr || s_environment == nullptr || !TQEngineInitialize(t_args))
+        ReportStartupFailure();
+
+    ShareSettingsWithSystemInterface();
+    while (!g_quit)
+        TQEngineRunLoopIteration();
+
+    int32_t t_status = TQEngineClose();
+    TQScriptFinalize();
+    TQFoundationFinalize();
+    std::exit(t_status);
+}

@@ -1,0 +1,6 @@
+// The Linux program's entry: brings up the foundation, the system layer and
+// the virtual machine, then runs the engine and ends the process.
+#pragma once
+
+// Returns only on the elevated path; every other path ends the process.
+int TQPlatformMain(int argc, char **argv, char **envp);
