@@ -1,4 +1,5 @@
 #include "engine/runtime/globals.h"
+#include "engine/runtime/script-state.h"
 
 #include "engine/extensions/extension-support.h"
 #include "engine/objects/dispatch.h"
@@ -750,6 +751,7 @@ int32_t TQEngineClose()
     if (g_dispatch != nullptr)
         g_dispatch->close();
     TQExtensionSupportFinalize();
+    TQAudioClipStopPlaying();
 
     if (g_dispatch != nullptr)
         g_dispatch->destroy();
@@ -765,6 +767,7 @@ int32_t TQEngineClose()
     ReleaseValue(g_httpproxy);
     ReleaseValue(g_ftpproxy);
     ReleaseValue(g_scripttextfont);
+    TQEngineRemoveMarkedScripts();
     TQVariableDestroyAllGlobals();
 
     TQErrorListDelete(g_parse_errors);

@@ -424,6 +424,7 @@ bool TQUIDriver::wait(double duration, bool dispatch, bool any_event)
 
         dispatchUserSignals();
         bool t_notified = TQNotifyDispatch(dispatch);
+        TQAudioClipPollPlaying();
 
         if (any_event && (t_handled || t_notified))
             break;

@@ -41,9 +41,9 @@ bool TQEngineRunLoopIteration()
 
     g_interrupt_received = 0;
 
-    // The debugger's "traceDone", the stacks waiting for destruction and the
-    // front and back scripts marked for removal are handled here once the
-    // debugger, stacks and script lists exist; none can be pending yet.
+    // The debugger's "traceDone" and the stacks waiting for destruction are
+    // handled here once the debugger and stacks exist; none can be pending yet.
+    TQEngineRemoveMarkedScripts();
 
     g_ui_driver->dispatchUserSignals();
 

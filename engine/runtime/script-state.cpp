@@ -71,6 +71,8 @@ void SetScreenLockCount(uint16_t count)
 void SetMovesLocked(bool locked)
 {
     g_moves_locked = locked;
+    if (g_ui_driver != nullptr)
+        g_ui_driver->setLockMoves(locked);
 }
 
 // The last unlock pushes pending changes to the platform clipboard.

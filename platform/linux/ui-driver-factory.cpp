@@ -1,7 +1,11 @@
 #include "engine/runtime/globals.h"
+#include "engine/script/variable.h"
 
 TQUIDriver *TQUIDriverCreate()
 {
-    // The desktop driver does not exist yet: there is no driver to open.
+    // The desktop driver does not exist yet: there is no driver to open, and
+    // start-up says why instead of failing without a reason.
+    if (g_result_variable != nullptr)
+        g_result_variable->setCString("no desktop user interface in this build (start with -u)");
     return nullptr;
 }
