@@ -7,6 +7,7 @@
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "foundation/system.h"
+#include "platform/linux/glib-loader.h"
 #include "platform/linux/posix-system.h"
 #include "script-vm/script-vm.h"
 
@@ -114,6 +115,7 @@ int TQPlatformMain(int argc, char **argv, char **envp)
         Fatal("Fatal: script initialization failed\n");
 
     g_system_interface = new (std::nothrow) TQPosixSystemInterface;
+    TQGLibLoad();
 
     int t_env_count = 0;
     if (envp != nullptr)
