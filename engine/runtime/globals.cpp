@@ -680,6 +680,8 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
 {
     if (!TQErrorListCreate(g_parse_errors) || !TQErrorListCreate(g_execution_errors))
         return false;
+    // The lexer records its errors on the parse list unless errors are locked.
+    TQScriptLexerSetParseErrors(g_parse_errors, &g_error_lock_count);
 
     if (!CreateScriptVariable("TQresult", g_result_variable) ||
         !CreateScriptVariable("TQurlresult", g_urlresult_variable) ||
@@ -770,6 +772,7 @@ int32_t TQEngineClose()
     TQEngineRemoveMarkedScripts();
     TQVariableDestroyAllGlobals();
 
+    TQScriptLexerSetParseErrors(nullptr, nullptr);
     TQErrorListDelete(g_parse_errors);
     TQErrorListDelete(g_execution_errors);
     g_parse_errors = nullptr;

@@ -1,7 +1,463 @@
 #include "engine/script/lexer.h"
 
+#include "engine/script/variable.h"
+#include "foundation/data.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+#include "foundation/unicode.h"
+
+#include <algorithm>
+
+namespace
+{
+
+TQErrorList *s_parse_errors = nullptr;
+const int32_t *s_error_lock_count = nullptr;
+
+bool IsHighSurrogate(unichar_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(unichar_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+}  // namespace
+
+void TQScriptLexerSetParseErrors(TQErrorList *list, const int32_t *lock_count)
+{
+    s_parse_errors = list;
+    s_error_lock_count = lock_count;
+}
+
+uint32_t TQScriptLexer::charClass(codepoint_t codepoint)
+{
+    if (codepoint < 256 && kTQCharacterClasses[codepoint] != 0)
+        return kTQCharacterClasses[codepoint];
+    const TQCharacterClassPair *t_end = kTQCharacterClassPairs + kTQCharacterClassPairCount;
+    const TQCharacterClassPair *t_found =
+        std::lower_bound(kTQCharacterClassPairs, t_end, codepoint,
+                         [](const TQCharacterClassPair &pair, codepoint_t value) { return pair.codepoint < value; });
+    if (t_found != t_end && t_found->codepoint == codepoint)
+        return t_found->symbol_class;
+    return kTQSymbolOther;
+}
+
+bool TQScriptLexer::isIdentifierChar(codepoint_t codepoint, bool first)
+{
+    uint32_t t_class = charClass(codepoint);
+    if (t_class == kTQSymbolIdentifier)
+        return true;
+    if (t_class == kTQSymbolNumber)
+        return !first;
+    if (t_class != kTQSymbolOther)
+        return false;
+    return first ? TQUnicodeIsIdentifierStart(codepoint) : TQUnicodeIsIdentifierContinue(codepoint);
+}
+
+TQScriptLexer::TQScriptLexer()
+    : m_text(nullptr), m_length(0), m_text_chars(nullptr), m_position(nullptr), m_token_start(nullptr),
+      m_previous_token_start(nullptr), m_limit(nullptr), m_token_text(nullptr), m_token_length(0),
+      m_token_name(nullptr), m_line(0), m_column(0), m_last_type(kTQSymbolOther), m_char(0), m_width(1)
+{
+}
+
+bool TQScriptLexer::initWithString(TQStringRef string)
+{
+    finalize();
+    m_line = 0;
+    m_column = 0;
+    m_last_type = kTQSymbolOther;
+
+    // The text always ends in one 0 unit, so reading never needs a bounds
+    // check to stop.
+    uindex_t t_length = TQStringGetLength(string);
+    TQDataRef t_data;
+    if (!TQDataCreateMutable((t_length + 1) * uindex_t(sizeof(unichar_t)), t_data))
+        return false;
+    unichar_t *t_chars = reinterpret_cast<unichar_t *>(TQDataGetBytePtr(t_data));
+    TQStringGetChars(string, TQRangeMake(0, t_length), t_chars);
+    t_chars[t_length] = 0;
+
+    m_text = t_data;
+    m_length = t_length;
+    m_text_chars = t_chars;
+    m_position = m_token_start = m_previous_token_start = m_token_text = t_chars;
+    m_limit = t_chars + t_length;
+    decode();
+    return true;
+}
+
+void TQScriptLexer::copy(const TQScriptLexer &other)
+{
+    finalize();
+    m_text = other.m_text != nullptr ? TQValueRetain(other.m_text) : nullptr;
+    m_length = other.m_length;
+    m_text_chars = other.m_text_chars;
+    m_position = other.m_position;
+    m_token_start = other.m_token_start;
+    m_previous_token_start = other.m_previous_token_start;
+    m_limit = other.m_limit;
+    m_token_text = other.m_token_text;
+    m_token_length = other.m_token_length;
+    m_line = other.m_line;
+    m_column = other.m_column;
+    m_last_type = kTQSymbolOther;
+    m_char = other.m_char;
+    m_width = other.m_width;
+}
+
+void TQScriptLexer::assign(const TQScriptLexer &other)
+{
+    if (this == &other)
+        return;
+    copy(other);
+    m_token_name = other.m_token_name != nullptr ? TQValueRetain(other.m_token_name) : nullptr;
+    m_last_type = other.m_last_type;
+}
+
+void TQScriptLexer::finalize()
+{
+    clearToken();
+    if (m_text != nullptr)
+        TQValueRelease(m_text);
+    m_text = nullptr;
+    m_length = 0;
+    m_text_chars = m_position = m_token_start = m_previous_token_start = m_limit = m_token_text = nullptr;
+    m_char = 0;
+    m_width = 1;
+}
+
+void TQScriptLexer::decode()
+{
+    m_width = 1;
+    if (m_position == nullptr)
+    {
+        m_char = 0;
+        return;
+    }
+    unichar_t t_unit = m_position[0];
+    if (IsHighSurrogate(t_unit) && m_position + 1 < m_limit && IsLowSurrogate(m_position[1]))
+    {
+        m_char = 0x10000 + ((codepoint_t(t_unit) - 0xD800) << 10) + (codepoint_t(m_position[1]) - 0xDC00);
+        m_width = 2;
+        return;
+    }
+    m_char = t_unit;
+}
+
+void TQScriptLexer::advance()
+{
+    if (m_position >= m_limit)
+        return;
+    m_position += m_width;
+    decode();
+}
+
+codepoint_t TQScriptLexer::peek(uindex_t units) const
+{
+    if (m_position == nullptr || m_position + units > m_limit)
+        return 0;
+    return m_position[units];
+}
+
+void TQScriptLexer::clearToken()
+{
+    m_token_length = 0;
+    if (m_token_name != nullptr)
+        TQValueRelease(m_token_name);
+    m_token_name = nullptr;
+}
+
+void TQScriptLexer::recordError(uint16_t code)
+{
+    if (s_parse_errors == nullptr || s_parse_errors->locked || s_parse_errors->suppressed ||
+        (s_error_lock_count != nullptr && *s_error_lock_count > 0))
+        return;
+    uindex_t t_back = uindex_t(m_position - m_previous_token_start);
+    uint16_t t_column = m_column > t_back ? uint16_t(m_column - t_back) : 1;
+    TQValueRef t_hint = m_token_length != 0 ? static_cast<TQValueRef>(getTokenString()) : nullptr;
+    s_parse_errors->add(code, m_line, t_column, t_hint);
+}
+
+TQLexResult TQScriptLexer::skipSpace()
+{
+    for (;;)
+    {
+        uint32_t t_class = charClass(m_char);
+        if (t_class == kTQSymbolSpace)
+        {
+            advance();
+            continue;
+        }
+        if (t_class == kTQSymbolEnd)
+            return kTQLexEndOfScript;
+        if (t_class == kTQSymbolEol || t_class == kTQSymbolSemicolon)
+            return kTQLexEndOfLine;
+
+        if (m_char == '#' || (m_char == '-' && peek(1) == '-') || (m_char == '/' && peek(1) == '/'))
+        {
+            while (charClass(m_char) != kTQSymbolEnd && charClass(m_char) != kTQSymbolEol)
+                advance();
+            return charClass(m_char) == kTQSymbolEnd ? kTQLexEndOfScript : kTQLexEndOfLine;
+        }
+
+        if (m_char == '/' && peek(1) == '*')
+        {
+            const unichar_t *t_open = m_position;
+            uint16_t t_line = m_line;
+            uint16_t t_column = m_column;
+            // The closing search starts at the opening "*", so "/*/" closes.
+            m_column += 1;
+            m_position += 1;
+            for (;;)
+            {
+                if (m_position >= m_limit)
+                {
+                    m_position = t_open;
+                    m_line = t_line;
+                    m_column = t_column;
+                    decode();
+                    return kTQLexBad;
+                }
+                unichar_t t_unit = m_position[0];
+                if (t_unit == '*' && m_position[1] == '/')
+                {
+                    m_position += 2;
+                    m_column += 2;
+                    break;
+                }
+                if (t_unit == '\r' || t_unit == '\n')
+                {
+                    m_position += (t_unit == '\r' && m_position[1] == '\n') ? 2 : 1;
+                    m_line += 1;
+                    m_column = 1;
+                    continue;
+                }
+                m_position += 1;
+                m_column += 1;
+            }
+            decode();
+            continue;
+        }
+
+        if (t_class == kTQSymbolContinuation)
+        {
+            while (charClass(m_char) != kTQSymbolEnd && charClass(m_char) != kTQSymbolEol)
+                advance();
+            if (charClass(m_char) == kTQSymbolEnd)
+                return kTQLexEndOfScript;
+            bool t_crlf = m_char == '\r' && peek(1) == '\n';
+            advance();
+            if (t_crlf)
+                advance();
+            m_line += 1;
+            m_column = 1;
+            continue;
+        }
+
+        return kTQLexToken;
+    }
+}
+
+TQLexResult TQScriptLexer::next(TQSymbolType &r_type)
+{
+    clearToken();
+    if (m_position == nullptr)
+        return kTQLexEndOfScript;
+    const unichar_t *t_call_start = m_position;
+
+    TQLexResult t_space = skipSpace();
+    if (t_space != kTQLexToken)
+    {
+        m_token_text = m_position;
+        if (t_space == kTQLexBad)
+            recordError(kTQParseErrorBadComment);
+        return t_space;
+    }
+
+    uint32_t t_type;
+    if (isIdentifierChar(m_char, true))
+        t_type = kTQSymbolIdentifier;
+    else
+    {
+        t_type = charClass(m_char);
+        if (t_type == kTQSymbolQuestion)
+            t_type = kTQSymbolIdentifier;
+    }
+
+    if (m_position != m_token_start)
+    {
+        m_previous_token_start = m_token_start;
+        m_token_start = m_position;
+    }
+
+    if (t_type == kTQSymbolLiteral)
+        advance();
+    m_token_text = m_position;
+
+    switch (t_type)
+    {
+    case kTQSymbolNumber:
+        advance();
+        for (;;)
+        {
+            while (charClass(m_char) == kTQSymbolNumber)
+                advance();
+            if (m_char > 0x7F)
+                break;
+            codepoint_t t_lower = m_char >= 'A' && m_char <= 'Z' ? m_char + ('a' - 'A') : m_char;
+            if (!((t_lower >= 'a' && t_lower <= 'f') || t_lower == 'x'))
+                break;
+            bool t_signed = t_lower == 'e' && (peek(1) == '+' || peek(1) == '-');
+            advance();
+            if (t_signed)
+                advance();
+        }
+        break;
+
+    case kTQSymbolOperator:
+        advance();
+        while (charClass(m_char) == kTQSymbolOperator)
+            advance();
+        break;
+
+    case kTQSymbolIdentifier:
+        if (m_char == '$' && peek(1) == '#')
+        {
+            advance();
+            advance();
+            break;
+        }
+        advance();
+        while (m_char == '?' || isIdentifierChar(m_char, false))
+            advance();
+        break;
+
+    case kTQSymbolLiteral:
+        while (m_char != '"')
+        {
+            uint32_t t_class = charClass(m_char);
+            if (t_class == kTQSymbolEnd || t_class == kTQSymbolEol)
+            {
+                recordError(kTQParseErrorBadLiteral);
+                return kTQLexBad;
+            }
+            advance();
+        }
+        break;
+
+    default:
+        advance();
+        break;
+    }
+
+    if (t_type == kTQSymbolLiteral)
+    {
+        m_token_length = uindex_t(m_position - m_token_text);
+        advance();
+    }
+    else
+        m_token_length = uindex_t(m_position - m_token_start);
+
+    m_column = uint16_t(m_column + (m_position - t_call_start));
+    m_last_type = TQSymbolType(t_type);
+    r_type = m_last_type;
+    return kTQLexToken;
+}
+
+TQLexResult TQScriptLexer::nextSkippingEols(TQSymbolType &r_type)
+{
+    TQLexResult t_result = next(r_type);
+    while (t_result == kTQLexEndOfLine)
+    {
+        if (skipEol() == kTQLexEndOfScript)
+            return kTQLexEndOfScript;
+        t_result = next(r_type);
+    }
+    return t_result;
+}
+
+TQLexResult TQScriptLexer::skipEol()
+{
+    if (m_position == nullptr)
+        return kTQLexEndOfScript;
+    bool t_in_quote = false;
+    for (;;)
+    {
+        if (m_position >= m_limit)
+        {
+            decode();
+            return kTQLexEndOfScript;
+        }
+        unichar_t t_unit = m_position[0];
+        if (t_unit == '"')
+            t_in_quote = !t_in_quote;
+        else if (t_unit == '\r' || t_unit == '\n')
+        {
+            m_position += (t_unit == '\r' && m_position[1] == '\n') ? 2 : 1;
+            m_line += 1;
+            m_column = 1;
+            m_token_start = m_position;
+            decode();
+            return kTQLexToken;
+        }
+        else if (t_unit == ';' && !t_in_quote)
+        {
+            m_position += 1;
+            decode();
+            return kTQLexToken;
+        }
+        m_position += 1;
+    }
+}
+
+TQLexResult TQScriptLexer::backup()
+{
+    const unichar_t *t_from = m_position;
+    m_position = m_position == m_token_start ? m_previous_token_start : m_token_start;
+    m_column = uint16_t(m_column - (t_from - m_position));
+    decode();
+    clearToken();
+    return kTQLexToken;
+}
+
+TQNameRef TQScriptLexer::getTokenName()
+{
+    if (m_token_name != nullptr)
+        return m_token_name;
+    if (m_token_length == 0)
+        return kTQEmptyName;
+    TQNameRef t_name;
+    if (!TQNameCreateWithChars(m_token_text, m_token_length, t_name))
+        return kTQEmptyName;
+    m_token_name = t_name;
+    return m_token_name;
+}
+
+TQStringRef TQScriptLexer::getTokenString()
+{
+    return TQNameGetString(getTokenName());
+}
+
+bool TQScriptLexer::tokenEquals(const char *cstring)
+{
+    return TQStringIsEqualToCString(getTokenString(), cstring, kTQStringCompareCaselessNormalized);
+}
+
+// One token covering the whole text: a quoted literal or surrounding space
+// leaves the token shorter than the text.
 bool TQScriptStringIsSingleToken(TQStringRef text)
 {
-    (void)text;
-    return false;
+    TQScriptLexer t_lexer;
+    if (!t_lexer.initWithString(text))
+        return false;
+    TQSymbolType t_type;
+    TQLexResult t_result = t_lexer.nextSkippingEols(t_type);
+    bool t_single = t_result != kTQLexBad && t_result != kTQLexEndOfScript && t_lexer.isAtEnd() &&
+                    t_lexer.getTokenLength() == TQStringGetLength(text);
+    t_lexer.finalize();
+    return t_single;
 }

@@ -1,0 +1,22 @@
+// Starts the foundation once for every test process of the script layer.
+// The foundation is not stopped at the end: values made from literals stay
+// alive (and reachable) for the whole process by design.
+
+#include "foundation/value.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class EngineScriptEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { ASSERT_TRUE(TQFoundationInitialize()); }
+};
+
+// GoogleTest owns the environment.
+::testing::Environment *const s_engine_script_environment =
+    ::testing::AddGlobalTestEnvironment(new EngineScriptEnvironment);
+
+}  // namespace
