@@ -1,5 +1,10 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
+#include "engine/runtime/stackfile-stream.h"
+#include "engine/runtime/debugger.h"
+#include "engine/runtime/file-tables.h"
+#include "engine/runtime/object-moves.h"
+#include "engine/runtime/random.h"
 
 #include "engine/extensions/extension-support.h"
 #include "engine/objects/dispatch.h"
@@ -617,6 +622,8 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
     TQPredefinedNamesCreate();
     TQEventQueueInitialize();
     g_little_endian_host = std::endian::native == std::endian::little;
+    // Integers in stack files are big-endian.
+    TQStreamByteSwap = g_little_endian_host;
     TQCharSpanSetCString(g_true_span, "true");
     TQCharSpanSetCString(g_false_span, "false");
 
@@ -688,6 +695,8 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
         !CreateScriptVariable("TQdialogdata", g_dialogdata_variable))
         return false;
 
+    TQEngineInitializeTables();
+
     TQVariable *t_msg;
     TQVariable *t_each;
     if (!TQVariableLookupGlobal(kTQMsgName != nullptr ? kTQMsgName : TQNAME("msg"), t_msg) ||
@@ -755,6 +764,8 @@ int32_t TQEngineClose()
     TQExtensionSupportFinalize();
     TQAudioClipStopPlaying();
 
+    TQFileTablesFinalize();
+
     if (g_dispatch != nullptr)
         g_dispatch->destroy();
     g_dispatch = nullptr;
@@ -769,6 +780,9 @@ int32_t TQEngineClose()
     ReleaseValue(g_httpproxy);
     ReleaseValue(g_ftpproxy);
     ReleaseValue(g_scripttextfont);
+    TQBreakpointsClear(nullptr);
+    TQWatchedVariablesClear();
+    TQMovesClear();
     TQEngineRemoveMarkedScripts();
     TQVariableDestroyAllGlobals();
 

@@ -11,6 +11,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/notify.h"
 #include "engine/runtime/number-format.h"
+#include "engine/runtime/object-moves.h"  // object moves: stepped by the wait
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/system-interface.h"
@@ -370,8 +371,12 @@ bool TQUIDriver::dispatchPendingMessages(double &x_now, double &x_wake_time, boo
         break;
     }
 
-    // Object moves and the time-outs of open files, processes and sockets
-    // lower the wake time here once they exist; none can be in progress yet.
+    // ---- object moves: advanced here, and their next step lowers the wake time ----
+    TQMovesStepUnlessLocked(x_now, x_wake_time);
+    // ---- end of object moves ----
+
+    // The time-outs of open files, processes and sockets lower the wake time
+    // here once they exist; none can be in progress yet.
 
     if (m_pending_count > 0)
     {

@@ -1,6 +1,7 @@
 // The driver's defaults: what an engine without a user interface does. The
 // pending-message list and the wait live in pending-messages.cpp.
 
+#include "engine/runtime/object-moves.h"
 #include "engine/runtime/ui-driver.h"
 
 #include "engine/runtime/notify.h"
@@ -587,10 +588,10 @@ void TQUIDriver::setLockMoves(bool lock)
     if (lock == m_moves_locked)
         return;
     m_moves_locked = lock;
-    // Unlocking moves each move's segment start on by the time spent locked;
-    // moves come with the object layer, so none can be in progress yet.
     if (lock)
         m_locked_time = TQEngineClockNow();
+    // Unlocking moves each move's segment start on by the time spent locked.
+    TQMovesSetLocked(lock);
 }
 
 // ---- palette ----

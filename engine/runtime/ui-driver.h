@@ -275,6 +275,12 @@ public:
     // Entry 0 to 255 of the driver's palette; black above.
     TQColor getPaletteEntry(uint32_t index);
 
+    // Colour specifications and names (colour.h), the same for every driver.
+    bool parseColor(TQStringRef text, TQColor &x_colour, TQStringRef *x_name);
+    bool parseColorNoName(TQStringRef text, TQColor &x_colour);
+    bool lookupColorName(TQStringRef text, TQColor &x_colour);
+    bool listColorNames(TQStringRef &r_names);
+
     // Pending messages.
     bool scheduleMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters);
     void addTimer(TQObjectHandle *target, TQNameRef message, uint32_t delay);

@@ -1,0 +1,22 @@
+// Colours named as text: "r,g,b", a palette index, "#" hexadecimal forms and
+// the colour-name table. These are what the UI driver's parseColor,
+// parseColorNoName, lookupColorName and listColorNames do; no platform
+// changes them.
+#pragma once
+
+#include "engine/runtime/ui-driver.h"
+#include "foundation/string.h"
+
+// Failure leaves x_colour unchanged and nothing pending. When x_name is given,
+// its string is released and cleared first; a match through the name or "#"
+// forms sets it to the input text.
+bool TQColorParse(TQStringRef text, TQColor &x_colour, TQStringRef *x_name);
+bool TQColorParseNoName(TQStringRef text, TQColor &x_colour);
+// Only the "#" forms and the names.
+bool TQColorLookupName(TQStringRef text, TQColor &x_colour);
+// The table's names in its order, one a line.
+bool TQColorListNames(TQStringRef &r_names);
+
+// Entry 1 to 256 of the palette that a single number names; indexes outside
+// are clamped into that range.
+TQColor TQColorIndexPaletteEntry(int32_t index);

@@ -1,0 +1,82 @@
+// What a debugger written in the script language relies on: the breakpoint
+// and watched-variable lists, message-box output and the handler providers
+// through which extensions answer calls no script handles.
+#pragma once
+
+#include "engine/runtime/pending-messages.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+
+#include <cstdint>
+
+class TQObjectHandle;
+struct TQParameter;
+
+struct TQBreakpoint
+{
+    // Null for a breakpoint without object.
+    TQObjectHandle *object;
+    uint32_t line;
+    // Possibly empty, never null while the entry is in use.
+    TQStringRef condition;
+};
+
+struct TQWatchedVariable
+{
+    // Null for a global watch.
+    TQObjectHandle *object;
+    // Null when none.
+    TQNameRef handler;
+    TQNameRef variable;
+    TQStringRef expression;
+};
+
+extern TQBreakpoint *g_breakpoints;
+extern uint16_t g_breakpoint_count;
+extern TQWatchedVariable *g_watched_variables;
+extern uint16_t g_watched_variable_count;
+
+// Turns an object reference ("button 1 of card 2") into a new handle on the
+// object. Until the object layer provides one, resolution always fails, so
+// every breakpoint and watch naming an object is ignored.
+typedef bool (*TQObjectStringResolver)(TQStringRef reference, TQObjectHandle *&r_object);
+// A null resolver restores the failing default.
+void TQDebuggerSetObjectResolver(TQObjectStringResolver resolver);
+
+// One "object,line[,condition]" per line; the previous list is dropped.
+void TQBreakpointsSet(TQStringRef text);
+bool TQBreakpointsList(TQStringRef &r_list);
+// With an object: drops its entries and those whose object is gone. Without:
+// frees the whole list.
+void TQBreakpointsClear(TQObjectHandle *object);
+
+// One "object,handler,variable,expression" per line.
+void TQWatchedVariablesSet(TQStringRef text);
+bool TQWatchedVariablesList(TQStringRef &r_list);
+void TQWatchedVariablesClear();
+
+// Message-box output: offers the text to "msgchanged" of the context object
+// (or the default stack); unless that handles it, the text goes to the debug
+// log, or to standard output without a user interface.
+void TQDebuggerPutMessageBox(TQObjectHandle *context_object, TQStringRef text, TQNameRef handler_name,
+                             uint32_t line);
+
+// ---- handler providers ----
+
+// A kind-0 provider's operations. Kind-1 descriptors are opaque to the engine.
+struct TQHandlerProvider
+{
+    bool (*has_handler)(const TQHandlerProvider *descriptor, TQNameRef name);
+    // True when the provider handled the call; r_status is then its status.
+    bool (*call_handler)(const TQHandlerProvider *descriptor, TQNameRef name, TQParameter *parameters,
+                         TQMessageStatus &r_status);
+};
+
+typedef bool (*TQProviderCallback)(void *context, const void *descriptor);
+
+bool TQProviderRegister(uint32_t kind, const void *descriptor);
+void TQProviderUnregister(uint32_t kind, const void *descriptor);
+bool TQProviderForEach(uint32_t kind, TQProviderCallback callback, void *context);
+bool TQProviderHasHandler(TQNameRef name);
+// True when a provider handled the call; r_status is then its status.
+bool TQExecCallHandlerProviders(TQNameRef name, TQParameter *parameters, TQMessageStatus &r_status);

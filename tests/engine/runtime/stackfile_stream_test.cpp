@@ -1,0 +1,762 @@
+#include "engine/runtime/stackfile-stream.h"
+
+#include "foundation/array.h"
+#include "foundation/data.h"
+#include "foundation/error.h"
+#include "foundation/list.h"
+#include "foundation/name.h"
+#include "foundation/number.h"
+#include "foundation/properlist.h"
+#include "foundation/string.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Bytes = std::vector<uint8_t>;
+
+// Bytes in memory that grow as they are written; reads behave like a mapped
+// file (the end flag is set by a short read). Writes can be made to fail
+// once a number of bytes has been accepted.
+class MemoryHandle : public TQFileHandle
+{
+public:
+    MemoryHandle() = default;
+    explicit MemoryHandle(Bytes bytes) : m_bytes(std::move(bytes)) {}
+
+    void close() override {}
+    bool isAtEnd() override { return m_at_end; }
+    bool read(void *buffer, uindex_t count, uindex_t &r_read) override
+    {
+        size_t t_available = m_position < m_bytes.size() ? m_bytes.size() - m_position : 0;
+        size_t t_count = t_available < count ? t_available : count;
+        if (t_count != 0)
+            memcpy(buffer, m_bytes.data() + m_position, t_count);
+        m_position += t_count;
+        m_at_end = t_count < count;
+        r_read = uindex_t(t_count);
+        return true;
+    }
+    bool write(const void *buffer, uindex_t count) override
+    {
+        if (m_bytes.size() + count > m_write_limit)
+            return false;
+        const uint8_t *t_bytes = static_cast<const uint8_t *>(buffer);
+        m_bytes.insert(m_bytes.begin() + ptrdiff_t(m_position), t_bytes, t_bytes + count);
+        m_position += count;
+        return true;
+    }
+    bool seek(int64_t offset, int32_t origin) override
+    {
+        int64_t t_base = origin > 0 ? 0 : origin == 0 ? int64_t(m_position) : int64_t(m_bytes.size());
+        if (t_base + offset < 0)
+            return false;
+        m_position = size_t(t_base + offset);
+        m_at_end = false;
+        return true;
+    }
+    bool truncate() override { return false; }
+    bool sync() override { return true; }
+    bool flush() override { return true; }
+    bool putBack(char) override { return false; }
+    uint64_t tell() override { return m_position; }
+    void *getNativeHandle() override { return m_bytes.data(); }
+    uint64_t getSize() override { return m_bytes.size(); }
+    bool takeBuffer(void *&, uindex_t &) override { return false; }
+
+    const Bytes &bytes() const { return m_bytes; }
+    void rewind() { seek(0, 1); }
+    void limitWrites(size_t limit) { m_write_limit = limit; }
+
+private:
+    Bytes m_bytes;
+    size_t m_position = 0;
+    bool m_at_end = false;
+    size_t m_write_limit = SIZE_MAX;
+};
+
+Bytes Text(const std::string &text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes t_all;
+    for (const Bytes &t_part : parts)
+        t_all.insert(t_all.end(), t_part.begin(), t_part.end());
+    return t_all;
+}
+
+// Holds one reference and gives it back.
+struct Held
+{
+    TQValueRef value = nullptr;
+    ~Held()
+    {
+        if (value != nullptr)
+            TQValueRelease(value);
+    }
+};
+
+class StackfileStreamTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_swap = TQStreamByteSwap;
+        m_translate = TQStreamTranslateText;
+        // As the engine runs: integers big-endian in files.
+        TQStreamByteSwap = true;
+        TQStreamTranslateText = false;
+        TQErrorReset();
+    }
+    void TearDown() override
+    {
+        EXPECT_FALSE(TQErrorIsPending());
+        TQStreamByteSwap = m_swap;
+        TQStreamTranslateText = m_translate;
+    }
+
+private:
+    bool m_swap = false;
+    bool m_translate = false;
+};
+
+// ---- Numbers and colours ----
+
+struct NumberCase
+{
+    const char *name;
+    std::function<uint32_t(TQFileHandle *)> write;
+    // Reads the value back and says whether it is the one written.
+    std::function<bool(TQFileHandle *, uint32_t &)> read_back;
+    Bytes bytes;
+};
+
+template <typename T>
+std::function<bool(TQFileHandle *, uint32_t &)> ReadsBack(uint32_t (*reader)(T &, TQFileHandle *), T expected)
+{
+    return [reader, expected](TQFileHandle *handle, uint32_t &r_status) {
+        T t_value{};
+        r_status = reader(t_value, handle);
+        return memcmp(&t_value, &expected, sizeof(T)) == 0;
+    };
+}
+
+TEST_F(StackfileStreamTest, NumbersAndColoursHaveExactBytes)
+{
+    const TQColor t_color = {0x0102, 0xFFFE, 0x8000};
+    const NumberCase t_cases[] = {
+        {"uint32 max", [](TQFileHandle *h) { return TQFileHandleWriteUInt32(0xFFFFFFFF, h); },
+         ReadsBack(TQFileHandleReadUInt32, uint32_t(0xFFFFFFFF)), {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"uint32", [](TQFileHandle *h) { return TQFileHandleWriteUInt32(0x01020304, h); },
+         ReadsBack(TQFileHandleReadUInt32, uint32_t(0x01020304)), {1, 2, 3, 4}},
+        {"int32 min", [](TQFileHandle *h) { return TQFileHandleWriteInt32(INT32_MIN, h); },
+         ReadsBack(TQFileHandleReadInt32, int32_t(INT32_MIN)), {0x80, 0, 0, 0}},
+        {"int32 -2", [](TQFileHandle *h) { return TQFileHandleWriteInt32(-2, h); },
+         ReadsBack(TQFileHandleReadInt32, int32_t(-2)), {0xFF, 0xFF, 0xFF, 0xFE}},
+        {"uint16", [](TQFileHandle *h) { return TQFileHandleWriteUInt16(0xABCD, h); },
+         ReadsBack(TQFileHandleReadUInt16, uint16_t(0xABCD)), {0xAB, 0xCD}},
+        {"int16 min", [](TQFileHandle *h) { return TQFileHandleWriteInt16(INT16_MIN, h); },
+         ReadsBack(TQFileHandleReadInt16, int16_t(INT16_MIN)), {0x80, 0x00}},
+        {"uint8", [](TQFileHandle *h) { return TQFileHandleWriteUInt8(0xFE, h); },
+         ReadsBack(TQFileHandleReadUInt8, uint8_t(0xFE)), {0xFE}},
+        {"int8", [](TQFileHandle *h) { return TQFileHandleWriteInt8(-1, h); },
+         ReadsBack(TQFileHandleReadInt8, int8_t(-1)), {0xFF}},
+        {"real64 in host order", [](TQFileHandle *h) { return TQFileHandleWriteReal64(1.5, h); },
+         ReadsBack(TQFileHandleReadReal64, 1.5), {0, 0, 0, 0, 0, 0, 0xF8, 0x3F}},
+        {"real32 in host order", [](TQFileHandle *h) { return TQFileHandleWriteReal32(1.5f, h); },
+         ReadsBack(TQFileHandleReadReal32, 1.5f), {0, 0, 0xC0, 0x3F}},
+        {"colour", [t_color](TQFileHandle *h) { return TQFileHandleWriteColor(t_color, h); },
+         [t_color](TQFileHandle *h, uint32_t &r_status) {
+             TQColor t_read = {};
+             r_status = TQFileHandleReadColor(t_read, h);
+             return t_read.red == t_color.red && t_read.green == t_color.green && t_read.blue == t_color.blue;
+         },
+         {0x01, 0x02, 0xFF, 0xFE, 0x80, 0x00}},
+    };
+
+    for (const NumberCase &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.name);
+        MemoryHandle t_handle;
+        ASSERT_EQ(t_case.write(&t_handle), kTQStreamStatusSuccess);
+        EXPECT_EQ(t_handle.bytes(), t_case.bytes);
+
+        t_handle.rewind();
+        uint32_t t_status = 99;
+        EXPECT_TRUE(t_case.read_back(&t_handle, t_status));
+        EXPECT_EQ(t_status, kTQStreamStatusSuccess);
+
+        // One byte short of the field is a failure.
+        Bytes t_short(t_case.bytes.begin(), t_case.bytes.end() - 1);
+        MemoryHandle t_short_handle(t_short);
+        t_case.read_back(&t_short_handle, t_status);
+        EXPECT_EQ(t_status, kTQStreamStatusError);
+
+        // A handle that refuses bytes fails the write.
+        MemoryHandle t_refusing;
+        t_refusing.limitWrites(0);
+        EXPECT_EQ(t_case.write(&t_refusing), kTQStreamStatusError);
+    }
+}
+
+TEST_F(StackfileStreamTest, IntegersFollowTheSwapFlagAtEachCall)
+{
+    MemoryHandle t_handle;
+    TQStreamByteSwap = false;
+    ASSERT_EQ(TQFileHandleWriteUInt32(0x01020304, &t_handle), kTQStreamStatusSuccess);
+    TQStreamByteSwap = true;
+    ASSERT_EQ(TQFileHandleWriteUInt16(0x0102, &t_handle), kTQStreamStatusSuccess);
+    EXPECT_EQ(t_handle.bytes(), (Bytes{4, 3, 2, 1, 1, 2}));
+}
+
+TEST_F(StackfileStreamTest, UnicodeCountCodec)
+{
+    struct Case
+    {
+        uint32_t count;
+        Bytes bytes;
+    } const t_cases[] = {
+        {0, {0x00, 0x00}},
+        {0x3FFF, {0x3F, 0xFF}},
+        {0x4000, {0xC0, 0x00, 0x00, 0x00}},
+        {0x8000, {0x80, 0x00, 0x00, 0x01}},
+        {0x7FFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.count);
+        MemoryHandle t_handle;
+        ASSERT_EQ(TQFileHandleWriteUnicodeCount(t_case.count, &t_handle), kTQStreamStatusSuccess);
+        EXPECT_EQ(t_handle.bytes(), t_case.bytes);
+        t_handle.rewind();
+        uint32_t t_count = 0;
+        ASSERT_EQ(TQFileHandleReadUnicodeCount(t_count, &t_handle), kTQStreamStatusSuccess);
+        EXPECT_EQ(t_count, t_case.count);
+    }
+
+    // A one-word count above what writers produce is still accepted alone.
+    MemoryHandle t_wide({0x7F, 0xFF, 0x12});
+    uint32_t t_count = 0;
+    ASSERT_EQ(TQFileHandleReadUnicodeCount(t_count, &t_wide), kTQStreamStatusSuccess);
+    EXPECT_EQ(t_count, 32767u);
+    EXPECT_EQ(t_wide.tell(), 2u);
+
+    // A missing second word fails and leaves the count alone.
+    MemoryHandle t_cut({0x80, 0x01, 0x00});
+    t_count = 7;
+    EXPECT_EQ(TQFileHandleReadUnicodeCount(t_count, &t_cut), kTQStreamStatusError);
+    EXPECT_EQ(t_count, 7u);
+}
+
+// ---- Legacy 8-bit strings ----
+
+TEST_F(StackfileStreamTest, CStringPrefixesSaturateByWidth)
+{
+    const std::string t_long(300, 'x');
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        uint32_t width;
+        Bytes bytes;
+    } const t_cases[] = {
+        {"null", nullptr, 2, {0, 0}},
+        {"empty", "", 1, {0}},
+        {"short, width 4", "ab", 4, {0, 0, 0, 3, 'a', 'b', 0}},
+        {"300 with width 1", t_long.c_str(), 1, Cat({{0xFF}, Bytes(254, 'x'), {0}})},
+        {"300 with width 2", t_long.c_str(), 2, Cat({{0x01, 0x2D}, Bytes(300, 'x'), {0}})},
+        {"width 3 writes nothing", "ab", 3, {}},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.name);
+        MemoryHandle t_handle;
+        ASSERT_EQ(TQFileHandleWriteCString(t_case.text, t_case.width, &t_handle), kTQStreamStatusSuccess);
+        EXPECT_EQ(t_handle.bytes(), t_case.bytes);
+
+        t_handle.rewind();
+        char *t_read = reinterpret_cast<char *>(1);
+        ASSERT_EQ(TQFileHandleReadCString(t_case.width, t_read, &t_handle), kTQStreamStatusSuccess);
+        std::string t_expected = t_case.text != nullptr ? std::string(t_case.text) : std::string();
+        if (t_case.width == 1)
+            t_expected = t_expected.substr(0, 254);
+        if (t_expected.empty() || t_case.width == 3)
+        {
+            EXPECT_EQ(t_read, nullptr);
+        }
+        else
+        {
+            EXPECT_EQ(std::string(t_read), t_expected);
+        }
+        delete[] t_read;
+        EXPECT_EQ(t_handle.tell(), t_case.bytes.size());
+    }
+}
+
+TEST_F(StackfileStreamTest, CharSpansAndByteReadsHonourTheTerminatorFlag)
+{
+    MemoryHandle t_handle;
+    ASSERT_EQ(TQFileHandleWriteCharSpan({"abc", 3}, 1, 0, &t_handle), kTQStreamStatusSuccess);
+    ASSERT_EQ(TQFileHandleWriteCharSpan({"de", 2}, 2, 1, &t_handle), kTQStreamStatusSuccess);
+    ASSERT_EQ(TQFileHandleWriteCharSpan({"", 0}, 1, 1, &t_handle), kTQStreamStatusSuccess);
+    EXPECT_EQ(t_handle.bytes(), (Bytes{3, 'a', 'b', 'c', 0, 3, 'd', 'e', 0, 0}));
+
+    t_handle.rewind();
+    char *t_buffer = nullptr;
+    uindex_t t_length = 0;
+    ASSERT_EQ(TQFileHandleReadCStringBytes(1, false, false, t_buffer, t_length, &t_handle), kTQStreamStatusSuccess);
+    EXPECT_EQ(std::string(t_buffer, t_length), "abc");
+    delete[] t_buffer;
+    ASSERT_EQ(TQFileHandleReadCStringBytes(2, true, false, t_buffer, t_length, &t_handle), kTQStreamStatusSuccess);
+    EXPECT_EQ(t_length, 2u);
+    EXPECT_STREQ(t_buffer, "de");
+    delete[] t_buffer;
+    ASSERT_EQ(TQFileHandleReadCStringBytes(1, true, false, t_buffer, t_length, &t_handle), kTQStreamStatusSuccess);
+    EXPECT_EQ(t_buffer, nullptr);
+    EXPECT_EQ(t_length, 0u);
+}
+
+TEST_F(StackfileStreamTest, LegacyReadsFailOnShortData)
+{
+    const Bytes t_inputs[] = {{}, {0x00}, {0x00, 0x05, 'a', 'b'}};
+    for (const Bytes &t_input : t_inputs)
+    {
+        MemoryHandle t_handle(t_input);
+        char *t_read = nullptr;
+        EXPECT_EQ(TQFileHandleReadCString(2, t_read, &t_handle), kTQStreamStatusError);
+        EXPECT_EQ(t_read, nullptr);
+    }
+    MemoryHandle t_skip({0x00, 0x03, 'a', 'b', 0, 'z'});
+    ASSERT_EQ(TQFileHandleSkipCString(2, &t_skip), kTQStreamStatusSuccess);
+    EXPECT_EQ(t_skip.tell(), 5u);
+}
+
+TEST_F(StackfileStreamTest, TranslationAppliesOnlyToLegacyNativeText)
+{
+    // Legacy byte 0x8A is native 0xE4.
+    const Bytes t_legacy = {2, 0x8A, 0};
+    struct Case
+    {
+        const char *name;
+        bool flag;
+        std::function<int(TQFileHandle *)> first_byte;
+        int expected;
+    } const t_cases[] = {
+        {"C string, flag set", true, [](TQFileHandle *h) {
+             char *t_text = nullptr;
+             EXPECT_EQ(TQFileHandleReadCString(1, t_text, h), kTQStreamStatusSuccess);
+             int t_byte = uint8_t(t_text[0]);
+             delete[] t_text;
+             return t_byte;
+         }, 0xE4},
+        {"C string, flag clear", false, [](TQFileHandle *h) {
+             char *t_text = nullptr;
+             EXPECT_EQ(TQFileHandleReadCString(1, t_text, h), kTQStreamStatusSuccess);
+             int t_byte = uint8_t(t_text[0]);
+             delete[] t_text;
+             return t_byte;
+         }, 0x8A},
+        {"raw C string", true, [](TQFileHandle *h) {
+             char *t_text = nullptr;
+             EXPECT_EQ(TQFileHandleReadCStringRaw(1, t_text, h), kTQStreamStatusSuccess);
+             int t_byte = uint8_t(t_text[0]);
+             delete[] t_text;
+             return t_byte;
+         }, 0x8A},
+        {"legacy string", true, [](TQFileHandle *h) {
+             TQStringRef t_string = nullptr;
+             EXPECT_EQ(TQFileHandleReadString(false, 1, t_string, h), kTQStreamStatusSuccess);
+             int t_char = TQStringGetCharAtIndex(t_string, 0);
+             TQValueRelease(t_string);
+             return t_char;
+         }, 0xE4},
+        {"legacy name", true, [](TQFileHandle *h) {
+             TQNameRef t_name = nullptr;
+             EXPECT_EQ(TQFileHandleReadName(false, 1, t_name, h), kTQStreamStatusSuccess);
+             int t_char = TQStringGetCharAtIndex(TQNameGetString(t_name), 0);
+             TQValueRelease(t_name);
+             return t_char;
+         }, 0xE4},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.name);
+        TQStreamTranslateText = t_case.flag;
+        MemoryHandle t_handle(t_legacy);
+        EXPECT_EQ(t_case.first_byte(&t_handle), t_case.expected);
+    }
+
+    // The Unicode form is never translated: U+008A stays U+008A.
+    TQStreamTranslateText = true;
+    MemoryHandle t_unicode({0x00, 0x02, 0xC2, 0x8A});
+    TQStringRef t_string = nullptr;
+    ASSERT_EQ(TQFileHandleReadString(true, 1, t_string, &t_unicode), kTQStreamStatusSuccess);
+    EXPECT_EQ(TQStringGetCharAtIndex(t_string, 0), 0x8A);
+    TQValueRelease(t_string);
+}
+
+TEST_F(StackfileStreamTest, LegacyCharsetTableMembers)
+{
+    const std::pair<int, int> t_members[] = {
+        {0x00, 0}, {0x01, 138}, {0x0B, 188}, {0x1F, 31}, {0x20, 0x20}, {0x7F, 0x7F},
+        {0x80, 196}, {0x8A, 228}, {0xA0, 134}, {0xAD, 14}, {0xC9, 133}, {0xD8, 255}, {0xF0, 128}, {0xFF, 158},
+    };
+    for (const auto &t_member : t_members)
+        EXPECT_EQ(kTQLegacyCharsetTable[t_member.first], t_member.second) << t_member.first;
+
+    char_t t_bytes[] = {0x01, 'A', 0xFF};
+    TQTextTranslateCharset(t_bytes, 2);
+    EXPECT_EQ(t_bytes[0], 138);
+    EXPECT_EQ(t_bytes[1], 'A');
+    EXPECT_EQ(t_bytes[2], 0xFF);
+}
+
+TEST_F(StackfileStreamTest, StringsAndNamesInEachForm)
+{
+    TQStringRef t_accent = nullptr;
+    const unichar_t t_chars[] = {0x00E9, 0x4E2D};
+    ASSERT_TRUE(TQStringCreateWithChars(t_chars, 2, t_accent));
+    Held t_hold{t_accent};
+
+    struct Case
+    {
+        const char *name;
+        std::function<uint32_t(TQFileHandle *)> write;
+        std::function<uint32_t(TQFileHandle *, TQValueRef &)> read;
+        Bytes bytes;
+        TQValueRef expected;
+    } const t_cases[] = {
+        {"unicode", [&](TQFileHandle *h) { return TQFileHandleWriteString(t_accent, true, 1, h); },
+         [](TQFileHandle *h, TQValueRef &r) { TQStringRef s; uint32_t st = TQFileHandleReadString(true, 1, s, h); r = s; return st; },
+         {0x00, 0x05, 0xC3, 0xA9, 0xE4, 0xB8, 0xAD}, t_accent},
+        {"empty unicode", [](TQFileHandle *h) { return TQFileHandleWriteString(kTQEmptyString, true, 4, h); },
+         [](TQFileHandle *h, TQValueRef &r) { TQStringRef s; uint32_t st = TQFileHandleReadString(true, 4, s, h); r = s; return st; },
+         {0x00, 0x00}, kTQEmptyString},
+        {"empty legacy", [](TQFileHandle *h) { return TQFileHandleWriteString(kTQEmptyString, false, 2, h); },
+         [](TQFileHandle *h, TQValueRef &r) { TQStringRef s; uint32_t st = TQFileHandleReadString(false, 2, s, h); r = s; return st; },
+         {0x00, 0x00}, kTQEmptyString},
+        {"wide legacy", [&](TQFileHandle *h) { return TQFileHandleWriteStringLegacy(t_accent, true, 2, h); },
+         [](TQFileHandle *h, TQValueRef &r) { TQStringRef s; uint32_t st = TQFileHandleReadStringLegacy(true, 2, s, h); r = s; return st; },
+         {0x00, 0x05, 0x00, 0xE9, 0x4E, 0x2D, 0x00}, t_accent},
+        {"utf-8 C string", [&](TQFileHandle *h) { return TQFileHandleWriteUTF8CString(t_accent, 1, h); },
+         [](TQFileHandle *h, TQValueRef &r) { TQStringRef s; uint32_t st = TQFileHandleReadUTF8CString(1, s, h); r = s; return st; },
+         {0x06, 0xC3, 0xA9, 0xE4, 0xB8, 0xAD, 0x00}, t_accent},
+        {"native legacy", [](TQFileHandle *h) { return TQFileHandleWriteString(TQSTR("caf\xE9"), false, 1, h); },
+         [](TQFileHandle *h, TQValueRef &r) { TQStringRef s; uint32_t st = TQFileHandleReadString(false, 1, s, h); r = s; return st; },
+         {0x05, 'c', 'a', 'f', 0xE9, 0x00}, TQSTR("caf\xE9")},
+        {"unicode name", [](TQFileHandle *h) { return TQFileHandleWriteName(TQNAME("Key"), true, 1, h); },
+         [](TQFileHandle *h, TQValueRef &r) { TQNameRef n; uint32_t st = TQFileHandleReadName(true, 1, n, h); r = n; return st; },
+         {0x00, 0x03, 'K', 'e', 'y'}, TQNAME("Key")},
+        {"legacy name", [](TQFileHandle *h) { return TQFileHandleWriteName(TQNAME("Key"), false, 1, h); },
+         [](TQFileHandle *h, TQValueRef &r) { TQNameRef n; uint32_t st = TQFileHandleReadName(false, 1, n, h); r = n; return st; },
+         {0x04, 'K', 'e', 'y', 0x00}, TQNAME("Key")},
+        {"wide legacy name", [](TQFileHandle *h) { return TQFileHandleWriteNameLegacy(TQNAME("K"), true, 1, h); },
+         [](TQFileHandle *h, TQValueRef &r) { TQNameRef n; uint32_t st = TQFileHandleReadNameLegacy(true, 1, n, h); r = n; return st; },
+         {0x03, 0x00, 'K', 0x00}, TQNAME("K")},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.name);
+        MemoryHandle t_handle;
+        ASSERT_EQ(t_case.write(&t_handle), kTQStreamStatusSuccess);
+        EXPECT_EQ(t_handle.bytes(), t_case.bytes);
+        t_handle.rewind();
+        Held t_read;
+        ASSERT_EQ(t_case.read(&t_handle, t_read.value), kTQStreamStatusSuccess);
+        EXPECT_EQ(t_handle.tell(), t_case.bytes.size());
+        EXPECT_TRUE(TQValueIsEqualTo(t_read.value, t_case.expected));
+    }
+}
+
+TEST_F(StackfileStreamTest, UTF8CStringStopsAtAnEmbeddedZero)
+{
+    MemoryHandle t_handle({0x05, 'a', 0x00, 'b', 'c', 0x00});
+    TQStringRef t_string = nullptr;
+    ASSERT_EQ(TQFileHandleReadUTF8CString(1, t_string, &t_handle), kTQStreamStatusSuccess);
+    EXPECT_TRUE(TQValueIsEqualTo(t_string, TQSTR("a")));
+    EXPECT_EQ(t_handle.tell(), 6u);
+    TQValueRelease(t_string);
+}
+
+// ---- Typed values ----
+
+TQValueRef MakeArray(std::initializer_list<std::pair<const char *, TQValueRef>> entries)
+{
+    TQArrayRef t_array = nullptr;
+    EXPECT_TRUE(TQArrayCreateMutable(t_array));
+    for (const auto &t_entry : entries)
+        EXPECT_TRUE(TQArrayStoreValue(t_array, true, TQNAME(t_entry.first), t_entry.second));
+    return t_array;
+}
+
+TQValueRef MakeProperList(std::initializer_list<TQValueRef> elements)
+{
+    TQProperListRef t_list = nullptr;
+    std::vector<TQValueRef> t_values(elements);
+    EXPECT_TRUE(TQProperListCreate(t_values.data(), uindex_t(t_values.size()), t_list));
+    return t_list;
+}
+
+TQValueRef MakeInteger(int32_t value)
+{
+    TQNumberRef t_number = nullptr;
+    EXPECT_TRUE(TQNumberCreateWithInteger(value, t_number));
+    return t_number;
+}
+
+TEST_F(StackfileStreamTest, TypedValuesHaveExactBytesAndReadBack)
+{
+    Held t_one{MakeInteger(1)};
+    Held t_minus{MakeInteger(-1)};
+    Held t_real;
+    {
+        TQNumberRef t_number = nullptr;
+        ASSERT_TRUE(TQNumberCreateWithReal(1.5, t_number));
+        t_real.value = t_number;
+    }
+    Held t_data;
+    {
+        TQDataRef t_bytes = nullptr;
+        const uint8_t t_raw[] = {0x00, 0xFF};
+        ASSERT_TRUE(TQDataCreateWithBytes(t_raw, 2, t_bytes));
+        t_data.value = t_bytes;
+    }
+    Held t_sequence{MakeArray({{"2", TQSTR("b")}, {"1", t_one.value}, {"3", kTQNull}})};
+    Held t_sparse{MakeArray({{"1", kTQTrue}})};
+    {
+        TQArrayRef t_array = static_cast<TQArrayRef>(t_sparse.value);
+        ASSERT_TRUE(TQArrayStoreValue(t_array, true, TQNAME("3"), kTQFalse));
+    }
+    Held t_list{MakeProperList({t_one.value, kTQEmptyString})};
+    Held t_nested{MakeProperList({t_list.value, t_sequence.value})};
+
+    struct Case
+    {
+        const char *name;
+        TQValueRef value;
+        Bytes bytes;  // empty: only a round trip is checked
+    } const t_cases[] = {
+        {"null", kTQNull, {0}},
+        {"false", kTQFalse, {1}},
+        {"true", kTQTrue, {2}},
+        {"integer 1", t_one.value, {3, 0, 0, 0, 1}},
+        {"integer -1", t_minus.value, {3, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"real 1.5", t_real.value, {4, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}},
+        {"empty name", kTQEmptyName, {5}},
+        {"name", TQNAME("Ab"), {6, 0, 2, 'A', 'b'}},
+        {"empty string", kTQEmptyString, {7}},
+        {"string", TQSTR("hi"), {8, 0, 2, 'h', 'i'}},
+        {"empty data", kTQEmptyData, {9}},
+        {"data", t_data.value, {10, 0, 0, 0, 2, 0x00, 0xFF}},
+        {"empty array", kTQEmptyArray, {11}},
+        {"sequence", t_sequence.value, {12, 0, 0, 0, 3, 3, 0, 0, 0, 1, 8, 0, 1, 'b', 0}},
+        {"empty proper list", kTQEmptyProperList, {14}},
+        {"proper list", t_list.value, {15, 0, 0, 0, 2, 3, 0, 0, 0, 1, 7}},
+        {"sparse array", t_sparse.value, {}},
+        {"nested", t_nested.value, {}},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.name);
+        MemoryHandle t_handle;
+        ASSERT_EQ(TQFileHandleWriteValue(t_case.value, &t_handle), kTQStreamStatusSuccess);
+        if (!t_case.bytes.empty())
+        {
+            EXPECT_EQ(t_handle.bytes(), t_case.bytes);
+        }
+
+        t_handle.rewind();
+        Held t_read;
+        ASSERT_EQ(TQFileHandleReadValue(t_read.value, &t_handle), kTQStreamStatusSuccess);
+        EXPECT_TRUE(TQValueIsEqualTo(t_read.value, t_case.value));
+        EXPECT_EQ(t_handle.tell(), t_handle.getSize());
+    }
+}
+
+TEST_F(StackfileStreamTest, SparseArrayCarriesItsKeys)
+{
+    Held t_array{MakeArray({{"1", kTQTrue}, {"3", kTQFalse}})};
+    MemoryHandle t_handle;
+    ASSERT_EQ(TQFileHandleWriteValue(t_array.value, &t_handle), kTQStreamStatusSuccess);
+    const Bytes &t_bytes = t_handle.bytes();
+    ASSERT_GE(t_bytes.size(), 5u);
+    EXPECT_EQ(t_bytes[0], 13);
+    EXPECT_EQ(Bytes(t_bytes.begin() + 1, t_bytes.begin() + 5), (Bytes{0, 0, 0, 2}));
+    // Two entries of a one-byte key (count, character) and a one-byte value.
+    EXPECT_EQ(t_bytes.size(), 5u + 2 * (2 + 1 + 1));
+}
+
+TEST_F(StackfileStreamTest, UnencodableValuesFailAndKeepWhatWasWritten)
+{
+    TQListRef t_string_list = nullptr;
+    ASSERT_TRUE(TQListCreateMutableWithDelimiterChar(',', t_string_list));
+    Held t_hold_list{t_string_list};
+    Held t_outer{MakeProperList({kTQTrue, t_string_list, kTQFalse})};
+
+    MemoryHandle t_plain;
+    EXPECT_EQ(TQFileHandleWriteValue(t_string_list, &t_plain), kTQStreamStatusError);
+    EXPECT_TRUE(t_plain.bytes().empty());
+
+    MemoryHandle t_nested;
+    EXPECT_EQ(TQFileHandleWriteValue(t_outer.value, &t_nested), kTQStreamStatusError);
+    EXPECT_EQ(t_nested.bytes(), (Bytes{15, 0, 0, 0, 3, 2}));
+
+    Held t_array{MakeArray({{"1", t_string_list}})};
+    MemoryHandle t_in_array;
+    EXPECT_EQ(TQFileHandleWriteValue(t_array.value, &t_in_array), kTQStreamStatusError);
+}
+
+TEST_F(StackfileStreamTest, MalformedTypedValuesFailCleanly)
+{
+    struct Case
+    {
+        const char *name;
+        Bytes bytes;
+        uint64_t consumed;  // UINT64_MAX: not checked
+    } const t_cases[] = {
+        {"no tag", {}, 0},
+        {"tag 16", {16, 0, 0}, 1},
+        {"tag 255", {255}, 1},
+        {"short integer", {3, 0, 0}, UINT64_MAX},
+        {"short real", {4, 0, 0, 0, 0, 0, 0, 0}, UINT64_MAX},
+        {"data length beyond the input", {10, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2}, UINT64_MAX},
+        {"data one byte short", {10, 0, 0, 0, 3, 1, 2}, UINT64_MAX},
+        {"string count beyond the input", {8, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}, UINT64_MAX},
+        {"name count beyond the input", {6, 0x00, 0x09, 'a'}, UINT64_MAX},
+        {"list count beyond the input", {15, 0x7F, 0xFF, 0xFF, 0xFF, 0}, UINT64_MAX},
+        {"sequence count beyond the input", {12, 0, 0, 0, 3, 0, 0}, UINT64_MAX},
+        {"array key count beyond the input", {13, 0, 0, 0, 1, 0x40, 0x00, 'k', 0}, UINT64_MAX},
+        {"bad element after good ones", {15, 0, 0, 0, 3, 8, 0, 1, 'a', 3, 0, 0, 0, 1, 99}, UINT64_MAX},
+        {"array missing a value", {13, 0, 0, 0, 1, 0, 1, 'k'}, UINT64_MAX},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.name);
+        MemoryHandle t_handle(t_case.bytes);
+        TQValueRef t_value = nullptr;
+        EXPECT_EQ(TQFileHandleReadValue(t_value, &t_handle), kTQStreamStatusError);
+        EXPECT_EQ(t_value, nullptr);
+        if (t_case.consumed != UINT64_MAX)
+        {
+            EXPECT_EQ(t_handle.tell(), t_case.consumed);
+        }
+        TQErrorReset();
+    }
+}
+
+Bytes NestedLists(uint32_t depth)
+{
+    Bytes t_bytes;
+    for (uint32_t i = 0; i < depth; i++)
+        t_bytes.insert(t_bytes.end(), {15, 0, 0, 0, 1});
+    t_bytes.push_back(0);
+    return t_bytes;
+}
+
+TEST_F(StackfileStreamTest, NestingIsBounded)
+{
+    {
+        MemoryHandle t_handle(NestedLists(kTQStreamValueDepthLimit));
+        Held t_value;
+        EXPECT_EQ(TQFileHandleReadValue(t_value.value, &t_handle), kTQStreamStatusSuccess);
+    }
+    {
+        MemoryHandle t_handle(NestedLists(kTQStreamValueDepthLimit + 1));
+        TQValueRef t_value = nullptr;
+        EXPECT_EQ(TQFileHandleReadValue(t_value, &t_handle), kTQStreamStatusError);
+        EXPECT_EQ(t_value, nullptr);
+    }
+    {
+        // Arrays count towards the same depth.
+        Bytes t_bytes;
+        for (uint32_t i = 0; i < 100000; i++)
+            t_bytes.insert(t_bytes.end(), {12, 0, 0, 0, 1});
+        t_bytes.push_back(0);
+        MemoryHandle t_handle(t_bytes);
+        TQValueRef t_value = nullptr;
+        EXPECT_EQ(TQFileHandleReadValue(t_value, &t_handle), kTQStreamStatusError);
+    }
+}
+
+// ---- Text helpers ----
+
+TEST_F(StackfileStreamTest, ReadLine)
+{
+    struct Case
+    {
+        const char *name;
+        std::string input;
+        uindex_t capacity;
+        uint32_t status;
+        std::string line;
+        uint64_t position;
+    } const t_cases[] = {
+        {"leading line feeds stay", "\n\nabc\ndef", 64, kTQStreamStatusSuccess, "\n\nabc", 6},
+        {"last line without line feed", "abc", 64, kTQStreamStatusSuccess, "ab", 3},
+        {"line longer than the buffer", "abcdef\n", 4, kTQStreamStatusSuccess, "abc", 4},
+        {"only line feeds", "\n\n\n", 64, kTQStreamStatusSuccess, "\n\n", 3},
+        {"exact fit", "ab\ncd", 4, kTQStreamStatusSuccess, "ab", 3},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.name);
+        MemoryHandle t_handle(Text(t_case.input));
+        std::vector<char> t_buffer(t_case.capacity, '#');
+        EXPECT_EQ(TQFileHandleReadLine(t_buffer.data(), t_case.capacity, &t_handle), t_case.status);
+        EXPECT_EQ(std::string(t_buffer.data()), t_case.line);
+        EXPECT_EQ(t_handle.tell(), t_case.position);
+    }
+}
+
+TEST_F(StackfileStreamTest, ReadLineAtEndLeavesTheBufferAlone)
+{
+    MemoryHandle t_handle(Text("x\n"));
+    char t_storage[10];
+    memset(t_storage, '#', sizeof t_storage);
+    char *t_buffer = t_storage + 1;
+    EXPECT_EQ(TQFileHandleReadLine(t_buffer, 8, &t_handle), kTQStreamStatusSuccess);
+    EXPECT_STREQ(t_buffer, "x");
+
+    memset(t_storage, '#', sizeof t_storage);
+    EXPECT_EQ(TQFileHandleReadLine(t_buffer, 8, &t_handle), kTQStreamStatusEnd);
+    for (char t_byte : t_storage)
+        EXPECT_EQ(t_byte, '#');
+}
+
+TEST_F(StackfileStreamTest, ReadRemaining)
+{
+    MemoryHandle t_handle(Text("abcdef"));
+    ASSERT_TRUE(t_handle.seek(2, 1));
+    TQDataRef t_data = nullptr;
+    ASSERT_EQ(TQFileHandleReadRemaining(t_data, &t_handle), kTQStreamStatusSuccess);
+    ASSERT_EQ(TQDataGetLength(t_data), 4u);
+    EXPECT_EQ(memcmp(TQDataGetBytePtr(t_data), "cdef", 4), 0);
+    TQValueRelease(t_data);
+
+    ASSERT_EQ(TQFileHandleReadRemaining(t_data, &t_handle), kTQStreamStatusSuccess);
+    EXPECT_EQ(TQDataGetLength(t_data), 0u);
+    TQValueRelease(t_data);
+}
+
+TEST_F(StackfileStreamTest, TextEncodingIndices)
+{
+    const std::pair<uint32_t, TQStringEncoding> t_cases[] = {
+        {0, kTQStringEncodingNative}, {1, kTQStringEncodingNative}, {2, kTQStringEncodingUTF8},
+        {3, kTQStringEncodingUTF16}, {4, kTQStringEncodingUTF16LE}, {5, kTQStringEncodingUTF16BE},
+        {6, kTQStringEncodingUTF32}, {7, kTQStringEncodingUTF32LE}, {8, kTQStringEncodingUTF32BE},
+        {9, kTQStringEncodingNative},
+    };
+    for (const auto &t_case : t_cases)
+        EXPECT_EQ(TQTextEncodingToStringEncoding(t_case.first), t_case.second) << t_case.first;
+}
+
+}  // namespace
