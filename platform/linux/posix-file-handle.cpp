@@ -153,7 +153,6 @@ TQMappedFileHandle::TQMappedFileHandle(int descriptor, void *address, uint64_t l
     : m_buffer(static_cast<const uint8_t *>(address)),
       m_position(0),
       m_length(length),
-      m_capacity(0),
       m_at_end(false),
       m_descriptor(descriptor),
       m_map_address(address),

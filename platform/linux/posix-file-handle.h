@@ -59,7 +59,6 @@ private:
     const uint8_t *m_buffer;
     uint64_t m_position;
     uint64_t m_length;
-    uint64_t m_capacity;
     bool m_at_end;
     int m_descriptor;
     void *m_map_address;
