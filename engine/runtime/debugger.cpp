@@ -10,10 +10,14 @@
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/system-interface.h"
+#include "engine/runtime/ui-driver.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/variable.h"
 #include "engine/script/parameter.h"
 #include "foundation/memory.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 TQBreakpoint *g_breakpoints = nullptr;
 uint16_t g_breakpoint_count = 0;
@@ -457,4 +461,219 @@ bool TQExecCallHandlerProviders(TQNameRef name, TQParameter *parameters, TQMessa
     if (t_handled)
         r_status = t_call.status;
     return t_handled;
+}
+
+// ---- trace state and debugger messages ----
+
+TQExecContext *g_debug_contexts[kTQDebugContextLimit];
+uint16_t g_debug_context_count = 0;
+bool g_tracing = false;
+uint16_t g_trace_depth = kTQTraceDepthNone;
+TQObjectHandle *g_debug_object = nullptr;
+bool g_debug_continue = false;
+bool g_debug_abort = false;
+bool g_trace_error_active = false;
+uint32_t g_trace_error_count = 0;
+TQObjectHandle *g_trace_return = nullptr;
+
+bool TQDebugContextPush(TQExecContext *context)
+{
+    if (g_debug_context_count >= kTQDebugContextLimit)
+        return false;
+    g_debug_contexts[g_debug_context_count++] = context;
+    return true;
+}
+
+void TQDebugContextPop()
+{
+    if (g_debug_context_count > 0)
+        g_debug_context_count--;
+}
+
+namespace
+{
+
+// Builds the chain from the values in order; false (chain freed) on failure.
+bool MakeParameters(std::initializer_list<TQValueRef> values, TQParameter *&r_chain)
+{
+    TQParameter *t_chain = nullptr;
+    TQParameter **t_tail = &t_chain;
+    for (TQValueRef t_value : values)
+    {
+        if (!TQParameterCreate(t_value, *t_tail))
+        {
+            TQParameterFreeChain(t_chain);
+            return false;
+        }
+        t_tail = &(*t_tail)->next;
+    }
+    r_chain = t_chain;
+    return true;
+}
+
+} // namespace
+
+void TQExecContext::putMessageBox(TQStringRef text)
+{
+    bool t_pushed = TQDebugContextPush(this);
+    TQDebuggerPutMessageBox(object, text, handler_name, line);
+    if (t_pushed)
+        TQDebugContextPop();
+}
+
+TQMessageStatus TQExecContext::sendDebuggerMessage(TQNameRef message, TQParameter *parameters)
+{
+    TQScriptState t_state;
+    TQScriptStateSave(t_state);
+    TQEngineResetScriptState(true);
+    g_tracing = false;
+
+    // The debugger's own result must not disturb the interrupted handler's.
+    TQVariable *t_saved_result = g_result_variable;
+    TQVariable *t_debug_result = nullptr;
+    if (TQVariableCreate(TQNAME("TQdebugresult"), t_debug_result))
+        g_result_variable = t_debug_result;
+    g_debug_continue = false;
+    g_debug_abort = false;
+    uint32_t t_result_mode = g_result_mode;
+
+    TQMessageStatus t_status = TQEngineGetObjectSeam().send(object, message, parameters);
+
+    if (t_status == kTQMessageStatusHandled)
+    {
+        // Without a driver nothing can wake us, so there is no wait.
+        while (!g_debug_continue && g_ui_driver != nullptr)
+        {
+            TQEngineResetScriptState(true);
+            g_ui_driver->wait(10.0, true, true);
+        }
+        if (!ObjectExists(g_trace_return) && object != nullptr)
+        {
+            if (g_trace_return != nullptr)
+                g_trace_return->release();
+            g_trace_return = object->retain();
+        }
+        if (g_debug_abort)
+        {
+            g_debug_abort = false;
+            abort_requested = true;
+        }
+        else if (ObjectExists(g_debug_object))
+            g_tracing = true;
+    }
+
+    g_result_variable = t_saved_result;
+    if (t_debug_result != nullptr)
+        t_debug_result->destroy();
+    TQScriptStateRestore(t_state);
+    g_result_mode = t_result_mode;
+    return t_status;
+}
+
+TQMessageStatus TQExecContext::notifyDebugger(TQNameRef message, uint16_t p_line, uint16_t p_column,
+                                              uint16_t error_code, TQStringRef text)
+{
+    bool t_pushed = TQDebugContextPush(this);
+    line = p_line;
+    column = p_column;
+
+    TQStringRef t_line = nullptr, t_column = nullptr, t_extra = nullptr;
+    bool t_success = TQStringFormat(t_line, "%u", unsigned(p_line)) &&
+                     TQStringFormat(t_column, "%u", unsigned(p_column));
+    if (t_success && error_code != 0 && g_execution_errors != nullptr)
+    {
+        g_execution_errors->add(error_code, p_line, p_column, nullptr);
+        TQStringRef t_long_id = nullptr;
+        if (object != nullptr && TQEngineGetObjectSeam().copy_long_id(object, t_long_id))
+        {
+            g_execution_errors->add(353, p_line, p_column, t_long_id);
+            TQValueRelease(t_long_id);
+        }
+        else
+            g_execution_errors->add(353, p_line, p_column, nullptr);
+        t_success = g_execution_errors->copyAsString(t_extra);
+        g_execution_errors->clear();
+    }
+    else if (t_success && text != nullptr && !TQStringIsEmpty(text))
+        t_extra = static_cast<TQStringRef>(TQValueRetain(text));
+
+    TQMessageStatus t_status = kTQMessageStatusError;
+    TQParameter *t_parameters = nullptr;
+    if (t_success &&
+        (t_extra != nullptr ? MakeParameters({NameStringOrEmpty(handler_name), t_line, t_column, t_extra}, t_parameters)
+                            : MakeParameters({NameStringOrEmpty(handler_name), t_line, t_column}, t_parameters)))
+    {
+        t_status = sendDebuggerMessage(message, t_parameters);
+        TQParameterFreeChain(t_parameters);
+    }
+    for (TQStringRef t_string : {t_line, t_column, t_extra})
+        if (t_string != nullptr)
+            TQValueRelease(t_string);
+    if (t_pushed)
+        TQDebugContextPop();
+    return t_status;
+}
+
+void TQExecContext::debugStep(uint16_t p_line, uint16_t p_column)
+{
+    if (handler_name != nullptr && TQNameIsEqualToCaseless(handler_name, TQNAME("message")))
+        return;
+    if (g_tracing)
+    {
+        if (g_trace_depth == kTQTraceDepthNone || g_trace_depth == g_debug_context_count)
+        {
+            g_trace_depth = kTQTraceDepthNone;
+            notifyDebugger(TQNAME("trace"), p_line, p_column, 0, kTQEmptyString);
+        }
+        return;
+    }
+    TQObjectHandle *t_owner = runsParentScript() ? parent_script_object : object;
+    for (uindex_t i = 0; i < g_breakpoint_count; i++)
+    {
+        if (g_breakpoints[i].line != p_line)
+            continue;
+        TQObjectHandle *t_object = g_breakpoints[i].object;
+        bool t_matches = t_object == nullptr ? t_owner == nullptr
+                                             : (t_owner != nullptr && t_object->get() == t_owner->get() &&
+                                                t_object->isValid());
+        if (!t_matches)
+            continue;
+        TQStringRef t_condition = static_cast<TQStringRef>(TQValueRetain(g_breakpoints[i].condition));
+        notifyDebugger(TQNAME("traceBreak"), p_line, p_column, 0, t_condition);
+        TQValueRelease(t_condition);
+    }
+}
+
+void TQExecContext::sendTraceBreak(uint16_t p_line, uint16_t p_column)
+{
+    if (g_ui_driver != nullptr)
+        g_ui_driver->abortModalLoops();
+    notifyDebugger(TQNAME("traceBreak"), p_line, p_column, 0, kTQEmptyString);
+}
+
+bool TQExecContext::sendTraceError(uint16_t p_line, uint16_t p_column, uint16_t error_code)
+{
+    if (g_trace_error_active)
+        return false;
+    if (g_ui_driver != nullptr)
+        g_ui_driver->abortModalLoops();
+    g_trace_error_active = true;
+    g_trace_error_count++;
+    TQMessageStatus t_status = notifyDebugger(TQNAME("traceError"), p_line, p_column, error_code, kTQEmptyString);
+    g_trace_error_active = false;
+    return t_status == kTQMessageStatusHandled;
+}
+
+void TQExecContext::sendTraceDone()
+{
+    sendDebuggerMessage(TQNAME("traceDone"), nullptr);
+}
+
+void TQExecContext::sendUpdateVariable(TQNameRef name, TQValueRef value)
+{
+    TQParameter *t_parameters;
+    if (!MakeParameters({TQNameGetString(name), value != nullptr ? value : kTQEmptyString}, t_parameters))
+        return;
+    sendDebuggerMessage(TQNAME("updateVariable"), t_parameters);
+    TQParameterFreeChain(t_parameters);
 }

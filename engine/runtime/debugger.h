@@ -80,3 +80,25 @@ bool TQProviderForEach(uint32_t kind, TQProviderCallback callback, void *context
 bool TQProviderHasHandler(TQNameRef name);
 // True when a provider handled the call; r_status is then its status.
 bool TQExecCallHandlerProviders(TQNameRef name, TQParameter *parameters, TQMessageStatus &r_status);
+
+// ---- trace state ----
+
+class TQExecContext;
+
+constexpr uint16_t kTQDebugContextLimit = 100;
+constexpr uint16_t kTQTraceDepthNone = 0xFFFF;
+
+extern TQExecContext *g_debug_contexts[kTQDebugContextLimit];
+extern uint16_t g_debug_context_count;
+extern bool g_tracing;
+extern uint16_t g_trace_depth;
+extern TQObjectHandle *g_debug_object;
+extern bool g_debug_continue;
+extern bool g_debug_abort;
+extern bool g_trace_error_active;
+extern uint32_t g_trace_error_count;
+extern TQObjectHandle *g_trace_return;
+
+// False when the stack is full and the context was not pushed.
+bool TQDebugContextPush(TQExecContext *context);
+void TQDebugContextPop();

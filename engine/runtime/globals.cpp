@@ -781,6 +781,9 @@ int32_t TQEngineClose()
     ReleaseValue(g_ftpproxy);
     ReleaseValue(g_scripttextfont);
     TQBreakpointsClear(nullptr);
+    if (g_trace_return != nullptr)
+        g_trace_return->release();
+    g_trace_return = nullptr;
     TQWatchedVariablesClear();
     TQMovesClear();
     TQEngineRemoveMarkedScripts();
