@@ -774,9 +774,21 @@ uint32_t ReadProperList(uint32_t depth, TQValueRef &r_value, TQFileHandle *handl
     return kTQStreamStatusSuccess;
 }
 
-TQValueRef Constant(TQValueRef value)
+// The value a tag that carries no data stands for, or null.
+TQValueRef ConstantForTag(uint8_t tag)
 {
-    return TQValueRetain(value);
+    switch (tag)
+    {
+    case kTagNull: return kTQNull;
+    case kTagFalse: return kTQFalse;
+    case kTagTrue: return kTQTrue;
+    case kTagEmptyName: return kTQEmptyName;
+    case kTagEmptyString: return kTQEmptyString;
+    case kTagEmptyData: return kTQEmptyData;
+    case kTagEmptyArray: return kTQEmptyArray;
+    case kTagEmptyProperList: return kTQEmptyProperList;
+    default: return nullptr;
+    }
 }
 
 uint32_t ReadValue(uint32_t depth, TQValueRef &r_value, TQFileHandle *handle)
@@ -786,33 +798,14 @@ uint32_t ReadValue(uint32_t depth, TQValueRef &r_value, TQFileHandle *handle)
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
 
+    if (TQValueRef t_constant = ConstantForTag(t_tag))
+    {
+        r_value = TQValueRetain(t_constant);
+        return kTQStreamStatusSuccess;
+    }
+
     switch (t_tag)
     {
-    case kTagNull:
-        r_value = Constant(kTQNull);
-        return kTQStreamStatusSuccess;
-    case kTagFalse:
-        r_value = Constant(kTQFalse);
-        return kTQStreamStatusSuccess;
-    case kTagTrue:
-        r_value = Constant(kTQTrue);
-        return kTQStreamStatusSuccess;
-    case kTagEmptyName:
-        r_value = Constant(kTQEmptyName);
-        return kTQStreamStatusSuccess;
-    case kTagEmptyString:
-        r_value = Constant(kTQEmptyString);
-        return kTQStreamStatusSuccess;
-    case kTagEmptyData:
-        r_value = Constant(kTQEmptyData);
-        return kTQStreamStatusSuccess;
-    case kTagEmptyArray:
-        r_value = Constant(kTQEmptyArray);
-        return kTQStreamStatusSuccess;
-    case kTagEmptyProperList:
-        r_value = Constant(kTQEmptyProperList);
-        return kTQStreamStatusSuccess;
-
     case kTagInteger:
     {
         int32_t t_integer;
