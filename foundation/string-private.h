@@ -98,9 +98,6 @@ inline unichar_t TQStringNativeToUnit(char_t native_char)
     return static_cast<unichar_t>(native_char);
 }
 
-// Native case tables of the build's native set, indexed by a native byte.
-extern const char_t kTQNativeLowercaseTable[256];
-extern const char_t kTQNativeUppercaseTable[256];
 extern const uint8_t kTQNativeHasCaseSet[32];
 
 inline bool TQNativeCharHasCase(char_t native_char)

@@ -16,6 +16,11 @@ inline TQRange TQRangeMake(uindex_t start, uindex_t count)
     return TQRange{start, count};
 }
 
+// Case tables of the build's native set (ISO-8859-1 on Linux), indexed by a
+// native byte.
+extern const char_t kTQNativeLowercaseTable[256];
+extern const char_t kTQNativeUppercaseTable[256];
+
 enum TQStringCompareOption : uint32_t
 {
     kTQStringCompareExact = 0,

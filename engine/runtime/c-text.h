@@ -2,7 +2,7 @@
 // the engine's views of native text that it does not own.
 #pragma once
 
-#include "foundation/value.h"
+#include "foundation/string.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +15,9 @@ struct TQCharSpan
 };
 
 // ISO-8859-1 lower-casing: "A" to "Z" and 0xC0 to 0xDE (except 0xD7) move up
-// by 0x20; every other code maps to itself.
-extern const char_t kTQLowercaseTable[256];
+// by 0x20; every other code maps to itself. On Linux this is the foundation's
+// native table.
+inline constexpr const char_t (&kTQLowercaseTable)[256] = kTQNativeLowercaseTable;
 
 inline char_t TQNativeCharLowercase(char_t c)
 {
