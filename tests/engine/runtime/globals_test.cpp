@@ -185,4 +185,33 @@ TEST_F(EngineStart, DesktopDriverMissingFailsOpen)
     EXPECT_EQ(g_ui_driver, nullptr);
 }
 
+// A "$" global made from the environment: its text, marked when it is not tied
+// to the environment, or "<none>".
+std::string EnvironmentGlobal(const char *name)
+{
+    TQVariable *t_variable = TQVariableFindGlobal(TQNAME(name));
+    if (t_variable == nullptr)
+        return "<none>";
+    std::string t_text = Text(t_variable->getValue());
+    if ((t_variable->getFlags() & kTQVariableFlagEnvironment) == 0)
+        t_text += " (not environment)";
+    return t_text;
+}
+
+TEST_F(EngineStart, EnvironmentNamesThatAreOneTokenBecomeDollarGlobals)
+{
+    (void)Initialize({"prog", "-u"}, {"HOME=/home/tester", "PATH=/bin:/usr/bin", "Lang.Sub=x", "EMPTY=", "my-var=1",
+                                      "#HASH=2", "9LIVES=3", "TWO WORDS=4", "QUOTED\"=5"});
+    EXPECT_EQ(EnvironmentGlobal("$HOME"), "/home/tester");
+    EXPECT_EQ(EnvironmentGlobal("$PATH"), "/bin:/usr/bin");
+    EXPECT_EQ(EnvironmentGlobal("$Lang.Sub"), "x");
+    EXPECT_EQ(EnvironmentGlobal("$EMPTY"), "");
+    // Names a script could not spell as one word are left out.
+    EXPECT_EQ(EnvironmentGlobal("$my-var"), "<none>");
+    EXPECT_EQ(EnvironmentGlobal("$#HASH"), "<none>");
+    EXPECT_EQ(EnvironmentGlobal("$9LIVES"), "<none>");
+    EXPECT_EQ(EnvironmentGlobal("$TWO WORDS"), "<none>");
+    EXPECT_EQ(EnvironmentGlobal("$QUOTED\""), "<none>");
+}
+
 }  // namespace
