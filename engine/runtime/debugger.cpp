@@ -536,11 +536,14 @@ TQMessageStatus TQExecContext::sendDebuggerMessage(TQNameRef message, TQParamete
     g_debug_continue = false;
     g_debug_abort = false;
     uint32_t t_result_mode = g_result_mode;
+    bool t_recursion_check = g_recursion_check;
+    g_recursion_check = false;
 
     TQMessageStatus t_status = TQEngineGetObjectSeam().send(object, message, parameters);
 
     if (t_status == kTQMessageStatusHandled)
     {
+        g_recursion_check = true;
         // Without a driver nothing can wake us, so there is no wait.
         while (!g_debug_continue && g_ui_driver != nullptr)
         {
@@ -565,6 +568,7 @@ TQMessageStatus TQExecContext::sendDebuggerMessage(TQNameRef message, TQParamete
     g_result_variable = t_saved_result;
     if (t_debug_result != nullptr)
         t_debug_result->destroy();
+    g_recursion_check = t_recursion_check;
     TQScriptStateRestore(t_state);
     g_result_mode = t_result_mode;
     return t_status;
@@ -674,6 +678,29 @@ void TQExecContext::sendUpdateVariable(TQNameRef name, TQValueRef value)
     TQParameter *t_parameters;
     if (!MakeParameters({TQNameGetString(name), value != nullptr ? value : kTQEmptyString}, t_parameters))
         return;
+    sendDebuggerMessage(TQNAME("updateVariable"), t_parameters);
+    TQParameterFreeChain(t_parameters);
+}
+
+void TQExecContext::sendUpdateVariableList(TQNameRef name, TQProperListRef values)
+{
+    // The variable's name, then each value as a parameter of its own.
+    TQParameter *t_parameters;
+    if (!MakeParameters({TQNameGetString(name)}, t_parameters))
+        return;
+    TQParameter *t_last = t_parameters;
+    uindex_t t_count = values != nullptr ? TQProperListGetLength(values) : 0;
+    for (uindex_t i = 0; i < t_count; i++)
+    {
+        TQParameter *t_next;
+        if (!MakeParameters({TQProperListFetchElementAtIndex(values, i)}, t_next))
+        {
+            TQParameterFreeChain(t_parameters);
+            return;
+        }
+        t_last->next = t_next;
+        t_last = t_next;
+    }
     sendDebuggerMessage(TQNAME("updateVariable"), t_parameters);
     TQParameterFreeChain(t_parameters);
 }

@@ -1,3 +1,4 @@
+#include "engine/exec/visual-effects.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/stackfile-stream.h"
@@ -34,6 +35,7 @@
 bool g_quit = false;
 int32_t g_exit_status = 0;
 uintptr_t g_stack_base = 0;
+bool g_recursion_check = true;
 uint32_t g_platform_value = 0;
 char *g_system_charset = nullptr;
 TQStringRef g_engine_path = nullptr;
@@ -751,6 +753,17 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     return g_dispatch->startup(g_script_arguments, g_script_argument_count) == 0;
 }
 
+bool TQEngineRecursionLimitExceeded()
+{
+    if (!g_recursion_check || g_stack_base == 0)
+        return false;
+    char t_marker;
+    uintptr_t t_here = reinterpret_cast<uintptr_t>(&t_marker);
+    // The stack grows downwards on every platform the engine runs on.
+    uintptr_t t_depth = g_stack_base > t_here ? g_stack_base - t_here : 0;
+    return t_depth > g_recursionlimit;
+}
+
 int32_t TQEngineClose()
 {
     if (g_ui_driver != nullptr && !g_no_ui)
@@ -786,6 +799,7 @@ int32_t TQEngineClose()
     g_trace_return = nullptr;
     TQWatchedVariablesClear();
     TQMovesClear();
+    TQVisualEffectsClear();
     TQEngineRemoveMarkedScripts();
     TQVariableDestroyAllGlobals();
 

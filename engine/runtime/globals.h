@@ -49,6 +49,12 @@ extern bool g_quit;
 extern int32_t g_exit_status;
 // The machine-stack position the recursion guard measures from.
 extern uintptr_t g_stack_base;
+// The recursion guard is off while a debugger message runs (the debugger's
+// own handlers may sit deep below the interrupted ones).
+extern bool g_recursion_check;
+// True when the guard is on and the machine stack has grown more than the
+// recursion limit below the base: the handler must not run (execution error 2).
+bool TQEngineRecursionLimitExceeded();
 extern uint32_t g_platform_value;
 // The C library's name of the locale's code set (new[]; set by the platform
 // entry before initialisation, freed at close).

@@ -7,6 +7,7 @@
 #include "engine/runtime/pending-messages.h"
 #include "foundation/data.h"
 #include "foundation/name.h"
+#include "foundation/properlist.h"
 #include "foundation/string.h"
 #include "foundation/value.h"
 
@@ -75,6 +76,7 @@ public:
     bool sendTraceError(uint16_t line, uint16_t column, uint16_t error_code);
     void sendTraceDone();
     void sendUpdateVariable(TQNameRef name, TQValueRef value);
+    void sendUpdateVariableList(TQNameRef name, TQProperListRef values);
 };
 
 // Empties the global result variable.

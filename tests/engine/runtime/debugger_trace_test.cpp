@@ -65,6 +65,7 @@ protected:
             t_text += "|" + NativeText(t_parameter->value);
         s_test->messages.push_back(t_text);
         s_test->result_names.push_back(NativeText(g_result_variable->getName()));
+        s_test->recursion_checks.push_back(g_recursion_check);
         g_debug_continue = !s_test->wait;
         g_debug_abort = s_test->abort;
         return s_test->status;
@@ -74,6 +75,7 @@ public:
     TQExecContext ctxt;
     std::vector<std::string> messages;
     std::vector<std::string> result_names;
+    std::vector<bool> recursion_checks;
     TQMessageStatus status = kTQMessageStatusHandled;
     bool abort = false;
     // The debugger returns at once and a later event says to continue.
@@ -86,7 +88,14 @@ TEST_F(DebuggerTraceTest, MessagesCarryHandlerPositionAndText)
     ctxt.sendTraceBreak(4, 2);
     ctxt.sendTraceDone();
     ctxt.sendUpdateVariable(TQNAME("x"), TQSTR("12"));
-    EXPECT_EQ(messages, (std::vector<std::string>{"A:traceBreak|mouseUp|4|2", "A:traceDone", "A:updateVariable|x|12"}));
+    TQProperListRef t_values;
+    ASSERT_TRUE(TQProperListCreateMutable(t_values));
+    ASSERT_TRUE(TQProperListPushElementOntoBack(t_values, TQSTR("1")));
+    ASSERT_TRUE(TQProperListPushElementOntoBack(t_values, TQSTR("two")));
+    ctxt.sendUpdateVariableList(TQNAME("y"), t_values);
+    TQValueRelease(t_values);
+    EXPECT_EQ(messages, (std::vector<std::string>{"A:traceBreak|mouseUp|4|2", "A:traceDone", "A:updateVariable|x|12",
+                                                  "A:updateVariable|y|1|two"}));
     EXPECT_EQ(g_debug_context_count, 0u);
 }
 
@@ -108,6 +117,9 @@ TEST_F(DebuggerTraceTest, DebuggerResultStandsInForTheScriptResult)
     g_result_mode = 3;
     ctxt.sendTraceBreak(1, 1);
     EXPECT_EQ(result_names, (std::vector<std::string>{"TQdebugresult"}));
+    // The debugger's handlers run without the recursion guard; it is back on afterwards.
+    EXPECT_EQ(recursion_checks, (std::vector<bool>{false}));
+    EXPECT_TRUE(g_recursion_check);
     EXPECT_EQ(g_result_variable, t_result);
     EXPECT_EQ(NativeText(g_result_variable->getValue()), "interrupted");
     EXPECT_EQ(g_result_mode, 3u);

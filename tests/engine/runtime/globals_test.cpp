@@ -215,3 +215,23 @@ TEST_F(EngineStart, EnvironmentNamesThatAreOneTokenBecomeDollarGlobals)
 }
 
 }  // namespace
+
+TEST(RecursionGuard, MeasuresFromTheStackBaseAndCanBeSwitchedOff)
+{
+    uintptr_t t_saved_base = g_stack_base;
+    uint32_t t_saved_limit = g_recursionlimit;
+    char t_marker;
+    uintptr_t t_here = reinterpret_cast<uintptr_t>(&t_marker);
+    g_recursionlimit = 400000;
+
+    g_stack_base = t_here + 1000;
+    EXPECT_FALSE(TQEngineRecursionLimitExceeded());
+    g_stack_base = t_here + 500000;
+    EXPECT_TRUE(TQEngineRecursionLimitExceeded());
+    g_recursion_check = false;
+    EXPECT_FALSE(TQEngineRecursionLimitExceeded());
+    g_recursion_check = true;
+
+    g_stack_base = t_saved_base;
+    g_recursionlimit = t_saved_limit;
+}
