@@ -6,6 +6,7 @@
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/object-moves.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/regex.h"
 
 #include "engine/extensions/extension-support.h"
 #include "engine/objects/dispatch.h"
@@ -522,6 +523,7 @@ void TQEngineInitializeGlobals()
     g_open_socket_count = 0;
     g_open_file_count = 0;
     g_maximum_wait = 60.0;
+    TQRegexCacheReset();
 
     FreeCString(g_display_name);
     g_visual_id = 0;
@@ -800,6 +802,7 @@ int32_t TQEngineClose()
     TQWatchedVariablesClear();
     TQMovesClear();
     TQVisualEffectsClear();
+    TQRegexCacheReset();
     TQEngineRemoveMarkedScripts();
     TQVariableDestroyAllGlobals();
 
