@@ -1,5 +1,7 @@
 #include "engine/runtime/stackfile-stream.h"
 
+#include "engine/exec/text-utilities.h"
+
 #include "engine/runtime/globals.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
@@ -597,44 +599,6 @@ enum : uint8_t
 };
 
 // Decimal without a leading zero ("0" itself allowed); false past 32 bits.
-bool KeyIndex(TQNameRef key, int64_t &r_index)
-{
-    TQStringRef t_text = TQNameGetString(key);
-    uindex_t t_length = TQStringGetLength(t_text);
-    if (t_length == 0 || t_length > 10)
-        return false;
-    int64_t t_index = 0;
-    for (uindex_t i = 0; i < t_length; i++)
-    {
-        unichar_t t_char = TQStringGetCharAtIndex(t_text, i);
-        if (t_char < '0' || t_char > '9' || (i == 0 && t_char == '0' && t_length > 1))
-            return false;
-        t_index = t_index * 10 + (t_char - '0');
-    }
-    r_index = t_index;
-    return true;
-}
-
-bool ArrayIsSequence(TQArrayRef array)
-{
-    uindex_t t_count = TQArrayGetCount(array);
-    if (t_count == 0)
-        return false;
-    int64_t t_min = INT64_MAX, t_max = INT64_MIN;
-    uindex_t t_cursor = 0;
-    TQNameRef t_key;
-    TQValueRef t_value;
-    while (TQArrayIterate(array, t_cursor, t_key, t_value))
-    {
-        int64_t t_index;
-        if (!KeyIndex(t_key, t_index))
-            return false;
-        t_min = t_index < t_min ? t_index : t_min;
-        t_max = t_index > t_max ? t_index : t_max;
-    }
-    return t_min == 1 && t_max - t_min + 1 == int64_t(t_count);
-}
-
 uint32_t WriteTag(uint8_t tag, TQFileHandle *handle)
 {
     return TQFileHandleWriteUInt8(tag, handle);
@@ -643,7 +607,7 @@ uint32_t WriteTag(uint8_t tag, TQFileHandle *handle)
 uint32_t WriteArray(TQArrayRef array, TQFileHandle *handle)
 {
     uindex_t t_count = TQArrayGetCount(array);
-    if (ArrayIsSequence(array))
+    if (TQArrayIsSequence(array))
     {
         uint32_t t_status = WriteTag(kTagSequence, handle);
         if (t_status == kTQStreamStatusSuccess)

@@ -3,6 +3,8 @@
 
 #include "platform/linux/posix-system.h"
 
+#include "engine/runtime/local-urls.h"
+
 #include "foundation/foundation.h"
 #include "platform/linux/posix-file-handle.h"
 #include "platform/linux/text-conversion.h"
@@ -80,54 +82,6 @@ private:
     TQStringRef m_string = nullptr;
 };
 
-// Removes "." and ".." segments in place, repeating until no rule applies:
-// "/./" and "//" (except a leading "//") become "/", a leading "/../" becomes
-// "/", and a component other than ".." is removed together with a "/../"
-// after it. A trailing "/." or "/.." stays.
-void RemoveDotSegments(char *path)
-{
-    for (;;)
-    {
-        size_t t_length = strlen(path);
-        bool t_changed = false;
-        for (size_t i = 0; i < t_length && !t_changed; i++)
-        {
-            if (path[i] != '/')
-                continue;
-            const char *t_rest = path + i;
-            if (strncmp(t_rest, "/./", 3) == 0)
-            {
-                memmove(path + i, path + i + 2, t_length - i - 1);
-                t_changed = true;
-            }
-            else if (strncmp(t_rest, "//", 2) == 0 && i != 0)
-            {
-                memmove(path + i, path + i + 1, t_length - i);
-                t_changed = true;
-            }
-            else if (strncmp(t_rest, "/../", 4) == 0)
-            {
-                if (i == 0)
-                {
-                    memmove(path, path + 3, t_length - 2);
-                    t_changed = true;
-                    continue;
-                }
-                size_t t_start = i;
-                while (t_start > 0 && path[t_start - 1] != '/')
-                    t_start--;
-                bool t_is_parent = i - t_start == 2 && path[t_start] == '.' && path[t_start + 1] == '.';
-                if (i == t_start || t_is_parent)
-                    continue;
-                memmove(path + t_start, path + i + 4, t_length - i - 3);
-                t_changed = true;
-            }
-        }
-        if (!t_changed)
-            return;
-    }
-}
-
 // Resolves the path as the engine's wrappers do, then converts it for a system call.
 bool ResolveToSys(TQSystemInterface &system, TQStringRef path, SysString &r_sys)
 {
@@ -161,11 +115,7 @@ bool TQPosixResolvePathLikeEngine(TQSystemInterface &system, TQStringRef path, T
         !system.pathFromNative(t_resolved.Get(), t_back.Ref()))
         return false;
 
-    SysString t_sys;
-    if (!t_sys.Make(t_back.Get()))
-        return false;
-    RemoveDotSegments(t_sys.Mutable());
-    return TQStringCreateWithSysString(t_sys.Get(), r_resolved);
+    return TQPathResolveDotSegments(t_back.Get(), r_resolved);
 }
 
 // ---- Start-up and simple services ----

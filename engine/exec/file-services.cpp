@@ -1,0 +1,420 @@
+#include "engine/exec/file-services.h"
+
+#include "engine/runtime/globals.h"
+#include "engine/runtime/local-urls.h"
+#include "engine/runtime/secure-mode.h"
+#include "engine/runtime/stackfile-stream.h"
+#include "engine/runtime/system-interface.h"
+#include "engine/script/variable.h"
+#include "foundation/data.h"
+#include "foundation/memory.h"
+#include "foundation/string-encoding.h"
+#include "foundation/string.h"
+
+#include <cstring>
+
+namespace
+{
+
+template <typename T>
+class Held
+{
+public:
+    Held() = default;
+    Held(const Held &) = delete;
+    Held &operator=(const Held &) = delete;
+    ~Held() { TQValueRelease(m_value); }
+    T *&Ref() { return m_value; }
+    T *Get() const { return m_value; }
+
+private:
+    T *m_value = nullptr;
+};
+
+// Closes the handle on every way out.
+class OpenHandle
+{
+public:
+    explicit OpenHandle(TQFileHandle *handle) : m_handle(handle) {}
+    OpenHandle(const OpenHandle &) = delete;
+    OpenHandle &operator=(const OpenHandle &) = delete;
+    ~OpenHandle()
+    {
+        if (m_handle != nullptr)
+            m_handle->close();
+    }
+    TQFileHandle *Get() const { return m_handle; }
+
+private:
+    TQFileHandle *m_handle;
+};
+
+void SetResult(const char *message)
+{
+    if (g_result_variable != nullptr)
+        g_result_variable->setCString(message);
+}
+
+void ClearResult()
+{
+    if (g_result_variable != nullptr)
+        g_result_variable->clear();
+}
+
+bool ResultHoldsValue()
+{
+    if (g_result_variable == nullptr || g_result_variable->getValue() == nullptr)
+        return false;
+    TQValueRef t_value = g_result_variable->getValue();
+    if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeString)
+        return !TQStringIsEmpty(static_cast<TQStringRef>(t_value));
+    return TQValueGetTypeCode(t_value) != kTQValueTypeCodeNull;
+}
+
+bool CheckDisk()
+{
+    if (TQSecurityCanAccessDisk())
+        return true;
+    SetResult("can't open file");
+    return false;
+}
+
+bool ResolveNative(TQStringRef path, TQStringRef &r_native)
+{
+    Held<TQStringObj> t_resolved;
+    return TQSystemResolvePath(path, t_resolved.Ref()) && TQSystemPathToNative(t_resolved.Get(), r_native);
+}
+
+// Reads the whole file after the disk check. On failure the result holds the
+// message (unless the path itself could not be resolved) and nothing is
+// handed out. r_bytes is a TQMemory block.
+bool LoadBytes(TQStringRef path, uint8_t *&r_bytes, uindex_t &r_count)
+{
+    if (!CheckDisk())
+        return false;
+    Held<TQStringObj> t_native;
+    if (!ResolveNative(path, t_native.Ref()))
+        return false;
+    OpenHandle t_handle(g_system_interface->openFileMapped(t_native.Get(), kTQSystemOpenModeRead, false));
+    if (t_handle.Get() == nullptr)
+    {
+        SetResult("can't open file");
+        return false;
+    }
+
+    uint64_t t_size = t_handle.Get()->getSize();
+    uint8_t *t_bytes = nullptr;
+    // A size beyond what this build can index cannot be held in memory.
+    if (t_size >= uint64_t(UINT32_MAX) || uint64_t(uindex_t(t_size)) != t_size || g_interrupt_received != 0 ||
+        !TQMemoryAllocate(size_t(t_size) + 1, t_bytes))
+    {
+        SetResult("error reading file");
+        return false;
+    }
+    uindex_t t_read = 0;
+    uint32_t t_status = t_size == 0 ? kTQStreamStatusSuccess
+                                    : TQFileHandleRead(t_bytes, uindex_t(t_size), t_handle.Get(), t_read);
+    if (g_interrupt_received != 0 || t_status == kTQStreamStatusError || t_read != t_size)
+    {
+        TQMemoryDeallocate(t_bytes);
+        SetResult("error reading file");
+        return false;
+    }
+    r_bytes = t_bytes;
+    r_count = uindex_t(t_size);
+    return true;
+}
+
+// The byte-order mark at the start of the bytes: its length and the string
+// encoding it announces (native text when there is none).
+TQStringEncoding DetectByteOrderMark(const uint8_t *bytes, uindex_t count, uindex_t &r_mark_length)
+{
+    uint32_t t_index = 1;
+    r_mark_length = 0;
+    if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+    {
+        bool t_utf32 = count >= 4 && bytes[2] == 0 && bytes[3] == 0;
+        t_index = t_utf32 ? 7 : 4;
+        r_mark_length = t_utf32 ? 4 : 2;
+    }
+    else if (count >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0xFE && bytes[3] == 0xFF)
+    {
+        t_index = 8;
+        r_mark_length = 4;
+    }
+    else if (count >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF)
+    {
+        t_index = 5;
+        r_mark_length = 2;
+    }
+    else if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+    {
+        t_index = 2;
+        r_mark_length = 3;
+    }
+    return TQTextEncodingToStringEncoding(t_index);
+}
+
+// Writes the bytes over the file; false with the message in the result (or,
+// for a path that cannot be resolved, none). The caller checks the disk.
+bool SaveBytes(TQStringRef path, const uint8_t *bytes, uindex_t count)
+{
+    Held<TQStringObj> t_native;
+    if (!ResolveNative(path, t_native.Ref()))
+        return false;
+    OpenHandle t_handle(g_system_interface->openFileMapped(t_native.Get(), kTQSystemOpenModeWrite, false));
+    if (t_handle.Get() == nullptr)
+    {
+        SetResult("can't open file");
+        return false;
+    }
+    if (count != 0 && TQFileHandleWrite(bytes, 1, count, t_handle.Get()) != kTQStreamStatusSuccess)
+    {
+        SetResult("error writing file");
+        return false;
+    }
+    return true;
+}
+
+bool IsUrlSafe(uint8_t byte)
+{
+    return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+           byte == '*' || byte == '-' || byte == '.' || byte == '_';
+}
+
+int HexValue(uint8_t byte)
+{
+    if (byte >= '0' && byte <= '9')
+        return byte - '0';
+    if (byte >= 'A' && byte <= 'F')
+        return byte - 'A' + 10;
+    if (byte >= 'a' && byte <= 'f')
+        return byte - 'a' + 10;
+    return 0;
+}
+
+// The text's bytes: native ("?" for what has no native form) or UTF-8.
+bool TextBytes(TQStringRef text, bool utf8, uint8_t *&r_bytes, uindex_t &r_count)
+{
+    if (utf8)
+    {
+        char *t_utf8;
+        if (!TQStringConvertToUTF8(text, t_utf8, r_count))
+            return false;
+        r_bytes = reinterpret_cast<uint8_t *>(t_utf8);
+        return true;
+    }
+    char_t *t_native;
+    if (!TQStringConvertToNative(text, t_native, r_count))
+        return false;
+    r_bytes = t_native;
+    return true;
+}
+
+}  // namespace
+
+// ---- Paths ----
+
+bool TQSystemPathToNative(TQStringRef path, TQStringRef &r_native)
+{
+    return g_system_interface != nullptr && g_system_interface->pathToNative(path, r_native);
+}
+
+bool TQSystemPathFromNative(TQStringRef native, TQStringRef &r_path)
+{
+    return g_system_interface != nullptr && g_system_interface->pathFromNative(native, r_path);
+}
+
+bool TQSystemResolvePath(TQStringRef path, TQStringRef &r_resolved)
+{
+    if (g_system_interface == nullptr)
+        return false;
+    Held<TQStringObj> t_native, t_resolved, t_script;
+    return g_system_interface->pathToNative(path, t_native.Ref()) &&
+           g_system_interface->resolvePath(t_native.Get(), t_resolved.Ref()) &&
+           g_system_interface->pathFromNative(t_resolved.Get(), t_script.Ref()) &&
+           TQPathResolveDotSegments(t_script.Get(), r_resolved);
+}
+
+bool TQSystemFileOrFolderExists(TQStringRef path, bool is_file)
+{
+    if (TQStringIsEmpty(path))
+        return false;
+    Held<TQStringObj> t_native;
+    if (!ResolveNative(path, t_native.Ref()))
+        return false;
+    return is_file ? g_system_interface->fileExists(t_native.Get()) : g_system_interface->folderExists(t_native.Get());
+}
+
+// ---- Whole files ----
+
+bool TQFileLoadText(TQStringRef path, TQStringRef &r_text)
+{
+    uint8_t *t_bytes;
+    uindex_t t_count;
+    if (!LoadBytes(path, t_bytes, t_count))
+        return false;
+
+    uindex_t t_mark;
+    TQStringEncoding t_encoding = DetectByteOrderMark(t_bytes, t_count, t_mark);
+    Held<TQStringObj> t_decoded;
+    bool t_success = TQStringCreateWithBytes(t_bytes + t_mark, t_count - t_mark, t_encoding, false, t_decoded.Ref());
+    TQMemoryDeallocate(t_bytes);
+    // U+2029 becomes a line feed and U+2028 a vertical tab.
+    if (!t_success || !TQStringNormalizeLineEndings(t_decoded.Get(), 0, 3, r_text))
+    {
+        SetResult("error reading file");
+        return false;
+    }
+    ClearResult();
+    return true;
+}
+
+bool TQFileLoadBinary(TQStringRef path, TQDataRef &r_data)
+{
+    uint8_t *t_bytes;
+    uindex_t t_count;
+    if (!LoadBytes(path, t_bytes, t_count))
+        return false;
+    if (!TQDataCreateWithBytesAndRelease(t_bytes, t_count, r_data))
+    {
+        TQMemoryDeallocate(t_bytes);
+        SetResult("error reading file");
+        return false;
+    }
+    ClearResult();
+    return true;
+}
+
+bool TQFileSaveText(TQStringRef path, TQStringRef text)
+{
+    // Checked like every other whole-file operation: a text write must not be
+    // the way around secure mode.
+    if (!CheckDisk())
+        return false;
+    Held<TQStringObj> t_normalized;
+    char_t *t_native = nullptr;
+    uindex_t t_count = 0;
+    if (!TQStringNormalizeLineEndings(text, 0, 0, t_normalized.Ref()) ||
+        !TQStringConvertToNative(t_normalized.Get(), t_native, t_count))
+    {
+        SetResult("error writing file");
+        return false;
+    }
+    SaveBytes(path, t_native, t_count);
+    TQMemoryDeallocate(t_native);
+    return !ResultHoldsValue();
+}
+
+bool TQFileSaveBinary(TQStringRef path, TQDataRef data)
+{
+    return CheckDisk() && SaveBytes(path, TQDataGetBytePtr(data), TQDataGetLength(data));
+}
+
+// ---- Resource forks ----
+
+// No platform of this system offers desktop services, so resource forks are
+// refused whatever queryInterface answers.
+bool TQSystemLoadResourceFork(TQStringRef, TQDataRef &)
+{
+    SetResult("not supported");
+    return false;
+}
+
+bool TQSystemSaveResourceFork(TQStringRef, TQDataRef)
+{
+    SetResult("not supported");
+    return false;
+}
+
+// ---- Built-in URL transfers ----
+
+void TQSystemFetchUrl(TQObjectHandle *, TQStringRef) {}
+
+void TQSystemUploadUrl(TQObjectHandle *, TQDataRef, TQStringRef) {}
+
+// ---- URL percent encoding ----
+
+bool TQFiltersUrlEncodeText(TQStringRef text, bool utf8, TQStringRef &r_string)
+{
+    uint8_t *t_bytes;
+    uindex_t t_count;
+    if (!TextBytes(text, utf8, t_bytes, t_count))
+        return false;
+
+    // At most six characters per byte ("%0D%0A" for a line feed).
+    char_t *t_out = nullptr;
+    if (uint64_t(t_count) * 6 >= uint64_t(UINT32_MAX) || !TQMemoryAllocate(size_t(t_count) * 6 + 1, t_out))
+    {
+        TQMemoryDeallocate(t_bytes);
+        return false;
+    }
+    static const char kHex[] = "0123456789ABCDEF";
+    uindex_t t_length = 0;
+    for (uindex_t i = 0; i < t_count; i++)
+    {
+        uint8_t t_byte = t_bytes[i];
+        if (IsUrlSafe(t_byte))
+            t_out[t_length++] = t_byte;
+        else if (t_byte == ' ')
+            t_out[t_length++] = '+';
+        else if (t_byte == '\n')
+        {
+            memcpy(t_out + t_length, "%0D%0A", 6);
+            t_length += 6;
+        }
+        else
+        {
+            t_out[t_length++] = '%';
+            t_out[t_length++] = char_t(kHex[t_byte >> 4]);
+            t_out[t_length++] = char_t(kHex[t_byte & 15]);
+        }
+    }
+    TQMemoryDeallocate(t_bytes);
+    bool t_success = TQStringCreateWithNativeChars(t_out, t_length, r_string);
+    TQMemoryDeallocate(t_out);
+    return t_success;
+}
+
+bool TQFiltersUrlDecodeText(TQStringRef text, bool utf8, TQStringRef &r_string)
+{
+    uint8_t *t_bytes;
+    uindex_t t_count;
+    if (!TextBytes(text, false, t_bytes, t_count))
+        return false;
+
+    // Decoding never lengthens the text, so it runs in place.
+    uindex_t t_length = 0;
+    for (uindex_t i = 0; i < t_count;)
+    {
+        uint8_t t_byte = t_bytes[i];
+        if (t_byte == '%')
+        {
+            int t_high = i + 1 < t_count ? HexValue(t_bytes[i + 1]) : 0;
+            int t_low = i + 2 < t_count ? HexValue(t_bytes[i + 2]) : 0;
+            uint8_t t_value = uint8_t(t_high * 16 + t_low);
+            if (t_value != '\r')
+                t_bytes[t_length++] = t_value;
+            i += 3;
+        }
+        else if (t_byte == '+')
+        {
+            t_bytes[t_length++] = ' ';
+            i++;
+        }
+        else if (t_byte == '\r')
+        {
+            t_bytes[t_length++] = '\n';
+            i += i + 1 < t_count && t_bytes[i + 1] == '\n' ? 2 : 1;
+        }
+        else
+        {
+            t_bytes[t_length++] = t_byte;
+            i++;
+        }
+    }
+    bool t_success = utf8 ? TQStringCreateWithBytes(t_bytes, t_length, kTQStringEncodingUTF8, false, r_string)
+                          : TQStringCreateWithNativeChars(t_bytes, t_length, r_string);
+    TQMemoryDeallocate(t_bytes);
+    return t_success;
+}
