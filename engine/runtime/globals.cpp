@@ -5,6 +5,7 @@
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/object-moves.h"
+#include "engine/runtime/date-time.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/regex.h"
 
@@ -524,6 +525,10 @@ void TQEngineInitializeGlobals()
     g_open_file_count = 0;
     g_maximum_wait = 60.0;
     TQRegexCacheReset();
+    TQDateLocaleRelease(g_english_date_locale);
+    g_english_date_locale = nullptr;
+    if (!TQDateLocaleCreateEnglish(g_english_date_locale))
+        g_english_date_locale = nullptr;
 
     FreeCString(g_display_name);
     g_visual_id = 0;
@@ -820,6 +825,9 @@ int32_t TQEngineClose()
     g_printer = nullptr;
     FreeCString(g_sslcertificates);
     FreeCString(g_defaultnetworkinterface);
+
+    TQDateLocaleRelease(g_english_date_locale);
+    g_english_date_locale = nullptr;
 
     ReleaseValue(g_environment);
     ReleaseValue(g_command_name);

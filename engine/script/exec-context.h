@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class TQObjectHandle;
+struct TQDateTime;
 struct TQParameter;
 
 enum TQExecStatus : uint32_t
@@ -77,6 +78,16 @@ public:
     void sendTraceDone();
     void sendUpdateVariable(TQNameRef name, TQValueRef value);
     void sendUpdateVariableList(TQNameRef name, TQProperListRef values);
+
+    // Dates and times (date-time.cpp). Parsing gives a UTC record; formatting takes one.
+    bool evalDate(int32_t form, TQStringRef &r_string);
+    bool evalTime(int32_t form, TQStringRef &r_string);
+    bool evalMonthNames(int32_t form, TQStringRef &r_string);
+    bool evalWeekdayNames(int32_t form, TQStringRef &r_string);
+    bool parseDateTime(TQValueRef value, int32_t from_form, int32_t second_from_form, TQDateTime &r_record);
+    bool formatDateTime(const TQDateTime &record, int32_t to_form, int32_t second_to_form, TQValueRef &r_value);
+    bool convertDateTime(TQValueRef value, int32_t from_form, int32_t second_from_form, int32_t to_form,
+                         int32_t second_to_form, TQValueRef &r_value);
 };
 
 // Empties the global result variable.

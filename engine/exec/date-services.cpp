@@ -1,0 +1,309 @@
+#include "engine/exec/date-services.h"
+
+#include "foundation/string-encoding.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <langinfo.h>
+#include <new>
+
+namespace
+{
+
+bool FillTm(const TQDateTime &record, struct tm &r_tm)
+{
+    int64_t t_year = int64_t(record.year) - 1900;
+    if (t_year < INT32_MIN || t_year > INT32_MAX)
+        return false;
+    memset(&r_tm, 0, sizeof(r_tm));
+    r_tm.tm_year = int(t_year);
+    r_tm.tm_mon = record.month - 1;
+    r_tm.tm_mday = record.day;
+    r_tm.tm_hour = record.hour;
+    r_tm.tm_min = record.minute;
+    r_tm.tm_sec = record.second;
+    return true;
+}
+
+bool FromTm(const struct tm &tm, int32_t zone, TQDateTime &r_record)
+{
+    int64_t t_year = int64_t(tm.tm_year) + 1900;
+    if (t_year > INT32_MAX)
+        return false;
+    r_record.year = int32_t(t_year);
+    r_record.month = tm.tm_mon + 1;
+    r_record.day = tm.tm_mday;
+    r_record.hour = tm.tm_hour;
+    r_record.minute = tm.tm_min;
+    r_record.second = tm.tm_sec;
+    r_record.zone = zone;
+    return true;
+}
+
+bool SameFields(const struct tm &a, const struct tm &b)
+{
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
+           a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+// The C library answers -1 both for failure and for the last second of 1969:
+// the fields of -1 tell the two apart.
+bool IsValidMinusOne(const struct tm &requested, bool local)
+{
+    time_t t_minus_one = -1;
+    struct tm t_tm;
+    if ((local ? localtime_r(&t_minus_one, &t_tm) : gmtime_r(&t_minus_one, &t_tm)) == nullptr)
+        return false;
+    return SameFields(requested, t_tm);
+}
+
+TQDateLocale *s_system_locale = nullptr;
+
+void SetEntry(TQDateLocale &x_locale, uint32_t index, TQStringRef string)
+{
+    TQValueRelease(x_locale.entries[index]);
+    x_locale.entries[index] = string;
+}
+
+void SetEntryFromSys(TQDateLocale &x_locale, uint32_t index, const char *prefix, const char *sys_text)
+{
+    TQStringRef t_string;
+    if (!TQStringCreateWithSysString(sys_text, t_string))
+        return;
+    if (prefix != nullptr)
+    {
+        TQStringRef t_mutable;
+        bool t_made = TQStringMutableCopyAndRelease(t_string, t_mutable);
+        if (!t_made)
+        {
+            TQValueRelease(t_string);
+            return;
+        }
+        if (!TQStringPrependNativeChars(t_mutable, reinterpret_cast<const char_t *>(prefix), uindex_t(strlen(prefix))) ||
+            !TQStringCopyAndRelease(t_mutable, t_string))
+        {
+            TQValueRelease(t_mutable);
+            return;
+        }
+    }
+    SetEntry(x_locale, index, t_string);
+}
+
+void SetEntryFromCString(TQDateLocale &x_locale, uint32_t index, const char *text)
+{
+    TQStringRef t_string;
+    if (TQStringCreateWithCString(text, t_string))
+        SetEntry(x_locale, index, t_string);
+}
+
+}  // namespace
+
+void TQDateTimeFieldsGetLocalNow(TQDateTime &r_record)
+{
+    time_t t_now = time(nullptr);
+    struct tm t_tm;
+    if (localtime_r(&t_now, &t_tm) == nullptr || !FromTm(t_tm, int32_t(t_tm.tm_gmtoff / 60), r_record))
+        r_record = TQDateTime{1970, 1, 1, 0, 0, 0, 0};
+}
+
+bool TQDateTime::localToUniversal()
+{
+    struct tm t_tm;
+    if (!FillTm(*this, t_tm))
+        return false;
+    struct tm t_requested = t_tm;
+    t_tm.tm_isdst = -1;
+    time_t t_time = mktime(&t_tm);
+    if (t_time == time_t(-1) && !IsValidMinusOne(t_requested, true))
+        return false;
+    struct tm t_utc;
+    if (gmtime_r(&t_time, &t_utc) == nullptr)
+        return false;
+    return FromTm(t_utc, 0, *this);
+}
+
+bool TQDateTime::universalToLocal()
+{
+    struct tm t_tm;
+    if (!FillTm(*this, t_tm))
+        return false;
+    struct tm t_requested = t_tm;
+    time_t t_time = timegm(&t_tm);
+    if (t_time == time_t(-1) && !IsValidMinusOne(t_requested, false))
+        return false;
+    struct tm t_local;
+    if (localtime_r(&t_time, &t_local) == nullptr)
+        return false;
+    return FromTm(t_local, int32_t(t_local.tm_gmtoff / 60), *this);
+}
+
+bool TQDateTime::universalToSeconds(double &r_seconds) const
+{
+    struct tm t_tm;
+    if (!FillTm(*this, t_tm))
+        return false;
+    struct tm t_requested = t_tm;
+    time_t t_time = timegm(&t_tm);
+    if (t_time == time_t(-1) && !IsValidMinusOne(t_requested, false))
+        return false;
+    r_seconds = double(t_time);
+    return true;
+}
+
+bool TQDateTimeFieldsFromSeconds(double seconds, TQDateTime &r_record)
+{
+    // Nearest second, halves upwards, for negative values too.
+    double t_rounded = std::floor(seconds + 0.5);
+    // Beyond this the C library's year no longer fits anyway; the bound keeps
+    // the conversion to time_t defined.
+    if (!std::isfinite(t_rounded) || std::fabs(t_rounded) > 1e17)
+        return false;
+    time_t t_time = time_t(t_rounded);
+    struct tm t_tm;
+    if (gmtime_r(&t_time, &t_tm) == nullptr)
+        return false;
+    TQDateTime t_record;
+    if (!FromTm(t_tm, 0, t_record))
+        return false;
+    r_record = t_record;
+    return true;
+}
+
+bool TQDateTimeTwelveHourPatterns(const char *am_pm_format, TQStringRef &r_short, TQStringRef &r_long)
+{
+    if (am_pm_format == nullptr || *am_pm_format == '\0')
+    {
+        r_short = TQValueRetain(kTQEmptyString);
+        r_long = TQValueRetain(kTQEmptyString);
+        return true;
+    }
+
+    TQStringRef t_format;
+    if (!TQStringCreateWithSysString(am_pm_format, t_format))
+        return false;
+    TQStringRef t_long = nullptr;
+    TQStringRef t_short = nullptr;
+    bool t_success = TQStringCreateMutable(0, t_long) && TQStringCreateMutable(0, t_short) &&
+                     TQStringAppendNativeChar(t_short, '!');
+
+    // The C library's unpadded twelve-hour hour and its lower-case marker have
+    // no directives of their own here: they become %I and %p. Only directive
+    // letters change, so literal text keeps its letters. The short form drops
+    // the first ":%S".
+    uindex_t t_length = TQStringGetLength(t_format);
+    bool t_seconds_dropped = false;
+    for (uindex_t i = 0; t_success && i < t_length; i++)
+    {
+        unichar_t t_unit = TQStringGetCharAtIndex(t_format, i);
+        if (t_unit == '%' && i + 1 < t_length)
+        {
+            unichar_t t_letter = TQStringGetCharAtIndex(t_format, ++i);
+            if (t_letter == 'l')
+                t_letter = 'I';
+            else if (t_letter == 'P')
+                t_letter = 'p';
+            unichar_t t_directive[2] = {u'%', t_letter};
+            t_success = TQStringAppendChars(t_long, t_directive, 2) && TQStringAppendChars(t_short, t_directive, 2);
+            continue;
+        }
+        t_success = TQStringAppendChar(t_long, t_unit);
+        if (!t_seconds_dropped && t_unit == ':' && i + 2 < t_length && TQStringGetCharAtIndex(t_format, i + 1) == '%' &&
+            TQStringGetCharAtIndex(t_format, i + 2) == 'S')
+        {
+            t_seconds_dropped = true;
+            t_success = t_success && TQStringAppendChars(t_long, u"%S", 2);
+            i += 2;
+            continue;
+        }
+        t_success = t_success && TQStringAppendChar(t_short, t_unit);
+    }
+    TQValueRelease(t_format);
+
+    TQStringRef t_short_copy = nullptr;
+    TQStringRef t_long_copy = nullptr;
+    t_success = t_success && TQStringCopy(t_short, t_short_copy) && TQStringCopy(t_long, t_long_copy);
+    if (t_short != nullptr)
+        TQValueRelease(t_short);
+    if (t_long != nullptr)
+        TQValueRelease(t_long);
+    if (!t_success)
+    {
+        if (t_short_copy != nullptr)
+            TQValueRelease(t_short_copy);
+        return false;
+    }
+    r_short = t_short_copy;
+    r_long = t_long_copy;
+    return true;
+}
+
+bool TQDateTimeCreateLocaleFromTimeLocale(const char *locale_name, TQDateLocale *&r_locale)
+{
+    const char *t_current = setlocale(LC_TIME, nullptr);
+    char *t_saved = strdup(t_current != nullptr ? t_current : "C");
+    if (t_saved == nullptr)
+        return false;
+    // An environment naming a missing locale leaves the current one in use.
+    if (setlocale(LC_TIME, locale_name) == nullptr && *locale_name != '\0')
+    {
+        free(t_saved);
+        return false;
+    }
+
+    TQDateLocale *t_locale = new (std::nothrow) TQDateLocale;
+    if (t_locale != nullptr)
+    {
+        for (TQStringRef &t_entry : t_locale->entries)
+            t_entry = TQValueRetain(kTQEmptyString);
+
+        static const nl_item kDays[7] = {DAY_1, DAY_2, DAY_3, DAY_4, DAY_5, DAY_6, DAY_7};
+        static const nl_item kAbDays[7] = {ABDAY_1, ABDAY_2, ABDAY_3, ABDAY_4, ABDAY_5, ABDAY_6, ABDAY_7};
+        static const nl_item kMonths[12] = {MON_1, MON_2, MON_3, MON_4, MON_5, MON_6,
+                                            MON_7, MON_8, MON_9, MON_10, MON_11, MON_12};
+        static const nl_item kAbMonths[12] = {ABMON_1, ABMON_2, ABMON_3, ABMON_4, ABMON_5, ABMON_6,
+                                              ABMON_7, ABMON_8, ABMON_9, ABMON_10, ABMON_11, ABMON_12};
+        for (uint32_t i = 0; i < 7; i++)
+        {
+            SetEntryFromSys(*t_locale, kTQDateLocaleWeekdayNames + i, nullptr, nl_langinfo(kDays[i]));
+            SetEntryFromSys(*t_locale, kTQDateLocaleAbbreviatedWeekdayNames + i, nullptr, nl_langinfo(kAbDays[i]));
+        }
+        for (uint32_t i = 0; i < 12; i++)
+        {
+            SetEntryFromSys(*t_locale, kTQDateLocaleMonthNames + i, nullptr, nl_langinfo(kMonths[i]));
+            SetEntryFromSys(*t_locale, kTQDateLocaleAbbreviatedMonthNames + i, nullptr, nl_langinfo(kAbMonths[i]));
+        }
+        SetEntryFromSys(*t_locale, kTQDateLocaleShortDate, "^", nl_langinfo(D_FMT));
+        SetEntryFromCString(*t_locale, kTQDateLocaleAbbreviatedDate, "%a, %b %#d, %#Y");
+        SetEntryFromCString(*t_locale, kTQDateLocaleLongDate, "%A, %B %#d, %#Y");
+        TQStringRef t_short, t_long;
+        if (TQDateTimeTwelveHourPatterns(nl_langinfo(T_FMT_AMPM), t_short, t_long))
+        {
+            SetEntry(*t_locale, kTQDateLocaleShortTime12, t_short);
+            SetEntry(*t_locale, kTQDateLocaleLongTime12, t_long);
+        }
+        SetEntryFromCString(*t_locale, kTQDateLocaleShortTime24, "!%H:%M");
+        SetEntryFromCString(*t_locale, kTQDateLocaleLongTime24, "!%H:%M:%S");
+        SetEntryFromCString(*t_locale, kTQDateLocaleMorning, "AM");
+        SetEntryFromCString(*t_locale, kTQDateLocaleAfternoon, "PM");
+    }
+
+    setlocale(LC_TIME, t_saved);
+    free(t_saved);
+    if (t_locale == nullptr)
+        return false;
+    r_locale = t_locale;
+    return true;
+}
+
+const TQDateLocale *TQDateTimeGetSystemLocale()
+{
+    if (s_system_locale != nullptr)
+        return s_system_locale;
+    TQDateLocale *t_locale;
+    if (TQDateTimeCreateLocaleFromTimeLocale("", t_locale))
+        s_system_locale = t_locale;
+    return s_system_locale;
+}

@@ -1,0 +1,119 @@
+// Dates and times: the date-time record and its normalisation, the locale
+// record of names and patterns, the pattern language shared by formatting and
+// parsing, and the conversions scripts ask for between every date form.
+#pragma once
+
+#include "foundation/string.h"
+#include "foundation/value.h"
+
+#include <cstdint>
+
+class TQExecContext;
+
+// Calendar fields; records read from text hold local time until converted,
+// records handed out for output are turned into local time first.
+struct TQDateTime
+{
+    int32_t year;    // full, e.g. 2024
+    int32_t month;   // 1-12
+    int32_t day;     // 1-31
+    int32_t hour;    // 0-23
+    int32_t minute;
+    int32_t second;
+    int32_t zone;    // minutes east of UTC
+
+    // The C library's conversions, provided by the execution layer's date
+    // services (engine/exec/date-services.cpp). False when the time cannot
+    // be represented.
+    bool localToUniversal();
+    bool universalToLocal();
+    bool universalToSeconds(double &r_seconds) const;
+};
+
+// Entry indices of a date locale.
+constexpr uint32_t kTQDateLocaleWeekdayNames = 0;
+constexpr uint32_t kTQDateLocaleAbbreviatedWeekdayNames = 7;
+constexpr uint32_t kTQDateLocaleMonthNames = 14;
+constexpr uint32_t kTQDateLocaleAbbreviatedMonthNames = 26;
+constexpr uint32_t kTQDateLocaleShortDate = 38;
+constexpr uint32_t kTQDateLocaleAbbreviatedDate = 39;
+constexpr uint32_t kTQDateLocaleLongDate = 40;
+constexpr uint32_t kTQDateLocaleShortTime12 = 41;
+constexpr uint32_t kTQDateLocaleLongTime12 = 42;
+constexpr uint32_t kTQDateLocaleShortTime24 = 43;
+constexpr uint32_t kTQDateLocaleLongTime24 = 44;
+constexpr uint32_t kTQDateLocaleMorning = 45;
+constexpr uint32_t kTQDateLocaleAfternoon = 46;
+constexpr uint32_t kTQDateLocaleEntryCount = 47;
+
+// Names and patterns, every entry a string owned by the record.
+struct TQDateLocale
+{
+    TQStringRef entries[kTQDateLocaleEntryCount];
+};
+
+// Field flags of a parse.
+constexpr uint32_t kTQDateFieldYear = 1;
+constexpr uint32_t kTQDateFieldMonth = 2;
+constexpr uint32_t kTQDateFieldDay = 4;
+constexpr uint32_t kTQDateFieldHour = 8;
+constexpr uint32_t kTQDateFieldMinute = 16;
+constexpr uint32_t kTQDateFieldSecond = 32;
+
+// Form codes; 1000 added asks for the English record, 2000 for the system one.
+enum TQDateForm : int32_t
+{
+    kTQDateFormNone = 0,
+    kTQDateFormShort = 1,
+    kTQDateFormAbbreviated = 2,
+    kTQDateFormLong = 3,
+    kTQDateFormInternet = 4,
+    kTQDateFormSeconds = 5,
+    kTQDateFormDateItems = 6,
+    kTQDateFormTime = 7,
+    kTQDateFormShortTime = 8,
+    kTQDateFormAbbreviatedTime = 9,
+    kTQDateFormLongTime = 10,
+    kTQDateFormDate = 11,
+    kTQDateFormShortDate = 12,
+    kTQDateFormAbbreviatedDate = 13,
+    kTQDateFormLongDate = 14,
+    kTQDateFormInternetDate = 15,
+    kTQDateFormEnglish = 1000,
+    kTQDateFormSystem = 2000,
+};
+
+extern const char *const kTQDateInternetPattern;
+extern const char *const kTQDateItemsPattern;
+
+// The English record: built at engine start-up, released at close.
+extern TQDateLocale *g_english_date_locale;
+
+bool TQDateLocaleCreateEnglish(TQDateLocale *&r_locale);
+// Releases every entry and the record; null does nothing.
+void TQDateLocaleRelease(TQDateLocale *locale);
+
+// Carries out-of-range fields into the next larger ones; the zone is kept.
+// A year carried beyond the 32-bit range stays at its limit.
+void TQDateTimeNormalize(TQDateTime &x_record);
+// 0 is Sunday.
+int32_t TQDateTimeWeekday(int32_t year, int32_t month, int32_t day);
+bool TQDateTimeIsLeapYear(int64_t year);
+int32_t TQDateTimeMonthLength(int64_t year, int32_t month);
+
+// False only when the output cannot be made.
+bool TQDateTimeFormat(const TQDateLocale *locale, TQStringRef pattern, const TQDateTime &record, TQStringRef &r_string);
+// Reads text from x_position against the pattern. On success the fields read
+// (and the zone) go into x_record, x_position moves past what was consumed and
+// the fields' flags are added to x_fields; on failure nothing changes.
+bool TQDateTimeParse(const TQDateLocale *locale, int32_t century_cutoff, bool lenient, TQStringRef pattern,
+                     TQStringRef text, uindex_t &x_position, TQDateTime &x_record, uint32_t &x_fields);
+// Tries the time patterns (the English ones first for another locale).
+bool TQDateTimeParseTime(TQExecContext &ctxt, const TQDateLocale *locale, TQStringRef text, uindex_t &x_position,
+                         TQDateTime &x_record, uint32_t &x_fields);
+// The locale and pattern (not retained) of a form; true for a time form.
+bool TQDateFormatSelect(TQExecContext &ctxt, int32_t form, const TQDateLocale *&r_locale, TQStringRef &r_pattern);
+// The date pattern of a form as scripts see it, without its marker.
+bool TQDateFormatString(int32_t form, TQStringRef &r_string);
+
+// The context's date operations are members of TQExecContext (exec-context.h).
