@@ -698,8 +698,35 @@ bool TQPosixSystemInterface::shell(TQStringRef, TQDataRef &, int32_t &)
     return false;
 }
 
-uindex_t TQPosixSystemInterface::convertText(const void *, uindex_t, void *, uindex_t, uint32_t, uint32_t)
+uindex_t TQPosixSystemInterface::convertText(const void *source, uindex_t source_length, void *destination,
+                                             uindex_t destination_size, uint32_t from_charset, uint32_t to_charset)
 {
+    // Every 8-bit charset is treated alike here: a byte is the code unit of
+    // the same value, and back again the low byte of each unit.
+    constexpr uint32_t kCharsetUTF16 = 17;
+    if (to_charset == kCharsetUTF16)
+    {
+        if (destination_size == 0)
+            return source_length * 2;
+        uindex_t t_count = source_length < destination_size / 2 ? source_length : destination_size / 2;
+        const uint8_t *t_bytes = static_cast<const uint8_t *>(source);
+        unichar_t *t_units = static_cast<unichar_t *>(destination);
+        for (uindex_t i = 0; i < t_count; i++)
+            t_units[i] = t_bytes[i];
+        return t_count * 2;
+    }
+    if (from_charset == kCharsetUTF16)
+    {
+        uindex_t t_units = source_length / 2;
+        if (destination_size == 0)
+            return t_units;
+        uindex_t t_count = t_units < destination_size ? t_units : destination_size;
+        const unichar_t *t_source = static_cast<const unichar_t *>(source);
+        uint8_t *t_bytes = static_cast<uint8_t *>(destination);
+        for (uindex_t i = 0; i < t_count; i++)
+            t_bytes[i] = uint8_t(t_source[i]);
+        return t_count;
+    }
     return 0;
 }
 

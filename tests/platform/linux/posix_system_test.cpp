@@ -366,8 +366,26 @@ TEST_F(PosixSystemTest, NotYetAvailableOperationsFail)
     EXPECT_EQ(m_system.openDevice(S("/dev/ttyS0"), 2), nullptr);
     TQListRef t_list = nullptr;
     EXPECT_FALSE(m_system.getDNSServers(t_list));
-    char t_out[16];
-    EXPECT_EQ(m_system.convertText("ab", 2, t_out, sizeof(t_out), 0, 17), 0u);
+}
+
+TEST_F(PosixSystemTest, ConvertTextWidensAndNarrowsBytes)
+{
+    const uint8_t kBytes[] = {0x41, 0xE9, 0xFF};
+    uint16_t t_units[4] = {};
+    // Measuring, then a destination with room for two units only.
+    EXPECT_EQ(m_system.convertText(kBytes, 3, nullptr, 0, 3, 17), 6u);
+    EXPECT_EQ(m_system.convertText(kBytes, 3, t_units, 4, 3, 17), 4u);
+    EXPECT_EQ(t_units[0], 0x41);
+    EXPECT_EQ(t_units[1], 0xE9);
+    EXPECT_EQ(t_units[2], 0);
+
+    const uint16_t kUnits[] = {0x41, 0x20AC, 0xE9};
+    uint8_t t_bytes[4] = {};
+    EXPECT_EQ(m_system.convertText(kUnits, 6, nullptr, 0, 17, 3), 3u);
+    EXPECT_EQ(m_system.convertText(kUnits, 6, t_bytes, 2, 17, 3), 2u);
+    EXPECT_EQ(t_bytes[0], 0x41);
+    EXPECT_EQ(t_bytes[1], 0xAC);
+    EXPECT_EQ(m_system.convertText(kBytes, 3, t_bytes, 4, 3, 5), 0u);
 }
 
 TEST_F(PosixSystemTest, ConvertTextEncodingForwards)
