@@ -7,6 +7,10 @@
 #include "engine/runtime/object-moves.h"
 #include "engine/runtime/date-time.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/socket-poll.h"
+#include "engine/runtime/sockets.h"
+#include "engine/runtime/ssl.h"
+#include "graphics/paint.h"
 #include "engine/runtime/regex.h"
 
 #include "engine/extensions/extension-support.h"
@@ -525,6 +529,7 @@ void TQEngineInitializeGlobals()
     g_open_file_count = 0;
     g_maximum_wait = 60.0;
     TQRegexCacheReset();
+    TQSocketPollReset();
     TQDateLocaleRelease(g_english_date_locale);
     g_english_date_locale = nullptr;
     if (!TQDateLocaleCreateEnglish(g_english_date_locale))
@@ -705,6 +710,9 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
         return false;
 
     TQEngineInitializeTables();
+    if (!TQGraphicsInitialize())
+        return false;
+    TQSSLReset();
 
     TQVariable *t_msg;
     TQVariable *t_each;
@@ -785,6 +793,7 @@ int32_t TQEngineClose()
     TQAudioClipStopPlaying();
 
     TQFileTablesFinalize();
+    TQSocketTableCloseAll();
 
     if (g_dispatch != nullptr)
         g_dispatch->destroy();
@@ -806,6 +815,7 @@ int32_t TQEngineClose()
     g_trace_return = nullptr;
     TQWatchedVariablesClear();
     TQMovesClear();
+    TQSSLFinalize();
     TQVisualEffectsClear();
     TQRegexCacheReset();
     TQEngineRemoveMarkedScripts();
@@ -845,6 +855,7 @@ int32_t TQEngineClose()
     ReleaseHandle(g_chosen_default_stack);
 
     TQEventQueueFinalize();
+    TQGraphicsFinalize();
     TQPredefinedNamesRelease();
 
     FreeCString(g_system_charset);

@@ -9,6 +9,7 @@
 #include "engine/objects/object-handle.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/sockets.h"
 #include "engine/runtime/notify.h"
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/object-moves.h"  // object moves: stepped by the wait
@@ -375,8 +376,12 @@ bool TQUIDriver::dispatchPendingMessages(double &x_now, double &x_wake_time, boo
     TQMovesStepUnlessLocked(x_now, x_wake_time);
     // ---- end of object moves ----
 
-    // The time-outs of open files, processes and sockets lower the wake time
-    // here once they exist; none can be in progress yet.
+    // Socket time-outs fire here, and the next one lowers the wake time. A
+    // deadline already passed belongs to a blocking read or write, which
+    // notices it itself once this wait returns.
+    double t_socket_wake = TQSocketTableSweep(x_now);
+    if (t_socket_wake > x_now && t_socket_wake < x_wake_time)
+        x_wake_time = t_socket_wake;
 
     if (m_pending_count > 0)
     {
@@ -438,10 +443,8 @@ bool TQUIDriver::wait(double duration, bool dispatch, bool any_event)
 
         bool t_arrived = false;
         if (t_wake_time > t_now)
-        {
             t_arrived = TQEngineClockWaitForEvent(t_handled ? 0.0 : t_wake_time - t_now);
-            t_now = TQEngineClockNow();
-        }
+        t_now = TQEngineClockNow();
 
         if (t_now >= t_deadline)
             break;

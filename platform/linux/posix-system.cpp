@@ -146,6 +146,9 @@ bool TQPosixSystemInterface::initialize()
     t_action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
     sigemptyset(&t_action.sa_mask);
     sigaction(SIGALRM, &t_action, nullptr);
+    // A peer that goes away must fail the write, not end the engine: TLS
+    // writes cannot ask for MSG_NOSIGNAL.
+    signal(SIGPIPE, SIG_IGN);
 
     if (!isInteractiveConsole(0))
     {

@@ -1,0 +1,235 @@
+// Host names and socket addresses over the platform's resolver, which runs
+// every lookup on a thread of its own and answers on the main thread.
+
+#include "engine/runtime/host-names.h"
+
+#include "engine/objects/object-handle.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/sockets.h"
+#include "engine/runtime/ui-driver.h"
+#include "foundation/list.h"
+#include "foundation/memory.h"
+#include "foundation/string-encoding.h"
+#include "foundation/string.h"
+#include "platform/linux/name-resolution.h"
+
+#include <cstring>
+#include <netinet/in.h>
+#include <new>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace
+{
+
+// The host part of a socket name: the text before the first colon that comes
+// before any vertical bar.
+bool HostPart(TQStringRef text, TQStringRef &r_host)
+{
+    uindex_t t_length = TQStringGetLength(text);
+    uindex_t t_bar;
+    if (!TQStringFirstIndexOfChar(text, '|', 0, kTQStringCompareExact, t_bar))
+        t_bar = t_length;
+    uindex_t t_colon;
+    if (!TQStringFirstIndexOfCharInRange(text, ':', TQRange{0, t_bar}, kTQStringCompareExact, t_colon))
+        t_colon = t_bar;
+    return TQStringCopySubstring(text, TQRange{0, t_colon}, r_host);
+}
+
+struct AddressCollector
+{
+    TQObjectHandle *object;
+    TQStringRef host;
+    TQNameRef message;
+    TQListRef list;
+};
+
+void FreeCollector(AddressCollector *collector)
+{
+    if (collector->object != nullptr)
+        collector->object->release();
+    if (collector->host != nullptr)
+        TQValueRelease(collector->host);
+    if (collector->message != nullptr)
+        TQValueRelease(collector->message);
+    if (collector->list != nullptr)
+        TQValueRelease(collector->list);
+    delete collector;
+}
+
+void AppendAddress(TQListRef list, const struct sockaddr *address, socklen_t length)
+{
+    TQStringRef t_text = nullptr;
+    // An address without a text form is left out.
+    if (TQAddressToString(address, length, false, t_text))
+    {
+        TQListAppend(list, t_text);
+        TQValueRelease(t_text);
+    }
+}
+
+bool CollectWaiting(void *context, bool success, bool, const struct sockaddr *address, socklen_t length)
+{
+    if (success && address != nullptr)
+        AppendAddress(static_cast<TQListRef>(context), address, length);
+    return true;
+}
+
+bool CollectInBackground(void *context, bool success, bool last, const struct sockaddr *address,
+                         socklen_t length)
+{
+    AddressCollector *t_collector = static_cast<AddressCollector *>(context);
+    if (success && address != nullptr)
+        AppendAddress(t_collector->list, address, length);
+    if (!last)
+        return true;
+    if (t_collector->object != nullptr && t_collector->object->isValid())
+    {
+        TQStringRef t_lines = nullptr;
+        if (TQListCopyAsString(t_collector->list, t_lines))
+        {
+            TQSocketPost(t_collector->object, t_collector->message, t_collector->host, t_lines);
+            TQValueRelease(t_lines);
+        }
+    }
+    FreeCollector(t_collector);
+    return false;
+}
+
+bool EndAddress(TQSocket *socket, bool peer, TQStringRef &r_address)
+{
+    struct sockaddr_storage t_address;
+    socklen_t t_length = sizeof(t_address);
+    int t_result = -1;
+    if (socket != nullptr && socket->descriptor != 0)
+        t_result = peer ? getpeername(socket->descriptor, reinterpret_cast<struct sockaddr *>(&t_address), &t_length)
+                        : getsockname(socket->descriptor, reinterpret_cast<struct sockaddr *>(&t_address), &t_length);
+    if (t_result != 0)
+        return false;
+    return TQAddressToString(reinterpret_cast<struct sockaddr *>(&t_address), t_length, false, r_address);
+}
+
+}  // namespace
+
+bool TQSocketGetHostName(TQStringRef &r_name)
+{
+    char t_name[65];
+    memset(t_name, 0, sizeof(t_name));
+    if (gethostname(t_name, 64) != 0)
+        return false;
+    return TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_name), uindex_t(strlen(t_name)), r_name);
+}
+
+bool TQSocketGetLocalAddress(TQSocket *socket, TQStringRef &r_address)
+{
+    return EndAddress(socket, false, r_address);
+}
+
+bool TQSocketGetPeerAddress(TQSocket *socket, TQStringRef &r_address)
+{
+    if (EndAddress(socket, true, r_address))
+        return true;
+    r_address = TQValueRetain(kTQEmptyString);
+    return false;
+}
+
+bool TQSocketAddressText(TQStringRef text, TQStringRef &r_address)
+{
+    struct sockaddr_in t_address;
+    if (!TQParseSocketAddress(text, t_address))
+        return false;
+    return TQAddressToString(reinterpret_cast<struct sockaddr *>(&t_address), sizeof(t_address), false, r_address);
+}
+
+bool TQSocketHostAddressToName(TQStringRef text, TQStringRef &r_name)
+{
+    TQStringRef t_host = nullptr;
+    if (!HostPart(text, t_host))
+        return false;
+    struct sockaddr_in t_address;
+    TQStringRef t_name = nullptr;
+    bool t_found = TQResolveHostPort(t_host, 0, t_address) &&
+                   TQAddressToString(reinterpret_cast<struct sockaddr *>(&t_address), sizeof(t_address), true, t_name);
+    TQValueRelease(t_host);
+    if (!t_found)
+    {
+        TQSocketPutResult("invalid host address");
+        r_name = TQValueRetain(kTQEmptyString);
+        return true;
+    }
+    TQSocketClearResult();
+    r_name = t_name;
+    return true;
+}
+
+bool TQSocketHostNameToAddress(TQStringRef text, TQObjectHandle *object, TQNameRef message, TQStringRef &r_addresses)
+{
+    TQStringRef t_host = nullptr;
+    if (!HostPart(text, t_host))
+        return false;
+    char *t_host_text = nullptr;
+    TQListRef t_list = nullptr;
+    if (!TQStringConvertToCString(t_host, t_host_text) || !TQListCreateMutableWithDelimiterChar('\n', t_list))
+    {
+        TQMemoryDeallocate(t_host_text);
+        TQValueRelease(t_host);
+        return false;
+    }
+
+    bool t_started;
+    if (message == nullptr || TQNameIsEmpty(message))
+    {
+        t_started = TQResolveHostName(t_host_text, nullptr, SOCK_STREAM, true, CollectWaiting, t_list);
+        if (t_started)
+        {
+            TQSocketClearResult();
+            t_started = TQListCopyAsString(t_list, r_addresses);
+        }
+        TQValueRelease(t_list);
+        TQValueRelease(t_host);
+    }
+    else
+    {
+        AddressCollector *t_collector = new (std::nothrow) AddressCollector{nullptr, t_host, nullptr, t_list};
+        if (t_collector == nullptr)
+        {
+            TQValueRelease(t_list);
+            TQValueRelease(t_host);
+            t_started = false;
+        }
+        else
+        {
+            t_collector->object = object != nullptr ? object->retain() : nullptr;
+            t_collector->message = static_cast<TQNameRef>(TQValueRetain(message));
+            t_started = TQListCopyAsString(t_list, r_addresses);
+            if (t_started)
+            {
+                t_started = TQResolveHostName(t_host_text, nullptr, SOCK_STREAM, false, CollectInBackground, t_collector);
+                if (!t_started)
+                {
+                    TQValueRelease(r_addresses);
+                    r_addresses = nullptr;
+                }
+            }
+            if (!t_started)
+                FreeCollector(t_collector);
+            else
+                TQSocketClearResult();
+        }
+    }
+    TQMemoryDeallocate(t_host_text);
+    if (!t_started)
+        TQSocketPutResult("invalid host address");
+    return t_started;
+}
+
+bool TQSocketDNSServers(TQStringRef &r_servers)
+{
+    r_servers = TQValueRetain(kTQEmptyString);
+    return true;
+}
+
+bool TQSocketNetworkAvailable()
+{
+    return true;
+}
