@@ -347,6 +347,26 @@ void TQSocketWrite(TQStringRef text, TQSocket *socket, TQObjectHandle *calling_o
     TQSocketWakePoll();
 }
 
+bool TQSocket::needsHandshakeStart() const
+{
+    return secure && connected && (ssl.flags & kTQSSLClientHandshakePending) != 0 && ssl.session == nullptr;
+}
+
+bool TQSocket::runClientHandshake()
+{
+    char *t_host = hostSource();
+    bool t_done = TQSSLConnectHandshake(ssl, descriptor, verify, t_host);
+    if (t_done && (ssl.flags & kTQSSLServerHandshakePending) != 0)
+    {
+        if (!TQSSLAcceptHandshake(ssl, descriptor, verify, t_host) && errno == EPIPE)
+            t_done = false;
+    }
+    delete[] t_host;
+    if (!t_done)
+        SetWriteError(this, EPIPE);
+    return t_done;
+}
+
 void TQSocket::writePending()
 {
     if (descriptor == 0)
@@ -375,6 +395,10 @@ void TQSocket::writePending()
     int t_last_error = 0;
     const uint16_t t_handshakes =
         kTQSSLClientHandshakePending | kTQSSLReadRetry | kTQSSLServerHandshakePending;
+    // A secure client that only reads must still speak first: the server
+    // waits for its hello, so nothing would ever become readable.
+    if (write_requests == nullptr && needsHandshakeStart() && !runClientHandshake())
+        t_last_error = EPIPE;
     while (write_requests != nullptr && descriptor != 0)
     {
         TQSocketWriteRequest *t_request = write_requests;
@@ -399,22 +423,8 @@ void TQSocket::writePending()
             ssl.flags &= uint16_t(~kTQSSLWriteRetry);
             if ((ssl.flags & t_handshakes) != 0)
             {
-                if ((ssl.flags & kTQSSLClientHandshakePending) != 0)
-                {
-                    char *t_host = hostSource();
-                    bool t_done = TQSSLConnectHandshake(ssl, descriptor, verify, t_host);
-                    if (t_done && (ssl.flags & kTQSSLServerHandshakePending) != 0)
-                    {
-                        if (!TQSSLAcceptHandshake(ssl, descriptor, verify, t_host) && errno == EPIPE)
-                            t_done = false;
-                    }
-                    delete[] t_host;
-                    if (!t_done)
-                    {
-                        t_last_error = EPIPE;
-                        SetWriteError(this, EPIPE);
-                    }
-                }
+                if ((ssl.flags & kTQSSLClientHandshakePending) != 0 && !runClientHandshake())
+                    t_last_error = EPIPE;
                 break;
             }
             t_written = TQSSLSocketWrite(ssl, t_request->data + t_request->written,

@@ -68,7 +68,7 @@ uint32_t BuildWatches(TQSocketPollWatch *watches, uint32_t capacity)
         if (t_socket->connected)
         {
             t_watch.read = !t_socket->closing || t_socket->accepting;
-            t_watch.write = t_socket->write_requests != nullptr;
+            t_watch.write = t_socket->write_requests != nullptr || t_socket->needsHandshakeStart();
         }
         else
         {

@@ -117,6 +117,11 @@ public:
     bool connect(const struct sockaddr_in &address);
     void readAvailable();
     void writePending();
+    // A secure client whose handshake has not begun: it is started as soon
+    // as the socket is writable, whatever is queued.
+    bool needsHandshakeStart() const;
+    // False (with the write error set) when the client handshake failed.
+    bool runClientHandshake();
     void deliverReads();
     bool headReadComplete();
     void disconnect();

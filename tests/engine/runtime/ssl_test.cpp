@@ -651,7 +651,8 @@ TEST_F(SSLCATest, MissingPathStopsWithItsName)
 class EchoServer
 {
 public:
-    EchoServer(const std::string &certificate)
+    // With a greeting the server speaks first, as soon as the handshake is done.
+    EchoServer(const std::string &certificate, const char *greeting = nullptr) : m_greeting(greeting)
     {
         m_context = SSL_CTX_new(TLS_server_method());
         EXPECT_EQ(SSL_CTX_use_certificate_chain_file(m_context, (certificate + ".pem").c_str()), 1);
@@ -688,7 +689,8 @@ private:
             return;
         SSL *t_session = SSL_new(m_context);
         SSL_set_fd(t_session, t_connection);
-        if (SSL_accept(t_session) == 1)
+        if (SSL_accept(t_session) == 1 &&
+            (m_greeting == nullptr || SSL_write(t_session, m_greeting, int(strlen(m_greeting))) > 0))
         {
             char t_buffer[4096];
             int t_count;
@@ -702,6 +704,7 @@ private:
         close(t_connection);
     }
 
+    const char *m_greeting;
     SSL_CTX *m_context = nullptr;
     int m_listener = -1;
     uint16_t m_port = 0;
@@ -983,9 +986,9 @@ protected:
     }
 
     // A verifying secure client of a one-connection echo server.
-    TQSocket *OpenSecure(const std::string &certificate, const char *end_host)
+    TQSocket *OpenSecure(const std::string &certificate, const char *end_host, const char *greeting = nullptr)
     {
-        m_server = std::make_unique<EchoServer>(certificate);
+        m_server = std::make_unique<EchoServer>(certificate, greeting);
         TQSocket *t_socket =
             TQSocketOpen(Name("127.0.0.1:" + std::to_string(m_server->port())), nullptr, false, handles[1],
                          TQNAME("connected"), true, true, TQNAME(end_host));
@@ -1029,6 +1032,23 @@ TEST_F(SSLSocketTest, SecureEchoWithMessages)
     EXPECT_EQ(t_line->parameters[1], "over TLS\n");
     EXPECT_TRUE(HasMessage("connected"));
     EXPECT_TRUE(HasMessage("written"));
+    EXPECT_FALSE(HasMessage("socketError"));
+}
+
+TEST_F(SSLSocketTest, ClientThatOnlyReadsStillStartsTheHandshake)
+{
+    Workspace &t_space = Workspace::Get();
+    std::string t_certificate = t_space.Server("server", "/CN=localhost", "DNS:localhost,IP:127.0.0.1");
+    SetCertificates(t_space.CA().c_str());
+    TQSocket *t_socket = OpenSecure(t_certificate, "localhost", "220 ready\n");
+    ASSERT_NE(t_socket, nullptr);
+
+    TQSocketRead(t_socket, context, 0, "\n", TQNAME("gotGreeting"));
+    ASSERT_TRUE(AwaitMessage("gotGreeting")) << Log();
+    const Sent *t_line = Find("gotGreeting");
+    ASSERT_EQ(t_line->parameters.size(), 2u);
+    EXPECT_EQ(t_line->parameters[1], "220 ready\n");
+    EXPECT_FALSE(HasMessage("socketTimeout"));
     EXPECT_FALSE(HasMessage("socketError"));
 }
 
