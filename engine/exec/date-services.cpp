@@ -60,6 +60,20 @@ bool IsValidMinusOne(const struct tm &requested, bool local)
     return SameFields(requested, t_tm);
 }
 
+// The record's fields read as universal time.
+bool UniversalTime(const TQDateTime &record, time_t &r_time)
+{
+    struct tm t_tm;
+    if (!FillTm(record, t_tm))
+        return false;
+    struct tm t_requested = t_tm;
+    time_t t_time = timegm(&t_tm);
+    if (t_time == time_t(-1) && !IsValidMinusOne(t_requested, false))
+        return false;
+    r_time = t_time;
+    return true;
+}
+
 TQDateLocale *s_system_locale = nullptr;
 
 void SetEntry(TQDateLocale &x_locale, uint32_t index, TQStringRef string)
@@ -127,12 +141,8 @@ bool TQDateTime::localToUniversal()
 
 bool TQDateTime::universalToLocal()
 {
-    struct tm t_tm;
-    if (!FillTm(*this, t_tm))
-        return false;
-    struct tm t_requested = t_tm;
-    time_t t_time = timegm(&t_tm);
-    if (t_time == time_t(-1) && !IsValidMinusOne(t_requested, false))
+    time_t t_time;
+    if (!UniversalTime(*this, t_time))
         return false;
     struct tm t_local;
     if (localtime_r(&t_time, &t_local) == nullptr)
@@ -142,12 +152,8 @@ bool TQDateTime::universalToLocal()
 
 bool TQDateTime::universalToSeconds(double &r_seconds) const
 {
-    struct tm t_tm;
-    if (!FillTm(*this, t_tm))
-        return false;
-    struct tm t_requested = t_tm;
-    time_t t_time = timegm(&t_tm);
-    if (t_time == time_t(-1) && !IsValidMinusOne(t_requested, false))
+    time_t t_time;
+    if (!UniversalTime(*this, t_time))
         return false;
     r_seconds = double(t_time);
     return true;

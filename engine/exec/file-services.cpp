@@ -1,5 +1,6 @@
 #include "engine/exec/file-services.h"
 
+#include "engine/exec/text-utilities.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/local-urls.h"
 #include "engine/runtime/secure-mode.h"
@@ -15,21 +16,6 @@
 
 namespace
 {
-
-template <typename T>
-class Held
-{
-public:
-    Held() = default;
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held() { TQValueRelease(m_value); }
-    T *&Ref() { return m_value; }
-    T *Get() const { return m_value; }
-
-private:
-    T *m_value = nullptr;
-};
 
 // Closes the handle on every way out.
 class OpenHandle
@@ -81,20 +67,25 @@ bool CheckDisk()
 
 bool ResolveNative(TQStringRef path, TQStringRef &r_native)
 {
-    Held<TQStringObj> t_resolved;
+    TQValueHolder<TQStringObj> t_resolved;
     return TQSystemResolvePath(path, t_resolved.Ref()) && TQSystemPathToNative(t_resolved.Get(), r_native);
 }
 
 // Reads the whole file after the disk check. On failure the result holds the
-// message (unless the path itself could not be resolved) and nothing is
-// handed out. r_bytes is a TQMemory block.
+// message and nothing is handed out. r_bytes is a TQMemory block.
 bool LoadBytes(TQStringRef path, uint8_t *&r_bytes, uindex_t &r_count)
 {
     if (!CheckDisk())
         return false;
-    Held<TQStringObj> t_native;
+    TQValueHolder<TQStringObj> t_native;
+    // A path that cannot be resolved names no file that can be opened. Left
+    // unworded, a failed load would read as an empty file (and a failed save,
+    // below, as success).
     if (!ResolveNative(path, t_native.Ref()))
+    {
+        SetResult("can't open file");
         return false;
+    }
     OpenHandle t_handle(g_system_interface->openFileMapped(t_native.Get(), kTQSystemOpenModeRead, false));
     if (t_handle.Get() == nullptr)
     {
@@ -155,13 +146,16 @@ TQStringEncoding DetectByteOrderMark(const uint8_t *bytes, uindex_t count, uinde
     return TQTextEncodingToStringEncoding(t_index);
 }
 
-// Writes the bytes over the file; false with the message in the result (or,
-// for a path that cannot be resolved, none). The caller checks the disk.
+// Writes the bytes over the file; false with the message in the result. The
+// caller checks the disk.
 bool SaveBytes(TQStringRef path, const uint8_t *bytes, uindex_t count)
 {
-    Held<TQStringObj> t_native;
+    TQValueHolder<TQStringObj> t_native;
     if (!ResolveNative(path, t_native.Ref()))
+    {
+        SetResult("can't open file");
         return false;
+    }
     OpenHandle t_handle(g_system_interface->openFileMapped(t_native.Get(), kTQSystemOpenModeWrite, false));
     if (t_handle.Get() == nullptr)
     {
@@ -229,7 +223,7 @@ bool TQSystemResolvePath(TQStringRef path, TQStringRef &r_resolved)
 {
     if (g_system_interface == nullptr)
         return false;
-    Held<TQStringObj> t_native, t_resolved, t_script;
+    TQValueHolder<TQStringObj> t_native, t_resolved, t_script;
     return g_system_interface->pathToNative(path, t_native.Ref()) &&
            g_system_interface->resolvePath(t_native.Get(), t_resolved.Ref()) &&
            g_system_interface->pathFromNative(t_resolved.Get(), t_script.Ref()) &&
@@ -240,7 +234,7 @@ bool TQSystemFileOrFolderExists(TQStringRef path, bool is_file)
 {
     if (TQStringIsEmpty(path))
         return false;
-    Held<TQStringObj> t_native;
+    TQValueHolder<TQStringObj> t_native;
     if (!ResolveNative(path, t_native.Ref()))
         return false;
     return is_file ? g_system_interface->fileExists(t_native.Get()) : g_system_interface->folderExists(t_native.Get());
@@ -257,7 +251,7 @@ bool TQFileLoadText(TQStringRef path, TQStringRef &r_text)
 
     uindex_t t_mark;
     TQStringEncoding t_encoding = DetectByteOrderMark(t_bytes, t_count, t_mark);
-    Held<TQStringObj> t_decoded;
+    TQValueHolder<TQStringObj> t_decoded;
     bool t_success = TQStringCreateWithBytes(t_bytes + t_mark, t_count - t_mark, t_encoding, false, t_decoded.Ref());
     TQMemoryDeallocate(t_bytes);
     // U+2029 becomes a line feed and U+2028 a vertical tab.
@@ -292,7 +286,7 @@ bool TQFileSaveText(TQStringRef path, TQStringRef text)
     // the way around secure mode.
     if (!CheckDisk())
         return false;
-    Held<TQStringObj> t_normalized;
+    TQValueHolder<TQStringObj> t_normalized;
     char_t *t_native = nullptr;
     uindex_t t_count = 0;
     if (!TQStringNormalizeLineEndings(text, 0, 0, t_normalized.Ref()) ||

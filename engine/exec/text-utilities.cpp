@@ -6,14 +6,10 @@
 #include "foundation/name.h"
 #include "foundation/properlist.h"
 #include "foundation/string.h"
+#include "foundation/unicode.h"
 
 namespace
 {
-
-bool IsContinuation(uint8_t byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
 
 // The key as a positive decimal index; false for anything else, a leading
 // zero included. Ten digits at most keeps the value in 64 bits.
@@ -39,123 +35,20 @@ bool KeyAsIndex(TQNameRef key, int64_t &r_index)
 
 uindex_t TQUTF8DecodeToUTF16(const uint8_t *bytes, uindex_t byte_count, unichar_t *r_units, uindex_t capacity)
 {
-    bool t_measure = r_units == nullptr || capacity == 0;
-    uindex_t t_units = 0;
-    uindex_t t_limit = capacity / 2;
-    uindex_t i = 0;
-    while (i < byte_count)
-    {
-        uint8_t t_lead = bytes[i];
-        uindex_t t_left = byte_count - i;
-        codepoint_t t_code;
-        uindex_t t_length;
-        if (t_lead < 0x80)
-        {
-            t_code = t_lead;
-            t_length = 1;
-        }
-        else if ((t_lead & 0xE0) == 0xC0 && t_left >= 2 && IsContinuation(bytes[i + 1]))
-        {
-            t_code = codepoint_t(t_lead & 0x1F) << 6 | (bytes[i + 1] & 0x3F);
-            t_length = 2;
-        }
-        else if ((t_lead & 0xF0) == 0xE0 && t_left >= 3 && IsContinuation(bytes[i + 1]) &&
-                 IsContinuation(bytes[i + 2]))
-        {
-            t_code = codepoint_t(t_lead & 0x0F) << 12 | codepoint_t(bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F);
-            t_length = 3;
-        }
-        else if ((t_lead & 0xF8) == 0xF0 && t_left >= 4 && IsContinuation(bytes[i + 1]) &&
-                 IsContinuation(bytes[i + 2]) && IsContinuation(bytes[i + 3]))
-        {
-            t_code = codepoint_t(t_lead & 0x07) << 18 | codepoint_t(bytes[i + 1] & 0x3F) << 12 |
-                     codepoint_t(bytes[i + 2] & 0x3F) << 6 | (bytes[i + 3] & 0x3F);
-            t_length = 4;
-        }
-        else
-        {
-            // Not the start of a whole sequence: skipped alone.
-            i++;
-            continue;
-        }
-
-        // Four-byte values past U+10FFFF keep only what a pair can carry.
-        uindex_t t_needed = t_code > 0xFFFF ? 2 : 1;
-        if (!t_measure)
-        {
-            if (t_limit - t_units < t_needed)
-                break;
-            if (t_needed == 2)
-            {
-                codepoint_t t_value = t_code - 0x10000;
-                r_units[t_units] = unichar_t(0xD800 + ((t_value >> 10) & 0x3FF));
-                r_units[t_units + 1] = unichar_t(0xDC00 + (t_value & 0x3FF));
-            }
-            else
-                r_units[t_units] = unichar_t(t_code);
-        }
-        t_units += t_needed;
-        i += t_length;
-    }
-    return t_units * 2;
+    // The foundation's decoder has the same rules but counts units, and only
+    // measures with a capacity of 0.
+    if (r_units == nullptr || capacity == 0)
+        return TQUnicodeConvertUTF8ToUTF16(bytes, byte_count, nullptr, 0) * 2;
+    if (capacity < 2)
+        return 0;
+    return TQUnicodeConvertUTF8ToUTF16(bytes, byte_count, r_units, capacity / 2) * 2;
 }
 
 uindex_t TQUTF16EncodeToUTF8(const unichar_t *units, uindex_t unit_count, uint8_t *r_bytes, uindex_t capacity)
 {
-    bool t_measure = r_bytes == nullptr || capacity == 0;
-    uindex_t t_count = 0;
-    uindex_t i = 0;
-    while (i < unit_count)
-    {
-        codepoint_t t_code = units[i];
-        uindex_t t_consumed = 1;
-        if (t_code >= 0xD800 && t_code <= 0xDBFF && i + 1 < unit_count && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF)
-        {
-            t_code = 0x10000 + ((t_code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            t_consumed = 2;
-        }
-
-        uint8_t t_sequence[4];
-        uindex_t t_length;
-        if (t_code < 0x80)
-        {
-            t_sequence[0] = uint8_t(t_code);
-            t_length = 1;
-        }
-        else if (t_code < 0x800)
-        {
-            t_sequence[0] = uint8_t(0xC0 | (t_code >> 6));
-            t_sequence[1] = uint8_t(0x80 | (t_code & 0x3F));
-            t_length = 2;
-        }
-        else if (t_code < 0x10000)
-        {
-            t_sequence[0] = uint8_t(0xE0 | (t_code >> 12));
-            t_sequence[1] = uint8_t(0x80 | ((t_code >> 6) & 0x3F));
-            t_sequence[2] = uint8_t(0x80 | (t_code & 0x3F));
-            t_length = 3;
-        }
-        else
-        {
-            t_sequence[0] = uint8_t(0xF0 | (t_code >> 18));
-            t_sequence[1] = uint8_t(0x80 | ((t_code >> 12) & 0x3F));
-            t_sequence[2] = uint8_t(0x80 | ((t_code >> 6) & 0x3F));
-            t_sequence[3] = uint8_t(0x80 | (t_code & 0x3F));
-            t_length = 4;
-        }
-
-        if (!t_measure)
-        {
-            if (capacity - t_count < t_length)
-                break;
-            for (uindex_t j = 0; j < t_length; j++)
-                r_bytes[t_count + j] = t_sequence[j];
-        }
-        t_count += t_length;
-        i += t_consumed;
-    }
-    return t_count;
+    // The foundation's encoder has the same rules; it only measures with a
+    // capacity of 0, so a null buffer asks for that.
+    return TQUnicodeConvertUTF16ToUTF8(units, unit_count, r_bytes, r_bytes == nullptr ? 0 : capacity);
 }
 
 bool TQListAppendInteger(TQListRef list, int32_t value)

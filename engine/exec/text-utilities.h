@@ -10,7 +10,8 @@
 // units).
 // With a null buffer or a capacity of 0 it only measures. Malformed input is
 // never an error: a byte that does not start a whole sequence is skipped
-// alone. Decoding stops before the first unit (or pair) that would not fit.
+// alone, and a sequence beyond U+10FFFF gives nothing. Decoding stops before
+// the first unit (or pair) that would not fit.
 uindex_t TQUTF8DecodeToUTF16(const uint8_t *bytes, uindex_t byte_count, unichar_t *r_units, uindex_t capacity);
 // UTF-16 units into UTF-8 bytes; capacity and result count bytes. A valid
 // surrogate pair becomes one four-byte sequence; any other unit, an unpaired
@@ -29,3 +30,29 @@ bool TQValueIsEmpty(TQValueRef value);
 // True when the keys are exactly 1 ... count (decimal, no leading zero);
 // false for an empty array.
 bool TQArrayIsSequence(TQArrayRef array);
+
+// ---- Holding values ----
+
+// Owns one reference and releases it on every way out of a scope.
+template <typename T>
+class TQValueHolder
+{
+public:
+    TQValueHolder() = default;
+    TQValueHolder(const TQValueHolder &) = delete;
+    TQValueHolder &operator=(const TQValueHolder &) = delete;
+    ~TQValueHolder() { TQValueRelease(m_value); }
+
+    // For out-parameters; anything held before is the caller's to release.
+    T *&Ref() { return m_value; }
+    T *Get() const { return m_value; }
+    // Takes over the reference, releasing the one held.
+    void Set(T *value)
+    {
+        TQValueRelease(m_value);
+        m_value = value;
+    }
+
+private:
+    T *m_value = nullptr;
+};

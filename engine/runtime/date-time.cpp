@@ -1,14 +1,11 @@
 #include "engine/runtime/date-time.h"
 
 #include "engine/exec/date-services.h"
+#include "engine/exec/text-utilities.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/exec-context.h"
-#include "foundation/array.h"
-#include "foundation/data.h"
 #include "foundation/error.h"
-#include "foundation/name.h"
 #include "foundation/number.h"
-#include "foundation/properlist.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -201,29 +198,6 @@ bool FormatEntry(const TQDateLocale *locale, uint32_t index, const TQDateTime &r
     if (locale == nullptr)
         return false;
     return TQDateTimeFormat(locale, locale->entries[index], record, r_string);
-}
-
-bool IsEmptyValue(TQValueRef value)
-{
-    if (value == nullptr)
-        return true;
-    switch (TQValueGetTypeCode(value))
-    {
-    case kTQValueTypeCodeNull:
-        return true;
-    case kTQValueTypeCodeString:
-        return TQStringIsEmpty(static_cast<TQStringRef>(value));
-    case kTQValueTypeCodeName:
-        return TQNameIsEmpty(static_cast<TQNameRef>(value));
-    case kTQValueTypeCodeArray:
-        return TQArrayIsEmpty(static_cast<TQArrayRef>(value));
-    case kTQValueTypeCodeData:
-        return TQDataIsEmpty(static_cast<TQDataRef>(value));
-    case kTQValueTypeCodeProperList:
-        return TQProperListIsEmpty(static_cast<TQProperListRef>(value));
-    default:
-        return false;
-    }
 }
 
 bool FieldsInRange(const TQDateTime &record)
@@ -973,7 +947,7 @@ bool TQExecContext::parseDateTime(TQValueRef value, int32_t from_form, int32_t s
                                 TQDateTime &r_record)
 {
     TQExecContext &ctxt = *this;
-    if (IsEmptyValue(value))
+    if (TQValueIsEmpty(value))
         return false;
 
     int32_t t_form = BaseForm(from_form);

@@ -1,6 +1,7 @@
 #include "engine/runtime/local-urls.h"
 
 #include "engine/exec/file-services.h"
+#include "engine/exec/text-utilities.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
@@ -16,27 +17,6 @@
 
 namespace
 {
-
-template <typename T>
-class Held
-{
-public:
-    Held() = default;
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held() { TQValueRelease(m_value); }
-    T *&Ref() { return m_value; }
-    T *Get() const { return m_value; }
-    T *Take()
-    {
-        T *t_value = m_value;
-        m_value = nullptr;
-        return t_value;
-    }
-
-private:
-    T *m_value = nullptr;
-};
 
 bool IsAsciiLetter(unichar_t unit)
 {
@@ -64,7 +44,7 @@ void PutInvalidUrl(TQStringRef url)
 {
     if (g_result_variable == nullptr)
         return;
-    Held<TQStringObj> t_message;
+    TQValueHolder<TQStringObj> t_message;
     if (TQStringFormat(t_message.Ref(), "invalid URL: %@", url))
         g_result_variable->setValue(t_message.Get());
 }
@@ -156,7 +136,7 @@ void TQUrlGet(TQExecContext &ctxt, TQStringRef url, TQValueRef &r_value)
 {
     r_value = nullptr;
     uindex_t t_length = TQStringGetLength(url);
-    Held<TQStringObj> t_path;
+    TQValueHolder<TQStringObj> t_path;
 
     if (t_length > 5 && BeginsWith(url, "file:"))
     {
@@ -202,10 +182,10 @@ void TQUrlGet(TQExecContext &ctxt, TQStringRef url, TQValueRef &r_value)
 
 void TQUrlPut(TQExecContext &ctxt, TQStringRef url, TQValueRef data)
 {
-    Held<TQStringObj> t_path;
+    TQValueHolder<TQStringObj> t_path;
     if (BeginsWith(url, "file:"))
     {
-        Held<TQStringObj> t_text;
+        TQValueHolder<TQStringObj> t_text;
         if (!ctxt.convertToString(data, t_text.Ref()))
         {
             ctxt.status = kTQExecStatusError;
@@ -217,7 +197,7 @@ void TQUrlPut(TQExecContext &ctxt, TQStringRef url, TQValueRef data)
     else if (BeginsWith(url, "binfile:") || BeginsWith(url, "resfile:"))
     {
         bool t_resource = BeginsWith(url, "resfile:");
-        Held<TQDataObj> t_bytes;
+        TQValueHolder<TQDataObj> t_bytes;
         if (!ConvertToData(ctxt, data, t_bytes.Ref()) || !CopyAfter(url, 8, t_path.Ref()))
             return;
         if (t_resource)
@@ -242,7 +222,7 @@ void TQUrlPut(TQExecContext &ctxt, TQStringRef url, TQValueRef data)
             ctxt.status = kTQExecStatusError;
         else if (t_status == kTQMessageStatusPassed || t_status == kTQMessageStatusNotHandled)
         {
-            Held<TQDataObj> t_bytes;
+            TQValueHolder<TQDataObj> t_bytes;
             if (ConvertToData(ctxt, data, t_bytes.Ref()))
                 TQSystemUploadUrl(ctxt.object, t_bytes.Get(), url);
         }

@@ -1,6 +1,7 @@
 #include "engine/runtime/native-code.h"
 
 #include "engine/exec/file-services.h"
+#include "engine/exec/text-utilities.h"
 #include "engine/runtime/globals.h"
 #include "foundation/array.h"
 #include "foundation/error.h"
@@ -15,25 +16,6 @@ namespace
 {
 
 TQArrayRef s_library_mapping = nullptr;
-
-class HeldString
-{
-public:
-    HeldString() = default;
-    HeldString(const HeldString &) = delete;
-    HeldString &operator=(const HeldString &) = delete;
-    ~HeldString() { TQValueRelease(m_value); }
-    TQStringRef &Ref() { return m_value; }
-    TQStringRef Get() const { return m_value; }
-    void Set(TQStringRef value)
-    {
-        TQValueRelease(m_value);
-        m_value = value;
-    }
-
-private:
-    TQStringRef m_value = nullptr;
-};
 
 // The mapped path of a library name; false when it is not mapped.
 bool LookupMapping(TQStringRef key, TQStringRef &r_path)
@@ -73,17 +55,17 @@ bool PlaceInApplicationFolder(TQStringRef path, TQStringRef &r_path)
             return TQStringCopy(path, r_path);
         return TQStringFormat(r_path, "./%@", path);
     }
-    HeldString t_joined;
+    TQValueHolder<TQStringObj> t_joined;
     return TQStringFormat(t_joined.Ref(), "%@/%@", g_application_folder, path) &&
            TQSystemResolvePath(t_joined.Get(), r_path);
 }
 
 bool ResolveLibraryPath(TQStringRef name, TQStringRef &r_path)
 {
-    HeldString t_path;
+    TQValueHolder<TQStringObj> t_path;
     if (TQStringBeginsWithCString(name, "./", kTQStringCompareExact))
     {
-        HeldString t_key, t_mapped;
+        TQValueHolder<TQStringObj> t_key, t_mapped;
         uindex_t t_length = TQStringGetLength(name);
         if (!TQStringCopySubstring(name, TQRangeMake(2, t_length - 2), t_key.Ref()))
             return false;
@@ -95,7 +77,7 @@ bool ResolveLibraryPath(TQStringRef name, TQStringRef &r_path)
     else
         t_path.Set(TQValueRetain(name));
 
-    HeldString t_placed;
+    TQValueHolder<TQStringObj> t_placed;
     if (IsRelativeWithFolder(t_path.Get()))
     {
         if (!PlaceInApplicationFolder(t_path.Get(), t_placed.Ref()))
@@ -135,7 +117,7 @@ void DiscardPendingError()
 
 TQSLibraryRef TQEngineLoadNativeLibrary(TQStringRef name)
 {
-    HeldString t_path;
+    TQValueHolder<TQStringObj> t_path;
     TQSLibraryRef t_library = nullptr;
     if (!ResolveLibraryPath(name, t_path.Ref()) || !TQSLibraryCreateWithPath(t_path.Get(), t_library))
     {
@@ -147,7 +129,7 @@ TQSLibraryRef TQEngineLoadNativeLibrary(TQStringRef name)
 
 TQSLibraryRef TQEngineLoadNativeLibraryWithCString(const char *name)
 {
-    HeldString t_name;
+    TQValueHolder<TQStringObj> t_name;
     if (name == nullptr ||
         !TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(name), uindex_t(strlen(name)),
                                  kTQStringEncodingUTF8, false, t_name.Ref()))
@@ -158,7 +140,7 @@ TQSLibraryRef TQEngineLoadNativeLibraryWithCString(const char *name)
     TQSLibraryRef t_library = TQEngineLoadNativeLibrary(t_name.Get());
     if (t_library != nullptr)
         return t_library;
-    HeldString t_local;
+    TQValueHolder<TQStringObj> t_local;
     if (!TQStringFormat(t_local.Ref(), "./%@", t_name.Get()))
     {
         DiscardPendingError();
@@ -176,7 +158,7 @@ void *TQEngineLookupLibrarySymbol(TQSLibraryRef library, TQStringRef symbol)
 
 void *TQEngineLookupLibrarySymbolWithCString(TQSLibraryRef library, const char *symbol)
 {
-    HeldString t_symbol;
+    TQValueHolder<TQStringObj> t_symbol;
     if (symbol == nullptr ||
         !TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(symbol), uindex_t(strlen(symbol)),
                                  kTQStringEncodingUTF8, false, t_symbol.Ref()))
@@ -194,7 +176,7 @@ void TQEngineReleaseLibrary(TQSLibraryRef library)
 
 char *TQEngineCopyLibraryPathUTF8(TQSLibraryRef library)
 {
-    HeldString t_path, t_native;
+    TQValueHolder<TQStringObj> t_path, t_native;
     char *t_utf8 = nullptr;
     if (library == nullptr || !TQSLibraryCopyPath(library, t_path.Ref()) ||
         !TQSystemPathToNative(t_path.Get(), t_native.Ref()) || !TQStringConvertToUTF8String(t_native.Get(), t_utf8))

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -201,6 +202,33 @@ TEST_F(FileServices, DiskRestrictionRefusesEveryWholeFileOperation)
     EXPECT_EQ(ReadFile(Path("kept")), "old");
 
     TQValueRelease(t_data);
+    TQValueRelease(t_text);
+    TQValueRelease(t_path);
+}
+
+// A relative path cannot be resolved once the current folder is gone: nothing
+// is read or written, and the result must say so rather than stay empty.
+TEST_F(FileServices, UnresolvablePathIsWordedInTheResult)
+{
+    char t_saved[4097];
+    ASSERT_NE(getcwd(t_saved, sizeof(t_saved)), nullptr);
+    ASSERT_EQ(mkdir(Path("gone").c_str(), 0700), 0);
+    ASSERT_EQ(chdir(Path("gone").c_str()), 0);
+    ASSERT_EQ(rmdir(Path("gone").c_str()), 0);
+
+    TQStringRef t_path = Str("out.txt");
+    TQStringRef t_text = Str("data");
+    EXPECT_FALSE(TQFileSaveText(t_path, t_text));
+    EXPECT_EQ(Result(), "can't open file");
+    m_result->clear();
+    EXPECT_FALSE(TQFileSaveBinary(t_path, kTQEmptyData));
+    EXPECT_EQ(Result(), "can't open file");
+    m_result->clear();
+    TQStringRef t_loaded = nullptr;
+    EXPECT_FALSE(TQFileLoadText(t_path, t_loaded));
+    EXPECT_EQ(Result(), "can't open file");
+
+    EXPECT_EQ(chdir(t_saved), 0);
     TQValueRelease(t_text);
     TQValueRelease(t_path);
 }

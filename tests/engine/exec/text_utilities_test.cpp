@@ -36,6 +36,9 @@ TEST(Utf8Decoding, SkipsMalformedBytesAlone)
         {{0x61, 0xE2, 0x82}, {0x61}},
         // Overlong forms decode as they stand.
         {{0xC0, 0xAF}, {0x2F}},
+        // Beyond U+10FFFF no pair can carry the value: it must not turn into
+        // another character.
+        {{0xF4, 0x90, 0x80, 0x80, 0x61}, {0x61}},
     };
     for (const Case &t_case : kCases)
     {
