@@ -366,17 +366,11 @@ bool TQGGradientTableCreate(const TQGColorRamp &ramp, TQGGradientTableEntry *&r_
     TQGGradientTableEntry *t_table = nullptr;
     if (!TQMemoryAllocateZeroedArray(t_count, t_table))
         return false;
-    // Unordered or out-of-range positions would give weights outside 0..255.
-    float t_previous = 0.0f;
+    // The ramp keeps its positions within 0..1 and in order, so every
+    // weight stays within 0..255.
     for (uindex_t i = 0; i < t_count; i++)
     {
-        float t_position = ramp.GetPositions()[i];
-        if (!(t_position >= t_previous))
-            t_position = t_previous;
-        if (t_position > 1.0f)
-            t_position = 1.0f;
-        t_previous = t_position;
-        t_table[i].position = int32_t(t_position * 65535.0f);
+        t_table[i].position = int32_t(ramp.GetPositions()[i] * 65535.0f);
         t_table[i].color = ramp.GetColors()[i];
         t_table[i].output_color = t_table[i].color;
     }
@@ -557,16 +551,11 @@ uint32_t TQGColorRampEvaluate(const TQGColorRamp &ramp, double t)
     if (t > 1.0)
         t = 1.0;
 
-    // Positions as the native gradients take them: clamped, non-decreasing.
     double t_previous = 0.0;
     uint32_t t_color = t_colors[0];
     for (uindex_t i = 0; i < t_count; i++)
     {
         double t_position = t_positions[i];
-        if (!(t_position >= t_previous))
-            t_position = t_previous;
-        if (t_position > 1.0)
-            t_position = 1.0;
         if (t < t_position)
         {
             if (i == 0)

@@ -112,8 +112,7 @@ public:
     uint8_t flags = 0;
 };
 
-// The colour table of a ramp; false when it cannot be allocated. Positions
-// are clamped to 0..1 and made non-decreasing.
+// The colour table of a ramp; false when it cannot be allocated.
 bool TQGGradientTableCreate(const TQGColorRamp &ramp, TQGGradientTableEntry *&r_table);
 
 class TQGSweepGradientShader : public TQGShader

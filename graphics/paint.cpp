@@ -9,6 +9,7 @@
 #include "graphics/text-cache.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <cstdlib>
 #include <ctime>
 #include <new>
@@ -55,12 +56,33 @@ cairo_extend_t TileToExtend(int32_t tile)
     }
 }
 
+// Pixman samples a pattern through its device-to-pattern matrix in 16.16
+// fixed point. Cairo turns a matrix beyond that range into an error on the
+// drawing that can never be cleared, so such a pattern must not be drawn.
+bool FitsPixman(const cairo_matrix_t &pattern_matrix, const TQGAffineTransform &device_transform)
+{
+    cairo_matrix_t t_total = TQGAffineTransformToCairoMatrix(device_transform);
+    if (cairo_matrix_invert(&t_total) != CAIRO_STATUS_SUCCESS)
+        return false;
+    cairo_matrix_multiply(&t_total, &t_total, &pattern_matrix);
+    // A whole-pixel shift is handed to pixman as an offset instead.
+    if (t_total.xx == 1.0 && t_total.yx == 0.0 && t_total.xy == 0.0 && t_total.yy == 1.0 &&
+        t_total.x0 == std::floor(t_total.x0) && t_total.y0 == std::floor(t_total.y0))
+        return std::fabs(t_total.x0) < 1e9 && std::fabs(t_total.y0) < 1e9;
+    const double kLimit = 32767.0;
+    for (double t_value : {t_total.xx, t_total.yx, t_total.xy, t_total.yy, t_total.x0, t_total.y0})
+        if (!(std::fabs(t_value) < kLimit))
+            return false;
+    return true;
+}
+
 // Cairo's pattern matrix maps user space to pattern space: the inverse of a
 // transform that maps the pattern's own space to user space.
-bool SetInverseMatrix(cairo_pattern_t *pattern, const TQGAffineTransform &transform)
+bool SetInverseMatrix(cairo_pattern_t *pattern, const TQGAffineTransform &transform,
+                      const TQGAffineTransform &device_transform)
 {
     cairo_matrix_t t_matrix = TQGAffineTransformToCairoMatrix(transform);
-    if (cairo_matrix_invert(&t_matrix) != CAIRO_STATUS_SUCCESS)
+    if (cairo_matrix_invert(&t_matrix) != CAIRO_STATUS_SUCCESS || !FitsPixman(t_matrix, device_transform))
         return false;
     cairo_pattern_set_matrix(pattern, &t_matrix);
     return cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS;
@@ -190,7 +212,8 @@ TQGPatternPaint::~TQGPatternPaint()
     TQGImageRelease(m_image);
 }
 
-bool TQGPatternPaint::Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &, const TQGIntegerRectangle &) const
+bool TQGPatternPaint::Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
+                            const TQGIntegerRectangle &) const
 {
     if (!TQGImageIsValid(m_image))
         return false;
@@ -199,7 +222,7 @@ bool TQGPatternPaint::Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &,
         return false;
     cairo_pattern_t *t_pattern = cairo_pattern_create_for_surface(t_surface);
     cairo_pattern_set_extend(t_pattern, CAIRO_EXTEND_REPEAT);
-    if (!SetInverseMatrix(t_pattern, m_transform))
+    if (!SetInverseMatrix(t_pattern, m_transform, device_transform))
     {
         cairo_pattern_destroy(t_pattern);
         return false;
@@ -233,12 +256,18 @@ bool TQGColorRampCreate(const float *positions, const uint32_t *colors, uindex_t
         return false;
     }
     t_ramp->m_count = count;
+    // Positions are held the way every gradient reads them: within 0..1 and
+    // non-decreasing, so that no segment runs backwards.
+    float t_previous = 0.0f;
     for (uindex_t i = 0; i < count; i++)
     {
-        if (positions != nullptr)
-            t_ramp->m_positions[i] = positions[i];
-        else
-            t_ramp->m_positions[i] = count > 1 ? float(i) / float(count - 1) : 0.0f;
+        float t_position = positions != nullptr ? positions[i] : count > 1 ? float(i) / float(count - 1) : 0.0f;
+        if (!(t_position >= t_previous))
+            t_position = t_previous;
+        if (t_position > 1.0f)
+            t_position = 1.0f;
+        t_ramp->m_positions[i] = t_position;
+        t_previous = t_position;
         t_ramp->m_colors[i] = colors[i];
     }
     r_ramp = t_ramp;
@@ -275,28 +304,24 @@ TQGGradientPaint::~TQGGradientPaint()
     m_ramp->Release();
 }
 
-bool TQGGradientPaint::FinishPattern(cairo_pattern_t *pattern, TQGRenderPaint &x_paint) const
+bool TQGGradientPaint::FinishPattern(cairo_pattern_t *pattern, const TQGAffineTransform &device_transform,
+                                     TQGRenderPaint &x_paint) const
 {
-    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS || !SetInverseMatrix(pattern, m_transform))
+    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS ||
+        !SetInverseMatrix(pattern, m_transform, device_transform))
     {
         cairo_pattern_destroy(pattern);
         return false;
     }
 
-    // Positions are clamped into 0..1 and kept non-decreasing, and the end
-    // colours are held out to 0 and 1, so that tiling repeats the ramp as
-    // given rather than blending its last stop into its first.
+    // The end colours are held out to 0 and 1, so that tiling repeats the
+    // ramp as given rather than blending its last stop into its first.
     const float *t_positions = m_ramp->GetPositions();
     const uint32_t *t_colors = m_ramp->GetColors();
     uindex_t t_count = m_ramp->GetCount();
-    double t_previous = 0.0;
     for (uindex_t i = 0; i < t_count; i++)
     {
         double t_position = t_positions[i];
-        if (!(t_position >= t_previous))
-            t_position = t_previous;
-        if (t_position > 1.0)
-            t_position = 1.0;
         uint32_t t_color = t_colors[i];
         auto t_add = [&](double offset) {
             cairo_pattern_add_color_stop_rgba(pattern, offset, double((t_color >> 16) & 0xff) / 255.0,
@@ -308,7 +333,6 @@ bool TQGGradientPaint::FinishPattern(cairo_pattern_t *pattern, TQGRenderPaint &x
         t_add(t_position);
         if (i + 1 == t_count && t_position < 1.0)
             t_add(1.0);
-        t_previous = t_position;
     }
     cairo_pattern_set_extend(pattern, TileToExtend(m_tile));
     if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS)
@@ -320,25 +344,30 @@ bool TQGGradientPaint::FinishPattern(cairo_pattern_t *pattern, TQGRenderPaint &x
     return true;
 }
 
-bool TQGLinearGradientPaint::Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &, const TQGIntegerRectangle &) const
+bool TQGLinearGradientPaint::Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
+                                   const TQGIntegerRectangle &) const
 {
-    return FinishPattern(cairo_pattern_create_linear(m_start.x, m_start.y, m_end.x, m_end.y), x_paint);
+    return FinishPattern(cairo_pattern_create_linear(m_start.x, m_start.y, m_end.x, m_end.y), device_transform,
+                         x_paint);
 }
 
-bool TQGRadialGradientPaint::Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &, const TQGIntegerRectangle &) const
+bool TQGRadialGradientPaint::Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
+                                   const TQGIntegerRectangle &) const
 {
     if (!(m_radius > 0.0f) || !std::isfinite(m_radius))
         return false;
-    return FinishPattern(cairo_pattern_create_radial(m_centre.x, m_centre.y, 0.0, m_centre.x, m_centre.y, m_radius), x_paint);
+    return FinishPattern(cairo_pattern_create_radial(m_centre.x, m_centre.y, 0.0, m_centre.x, m_centre.y, m_radius),
+                         device_transform, x_paint);
 }
 
-bool TQGTwoPointConicalGradientPaint::Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &, const TQGIntegerRectangle &) const
+bool TQGTwoPointConicalGradientPaint::Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
+                                            const TQGIntegerRectangle &) const
 {
     if (!(m_start_radius >= 0.0f) || !(m_end_radius >= 0.0f))
         return false;
     return FinishPattern(cairo_pattern_create_radial(m_start_centre.x, m_start_centre.y, m_start_radius, m_end_centre.x,
                                                      m_end_centre.y, m_end_radius),
-                         x_paint);
+                         device_transform, x_paint);
 }
 
 bool TQGSweepGradientPaint::Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,

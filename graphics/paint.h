@@ -168,8 +168,8 @@ private:
     int32_t m_filter;
 };
 
-// Stop positions (floats 0..1) and unpremultiplied ARGB colours. A ramp
-// always has at least one stop.
+// Stop positions (floats 0..1, in order) and unpremultiplied ARGB colours. A
+// ramp always has at least one stop.
 class TQGColorRamp : public TQGRefCounted
 {
 public:
@@ -186,8 +186,9 @@ private:
     uindex_t m_count = 0;
 };
 
-// Copies both arrays; null positions spread the stops evenly. False for no
-// stops (count 0) or null colours.
+// Copies both arrays, the positions held within 0..1 and non-decreasing (a
+// stop before its predecessor moves up to it); null positions spread the
+// stops evenly. False for no stops (count 0) or null colours.
 bool TQGColorRampCreate(const float *positions, const uint32_t *colors, uindex_t count, TQGColorRamp *&r_ramp);
 // colors holds count quadruples red, green, blue, alpha (0..1), packed like
 // solid colours.
@@ -207,7 +208,10 @@ protected:
     TQGGradientPaint(TQGColorRamp *ramp, int32_t tile, const TQGAffineTransform &transform);
     // Sets up a Cairo gradient pattern with the ramp's stops, the tile mode
     // and the inverse of the transform; false when it cannot be drawn.
-    bool FinishPattern(cairo_pattern_t *pattern, TQGRenderPaint &x_paint) const;
+    // The pattern must be drawable under device_transform (the context's
+    // total matrix at draw time).
+    bool FinishPattern(cairo_pattern_t *pattern, const TQGAffineTransform &device_transform,
+                       TQGRenderPaint &x_paint) const;
 
 private:
     TQGColorRamp *m_ramp;

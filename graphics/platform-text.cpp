@@ -111,11 +111,29 @@ TQGRectangle FromPango(const PangoRectangle &rect)
     return TQGRectangle{rect.x * kScale, rect.y * kScale, rect.width * kScale, rect.height * kScale};
 }
 
+// Lays the run out under matrix and answers its first line's ink or logical
+// extents in pixels; false when the text cannot be converted or has no line.
+bool FirstLineExtents(const void *text, uint32_t byte_length, const TQGFont &font, const TQGAffineTransform &matrix,
+                      bool ink, TQGRectangle &r_extents)
+{
+    SetMatrix(matrix, true);
+    if (!SetText(text, byte_length, font))
+        return false;
+    PangoLayoutLine *t_line = FirstLine();
+    if (t_line == nullptr)
+        return false;
+    PangoRectangle t_extents;
+    s_api.layout_line_get_extents(t_line, ink ? &t_extents : nullptr, ink ? nullptr : &t_extents);
+    r_extents = FromPango(t_extents);
+    return true;
+}
+
 } // namespace
 
 void TQGPlatformTextInitialize()
 {
-    s_available = false;
+    // A second start replaces the first layer's objects.
+    TQGPlatformTextFinalize();
     if (!LoadLibraries())
         return;
     s_font_map = s_api.ft2_font_map_new();
@@ -161,18 +179,8 @@ float TQGContextMeasurePlatformTextUncached(TQGContext *, const void *text, uint
 bool TQGContextMeasurePlatformTextBounds(TQGContext *, const void *text, uint32_t byte_length, const TQGFont &font,
                                          const TQGAffineTransform &, TQGRectangle &r_bounds)
 {
-    if (!s_available)
-        return false;
-    SetMatrix(TQGAffineTransformMakeIdentity(), false);
-    if (!SetText(text, byte_length, font))
-        return false;
-    PangoLayoutLine *t_line = FirstLine();
-    if (t_line == nullptr)
-        return false;
-    PangoRectangle t_ink;
-    s_api.layout_line_get_extents(t_line, &t_ink, nullptr);
-    r_bounds = FromPango(t_ink);
-    return true;
+    return s_available &&
+           FirstLineExtents(text, byte_length, font, TQGAffineTransformMakeIdentity(), true, r_bounds);
 }
 
 float TQGContextMeasurePlatformText(TQGContext *context, const void *text, uint32_t byte_length,
@@ -217,18 +225,7 @@ float TQGContextMeasurePlatformText(TQGContext *context, const void *text, uint3
 bool TQGPlatformTextLayoutLine(const void *text, uint32_t byte_length, const TQGFont &font,
                                const TQGAffineTransform &matrix, TQGRectangle &r_logical)
 {
-    if (!s_available)
-        return false;
-    SetMatrix(matrix, true);
-    if (!SetText(text, byte_length, font))
-        return false;
-    PangoLayoutLine *t_line = FirstLine();
-    if (t_line == nullptr)
-        return false;
-    PangoRectangle t_logical;
-    s_api.layout_line_get_extents(t_line, nullptr, &t_logical);
-    r_logical = FromPango(t_logical);
-    return true;
+    return s_available && FirstLineExtents(text, byte_length, font, matrix, false, r_logical);
 }
 
 void TQGPlatformTextRenderLine(const TQGAffineTransform &matrix, uint8_t *grey, int32_t width, int32_t height)

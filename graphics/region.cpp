@@ -172,8 +172,17 @@ bool CopyAxisAligned(const pixman_region32_t &source, const TQGAffineTransform &
     const pixman_box32_t *t_boxes = pixman_region32_rectangles(const_cast<pixman_region32_t *>(&source), &t_box_count);
     for (int i = 0; i < t_box_count; i++)
     {
+        // A flip maps a rectangle to a negative size, which would drop it:
+        // the bound is taken of the rectangle turned the right way round.
+        const pixman_box32_t &b = t_boxes[i];
+        TQGRectangle t_mapped = TQGRectApplyAffineTransform(
+            TQGRectangle{float(b.x1), float(b.y1), float(int64_t(b.x2) - b.x1), float(int64_t(b.y2) - b.y1)}, transform);
+        if (t_mapped.width < 0.0f)
+            t_mapped = TQGRectangle{t_mapped.x + t_mapped.width, t_mapped.y, -t_mapped.width, t_mapped.height};
+        if (t_mapped.height < 0.0f)
+            t_mapped = TQGRectangle{t_mapped.x, t_mapped.y + t_mapped.height, t_mapped.width, -t_mapped.height};
         pixman_box32_t t_box;
-        if (!ToBox(TQGIntegerRectGetTransformedBound(FromBox(t_boxes[i]), transform), t_box))
+        if (!ToBox(TQGRectGetIntegerBound(t_mapped), t_box))
             continue;
         if (!pixman_region32_union_rect(&r_region, &r_region, t_box.x1, t_box.y1, uint32_t(t_box.x2 - t_box.x1),
                                         uint32_t(t_box.y2 - t_box.y1)))

@@ -222,6 +222,8 @@ uint32_t TQGCacheGetBytesUsed(const TQGCache *cache)
 void TQGTextCacheInitialize()
 {
     srand(unsigned(time(nullptr)));
+    TQGCacheDestroy(g_text_cache);
+    g_text_cache = nullptr;
     if (!TQGCacheCreate(65535, 32767, 0xFFFF00, g_text_cache))
         g_text_cache = nullptr;
 }

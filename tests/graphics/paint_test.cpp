@@ -387,6 +387,21 @@ TEST(PaintTest, UndrawableGradientsAreRefused)
     EXPECT_FALSE(t_paint->Apply(t_render, kIdentity, kNoArea));
     TQGPaintRelease(t_paint);
 
+    // Beyond pixman's fixed-point range Cairo would fail the drawing for
+    // good: such gradients are refused at set-up instead.
+    for (const TQGAffineTransform &t_far :
+         {TQGAffineTransform{5, 0, 0, 5, 2e7f, 0}, TQGAffineTransform{4, 0, 0, -1.5e-5f, 5, 5}})
+    {
+        ASSERT_TRUE(TQGLinearGradientCreate(0, 0, 1, 0, t_ramp, 0, t_far, t_paint));
+        EXPECT_FALSE(t_paint->Apply(t_render, kIdentity, kNoArea));
+        TQGPaintRelease(t_paint);
+    }
+    const TQGAffineTransform kLarge = {300, 0, 0, 300, 1000, 2000};
+    ASSERT_TRUE(TQGLinearGradientCreate(0, 0, 1, 0, t_ramp, 0, kLarge, t_paint));
+    EXPECT_TRUE(t_paint->Apply(t_render, TQGAffineTransform{2, 0, 0, 2, 0, 0}, kNoArea));
+    TQGPaintRelease(t_paint);
+    TQGRenderPaintReset(t_render);
+
     EXPECT_EQ(nullptr, t_render.pattern);
     t_ramp->Release();
 }

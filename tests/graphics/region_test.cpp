@@ -151,6 +151,12 @@ TEST(GraphicsRegion, AxisAlignedTransformMapsEachRectangle)
     ASSERT_TRUE(TQGRegionCopyWithTransform(t_region.region, {1.5f, 0, 0, 1, 0.25f, 0}, t_shifted_ref));
     Region t_shifted(t_shifted_ref);
     EXPECT_TRUE(HasRects(t_shifted.region, {{0, 0, 5, 2}, {1, 2, 3, 1}}));
+
+    // A flipped transform mirrors the region rather than losing it.
+    TQGRegionRef t_mirrored_ref = nullptr;
+    ASSERT_TRUE(TQGRegionCopyWithTransform(t_region.region, TQGAffineTransformMakeScale(-1, -2), t_mirrored_ref));
+    Region t_mirrored(t_mirrored_ref);
+    EXPECT_TRUE(HasRects(t_mirrored.region, {{-2, -6, 1, 2}, {-3, -4, 3, 4}}));
 }
 
 TEST(GraphicsRegion, QuarterTurnIsExact)
