@@ -134,6 +134,37 @@ inline T *TQValueRetain(T *value)
     return static_cast<T *>(TQValueRetain(static_cast<TQValueRef>(value)));
 }
 
+// Owns one reference to a value and releases it on every way out of a scope.
+template <typename T>
+class TQValueHolder
+{
+public:
+    TQValueHolder() = default;
+    TQValueHolder(const TQValueHolder &) = delete;
+    TQValueHolder &operator=(const TQValueHolder &) = delete;
+    ~TQValueHolder() { TQValueRelease(m_value); }
+
+    // For out-parameters; anything held before is the caller's to release.
+    T *&Ref() { return m_value; }
+    T *Get() const { return m_value; }
+    // Takes over the reference, releasing the one held.
+    void Set(T *value)
+    {
+        TQValueRelease(m_value);
+        m_value = value;
+    }
+    // Hands the reference on: the holder no longer releases it.
+    T *Take()
+    {
+        T *t_value = m_value;
+        m_value = nullptr;
+        return t_value;
+    }
+
+private:
+    T *m_value = nullptr;
+};
+
 template <typename T>
 inline bool TQValueAllocate(TQValueTypeCode code, T *&r_record)
 {

@@ -30,29 +30,3 @@ bool TQValueIsEmpty(TQValueRef value);
 // True when the keys are exactly 1 ... count (decimal, no leading zero);
 // false for an empty array.
 bool TQArrayIsSequence(TQArrayRef array);
-
-// ---- Holding values ----
-
-// Owns one reference and releases it on every way out of a scope.
-template <typename T>
-class TQValueHolder
-{
-public:
-    TQValueHolder() = default;
-    TQValueHolder(const TQValueHolder &) = delete;
-    TQValueHolder &operator=(const TQValueHolder &) = delete;
-    ~TQValueHolder() { TQValueRelease(m_value); }
-
-    // For out-parameters; anything held before is the caller's to release.
-    T *&Ref() { return m_value; }
-    T *Get() const { return m_value; }
-    // Takes over the reference, releasing the one held.
-    void Set(T *value)
-    {
-        TQValueRelease(m_value);
-        m_value = value;
-    }
-
-private:
-    T *m_value = nullptr;
-};

@@ -61,26 +61,7 @@ private:
 };
 
 // A string released at the end of a scope unless handed on.
-class StringHolder
-{
-public:
-    StringHolder() = default;
-    StringHolder(const StringHolder &) = delete;
-    StringHolder &operator=(const StringHolder &) = delete;
-    ~StringHolder() { TQValueRelease(m_string); }
-
-    TQStringRef &Ref() { return m_string; }
-    TQStringRef Get() const { return m_string; }
-    TQStringRef Take()
-    {
-        TQStringRef t_string = m_string;
-        m_string = nullptr;
-        return t_string;
-    }
-
-private:
-    TQStringRef m_string = nullptr;
-};
+using StringHolder = TQValueHolder<TQStringObj>;
 
 // Resolves the path as the engine's wrappers do, then converts it for a system call.
 bool ResolveToSys(TQSystemInterface &system, TQStringRef path, SysString &r_sys)
