@@ -96,6 +96,19 @@ int Listener(uint16_t &r_port)
     return t_fd;
 }
 
+// A blocking client of the loopback port.
+int PlainConnect(uint16_t port)
+{
+    int t_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in t_address = {};
+    t_address.sin_family = AF_INET;
+    t_address.sin_port = htons(port);
+    t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(t_fd, reinterpret_cast<sockaddr *>(&t_address), sizeof(t_address)) != 0)
+        abort();
+    return t_fd;
+}
+
 void NoDelay(int fd)
 {
     int t_on = 1;
@@ -179,13 +192,7 @@ void BM_PlainSocketThroughput(benchmark::State &state)
         Sink(t_fd);
         close(t_fd);
     });
-    int t_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in t_address = {};
-    t_address.sin_family = AF_INET;
-    t_address.sin_port = htons(t_port);
-    t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(t_fd, reinterpret_cast<sockaddr *>(&t_address), sizeof(t_address)) != 0)
-        abort();
+    int t_fd = PlainConnect(t_port);
     std::string t_chunk(kChunk, 'x');
     for (auto _ : state)
         for (size_t t_sent = 0; t_sent < kBulkBytes; t_sent += kChunk)
@@ -227,13 +234,7 @@ void BM_PlainSocketRoundTrips(benchmark::State &state)
         Echo(t_fd);
         close(t_fd);
     });
-    int t_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in t_address = {};
-    t_address.sin_family = AF_INET;
-    t_address.sin_port = htons(t_port);
-    t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(t_fd, reinterpret_cast<sockaddr *>(&t_address), sizeof(t_address)) != 0)
-        abort();
+    int t_fd = PlainConnect(t_port);
     NoDelay(t_fd);
     for (auto _ : state)
         for (int i = 0; i < kRoundTrips; i++)

@@ -3,6 +3,7 @@
 // message-driven reads and writes, and the handler of a writable socket.
 
 #include "engine/objects/object-handle.h"
+#include "engine/runtime/c-text.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,25 +48,6 @@ bool WaitFor(double seconds)
     if (g_ui_driver == nullptr)
         return true;
     return g_ui_driver->wait(seconds, false, true);
-}
-
-char *CopyText(const char *text)
-{
-    size_t t_length = strlen(text);
-    char *t_copy = new (std::nothrow) char[t_length + 1];
-    if (t_copy != nullptr)
-        memcpy(t_copy, text, t_length + 1);
-    return t_copy;
-}
-
-void SetWriteError(TQSocket *socket, int error)
-{
-    char t_fallback[48];
-    snprintf(t_fallback, sizeof(t_fallback), "Error %d on socket", error);
-    char *t_text = socket->secure ? TQSSLErrorText() : nullptr;
-    socket->setErrorText(t_text != nullptr ? t_text : t_fallback);
-    delete[] t_text;
-    TQSocketSendError(socket);
 }
 
 }  // namespace
@@ -174,7 +157,7 @@ TQDataRef TQSocketRead(TQSocket *socket, TQExecContext &ctxt, uint32_t count, co
     t_request->count = count;
     if (terminator != nullptr)
     {
-        t_request->terminator = CopyText(terminator);
+        t_request->terminator = TQCStringDuplicate(terminator);
         if (t_request->terminator == nullptr)
         {
             delete t_request;
@@ -363,7 +346,7 @@ bool TQSocket::runClientHandshake()
     }
     delete[] t_host;
     if (!t_done)
-        SetWriteError(this, EPIPE);
+        TQSocketFail(this, false, EPIPE);
     return t_done;
 }
 
@@ -373,6 +356,12 @@ void TQSocket::writePending()
         return;
     if (!connected && !accepting)
     {
+        // The report may have been meant for an earlier socket whose
+        // descriptor number this one took over: only a connection that was
+        // started and has finished (or failed) is writable now.
+        struct pollfd t_poll = {descriptor, POLLOUT, 0};
+        if (state != kTQSocketStateConnecting || poll(&t_poll, 1, 0) != 1)
+            return;
         // A failed connection also reports writable: it must not pass for
         // a made one.
         int t_error = 0;
@@ -412,7 +401,7 @@ void TQSocket::writePending()
                 if (errno == EPIPE)
                 {
                     t_last_error = EPIPE;
-                    SetWriteError(this, EPIPE);
+                    TQSocketFail(this, false, EPIPE);
                 }
                 break;
             }
@@ -434,7 +423,7 @@ void TQSocket::writePending()
                 if (errno != EAGAIN)
                 {
                     t_last_error = EPIPE;
-                    SetWriteError(this, EPIPE);
+                    TQSocketFail(this, false, EPIPE);
                 }
                 break;
             }

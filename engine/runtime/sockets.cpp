@@ -4,6 +4,7 @@
 #include "engine/runtime/sockets.h"
 
 #include "engine/objects/object-handle.h"
+#include "engine/runtime/c-text.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
@@ -203,6 +204,16 @@ void ReleaseName(TQNameRef &x_name)
     x_name = nullptr;
 }
 
+void ForgetSharedDescriptor(const TQSocket *listener)
+{
+    for (uindex_t i = 0; i < s_count; i++)
+    {
+        TQSocket *t_socket = s_sockets[i];
+        if (t_socket != listener && t_socket->shared_descriptor && t_socket->descriptor == listener->descriptor)
+            t_socket->descriptor = 0;
+    }
+}
+
 int NewDescriptor(bool datagram)
 {
     int t_fd = socket(AF_INET, (datagram ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -358,10 +369,7 @@ void TQSocket::setErrorText(const char *text)
 {
     if (error_text != nullptr || text == nullptr)
         return;
-    size_t t_length = strlen(text);
-    error_text = new (std::nothrow) char[t_length + 1];
-    if (error_text != nullptr)
-        memcpy(error_text, text, t_length + 1);
+    error_text = TQCStringDuplicate(text);
 }
 
 char *TQSocket::hostSource() const
@@ -370,10 +378,7 @@ char *TQSocket::hostSource() const
     char *t_text = nullptr;
     if (t_source == nullptr || !TQStringConvertToCString(TQNameGetString(t_source), t_text))
         return nullptr;
-    size_t t_length = strlen(t_text);
-    char *t_copy = new (std::nothrow) char[t_length + 1];
-    if (t_copy != nullptr)
-        memcpy(t_copy, t_text, t_length + 1);
+    char *t_copy = TQCStringDuplicate(t_text);
     TQMemoryDeallocate(t_text);
     return t_copy;
 }
@@ -570,15 +575,7 @@ void TQSocket::readAvailable()
             bool t_started = TQSSLAcceptHandshake(t_socket->ssl, t_fd, false, t_host);
             delete[] t_host;
             if (!t_started)
-            {
-                int t_error = errno;
-                char *t_text = TQSSLErrorText();
-                char t_fallback[48];
-                snprintf(t_fallback, sizeof(t_fallback), "Error %d on socket", t_error);
-                t_socket->setErrorText(t_text != nullptr ? t_text : t_fallback);
-                delete[] t_text;
-                TQSocketSendError(t_socket);
-            }
+                TQSocketFail(t_socket, false, errno);
         }
         return;
     }
@@ -627,13 +624,7 @@ void TQSocket::readAvailable()
     {
         // A real failure is reported even then: the system (or the SSL
         // session) reports it only once.
-        char t_fallback[48];
-        snprintf(t_fallback, sizeof(t_fallback), "Error %d reading socket", t_error);
-        char *t_text = secure ? TQSSLErrorText() : nullptr;
-        // A secure failure without a stored text still fails loudly.
-        setErrorText(t_text != nullptr ? t_text : t_fallback);
-        delete[] t_text;
-        TQSocketSendError(this);
+        TQSocketFail(this, true, t_error);
         return;
     }
     read_queued = false;
@@ -649,6 +640,10 @@ void TQSocket::disconnect()
         if (secure)
             TQSSLSocketShutdown(ssl);
         ::close(descriptor);
+        // The peers a datagram listener made use its descriptor, whose number
+        // may now be given to another file.
+        if (datagram && accepting)
+            ForgetSharedDescriptor(this);
     }
     descriptor = 0;
 }
@@ -938,6 +933,17 @@ TQSocket *TQSocketListen(uint16_t port, TQObjectHandle *owner, TQNameRef message
     t_socket->end_host = static_cast<TQNameRef>(TQValueRetain(kTQEmptyName));
     t_socket->deadline = TQSocketNewDeadline();
     return t_socket;
+}
+
+void TQSocketFail(TQSocket *socket, bool reading, int error)
+{
+    char t_fallback[48];
+    snprintf(t_fallback, sizeof(t_fallback), reading ? "Error %d reading socket" : "Error %d on socket", error);
+    char *t_text = socket->secure ? TQSSLErrorText() : nullptr;
+    // A secure failure without a stored text still fails loudly.
+    socket->setErrorText(t_text != nullptr ? t_text : t_fallback);
+    delete[] t_text;
+    TQSocketSendError(socket);
 }
 
 void TQSocketSendError(TQSocket *socket)

@@ -166,6 +166,10 @@ TQSocket *TQSocketListen(uint16_t port, TQObjectHandle *owner, TQNameRef message
 
 // Disconnects a failed or ended socket and tells its owner.
 void TQSocketSendError(TQSocket *socket);
+// A failure with an error number: a secure socket takes the SSL error text,
+// any other "Error %d reading socket" or "Error %d on socket"; then
+// TQSocketSendError.
+void TQSocketFail(TQSocket *socket, bool reading, int error);
 
 // ---- Reads and writes ----
 

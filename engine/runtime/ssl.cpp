@@ -1,6 +1,7 @@
 #include "engine/runtime/ssl.h"
 
 #include "engine/exec/file-services.h"
+#include "engine/runtime/c-text.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/system-interface.h"
@@ -165,15 +166,6 @@ void FillSeed(uint8_t (&r_seed)[16])
     memcpy(r_seed, t_words, sizeof(r_seed));
 }
 
-char *DuplicateText(const char *text)
-{
-    size_t t_length = strlen(text);
-    char *t_copy = new (std::nothrow) char[t_length + 1];
-    if (t_copy != nullptr)
-        memcpy(t_copy, text, t_length + 1);
-    return t_copy;
-}
-
 char *FormatText(const char *format, ...) __attribute__((format(printf, 1, 2)));
 char *FormatText(const char *format, ...)
 {
@@ -201,7 +193,7 @@ void ReplaceText(char *&x_slot, char *text)
 
 void SetLastErrorText(const char *text)
 {
-    ReplaceText(s_last_error_text, DuplicateText(text));
+    ReplaceText(s_last_error_text, TQCStringDuplicate(text));
 }
 
 // The library's next queued error in ERR_error_string_n's form, or false.
@@ -413,7 +405,7 @@ void AddCipherName(const OBJ_NAME *name, void *context)
         return;
     const EVP_CIPHER *t_cipher = s_f.EVP_get_cipherbyname(name->name);
     char *t_line = t_cipher != nullptr ? FormatText("%s,%d", name->name, s_f.EVP_CIPHER_key_length(t_cipher) * 8)
-                                       : DuplicateText(name->name);
+                                       : TQCStringDuplicate(name->name);
     if (t_line == nullptr ||
         !TQListAppendNativeChars(t_names->list, reinterpret_cast<const char_t *>(t_line), uindex_t(strlen(t_line))))
         t_names->failed = true;
@@ -510,7 +502,7 @@ bool TQSSLLastErrorText(TQStringRef &r_text)
 char *TQSSLErrorText()
 {
     if (!s_loaded)
-        return DuplicateText("cannot load SSL library");
+        return TQCStringDuplicate("cannot load SSL library");
     if (s_last_error_text != nullptr)
     {
         char *t_text = s_last_error_text;
@@ -519,7 +511,7 @@ char *TQSSLErrorText()
     }
     char t_buffer[256];
     if (NextQueuedError(t_buffer))
-        return DuplicateText(t_buffer);
+        return TQCStringDuplicate(t_buffer);
     return nullptr;
 }
 
@@ -758,7 +750,7 @@ bool TQSSLLoadCAs(void *context, char **r_error)
         if (TQSSLLoadDefaultCAs(context))
             return true;
         if (r_error != nullptr)
-            ReplaceText(*r_error, DuplicateText("Error loading default CAs"));
+            ReplaceText(*r_error, TQCStringDuplicate("Error loading default CAs"));
         return false;
     }
 
@@ -790,7 +782,7 @@ bool TQSSLLoadCAs(void *context, char **r_error)
                 TQMemoryDeallocate(t_shown);
             }
             else
-                ReplaceText(*r_error, DuplicateText("Error loading CA file and/or directory "));
+                ReplaceText(*r_error, TQCStringDuplicate("Error loading CA file and/or directory "));
         }
         if (t_path != nullptr)
             TQValueRelease(t_path);
@@ -1076,7 +1068,7 @@ bool TQRSAProcess(bool encrypt, int32_t key_type, const uint8_t *data, uint32_t 
     r_no_memory = false;
     if (!TQSSLInitialize())
     {
-        r_error = DuplicateText("error: ssl library initialization failed");
+        r_error = TQCStringDuplicate("error: ssl library initialization failed");
         return false;
     }
     s_f.ERR_clear_error();
@@ -1155,7 +1147,7 @@ bool TQRSAProcess(bool encrypt, int32_t key_type, const uint8_t *data, uint32_t 
     if (t_failure != nullptr)
     {
         char *t_suffix = QueuedReasonSuffix();
-        r_error = t_suffix != nullptr ? FormatText("%s%s", t_failure, t_suffix) : DuplicateText(t_failure);
+        r_error = t_suffix != nullptr ? FormatText("%s%s", t_failure, t_suffix) : TQCStringDuplicate(t_failure);
         delete[] t_suffix;
     }
     return false;

@@ -4,6 +4,7 @@
 
 #include "platform/linux/name-resolution.h"
 
+#include "engine/runtime/c-text.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/notify.h"
 #include "engine/runtime/ui-driver.h"
@@ -289,17 +290,6 @@ void WaitSlice()
     TQNotifyDispatch(false);
 }
 
-char *CopyCString(const char *text)
-{
-    if (text == nullptr)
-        return nullptr;
-    size_t t_length = strlen(text);
-    char *t_copy = new (std::nothrow) char[t_length + 1];
-    if (t_copy != nullptr)
-        memcpy(t_copy, text, t_length + 1);
-    return t_copy;
-}
-
 // ---- forward lookups ----
 
 struct HostRequest
@@ -513,8 +503,8 @@ bool TQResolveHostName(const char *host, const char *service, int socket_type, b
     HostRequest *t_request = new (std::nothrow) HostRequest;
     if (t_request == nullptr)
         return false;
-    t_request->host = CopyCString(host);
-    t_request->service = service != nullptr ? CopyCString(service) : nullptr;
+    t_request->host = TQCStringDuplicate(host);
+    t_request->service = service != nullptr ? TQCStringDuplicate(service) : nullptr;
     t_request->socket_type = socket_type;
     t_request->success = false;
     t_request->addresses = nullptr;

@@ -196,6 +196,71 @@ TEST_F(SocketsTest, DatagramListenerKeepsOnePeerPerSender)
     EXPECT_EQ(t_reply->parameters, (std::vector<std::string>{t_address, "pong", t_address + "|two"}));
 }
 
+// A peer socket lives on the listener's descriptor: once the listener is
+// closed the peer must not write through whatever file takes that number.
+TEST_F(SocketsTest, PeersOfAClosedDatagramListenerLoseItsDescriptor)
+{
+    TQSocket *t_listener = Listen(true, "gotDatagram");
+    ASSERT_NE(t_listener, nullptr);
+    std::string t_address = "127.0.0.1:" + PortOf(t_listener);
+    TQSocket *t_sender = Open(t_address, true, nullptr, handles[1]);
+    ASSERT_NE(t_sender, nullptr);
+    TQSocketWrite(TQSTR("ping"), t_sender, handles[1], nullptr);
+    ASSERT_TRUE(AwaitMessage("gotDatagram"));
+    std::string t_peer_name = Find("gotDatagram")->parameters[0];
+    TQSocket *t_peer = Lookup(t_peer_name);
+    ASSERT_NE(t_peer, nullptr);
+
+    int t_number = t_listener->descriptor;
+    t_listener->close();
+    // Another socket takes the number.
+    int t_other = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(t_other, 0);
+    ASSERT_EQ(dup2(t_other, t_number), t_number);
+    close(t_other);
+    plain.push_back(t_number);
+
+    result->clear();
+    TQSocketWrite(TQSTR("pong"), t_peer, handles[0], nullptr);
+    EXPECT_EQ(Result(), "error sending datagram");
+    EXPECT_EQ(Lookup(t_peer_name), nullptr);
+}
+
+// A readiness report can be stale: polled for an earlier socket whose
+// descriptor number a new, still connecting client took over.
+TEST_F(SocketsTest, StaleWritabilityDoesNotConnectAClient)
+{
+    uint16_t t_port;
+    int t_listener = PlainListener(t_port, false);
+    // A full accept queue drops further attempts: the client stays connecting.
+    ASSERT_EQ(listen(t_listener, 0), 0);
+    int t_filler = socket(AF_INET, SOCK_STREAM, 0);
+    plain.push_back(t_filler);
+    sockaddr_in t_address = {};
+    t_address.sin_family = AF_INET;
+    t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    t_address.sin_port = htons(t_port);
+    ASSERT_EQ(connect(t_filler, reinterpret_cast<sockaddr *>(&t_address), sizeof(t_address)), 0);
+
+    TQSocket *t_socket = Open("127.0.0.1:" + std::to_string(t_port), false, "connected");
+    ASSERT_NE(t_socket, nullptr);
+    // Still resolving, then connecting.
+    t_socket->writePending();
+    EXPECT_FALSE(t_socket->connected);
+    ASSERT_TRUE(RunUntil([&] { return t_socket->state == kTQSocketStateConnecting; }));
+    t_socket->writePending();
+    EXPECT_FALSE(t_socket->connected);
+    EXPECT_FALSE(HasMessage("connected"));
+    EXPECT_FALSE(HasMessage("socketError"));
+
+    // Room in the queue: the connection is made and announced.
+    int t_first = accept(t_listener, nullptr, nullptr);
+    ASSERT_GE(t_first, 0);
+    plain.push_back(t_first);
+    ASSERT_TRUE(AwaitMessage("connected"));
+    EXPECT_TRUE(t_socket->connected);
+}
+
 TEST_F(SocketsTest, DeletingAnObjectEndsItsSockets)
 {
     uint16_t t_port;

@@ -405,7 +405,10 @@ TEST_F(SSLTest, CipherFailuresAndTheirTexts)
     EXPECT_FALSE(t_bits.no_memory);
 
     // A wrong password fails in the padding check, worded by the library.
-    CipherRun t_encrypted = Cipher(false, "aes-128-cbc", "data", "right", true);
+    // The salt is fixed: with a random one the wrong key would now and then
+    // yield valid padding by chance.
+    std::string t_salt = "NaCl4242";
+    CipherRun t_encrypted = Cipher(false, "aes-128-cbc", "data", "right", true, &t_salt);
     CipherRun t_wrong = Cipher(true, "aes-128-cbc", t_encrypted.result, "wrong", true);
     EXPECT_FALSE(t_wrong.success);
     EXPECT_EQ(t_wrong.error.rfind(" (SSL error: ", 0), 0u) << t_wrong.error;
@@ -546,7 +549,9 @@ TEST_F(SSLTest, RSASizeLimitsAndBadKeys)
         EXPECT_EQ(t_bad_size.error, "error: invalid message size");
     }
 
-    RSARun t_garbage = RSA(false, false, std::string(128, 'c'), t_keys.private_key);
+    // Above every 1,024-bit modulus: fails whatever key was generated, where
+    // other bytes would now and then decrypt to valid padding.
+    RSARun t_garbage = RSA(false, false, std::string(128, '\xff'), t_keys.private_key);
     EXPECT_FALSE(t_garbage.success);
     EXPECT_EQ(t_garbage.error.rfind("error: SSL operation failed", 0), 0u) << t_garbage.error;
 
