@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
@@ -99,6 +98,128 @@ cairo_matrix_t CairoMatrix(const TQGAffineTransform &transform)
     return TQGAffineTransformToCairoMatrix(transform);
 }
 
+// How far the matrix stretches (longest) and squeezes (shortest) a unit
+// vector: its singular values.
+void AxisLengths(const TQGAffineTransform &matrix, double &r_longest, double &r_shortest)
+{
+    double a = matrix.a, b = matrix.b, c = matrix.c, d = matrix.d;
+    double t_sum = a * a + b * b + c * c + d * d;
+    double t_determinant = a * d - b * c;
+    double t_spread = std::sqrt(std::max(0.0, t_sum * t_sum - 4.0 * t_determinant * t_determinant));
+    r_longest = std::sqrt((t_sum + t_spread) / 2.0);
+    r_shortest = r_longest > 0.0 ? std::fabs(t_determinant) / r_longest : 0.0;
+}
+
+// Cairo keeps coordinates in 24.8 fixed point, so stroke outlines reaching
+// past 2^23 device pixels wrap around into garbage, and it builds round joins
+// and caps from a polygon whose vertex count grows with the square root of
+// the radius (minutes and gigabytes for a width of 10^14). Half a width is
+// therefore held to 2^22 device pixels along the matrix's longest axis:
+// still far wider than any surface.
+double StrokeWidth(float width, const TQGAffineTransform &matrix)
+{
+    const double kMaximumRadius = 4194304.0;
+    double t_longest, t_shortest;
+    AxisLengths(matrix, t_longest, t_shortest);
+    if (!(t_longest > 0.0) || !std::isfinite(t_longest))
+        return width;
+    return std::min(double(width), 2.0 * kMaximumRadius / t_longest);
+}
+
+// A hairline is one device pixel wide whatever the transform. Under a
+// uniform scale (answered) it is stroked in user space, so that dashes keep
+// user units; otherwise (0) in device space, where the path already is.
+double HairlineScale(const TQGAffineTransform &matrix)
+{
+    double t_scale = std::sqrt(std::fabs(double(matrix.a) * matrix.d - double(matrix.b) * matrix.c));
+    bool t_uniform = (matrix.a == matrix.d && matrix.b == -matrix.c) || (matrix.a == -matrix.d && matrix.b == matrix.c);
+    return t_uniform && t_scale > 0.0 && std::isfinite(t_scale) ? t_scale : 0.0;
+}
+
+// The length of a path's control polygon (at least the path's own) in user
+// and in device space, its point count, and how far from the origin it
+// reaches on the device.
+struct DashMeasure
+{
+    TQGAffineTransform matrix;
+    double user_length;
+    double device_length;
+    double points;
+    double reach;
+    TQGPoint user_start;
+    TQGPoint user_last;
+    TQGPoint device_start;
+    TQGPoint device_last;
+};
+
+double Distance(TQGPoint from, TQGPoint to)
+{
+    return std::hypot(double(to.x) - from.x, double(to.y) - from.y);
+}
+
+bool MeasureSegment(void *context, TQGPathCommand command, const TQGPoint *points, uint32_t point_count)
+{
+    DashMeasure &x_measure = *static_cast<DashMeasure *>(context);
+    auto t_advance = [&](TQGPoint user, TQGPoint device) {
+        x_measure.user_length += Distance(x_measure.user_last, user);
+        x_measure.device_length += Distance(x_measure.device_last, device);
+        x_measure.user_last = user;
+        x_measure.device_last = device;
+    };
+    if (command == kTQGPathCommandCloseSubpath)
+        t_advance(x_measure.user_start, x_measure.device_start);
+    for (uint32_t i = 0; i < point_count; i++)
+    {
+        TQGPoint t_device = TQGPointApplyAffineTransform(points[i], x_measure.matrix);
+        x_measure.reach = std::max({x_measure.reach, std::fabs(double(t_device.x)), std::fabs(double(t_device.y))});
+        if (!std::isfinite(t_device.x) || !std::isfinite(t_device.y))
+            x_measure.reach = INFINITY;
+        x_measure.points += 1.0;
+        if (command == kTQGPathCommandMoveTo)
+        {
+            x_measure.user_start = x_measure.user_last = points[i];
+            x_measure.device_start = x_measure.device_last = t_device;
+        }
+        else
+            t_advance(points[i], t_device);
+    }
+    return true;
+}
+
+// Cairo dashes by stepping through every interval, however far off the
+// surface, along lengths it measures by mapping the device path (in 24.8
+// fixed point) back through the inverse matrix. A path with more than a
+// million dashes is stroked solid, as Skia gives up dashing there. So is one
+// whose lengths Cairo cannot measure: past its coordinate range they wrap,
+// and under a matrix that nearly collapses an axis the rounding of each
+// device point (up to 1/256 pixel, more once curves are flattened) grows
+// without bound on the way back; either way the stepping never ends.
+void LimitDashes(TQGContext *context, const Shape &shape, DrawPaint &x_paint)
+{
+    if (!shape.stroke || shape.path == nullptr || x_paint.dashes.count == 0)
+        return;
+    double t_period = 0.0;
+    for (uindex_t i = 0; i < x_paint.dashes.count; i++)
+        t_period += x_paint.dashes.intervals[i];
+    TQGAffineTransform t_matrix = TQGCanvasGetMatrix(CurrentCanvas(context));
+    DashMeasure t_measure = {};
+    t_measure.matrix = t_matrix;
+    TQGPathIterate(shape.path, MeasureSegment, &t_measure);
+
+    double t_length;
+    if (IsHairline(context->state) && HairlineScale(t_matrix) == 0.0)
+        t_length = t_measure.device_length;
+    else
+    {
+        double t_longest, t_shortest;
+        AxisLengths(t_matrix, t_longest, t_shortest);
+        t_length = std::max(t_measure.user_length, (t_measure.device_length + t_measure.points / 8.0) / t_shortest);
+    }
+    double t_dashes = t_length * double(x_paint.dashes.count / 2) / t_period;
+    if (!(t_measure.reach <= 8388608.0) || !(t_dashes <= 1000000.0))
+        TQGDashEffectClear(x_paint.dashes);
+}
+
 // Sets cr up to fill or stroke the shape: device = offset after matrix.
 void PrepareShape(cairo_t *cr, const Shape &shape, const TQGContextState *state, const DrawPaint &paint,
                   const TQGAffineTransform &matrix, const TQGAffineTransform &offset)
@@ -115,14 +236,10 @@ void PrepareShape(cairo_t *cr, const Shape &shape, const TQGContextState *state,
     if (!shape.stroke)
         return;
 
-    // A hairline is one device pixel wide whatever the transform. Under a
-    // uniform scale it is stroked in user space, so that dashes keep user
-    // units; otherwise in device space, where the path already is.
     if (IsHairline(state))
     {
-        double t_scale = std::sqrt(std::fabs(double(matrix.a) * matrix.d - double(matrix.b) * matrix.c));
-        bool t_uniform = (matrix.a == matrix.d && matrix.b == -matrix.c) || (matrix.a == -matrix.d && matrix.b == matrix.c);
-        if (t_uniform && t_scale > 0.0 && std::isfinite(t_scale))
+        double t_scale = HairlineScale(matrix);
+        if (t_scale > 0.0)
             cairo_set_line_width(cr, 1.0 / t_scale);
         else
         {
@@ -132,7 +249,7 @@ void PrepareShape(cairo_t *cr, const Shape &shape, const TQGContextState *state,
         }
     }
     else
-        cairo_set_line_width(cr, state->stroke_width);
+        cairo_set_line_width(cr, StrokeWidth(state->stroke_width, matrix));
     switch (state->join_style)
     {
     case kTQGJoinStyleRound:
@@ -225,19 +342,8 @@ cairo_surface_t *StippledSurface(cairo_surface_t *mask, int32_t left, int32_t to
     TQGMask t_stippled = {};
     if (!TQGStippleMask(t_source, t_stippled))
         return nullptr;
-    cairo_surface_t *t_surface = cairo_image_surface_create(CAIRO_FORMAT_A8, t_width, t_height);
-    if (cairo_surface_status(t_surface) != CAIRO_STATUS_SUCCESS)
-    {
-        TQGMaskFreeImage(t_stippled.image);
-        cairo_surface_destroy(t_surface);
-        return nullptr;
-    }
-    cairo_surface_flush(t_surface);
-    uint8_t *t_data = cairo_image_surface_get_data(t_surface);
-    size_t t_stride = size_t(cairo_image_surface_get_stride(t_surface));
-    for (int32_t y = 0; y < t_height; y++)
-        memcpy(t_data + size_t(y) * t_stride, t_stippled.image + size_t(y) * t_stippled.row_bytes, size_t(t_width));
-    cairo_surface_mark_dirty(t_surface);
+    cairo_surface_t *t_surface =
+        TQGCanvasCreateCoverageSurface(t_stippled.image, t_stippled.row_bytes, t_width, t_height);
     TQGMaskFreeImage(t_stippled.image);
     return t_surface;
 }
@@ -377,6 +483,7 @@ bool DrawShape(TQGContext *context, const Shape &shape, DrawPaint &paint)
     TQGCanvas *t_canvas = CurrentCanvas(context);
     if (!TQGCanvasHasDrawableMatrix(t_canvas))
         return true;
+    LimitDashes(context, shape, paint);
     bool t_unbounded = TQGBlendModeIsUnbounded(uint32_t(paint.blend_mode));
     bool t_direct = !paint.stipple && !t_unbounded;
     // A plain colour drawn directly needs no bounds: Cairo culls by itself.
@@ -442,12 +549,6 @@ bool PathOperation(TQGContext *context, Operation operation)
     operation(context->path);
     context->valid = TQGPathIsValid(context->path);
     return context->valid;
-}
-
-void DiscardPath(TQGContext *context)
-{
-    TQGPathRelease(context->path);
-    context->path = nullptr;
 }
 
 void UpdateMatrix(TQGContext *context)
@@ -710,7 +811,7 @@ void TQGContextClip(TQGContext *context)
         return;
     ClipFailed(context, TQGCanvasClipPath(CurrentCanvas(context), context->path, context->state->fill_rule != 0,
                                           kTQGClipOperationIntersect, context->state->antialias));
-    DiscardPath(context);
+    TQGContextDiscardPath(context);
 }
 
 void TQGContextSetClipToDeviceRegion(TQGContext *context, TQGRegionRef region)
@@ -928,6 +1029,14 @@ bool TQGContextCopyPath(TQGContext *context, TQGPathRef &r_path)
     return context->valid;
 }
 
+void TQGContextDiscardPath(TQGContext *context)
+{
+    if (context == nullptr)
+        return;
+    TQGPathRelease(context->path);
+    context->path = nullptr;
+}
+
 // Painting the current path
 
 bool TQGContextFill(TQGContext *context)
@@ -954,7 +1063,7 @@ bool TQGContextFill(TQGContext *context)
             return false;
         }
     }
-    DiscardPath(context);
+    TQGContextDiscardPath(context);
     return true;
 }
 
@@ -982,7 +1091,7 @@ bool TQGContextStroke(TQGContext *context)
             return false;
         }
     }
-    DiscardPath(context);
+    TQGContextDiscardPath(context);
     return true;
 }
 
@@ -1015,7 +1124,7 @@ void TQGContextFillAndStroke(TQGContext *context)
             return;
         }
     }
-    DiscardPath(context);
+    TQGContextDiscardPath(context);
     context->valid = true;
 }
 

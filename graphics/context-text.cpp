@@ -6,8 +6,6 @@
 
 #include "foundation/memory.h"
 
-#include <cstring>
-
 void TQGContextDrawPlatformText(TQGContext *context, const void *text, uint32_t byte_length, float x, float y,
                                 const TQGFont &font, bool)
 {
@@ -40,20 +38,9 @@ void TQGContextDrawPlatformText(TQGContext *context, const void *text, uint32_t 
         TQGAffineTransformConcat(TQGAffineTransformMakeTranslation(-float(t_pixels.x), -float(t_pixels.y)), t_placed),
         t_grey, t_pixels.width, t_pixels.height);
 
-    // Cairo wants its own row alignment.
-    cairo_surface_t *t_mask = cairo_image_surface_create(CAIRO_FORMAT_A8, t_pixels.width, t_pixels.height);
-    bool t_success = cairo_surface_status(t_mask) == CAIRO_STATUS_SUCCESS;
-    if (t_success)
-    {
-        cairo_surface_flush(t_mask);
-        uint8_t *t_data = cairo_image_surface_get_data(t_mask);
-        size_t t_stride = size_t(cairo_image_surface_get_stride(t_mask));
-        for (int32_t t_row = 0; t_row < t_pixels.height; t_row++)
-            memcpy(t_data + size_t(t_row) * t_stride, t_grey + size_t(t_row) * size_t(t_pixels.width),
-                   size_t(t_pixels.width));
-        cairo_surface_mark_dirty(t_mask);
-        t_success = TQGContextDrawCoverage(context, false, t_mask, t_pixels.x, t_pixels.y);
-    }
+    cairo_surface_t *t_mask =
+        TQGCanvasCreateCoverageSurface(t_grey, uint32_t(t_pixels.width), t_pixels.width, t_pixels.height);
+    bool t_success = t_mask != nullptr && TQGContextDrawCoverage(context, false, t_mask, t_pixels.x, t_pixels.y);
     cairo_surface_destroy(t_mask);
     TQMemoryDelete(t_grey);
     if (!t_success)

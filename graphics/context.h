@@ -260,6 +260,8 @@ void TQGContextEndLayer(TQGContext *context);
 
 // The current layer's canvas; the context must not be null.
 TQGCanvas *TQGContextGetCanvas(TQGContext *context);
+// Drops the current path unpainted, whatever the valid flag; null-safe.
+void TQGContextDiscardPath(TQGContext *context);
 // Pushes a copy of the current state (paints and dashes shared) whose base
 // transform is base and user transform the identity; no canvas save. On
 // failure the context becomes invalid.

@@ -370,6 +370,25 @@ TQGIntegerRectangle TQGCanvasGetDeviceClipBounds(TQGCanvas *canvas)
     return TQGIntegerRectangle{int32_t(t_left), int32_t(t_top), int32_t(t_right - t_left), int32_t(t_bottom - t_top)};
 }
 
+cairo_surface_t *TQGCanvasCreateCoverageSurface(const uint8_t *bytes, uint32_t row_bytes, int32_t width,
+                                                int32_t height)
+{
+    cairo_surface_t *t_surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    if (cairo_surface_status(t_surface) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(t_surface);
+        return nullptr;
+    }
+    // Cairo wants its own row alignment.
+    cairo_surface_flush(t_surface);
+    uint8_t *t_data = cairo_image_surface_get_data(t_surface);
+    size_t t_stride = size_t(cairo_image_surface_get_stride(t_surface));
+    for (int32_t y = 0; y < height; y++)
+        memcpy(t_data + size_t(y) * t_stride, bytes + size_t(y) * row_bytes, size_t(width));
+    cairo_surface_mark_dirty(t_surface);
+    return t_surface;
+}
+
 bool TQGContextLayerCreateBase(TQGCanvas *canvas, TQGContextLayer *&r_layer)
 {
     TQGContextLayer *t_layer = nullptr;
@@ -544,30 +563,13 @@ void DrawLayerPixels(TQGContext *context, const TQGContextLayer *layer, cairo_op
     cairo_restore(cr);
 }
 
-cairo_surface_t *SurfaceOfMask(const TQGMask &mask)
-{
-    int32_t t_width = int32_t(int64_t(mask.right) - mask.left);
-    int32_t t_height = int32_t(int64_t(mask.bottom) - mask.top);
-    cairo_surface_t *t_surface = cairo_image_surface_create(CAIRO_FORMAT_A8, t_width, t_height);
-    if (cairo_surface_status(t_surface) != CAIRO_STATUS_SUCCESS)
-    {
-        cairo_surface_destroy(t_surface);
-        return nullptr;
-    }
-    cairo_surface_flush(t_surface);
-    uint8_t *t_data = cairo_image_surface_get_data(t_surface);
-    size_t t_stride = size_t(cairo_image_surface_get_stride(t_surface));
-    for (int32_t y = 0; y < t_height; y++)
-        memcpy(t_data + size_t(y) * t_stride, mask.image + size_t(y) * mask.row_bytes, size_t(t_width));
-    cairo_surface_mark_dirty(t_surface);
-    return t_surface;
-}
-
 void DrawMask(TQGContext *context, const TQGMask &mask, uint32_t color, int32_t blend_mode)
 {
     if (IsEmpty(Box{mask.left, mask.top, mask.right, mask.bottom}) || mask.image == nullptr)
         return;
-    cairo_surface_t *t_surface = SurfaceOfMask(mask);
+    cairo_surface_t *t_surface = TQGCanvasCreateCoverageSurface(mask.image, mask.row_bytes,
+                                                                int32_t(int64_t(mask.right) - mask.left),
+                                                                int32_t(int64_t(mask.bottom) - mask.top));
     if (t_surface == nullptr)
         return;
     TQGContextDrawCoverageWithColor(context, color | 0xff000000u, blend_mode, t_surface, mask.left, mask.top);

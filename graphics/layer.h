@@ -74,6 +74,11 @@ const TQGClipElement *TQGCanvasGetClipElements(TQGCanvas *canvas, uindex_t &r_co
 // (all 0) when nothing can be drawn.
 TQGIntegerRectangle TQGCanvasGetDeviceClipBounds(TQGCanvas *canvas);
 
+// A new A8 surface holding width × height coverage bytes whose rows lie
+// row_bytes apart; null when Cairo cannot make it.
+cairo_surface_t *TQGCanvasCreateCoverageSurface(const uint8_t *bytes, uint32_t row_bytes, int32_t width,
+                                                int32_t height);
+
 // Effects a layer can carry. Colours are ARGB (alpha in the top byte), blend
 // modes the library's, sizes and offsets user units, spreads 0..1.
 struct TQGColorEffect

@@ -8,6 +8,7 @@
 #include "foundation/memory.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -70,7 +71,8 @@ bool ReadByte(TQGDrawingRenderState &x_state, uint8_t &r_byte)
 
 // Each byte adds eight bits of shift and bit 6 says another follows, so one
 // byte holds 0-63. A count too large for any table saturates: all its bytes
-// are still read, and the float check then fails.
+// are still read, and the float check then fails. The saturated value keeps
+// the count's parity (its last byte's), which the point check reads first.
 bool ReadCount(TQGDrawingRenderState &x_state, uindex_t &r_count)
 {
     uint64_t t_value = 0;
@@ -82,7 +84,7 @@ bool ReadCount(TQGDrawingRenderState &x_state, uindex_t &r_count)
         if (t_value <= UINT32_MAX)
             t_value = t_value * 256 + (t_byte & 0x7F);
     } while ((t_byte & 0x40) != 0);
-    r_count = t_value > UINT32_MAX ? UINT32_MAX : uindex_t(t_value);
+    r_count = t_value > UINT32_MAX ? uindex_t(UINT32_MAX - 1) | (t_byte & 1) : uindex_t(t_value);
     return true;
 }
 
@@ -370,11 +372,8 @@ void TQGDrawingRenderPath(TQGDrawingRenderState &x_state)
         ;
     // An unfinished path is dropped rather than left open in the caller's
     // context, where the next path would find it.
-    if (x_state.status != kTQGDrawingStatusNone && x_state.context->path != nullptr)
-    {
-        TQGPathRelease(x_state.context->path);
-        x_state.context->path = nullptr;
-    }
+    if (x_state.status != kTQGDrawingStatusNone)
+        TQGContextDiscardPath(x_state.context);
 }
 
 // Shapes: the path is made, then filled and stroked.
@@ -457,7 +456,9 @@ bool RenderCommand(TQGDrawingRenderState &x_state)
         case 11:
             if (!TakeFloat(x_state, t_value))
                 return false;
-            TQGContextSetStrokeDashPhase(t_context, t_value);
+            // As with lengths: a phase that cannot place a dash is passed over.
+            if (std::isfinite(t_value))
+                TQGContextSetStrokeDashPhase(t_context, t_value);
             return true;
         case 12:
             if (!TakeFloat(x_state, t_value))

@@ -40,9 +40,9 @@ enum TQGDrawingStatus : uint32_t
 // first stop. current_color is the paint of "current colour" paints (may be
 // null; no reference is taken). The context's state is as it was afterwards,
 // and a path left unfinished by a stop is discarded, not drawn. A block whose
-// width or height is 0 draws nothing. Gradients that cannot be drawn and dash
-// lengths that make no dash leave the paint or dashes as they were, rather
-// than failing the context at the next fill or stroke.
+// width or height is 0 draws nothing. Gradients that cannot be drawn, and dash
+// lengths or phases that make no dash, leave the paint or dashes as they
+// were, rather than failing the context at the next fill or stroke.
 void TQGDrawingRender(TQGContext *context, const void *data, uindex_t length, TQGRectangle source,
                       TQGRectangle destination, TQGPaint *current_color);
 // As TQGDrawingRender, answering why the drawing stopped. A null context

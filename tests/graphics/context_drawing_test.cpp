@@ -333,6 +333,20 @@ TEST_F(ContextDrawingTest, StrokesWithWidthJoinsAndDashes)
     ASSERT_TRUE(TQGContextStroke(context));
     EXPECT_EQ("####################\n", Picture(0xffff0000u));
 
+    // Past a million dashes the line is stroked solid, as Skia gives up
+    // dashing there (Cairo would step through them all).
+    const float kFine[] = {2, 2};
+    ASSERT_TRUE(TQGContextSetStrokeDashes(context, 0, kFine, 2));
+    TQGContextSetStrokeRGBAColor(context, 0, 0, 1, 1);
+    TQGContextAddLine(context, TQGPoint{0, 0.5f}, TQGPoint{5e6f, 0.5f});
+    ASSERT_TRUE(TQGContextStroke(context));
+    EXPECT_EQ("####################\n", Picture(0xff0000ffu));
+    // Three quarters of a million are still dashes.
+    TQGContextSetStrokeRGBAColor(context, 1, 0, 0, 1);
+    TQGContextAddLine(context, TQGPoint{0, 0.5f}, TQGPoint{3e6f, 0.5f});
+    ASSERT_TRUE(TQGContextStroke(context));
+    EXPECT_EQ("##??##??##??##??##??\n", Picture(0xffff0000u));
+
     // Dashes that cannot be drawn fail the set-up and keep the path.
     const float kNegative[] = {2, -1};
     ASSERT_TRUE(TQGContextSetStrokeDashes(context, 0, kNegative, 2));
@@ -340,6 +354,42 @@ TEST_F(ContextDrawingTest, StrokesWithWidthJoinsAndDashes)
     EXPECT_FALSE(TQGContextStroke(context));
     EXPECT_FALSE(TQGContextIsValid(context));
     EXPECT_NE(nullptr, context->path);
+}
+
+// Past Cairo's fixed-point range a wide stroke's outline would wrap around and
+// cover nothing.
+TEST_F(ContextDrawingTest, VeryWideStrokesCoverWhatTheyReach)
+{
+    struct Case
+    {
+        float width;
+        int32_t cap;
+        uint32_t covered;
+    };
+    // Butt caps end at the line's ends (x = 2 and x = 10); the others cover all.
+    const Case kCases[] = {
+        {1e6f, kTQGCapStyleButt, 128},         {16777216.0f, kTQGCapStyleButt, 128},
+        {1e9f, kTQGCapStyleButt, 128},         {16777216.0f, kTQGCapStyleRound, 256},
+        {1e9f, kTQGCapStyleRound, 256},        {1e9f, kTQGCapStyleSquare, 256},
+    };
+    for (const Case &t_case : kCases)
+    {
+        TQGContextRelease(context);
+        Make(16, 16);
+        TQGContextSetStrokeRGBAColor(context, 1, 0, 0, 1);
+        TQGContextSetStrokeWidth(context, t_case.width);
+        TQGContextSetStrokeCapStyle(context, t_case.cap);
+        TQGContextSetStrokeJoinStyle(context, kTQGJoinStyleRound);
+        // Under a scale the limit is in device pixels.
+        TQGContextScaleCTM(context, 2, 0.5f);
+        TQGContextAddLine(context, TQGPoint{1, 10}, TQGPoint{5, 10});
+        ASSERT_TRUE(TQGContextStroke(context));
+        uint32_t t_covered = 0;
+        for (uint32_t y = 0; y < 16; y++)
+            for (uint32_t x = 0; x < 16; x++)
+                t_covered += At(x, y) == 0xffff0000u ? 1 : 0;
+        EXPECT_EQ(t_case.covered, t_covered) << t_case.width << " cap " << t_case.cap;
+    }
 }
 
 TEST_F(ContextDrawingTest, StippledFillCoversEveryOtherPixel)

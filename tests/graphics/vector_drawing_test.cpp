@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -276,6 +277,9 @@ TEST_F(VectorDrawingTest, CountEncoding)
         {{0x41, 0x02}, 16642, kTQGDrawingStatusNone},
         {{0x41, 0x02}, 16641, kTQGDrawingStatusFloatsExhausted},
         {{0x40, 0x00}, 64 * 256, kTQGDrawingStatusNone},
+        // Beyond 32 bits: still even, so too few floats rather than odd.
+        {{0x7f, 0x7f, 0x7f, 0x7f, 0x7f, 0x02}, 4, kTQGDrawingStatusFloatsExhausted},
+        {{0x7f, 0x7f, 0x7f, 0x7f, 0x7f, 0x03}, 4, kTQGDrawingStatusOddPointCount},
     };
     for (const Case &t_case : kCases)
     {
@@ -396,6 +400,8 @@ TEST_F(VectorDrawingTest, AttributesReachThePixels)
         // Lengths that make no dash leave the dashes as they were.
         {"dashes of 0", {3, 3, 0, 0, 4, 10, 16, 10}, {10, 2, 10, 2, 17}, {{4, 10, kBlue, 0}, {7, 10, 0, 0}, {10, 10, kBlue, 0}}},
         {"negative dash", {-1, 2, 4, 10, 16, 10}, {10, 2, 17}, {{4, 10, kBlue, 0}, {8, 10, kBlue, 0}, {15, 10, kBlue, 0}}},
+        // Nor does a phase that is not a number: 3 on, 3 off from x = 4.
+        {"phase not finite", {3, 3, NAN, 4, 10, 16, 10}, {10, 2, 11, 17}, {{4, 10, kBlue, 0}, {7, 10, 0, 0}, {10, 10, kBlue, 0}}},
         // A right-angle corner of width 4 at (8, 8); the miter fills the
         // outer corner pixel (6, 6), a bevel leaves it.
         {"miter join", {4, 10, 8, 18, 8, 8, 18, 8}, {7, 8, 2, 12, 18, 6}, {{6, 6, kBlue, 0}, {7, 7, kBlue, 0}}},
