@@ -10,8 +10,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <cstdlib>
-#include <ctime>
 #include <new>
 
 namespace
@@ -715,7 +713,7 @@ bool TQGStippleMask(const TQGMask &source, TQGMask &r_result)
 bool TQGraphicsInitialize()
 {
     TQGPlatformTextInitialize();
-    std::srand(unsigned(std::time(nullptr)));
+    // Seeds the C random generator too.
     TQGTextCacheInitialize();
     TQGPaint *t_paint = new (std::nothrow) TQGSolidPaint(0xff000000);
     if (t_paint == nullptr)

@@ -4,16 +4,12 @@
 // order. Every operation returns a status and takes the handle last.
 #pragma once
 
+#include "engine/exec/file-handles.h"
 #include "engine/runtime/c-text.h"
 #include "engine/runtime/file-handle.h"
 #include "engine/runtime/ui-driver.h"
 #include "foundation/string-encoding.h"
 #include "foundation/value.h"
-
-// Status codes.
-constexpr uint32_t kTQStreamStatusSuccess = 0;
-constexpr uint32_t kTQStreamStatusError = 2;
-constexpr uint32_t kTQStreamStatusEnd = 3;
 
 // Deepest nesting of arrays and proper lists a typed-value reader accepts;
 // anything deeper is malformed input, not a value worth a machine stack.
@@ -27,15 +23,6 @@ extern bool TQStreamTranslateText;
 
 // Entry i is the native byte for legacy byte i.
 extern const char_t kTQLegacyCharsetTable[256];
-
-// ---- Plain handle operations of the script layer ----
-// They live here until the script layer provides them.
-uint32_t TQFileHandleRead(void *buffer, uindex_t count, TQFileHandle *handle, uindex_t &r_read);
-uint32_t TQFileHandleReadExact(void *buffer, uindex_t count, TQFileHandle *handle);
-uint32_t TQFileHandleWrite(const void *buffer, uindex_t size, uindex_t count, TQFileHandle *handle);
-uint32_t TQFileHandleSeekCurrent(TQFileHandle *handle, int64_t offset);
-uint64_t TQFileHandleTell(TQFileHandle *handle);
-uint64_t TQFileHandleGetSize(TQFileHandle *handle);
 
 // ---- Raw bytes, numbers and colours ----
 uint32_t TQFileHandleReadBlock(void *buffer, uindex_t count, TQFileHandle *handle);
