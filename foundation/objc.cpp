@@ -8,7 +8,6 @@
 #include "foundation/name.h"
 #include "foundation/string.h"
 #include "foundation/value-private.h"
-#include "script-vm/builtin-module.h"
 
 #include <cstring>
 
@@ -172,13 +171,6 @@ bool NameCreate(const char *text, TQNameRef &r_name)
     return TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>(text), uindex_t(std::strlen(text)), r_name);
 }
 
-////////////////////////////////////////////////////////////////////////////////
-// The built-in module "com.kestrix.objc"
-
-TQScriptBuiltinModuleDescriptor s_module_descriptor = {
-    nullptr, nullptr, nullptr, 0, TQObjcModuleInitialize, TQObjcModuleFinalize, nullptr,
-};
-
 }  // namespace
 
 TQTypeInfoRef TQObjcObjectTypeInfo()
@@ -272,11 +264,6 @@ bool TQObjcModuleInitialize()
 
 void TQObjcModuleFinalize()
 {
-}
-
-TQScriptBuiltinModuleDescriptor *TQObjcGetBuiltinModuleDescriptor()
-{
-    return &s_module_descriptor;
 }
 
 bool TQObjcInitialize()

@@ -43,8 +43,3 @@ bool TQObjcCreateInformalDelegate(TQProperListRef protocols, TQArrayRef handlers
 // The native hooks of the built-in module "com.kestrix.objc".
 bool TQObjcModuleInitialize();
 void TQObjcModuleFinalize();
-
-// The descriptor of that module, for the program's static registration; its
-// byte code comes with the compiled module.
-struct TQScriptBuiltinModuleDescriptor;
-TQScriptBuiltinModuleDescriptor *TQObjcGetBuiltinModuleDescriptor();

@@ -4,10 +4,11 @@
 #include "foundation/rtf-charset.h"
 
 #include "foundation/unicode.h"
-#include "platform/linux/text-conversion.h"
 
 namespace
 {
+
+TQTextPlatformConverter s_platform_converter = nullptr;
 
 inline bool IsHighSurrogate(unichar_t unit)
 {
@@ -84,6 +85,11 @@ void TQTextSplitNativeRun(const unichar_t *text, uindex_t length, char_t *r_nati
     r_made = t_made;
 }
 
+void TQTextSetPlatformConverter(TQTextPlatformConverter converter)
+{
+    s_platform_converter = converter;
+}
+
 bool TQTextConvertToUTF16(uint32_t charset, const uint8_t *source, uindex_t source_length,
                           unichar_t *r_output, uindex_t capacity, uindex_t &r_needed)
 {
@@ -104,5 +110,11 @@ bool TQTextConvertToUTF16(uint32_t charset, const uint8_t *source, uindex_t sour
         return true;
     }
 
-    return TQPosixConvertTextEncoding(charset, source, source_length, r_output, &capacity, r_needed);
+    if (s_platform_converter != nullptr)
+        return s_platform_converter(charset, source, source_length, r_output, &capacity, r_needed);
+
+    // As the platform answers a set it has no converter for.
+    uint64_t t_needed = uint64_t(source_length) * 4;
+    r_needed = t_needed > 0xFFFFFFFFu ? 0xFFFFFFFFu : uindex_t(t_needed);
+    return source_length == 0;
 }

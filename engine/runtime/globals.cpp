@@ -21,6 +21,7 @@
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/printer.h"
 #include "engine/runtime/system-interface.h"
+#include "engine/runtime/platform-seam.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"

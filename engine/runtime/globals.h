@@ -200,10 +200,6 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp);
 // Returns the exit status; cannot fail.
 int32_t TQEngineClose();
 
-// The platform's UI driver, not yet opened; null when it cannot be made.
-// Provided by the platform layer.
-TQUIDriver *TQUIDriverCreate();
-
 // ---- Start-up failure box (never return) ----
 
 [[noreturn]] void TQReportLibraryLoadFailure(const char *library, const char *tried);

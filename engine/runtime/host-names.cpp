@@ -11,7 +11,7 @@
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
-#include "platform/linux/name-resolution.h"
+#include "engine/runtime/platform-seam.h"
 
 #include <cstring>
 #include <netinet/in.h>

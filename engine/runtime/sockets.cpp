@@ -14,7 +14,7 @@
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
-#include "platform/linux/name-resolution.h"
+#include "engine/runtime/platform-seam.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

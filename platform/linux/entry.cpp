@@ -9,6 +9,7 @@
 #include "foundation/system.h"
 #include "platform/linux/glib-loader.h"
 #include "platform/linux/posix-system.h"
+#include "platform/linux/seams.h"
 #include "script-vm/script-vm.h"
 
 #include <clocale>
@@ -104,6 +105,7 @@ TQStringRef *s_environment = nullptr;
 
 int TQPlatformMain(int argc, char **argv, char **envp)
 {
+    TQPlatformRegisterSeams();
     std::setlocale(LC_ALL, "");
     g_system_charset = TQCStringDuplicate(nl_langinfo(CODESET));
 

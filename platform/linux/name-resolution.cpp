@@ -440,7 +440,7 @@ bool SplitSocketName(TQStringRef text, char *&r_host, int32_t &r_port)
         return false;
     TQStringRef t_host = nullptr;
     int32_t t_port = -1;
-    bool t_parsed = TQParseHostPort(t_part, t_host, t_port);
+    bool t_parsed = TQPosixParseHostPort(t_part, t_host, t_port);
     TQValueRelease(t_part);
     if (!t_parsed)
         return false;
@@ -464,7 +464,7 @@ void FillAddress(struct sockaddr_in &r_address, int32_t port)
 // Resolves host into x_address waiting; the address part stays 0 when nothing is found.
 bool ResolveInto(const char *host, struct sockaddr_in &x_address)
 {
-    return TQResolveHostName(host, nullptr, SOCK_STREAM, true, CopyFirstAddress, &x_address);
+    return TQPosixResolveHostName(host, nullptr, SOCK_STREAM, true, CopyFirstAddress, &x_address);
 }
 
 }  // namespace
@@ -494,7 +494,7 @@ bool TQThreadRunDetached(TQThreadWorkCallback work, TQNotifyCallback completion,
     return t_started;
 }
 
-bool TQResolveHostName(const char *host, const char *service, int socket_type, bool wait,
+bool TQPosixResolveHostName(const char *host, const char *service, int socket_type, bool wait,
                        TQResolveHostCallback callback, void *context)
 {
     // Without the queue the answer could never come back.
@@ -560,7 +560,7 @@ bool TQResolveAddress(const struct sockaddr *address, socklen_t address_length, 
     return t_success;
 }
 
-bool TQAddressToString(const struct sockaddr *address, socklen_t address_length, bool lookup_name,
+bool TQPosixAddressToString(const struct sockaddr *address, socklen_t address_length, bool lookup_name,
                        TQStringRef &r_text)
 {
     if (lookup_name)
@@ -582,7 +582,7 @@ bool TQAddressToString(const struct sockaddr *address, socklen_t address_length,
     return TQStringCreateWithCString(t_host, r_text);
 }
 
-bool TQParseHostPort(TQStringRef text, TQStringRef &r_host, int32_t &r_port)
+bool TQPosixParseHostPort(TQStringRef text, TQStringRef &r_host, int32_t &r_port)
 {
     uindex_t t_colon;
     TQStringRef t_host = nullptr;
@@ -619,7 +619,7 @@ bool TQParseHostPort(TQStringRef text, TQStringRef &r_host, int32_t &r_port)
     return true;
 }
 
-bool TQParseSocketAddress(TQStringRef text, struct sockaddr_in &r_address)
+bool TQPosixParseSocketAddress(TQStringRef text, struct sockaddr_in &r_address)
 {
     char *t_host = nullptr;
     int32_t t_port;
@@ -634,7 +634,7 @@ bool TQParseSocketAddress(TQStringRef text, struct sockaddr_in &r_address)
     return t_success;
 }
 
-bool TQResolveSocketAddress(TQStringRef text, struct sockaddr_in &x_address, TQResolveHostCallback callback,
+bool TQPosixResolveSocketAddress(TQStringRef text, struct sockaddr_in &x_address, TQResolveHostCallback callback,
                             void *context)
 {
     char *t_host = nullptr;
@@ -643,13 +643,13 @@ bool TQResolveSocketAddress(TQStringRef text, struct sockaddr_in &x_address, TQR
         return false;
     FillAddress(x_address, t_port);
     bool t_success = callback != nullptr
-                         ? TQResolveHostName(t_host, nullptr, SOCK_STREAM, false, callback, context)
+                         ? TQPosixResolveHostName(t_host, nullptr, SOCK_STREAM, false, callback, context)
                          : ResolveInto(t_host, x_address);
     TQMemoryDeallocate(t_host);
     return t_success;
 }
 
-bool TQResolveHostPort(TQStringRef host, int32_t port, struct sockaddr_in &r_address)
+bool TQPosixResolveHostPort(TQStringRef host, int32_t port, struct sockaddr_in &r_address)
 {
     if (host == nullptr || TQStringIsEmpty(host) || port < 0)
         return false;

@@ -1,7 +1,9 @@
+#include "platform/linux/seams.h"
+
 #include "engine/runtime/globals.h"
 #include "engine/script/variable.h"
 
-TQUIDriver *TQUIDriverCreate()
+TQUIDriver *TQLinuxUIDriverCreate()
 {
     // The desktop driver does not exist yet: there is no driver to open, and
     // start-up says why instead of failing without a reason.

@@ -2,7 +2,6 @@
 
 #include "foundation/foreign.h"
 #include "foundation/objc.h"
-#include "script-vm/builtin-module.h"
 #include "tests/foundation/test-support.h"
 
 #include <cstring>
@@ -165,23 +164,6 @@ TEST_F(ObjcTest, DelegatesAndProxiesAreStubs)
     EXPECT_EQ(TQObjcObjectGetId(t_proxy), nullptr);
     EXPECT_EQ(TQObjcObjectGetActionProxySelector(), nullptr);
     TQValueRelease(t_proxy);
-}
-
-TEST_F(ObjcTest, BuiltinModuleRegistersOnce)
-{
-    TQScriptBuiltinModuleDescriptor *t_module = TQObjcGetBuiltinModuleDescriptor();
-    ASSERT_NE(t_module->initializer, nullptr);
-    EXPECT_TRUE(t_module->initializer());
-    ASSERT_NE(t_module->finalizer, nullptr);
-    t_module->finalizer();
-
-    TQScriptRegisterBuiltinModule(t_module);
-    TQScriptRegisterBuiltinModule(t_module);
-    int t_entries = 0;
-    for (TQScriptBuiltinModuleDescriptor *t_entry = TQScriptGetBuiltinModules(); t_entry != nullptr;
-         t_entry = t_entry->link)
-        t_entries += t_entry == t_module ? 1 : 0;
-    EXPECT_EQ(t_entries, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // alive (and reachable) for the whole process by design.
 
 #include "foundation/value.h"
+#include "platform/linux/seams.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,12 @@ namespace
 class EngineRuntimeEnvironment : public ::testing::Environment
 {
 public:
-    void SetUp() override { ASSERT_TRUE(TQFoundationInitialize()); }
+    void SetUp() override
+    {
+        // Sockets and host names use the platform's resolver.
+        TQPlatformRegisterSeams();
+        ASSERT_TRUE(TQFoundationInitialize());
+    }
 };
 
 // GoogleTest owns the environment.

@@ -3,6 +3,7 @@
 // reachable) for the whole process by design.
 
 #include "foundation/foundation.h"
+#include "platform/linux/seams.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ class PlatformEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        TQPlatformRegisterSeams();
         ASSERT_TRUE(TQFoundationInitialize());
         ASSERT_TRUE(TQSInitialize());
     }

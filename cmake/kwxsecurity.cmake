@@ -1,0 +1,23 @@
+# The engine never links OpenSSL: it loads "kwxsecurity" from its own folder on
+# first use and looks the 1.1 names up in it. The library is built beside the
+# program and the test programs; --no-as-needed keeps both OpenSSL libraries
+# among its dependencies, where the lookups find everything it does not define.
+add_library(kwxsecurity SHARED platform/linux/kwxsecurity/kwxsecurity.c)
+target_link_options(kwxsecurity PRIVATE "LINKER:--no-as-needed")
+target_link_libraries(kwxsecurity PRIVATE OpenSSL::SSL OpenSSL::Crypto runvane_warnings)
+set_target_properties(kwxsecurity PROPERTIES
+    PREFIX ""
+    SUFFIX ""
+    OUTPUT_NAME kwxsecurity
+    C_VISIBILITY_PRESET hidden
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_dependencies(runvane kwxsecurity)
+if(TARGET engine_runtime_tests)
+    add_dependencies(engine_runtime_tests kwxsecurity)
+    # The tests make their own certificate authority and TLS peer with OpenSSL.
+    target_link_libraries(engine_runtime_tests PRIVATE OpenSSL::SSL OpenSSL::Crypto)
+endif()
+# The cipher fuzzer loads it from one folder up.
+if(TARGET fuzz_cipher_fuzz)
+    add_dependencies(fuzz_cipher_fuzz kwxsecurity)
+endif()

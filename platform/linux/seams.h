@@ -1,0 +1,12 @@
+// The Linux layer's side of the seams through which the layers below it reach
+// it: the engine's UI driver and name resolution, the foundation's text
+// conversion.
+#pragma once
+
+class TQUIDriver;
+
+// Registers every seam; the entry calls it before anything starts.
+void TQPlatformRegisterSeams();
+
+// The desktop UI driver, not yet opened; null with the reason in the result.
+TQUIDriver *TQLinuxUIDriverCreate();
