@@ -1,7 +1,7 @@
-// Chunk range resolution and the text chunk iterators. The walking questions
-// that every iterator shares (countChunks, isAmongChunks, chunkOffset) belong
-// to the execution layer; the subclasses here replace them where they can
-// answer faster.
+// Chunk range resolution and the text chunk iterators. The base answers the
+// walking questions (countChunks, isAmongChunks, chunkOffset) by stepping
+// through its chunks; the subclasses replace them where they can answer
+// faster.
 
 #include "foundation/text-chunk.h"
 
@@ -259,6 +259,43 @@ void TQTextChunkIterator::operator delete(void *block) noexcept
 void TQTextChunkIterator::operator delete(void *block, const std::nothrow_t &) noexcept
 {
     TQMemoryDeallocate(block);
+}
+
+uindex_t TQTextChunkIterator::countChunks()
+{
+    uindex_t t_count = 0;
+    while (next())
+        t_count++;
+    return t_count;
+}
+
+bool TQTextChunkIterator::isAmongChunks(TQStringRef text)
+{
+    if (TQStringIsEmpty(text))
+        return false;
+    while (next())
+        if (TQStringSubstringIsEqualTo(m_string, getChunk(), text, m_option))
+            return true;
+    return false;
+}
+
+uindex_t TQTextChunkIterator::chunkOffset(TQStringRef text, index_t skip, const uindex_t *limit, bool whole)
+{
+    for (int64_t i = -1; i < int64_t(skip); i++)
+        if (!next())
+            return 0;
+
+    // Chunks are counted from the first one after those skipped.
+    for (uindex_t t_count = 1;; t_count++)
+    {
+        if (limit != nullptr && t_count > *limit)
+            return 0;
+        TQRange t_chunk = getChunk();
+        if (whole ? TQStringSubstringIsEqualTo(m_string, t_chunk, text, m_option) : TQStringSubstringContains(m_string, t_chunk, text, m_option))
+            return t_count;
+        if (!next())
+            return 0;
+    }
 }
 
 ////////////////////////////////////////////////////////////////////////////////

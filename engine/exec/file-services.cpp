@@ -1,6 +1,5 @@
 #include "engine/exec/file-services.h"
 
-#include "engine/exec/text-utilities.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/local-urls.h"
 #include "engine/runtime/secure-mode.h"
@@ -11,6 +10,7 @@
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
+#include "foundation/text-utilities.h"
 
 #include <cstring>
 

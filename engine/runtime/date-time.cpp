@@ -1,11 +1,11 @@
 #include "engine/runtime/date-time.h"
 
 #include "engine/exec/date-services.h"
-#include "engine/exec/text-utilities.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/exec-context.h"
 #include "foundation/error.h"
 #include "foundation/number.h"
+#include "foundation/text-utilities.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -1,7 +1,6 @@
 #include "engine/runtime/local-urls.h"
 
 #include "engine/exec/file-services.h"
-#include "engine/exec/text-utilities.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
@@ -12,6 +11,7 @@
 #include "foundation/data.h"
 #include "foundation/memory.h"
 #include "foundation/string.h"
+#include "foundation/text-utilities.h"
 
 #include <cstring>
 

@@ -1,7 +1,6 @@
 #include "engine/runtime/native-code.h"
 
 #include "engine/exec/file-services.h"
-#include "engine/exec/text-utilities.h"
 #include "engine/runtime/globals.h"
 #include "foundation/array.h"
 #include "foundation/error.h"
@@ -9,6 +8,7 @@
 #include "foundation/name.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
+#include "foundation/text-utilities.h"
 
 #include <cstring>
 

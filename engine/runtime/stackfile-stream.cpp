@@ -1,7 +1,5 @@
 #include "engine/runtime/stackfile-stream.h"
 
-#include "engine/exec/text-utilities.h"
-
 #include "engine/runtime/globals.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
@@ -10,6 +8,7 @@
 #include "foundation/number.h"
 #include "foundation/properlist.h"
 #include "foundation/string.h"
+#include "foundation/text-utilities.h"
 
 #include <cstring>
 #include <new>

@@ -2,12 +2,12 @@
 
 #include "engine/runtime/text-spans.h"
 
-#include "engine/exec/text-utilities.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/system-interface.h"
 #include "foundation/data.h"
 #include "foundation/memory.h"
+#include "foundation/text-utilities.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "engine/exec/text-utilities.h"
+#include "foundation/text-utilities.h"
 
 #include "foundation/foundation.h"
 

@@ -1,5 +1,5 @@
-// Buffers of UTF-8 and UTF-16 where the engine meets C interfaces, and small
-// tests on values that the whole engine shares.
+// UTF-8 and UTF-16 buffers measured in bytes, as C interfaces hand them over,
+// and small tests on values that every layer above shares.
 #pragma once
 
 #include "foundation/value.h"
