@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class TQExecContext;
+struct tm;
 
 // Calendar fields; records read from text hold local time until converted,
 // records handed out for output are turned into local time first.
@@ -22,13 +23,15 @@ struct TQDateTime
     int32_t second;
     int32_t zone;    // minutes east of UTC
 
-    // The C library's conversions, provided by the execution layer's date
-    // services (engine/exec/date-services.cpp). False when the time cannot
-    // be represented.
+    // The C library's conversions. False when the time cannot be represented.
     bool localToUniversal();
     bool universalToLocal();
     bool universalToSeconds(double &r_seconds) const;
 };
+
+// The fields of a C library calendar time, with the zone given; false when
+// the year is beyond the record's range.
+bool TQDateTimeFromTm(const struct tm &tm, int32_t zone, TQDateTime &r_record);
 
 // Entry indices of a date locale.
 constexpr uint32_t kTQDateLocaleWeekdayNames = 0;
