@@ -13,67 +13,6 @@
 namespace
 {
 
-bool FillTm(const TQDateTime &record, struct tm &r_tm)
-{
-    int64_t t_year = int64_t(record.year) - 1900;
-    if (t_year < INT32_MIN || t_year > INT32_MAX)
-        return false;
-    memset(&r_tm, 0, sizeof(r_tm));
-    r_tm.tm_year = int(t_year);
-    r_tm.tm_mon = record.month - 1;
-    r_tm.tm_mday = record.day;
-    r_tm.tm_hour = record.hour;
-    r_tm.tm_min = record.minute;
-    r_tm.tm_sec = record.second;
-    return true;
-}
-
-bool FromTm(const struct tm &tm, int32_t zone, TQDateTime &r_record)
-{
-    int64_t t_year = int64_t(tm.tm_year) + 1900;
-    if (t_year > INT32_MAX)
-        return false;
-    r_record.year = int32_t(t_year);
-    r_record.month = tm.tm_mon + 1;
-    r_record.day = tm.tm_mday;
-    r_record.hour = tm.tm_hour;
-    r_record.minute = tm.tm_min;
-    r_record.second = tm.tm_sec;
-    r_record.zone = zone;
-    return true;
-}
-
-bool SameFields(const struct tm &a, const struct tm &b)
-{
-    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
-           a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
-}
-
-// The C library answers -1 both for failure and for the last second of 1969:
-// the fields of -1 tell the two apart.
-bool IsValidMinusOne(const struct tm &requested, bool local)
-{
-    time_t t_minus_one = -1;
-    struct tm t_tm;
-    if ((local ? localtime_r(&t_minus_one, &t_tm) : gmtime_r(&t_minus_one, &t_tm)) == nullptr)
-        return false;
-    return SameFields(requested, t_tm);
-}
-
-// The record's fields read as universal time.
-bool UniversalTime(const TQDateTime &record, time_t &r_time)
-{
-    struct tm t_tm;
-    if (!FillTm(record, t_tm))
-        return false;
-    struct tm t_requested = t_tm;
-    time_t t_time = timegm(&t_tm);
-    if (t_time == time_t(-1) && !IsValidMinusOne(t_requested, false))
-        return false;
-    r_time = t_time;
-    return true;
-}
-
 TQDateLocale *s_system_locale = nullptr;
 
 void SetEntry(TQDateLocale &x_locale, uint32_t index, TQStringRef string)
@@ -119,44 +58,8 @@ void TQDateTimeFieldsGetLocalNow(TQDateTime &r_record)
 {
     time_t t_now = time(nullptr);
     struct tm t_tm;
-    if (localtime_r(&t_now, &t_tm) == nullptr || !FromTm(t_tm, int32_t(t_tm.tm_gmtoff / 60), r_record))
+    if (localtime_r(&t_now, &t_tm) == nullptr || !TQDateTimeFromTm(t_tm, int32_t(t_tm.tm_gmtoff / 60), r_record))
         r_record = TQDateTime{1970, 1, 1, 0, 0, 0, 0};
-}
-
-bool TQDateTime::localToUniversal()
-{
-    struct tm t_tm;
-    if (!FillTm(*this, t_tm))
-        return false;
-    struct tm t_requested = t_tm;
-    t_tm.tm_isdst = -1;
-    time_t t_time = mktime(&t_tm);
-    if (t_time == time_t(-1) && !IsValidMinusOne(t_requested, true))
-        return false;
-    struct tm t_utc;
-    if (gmtime_r(&t_time, &t_utc) == nullptr)
-        return false;
-    return FromTm(t_utc, 0, *this);
-}
-
-bool TQDateTime::universalToLocal()
-{
-    time_t t_time;
-    if (!UniversalTime(*this, t_time))
-        return false;
-    struct tm t_local;
-    if (localtime_r(&t_time, &t_local) == nullptr)
-        return false;
-    return FromTm(t_local, int32_t(t_local.tm_gmtoff / 60), *this);
-}
-
-bool TQDateTime::universalToSeconds(double &r_seconds) const
-{
-    time_t t_time;
-    if (!UniversalTime(*this, t_time))
-        return false;
-    r_seconds = double(t_time);
-    return true;
 }
 
 bool TQDateTimeFieldsFromSeconds(double seconds, TQDateTime &r_record)
@@ -172,7 +75,7 @@ bool TQDateTimeFieldsFromSeconds(double seconds, TQDateTime &r_record)
     if (gmtime_r(&t_time, &t_tm) == nullptr)
         return false;
     TQDateTime t_record;
-    if (!FromTm(t_tm, 0, t_record))
+    if (!TQDateTimeFromTm(t_tm, 0, t_record))
         return false;
     r_record = t_record;
     return true;

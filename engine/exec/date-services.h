@@ -1,6 +1,6 @@
 // System date and time: the C library's clock and calendar conversions on the
 // date-time record, and the system date locale read from the user's time
-// locale. TQDateTime's conversion members are defined here as well.
+// locale.
 #pragma once
 
 #include "engine/runtime/date-time.h"

@@ -4,11 +4,11 @@
 #include "engine/runtime/globals.h"
 #include "engine/script/exec-context.h"
 #include "foundation/error.h"
-#include "foundation/number.h"
-#include "foundation/text-utilities.h"
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <new>
 
 const char *const kTQDateInternetPattern = "!%a, %#d %b %Y %H:%M:%S %z";
@@ -28,10 +28,6 @@ const char *const kEnglishEntries[kTQDateLocaleEntryCount] = {
     "Oct", "Nov", "Dec", "^%#m/%#d/%y", "%a, %b %#d, %#Y", "%A, %B %#d, %#Y", "!%#I:%M %p",
     "!%#I:%M:%S %p", "!%H:%M", "!%H:%M:%S", "AM", "PM",
 };
-
-// The largest number of seconds a form-less date may be (the last second of
-// the year 3000).
-constexpr double kMaximumFormlessSeconds = 32535244799.0;
 
 int64_t FloorDiv(int64_t a, int64_t b)
 {
@@ -166,38 +162,6 @@ uint32_t CountDirectives(TQStringRef pattern, uindex_t index)
         t_count++;
     }
     return t_count;
-}
-
-int32_t BaseForm(int32_t form)
-{
-    if (form >= kTQDateFormSystem)
-        return form - kTQDateFormSystem;
-    if (form >= kTQDateFormEnglish)
-        return form - kTQDateFormEnglish;
-    return form;
-}
-
-const TQDateLocale *ChooseLocale(TQExecContext &ctxt, int32_t form)
-{
-    if (form >= kTQDateFormSystem)
-        return TQDateTimeGetSystemLocale();
-    if (form >= kTQDateFormEnglish)
-        return g_english_date_locale;
-    return ctxt.use_system_date ? TQDateTimeGetSystemLocale() : g_english_date_locale;
-}
-
-uint32_t TimeEntry(bool long_form)
-{
-    if (g_twelvehourtime)
-        return long_form ? kTQDateLocaleLongTime12 : kTQDateLocaleShortTime12;
-    return long_form ? kTQDateLocaleLongTime24 : kTQDateLocaleShortTime24;
-}
-
-bool FormatEntry(const TQDateLocale *locale, uint32_t index, const TQDateTime &record, TQStringRef &r_string)
-{
-    if (locale == nullptr)
-        return false;
-    return TQDateTimeFormat(locale, locale->entries[index], record, r_string);
 }
 
 bool FieldsInRange(const TQDateTime &record)
@@ -446,6 +410,110 @@ int32_t TQDateTimeWeekday(int32_t year, int32_t month, int32_t day)
     if (t_weekday < 0)
         t_weekday += 7;
     return int32_t(t_weekday);
+}
+
+// ---- The C library's conversions ----
+
+namespace
+{
+
+bool FillTm(const TQDateTime &record, struct tm &r_tm)
+{
+    int64_t t_year = int64_t(record.year) - 1900;
+    if (t_year < INT32_MIN || t_year > INT32_MAX)
+        return false;
+    memset(&r_tm, 0, sizeof(r_tm));
+    r_tm.tm_year = int(t_year);
+    r_tm.tm_mon = record.month - 1;
+    r_tm.tm_mday = record.day;
+    r_tm.tm_hour = record.hour;
+    r_tm.tm_min = record.minute;
+    r_tm.tm_sec = record.second;
+    return true;
+}
+
+bool SameFields(const struct tm &a, const struct tm &b)
+{
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday && a.tm_hour == b.tm_hour &&
+           a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+// The C library answers -1 both for failure and for the last second of 1969:
+// the fields of -1 tell the two apart.
+bool IsValidMinusOne(const struct tm &requested, bool local)
+{
+    time_t t_minus_one = -1;
+    struct tm t_tm;
+    if ((local ? localtime_r(&t_minus_one, &t_tm) : gmtime_r(&t_minus_one, &t_tm)) == nullptr)
+        return false;
+    return SameFields(requested, t_tm);
+}
+
+// The record's fields read as universal time.
+bool UniversalTime(const TQDateTime &record, time_t &r_time)
+{
+    struct tm t_tm;
+    if (!FillTm(record, t_tm))
+        return false;
+    struct tm t_requested = t_tm;
+    time_t t_time = timegm(&t_tm);
+    if (t_time == time_t(-1) && !IsValidMinusOne(t_requested, false))
+        return false;
+    r_time = t_time;
+    return true;
+}
+
+}  // namespace
+
+bool TQDateTimeFromTm(const struct tm &tm, int32_t zone, TQDateTime &r_record)
+{
+    int64_t t_year = int64_t(tm.tm_year) + 1900;
+    if (t_year > INT32_MAX)
+        return false;
+    r_record.year = int32_t(t_year);
+    r_record.month = tm.tm_mon + 1;
+    r_record.day = tm.tm_mday;
+    r_record.hour = tm.tm_hour;
+    r_record.minute = tm.tm_min;
+    r_record.second = tm.tm_sec;
+    r_record.zone = zone;
+    return true;
+}
+
+bool TQDateTime::localToUniversal()
+{
+    struct tm t_tm;
+    if (!FillTm(*this, t_tm))
+        return false;
+    struct tm t_requested = t_tm;
+    t_tm.tm_isdst = -1;
+    time_t t_time = mktime(&t_tm);
+    if (t_time == time_t(-1) && !IsValidMinusOne(t_requested, true))
+        return false;
+    struct tm t_utc;
+    if (gmtime_r(&t_time, &t_utc) == nullptr)
+        return false;
+    return TQDateTimeFromTm(t_utc, 0, *this);
+}
+
+bool TQDateTime::universalToLocal()
+{
+    time_t t_time;
+    if (!UniversalTime(*this, t_time))
+        return false;
+    struct tm t_local;
+    if (localtime_r(&t_time, &t_local) == nullptr)
+        return false;
+    return TQDateTimeFromTm(t_local, int32_t(t_local.tm_gmtoff / 60), *this);
+}
+
+bool TQDateTime::universalToSeconds(double &r_seconds) const
+{
+    time_t t_time;
+    if (!UniversalTime(*this, t_time))
+        return false;
+    r_seconds = double(t_time);
+    return true;
 }
 
 // ---- Patterns ----
@@ -792,12 +860,12 @@ bool TQDateTimeParseTime(TQExecContext &ctxt, const TQDateLocale *locale, TQStri
 
 bool TQDateFormatSelect(TQExecContext &ctxt, int32_t form, const TQDateLocale *&r_locale, TQStringRef &r_pattern)
 {
-    const TQDateLocale *t_locale = ChooseLocale(ctxt, form);
+    const TQDateLocale *t_locale = TQDateFormLocale(ctxt, form);
     r_locale = t_locale;
     r_pattern = nullptr;
     bool t_is_time = false;
     uint32_t t_entry = kTQDateLocaleShortDate;
-    switch (BaseForm(form))
+    switch (TQDateFormBase(form))
     {
     case kTQDateFormInternet:
     case kTQDateFormInternetDate:
@@ -809,11 +877,11 @@ bool TQDateFormatSelect(TQExecContext &ctxt, int32_t form, const TQDateLocale *&
     case kTQDateFormTime:
     case kTQDateFormShortTime:
     case kTQDateFormAbbreviatedTime:
-        t_entry = TimeEntry(false);
+        t_entry = TQDateLocaleTimeEntry(false);
         t_is_time = true;
         break;
     case kTQDateFormLongTime:
-        t_entry = TimeEntry(true);
+        t_entry = TQDateLocaleTimeEntry(true);
         t_is_time = true;
         break;
     case kTQDateFormAbbreviated:
@@ -857,51 +925,45 @@ bool TQDateFormatString(int32_t form, TQStringRef &r_string)
     return TQStringCopySubstring(t_pattern, TQRangeMake(t_start, UINT32_MAX), r_string);
 }
 
-// ---- The context's operations ----
+// ---- What the context's date operations build on ----
 
-bool TQExecContext::evalDate(int32_t form, TQStringRef &r_string)
+int32_t TQDateFormBase(int32_t form)
 {
-    TQExecContext &ctxt = *this;
-    TQDateTime t_now;
-    TQDateTimeFieldsGetLocalNow(t_now);
-    switch (BaseForm(form))
-    {
-    case kTQDateFormInternet:
-        return TQDateTimeFormat(g_english_date_locale, TQSTR(kTQDateInternetPattern), t_now, r_string);
-    case kTQDateFormAbbreviated:
-        return FormatEntry(ChooseLocale(ctxt, form), kTQDateLocaleAbbreviatedDate, t_now, r_string);
-    case kTQDateFormLong:
-        return FormatEntry(ChooseLocale(ctxt, form), kTQDateLocaleLongDate, t_now, r_string);
-    default:
-        return FormatEntry(ChooseLocale(ctxt, form), kTQDateLocaleShortDate, t_now, r_string);
-    }
+    if (form >= kTQDateFormSystem)
+        return form - kTQDateFormSystem;
+    if (form >= kTQDateFormEnglish)
+        return form - kTQDateFormEnglish;
+    return form;
 }
 
-bool TQExecContext::evalTime(int32_t form, TQStringRef &r_string)
+const TQDateLocale *TQDateFormLocale(TQExecContext &ctxt, int32_t form)
 {
-    TQExecContext &ctxt = *this;
-    TQDateTime t_now;
-    TQDateTimeFieldsGetLocalNow(t_now);
-    switch (BaseForm(form))
-    {
-    case kTQDateFormInternet:
-        return TQDateTimeFormat(g_english_date_locale, TQSTR(kTQDateInternetPattern), t_now, r_string);
-    case kTQDateFormLong:
-        return FormatEntry(ChooseLocale(ctxt, form), TimeEntry(true), t_now, r_string);
-    default:
-        return FormatEntry(ChooseLocale(ctxt, form), TimeEntry(false), t_now, r_string);
-    }
+    if (form >= kTQDateFormSystem)
+        return TQDateTimeGetSystemLocale();
+    if (form >= kTQDateFormEnglish)
+        return g_english_date_locale;
+    return ctxt.use_system_date ? TQDateTimeGetSystemLocale() : g_english_date_locale;
 }
 
-namespace
+uint32_t TQDateLocaleTimeEntry(bool long_form)
 {
+    if (g_twelvehourtime)
+        return long_form ? kTQDateLocaleLongTime12 : kTQDateLocaleShortTime12;
+    return long_form ? kTQDateLocaleLongTime24 : kTQDateLocaleShortTime24;
+}
 
-// Lines joined by line feeds: the numbers 1 to count, or count entries.
-bool NameList(TQExecContext &ctxt, int32_t form, uint32_t count, uint32_t full_first, uint32_t abbreviated_first,
-              TQStringRef &r_string)
+bool TQDateTimeFormatEntry(const TQDateLocale *locale, uint32_t index, const TQDateTime &record, TQStringRef &r_string)
 {
-    int32_t t_form = BaseForm(form);
-    const TQDateLocale *t_locale = ChooseLocale(ctxt, form);
+    if (locale == nullptr)
+        return false;
+    return TQDateTimeFormat(locale, locale->entries[index], record, r_string);
+}
+
+bool TQDateFormatNameList(TQExecContext &ctxt, int32_t form, uint32_t count, uint32_t full_first,
+                          uint32_t abbreviated_first, TQStringRef &r_string)
+{
+    int32_t t_form = TQDateFormBase(form);
+    const TQDateLocale *t_locale = TQDateFormLocale(ctxt, form);
     if (t_form != kTQDateFormShort && t_locale == nullptr)
         return false;
     TQStringRef t_list;
@@ -929,114 +991,26 @@ bool NameList(TQExecContext &ctxt, int32_t form, uint32_t count, uint32_t full_f
     return true;
 }
 
-}  // namespace
-
-bool TQExecContext::evalMonthNames(int32_t form, TQStringRef &r_string)
+bool TQDateTimeParseText(TQExecContext &ctxt, TQStringRef text, int32_t from_form, int32_t second_from_form,
+                         TQDateTime &r_record)
 {
-    TQExecContext &ctxt = *this;
-    return NameList(ctxt, form, 12, kTQDateLocaleMonthNames, kTQDateLocaleAbbreviatedMonthNames, r_string);
-}
-
-bool TQExecContext::evalWeekdayNames(int32_t form, TQStringRef &r_string)
-{
-    TQExecContext &ctxt = *this;
-    return NameList(ctxt, form, 7, kTQDateLocaleWeekdayNames, kTQDateLocaleAbbreviatedWeekdayNames, r_string);
-}
-
-bool TQExecContext::parseDateTime(TQValueRef value, int32_t from_form, int32_t second_from_form,
-                                TQDateTime &r_record)
-{
-    TQExecContext &ctxt = *this;
-    if (TQValueIsEmpty(value))
-        return false;
-
-    int32_t t_form = BaseForm(from_form);
-    double t_seconds;
-    if (t_form == kTQDateFormSeconds)
-        return ctxt.convertToReal(value, t_seconds) && TQDateTimeFieldsFromSeconds(t_seconds, r_record);
-    if (t_form == kTQDateFormNone && ctxt.convertToReal(value, t_seconds))
-        return t_seconds >= 0 && t_seconds <= kMaximumFormlessSeconds &&
-               TQDateTimeFieldsFromSeconds(t_seconds, r_record);
-
-    TQStringRef t_text;
-    if (!ctxt.convertToString(value, t_text))
-        return false;
-    bool t_success;
+    int32_t t_form = TQDateFormBase(from_form);
     if (t_form == kTQDateFormDateItems)
-        t_success = ReadDateItems(ctxt, t_text, r_record);
-    else if (t_form == kTQDateFormInternetDate)
-        t_success = ReadInternetDate(ctxt, t_text, r_record);
-    else if (t_form == kTQDateFormNone)
-        t_success = ReadDateItems(ctxt, t_text, r_record) || ReadInternetDate(ctxt, t_text, r_record) ||
-                    ReadAnyForm(ctxt, t_text, r_record);
-    else
-    {
-        TQDateTime t_record{};
-        uint32_t t_fields = 0;
-        uindex_t t_position = 0;
-        t_success = ReadWithForm(ctxt, from_form, t_text, t_position, t_record, t_fields) &&
-                    (second_from_form == kTQDateFormNone ||
-                     ReadWithForm(ctxt, second_from_form, t_text, t_position, t_record, t_fields)) &&
-                    t_position == TQStringGetLength(t_text) && CompleteParsedDate(t_record, t_fields);
-        if (t_success)
-            r_record = t_record;
-    }
-    TQValueRelease(t_text);
-    return t_success;
-}
+        return ReadDateItems(ctxt, text, r_record);
+    if (t_form == kTQDateFormInternetDate)
+        return ReadInternetDate(ctxt, text, r_record);
+    if (t_form == kTQDateFormNone)
+        return ReadDateItems(ctxt, text, r_record) || ReadInternetDate(ctxt, text, r_record) ||
+               ReadAnyForm(ctxt, text, r_record);
 
-bool TQExecContext::formatDateTime(const TQDateTime &record, int32_t to_form,
-                                 int32_t second_to_form, TQValueRef &r_value)
-{
-    TQExecContext &ctxt = *this;
-    int32_t t_form = BaseForm(to_form);
-    if (t_form == kTQDateFormSeconds)
-    {
-        double t_seconds;
-        TQNumberRef t_number;
-        if (!record.universalToSeconds(t_seconds) || !TQNumberCreateWithReal(t_seconds, t_number))
-            return false;
-        r_value = t_number;
-        return true;
-    }
-
-    TQDateTime t_local = record;
-    if (!t_local.universalToLocal())
-        return false;
-    const TQDateLocale *t_locale;
-    TQStringRef t_pattern;
-    TQDateFormatSelect(ctxt, to_form, t_locale, t_pattern);
-    TQStringRef t_first;
-    if (!TQDateTimeFormat(t_locale, t_pattern, t_local, t_first))
-        return false;
-    if (second_to_form == kTQDateFormNone || t_form == kTQDateFormInternetDate ||
-        BaseForm(second_to_form) == kTQDateFormDateItems)
-    {
-        r_value = t_first;
-        return true;
-    }
-
-    TQDateFormatSelect(ctxt, second_to_form, t_locale, t_pattern);
-    TQStringRef t_second;
-    bool t_success = TQDateTimeFormat(t_locale, t_pattern, t_local, t_second);
-    TQStringRef t_joined;
+    TQDateTime t_record{};
+    uint32_t t_fields = 0;
+    uindex_t t_position = 0;
+    bool t_success = ReadWithForm(ctxt, from_form, text, t_position, t_record, t_fields) &&
+                     (second_from_form == kTQDateFormNone ||
+                      ReadWithForm(ctxt, second_from_form, text, t_position, t_record, t_fields)) &&
+                     t_position == TQStringGetLength(text) && CompleteParsedDate(t_record, t_fields);
     if (t_success)
-    {
-        t_success = TQStringFormat(t_joined, "%@ %@", t_first, t_second);
-        TQValueRelease(t_second);
-    }
-    TQValueRelease(t_first);
-    if (!t_success)
-        return false;
-    r_value = t_joined;
-    return true;
-}
-
-bool TQExecContext::convertDateTime(TQValueRef value, int32_t from_form, int32_t second_from_form,
-                                  int32_t to_form, int32_t second_to_form, TQValueRef &r_value)
-{
-    TQExecContext &ctxt = *this;
-    TQDateTime t_record;
-    return ctxt.parseDateTime(value, from_form, second_from_form, t_record) &&
-           ctxt.formatDateTime(t_record, to_form, second_to_form, r_value);
+        r_record = t_record;
+    return t_success;
 }

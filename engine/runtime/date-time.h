@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class TQExecContext;
+struct tm;
 
 // Calendar fields; records read from text hold local time until converted,
 // records handed out for output are turned into local time first.
@@ -22,13 +23,15 @@ struct TQDateTime
     int32_t second;
     int32_t zone;    // minutes east of UTC
 
-    // The C library's conversions, provided by the execution layer's date
-    // services (engine/exec/date-services.cpp). False when the time cannot
-    // be represented.
+    // The C library's conversions. False when the time cannot be represented.
     bool localToUniversal();
     bool universalToLocal();
     bool universalToSeconds(double &r_seconds) const;
 };
+
+// The fields of a C library calendar time, with the zone given; false when
+// the year is beyond the record's range.
+bool TQDateTimeFromTm(const struct tm &tm, int32_t zone, TQDateTime &r_record);
 
 // Entry indices of a date locale.
 constexpr uint32_t kTQDateLocaleWeekdayNames = 0;
@@ -116,4 +119,30 @@ bool TQDateFormatSelect(TQExecContext &ctxt, int32_t form, const TQDateLocale *&
 // The date pattern of a form as scripts see it, without its marker.
 bool TQDateFormatString(int32_t form, TQStringRef &r_string);
 
-// The context's date operations are members of TQExecContext (exec-context.h).
+// ---- What the context's date operations build on ----
+// The operations themselves are members of TQExecContext (exec-context.h).
+
+// The largest number of seconds a date given without a form may be (the last
+// second of the year 3000).
+constexpr double kTQDateMaximumFormlessSeconds = 32535244799.0;
+
+// The form without its English or system offset.
+int32_t TQDateFormBase(int32_t form);
+// The record a form asks for by its offset, else by the context's
+// "usesystemdate"; null when the system record cannot be made.
+const TQDateLocale *TQDateFormLocale(TQExecContext &ctxt, int32_t form);
+// The entry of the short or long time pattern, twelve-hour or 24-hour as the
+// engine's "twelvehourtime" says.
+uint32_t TQDateLocaleTimeEntry(bool long_form);
+// The record formatted with one of the locale's patterns; false without a
+// locale.
+bool TQDateTimeFormatEntry(const TQDateLocale *locale, uint32_t index, const TQDateTime &record,
+                           TQStringRef &r_string);
+// Lines joined by line feeds: the numbers 1 to count for the short form,
+// otherwise count names from the abbreviated or the full first entry.
+bool TQDateFormatNameList(TQExecContext &ctxt, int32_t form, uint32_t count, uint32_t full_first,
+                          uint32_t abbreviated_first, TQStringRef &r_string);
+// The whole text read as a date, time or both in the given forms (none: any
+// form the engine knows) into a UTC record; false when it is not one.
+bool TQDateTimeParseText(TQExecContext &ctxt, TQStringRef text, int32_t from_form, int32_t second_from_form,
+                         TQDateTime &r_record);

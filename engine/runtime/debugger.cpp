@@ -11,13 +11,10 @@
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/system-interface.h"
 #include "engine/runtime/ui-driver.h"
-#include "engine/script/exec-context.h"
-#include "engine/script/variable.h"
 #include "engine/script/parameter.h"
 #include "foundation/memory.h"
 
 #include <cstdio>
-#include <initializer_list>
 
 TQBreakpoint *g_breakpoints = nullptr;
 uint16_t g_breakpoint_count = 0;
@@ -236,12 +233,12 @@ bool CopyLongIdOrEmpty(TQObjectHandle *object, TQStringRef &r_id)
     return TQStringCreateWithNativeChars(nullptr, 0, r_id);
 }
 
-TQStringRef NameStringOrEmpty(TQNameRef name)
+}  // namespace
+
+TQStringRef TQDebuggerNameString(TQNameRef name)
 {
     return name != nullptr ? TQNameGetString(name) : kTQEmptyString;
 }
-
-}  // namespace
 
 void TQDebuggerSetObjectResolver(TQObjectStringResolver resolver)
 {
@@ -327,7 +324,7 @@ bool TQWatchedVariablesList(TQStringRef &r_list)
         TQStringRef t_id = nullptr;
         t_success = CopyLongIdOrEmpty(t_entry.object, t_id) &&
                     TQStringAppendFormat(t_list, i == 0 ? "%@,%@,%@,%@" : "\n%@,%@,%@,%@", t_id,
-                                         NameStringOrEmpty(t_entry.handler), NameStringOrEmpty(t_entry.variable),
+                                         TQDebuggerNameString(t_entry.handler), TQDebuggerNameString(t_entry.variable),
                                          t_entry.expression);
         if (t_id != nullptr)
             TQValueRelease(t_id);
@@ -363,7 +360,7 @@ void TQDebuggerPutMessageBox(TQObjectHandle *context_object, TQStringRef text, T
         TQParameter *t_parameters = nullptr;
         if (!TQStringFormat(t_line, "%u", line))
             return;
-        bool t_made = TQParameterCreate(NameStringOrEmpty(handler_name), t_parameters) &&
+        bool t_made = TQParameterCreate(TQDebuggerNameString(handler_name), t_parameters) &&
                       TQParameterCreate(t_line, t_parameters->next);
         TQValueRelease(t_line);
         if (!t_made)
@@ -490,217 +487,37 @@ void TQDebugContextPop()
         g_debug_context_count--;
 }
 
-namespace
+// ---- what the context's debugger messages build on ----
+
+bool TQBreakpointMatches(const TQBreakpoint &breakpoint, uint32_t line, TQObjectHandle *owner)
 {
-
-// Builds the chain from the values in order; false (chain freed) on failure.
-bool MakeParameters(std::initializer_list<TQValueRef> values, TQParameter *&r_chain)
-{
-    TQParameter *t_chain = nullptr;
-    TQParameter **t_tail = &t_chain;
-    for (TQValueRef t_value : values)
-    {
-        if (!TQParameterCreate(t_value, *t_tail))
-        {
-            TQParameterFreeChain(t_chain);
-            return false;
-        }
-        t_tail = &(*t_tail)->next;
-    }
-    r_chain = t_chain;
-    return true;
-}
-
-} // namespace
-
-void TQExecContext::putMessageBox(TQStringRef text)
-{
-    bool t_pushed = TQDebugContextPush(this);
-    TQDebuggerPutMessageBox(object, text, handler_name, line);
-    if (t_pushed)
-        TQDebugContextPop();
-}
-
-TQMessageStatus TQExecContext::sendDebuggerMessage(TQNameRef message, TQParameter *parameters)
-{
-    TQScriptState t_state;
-    TQScriptStateSave(t_state);
-    TQEngineResetScriptState(true);
-    g_tracing = false;
-
-    // The debugger's own result must not disturb the interrupted handler's.
-    TQVariable *t_saved_result = g_result_variable;
-    TQVariable *t_debug_result = nullptr;
-    if (TQVariableCreate(TQNAME("TQdebugresult"), t_debug_result))
-        g_result_variable = t_debug_result;
-    g_debug_continue = false;
-    g_debug_abort = false;
-    uint32_t t_result_mode = g_result_mode;
-    bool t_recursion_check = g_recursion_check;
-    g_recursion_check = false;
-
-    TQMessageStatus t_status = TQEngineGetObjectSeam().send(object, message, parameters);
-
-    if (t_status == kTQMessageStatusHandled)
-    {
-        g_recursion_check = true;
-        // Without a driver nothing can wake us, so there is no wait.
-        while (!g_debug_continue && g_ui_driver != nullptr)
-        {
-            TQEngineResetScriptState(true);
-            g_ui_driver->wait(10.0, true, true);
-        }
-        if (!ObjectExists(g_trace_return) && object != nullptr)
-        {
-            if (g_trace_return != nullptr)
-                g_trace_return->release();
-            g_trace_return = object->retain();
-        }
-        if (g_debug_abort)
-        {
-            g_debug_abort = false;
-            abort_requested = true;
-        }
-        else if (ObjectExists(g_debug_object))
-            g_tracing = true;
-    }
-
-    g_result_variable = t_saved_result;
-    if (t_debug_result != nullptr)
-        t_debug_result->destroy();
-    g_recursion_check = t_recursion_check;
-    TQScriptStateRestore(t_state);
-    g_result_mode = t_result_mode;
-    return t_status;
-}
-
-TQMessageStatus TQExecContext::notifyDebugger(TQNameRef message, uint16_t p_line, uint16_t p_column,
-                                              uint16_t error_code, TQStringRef text)
-{
-    bool t_pushed = TQDebugContextPush(this);
-    line = p_line;
-    column = p_column;
-
-    TQStringRef t_line = nullptr, t_column = nullptr, t_extra = nullptr;
-    bool t_success = TQStringFormat(t_line, "%u", unsigned(p_line)) &&
-                     TQStringFormat(t_column, "%u", unsigned(p_column));
-    if (t_success && error_code != 0 && g_execution_errors != nullptr)
-    {
-        g_execution_errors->add(error_code, p_line, p_column, nullptr);
-        TQStringRef t_long_id = nullptr;
-        if (object != nullptr && TQEngineGetObjectSeam().copy_long_id(object, t_long_id))
-        {
-            g_execution_errors->add(353, p_line, p_column, t_long_id);
-            TQValueRelease(t_long_id);
-        }
-        else
-            g_execution_errors->add(353, p_line, p_column, nullptr);
-        t_success = g_execution_errors->copyAsString(t_extra);
-        g_execution_errors->clear();
-    }
-    else if (t_success && text != nullptr && !TQStringIsEmpty(text))
-        t_extra = static_cast<TQStringRef>(TQValueRetain(text));
-
-    TQMessageStatus t_status = kTQMessageStatusError;
-    TQParameter *t_parameters = nullptr;
-    if (t_success &&
-        (t_extra != nullptr ? MakeParameters({NameStringOrEmpty(handler_name), t_line, t_column, t_extra}, t_parameters)
-                            : MakeParameters({NameStringOrEmpty(handler_name), t_line, t_column}, t_parameters)))
-    {
-        t_status = sendDebuggerMessage(message, t_parameters);
-        TQParameterFreeChain(t_parameters);
-    }
-    for (TQStringRef t_string : {t_line, t_column, t_extra})
-        if (t_string != nullptr)
-            TQValueRelease(t_string);
-    if (t_pushed)
-        TQDebugContextPop();
-    return t_status;
-}
-
-void TQExecContext::debugStep(uint16_t p_line, uint16_t p_column)
-{
-    if (handler_name != nullptr && TQNameIsEqualToCaseless(handler_name, TQNAME("message")))
-        return;
-    if (g_tracing)
-    {
-        if (g_trace_depth == kTQTraceDepthNone || g_trace_depth == g_debug_context_count)
-        {
-            g_trace_depth = kTQTraceDepthNone;
-            notifyDebugger(TQNAME("trace"), p_line, p_column, 0, kTQEmptyString);
-        }
-        return;
-    }
-    TQObjectHandle *t_owner = runsParentScript() ? parent_script_object : object;
-    for (uindex_t i = 0; i < g_breakpoint_count; i++)
-    {
-        if (g_breakpoints[i].line != p_line)
-            continue;
-        TQObjectHandle *t_object = g_breakpoints[i].object;
-        bool t_matches = t_object == nullptr ? t_owner == nullptr
-                                             : (t_owner != nullptr && t_object->get() == t_owner->get() &&
-                                                t_object->isValid());
-        if (!t_matches)
-            continue;
-        TQStringRef t_condition = static_cast<TQStringRef>(TQValueRetain(g_breakpoints[i].condition));
-        notifyDebugger(TQNAME("traceBreak"), p_line, p_column, 0, t_condition);
-        TQValueRelease(t_condition);
-    }
-}
-
-void TQExecContext::sendTraceBreak(uint16_t p_line, uint16_t p_column)
-{
-    if (g_ui_driver != nullptr)
-        g_ui_driver->abortModalLoops();
-    notifyDebugger(TQNAME("traceBreak"), p_line, p_column, 0, kTQEmptyString);
-}
-
-bool TQExecContext::sendTraceError(uint16_t p_line, uint16_t p_column, uint16_t error_code)
-{
-    if (g_trace_error_active)
+    if (breakpoint.line != line)
         return false;
-    if (g_ui_driver != nullptr)
-        g_ui_driver->abortModalLoops();
-    g_trace_error_active = true;
-    g_trace_error_count++;
-    TQMessageStatus t_status = notifyDebugger(TQNAME("traceError"), p_line, p_column, error_code, kTQEmptyString);
-    g_trace_error_active = false;
-    return t_status == kTQMessageStatusHandled;
+    TQObjectHandle *t_object = breakpoint.object;
+    return t_object == nullptr ? owner == nullptr
+                               : (owner != nullptr && t_object->get() == owner->get() && t_object->isValid());
 }
 
-void TQExecContext::sendTraceDone()
+bool TQDebuggerAwaitContinue(TQObjectHandle *context_object)
 {
-    sendDebuggerMessage(TQNAME("traceDone"), nullptr);
-}
-
-void TQExecContext::sendUpdateVariable(TQNameRef name, TQValueRef value)
-{
-    TQParameter *t_parameters;
-    if (!MakeParameters({TQNameGetString(name), value != nullptr ? value : kTQEmptyString}, t_parameters))
-        return;
-    sendDebuggerMessage(TQNAME("updateVariable"), t_parameters);
-    TQParameterFreeChain(t_parameters);
-}
-
-void TQExecContext::sendUpdateVariableList(TQNameRef name, TQProperListRef values)
-{
-    // The variable's name, then each value as a parameter of its own.
-    TQParameter *t_parameters;
-    if (!MakeParameters({TQNameGetString(name)}, t_parameters))
-        return;
-    TQParameter *t_last = t_parameters;
-    uindex_t t_count = values != nullptr ? TQProperListGetLength(values) : 0;
-    for (uindex_t i = 0; i < t_count; i++)
+    // Without a driver nothing can wake us, so there is no wait.
+    while (!g_debug_continue && g_ui_driver != nullptr)
     {
-        TQParameter *t_next;
-        if (!MakeParameters({TQProperListFetchElementAtIndex(values, i)}, t_next))
-        {
-            TQParameterFreeChain(t_parameters);
-            return;
-        }
-        t_last->next = t_next;
-        t_last = t_next;
+        TQEngineResetScriptState(true);
+        g_ui_driver->wait(10.0, true, true);
     }
-    sendDebuggerMessage(TQNAME("updateVariable"), t_parameters);
-    TQParameterFreeChain(t_parameters);
+    if (!ObjectExists(g_trace_return) && context_object != nullptr)
+    {
+        if (g_trace_return != nullptr)
+            g_trace_return->release();
+        g_trace_return = context_object->retain();
+    }
+    if (g_debug_abort)
+    {
+        g_debug_abort = false;
+        return true;
+    }
+    if (ObjectExists(g_debug_object))
+        g_tracing = true;
+    return false;
 }

@@ -102,3 +102,19 @@ extern TQObjectHandle *g_trace_return;
 // False when the stack is full and the context was not pushed.
 bool TQDebugContextPush(TQExecContext *context);
 void TQDebugContextPop();
+
+// ---- what the context's debugger messages build on ----
+// The messages themselves are members of TQExecContext (exec-context.h).
+
+// A name as debugger text: its string, or the empty string for none.
+TQStringRef TQDebuggerNameString(TQNameRef name);
+// Whether the breakpoint stops at this line of a script run for the owner
+// (null for a script without object): a breakpoint without object matches
+// only such a script, any other only its own, still existing object.
+bool TQBreakpointMatches(const TQBreakpoint &breakpoint, uint32_t line, TQObjectHandle *owner);
+// Once the debugger has handled a message: waits, dispatching events, until
+// the debugger says to continue; the context object becomes the "traceDone"
+// target when there is none alive. True when the debugger asked to abort (the
+// request is then cleared); otherwise tracing resumes while a debug object
+// exists.
+bool TQDebuggerAwaitContinue(TQObjectHandle *context_object);

@@ -68,7 +68,7 @@ public:
 
     void putMessageBox(TQStringRef text);
 
-    // ---- debugger messages (the runtime's debugger unit) ----
+    // ---- debugger messages (over the runtime's debugger state, debugger.h) ----
     TQMessageStatus sendDebuggerMessage(TQNameRef message, TQParameter *parameters);
     TQMessageStatus notifyDebugger(TQNameRef message, uint16_t line, uint16_t column, uint16_t error_code,
                                    TQStringRef text);
@@ -79,7 +79,8 @@ public:
     void sendUpdateVariable(TQNameRef name, TQValueRef value);
     void sendUpdateVariableList(TQNameRef name, TQProperListRef values);
 
-    // Dates and times (date-time.cpp). Parsing gives a UTC record; formatting takes one.
+    // Dates and times (over the runtime's date records, date-time.h). Parsing
+    // gives a UTC record; formatting takes one.
     bool evalDate(int32_t form, TQStringRef &r_string);
     bool evalTime(int32_t form, TQStringRef &r_string);
     bool evalMonthNames(int32_t form, TQStringRef &r_string);

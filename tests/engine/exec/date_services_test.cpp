@@ -83,45 +83,6 @@ TEST_F(DateServicesTest, SecondsRoundToTheNearestSecond)
     ExpectFields(t_record, 1, 2, 3, 4, 5, 6, 7);
 }
 
-TEST_F(DateServicesTest, LocalAndUniversalConvertBothWays)
-{
-    TQDateTime t_record = {2024, 1, 1, 0, 30, 0, 0};
-    ASSERT_TRUE(t_record.localToUniversal());
-    ExpectFields(t_record, 2023, 12, 31, 23, 30, 0, 0);
-    ASSERT_TRUE(t_record.universalToLocal());
-    ExpectFields(t_record, 2024, 1, 1, 0, 30, 0, 60);
-
-    // Daylight saving is the C library's to decide.
-    UseZone("CET-1CEST,M3.5.0,M10.5.0/3");
-    t_record = {2024, 7, 1, 12, 0, 0, 0};
-    ASSERT_TRUE(t_record.localToUniversal());
-    ExpectFields(t_record, 2024, 7, 1, 10, 0, 0, 0);
-    ASSERT_TRUE(t_record.universalToLocal());
-    EXPECT_EQ(t_record.zone, 120);
-    EXPECT_EQ(t_record.hour, 12);
-}
-
-TEST_F(DateServicesTest, TheLastSecondOf1969IsATime)
-{
-    // The C library's failure value is also this second.
-    UseZone("UTC0");
-    TQDateTime t_record = {1969, 12, 31, 23, 59, 59, 0};
-    double t_seconds = 0;
-    ASSERT_TRUE(t_record.universalToSeconds(t_seconds));
-    EXPECT_EQ(t_seconds, -1.0);
-    ASSERT_TRUE(t_record.localToUniversal());
-    ExpectFields(t_record, 1969, 12, 31, 23, 59, 59, 0);
-
-    // Years the C library's fields cannot hold, or a record cannot, fail.
-    TQDateTime t_huge = {INT32_MIN, 1, 1, 0, 0, 0, 0};
-    EXPECT_FALSE(t_huge.universalToSeconds(t_seconds));
-    UseZone("<+01>-1");
-    t_huge = {INT32_MAX, 12, 31, 23, 59, 59, 0};
-    EXPECT_FALSE(t_huge.universalToLocal());
-    t_huge = {INT32_MIN, 1, 1, 0, 0, 0, 0};
-    EXPECT_FALSE(t_huge.localToUniversal());
-}
-
 TEST_F(DateServicesTest, LocalNowCarriesTheZone)
 {
     TQDateTime t_now;

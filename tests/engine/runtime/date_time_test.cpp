@@ -42,8 +42,7 @@ protected:
         m_had_zone = t_zone != nullptr;
         if (m_had_zone)
             m_saved_zone = t_zone;
-        setenv("TZ", "<+01>-1", 1);
-        tzset();
+        UseZone("<+01>-1");
         ASSERT_TRUE(TQDateLocaleCreateEnglish(g_english_date_locale));
         m_twelve_hour = g_twelvehourtime;
         g_twelvehourtime = true;
@@ -58,6 +57,12 @@ protected:
             setenv("TZ", m_saved_zone.c_str(), 1);
         else
             unsetenv("TZ");
+        tzset();
+    }
+
+    static void UseZone(const char *zone)
+    {
+        setenv("TZ", zone, 1);
         tzset();
     }
 
@@ -101,6 +106,18 @@ private:
     std::string m_saved_zone;
     bool m_twelve_hour = false;
 };
+
+void ExpectFields(const TQDateTime &record, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                  int32_t second, int32_t zone)
+{
+    EXPECT_EQ(record.year, year);
+    EXPECT_EQ(record.month, month);
+    EXPECT_EQ(record.day, day);
+    EXPECT_EQ(record.hour, hour);
+    EXPECT_EQ(record.minute, minute);
+    EXPECT_EQ(record.second, second);
+    EXPECT_EQ(record.zone, zone);
+}
 
 TEST_F(DateTimeTest, NormaliseCarriesEveryField)
 {
@@ -153,6 +170,45 @@ TEST_F(DateTimeTest, NormaliseOfExtremeFieldsStaysInRange)
     EXPECT_EQ(t_record.year, INT32_MIN);
     EXPECT_GE(t_record.day, 1);
     EXPECT_GE(t_record.second, 0);
+}
+
+TEST_F(DateTimeTest, LocalAndUniversalConvertBothWays)
+{
+    TQDateTime t_record = {2024, 1, 1, 0, 30, 0, 0};
+    ASSERT_TRUE(t_record.localToUniversal());
+    ExpectFields(t_record, 2023, 12, 31, 23, 30, 0, 0);
+    ASSERT_TRUE(t_record.universalToLocal());
+    ExpectFields(t_record, 2024, 1, 1, 0, 30, 0, 60);
+
+    // Daylight saving is the C library's to decide.
+    UseZone("CET-1CEST,M3.5.0,M10.5.0/3");
+    t_record = {2024, 7, 1, 12, 0, 0, 0};
+    ASSERT_TRUE(t_record.localToUniversal());
+    ExpectFields(t_record, 2024, 7, 1, 10, 0, 0, 0);
+    ASSERT_TRUE(t_record.universalToLocal());
+    EXPECT_EQ(t_record.zone, 120);
+    EXPECT_EQ(t_record.hour, 12);
+}
+
+TEST_F(DateTimeTest, TheLastSecondOf1969IsATime)
+{
+    // The C library's failure value is also this second.
+    UseZone("UTC0");
+    TQDateTime t_record = {1969, 12, 31, 23, 59, 59, 0};
+    double t_seconds = 0;
+    ASSERT_TRUE(t_record.universalToSeconds(t_seconds));
+    EXPECT_EQ(t_seconds, -1.0);
+    ASSERT_TRUE(t_record.localToUniversal());
+    ExpectFields(t_record, 1969, 12, 31, 23, 59, 59, 0);
+
+    // Years the C library's fields cannot hold, or a record cannot, fail.
+    TQDateTime t_huge = {INT32_MIN, 1, 1, 0, 0, 0, 0};
+    EXPECT_FALSE(t_huge.universalToSeconds(t_seconds));
+    UseZone("<+01>-1");
+    t_huge = {INT32_MAX, 12, 31, 23, 59, 59, 0};
+    EXPECT_FALSE(t_huge.universalToLocal());
+    t_huge = {INT32_MIN, 1, 1, 0, 0, 0, 0};
+    EXPECT_FALSE(t_huge.localToUniversal());
 }
 
 TEST_F(DateTimeTest, FormatsEveryDirective)
