@@ -8,8 +8,9 @@ CTEST   := ctest -j $(JOBS) --output-on-failure --no-tests=error
 # Sanitizer reports fail the test; leaks are reported.
 export ASAN_OPTIONS  ?= detect_leaks=1
 export UBSAN_OPTIONS ?= print_stacktrace=1
-# Third-party caches (fontconfig, Pango) live until the process ends.
-export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tools/lsan-suppressions.txt
+# Third-party caches (fontconfig, Pango) live until the process ends; the
+# report of suppressions used stays off, since tests compare what programs print.
+export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0
 
 FUZZ_SECONDS ?= 60
 
