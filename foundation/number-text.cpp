@@ -89,10 +89,15 @@ bool TQTypeConvertNativeCharsToInteger(const char_t *chars, uindex_t count, bool
 
     // Unsigned, so that hexadecimal digits wrap instead of overflowing.
     uint32_t t_value = 0;
+    // A sign, a point or "0x" without a digit is no number.
+    uindex_t t_digits_start = i;
     if (count - i > 2 && chars[i] == '0' && (chars[i + 1] == 'x' || chars[i + 1] == 'X'))
     {
+        t_digits_start = i + 2;
         for (i += 2; i < count && HexDigitValue(chars[i]) >= 0; i++)
             t_value = t_value * 16 + uint32_t(HexDigitValue(chars[i]));
+        if (i == t_digits_start)
+            return false;
     }
     else if (convert_octals && chars[i] == '0')
     {
@@ -117,14 +122,17 @@ bool TQTypeConvertNativeCharsToInteger(const char_t *chars, uindex_t count, bool
         }
     }
 
+    bool t_has_digit = i > t_digits_start;
     if (i < count && chars[i] == '.')
     {
         // Only zeros may follow the point, and something must.
         if (count - i < 2)
             return false;
         for (i++; i < count && chars[i] == '0'; i++)
-            ;
+            t_has_digit = true;
     }
+    if (!t_has_digit)
+        return false;
     if (i < count && !IsSpace(chars[i]))
         return false;
     while (i < count && IsSpace(chars[i]))

@@ -66,6 +66,18 @@ bool ParseInteger(const char *text, int base, int32_t &r_value, const char *&r_e
     return true;
 }
 
+// The hexadecimal digits at the start of the text. strtol would also take
+// white space, a sign or another "0x" there, which a number after "0x" may
+// not have.
+uindex_t HexDigitRun(const char *text)
+{
+    uindex_t t_count = 0;
+    for (char c = text[0]; (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+         c = text[++t_count])
+        ;
+    return t_count;
+}
+
 // Only overflow refuses a real; an underflow gives the C library's tiny value.
 bool ParseRealChecked(const char *text, double &r_value, const char *&r_end)
 {
@@ -89,7 +101,8 @@ bool ParseWhole(const char *text, uindex_t length, bool integer_only, bool &r_is
 
     if (!integer_only && length > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
     {
-        if (!ParseInteger(text + 2, 16, r_integer, t_end) || t_end != t_text_end)
+        if (HexDigitRun(text + 2) != length - 2 || !ParseInteger(text + 2, 16, r_integer, t_end) ||
+            t_end != t_text_end)
             return false;
         r_is_real = false;
         return true;
@@ -120,7 +133,8 @@ bool ParsePrefix(const char *text, uindex_t length, bool &r_is_real, int32_t &r_
 
     if (length > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
     {
-        if (!ParseInteger(text + 2, 16, r_integer, t_end) || t_end == text + 2)
+        uindex_t t_run = HexDigitRun(text + 2);
+        if (t_run == 0 || !ParseInteger(text + 2, 16, r_integer, t_end) || t_end != text + 2 + t_run)
             return false;
         r_is_real = false;
         r_consumed = uindex_t(t_end - text);

@@ -1040,14 +1040,25 @@ static bool NormalizedCopy(NormalizeFunction normalize, const unichar_t *chars, 
     return true;
 }
 
-// Native text is handed back as it is: ISO-8859-1 has no decomposed forms, and
-// for NFKC its few compatibility characters (such as U+00BD) are left alone.
-static bool NormalizedCopyComposed(NormalizeFunction normalize, TQStringRef string, TQStringRef &r_copy)
+// Native text is its own NFC: ISO-8859-1 has no decomposed forms.
+static bool NormalizedCopyNFCOf(TQStringRef string, TQStringRef &r_copy)
 {
     if (TQStringIsNative(string))
         return TQStringCopy(string, r_copy);
     TQStringRecord *t_record = TQStringRecordDirect(string);
-    return NormalizedCopy(normalize, t_record->chars, t_record->length, r_copy);
+    return NormalizedCopy(TQUnicodeNormalizeToNFC, t_record->chars, t_record->length, r_copy);
+}
+
+// Whether native text may have a character with a compatibility
+// decomposition (such as U+00BD, U+00AA or U+00B5): all of them lie above
+// U+009F.
+static bool NativeMayHaveCompatibilityForms(TQStringRef string)
+{
+    TQStringRecord *t_record = TQStringRecordDirect(string);
+    for (uindex_t i = 0; i < t_record->length; i++)
+        if (t_record->native_chars[i] >= 0xA0)
+            return true;
+    return false;
 }
 
 static bool NormalizedCopyDecomposed(NormalizeFunction normalize, TQStringRef string, TQStringRef &r_copy)
@@ -1060,12 +1071,34 @@ static bool NormalizedCopyDecomposed(NormalizeFunction normalize, TQStringRef st
 
 bool TQStringNormalizedCopyNFC(TQStringRef string, TQStringRef &r_copy)
 {
-    return NormalizedCopyComposed(TQUnicodeNormalizeToNFC, string, r_copy);
+    return NormalizedCopyNFCOf(string, r_copy);
 }
 
+// Native text has compatibility characters too (U+00BD becomes 1, U+2044,
+// 2): such text is widened into a buffer of its own, leaving the string's
+// storage as it is.
 bool TQStringNormalizedCopyNFKC(TQStringRef string, TQStringRef &r_copy)
 {
-    return NormalizedCopyComposed(TQUnicodeNormalizeToNFKC, string, r_copy);
+    if (!TQStringIsNative(string))
+    {
+        TQStringRecord *t_record = TQStringRecordDirect(string);
+        return NormalizedCopy(TQUnicodeNormalizeToNFKC, t_record->chars, t_record->length, r_copy);
+    }
+    if (!NativeMayHaveCompatibilityForms(string))
+        return TQStringCopy(string, r_copy);
+
+    TQStringRecord *t_record = TQStringRecordDirect(string);
+    unichar_t *t_units;
+    if (!TQMemoryAllocate(size_t(t_record->length) * sizeof(unichar_t), t_units))
+        return false;
+    TQUnicodeConvertNativeToUTF16(t_record->native_chars, t_record->length, t_units);
+    bool t_success;
+    if (TQUnicodeIsNormalizedNFKC(t_units, t_record->length))
+        t_success = TQStringCopy(string, r_copy);
+    else
+        t_success = NormalizedCopy(TQUnicodeNormalizeToNFKC, t_units, t_record->length, r_copy);
+    TQMemoryDeallocate(t_units);
+    return t_success;
 }
 
 bool TQStringNormalizedCopyNFD(TQStringRef string, TQStringRef &r_copy)

@@ -77,6 +77,32 @@ static inline bool StartsSegment(codepoint_t codepoint)
            u_hasBinaryProperty(static_cast<UChar32>(codepoint), UCHAR_WHITE_SPACE);
 }
 
+// Whether conjoining Hangul keeps the two code points in one syllable block
+// (leading jamo before leading, vowel or syllable; vowel or LV syllable
+// before vowel or trailing; trailing or LVT syllable before trailing). Jamo
+// are grapheme bases, yet NFC composes them with what comes before.
+static bool HangulJoins(codepoint_t before, codepoint_t after)
+{
+    if (before < 0x1100 || after < 0x1100)
+        return false;
+    int32_t t_before = u_getIntPropertyValue(static_cast<UChar32>(before), UCHAR_HANGUL_SYLLABLE_TYPE);
+    int32_t t_after = u_getIntPropertyValue(static_cast<UChar32>(after), UCHAR_HANGUL_SYLLABLE_TYPE);
+    switch (t_before)
+    {
+    case U_HST_LEADING_JAMO:
+        return t_after == U_HST_LEADING_JAMO || t_after == U_HST_VOWEL_JAMO || t_after == U_HST_LV_SYLLABLE ||
+               t_after == U_HST_LVT_SYLLABLE;
+    case U_HST_VOWEL_JAMO:
+    case U_HST_LV_SYLLABLE:
+        return t_after == U_HST_VOWEL_JAMO || t_after == U_HST_TRAILING_JAMO;
+    case U_HST_TRAILING_JAMO:
+    case U_HST_LVT_SYLLABLE:
+        return t_after == U_HST_TRAILING_JAMO;
+    default:
+        return false;
+    }
+}
+
 // The NFC normaliser, normalising a segment in place without allocating
 // (the Unicode layer's call hands back a new buffer per segment).
 static const UNormalizer2 *NFCNormalizer()
@@ -301,14 +327,16 @@ bool TQUnicodeFilterNormalize::refill()
     uindex_t t_units = 0;
     if (!m_backward)
     {
+        codepoint_t t_previous = 0;
         while (m_source->hasData())
         {
             codepoint_t t_codepoint = m_source->current();
-            if (t_units > 0 && StartsSegment(t_codepoint))
+            if (t_units > 0 && StartsSegment(t_codepoint) && !HangulJoins(t_previous, t_codepoint))
                 break;
             if (t_units + (t_codepoint < 0x10000 ? 1 : 2) > kSegmentUnits)
                 break;
             t_units = AppendCodepoint(t_segment, t_units, t_codepoint);
+            t_previous = t_codepoint;
             m_source->advance();
         }
     }
@@ -329,7 +357,8 @@ bool TQUnicodeFilterNormalize::refill()
                 t_segment[t_units++] = static_cast<unichar_t>(((t_codepoint - 0x10000) >> 10) + 0xD800);
             }
             m_source->advance();
-            if (StartsSegment(t_codepoint))
+            // The code point before this one is the source's next.
+            if (StartsSegment(t_codepoint) && !(m_source->hasData() && HangulJoins(m_source->current(), t_codepoint)))
                 break;
         }
         for (uindex_t i = 0; i < t_units / 2; i++)

@@ -92,7 +92,8 @@ public:
 
 // NFC segment by segment: a segment is a grapheme base or white-space code
 // point with the code points that follow it (backward: that precede it), at
-// most kSegmentUnits units.
+// most kSegmentUnits units. Conjoining Hangul jamo stay in the segment of the
+// syllable they build.
 class TQUnicodeFilterNormalize : public TQUnicodeFilter
 {
 public:

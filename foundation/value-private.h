@@ -41,7 +41,8 @@ inline TQValueRef TQValueTombstone()
 }
 
 // Units of the foundation, started in this order by TQFoundationInitialize and
-// stopped in the reverse-ish order of TQFoundationFinalize.
+// stopped in the reverse order by TQFoundationFinalize. Each finaliser also
+// undoes a start of its unit that failed half-way.
 bool TQUnicodeInitialize();
 void TQUnicodeFinalize();
 bool TQStringInitialize();

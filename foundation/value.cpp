@@ -721,46 +721,75 @@ bool TQBooleanCreateWithBool(bool value, TQBooleanRef &r_boolean)
     return true;
 }
 
+namespace
+{
+
+// The foundation's units in start-up order; they stop in the reverse order,
+// so each unit stops while everything it was started on still stands.
+struct TQFoundationStep
+{
+    const char *name;
+    bool (*initialize)();
+    void (*finalize)();
+};
+
+const TQFoundationStep kFoundationSteps[] = {
+    {"unicode", TQUnicodeInitialize, TQUnicodeFinalize},
+    {"value", ValueInitialize, ValueFinalize},
+    {"string", TQStringInitialize, TQStringFinalize},
+    {"name", TQNameInitialize, TQNameFinalize},
+    {"error", TQErrorInitialize, TQErrorFinalize},
+    {"typeinfo", TQTypeInfoInitialize, TQTypeInfoFinalize},
+    {"foreign", TQForeignInitialize, TQForeignFinalize},
+    {"number", TQNumberInitialize, TQNumberFinalize},
+    {"array", TQArrayInitialize, TQArrayFinalize},
+    {"list", TQListInitialize, TQListFinalize},
+    {"set", TQSetInitialize, TQSetFinalize},
+    {"data", TQDataInitialize, TQDataFinalize},
+    {"record", TQRecordInitialize, TQRecordFinalize},
+    {"locale", TQLocaleInitialize, TQLocaleFinalize},
+    {"properlist", TQProperListInitialize, TQProperListFinalize},
+    {"stream", TQStreamInitialize, TQStreamFinalize},
+    {"objc", TQObjcInitialize, TQObjcFinalize},
+};
+constexpr size_t kFoundationStepCount = sizeof(kFoundationSteps) / sizeof(kFoundationSteps[0]);
+
+// Tests watch the steps through this, and make a start fail by answering false.
+bool (*s_step_hook)(const char *step, bool starting) = nullptr;
+
+void FinalizeSteps(size_t count)
+{
+    while (count > 0)
+    {
+        const TQFoundationStep &t_step = kFoundationSteps[--count];
+        if (s_step_hook != nullptr)
+            s_step_hook(t_step.name, false);
+        t_step.finalize();
+    }
+}
+
+}  // namespace
+
 bool TQFoundationInitialize()
 {
-    return TQUnicodeInitialize() &&
-           ValueInitialize() &&
-           TQStringInitialize() &&
-           TQNameInitialize() &&
-           TQErrorInitialize() &&
-           TQTypeInfoInitialize() &&
-           TQForeignInitialize() &&
-           TQNumberInitialize() &&
-           TQArrayInitialize() &&
-           TQListInitialize() &&
-           TQSetInitialize() &&
-           TQDataInitialize() &&
-           TQRecordInitialize() &&
-           TQLocaleInitialize() &&
-           TQProperListInitialize() &&
-           TQStreamInitialize() &&
-           TQObjcInitialize();
+    for (size_t i = 0; i < kFoundationStepCount; i++)
+    {
+        const TQFoundationStep &t_step = kFoundationSteps[i];
+        bool t_started = (s_step_hook == nullptr || s_step_hook(t_step.name, true)) && t_step.initialize();
+        if (!t_started)
+        {
+            // A unit's finaliser copes with a half-made start, so the failed
+            // step is undone with the ones before it.
+            FinalizeSteps(i + 1);
+            return false;
+        }
+    }
+    return true;
 }
 
 void TQFoundationFinalize()
 {
-    TQStreamFinalize();
-    TQProperListFinalize();
-    TQLocaleFinalize();
-    TQRecordFinalize();
-    TQDataFinalize();
-    TQSetFinalize();
-    TQListFinalize();
-    TQArrayFinalize();
-    TQNumberFinalize();
-    TQForeignFinalize();
-    TQTypeInfoFinalize();
-    TQErrorFinalize();
-    TQNameFinalize();
-    TQStringFinalize();
-    TQUnicodeFinalize();
-    TQObjcFinalize();
-    ValueFinalize();
+    FinalizeSteps(kFoundationStepCount);
 }
 
 ////////////////////////////////////////////////////////////////////////////////
@@ -770,6 +799,11 @@ void TQFoundationFinalize()
 uint32_t TQValueTestGetPoolCount(TQValueTypeCode code)
 {
     return code < kPooledKindCount ? s_pools[code].count : 0;
+}
+
+void TQFoundationTestSetStepHook(bool (*hook)(const char *step, bool starting))
+{
+    s_step_hook = hook;
 }
 
 uint32_t TQValueTestGetUniqueTableCapacity()

@@ -74,11 +74,16 @@ bool ScanInteger(const char_t *chars, uindex_t count, char delimiter, FractionRu
     }
 
     uindex_t t_start = i;
+    // A sign, a point or "0x" without a digit is no number.
+    uindex_t t_digits_start = i;
     uint32_t t_magnitude = 0;
     if (chars[i] == '0' && count - i >= 3 && TQNativeCharLowercase(chars[i + 1]) == 'x')
     {
+        t_digits_start = i + 2;
         for (i += 2; i < count && HexValue(chars[i]) >= 0; i++)
             t_magnitude = t_magnitude * 16 + uint32_t(HexValue(chars[i]));
+        if (i == t_digits_start)
+            return false;
     }
     else
     {
@@ -94,9 +99,10 @@ bool ScanInteger(const char_t *chars, uindex_t count, char delimiter, FractionRu
 
     // A point is a fraction only when the text from the number's start has
     // room for it, so that "." alone stays no number.
+    bool t_has_digit = i > t_digits_start;
     if (i < count && chars[i] == '.' && count - t_start >= 2)
     {
-        i++;
+        uindex_t t_fraction_start = ++i;
         if (rule == FractionRule::kZerosOnly)
         {
             while (i < count && chars[i] == '0')
@@ -109,7 +115,10 @@ bool ScanInteger(const char_t *chars, uindex_t count, char delimiter, FractionRu
             while (i < count && IsDigit(chars[i]))
                 i++;
         }
+        t_has_digit = t_has_digit || i > t_fraction_start;
     }
+    if (!t_has_digit)
+        return false;
 
     if (i < count && !IsSpace(chars[i]) && !IsDelimiter(chars[i], delimiter))
         return false;
@@ -152,6 +161,10 @@ bool ScanRealText(const char_t *chars, uindex_t count, double &r_value, uindex_t
             (t_length <= 2 || HexValue(char_t(t_buffer[2])) < 0))
             return false;
         if (t_buffer[1] == '+' || t_buffer[1] == '-')
+            return false;
+        // After a sign too, where strtod would read the "0" alone.
+        if ((t_buffer[0] == '+' || t_buffer[0] == '-') && t_length >= 3 && t_buffer[1] == '0' &&
+            TQNativeCharLowercase(char_t(t_buffer[2])) == 'x' && (t_length <= 3 || HexValue(char_t(t_buffer[3])) < 0))
             return false;
     }
 

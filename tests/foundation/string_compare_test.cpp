@@ -70,6 +70,13 @@ TEST(StringCompare, EqualityAndHashUnderEachOption)
         {{TextCase::kNative, u"\u00B5"}, {TextCase::kUnicode, u"\u00B5"}, {true, true, true, true}},
         {{TextCase::kNative, u""}, {TextCase::kUnicode, u""}, {true, true, true, true}},
         {{TextCase::kNative, u""}, {TextCase::kNative, u"a"}, {false, false, false, false}},
+        // Conjoining jamo and the syllables they spell.
+        {{TextCase::kChars, u"\u1100\u1161"}, {TextCase::kChars, u"\uAC00"}, {false, true, false, true}},
+        {{TextCase::kChars, u"\u1112\u1161\u11AB\u1100\u1173\u11AF"}, {TextCase::kChars, u"\uD55C\uAE00"},
+         {false, true, false, true}},
+        {{TextCase::kChars, u"\uAC00\u11A8"}, {TextCase::kChars, u"\uAC01"}, {false, true, false, true}},
+        {{TextCase::kChars, u"A \u1100\u1161"}, {TextCase::kChars, u"a \uAC00"}, {false, false, false, true}},
+        {{TextCase::kChars, u"\u1100\u1161"}, {TextCase::kChars, u"\uAC01"}, {false, false, false, false}},
     };
     for (const Case &t_case : kCases)
     {
@@ -287,6 +294,11 @@ TEST(StringCompare, PrefixesAndSuffixes)
         {N(u"abc"), C(u"\u263A"), kTQStringCompareCaselessNormalized, kNone, kNone},
         {N(u"abc"), N(u""), kTQStringCompareExact, 0, 0},
         {N(u"ab"), N(u"abc"), kTQStringCompareExact, kNone, kNone},
+        {C(u"\u1100\u1161\u11A8x"), C(u"\uAC01"), kTQStringCompareNormalized, 3, kNone},
+        {C(u"x\u1100\u1161"), C(u"\uAC00"), kTQStringCompareNormalized, kNone, 2},
+        {C(u"\uAC00x\uAC00"), C(u"\u1100\u1161"), kTQStringCompareNormalized, 1, 1},
+        // A trailing jamo joins the syllable before it, which is then another one.
+        {C(u"\uAC00\u11A8"), C(u"\uAC00"), kTQStringCompareNormalized, kNone, kNone},
     };
     Strings S;
     for (const Case &t_case : kCases)
@@ -359,6 +371,8 @@ TEST(StringCompare, SearchInRanges)
         {C(u"a<\u0338<"), N(u"<"), {0, kNone}, kTQStringCompareNormalized, 1, 3, 1, 2},
         {N(u"abc"), N(u""), {0, kNone}, kTQStringCompareExact, kNone, kNone, 0, 0},
         {C(u"\U0001F600x\U0001F600"), C(u"\U0001F600"), {1, kNone}, kTQStringCompareCaseless, 3, 3, 2, 1},
+        {C(u"x\u1100\u1161y\uAC00"), C(u"\uAC00"), {0, kNone}, kTQStringCompareNormalized, 1, 4, 2, 2},
+        {C(u"x\uAC00\u11A8"), C(u"\u1100\u1161"), {0, kNone}, kTQStringCompareNormalized, kNone, kNone, 0, 0},
     };
     Strings S;
     for (const Case &t_case : kCases)

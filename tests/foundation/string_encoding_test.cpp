@@ -472,13 +472,61 @@ TEST_F(StringEncodingTest, NormalizedCopies)
         TQValueRelease(t_string);
     }
 
-    // Native text is its own NFC and NFKC, even U+00BD.
-    TQStringRef t_half = tq_test::MakeString("\xBD");
+    // Native text is its own NFC, and its own NFKC when it has no
+    // compatibility character.
+    TQStringRef t_plain = tq_test::MakeString("caf\xE9 \xC5");
     TQStringRef t_copy = nullptr;
-    ASSERT_TRUE(TQStringNormalizedCopyNFKC(t_half, t_copy));
-    EXPECT_EQ(t_copy, t_half);
+    ASSERT_TRUE(TQStringNormalizedCopyNFC(t_plain, t_copy));
+    EXPECT_EQ(t_copy, t_plain);
     TQValueRelease(t_copy);
-    TQValueRelease(t_half);
+    ASSERT_TRUE(TQStringNormalizedCopyNFKC(t_plain, t_copy));
+    EXPECT_EQ(t_copy, t_plain);
+    TQValueRelease(t_copy);
+    TQValueRelease(t_plain);
+}
+
+// The compatibility decompositions of the Latin-1 characters that have one,
+// as the Unicode Character Database gives them, apply to native text as to
+// UTF-16 text.
+TEST_F(StringEncodingTest, CompatibilityFormsOfNativeText)
+{
+    struct Case
+    {
+        const char *native;
+        std::u16string nfkc, nfkd;
+    } const kCases[] = {
+        {"\xBD", u"1\u20442", u"1\u20442"},
+        {"\xBC\xBE", u"1\u20444" u"3\u20444", u"1\u20444" u"3\u20444"},
+        {"\xAA\xBA", u"ao", u"ao"},
+        {"x\xB2\xB3\xB9", u"x231", u"x231"},
+        {"\xB5", u"\u03BC", u"\u03BC"},
+        {"a\xA0" "b", u"a b", u"a b"},
+        {"\xA8\xAF\xB4\xB8", u" \u0308 \u0304 \u0301 \u0327", u" \u0308 \u0304 \u0301 \u0327"},
+        // Characters around them keep their canonical forms.
+        {"\xE9\xBD", u"\u00E91\u20442", u"e\u03011\u20442"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.native);
+        TQStringRef t_string = tq_test::MakeString(t_case.native);
+        ASSERT_TRUE(TQStringIsNative(t_string));
+        TQStringRef t_copy = nullptr;
+        ASSERT_TRUE(TQStringNormalizedCopyNFKC(t_string, t_copy));
+        EXPECT_EQ(TextOf(t_copy), t_case.nfkc);
+        EXPECT_TRUE(TQStringIsNative(t_string)) << "the source keeps its storage";
+        TQValueRelease(t_copy);
+        ASSERT_TRUE(TQStringNormalizedCopyNFKD(t_string, t_copy));
+        EXPECT_EQ(TextOf(t_copy), t_case.nfkd);
+        TQValueRelease(t_copy);
+
+        // The same text held as UTF-16 gives the same forms.
+        TQStringRef t_unicode = tq_test::MakeUnicodeStorage(TextOf(t_string));
+        ASSERT_TRUE(TQStringNormalizedCopyNFKC(t_unicode, t_copy));
+        EXPECT_EQ(TextOf(t_copy), t_case.nfkc);
+        TQValueRelease(t_copy);
+        TQValueRelease(t_unicode);
+        TQValueRelease(t_string);
+    }
 }
 
 TEST_F(StringEncodingTest, NormalizeAndConvertComposesFirst)

@@ -29,6 +29,9 @@ uint32_t TQValueTestGetPoolCount(TQValueTypeCode code);
 uint32_t TQValueTestGetUniqueTableCapacity();
 uint32_t TQValueTestGetUniqueTableUsed();
 uint32_t TQValueTestGetUniqueTableTombstoneCount();
+// Called before each unit of the foundation starts or stops; a false answer
+// to a start makes that unit fail to start.
+void TQFoundationTestSetStepHook(bool (*hook)(const char *step, bool starting));
 
 namespace tq_test
 {
