@@ -2,11 +2,14 @@
 
 #include "foundation/string.h"
 
+#include "tests/engine/date-test-support.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace
@@ -26,44 +29,21 @@ class DateServicesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char *t_zone = getenv("TZ");
-        m_had_zone = t_zone != nullptr;
-        if (m_had_zone)
-            m_saved_zone = t_zone;
-        UseZone("<+01>-1");
+        m_zone.emplace("<+01>-1");
     }
 
     void TearDown() override
     {
-        if (m_had_zone)
-            setenv("TZ", m_saved_zone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
+        m_zone.reset();
     }
 
-    static void UseZone(const char *zone)
-    {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
+    static void UseZone(const char *zone) { tq_test::ZoneScope::Use(zone); }
 
 private:
-    bool m_had_zone = false;
-    std::string m_saved_zone;
+    std::optional<tq_test::ZoneScope> m_zone;
 };
 
-void ExpectFields(const TQDateTime &record, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
-                  int32_t second, int32_t zone)
-{
-    EXPECT_EQ(record.year, year);
-    EXPECT_EQ(record.month, month);
-    EXPECT_EQ(record.day, day);
-    EXPECT_EQ(record.hour, hour);
-    EXPECT_EQ(record.minute, minute);
-    EXPECT_EQ(record.second, second);
-    EXPECT_EQ(record.zone, zone);
-}
+using tq_test::ExpectFields;
 
 TEST_F(DateServicesTest, SecondsRoundToTheNearestSecond)
 {

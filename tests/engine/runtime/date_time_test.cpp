@@ -6,11 +6,14 @@
 #include "foundation/number.h"
 #include "foundation/string.h"
 
+#include "tests/engine/date-test-support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace
@@ -38,11 +41,7 @@ class DateTimeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char *t_zone = getenv("TZ");
-        m_had_zone = t_zone != nullptr;
-        if (m_had_zone)
-            m_saved_zone = t_zone;
-        UseZone("<+01>-1");
+        m_zone.emplace("<+01>-1");
         ASSERT_TRUE(TQDateLocaleCreateEnglish(g_english_date_locale));
         m_twelve_hour = g_twelvehourtime;
         g_twelvehourtime = true;
@@ -53,18 +52,10 @@ protected:
         g_twelvehourtime = m_twelve_hour;
         TQDateLocaleRelease(g_english_date_locale);
         g_english_date_locale = nullptr;
-        if (m_had_zone)
-            setenv("TZ", m_saved_zone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
+        m_zone.reset();
     }
 
-    static void UseZone(const char *zone)
-    {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
+    static void UseZone(const char *zone) { tq_test::ZoneScope::Use(zone); }
 
     std::string Format(const char *pattern, const TQDateTime &record)
     {
@@ -102,22 +93,11 @@ protected:
     TQExecContext m_ctxt;
 
 private:
-    bool m_had_zone = false;
-    std::string m_saved_zone;
+    std::optional<tq_test::ZoneScope> m_zone;
     bool m_twelve_hour = false;
 };
 
-void ExpectFields(const TQDateTime &record, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
-                  int32_t second, int32_t zone)
-{
-    EXPECT_EQ(record.year, year);
-    EXPECT_EQ(record.month, month);
-    EXPECT_EQ(record.day, day);
-    EXPECT_EQ(record.hour, hour);
-    EXPECT_EQ(record.minute, minute);
-    EXPECT_EQ(record.second, second);
-    EXPECT_EQ(record.zone, zone);
-}
+using tq_test::ExpectFields;
 
 TEST_F(DateTimeTest, NormaliseCarriesEveryField)
 {
