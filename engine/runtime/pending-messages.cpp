@@ -219,8 +219,11 @@ bool TQUIDriver::insertPendingMessage(TQObjectHandle *target, TQNameRef message,
                                       TQParameter *parameters, uint32_t id)
 {
     // After every record due no later, so equal times keep insertion order.
+    // Most records are due after all the others: that is checked first.
     uindex_t t_low = 0;
     uindex_t t_high = m_pending_count;
+    if (t_high > 0 && !(pendingAt(t_high - 1).due_time > due_time))
+        t_low = t_high;
     while (t_low < t_high)
     {
         uindex_t t_middle = t_low + (t_high - t_low) / 2;
