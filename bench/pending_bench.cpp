@@ -82,6 +82,13 @@ void DeliverOne(TQUIDriver &driver)
         abort();
 }
 
+// A refused post would make the run measure less than it claims.
+void Add(TQUIDriver &driver, const Setup &setup, double due)
+{
+    if (!driver.addMessage(setup.target, setup.message, due, nullptr))
+        abort();
+}
+
 // Posts in batches of `length` due times, each batch delivered in full.
 void BM_PendingBatches(benchmark::State &state)
 {
@@ -94,7 +101,7 @@ void BM_PendingBatches(benchmark::State &state)
         for (int t_done = 0; t_done < kMessages; t_done += t_length)
         {
             for (int i = 0; i < t_length; i++)
-                t_driver->addMessage(t_setup.target, t_setup.message, s_now - t_length + i, nullptr);
+                Add(*t_driver, t_setup, s_now - t_length + i);
             for (int i = 0; i < t_length; i++)
                 DeliverOne(*t_driver);
         }
@@ -117,11 +124,11 @@ void BM_PendingSteady(benchmark::State &state)
         s_delivered = 0;
         double t_due = s_now - kMessages - t_length;
         for (int i = 0; i < t_length; i++)
-            t_driver->addMessage(t_setup.target, t_setup.message, t_due++, nullptr);
+            Add(*t_driver, t_setup, t_due++);
         for (int i = 0; i < kMessages; i++)
         {
             DeliverOne(*t_driver);
-            t_driver->addMessage(t_setup.target, t_setup.message, t_due++, nullptr);
+            Add(*t_driver, t_setup, t_due++);
         }
         delete t_driver;
     }

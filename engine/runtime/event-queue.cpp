@@ -1,5 +1,7 @@
 #include "engine/runtime/event-queue.h"
 
+#include "engine/objects/object-handle.h"
+#include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/notify.h"
 #include "engine/runtime/pending-messages.h"
@@ -36,56 +38,121 @@ constexpr uint32_t kKeyWheelUp = 0xFF1D;
 constexpr uint32_t kKeyWheelLeft = 0xFF1E;
 constexpr uint32_t kKeyWheelRight = 0xFF1F;
 
-// ---- Seams to the object, stack, field and debugger layers ----
-// Messages to the default stack's card go through the runtime's object seam.
-// The rest of those layers does not exist yet: handles are the objects
-// themselves, every object counts as alive, there is no popup menu,
-// coordinates map one to one, and objects and fields receive nothing.
+// ---- Stand-ins until the object layer installs its seam ----
+// Handles are the objects themselves, so there is nothing to retain and
+// nothing that could have gone.
 
-void StackRetain(TQStack *) {}
-void StackRelease(TQStack *) {}
-bool StackIsAlive(TQStack *stack)
+void NoStackReference(TQStack *) {}
+bool StackIsNotNull(TQStack *stack)
 {
     return stack != nullptr;
 }
-void ObjectRetain(TQObject *) {}
-void ObjectRelease(TQObject *) {}
-bool ObjectIsAlive(TQObject *object)
+void NoObjectReference(TQObject *) {}
+bool ObjectIsNotNull(TQObject *object)
 {
     return object != nullptr;
 }
-
-TQStack *GrabbingMenu()
+TQStack *NoGrabbingMenu()
 {
     return nullptr;
 }
-
-TQMessageStatus SendToDefaultCard(TQNameRef message)
+uint32_t MouseDownMessageNotHandled(TQObject *)
 {
-    return TQEngineGetObjectSeam().send(nullptr, message, nullptr);
+    return kTQMessageStatusNotHandled;
 }
-void SendMouseDownMessage(TQObject *) {}
-void SendMenuPick(TQObject *, TQStringRef) {}
-void StackSetBackingScaleAndReshape(TQStack *, float) {}
-void StackEnter(TQStack *) {}
-void StackMouseLeave(TQStack *) {}
-void StackMouseMove(TQStack *, int16_t, int16_t) {}
-void StackMapWindowToCard(TQStack *, int32_t x, int32_t y, int16_t &r_x, int16_t &r_y)
+uint32_t MenuPickNotHandled(TQObject *, TQStringRef)
+{
+    return kTQMessageStatusNotHandled;
+}
+void IgnoreReshape(TQStack *, float) {}
+void IgnoreStack(TQStack *) {}
+void IgnorePoint(TQStack *, int16_t, int16_t) {}
+void MapOneToOne(TQStack *, int32_t x, int32_t y, int16_t &r_x, int16_t &r_y)
 {
     r_x = static_cast<int16_t>(x);
     r_y = static_cast<int16_t>(y);
 }
-void StackMouseDown(TQStack *, uint32_t) {}
-void StackDoubleMouseDown(TQStack *, uint32_t) {}
-void StackMouseUp(TQStack *, uint32_t) {}
-void StackDoubleMouseUp(TQStack *, uint32_t) {}
-void StackMouseRelease(TQStack *, uint32_t) {}
-void StackWheelKeyDown(TQStack *, uint32_t) {}
-void StackKeyFocus(TQStack *, bool) {}
-void StackKeyDown(TQStack *, TQStringRef, uint32_t) {}
-void StackKeyUp(TQStack *, TQStringRef, uint32_t) {}
-void ActiveFieldCompose(bool, uint32_t, const unichar_t *, uint32_t) {}
-void DebuggerStop() {}
+void IgnoreButton(TQStack *, uint32_t) {}
+void IgnoreFocus(TQStack *, bool) {}
+void IgnoreKey(TQStack *, TQStringRef, uint32_t) {}
+void IgnoreComposition(bool, uint32_t, const unichar_t *, uint32_t) {}
+
+const TQEventStackSeam kStandInSeam = {
+    NoStackReference,
+    NoStackReference,
+    StackIsNotNull,
+    NoObjectReference,
+    NoObjectReference,
+    ObjectIsNotNull,
+    NoGrabbingMenu,
+    MouseDownMessageNotHandled,
+    MenuPickNotHandled,
+    IgnoreReshape,
+    IgnoreStack,
+    IgnoreStack,
+    IgnorePoint,
+    MapOneToOne,
+    IgnoreButton,
+    IgnoreButton,
+    IgnoreButton,
+    IgnoreButton,
+    IgnoreButton,
+    IgnoreButton,
+    IgnoreFocus,
+    IgnoreKey,
+    IgnoreKey,
+    IgnoreComposition,
+};
+
+TQEventStackSeam s_seam = kStandInSeam;
+
+// No event holds a reference on a null stack or object.
+void StackRetain(TQStack *stack)
+{
+    if (stack != nullptr)
+        s_seam.retain_stack(stack);
+}
+void StackRelease(TQStack *stack)
+{
+    if (stack != nullptr)
+        s_seam.release_stack(stack);
+}
+bool StackIsAlive(TQStack *stack)
+{
+    return stack != nullptr && s_seam.stack_is_alive(stack);
+}
+void ObjectRetain(TQObject *object)
+{
+    if (object != nullptr)
+        s_seam.retain_object(object);
+}
+void ObjectRelease(TQObject *object)
+{
+    if (object != nullptr)
+        s_seam.release_object(object);
+}
+bool ObjectIsAlive(TQObject *object)
+{
+    return object != nullptr && s_seam.object_is_alive(object);
+}
+
+// Messages to the default stack's card go through the runtime's object seam.
+TQMessageStatus SendToDefaultCard(TQNameRef message)
+{
+    return TQEngineGetObjectSeam().send(nullptr, message, nullptr);
+}
+
+// A running debugger wait ends and the handler under the debugger stops.
+void DebuggerStop()
+{
+    if (g_debug_object != nullptr)
+    {
+        g_debug_object->release();
+        g_debug_object = nullptr;
+    }
+    g_debug_continue = true;
+    g_debug_abort = true;
+}
 
 // Before engine open there is no driver; its base wake is the notification
 // queue's.
@@ -247,15 +314,15 @@ void DispatchMouseFocus(const TQEvent *event, TQStack *grab)
         if (t_stack != g_mouse_stack)
         {
             SetMouseStack(t_stack);
-            StackEnter(t_stack);
+            s_seam.enter(t_stack);
         }
         TQStack *t_target = grab != nullptr ? grab : g_mouse_stack;
         if (t_target != nullptr)
-            StackMouseMove(t_target, g_mouse_x, g_mouse_y);
+            s_seam.mouse_move(t_target, g_mouse_x, g_mouse_y);
     }
     else if (t_stack == g_mouse_stack && t_stack != nullptr)
     {
-        StackMouseLeave(t_stack);
+        s_seam.mouse_leave(t_stack);
         SetMouseStack(nullptr);
     }
 }
@@ -303,15 +370,15 @@ void DispatchMousePress(const TQEvent *event, TQStack *grab)
             if (g_click_count == 2)
                 g_triple_click = true;
             if (g_click_count == 1)
-                StackDoubleMouseDown(t_target, t_button);
+                s_seam.double_mouse_down(t_target, t_button);
             else
-                StackMouseDown(t_target, t_button);
+                s_seam.mouse_down(t_target, t_button);
             break;
         case kTQMousePressReleased:
             if (g_click_count == 1)
-                StackDoubleMouseUp(t_target, t_button);
+                s_seam.double_mouse_up(t_target, t_button);
             else
-                StackMouseUp(t_target, t_button);
+                s_seam.mouse_up(t_target, t_button);
             break;
         case kTQMousePressReleasedElsewhere:
         {
@@ -319,9 +386,9 @@ void DispatchMousePress(const TQEvent *event, TQStack *grab)
             g_triple_click = false;
             bool t_old_lock = g_lockmessages;
             g_lockmessages = true;
-            StackMouseUp(t_target, t_button);
+            s_seam.mouse_up(t_target, t_button);
             g_lockmessages = t_old_lock;
-            StackMouseRelease(t_target, t_button);
+            s_seam.mouse_release(t_target, t_button);
             break;
         }
         default:
@@ -337,9 +404,9 @@ void DispatchMouseWheel(const TQEvent *event)
     g_event_time = t_wheel.time;
     g_modifier_state = t_wheel.modifiers;
     if (t_wheel.second_steps != 0)
-        StackWheelKeyDown(t_wheel.stack, t_wheel.second_steps < 0 ? kKeyWheelDown : kKeyWheelUp);
+        s_seam.wheel_key_down(t_wheel.stack, t_wheel.second_steps < 0 ? kKeyWheelDown : kKeyWheelUp);
     if (t_wheel.first_steps != 0)
-        StackWheelKeyDown(t_wheel.stack, t_wheel.first_steps < 0 ? kKeyWheelLeft : kKeyWheelRight);
+        s_seam.wheel_key_down(t_wheel.stack, t_wheel.first_steps < 0 ? kKeyWheelLeft : kKeyWheelRight);
 }
 
 void DispatchMousePosition(const TQEvent *event, TQStack *grab)
@@ -350,10 +417,10 @@ void DispatchMousePosition(const TQEvent *event, TQStack *grab)
     g_event_time = t_position.time;
     g_modifier_state = t_position.modifiers;
     if (g_mouse_stack != nullptr)
-        StackMapWindowToCard(g_mouse_stack, t_position.x, t_position.y, g_mouse_x, g_mouse_y);
+        s_seam.map_window_to_card(g_mouse_stack, t_position.x, t_position.y, g_mouse_x, g_mouse_y);
     TQStack *t_target = grab != nullptr ? grab : g_mouse_stack;
     if (t_target != nullptr)
-        StackMouseMove(t_target, g_mouse_x, g_mouse_y);
+        s_seam.mouse_move(t_target, g_mouse_x, g_mouse_y);
 }
 
 void DispatchKeyPress(const TQEvent *event, TQStack *grab)
@@ -381,9 +448,9 @@ void DispatchKeyPress(const TQEvent *event, TQStack *grab)
     if (t_target != nullptr)
     {
         if (t_key.state == kTQKeyPressDown || t_key.state == kTQKeyPressDownUp)
-            StackKeyDown(t_target, t_text, t_key.key_code);
+            s_seam.key_down(t_target, t_text, t_key.key_code);
         if (t_key.state == kTQKeyPressUp || t_key.state == kTQKeyPressDownUp)
-            StackKeyUp(t_target, t_text, t_key.key_code);
+            s_seam.key_up(t_target, t_text, t_key.key_code);
     }
     TQValueRelease(t_text);
 }
@@ -392,7 +459,7 @@ void DispatchKeyPress(const TQEvent *event, TQStack *grab)
 // event was consumed.
 bool Dispatch(TQEvent *event)
 {
-    TQStack *t_grab = GrabbingMenu();
+    TQStack *t_grab = s_seam.grabbing_menu();
     switch (event->type)
     {
         case kTQEventTypeCallback:
@@ -409,15 +476,15 @@ bool Dispatch(TQEvent *event)
             break;
         case kTQEventTypeMouseDownMessage:
             if (ObjectIsAlive(event->mouse_down.object))
-                SendMouseDownMessage(event->mouse_down.object);
+                s_seam.send_mouse_down_message(event->mouse_down.object);
             break;
         case kTQEventTypeMenuPick:
             if (ObjectIsAlive(event->menu_pick.object))
-                SendMenuPick(event->menu_pick.object, event->menu_pick.item);
+                s_seam.send_menu_pick(event->menu_pick.object, event->menu_pick.item);
             break;
         case kTQEventTypeWindowReshape:
             if (StackIsAlive(event->reshape.stack))
-                StackSetBackingScaleAndReshape(event->reshape.stack, event->reshape.scale);
+                s_seam.set_backing_scale_and_reshape(event->reshape.stack, event->reshape.scale);
             break;
         case kTQEventTypeMouseFocus:
             DispatchMouseFocus(event, t_grab);
@@ -433,13 +500,13 @@ bool Dispatch(TQEvent *event)
             break;
         case kTQEventTypeKeyFocus:
             if (StackIsAlive(event->key_focus.stack))
-                StackKeyFocus(event->key_focus.stack, event->key_focus.focused);
+                s_seam.key_focus(event->key_focus.stack, event->key_focus.focused);
             break;
         case kTQEventTypeKeyPress:
             DispatchKeyPress(event, t_grab);
             break;
         case kTQEventTypeImeCompose:
-            ActiveFieldCompose(event->ime_compose.enabled, event->ime_compose.offset, event->ime_compose.text,
+            s_seam.compose(event->ime_compose.enabled, event->ime_compose.offset, event->ime_compose.text,
                                event->ime_compose.length);
             break;
         case kTQEventTypeCustom:
@@ -453,6 +520,16 @@ bool Dispatch(TQEvent *event)
 }
 
 }  // namespace
+
+void TQEventSetStackSeam(const TQEventStackSeam *seam)
+{
+    s_seam = seam != nullptr ? *seam : kStandInSeam;
+}
+
+const TQEventStackSeam &TQEventGetStackSeam()
+{
+    return s_seam;
+}
 
 // ---- Posting ----
 
@@ -750,7 +827,7 @@ bool TQEventQueueConsumeClick(uint32_t button)
     g_modifier_state = t_release->mouse_press.modifiers;
     SetClickStack(g_mouse_stack);
     if (t_position != nullptr && g_mouse_stack != nullptr)
-        StackMapWindowToCard(g_mouse_stack, t_position->mouse_position.x, t_position->mouse_position.y, g_click_x,
+        s_seam.map_window_to_card(g_mouse_stack, t_position->mouse_position.x, t_position->mouse_position.y, g_click_x,
                              g_click_y);
     else
     {

@@ -65,6 +65,59 @@ enum : uint32_t
 typedef TQStack *TQEventStackHandle;
 typedef TQObject *TQEventObjectHandle;
 
+// How the dispatch reaches stacks, objects and the active field. The object
+// layer installs its own. Until it does, the stand-ins hold no references,
+// take every non-null stack or object for alive, know no grabbing popup menu,
+// map window coordinates one to one onto the card, and deliver nothing: the
+// message senders answer not handled, every other operation does nothing.
+struct TQEventStackSeam
+{
+    // The reference an event (or the mouse or click stack) holds.
+    void (*retain_stack)(TQStack *stack);
+    void (*release_stack)(TQStack *stack);
+    bool (*stack_is_alive)(TQStack *stack);
+    void (*retain_object)(TQObject *object);
+    void (*release_object)(TQObject *object);
+    bool (*object_is_alive)(TQObject *object);
+
+    // The popup menu that holds the pointer grab, or null; it takes mouse
+    // and key events in place of their stacks.
+    TQStack *(*grabbing_menu)();
+
+    // "mouseDown" with one empty parameter; "menuPick" with the item text.
+    // Each answers a message status (TQMessageStatus).
+    uint32_t (*send_mouse_down_message)(TQObject *object);
+    uint32_t (*send_menu_pick)(TQObject *object, TQStringRef item);
+
+    // The stack's own operations (buttons count from 1; key codes are the
+    // engine's).
+    void (*set_backing_scale_and_reshape)(TQStack *stack, float scale);
+    // Updates the stack's cursor and sends "mouseEnter" to its current card.
+    void (*enter)(TQStack *stack);
+    void (*mouse_leave)(TQStack *stack);
+    void (*mouse_move)(TQStack *stack, int16_t x, int16_t y);
+    void (*map_window_to_card)(TQStack *stack, int32_t x, int32_t y, int16_t &r_x, int16_t &r_y);
+    void (*mouse_down)(TQStack *stack, uint32_t button);
+    void (*double_mouse_down)(TQStack *stack, uint32_t button);
+    void (*mouse_up)(TQStack *stack, uint32_t button);
+    void (*double_mouse_up)(TQStack *stack, uint32_t button);
+    // "mouseRelease" with the button.
+    void (*mouse_release)(TQStack *stack, uint32_t button);
+    // A wheel turn as a key-down to the control under the mouse on the
+    // stack's current card, else to that card.
+    void (*wheel_key_down)(TQStack *stack, uint32_t key_code);
+    void (*key_focus)(TQStack *stack, bool focused);
+    void (*key_down)(TQStack *stack, TQStringRef text, uint32_t key_code);
+    void (*key_up)(TQStack *stack, TQStringRef text, uint32_t key_code);
+
+    // An input-method composition for the field with the keyboard focus.
+    void (*compose)(bool enabled, uint32_t offset, const unichar_t *text, uint32_t length);
+};
+
+// A null seam restores the stand-ins.
+void TQEventSetStackSeam(const TQEventStackSeam *seam);
+const TQEventStackSeam &TQEventGetStackSeam();
+
 // One queued event: the payload of its type, in the order of the fields below.
 struct TQEvent
 {

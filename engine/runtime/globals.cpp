@@ -775,9 +775,7 @@ bool TQEngineRecursionLimitExceeded()
         return false;
     char t_marker;
     uintptr_t t_here = reinterpret_cast<uintptr_t>(&t_marker);
-    // The stack grows downwards on every platform the engine runs on.
-    uintptr_t t_depth = g_stack_base > t_here ? g_stack_base - t_here : 0;
-    return t_depth > g_recursionlimit;
+    return TQEngineStackDistance(g_stack_base, t_here) > g_recursionlimit;
 }
 
 int32_t TQEngineClose()

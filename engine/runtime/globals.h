@@ -53,8 +53,15 @@ extern uintptr_t g_stack_base;
 // own handlers may sit deep below the interrupted ones).
 extern bool g_recursion_check;
 // True when the guard is on and the machine stack has grown more than the
-// recursion limit below the base: the handler must not run (execution error 2).
+// recursion limit away from the base: the handler must not run (execution
+// error 2).
 bool TQEngineRecursionLimitExceeded();
+// Bytes between two machine-stack positions, whichever way the stack grows;
+// never wraps, however close to either end of the address space they lie.
+inline uintptr_t TQEngineStackDistance(uintptr_t base, uintptr_t position)
+{
+    return base >= position ? base - position : position - base;
+}
 extern uint32_t g_platform_value;
 // The C library's name of the locale's code set (new[]; set by the platform
 // entry before initialisation, freed at close).

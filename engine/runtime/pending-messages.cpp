@@ -90,6 +90,26 @@ double DueAfter(double now, uint32_t delay)
     return RoundedSum(now, delay / 1000.0);
 }
 
+// ---- the list's array ----
+
+bool DefaultResize(void *block, size_t size, void *&r_block)
+{
+    return TQMemoryReallocate(block, size, r_block);
+}
+
+TQPendingResize s_resize = DefaultResize;
+
+constexpr uindex_t kInitialPendingCapacity = 8;
+// The array's size in bytes stays a 32-bit quantity.
+constexpr uindex_t kMaximumPendingCapacity = uindex_t(UINT32_MAX / sizeof(TQPendingMessage));
+
+// Moves the count live records at first down to the start of the array.
+void SlideDown(TQPendingMessage *records, uindex_t &x_first, uindex_t count)
+{
+    memmove(records, records + x_first, sizeof(TQPendingMessage) * count);
+    x_first = 0;
+}
+
 bool TargetExists(TQObjectHandle *target)
 {
     return target != nullptr && target->isValid();
@@ -143,71 +163,146 @@ void TQPendingMessageFreeFields(TQPendingMessage &x_record)
 
 // ---- the list ----
 
-void TQUIDriver::insertPendingMessage(TQObjectHandle *target, TQNameRef message, double due_time,
+void TQEngineSetPendingResize(TQPendingResize resize)
+{
+    s_resize = resize != nullptr ? resize : DefaultResize;
+}
+
+void TQUIDriver::freePendingMessages()
+{
+    while (m_pending_count > 0)
+        TQPendingMessageFreeFields(pendingAt(--m_pending_count));
+    TQMemoryDeallocate(m_pending_messages);
+    m_pending_messages = nullptr;
+    m_pending_capacity = 0;
+    m_pending_first = 0;
+}
+
+bool TQUIDriver::reservePendingSlot()
+{
+    if (m_pending_capacity - m_pending_first > m_pending_count)
+        return true;
+
+    // Deliveries leave room at the front. Sliding the records down once that
+    // room holds half as many as are live costs at most two moves per
+    // delivery, and a list of steady length stops growing.
+    if (m_pending_first > 0 && m_pending_first >= m_pending_count / 2)
+    {
+        SlideDown(m_pending_messages, m_pending_first, m_pending_count);
+        return true;
+    }
+
+    // Doubling keeps a long run of posts linear in the records posted.
+    uindex_t t_capacity =
+        m_pending_capacity <= kMaximumPendingCapacity / 2 ? m_pending_capacity * 2 : kMaximumPendingCapacity;
+    if (t_capacity < kInitialPendingCapacity)
+        t_capacity = kInitialPendingCapacity;
+    void *t_grown;
+    if (t_capacity > m_pending_capacity &&
+        s_resize(m_pending_messages, size_t(t_capacity) * sizeof(TQPendingMessage), t_grown))
+    {
+        m_pending_messages = static_cast<TQPendingMessage *>(t_grown);
+        m_pending_capacity = t_capacity;
+        return true;
+    }
+
+    // Out of memory (or of 32-bit sizes): what room the front has still serves.
+    if (m_pending_first > 0)
+    {
+        SlideDown(m_pending_messages, m_pending_first, m_pending_count);
+        return true;
+    }
+    return false;
+}
+
+bool TQUIDriver::insertPendingMessage(TQObjectHandle *target, TQNameRef message, double due_time,
                                       TQParameter *parameters, uint32_t id)
 {
-    if (m_pending_count == m_pending_capacity)
+    // After every record due no later, so equal times keep insertion order.
+    // Most records are due after all the others: that is checked first.
+    uindex_t t_low = 0;
+    uindex_t t_high = m_pending_count;
+    if (t_high > 0 && !(pendingAt(t_high - 1).due_time > due_time))
+        t_low = t_high;
+    while (t_low < t_high)
     {
-        TQPendingMessage *t_grown;
-        if (!TQMemoryReallocate(m_pending_messages, sizeof(TQPendingMessage) * (size_t(m_pending_count) + 1),
-                                t_grown))
+        uindex_t t_middle = t_low + (t_high - t_low) / 2;
+        if (pendingAt(t_middle).due_time > due_time)
+            t_high = t_middle;
+        else
+            t_low = t_middle + 1;
+    }
+    const uindex_t t_index = t_low;
+
+    // The shorter side moves: the records before the new one go down into
+    // the room at the front, or those after it go up.
+    if (m_pending_first > 0 && t_index < m_pending_count - t_index)
+    {
+        m_pending_first--;
+        TQPendingMessage *t_records = m_pending_messages + m_pending_first;
+        memmove(t_records, t_records + 1, sizeof(TQPendingMessage) * t_index);
+    }
+    else
+    {
+        if (!reservePendingSlot())
         {
             TQParameterFreeChain(parameters);
-            return;
+            return false;
         }
-        m_pending_messages = t_grown;
-        m_pending_capacity = m_pending_count + 1;
+        TQPendingMessage *t_records = m_pending_messages + m_pending_first;
+        memmove(t_records + t_index + 1, t_records + t_index, sizeof(TQPendingMessage) * (m_pending_count - t_index));
     }
 
-    // After every record due no later, so equal times keep insertion order.
-    uindex_t t_index = m_pending_count;
-    while (t_index > 0 && m_pending_messages[t_index - 1].due_time > due_time)
-    {
-        m_pending_messages[t_index] = m_pending_messages[t_index - 1];
-        t_index--;
-    }
-
-    TQPendingMessage &t_record = m_pending_messages[t_index];
+    TQPendingMessage &t_record = pendingAt(t_index);
     t_record.target = target != nullptr ? target->retain() : nullptr;
     t_record.message = message != nullptr ? TQValueRetain(message) : nullptr;
     t_record.due_time = due_time;
     t_record.parameters = parameters;
     t_record.id = id;
     m_pending_count++;
+    return true;
 }
 
 void TQUIDriver::takePendingMessage(uindex_t index)
 {
-    memmove(&m_pending_messages[index], &m_pending_messages[index + 1],
-            sizeof(TQPendingMessage) * (m_pending_count - index - 1));
+    TQPendingMessage *t_records = m_pending_messages + m_pending_first;
+    if (index < m_pending_count - index - 1)
+    {
+        memmove(t_records + 1, t_records, sizeof(TQPendingMessage) * index);
+        m_pending_first++;
+    }
+    else
+        memmove(t_records + index, t_records + index + 1, sizeof(TQPendingMessage) * (m_pending_count - index - 1));
     m_pending_count--;
+    if (m_pending_count == 0)
+        m_pending_first = 0;
 }
 
 void TQUIDriver::removePendingMessage(uindex_t index)
 {
-    TQPendingMessageFreeFields(m_pending_messages[index]);
+    TQPendingMessageFreeFields(pendingAt(index));
     takePendingMessage(index);
 }
 
-void TQUIDriver::addMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters)
+bool TQUIDriver::addMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters)
 {
-    insertPendingMessage(target, message, due_time, parameters, nextMessageId());
+    return insertPendingMessage(target, message, due_time, parameters, nextMessageId());
 }
 
-void TQUIDriver::postMessage(TQObjectHandle *target, TQNameRef message, TQStringRef first, TQStringRef second)
+bool TQUIDriver::postMessage(TQObjectHandle *target, TQNameRef message, TQStringRef first, TQStringRef second)
 {
     TQParameter *t_parameters = nullptr;
     if (first != nullptr)
     {
         if (!TQParameterCreate(first, t_parameters))
-            return;
+            return false;
         if (second != nullptr && !TQParameterCreate(second, t_parameters->next))
         {
             TQParameterFreeChain(t_parameters);
-            return;
+            return false;
         }
     }
-    insertPendingMessage(target, message, TQEngineClockNow(), t_parameters, nextMessageId());
+    return insertPendingMessage(target, message, TQEngineClockNow(), t_parameters, nextMessageId());
 }
 
 bool TQUIDriver::scheduleMessage(TQObjectHandle *target, TQNameRef message, double due_time,
@@ -219,7 +314,8 @@ bool TQUIDriver::scheduleMessage(TQObjectHandle *target, TQNameRef message, doub
         return false;
     }
     // A platform driver's own addMessage gives the id as well.
-    addMessage(target, message, due_time, parameters);
+    if (!addMessage(target, message, due_time, parameters))
+        return false;
 
     if (g_result_variable != nullptr)
     {
@@ -230,26 +326,26 @@ bool TQUIDriver::scheduleMessage(TQObjectHandle *target, TQNameRef message, doub
     return true;
 }
 
-void TQUIDriver::addTimer(TQObjectHandle *target, TQNameRef message, uint32_t delay)
+bool TQUIDriver::addTimer(TQObjectHandle *target, TQNameRef message, uint32_t delay)
 {
     cancelMessage(target, message, nullptr);
-    insertPendingMessage(target, message, DueAfter(TQEngineClockNow(), delay), nullptr, 0);
+    return insertPendingMessage(target, message, DueAfter(TQEngineClockNow(), delay), nullptr, 0);
 }
 
-void TQUIDriver::sendMessageAfter(TQObjectHandle *target, TQValueRef parameter, TQNameRef message, uint32_t delay)
+bool TQUIDriver::sendMessageAfter(TQObjectHandle *target, TQValueRef parameter, TQNameRef message, uint32_t delay)
 {
     cancelMessage(target, message, parameter);
     TQParameter *t_parameters;
     if (!TQParameterCreate(parameter, t_parameters))
-        return;
-    insertPendingMessage(target, message, DueAfter(TQEngineClockNow(), delay), t_parameters, 0);
+        return false;
+    return insertPendingMessage(target, message, DueAfter(TQEngineClockNow(), delay), t_parameters, 0);
 }
 
 void TQUIDriver::cancelMessage(TQObjectHandle *target, TQNameRef message, TQValueRef parameter)
 {
     for (uindex_t i = m_pending_count; i-- > 0;)
     {
-        const TQPendingMessage &t_record = m_pending_messages[i];
+        const TQPendingMessage &t_record = pendingAt(i);
         bool t_remove;
         if (!TargetExists(t_record.target))
             t_remove = true;
@@ -270,7 +366,7 @@ void TQUIDriver::cancelMessage(TQObjectHandle *target, TQNameRef message, TQValu
 void TQUIDriver::cancelMessageId(uint32_t id)
 {
     for (uindex_t i = 0; i < m_pending_count; i++)
-        if (m_pending_messages[i].id == id)
+        if (pendingAt(i).id == id)
         {
             removePendingMessage(i);
             return;
@@ -287,7 +383,7 @@ bool TQUIDriver::listPendingMessages(const TQNumberFormat &format, TQStringRef &
     bool t_first = true;
     for (uindex_t i = 0; t_success && i < m_pending_count; i++)
     {
-        const TQPendingMessage &t_record = m_pending_messages[i];
+        const TQPendingMessage &t_record = pendingAt(i);
         if (t_record.id == 0 || !TargetExists(t_record.target))
             continue;
 
@@ -323,7 +419,7 @@ bool TQUIDriver::dispatchPendingMessages(double &x_now, double &x_wake_time, boo
     while (i < m_pending_count && t_remaining > 0)
     {
         t_remaining--;
-        TQPendingMessage &t_record = m_pending_messages[i];
+        TQPendingMessage &t_record = pendingAt(i);
         if (t_record.due_time > x_now)
             break;
 
@@ -337,12 +433,12 @@ bool TQUIDriver::dispatchPendingMessages(double &x_now, double &x_wake_time, boo
                 TQPendingMessage t_idle = t_record;
                 t_idle.due_time = DueAfter(x_now, g_idlerate);
                 uindex_t t_to = i;
-                while (t_to + 1 < m_pending_count && m_pending_messages[t_to + 1].due_time <= t_idle.due_time)
+                while (t_to + 1 < m_pending_count && pendingAt(t_to + 1).due_time <= t_idle.due_time)
                 {
-                    m_pending_messages[t_to] = m_pending_messages[t_to + 1];
+                    pendingAt(t_to) = pendingAt(t_to + 1);
                     t_to++;
                 }
-                m_pending_messages[t_to] = t_idle;
+                pendingAt(t_to) = t_idle;
                 if (t_to == i)
                     i++;
                 continue;
@@ -385,7 +481,7 @@ bool TQUIDriver::dispatchPendingMessages(double &x_now, double &x_wake_time, boo
 
     if (m_pending_count > 0)
     {
-        const TQPendingMessage &t_first = m_pending_messages[0];
+        const TQPendingMessage &t_first = pendingAt(0);
         if ((dispatch || t_first.id == 0) && t_first.due_time < x_wake_time)
             x_wake_time = t_first.due_time;
     }

@@ -5,6 +5,7 @@
 
 #include "engine/runtime/ui-driver.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class TQObjectHandle;
@@ -62,6 +63,12 @@ extern volatile uint16_t g_user_signal_counts[2];
 
 // Waits in progress (nested waits count each).
 extern uint32_t g_wait_depth;
+
+// How the pending-message list resizes its array (as TQMemoryReallocate:
+// false leaves the block as it was). Tests put one that fails; null restores
+// the allocator's.
+typedef bool (*TQPendingResize)(void *block, size_t size, void *&r_block);
+void TQEngineSetPendingResize(TQPendingResize resize);
 
 // Releases what a record holds: its target handle, message name and
 // parameters.

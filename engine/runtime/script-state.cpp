@@ -46,18 +46,36 @@ namespace
 constexpr uint32_t kStatusPassed = 8;
 constexpr uint32_t kStatusNotHandled = 10;
 
-// ---- Seams to the stack, redraw, clipboard and clip layers ----
-// None of them exists yet: stacks choose no cursor, there is no selection,
-// and a clip plays no further once asked.
+// ---- Stand-ins until the layers above install the seam ----
 
-void StackResetCursor(TQStack *, bool) {}
-
-TQStack *DefaultStack()
+void NoCursor(TQStack *, bool) {}
+TQStack *NoDefaultStack()
+{
+    return nullptr;
+}
+void NoSelection() {}
+void NoClipboard() {}
+bool ClipFinished(TQObject *)
+{
+    return false;
+}
+void NoClip(TQObject *) {}
+bool ClipNotTemporary(TQObject *)
+{
+    return false;
+}
+void NoPlayStopped(TQObject *, TQObject *) {}
+const char *NoScriptWord(uint32_t)
 {
     return nullptr;
 }
 
-void SelectionRedrawAll() {}
+const TQScriptStateSeam kStandInSeam = {
+    NoCursor, NoDefaultStack, NoSelection,      NoClipboard, ClipFinished,
+    NoClip,   ClipNotTemporary, NoPlayStopped, NoClip,      NoScriptWord,
+};
+
+TQScriptStateSeam s_seam = kStandInSeam;
 
 // The redraw layer wakes the main loop when the lock ends with an update
 // pending.
@@ -75,29 +93,11 @@ void SetMovesLocked(bool locked)
         g_ui_driver->setLockMoves(locked);
 }
 
-// The last unlock pushes pending changes to the platform clipboard.
 void ClipboardUnlock()
 {
     g_clipboard_lock_count -= 1;
-}
-
-bool ClipPlaybackStep(TQObject *)
-{
-    return false;
-}
-void ClipStop(TQObject *) {}
-bool ClipIsTemporary(TQObject *)
-{
-    return false;
-}
-void ClipSendPlayStopped(TQObject * /* stack */, TQObject * /* clip */) {}
-void ClipDelete(TQObject *) {}
-
-// The word scripts use for an object type ("button", "field"...). The object
-// layer owns the table; until it exists no type has a word.
-const char *ObjectTypeScriptWord(uint32_t)
-{
-    return nullptr;
+    if (g_clipboard_lock_count == 0)
+        s_seam.clipboard_unlocked();
 }
 
 uint32_t DefaultObjectHandler(TQObject *, uint32_t, TQNameRef, TQParameter *)
@@ -133,9 +133,9 @@ void RestoreHandle(TQObjectHandle *&x_handle, TQObject *object)
 void ResetCursorOf(TQStack *stack, bool flag)
 {
     if (stack == nullptr)
-        stack = g_top_stack != nullptr ? g_top_stack : DefaultStack();
+        stack = g_top_stack != nullptr ? g_top_stack : s_seam.default_stack();
     if (stack != nullptr)
-        StackResetCursor(stack, flag);
+        s_seam.reset_cursor(stack, flag);
 }
 
 void RemoveMarked(TQInsertedScript *&x_ring)
@@ -181,7 +181,7 @@ void TQEngineResetScriptState(bool full)
         if (g_selection_redraw)
         {
             g_selection_redraw = false;
-            SelectionRedrawAll();
+            s_seam.redraw_selection();
         }
     }
 
@@ -259,6 +259,16 @@ TQInsertedScript::~TQInsertedScript()
         m_handle->release();
 }
 
+void TQScriptStateSetSeam(const TQScriptStateSeam *seam)
+{
+    s_seam = seam != nullptr ? *seam : kStandInSeam;
+}
+
+const TQScriptStateSeam &TQScriptStateGetSeam()
+{
+    return s_seam;
+}
+
 void TQScriptStateSetObjectHandler(TQScriptObjectHandler handler)
 {
     s_object_handler = handler != nullptr ? handler : DefaultObjectHandler;
@@ -303,7 +313,7 @@ void TQAudioClipPollPlaying()
 {
     if (g_playing_clip == nullptr)
         return;
-    if (!g_playing_clip->isValid() || !ClipPlaybackStep(g_playing_clip->get()))
+    if (!g_playing_clip->isValid() || !s_seam.clip_step(g_playing_clip->get()))
         TQAudioClipReleasePlaying();
 }
 
@@ -312,7 +322,7 @@ void TQAudioClipStopPlaying()
     if (g_playing_clip == nullptr)
         return;
     if (g_playing_clip->isValid())
-        ClipStop(g_playing_clip->get());
+        s_seam.clip_stop(g_playing_clip->get());
     TQAudioClipReleasePlaying();
 }
 
@@ -328,9 +338,9 @@ void TQAudioClipReleasePlaying()
     if (t_clip == nullptr)
         return;
     if (t_stack != nullptr)
-        ClipSendPlayStopped(t_stack, t_clip);
-    if (ClipIsTemporary(t_clip))
-        ClipDelete(t_clip);
+        s_seam.clip_send_play_stopped(t_stack, t_clip);
+    if (s_seam.clip_is_temporary(t_clip))
+        s_seam.clip_delete(t_clip);
 }
 
 // ---- Tools ----
@@ -374,7 +384,7 @@ bool TQObjectNameMatches(TQStringRef name, uint32_t type, TQNameRef object_name)
         TQStringGetCharAtIndex(name, t_start + t_length) != u'"')
         return false;
 
-    const char *t_word = ObjectTypeScriptWord(type);
+    const char *t_word = s_seam.object_type_script_word(type);
     if (t_word == nullptr)
         return false;
     const uindex_t t_word_length = uindex_t(std::strlen(t_word));

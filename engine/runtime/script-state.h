@@ -16,6 +16,41 @@ class TQObjectHandle;
 class TQStack;
 struct TQParameter;
 
+// ---- Seam to the stack, redraw, clipboard and clip layers ----
+
+// What the state needs of layers above the runtime. They install their own;
+// until then the stand-ins do nothing and claim nothing: no stack chooses a
+// cursor and there is no default stack, no selection is redrawn, no
+// clipboard change is pushed, no clip plays (a step reports it finished, so
+// it is dropped), no clip is temporary, and no object type has a script word.
+struct TQScriptStateSeam
+{
+    // The stack chooses its cursor for the current tool (the busy cursor while
+    // busy) and sets it on its window.
+    void (*reset_cursor)(TQStack *stack, bool flag);
+    // The default stack, or null.
+    TQStack *(*default_stack)();
+    // Redraws every selected object.
+    void (*redraw_selection)();
+    // The last clipboard lock was lifted: changes made meanwhile go to the
+    // platform clipboard.
+    void (*clipboard_unlocked)();
+    // Advances the playing clip; false once it has finished.
+    bool (*clip_step)(TQObject *clip);
+    void (*clip_stop)(TQObject *clip);
+    // Made only for the play command, belonging to no stack.
+    bool (*clip_is_temporary)(TQObject *clip);
+    // "playStopped" with the clip's name to the stack's current card.
+    void (*clip_send_play_stopped)(TQObject *stack, TQObject *clip);
+    void (*clip_delete)(TQObject *clip);
+    // The word scripts use for the object type ("button", "field"...), or null.
+    const char *(*object_type_script_word)(uint32_t type);
+};
+
+// A null seam restores the stand-ins.
+void TQScriptStateSetSeam(const TQScriptStateSeam *seam);
+const TQScriptStateSeam &TQScriptStateGetSeam();
+
 // ---- The state (engine globals) ----
 
 // Kept by the redraw layer; the screen is locked while above 0.

@@ -94,6 +94,7 @@ int64_t CentreDistance(const TQRectangle &a, const TQRectangle &b)
 TQUIDriver::TQUIDriver()
     : m_pending_messages(nullptr),
       m_pending_capacity(0),
+      m_pending_first(0),
       m_pending_count(0),
       m_moves(nullptr),
       m_moves_locked(false),
@@ -113,14 +114,7 @@ TQUIDriver::TQUIDriver()
 TQUIDriver::~TQUIDriver()
 {
     TQNotifyFinalize();
-    while (m_pending_count > 0)
-    {
-        TQPendingMessage &t_record = m_pending_messages[--m_pending_count];
-        TQPendingMessageFreeFields(t_record);
-    }
-    TQMemoryDeallocate(m_pending_messages);
-    m_pending_messages = nullptr;
-    m_pending_capacity = 0;
+    freePendingMessages();
 
     while (m_runloop_actions != nullptr)
     {

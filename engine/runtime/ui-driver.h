@@ -214,9 +214,9 @@ public:
     virtual uint16_t queryModifiers();
     virtual bool getMouseButtonState(uint16_t button, bool &r_down);
     virtual bool getMouseClick(uint16_t button, bool &r_abort);
-    // Takes over the parameters.
-    virtual void addMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters);
-    virtual void postMessage(TQObjectHandle *target, TQNameRef message, TQStringRef first, TQStringRef second);
+    // Take over the parameters. False when the record could not be queued.
+    virtual bool addMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters);
+    virtual bool postMessage(TQObjectHandle *target, TQNameRef message, TQStringRef first, TQStringRef second);
     // Returns the quit flag.
     virtual bool wait(double duration, bool dispatch, bool any_event);
     // Any thread.
@@ -282,9 +282,11 @@ public:
     bool listColorNames(TQStringRef &r_names);
 
     // Pending messages.
+    // Each false when the record could not be queued (a full list, or no
+    // memory); nothing is queued then.
     bool scheduleMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters);
-    void addTimer(TQObjectHandle *target, TQNameRef message, uint32_t delay);
-    void sendMessageAfter(TQObjectHandle *target, TQValueRef parameter, TQNameRef message, uint32_t delay);
+    bool addTimer(TQObjectHandle *target, TQNameRef message, uint32_t delay);
+    bool sendMessageAfter(TQObjectHandle *target, TQValueRef parameter, TQNameRef message, uint32_t delay);
     void cancelMessage(TQObjectHandle *target, TQNameRef message, TQValueRef parameter);
     void cancelMessageFor(TQObjectHandle *target, TQNameRef message, TQValueRef parameter)
     {
@@ -298,12 +300,13 @@ public:
     void dispatchUserSignals();
 
     uindex_t getPendingMessageCount() const { return m_pending_count; }
-    const TQPendingMessage &getPendingMessage(uindex_t index) const { return m_pending_messages[index]; }
+    const TQPendingMessage &getPendingMessage(uindex_t index) const { return pendingAt(index); }
 
 protected:
     // Inserts in due order, after every record due no later. Takes over the
-    // parameters; drops the record (and frees them) when the list cannot grow.
-    void insertPendingMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters,
+    // parameters; false, with them freed and nothing queued, when the list
+    // cannot grow.
+    bool insertPendingMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters,
                               uint32_t id);
     // Frees the record's fields and closes the gap.
     void removePendingMessage(uindex_t index);
@@ -312,8 +315,16 @@ protected:
     uint32_t nextMessageId() { return ++m_message_id; }
 
 private:
+    TQPendingMessage &pendingAt(uindex_t index) const { return m_pending_messages[m_pending_first + index]; }
+    // Room for one more record at the end of the live ones.
+    bool reservePendingSlot();
+    void freePendingMessages();
+
+    // The live records are [first, first + count) of the array: delivery
+    // takes the first one without moving the rest.
     TQPendingMessage *m_pending_messages;
     uindex_t m_pending_capacity;
+    uindex_t m_pending_first;
     uindex_t m_pending_count;
     // Object moves in progress; advanced by the waits once moves exist.
     TQDLList *m_moves;

@@ -53,8 +53,8 @@ protected:
         TQEngineSetClock(&t_clock);
         TQEngineObjectSeam t_seam = {RecordTimer, RecordSend, CopyLongId, HasOpenStacks};
         TQEngineSetObjectSeam(&t_seam);
-        g_quit = false;
-        g_idlerate = 200;
+        // The settings the program starts with, "idlerate" among them.
+        TQEngineInitializeGlobals();
         driver = new TQUIDriver;
         g_ui_driver = driver;
         for (uindex_t i = 0; i < 3; i++)
@@ -70,8 +70,7 @@ protected:
         TQEngineSetObjectSeam(nullptr);
         TQEngineSetClock(nullptr);
         TQPredefinedNamesRelease();
-        g_quit = false;
-        g_idlerate = 0;
+        TQEngineInitializeGlobals();
         s_fixture = nullptr;
     }
 

@@ -1,5 +1,7 @@
 #include "engine/runtime/event-queue.h"
 
+#include "engine/objects/object-handle.h"
+#include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
@@ -8,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -39,9 +45,8 @@ protected:
         g_last_release_time = 0;
         g_modifier_state = 0;
         g_mouse_x = g_mouse_y = g_click_x = g_click_y = 0;
-        g_doubleclickinterval = 250;
-        g_doubleclickdelta = 4;
-        g_quit = false;
+        // The program's settings: "doubleclickinterval", "doubleclickdelta"...
+        TQEngineInitializeGlobals();
         g_quitting = false;
     }
 };
@@ -515,6 +520,7 @@ TEST_F(EventQueueTest, ShutdownRequestQuitsUnlessTheCardKeepsIt)
     TQEngineObjectSeam t_seam = TQEngineGetObjectSeam();
     t_seam.send = RecordSend;
     TQEngineSetObjectSeam(&t_seam);
+    char t_debugged = 0;
 
     const struct
     {
@@ -532,10 +538,20 @@ TEST_F(EventQueueTest, ShutdownRequestQuitsUnlessTheCardKeepsIt)
         s_sent.clear();
         s_answer = t_case.answer;
         g_quit = g_quitting = false;
+        g_debug_continue = g_debug_abort = false;
+        g_debug_object = TQObjectHandle::create(reinterpret_cast<TQObject *>(&t_debugged));
+        ASSERT_NE(g_debug_object, nullptr);
         ASSERT_TRUE(TQEventQueuePostShutdownRequest());
         ASSERT_TRUE(TQEventQueueDispatchOne());
         EXPECT_EQ(g_quit, t_case.quits);
         EXPECT_EQ(g_quitting, t_case.quits);
+        // Quitting ends a debugger wait and stops the handler under it.
+        EXPECT_EQ(g_debug_continue, t_case.quits);
+        EXPECT_EQ(g_debug_abort, t_case.quits);
+        EXPECT_EQ(g_debug_object == nullptr, t_case.quits);
+        if (g_debug_object != nullptr)
+            g_debug_object->release();
+        g_debug_object = nullptr;
         std::vector<TQNameRef> t_expected{kTQShutDownRequestName};
         if (t_case.quits)
             t_expected.push_back(kTQShutDownName);
@@ -550,8 +566,281 @@ TEST_F(EventQueueTest, ShutdownRequestQuitsUnlessTheCardKeepsIt)
     }
     EXPECT_EQ(s_sent, (std::vector<TQNameRef>{kTQSuspendName, kTQResumeName}));
 
+    g_debug_continue = g_debug_abort = false;
     TQEngineSetObjectSeam(nullptr);
     TQPredefinedNamesRelease();
+}
+
+// ---- The seam to stacks and objects ----
+
+// What a registered seam was asked to do, and the references it holds.
+struct SeamLog
+{
+    std::vector<std::string> calls;
+    std::map<const void *, int> references;
+    std::set<const void *> gone;
+    TQStack *grab = nullptr;
+};
+SeamLog *s_log = nullptr;
+
+char s_object_storage;
+TQObject *const O = reinterpret_cast<TQObject *>(&s_object_storage);
+
+std::string Tag(const void *p)
+{
+    return p == A ? "A" : p == B ? "B" : p == O ? "O" : "?";
+}
+
+std::string Units(TQStringRef text)
+{
+    std::string t_units;
+    for (uindex_t i = 0; i < TQStringGetLength(text); i++)
+    {
+        char t_unit[8];
+        snprintf(t_unit, sizeof(t_unit), "%s%04X", i == 0 ? "" : " ", unsigned(TQStringGetCharAtIndex(text, i)));
+        t_units += t_unit;
+    }
+    return t_units;
+}
+
+void Log(const std::string &call)
+{
+    s_log->calls.push_back(call);
+}
+
+TQEventStackSeam RecordingSeam()
+{
+    TQEventStackSeam t_seam;
+    t_seam.retain_stack = [](TQStack *s) { s_log->references[s]++; };
+    t_seam.release_stack = [](TQStack *s) { s_log->references[s]--; };
+    t_seam.stack_is_alive = [](TQStack *s) { return s_log->gone.count(s) == 0; };
+    t_seam.retain_object = [](TQObject *o) { s_log->references[o]++; };
+    t_seam.release_object = [](TQObject *o) { s_log->references[o]--; };
+    t_seam.object_is_alive = [](TQObject *o) { return s_log->gone.count(o) == 0; };
+    t_seam.grabbing_menu = [] { return s_log->grab; };
+    t_seam.send_mouse_down_message = [](TQObject *o) -> uint32_t {
+        Log("mouseDownMessage " + Tag(o));
+        return kTQMessageStatusHandled;
+    };
+    t_seam.send_menu_pick = [](TQObject *o, TQStringRef item) -> uint32_t {
+        Log("menuPick " + Tag(o) + " " + Units(item));
+        return kTQMessageStatusHandled;
+    };
+    t_seam.set_backing_scale_and_reshape = [](TQStack *s, float scale) {
+        Log("reshape " + Tag(s) + " " + std::to_string(int(scale * 10)));
+    };
+    t_seam.enter = [](TQStack *s) { Log("enter " + Tag(s)); };
+    t_seam.mouse_leave = [](TQStack *s) { Log("leave " + Tag(s)); };
+    t_seam.mouse_move = [](TQStack *s, int16_t x, int16_t y) {
+        Log("move " + Tag(s) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    // Doubled, so that the dispatch is seen to use the mapped point.
+    t_seam.map_window_to_card = [](TQStack *s, int32_t x, int32_t y, int16_t &r_x, int16_t &r_y) {
+        Log("map " + Tag(s) + " " + std::to_string(x) + "," + std::to_string(y));
+        r_x = int16_t(2 * x);
+        r_y = int16_t(2 * y);
+    };
+    t_seam.mouse_down = [](TQStack *s, uint32_t b) { Log("mouseDown " + Tag(s) + " " + std::to_string(b)); };
+    t_seam.double_mouse_down = [](TQStack *s, uint32_t b) {
+        Log("doubleMouseDown " + Tag(s) + " " + std::to_string(b));
+    };
+    t_seam.mouse_up = [](TQStack *s, uint32_t b) {
+        Log("mouseUp " + Tag(s) + " " + std::to_string(b) + (g_lockmessages ? " locked" : ""));
+    };
+    t_seam.double_mouse_up = [](TQStack *s, uint32_t b) {
+        Log("doubleMouseUp " + Tag(s) + " " + std::to_string(b));
+    };
+    t_seam.mouse_release = [](TQStack *s, uint32_t b) {
+        Log("mouseRelease " + Tag(s) + " " + std::to_string(b) + (g_lockmessages ? " locked" : ""));
+    };
+    t_seam.wheel_key_down = [](TQStack *s, uint32_t k) {
+        char t_key[8];
+        snprintf(t_key, sizeof(t_key), "%X", k);
+        Log("wheel " + Tag(s) + " " + t_key);
+    };
+    t_seam.key_focus = [](TQStack *s, bool f) { Log("focus " + Tag(s) + (f ? " in" : " out")); };
+    t_seam.key_down = [](TQStack *s, TQStringRef t, uint32_t k) {
+        Log("keyDown " + Tag(s) + " [" + Units(t) + "] " + std::to_string(k));
+    };
+    t_seam.key_up = [](TQStack *s, TQStringRef t, uint32_t k) {
+        Log("keyUp " + Tag(s) + " [" + Units(t) + "] " + std::to_string(k));
+    };
+    t_seam.compose = [](bool enabled, uint32_t offset, const unichar_t *text, uint32_t length) {
+        Log("compose " + std::to_string(enabled) + " " + std::to_string(offset) + " " +
+            std::string(text, text + length));
+    };
+    return t_seam;
+}
+
+class EventSeamTest : public EventQueueTest
+{
+protected:
+    void SetUp() override
+    {
+        EventQueueTest::SetUp();
+        s_log = &log;
+        TQEventStackSeam t_seam = RecordingSeam();
+        TQEventSetStackSeam(&t_seam);
+    }
+    void TearDown() override
+    {
+        EventQueueTest::TearDown();
+        TQEventSetStackSeam(nullptr);
+        s_log = nullptr;
+    }
+
+    SeamLog log;
+};
+
+struct SeamCase
+{
+    const char *name;
+    std::function<void()> post;
+    std::vector<std::string> calls;
+};
+
+TEST_F(EventSeamTest, RegisteredSeamReceivesWhatTheQueueDispatches)
+{
+    const unichar_t t_composed[] = {u'k', u'a'};
+    TQStringRef t_item = TQSTR("Open");
+    const SeamCase t_cases[] = {
+        {"entering, moving within and leaving a stack",
+         [] {
+             TQEventQueuePostMouseFocus(A, 0, true);
+             TQEventQueuePostMousePosition(A, 0, 0, 5, 7);
+             TQEventQueuePostMouseFocus(A, 0, false);
+         },
+         {"enter A", "move A 0,0", "map A 5,7", "move A 10,14", "leave A"}},
+        {"clicks, a double click, and a release elsewhere with messages locked",
+         [] {
+             TQEventQueuePostMouseFocus(A, 0, true);
+             TQEventQueuePostMousePress(A, 1000, 0, kTQMousePressPressed, 0);
+             TQEventQueuePostMousePress(A, 1050, 0, kTQMousePressReleased, 0);
+             TQEventQueuePostMousePress(A, 1100, 0, kTQMousePressPressed, 0);
+             TQEventQueuePostMousePress(A, 1150, 0, kTQMousePressReleased, 0);
+             TQEventQueuePostMousePress(A, 5000, 0, kTQMousePressPressed, 2);
+             TQEventQueuePostMousePress(A, 5050, 0, kTQMousePressReleasedElsewhere, 2);
+         },
+         {"enter A", "move A 0,0", "mouseDown A 1", "mouseUp A 1", "doubleMouseDown A 1", "doubleMouseUp A 1",
+          "mouseDown A 3", "mouseUp A 3 locked", "mouseRelease A 3"}},
+        {"a wheel turns into key-downs, the second step count first",
+         [] {
+             TQEventQueuePostMouseFocus(A, 0, true);
+             TQEventQueuePostMouseWheel(A, 0, 0, -1, 2);
+             TQEventQueuePostMouseWheel(A, 0, 0, 3, -4);
+         },
+         {"enter A", "move A 0,0", "wheel A FF1D", "wheel A FF1E", "wheel A FF1C", "wheel A FF1F"}},
+        {"a key press gives its text and key code, down before up",
+         [] {
+             TQEventQueuePostKeyPress(B, 0, 0x1F600, 65, kTQKeyPressDownUp);
+             TQEventQueuePostKeyPress(B, 0, 0, 0xFF0D, kTQKeyPressUp);
+         },
+         {"keyDown B [D83D DE00] 65", "keyUp B [D83D DE00] 65", "keyUp B [] 65293"}},
+        {"a grabbing menu takes the mouse and the keys",
+         [] {
+             s_log->grab = B;
+             TQEventQueuePostMouseFocus(A, 0, true);
+             TQEventQueuePostMousePress(A, 1000, 0, kTQMousePressPressed, 0);
+             TQEventQueuePostKeyPress(A, 0, 'x', 120, kTQKeyPressDown);
+         },
+         {"enter A", "move B 0,0", "mouseDown B 1", "keyDown B [0078] 120"}},
+        {"focus, reshape, composition and the object messages",
+         [&] {
+             TQEventQueuePostKeyFocus(A, true);
+             TQEventQueuePostKeyFocus(B, false);
+             TQEventQueuePostWindowReshape(B, 1.5f);
+             TQEventQueuePostImeCompose(A, true, 3, t_composed, 2);
+             TQEventQueuePostMouseDownMessage(O);
+             TQEventQueuePostMenuPick(O, t_item);
+         },
+         {"focus A in", "focus B out", "reshape B 15", "compose 1 3 ka", "mouseDownMessage O",
+          "menuPick O 004F 0070 0065 006E"}},
+        {"events of a stack or object that is gone are dropped",
+         [] {
+             s_log->gone = {A, O};
+             TQEventQueuePostKeyFocus(A, true);
+             TQEventQueuePostWindowReshape(A, 2.0f);
+             TQEventQueuePostMouseDownMessage(O);
+             TQEventQueuePostKeyFocus(B, true);
+         },
+         {"focus B in"}},
+    };
+    for (const SeamCase &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.name);
+        Clear();
+        log = SeamLog();
+        t_case.post();
+        while (TQEventQueueDispatchOne())
+        {
+        }
+        EXPECT_EQ(log.calls, t_case.calls);
+        // Every reference the queue took is given back; the mouse and click
+        // stacks keep theirs.
+        for (const void *t_held : {static_cast<const void *>(A), static_cast<const void *>(B),
+                                   static_cast<const void *>(O)})
+            EXPECT_EQ(log.references[t_held], int(g_mouse_stack == t_held) + int(g_click_stack == t_held))
+                << Tag(t_held);
+    }
+}
+
+TEST_F(EventSeamTest, EventsThrownAwayGiveTheirReferencesBack)
+{
+    ASSERT_TRUE(TQEventQueuePostMousePosition(A, 0, 0, 1, 1));
+    ASSERT_TRUE(TQEventQueuePostMousePosition(A, 0, 0, 2, 2));  // replaces the first
+    ASSERT_TRUE(TQEventQueuePostWindowReshape(B, 1.0f));
+    ASSERT_TRUE(TQEventQueuePostWindowReshape(B, 2.0f));  // replaces the first
+    ASSERT_TRUE(TQEventQueuePostKeyPress(B, 0, 'a', 97, kTQKeyPressDown));
+    ASSERT_TRUE(TQEventQueuePostMenuPick(O, TQSTR("x")));
+    EXPECT_EQ(log.references[A], 1);
+    EXPECT_EQ(log.references[B], 2);
+    EXPECT_EQ(log.references[O], 1);
+
+    TQEventQueueRemoveObjectEvents(A);
+    EXPECT_EQ(log.references[A], 0);
+    TQEventQueueFinalize();
+    EXPECT_EQ(log.references[B], 0);
+    EXPECT_EQ(log.references[O], 0);
+    EXPECT_TRUE(log.calls.empty());
+}
+
+TEST_F(EventSeamTest, NullRestoresTheStandIns)
+{
+    const TQEventStackSeam t_recording = TQEventGetStackSeam();
+    TQEventSetStackSeam(nullptr);
+    const TQEventStackSeam &t_seam = TQEventGetStackSeam();
+    EXPECT_NE(t_seam.enter, t_recording.enter);
+    EXPECT_NE(t_seam.retain_stack, t_recording.retain_stack);
+
+    // The stand-ins claim nothing: no grab, no message handled, no reference
+    // taken.
+    EXPECT_EQ(t_seam.grabbing_menu(), nullptr);
+    EXPECT_EQ(t_seam.send_mouse_down_message(O), uint32_t(kTQMessageStatusNotHandled));
+    EXPECT_EQ(t_seam.send_menu_pick(O, TQSTR("x")), uint32_t(kTQMessageStatusNotHandled));
+    int16_t t_x = 0;
+    int16_t t_y = 0;
+    t_seam.map_window_to_card(A, 12, -3, t_x, t_y);
+    EXPECT_EQ(t_x, 12);
+    EXPECT_EQ(t_y, -3);
+
+    ASSERT_TRUE(TQEventQueuePostMouseFocus(A, 0, true));
+    ASSERT_TRUE(TQEventQueuePostMousePress(A, 1000, 0, kTQMousePressPressed, 0));
+    ASSERT_TRUE(TQEventQueuePostKeyPress(A, 0, 'a', 97, kTQKeyPressDown));
+    ASSERT_TRUE(TQEventQueuePostMenuPick(O, TQSTR("x")));
+    while (TQEventQueueDispatchOne())
+    {
+    }
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_TRUE(log.references.empty());
+    // The dispatch's own state still follows the events.
+    EXPECT_EQ(g_mouse_stack, A);
+    EXPECT_EQ(g_button_mask, 1u);
+
+    // Registering again reaches the new seam.
+    TQEventSetStackSeam(&t_recording);
+    ASSERT_TRUE(TQEventQueuePostKeyFocus(B, true));
+    ASSERT_TRUE(TQEventQueueDispatchOne());
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"focus B in"}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ protected:
             t_rect = TQRectangle{0, 0, 10, 10};
         TQMoveObjectSeam t_seam = {GetRect, SetPosition};
         TQMovesSetObjectSeam(&t_seam);
+        // The tests' own rates: a step every 0.1 s, 200 pixels a second.
         g_syncrate = 100;
         g_movespeed = 200;
     }
@@ -30,8 +31,6 @@ protected:
     {
         TQMovesClear();
         TQMovesSetObjectSeam(nullptr);
-        g_syncrate = 0;
-        g_movespeed = 0;
         g_lockmessages = false;
         s_test = nullptr;
         DriverFixture::TearDown();

@@ -3,6 +3,9 @@
 #include "engine/runtime/notify.h"
 #include "engine/runtime/number-format.h"
 #include "engine/script/variable.h"
+#include "foundation/memory.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -224,6 +227,186 @@ TEST_F(PendingMessagesTest, AnyEventWaitEndsOnNotificationsOrArrivingInput)
     driver->wait(10.0, true, false);
     EXPECT_EQ(sent.size(), 1u);
     EXPECT_EQ(sleeps, (std::vector<double>{0.0, 10.0}));
+}
+
+// ---- growth of the list and its failures ----
+
+// Resizes refused above this many bytes (0: none refused); every request is
+// counted.
+size_t s_resize_limit = 0;
+int s_resizes = 0;
+
+bool LimitedResize(void *block, size_t size, void *&r_block)
+{
+    s_resizes++;
+    if (s_resize_limit != 0 && size > s_resize_limit)
+        return false;
+    return TQMemoryReallocate(block, size, r_block);
+}
+
+bool FailingResize(void *, size_t, void *&)
+{
+    return false;
+}
+
+class PendingGrowthTest : public PendingMessagesTest
+{
+protected:
+    void SetUp() override
+    {
+        PendingMessagesTest::SetUp();
+        s_resize_limit = 0;
+        s_resizes = 0;
+    }
+    void TearDown() override
+    {
+        TQEngineSetPendingResize(nullptr);
+        PendingMessagesTest::TearDown();
+    }
+
+    std::vector<uint32_t> PendingIds() const
+    {
+        std::vector<uint32_t> t_ids;
+        for (uindex_t i = 0; i < driver->getPendingMessageCount(); i++)
+            t_ids.push_back(driver->getPendingMessage(i).id);
+        return t_ids;
+    }
+};
+
+TEST_F(PendingGrowthTest, ListThatCannotGrowRefusesEveryWayOfQueueing)
+{
+    ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), g_result_variable));
+    g_result_variable->setNativeString(reinterpret_cast<const char_t *>("before"), 6);
+    TQEngineSetPendingResize(FailingResize);
+
+    // Each takes over (and so frees) the parameters it was given.
+    EXPECT_FALSE(driver->addMessage(handles[0], TQNAME("a"), now, Parameters("p", "q")));
+    EXPECT_FALSE(driver->postMessage(handles[0], TQNAME("b"), TQSTR("x"), TQSTR("y")));
+    EXPECT_FALSE(driver->scheduleMessage(handles[0], TQNAME("c"), now + 1.0, Parameters("p")));
+    EXPECT_FALSE(driver->addTimer(handles[0], TQNAME("d"), 10));
+    EXPECT_FALSE(driver->sendMessageAfter(handles[0], TQSTR("v"), TQNAME("e"), 10));
+    EXPECT_EQ(driver->getPendingMessageCount(), 0u);
+    // No id was handed to the script for a message that was never queued.
+    EXPECT_EQ(NativeText(g_result_variable->getValue()), "before");
+
+    // Nothing is delivered and the program is not kept alive by phantoms.
+    driver->wait(0.0, true, false);
+    EXPECT_TRUE(sent.empty());
+
+    TQEngineSetPendingResize(nullptr);
+    EXPECT_TRUE(driver->scheduleMessage(handles[0], TQNAME("c"), now + 1.0, Parameters("p")));
+    EXPECT_TRUE(driver->addTimer(handles[1], TQNAME("d"), 10));
+    EXPECT_EQ(PendingNames(), (std::vector<std::string>{"d", "c"}));
+
+    g_result_variable->destroy();
+    g_result_variable = nullptr;
+}
+
+TEST_F(PendingGrowthTest, FullListKeepsItsRecordsAndUsesRoomThatDeliveriesFree)
+{
+    s_resize_limit = 40 * sizeof(TQPendingMessage);
+    TQEngineSetPendingResize(LimitedResize);
+
+    uindex_t t_queued = 0;
+    while (driver->addMessage(handles[t_queued % 3], TQNAME("m"), now + t_queued, nullptr))
+        t_queued++;
+    ASSERT_GT(t_queued, 0u);
+    ASSERT_LE(t_queued, 40u);
+    std::vector<uint32_t> t_ids = PendingIds();
+    ASSERT_EQ(t_ids.size(), t_queued);
+    // The refused one took no place; the others are intact and in order.
+    for (uindex_t i = 0; i < t_queued; i++)
+    {
+        EXPECT_EQ(t_ids[i], i + 1);
+        EXPECT_EQ(driver->getPendingMessage(i).due_time, now + i);
+        EXPECT_EQ(driver->getPendingMessage(i).target, handles[i % 3]);
+    }
+
+    // Delivering the first frees room at the front: the list takes a new
+    // record, anywhere in the order, without growing.
+    double t_now = now;
+    double t_wake = now + 100.0;
+    ASSERT_TRUE(driver->dispatchPendingMessages(t_now, t_wake, true));
+    EXPECT_TRUE(driver->addMessage(handles[0], TQNAME("last"), now + 1000.0, nullptr));
+    EXPECT_EQ(driver->getPendingMessageCount(), t_queued);
+    EXPECT_EQ(NativeText(driver->getPendingMessage(t_queued - 1).message), "last");
+    EXPECT_EQ(driver->getPendingMessage(0).id, 2u);
+    EXPECT_FALSE(driver->addMessage(handles[0], TQNAME("refused"), now, nullptr));
+}
+
+TEST_F(PendingGrowthTest, ArrayGrowsGeometrically)
+{
+    TQEngineSetPendingResize(LimitedResize);
+    for (int i = 0; i < 20000; i++)
+        ASSERT_TRUE(driver->addMessage(handles[0], TQNAME("m"), now + i, nullptr));
+    // One resize per record would be 20,000.
+    EXPECT_LE(s_resizes, 20);
+
+    // A list kept at a steady length by deliveries and posts reuses the room
+    // deliveries free: it grows once at most.
+    s_resizes = 0;
+    for (int i = 0; i < 50000; i++)
+    {
+        double t_now = now + 1e9;
+        double t_wake = t_now;
+        ASSERT_TRUE(driver->dispatchPendingMessages(t_now, t_wake, true));
+        ASSERT_TRUE(driver->addMessage(handles[0], TQNAME("m"), now + 20000 + i, nullptr));
+    }
+    EXPECT_LE(s_resizes, 1);
+    EXPECT_EQ(driver->getPendingMessageCount(), 20000u);
+}
+
+// The list against a plain model: records sorted by due time, equal times in
+// insertion order, under a mix of inserts anywhere, deliveries and cancels.
+TEST_F(PendingGrowthTest, OrderHoldsThroughInsertsDeliveriesAndCancels)
+{
+    struct Model
+    {
+        double due;
+        uint32_t id;
+    };
+    std::vector<Model> t_model;
+    uint32_t t_next_id = 0;
+    uint32_t t_seed = 12345;
+    auto t_random = [&](uint32_t range) {
+        t_seed = t_seed * 1103515245u + 12345u;
+        return (t_seed >> 8) % range;
+    };
+
+    for (int t_step = 0; t_step < 4000; t_step++)
+    {
+        const uint32_t t_choice = t_random(10);
+        if (t_choice < 6)
+        {
+            // A handful of due times, so that many are equal.
+            const double t_due = now + t_random(8);
+            ASSERT_TRUE(driver->addMessage(handles[0], TQNAME("m"), t_due, nullptr));
+            auto t_at = std::upper_bound(t_model.begin(), t_model.end(), t_due,
+                                         [](double due, const Model &m) { return due < m.due; });
+            t_model.insert(t_at, Model{t_due, ++t_next_id});
+        }
+        else if (t_choice < 8)
+        {
+            double t_now = now + 100.0;
+            double t_wake = t_now;
+            EXPECT_EQ(driver->dispatchPendingMessages(t_now, t_wake, true), !t_model.empty());
+            if (!t_model.empty())
+                t_model.erase(t_model.begin());
+        }
+        else if (!t_model.empty())
+        {
+            const uint32_t t_id = t_model[t_random(uint32_t(t_model.size()))].id;
+            driver->cancelMessageId(t_id);
+            t_model.erase(std::find_if(t_model.begin(), t_model.end(), [&](const Model &m) { return m.id == t_id; }));
+        }
+
+        ASSERT_EQ(driver->getPendingMessageCount(), t_model.size()) << "step " << t_step;
+        for (uindex_t i = 0; i < t_model.size(); i++)
+        {
+            ASSERT_EQ(driver->getPendingMessage(i).id, t_model[i].id) << "step " << t_step << " record " << i;
+            ASSERT_EQ(driver->getPendingMessage(i).due_time, t_model[i].due);
+        }
+    }
 }
 
 TEST_F(PendingMessagesTest, DestroyingTheDriverFreesWhatIsPending)

@@ -5,23 +5,8 @@
 namespace
 {
 
-class RunLoopTest : public DriverFixture
-{
-protected:
-    void SetUp() override
-    {
-        DriverFixture::SetUp();
-        g_maximum_wait = 60.0;
-    }
-    void TearDown() override
-    {
-        g_open_socket_count = 0;
-        g_iconified_stack_count = 0;
-        g_pending_actions = 0;
-        DriverFixture::TearDown();
-    }
-};
-
+// The fixture starts and ends each test with the program's start values.
+using RunLoopTest = DriverFixture;
 using Sent = DriverFixture::Sent;
 
 TEST_F(RunLoopTest, NothingLeftSendsShutDownAndQuits)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -339,6 +340,153 @@ TEST_F(ScriptStateTest, AFinishedClipGivesUpItsHandles)
     g_playing_clip->clear();
     TQAudioClipStopPlaying();
     EXPECT_EQ(g_playing_clip, nullptr);
+}
+
+// ---- The seam to the layers above ----
+
+std::vector<std::string> s_calls;
+bool s_clip_playing = false;
+bool s_clip_temporary = false;
+
+std::string Tag(const void *p)
+{
+    for (int i = 0; i < 4; i++)
+        if (p == &s_object_storage[i])
+            return std::to_string(i);
+    return p == nullptr ? "none" : "?";
+}
+
+TQStack *Stack(int n)
+{
+    return reinterpret_cast<TQStack *>(&s_object_storage[n]);
+}
+
+TQScriptStateSeam RecordingSeam()
+{
+    TQScriptStateSeam t_seam;
+    t_seam.reset_cursor = [](TQStack *stack, bool flag) {
+        s_calls.push_back("cursor " + Tag(stack) + (flag ? " flag" : ""));
+    };
+    t_seam.default_stack = [] { return Stack(3); };
+    t_seam.redraw_selection = [] { s_calls.push_back("redraw selection"); };
+    t_seam.clipboard_unlocked = [] { s_calls.push_back("clipboard unlocked"); };
+    t_seam.clip_step = [](TQObject *clip) {
+        s_calls.push_back("step " + Tag(clip));
+        return s_clip_playing;
+    };
+    t_seam.clip_stop = [](TQObject *clip) { s_calls.push_back("stop " + Tag(clip)); };
+    t_seam.clip_is_temporary = [](TQObject *) { return s_clip_temporary; };
+    t_seam.clip_send_play_stopped = [](TQObject *stack, TQObject *clip) {
+        s_calls.push_back("playStopped " + Tag(stack) + " " + Tag(clip));
+    };
+    t_seam.clip_delete = [](TQObject *clip) { s_calls.push_back("delete " + Tag(clip)); };
+    t_seam.object_type_script_word = [](uint32_t type) -> const char * { return type == 1 ? "button" : "field"; };
+    return t_seam;
+}
+
+class ScriptStateSeamTest : public ScriptStateTest
+{
+protected:
+    void SetUp() override
+    {
+        ScriptStateTest::SetUp();
+        s_calls.clear();
+        s_clip_playing = false;
+        s_clip_temporary = false;
+        TQScriptStateSeam t_seam = RecordingSeam();
+        TQScriptStateSetSeam(&t_seam);
+    }
+    void TearDown() override
+    {
+        TQScriptStateSetSeam(nullptr);
+        g_top_stack = nullptr;
+        ScriptStateTest::TearDown();
+    }
+};
+
+TEST_F(ScriptStateSeamTest, CursorsSelectionAndClipboardReachTheSeam)
+{
+    // The given stack, else the top stack, else the default stack.
+    TQCursorShowBusy(Stack(0), true);
+    TQCursorHideBusy(nullptr, false);
+    g_top_stack = Stack(1);
+    TQCursorShowBusy(nullptr, true);
+    EXPECT_EQ(s_calls, (std::vector<std::string>{"cursor 0 flag", "cursor 3", "cursor 1 flag"}));
+
+    // A full reset puts the cursor back, redraws the selection and lifts the
+    // clipboard locks, telling the clipboard once they are all gone.
+    s_calls.clear();
+    g_top_stack = nullptr;
+    g_busy = true;
+    g_selection_redraw = true;
+    g_clipboard_lock_count = 3;
+    TQEngineResetScriptState(true);
+    EXPECT_EQ(s_calls, (std::vector<std::string>{"cursor 3", "redraw selection", "clipboard unlocked"}));
+
+    // A partial one only lifts the clipboard locks.
+    s_calls.clear();
+    g_busy = true;
+    g_selection_redraw = true;
+    g_clipboard_lock_count = 1;
+    TQEngineResetScriptState(false);
+    TQEngineResetScriptState(false);
+    EXPECT_EQ(s_calls, (std::vector<std::string>{"clipboard unlocked"}));
+}
+
+TEST_F(ScriptStateSeamTest, PlayingClipIsSteppedStoppedAndReported)
+{
+    g_playing_clip = Handle(0);
+    g_playing_clip_stack = Handle(1);
+    s_clip_playing = true;
+    TQAudioClipPollPlaying();
+    EXPECT_NE(g_playing_clip, nullptr);
+    // Finished: the stack hears of it; a clip of its own stays.
+    s_clip_playing = false;
+    TQAudioClipPollPlaying();
+    EXPECT_EQ(g_playing_clip, nullptr);
+    EXPECT_EQ(g_playing_clip_stack, nullptr);
+    EXPECT_EQ(s_calls, (std::vector<std::string>{"step 0", "step 0", "playStopped 1 0"}));
+
+    // A clip made only for playing is deleted once stopped.
+    s_calls.clear();
+    s_clip_temporary = true;
+    g_playing_clip = Handle(2);
+    g_playing_clip_stack = Handle(1);
+    TQAudioClipStopPlaying();
+    EXPECT_EQ(s_calls, (std::vector<std::string>{"stop 2", "playStopped 1 2", "delete 2"}));
+}
+
+TEST_F(ScriptStateSeamTest, TypeWordsComeFromTheSeam)
+{
+    EXPECT_TRUE(TQObjectNameMatches(TQSTR("button \"OK\""), 1, TQNAME("ok")));
+    EXPECT_FALSE(TQObjectNameMatches(TQSTR("field \"OK\""), 1, TQNAME("ok")));
+    EXPECT_TRUE(TQObjectNameMatches(TQSTR("field \"OK\""), 2, TQNAME("ok")));
+}
+
+TEST_F(ScriptStateSeamTest, NullRestoresTheStandIns)
+{
+    const TQScriptStateSeam t_recording = TQScriptStateGetSeam();
+    TQScriptStateSetSeam(nullptr);
+    const TQScriptStateSeam &t_seam = TQScriptStateGetSeam();
+    EXPECT_NE(t_seam.default_stack, t_recording.default_stack);
+
+    // They claim nothing: no default stack, no clip playing or temporary, no
+    // type word.
+    EXPECT_EQ(t_seam.default_stack(), nullptr);
+    EXPECT_FALSE(t_seam.clip_step(Object(0)));
+    EXPECT_FALSE(t_seam.clip_is_temporary(Object(0)));
+    EXPECT_EQ(t_seam.object_type_script_word(1), nullptr);
+    EXPECT_FALSE(TQObjectNameMatches(TQSTR("button \"OK\""), 1, TQNAME("ok")));
+
+    g_busy = true;
+    g_selection_redraw = true;
+    g_clipboard_lock_count = 1;
+    TQEngineResetScriptState(true);
+    g_playing_clip = Handle(0);
+    g_playing_clip_stack = Handle(1);
+    TQAudioClipPollPlaying();
+    EXPECT_EQ(g_playing_clip, nullptr);
+    EXPECT_TRUE(s_calls.empty());
 }
 
 // ---- Tools ----

@@ -69,9 +69,8 @@ protected:
         TQEngineSetClock(&t_clock);
         TQEngineObjectSeam t_seam = {Record, Record, nullptr, nullptr};
         TQEngineSetObjectSeam(&t_seam);
-        g_quit = false;
-        g_sockettimeoutinterval = 10.0;
-        g_maximum_wait = 60.0;
+        // The settings the program starts with ("sockettimeoutinterval"...).
+        TQEngineInitializeGlobals();
         driver = new TQUIDriver;
         g_ui_driver = driver;
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), result));
@@ -96,6 +95,8 @@ protected:
         TQNotifyFinalize();
         for (int t_fd : plain)
             close(t_fd);
+        // Closing the sockets stopped the polling thread, which this resets.
+        TQEngineInitializeGlobals();
         s_fixture = nullptr;
     }
 
