@@ -3,6 +3,7 @@
 
 #include "foundation/stream.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/array.h"
@@ -564,6 +565,61 @@ bool TQStreamWriteDouble(TQStreamRef stream, double value)
 // ---------------------------------------------------------------------------
 // Value reads
 
+namespace
+{
+
+// The first read of a count the stream cannot vouch for; every later read
+// adds at most as much again as has already arrived.
+constexpr uindex_t kUnvouchedStep = 65536;
+
+// Whether the stream says it can still deliver count items of the given
+// least size; a kind that cannot say lets every count through.
+bool MayHold(TQStreamRef stream, uint64_t count, uint64_t item_size)
+{
+    uindex_t t_available;
+    return !TQStreamGetAvailableForRead(stream, t_available) || count * item_size <= t_available;
+}
+
+// Reads count bytes, a count taken from the input, into a new heap block (the
+// caller frees it with TQMemoryDeallocate). A count beyond what the stream
+// says it has fails before anything is allocated; where the kind cannot say,
+// the block grows only as the bytes arrive, so a false count ends at the end
+// of the input, not in a huge allocation.
+bool ReadClaimedBytes(TQStreamRef stream, uindex_t count, uint8_t *&r_bytes)
+{
+    uindex_t t_available;
+    bool t_vouched = TQStreamGetAvailableForRead(stream, t_available);
+    if (t_vouched && count > t_available)
+        return false;
+
+    uint8_t *t_bytes = nullptr;
+    uindex_t t_have = 0;
+    uindex_t t_capacity = t_vouched || count < kUnvouchedStep ? count : kUnvouchedStep;
+    for (;;)
+    {
+        uint8_t *t_grown;
+        if (!TQMemoryReallocate(t_bytes, t_capacity, t_grown))
+        {
+            TQMemoryDeallocate(t_bytes);
+            return false;
+        }
+        t_bytes = t_grown;
+        if (!TQStreamRead(stream, t_bytes + t_have, t_capacity - t_have))
+        {
+            TQMemoryDeallocate(t_bytes);
+            return false;
+        }
+        t_have = t_capacity;
+        if (t_have == count)
+            break;
+        t_capacity = t_have + std::min(count - t_have, t_have);
+    }
+    r_bytes = t_bytes;
+    return true;
+}
+
+}  // namespace
+
 bool TQStreamReadBoolean(TQStreamRef stream, TQBooleanRef &r_boolean)
 {
     uint8_t t_byte;
@@ -596,10 +652,10 @@ bool TQStreamReadString(TQStreamRef stream, TQStringRef &r_string)
         r_string = TQValueRetain(kTQEmptyString);
         return true;
     }
-    char_t *t_chars;
-    if (!TQMemoryAllocate(t_count, t_chars))
+    uint8_t *t_chars;
+    if (!ReadClaimedBytes(stream, t_count, t_chars))
         return false;
-    if (!TQStreamRead(stream, t_chars, t_count) || !TQStringCreateWithNativeCharsAndRelease(t_chars, t_count, r_string))
+    if (!TQStringCreateWithNativeCharsAndRelease(t_chars, t_count, r_string))
     {
         TQMemoryDeallocate(t_chars);
         return false;
@@ -631,13 +687,15 @@ bool TQStreamReadSet(TQStreamRef stream, TQSetRef &r_set)
         return true;
     }
     // The limbs are stored as they lie in memory, not byte-swapped.
-    uint32_t *t_limbs;
-    if (!TQMemoryAllocateZeroedArray(t_count, t_limbs))
+    uint64_t t_size = uint64_t(t_count) * sizeof(uint32_t);
+    uint8_t *t_bytes;
+    if (t_size > UINT32_MAX || !ReadClaimedBytes(stream, uindex_t(t_size), t_bytes))
         return false;
-    if (!TQStreamRead(stream, t_limbs, t_count * uindex_t(sizeof(uint32_t))) ||
-        !TQSetCreateWithLimbsAndRelease(t_limbs, t_count, r_set))
+    // Heap blocks are aligned for any limb.
+    uint32_t *t_limbs = reinterpret_cast<uint32_t *>(t_bytes);
+    if (!TQSetCreateWithLimbsAndRelease(t_limbs, t_count, r_set))
     {
-        TQMemoryFreeArray(t_limbs);
+        TQMemoryDeallocate(t_limbs);
         return false;
     }
     return true;
@@ -698,6 +756,9 @@ bool TQStreamReadArray(TQStreamRef stream, TQArrayRef &r_array)
         r_array = TQValueRetain(kTQEmptyArray);
         return true;
     }
+    // An entry is at least a name's count and a tag.
+    if (!MayHold(stream, t_count, 5))
+        return false;
     TQArrayRef t_array;
     if (!TQArrayCreateMutable(t_array))
         return false;

@@ -13,6 +13,8 @@ struct TQStreamCallbacks
 {
     void (*destroy)(TQStreamRef stream);
     bool (*is_finished)(TQStreamRef stream, bool &r_finished);
+    // Everything the stream can still deliver, not just what is buffered:
+    // value reads refuse counts beyond it.
     bool (*get_available_for_read)(TQStreamRef stream, uindex_t &r_available);
     // Reads exactly count bytes or fails.
     bool (*read)(TQStreamRef stream, void *buffer, uindex_t count);
@@ -83,7 +85,10 @@ bool TQStreamWriteUInt64(TQStreamRef stream, uint64_t value);
 bool TQStreamWriteInt64(TQStreamRef stream, int64_t value);
 bool TQStreamWriteDouble(TQStreamRef stream, double value);
 
-// Value reads of the tagged format; each result is a new reference.
+// Value reads of the tagged format; each result is a new reference. Counts
+// come from outside bytes: one beyond what the stream has available fails
+// before anything is allocated, and from a kind that cannot say the bytes are
+// read in growing steps, so a false count fails at the end of the input.
 // Boolean: one byte, non-zero is true.
 bool TQStreamReadBoolean(TQStreamRef stream, TQBooleanRef &r_boolean);
 // Number: a tag byte, then a 32-bit integer (tag 0) or a double (any other).

@@ -1,6 +1,7 @@
 // Reads a typed value from outside bytes, as a stack file would hand them over.
 // Whatever the bytes, the reader must fail cleanly or produce a value that
-// writes back and reads again.
+// writes back and reads again, and a handle that cannot tell its size (a
+// pipe) must give the same result as one that can.
 #include "fuzz/fuzz-support.h"
 
 #include "engine/runtime/stackfile-stream.h"
@@ -11,11 +12,12 @@
 namespace
 {
 
-// Bytes in memory: reads from the input, writes grow a buffer.
+// Bytes in memory: reads from the input, writes grow a buffer. As a pipe it
+// tells neither its size nor its position.
 class MemoryHandle : public TQFileHandle
 {
 public:
-    MemoryHandle(const uint8_t *data, size_t size) : m_bytes(data, data + size) {}
+    MemoryHandle(const uint8_t *data, size_t size, bool pipe = false) : m_bytes(data, data + size), m_pipe(pipe) {}
     MemoryHandle() = default;
 
     void close() override {}
@@ -51,15 +53,16 @@ public:
     bool sync() override { return true; }
     bool flush() override { return true; }
     bool putBack(char) override { return false; }
-    uint64_t tell() override { return m_position; }
+    uint64_t tell() override { return m_pipe ? UINT64_MAX : m_position; }
     void *getNativeHandle() override { return m_bytes.data(); }
-    uint64_t getSize() override { return m_bytes.size(); }
+    uint64_t getSize() override { return m_pipe ? 0 : m_bytes.size(); }
     bool takeBuffer(void *&, uindex_t &) override { return false; }
 
 private:
     std::vector<uint8_t> m_bytes;
     size_t m_position = 0;
     bool m_at_end = false;
+    bool m_pipe = false;
 };
 
 }  // namespace
@@ -75,6 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     uint32_t t_status = TQFileHandleReadValue(t_value, &t_input);
     fuzz::Check((t_status == kTQStreamStatusSuccess) == (t_value != nullptr), "status and value disagree");
     fuzz::Check(t_input.tell() <= size, "read past the input");
+
+    MemoryHandle t_pipe(data, size, true);
+    TQValueRef t_piped = nullptr;
+    fuzz::Check(TQFileHandleReadValue(t_piped, &t_pipe) == t_status, "a pipe gives another status");
+    if (t_piped != nullptr)
+    {
+        fuzz::Check(TQValueGetTypeCode(t_piped) == TQValueGetTypeCode(t_value), "a pipe gives another type");
+        TQValueRelease(t_piped);
+    }
     if (t_value == nullptr)
         return fuzz::Finish();
 

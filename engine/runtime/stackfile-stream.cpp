@@ -10,25 +10,110 @@
 #include "foundation/string.h"
 #include "foundation/text-utilities.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 bool TQStreamByteSwap = false;
 bool TQStreamTranslateText = false;
 
-// ---- Raw bytes, numbers and colours ----
+// ---- Lengths read from the input ----
 
 namespace
 {
 
-// Bytes left between the position and the end; what a length read from the
-// handle may claim at most.
-uint64_t Remaining(TQFileHandle *handle)
+// The first read of a length the handle cannot vouch for; every later read
+// adds at most as much again as has already arrived.
+constexpr uint32_t kUnvouchedStep = 64 * 1024;
+
+// How many bytes the handle can still deliver. Pipes and devices report no
+// size (pipes no position either), and neither may bound a length then.
+bool BytesLeft(TQFileHandle *handle, uint64_t &r_left)
 {
     uint64_t t_size = TQFileHandleGetSize(handle);
     uint64_t t_position = TQFileHandleTell(handle);
-    return t_position < t_size ? t_size - t_position : 0;
+    if (t_size == 0 || t_position > t_size)
+        return false;
+    r_left = t_size - t_position;
+    return true;
 }
+
+// What a length read from the input is read into: new[] arrays that callers
+// own, or foundation heap blocks that values take over. Resize keeps the
+// first kept bytes and leaves the old block alone when it fails.
+struct ArrayBlock
+{
+    using Byte = char;
+    static char *Resize(char *block, uint32_t kept, uint32_t size)
+    {
+        char *t_block = new (std::nothrow) char[size];
+        if (t_block == nullptr)
+            return nullptr;
+        if (kept != 0)
+            memcpy(t_block, block, kept);
+        delete[] block;
+        return t_block;
+    }
+    static void Free(char *block) { delete[] block; }
+};
+
+struct HeapBlock
+{
+    using Byte = uint8_t;
+    static uint8_t *Resize(uint8_t *block, uint32_t, uint32_t size)
+    {
+        uint8_t *t_block;
+        return TQMemoryReallocate(block, size, t_block) ? t_block : nullptr;
+    }
+    static void Free(uint8_t *block) { TQMemoryDeallocate(block); }
+};
+
+// Reads count bytes, a count taken from the input, into a new block of that
+// size. A count beyond the bytes the handle has left fails before anything is
+// allocated; where the handle cannot say, the block grows only as the bytes
+// arrive, so a false count ends at the end of the input, not in a huge
+// allocation.
+template <typename Block>
+uint32_t ReadClaimed(uint32_t count, typename Block::Byte *&r_block, TQFileHandle *handle)
+{
+    uint64_t t_left = 0;
+    bool t_vouched = BytesLeft(handle, t_left);
+    if (t_vouched && count > t_left)
+        return kTQStreamStatusError;
+
+    typename Block::Byte *t_block = nullptr;
+    uint32_t t_have = 0;
+    uint32_t t_size = t_vouched || count < kUnvouchedStep ? count : kUnvouchedStep;
+    for (;;)
+    {
+        typename Block::Byte *t_grown = Block::Resize(t_block, t_have, t_size);
+        if (t_grown == nullptr)
+        {
+            Block::Free(t_block);
+            return kTQStreamStatusError;
+        }
+        t_block = t_grown;
+        uint32_t t_status = TQFileHandleReadExact(t_block + t_have, t_size - t_have, handle);
+        if (t_status != kTQStreamStatusSuccess)
+        {
+            Block::Free(t_block);
+            return t_status;
+        }
+        t_have = t_size;
+        if (t_have == count)
+            break;
+        t_size = t_have + std::min(count - t_have, t_have);
+    }
+    r_block = t_block;
+    return kTQStreamStatusSuccess;
+}
+
+}  // namespace
+
+// ---- Raw bytes, numbers and colours ----
+
+namespace
+{
 
 template <typename T>
 T Swapped(T value)
@@ -198,29 +283,22 @@ uint32_t WritePrefixed(const void *text, uindex_t length, uint32_t width, uint32
 }
 
 // Reads the prefix v and then v bytes into a new[] buffer (null for v = 0).
-// A bounded read refuses a v beyond the bytes left in the handle.
-uint32_t ReadPrefixed(uint32_t width, bool bounded, char *&r_buffer, uint32_t &r_value, TQFileHandle *handle)
+// The results are set only on success.
+uint32_t ReadPrefixed(uint32_t width, char *&r_buffer, uint32_t &r_value, TQFileHandle *handle)
 {
-    r_buffer = nullptr;
-    r_value = 0;
-    if (!IsWidth(width))
-        return kTQStreamStatusSuccess;
-
     uint32_t t_value = 0;
-    uint32_t t_status = ReadPrefix(width, t_value, handle);
-    if (t_status != kTQStreamStatusSuccess || t_value == 0)
-        return t_status;
-    if (bounded && t_value > Remaining(handle))
-        return kTQStreamStatusError;
-
-    char *t_buffer = new (std::nothrow) char[t_value];
-    if (t_buffer == nullptr)
-        return kTQStreamStatusError;
-    t_status = TQFileHandleReadExact(t_buffer, t_value, handle);
-    if (t_status != kTQStreamStatusSuccess)
+    if (IsWidth(width))
     {
-        delete[] t_buffer;
-        return t_status;
+        uint32_t t_status = ReadPrefix(width, t_value, handle);
+        if (t_status != kTQStreamStatusSuccess)
+            return t_status;
+    }
+    char *t_buffer = nullptr;
+    if (t_value != 0)
+    {
+        uint32_t t_status = ReadClaimed<ArrayBlock>(t_value, t_buffer, handle);
+        if (t_status != kTQStreamStatusSuccess)
+            return t_status;
     }
     r_buffer = t_buffer;
     r_value = t_value;
@@ -229,24 +307,47 @@ uint32_t ReadPrefixed(uint32_t width, bool bounded, char *&r_buffer, uint32_t &r
 
 uint32_t ReadCStringTranslated(uint32_t width, bool translate, char *&r_cstring, TQFileHandle *handle)
 {
-    uint32_t t_value;
-    uint32_t t_status = ReadPrefixed(width, false, r_cstring, t_value, handle);
-    if (t_status == kTQStreamStatusSuccess && r_cstring != nullptr)
+    char *t_cstring = nullptr;
+    uint32_t t_value = 0;
+    uint32_t t_status = ReadPrefixed(width, t_cstring, t_value, handle);
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
+    if (t_cstring != nullptr)
     {
         // The stored terminator may be anything; the caller's text ends here.
-        r_cstring[t_value - 1] = 0;
+        t_cstring[t_value - 1] = 0;
         if (translate && TQStreamTranslateText && t_value > 1)
-            TQTextTranslateCharset(reinterpret_cast<char_t *>(r_cstring), t_value - 1);
+            TQTextTranslateCharset(reinterpret_cast<char_t *>(t_cstring), t_value - 1);
     }
-    return t_status;
+    r_cstring = t_cstring;
+    return kTQStreamStatusSuccess;
 }
 
-// Takes the bytes over on success and on failure.
-bool CreateStringFromBytes(char *bytes, uindex_t count, TQStringEncoding encoding, TQStringRef &r_string)
+// Takes the bytes over on success and on failure; sets the string only on
+// success.
+uint32_t CreateStringFromBytes(char *bytes, uindex_t count, TQStringEncoding encoding, TQStringRef &r_string)
 {
-    bool t_ok = TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(bytes), count, encoding, false, r_string);
+    TQStringRef t_string;
+    bool t_ok = TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(bytes), count, encoding, false, t_string);
     delete[] bytes;
-    return t_ok;
+    if (!t_ok)
+        return kTQStreamStatusError;
+    r_string = t_string;
+    return kTQStreamStatusSuccess;
+}
+
+// Takes the string over on success and on failure; sets the name only on
+// success.
+uint32_t NameFromString(TQStringRef string, TQNameRef &r_name)
+{
+    TQNameRef t_name;
+    if (!TQNameCreateAndRelease(string, t_name))
+    {
+        TQValueRelease(string);
+        return kTQStreamStatusError;
+    }
+    r_name = t_name;
+    return kTQStreamStatusSuccess;
 }
 
 // The string's bytes in the given encoding (TQMemoryDeallocate them).
@@ -280,14 +381,16 @@ uint32_t TQFileHandleReadCStringRaw(uint32_t width, char *&r_cstring, TQFileHand
 
 uint32_t TQFileHandleReadCStringBytes(uint32_t width, bool terminator, bool translate, char *&r_buffer, uindex_t &r_length, TQFileHandle *handle)
 {
-    r_length = 0;
-    uint32_t t_value;
-    uint32_t t_status = ReadPrefixed(width, false, r_buffer, t_value, handle);
-    if (t_status != kTQStreamStatusSuccess || r_buffer == nullptr)
+    char *t_buffer = nullptr;
+    uint32_t t_value = 0;
+    uint32_t t_status = ReadPrefixed(width, t_buffer, t_value, handle);
+    if (t_status != kTQStreamStatusSuccess)
         return t_status;
-    r_length = terminator ? t_value - 1 : t_value;
-    if (translate && TQStreamTranslateText && r_length > 0)
-        TQTextTranslateCharset(reinterpret_cast<char_t *>(r_buffer), r_length);
+    uindex_t t_length = t_buffer == nullptr ? 0 : terminator ? t_value - 1 : t_value;
+    if (translate && TQStreamTranslateText && t_length > 0)
+        TQTextTranslateCharset(reinterpret_cast<char_t *>(t_buffer), t_length);
+    r_buffer = t_buffer;
+    r_length = t_length;
     return kTQStreamStatusSuccess;
 }
 
@@ -314,7 +417,7 @@ uint32_t TQFileHandleReadStringLegacy(bool wide, uint32_t width, TQStringRef &r_
 {
     char *t_buffer = nullptr;
     uint32_t t_value = 0;
-    uint32_t t_status = ReadPrefixed(width, false, t_buffer, t_value, handle);
+    uint32_t t_status = ReadPrefixed(width, t_buffer, t_value, handle);
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
     if (t_buffer == nullptr)
@@ -324,9 +427,7 @@ uint32_t TQFileHandleReadStringLegacy(bool wide, uint32_t width, TQStringRef &r_
     }
     if (!wide && TQStreamTranslateText && t_value > 1)
         TQTextTranslateCharset(reinterpret_cast<char_t *>(t_buffer), t_value - 1);
-    if (!CreateStringFromBytes(t_buffer, t_value - 1, wide ? kTQStringEncodingUTF16BE : kTQStringEncodingNative, r_string))
-        return kTQStreamStatusError;
-    return kTQStreamStatusSuccess;
+    return CreateStringFromBytes(t_buffer, t_value - 1, wide ? kTQStringEncodingUTF16BE : kTQStringEncodingNative, r_string);
 }
 
 uint32_t TQFileHandleWriteNameLegacy(TQNameRef name, bool wide, uint32_t width, TQFileHandle *handle)
@@ -340,12 +441,7 @@ uint32_t TQFileHandleReadNameLegacy(bool wide, uint32_t width, TQNameRef &r_name
     uint32_t t_status = TQFileHandleReadStringLegacy(wide, width, t_string, handle);
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
-    if (!TQNameCreateAndRelease(t_string, r_name))
-    {
-        TQValueRelease(t_string);
-        return kTQStreamStatusError;
-    }
-    return kTQStreamStatusSuccess;
+    return NameFromString(t_string, r_name);
 }
 
 uint32_t TQFileHandleWriteUTF8CString(TQStringRef string, uint32_t width, TQFileHandle *handle)
@@ -363,7 +459,7 @@ uint32_t TQFileHandleReadUTF8CString(uint32_t width, TQStringRef &r_string, TQFi
 {
     char *t_buffer = nullptr;
     uint32_t t_value = 0;
-    uint32_t t_status = ReadPrefixed(width, false, t_buffer, t_value, handle);
+    uint32_t t_status = ReadPrefixed(width, t_buffer, t_value, handle);
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
     if (t_buffer == nullptr)
@@ -373,9 +469,7 @@ uint32_t TQFileHandleReadUTF8CString(uint32_t width, TQStringRef &r_string, TQFi
     }
     const void *t_nul = memchr(t_buffer, 0, t_value - 1);
     uindex_t t_count = t_nul != nullptr ? uindex_t(static_cast<const char *>(t_nul) - t_buffer) : t_value - 1;
-    if (!CreateStringFromBytes(t_buffer, t_count, kTQStringEncodingUTF8, r_string))
-        return kTQStreamStatusError;
-    return kTQStreamStatusSuccess;
+    return CreateStringFromBytes(t_buffer, t_count, kTQStringEncodingUTF8, r_string);
 }
 
 // ---- Unicode strings and names ----
@@ -430,7 +524,7 @@ uint32_t WriteUnicodeString(TQStringRef string, TQFileHandle *handle)
     return t_status;
 }
 
-uint32_t ReadUnicodeString(bool bounded, TQStringRef &r_string, TQFileHandle *handle)
+uint32_t ReadUnicodeString(TQStringRef &r_string, TQFileHandle *handle)
 {
     uint32_t t_count;
     uint32_t t_status = TQFileHandleReadUnicodeCount(t_count, handle);
@@ -441,34 +535,20 @@ uint32_t ReadUnicodeString(bool bounded, TQStringRef &r_string, TQFileHandle *ha
         r_string = static_cast<TQStringRef>(TQValueRetain(kTQEmptyString));
         return kTQStreamStatusSuccess;
     }
-    if (bounded && t_count > Remaining(handle))
-        return kTQStreamStatusError;
-    char *t_buffer = new (std::nothrow) char[t_count];
-    if (t_buffer == nullptr)
-        return kTQStreamStatusError;
-    t_status = TQFileHandleReadExact(t_buffer, t_count, handle);
+    char *t_buffer = nullptr;
+    t_status = ReadClaimed<ArrayBlock>(t_count, t_buffer, handle);
     if (t_status != kTQStreamStatusSuccess)
-    {
-        delete[] t_buffer;
         return t_status;
-    }
-    if (!CreateStringFromBytes(t_buffer, t_count, kTQStringEncodingUTF8, r_string))
-        return kTQStreamStatusError;
-    return kTQStreamStatusSuccess;
+    return CreateStringFromBytes(t_buffer, t_count, kTQStringEncodingUTF8, r_string);
 }
 
-uint32_t ReadUnicodeName(bool bounded, TQNameRef &r_name, TQFileHandle *handle)
+uint32_t ReadUnicodeName(TQNameRef &r_name, TQFileHandle *handle)
 {
     TQStringRef t_string;
-    uint32_t t_status = ReadUnicodeString(bounded, t_string, handle);
+    uint32_t t_status = ReadUnicodeString(t_string, handle);
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
-    if (!TQNameCreateAndRelease(t_string, r_name))
-    {
-        TQValueRelease(t_string);
-        return kTQStreamStatusError;
-    }
-    return kTQStreamStatusSuccess;
+    return NameFromString(t_string, r_name);
 }
 
 }  // namespace
@@ -483,7 +563,7 @@ uint32_t TQFileHandleWriteString(TQStringRef string, bool unicode, uint32_t widt
 uint32_t TQFileHandleReadString(bool unicode, uint32_t width, TQStringRef &r_string, TQFileHandle *handle)
 {
     if (unicode)
-        return ReadUnicodeString(false, r_string, handle);
+        return ReadUnicodeString(r_string, handle);
     return TQFileHandleReadStringLegacy(false, width, r_string, handle);
 }
 
@@ -495,7 +575,7 @@ uint32_t TQFileHandleWriteName(TQNameRef name, bool unicode, uint32_t width, TQF
 uint32_t TQFileHandleReadName(bool unicode, uint32_t width, TQNameRef &r_name, TQFileHandle *handle)
 {
     if (unicode)
-        return ReadUnicodeName(false, r_name, handle);
+        return ReadUnicodeName(r_name, handle);
 
     char *t_buffer = nullptr;
     uindex_t t_length = 0;
@@ -507,9 +587,13 @@ uint32_t TQFileHandleReadName(bool unicode, uint32_t width, TQNameRef &r_name, T
         r_name = static_cast<TQNameRef>(TQValueRetain(kTQEmptyName));
         return kTQStreamStatusSuccess;
     }
-    bool t_ok = TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>(t_buffer), t_length, r_name);
+    TQNameRef t_name;
+    bool t_ok = TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>(t_buffer), t_length, t_name);
     delete[] t_buffer;
-    return t_ok ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    if (!t_ok)
+        return kTQStreamStatusError;
+    r_name = t_name;
+    return kTQStreamStatusSuccess;
 }
 
 // ---- Typed values ----
@@ -599,15 +683,16 @@ uint32_t ReadElements(uint32_t depth, bool keyed, TQFileHandle *handle, Store st
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
     // Every element takes at least one byte, so a count beyond what is left
-    // cannot be genuine.
-    if (t_count > Remaining(handle))
+    // cannot be genuine; where the handle cannot say, the elements run out.
+    uint64_t t_left = 0;
+    if (BytesLeft(handle, t_left) && t_count > t_left)
         return kTQStreamStatusError;
     for (uint32_t i = 1; i <= t_count; i++)
     {
         TQNameRef t_key = nullptr;
         if (keyed)
         {
-            t_status = ReadUnicodeName(true, t_key, handle);
+            t_status = ReadUnicodeName(t_key, handle);
             if (t_status != kTQStreamStatusSuccess)
                 return t_status;
         }
@@ -736,7 +821,7 @@ uint32_t ReadValue(uint32_t depth, TQValueRef &r_value, TQFileHandle *handle)
     case kTagName:
     {
         TQNameRef t_name;
-        t_status = ReadUnicodeName(true, t_name, handle);
+        t_status = ReadUnicodeName(t_name, handle);
         if (t_status == kTQStreamStatusSuccess)
             r_value = t_name;
         return t_status;
@@ -744,7 +829,7 @@ uint32_t ReadValue(uint32_t depth, TQValueRef &r_value, TQFileHandle *handle)
     case kTagString:
     {
         TQStringRef t_string;
-        t_status = ReadUnicodeString(true, t_string, handle);
+        t_status = ReadUnicodeString(t_string, handle);
         if (t_status == kTQStreamStatusSuccess)
             r_value = t_string;
         return t_status;
@@ -755,19 +840,15 @@ uint32_t ReadValue(uint32_t depth, TQValueRef &r_value, TQFileHandle *handle)
         t_status = TQFileHandleReadUInt32(t_length, handle);
         if (t_status != kTQStreamStatusSuccess)
             return t_status;
-        if (t_length > Remaining(handle))
-            return kTQStreamStatusError;
-        uint8_t *t_bytes;
-        if (!TQMemoryAllocateZeroedArray(t_length, t_bytes))
-            return kTQStreamStatusError;
-        t_status = TQFileHandleReadExact(t_bytes, t_length, handle);
-        TQDataRef t_data;
-        if (t_status == kTQStreamStatusSuccess && !TQDataCreateWithBytesAndRelease(t_bytes, t_length, t_data))
-            t_status = kTQStreamStatusError;
+        uint8_t *t_bytes = nullptr;
+        t_status = ReadClaimed<HeapBlock>(t_length, t_bytes, handle);
         if (t_status != kTQStreamStatusSuccess)
-        {
-            TQMemoryFreeArray(t_bytes);
             return t_status;
+        TQDataRef t_data;
+        if (!TQDataCreateWithBytesAndRelease(t_bytes, t_length, t_data))
+        {
+            TQMemoryDeallocate(t_bytes);
+            return kTQStreamStatusError;
         }
         r_value = t_data;
         return kTQStreamStatusSuccess;
@@ -906,23 +987,43 @@ uint32_t TQFileHandleReadRemaining(TQDataRef &r_data, TQFileHandle *handle)
         t_left = t_size;
     if (t_left > UINT32_MAX)
         t_left = UINT32_MAX;
+    uint32_t t_wanted = uint32_t(t_left);
 
-    if (t_left == 0)
+    // The size is the handle's word, not bytes in hand (a file cut short
+    // behind our back, a device that reports a size it never delivers): the
+    // block grows only as the bytes arrive.
+    uint8_t *t_bytes = nullptr;
+    uint32_t t_have = 0;
+    uint32_t t_capacity = std::min(t_wanted, kUnvouchedStep);
+    while (t_have < t_wanted)
     {
+        uint8_t *t_grown = HeapBlock::Resize(t_bytes, t_have, t_capacity);
+        if (t_grown == nullptr)
+        {
+            HeapBlock::Free(t_bytes);
+            return kTQStreamStatusError;
+        }
+        t_bytes = t_grown;
+        uindex_t t_read = 0;
+        uint32_t t_status = TQFileHandleRead(t_bytes + t_have, t_capacity - t_have, handle, t_read);
+        t_have += t_read;
+        if (t_status != kTQStreamStatusSuccess || t_have < t_capacity)
+            break;
+        t_capacity = t_have + std::min(t_wanted - t_have, t_have);
+    }
+
+    if (t_have == 0)
+    {
+        HeapBlock::Free(t_bytes);
         r_data = static_cast<TQDataRef>(TQValueRetain(kTQEmptyData));
         return kTQStreamStatusSuccess;
     }
-    uint8_t *t_bytes;
-    if (!TQMemoryAllocate(size_t(t_left), t_bytes))
+    TQDataRef t_data;
+    bool t_ok = TQDataCreateWithBytes(t_bytes, t_have, t_data);
+    HeapBlock::Free(t_bytes);
+    if (!t_ok)
         return kTQStreamStatusError;
-    uindex_t t_read = 0;
-    TQFileHandleRead(t_bytes, uindex_t(t_left), handle, t_read);
-    if (!TQDataCreateWithBytes(t_bytes, t_read, r_data))
-    {
-        TQMemoryDeallocate(t_bytes);
-        return kTQStreamStatusError;
-    }
-    TQMemoryDeallocate(t_bytes);
+    r_data = t_data;
     return kTQStreamStatusSuccess;
 }
 

@@ -2,6 +2,12 @@
 // object pickles, stored text runs and image data. Integers are swapped while
 // TQStreamByteSwap is set (so they are big-endian in files), reals stay in host
 // order. Every operation returns a status and takes the handle last.
+//
+// Lengths and counts come from outside bytes: a reader refuses one beyond the
+// bytes the handle has left before allocating anything, and from a handle
+// that cannot say (a pipe, a device) it reads in growing steps, so a false
+// length fails at the end of the input. A failed read leaves the caller's
+// variables as they were.
 #pragma once
 
 #include "engine/exec/file-handles.h"
@@ -71,8 +77,7 @@ uint32_t TQFileHandleReadName(bool unicode, uint32_t width, TQNameRef &r_name, T
 
 // ---- Typed values ----
 uint32_t TQFileHandleWriteValue(TQValueRef value, TQFileHandle *handle);
-// Refuses lengths and counts beyond the bytes left in the handle and nesting
-// deeper than kTQStreamValueDepthLimit.
+// Refuses nesting deeper than kTQStreamValueDepthLimit.
 uint32_t TQFileHandleReadValue(TQValueRef &r_value, TQFileHandle *handle);
 
 // ---- Text helpers ----

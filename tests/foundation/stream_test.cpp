@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "allocation-probe.h"
 #include "foundation/foundation.h"
 #include "test-support.h"
+
+#include <functional>
 
 // Test hook of the memory output stream.
 uint32_t TQMemoryOutputStreamTestGetCapacity(TQStreamRef stream);
@@ -508,6 +511,194 @@ TEST_F(StreamTest, StreamsAsValues)
 
     TQValueRelease(t_stream);
     TQValueRelease(t_twin);
+}
+
+// ---------------------------------------------------------------------------
+// Counts from outside bytes
+
+// A readable kind that cannot say how much it has left, as a pipe cannot:
+// reads are exact or fail.
+struct UnvouchedState
+{
+    const uint8_t *bytes;
+    uindex_t length;
+    uindex_t position;
+};
+
+bool UnvouchedRead(TQStreamRef stream, void *buffer, uindex_t count)
+{
+    UnvouchedState &t_state = *static_cast<UnvouchedState *>(TQStreamGetState(stream));
+    if (t_state.length - t_state.position < count)
+        return false;
+    if (count != 0)
+        memcpy(buffer, t_state.bytes + t_state.position, count);
+    t_state.position += count;
+    return true;
+}
+
+const TQStreamCallbacks kUnvouchedCallbacks = {
+    nullptr, nullptr, nullptr, UnvouchedRead, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+TQStreamRef MakeUnvouched(const Bytes &bytes)
+{
+    TQStreamRef t_stream = nullptr;
+    EXPECT_TRUE(TQStreamCreate(&kUnvouchedCallbacks, sizeof(UnvouchedState), t_stream));
+    *static_cast<UnvouchedState *>(TQStreamGetState(t_stream)) = {bytes.data(), uindex_t(bytes.size()), 0};
+    return t_stream;
+}
+
+// Never produced by a reader: one that fails must leave it in place.
+template <typename Ref>
+Ref Sentinel()
+{
+    return reinterpret_cast<Ref>(uintptr_t(0x5E50));
+}
+
+// Runs a value read: true when it succeeded; on failure says whether the
+// variable was left alone. What it reads it releases.
+using Reader = std::function<bool(TQStreamRef, bool &r_untouched)>;
+
+template <typename Ref>
+Reader ValueReader(bool (*read)(TQStreamRef, Ref &))
+{
+    return [read](TQStreamRef stream, bool &r_untouched) {
+        Ref t_value = Sentinel<Ref>();
+        bool t_read = read(stream, t_value);
+        r_untouched = t_value == Sentinel<Ref>();
+        if (t_read && !r_untouched)
+            TQValueRelease(t_value);
+        return t_read;
+    };
+}
+
+// Far more than any input here holds; a reader may take a few steps of its
+// own, never what a count claims.
+constexpr size_t kLargestHonestBlock = size_t(1) << 20;
+
+#ifdef TQ_TEST_ALLOCATION_PROBE
+TEST_F(StreamTest, AllocationProbeSeesLargeBlocks)
+{
+    tq_test::AllocationProbe t_probe;
+    ASSERT_TRUE(t_probe.sees());
+    void *volatile t_block = malloc(size_t(4) << 20);
+    free(t_block);
+    EXPECT_GE(t_probe.largest(), size_t(4) << 20);
+}
+#endif
+
+TEST_F(StreamTest, CountsBeyondTheInputFailBeforeAllocating)
+{
+    struct Form
+    {
+        const char *label;
+        Reader read;
+        Bytes before;  // what comes before the count
+    };
+    const Form t_forms[] = {
+        {"string", ValueReader(TQStreamReadString), {}},
+        {"name", ValueReader(TQStreamReadName), {}},
+        {"set", ValueReader(TQStreamReadSet), {}},
+        {"array", ValueReader(TQStreamReadArray), {}},
+        {"array key", ValueReader(TQStreamReadArray), BigEndian32(1)},
+        {"array value", ValueReader(TQStreamReadArray), Cat({BigEndian32(1), Text("k"), {4}})},
+        {"tagged string", ValueReader(TQStreamReadValue), {4}},
+        {"tagged name", ValueReader(TQStreamReadValue), {5}},
+        {"tagged set", ValueReader(TQStreamReadValue), {6}},
+    };
+    // 0x40000001 limbs are 4 bytes more than 32 bits can count.
+    const uint32_t t_counts[] = {0xFFFFFFFF, 0x40000001, 0x10000000, 0x4000, 8};
+    // Seven bytes after every count: too few for 8 of anything.
+    const Bytes t_rest = {'a', 'b', 'c', 'd', 'e', 'f', 'g'};
+
+    for (const Form &t_form : t_forms)
+        for (uint32_t t_count : t_counts)
+            for (bool t_vouched : {true, false})
+            {
+                SCOPED_TRACE(testing::Message() << t_form.label << ", count " << t_count
+                                                << (t_vouched ? "" : ", stream that cannot say"));
+                const Bytes t_input = Cat({t_form.before, BigEndian32(t_count), t_rest});
+                TQStreamRef t_stream = t_vouched ? MakeInput(t_input) : MakeUnvouched(t_input);
+                tq_test::AllocationProbe t_probe;
+                bool t_untouched = false;
+                EXPECT_FALSE(t_form.read(t_stream, t_untouched));
+                EXPECT_TRUE(t_untouched);
+                EXPECT_LT(t_probe.largest(), kLargestHonestBlock);
+                EXPECT_FALSE(TQErrorIsPending());
+                TQValueRelease(t_stream);
+            }
+}
+
+TEST_F(StreamTest, LongValuesFromAStreamThatCannotSayArriveWhole)
+{
+    const std::string t_long(200001, 'q');
+    const Bytes t_string = Cat({{4}, Text(t_long.c_str())});
+    Bytes t_set = Cat({{6}, BigEndian32(50000)});
+    t_set.resize(t_set.size() + 50000 * 4, 0);
+    t_set.back() = 0x80;  // member 1599999
+
+    TQStreamRef t_stream = MakeUnvouched(t_string);
+    TQValueRef t_value = nullptr;
+    ASSERT_TRUE(TQStreamReadValue(t_stream, t_value));
+    EXPECT_EQ(ToStd(static_cast<TQStringRef>(t_value)), t_long);
+    TQValueRelease(t_value);
+    TQValueRelease(t_stream);
+
+    t_stream = MakeUnvouched(t_set);
+    ASSERT_TRUE(TQStreamReadValue(t_stream, t_value));
+    EXPECT_TRUE(TQSetContainsIndex(static_cast<TQSetRef>(t_value), 1599999));
+    EXPECT_FALSE(TQSetContainsIndex(static_cast<TQSetRef>(t_value), 1599998));
+    TQValueRelease(t_value);
+    TQValueRelease(t_stream);
+}
+
+TEST_F(StreamTest, EveryCutOfAValueFailsCleanly)
+{
+    struct Record
+    {
+        const char *label;
+        Reader read;
+        Bytes bytes;
+    } const t_records[] = {
+        {"boolean", ValueReader(TQStreamReadBoolean), {1}},
+        {"integer number", ValueReader(TQStreamReadNumber), Cat({{0}, BigEndian32(7)})},
+        {"real number", ValueReader(TQStreamReadNumber), {1, 0x3F, 0xF0, 0, 0, 0, 0, 0, 0}},
+        {"string", ValueReader(TQStreamReadString), Text("abc")},
+        {"name", ValueReader(TQStreamReadName), Text("abc")},
+        {"set", ValueReader(TQStreamReadSet), Cat({BigEndian32(2), {1, 0, 0, 0, 0, 0, 0, 0x80}})},
+        {"tagged integer", ValueReader(TQStreamReadValue), Cat({{3}, BigEndian32(uint32_t(-1))})},
+        {"tagged string", ValueReader(TQStreamReadValue), Cat({{4}, Text("xy")})},
+        {"tagged name", ValueReader(TQStreamReadValue), Cat({{5}, Text("xy")})},
+        {"tagged set", ValueReader(TQStreamReadValue), Cat({{6}, BigEndian32(1), {2, 0, 0, 0}})},
+        {"array of every tag", ValueReader(TQStreamReadArray),
+         Cat({BigEndian32(7), Text("a"), {0}, Text("b"), {1}, Text("c"), {2}, Text("d"), {3}, BigEndian32(9),
+              Text("e"), {4}, Text("s"), Text("f"), {5}, Text("n"), Text("g"), {6}, BigEndian32(1), {1, 0, 0, 0}})},
+    };
+    for (const Record &t_record : t_records)
+    {
+        SCOPED_TRACE(t_record.label);
+        {
+            TQStreamRef t_whole = MakeInput(t_record.bytes);
+            bool t_untouched = true;
+            EXPECT_TRUE(t_record.read(t_whole, t_untouched));
+            EXPECT_EQ(Tell(t_whole), t_record.bytes.size());
+            TQValueRelease(t_whole);
+        }
+        for (size_t t_cut = 0; t_cut < t_record.bytes.size(); t_cut++)
+        {
+            SCOPED_TRACE(t_cut);
+            const Bytes t_part(t_record.bytes.begin(), t_record.bytes.begin() + ptrdiff_t(t_cut));
+            for (bool t_vouched : {true, false})
+            {
+                TQStreamRef t_stream = t_vouched ? MakeInput(t_part) : MakeUnvouched(t_part);
+                bool t_untouched = false;
+                EXPECT_FALSE(t_record.read(t_stream, t_untouched));
+                EXPECT_TRUE(t_untouched);
+                EXPECT_FALSE(TQErrorIsPending());
+                TQValueRelease(t_stream);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "foundation/number.h"
 #include "foundation/properlist.h"
 #include "foundation/string.h"
+#include "tests/foundation/allocation-probe.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,25 @@ private:
     size_t m_position = 0;
     bool m_at_end = false;
     size_t m_write_limit = SIZE_MAX;
+};
+
+// Bytes from a pipe: the handle knows neither its size nor its position, so
+// a reader cannot bound a length by them.
+class PipeHandle : public MemoryHandle
+{
+public:
+    explicit PipeHandle(Bytes bytes) : MemoryHandle(std::move(bytes)) {}
+    uint64_t tell() override { return UINT64_MAX; }
+    uint64_t getSize() override { return 0; }
+};
+
+// Claims far more bytes than it holds, as a file cut short behind the
+// reader's back would.
+class OverstatedHandle : public MemoryHandle
+{
+public:
+    explicit OverstatedHandle(Bytes bytes) : MemoryHandle(std::move(bytes)) {}
+    uint64_t getSize() override { return uint64_t(1) << 36; }
 };
 
 Bytes Text(const std::string &text)
@@ -757,6 +777,374 @@ TEST_F(StackfileStreamTest, TextEncodingIndices)
     };
     for (const auto &t_case : t_cases)
         EXPECT_EQ(TQTextEncodingToStringEncoding(t_case.first), t_case.second) << t_case.first;
+}
+
+// ---- Lengths from outside bytes ----
+
+Bytes BigEndian32(uint32_t value)
+{
+    return {uint8_t(value >> 24), uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)};
+}
+
+// The Unicode count codec's bytes for a count.
+Bytes UnicodeCount(uint32_t count)
+{
+    if (count <= 0x3FFF)
+        return {uint8_t(count >> 8), uint8_t(count)};
+    uint32_t t_high = count >> 15;
+    return {uint8_t(0x80 | ((count >> 8) & 0x7F)), uint8_t(count), uint8_t(t_high >> 8), uint8_t(t_high)};
+}
+
+// Never produced by a reader: one that fails must leave it in place.
+template <typename T>
+T Sentinel()
+{
+    return reinterpret_cast<T>(uintptr_t(0x5E50));
+}
+
+// A reader as a record's caller runs it: gives its status and says whether a
+// failure left the caller's variables as they were. What it reads it frees.
+using Reader = std::function<uint32_t(TQFileHandle *, bool &r_untouched)>;
+
+template <typename Ref, typename Read>
+Reader ValueReader(Read read)
+{
+    return [read](TQFileHandle *handle, bool &r_untouched) {
+        Ref t_value = Sentinel<Ref>();
+        uint32_t t_status = read(t_value, handle);
+        r_untouched = t_value == Sentinel<Ref>();
+        if (t_status == kTQStreamStatusSuccess && !r_untouched)
+            TQValueRelease(t_value);
+        return t_status;
+    };
+}
+
+Reader CStringReader(uint32_t (*read)(uint32_t, char *&, TQFileHandle *), uint32_t width)
+{
+    return [read, width](TQFileHandle *handle, bool &r_untouched) {
+        char *t_text = Sentinel<char *>();
+        uint32_t t_status = read(width, t_text, handle);
+        r_untouched = t_text == Sentinel<char *>();
+        if (t_status == kTQStreamStatusSuccess && !r_untouched)
+            delete[] t_text;
+        return t_status;
+    };
+}
+
+Reader CStringBytesReader(uint32_t width, bool terminator)
+{
+    return [width, terminator](TQFileHandle *handle, bool &r_untouched) {
+        char *t_bytes = Sentinel<char *>();
+        uindex_t t_length = 0x5E50;
+        uint32_t t_status = TQFileHandleReadCStringBytes(width, terminator, true, t_bytes, t_length, handle);
+        r_untouched = t_bytes == Sentinel<char *>() && t_length == 0x5E50;
+        if (t_status == kTQStreamStatusSuccess && t_bytes != Sentinel<char *>())
+            delete[] t_bytes;
+        return t_status;
+    };
+}
+
+Reader SkipReader(uint32_t width)
+{
+    return [width](TQFileHandle *handle, bool &r_untouched) {
+        r_untouched = true;
+        return TQFileHandleSkipCString(width, handle);
+    };
+}
+
+Reader UnicodeCountReader()
+{
+    return [](TQFileHandle *handle, bool &r_untouched) {
+        uint32_t t_count = 0x5E50;
+        uint32_t t_status = TQFileHandleReadUnicodeCount(t_count, handle);
+        r_untouched = t_count == 0x5E50;
+        return t_status;
+    };
+}
+
+Reader StringReader(bool unicode, uint32_t width)
+{
+    return ValueReader<TQStringRef>([unicode, width](TQStringRef &r_string, TQFileHandle *handle) {
+        return TQFileHandleReadString(unicode, width, r_string, handle);
+    });
+}
+
+Reader NameReader(bool unicode, uint32_t width)
+{
+    return ValueReader<TQNameRef>([unicode, width](TQNameRef &r_name, TQFileHandle *handle) {
+        return TQFileHandleReadName(unicode, width, r_name, handle);
+    });
+}
+
+Reader LegacyStringReader(bool wide, uint32_t width)
+{
+    return ValueReader<TQStringRef>([wide, width](TQStringRef &r_string, TQFileHandle *handle) {
+        return TQFileHandleReadStringLegacy(wide, width, r_string, handle);
+    });
+}
+
+Reader LegacyNameReader(bool wide, uint32_t width)
+{
+    return ValueReader<TQNameRef>([wide, width](TQNameRef &r_name, TQFileHandle *handle) {
+        return TQFileHandleReadNameLegacy(wide, width, r_name, handle);
+    });
+}
+
+Reader UTF8CStringReader(uint32_t width)
+{
+    return ValueReader<TQStringRef>([width](TQStringRef &r_string, TQFileHandle *handle) {
+        return TQFileHandleReadUTF8CString(width, r_string, handle);
+    });
+}
+
+Reader TypedValueReader()
+{
+    return ValueReader<TQValueRef>([](TQValueRef &r_value, TQFileHandle *handle) {
+        return TQFileHandleReadValue(r_value, handle);
+    });
+}
+
+#ifdef TQ_TEST_ALLOCATION_PROBE
+TEST_F(StackfileStreamTest, AllocationProbeSeesLargeBlocks)
+{
+    tq_test::AllocationProbe t_probe;
+    ASSERT_TRUE(t_probe.sees());
+    void *volatile t_block = malloc(size_t(4) << 20);
+    free(t_block);
+    EXPECT_GE(t_probe.largest(), size_t(4) << 20);
+}
+#endif
+
+// Far more than any input here holds; a reader may take a few steps of its
+// own, never what the length claims.
+constexpr size_t kLargestHonestBlock = size_t(1) << 20;
+
+TEST_F(StackfileStreamTest, LengthsBeyondTheInputFailBeforeAllocating)
+{
+    struct Form
+    {
+        const char *name;
+        Reader read;
+        std::function<Bytes(uint32_t)> record;  // a record claiming the length
+    };
+    auto t_prefix32 = [](uint32_t length) { return BigEndian32(length); };
+    auto t_codec = [](uint32_t length) { return UnicodeCount(length & 0x7FFFFFFF); };
+    auto t_tagged = [](uint8_t tag, std::function<Bytes(uint32_t)> rest) {
+        return [tag, rest](uint32_t length) { return Cat({{tag}, rest(length)}); };
+    };
+    const Form t_forms[] = {
+        {"C string", CStringReader(TQFileHandleReadCString, 4), t_prefix32},
+        {"raw C string", CStringReader(TQFileHandleReadCStringRaw, 4), t_prefix32},
+        {"C string bytes with terminator", CStringBytesReader(4, true), t_prefix32},
+        {"C string bytes without terminator", CStringBytesReader(4, false), t_prefix32},
+        {"skipped C string", SkipReader(4), t_prefix32},
+        {"legacy string", LegacyStringReader(false, 4), t_prefix32},
+        {"wide legacy string", LegacyStringReader(true, 4), t_prefix32},
+        {"legacy name", LegacyNameReader(false, 4), t_prefix32},
+        {"wide legacy name", LegacyNameReader(true, 4), t_prefix32},
+        {"UTF-8 C string", UTF8CStringReader(4), t_prefix32},
+        {"string, legacy form", StringReader(false, 4), t_prefix32},
+        {"name, legacy form", NameReader(false, 4), t_prefix32},
+        {"string, Unicode form", StringReader(true, 4), t_codec},
+        {"name, Unicode form", NameReader(true, 4), t_codec},
+        {"typed name", TypedValueReader(), t_tagged(6, t_codec)},
+        {"typed string", TypedValueReader(), t_tagged(8, t_codec)},
+        {"typed data", TypedValueReader(), t_tagged(10, t_prefix32)},
+        {"typed sequence", TypedValueReader(), t_tagged(12, t_prefix32)},
+        {"typed array", TypedValueReader(), t_tagged(13, t_prefix32)},
+        {"typed array key", TypedValueReader(), t_tagged(13, [](uint32_t length) {
+             return Cat({BigEndian32(1), UnicodeCount(length & 0x7FFFFFFF)});
+         })},
+        {"typed proper list", TypedValueReader(), t_tagged(15, t_prefix32)},
+        {"nested typed data", TypedValueReader(), t_tagged(15, [](uint32_t length) {
+             return Cat({BigEndian32(1), {10}, BigEndian32(length)});
+         })},
+    };
+    // What follows every length: three bytes, so that 4 is one too many.
+    const Bytes t_rest = Text("abc");
+    const uint32_t t_lengths[] = {0xFFFFFFFF, 0x7FFFFFFF, 0x10000000, 0x4000, 4};
+
+    for (const Form &t_form : t_forms)
+        for (uint32_t t_length : t_lengths)
+            for (bool t_pipe : {false, true})
+            {
+                SCOPED_TRACE(testing::Message() << t_form.name << ", length " << t_length << (t_pipe ? ", pipe" : ""));
+                Bytes t_input = Cat({t_form.record(t_length), t_rest});
+                MemoryHandle t_file(t_input);
+                PipeHandle t_stream(t_input);
+                TQFileHandle *t_handle = t_pipe ? static_cast<TQFileHandle *>(&t_stream) : &t_file;
+
+                tq_test::AllocationProbe t_probe;
+                bool t_untouched = false;
+                EXPECT_EQ(t_form.read(t_handle, t_untouched), kTQStreamStatusError);
+                EXPECT_TRUE(t_untouched);
+                EXPECT_LT(t_probe.largest(), kLargestHonestBlock);
+                EXPECT_FALSE(TQErrorIsPending());
+            }
+
+    // Prefixes of one and two bytes cannot claim much, but are held to the
+    // same rule.
+    const std::pair<uint32_t, Bytes> t_narrow[] = {{1, {0xFF}}, {2, {0xFF, 0xFF}}};
+    for (const auto &t_case : t_narrow)
+    {
+        MemoryHandle t_handle(Cat({t_case.second, t_rest}));
+        bool t_untouched = false;
+        EXPECT_EQ(CStringReader(TQFileHandleReadCString, t_case.first)(&t_handle, t_untouched), kTQStreamStatusError);
+        EXPECT_TRUE(t_untouched);
+        EXPECT_EQ(t_handle.tell(), t_case.first);
+    }
+}
+
+TEST_F(StackfileStreamTest, LongRecordsFromAPipeArriveWhole)
+{
+    const std::string t_long(200000, 'x');
+    TQStringRef t_text = nullptr;
+    ASSERT_TRUE(TQStringCreateWithCString(t_long.c_str(), t_text));
+    Held t_hold_text{t_text};
+    TQDataRef t_data = nullptr;
+    const Bytes t_raw(300001, 0xA5);
+    ASSERT_TRUE(TQDataCreateWithBytes(t_raw.data(), uindex_t(t_raw.size()), t_data));
+    Held t_hold_data{t_data};
+
+    struct Case
+    {
+        const char *name;
+        std::function<uint32_t(TQFileHandle *)> write;
+        std::function<uint32_t(TQFileHandle *, TQValueRef &)> read;
+        TQValueRef expected;
+    } const t_cases[] = {
+        {"Unicode string", [&](TQFileHandle *h) { return TQFileHandleWriteString(t_text, true, 4, h); },
+         [](TQFileHandle *h, TQValueRef &r) { TQStringRef s; uint32_t st = TQFileHandleReadString(true, 4, s, h); r = s; return st; },
+         t_text},
+        {"legacy string", [&](TQFileHandle *h) { return TQFileHandleWriteStringLegacy(t_text, false, 4, h); },
+         [](TQFileHandle *h, TQValueRef &r) { TQStringRef s; uint32_t st = TQFileHandleReadStringLegacy(false, 4, s, h); r = s; return st; },
+         t_text},
+        {"typed data", [&](TQFileHandle *h) { return TQFileHandleWriteValue(t_data, h); },
+         [](TQFileHandle *h, TQValueRef &r) { return TQFileHandleReadValue(r, h); },
+         t_data},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.name);
+        MemoryHandle t_written;
+        ASSERT_EQ(t_case.write(&t_written), kTQStreamStatusSuccess);
+        PipeHandle t_pipe(t_written.bytes());
+        Held t_read;
+        ASSERT_EQ(t_case.read(&t_pipe, t_read.value), kTQStreamStatusSuccess);
+        EXPECT_TRUE(TQValueIsEqualTo(t_read.value, t_case.expected));
+        EXPECT_EQ(t_pipe.MemoryHandle::tell(), t_written.bytes().size());
+    }
+}
+
+TEST_F(StackfileStreamTest, RemainingBytesFollowWhatArrives)
+{
+    // A size the handle cannot back gives what is there.
+    OverstatedHandle t_short(Text("abcdef"));
+    tq_test::AllocationProbe t_probe;
+    TQDataRef t_data = nullptr;
+    ASSERT_EQ(TQFileHandleReadRemaining(t_data, &t_short), kTQStreamStatusSuccess);
+    EXPECT_LT(t_probe.largest(), kLargestHonestBlock);
+    ASSERT_EQ(TQDataGetLength(t_data), 6u);
+    EXPECT_EQ(memcmp(TQDataGetBytePtr(t_data), "abcdef", 6), 0);
+    TQValueRelease(t_data);
+
+    // A long file arrives whole, over several steps.
+    Bytes t_long(300001);
+    for (size_t i = 0; i < t_long.size(); i++)
+        t_long[i] = uint8_t(i * 7);
+    MemoryHandle t_file(t_long);
+    ASSERT_EQ(TQFileHandleReadRemaining(t_data, &t_file), kTQStreamStatusSuccess);
+    ASSERT_EQ(TQDataGetLength(t_data), t_long.size());
+    EXPECT_EQ(memcmp(TQDataGetBytePtr(t_data), t_long.data(), t_long.size()), 0);
+    TQValueRelease(t_data);
+}
+
+TEST_F(StackfileStreamTest, EveryCutOfARecordFailsCleanly)
+{
+    TQStringRef t_accent = nullptr;
+    const unichar_t t_chars[] = {0x00E9, 0x4E2D};
+    ASSERT_TRUE(TQStringCreateWithChars(t_chars, 2, t_accent));
+    Held t_hold_accent{t_accent};
+    TQDataRef t_data = nullptr;
+    const uint8_t t_raw[] = {0, 1, 2};
+    ASSERT_TRUE(TQDataCreateWithBytes(t_raw, 3, t_data));
+    Held t_hold_data{t_data};
+    TQNumberRef t_integer = nullptr;
+    ASSERT_TRUE(TQNumberCreateWithInteger(-7, t_integer));
+    Held t_hold_integer{t_integer};
+    TQNumberRef t_real = nullptr;
+    ASSERT_TRUE(TQNumberCreateWithReal(0.25, t_real));
+    Held t_hold_real{t_real};
+    Held t_sequence{MakeArray({{"1", kTQTrue}, {"2", TQSTR("two")}})};
+    Held t_keyed{MakeArray({{"k", kTQFalse}, {"x", kTQEmptyData}})};
+    // Every tag once.
+    Held t_everything{MakeProperList({kTQNull, kTQFalse, kTQTrue, t_integer, t_real, kTQEmptyName, TQNAME("n"),
+                                      kTQEmptyString, t_accent, kTQEmptyData, t_data, kTQEmptyArray,
+                                      t_sequence.value, t_keyed.value, kTQEmptyProperList})};
+
+    struct Case
+    {
+        const char *name;
+        std::function<uint32_t(TQFileHandle *)> write;
+        Reader read;
+    } const t_cases[] = {
+        {"C string, 1-byte prefix", [](TQFileHandle *h) { return TQFileHandleWriteCString("abc", 1, h); },
+         CStringReader(TQFileHandleReadCString, 1)},
+        {"C string, 2-byte prefix", [](TQFileHandle *h) { return TQFileHandleWriteCString("abc", 2, h); },
+         CStringReader(TQFileHandleReadCString, 2)},
+        {"raw C string, 4-byte prefix", [](TQFileHandle *h) { return TQFileHandleWriteCString("abc", 4, h); },
+         CStringReader(TQFileHandleReadCStringRaw, 4)},
+        {"C string bytes with terminator", [](TQFileHandle *h) { return TQFileHandleWriteCharSpan({"ab", 2}, 4, 1, h); },
+         CStringBytesReader(4, true)},
+        {"C string bytes without terminator", [](TQFileHandle *h) { return TQFileHandleWriteCharSpan({"ab", 2}, 1, 0, h); },
+         CStringBytesReader(1, false)},
+        {"skipped C string", [](TQFileHandle *h) { return TQFileHandleWriteCString("abc", 2, h); }, SkipReader(2)},
+        {"wide legacy string", [&](TQFileHandle *h) { return TQFileHandleWriteStringLegacy(t_accent, true, 2, h); },
+         LegacyStringReader(true, 2)},
+        {"legacy name", [](TQFileHandle *h) { return TQFileHandleWriteNameLegacy(TQNAME("Key"), false, 4, h); },
+         LegacyNameReader(false, 4)},
+        {"UTF-8 C string", [&](TQFileHandle *h) { return TQFileHandleWriteUTF8CString(t_accent, 2, h); },
+         UTF8CStringReader(2)},
+        {"two-word Unicode count", [](TQFileHandle *h) { return TQFileHandleWriteUnicodeCount(0x4000, h); },
+         UnicodeCountReader()},
+        {"Unicode string", [&](TQFileHandle *h) { return TQFileHandleWriteString(t_accent, true, 1, h); },
+         StringReader(true, 1)},
+        {"legacy-form string", [](TQFileHandle *h) { return TQFileHandleWriteString(TQSTR("abc"), false, 2, h); },
+         StringReader(false, 2)},
+        {"Unicode name", [](TQFileHandle *h) { return TQFileHandleWriteName(TQNAME("Key"), true, 1, h); },
+         NameReader(true, 1)},
+        {"legacy-form name", [](TQFileHandle *h) { return TQFileHandleWriteName(TQNAME("Key"), false, 1, h); },
+         NameReader(false, 1)},
+        {"typed value of every tag", [&](TQFileHandle *h) { return TQFileHandleWriteValue(t_everything.value, h); },
+         TypedValueReader()},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.name);
+        MemoryHandle t_written;
+        ASSERT_EQ(t_case.write(&t_written), kTQStreamStatusSuccess);
+        const Bytes &t_record = t_written.bytes();
+        {
+            MemoryHandle t_whole(t_record);
+            bool t_untouched = true;
+            ASSERT_EQ(t_case.read(&t_whole, t_untouched), kTQStreamStatusSuccess);
+            EXPECT_EQ(t_whole.tell(), t_record.size());
+        }
+        for (size_t t_cut = 0; t_cut < t_record.size(); t_cut++)
+        {
+            SCOPED_TRACE(t_cut);
+            Bytes t_part(t_record.begin(), t_record.begin() + ptrdiff_t(t_cut));
+            MemoryHandle t_file(t_part);
+            PipeHandle t_pipe(t_part);
+            for (TQFileHandle *t_handle : {static_cast<TQFileHandle *>(&t_file), static_cast<TQFileHandle *>(&t_pipe)})
+            {
+                bool t_untouched = false;
+                EXPECT_EQ(t_case.read(t_handle, t_untouched), kTQStreamStatusError);
+                EXPECT_TRUE(t_untouched);
+                EXPECT_FALSE(TQErrorIsPending());
+            }
+        }
+    }
 }
 
 }  // namespace
