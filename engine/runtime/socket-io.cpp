@@ -38,7 +38,9 @@ bool TakeBytes(TQSocket *socket, uint32_t count, const char *terminator, TQDataR
         t_deliver = count - 1;
     if (!TQDataCreateWithBytes(socket->buffer, t_deliver, r_data))
         return false;
-    memmove(socket->buffer, socket->buffer + count, socket->buffered - count);
+    // Nothing to move (and perhaps no buffer yet) when everything is taken.
+    if (count < socket->buffered)
+        memmove(socket->buffer, socket->buffer + count, socket->buffered - count);
     socket->buffered -= count;
     return true;
 }

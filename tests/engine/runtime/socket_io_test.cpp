@@ -169,6 +169,17 @@ TEST_F(SocketIOTest, PeerResetIsAReadError)
     EXPECT_EQ(Lookup(t_name), nullptr);
 }
 
+// An empty terminator completes at once, even before anything has arrived.
+TEST_F(SocketIOTest, EmptyTerminatorCompletesAtOnce)
+{
+    int t_peer;
+    TQSocket *t_socket = ConnectedPair(t_peer);
+    ASSERT_NE(t_socket, nullptr);
+    TQSocketRead(t_socket, context, 0, "", TQNAME("gotNothing"));
+    ASSERT_TRUE(AwaitMessage("gotNothing"));
+    EXPECT_EQ(Find("gotNothing")->parameters, (std::vector<std::string>{SocketText(t_socket->name), ""}));
+}
+
 // A peer sending an endless line fails the socket once it has sent more than
 // the read limit; the line delivered before it stays delivered.
 TEST_F(SocketIOTest, EndlessLineFailsAtTheReadLimit)
