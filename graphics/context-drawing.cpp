@@ -194,10 +194,15 @@ bool MeasureSegment(void *context, TQGPathCommand command, const TQGPoint *point
 // and under a matrix that nearly collapses an axis the rounding of each
 // device point (up to 1/256 pixel, more once curves are flattened) grows
 // without bound on the way back; either way the stepping never ends.
-void LimitDashes(TQGContext *context, const Shape &shape, DrawPaint &x_paint)
+// Each dash is also a shape of its own, with caps whose polygons grow with
+// the pen and an area Cairo rasterises where it meets the surface: a stroke
+// whose dashes times its width in device pixels passes kTQGDashWorkLimit is
+// stroked solid too (wide round-capped dashes around a large circle took
+// minutes). Answers the dash segments left to Cairo, 0 when solid.
+uint64_t LimitDashes(TQGContext *context, const Shape &shape, DrawPaint &x_paint)
 {
     if (!shape.stroke || shape.path == nullptr || x_paint.dashes.count == 0)
-        return;
+        return 0;
     double t_period = 0.0;
     for (uindex_t i = 0; i < x_paint.dashes.count; i++)
         t_period += x_paint.dashes.intervals[i];
@@ -206,18 +211,29 @@ void LimitDashes(TQGContext *context, const Shape &shape, DrawPaint &x_paint)
     t_measure.matrix = t_matrix;
     TQGPathIterate(shape.path, MeasureSegment, &t_measure);
 
+    double t_longest, t_shortest;
+    AxisLengths(t_matrix, t_longest, t_shortest);
     double t_length;
-    if (IsHairline(context->state) && HairlineScale(t_matrix) == 0.0)
-        t_length = t_measure.device_length;
+    double t_width = 1.0;
+    if (IsHairline(context->state))
+    {
+        if (HairlineScale(t_matrix) == 0.0)
+            t_length = t_measure.device_length;
+        else
+            t_length = std::max(t_measure.user_length, (t_measure.device_length + t_measure.points / 8.0) / t_shortest);
+    }
     else
     {
-        double t_longest, t_shortest;
-        AxisLengths(t_matrix, t_longest, t_shortest);
         t_length = std::max(t_measure.user_length, (t_measure.device_length + t_measure.points / 8.0) / t_shortest);
+        t_width = std::max(1.0, StrokeWidth(context->state->stroke_width, t_matrix) * t_longest);
     }
     double t_dashes = t_length * double(x_paint.dashes.count / 2) / t_period;
-    if (!(t_measure.reach <= 8388608.0) || !(t_dashes <= 1000000.0))
+    if (!(t_measure.reach <= 8388608.0) || !(t_dashes <= 1000000.0) || !(t_dashes * t_width <= kTQGDashWorkLimit))
+    {
         TQGDashEffectClear(x_paint.dashes);
+        return 0;
+    }
+    return uint64_t(std::ceil(t_dashes));
 }
 
 // Sets cr up to fill or stroke the shape: device = offset after matrix.
@@ -483,7 +499,7 @@ bool DrawShape(TQGContext *context, const Shape &shape, DrawPaint &paint)
     TQGCanvas *t_canvas = CurrentCanvas(context);
     if (!TQGCanvasHasDrawableMatrix(t_canvas))
         return true;
-    LimitDashes(context, shape, paint);
+    context->dash_segments += LimitDashes(context, shape, paint);
     bool t_unbounded = TQGBlendModeIsUnbounded(uint32_t(paint.blend_mode));
     bool t_direct = !paint.stipple && !t_unbounded;
     // A plain colour drawn directly needs no bounds: Cairo culls by itself.

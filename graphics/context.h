@@ -48,6 +48,10 @@ enum TQGCapStyle : int32_t
     kTQGCapStyleSquare = 2,
 };
 
+// The most work one dashed stroke may give Cairo: its dash segments times its
+// width in device pixels (at least 1). A stroke past it is drawn solid.
+constexpr double kTQGDashWorkLimit = 1e7;
+
 // One saved level of drawing state.
 struct TQGContextState
 {
@@ -91,6 +95,9 @@ struct TQGContext
     TQGPathRef path;
     bool valid;
     int32_t references;
+    // Dash segments of the strokes handed to Cairo so far, as estimated
+    // before each stroke; read by tests.
+    uint64_t dash_segments;
 };
 
 // Creators answer true and store a new context with one reference, or answer

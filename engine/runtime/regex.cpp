@@ -3,8 +3,10 @@
 #include "foundation/memory.h"
 
 #include <pcre.h>
+#include <pthread.h>
 
 #include <climits>
+#include <cstddef>
 
 struct TQRegexCacheEntry
 {
@@ -59,6 +61,52 @@ constexpr int kOffsetCount = int(kTQRegexRangeCount) * 3;
 
 TQRegexCacheEntry *s_slots[kTQRegexCacheSize] = {};
 uint32_t s_last_error = 0;
+
+// A pattern such as "(a+)+$" backtracks exponentially: past this many steps
+// the match fails instead of holding the engine for ever.
+constexpr unsigned long kMatchLimit = 10000000;
+// PCRE recurses on the C stack, one frame per level of backtracking; this
+// much of the stack is left to the signal handlers and to PCRE's own entry.
+constexpr uintptr_t kStackReserve = 128 * 1024;
+
+// The lowest address of the calling thread's stack, 0 when unknown.
+uintptr_t StackLimit()
+{
+    thread_local bool t_known = false;
+    thread_local uintptr_t t_limit = 0;
+    if (!t_known)
+    {
+        t_known = true;
+        pthread_attr_t t_attributes;
+        if (pthread_getattr_np(pthread_self(), &t_attributes) == 0)
+        {
+            void *t_address = nullptr;
+            size_t t_size = 0;
+            if (pthread_attr_getstack(&t_attributes, &t_address, &t_size) == 0)
+                t_limit = reinterpret_cast<uintptr_t>(t_address);
+            pthread_attr_destroy(&t_attributes);
+        }
+    }
+    return t_limit;
+}
+
+// How deep PCRE may recurse from here: the stack left below the caller, less
+// the reserve, in PCRE's frames (with a quarter more for the calls each level
+// makes). A deep recursion then fails the match rather than overflowing.
+unsigned long RecursionLimit()
+{
+    static const int s_frame = -pcre16_exec(nullptr, nullptr, nullptr, -999, -999, 0, nullptr, 0);
+    char t_here;
+    uintptr_t t_position = reinterpret_cast<uintptr_t>(&t_here);
+    uintptr_t t_low = StackLimit();
+    if (s_frame <= 0 || t_low == 0 || t_position < t_low)
+        return 1000;
+    uintptr_t t_left = t_position - t_low;
+    if (t_left <= kStackReserve)
+        return 1;
+    uint64_t t_levels = uint64_t(t_left - kStackReserve) / (uint64_t(s_frame) + uint64_t(s_frame) / 4);
+    return t_levels < kMatchLimit ? (t_levels > 0 ? static_cast<unsigned long>(t_levels) : 1) : kMatchLimit;
+}
 
 void EntryRelease(TQRegexCacheEntry *entry)
 {
@@ -216,8 +264,12 @@ bool TQRegexMatch(TQRegex *regex, TQStringRef subject, uindex_t start, uindex_t 
 
     TQRegexCacheEntry *t_entry = regex->entry;
     t_entry->error_offset = -1;
+    pcre16_extra t_extra = {};
+    t_extra.flags = PCRE_EXTRA_MATCH_LIMIT | PCRE_EXTRA_MATCH_LIMIT_RECURSION;
+    t_extra.match_limit = kMatchLimit;
+    t_extra.match_limit_recursion = RecursionLimit();
     int t_offsets[kOffsetCount];
-    int t_result = pcre16_exec(t_entry->compiled, nullptr, reinterpret_cast<PCRE_SPTR16>(t_chars), int(t_count),
+    int t_result = pcre16_exec(t_entry->compiled, &t_extra, reinterpret_cast<PCRE_SPTR16>(t_chars), int(t_count),
                                0, 0, t_offsets, kOffsetCount);
     TQMemoryDeallocate(t_chars);
 
@@ -228,6 +280,8 @@ bool TQRegexMatch(TQRegex *regex, TQStringRef subject, uindex_t start, uindex_t 
         else if (t_result == PCRE_ERROR_NULL || t_result == PCRE_ERROR_BADOPTION || t_result == PCRE_ERROR_BADMAGIC)
             s_last_error = kBadArgument;
         else if (t_result != PCRE_ERROR_NOMATCH)
+            // The match and recursion limits too: a runaway pattern is an
+            // error, never a plain "no match".
             s_last_error = kInternalError;
         return false;
     }

@@ -39,7 +39,9 @@ void TQRegexFree(TQRegex *regex);
 
 // Whether the pattern matches within the length units of the subject from the
 // start index on ("^" anchors at the start index); fills the ranges on success.
-// The start and length are clamped to the subject.
+// The start and length are clamped to the subject. A match that backtracks
+// past a bounded number of steps, or deeper than the stack allows, fails with
+// an error text (not as "no match").
 bool TQRegexMatch(TQRegex *regex, TQStringRef subject, uindex_t start, uindex_t length);
 
 // The text of the last compile or match failure (empty when there was none),

@@ -13,6 +13,7 @@
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -37,7 +38,9 @@ bool TakeBytes(TQSocket *socket, uint32_t count, const char *terminator, TQDataR
         t_deliver = count - 1;
     if (!TQDataCreateWithBytes(socket->buffer, t_deliver, r_data))
         return false;
-    memmove(socket->buffer, socket->buffer + count, socket->buffered - count);
+    // Nothing to move (and perhaps no buffer yet) when everything is taken.
+    if (count < socket->buffered)
+        memmove(socket->buffer, socket->buffer + count, socket->buffered - count);
     socket->buffered -= count;
     return true;
 }
@@ -52,55 +55,96 @@ bool WaitFor(double seconds)
 
 }  // namespace
 
+namespace
+{
+
+// What the head read's rule makes of the buffered bytes.
+struct HeadRead
+{
+    bool complete;
+    // The bytes to deliver once complete.
+    uint32_t count;
+    // Completed by the end of the stream ("eof" goes into the result).
+    bool ended;
+    // Where the next search for the terminator may begin.
+    uint32_t scanned;
+};
+
+// No read takes more than the read limit: one that asks for everything there
+// is takes the limit's worth, any other is never complete past it.
+HeadRead JudgeHeadRead(const TQSocket *socket, const TQSocketReadRequest *request)
+{
+    HeadRead t_read = {false, request->count, false, request->scanned};
+    const uint32_t t_buffered = socket->buffered;
+    const uint32_t t_limit = g_socket_read_limit;
+    const bool t_ended = socket->descriptor == 0;
+    const char *t_terminator = request->terminator;
+    if ((t_terminator == nullptr && request->count == 0) || (t_terminator != nullptr && t_terminator[0] == '\0'))
+    {
+        // Nothing buffered leaves a count of 0 incomplete, even at the end
+        // of the stream; an empty terminator completes at once.
+        if (t_terminator == nullptr && t_buffered == 0)
+            return t_read;
+        return HeadRead{true, std::min(t_buffered, t_limit), t_ended, request->scanned};
+    }
+    if (t_terminator == nullptr)
+    {
+        if (t_buffered >= request->count)
+        {
+            t_read.complete = request->count <= t_limit;
+            return t_read;
+        }
+    }
+    else if (t_terminator[0] != '\x04')
+    {
+        size_t t_length = strlen(t_terminator);
+        // An occurrence may straddle the end of what was searched before.
+        uint32_t t_from = request->scanned;
+        t_from = t_from > t_buffered ? 0 : t_from - uint32_t(std::min<size_t>(t_from, t_length - 1));
+        const uint8_t *t_found = nullptr;
+        if (t_buffered - t_from >= t_length)
+            t_found = static_cast<const uint8_t *>(
+                memmem(socket->buffer + t_from, t_buffered - t_from, t_terminator, t_length));
+        if (t_found != nullptr)
+        {
+            t_read.count = uint32_t(t_found - socket->buffer + t_length);
+            t_read.complete = t_read.count <= t_limit;
+            return t_read;
+        }
+        t_read.scanned = t_buffered;
+    }
+
+    // The end of the stream completes what is left, unless the socket failed.
+    if (t_ended && socket->error_text == nullptr && t_buffered <= t_limit)
+    {
+        t_read.complete = true;
+        t_read.count = t_buffered;
+        t_read.ended = true;
+    }
+    return t_read;
+}
+
+}  // namespace
+
 bool TQSocket::headReadComplete()
 {
     TQSocketReadRequest *t_request = read_requests;
     if (t_request == nullptr)
         return false;
-    const char *t_terminator = t_request->terminator;
-    if (t_terminator == nullptr)
-    {
-        if (t_request->count > 0)
-        {
-            if (buffered >= t_request->count)
-                return true;
-        }
-        else
-        {
-            if (buffered == 0)
-                return false;
-            t_request->count = buffered;
-            if (descriptor == 0)
-                TQSocketPutResult("eof");
-            return true;
-        }
-    }
-    else if (t_terminator[0] == '\0')
-    {
-        t_request->count = buffered;
-        if (descriptor == 0)
-            TQSocketPutResult("eof");
-        return true;
-    }
-    else if (t_terminator[0] != '\x04')
-    {
-        size_t t_length = strlen(t_terminator);
-        const void *t_found = buffered >= t_length ? memmem(buffer, buffered, t_terminator, t_length) : nullptr;
-        if (t_found != nullptr)
-        {
-            t_request->count = uint32_t(static_cast<const uint8_t *>(t_found) - buffer + t_length);
-            return true;
-        }
-    }
-
-    // The end of the stream completes what is left, unless the socket failed.
-    if (descriptor == 0 && error_text == nullptr)
-    {
-        t_request->count = buffered;
+    HeadRead t_read = JudgeHeadRead(this, t_request);
+    t_request->scanned = t_read.scanned;
+    if (!t_read.complete)
+        return false;
+    t_request->count = t_read.count;
+    if (t_read.ended)
         TQSocketPutResult("eof");
-        return true;
-    }
-    return false;
+    return true;
+}
+
+bool TQSocket::overReadLimit() const
+{
+    return buffered > g_socket_read_limit && error_text == nullptr &&
+           (read_requests == nullptr || !JudgeHeadRead(this, read_requests).complete);
 }
 
 void TQSocket::deliverReads()
@@ -170,11 +214,14 @@ TQDataRef TQSocketRead(TQSocket *socket, TQExecContext &ctxt, uint32_t count, co
         t_request->message = static_cast<TQNameRef>(TQValueRetain(message));
     t_request->appendToList(socket->read_requests);
 
+    // Room for the count at once, but never for more than the read limit
+    // lets the socket hold: a count may come from the peer.
     if (terminator == nullptr && socket->capacity - socket->buffered < count)
     {
-        uint64_t t_wanted = uint64_t(socket->buffered) + count;
+        uint64_t t_wanted = std::min(uint64_t(socket->buffered) + count, uint64_t(g_socket_read_limit) + 1);
         uint8_t *t_grown = nullptr;
-        if (t_wanted <= UINT32_MAX && TQMemoryReallocate(socket->buffer, size_t(t_wanted), t_grown))
+        if (t_wanted > socket->capacity && t_wanted <= UINT32_MAX &&
+            TQMemoryReallocate(socket->buffer, size_t(t_wanted), t_grown))
         {
             socket->buffer = t_grown;
             socket->capacity = uint32_t(t_wanted);

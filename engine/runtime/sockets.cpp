@@ -28,6 +28,8 @@
 #include <unistd.h>
 
 int32_t g_allowdatagrambroadcasts = 0;
+uint32_t g_socket_read_limit = 64u << 20;
+const char *const kTQSocketReadLimitText = "Read limit exceeded";
 
 // A client's background lookup; outlives the socket when that is destroyed
 // first (the socket then forgets it and the callback only frees it).
@@ -580,6 +582,22 @@ void TQSocket::readAvailable()
         return;
     }
 
+    // Past the read limit nothing more is read: a read that can be served
+    // (a blocking one, which serves itself) takes its bytes first, and with
+    // none the socket fails.
+    if (buffered > g_socket_read_limit)
+    {
+        if (!busy)
+            deliverReads();
+        if (overReadLimit())
+        {
+            setErrorText(kTQSocketReadLimitText);
+            TQSocketSendError(this);
+        }
+        if (buffered > g_socket_read_limit || descriptor == 0)
+            return;
+    }
+
     uint32_t t_amount;
     if (secure)
         t_amount = 65536;
@@ -590,6 +608,9 @@ void TQSocket::readAvailable()
             t_pending = 1;
         t_amount = uint32_t(t_pending);
     }
+    // One byte past the limit shows the peer sent too much; exactly the limit
+    // followed by the end of the stream is still a complete read.
+    t_amount = uint32_t(std::min<uint64_t>(t_amount, uint64_t(g_socket_read_limit) + 1 - buffered));
     if (capacity - buffered < t_amount)
     {
         uint64_t t_wanted = uint64_t(buffered) + t_amount + 4096;
@@ -630,6 +651,12 @@ void TQSocket::readAvailable()
     read_queued = false;
     if (!busy)
         deliverReads();
+    // What was complete has been delivered; the rest may not grow any more.
+    if (overReadLimit())
+    {
+        setErrorText(kTQSocketReadLimitText);
+        TQSocketSendError(this);
+    }
 }
 
 void TQSocket::disconnect()

@@ -26,6 +26,12 @@ class TQExecContext;
 // Whether datagram sockets may broadcast ("allowdatagrambroadcasts"), handed
 // to SO_BROADCAST when a datagram socket is made.
 extern int32_t g_allowdatagrambroadcasts;
+// The most bytes a stream socket holds that no read has taken (64 MB by
+// default): a peer that sends more while a read waits for its terminator, its
+// count or the end of the stream, or while nothing reads at all, fails the
+// socket with kTQSocketReadLimitText.
+extern uint32_t g_socket_read_limit;
+extern const char *const kTQSocketReadLimitText;
 
 // Socket states.
 enum TQSocketState : int32_t
@@ -47,6 +53,9 @@ public:
     uint32_t count = 0;
     // new[]; null when none.
     char *terminator = nullptr;
+    // Buffered bytes already searched for the terminator, so that a long
+    // line arriving in pieces is searched once, not again with every piece.
+    uint32_t scanned = 0;
     double deadline = 0.0;
     // Retained; null when none.
     TQObjectHandle *owner = nullptr;
@@ -124,6 +133,9 @@ public:
     bool runClientHandshake();
     void deliverReads();
     bool headReadComplete();
+    // More is buffered than the read limit, no read can take it (none takes
+    // more than the limit) and the socket has not failed yet.
+    bool overReadLimit() const;
     void disconnect();
     void close();
 

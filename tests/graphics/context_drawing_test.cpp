@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pango/pango.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -354,6 +355,69 @@ TEST_F(ContextDrawingTest, StrokesWithWidthJoinsAndDashes)
     EXPECT_FALSE(TQGContextStroke(context));
     EXPECT_FALSE(TQGContextIsValid(context));
     EXPECT_NE(nullptr, context->path);
+}
+
+// Each dash is a shape of its own, as wide as the pen: past the work limit
+// (dashes times the width in device pixels) a stroke is drawn solid.
+TEST_F(ContextDrawingTest, DashWorkIsBoundedByDashesTimesWidth)
+{
+    struct Case
+    {
+        const char *name;
+        float width;
+        float scale;
+        double dashes;
+        bool dashed;
+    };
+    const Case kCases[] = {
+        {"hairline, many", 0, 1, 900000, true},
+        {"narrow, many", 1, 1, 900000, true},
+        {"wide, within", 1000, 1, 9000, true},
+        {"wide, past", 1000, 1, 11000, false},
+        // The width counts in device pixels: 1000 again.
+        {"scaled wide, past", 500, 2, 11000, false},
+        {"scaled narrow, within", 1, 2, 900000, true},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        TQGContextRelease(context);
+        Make(16, 1);
+        TQGContextSetStrokeRGBAColor(context, 0, 0, 0, 1);
+        TQGContextSetStrokeWidth(context, t_case.width);
+        TQGContextSetStrokeCapStyle(context, kTQGCapStyleRound);
+        const float kDashes[] = {2, 2};
+        ASSERT_TRUE(TQGContextSetStrokeDashes(context, 0, kDashes, 2));
+        TQGContextScaleCTM(context, t_case.scale, t_case.scale);
+        // One dash every 4 user units.
+        TQGContextAddLine(context, TQGPoint{0, 0.5f / t_case.scale}, TQGPoint{float(4 * t_case.dashes), 0.5f / t_case.scale});
+        ASSERT_TRUE(TQGContextStroke(context));
+
+        double t_width = std::max(1.0, double(t_case.width) * t_case.scale);
+        if (t_case.dashed)
+        {
+            EXPECT_NEAR(double(context->dash_segments), t_case.dashes, 2.0);
+            EXPECT_LE(double(context->dash_segments) * t_width, kTQGDashWorkLimit);
+        }
+        else
+        {
+            EXPECT_EQ(context->dash_segments, 0u);
+            EXPECT_GT(t_case.dashes * t_width, kTQGDashWorkLimit);
+        }
+        if (t_case.width >= 500)
+        {
+            // Round caps of a wide pen cover the gaps whether dashed or not;
+            // butt caps show the dashes.
+            TQGContextSetStrokeCapStyle(context, kTQGCapStyleButt);
+            TQGContextAddLine(context, TQGPoint{0, 0.5f / t_case.scale}, TQGPoint{float(4 * t_case.dashes), 0.5f / t_case.scale});
+            std::memset(TQGContextGetPixels(context), 0, TQGContextGetStride(context));
+            ASSERT_TRUE(TQGContextStroke(context));
+            const char *t_expected = !t_case.dashed ? "################\n"
+                                     : t_case.scale == 1 ? "##..##..##..##..\n"
+                                                         : "####....####....\n";
+            EXPECT_EQ(t_expected, Picture(0xff000000u));
+        }
+    }
 }
 
 // Past Cairo's fixed-point range a wide stroke's outline would wrap around and

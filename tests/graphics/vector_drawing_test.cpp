@@ -910,4 +910,41 @@ TEST_F(VectorDrawingTest, InvalidOrNullContext)
     EXPECT_FALSE(TQGContextIsValid(t_context));
 }
 
+// A very wide pen with round caps, dashed around a large circle: 65 bytes
+// that once kept Cairo busy for most of a minute. The stroke is drawn solid;
+// a narrow pen keeps its dashes, within the work limit.
+TEST_F(VectorDrawingTest, WideDashedStrokeStaysWithinTheDashWork)
+{
+    struct Case
+    {
+        const char *name;
+        float width;
+        bool dashed;
+    };
+    const Case kCases[] = {{"wide pen", 3e32f, false}, {"narrow pen", 3.0f, true}};
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        Drawing t_drawing;
+        // Black stroke, dashes [5], the width, round caps, a circle of
+        // radius 524288 about (5, 5).
+        t_drawing.floats = {0, 0, 0, 1, 5, t_case.width, 5, 5, 524288};
+        t_drawing.ops = {5, 1, 10, 1, 7, 9, 1, 15, 0};
+        std::vector<uint8_t> t_bytes = t_drawing.Bytes();
+        ASSERT_EQ(65u, t_bytes.size());
+
+        Target t_target(16);
+        ASSERT_EQ(kTQGDrawingStatusNone, t_target.Render(t_bytes, {0, 0, 10, 10}, {1, 2, 14, 12}));
+        uint64_t t_segments = t_target.context()->dash_segments;
+        if (!t_case.dashed)
+            EXPECT_EQ(0u, t_segments);
+        else
+        {
+            // About 2 pi 524288 / 10 dashes, 4.2 device pixels wide.
+            EXPECT_GT(t_segments, 300000u);
+            EXPECT_LE(double(t_segments) * 3.0 * 1.4, kTQGDashWorkLimit);
+        }
+    }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -169,6 +171,83 @@ TEST_F(RegexTest, CompileFailuresSetTheLastErrorText)
     // A failure leaves nothing in the cache.
     for (uindex_t i = 0; i < kTQRegexCacheSize; i++)
         EXPECT_EQ(TQRegexCacheGetSlotPattern(i), nullptr);
+}
+
+// A runaway pattern ends with an error at its limit: neither a hang nor a
+// plain "no match".
+TEST_F(RegexTest, RunawayMatchesFailWithAnError)
+{
+    struct Case
+    {
+        const char *name;
+        std::u16string pattern;
+        std::u16string subject;
+    };
+    std::u16string t_pairs;
+    for (int i = 0; i < 100000; i++)
+        t_pairs += u"ab";
+    const Case kCases[] = {
+        // Exponential backtracking: the step limit.
+        {"nested repeats", u"(a+)+$", std::u16string(40, u'a') + u"b"},
+        // One level of recursion per repeat: far deeper than the stack.
+        {"deep repeat", u"^(a|b)*c", t_pairs + u"xc"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        String t_bad{std::string("(a")};
+        EXPECT_EQ(Compile(t_bad), nullptr);
+        ASSERT_EQ(LastError(), "unbalanced ()");
+
+        String t_pattern(t_case.pattern);
+        String t_subject(t_case.subject);
+        RegexPtr t_regex = Compile(t_pattern);
+        ASSERT_NE(t_regex, nullptr);
+        EXPECT_FALSE(TQRegexMatch(t_regex.get(), t_subject, 0, TQStringGetLength(t_subject)));
+        EXPECT_EQ(LastError(), "internal error");
+    }
+
+    // Within the limits the same kind of pattern still matches.
+    String t_pattern(u"^(a|b)*$");
+    String t_subject(t_pairs.substr(0, 2000));
+    RegexPtr t_regex = Compile(t_pattern);
+    EXPECT_TRUE(TQRegexMatch(t_regex.get(), t_subject, 0, 2000));
+}
+
+// The recursion limit follows the stack that is left: on a small thread stack
+// a deep match fails instead of overflowing it.
+TEST_F(RegexTest, DeepMatchOnASmallStackFailsCleanly)
+{
+    struct Work
+    {
+        TQRegex *regex;
+        TQStringRef subject;
+        bool matched;
+    };
+    std::u16string t_text;
+    for (int i = 0; i < 20000; i++)
+        t_text += u"ab";
+    String t_pattern(u"^(a|b)*c");
+    String t_subject(t_text + u"xc");
+    RegexPtr t_regex = Compile(t_pattern);
+    ASSERT_NE(t_regex, nullptr);
+    Work t_work = {t_regex.get(), t_subject, true};
+
+    pthread_attr_t t_attributes;
+    ASSERT_EQ(pthread_attr_init(&t_attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&t_attributes, 512 * 1024), 0);
+    pthread_t t_thread;
+    auto t_body = [](void *work) -> void * {
+        Work *t_work = static_cast<Work *>(work);
+        t_work->matched =
+            TQRegexMatch(t_work->regex, t_work->subject, 0, TQStringGetLength(t_work->subject));
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&t_thread, &t_attributes, t_body, &t_work), 0);
+    pthread_join(t_thread, nullptr);
+    pthread_attr_destroy(&t_attributes);
+    EXPECT_FALSE(t_work.matched);
+    EXPECT_EQ(LastError(), "internal error");
 }
 
 TEST_F(RegexTest, CacheIsKeyedByPatternValueAndCase)

@@ -1,6 +1,7 @@
 #include "socket_fixture.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <string>
 
 namespace
@@ -8,6 +9,20 @@ namespace
 
 class SocketIOTest : public SocketFixture
 {
+protected:
+    void SetUp() override
+    {
+        SocketFixture::SetUp();
+        m_read_limit = g_socket_read_limit;
+    }
+    void TearDown() override
+    {
+        g_socket_read_limit = m_read_limit;
+        SocketFixture::TearDown();
+    }
+
+private:
+    uint32_t m_read_limit = 0;
 };
 
 struct BlockingReadCase
@@ -152,6 +167,118 @@ TEST_F(SocketIOTest, PeerResetIsAReadError)
     EXPECT_FALSE(HasMessage("socketClosed"));
     EXPECT_FALSE(HasMessage("gotData"));
     EXPECT_EQ(Lookup(t_name), nullptr);
+}
+
+// An empty terminator completes at once, even before anything has arrived.
+TEST_F(SocketIOTest, EmptyTerminatorCompletesAtOnce)
+{
+    int t_peer;
+    TQSocket *t_socket = ConnectedPair(t_peer);
+    ASSERT_NE(t_socket, nullptr);
+    TQSocketRead(t_socket, context, 0, "", TQNAME("gotNothing"));
+    ASSERT_TRUE(AwaitMessage("gotNothing"));
+    EXPECT_EQ(Find("gotNothing")->parameters, (std::vector<std::string>{SocketText(t_socket->name), ""}));
+}
+
+// A peer sending an endless line fails the socket once it has sent more than
+// the read limit; the line delivered before it stays delivered.
+TEST_F(SocketIOTest, EndlessLineFailsAtTheReadLimit)
+{
+    g_socket_read_limit = 64 * 1024;
+    int t_peer;
+    TQSocket *t_socket = ConnectedPair(t_peer);
+    ASSERT_NE(t_socket, nullptr);
+    std::string t_name = SocketText(t_socket->name);
+    TQSocketRead(t_socket, context, 0, "\n", TQNAME("line"));
+    TQSocketRead(t_socket, context, 0, "\n", TQNAME("endless"));
+    ASSERT_EQ(send(t_peer, "hello\n", 6, MSG_NOSIGNAL), 6);
+    ASSERT_EQ(fcntl(t_peer, F_SETFL, O_NONBLOCK), 0);
+    const std::string t_piece(4096, 'x');
+    size_t t_sent = 0;
+    ASSERT_TRUE(RunUntil([&] {
+        ssize_t t_count = send(t_peer, t_piece.data(), t_piece.size(), MSG_NOSIGNAL);
+        if (t_count > 0)
+            t_sent += size_t(t_count);
+        return HasMessage("socketError");
+    }));
+    EXPECT_EQ(Find("line")->parameters, (std::vector<std::string>{t_name, "hello\n"}));
+    EXPECT_EQ(Find("socketError")->parameters, (std::vector<std::string>{t_name, kTQSocketReadLimitText}));
+    EXPECT_FALSE(HasMessage("endless"));
+    EXPECT_FALSE(HasMessage("socketClosed"));
+    // It stopped one byte past the limit.
+    EXPECT_EQ(t_socket->buffered, g_socket_read_limit + 1);
+    EXPECT_GT(t_sent, size_t(g_socket_read_limit));
+    EXPECT_EQ(t_socket->descriptor, 0);
+}
+
+struct ReadLimitCase
+{
+    const char *name;
+    std::string sent;
+    bool peer_closes;
+    uint32_t count;
+    const char *terminator;
+    const char *data;
+    const char *result;
+};
+
+// Blocking reads against a limit of 16 bytes: a read of the limit is served,
+// one byte more is not; bytes past the limit wait while a read can take what
+// comes before them.
+TEST_F(SocketIOTest, BlockingReadsAtTheReadLimit)
+{
+    const std::string t_full(16, 'x');
+    const ReadLimitCase kCases[] = {
+        {"count of the limit", t_full, false, 16, nullptr, "xxxxxxxxxxxxxxxx", "<none>"},
+        {"count past the limit", t_full + "x", false, 17, nullptr, "<none>", kTQSocketReadLimitText},
+        {"to the end, the limit", t_full, true, 0, "\x04", "xxxxxxxxxxxxxxxx", "eof"},
+        {"to the end, past the limit", t_full + "x", true, 0, "\x04", "<none>", kTQSocketReadLimitText},
+        {"line within, more behind", "abc\n" + t_full + t_full, false, 0, "\n", "abc\n", "<none>"},
+        {"line of the limit", t_full.substr(1) + "\n", false, 0, "\n", "xxxxxxxxxxxxxxx\n", "<none>"},
+        {"line past the limit", t_full + "\n", false, 0, "\n", "<none>", kTQSocketReadLimitText},
+    };
+    g_socket_read_limit = 16;
+    for (const ReadLimitCase &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        int t_peer;
+        TQSocket *t_socket = ConnectedPair(t_peer, nullptr);
+        ASSERT_NE(t_socket, nullptr);
+        ASSERT_GE(t_peer, 0);
+        ASSERT_EQ(write(t_peer, t_case.sent.data(), t_case.sent.size()), ssize_t(t_case.sent.size()));
+        if (t_case.peer_closes)
+            shutdown(t_peer, SHUT_WR);
+        result->clear();
+        TQDataRef t_data = TQSocketRead(t_socket, context, t_case.count, t_case.terminator, nullptr);
+        EXPECT_EQ(SocketText(t_data), t_case.data);
+        EXPECT_EQ(Result(), t_case.result);
+        EXPECT_LE(t_socket->buffered, g_socket_read_limit + 1);
+        if (t_data != nullptr)
+            TQValueRelease(t_data);
+        t_socket->close();
+    }
+}
+
+// A line arriving in pieces is found however it is cut, the terminator
+// included.
+TEST_F(SocketIOTest, TerminatorSplitAcrossPiecesIsFound)
+{
+    int t_peer;
+    TQSocket *t_socket = ConnectedPair(t_peer);
+    ASSERT_NE(t_socket, nullptr);
+    TQSocketRead(t_socket, context, 0, "--END--", TQNAME("gotBlock"));
+    const char *const kPieces[] = {"abc-", "-EN", "D-", "x-", "-E", "ND", "--tail"};
+    for (const char *t_piece : kPieces)
+    {
+        ASSERT_EQ(write(t_peer, t_piece, strlen(t_piece)), ssize_t(strlen(t_piece)));
+        size_t t_length = strlen(t_piece);
+        // Each piece is buffered before the next is sent.
+        uint32_t t_before = t_socket->buffered;
+        ASSERT_TRUE(RunUntil([&] { return HasMessage("gotBlock") || t_socket->buffered >= t_before + t_length; }));
+    }
+    ASSERT_TRUE(AwaitMessage("gotBlock"));
+    EXPECT_EQ(Find("gotBlock")->parameters[1], "abc--END-x--END--");
+    EXPECT_EQ(t_socket->buffered, 4u);
 }
 
 }  // namespace
