@@ -136,7 +136,7 @@ void Ready()
 class Driver : public TQUIDriver
 {
 public:
-    void addMessage(TQObjectHandle *, TQNameRef message, double, TQParameter *parameters) override
+    bool addMessage(TQObjectHandle *, TQNameRef message, double, TQParameter *parameters) override
     {
         Harness &h = *s_harness;
         Check(message == TQNAME("gotData"), "unexpected scheduled message");
@@ -145,9 +145,10 @@ public:
         CheckDelivery(h.queued.front(), DataText(parameters->next->value), Ended(h.socket));
         h.queued.pop_front();
         TQParameterFreeChain(parameters);
+        return true;
     }
 
-    void postMessage(TQObjectHandle *, TQNameRef message, TQStringRef, TQStringRef second) override
+    bool postMessage(TQObjectHandle *, TQNameRef message, TQStringRef, TQStringRef second) override
     {
         Harness &h = *s_harness;
         std::string t_message = ValueText(message);
@@ -161,6 +162,7 @@ public:
         }
         else
             Check(t_message == "socketClosed", "unexpected posted message");
+        return true;
     }
 
     bool wait(double, bool, bool) override
