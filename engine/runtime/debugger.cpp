@@ -595,7 +595,7 @@ TQMessageStatus TQExecContext::notifyDebugger(TQNameRef message, uint16_t p_line
         }
         else
             g_execution_errors->add(353, p_line, p_column, nullptr);
-        t_success = g_execution_errors->copyAsString(t_extra);
+        t_success = g_execution_errors->copyText(t_extra);
         g_execution_errors->clear();
     }
     else if (t_success && text != nullptr && !TQStringIsEmpty(text))

@@ -14,7 +14,7 @@ uint32_t g_result_mode = 0;
 void TQExecContext::throwError(uint16_t code, TQValueRef hint)
 {
     if (g_execution_errors != nullptr)
-        g_execution_errors->add(code, line, column, hint);
+        g_execution_errors->addWithValue(code, line, column, hint);
     status = kTQExecStatusError;
 }
 

@@ -98,7 +98,7 @@ TEST(ExecContextTest, ThrowErrorRecordsAtThePositionAndFails)
     EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
     EXPECT_TRUE(t_ctxt.hasError());
     TQStringRef t_text;
-    ASSERT_TRUE(g_execution_errors->copyAsString(t_text));
+    ASSERT_TRUE(g_execution_errors->copyText(t_text));
     EXPECT_EQ(Native(t_text), "61,12,4,hammer\n7,13,4");
     TQValueRelease(t_text);
     TQErrorListDelete(g_execution_errors);
