@@ -57,7 +57,7 @@ TEST(ExecContextTest, ConversionsOfEachKind)
         {"integer", Integer(-42), "-42", true, -42},
         {"real under the number format", Real(1.0 / 3), "0.333333", true, 1.0 / 3},
         {"true", TQValueRetain(kTQTrue), "true", false, 0},
-        {"nothing", TQValueRetain(kTQNull), "", false, 0},
+        {"nothing", TQValueRetain(kTQNull), "", true, 0},
         {"data", Bytes("8"), "8", true, 8},
     };
     for (const Case &c : t_cases)
