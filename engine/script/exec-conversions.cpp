@@ -157,72 +157,77 @@ bool TQExecContext::formatReal(double real, TQStringRef &r_string)
     return TQRealFormat(real, number_format, r_string);
 }
 
-bool TQExecContext::convertToNumber(TQValueRef value, TQNumberRef &r_number)
+// The real value of anything convertToNumber accepts, without making a
+// number: the hot path of every numeric conversion.
+bool TQExecContext::convertToReal(TQValueRef value, double &r_real)
 {
     if (value == nullptr)
     {
-        r_number = Retain(kTQZero);
+        r_real = 0;
         return true;
     }
-    double t_real;
     switch (TQValueGetTypeCode(value))
     {
     case kTQValueTypeCodeNull:
-        r_number = Retain(kTQZero);
+        r_real = 0;
         return true;
     case kTQValueTypeCodeNumber:
-        r_number = Retain(static_cast<TQNumberRef>(value));
+        r_real = TQNumberFetchAsReal(static_cast<TQNumberRef>(value));
         return true;
     case kTQValueTypeCodeName:
-        if (!StringToReal(TQNameGetString(static_cast<TQNameRef>(value)), getConvertOctals(), t_real))
-            return false;
-        break;
+        return StringToReal(TQNameGetString(static_cast<TQNameRef>(value)), getConvertOctals(), r_real);
     case kTQValueTypeCodeString:
-        if (!StringToReal(static_cast<TQStringRef>(value), getConvertOctals(), t_real))
-            return false;
-        break;
+        return StringToReal(static_cast<TQStringRef>(value), getConvertOctals(), r_real);
     case kTQValueTypeCodeData:
     {
         TQDataRef t_data = static_cast<TQDataRef>(value);
         if (TQDataGetLength(t_data) == 0)
-            t_real = 0;
-        else if (!TQTypeConvertDataToReal(t_data, t_real, getConvertOctals()))
-            return false;
-        break;
+        {
+            r_real = 0;
+            return true;
+        }
+        return TQTypeConvertDataToReal(t_data, r_real, getConvertOctals());
     }
     default:
         return false;
     }
+}
+
+bool TQExecContext::convertToNumber(TQValueRef value, TQNumberRef &r_number)
+{
+    if (value != nullptr && TQValueGetTypeCode(value) == kTQValueTypeCodeNumber)
+    {
+        r_number = Retain(static_cast<TQNumberRef>(value));
+        return true;
+    }
+    double t_real;
+    if (!convertToReal(value, t_real))
+        return false;
+    if (t_real == 0 && !std::signbit(t_real))
+    {
+        r_number = Retain(kTQZero);
+        return true;
+    }
     return TQNumberCreateWithReal(t_real, r_number);
 }
 
-bool TQExecContext::convertToReal(TQValueRef value, double &r_real)
-{
-    TQNumberRef t_number;
-    if (!convertToNumber(value, t_number))
-        return false;
-    r_real = TQNumberFetchAsReal(t_number);
-    TQValueRelease(t_number);
-    return true;
-}
-
+// Integers of number values are exact as reals, so one rounding rule serves
+// every kind.
 bool TQExecContext::convertToInteger(TQValueRef value, int32_t &r_integer)
 {
-    TQNumberRef t_number;
-    if (!convertToNumber(value, t_number))
+    double t_real;
+    if (!convertToReal(value, t_real))
         return false;
-    r_integer = TQNumberFetchAsInteger(t_number);
-    TQValueRelease(t_number);
+    r_integer = TQRealToInteger(t_real);
     return true;
 }
 
 bool TQExecContext::convertToUnsigned(TQValueRef value, uint32_t &r_unsigned)
 {
-    TQNumberRef t_number;
-    if (!convertToNumber(value, t_number))
+    double t_real;
+    if (!convertToReal(value, t_real))
         return false;
-    r_unsigned = TQNumberFetchAsUnsignedInteger(t_number);
-    TQValueRelease(t_number);
+    r_unsigned = TQRealToUnsignedInteger(t_real);
     return true;
 }
 
@@ -544,19 +549,10 @@ void TQExecContext::convertNumericExecValue(uint32_t from_type, const TQExecPayl
 
 bool TQExecContext::convertTextToNumeric(TQStringRef string, uint32_t to_type, TQExecPayload &r_to)
 {
+    // The string's numeric cache first; a parse fills it (octals off).
     double t_real;
-    bool t_found = TQStringGetNumericValue(string, t_real);
-    if (!t_found)
-    {
-        TQNumberRef t_number;
-        t_found = convertToNumber(string, t_number);
-        if (t_found)
-        {
-            NumberToNumeric(t_number, to_type, r_to);
-            TQValueRelease(t_number);
-        }
-    }
-    else
+    bool t_found = convertToReal(string, t_real);
+    if (t_found)
         RealToNumeric(t_real, to_type, r_to);
     TQValueRelease(string);
     if (!t_found)
@@ -683,13 +679,17 @@ bool TQExecContext::convertValueToExecValue(TQValueRef value, uint32_t to_type, 
     case kTQExecTypeDouble:
     case kTQExecTypeFloat:
     {
-        TQNumberRef t_number;
-        t_success = convertToNumber(value, t_number);
-        if (t_success)
+        // Numbers keep their integer exactly; everything else goes by its real.
+        if (value != nullptr && TQValueGetTypeCode(value) == kTQValueTypeCodeNumber)
         {
-            NumberToNumeric(t_number, to_type, t_to);
-            TQValueRelease(t_number);
+            NumberToNumeric(static_cast<TQNumberRef>(value), to_type, t_to);
+            t_success = true;
+            break;
         }
+        double t_real;
+        t_success = convertToReal(value, t_real);
+        if (t_success)
+            RealToNumeric(t_real, to_type, t_to);
         break;
     }
     case kTQExecTypeBool:
