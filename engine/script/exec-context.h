@@ -70,8 +70,8 @@ constexpr uint8_t kTQExecFlagUseSystemDate = 1u << 2;
 constexpr uint8_t kTQExecFlagUseUnicode = 1u << 3;
 constexpr uint8_t kTQExecFlagsDefined = 0x0F;
 
-// Execution error codes of this layer.
-constexpr uint16_t kTQExecErrorValueEvaluation = 831;
+// A parameter whose expression fails records this before its caller's code.
+constexpr uint16_t kTQExecErrorParameter = 380;
 
 class TQExecContext
 {
@@ -238,6 +238,10 @@ public:
                                      bool &r_value);
     bool evalAsDoubleRetrying(TQExpression *expression, uint16_t line, uint16_t column, uint16_t error,
                               double &r_value);
+    // An actual parameter's expression (null when the parameter has none,
+    // which gives the empty string); its own failure records 380 first.
+    bool evalParameterRetrying(TQExpression *expression, uint16_t line, uint16_t column, uint16_t error,
+                               TQExecValue &r_value);
     bool evalContainerRetrying(TQExpression *expression, uint16_t line, uint16_t column, uint16_t error,
                                TQValueRef &r_value);
 

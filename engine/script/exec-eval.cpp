@@ -402,6 +402,18 @@ bool TQExecContext::evalAsDoubleRetrying(TQExpression *expression, uint16_t at_l
     });
 }
 
+bool TQExecContext::evalParameterRetrying(TQExpression *expression, uint16_t at_line, uint16_t at_column,
+                                          uint16_t error, TQExecValue &r_value)
+{
+    if (expression == nullptr)
+    {
+        TQExecValueSetValueRef(r_value, TQValueRetain(kTQEmptyString));
+        return true;
+    }
+    return retry(at_line, at_column, error, false,
+                 [&]() { return evalToExecValue(expression, kTQExecErrorParameter, r_value); });
+}
+
 // Until containers exist, the container is read as a value.
 bool TQExecContext::evalContainerRetrying(TQExpression *expression, uint16_t at_line, uint16_t at_column,
                                           uint16_t error, TQValueRef &r_value)

@@ -326,4 +326,18 @@ TEST_F(ExecEvalRetry, FailedConditionRecordsTwice)
     EXPECT_EQ(Errors(), "62,5,6\n62,5,6");
 }
 
+TEST_F(ExecEvalRetry, ParametersRecordTheirOwnCodeFirst)
+{
+    TQExecValue t_value;
+    ASSERT_TRUE(ctxt.evalParameterRetrying(nullptr, 20, 3, 572, t_value));
+    EXPECT_EQ(t_value.type, kTQExecTypeString);
+    EXPECT_EQ(TQStringGetLength(t_value.payload.stringref), 0u);
+    TQExecValueFree(t_value);
+
+    FakeExpression t_expression(TQSTR("x"));
+    t_expression.failures = 1;
+    EXPECT_FALSE(ctxt.evalParameterRetrying(&t_expression, 20, 3, 572, t_value));
+    EXPECT_EQ(Errors(), "380,5,6\n572,5,6");
+}
+
 }  // namespace
