@@ -352,6 +352,18 @@ void NativeToExecValue(TQExecContext &ctxt, const TQPropertyInfo &info, uint32_t
     }
 }
 
+// A getter's counted array, its strings released.
+void FreeCounted(uint32_t plain_code, uindex_t count, void *array)
+{
+    if (array == nullptr)
+        return;
+    if (plain_code == 38 || plain_code == 46)
+        for (uindex_t i = 0; i < count; i++)
+            if (static_cast<TQStringRef *>(array)[i] != nullptr)
+                TQValueRelease(static_cast<TQStringRef *>(array)[i]);
+    TQMemoryDeallocate(array);
+}
+
 // Joins a counted array and frees it (strings released). The element kind is
 // that of plain_code; the delimiter that of code.
 void CountedToExecValue(TQExecContext &ctxt, uint32_t code, uint32_t plain_code, uindex_t count, void *array,
@@ -386,12 +398,7 @@ void CountedToExecValue(TQExecContext &ctxt, uint32_t code, uint32_t plain_code,
         }
         }
     }
-    if (plain_code == 38 || plain_code == 46)
-        for (uindex_t i = 0; i < count; i++)
-            if (static_cast<TQStringRef *>(array)[i] != nullptr)
-                TQValueRelease(static_cast<TQStringRef *>(array)[i]);
-    if (array != nullptr)
-        TQMemoryDeallocate(array);
+    FreeCounted(plain_code, count, array);
     FinishList(ctxt, t_list, t_success, r_value);
 }
 
@@ -495,8 +502,7 @@ void TQPropertyFetchTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
 
     if (t_mixed)
     {
-        if (t_array != nullptr)
-            TQMemoryDeallocate(t_array);
+        FreeCounted(t_plain, t_count, t_array);
         if (t_custom != nullptr)
             TQMemoryDeallocate(t_custom);
         TQStringRef t_text;

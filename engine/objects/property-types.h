@@ -229,6 +229,14 @@ struct TQPropertyInfo
     uint32_t chunk;
 };
 
+// A class's property table: its entries in lookup order, then the parent's.
+struct TQPropertyTable
+{
+    const TQPropertyTable *parent;
+    uint32_t count;
+    const TQPropertyInfo *entries;
+};
+
 // The value as text matched caselessly against the entries that store
 // accepts; 855 when none matches.
 bool TQExecValueToEnum(TQExecContext &ctxt, const TQEnumPropertyType *type, TQExecValue &x_value,

@@ -454,6 +454,8 @@ TEST_F(PropertyTyped, OptionalAndMixedFetch)
     EXPECT_EQ(FetchText(64), "1\n2");
     fake.strings = {"x", "y"};
     EXPECT_EQ(FetchText(63), "x,y");
+    fake.mixed = true;
+    EXPECT_EQ(FetchText(63), "mixed");  // its strings are released all the same
 }
 
 TEST_F(PropertyTyped, CountedFetchJoinsAndFrees)

@@ -143,6 +143,19 @@ TEST(ExecConversions, TextToNumbers)
     EXPECT_FALSE(t_ctxt.convertToReal(kTQTrue, t_real));
 }
 
+TEST(ExecConversions, TheCacheIsReadWhateverTheOctalsFlag)
+{
+    TQStringRef t_string = String("012");
+    TQExecContext t_ctxt;
+    double t_real;
+    ASSERT_TRUE(t_ctxt.convertToReal(t_string, t_real));
+    EXPECT_EQ(t_real, 12);
+    t_ctxt.setConvertOctals(true);
+    ASSERT_TRUE(t_ctxt.convertToReal(t_string, t_real));
+    EXPECT_EQ(t_real, 12);  // remembered from the reading without octals
+    TQValueRelease(t_string);
+}
+
 TEST(ExecConversions, CachedAndParsedTextRoundTheSame)
 {
     struct Case
