@@ -4,6 +4,7 @@
 #include "foundation/number.h"
 
 #include "foundation/memory.h"
+#include "foundation/real-integer.h"
 #include "foundation/string-private.h"
 #include "foundation/value-private.h"
 
@@ -346,18 +347,7 @@ int32_t TQNumberFetchAsInteger(TQNumberRef number)
 {
     if (!IsReal(number))
         return RecordOf(number)->integer;
-
-    double t_x = RecordOf(number)->real;
-    double t_rounded = t_x < 0.0 ? t_x - 0.5 : t_x + 0.5;
-    // Outside the 32-bit range the result is not defined; saturate rather
-    // than let the conversion misbehave.
-    if (std::isnan(t_rounded))
-        return 0;
-    if (t_rounded >= 2147483648.0)
-        return INT32_MAX;
-    if (t_rounded <= -2147483649.0)
-        return INT32_MIN;
-    return int32_t(t_rounded);
+    return TQRealToInteger(RecordOf(number)->real);
 }
 
 uint32_t TQNumberFetchAsUnsignedInteger(TQNumberRef number)
@@ -367,15 +357,7 @@ uint32_t TQNumberFetchAsUnsignedInteger(TQNumberRef number)
         int32_t t_value = RecordOf(number)->integer;
         return t_value < 0 ? 0 : uint32_t(t_value);
     }
-
-    double t_x = RecordOf(number)->real;
-    if (!(t_x >= 0.0))
-        return 0;
-    double t_rounded = t_x + 0.5;
-    // Beyond 64 bits the result is not defined; saturate.
-    if (t_rounded >= 9223372036854775808.0)
-        return UINT32_MAX;
-    return uint32_t(uint64_t(int64_t(t_rounded)));
+    return TQRealToUnsignedInteger(RecordOf(number)->real);
 }
 
 bool TQNumberStrictFetchAsIndex(TQNumberRef number, index_t &r_index)

@@ -263,7 +263,7 @@ bool ReadWithForm(TQExecContext &ctxt, int32_t form, TQStringRef text, uindex_t 
 // At most one date and one time, in either order, using up the text.
 bool ReadAnyForm(TQExecContext &ctxt, TQStringRef text, TQDateTime &r_record)
 {
-    const TQDateLocale *t_locale = ctxt.use_system_date ? TQDateTimeGetSystemLocale() : g_english_date_locale;
+    const TQDateLocale *t_locale = ctxt.getUseSystemDate() ? TQDateTimeGetSystemLocale() : g_english_date_locale;
     if (t_locale == nullptr)
         return false;
     static const uint32_t kDateEntries[] = {kTQDateLocaleLongDate, kTQDateLocaleAbbreviatedDate,
@@ -942,7 +942,7 @@ const TQDateLocale *TQDateFormLocale(TQExecContext &ctxt, int32_t form)
         return TQDateTimeGetSystemLocale();
     if (form >= kTQDateFormEnglish)
         return g_english_date_locale;
-    return ctxt.use_system_date ? TQDateTimeGetSystemLocale() : g_english_date_locale;
+    return ctxt.getUseSystemDate() ? TQDateTimeGetSystemLocale() : g_english_date_locale;
 }
 
 uint32_t TQDateLocaleTimeEntry(bool long_form)

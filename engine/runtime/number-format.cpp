@@ -481,6 +481,18 @@ double TQNumberScanReal(TQCharSpan &x_cursor, char delimiter, bool &r_found)
     return t_value;
 }
 
+namespace
+{
+
+int FormatReal(char *buffer, size_t size, double value, uint16_t width, uint16_t max_decimals)
+{
+    if (std::isfinite(value))
+        return snprintf(buffer, size, "%0*.*f", int(width), int(max_decimals), value);
+    return snprintf(buffer, size, "%f", value);
+}
+
+}  // namespace
+
 bool TQRealFormat(double value, uint16_t width, uint16_t max_decimals, uint16_t min_decimals,
                   TQStringRef &r_string)
 {
@@ -489,15 +501,24 @@ bool TQRealFormat(double value, uint16_t width, uint16_t max_decimals, uint16_t 
     if (t_printed >= -2.220446049250313e-15 && t_printed < 0)
         t_printed = 0;
 
-    char t_buffer[384];
-    int t_written;
-    if (std::isfinite(t_printed))
-        t_written = snprintf(t_buffer, sizeof(t_buffer), "%0*.*f", int(width), int(max_decimals), t_printed);
-    else
-        t_written = snprintf(t_buffer, sizeof(t_buffer), "%f", t_printed);
+    // Widths and decimals reach 65,535 and 1e308 has 309 digits: most texts
+    // fit the local buffer, the rest get a block of their size.
+    char t_local[384];
+    char *t_buffer = t_local;
+    int t_written = FormatReal(t_local, sizeof(t_local), t_printed, width, max_decimals);
     if (t_written <= 0)
         return false;
-    size_t t_length = size_t(t_written) < sizeof(t_buffer) ? size_t(t_written) : sizeof(t_buffer) - 1;
+    if (size_t(t_written) >= sizeof(t_local))
+    {
+        if (!TQMemoryAllocate(size_t(t_written) + 1, t_buffer))
+            return false;
+        if (FormatReal(t_buffer, size_t(t_written) + 1, t_printed, width, max_decimals) != t_written)
+        {
+            TQMemoryDeallocate(t_buffer);
+            return false;
+        }
+    }
+    size_t t_length = size_t(t_written);
 
     if (std::isfinite(t_printed) && max_decimals != 0)
     {
@@ -526,12 +547,13 @@ bool TQRealFormat(double value, uint16_t width, uint16_t max_decimals, uint16_t 
             t_start = 1;
     }
 
-    if (t_length == t_start)
-        return false;
-
-    TQStringRef t_string;
-    if (!TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_buffer + t_start), uindex_t(t_length - t_start),
-                                       t_string))
+    TQStringRef t_string = nullptr;
+    bool t_success = t_length != t_start &&
+                     TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_buffer + t_start),
+                                                   uindex_t(t_length - t_start), t_string);
+    if (t_buffer != t_local)
+        TQMemoryDeallocate(t_buffer);
+    if (!t_success)
         return false;
     // Reading the text back as a number gives the exact value, not the
     // rounded one the text shows.
@@ -577,7 +599,10 @@ bool TQNumberFormatMake(uint16_t width, uint16_t max_decimals, uint16_t min_deci
         return false;
 
     bool t_success = true;
-    for (int32_t i = int32_t(width) - int32_t(max_decimals) - 1; t_success && i > 0; i--)
+    // Without decimals there is no point to count: a pattern of zeros reads
+    // back as itself.
+    int32_t t_zeros = max_decimals == 0 ? int32_t(width) : int32_t(width) - int32_t(max_decimals) - 1;
+    for (int32_t i = t_zeros; t_success && i > 0; i--)
         t_success = TQStringAppendNativeChar(t_pattern, '0');
     if (t_success && max_decimals > 0)
     {

@@ -79,7 +79,7 @@ inline bool TQRealFormat(double value, const TQNumberFormat &format, TQStringRef
 }
 
 // The "numberformat" pattern: '0.00##' is width 6, at least 2 and at most 4
-// decimals.
+// decimals; a pattern without decimals is zeros only, "000" being width 3.
 bool TQNumberFormatParse(TQStringRef pattern, uint16_t &r_width, uint16_t &r_max_decimals,
                          uint16_t &r_min_decimals);
 bool TQNumberFormatMake(uint16_t width, uint16_t max_decimals, uint16_t min_decimals, TQStringRef &r_pattern);

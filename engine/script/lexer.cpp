@@ -173,13 +173,9 @@ void TQScriptLexer::clearToken()
 
 void TQScriptLexer::recordError(uint16_t code)
 {
-    if (s_parse_errors == nullptr || s_parse_errors->locked || s_parse_errors->suppressed ||
-        (s_error_lock_count != nullptr && *s_error_lock_count > 0))
+    if (s_parse_errors == nullptr || (s_error_lock_count != nullptr && *s_error_lock_count > 0))
         return;
-    uindex_t t_back = uindex_t(m_position - m_previous_token_start);
-    uint16_t t_column = m_column > t_back ? uint16_t(m_column - t_back) : 1;
-    TQValueRef t_hint = m_token_length != 0 ? static_cast<TQValueRef>(getTokenString()) : nullptr;
-    s_parse_errors->add(code, m_line, t_column, t_hint);
+    s_parse_errors->addAtLexer(code, *this);
 }
 
 TQLexResult TQScriptLexer::skipSpace()

@@ -1,10 +1,11 @@
 // Script variables and the global variable list.
 //
 // Only what engine start-up and the runtime need exists so far: variables
-// with a name, a value and flags, the global list, and the error lists.
+// with a name, a value and flags, and the global list.
 // Parsing and running scripts come with the script language.
 #pragma once
 
+#include "engine/script/error-list.h"
 #include "foundation/value.h"
 
 #include <cstdint>
@@ -54,29 +55,3 @@ TQVariable *TQVariableFindGlobal(TQNameRef name);
 void TQVariableDestroyGlobal(TQVariable *variable);
 // Empties the global list, destroying every variable.
 void TQVariableDestroyAllGlobals();
-
-// A list of parse or execution errors: lines "code,line,column" (a hint
-// appended after a comma when given).
-class TQErrorList
-{
-public:
-    bool add(uint16_t code, uint16_t line, uint16_t column, TQValueRef hint);
-    bool addCode(uint16_t code, uint16_t line, uint16_t column) { return add(code, line, column, nullptr); }
-    // The errors as text, one per line.
-    bool copyAsString(TQStringRef &r_text) const;
-    void clear();
-    bool isEmpty() const;
-    uindex_t getCount() const { return m_count; }
-    // While set, add does nothing.
-    bool locked;
-    bool suppressed;
-
-private:
-    friend bool TQErrorListCreate(TQErrorList *&r_list);
-    friend void TQErrorListDelete(TQErrorList *list);
-    TQStringRef m_text;
-    uindex_t m_count;
-};
-
-bool TQErrorListCreate(TQErrorList *&r_list);
-void TQErrorListDelete(TQErrorList *list);

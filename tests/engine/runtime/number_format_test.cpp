@@ -417,7 +417,7 @@ TEST(NumberFormatTest, FormattedTextKeepsTheExactValue)
     TQValueRelease(t_nan);
 }
 
-TEST(NumberFormatTest, HugeValuesStayWithinTheBuffer)
+TEST(NumberFormatTest, HugeValuesAndWidthsAreWrittenWhole)
 {
     TQStringRef t_text = nullptr;
     ASSERT_TRUE(TQRealFormat(1e300, 0, 0, 0, t_text));
@@ -425,9 +425,21 @@ TEST(NumberFormatTest, HugeValuesStayWithinTheBuffer)
     EXPECT_EQ(Native(t_text).substr(0, 5), "10000");
     TQValueRelease(t_text);
 
-    // Longer than the working buffer: cut to 383 characters.
+    // Widths and decimals reach 65,535: the whole text is made.
     ASSERT_TRUE(TQRealFormat(1.5, 0, 500, 500, t_text));
-    EXPECT_EQ(TQStringGetLength(t_text), 383u);
+    EXPECT_EQ(TQStringGetLength(t_text), 502u);
+    EXPECT_EQ(Native(t_text).substr(0, 4), "1.50");
+    TQValueRelease(t_text);
+
+    ASSERT_TRUE(TQRealFormat(-2.25, 65535, 2, 0, t_text));
+    std::string t_wide = Native(t_text);
+    ASSERT_EQ(t_wide.size(), 65535u);
+    EXPECT_EQ(t_wide.substr(0, 3), "-00");
+    EXPECT_EQ(t_wide.substr(t_wide.size() - 5), "02.25");
+    TQValueRelease(t_text);
+
+    ASSERT_TRUE(TQRealFormat(1e300, 0, 65535, 1, t_text));
+    EXPECT_EQ(TQStringGetLength(t_text), 303u);  // trailing zeros dropped to one
     TQValueRelease(t_text);
 }
 
@@ -459,7 +471,7 @@ TEST(NumberFormatTest, MakesPatterns)
         uint16_t width, max_decimals, min_decimals;
         const char *pattern;
     };
-    for (Case t_case : {Case{6, 4, 2, "0.00##"}, Case{3, 0, 0, "00"}, Case{1, 0, 0, ""}, Case{0, 0, 0, ""},
+    for (Case t_case : {Case{6, 4, 2, "0.00##"}, Case{3, 0, 0, "000"}, Case{1, 0, 0, "0"}, Case{0, 0, 0, ""},
                         Case{4, 2, 2, "0.00"}, Case{1, 2, 0, ".##"}, Case{0, 3, 1, ".0##"}})
     {
         TQStringRef t_pattern = nullptr;

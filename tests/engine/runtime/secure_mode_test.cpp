@@ -71,7 +71,7 @@ protected:
     std::string Errors()
     {
         TQStringRef t_text;
-        if (!m_errors->copyAsString(t_text))
+        if (!m_errors->copyText(t_text))
             return "<failed>";
         char *t_utf8;
         uindex_t t_length;
@@ -152,10 +152,10 @@ TEST_F(SecureMode, PermissionsCanOnlyBeTakenAway)
     EXPECT_TRUE(TQSecurityGetSecureMode());
 }
 
-TEST_F(SecureMode, SuppressedListStillRefuses)
+TEST_F(SecureMode, LockedListStillRefuses)
 {
     g_secure_mode_mask = kTQSecurityNetwork;
-    m_errors->suppressed = true;
+    m_errors->setLocked(true);
     EXPECT_FALSE(TQSecurityCheckNetwork(1, 1));
     EXPECT_TRUE(TQSecurityCheckDisk(1, 1));
     EXPECT_TRUE(m_errors->isEmpty());

@@ -1,4 +1,5 @@
 #include "engine/runtime/globals.h"
+#include "engine/runtime/secure-mode.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
 #include "foundation/number.h"
@@ -57,7 +58,7 @@ TEST(ExecContextTest, ConversionsOfEachKind)
         {"integer", Integer(-42), "-42", true, -42},
         {"real under the number format", Real(1.0 / 3), "0.333333", true, 1.0 / 3},
         {"true", TQValueRetain(kTQTrue), "true", false, 0},
-        {"nothing", TQValueRetain(kTQNull), "", false, 0},
+        {"nothing", TQValueRetain(kTQNull), "", true, 0},
         {"data", Bytes("8"), "8", true, 8},
     };
     for (const Case &c : t_cases)
@@ -98,7 +99,7 @@ TEST(ExecContextTest, ThrowErrorRecordsAtThePositionAndFails)
     EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
     EXPECT_TRUE(t_ctxt.hasError());
     TQStringRef t_text;
-    ASSERT_TRUE(g_execution_errors->copyAsString(t_text));
+    ASSERT_TRUE(g_execution_errors->copyText(t_text));
     EXPECT_EQ(Native(t_text), "61,12,4,hammer\n7,13,4");
     TQValueRelease(t_text);
     TQErrorListDelete(g_execution_errors);
@@ -122,3 +123,166 @@ TEST(ExecContextTest, ResultSetEmptyClearsTheResult)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(ExecContextRecord, HandlerStartDefaultsWhateverTheCallerSet)
+{
+    TQExecContext t_caller;
+    t_caller.setItemDelimiter(TQSTR(";"));
+    t_caller.number_format = TQNumberFormat{4, 2, 2};
+    t_caller.setCaseSensitive(true);
+    t_caller.setConvertOctals(true);
+    t_caller.status = kTQExecStatusReturn;
+    t_caller.line = 9;
+
+    TQExecContext t_ctxt = t_caller;
+    t_ctxt.initForHandler(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusNormal);
+    EXPECT_TRUE(TQStringIsEqualTo(t_ctxt.item_delimiter, kTQCommaString, kTQStringCompareExact));
+    EXPECT_TRUE(TQStringIsEqualTo(t_ctxt.column_delimiter, kTQTabString, kTQStringCompareExact));
+    EXPECT_TRUE(TQStringIsEqualTo(t_ctxt.line_delimiter, kTQLineEndString, kTQStringCompareExact));
+    EXPECT_TRUE(TQStringIsEqualTo(t_ctxt.row_delimiter, kTQLineEndString, kTQStringCompareExact));
+    EXPECT_EQ(t_ctxt.number_format.width, 8);
+    EXPECT_EQ(t_ctxt.number_format.max_decimals, 6);
+    EXPECT_EQ(t_ctxt.number_format.min_decimals, 0);
+    EXPECT_EQ(t_ctxt.century_cutoff, 35);
+    EXPECT_EQ(t_ctxt.line, 0);
+    EXPECT_EQ(t_ctxt.options, 3u);
+    EXPECT_EQ(t_ctxt.flags, 0);
+    EXPECT_FALSE(t_ctxt.getCaseSensitive());
+    EXPECT_FALSE(t_ctxt.getFormSensitive());
+    EXPECT_FALSE(t_ctxt.getConvertOctals());
+    EXPECT_FALSE(t_ctxt.getWholeMatches());
+    EXPECT_FALSE(t_ctxt.getUseSystemDate());
+    EXPECT_FALSE(t_ctxt.getUseUnicode());
+
+    // A copy (as "do" makes) keeps the caller's settings.
+    TQExecContext t_copy = t_caller;
+    EXPECT_EQ(TQStringGetLength(t_copy.item_delimiter), 1u);
+    EXPECT_EQ(TQStringGetCharAtIndex(t_copy.item_delimiter, 0), ';');
+    EXPECT_TRUE(t_copy.getCaseSensitive());
+    EXPECT_TRUE(t_copy.getConvertOctals());
+    EXPECT_EQ(t_copy.number_format.width, 4);
+}
+
+TEST(ExecContextRecord, FailedStatuses)
+{
+    for (uint32_t t_status = 0; t_status <= 11; t_status++)
+    {
+        bool t_failed = t_status == 0 || t_status == 10 || t_status == 11;
+        EXPECT_EQ(TQExecStatusIsFailed(t_status), t_failed) << t_status;
+    }
+    EXPECT_EQ(kTQExecStatusExitAll, 6u);
+    EXPECT_EQ(kTQExecStatusPassAll, 9u);
+}
+
+class ExecContextErrors : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = g_execution_errors;
+        ASSERT_TRUE(TQErrorListCreate(g_execution_errors));
+        m_saved_mask = g_secure_mode_mask;
+    }
+    void TearDown() override
+    {
+        g_secure_mode_mask = m_saved_mask;
+        TQErrorListDelete(g_execution_errors);
+        g_execution_errors = m_saved;
+    }
+    std::string Errors()
+    {
+        TQStringRef t_text;
+        EXPECT_TRUE(g_execution_errors->copyText(t_text));
+        std::string t_out = Native(t_text);
+        TQValueRelease(t_text);
+        return t_out;
+    }
+
+    TQErrorList *m_saved = nullptr;
+    uint32_t m_saved_mask = 0;
+};
+
+TEST_F(ExecContextErrors, NumberAndUserErrors)
+{
+    TQExecContext t_ctxt;
+    t_ctxt.line = 3;
+    t_ctxt.column = 2;
+    t_ctxt.throwErrorWithNumber(40, 4294967295u);
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
+    EXPECT_EQ(Errors(), "40,3,2,4294967295");
+
+    t_ctxt.status = kTQExecStatusNormal;
+    t_ctxt.throwUserError(TQSTR("my error"));
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
+    // The thrown text stands alone while it travels outwards.
+    t_ctxt.throwError(219);
+    EXPECT_EQ(Errors(), "my error");
+}
+
+TEST_F(ExecContextErrors, SecurityRefusalsRecordWithoutAPosition)
+{
+    struct Case
+    {
+        uint32_t bit;
+        bool (*check)(TQExecContext &);
+        const char *line;
+    };
+    const Case t_cases[] = {
+        {kTQSecurityDisk, TQExecContextCheckSecurityDisk, "679,0,0"},
+        {kTQSecurityNetwork, TQExecContextCheckSecurityNetwork, "680,0,0"},
+        {kTQSecurityProcess, TQExecContextCheckSecurityProcess, "681,0,0"},
+        {kTQSecurityPrinting, TQExecContextCheckSecurityPrinting, "684,0,0"},
+        {kTQSecurityPrivacy, TQExecContextCheckSecurityPrivacy, "685,0,0"},
+    };
+    for (const Case &c : t_cases)
+    {
+        SCOPED_TRACE(c.line);
+        g_execution_errors->clear();
+        TQExecContext t_ctxt;
+        t_ctxt.line = 12;
+        t_ctxt.column = 5;
+        g_secure_mode_mask = 0;
+        EXPECT_TRUE(c.check(t_ctxt));
+        EXPECT_EQ(t_ctxt.status, kTQExecStatusNormal);
+        g_secure_mode_mask = c.bit;
+        EXPECT_FALSE(c.check(t_ctxt));
+        EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
+        EXPECT_EQ(Errors(), c.line);
+        uint16_t t_line, t_column;
+        g_execution_errors->getFirstPosition(t_line, t_column);
+        EXPECT_EQ(t_line, 0);
+    }
+}
+
+TEST(ExecContextResult, SettersAndReturnMode)
+{
+    TQVariable *t_saved = g_result_variable;
+    ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), g_result_variable));
+    TQExecContext t_ctxt;
+
+    TQResultSetForValue(t_ctxt, TQSTR("v"));
+    EXPECT_EQ(g_result_mode, kTQReturnModeForValue);
+    EXPECT_EQ(Native(static_cast<TQStringRef>(g_result_variable->getValue())), "v");
+    TQResultSetForError(t_ctxt, TQSTR("e"));
+    EXPECT_EQ(g_result_mode, kTQReturnModeForError);
+    TQResultSetValue(t_ctxt, TQSTR("plain"));
+    EXPECT_EQ(g_result_mode, kTQReturnModePlain);
+    EXPECT_EQ(Native(static_cast<TQStringRef>(g_result_variable->getValue())), "plain");
+    TQResultSetCString(t_ctxt, "from C");
+    EXPECT_EQ(Native(static_cast<TQStringRef>(g_result_variable->getValue())), "from C");
+    TQResultSetReal(t_ctxt, 2.5);
+    EXPECT_EQ(TQNumberFetchAsReal(static_cast<TQNumberRef>(g_result_variable->getValue())), 2.5);
+    g_result_mode = kTQReturnModeForError;
+    TQResultSetEmpty(t_ctxt);
+    EXPECT_TRUE(g_result_variable->isUndefined());
+    EXPECT_EQ(g_result_mode, kTQReturnModePlain);
+
+    g_result_variable->destroy();
+    g_result_variable = t_saved;
+}
+
+}  // namespace

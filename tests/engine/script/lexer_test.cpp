@@ -299,7 +299,7 @@ protected:
         r_offset = t_lexer.getOffset();
         t_lexer.finalize();
         TQStringRef t_errors;
-        EXPECT_TRUE(m_errors->copyAsString(t_errors));
+        EXPECT_TRUE(m_errors->copyText(t_errors));
         std::string t_out = Utf8(t_errors);
         TQValueRelease(t_errors);
         return t_out;

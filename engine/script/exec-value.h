@@ -1,0 +1,92 @@
+// Typed execution values: what expressions evaluate into. A value travels
+// either as a foundation value reference or unboxed (integers, reals,
+// booleans, characters, points, colours, rectangles), tagged by its exec type.
+#pragma once
+
+#include "engine/runtime/ui-driver.h"
+#include "foundation/value.h"
+
+#include <cstdint>
+
+enum TQExecType : uint32_t
+{
+    kTQExecTypeNone = 0,
+    kTQExecTypeValue = 1,
+    kTQExecTypeBoolean = 2,
+    kTQExecTypeString = 3,
+    kTQExecTypeName = 4,
+    kTQExecTypeData = 5,
+    kTQExecTypeArray = 6,
+    kTQExecTypeNumber = 7,
+    kTQExecTypeUInt = 8,
+    kTQExecTypeInt = 9,
+    kTQExecTypeBool = 10,
+    kTQExecTypeDouble = 11,
+    kTQExecTypeFloat = 12,
+    kTQExecTypeChar = 13,
+    kTQExecTypePoint = 14,
+    kTQExecTypeColor = 15,
+    kTQExecTypeRectangle = 16,
+};
+
+constexpr uint32_t kTQExecTypeLast = kTQExecTypeRectangle;
+
+// Eight bytes in every build: pointers are four bytes on i386, so the
+// 64-bit members set the size.
+union TQExecPayload
+{
+    // Types 0-7; owned (one reference).
+    TQValueRef valueref;
+    TQBooleanRef booleanref;
+    TQStringRef stringref;
+    TQNameRef nameref;
+    TQDataRef dataref;
+    TQArrayRef arrayref;
+    TQNumberRef numberref;
+    uint32_t uint;
+    int32_t sint;
+    bool nbool;
+    double real;
+    float single;
+    char_t nchar;
+    TQPoint point;
+    TQColor color;
+    TQRectangle rectangle;
+    uint64_t bits;
+};
+
+static_assert(sizeof(TQExecPayload) == 8, "the payload is eight bytes in every build");
+
+struct TQExecValue
+{
+    TQExecPayload payload;
+    TQExecType type;
+};
+
+inline bool TQExecValueTypeIsValueRef(uint32_t type)
+{
+    return type >= kTQExecTypeValue && type <= kTQExecTypeNumber;
+}
+
+inline bool TQExecValueTypeIsNumber(uint32_t type)
+{
+    return type == kTQExecTypeUInt || type == kTQExecTypeInt || type == kTQExecTypeDouble ||
+           type == kTQExecTypeFloat;
+}
+
+// An empty value (type 0, no payload).
+inline TQExecValue TQExecValueMakeNone()
+{
+    TQExecValue t_value;
+    t_value.payload.bits = 0;
+    t_value.type = kTQExecTypeNone;
+    return t_value;
+}
+
+// Releases a reference payload (types 0-7), then zeroes payload and type.
+void TQExecValueFree(TQExecValue &x_value);
+// References are copied (TQValueCopy), plain payloads bit for bit. False,
+// with the error pending, when a reference cannot be copied.
+bool TQExecValueCopy(const TQExecValue &value, TQExecValue &r_copy);
+// Takes over the reference; the type follows the value's kind.
+void TQExecValueSetValueRef(TQExecValue &r_value, TQValueRef value);
