@@ -204,7 +204,8 @@ void LimitDashes(TQGContext *context, const Shape &shape, DrawPaint &x_paint)
     TQGAffineTransform t_matrix = TQGCanvasGetMatrix(CurrentCanvas(context));
     DashMeasure t_measure = {};
     t_measure.matrix = t_matrix;
-    TQGPathIterate(shape.path, MeasureSegment, &t_measure);
+    // The path is valid (the context is) and the measure never stops the walk.
+    (void)TQGPathIterate(shape.path, MeasureSegment, &t_measure);
 
     double t_length;
     if (IsHairline(context->state) && HairlineScale(t_matrix) == 0.0)

@@ -619,7 +619,8 @@ void TQEngineInitializeGlobals()
     FreeCString(g_defaultnetworkinterface);
 
     TQNameRef t_log = nullptr;
-    TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>("log"), 3, t_log);
+    // As with the predefined names, start-up goes on without it.
+    (void)TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>("log"), 3, t_log);
     ReleaseValue(g_logmessage);
     g_logmessage = t_log;
 }

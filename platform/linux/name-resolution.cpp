@@ -398,8 +398,9 @@ bool CopyFirstAddress(void *context, bool success, bool, const struct sockaddr *
 
 void CopyHostName(void *context, bool success, const char *host)
 {
+    // A failure leaves the name null, which the caller takes as failure.
     if (success && host != nullptr)
-        TQStringCreateWithCString(host, *static_cast<TQStringRef *>(context));
+        (void)TQStringCreateWithCString(host, *static_cast<TQStringRef *>(context));
 }
 
 bool PortFromText(TQStringRef text, int32_t &r_port)
