@@ -586,16 +586,16 @@ TQMessageStatus TQExecContext::notifyDebugger(TQNameRef message, uint16_t p_line
                      TQStringFormat(t_column, "%u", unsigned(p_column));
     if (t_success && error_code != 0 && g_execution_errors != nullptr)
     {
-        g_execution_errors->add(error_code, p_line, p_column, nullptr);
+        t_success = g_execution_errors->add(error_code, p_line, p_column, nullptr);
         TQStringRef t_long_id = nullptr;
-        if (object != nullptr && TQEngineGetObjectSeam().copy_long_id(object, t_long_id))
+        if (t_success && object != nullptr && TQEngineGetObjectSeam().copy_long_id(object, t_long_id))
         {
-            g_execution_errors->add(353, p_line, p_column, t_long_id);
+            t_success = g_execution_errors->add(353, p_line, p_column, t_long_id);
             TQValueRelease(t_long_id);
         }
-        else
-            g_execution_errors->add(353, p_line, p_column, nullptr);
-        t_success = g_execution_errors->copyAsString(t_extra);
+        else if (t_success)
+            t_success = g_execution_errors->add(353, p_line, p_column, nullptr);
+        t_success = t_success && g_execution_errors->copyAsString(t_extra);
         g_execution_errors->clear();
     }
     else if (t_success && text != nullptr && !TQStringIsEmpty(text))

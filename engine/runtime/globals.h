@@ -54,7 +54,7 @@ extern uintptr_t g_stack_base;
 extern bool g_recursion_check;
 // True when the guard is on and the machine stack has grown more than the
 // recursion limit below the base: the handler must not run (execution error 2).
-bool TQEngineRecursionLimitExceeded();
+[[nodiscard]] bool TQEngineRecursionLimitExceeded();
 extern uint32_t g_platform_value;
 // The C library's name of the locale's code set (new[]; set by the platform
 // entry before initialisation, freed at close).
@@ -195,8 +195,8 @@ extern char *g_defaultnetworkinterface;  // new[]; null when empty
 void TQEngineInitializeGlobals();
 // Defaults, names, event queue, paths, locales, the command line, then open.
 // False on any failure; option errors print their line on standard error.
-bool TQEngineInitialize(const TQEngineStartupArgs &args);
-bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp);
+[[nodiscard]] bool TQEngineInitialize(const TQEngineStartupArgs &args);
+[[nodiscard]] bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp);
 // Returns the exit status; cannot fail.
 int32_t TQEngineClose();
 

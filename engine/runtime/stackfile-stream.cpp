@@ -916,8 +916,8 @@ uint32_t TQFileHandleReadRemaining(TQDataRef &r_data, TQFileHandle *handle)
     if (!TQMemoryAllocate(size_t(t_left), t_bytes))
         return kTQStreamStatusError;
     uindex_t t_read = 0;
-    TQFileHandleRead(t_bytes, uindex_t(t_left), handle, t_read);
-    if (!TQDataCreateWithBytes(t_bytes, t_read, r_data))
+    if (TQFileHandleRead(t_bytes, uindex_t(t_left), handle, t_read) == kTQStreamStatusError ||
+        !TQDataCreateWithBytes(t_bytes, t_read, r_data))
     {
         TQMemoryDeallocate(t_bytes);
         return kTQStreamStatusError;

@@ -13,8 +13,9 @@ uint32_t g_result_mode = 0;
 
 void TQExecContext::throwError(uint16_t code, TQValueRef hint)
 {
+    // The status carries the error even when the list cannot take its line.
     if (g_execution_errors != nullptr)
-        g_execution_errors->add(code, line, column, hint);
+        (void)g_execution_errors->add(code, line, column, hint);
     status = kTQExecStatusError;
 }
 

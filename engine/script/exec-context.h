@@ -55,16 +55,16 @@ public:
     // Set when the handler must stop (the debugger's abort).
     bool abort_requested = false;
 
-    bool hasError() const { return status == kTQExecStatusError; }
-    bool runsParentScript() const { return parent_script_object != nullptr; }
+    [[nodiscard]] bool hasError() const { return status == kTQExecStatusError; }
+    [[nodiscard]] bool runsParentScript() const { return parent_script_object != nullptr; }
 
     // Records the error at the current position and fails the context.
     void throwError(uint16_t code, TQValueRef hint = nullptr);
 
-    bool convertToData(TQValueRef value, TQDataRef &r_data);
-    bool convertToString(TQValueRef value, TQStringRef &r_string);
+    [[nodiscard]] bool convertToData(TQValueRef value, TQDataRef &r_data);
+    [[nodiscard]] bool convertToString(TQValueRef value, TQStringRef &r_string);
     // False when the value is not a number.
-    bool convertToReal(TQValueRef value, double &r_real);
+    [[nodiscard]] bool convertToReal(TQValueRef value, double &r_real);
 
     void putMessageBox(TQStringRef text);
 
@@ -74,19 +74,19 @@ public:
                                    TQStringRef text);
     void debugStep(uint16_t line, uint16_t column);
     void sendTraceBreak(uint16_t line, uint16_t column);
-    bool sendTraceError(uint16_t line, uint16_t column, uint16_t error_code);
+    [[nodiscard]] bool sendTraceError(uint16_t line, uint16_t column, uint16_t error_code);
     void sendTraceDone();
     void sendUpdateVariable(TQNameRef name, TQValueRef value);
     void sendUpdateVariableList(TQNameRef name, TQProperListRef values);
 
     // Dates and times (date-time.cpp). Parsing gives a UTC record; formatting takes one.
-    bool evalDate(int32_t form, TQStringRef &r_string);
-    bool evalTime(int32_t form, TQStringRef &r_string);
-    bool evalMonthNames(int32_t form, TQStringRef &r_string);
-    bool evalWeekdayNames(int32_t form, TQStringRef &r_string);
-    bool parseDateTime(TQValueRef value, int32_t from_form, int32_t second_from_form, TQDateTime &r_record);
-    bool formatDateTime(const TQDateTime &record, int32_t to_form, int32_t second_to_form, TQValueRef &r_value);
-    bool convertDateTime(TQValueRef value, int32_t from_form, int32_t second_from_form, int32_t to_form,
+    [[nodiscard]] bool evalDate(int32_t form, TQStringRef &r_string);
+    [[nodiscard]] bool evalTime(int32_t form, TQStringRef &r_string);
+    [[nodiscard]] bool evalMonthNames(int32_t form, TQStringRef &r_string);
+    [[nodiscard]] bool evalWeekdayNames(int32_t form, TQStringRef &r_string);
+    [[nodiscard]] bool parseDateTime(TQValueRef value, int32_t from_form, int32_t second_from_form, TQDateTime &r_record);
+    [[nodiscard]] bool formatDateTime(const TQDateTime &record, int32_t to_form, int32_t second_to_form, TQValueRef &r_value);
+    [[nodiscard]] bool convertDateTime(TQValueRef value, int32_t from_form, int32_t second_from_form, int32_t to_form,
                          int32_t second_to_form, TQValueRef &r_value);
 };
 
@@ -95,6 +95,6 @@ void TQResultSetEmpty(TQExecContext &ctxt);
 
 // The script functions' digest entries. On failure the out parameter is left
 // alone and the status becomes error without an error code.
-bool TQDigestEvalByName(TQExecContext &ctxt, TQDataRef data, TQNameRef algorithm, TQDataRef &r_digest);
-bool TQDigestEvalMD5(TQExecContext &ctxt, TQDataRef data, TQDataRef &r_digest);
-bool TQDigestEvalSHA1(TQExecContext &ctxt, TQDataRef data, TQDataRef &r_digest);
+[[nodiscard]] bool TQDigestEvalByName(TQExecContext &ctxt, TQDataRef data, TQNameRef algorithm, TQDataRef &r_digest);
+[[nodiscard]] bool TQDigestEvalMD5(TQExecContext &ctxt, TQDataRef data, TQDataRef &r_digest);
+[[nodiscard]] bool TQDigestEvalSHA1(TQExecContext &ctxt, TQDataRef data, TQDataRef &r_digest);

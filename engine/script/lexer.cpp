@@ -179,7 +179,7 @@ void TQScriptLexer::recordError(uint16_t code)
     uindex_t t_back = uindex_t(m_position - m_previous_token_start);
     uint16_t t_column = m_column > t_back ? uint16_t(m_column - t_back) : 1;
     TQValueRef t_hint = m_token_length != 0 ? static_cast<TQValueRef>(getTokenString()) : nullptr;
-    s_parse_errors->add(code, m_line, t_column, t_hint);
+    (void)s_parse_errors->add(code, m_line, t_column, t_hint);  // best effort: the parse fails regardless
 }
 
 TQLexResult TQScriptLexer::skipSpace()

@@ -144,14 +144,17 @@ bool TQErrorList::add(uint16_t code, uint16_t line, uint16_t column, TQValueRef 
 {
     if (locked || suppressed)
         return true;
-    if (m_count != 0 && !TQStringAppendNativeChar(m_text, '\n'))
-        return false;
+    // The line is made whole before it is added, so that a failure leaves the
+    // list as it was.
+    const char *t_separator = m_count != 0 ? "\n" : "";
+    TQValueHolder<TQStringObj> t_line;
     bool t_success = hint != nullptr
-        ? TQStringAppendFormat(m_text, "%d,%d,%d,%@", code, line, column, hint)
-        : TQStringAppendFormat(m_text, "%d,%d,%d", code, line, column);
-    if (t_success)
-        m_count += 1;
-    return t_success;
+        ? TQStringFormat(t_line.Ref(), "%s%d,%d,%d,%@", t_separator, code, line, column, hint)
+        : TQStringFormat(t_line.Ref(), "%s%d,%d,%d", t_separator, code, line, column);
+    if (!t_success || !TQStringAppend(m_text, t_line.Get()))
+        return false;
+    m_count += 1;
+    return true;
 }
 
 bool TQErrorList::copyAsString(TQStringRef &r_text) const

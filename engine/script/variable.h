@@ -27,10 +27,10 @@ public:
     void setFlags(uint8_t flags) { m_flags = flags; }
 
     // Stores an immutable copy; false (out of memory pending) when it cannot.
-    bool setValue(TQValueRef value);
-    bool setCString(const char *cstring);
-    bool setNativeString(const char_t *chars, uindex_t count);
-    bool isUndefined() const { return m_value == nullptr; }
+    [[nodiscard]] bool setValue(TQValueRef value);
+    [[nodiscard]] bool setCString(const char *cstring);
+    [[nodiscard]] bool setNativeString(const char_t *chars, uindex_t count);
+    [[nodiscard]] bool isUndefined() const { return m_value == nullptr; }
     void clear();
     // Releases the value and name and frees the variable.
     void destroy();
@@ -43,11 +43,11 @@ private:
 };
 
 // A variable with the name and no value; false when it cannot be allocated.
-bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);
+[[nodiscard]] bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);
 
 // Finds a global variable caselessly or makes it at the head of the global
 // list; false only when it cannot be allocated.
-bool TQVariableLookupGlobal(TQNameRef name, TQVariable *&r_variable);
+[[nodiscard]] bool TQVariableLookupGlobal(TQNameRef name, TQVariable *&r_variable);
 // Null when there is none of that name.
 TQVariable *TQVariableFindGlobal(TQNameRef name);
 // Removes the variable from the global list (if there) and destroys it.
@@ -60,12 +60,12 @@ void TQVariableDestroyAllGlobals();
 class TQErrorList
 {
 public:
-    bool add(uint16_t code, uint16_t line, uint16_t column, TQValueRef hint);
-    bool addCode(uint16_t code, uint16_t line, uint16_t column) { return add(code, line, column, nullptr); }
+    [[nodiscard]] bool add(uint16_t code, uint16_t line, uint16_t column, TQValueRef hint);
+    [[nodiscard]] bool addCode(uint16_t code, uint16_t line, uint16_t column) { return add(code, line, column, nullptr); }
     // The errors as text, one per line.
-    bool copyAsString(TQStringRef &r_text) const;
+    [[nodiscard]] bool copyAsString(TQStringRef &r_text) const;
     void clear();
-    bool isEmpty() const;
+    [[nodiscard]] bool isEmpty() const;
     uindex_t getCount() const { return m_count; }
     // While set, add does nothing.
     bool locked;
@@ -78,5 +78,5 @@ private:
     uindex_t m_count;
 };
 
-bool TQErrorListCreate(TQErrorList *&r_list);
+[[nodiscard]] bool TQErrorListCreate(TQErrorList *&r_list);
 void TQErrorListDelete(TQErrorList *list);

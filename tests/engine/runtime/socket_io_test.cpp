@@ -76,8 +76,8 @@ TEST_F(SocketIOTest, QueuedReadsAreServedInOrder)
     int t_peer;
     TQSocket *t_socket = ConnectedPair(t_peer);
     ASSERT_NE(t_socket, nullptr);
-    TQSocketRead(t_socket, context, 3, nullptr, TQNAME("first"));
-    TQSocketRead(t_socket, context, 0, nullptr, TQNAME("second"));
+    EXPECT_EQ(TQSocketRead(t_socket, context, 3, nullptr, TQNAME("first")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context, 0, nullptr, TQNAME("second")), nullptr);
     ASSERT_EQ(write(t_peer, "abcdef", 6), 6);
     ASSERT_TRUE(AwaitMessage("second"));
     std::string t_name = SocketText(t_socket->name);
@@ -140,7 +140,7 @@ TEST_F(SocketIOTest, PeerResetIsAReadError)
     TQSocket *t_socket = ConnectedPair(t_peer);
     ASSERT_NE(t_socket, nullptr);
     // A queued read must not swallow the reset, which the system reports once.
-    TQSocketRead(t_socket, context, 1, nullptr, TQNAME("gotData"));
+    EXPECT_EQ(TQSocketRead(t_socket, context, 1, nullptr, TQNAME("gotData")), nullptr);
     linger t_linger = {1, 0};
     setsockopt(t_peer, SOL_SOCKET, SO_LINGER, &t_linger, sizeof(t_linger));
     close(t_peer);
