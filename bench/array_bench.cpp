@@ -64,9 +64,11 @@ using CaselessMap = std::unordered_map<std::string, TQValueRef, CaselessHash, Ca
 TQArrayRef FilledArray(uindex_t count, bool case_sensitive)
 {
     TQArrayRef t_array = nullptr;
-    TQArrayCreateMutable(t_array);
+    if (!TQArrayCreateMutable(t_array))
+        abort();
     for (uindex_t i = 0; i < count; i++)
-        TQArrayStoreValue(t_array, case_sensitive, Names()[i], kTQTrue);
+        if (!TQArrayStoreValue(t_array, case_sensitive, Names()[i], kTQTrue))
+            abort();
     return t_array;
 }
 

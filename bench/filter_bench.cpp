@@ -40,7 +40,8 @@ TQDataRef InputData()
 {
     static TQDataRef s_data = [] {
         TQDataRef t_data = nullptr;
-        TQDataCreateWithBytes(Input().data(), uindex_t(Input().size()), t_data);
+        if (!TQDataCreateWithBytes(Input().data(), uindex_t(Input().size()), t_data))
+            abort();
         return t_data;
     }();
     return s_data;
@@ -149,7 +150,8 @@ TQStringRef EncodedText()
 {
     static TQStringRef s_text = [] {
         TQStringRef t_text = nullptr;
-        TQFiltersBase64Encode(InputData(), t_text);
+        if (!TQFiltersBase64Encode(InputData(), t_text))
+            abort();
         return t_text;
     }();
     return s_text;
@@ -207,7 +209,11 @@ BENCHMARK(BM_GzipCompress_Zlib);
 void BM_GzipDecompress(benchmark::State &state)
 {
     TQDataRef t_member = nullptr;
-    TQFiltersCompress(InputData(), t_member);
+    if (!TQFiltersCompress(InputData(), t_member))
+    {
+        state.SkipWithError("compress failed");
+        return;
+    }
     RunFilter(state, TQFiltersDecompress, t_member, "decompress failed");
     TQValueRelease(t_member);
 }

@@ -37,7 +37,11 @@ void CreateNames(benchmark::State &state, bool interned)
     for (auto _ : state)
     {
         TQNameRef t_name;
-        TQNameCreate(t_strings[i], t_name);
+        if (!TQNameCreate(t_strings[i], t_name))
+        {
+            state.SkipWithError("name creation failed");
+            break;
+        }
         benchmark::DoNotOptimize(t_name);
         TQValueRelease(t_name);
         i = (i + 1) & (kKeyCount - 1);

@@ -166,7 +166,7 @@ struct EnginePair
         peer.join();
         // The sweep retires the closed socket.
         uindex_t t_index;
-        TQSocketTableFind(TQNAME("-"), t_index);
+        (void)TQSocketTableFind(TQNAME("-"), t_index);  // for its sweep only
     }
 };
 

@@ -37,7 +37,11 @@ void BM_StringCreateWithCString(benchmark::State &state)
     for (auto _ : state)
     {
         TQStringRef t_string;
-        TQStringCreateWithCString(kText, t_string);
+        if (!TQStringCreateWithCString(kText, t_string))
+        {
+            state.SkipWithError("string creation failed");
+            break;
+        }
         benchmark::DoNotOptimize(t_string);
         TQValueRelease(t_string);
     }

@@ -91,7 +91,8 @@ const EncodeInput &EncodeInputFor(int64_t which)
     if (t_input.string == nullptr)
     {
         const std::string &t_text = TextFor(which);
-        TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_text.data()), uindex_t(t_text.size()), kTQStringEncodingUTF8, false, t_input.string);
+        if (!TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(t_text.data()), uindex_t(t_text.size()), kTQStringEncodingUTF8, false, t_input.string))
+            abort();
         t_input.units.resize(TQStringGetLength(t_input.string));
         TQStringGetChars(t_input.string, TQRangeMake(0, 0xFFFFFFFFu), reinterpret_cast<unichar_t *>(t_input.units.data()));
     }

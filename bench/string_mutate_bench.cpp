@@ -36,7 +36,11 @@ void RunFindAndReplace(benchmark::State &state, bool unicode, const char *patter
     for (auto _ : state)
     {
         TQStringRef t_string;
-        TQStringMutableCopy(t_source, t_string);
+        if (!TQStringMutableCopy(t_source, t_string))
+        {
+            state.SkipWithError("copy failed");
+            break;
+        }
         if (!TQStringFindAndReplace(t_string, t_pattern, t_replacement, option))
             state.SkipWithError("find and replace failed");
         benchmark::DoNotOptimize(TQStringGetLength(t_string));

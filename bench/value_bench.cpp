@@ -38,7 +38,11 @@ void BM_NumberCreateRelease(benchmark::State &state)
     for (auto _ : state)
     {
         TQNumberRef t_number;
-        TQNumberCreateWithInteger(t_value, t_number);
+        if (!TQNumberCreateWithInteger(t_value, t_number))
+        {
+            state.SkipWithError("number creation failed");
+            break;
+        }
         benchmark::DoNotOptimize(t_number);
         TQValueRelease(t_number);
     }

@@ -42,4 +42,4 @@ uint8_t TQBidiGetFirstStrongDirection(TQStringRef string, uindex_t index);
 // length. The base level is 0 or 1; any other value (-1 by custom) takes it
 // from the text's first strong direction. The whole string is one paragraph.
 // Fails only when memory runs out.
-bool TQBidiResolveLevels(TQStringRef string, int32_t base_level, uint8_t *&r_levels, uindex_t &r_count);
+[[nodiscard]] bool TQBidiResolveLevels(TQStringRef string, int32_t base_level, uint8_t *&r_levels, uindex_t &r_count);

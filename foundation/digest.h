@@ -88,16 +88,16 @@ void TQSHA3Finish(TQSHA3Context &x_context, uint8_t *r_digest);
 // One-shot digests of a data value's bytes: a new immutable data value of the
 // digest's size, or null (with the data layer's pending error) when it cannot
 // be made.
-TQDataRef TQDigestMD5(TQDataRef data);
-TQDataRef TQDigestSHA1(TQDataRef data);
-TQDataRef TQDigestSHA224(TQDataRef data);
-TQDataRef TQDigestSHA256(TQDataRef data);
-TQDataRef TQDigestSHA384(TQDataRef data);
-TQDataRef TQDigestSHA512(TQDataRef data);
-TQDataRef TQDigestSHA3_224(TQDataRef data);
-TQDataRef TQDigestSHA3_256(TQDataRef data);
-TQDataRef TQDigestSHA3_384(TQDataRef data);
-TQDataRef TQDigestSHA3_512(TQDataRef data);
+[[nodiscard]] TQDataRef TQDigestMD5(TQDataRef data);
+[[nodiscard]] TQDataRef TQDigestSHA1(TQDataRef data);
+[[nodiscard]] TQDataRef TQDigestSHA224(TQDataRef data);
+[[nodiscard]] TQDataRef TQDigestSHA256(TQDataRef data);
+[[nodiscard]] TQDataRef TQDigestSHA384(TQDataRef data);
+[[nodiscard]] TQDataRef TQDigestSHA512(TQDataRef data);
+[[nodiscard]] TQDataRef TQDigestSHA3_224(TQDataRef data);
+[[nodiscard]] TQDataRef TQDigestSHA3_256(TQDataRef data);
+[[nodiscard]] TQDataRef TQDigestSHA3_384(TQDataRef data);
+[[nodiscard]] TQDataRef TQDigestSHA3_512(TQDataRef data);
 
 struct TQDigestTableEntry
 {
@@ -112,4 +112,4 @@ extern const TQDigestTableEntry kTQDigestTable[10];
 // table: the name is lower-cased under the "en_US" locale and compared
 // exactly. False when the name is not in the table or a step fails; the
 // script entries then set the execution status to error.
-bool TQDigestCreateWithAlgorithmName(TQDataRef data, TQNameRef algorithm, TQDataRef &r_digest);
+[[nodiscard]] bool TQDigestCreateWithAlgorithmName(TQDataRef data, TQNameRef algorithm, TQDataRef &r_digest);

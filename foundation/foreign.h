@@ -139,12 +139,12 @@ ffi_type *TQForeignTypeInfoGetLayoutType(TQTypeInfoRef type);
 ffi_type *TQForeignPrimitiveTypeGetLayoutType(uint8_t code);
 
 // Foreign values. The type info is stored retained; a named type is allowed.
-bool TQForeignValueCreate(TQTypeInfoRef type, const void *contents, TQForeignValueRef &r_value);
+[[nodiscard]] bool TQForeignValueCreate(TQTypeInfoRef type, const void *contents, TQForeignValueRef &r_value);
 // Moves the contents in: the source contents are consumed on success.
-bool TQForeignValueCreateAndRelease(TQTypeInfoRef type, void *contents, TQForeignValueRef &r_value);
+[[nodiscard]] bool TQForeignValueCreateAndRelease(TQTypeInfoRef type, void *contents, TQForeignValueRef &r_value);
 // Exports an ordinary value through the type's export operation; false without
 // a pending error when the type has none.
-bool TQForeignValueExport(TQTypeInfoRef type, TQValueRef value, TQForeignValueRef &r_value);
+[[nodiscard]] bool TQForeignValueExport(TQTypeInfoRef type, TQValueRef value, TQForeignValueRef &r_value);
 // The contents (8-byte aligned) of a foreign value.
 void *TQForeignValueGetContentsPtr(TQValueRef value);
 
@@ -152,14 +152,14 @@ void *TQForeignValueGetContentsPtr(TQValueRef value);
 // letter per member; it converts to and from a proper list. Members are placed
 // as the platform's C compiler places them. An invalid letter gives false
 // without a pending error. Every call makes a new type.
-bool TQAggregateTypeInfo(TQStringRef binding, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQAggregateTypeInfo(TQStringRef binding, TQTypeInfoRef &r_type);
 
 // Packed items of a foreign type to a list: each item is imported when the
 // type has an import operation, else made into a foreign value.
-bool TQProperListCreateWithForeignValues(TQTypeInfoRef type, const void *values, uindex_t count,
+[[nodiscard]] bool TQProperListCreateWithForeignValues(TQTypeInfoRef type, const void *values, uindex_t count,
                                          TQProperListRef &r_list);
 // A list to packed items of a foreign type in a new zero-filled block (free it
 // with TQMemoryDeallocate; null when the list is empty). Each element must be
 // a foreign value of exactly that type or a value of the type's bridge type.
-bool TQProperListConvertToForeignValues(TQProperListRef list, TQTypeInfoRef type, void *&r_values,
+[[nodiscard]] bool TQProperListConvertToForeignValues(TQProperListRef list, TQTypeInfoRef type, void *&r_values,
                                         uindex_t &r_count);

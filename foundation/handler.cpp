@@ -63,8 +63,8 @@ bool HandlerDescribe(TQValueRef value, TQStringRef &r_description)
 TQErrorRef CatchPending()
 {
     TQErrorRef t_error = nullptr;
-    if (TQErrorIsPending())
-        TQErrorCatch(t_error);
+    if (!TQErrorCatch(t_error))
+        return nullptr;
     return t_error;
 }
 

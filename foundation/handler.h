@@ -24,33 +24,33 @@ struct TQHandlerCallbacks
 };
 
 // The table must outlive every value made with it.
-bool TQHandlerCreate(TQTypeInfoRef type, const TQHandlerCallbacks *callbacks, const void *context,
+[[nodiscard]] bool TQHandlerCreate(TQTypeInfoRef type, const TQHandlerCallbacks *callbacks, const void *context,
                      TQHandlerRef &r_handler);
 void *TQHandlerGetContext(TQHandlerRef handler);
 const TQHandlerCallbacks *TQHandlerGetCallbacks(TQHandlerRef handler);
 TQTypeInfoRef TQHandlerGetType(TQHandlerRef handler);
 
-bool TQHandlerInvoke(TQHandlerRef handler, TQValueRef *arguments, uindex_t argument_count, TQValueRef &r_result);
-bool TQHandlerExternalInvoke(TQHandlerRef handler, TQValueRef *arguments, uindex_t argument_count,
+[[nodiscard]] bool TQHandlerInvoke(TQHandlerRef handler, TQValueRef *arguments, uindex_t argument_count, TQValueRef &r_result);
+[[nodiscard]] bool TQHandlerExternalInvoke(TQHandlerRef handler, TQValueRef *arguments, uindex_t argument_count,
                              TQValueRef &r_result);
 
 // Invokes with the elements of x_arguments; on success x_arguments is replaced
 // by a new list holding the arguments as the handler left them (the caller owns
 // it) and null is returned. On failure r_result is null and the pending error,
 // if any, is handed back instead of staying pending.
-TQErrorRef TQHandlerTryToInvokeWithList(TQHandlerRef handler, TQProperListRef &x_arguments, TQValueRef &r_result);
-TQErrorRef TQHandlerTryToExternalInvokeWithList(TQHandlerRef handler, TQProperListRef &x_arguments,
+[[nodiscard]] TQErrorRef TQHandlerTryToInvokeWithList(TQHandlerRef handler, TQProperListRef &x_arguments, TQValueRef &r_result);
+[[nodiscard]] TQErrorRef TQHandlerTryToExternalInvokeWithList(TQHandlerRef handler, TQProperListRef &x_arguments,
                                                 TQValueRef &r_result);
 
 // One closure per value, made on first request and freed with the value; the
 // calling convention is not used (closures always use the default one).
-bool TQHandlerGetFunctionPtrWithAbi(TQHandlerRef handler, uint32_t abi, void *&r_function);
-bool TQHandlerGetFunctionPtr(TQHandlerRef handler, void *&r_function);
+[[nodiscard]] bool TQHandlerGetFunctionPtrWithAbi(TQHandlerRef handler, uint32_t abi, void *&r_function);
+[[nodiscard]] bool TQHandlerGetFunctionPtr(TQHandlerRef handler, void *&r_function);
 
 // The libffi call interface of a handler type for a calling convention
 // (a libffi ABI number), prepared on first use and kept in the type info.
-bool TQHandlerTypeInfoGetLayoutType(TQTypeInfoRef type, uint32_t abi, ffi_cif *&r_cif);
+[[nodiscard]] bool TQHandlerTypeInfoGetLayoutType(TQTypeInfoRef type, uint32_t abi, ffi_cif *&r_cif);
 
 // Resolves a parameter or return type as TQTypeInfoResolve does, except that an
 // unbound named type on the way throws the unbound-type error of that type.
-bool TQHandlerTypeInfoResolveType(TQTypeInfoRef type, TQResolvedTypeInfo &r_resolved);
+[[nodiscard]] bool TQHandlerTypeInfoResolveType(TQTypeInfoRef type, TQResolvedTypeInfo &r_resolved);

@@ -14,21 +14,21 @@ struct TQSpan
     uindex_t count;
 };
 
-bool TQMemoryAllocate(size_t size, void *&r_block);
-bool TQMemoryAllocateCopy(const void *bytes, size_t size, void *&r_block);
-bool TQMemoryReallocate(void *block, size_t new_size, void *&r_new_block);
+[[nodiscard]] bool TQMemoryAllocate(size_t size, void *&r_block);
+[[nodiscard]] bool TQMemoryAllocateCopy(const void *bytes, size_t size, void *&r_block);
+[[nodiscard]] bool TQMemoryReallocate(void *block, size_t new_size, void *&r_new_block);
 void TQMemoryDeallocate(void *block);
-bool TQMemoryNew(size_t size, void *&r_block);
+[[nodiscard]] bool TQMemoryNew(size_t size, void *&r_block);
 void TQMemoryDelete(void *block);
-bool TQMemoryAllocateZeroedArray(uindex_t count, size_t element_size, void *&r_block);
-bool TQMemoryAllocateZeroedArrayWithCount(uindex_t count, size_t element_size, void *&r_block, uindex_t &r_count);
-bool TQMemoryResizeZeroedArray(uindex_t new_count, size_t element_size, void *&x_block, uindex_t &x_count);
+[[nodiscard]] bool TQMemoryAllocateZeroedArray(uindex_t count, size_t element_size, void *&r_block);
+[[nodiscard]] bool TQMemoryAllocateZeroedArrayWithCount(uindex_t count, size_t element_size, void *&r_block, uindex_t &r_count);
+[[nodiscard]] bool TQMemoryResizeZeroedArray(uindex_t new_count, size_t element_size, void *&x_block, uindex_t &x_count);
 void TQMemoryFreeArray(void *block);
 void TQMemoryClearSecure(void *block, size_t size);
 
 // Typed forms, so that callers need no casts.
 template <typename T>
-inline bool TQMemoryAllocate(size_t size, T *&r_block)
+[[nodiscard]] inline bool TQMemoryAllocate(size_t size, T *&r_block)
 {
     void *t_block;
     if (!TQMemoryAllocate(size, t_block))
@@ -38,7 +38,7 @@ inline bool TQMemoryAllocate(size_t size, T *&r_block)
 }
 
 template <typename T>
-inline bool TQMemoryReallocate(T *block, size_t new_size, T *&r_new_block)
+[[nodiscard]] inline bool TQMemoryReallocate(T *block, size_t new_size, T *&r_new_block)
 {
     void *t_block;
     if (!TQMemoryReallocate(static_cast<void *>(block), new_size, t_block))
@@ -48,7 +48,7 @@ inline bool TQMemoryReallocate(T *block, size_t new_size, T *&r_new_block)
 }
 
 template <typename T>
-inline bool TQMemoryNew(size_t size, T *&r_block)
+[[nodiscard]] inline bool TQMemoryNew(size_t size, T *&r_block)
 {
     void *t_block;
     if (!TQMemoryNew(size, t_block))
@@ -58,7 +58,7 @@ inline bool TQMemoryNew(size_t size, T *&r_block)
 }
 
 template <typename T>
-inline bool TQMemoryAllocateZeroedArray(uindex_t count, T *&r_block)
+[[nodiscard]] inline bool TQMemoryAllocateZeroedArray(uindex_t count, T *&r_block)
 {
     void *t_block;
     if (!TQMemoryAllocateZeroedArray(count, sizeof(T), t_block))
@@ -68,7 +68,7 @@ inline bool TQMemoryAllocateZeroedArray(uindex_t count, T *&r_block)
 }
 
 template <typename T>
-inline bool TQMemoryResizeZeroedArray(uindex_t new_count, T *&x_block, uindex_t &x_count)
+[[nodiscard]] inline bool TQMemoryResizeZeroedArray(uindex_t new_count, T *&x_block, uindex_t &x_count)
 {
     void *t_block = x_block;
     if (!TQMemoryResizeZeroedArray(new_count, sizeof(T), t_block, x_count))

@@ -12,22 +12,22 @@
 // in 32 bits are refused); "." and zeros only may follow. True when a number
 // was read; r_remaining counts the characters after it and its trailing
 // white space.
-bool TQTypeConvertNativeCharsToInteger(const char_t *chars, uindex_t count, bool convert_octals, int32_t &r_value,
+[[nodiscard]] bool TQTypeConvertNativeCharsToInteger(const char_t *chars, uindex_t count, bool convert_octals, int32_t &r_value,
                                        uindex_t &r_remaining);
 
 // The integer reading when nothing follows it, otherwise the C library's
 // reading of reals (exponents, hexadecimal fractions, "inf", "nan").
-bool TQTypeConvertNativeCharsToReal(const char_t *chars, uindex_t count, bool convert_octals, double &r_real);
+[[nodiscard]] bool TQTypeConvertNativeCharsToReal(const char_t *chars, uindex_t count, bool convert_octals, double &r_real);
 
 // The string conversions need text that can be native; an allocation
 // failure returns false with the out-of-memory error pending.
-bool TQTypeConvertStringToLongInteger(TQStringRef string, int32_t &r_integer);
-bool TQTypeConvertStringToReal(TQStringRef string, double &r_real, bool convert_octals);
+[[nodiscard]] bool TQTypeConvertStringToLongInteger(TQStringRef string, int32_t &r_integer);
+[[nodiscard]] bool TQTypeConvertStringToReal(TQStringRef string, double &r_real, bool convert_octals);
 // The data's bytes read as native characters.
-bool TQTypeConvertDataToReal(TQDataRef data, double &r_real, bool convert_octals);
+[[nodiscard]] bool TQTypeConvertDataToReal(TQDataRef data, double &r_real, bool convert_octals);
 
 // "true" or "false", ignoring case and normalisation.
-bool TQTypeConvertStringToBool(TQStringRef string, bool &r_bool);
+[[nodiscard]] bool TQTypeConvertStringToBool(TQStringRef string, bool &r_bool);
 
 // An optional "-", then "0" alone or ASCII digits not starting with "0".
-bool TQStringIsInteger(TQStringRef string);
+[[nodiscard]] bool TQStringIsInteger(TQStringRef string);

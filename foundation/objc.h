@@ -19,27 +19,27 @@ TQTypeInfoRef TQObjcRetainedIdTypeInfo();
 TQTypeInfoRef TQObjcAutoreleasedIdTypeInfo();
 
 // The given reference is not kept: the object's reference is always null here.
-bool TQObjcObjectCreateWithId(void *reference, TQValueRef &r_object);
-bool TQObjcObjectCreateWithRetainedId(void *reference, TQValueRef &r_object);
-bool TQObjcObjectCreateWithAutoreleasedId(void *reference, TQValueRef &r_object);
+[[nodiscard]] bool TQObjcObjectCreateWithId(void *reference, TQValueRef &r_object);
+[[nodiscard]] bool TQObjcObjectCreateWithRetainedId(void *reference, TQValueRef &r_object);
+[[nodiscard]] bool TQObjcObjectCreateWithAutoreleasedId(void *reference, TQValueRef &r_object);
 void *TQObjcObjectGetId(TQValueRef object);
 void *TQObjcObjectGetRetainedId(TQValueRef object);
 void *TQObjcObjectGetAutoreleasedId(TQValueRef object);
 
 // An object value standing for a target-action proxy that calls the handler
 // with the context; null when it cannot be made.
-TQValueRef TQObjcObjectCreateActionProxy(TQHandlerRef handler, TQValueRef context);
+[[nodiscard]] TQValueRef TQObjcObjectCreateActionProxy(TQHandlerRef handler, TQValueRef context);
 void *TQObjcObjectGetActionProxySelector();
 
 // Delegates answering the named protocol's methods through the handlers of
 // the array (keyed by selector name): never made here (false, no error).
-bool TQObjcCreateDelegateWithContext(TQStringRef protocol, TQArrayRef handlers, TQValueRef context,
+[[nodiscard]] bool TQObjcCreateDelegateWithContext(TQStringRef protocol, TQArrayRef handlers, TQValueRef context,
                                      TQValueRef &r_delegate);
-bool TQObjcCreateDelegate(TQStringRef protocol, TQArrayRef handlers, TQValueRef &r_delegate);
-bool TQObjcCreateInformalDelegateWithContext(TQProperListRef protocols, TQArrayRef handlers, TQValueRef context,
+[[nodiscard]] bool TQObjcCreateDelegate(TQStringRef protocol, TQArrayRef handlers, TQValueRef &r_delegate);
+[[nodiscard]] bool TQObjcCreateInformalDelegateWithContext(TQProperListRef protocols, TQArrayRef handlers, TQValueRef context,
                                              TQValueRef &r_delegate);
-bool TQObjcCreateInformalDelegate(TQProperListRef protocols, TQArrayRef handlers, TQValueRef &r_delegate);
+[[nodiscard]] bool TQObjcCreateInformalDelegate(TQProperListRef protocols, TQArrayRef handlers, TQValueRef &r_delegate);
 
 // The native hooks of the built-in module "com.kestrix.objc".
-bool TQObjcModuleInitialize();
+[[nodiscard]] bool TQObjcModuleInitialize();
 void TQObjcModuleFinalize();

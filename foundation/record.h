@@ -5,30 +5,30 @@
 #include "foundation/value.h"
 
 // A mutable record with every field holding kTQNull.
-bool TQRecordCreateMutable(TQTypeInfoRef type, TQRecordRef &r_record);
+[[nodiscard]] bool TQRecordCreateMutable(TQTypeInfoRef type, TQRecordRef &r_record);
 // An immutable record of the first field-count values, each checked against
 // its field's type; values beyond the field count are ignored.
-bool TQRecordCreate(TQTypeInfoRef type, const TQValueRef *values, uindex_t count, TQRecordRef &r_record);
+[[nodiscard]] bool TQRecordCreate(TQTypeInfoRef type, const TQValueRef *values, uindex_t count, TQRecordRef &r_record);
 
 // Records are copied at once: copies never share their values array. The
 // copies of a mutable record re-check every value against its field's type,
 // so a copy fails while a field still holds a kTQNull that its type refuses.
-bool TQRecordCopy(TQRecordRef record, TQRecordRef &r_copy);
+[[nodiscard]] bool TQRecordCopy(TQRecordRef record, TQRecordRef &r_copy);
 // The source reference is consumed even when making the copy fails.
-bool TQRecordCopyAndRelease(TQRecordRef record, TQRecordRef &r_copy);
-bool TQRecordMutableCopy(TQRecordRef record, TQRecordRef &r_copy);
-bool TQRecordMutableCopyAndRelease(TQRecordRef record, TQRecordRef &r_copy);
-bool TQRecordIsMutable(TQRecordRef record);
+[[nodiscard]] bool TQRecordCopyAndRelease(TQRecordRef record, TQRecordRef &r_copy);
+[[nodiscard]] bool TQRecordMutableCopy(TQRecordRef record, TQRecordRef &r_copy);
+[[nodiscard]] bool TQRecordMutableCopyAndRelease(TQRecordRef record, TQRecordRef &r_copy);
+[[nodiscard]] bool TQRecordIsMutable(TQRecordRef record);
 
 // Fetch lends the value; an unknown field name is false without an error.
-bool TQRecordFetchValue(TQRecordRef record, TQNameRef field, TQValueRef &r_value);
+[[nodiscard]] bool TQRecordFetchValue(TQRecordRef record, TQNameRef field, TQValueRef &r_value);
 // Expects a mutable record. A value whose type does not conform to the field's
 // throws the generic error; an unknown field name is false without an error.
-bool TQRecordStoreValue(TQRecordRef record, TQNameRef field, TQValueRef value);
+[[nodiscard]] bool TQRecordStoreValue(TQRecordRef record, TQNameRef field, TQValueRef value);
 // Lends the field name and value at the cursor, in field order; start at 0.
-bool TQRecordIterate(TQRecordRef record, uindex_t &x_cursor, TQNameRef &r_field, TQValueRef &r_value);
+[[nodiscard]] bool TQRecordIterate(TQRecordRef record, uindex_t &x_cursor, TQNameRef &r_field, TQValueRef &r_value);
 
 // An immutable array keyed by field name (stored caselessly), and back.
-bool TQRecordEncodeAsArray(TQRecordRef record, TQArrayRef &r_array);
+[[nodiscard]] bool TQRecordEncodeAsArray(TQRecordRef record, TQArrayRef &r_array);
 // A missing field in the array is false without an error.
-bool TQRecordDecodeFromArray(TQArrayRef array, TQTypeInfoRef type, TQRecordRef &r_record);
+[[nodiscard]] bool TQRecordDecodeFromArray(TQArrayRef array, TQTypeInfoRef type, TQRecordRef &r_record);

@@ -25,5 +25,5 @@ void TQTextSetPlatformConverter(TQTextPlatformConverter converter);
 // set 1 is the code points 0-255, any other set goes to the platform's
 // conversion. Without one, a non-empty source does not convert.
 // On a false result r_needed is the output size in bytes to try next.
-bool TQTextConvertToUTF16(uint32_t charset, const uint8_t *source, uindex_t source_length,
+[[nodiscard]] bool TQTextConvertToUTF16(uint32_t charset, const uint8_t *source, uindex_t source_length,
                           unichar_t *r_output, uindex_t capacity, uindex_t &r_needed);

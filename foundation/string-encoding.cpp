@@ -569,7 +569,7 @@ bool TQStringConvertToNative(TQStringRef string, char_t *&r_chars, uindex_t &r_c
     if (TQStringRecordIsNative(t_record))
         memcpy(t_chars, t_record->native_chars, t_length);
     else
-        TQUnicodeConvertUTF16ToNative(t_record->chars, t_length, t_chars, '?');
+        (void)TQUnicodeConvertUTF16ToNative(t_record->chars, t_length, t_chars, '?');  // lossy by design
     t_chars[t_length] = 0;
     r_chars = t_chars;
     r_char_count = t_length;

@@ -35,46 +35,46 @@ enum TQStringEncoding : uint32_t
 // pending error.
 
 // From bytes.
-bool TQStringCreateWithBytes(const uint8_t *bytes, uindex_t byte_count, TQStringEncoding encoding, bool is_external_rep, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithBytes(const uint8_t *bytes, uindex_t byte_count, TQStringEncoding encoding, bool is_external_rep, TQStringRef &r_string);
 // bytes: a TQMemory block, consumed on success only.
-bool TQStringCreateWithBytesAndRelease(uint8_t *bytes, uindex_t byte_count, TQStringEncoding encoding, bool is_external_rep, TQStringRef &r_string);
-bool TQStringDecode(TQDataRef data, TQStringEncoding encoding, bool is_external_rep, TQStringRef &r_string);
-bool TQStringDecodeAndRelease(TQDataRef data, TQStringEncoding encoding, bool is_external_rep, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithBytesAndRelease(uint8_t *bytes, uindex_t byte_count, TQStringEncoding encoding, bool is_external_rep, TQStringRef &r_string);
+[[nodiscard]] bool TQStringDecode(TQDataRef data, TQStringEncoding encoding, bool is_external_rep, TQStringRef &r_string);
+[[nodiscard]] bool TQStringDecodeAndRelease(TQDataRef data, TQStringEncoding encoding, bool is_external_rep, TQStringRef &r_string);
 // The first byte is the length of the text after it.
-bool TQStringCreateWithPascalString(const uint8_t *pascal_string, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithPascalString(const uint8_t *pascal_string, TQStringRef &r_string);
 // A C string in the system character set; null gives the empty string. A
 // conversion iconv refuses fails without a pending error.
-bool TQStringCreateWithSysString(const char *sys_string, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithSysString(const char *sys_string, TQStringRef &r_string);
 
 // To bytes. Units without a native form become "?" in the native forms.
-bool TQStringConvertToAscii(TQStringRef string, char_t *&r_chars, uindex_t &r_char_count);
-bool TQStringConvertToNative(TQStringRef string, char_t *&r_chars, uindex_t &r_char_count);
-bool TQStringConvertToUnicode(TQStringRef string, unichar_t *&r_chars, uindex_t &r_char_count);
-bool TQStringConvertToCString(TQStringRef string, char *&r_cstring);
-bool TQStringConvertToWString(TQStringRef string, unichar_t *&r_wstring);
-bool TQStringConvertToUTF8(TQStringRef string, char *&r_utf8, uindex_t &r_byte_count);
-bool TQStringConvertToUTF8String(TQStringRef string, char *&r_utf8);
+[[nodiscard]] bool TQStringConvertToAscii(TQStringRef string, char_t *&r_chars, uindex_t &r_char_count);
+[[nodiscard]] bool TQStringConvertToNative(TQStringRef string, char_t *&r_chars, uindex_t &r_char_count);
+[[nodiscard]] bool TQStringConvertToUnicode(TQStringRef string, unichar_t *&r_chars, uindex_t &r_char_count);
+[[nodiscard]] bool TQStringConvertToCString(TQStringRef string, char *&r_cstring);
+[[nodiscard]] bool TQStringConvertToWString(TQStringRef string, unichar_t *&r_wstring);
+[[nodiscard]] bool TQStringConvertToUTF8(TQStringRef string, char *&r_utf8, uindex_t &r_byte_count);
+[[nodiscard]] bool TQStringConvertToUTF8String(TQStringRef string, char *&r_utf8);
 // Fails without a pending error when a high surrogate is followed by anything
 // but a low surrogate.
-bool TQStringConvertToUTF32(TQStringRef string, uint32_t *&r_codepoints, uindex_t &r_codepoint_count);
-bool TQStringConvertToBytes(TQStringRef string, TQStringEncoding encoding, bool is_external_rep, uint8_t *&r_bytes, uindex_t &r_byte_count);
-bool TQStringEncode(TQStringRef string, TQStringEncoding encoding, bool is_external_rep, TQDataRef &r_data);
-bool TQStringEncodeAndRelease(TQStringRef string, TQStringEncoding encoding, bool is_external_rep, TQDataRef &r_data);
+[[nodiscard]] bool TQStringConvertToUTF32(TQStringRef string, uint32_t *&r_codepoints, uindex_t &r_codepoint_count);
+[[nodiscard]] bool TQStringConvertToBytes(TQStringRef string, TQStringEncoding encoding, bool is_external_rep, uint8_t *&r_bytes, uindex_t &r_byte_count);
+[[nodiscard]] bool TQStringEncode(TQStringRef string, TQStringEncoding encoding, bool is_external_rep, TQDataRef &r_data);
+[[nodiscard]] bool TQStringEncodeAndRelease(TQStringRef string, TQStringEncoding encoding, bool is_external_rep, TQDataRef &r_data);
 // The text in the system character set, NUL-terminated; a conversion iconv
 // refuses fails without a pending error.
-bool TQStringConvertToSysString(TQStringRef string, char *&r_sys_string, uindex_t &r_byte_count);
+[[nodiscard]] bool TQStringConvertToSysString(TQStringRef string, char *&r_sys_string, uindex_t &r_byte_count);
 
 // Native and Unicode forms. Nativising changes the string in place (storage
 // and, when some character has no native form, the text: such characters
 // become "?").
-bool TQStringNativize(TQStringRef string);
+[[nodiscard]] bool TQStringNativize(TQStringRef string);
 const char_t *TQStringGetNativeCharPtrAndLength(TQStringRef string, uindex_t &r_length);
 const char *TQStringGetCString(TQStringRef string);
-bool TQStringNativeCopy(TQStringRef string, TQStringRef &r_copy);
-bool TQStringUnicodeCopy(TQStringRef string, TQStringRef &r_copy);
-bool TQStringNormalizedCopyNFC(TQStringRef string, TQStringRef &r_copy);
-bool TQStringNormalizedCopyNFKC(TQStringRef string, TQStringRef &r_copy);
-bool TQStringNormalizedCopyNFD(TQStringRef string, TQStringRef &r_copy);
-bool TQStringNormalizedCopyNFKD(TQStringRef string, TQStringRef &r_copy);
-bool TQStringNormalizeAndConvertToNative(TQStringRef string, char_t *&r_chars, uindex_t &r_char_count);
-bool TQStringNormalizeAndConvertToCString(TQStringRef string, char *&r_cstring);
+[[nodiscard]] bool TQStringNativeCopy(TQStringRef string, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringUnicodeCopy(TQStringRef string, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringNormalizedCopyNFC(TQStringRef string, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringNormalizedCopyNFKC(TQStringRef string, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringNormalizedCopyNFD(TQStringRef string, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringNormalizedCopyNFKD(TQStringRef string, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringNormalizeAndConvertToNative(TQStringRef string, char_t *&r_chars, uindex_t &r_char_count);
+[[nodiscard]] bool TQStringNormalizeAndConvertToCString(TQStringRef string, char *&r_cstring);

@@ -111,8 +111,9 @@ bool ReplaceWithChars(TQStringRecord *record, uindex_t start, uindex_t end, cons
     }
 
     char_t *t_gap = record->native_chars + start;
+    // Every unit is native here: the storage was widened otherwise.
     for (uindex_t i = 0; i < count; i++)
-        TQStringUnitToNative(chars[i], t_gap[i]);
+        (void)TQStringUnitToNative(chars[i], t_gap[i]);
     SetNativeFlags(record);
     return true;
 }
@@ -672,7 +673,7 @@ bool TQStringPad(TQStringRef string, uindex_t index, uindex_t count, TQStringRef
                         memcpy(t_gap, t_pad->native_chars, t_pad_length);
                     else
                         for (uindex_t j = 0; j < t_pad_length; j++)
-                            TQStringUnitToNative(t_pad->chars[j], t_gap[j]);
+                            (void)TQStringUnitToNative(t_pad->chars[j], t_gap[j]);  // native: checked above
                 }
             }
             if (!IsUnicode(t_record))

@@ -48,9 +48,9 @@ inline void TQRangeClamp(TQRange range, uindex_t length, uindex_t &r_start, uind
 }
 
 void TQStringComputeAttributes(TQStringRef string);
-bool TQStringResolveIndirect(TQStringRef string);
-bool TQStringExpandAt(TQStringRef string, uindex_t index, uindex_t count);
-bool TQStringConvertStorageToUnicode(TQStringRef string);
+[[nodiscard]] bool TQStringResolveIndirect(TQStringRef string);
+[[nodiscard]] bool TQStringExpandAt(TQStringRef string, uindex_t index, uindex_t count);
+[[nodiscard]] bool TQStringConvertStorageToUnicode(TQStringRef string);
 
 // ---- Added by the string unit: helpers shared by the string units. ----
 
@@ -67,12 +67,12 @@ inline void TQStringSetLowFlags(TQStringRecord *record, uint32_t low_flags)
     record->flags = (record->flags & ~kTQStringLowFlagsMask) | (low_flags & kTQStringLowFlagsMask);
 }
 
-inline bool TQStringRecordIsIndirect(const TQStringRecord *record)
+[[nodiscard]] inline bool TQStringRecordIsIndirect(const TQStringRecord *record)
 {
     return (record->flags & kTQStringFlagIndirect) != 0;
 }
 
-inline bool TQStringRecordIsNative(const TQStringRecord *record)
+[[nodiscard]] inline bool TQStringRecordIsNative(const TQStringRecord *record)
 {
     return (record->flags & kTQStringFlagUnicode) == 0;
 }
@@ -85,7 +85,7 @@ inline TQStringRecord *TQStringRecordDirect(TQStringRef string)
 }
 
 // Native form of a unit (ISO-8859-1 in this build): units up to 255 only.
-inline bool TQStringUnitToNative(unichar_t unit, char_t &r_char)
+[[nodiscard]] inline bool TQStringUnitToNative(unichar_t unit, char_t &r_char)
 {
     if (unit > 0xFF)
         return false;
@@ -100,7 +100,7 @@ inline unichar_t TQStringNativeToUnit(char_t native_char)
 
 extern const uint8_t kTQNativeHasCaseSet[32];
 
-inline bool TQNativeCharHasCase(char_t native_char)
+[[nodiscard]] inline bool TQNativeCharHasCase(char_t native_char)
 {
     return (kTQNativeHasCaseSet[native_char >> 3] & (1u << (native_char & 7))) != 0;
 }
@@ -118,7 +118,7 @@ enum TQStringSysConverter : uint32_t
 // The name of the system character set, determined on first use and kept for
 // the life of the process; null when the C library cannot tell.
 const char *TQStringGetSysCharset();
-bool TQStringOpenSysConverters();
+[[nodiscard]] bool TQStringOpenSysConverters();
 void TQStringCloseSysConverters();
 // The converter as an iconv_t, or (void *)-1 when it is closed.
 void *TQStringGetSysConverter(TQStringSysConverter which);

@@ -705,7 +705,7 @@ uindex_t TQStringGetNativeChars(TQStringRef string, TQRange range, char_t *r_cha
     if (TQStringRecordIsNative(t_record))
         memcpy(r_chars, t_record->native_chars + t_start, t_count);
     else
-        TQUnicodeConvertUTF16ToNative(t_record->chars + t_start, t_count, r_chars, '?');
+        (void)TQUnicodeConvertUTF16ToNative(t_record->chars + t_start, t_count, r_chars, '?');  // lossy by design
     return t_count;
 }
 

@@ -39,38 +39,38 @@ extern TQStringRef kTQTabString;
 extern TQStringRef kTQNulString;
 
 // Creation
-bool TQStringCreateWithChars(const unichar_t *chars, uindex_t count, TQStringRef &r_string);
-bool TQStringCreateWithCharsAndRelease(unichar_t *chars, uindex_t count, TQStringRef &r_string);
-bool TQStringCreateUnicodeWithChars(const unichar_t *chars, uindex_t count, TQStringRef &r_string);
-bool TQStringCreateWithWString(const unichar_t *wstring, TQStringRef &r_string);
-bool TQStringCreateWithWStringAndRelease(unichar_t *wstring, TQStringRef &r_string);
-bool TQStringCreateWithNativeChars(const char_t *chars, uindex_t count, TQStringRef &r_string);
-bool TQStringCreateWithCString(const char *cstring, TQStringRef &r_string);
-bool TQStringCreateWithCStringAndRelease(char *cstring, TQStringRef &r_string);
-bool TQStringCreateWithNativeCharBufferAndRelease(char_t *buffer, uindex_t count, uindex_t buffer_size, TQStringRef &r_string);
-bool TQStringCreateWithNativeCharsAndRelease(char_t *chars, uindex_t count, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithChars(const unichar_t *chars, uindex_t count, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithCharsAndRelease(unichar_t *chars, uindex_t count, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateUnicodeWithChars(const unichar_t *chars, uindex_t count, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithWString(const unichar_t *wstring, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithWStringAndRelease(unichar_t *wstring, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithNativeChars(const char_t *chars, uindex_t count, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithCString(const char *cstring, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithCStringAndRelease(char *cstring, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithNativeCharBufferAndRelease(char_t *buffer, uindex_t count, uindex_t buffer_size, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithNativeCharsAndRelease(char_t *chars, uindex_t count, TQStringRef &r_string);
 TQStringRef TQSTR(const char *cstring);
-bool TQStringCreateMutable(uindex_t capacity_hint, TQStringRef &r_string);
-bool TQStringCreateWithDataBytes(TQDataRef data, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateMutable(uindex_t capacity_hint, TQStringRef &r_string);
+[[nodiscard]] bool TQStringCreateWithDataBytes(TQDataRef data, TQStringRef &r_string);
 
 // Copies
-bool TQStringCopy(TQStringRef string, TQStringRef &r_copy);
-bool TQStringCopyAndRelease(TQStringRef string, TQStringRef &r_copy);
-bool TQStringMutableCopy(TQStringRef string, TQStringRef &r_copy);
-bool TQStringMutableCopyAndRelease(TQStringRef string, TQStringRef &r_copy);
-bool TQStringCopySubstring(TQStringRef string, TQRange range, TQStringRef &r_copy);
-bool TQStringCopySubstringAndRelease(TQStringRef string, TQRange range, TQStringRef &r_copy);
-bool TQStringMutableCopySubstring(TQStringRef string, TQRange range, TQStringRef &r_copy);
-bool TQStringMutableCopySubstringAndRelease(TQStringRef string, TQRange range, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringCopy(TQStringRef string, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringCopyAndRelease(TQStringRef string, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringMutableCopy(TQStringRef string, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringMutableCopyAndRelease(TQStringRef string, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringCopySubstring(TQStringRef string, TQRange range, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringCopySubstringAndRelease(TQStringRef string, TQRange range, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringMutableCopySubstring(TQStringRef string, TQRange range, TQStringRef &r_copy);
+[[nodiscard]] bool TQStringMutableCopySubstringAndRelease(TQStringRef string, TQRange range, TQStringRef &r_copy);
 
 // Access
 uindex_t TQStringGetLength(TQStringRef string);
-bool TQStringIsEmpty(TQStringRef string);
-bool TQStringIsMutable(TQStringRef string);
-bool TQStringIsNative(TQStringRef string);
-bool TQStringCanBeNative(TQStringRef string);
-bool TQStringIsTrivial(TQStringRef string);
-bool TQStringIsBasic(TQStringRef string);
+[[nodiscard]] bool TQStringIsEmpty(TQStringRef string);
+[[nodiscard]] bool TQStringIsMutable(TQStringRef string);
+[[nodiscard]] bool TQStringIsNative(TQStringRef string);
+[[nodiscard]] bool TQStringCanBeNative(TQStringRef string);
+[[nodiscard]] bool TQStringIsTrivial(TQStringRef string);
+[[nodiscard]] bool TQStringIsBasic(TQStringRef string);
 unichar_t TQStringGetCharAtIndex(TQStringRef string, uindex_t index);
 char_t TQStringGetNativeCharAtIndex(TQStringRef string, uindex_t index);
 codepoint_t TQStringGetCodepointAtIndex(TQStringRef string, uindex_t index);
@@ -78,94 +78,95 @@ uindex_t TQStringGetChars(TQStringRef string, TQRange range, unichar_t *r_chars)
 uindex_t TQStringGetNativeChars(TQStringRef string, TQRange range, char_t *r_chars);
 const char_t *TQStringGetNativeCharPtr(TQStringRef string);
 const unichar_t *TQStringGetCharPtr(TQStringRef string);
-bool TQStringIsValidSurrogatePair(TQStringRef string, uindex_t index);
+[[nodiscard]] bool TQStringIsValidSurrogatePair(TQStringRef string, uindex_t index);
 codepoint_t TQStringSurrogatesToCodepoint(unichar_t lead, unichar_t trail);
 uindex_t TQStringCodepointToSurrogates(codepoint_t codepoint, unichar_t *r_units);
+// A cache of the number the text reads as; a mutable string keeps none (false).
 bool TQStringSetNumericValue(TQStringRef string, double value);
-bool TQStringGetNumericValue(TQStringRef string, double &r_value);
+[[nodiscard]] bool TQStringGetNumericValue(TQStringRef string, double &r_value);
 
 // Comparison and hashing under a comparison option. Indices given back count
 // code units of the searched string from its start.
-bool TQStringIsEqualTo(TQStringRef string, TQStringRef other, TQStringCompareOption option);
-bool TQStringSubstringIsEqualTo(TQStringRef string, TQRange range, TQStringRef other, TQStringCompareOption option);
-bool TQStringSubstringIsEqualToSubstring(TQStringRef string, TQRange range, TQStringRef other, TQRange other_range, TQStringCompareOption option);
-bool TQStringIsEqualToNativeChars(TQStringRef string, const char_t *chars, uindex_t count, TQStringCompareOption option);
-bool TQStringIsEqualToCString(TQStringRef string, const char *cstring, TQStringCompareOption option);
-bool TQStringSubstringIsEqualToNativeChars(TQStringRef string, TQRange range, const char_t *chars, uindex_t count, TQStringCompareOption option);
-bool TQStringSubstringIsEqualToCString(TQStringRef string, TQRange range, const char *cstring, TQStringCompareOption option);
+[[nodiscard]] bool TQStringIsEqualTo(TQStringRef string, TQStringRef other, TQStringCompareOption option);
+[[nodiscard]] bool TQStringSubstringIsEqualTo(TQStringRef string, TQRange range, TQStringRef other, TQStringCompareOption option);
+[[nodiscard]] bool TQStringSubstringIsEqualToSubstring(TQStringRef string, TQRange range, TQStringRef other, TQRange other_range, TQStringCompareOption option);
+[[nodiscard]] bool TQStringIsEqualToNativeChars(TQStringRef string, const char_t *chars, uindex_t count, TQStringCompareOption option);
+[[nodiscard]] bool TQStringIsEqualToCString(TQStringRef string, const char *cstring, TQStringCompareOption option);
+[[nodiscard]] bool TQStringSubstringIsEqualToNativeChars(TQStringRef string, TQRange range, const char_t *chars, uindex_t count, TQStringCompareOption option);
+[[nodiscard]] bool TQStringSubstringIsEqualToCString(TQStringRef string, TQRange range, const char *cstring, TQStringCompareOption option);
 int32_t TQStringCompareTo(TQStringRef string, TQStringRef other, TQStringCompareOption option);
-bool TQStringCantBeEqualToNative(TQStringRef string, TQStringCompareOption option);
+[[nodiscard]] bool TQStringCantBeEqualToNative(TQStringRef string, TQStringCompareOption option);
 
 // Prefixes and suffixes; the optional out length counts the string's units that matched.
-bool TQStringBeginsWith(TQStringRef string, TQStringRef prefix, TQStringCompareOption option, uindex_t *r_length = nullptr);
-bool TQStringEndsWith(TQStringRef string, TQStringRef suffix, TQStringCompareOption option, uindex_t *r_length = nullptr);
-bool TQStringBeginsWithCString(TQStringRef string, const char *prefix, TQStringCompareOption option);
-bool TQStringEndsWithCString(TQStringRef string, const char *suffix, TQStringCompareOption option);
-bool TQStringSharedPrefix(TQStringRef string, TQRange range, TQStringRef other, TQStringCompareOption option, uindex_t &r_length);
-bool TQStringSharedSuffix(TQStringRef string, TQRange range, TQStringRef other, TQStringCompareOption option, uindex_t &r_length);
+[[nodiscard]] bool TQStringBeginsWith(TQStringRef string, TQStringRef prefix, TQStringCompareOption option, uindex_t *r_length = nullptr);
+[[nodiscard]] bool TQStringEndsWith(TQStringRef string, TQStringRef suffix, TQStringCompareOption option, uindex_t *r_length = nullptr);
+[[nodiscard]] bool TQStringBeginsWithCString(TQStringRef string, const char *prefix, TQStringCompareOption option);
+[[nodiscard]] bool TQStringEndsWithCString(TQStringRef string, const char *suffix, TQStringCompareOption option);
+[[nodiscard]] bool TQStringSharedPrefix(TQStringRef string, TQRange range, TQStringRef other, TQStringCompareOption option, uindex_t &r_length);
+[[nodiscard]] bool TQStringSharedSuffix(TQStringRef string, TQRange range, TQStringRef other, TQStringCompareOption option, uindex_t &r_length);
 
 // Search.
-bool TQStringContains(TQStringRef string, TQStringRef needle, TQStringCompareOption option);
-bool TQStringSubstringContains(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option);
-bool TQStringFirstIndexOfStringInRange(TQStringRef string, TQStringRef needle, TQRange range, TQStringCompareOption option, uindex_t &r_index);
-bool TQStringFirstIndexOf(TQStringRef string, TQStringRef needle, uindex_t after, TQStringCompareOption option, uindex_t &r_index);
-bool TQStringLastIndexOfStringInRange(TQStringRef string, TQStringRef needle, TQRange range, TQStringCompareOption option, uindex_t &r_index);
-bool TQStringLastIndexOf(TQStringRef string, TQStringRef needle, uindex_t before, TQStringCompareOption option, uindex_t &r_index);
-bool TQStringFind(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option, TQRange &r_found);
-bool TQStringFirstIndexOfCharInRange(TQStringRef string, codepoint_t needle, TQRange range, TQStringCompareOption option, uindex_t &r_index);
-bool TQStringFirstIndexOfChar(TQStringRef string, codepoint_t needle, uindex_t after, TQStringCompareOption option, uindex_t &r_index);
-bool TQStringLastIndexOfChar(TQStringRef string, codepoint_t needle, uindex_t before, TQStringCompareOption option, uindex_t &r_index);
+[[nodiscard]] bool TQStringContains(TQStringRef string, TQStringRef needle, TQStringCompareOption option);
+[[nodiscard]] bool TQStringSubstringContains(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option);
+[[nodiscard]] bool TQStringFirstIndexOfStringInRange(TQStringRef string, TQStringRef needle, TQRange range, TQStringCompareOption option, uindex_t &r_index);
+[[nodiscard]] bool TQStringFirstIndexOf(TQStringRef string, TQStringRef needle, uindex_t after, TQStringCompareOption option, uindex_t &r_index);
+[[nodiscard]] bool TQStringLastIndexOfStringInRange(TQStringRef string, TQStringRef needle, TQRange range, TQStringCompareOption option, uindex_t &r_index);
+[[nodiscard]] bool TQStringLastIndexOf(TQStringRef string, TQStringRef needle, uindex_t before, TQStringCompareOption option, uindex_t &r_index);
+[[nodiscard]] bool TQStringFind(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option, TQRange &r_found);
+[[nodiscard]] bool TQStringFirstIndexOfCharInRange(TQStringRef string, codepoint_t needle, TQRange range, TQStringCompareOption option, uindex_t &r_index);
+[[nodiscard]] bool TQStringFirstIndexOfChar(TQStringRef string, codepoint_t needle, uindex_t after, TQStringCompareOption option, uindex_t &r_index);
+[[nodiscard]] bool TQStringLastIndexOfChar(TQStringRef string, codepoint_t needle, uindex_t before, TQStringCompareOption option, uindex_t &r_index);
 uindex_t TQStringCountChar(TQStringRef string, TQRange range, codepoint_t needle, TQStringCompareOption option);
 uindex_t TQStringCount(TQStringRef string, TQRange range, TQStringRef needle, TQStringCompareOption option);
-bool TQStringWildcardMatch(TQStringRef string, TQRange range, TQStringRef pattern, TQStringCompareOption option);
+[[nodiscard]] bool TQStringWildcardMatch(TQStringRef string, TQRange range, TQStringRef pattern, TQStringCompareOption option);
 
 // Hash and case. The case operations change a mutable string in place.
 uint32_t TQStringHash(TQStringRef string, TQStringCompareOption option);
 struct TQLocale;
 typedef TQLocale *TQLocaleRef;
-bool TQStringFold(TQStringRef string, TQStringCompareOption option);
-bool TQStringLowercase(TQStringRef string, TQLocaleRef locale);
-bool TQStringUppercase(TQStringRef string, TQLocaleRef locale);
+[[nodiscard]] bool TQStringFold(TQStringRef string, TQStringCompareOption option);
+[[nodiscard]] bool TQStringLowercase(TQStringRef string, TQLocaleRef locale);
+[[nodiscard]] bool TQStringUppercase(TQStringRef string, TQLocaleRef locale);
 
 // Changes to mutable strings. An insertion index beyond the length means the end.
-bool TQStringAppendChars(TQStringRef string, const unichar_t *chars, uindex_t count);
-bool TQStringAppendNativeChars(TQStringRef string, const char_t *chars, uindex_t count);
-bool TQStringAppendChar(TQStringRef string, unichar_t unit);
-bool TQStringAppendNativeChar(TQStringRef string, char_t native_char);
-bool TQStringAppendCodepoint(TQStringRef string, codepoint_t codepoint);
-bool TQStringAppend(TQStringRef string, TQStringRef suffix);
-bool TQStringAppendSubstring(TQStringRef string, TQStringRef suffix, TQRange range);
-bool TQStringPrependChars(TQStringRef string, const unichar_t *chars, uindex_t count);
-bool TQStringPrependNativeChars(TQStringRef string, const char_t *chars, uindex_t count);
-bool TQStringPrependChar(TQStringRef string, unichar_t unit);
-bool TQStringPrependNativeChar(TQStringRef string, char_t native_char);
-bool TQStringPrependCodepoint(TQStringRef string, codepoint_t codepoint);
-bool TQStringPrepend(TQStringRef string, TQStringRef prefix);
-bool TQStringPrependSubstring(TQStringRef string, TQStringRef prefix, TQRange range);
-bool TQStringInsertChars(TQStringRef string, uindex_t index, const unichar_t *chars, uindex_t count);
-bool TQStringInsertNativeChars(TQStringRef string, uindex_t index, const char_t *chars, uindex_t count);
-bool TQStringInsertChar(TQStringRef string, uindex_t index, unichar_t unit);
-bool TQStringInsertNativeChar(TQStringRef string, uindex_t index, char_t native_char);
-bool TQStringInsertCodepoint(TQStringRef string, uindex_t index, codepoint_t codepoint);
-bool TQStringInsert(TQStringRef string, uindex_t index, TQStringRef other);
-bool TQStringInsertSubstring(TQStringRef string, uindex_t index, TQStringRef other, TQRange range);
-bool TQStringRemove(TQStringRef string, TQRange range);
-bool TQStringSubstring(TQStringRef string, TQRange range);
-bool TQStringReplace(TQStringRef string, TQRange range, TQStringRef replacement);
-bool TQStringPad(TQStringRef string, uindex_t index, uindex_t count, TQStringRef pad);
-bool TQStringFindAndReplace(TQStringRef string, TQStringRef pattern, TQStringRef replacement, TQStringCompareOption option);
-bool TQStringFindAndReplaceChar(TQStringRef string, codepoint_t pattern, codepoint_t replacement, TQStringCompareOption option);
+[[nodiscard]] bool TQStringAppendChars(TQStringRef string, const unichar_t *chars, uindex_t count);
+[[nodiscard]] bool TQStringAppendNativeChars(TQStringRef string, const char_t *chars, uindex_t count);
+[[nodiscard]] bool TQStringAppendChar(TQStringRef string, unichar_t unit);
+[[nodiscard]] bool TQStringAppendNativeChar(TQStringRef string, char_t native_char);
+[[nodiscard]] bool TQStringAppendCodepoint(TQStringRef string, codepoint_t codepoint);
+[[nodiscard]] bool TQStringAppend(TQStringRef string, TQStringRef suffix);
+[[nodiscard]] bool TQStringAppendSubstring(TQStringRef string, TQStringRef suffix, TQRange range);
+[[nodiscard]] bool TQStringPrependChars(TQStringRef string, const unichar_t *chars, uindex_t count);
+[[nodiscard]] bool TQStringPrependNativeChars(TQStringRef string, const char_t *chars, uindex_t count);
+[[nodiscard]] bool TQStringPrependChar(TQStringRef string, unichar_t unit);
+[[nodiscard]] bool TQStringPrependNativeChar(TQStringRef string, char_t native_char);
+[[nodiscard]] bool TQStringPrependCodepoint(TQStringRef string, codepoint_t codepoint);
+[[nodiscard]] bool TQStringPrepend(TQStringRef string, TQStringRef prefix);
+[[nodiscard]] bool TQStringPrependSubstring(TQStringRef string, TQStringRef prefix, TQRange range);
+[[nodiscard]] bool TQStringInsertChars(TQStringRef string, uindex_t index, const unichar_t *chars, uindex_t count);
+[[nodiscard]] bool TQStringInsertNativeChars(TQStringRef string, uindex_t index, const char_t *chars, uindex_t count);
+[[nodiscard]] bool TQStringInsertChar(TQStringRef string, uindex_t index, unichar_t unit);
+[[nodiscard]] bool TQStringInsertNativeChar(TQStringRef string, uindex_t index, char_t native_char);
+[[nodiscard]] bool TQStringInsertCodepoint(TQStringRef string, uindex_t index, codepoint_t codepoint);
+[[nodiscard]] bool TQStringInsert(TQStringRef string, uindex_t index, TQStringRef other);
+[[nodiscard]] bool TQStringInsertSubstring(TQStringRef string, uindex_t index, TQStringRef other, TQRange range);
+[[nodiscard]] bool TQStringRemove(TQStringRef string, TQRange range);
+[[nodiscard]] bool TQStringSubstring(TQStringRef string, TQRange range);
+[[nodiscard]] bool TQStringReplace(TQStringRef string, TQRange range, TQStringRef replacement);
+[[nodiscard]] bool TQStringPad(TQStringRef string, uindex_t index, uindex_t count, TQStringRef pad);
+[[nodiscard]] bool TQStringFindAndReplace(TQStringRef string, TQStringRef pattern, TQStringRef replacement, TQStringCompareOption option);
+[[nodiscard]] bool TQStringFindAndReplaceChar(TQStringRef string, codepoint_t pattern, codepoint_t replacement, TQStringCompareOption option);
 
 // Line-ending styles: 0 LF, 1 CR, 2 CR LF. Flag bit 0 turns U+2029 into LF,
 // bit 1 turns U+2028 into a vertical tab.
-bool TQStringNormalizeLineEndings(TQStringRef string, uint32_t output_style, uint32_t flags, TQStringRef &r_string, uint32_t *r_detected_style = nullptr);
+[[nodiscard]] bool TQStringNormalizeLineEndings(TQStringRef string, uint32_t output_style, uint32_t flags, TQStringRef &r_string, uint32_t *r_detected_style = nullptr);
 
-bool TQStringCreateWithStrings(TQStringRef &r_string, TQStringRef first, TQStringRef second);
-bool TQStringCreateWithStringsAndSeparator(TQStringRef &r_string, unichar_t separator, TQStringRef first, TQStringRef second);
+[[nodiscard]] bool TQStringCreateWithStrings(TQStringRef &r_string, TQStringRef first, TQStringRef second);
+[[nodiscard]] bool TQStringCreateWithStringsAndSeparator(TQStringRef &r_string, unichar_t separator, TQStringRef first, TQStringRef second);
 
 // Formatting: the C library's conversions plus "%@" (a value) and "%*@"
 // (a range of a value, the range pointer taken first).
-bool TQStringFormat(TQStringRef &r_string, const char *format, ...);
-bool TQStringFormatV(TQStringRef &r_string, const char *format, va_list args);
-bool TQStringAppendFormat(TQStringRef string, const char *format, ...);
-bool TQStringAppendFormatV(TQStringRef string, const char *format, va_list args);
+[[nodiscard]] bool TQStringFormat(TQStringRef &r_string, const char *format, ...);
+[[nodiscard]] bool TQStringFormatV(TQStringRef &r_string, const char *format, va_list args);
+[[nodiscard]] bool TQStringAppendFormat(TQStringRef string, const char *format, ...);
+[[nodiscard]] bool TQStringAppendFormatV(TQStringRef string, const char *format, va_list args);

@@ -32,24 +32,24 @@ enum TQChunkType : uint32_t
 // counted; the results are 0-based and relative to it. Only strict mode
 // rejects numbers, by returning false (no pending error).
 
-bool TQTextChunkResolveDataRange(TQDataRef data, const TQRange *base_range, index_t first, index_t last, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
-bool TQTextChunkResolveDataIndex(TQDataRef data, const TQRange *base_range, index_t index, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
+[[nodiscard]] bool TQTextChunkResolveDataRange(TQDataRef data, const TQRange *base_range, index_t first, index_t last, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
+[[nodiscard]] bool TQTextChunkResolveDataIndex(TQDataRef data, const TQRange *base_range, index_t index, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
 // In code units.
-bool TQTextChunkResolveStringRange(TQStringRef string, const TQRange *base_range, index_t first, index_t last, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
-bool TQTextChunkResolveStringIndex(TQStringRef string, const TQRange *base_range, index_t index, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
+[[nodiscard]] bool TQTextChunkResolveStringRange(TQStringRef string, const TQRange *base_range, index_t first, index_t last, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
+[[nodiscard]] bool TQTextChunkResolveStringIndex(TQStringRef string, const TQRange *base_range, index_t index, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
 // In characters (grapheme clusters); the base range is in code units, the
 // results in characters of the base range.
-bool TQTextChunkResolveCharRange(TQStringRef string, const TQRange *base_range, index_t first, index_t last, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
-bool TQTextChunkResolveCharIndex(TQStringRef string, const TQRange *base_range, index_t index, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
-bool TQTextChunkResolveListRange(TQProperListRef list, const TQRange *base_range, index_t first, index_t last, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
-bool TQTextChunkResolveListIndex(TQProperListRef list, const TQRange *base_range, index_t index, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
+[[nodiscard]] bool TQTextChunkResolveCharRange(TQStringRef string, const TQRange *base_range, index_t first, index_t last, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
+[[nodiscard]] bool TQTextChunkResolveCharIndex(TQStringRef string, const TQRange *base_range, index_t index, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
+[[nodiscard]] bool TQTextChunkResolveListRange(TQProperListRef list, const TQRange *base_range, index_t first, index_t last, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
+[[nodiscard]] bool TQTextChunkResolveListIndex(TQProperListRef list, const TQRange *base_range, index_t index, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
 
 // Any chunk kind: the callback gives the number of chunks the value holds (a
 // negative number counts as the largest 32-bit count). It is called only when
 // the total is needed. A base range is in those chunks.
 typedef index_t (*TQTextChunkCountCallback)(void *context);
-bool TQTextChunkResolveRange(TQTextChunkCountCallback count_chunks, void *context, const TQRange *base_range, index_t first, index_t last, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
-bool TQTextChunkResolveIndex(TQTextChunkCountCallback count_chunks, void *context, const TQRange *base_range, index_t index, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
+[[nodiscard]] bool TQTextChunkResolveRange(TQTextChunkCountCallback count_chunks, void *context, const TQRange *base_range, index_t first, index_t last, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
+[[nodiscard]] bool TQTextChunkResolveIndex(TQTextChunkCountCallback count_chunks, void *context, const TQRange *base_range, index_t index, bool strict, bool allow_zero, bool allow_past_end, uindex_t &r_start, uindex_t &r_count);
 
 // Character becomes code unit for a trivial string, code point becomes code
 // unit for a basic string; other types stay.
@@ -180,11 +180,11 @@ public:
     ~TQTextChunkIteratorBreak() override;
 
     // Computes the segments; false when memory or the locale fails.
-    bool computeRanges();
+    [[nodiscard]] bool computeRanges();
     bool next() override;
 
 private:
-    bool addRange(uindex_t start, uindex_t length);
+    [[nodiscard]] bool addRange(uindex_t start, uindex_t length);
 
     TQRange *m_ranges = nullptr;
     uindex_t m_range_count = 0;
@@ -215,4 +215,4 @@ uindex_t TQTextChunkFindWordEnd(TQStringRef string, uindex_t index, uindex_t end
 // The iterator for the chunk type over the string, or over the range when one
 // is given. Lines use the line delimiter, items the item delimiter. Null for
 // a type without an iterator here (tokens) or when memory runs out.
-TQTextChunkIterator *TQTextChunkCreateIterator(TQStringRef string, const TQRange *range, TQChunkType type, TQStringRef line_delimiter, TQStringRef item_delimiter, TQStringCompareOption option);
+[[nodiscard]] TQTextChunkIterator *TQTextChunkCreateIterator(TQStringRef string, const TQRange *range, TQChunkType type, TQStringRef line_delimiter, TQStringRef item_delimiter, TQStringCompareOption option);

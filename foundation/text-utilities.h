@@ -23,10 +23,10 @@ uindex_t TQUTF16EncodeToUTF8(const unichar_t *units, uindex_t unit_count, uint8_
 // ---- Lists and values ----
 
 // Appends "%d" of the integer as one element.
-bool TQListAppendInteger(TQListRef list, int32_t value);
+[[nodiscard]] bool TQListAppendInteger(TQListRef list, int32_t value);
 // The script language's empty: null, the empty name, and an empty array,
 // string, name, data or string list.
-bool TQValueIsEmpty(TQValueRef value);
+[[nodiscard]] bool TQValueIsEmpty(TQValueRef value);
 // True when the keys are exactly 1 ... count (decimal, no leading zero);
 // false for an empty array.
-bool TQArrayIsSequence(TQArrayRef array);
+[[nodiscard]] bool TQArrayIsSequence(TQArrayRef array);

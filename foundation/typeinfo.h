@@ -73,46 +73,46 @@ TQTypeInfoRef TQProperListTypeInfo();
 TQTypeInfoRef TQAnyTypeInfo();
 
 // Creation; every result is interned.
-bool TQBuiltinTypeInfoCreate(uint32_t kind, TQTypeInfoRef &r_type);
-bool TQAliasTypeInfoCreate(TQNameRef name, TQTypeInfoRef target, TQTypeInfoRef &r_type);
-bool TQNamedTypeInfoCreate(TQNameRef name, TQTypeInfoRef &r_type);
-bool TQOptionalTypeInfoCreate(TQTypeInfoRef base, TQTypeInfoRef &r_type);
-bool TQRecordTypeInfoCreate(const TQRecordTypeFieldInfo *fields, index_t count, TQTypeInfoRef &r_type);
-bool TQHandlerTypeInfoCreate(const TQHandlerTypeFieldInfo *parameters, index_t count, TQTypeInfoRef return_type, TQTypeInfoRef &r_type);
-bool TQForeignHandlerTypeInfoCreate(const TQHandlerTypeFieldInfo *parameters, index_t count, TQTypeInfoRef return_type, TQTypeInfoRef &r_type);
-bool TQErrorTypeInfoCreate(TQNameRef domain, TQStringRef message, TQTypeInfoRef &r_type);
-bool TQNamedErrorTypeInfoCreate(TQNameRef name, TQNameRef domain, TQStringRef message, TQTypeInfoRef &r_type);
-bool TQCustomTypeInfoCreate(TQTypeInfoRef base, const TQValueCustomCallbacks *callbacks, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQBuiltinTypeInfoCreate(uint32_t kind, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQAliasTypeInfoCreate(TQNameRef name, TQTypeInfoRef target, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQNamedTypeInfoCreate(TQNameRef name, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQOptionalTypeInfoCreate(TQTypeInfoRef base, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQRecordTypeInfoCreate(const TQRecordTypeFieldInfo *fields, index_t count, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQHandlerTypeInfoCreate(const TQHandlerTypeFieldInfo *parameters, index_t count, TQTypeInfoRef return_type, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQForeignHandlerTypeInfoCreate(const TQHandlerTypeFieldInfo *parameters, index_t count, TQTypeInfoRef return_type, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQErrorTypeInfoCreate(TQNameRef domain, TQStringRef message, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQNamedErrorTypeInfoCreate(TQNameRef name, TQNameRef domain, TQStringRef message, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQCustomTypeInfoCreate(TQTypeInfoRef base, const TQValueCustomCallbacks *callbacks, TQTypeInfoRef &r_type);
 // Copies the descriptor (and its layout codes) into a new foreign type info;
 // layout codes above 12 are refused. The descriptor is read through foreign.h.
-bool TQForeignTypeInfoCreate(const TQForeignTypeDescriptor *descriptor, TQTypeInfoRef &r_type);
-bool TQNamedForeignTypeInfoCreate(TQNameRef name, const TQForeignTypeDescriptor *descriptor, TQTypeInfoRef &r_type);
-bool TQNamedCustomTypeInfoCreate(TQNameRef name, TQTypeInfoRef base, const TQValueCustomCallbacks *callbacks, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQForeignTypeInfoCreate(const TQForeignTypeDescriptor *descriptor, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQNamedForeignTypeInfoCreate(TQNameRef name, const TQForeignTypeDescriptor *descriptor, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQNamedCustomTypeInfoCreate(TQNameRef name, TQTypeInfoRef base, const TQValueCustomCallbacks *callbacks, TQTypeInfoRef &r_type);
 
 // Kind tests look at the type info itself, without following a named type.
 uint32_t TQTypeInfoGetKind(TQTypeInfoRef type);
-bool TQTypeInfoIsAlias(TQTypeInfoRef type);
-bool TQTypeInfoIsNamed(TQTypeInfoRef type);
-bool TQTypeInfoIsOptional(TQTypeInfoRef type);
-bool TQTypeInfoIsHandler(TQTypeInfoRef type);
-bool TQTypeInfoIsRecord(TQTypeInfoRef type);
-bool TQTypeInfoIsError(TQTypeInfoRef type);
-bool TQTypeInfoIsForeign(TQTypeInfoRef type);
-bool TQTypeInfoIsCustom(TQTypeInfoRef type);
+[[nodiscard]] bool TQTypeInfoIsAlias(TQTypeInfoRef type);
+[[nodiscard]] bool TQTypeInfoIsNamed(TQTypeInfoRef type);
+[[nodiscard]] bool TQTypeInfoIsOptional(TQTypeInfoRef type);
+[[nodiscard]] bool TQTypeInfoIsHandler(TQTypeInfoRef type);
+[[nodiscard]] bool TQTypeInfoIsRecord(TQTypeInfoRef type);
+[[nodiscard]] bool TQTypeInfoIsError(TQTypeInfoRef type);
+[[nodiscard]] bool TQTypeInfoIsForeign(TQTypeInfoRef type);
+[[nodiscard]] bool TQTypeInfoIsCustom(TQTypeInfoRef type);
 
 // Accessors lend their results; the record, handler, error and custom ones
 // follow one named type to its bound type first.
 TQNameRef TQAliasTypeInfoGetName(TQTypeInfoRef type);
 TQTypeInfoRef TQAliasTypeInfoGetTarget(TQTypeInfoRef type);
 TQNameRef TQNamedTypeInfoGetName(TQTypeInfoRef type);
-bool TQNamedTypeInfoIsBound(TQTypeInfoRef type);
+[[nodiscard]] bool TQNamedTypeInfoIsBound(TQTypeInfoRef type);
 TQTypeInfoRef TQNamedTypeInfoGetBoundTypeInfo(TQTypeInfoRef type);
 TQTypeInfoRef TQOptionalTypeInfoGetBaseTypeInfo(TQTypeInfoRef type);
 uindex_t TQRecordTypeInfoGetFieldCount(TQTypeInfoRef type);
 TQNameRef TQRecordTypeInfoGetFieldName(TQTypeInfoRef type, uindex_t index);
 TQTypeInfoRef TQRecordTypeInfoGetFieldType(TQTypeInfoRef type, uindex_t index);
-bool TQHandlerTypeInfoIsForeign(TQTypeInfoRef type);
-bool TQHandlerTypeInfoIsVariadic(TQTypeInfoRef type);
+[[nodiscard]] bool TQHandlerTypeInfoIsForeign(TQTypeInfoRef type);
+[[nodiscard]] bool TQHandlerTypeInfoIsVariadic(TQTypeInfoRef type);
 TQTypeInfoRef TQHandlerTypeInfoGetReturnType(TQTypeInfoRef type);
 uindex_t TQHandlerTypeInfoGetParameterCount(TQTypeInfoRef type);
 TQHandlerParameterMode TQHandlerTypeInfoGetParameterMode(TQTypeInfoRef type, uindex_t index);
@@ -123,13 +123,13 @@ const TQValueCustomCallbacks *TQCustomTypeInfoGetCallbacks(TQTypeInfoRef type);
 TQTypeInfoRef TQCustomTypeInfoGetBaseTypeInfo(TQTypeInfoRef type);
 
 // Binding and resolution.
-bool TQNamedTypeInfoBind(TQTypeInfoRef named_type, TQTypeInfoRef type);
-bool TQNamedTypeInfoUnbind(TQTypeInfoRef named_type);
-bool TQNamedTypeInfoResolve(TQTypeInfoRef named_type, TQTypeInfoRef &r_bound_type);
-bool TQTypeInfoResolve(TQTypeInfoRef type, TQResolvedTypeInfo &r_resolved);
+[[nodiscard]] bool TQNamedTypeInfoBind(TQTypeInfoRef named_type, TQTypeInfoRef type);
+[[nodiscard]] bool TQNamedTypeInfoUnbind(TQTypeInfoRef named_type);
+[[nodiscard]] bool TQNamedTypeInfoResolve(TQTypeInfoRef named_type, TQTypeInfoRef &r_bound_type);
+[[nodiscard]] bool TQTypeInfoResolve(TQTypeInfoRef type, TQResolvedTypeInfo &r_resolved);
 
-bool TQTypeInfoConforms(TQTypeInfoRef source, TQTypeInfoRef target);
-bool TQResolvedTypeInfoConforms(const TQResolvedTypeInfo &source, const TQResolvedTypeInfo &target);
+[[nodiscard]] bool TQTypeInfoConforms(TQTypeInfoRef source, TQTypeInfoRef target);
+[[nodiscard]] bool TQResolvedTypeInfoConforms(const TQResolvedTypeInfo &source, const TQResolvedTypeInfo &target);
 
 // The default value of a type, lent; null when the type has none.
 TQValueRef TQTypeInfoGetDefault(TQTypeInfoRef type);

@@ -460,12 +460,12 @@ void TQUnicodeFilterNormalize::reset(const void *text, uindex_t length)
 // Makes the filter the chain's last, or destroys the chain when there is no filter.
 static bool Extend(TQUnicodeFilter *&x_chain, TQUnicodeFilter *filter)
 {
-    if (filter == nullptr)
+    if (filter == nullptr || !x_chain->attach(filter))
     {
+        delete filter;
         delete x_chain;
         return false;
     }
-    x_chain->attach(filter);
     x_chain = filter;
     return true;
 }

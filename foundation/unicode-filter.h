@@ -27,8 +27,8 @@ public:
     virtual ~TQUnicodeFilter();
 
     // Makes other read from this filter.
-    virtual bool attach(TQUnicodeFilter *other);
-    virtual bool setSource(TQUnicodeFilter *source);
+    [[nodiscard]] virtual bool attach(TQUnicodeFilter *other);
+    [[nodiscard]] virtual bool setSource(TQUnicodeFilter *source);
 
     // Starts the chain again over other text of the kind it was built for, so
     // that a search can probe many start positions without new chains.
@@ -50,7 +50,7 @@ public:
     bool hasData() override;
     void mark() override;
     uindex_t markedIndex() override;
-    bool setSource(TQUnicodeFilter *source) override;
+    [[nodiscard]] bool setSource(TQUnicodeFilter *source) override;
     void reset(const void *text, uindex_t length) override;
 
 protected:
@@ -131,12 +131,12 @@ enum TQUnicodeTextKind : uint32_t
 };
 
 // The last filter of a new chain over the text, or null when memory runs out.
-TQUnicodeFilter *TQUnicodeCreateFilterChain(const void *text, uindex_t length, TQUnicodeTextKind kind, TQStringCompareOption option, bool backward);
+[[nodiscard]] TQUnicodeFilter *TQUnicodeCreateFilterChain(const void *text, uindex_t length, TQUnicodeTextKind kind, TQStringCompareOption option, bool backward);
 // The forward chain over a string's storage.
-TQUnicodeFilter *TQUnicodeCreateFilterChainForString(TQStringRef string, TQStringCompareOption option);
+[[nodiscard]] TQUnicodeFilter *TQUnicodeCreateFilterChainForString(TQStringRef string, TQStringCompareOption option);
 // The forward chain over a data value's bytes, taken as native characters or
 // as UTF-16 units (an odd last byte is ignored).
-TQUnicodeFilter *TQUnicodeCreateFilterChainForData(TQDataRef data, TQUnicodeTextKind kind, TQStringCompareOption option);
+[[nodiscard]] TQUnicodeFilter *TQUnicodeCreateFilterChainForData(TQDataRef data, TQUnicodeTextKind kind, TQStringCompareOption option);
 
 // The operations below read each text through the option's chain. Each text
 // is a pointer, a length in units and its kind. They return false only when
@@ -144,62 +144,62 @@ TQUnicodeFilter *TQUnicodeCreateFilterChainForData(TQDataRef data, TQUnicodeText
 
 // The first differing code points' difference, else 1 / -1 for the longer
 // text, else 0.
-bool TQUnicodeCompare(const void *text, uindex_t length, TQUnicodeTextKind kind,
+[[nodiscard]] bool TQUnicodeCompare(const void *text, uindex_t length, TQUnicodeTextKind kind,
                       const void *other, uindex_t other_length, TQUnicodeTextKind other_kind,
                       TQStringCompareOption option, int32_t &r_result);
 
 // How many units at the start (end) of each text match.
-bool TQUnicodeSharedPrefix(const void *text, uindex_t length, TQUnicodeTextKind kind,
+[[nodiscard]] bool TQUnicodeSharedPrefix(const void *text, uindex_t length, TQUnicodeTextKind kind,
                            const void *other, uindex_t other_length, TQUnicodeTextKind other_kind,
                            TQStringCompareOption option, uindex_t &r_length, uindex_t &r_other_length);
-bool TQUnicodeSharedSuffix(const void *text, uindex_t length, TQUnicodeTextKind kind,
+[[nodiscard]] bool TQUnicodeSharedSuffix(const void *text, uindex_t length, TQUnicodeTextKind kind,
                            const void *other, uindex_t other_length, TQUnicodeTextKind other_kind,
                            TQStringCompareOption option, uindex_t &r_length, uindex_t &r_other_length);
 
 // Whether the text begins (ends) with the whole prefix (suffix); r_length is
 // the number of the text's units it covered.
-bool TQUnicodeBeginsWith(const void *text, uindex_t length, TQUnicodeTextKind kind,
+[[nodiscard]] bool TQUnicodeBeginsWith(const void *text, uindex_t length, TQUnicodeTextKind kind,
                          const void *prefix, uindex_t prefix_length, TQUnicodeTextKind prefix_kind,
                          TQStringCompareOption option, uindex_t &r_length);
-bool TQUnicodeEndsWith(const void *text, uindex_t length, TQUnicodeTextKind kind,
+[[nodiscard]] bool TQUnicodeEndsWith(const void *text, uindex_t length, TQUnicodeTextKind kind,
                        const void *suffix, uindex_t suffix_length, TQUnicodeTextKind suffix_kind,
                        TQStringCompareOption option, uindex_t &r_length);
 
 // Unit offset of the first (last) code point equal to the sought one (folded
 // under the caseless options).
-bool TQUnicodeFirstIndexOfChar(const void *text, uindex_t length, TQUnicodeTextKind kind, codepoint_t needle,
+[[nodiscard]] bool TQUnicodeFirstIndexOfChar(const void *text, uindex_t length, TQUnicodeTextKind kind, codepoint_t needle,
                                TQStringCompareOption option, uindex_t &r_index);
-bool TQUnicodeLastIndexOfChar(const void *text, uindex_t length, TQUnicodeTextKind kind, codepoint_t needle,
+[[nodiscard]] bool TQUnicodeLastIndexOfChar(const void *text, uindex_t length, TQUnicodeTextKind kind, codepoint_t needle,
                               TQStringCompareOption option, uindex_t &r_index);
 // Number of code points of the text equal to the sought one.
-bool TQUnicodeCountChar(const void *text, uindex_t length, TQUnicodeTextKind kind, codepoint_t needle,
+[[nodiscard]] bool TQUnicodeCountChar(const void *text, uindex_t length, TQUnicodeTextKind kind, codepoint_t needle,
                         TQStringCompareOption option, uindex_t &r_count);
 
 // Unit offset of the first (last) occurrence of the needle.
-bool TQUnicodeFirstIndexOf(const void *text, uindex_t length, TQUnicodeTextKind kind,
+[[nodiscard]] bool TQUnicodeFirstIndexOf(const void *text, uindex_t length, TQUnicodeTextKind kind,
                            const void *needle, uindex_t needle_length, TQUnicodeTextKind needle_kind,
                            TQStringCompareOption option, uindex_t &r_index);
-bool TQUnicodeLastIndexOf(const void *text, uindex_t length, TQUnicodeTextKind kind,
+[[nodiscard]] bool TQUnicodeLastIndexOf(const void *text, uindex_t length, TQUnicodeTextKind kind,
                           const void *needle, uindex_t needle_length, TQUnicodeTextKind needle_kind,
                           TQStringCompareOption option, uindex_t &r_index);
 
 // The first occurrence as its start offset and the number of the text's
 // units it covers (which differs from the needle's length where folding or
 // normalisation changed lengths).
-bool TQUnicodeFind(const void *text, uindex_t length, TQUnicodeTextKind kind,
+[[nodiscard]] bool TQUnicodeFind(const void *text, uindex_t length, TQUnicodeTextKind kind,
                    const void *needle, uindex_t needle_length, TQUnicodeTextKind needle_kind,
                    TQStringCompareOption option, TQRange &r_found);
 
 // Number of non-overlapping occurrences, found left to right.
-bool TQUnicodeCount(const void *text, uindex_t length, TQUnicodeTextKind kind,
+[[nodiscard]] bool TQUnicodeCount(const void *text, uindex_t length, TQUnicodeTextKind kind,
                     const void *needle, uindex_t needle_length, TQUnicodeTextKind needle_kind,
                     TQStringCompareOption option, uindex_t &r_count);
 
 // FNV-1a over the filtered code points as UTF-16 units (low byte, high byte).
-bool TQUnicodeHash(const void *text, uindex_t length, TQUnicodeTextKind kind, TQStringCompareOption option, uint32_t &r_hash);
+[[nodiscard]] bool TQUnicodeHash(const void *text, uindex_t length, TQUnicodeTextKind kind, TQStringCompareOption option, uint32_t &r_hash);
 
 // "*" any run, "?" any one code point, "[...]" a set ("!" negates, "a-z"
 // ranges); everything else matches itself under the option.
-bool TQUnicodeWildcardMatch(const void *text, uindex_t length, TQUnicodeTextKind kind,
+[[nodiscard]] bool TQUnicodeWildcardMatch(const void *text, uindex_t length, TQUnicodeTextKind kind,
                             const void *pattern, uindex_t pattern_length, TQUnicodeTextKind pattern_kind,
                             TQStringCompareOption option);

@@ -66,12 +66,12 @@ enum TQUnicodeProperty : uint32_t
 // Not a code point: the answer of a mapping asked for a property it lacks.
 constexpr codepoint_t kTQUnicodeNoCodepoint = 0xFFFFFFFFu;
 
-bool TQUnicodeInitialize();
+[[nodiscard]] bool TQUnicodeInitialize();
 void TQUnicodeFinalize();
 
 // ---- Properties of one code point, chosen by engine index ----
 
-bool TQUnicodeHasBinaryProperty(codepoint_t codepoint, TQUnicodeProperty property);
+[[nodiscard]] bool TQUnicodeHasBinaryProperty(codepoint_t codepoint, TQUnicodeProperty property);
 int32_t TQUnicodeGetIntegerProperty(codepoint_t codepoint, TQUnicodeProperty property);
 // Not-a-number unless the index is the numeric value.
 double TQUnicodeGetNumericValue(codepoint_t codepoint, TQUnicodeProperty property);
@@ -97,28 +97,28 @@ enum TQUnicodePropertyElementKind : uint32_t
 // One element per code unit: the property of the code point starting there
 // (both units of a surrogate pair get the pair's value). False when an integer
 // does not fit the element kind or the kind is unknown.
-bool TQUnicodeGetPropertyOfChars(const unichar_t *chars, uindex_t count, TQUnicodeProperty property, TQUnicodePropertyElementKind kind, void *r_elements);
+[[nodiscard]] bool TQUnicodeGetPropertyOfChars(const unichar_t *chars, uindex_t count, TQUnicodeProperty property, TQUnicodePropertyElementKind kind, void *r_elements);
 
 // ---- Fixed predicates ----
 
-bool TQUnicodeIsAlphabetic(codepoint_t codepoint);
-bool TQUnicodeIsLowercase(codepoint_t codepoint);
-bool TQUnicodeIsUppercase(codepoint_t codepoint);
-bool TQUnicodeIsTitlecase(codepoint_t codepoint);
-bool TQUnicodeIsWhitespace(codepoint_t codepoint);
-bool TQUnicodeIsPunctuation(codepoint_t codepoint);
-bool TQUnicodeIsDigit(codepoint_t codepoint);
-bool TQUnicodeIsHexDigit(codepoint_t codepoint);
-bool TQUnicodeIsAlphanumeric(codepoint_t codepoint);
-bool TQUnicodeIsBlank(codepoint_t codepoint);
-bool TQUnicodeIsControl(codepoint_t codepoint);
-bool TQUnicodeIsGraphic(codepoint_t codepoint);
-bool TQUnicodeIsPrintable(codepoint_t codepoint);
-bool TQUnicodeIsIdentifierStart(codepoint_t codepoint);
-bool TQUnicodeIsIdentifierContinue(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsAlphabetic(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsLowercase(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsUppercase(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsTitlecase(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsWhitespace(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsPunctuation(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsDigit(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsHexDigit(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsAlphanumeric(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsBlank(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsControl(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsGraphic(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsPrintable(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsIdentifierStart(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsIdentifierContinue(codepoint_t codepoint);
 // From the layer's own tables.
-bool TQUnicodeIsCombiningMark(codepoint_t codepoint);
-bool TQUnicodeIsBreakAnywhere(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsCombiningMark(codepoint_t codepoint);
+[[nodiscard]] bool TQUnicodeIsBreakAnywhere(codepoint_t codepoint);
 
 // Line-break restriction of a code point (0 when it has none).
 enum TQUnicodeLineBreakClass : uint32_t
@@ -131,29 +131,29 @@ enum TQUnicodeLineBreakClass : uint32_t
 TQUnicodeLineBreakClass TQUnicodeGetLineBreakClass(codepoint_t codepoint);
 
 // Whether a grapheme cluster may end between two adjacent code points.
-bool TQUnicodeIsGraphemeClusterBoundary(codepoint_t before, codepoint_t after);
+[[nodiscard]] bool TQUnicodeIsGraphemeClusterBoundary(codepoint_t before, codepoint_t after);
 
 // ---- Normalisation and case mapping ----
 // Each result is a new zero-terminated buffer owned by the caller
 // (TQMemoryDeallocate); the count excludes the terminator.
 
-bool TQUnicodeNormalizeToNFC(const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
-bool TQUnicodeNormalizeToNFKC(const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
-bool TQUnicodeNormalizeToNFD(const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
-bool TQUnicodeNormalizeToNFKD(const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
-bool TQUnicodeIsNormalizedNFC(const unichar_t *chars, uindex_t count);
-bool TQUnicodeIsNormalizedNFKC(const unichar_t *chars, uindex_t count);
-bool TQUnicodeIsNormalizedNFD(const unichar_t *chars, uindex_t count);
-bool TQUnicodeIsNormalizedNFKD(const unichar_t *chars, uindex_t count);
+[[nodiscard]] bool TQUnicodeNormalizeToNFC(const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TQUnicodeNormalizeToNFKC(const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TQUnicodeNormalizeToNFD(const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TQUnicodeNormalizeToNFKD(const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TQUnicodeIsNormalizedNFC(const unichar_t *chars, uindex_t count);
+[[nodiscard]] bool TQUnicodeIsNormalizedNFKC(const unichar_t *chars, uindex_t count);
+[[nodiscard]] bool TQUnicodeIsNormalizedNFD(const unichar_t *chars, uindex_t count);
+[[nodiscard]] bool TQUnicodeIsNormalizedNFKD(const unichar_t *chars, uindex_t count);
 // NFC into a caller's buffer; false when it does not fit or ICU fails.
-bool TQUnicodeNormalizeToNFCInBuffer(const unichar_t *chars, uindex_t count, unichar_t *r_buffer, uindex_t capacity, uindex_t &r_count);
+[[nodiscard]] bool TQUnicodeNormalizeToNFCInBuffer(const unichar_t *chars, uindex_t count, unichar_t *r_buffer, uindex_t capacity, uindex_t &r_count);
 
 // Full case mappings with the locale's rules (null: the default locale).
-bool TQUnicodeLowercase(TQLocaleRef locale, const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
-bool TQUnicodeUppercase(TQLocaleRef locale, const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
-bool TQUnicodeTitlecase(TQLocaleRef locale, const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TQUnicodeLowercase(TQLocaleRef locale, const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TQUnicodeUppercase(TQLocaleRef locale, const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TQUnicodeTitlecase(TQLocaleRef locale, const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
 // Every code point replaced by its simple lower-case mapping; no locale.
-bool TQUnicodeFold(const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
+[[nodiscard]] bool TQUnicodeFold(const unichar_t *chars, uindex_t count, unichar_t *&r_chars, uindex_t &r_count);
 
 // ---- Collation ----
 
@@ -171,14 +171,14 @@ constexpr uint32_t kTQUnicodeCollateShifted = 0x40;
 
 typedef U_ICU_NAMESPACE::Collator *TQUnicodeCollatorRef;
 
-bool TQUnicodeCreateCollator(TQLocaleRef locale, uint32_t flags, TQUnicodeCollatorRef &r_collator);
+[[nodiscard]] bool TQUnicodeCreateCollator(TQLocaleRef locale, uint32_t flags, TQUnicodeCollatorRef &r_collator);
 void TQUnicodeDestroyCollator(TQUnicodeCollatorRef collator);
 // -1, 0 or 1; 0 when no collator can be made.
 int32_t TQUnicodeCollate(TQLocaleRef locale, uint32_t flags, const unichar_t *left, uindex_t left_count, const unichar_t *right, uindex_t right_count);
 int32_t TQUnicodeCollateWithCollator(TQUnicodeCollatorRef collator, const unichar_t *left, uindex_t left_count, const unichar_t *right, uindex_t right_count);
 // The sort key in a new buffer owned by the caller (TQMemoryDeallocate).
-bool TQUnicodeCreateSortKey(TQLocaleRef locale, uint32_t flags, const unichar_t *chars, uindex_t count, uint8_t *&r_key, uindex_t &r_length);
-bool TQUnicodeCreateSortKeyWithCollator(TQUnicodeCollatorRef collator, const unichar_t *chars, uindex_t count, uint8_t *&r_key, uindex_t &r_length);
+[[nodiscard]] bool TQUnicodeCreateSortKey(TQLocaleRef locale, uint32_t flags, const unichar_t *chars, uindex_t count, uint8_t *&r_key, uindex_t &r_length);
+[[nodiscard]] bool TQUnicodeCreateSortKeyWithCollator(TQUnicodeCollatorRef collator, const unichar_t *chars, uindex_t count, uint8_t *&r_key, uindex_t &r_length);
 
 uint32_t TQUnicodeCollateFlagsForOption(TQStringCompareOption option);
 
@@ -195,18 +195,18 @@ inline char_t TQUnicodeNativeCharFromUnit(unichar_t unit)
     return unit < 0x100 ? static_cast<char_t>(unit) : static_cast<char_t>('?');
 }
 // True only when every unit had a native form (the others become the replacement).
-bool TQUnicodeConvertUTF16ToNative(const unichar_t *chars, uindex_t count, char_t *r_native, char_t replacement);
+[[nodiscard]] bool TQUnicodeConvertUTF16ToNative(const unichar_t *chars, uindex_t count, char_t *r_native, char_t replacement);
 void TQUnicodeConvertNativeToUTF16(const char_t *native, uindex_t count, unichar_t *r_chars);
 
 // Code page tables. Bytes outside the table's range map to themselves.
 unichar_t TQUnicodeWindows1252ToUnicode(uint8_t byte);
 unichar_t TQUnicodeMacRomanToUnicode(uint8_t byte);
 // S, s, Z, z with caron and Y with diaeresis as one native byte.
-bool TQUnicodeComposeToNative(codepoint_t base, codepoint_t mark, char_t &r_byte);
+[[nodiscard]] bool TQUnicodeComposeToNative(codepoint_t base, codepoint_t mark, char_t &r_byte);
 
 // Reverse lookups into code page bytes; false when the code point (or pair)
 // has no byte there.
-bool TQUnicodeWindows1252FromCodepoint(codepoint_t codepoint, uint8_t &r_byte);
-bool TQUnicodeMacRomanFromCodepoint(codepoint_t codepoint, uint8_t &r_byte);
-bool TQUnicodeComposeToWindows1252(codepoint_t base, codepoint_t mark, uint8_t &r_byte);
-bool TQUnicodeComposeToMacRoman(codepoint_t base, codepoint_t mark, uint8_t &r_byte);
+[[nodiscard]] bool TQUnicodeWindows1252FromCodepoint(codepoint_t codepoint, uint8_t &r_byte);
+[[nodiscard]] bool TQUnicodeMacRomanFromCodepoint(codepoint_t codepoint, uint8_t &r_byte);
+[[nodiscard]] bool TQUnicodeComposeToWindows1252(codepoint_t base, codepoint_t mark, uint8_t &r_byte);
+[[nodiscard]] bool TQUnicodeComposeToMacRoman(codepoint_t base, codepoint_t mark, uint8_t &r_byte);

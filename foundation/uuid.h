@@ -17,7 +17,7 @@ struct TQUUID
 
 // Version 4 from 16 bytes of the system's random data; false (with the system
 // layer's pending error) when there is none, and nothing is written.
-bool TQUUIDMakeRandom(TQUUID &r_uuid);
+[[nodiscard]] bool TQUUIDMakeRandom(TQUUID &r_uuid);
 // Version 3 and version 5 from the namespace and the name's native characters.
 void TQUUIDMakeFromNameMD5(const TQUUID &namespace_id, TQStringRef name, TQUUID &r_uuid);
 void TQUUIDMakeFromNameSHA1(const TQUUID &namespace_id, TQStringRef name, TQUUID &r_uuid);
@@ -26,7 +26,7 @@ void TQUUIDMakeFromNameSHA1(const TQUUID &namespace_id, TQStringRef name, TQUUID
 void TQUUIDFormat(const TQUUID &uuid, char *r_text);
 // Accepts exactly the 36-character form (digits in either case); the out
 // record is written only on success.
-bool TQUUIDParse(const char *text, TQUUID &r_uuid);
+[[nodiscard]] bool TQUUIDParse(const char *text, TQUUID &r_uuid);
 
 // The 16 bytes of RFC 4122: the three integer fields big-endian, the rest as is.
 void TQUUIDToNetworkBytes(const TQUUID &uuid, uint8_t *r_bytes);

@@ -43,37 +43,37 @@ inline TQValueRef TQValueTombstone()
 // Units of the foundation, started in this order by TQFoundationInitialize and
 // stopped in the reverse order by TQFoundationFinalize. Each finaliser also
 // undoes a start of its unit that failed half-way.
-bool TQUnicodeInitialize();
+[[nodiscard]] bool TQUnicodeInitialize();
 void TQUnicodeFinalize();
-bool TQStringInitialize();
+[[nodiscard]] bool TQStringInitialize();
 void TQStringFinalize();
-bool TQNameInitialize();
+[[nodiscard]] bool TQNameInitialize();
 void TQNameFinalize();
-bool TQErrorInitialize();
+[[nodiscard]] bool TQErrorInitialize();
 void TQErrorFinalize();
-bool TQTypeInfoInitialize();
+[[nodiscard]] bool TQTypeInfoInitialize();
 void TQTypeInfoFinalize();
-bool TQForeignInitialize();
+[[nodiscard]] bool TQForeignInitialize();
 void TQForeignFinalize();
-bool TQNumberInitialize();
+[[nodiscard]] bool TQNumberInitialize();
 void TQNumberFinalize();
-bool TQArrayInitialize();
+[[nodiscard]] bool TQArrayInitialize();
 void TQArrayFinalize();
-bool TQListInitialize();
+[[nodiscard]] bool TQListInitialize();
 void TQListFinalize();
-bool TQSetInitialize();
+[[nodiscard]] bool TQSetInitialize();
 void TQSetFinalize();
-bool TQDataInitialize();
+[[nodiscard]] bool TQDataInitialize();
 void TQDataFinalize();
-bool TQLocaleInitialize();
+[[nodiscard]] bool TQLocaleInitialize();
 void TQLocaleFinalize();
-bool TQRecordInitialize();
+[[nodiscard]] bool TQRecordInitialize();
 void TQRecordFinalize();
-bool TQProperListInitialize();
+[[nodiscard]] bool TQProperListInitialize();
 void TQProperListFinalize();
-bool TQStreamInitialize();
+[[nodiscard]] bool TQStreamInitialize();
 void TQStreamFinalize();
-bool TQObjcInitialize();
+[[nodiscard]] bool TQObjcInitialize();
 void TQObjcFinalize();
 
 // Internal accessors other units need.

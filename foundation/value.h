@@ -101,30 +101,30 @@ uint32_t TQValueGetRetainCount(TQValueRef value);
 TQValueRef TQValueRetain(TQValueRef value);
 void TQValueRelease(TQValueRef value);
 
-bool TQValueCopy(TQValueRef value, TQValueRef &r_copy);
-bool TQValueCopyAndRelease(TQValueRef value, TQValueRef &r_copy);
-bool TQValueMutableCopy(TQValueRef value, TQValueRef &r_copy);
-bool TQValueMutableCopyAndRelease(TQValueRef value, TQValueRef &r_copy);
-bool TQValueIsMutable(TQValueRef value);
-bool TQValueIsUnique(TQValueRef value);
-bool TQValueIsEqualTo(TQValueRef value, TQValueRef other);
+[[nodiscard]] bool TQValueCopy(TQValueRef value, TQValueRef &r_copy);
+[[nodiscard]] bool TQValueCopyAndRelease(TQValueRef value, TQValueRef &r_copy);
+[[nodiscard]] bool TQValueMutableCopy(TQValueRef value, TQValueRef &r_copy);
+[[nodiscard]] bool TQValueMutableCopyAndRelease(TQValueRef value, TQValueRef &r_copy);
+[[nodiscard]] bool TQValueIsMutable(TQValueRef value);
+[[nodiscard]] bool TQValueIsUnique(TQValueRef value);
+[[nodiscard]] bool TQValueIsEqualTo(TQValueRef value, TQValueRef other);
 uint32_t TQValueHash(TQValueRef value);
-bool TQValueCopyDescription(TQValueRef value, TQStringRef &r_description);
+[[nodiscard]] bool TQValueCopyDescription(TQValueRef value, TQStringRef &r_description);
 void TQValueLog(TQValueRef value);
-bool TQValueInter(TQValueRef value, TQValueRef &r_unique);
-bool TQValueInterAndRelease(TQValueRef value, TQValueRef &r_unique);
+[[nodiscard]] bool TQValueInter(TQValueRef value, TQValueRef &r_unique);
+[[nodiscard]] bool TQValueInterAndRelease(TQValueRef value, TQValueRef &r_unique);
 
 // The custom value's body (body size bytes, zero-filled at creation).
-bool TQValueCreateCustom(TQTypeInfoRef type, size_t body_size, TQValueRef &r_value);
+[[nodiscard]] bool TQValueCreateCustom(TQTypeInfoRef type, size_t body_size, TQValueRef &r_value);
 void *TQValueGetCustomBody(TQValueRef value);
 
-bool TQBooleanCreateWithBool(bool value, TQBooleanRef &r_boolean);
+[[nodiscard]] bool TQBooleanCreateWithBool(bool value, TQBooleanRef &r_boolean);
 
 // Used by every kind's creation function: a zero-filled record of size bytes
 // with count 1 and the type code set, from the kind's pool when it has one.
-bool TQValueAllocate(TQValueTypeCode code, size_t size, TQValueRef &r_value);
+[[nodiscard]] bool TQValueAllocate(TQValueTypeCode code, size_t size, TQValueRef &r_value);
 
-bool TQFoundationInitialize();
+[[nodiscard]] bool TQFoundationInitialize();
 void TQFoundationFinalize();
 
 // Typed conveniences over the value operations, so that callers need no casts.
@@ -166,7 +166,7 @@ private:
 };
 
 template <typename T>
-inline bool TQValueAllocate(TQValueTypeCode code, T *&r_record)
+[[nodiscard]] inline bool TQValueAllocate(TQValueTypeCode code, T *&r_record)
 {
     TQValueRef t_value;
     if (!TQValueAllocate(code, sizeof(T), t_value))

@@ -56,7 +56,7 @@ void CheckNative(const uint8_t *data, size_t size)
     uindex_t t_remaining = 0;
     if (TQTypeConvertNativeCharsToInteger(t_chars, t_count, false, t_value, t_remaining))
         Check(t_remaining < t_count, "more characters left than read");
-    TQTypeConvertNativeCharsToInteger(t_chars, t_count, true, t_value, t_remaining);
+    (void)TQTypeConvertNativeCharsToInteger(t_chars, t_count, true, t_value, t_remaining);  // only that it reads safely
     double t_native_real = 0;
     bool t_native_ok = TQTypeConvertNativeCharsToReal(t_chars, t_count, false, t_native_real);
 

@@ -289,8 +289,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         {
             Read t_read = TakeRead(t_cursor, t_end);
             t_harness.queued.push_back(t_read);
-            TQSocketRead(t_socket, t_context, t_read.count, t_read.has_terminator ? t_read.terminator.c_str() : nullptr,
-                         TQNAME("gotData"));
+            // With a message the read is queued: nothing comes back now.
+            Check(TQSocketRead(t_socket, t_context, t_read.count,
+                               t_read.has_terminator ? t_read.terminator.c_str() : nullptr,
+                               TQNAME("gotData")) == nullptr,
+                  "a queued read answered at once");
             break;
         }
         case 1:

@@ -14,13 +14,13 @@
 // its width, 8-bit format, and an image from TQGMaskAllocateImage; with no
 // source image only the bounds are made. False, with the bounds set and no
 // image, when the image cannot be allocated or would be empty.
-bool TQGBlurMask(const TQGMask &source, float rx, float ry, float fx, float fy, TQGMask &r_mask);
+[[nodiscard]] bool TQGBlurMask(const TQGMask &source, float rx, float ry, float fx, float fy, TQGMask &r_mask);
 
 // Makes every pixel within the ellipse of radii sx, sy around a non-zero
 // source pixel 255, the rest 0, into destination, which holds
 // (width + 2 sx) × (height + 2 sy) bytes with rows packed. With one radius 0
 // the dilation runs along the other axis only. False when memory runs out.
-bool TQGSpreadMask(const uint8_t *source, uint32_t source_stride, uint8_t *destination, uint32_t sx, uint32_t sy,
+[[nodiscard]] bool TQGSpreadMask(const uint8_t *source, uint32_t source_stride, uint8_t *destination, uint32_t sx, uint32_t sy,
                    uint32_t width, uint32_t height, uint32_t &r_width, uint32_t &r_height);
 
 // One box filter over each row (window left + right + 1 wide, output

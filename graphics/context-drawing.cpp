@@ -209,7 +209,8 @@ uint64_t LimitDashes(TQGContext *context, const Shape &shape, DrawPaint &x_paint
     TQGAffineTransform t_matrix = TQGCanvasGetMatrix(CurrentCanvas(context));
     DashMeasure t_measure = {};
     t_measure.matrix = t_matrix;
-    TQGPathIterate(shape.path, MeasureSegment, &t_measure);
+    // The path is valid (the context is) and the measure never stops the walk.
+    (void)TQGPathIterate(shape.path, MeasureSegment, &t_measure);
 
     double t_longest, t_shortest;
     AxisLengths(t_matrix, t_longest, t_shortest);

@@ -104,21 +104,21 @@ struct TQGContext
 // false and store nothing.
 
 // New pixels, cleared to 0: premultiplied ARGB32 with has_alpha, else opaque.
-bool TQGContextCreate(int32_t width, int32_t height, bool has_alpha, TQGContext *&r_context);
+[[nodiscard]] bool TQGContextCreate(int32_t width, int32_t height, bool has_alpha, TQGContext *&r_context);
 // Draws straight into the caller's 32-bit pixels, which must outlive the
 // context; the stride must be one Cairo can address (a multiple of 4, at
 // least 4 × width) and the pixels 4-byte aligned.
-bool TQGContextCreateWithPixels(int32_t width, int32_t height, int32_t stride, void *pixels, bool has_alpha,
+[[nodiscard]] bool TQGContextCreateWithPixels(int32_t width, int32_t height, int32_t stride, void *pixels, bool has_alpha,
                                 TQGContext *&r_context);
 // Opaque, premultiplied and alpha-only rasters are drawn in place;
 // unpremultiplied ones through a private premultiplied copy.
-bool TQGContextCreateWithRaster(const TQGRaster &raster, TQGContext *&r_context);
+[[nodiscard]] bool TQGContextCreateWithRaster(const TQGRaster &raster, TQGContext *&r_context);
 // Over an image surface (ARGB32, RGB24 or A8), which the context retains.
-bool TQGContextCreateWithBitmap(cairo_surface_t *bitmap, TQGContext *&r_context);
+[[nodiscard]] bool TQGContextCreateWithBitmap(cairo_surface_t *bitmap, TQGContext *&r_context);
 TQGContext *TQGContextRetain(TQGContext *context);
 void TQGContextRelease(TQGContext *context);
-bool TQGContextIsValid(TQGContext *context);
-bool TQGContextIsOpaque(TQGContext *context);
+[[nodiscard]] bool TQGContextIsValid(TQGContext *context);
+[[nodiscard]] bool TQGContextIsOpaque(TQGContext *context);
 // The base layer's pixels; the context must not be null.
 void *TQGContextGetPixels(TQGContext *context);
 uint32_t TQGContextGetWidth(TQGContext *context);
@@ -126,6 +126,8 @@ uint32_t TQGContextGetHeight(TQGContext *context);
 // Bytes a row of the base layer's pixels.
 uint32_t TQGContextGetStride(TQGContext *context);
 
+// Saving, restoring, path building and painting keep a failure in the
+// valid flag, so their answers may go unread.
 bool TQGContextSave(TQGContext *context);
 // Pops the current state, never below the floor of the current layer; with
 // no older state the context becomes invalid.
@@ -219,7 +221,7 @@ bool TQGContextAddPolyline(TQGContext *context, const TQGPoint *points, uint32_t
 bool TQGContextAddDot(TQGContext *context, TQGPoint point);
 bool TQGContextAddPath(TQGContext *context, TQGPathRef path);
 // An immutable copy of the current path.
-bool TQGContextCopyPath(TQGContext *context, TQGPathRef &r_path);
+[[nodiscard]] bool TQGContextCopyPath(TQGContext *context, TQGPathRef &r_path);
 
 // Painting the current path, which is then discarded (kept when the paint
 // cannot be set up, and the context becomes invalid).
@@ -240,7 +242,7 @@ bool TQGContextDrawImageWithCenter(TQGContext *context, TQGImageRef image, TQGRe
 bool TQGContextDrawPixels(TQGContext *context, const TQGRaster &raster, TQGRectangle destination, int32_t filter);
 
 // An image sharing the current layer's pixels: later drawing shows in it.
-bool TQGContextCopyImage(TQGContext *context, TQGImageRef &r_image);
+[[nodiscard]] bool TQGContextCopyImage(TQGContext *context, TQGImageRef &r_image);
 
 // Draws the run (UTF-16, byte_length bytes) with its baseline origin at
 // (x, y) in user space, coloured by the fill paint. right_to_left has no
@@ -272,7 +274,7 @@ void TQGContextDiscardPath(TQGContext *context);
 // Pushes a copy of the current state (paints and dashes shared) whose base
 // transform is base and user transform the identity; no canvas save. On
 // failure the context becomes invalid.
-bool TQGContextPushState(TQGContext *context, const TQGAffineTransform &base);
+[[nodiscard]] bool TQGContextPushState(TQGContext *context, const TQGAffineTransform &base);
 // Releases the state's paints and dashes and frees it (not the older ones).
 void TQGContextStateDestroy(TQGContextState *state);
 // Draws the fill paint (stroke paint when stroke is set) through an 8-bit
@@ -280,8 +282,8 @@ void TQGContextStateDestroy(TQGContextState *state);
 // the state's opacity of that paint, blend mode and stipple. The mask's bytes
 // may be changed. False when the paint cannot be set up; no paint draws
 // nothing and answers true.
-bool TQGContextDrawCoverage(TQGContext *context, bool stroke, cairo_surface_t *mask, int32_t left, int32_t top);
+[[nodiscard]] bool TQGContextDrawCoverage(TQGContext *context, bool stroke, cairo_surface_t *mask, int32_t left, int32_t top);
 // As TQGContextDrawCoverage with a solid colour (ARGB, unpremultiplied) and a
 // blend mode in place of the state's paint.
-bool TQGContextDrawCoverageWithColor(TQGContext *context, uint32_t color, int32_t blend_mode, cairo_surface_t *mask,
+[[nodiscard]] bool TQGContextDrawCoverageWithColor(TQGContext *context, uint32_t color, int32_t blend_mode, cairo_surface_t *mask,
                                      int32_t left, int32_t top);

@@ -105,9 +105,9 @@ TQGAffineTransform TQGAffineTransformInvert(const TQGAffineTransform &transform)
 TQGAffineTransform TQGAffineTransformMakeRectToRect(TQGRectangle src, TQGRectangle dst);
 // The transform taking each source point to its destination; false when the
 // source points are collinear or the three points disagree on the translation.
-bool TQGAffineTransformFromPoints(const TQGPoint source[3], const TQGPoint destination[3], TQGAffineTransform &r_transform);
+[[nodiscard]] bool TQGAffineTransformFromPoints(const TQGPoint source[3], const TQGPoint destination[3], TQGAffineTransform &r_transform);
 // Solves u·a[0] + v·a[1] + a[2] = 0 and u·b[0] + v·b[1] + b[2] = 0.
-bool TQGSolveLinearPair(const float a[3], const float b[3], float &r_u, float &r_v);
+[[nodiscard]] bool TQGSolveLinearPair(const float a[3], const float b[3], float &r_u, float &r_v);
 
 // Cairo's matrix holds the same six coefficients.
 cairo_matrix_t TQGAffineTransformToCairoMatrix(const TQGAffineTransform &transform);

@@ -26,7 +26,7 @@ class TQGShader : public TQGRefCounted
 public:
     // The context for drawing under device_transform (user space to device
     // pixels); false when none can be made.
-    virtual bool CreateContext(const TQGAffineTransform &device_transform, TQGShaderContext *&r_context) const = 0;
+    [[nodiscard]] virtual bool CreateContext(const TQGAffineTransform &device_transform, TQGShaderContext *&r_context) const = 0;
 };
 
 // A pattern that shades device_area (device pixels) and is transparent
@@ -34,7 +34,7 @@ public:
 // device_transform. Shading happens when Cairo first samples the pattern in
 // a draw. The pattern holds a reference to the shader for as long as Cairo
 // keeps it or any copy.
-bool TQGShaderCreatePattern(TQGShader *shader, const TQGAffineTransform &device_transform,
+[[nodiscard]] bool TQGShaderCreatePattern(TQGShader *shader, const TQGAffineTransform &device_transform,
                             const TQGIntegerRectangle &device_area, cairo_pattern_t *&r_pattern);
 
 class TQGGeneralizedGradientShader : public TQGShader
@@ -43,7 +43,7 @@ public:
     // Retains the paint.
     explicit TQGGeneralizedGradientShader(const TQGGeneralizedGradientPaint *paint);
     ~TQGGeneralizedGradientShader() override;
-    bool CreateContext(const TQGAffineTransform &device_transform, TQGShaderContext *&r_context) const override;
+    [[nodiscard]] bool CreateContext(const TQGAffineTransform &device_transform, TQGShaderContext *&r_context) const override;
     const TQGGeneralizedGradientPaint *GetPaint() const { return m_paint; }
 
 private:
@@ -113,7 +113,7 @@ public:
 };
 
 // The colour table of a ramp; false when it cannot be allocated.
-bool TQGGradientTableCreate(const TQGColorRamp &ramp, TQGGradientTableEntry *&r_table);
+[[nodiscard]] bool TQGGradientTableCreate(const TQGColorRamp &ramp, TQGGradientTableEntry *&r_table);
 
 class TQGSweepGradientShader : public TQGShader
 {
@@ -121,7 +121,7 @@ public:
     // Retains the paint.
     explicit TQGSweepGradientShader(const TQGSweepGradientPaint *paint);
     ~TQGSweepGradientShader() override;
-    bool CreateContext(const TQGAffineTransform &device_transform, TQGShaderContext *&r_context) const override;
+    [[nodiscard]] bool CreateContext(const TQGAffineTransform &device_transform, TQGShaderContext *&r_context) const override;
 
 private:
     const TQGSweepGradientPaint *m_paint;

@@ -49,7 +49,7 @@ enum TQGRasterImportMode : int32_t
 // 4 or too short, misaligned 32-bit pixels); rows shorter than width pixels,
 // null pixels, unknown formats and unknown modes fail too. The caller owns
 // the surface it gets.
-bool TQGRasterToCairoSurface(const TQGRaster &raster, int32_t mode, cairo_surface_t *&r_surface);
+[[nodiscard]] bool TQGRasterToCairoSurface(const TQGRaster &raster, int32_t mode, cairo_surface_t *&r_surface);
 
 // Premultiplies count ARGB32 words in place with the library's rounding.
 void TQGRasterPremultiplyPixels(uint32_t *x_pixels, size_t count);
@@ -58,30 +58,30 @@ void TQGRasterPremultiplyPixels(uint32_t *x_pixels, size_t count);
 // retained and released from any thread.
 typedef struct TQGImage *TQGImageRef;
 
-bool TQGImageCreateWithRaster(const TQGRaster &raster, TQGImageRef &r_image);
+[[nodiscard]] bool TQGImageCreateWithRaster(const TQGRaster &raster, TQGImageRef &r_image);
 // Wraps the caller's pixels, which must stay alive and unchanged while the
 // image exists; pixels Cairo cannot address in place are copied instead.
-bool TQGImageCreateWithRasterNoCopy(const TQGRaster &raster, TQGImageRef &r_image);
-bool TQGImageCreateWithRasterCopy(const TQGRaster &raster, TQGImageRef &r_image);
-bool TQGImageCreateWithRasterInMode(const TQGRaster &raster, int32_t mode, TQGImageRef &r_image);
+[[nodiscard]] bool TQGImageCreateWithRasterNoCopy(const TQGRaster &raster, TQGImageRef &r_image);
+[[nodiscard]] bool TQGImageCreateWithRasterCopy(const TQGRaster &raster, TQGImageRef &r_image);
+[[nodiscard]] bool TQGImageCreateWithRasterInMode(const TQGRaster &raster, int32_t mode, TQGImageRef &r_image);
 // Shares the surface's pixels (an image surface of format ARGB32, RGB24 or A8).
-bool TQGImageCreateWithSurface(cairo_surface_t *surface, TQGImageRef &r_image);
+[[nodiscard]] bool TQGImageCreateWithSurface(cairo_surface_t *surface, TQGImageRef &r_image);
 TQGImageRef TQGImageRetain(TQGImageRef image);
 void TQGImageRelease(TQGImageRef image);
-bool TQGImageIsValid(TQGImageRef image);
+[[nodiscard]] bool TQGImageIsValid(TQGImageRef image);
 // The image must not be null.
 uint32_t TQGImageGetWidth(TQGImageRef image);
 uint32_t TQGImageGetHeight(TQGImageRef image);
 // (0, 0) for a null or invalid image.
 TQGSize TQGImageGetSize(TQGImageRef image);
-bool TQGImageIsOpaque(TQGImageRef image);
+[[nodiscard]] bool TQGImageIsOpaque(TQGImageRef image);
 // Some alpha strictly between 0 and 255; always true for alpha-only images,
 // never for opaque ones.
-bool TQGImageHasPartialTransparency(TQGImageRef image);
+[[nodiscard]] bool TQGImageHasPartialTransparency(TQGImageRef image);
 // Format 0, 1 or 3 (never 2) and the image's own pixels.
-bool TQGImageGetRaster(TQGImageRef image, TQGRaster &r_raster);
+[[nodiscard]] bool TQGImageGetRaster(TQGImageRef image, TQGRaster &r_raster);
 // The stored value: a premultiplied word, or an alpha byte widened.
-bool TQGImageGetPixel(TQGImageRef image, uint32_t x, uint32_t y, uint32_t &r_pixel);
+[[nodiscard]] bool TQGImageGetPixel(TQGImageRef image, uint32_t x, uint32_t y, uint32_t &r_pixel);
 // The image's surface, borrowed: valid while the caller holds the image.
 cairo_surface_t *TQGImageGetSurface(TQGImageRef image);
 
@@ -114,12 +114,12 @@ struct TQGMask
 };
 
 // Mask pixels come from here, since the mask frees them when released.
-bool TQGMaskAllocateImage(size_t size, uint8_t *&r_image);
+[[nodiscard]] bool TQGMaskAllocateImage(size_t size, uint8_t *&r_image);
 void TQGMaskFreeImage(uint8_t *image);
 
 // Takes over info.data, which holds height rows of the mask's row bytes
 // (width for 8-bit masks, (width + 7) / 8 for 1-bit ones); an unknown format
 // gives a 1-bit mask of row bytes 0.
-bool TQGMaskCreate(const TQGMaskInfo &info, TQGMask *&r_mask);
+[[nodiscard]] bool TQGMaskCreate(const TQGMaskInfo &info, TQGMask *&r_mask);
 void TQGMaskRelease(TQGMask *mask);
 TQGRectangle TQGMaskGetBounds(const TQGMask *mask);

@@ -572,7 +572,8 @@ void DrawMask(TQGContext *context, const TQGMask &mask, uint32_t color, int32_t 
                                                                 int32_t(int64_t(mask.bottom) - mask.top));
     if (t_surface == nullptr)
         return;
-    TQGContextDrawCoverageWithColor(context, color | 0xff000000u, blend_mode, t_surface, mask.left, mask.top);
+    // Best effort, as every effect here: a composite that fails leaves it out.
+    (void)TQGContextDrawCoverageWithColor(context, color | 0xff000000u, blend_mode, t_surface, mask.left, mask.top);
     cairo_surface_destroy(t_surface);
 }
 

@@ -36,7 +36,7 @@ struct TQGClipElement
 struct TQGCanvas;
 
 // Retains the surface. False when memory runs out or Cairo cannot draw on it.
-bool TQGCanvasCreate(cairo_surface_t *surface, TQGCanvas *&r_canvas);
+[[nodiscard]] bool TQGCanvasCreate(cairo_surface_t *surface, TQGCanvas *&r_canvas);
 TQGCanvas *TQGCanvasRetain(TQGCanvas *canvas);
 void TQGCanvasRelease(TQGCanvas *canvas);
 
@@ -44,11 +44,11 @@ void TQGCanvasRelease(TQGCanvas *canvas);
 cairo_t *TQGCanvasGetCairo(TQGCanvas *canvas);
 cairo_surface_t *TQGCanvasGetSurface(TQGCanvas *canvas);
 // RGB24 target: alpha is not kept.
-bool TQGCanvasIsOpaque(TQGCanvas *canvas);
+[[nodiscard]] bool TQGCanvasIsOpaque(TQGCanvas *canvas);
 // False once Cairo has met an error on the canvas (Cairo's errors stick).
-bool TQGCanvasIsUsable(TQGCanvas *canvas);
+[[nodiscard]] bool TQGCanvasIsUsable(TQGCanvas *canvas);
 
-bool TQGCanvasSave(TQGCanvas *canvas);
+[[nodiscard]] bool TQGCanvasSave(TQGCanvas *canvas);
 // Does nothing when nothing is saved.
 void TQGCanvasRestore(TQGCanvas *canvas);
 uindex_t TQGCanvasGetSaveCount(TQGCanvas *canvas);
@@ -56,17 +56,17 @@ uindex_t TQGCanvasGetSaveCount(TQGCanvas *canvas);
 TQGAffineTransform TQGCanvasGetMatrix(TQGCanvas *canvas);
 void TQGCanvasSetMatrix(TQGCanvas *canvas, const TQGAffineTransform &matrix);
 // Finite and invertible: Cairo has it, and drawing can happen.
-bool TQGCanvasHasDrawableMatrix(TQGCanvas *canvas);
+[[nodiscard]] bool TQGCanvasHasDrawableMatrix(TQGCanvas *canvas);
 
 // Clips in user space (the canvas's matrix maps them to the device); a
 // singular matrix clips to nothing. False when memory runs out.
-bool TQGCanvasClipRect(TQGCanvas *canvas, TQGRectangle rect, int32_t operation, bool antialias);
-bool TQGCanvasClipPath(TQGCanvas *canvas, TQGPathRef path, bool even_odd, int32_t operation, bool antialias);
+[[nodiscard]] bool TQGCanvasClipRect(TQGCanvas *canvas, TQGRectangle rect, int32_t operation, bool antialias);
+[[nodiscard]] bool TQGCanvasClipPath(TQGCanvas *canvas, TQGPathRef path, bool even_odd, int32_t operation, bool antialias);
 // The region in device pixels, whatever the matrix.
-bool TQGCanvasClipDeviceRegion(TQGCanvas *canvas, TQGRegionRef region, int32_t operation);
+[[nodiscard]] bool TQGCanvasClipDeviceRegion(TQGCanvas *canvas, TQGRegionRef region, int32_t operation);
 // Applies every element of from's log that still counts, mapped through
 // canvas's present matrix (from's device space is canvas's user space).
-bool TQGCanvasReplayClip(TQGCanvas *canvas, TQGCanvas *from);
+[[nodiscard]] bool TQGCanvasReplayClip(TQGCanvas *canvas, TQGCanvas *from);
 // The log, oldest first; valid until the next clip, save or restore.
 const TQGClipElement *TQGCanvasGetClipElements(TQGCanvas *canvas, uindex_t &r_count);
 
@@ -76,7 +76,7 @@ TQGIntegerRectangle TQGCanvasGetDeviceClipBounds(TQGCanvas *canvas);
 
 // A new A8 surface holding width × height coverage bytes whose rows lie
 // row_bytes apart; null when Cairo cannot make it.
-cairo_surface_t *TQGCanvasCreateCoverageSurface(const uint8_t *bytes, uint32_t row_bytes, int32_t width,
+[[nodiscard]] cairo_surface_t *TQGCanvasCreateCoverageSurface(const uint8_t *bytes, uint32_t row_bytes, int32_t width,
                                                 int32_t height);
 
 // Effects a layer can carry. Colours are ARGB (alpha in the top byte), blend
@@ -148,6 +148,6 @@ struct TQGContextLayer
 };
 
 // A base layer (origin 0, 0, no effects) holding its own reference to canvas.
-bool TQGContextLayerCreateBase(TQGCanvas *canvas, TQGContextLayer *&r_layer);
+[[nodiscard]] bool TQGContextLayerCreateBase(TQGCanvas *canvas, TQGContextLayer *&r_layer);
 // Releases the canvas and frees the record (not the layers below).
 void TQGContextLayerDestroy(TQGContextLayer *layer);

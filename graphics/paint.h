@@ -83,7 +83,7 @@ cairo_operator_t TQGBlendModeToCairoOperator(uint32_t mode);
 // True when the mode's Cairo operator changes pixels outside the drawn shape
 // (within the clip): such modes must be drawn through the shape as clip or
 // mask so that only covered pixels change.
-bool TQGBlendModeIsUnbounded(uint32_t mode);
+[[nodiscard]] bool TQGBlendModeIsUnbounded(uint32_t mode);
 
 // The Cairo sampling filter of an image filter (values outside 0-3 sample
 // like 0).
@@ -134,7 +134,7 @@ public:
     // device pixels the draw can reach: clip bounds and shape bounds
     // intersected; the library's own shaders shade only these). False when
     // no pattern can be made (for example a gradient that cannot be drawn).
-    virtual bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
+    [[nodiscard]] virtual bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
                        const TQGIntegerRectangle &device_area) const = 0;
 };
 
@@ -142,7 +142,7 @@ class TQGSolidPaint : public TQGPaint
 {
 public:
     explicit TQGSolidPaint(uint32_t color) : m_color(color) {}
-    bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
+    [[nodiscard]] bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
                        const TQGIntegerRectangle &device_area) const override;
     uint32_t GetColor() const { return m_color; }
 
@@ -156,7 +156,7 @@ public:
     // Retains the image.
     TQGPatternPaint(TQGImageRef image, const TQGAffineTransform &transform, int32_t filter);
     ~TQGPatternPaint() override;
-    bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
+    [[nodiscard]] bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
                        const TQGIntegerRectangle &device_area) const override;
     TQGImageRef GetImage() const { return m_image; }
     const TQGAffineTransform &GetTransform() const { return m_transform; }
@@ -189,10 +189,10 @@ private:
 // Copies both arrays, the positions held within 0..1 and non-decreasing (a
 // stop before its predecessor moves up to it); null positions spread the
 // stops evenly. False for no stops (count 0) or null colours.
-bool TQGColorRampCreate(const float *positions, const uint32_t *colors, uindex_t count, TQGColorRamp *&r_ramp);
+[[nodiscard]] bool TQGColorRampCreate(const float *positions, const uint32_t *colors, uindex_t count, TQGColorRamp *&r_ramp);
 // colors holds count quadruples red, green, blue, alpha (0..1), packed like
 // solid colours.
-bool TQGColorRampCreateWithFloatColors(const float *positions, const float *colors, uindex_t count, TQGColorRamp *&r_ramp);
+[[nodiscard]] bool TQGColorRampCreateWithFloatColors(const float *positions, const float *colors, uindex_t count, TQGColorRamp *&r_ramp);
 
 class TQGGradientPaint : public TQGPaint
 {
@@ -224,7 +224,7 @@ class TQGLinearGradientPaint : public TQGGradientPaint
 public:
     TQGLinearGradientPaint(TQGPoint start, TQGPoint end, TQGColorRamp *ramp, int32_t tile, const TQGAffineTransform &transform)
         : TQGGradientPaint(ramp, tile, transform), m_start(start), m_end(end) {}
-    bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
+    [[nodiscard]] bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
                        const TQGIntegerRectangle &device_area) const override;
     TQGPoint GetStart() const { return m_start; }
     TQGPoint GetEnd() const { return m_end; }
@@ -239,7 +239,7 @@ class TQGRadialGradientPaint : public TQGGradientPaint
 public:
     TQGRadialGradientPaint(TQGPoint centre, float radius, TQGColorRamp *ramp, int32_t tile, const TQGAffineTransform &transform)
         : TQGGradientPaint(ramp, tile, transform), m_centre(centre), m_radius(radius) {}
-    bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
+    [[nodiscard]] bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
                        const TQGIntegerRectangle &device_area) const override;
     TQGPoint GetCentre() const { return m_centre; }
     float GetRadius() const { return m_radius; }
@@ -256,7 +256,7 @@ public:
                                     TQGColorRamp *ramp, int32_t tile, const TQGAffineTransform &transform)
         : TQGGradientPaint(ramp, tile, transform), m_start_centre(start_centre), m_start_radius(start_radius),
           m_end_centre(end_centre), m_end_radius(end_radius) {}
-    bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
+    [[nodiscard]] bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
                        const TQGIntegerRectangle &device_area) const override;
 
 private:
@@ -273,7 +273,7 @@ class TQGSweepGradientPaint : public TQGGradientPaint
 public:
     TQGSweepGradientPaint(TQGPoint centre, TQGColorRamp *ramp, int32_t tile, const TQGAffineTransform &transform)
         : TQGGradientPaint(ramp, tile, transform), m_centre(centre) {}
-    bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
+    [[nodiscard]] bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
                        const TQGIntegerRectangle &device_area) const override;
     TQGPoint GetCentre() const { return m_centre; }
 
@@ -289,7 +289,7 @@ public:
                                 const TQGAffineTransform &transform, int32_t filter)
         : TQGGradientPaint(ramp, kTQGGradientTileModeClamp, transform), m_function(function), m_repeats(repeats),
           m_filter(filter), m_mirror(mirror), m_wrap(wrap) {}
-    bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
+    [[nodiscard]] bool Apply(TQGRenderPaint &x_paint, const TQGAffineTransform &device_transform,
                        const TQGIntegerRectangle &device_area) const override;
     int32_t GetFunction() const { return m_function; }
     int32_t GetRepeats() const { return m_repeats; }
@@ -310,29 +310,29 @@ private:
 uint32_t TQGColorPack(float red, float green, float blue, float alpha);
 
 // Writes null (the empty paint) and answers true.
-bool TQGPaintCreateWithNone(TQGPaint *&r_paint);
-bool TQGPaintCreateWithColor(float red, float green, float blue, float alpha, TQGPaint *&r_paint);
+[[nodiscard]] bool TQGPaintCreateWithNone(TQGPaint *&r_paint);
+[[nodiscard]] bool TQGPaintCreateWithColor(float red, float green, float blue, float alpha, TQGPaint *&r_paint);
 // Retains the image; the pattern repeats in both directions.
-bool TQGPaintCreateWithPattern(TQGImageRef image, const TQGAffineTransform &transform, int32_t filter, TQGPaint *&r_paint);
+[[nodiscard]] bool TQGPaintCreateWithPattern(TQGImageRef image, const TQGAffineTransform &transform, int32_t filter, TQGPaint *&r_paint);
 // A generalized paint when the function is above 2 or the filter is not 0,
 // otherwise a native one whose ramp is expanded for mirror and repeats. A
 // negative function answers true with a null paint; no stops answers false.
-bool TQGGradientCreate(int32_t function, const float *positions, const uint32_t *colors, uindex_t count, bool mirror,
+[[nodiscard]] bool TQGGradientCreate(int32_t function, const float *positions, const uint32_t *colors, uindex_t count, bool mirror,
                        bool wrap, int32_t repeats, const TQGAffineTransform &transform, int32_t filter, TQGPaint *&r_paint);
 TQGPaint *TQGPaintRetain(TQGPaint *paint);
 void TQGPaintRelease(TQGPaint *paint);
 
 // Each retains the ramp; the caller keeps its own reference.
-bool TQGLinearGradientCreate(float start_x, float start_y, float end_x, float end_y, TQGColorRamp *ramp, int32_t tile,
+[[nodiscard]] bool TQGLinearGradientCreate(float start_x, float start_y, float end_x, float end_y, TQGColorRamp *ramp, int32_t tile,
                              const TQGAffineTransform &transform, TQGPaint *&r_paint);
-bool TQGRadialGradientCreate(float centre_x, float centre_y, float radius, TQGColorRamp *ramp, int32_t tile,
+[[nodiscard]] bool TQGRadialGradientCreate(float centre_x, float centre_y, float radius, TQGColorRamp *ramp, int32_t tile,
                              const TQGAffineTransform &transform, TQGPaint *&r_paint);
-bool TQGTwoPointConicalGradientCreate(float start_x, float start_y, float start_radius, float end_x, float end_y,
+[[nodiscard]] bool TQGTwoPointConicalGradientCreate(float start_x, float start_y, float start_radius, float end_x, float end_y,
                                       float end_radius, TQGColorRamp *ramp, int32_t tile,
                                       const TQGAffineTransform &transform, TQGPaint *&r_paint);
-bool TQGSweepGradientCreate(float centre_x, float centre_y, TQGColorRamp *ramp, int32_t tile,
+[[nodiscard]] bool TQGSweepGradientCreate(float centre_x, float centre_y, TQGColorRamp *ramp, int32_t tile,
                             const TQGAffineTransform &transform, TQGPaint *&r_paint);
-bool TQGGeneralizedGradientCreate(int32_t function, TQGColorRamp *ramp, bool mirror, bool wrap, int32_t repeats,
+[[nodiscard]] bool TQGGeneralizedGradientCreate(int32_t function, TQGColorRamp *ramp, bool mirror, bool wrap, int32_t repeats,
                                   const TQGAffineTransform &transform, int32_t filter, TQGPaint *&r_paint);
 
 // A shared dash pattern (not a paint), counted with a plain integer.
@@ -345,7 +345,7 @@ struct TQGDashes
 };
 
 // Copies the lengths; references 1.
-bool TQGDashesCreate(float phase, const float *lengths, uindex_t count, TQGDashes *&r_dashes);
+[[nodiscard]] bool TQGDashesCreate(float phase, const float *lengths, uindex_t count, TQGDashes *&r_dashes);
 TQGDashes *TQGDashesRetain(TQGDashes *dashes);
 void TQGDashesRelease(TQGDashes *dashes);
 
@@ -361,7 +361,7 @@ struct TQGDashEffect
 // phase; no lengths clears it. False, leaving x_effect as it was, when the
 // intervals cannot make a dash (a negative or non-finite length, or a total
 // of 0) or memory runs out.
-bool TQGDashesToCairoEffect(const TQGDashes *dashes, TQGDashEffect &x_effect);
+[[nodiscard]] bool TQGDashesToCairoEffect(const TQGDashes *dashes, TQGDashEffect &x_effect);
 void TQGDashEffectClear(TQGDashEffect &x_effect);
 void TQGDashEffectApply(const TQGDashEffect &effect, cairo_t *cr);
 
@@ -370,11 +370,11 @@ void TQGDashEffectApply(const TQGDashEffect &effect, cairo_t *cr);
 // top-left corner) is odd, else 0. The result has the source's bounds and
 // row bytes = width; with no source image it has no image either. False
 // unless the source is 8-bit, or when the image cannot be allocated.
-bool TQGStippleMask(const TQGMask &source, TQGMask &r_result);
+[[nodiscard]] bool TQGStippleMask(const TQGMask &source, TQGMask &r_result);
 
 // Start and end of the library: the shared default fill paint (opaque black)
 // lives between them.
-bool TQGraphicsInitialize();
+[[nodiscard]] bool TQGraphicsInitialize();
 void TQGraphicsFinalize();
 void TQGraphicsCompact();
 // Borrowed; null outside initialize and finalize.

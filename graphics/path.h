@@ -30,28 +30,28 @@ enum TQGPathCommand : int32_t
 // end), close and end none (null). Return false to stop the walk.
 typedef bool (*TQGPathIterateCallback)(void *context, TQGPathCommand command, const TQGPoint *points, uint32_t point_count);
 
-bool TQGPathCreateMutable(TQGPathRef &r_path);
+[[nodiscard]] bool TQGPathCreateMutable(TQGPathRef &r_path);
 TQGPathRef TQGPathRetain(TQGPathRef path);
 void TQGPathRelease(TQGPathRef path);
-bool TQGPathIsValid(TQGPathRef path);
-bool TQGPathIsMutable(TQGPathRef path);
+[[nodiscard]] bool TQGPathIsValid(TQGPathRef path);
+[[nodiscard]] bool TQGPathIsMutable(TQGPathRef path);
 // No segments at all; null counts as empty.
-bool TQGPathIsEmpty(TQGPathRef path);
+[[nodiscard]] bool TQGPathIsEmpty(TQGPathRef path);
 // The same segment kinds, points and conic weights; false when either is null.
-bool TQGPathIsEqual(TQGPathRef path, TQGPathRef other);
+[[nodiscard]] bool TQGPathIsEqual(TQGPathRef path, TQGPathRef other);
 
 // Copies answer whether r_copy holds a path; it is null otherwise.
 // An immutable path is its own copy (retained); a mutable one is frozen into
 // a new immutable path.
-bool TQGPathCopy(TQGPathRef path, TQGPathRef &r_copy);
+[[nodiscard]] bool TQGPathCopy(TQGPathRef path, TQGPathRef &r_copy);
 // Consumes the caller's reference; a sole owner's mutable path is frozen in
 // place. On failure the caller keeps its reference.
-bool TQGPathCopyAndRelease(TQGPathRef path, TQGPathRef &r_copy);
-bool TQGPathMutableCopy(TQGPathRef path, TQGPathRef &r_copy);
-bool TQGPathMutableCopyAndRelease(TQGPathRef path, TQGPathRef &r_copy);
+[[nodiscard]] bool TQGPathCopyAndRelease(TQGPathRef path, TQGPathRef &r_copy);
+[[nodiscard]] bool TQGPathMutableCopy(TQGPathRef path, TQGPathRef &r_copy);
+[[nodiscard]] bool TQGPathMutableCopyAndRelease(TQGPathRef path, TQGPathRef &r_copy);
 // A new mutable path of the subpaths first to last, counted from 0; a range
 // past the end gives an empty path.
-bool TQGPathGetSubpaths(TQGPathRef path, int32_t first, int32_t last, TQGPathRef &r_subpaths);
+[[nodiscard]] bool TQGPathGetSubpaths(TQGPathRef path, int32_t first, int32_t last, TQGPathRef &r_subpaths);
 
 void TQGPathMoveTo(TQGPathRef path, TQGPoint point);
 void TQGPathLineTo(TQGPathRef path, TQGPoint point);
@@ -88,16 +88,16 @@ void TQGPathArcToBestFit(TQGPathRef path, TQGSize radii, float rotation, TQGPoin
 void TQGPathTangentArcTo(TQGPathRef path, TQGPoint corner, TQGPoint end, float radius);
 // Maps every point in place; false (and valid untouched) when the path is
 // null, invalid or immutable.
-bool TQGPathTransform(TQGPathRef path, const TQGAffineTransform &transform);
+[[nodiscard]] bool TQGPathTransform(TQGPathRef path, const TQGAffineTransform &transform);
 
 // Bounds of every point, control points included; answers the valid flag.
-bool TQGPathGetBoundingBox(TQGPathRef path, TQGRectangle &r_bounds);
-bool TQGPathGetCurrentPoint(TQGPathRef path, TQGPoint &r_point);
-bool TQGPathGetPreviousPoint(TQGPathRef path, TQGPoint &r_point);
+[[nodiscard]] bool TQGPathGetBoundingBox(TQGPathRef path, TQGRectangle &r_bounds);
+[[nodiscard]] bool TQGPathGetCurrentPoint(TQGPathRef path, TQGPoint &r_point);
+[[nodiscard]] bool TQGPathGetPreviousPoint(TQGPathRef path, TQGPoint &r_point);
 // Reports every segment that does something (zero-length segments and lone
 // moves are skipped; conics come as cubics), then the end command, whose
 // callback result is the walk's. False at once for a null or invalid path.
-bool TQGPathIterate(TQGPathRef path, TQGPathIterateCallback callback, void *context);
+[[nodiscard]] bool TQGPathIterate(TQGPathRef path, TQGPathIterateCallback callback, void *context);
 
 // Appends the path to cr's current path in cr's user space; quadratics and
 // conics become cubics.

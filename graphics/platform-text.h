@@ -23,14 +23,14 @@ struct TQGFont
 
 void TQGPlatformTextInitialize();
 void TQGPlatformTextFinalize();
-bool TQGPlatformTextIsAvailable();
+[[nodiscard]] bool TQGPlatformTextIsAvailable();
 
 // Advance width in whole pixels of the first line, laid out under the linear
 // part of transform; 0 when the layer is not available.
 float TQGContextMeasurePlatformTextUncached(TQGContext *context, const void *text, uint32_t byte_length,
                                            const TQGFont &font, const TQGAffineTransform &transform);
 // Untransformed ink bounds of the first line.
-bool TQGContextMeasurePlatformTextBounds(TQGContext *context, const void *text, uint32_t byte_length,
+[[nodiscard]] bool TQGContextMeasurePlatformTextBounds(TQGContext *context, const void *text, uint32_t byte_length,
                                          const TQGFont &font, const TQGAffineTransform &transform,
                                          TQGRectangle &r_bounds);
 // The cached measure: runs up to 0xFFFF bytes go through the text cache.
@@ -40,7 +40,7 @@ float TQGContextMeasurePlatformText(TQGContext *context, const void *text, uint3
 // For drawing: lays the run out under matrix (Pango's xx, xy, yx, yy, x0, y0
 // are a, c, b, d, tx, ty) and answers its first line's logical extents in
 // pixels; false when the layer is unavailable or the text has no line.
-bool TQGPlatformTextLayoutLine(const void *text, uint32_t byte_length, const TQGFont &font,
+[[nodiscard]] bool TQGPlatformTextLayoutLine(const void *text, uint32_t byte_length, const TQGFont &font,
                                const TQGAffineTransform &matrix, TQGRectangle &r_logical);
 // Renders the line laid out last into an 8-bit grey buffer of width × height
 // (pitch = width) under matrix.

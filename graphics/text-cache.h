@@ -10,7 +10,7 @@ struct TQGCache;
 
 // Fails (nothing kept) when memory runs out or when the slots alone do not
 // fit below the budget.
-bool TQGCacheCreate(uint32_t slot_count, uint32_t entry_limit, uint32_t byte_budget, TQGCache *&r_cache);
+[[nodiscard]] bool TQGCacheCreate(uint32_t slot_count, uint32_t entry_limit, uint32_t byte_budget, TQGCache *&r_cache);
 void TQGCacheDestroy(TQGCache *cache);
 void TQGCacheFlush(TQGCache *cache);
 // The cache owns key (allocated with TQMemoryAllocate) from this call on.

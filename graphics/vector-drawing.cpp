@@ -589,5 +589,6 @@ TQGDrawingStatus TQGDrawingRenderWithStatus(TQGContext *context, const void *dat
 void TQGDrawingRender(TQGContext *context, const void *data, uindex_t length, TQGRectangle source,
                       TQGRectangle destination, TQGPaint *current_color)
 {
-    TQGDrawingRenderWithStatus(context, data, length, source, destination, current_color);
+    // A drawing draws up to its first stop; why it stopped is for those who ask.
+    (void)TQGDrawingRenderWithStatus(context, data, length, source, destination, current_color);
 }

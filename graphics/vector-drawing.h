@@ -47,5 +47,5 @@ void TQGDrawingRender(TQGContext *context, const void *data, uindex_t length, TQ
                       TQGRectangle destination, TQGPaint *current_color);
 // As TQGDrawingRender, answering why the drawing stopped. A null context
 // draws nothing and only the header is checked.
-TQGDrawingStatus TQGDrawingRenderWithStatus(TQGContext *context, const void *data, uindex_t length,
+[[nodiscard]] TQGDrawingStatus TQGDrawingRenderWithStatus(TQGContext *context, const void *data, uindex_t length,
                                             TQGRectangle source, TQGRectangle destination, TQGPaint *current_color);

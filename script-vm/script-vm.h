@@ -3,5 +3,5 @@
 
 // Loads every registered built-in module. Module loading does not exist yet,
 // so this succeeds only while no built-in module is registered.
-bool TQScriptInitialize();
+[[nodiscard]] bool TQScriptInitialize();
 void TQScriptFinalize();

@@ -9,7 +9,7 @@
 void TQDateTimeFieldsGetLocalNow(TQDateTime &r_record);
 // The UTC fields of the second nearest to the value, zone 0. False for a
 // value that is not a number or whose year is beyond the record's range.
-bool TQDateTimeFieldsFromSeconds(double seconds, TQDateTime &r_record);
+[[nodiscard]] bool TQDateTimeFieldsFromSeconds(double seconds, TQDateTime &r_record);
 
 // Built on first use from the environment's time locale and kept for the
 // life of the program; entries that cannot be made stay empty. Null only when
@@ -18,7 +18,7 @@ const TQDateLocale *TQDateTimeGetSystemLocale();
 // What the system locale is built from, for a given time locale name ("" for
 // the environment's). The time locale is put back afterwards. False when the
 // locale cannot be set or the record cannot be made.
-bool TQDateTimeCreateLocaleFromTimeLocale(const char *locale_name, TQDateLocale *&r_locale);
+[[nodiscard]] bool TQDateTimeCreateLocaleFromTimeLocale(const char *locale_name, TQDateLocale *&r_locale);
 // The twelve-hour time patterns made from the C library's am/pm time format.
 // Both stay empty when the format is empty.
-bool TQDateTimeTwelveHourPatterns(const char *am_pm_format, TQStringRef &r_short, TQStringRef &r_long);
+[[nodiscard]] bool TQDateTimeTwelveHourPatterns(const char *am_pm_format, TQStringRef &r_short, TQStringRef &r_long);

@@ -38,7 +38,7 @@ private:
 void SetResult(const char *message)
 {
     if (g_result_variable != nullptr)
-        g_result_variable->setCString(message);
+        (void)g_result_variable->setCString(message);  // best effort: only a message
 }
 
 void ClearResult()

@@ -17,32 +17,32 @@ class TQObjectHandle;
 // To native form, the platform's resolution (absolute against the current
 // folder, "~", symbolic links), back to script form, then "." and ".."
 // segments removed.
-bool TQSystemResolvePath(TQStringRef path, TQStringRef &r_resolved);
-bool TQSystemPathToNative(TQStringRef path, TQStringRef &r_native);
-bool TQSystemPathFromNative(TQStringRef native, TQStringRef &r_path);
+[[nodiscard]] bool TQSystemResolvePath(TQStringRef path, TQStringRef &r_resolved);
+[[nodiscard]] bool TQSystemPathToNative(TQStringRef path, TQStringRef &r_native);
+[[nodiscard]] bool TQSystemPathFromNative(TQStringRef native, TQStringRef &r_path);
 // False at once for an empty path; otherwise whether a file (is_file) or a
 // folder exists at the resolved path.
-bool TQSystemFileOrFolderExists(TQStringRef path, bool is_file);
+[[nodiscard]] bool TQSystemFileOrFolderExists(TQStringRef path, bool is_file);
 
 // ---- Whole files ----
 
 // The text with a byte-order mark honoured (native text without one) and line
 // endings made line feeds; clears the result on success.
-bool TQFileLoadText(TQStringRef path, TQStringRef &r_text);
+[[nodiscard]] bool TQFileLoadText(TQStringRef path, TQStringRef &r_text);
 // The bytes as they are; clears the result on success.
-bool TQFileLoadBinary(TQStringRef path, TQDataRef &r_data);
+[[nodiscard]] bool TQFileLoadBinary(TQStringRef path, TQDataRef &r_data);
 // Writes native text with line feeds; true exactly when the result holds no
 // value afterwards (it is not cleared first).
-bool TQFileSaveText(TQStringRef path, TQStringRef text);
+[[nodiscard]] bool TQFileSaveText(TQStringRef path, TQStringRef text);
 // True unless a message was put into the result (which is not cleared).
-bool TQFileSaveBinary(TQStringRef path, TQDataRef data);
+[[nodiscard]] bool TQFileSaveBinary(TQStringRef path, TQDataRef data);
 
 // ---- Resource forks (need the platform's desktop services) ----
 
 // Without desktop services (Linux) the result becomes "not supported" and
 // these return false.
-bool TQSystemLoadResourceFork(TQStringRef path, TQDataRef &r_data);
-bool TQSystemSaveResourceFork(TQStringRef path, TQDataRef data);
+[[nodiscard]] bool TQSystemLoadResourceFork(TQStringRef path, TQDataRef &r_data);
+[[nodiscard]] bool TQSystemSaveResourceFork(TQStringRef path, TQDataRef data);
 
 // ---- Built-in URL transfers ----
 
@@ -56,9 +56,9 @@ void TQSystemUploadUrl(TQObjectHandle *object, TQDataRef data, TQStringRef url);
 // Letters, digits and "*-._" stay, a space becomes "+", a line feed "%0D%0A",
 // every other byte "%XX". The bytes are the text's native bytes ("?" for what
 // has no native form) or, with utf8 set, its UTF-8.
-bool TQFiltersUrlEncodeText(TQStringRef text, bool utf8, TQStringRef &r_string);
+[[nodiscard]] bool TQFiltersUrlEncodeText(TQStringRef text, bool utf8, TQStringRef &r_string);
 // "+" becomes a space, "%XX" the byte (a carriage return so made is dropped; a
 // missing or bad digit counts as 0), a carriage return with an optional line
 // feed one line feed; the bytes are read as native text or, with utf8 set, as
 // UTF-8.
-bool TQFiltersUrlDecodeText(TQStringRef text, bool utf8, TQStringRef &r_string);
+[[nodiscard]] bool TQFiltersUrlDecodeText(TQStringRef text, bool utf8, TQStringRef &r_string);

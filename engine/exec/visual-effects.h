@@ -50,15 +50,15 @@ struct TQVisualEffect
 // The engine's queue, in order of queueing.
 extern TQVisualEffect *g_visual_effects;
 
-bool TQInterfaceMakeVisualEffectArgument(TQStringRef value, TQStringRef key, bool is_id,
+[[nodiscard]] bool TQInterfaceMakeVisualEffectArgument(TQStringRef value, TQStringRef key, bool is_id,
                                          TQVisualEffectArgument &r_pair);
 void TQInterfaceFreeVisualEffectArgument(TQVisualEffectArgument &pair);
-bool TQInterfaceMakeVisualEffect(TQExecContext &ctxt, TQStringRef name, TQStringRef sound,
+[[nodiscard]] bool TQInterfaceMakeVisualEffect(TQExecContext &ctxt, TQStringRef name, TQStringRef sound,
                                  const TQVisualEffectArgument *pairs, uindex_t count, uint32_t kind,
                                  uint32_t direction, uint32_t speed, uint32_t destination,
                                  TQVisualEffectDescription &r_effect);
 void TQInterfaceFreeVisualEffect(TQVisualEffectDescription &effect);
-bool TQInterfaceExecVisualEffect(TQExecContext &ctxt, TQStringRef name, TQStringRef sound,
+[[nodiscard]] bool TQInterfaceExecVisualEffect(TQExecContext &ctxt, TQStringRef name, TQStringRef sound,
                                  const TQVisualEffectArgument *pairs, uindex_t count, uint32_t kind,
                                  uint32_t direction, uint32_t speed, uint32_t destination);
 

@@ -4,5 +4,5 @@
 
 // Registers the engine's built-in extension modules with the virtual machine.
 // There are none yet, so there is nothing that can fail.
-bool TQExtensionSupportInitialize();
+[[nodiscard]] bool TQExtensionSupportInitialize();
 void TQExtensionSupportFinalize();

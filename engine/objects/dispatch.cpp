@@ -11,7 +11,7 @@ namespace
 uint32_t Fail(const char *reason)
 {
     if (g_result_variable != nullptr)
-        g_result_variable->setCString(reason);
+        (void)g_result_variable->setCString(reason);  // best effort: only a message
     return 1;
 }
 

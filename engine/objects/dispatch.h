@@ -14,7 +14,7 @@ class TQDispatch
 {
 public:
     // Null when out of memory.
-    static TQDispatch *create();
+    [[nodiscard]] static TQDispatch *create();
     // Finishes set-up once the UI driver exists.
     void open();
     // Closes every stack it owns.

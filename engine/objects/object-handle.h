@@ -10,12 +10,12 @@ class TQObjectHandle
 {
 public:
     // A handle on the object with one reference; null when out of memory.
-    static TQObjectHandle *create(TQObject *object);
+    [[nodiscard]] static TQObjectHandle *create(TQObject *object);
 
     TQObjectHandle *retain();
     // The last release frees the block.
     void release();
-    bool isValid() const { return m_object != nullptr; }
+    [[nodiscard]] bool isValid() const { return m_object != nullptr; }
     // The object, or null once it was deleted.
     TQObject *get() const { return m_object; }
     // Called by the object when it is deleted.

@@ -25,9 +25,9 @@ inline char_t TQNativeCharLowercase(char_t c)
 }
 
 // Both null counts as equal; exactly one null does not.
-bool TQCStringEqual(const char *left, const char *right);
-bool TQCStringEqualN(const char *left, const char *right, size_t count);
-bool TQCStringEqualCaseless(const char *left, const char *right);
+[[nodiscard]] bool TQCStringEqual(const char *left, const char *right);
+[[nodiscard]] bool TQCStringEqualN(const char *left, const char *right, size_t count);
+[[nodiscard]] bool TQCStringEqualCaseless(const char *left, const char *right);
 // The difference of the lower-cased bytes where the texts first differ or
 // either ends; 0 when equal.
 int32_t TQCStringCompareCaseless(const char *left, const char *right);
@@ -35,18 +35,18 @@ int32_t TQCStringCompareCaseless(const char *left, const char *right);
 int32_t TQCStringCompareCaselessN(const char *left, const char *right, size_t count);
 
 // Arrays from new[] (free with delete[]); null when allocation fails.
-char *TQCStringDuplicate(const char *cstring);
-char *TQCStringDuplicateN(const char *chars, size_t count);
+[[nodiscard]] char *TQCStringDuplicate(const char *cstring);
+[[nodiscard]] char *TQCStringDuplicateN(const char *chars, size_t count);
 // A block from malloc (free with free); null when allocation fails.
 void *TQMemoryDuplicate(const void *bytes, size_t size);
 
 // A null or empty text sets the length to 0 and leaves the pointer alone.
 void TQCharSpanSetCString(TQCharSpan &x_span, const char *cstring);
-bool TQCharSpanInitialize(TQCharSpan &r_span, const char *cstring);
+[[nodiscard]] bool TQCharSpanInitialize(TQCharSpan &r_span, const char *cstring);
 // A new[] array with the span's characters and a NUL.
-char *TQCharSpanToCString(const TQCharSpan &span);
-bool TQCharSpanEqual(const TQCharSpan &left, const TQCharSpan &right);
-bool TQCharSpanEqualCaseless(const TQCharSpan &left, const TQCharSpan &right);
+[[nodiscard]] char *TQCharSpanToCString(const TQCharSpan &span);
+[[nodiscard]] bool TQCharSpanEqual(const TQCharSpan &left, const TQCharSpan &right);
+[[nodiscard]] bool TQCharSpanEqualCaseless(const TQCharSpan &left, const TQCharSpan &right);
 
 // Lower-cases a key code for accelerator matching: Latin-1 codes and their
 // Unicode key codes (0x1000000 plus the code point) fold; others stay.
@@ -55,4 +55,4 @@ uint32_t TQKeysymFoldCase(uint32_t keysym);
 // Moves the span's start to the first occurrence of the character, keeping
 // what remains from there. With is_unicode the span holds 16-bit units and its
 // length counts bytes. False, with the span untouched, when it does not occur.
-bool TQCharSpanFindChar(TQCharSpan &x_span, uint32_t character, bool is_unicode);
+[[nodiscard]] bool TQCharSpanFindChar(TQCharSpan &x_span, uint32_t character, bool is_unicode);

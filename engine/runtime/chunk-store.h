@@ -37,15 +37,15 @@ constexpr uint32_t kTQChunkStoreTagPrinterName = TQChunkStoreMakeTag("NMEA");
 void TQChunkStoreInit(TQChunkStore &r_store);
 // Copies the bytes in as the tag's data, replacing what the tag held or adding
 // an entry at the head. False, with the store unchanged, when memory runs out.
-bool TQChunkStoreSet(TQChunkStore &x_store, uint32_t tag, const void *bytes, uint32_t length);
+[[nodiscard]] bool TQChunkStoreSet(TQChunkStore &x_store, uint32_t tag, const void *bytes, uint32_t length);
 // Lends the tag's data; false when no entry has the tag.
-bool TQChunkStoreGet(const TQChunkStore &store, uint32_t tag, const uint8_t *&r_bytes, uint32_t &r_length);
+[[nodiscard]] bool TQChunkStoreGet(const TQChunkStore &store, uint32_t tag, const uint8_t *&r_bytes, uint32_t &r_length);
 // Frees every entry, leaving the store empty.
 void TQChunkStoreRelease(TQChunkStore &x_store);
 // A new blob from the C allocator, which the caller frees. False when memory
 // runs out or the blob would not fit its 32-bit size field.
-bool TQChunkStoreWrite(const TQChunkStore &store, uint8_t *&r_blob, uint32_t &r_size);
+[[nodiscard]] bool TQChunkStoreWrite(const TQChunkStore &store, uint8_t *&r_blob, uint32_t &r_size);
 // Adds or replaces the blob's entries. False for a blob that is short, has
 // another magic, a size field other than its length, a wrong checksum, or an
 // entry that does not fit; entries read before such an entry stay.
-bool TQChunkStoreRead(TQChunkStore &x_store, const uint8_t *blob, uint32_t size);
+[[nodiscard]] bool TQChunkStoreRead(TQChunkStore &x_store, const uint8_t *blob, uint32_t size);

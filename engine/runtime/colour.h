@@ -10,12 +10,12 @@
 // Failure leaves x_colour unchanged and nothing pending. When x_name is given,
 // its string is released and cleared first; a match through the name or "#"
 // forms sets it to the input text.
-bool TQColorParse(TQStringRef text, TQColor &x_colour, TQStringRef *x_name);
-bool TQColorParseNoName(TQStringRef text, TQColor &x_colour);
+[[nodiscard]] bool TQColorParse(TQStringRef text, TQColor &x_colour, TQStringRef *x_name);
+[[nodiscard]] bool TQColorParseNoName(TQStringRef text, TQColor &x_colour);
 // Only the "#" forms and the names.
-bool TQColorLookupName(TQStringRef text, TQColor &x_colour);
+[[nodiscard]] bool TQColorLookupName(TQStringRef text, TQColor &x_colour);
 // The table's names in its order, one a line.
-bool TQColorListNames(TQStringRef &r_names);
+[[nodiscard]] bool TQColorListNames(TQStringRef &r_names);
 
 // Entry 1 to 256 of the palette that a single number names; indexes outside
 // are clamped into that range.

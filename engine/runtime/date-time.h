@@ -24,9 +24,9 @@ struct TQDateTime
     int32_t zone;    // minutes east of UTC
 
     // The C library's conversions. False when the time cannot be represented.
-    bool localToUniversal();
-    bool universalToLocal();
-    bool universalToSeconds(double &r_seconds) const;
+    [[nodiscard]] bool localToUniversal();
+    [[nodiscard]] bool universalToLocal();
+    [[nodiscard]] bool universalToSeconds(double &r_seconds) const;
 };
 
 // The fields of a C library calendar time, with the zone given; false when
@@ -92,7 +92,7 @@ extern const char *const kTQDateItemsPattern;
 // The English record: built at engine start-up, released at close.
 extern TQDateLocale *g_english_date_locale;
 
-bool TQDateLocaleCreateEnglish(TQDateLocale *&r_locale);
+[[nodiscard]] bool TQDateLocaleCreateEnglish(TQDateLocale *&r_locale);
 // Releases every entry and the record; null does nothing.
 void TQDateLocaleRelease(TQDateLocale *locale);
 
@@ -101,23 +101,23 @@ void TQDateLocaleRelease(TQDateLocale *locale);
 void TQDateTimeNormalize(TQDateTime &x_record);
 // 0 is Sunday.
 int32_t TQDateTimeWeekday(int32_t year, int32_t month, int32_t day);
-bool TQDateTimeIsLeapYear(int64_t year);
+[[nodiscard]] bool TQDateTimeIsLeapYear(int64_t year);
 int32_t TQDateTimeMonthLength(int64_t year, int32_t month);
 
 // False only when the output cannot be made.
-bool TQDateTimeFormat(const TQDateLocale *locale, TQStringRef pattern, const TQDateTime &record, TQStringRef &r_string);
+[[nodiscard]] bool TQDateTimeFormat(const TQDateLocale *locale, TQStringRef pattern, const TQDateTime &record, TQStringRef &r_string);
 // Reads text from x_position against the pattern. On success the fields read
 // (and the zone) go into x_record, x_position moves past what was consumed and
 // the fields' flags are added to x_fields; on failure nothing changes.
-bool TQDateTimeParse(const TQDateLocale *locale, int32_t century_cutoff, bool lenient, TQStringRef pattern,
+[[nodiscard]] bool TQDateTimeParse(const TQDateLocale *locale, int32_t century_cutoff, bool lenient, TQStringRef pattern,
                      TQStringRef text, uindex_t &x_position, TQDateTime &x_record, uint32_t &x_fields);
 // Tries the time patterns (the English ones first for another locale).
-bool TQDateTimeParseTime(TQExecContext &ctxt, const TQDateLocale *locale, TQStringRef text, uindex_t &x_position,
+[[nodiscard]] bool TQDateTimeParseTime(TQExecContext &ctxt, const TQDateLocale *locale, TQStringRef text, uindex_t &x_position,
                          TQDateTime &x_record, uint32_t &x_fields);
 // The locale and pattern (not retained) of a form; true for a time form.
 bool TQDateFormatSelect(TQExecContext &ctxt, int32_t form, const TQDateLocale *&r_locale, TQStringRef &r_pattern);
 // The date pattern of a form as scripts see it, without its marker.
-bool TQDateFormatString(int32_t form, TQStringRef &r_string);
+[[nodiscard]] bool TQDateFormatString(int32_t form, TQStringRef &r_string);
 
 // ---- What the context's date operations build on ----
 // The operations themselves are members of TQExecContext (exec-context.h).

@@ -45,14 +45,14 @@ void TQDebuggerSetObjectResolver(TQObjectStringResolver resolver);
 
 // One "object,line[,condition]" per line; the previous list is dropped.
 void TQBreakpointsSet(TQStringRef text);
-bool TQBreakpointsList(TQStringRef &r_list);
+[[nodiscard]] bool TQBreakpointsList(TQStringRef &r_list);
 // With an object: drops its entries and those whose object is gone. Without:
 // frees the whole list.
 void TQBreakpointsClear(TQObjectHandle *object);
 
 // One "object,handler,variable,expression" per line.
 void TQWatchedVariablesSet(TQStringRef text);
-bool TQWatchedVariablesList(TQStringRef &r_list);
+[[nodiscard]] bool TQWatchedVariablesList(TQStringRef &r_list);
 void TQWatchedVariablesClear();
 
 // Message-box output: offers the text to "msgchanged" of the context object
@@ -74,12 +74,12 @@ struct TQHandlerProvider
 
 typedef bool (*TQProviderCallback)(void *context, const void *descriptor);
 
-bool TQProviderRegister(uint32_t kind, const void *descriptor);
+[[nodiscard]] bool TQProviderRegister(uint32_t kind, const void *descriptor);
 void TQProviderUnregister(uint32_t kind, const void *descriptor);
-bool TQProviderForEach(uint32_t kind, TQProviderCallback callback, void *context);
-bool TQProviderHasHandler(TQNameRef name);
+[[nodiscard]] bool TQProviderForEach(uint32_t kind, TQProviderCallback callback, void *context);
+[[nodiscard]] bool TQProviderHasHandler(TQNameRef name);
 // True when a provider handled the call; r_status is then its status.
-bool TQExecCallHandlerProviders(TQNameRef name, TQParameter *parameters, TQMessageStatus &r_status);
+[[nodiscard]] bool TQExecCallHandlerProviders(TQNameRef name, TQParameter *parameters, TQMessageStatus &r_status);
 
 // ---- trace state ----
 
@@ -100,7 +100,7 @@ extern uint32_t g_trace_error_count;
 extern TQObjectHandle *g_trace_return;
 
 // False when the stack is full and the context was not pushed.
-bool TQDebugContextPush(TQExecContext *context);
+[[nodiscard]] bool TQDebugContextPush(TQExecContext *context);
 void TQDebugContextPop();
 
 // ---- what the context's debugger messages build on ----

@@ -223,16 +223,16 @@ extern int16_t g_click_y;
 
 // Every post appends at the tail (except PostCustomFirst) and wakes the UI
 // driver's wait. False only when memory runs out; nothing is queued then.
-bool TQEventQueuePostCallback(TQEventCallback function, void *context);
-bool TQEventQueuePostShutdownRequest();
-bool TQEventQueuePostSuspend();
-bool TQEventQueuePostResume();
-bool TQEventQueuePostMouseDownMessage(TQObject *object);
-bool TQEventQueuePostMenuPick(TQObject *object, TQStringRef item);
-bool TQEventQueuePostMouseWheel(TQStack *stack, uint32_t time, uint32_t modifiers, int32_t first_steps,
+[[nodiscard]] bool TQEventQueuePostCallback(TQEventCallback function, void *context);
+[[nodiscard]] bool TQEventQueuePostShutdownRequest();
+[[nodiscard]] bool TQEventQueuePostSuspend();
+[[nodiscard]] bool TQEventQueuePostResume();
+[[nodiscard]] bool TQEventQueuePostMouseDownMessage(TQObject *object);
+[[nodiscard]] bool TQEventQueuePostMenuPick(TQObject *object, TQStringRef item);
+[[nodiscard]] bool TQEventQueuePostMouseWheel(TQStack *stack, uint32_t time, uint32_t modifiers, int32_t first_steps,
                                 int32_t second_steps);
-bool TQEventQueuePostCustom(TQCustomEvent *event);
-bool TQEventQueuePostCustomFirst(TQCustomEvent *event);
+[[nodiscard]] bool TQEventQueuePostCustom(TQCustomEvent *event);
+[[nodiscard]] bool TQEventQueuePostCustomFirst(TQCustomEvent *event);
 
 // Exported for externals and extension code.
 #define TQ_EVENT_QUEUE_EXPORT __attribute__((visibility("default")))
@@ -258,7 +258,7 @@ void TQEventQueueInitialize();
 void TQEventQueueFinalize();
 
 // Takes the head event off, dispatches and destroys it. False when empty.
-bool TQEventQueueDispatchOne();
+[[nodiscard]] bool TQEventQueueDispatchOne();
 
 // Destroys every queued stack event (types 6 to 13) of the stack and of
 // stacks that no longer exist. Called when a stack is deleted.
@@ -271,7 +271,7 @@ void TQEventQueueFilter(TQEventQueuePredicate predicate, void *context);
 // Swallows the first click (press then release) of the button, 0 for any,
 // with every mouse event before it. False, changing nothing, when no whole
 // click is queued.
-bool TQEventQueueConsumeClick(uint32_t button);
+[[nodiscard]] bool TQEventQueueConsumeClick(uint32_t button);
 
 // Releases what the event holds and frees it.
 void TQEventDestroy(TQEvent *event);

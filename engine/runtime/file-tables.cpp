@@ -137,7 +137,8 @@ bool TQProcessTableFind(TQNameRef name, uindex_t &r_index)
 void TQFileTablesFinalize()
 {
     while (g_open_file_count > 0)
-        TQOpenFileTableClose(g_open_files[g_open_file_count - 1].name);
+        if (!TQOpenFileTableClose(g_open_files[g_open_file_count - 1].name))
+            break;
     while (g_process_count > 0)
     {
         CloseProcessHandles(g_processes[g_process_count - 1]);

@@ -38,21 +38,21 @@ typedef void (*TQProcessTablePlayerEndedCallback)(TQNameRef name);
 extern TQProcessTablePlayerEndedCallback g_process_player_ended_callback;
 
 // Searches entries from the last backwards for an exactly equal name.
-bool TQFileTableFind(const TQFileTableEntry *entries, uindex_t count, TQNameRef name, uindex_t &r_index);
+[[nodiscard]] bool TQFileTableFind(const TQFileTableEntry *entries, uindex_t count, TQNameRef name, uindex_t &r_index);
 
 // Appends an entry; the table takes over the handles and retains the name.
 // False (nothing taken) when the table is full or cannot grow.
-bool TQOpenFileTableAdd(TQNameRef name, uint32_t mode, uint32_t option, TQFileHandle *output, TQFileHandle *input);
-bool TQOpenFileTableFind(TQNameRef name, uindex_t &r_index);
+[[nodiscard]] bool TQOpenFileTableAdd(TQNameRef name, uint32_t mode, uint32_t option, TQFileHandle *output, TQFileHandle *input);
+[[nodiscard]] bool TQOpenFileTableFind(TQNameRef name, uindex_t &r_index);
 // Closes the newest file of that name and removes it; false when none.
-bool TQOpenFileTableClose(TQNameRef name);
+[[nodiscard]] bool TQOpenFileTableClose(TQNameRef name);
 
-bool TQProcessTableAdd(TQNameRef name, uint32_t mode, uint32_t option, TQFileHandle *output, TQFileHandle *input, int32_t pid);
+[[nodiscard]] bool TQProcessTableAdd(TQNameRef name, uint32_t mode, uint32_t option, TQFileHandle *output, TQFileHandle *input, int32_t pid);
 // Collects finished children, then removes every ended process whose output
 // has been read to the end (or that has no input).
 void TQProcessTableReap();
 // Reaps first.
-bool TQProcessTableFind(TQNameRef name, uindex_t &r_index);
+[[nodiscard]] bool TQProcessTableFind(TQNameRef name, uindex_t &r_index);
 
 // Frees both tables' storage at engine close; entries still present are
 // closed and removed first.

@@ -20,11 +20,11 @@ constexpr uint32_t kTQOutlinePie = 0x40;
 TQRectangle TQRectangleMake(int16_t left, int16_t top, uint16_t width, uint16_t height);
 // Spans both corners, inclusive.
 TQRectangle TQRectangleFromCorners(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-bool TQRectangleContainsPoint(TQRectangle rect, int16_t x, int16_t y);
+[[nodiscard]] bool TQRectangleContainsPoint(TQRectangle rect, int16_t x, int16_t y);
 // Edges may coincide.
-bool TQRectangleContainsRectangle(TQRectangle inner, TQRectangle outer);
+[[nodiscard]] bool TQRectangleContainsRectangle(TQRectangle inner, TQRectangle outer);
 // b of width or height 0 counts as 1 wide or high; an empty a overlaps nothing.
-bool TQRectangleOverlaps(TQRectangle a, TQRectangle b);
+[[nodiscard]] bool TQRectangleOverlaps(TQRectangle a, TQRectangle b);
 // An empty operand is the result; an empty overlap keeps its position.
 TQRectangle TQRectangleIntersect(TQRectangle a, TQRectangle b);
 TQRectangle TQRectangleUnion(TQRectangle a, TQRectangle b);
@@ -54,7 +54,7 @@ void TQPointListOffset(TQPoint *x_points, uint16_t count, int16_t dx, int16_t dy
 // and a blank line each add a break marker and make the result false; the
 // points are delivered either way. More than kTQPointListLimit points, or an
 // allocation failure, end the parse with false.
-bool TQStringToPointList(TQPoint *&x_points, uint16_t &x_count, TQStringRef text);
+[[nodiscard]] bool TQStringToPointList(TQPoint *&x_points, uint16_t &x_count, TQStringRef text);
 
 // Fills the quarter-circle table the outlines read; the outline fills it on
 // first use when engine start-up has not.
@@ -65,13 +65,13 @@ const TQPoint *TQQuarterCircleTable();
 // (its corner radius) or arc: start and arc in whole degrees counter-clockwise
 // from 3 o'clock, arc 0 for the whole shape. The points belong to the caller
 // (TQMemoryDeallocate). False only when memory runs out.
-bool TQRoundedOutlinePoints(TQRectangle rect, uint16_t radius, int32_t start, int32_t arc, uint32_t flags,
+[[nodiscard]] bool TQRoundedOutlinePoints(TQRectangle rect, uint16_t radius, int32_t start, int32_t arc, uint32_t flags,
                             TQPoint *&r_points, uint16_t &r_count);
 
 // Within about 4 pixels plus half the line width of any segment.
-bool TQPolylineHitTest(const TQPoint *points, uint16_t count, int16_t x, int16_t y, uint16_t line_width);
+[[nodiscard]] bool TQPolylineHitTest(const TQPoint *points, uint16_t count, int16_t x, int16_t y, uint16_t line_width);
 // Even-odd rule over the edges between consecutive points; no closing edge.
-bool TQPolygonHitTest(const TQPoint *points, uint16_t count, int16_t x, int16_t y);
+[[nodiscard]] bool TQPolygonHitTest(const TQPoint *points, uint16_t count, int16_t x, int16_t y);
 
 // The lowest set bit and the run of set bits from it; 0 gives 32 and 0.
 void TQBitMaskShiftAndWidth(uint32_t mask, uint16_t &r_shift, uint16_t &r_width);

@@ -17,6 +17,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object-handle.h"
 #include "engine/runtime/event-queue.h"
+#include "engine/runtime/notify.h"
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/printer.h"
@@ -619,7 +620,8 @@ void TQEngineInitializeGlobals()
     FreeCString(g_defaultnetworkinterface);
 
     TQNameRef t_log = nullptr;
-    TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>("log"), 3, t_log);
+    // As with the predefined names, start-up goes on without it.
+    (void)TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>("log"), 3, t_log);
     ReleaseValue(g_logmessage);
     g_logmessage = t_log;
 }
@@ -634,7 +636,7 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
     if (g_system_interface != nullptr && !g_system_interface->initialize())
         return false;
     // Start-up goes on without the names that could not be made.
-    TQPredefinedNamesCreate();
+    (void)TQPredefinedNamesCreate();
     TQEventQueueInitialize();
     g_little_endian_host = std::endian::native == std::endian::little;
     // Integers in stack files are big-endian.
@@ -752,7 +754,9 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
         if (g_ui_driver != nullptr && !g_ui_driver->open())
             return false;
     }
-    if (g_ui_driver == nullptr)
+    // The driver's constructor cannot report a notification queue it could
+    // not open; asking again does nothing once it is open.
+    if (g_ui_driver == nullptr || !TQNotifyInitialize())
         return false;
 
     g_dispatch->open();
@@ -844,7 +848,7 @@ int32_t TQEngineClose()
 
     if (g_ui_driver != nullptr)
     {
-        g_ui_driver->close(true);
+        (void)g_ui_driver->close(true);  // closing down either way
         delete g_ui_driver;
     }
     g_ui_driver = nullptr;

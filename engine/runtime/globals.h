@@ -55,7 +55,7 @@ extern bool g_recursion_check;
 // True when the guard is on and the machine stack has grown more than the
 // recursion limit away from the base: the handler must not run (execution
 // error 2).
-bool TQEngineRecursionLimitExceeded();
+[[nodiscard]] bool TQEngineRecursionLimitExceeded();
 // Bytes between two machine-stack positions, whichever way the stack grows;
 // never wraps, however close to either end of the address space they lie.
 inline uintptr_t TQEngineStackDistance(uintptr_t base, uintptr_t position)
@@ -202,8 +202,8 @@ extern char *g_defaultnetworkinterface;  // new[]; null when empty
 void TQEngineInitializeGlobals();
 // Defaults, names, event queue, paths, locales, the command line, then open.
 // False on any failure; option errors print their line on standard error.
-bool TQEngineInitialize(const TQEngineStartupArgs &args);
-bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp);
+[[nodiscard]] bool TQEngineInitialize(const TQEngineStartupArgs &args);
+[[nodiscard]] bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp);
 // Returns the exit status; cannot fail.
 int32_t TQEngineClose();
 

@@ -42,6 +42,7 @@ struct AddressCollector
     TQStringRef host;
     TQNameRef message;
     TQListRef list;
+    bool failed;  // an address could not be kept
 };
 
 void FreeCollector(AddressCollector *collector)
@@ -57,21 +58,29 @@ void FreeCollector(AddressCollector *collector)
     delete collector;
 }
 
-void AppendAddress(TQListRef list, const struct sockaddr *address, socklen_t length)
+// False when an address with a text form could not be added.
+bool AppendAddress(TQListRef list, const struct sockaddr *address, socklen_t length)
 {
     TQStringRef t_text = nullptr;
     // An address without a text form is left out.
-    if (TQAddressToString(address, length, false, t_text))
-    {
-        TQListAppend(list, t_text);
-        TQValueRelease(t_text);
-    }
+    if (!TQAddressToString(address, length, false, t_text))
+        return true;
+    bool t_appended = TQListAppend(list, t_text);
+    TQValueRelease(t_text);
+    return t_appended;
 }
+
+struct WaitingCollector
+{
+    TQListRef list;
+    bool failed;
+};
 
 bool CollectWaiting(void *context, bool success, bool, const struct sockaddr *address, socklen_t length)
 {
-    if (success && address != nullptr)
-        AppendAddress(static_cast<TQListRef>(context), address, length);
+    WaitingCollector *t_collector = static_cast<WaitingCollector *>(context);
+    if (success && address != nullptr && !AppendAddress(t_collector->list, address, length))
+        t_collector->failed = true;
     return true;
 }
 
@@ -79,14 +88,17 @@ bool CollectInBackground(void *context, bool success, bool last, const struct so
                          socklen_t length)
 {
     AddressCollector *t_collector = static_cast<AddressCollector *>(context);
-    if (success && address != nullptr)
-        AppendAddress(t_collector->list, address, length);
+    if (success && address != nullptr && !AppendAddress(t_collector->list, address, length))
+        t_collector->failed = true;
     if (!last)
         return true;
     if (t_collector->object != nullptr && t_collector->object->isValid())
     {
+        // A list that lost an address is not sent: none, as for a failed lookup.
         TQStringRef t_lines = nullptr;
-        if (TQListCopyAsString(t_collector->list, t_lines))
+        if (t_collector->failed)
+            t_lines = TQValueRetain(kTQEmptyString);
+        if (t_lines != nullptr || TQListCopyAsString(t_collector->list, t_lines))
         {
             TQSocketPost(t_collector->object, t_collector->message, t_collector->host, t_lines);
             TQValueRelease(t_lines);
@@ -179,7 +191,9 @@ bool TQSocketHostNameToAddress(TQStringRef text, TQObjectHandle *object, TQNameR
     bool t_started;
     if (message == nullptr || TQNameIsEmpty(message))
     {
-        t_started = TQResolveHostName(t_host_text, nullptr, SOCK_STREAM, true, CollectWaiting, t_list);
+        WaitingCollector t_waiting = {t_list, false};
+        t_started = TQResolveHostName(t_host_text, nullptr, SOCK_STREAM, true, CollectWaiting, &t_waiting) &&
+                    !t_waiting.failed;
         if (t_started)
         {
             TQSocketClearResult();
@@ -190,7 +204,7 @@ bool TQSocketHostNameToAddress(TQStringRef text, TQObjectHandle *object, TQNameR
     }
     else
     {
-        AddressCollector *t_collector = new (std::nothrow) AddressCollector{nullptr, t_host, nullptr, t_list};
+        AddressCollector *t_collector = new (std::nothrow) AddressCollector{nullptr, t_host, nullptr, t_list, false};
         if (t_collector == nullptr)
         {
             TQValueRelease(t_list);

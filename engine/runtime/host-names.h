@@ -9,23 +9,23 @@
 class TQObjectHandle;
 class TQSocket;
 
-bool TQSocketGetHostName(TQStringRef &r_name);
+[[nodiscard]] bool TQSocketGetHostName(TQStringRef &r_name);
 // The numeric host of the socket's own end.
-bool TQSocketGetLocalAddress(TQSocket *socket, TQStringRef &r_address);
+[[nodiscard]] bool TQSocketGetLocalAddress(TQSocket *socket, TQStringRef &r_address);
 // The numeric host of the peer; the empty string and false when there is none.
-bool TQSocketGetPeerAddress(TQSocket *socket, TQStringRef &r_address);
+[[nodiscard]] bool TQSocketGetPeerAddress(TQSocket *socket, TQStringRef &r_address);
 // Resolves a socket name (host, optional port) and gives the numeric host.
-bool TQSocketAddressText(TQStringRef text, TQStringRef &r_address);
+[[nodiscard]] bool TQSocketAddressText(TQStringRef text, TQStringRef &r_address);
 // The name of the host part of the text by a reverse lookup. On failure the
 // result says "invalid host address" and the output is empty; false only when
 // the host part cannot be taken.
-bool TQSocketHostAddressToName(TQStringRef text, TQStringRef &r_name);
+[[nodiscard]] bool TQSocketHostAddressToName(TQStringRef text, TQStringRef &r_name);
 // The addresses of the host part of the text. With an empty message it waits
 // and gives them one per line; with a message it starts the lookup, gives the
 // empty string, and later posts the message to the object with the host text
 // and the address lines. False with "invalid host address" in the result when
 // the lookup cannot be run.
-bool TQSocketHostNameToAddress(TQStringRef text, TQObjectHandle *object, TQNameRef message, TQStringRef &r_addresses);
+[[nodiscard]] bool TQSocketHostNameToAddress(TQStringRef text, TQObjectHandle *object, TQNameRef message, TQStringRef &r_addresses);
 // Always empty on this platform.
-bool TQSocketDNSServers(TQStringRef &r_servers);
-bool TQSocketNetworkAvailable();
+[[nodiscard]] bool TQSocketDNSServers(TQStringRef &r_servers);
+[[nodiscard]] bool TQSocketNetworkAvailable();

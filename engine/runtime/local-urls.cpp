@@ -46,7 +46,7 @@ void PutInvalidUrl(TQStringRef url)
         return;
     TQValueHolder<TQStringObj> t_message;
     if (TQStringFormat(t_message.Ref(), "invalid URL: %@", url))
-        g_result_variable->setValue(t_message.Get());
+        (void)g_result_variable->setValue(t_message.Get());  // best effort: only a message
 }
 
 // Sends the message with lockmessages lifted for its duration: fetching a URL
@@ -191,8 +191,9 @@ void TQUrlPut(TQExecContext &ctxt, TQStringRef url, TQValueRef data)
             ctxt.status = kTQExecStatusError;
             return;
         }
+        // A failure is told through the result.
         if (CopyAfter(url, 5, t_path.Ref()))
-            TQFileSaveText(t_path.Get(), t_text.Get());
+            (void)TQFileSaveText(t_path.Get(), t_text.Get());
     }
     else if (BeginsWith(url, "binfile:") || BeginsWith(url, "resfile:"))
     {
@@ -200,10 +201,11 @@ void TQUrlPut(TQExecContext &ctxt, TQStringRef url, TQValueRef data)
         TQValueHolder<TQDataObj> t_bytes;
         if (!ConvertToData(ctxt, data, t_bytes.Ref()) || !CopyAfter(url, 8, t_path.Ref()))
             return;
+        // A failure is told through the result.
         if (t_resource)
-            TQSystemSaveResourceFork(t_path.Get(), t_bytes.Get());
+            (void)TQSystemSaveResourceFork(t_path.Get(), t_bytes.Get());
         else
-            TQFileSaveBinary(t_path.Get(), t_bytes.Get());
+            (void)TQFileSaveBinary(t_path.Get(), t_bytes.Get());
     }
     else if (TQUrlHasScheme(url))
     {

@@ -9,7 +9,7 @@
 class TQExecContext;
 
 // Whether the text looks like "scheme:rest" (or is a bare scheme name).
-bool TQUrlHasScheme(TQStringRef string);
+[[nodiscard]] bool TQUrlHasScheme(TQStringRef string);
 
 // The URL's content. Failures of the local schemes are worded in the result;
 // a failed "getURL" handler fails the context. r_value is always set (the
@@ -19,14 +19,14 @@ void TQUrlPut(TQExecContext &ctxt, TQStringRef url, TQValueRef data);
 
 // Folder and leaf of a path (either out may be null). False only when a
 // string could not be made.
-bool TQPathSplit(TQStringRef path, TQStringRef *r_folder, TQStringRef *r_leaf);
+[[nodiscard]] bool TQPathSplit(TQStringRef path, TQStringRef *r_folder, TQStringRef *r_leaf);
 // The same, keeping "//server/share" and "X:" or "X:/" as the smallest folder.
-bool TQPathSplitWindows(TQStringRef path, TQStringRef *r_folder, TQStringRef *r_leaf);
+[[nodiscard]] bool TQPathSplitWindows(TQStringRef path, TQStringRef *r_folder, TQStringRef *r_leaf);
 
 // Removes "." and ".." segments and doubled "/" (a leading "//" stays; a
 // trailing "/." or "/.." stays).
-bool TQPathResolveDotSegments(TQStringRef path, TQStringRef &r_path);
+[[nodiscard]] bool TQPathResolveDotSegments(TQStringRef path, TQStringRef &r_path);
 
 // Percent encoding over native bytes or, with utf8 set, UTF-8.
-bool TQStringURLEncode(TQStringRef string, bool utf8, TQStringRef &r_string);
-bool TQStringURLDecode(TQStringRef string, bool utf8, TQStringRef &r_string);
+[[nodiscard]] bool TQStringURLEncode(TQStringRef string, bool utf8, TQStringRef &r_string);
+[[nodiscard]] bool TQStringURLDecode(TQStringRef string, bool utf8, TQStringRef &r_string);

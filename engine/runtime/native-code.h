@@ -12,17 +12,17 @@
 #include "foundation/value.h"
 
 // A new reference (release with TQEngineReleaseLibrary) or null.
-TQSLibraryRef TQEngineLoadNativeLibrary(TQStringRef name);
+[[nodiscard]] TQSLibraryRef TQEngineLoadNativeLibrary(TQStringRef name);
 // From a UTF-8 name; when that fails, "./" and the name are tried, so a
 // library missing from the system search is looked for beside the program.
-TQSLibraryRef TQEngineLoadNativeLibraryWithCString(const char *name);
+[[nodiscard]] TQSLibraryRef TQEngineLoadNativeLibraryWithCString(const char *name);
 void *TQEngineLookupLibrarySymbol(TQSLibraryRef library, TQStringRef symbol);
 void *TQEngineLookupLibrarySymbolWithCString(TQSLibraryRef library, const char *symbol);
 // Null is allowed.
 void TQEngineReleaseLibrary(TQSLibraryRef library);
 // The library's file path in native form as a UTF-8 C string the caller frees
 // with TQMemoryDeallocate; null on failure.
-char *TQEngineCopyLibraryPathUTF8(TQSLibraryRef library);
+[[nodiscard]] char *TQEngineCopyLibraryPathUTF8(TQSLibraryRef library);
 
 // The library mapping ("kwxlibrarymapping"): library names to paths; a name
 // counts as mapped only when its value is a non-empty string. Kept here until

@@ -40,7 +40,7 @@ struct TQNotifyItem
 // Called on the thread that is the main thread from then on. Does nothing when
 // already initialised. False only when the wake-up pipe cannot be made (the
 // queue then stays uninitialised and refuses pushes).
-bool TQNotifyInitialize();
+[[nodiscard]] bool TQNotifyInitialize();
 
 // Refuses further pushes, hands every queued item its abandonment (callbacks
 // that take the flag are called with true; blocked pushers are released) and
@@ -51,7 +51,7 @@ void TQNotifyFinalize();
 // after the main thread has run it. On the main thread a blocking ordinary
 // push runs the callback at once and a blocking safe push is refused. False
 // when the queue is not open or memory is exhausted; nothing is queued then.
-bool TQNotifyPush(TQNotifyCallback callback, void *context, bool blocking, bool safe, bool takes_abandoned_flag);
+[[nodiscard]] bool TQNotifyPush(TQNotifyCallback callback, void *context, bool blocking, bool safe, bool takes_abandoned_flag);
 
 // Main thread: runs the ordinary queue, then, with allow_safe, the safe queue,
 // each until empty (items pushed by the callbacks included). True when any
@@ -63,7 +63,7 @@ bool TQNotifyDispatch(bool allow_safe);
 void TQNotifyWake();
 
 // True when either queue holds an item.
-bool TQNotifyHasPending();
+[[nodiscard]] bool TQNotifyHasPending();
 
 // The wake-up pipe's read end, which the platform's wait for events watches
 // and from which it reads one byte per wake; -1 while the queue is not

@@ -9,16 +9,16 @@ class TQNullPrinter : public TQPrinter
 public:
     void initializeDevice() override;
     void finalizeDevice() override;
-    bool resetToPrinter(TQStringRef name) override;
-    bool resetToSettings(TQDataRef settings) override;
+    [[nodiscard]] bool resetToPrinter(TQStringRef name) override;
+    [[nodiscard]] bool resetToSettings(TQDataRef settings) override;
     const char *getDeviceName() override;
     void getDeviceSettings(const void *&r_bytes, uindex_t &r_length) override;
     void resyncDevice() override;
-    TQPrinterDialogResult runPrinterDialog() override;
-    TQPrinterDialogResult runPageSetupDialog() override;
-    TQPrinterResult beginJob() override;
-    TQPrinterResult endJob() override;
+    [[nodiscard]] TQPrinterDialogResult runPrinterDialog() override;
+    [[nodiscard]] TQPrinterDialogResult runPageSetupDialog() override;
+    [[nodiscard]] TQPrinterResult beginJob() override;
+    [[nodiscard]] TQPrinterResult endJob() override;
 };
 
 // Null when out of memory.
-TQPrinter *TQNullPrinterCreate();
+[[nodiscard]] TQPrinter *TQNullPrinterCreate();

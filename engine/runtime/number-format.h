@@ -28,34 +28,34 @@ struct TQNumberFormat
 };
 
 // One number and nothing but white space after it; fractions zeros only.
-bool TQStringToInteger(TQStringRef string, int32_t &r_value);
-bool TQStringToUnsignedInteger(TQStringRef string, uint32_t &r_value);
-bool TQCharSpanToSignedInteger(const TQCharSpan &span, int32_t &r_value);
-bool TQCharSpanToInteger(const TQCharSpan &span, uint32_t &r_value);
+[[nodiscard]] bool TQStringToInteger(TQStringRef string, int32_t &r_value);
+[[nodiscard]] bool TQStringToUnsignedInteger(TQStringRef string, uint32_t &r_value);
+[[nodiscard]] bool TQCharSpanToSignedInteger(const TQCharSpan &span, int32_t &r_value);
+[[nodiscard]] bool TQCharSpanToInteger(const TQCharSpan &span, uint32_t &r_value);
 // Reads every character of the string; after the number comes nothing, or
 // white space and then anything.
-bool TQStringToIntegerCounted(TQStringRef string, int32_t &r_value);
+[[nodiscard]] bool TQStringToIntegerCounted(TQStringRef string, int32_t &r_value);
 // Fractions rounded; the low 16 bits of the 32-bit value, unchecked.
-bool TQStringToInt16(TQStringRef string, int16_t &r_value);
-bool TQStringToUInt16(TQStringRef string, uint16_t &r_value);
+[[nodiscard]] bool TQStringToInt16(TQStringRef string, int16_t &r_value);
+[[nodiscard]] bool TQStringToUInt16(TQStringRef string, uint16_t &r_value);
 
 // Items separated by "," or white space, fractions rounded: "10,20",
 // "10 20"; rectangles as left, top, right, bottom.
-bool TQStringToPointCoordinates(TQStringRef string, int16_t &r_x, int16_t &r_y);
-bool TQStringToIntegerPair(TQStringRef string, int32_t &r_first, int32_t &r_second);
-bool TQStringToRectangleCoordinates(TQStringRef string, int16_t &r_left, int16_t &r_top, int16_t &r_right,
+[[nodiscard]] bool TQStringToPointCoordinates(TQStringRef string, int16_t &r_x, int16_t &r_y);
+[[nodiscard]] bool TQStringToIntegerPair(TQStringRef string, int32_t &r_first, int32_t &r_second);
+[[nodiscard]] bool TQStringToRectangleCoordinates(TQStringRef string, int16_t &r_left, int16_t &r_top, int16_t &r_right,
                                     int16_t &r_bottom);
-bool TQStringToRectangleCoordinates32(TQStringRef string, int32_t &r_left, int32_t &r_top, int32_t &r_right,
+[[nodiscard]] bool TQStringToRectangleCoordinates32(TQStringRef string, int32_t &r_left, int32_t &r_top, int32_t &r_right,
                                       int32_t &r_bottom);
 
 // The integer grammar when it covers the text, otherwise the C library's
 // strtod (exponents, "inf", "nan", hexadecimal forms) with white space only
 // after it.
-bool TQStringToReal(TQStringRef string, double &r_value);
+[[nodiscard]] bool TQStringToReal(TQStringRef string, double &r_value);
 
 // Exactly "true" or "false", ignoring Latin-1 case.
-bool TQStringToBoolean(TQStringRef string, bool &r_value);
-bool TQCharSpanToBoolean(const TQCharSpan &span, bool &r_value);
+[[nodiscard]] bool TQStringToBoolean(TQStringRef string, bool &r_value);
+[[nodiscard]] bool TQCharSpanToBoolean(const TQCharSpan &span, bool &r_value);
 
 // Cursor scanners: the span is what is left to read and moves past what each
 // call consumed, so consecutive calls read consecutive items. After a number,
@@ -71,18 +71,18 @@ double TQNumberScanReal(TQCharSpan &x_cursor, char delimiter, bool &r_found);
 // The real as text by "%0*.*f" (width and max_decimals), then trailing zeros
 // beyond min_decimals dropped (and a bare point with them); tiny negatives and
 // negative zeros print without their "-". The string caches the exact value.
-bool TQRealFormat(double value, uint16_t width, uint16_t max_decimals, uint16_t min_decimals,
+[[nodiscard]] bool TQRealFormat(double value, uint16_t width, uint16_t max_decimals, uint16_t min_decimals,
                   TQStringRef &r_string);
-inline bool TQRealFormat(double value, const TQNumberFormat &format, TQStringRef &r_string)
+[[nodiscard]] inline bool TQRealFormat(double value, const TQNumberFormat &format, TQStringRef &r_string)
 {
     return TQRealFormat(value, format.width, format.max_decimals, format.min_decimals, r_string);
 }
 
 // The "numberformat" pattern: '0.00##' is width 6, at least 2 and at most 4
 // decimals; a pattern without decimals is zeros only, "000" being width 3.
-bool TQNumberFormatParse(TQStringRef pattern, uint16_t &r_width, uint16_t &r_max_decimals,
+[[nodiscard]] bool TQNumberFormatParse(TQStringRef pattern, uint16_t &r_width, uint16_t &r_max_decimals,
                          uint16_t &r_min_decimals);
-bool TQNumberFormatMake(uint16_t width, uint16_t max_decimals, uint16_t min_decimals, TQStringRef &r_pattern);
+[[nodiscard]] bool TQNumberFormatMake(uint16_t width, uint16_t max_decimals, uint16_t min_decimals, TQStringRef &r_pattern);
 
 // A 16-bit colour channel as 0 to 1, and back: value * 65535 truncated
 // toward zero (values outside 0 to 1 give integers outside the channel).

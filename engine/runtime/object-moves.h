@@ -26,19 +26,19 @@ void TQMovesSetObjectSeam(const TQMoveObjectSeam *seam);
 // Starts moving the object through the points (copied). A duration of 0 moves
 // at "movespeed" and gives back the time the move takes. False when the path
 // has fewer than two points, the object has no rectangle or memory runs out.
-bool TQMoveStart(TQObjectHandle *object, const TQPoint *points, uindex_t count, double &x_duration, bool silent);
+[[nodiscard]] bool TQMoveStart(TQObjectHandle *object, const TQPoint *points, uindex_t count, double &x_duration, bool silent);
 // Advances every move to now. With moves in progress the wake time is lowered
 // to the next step ("syncrate" milliseconds on).
 void TQMovesStep(double now, double &x_wake_time);
 void TQMovesStepUnlessLocked(double now, double &x_wake_time);
 // Locked moves stand still: the time spent locked does not count.
 void TQMovesSetLocked(bool lock);
-bool TQMovesGetLocked();
+[[nodiscard]] bool TQMovesGetLocked();
 // With finish, the object is placed at the end of its path first. Nothing
 // when the object is not moving.
 void TQMoveStop(TQObjectHandle *object, bool finish);
 // The long id of every moving object that still exists, one per line.
-bool TQMovesList(TQStringRef &r_list);
-bool TQMovesInProgress();
+[[nodiscard]] bool TQMovesList(TQStringRef &r_list);
+[[nodiscard]] bool TQMovesInProgress();
 // Drops every move without "moveStopped" (engine close).
 void TQMovesClear();

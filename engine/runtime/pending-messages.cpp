@@ -321,7 +321,8 @@ bool TQUIDriver::scheduleMessage(TQObjectHandle *target, TQNameRef message, doub
     {
         char t_id[16];
         int t_length = snprintf(t_id, sizeof(t_id), "%u", m_message_id);
-        g_result_variable->setNativeString(reinterpret_cast<const char_t *>(t_id), uindex_t(t_length));
+        if (!g_result_variable->setNativeString(reinterpret_cast<const char_t *>(t_id), uindex_t(t_length)))
+            g_result_variable->clear();  // no id rather than a stale one
     }
     return true;
 }

@@ -55,7 +55,7 @@ struct TQEngineClock
 // A null clock restores the system's.
 void TQEngineSetClock(const TQEngineClock *clock);
 double TQEngineClockNow();
-bool TQEngineClockWaitForEvent(double seconds);
+[[nodiscard]] bool TQEngineClockWaitForEvent(double seconds);
 
 // Received SIGUSR1 and SIGUSR2 signals not yet delivered; the signal handlers
 // count them up, TQUIDriver::dispatchUserSignals counts them down.

@@ -9,7 +9,7 @@ namespace
 void SayNoPlatform(const char *what)
 {
     if (g_result_variable != nullptr)
-        g_result_variable->setCString(what);
+        (void)g_result_variable->setCString(what);  // best effort: only a message
 }
 
 TQUIDriver *NoDriver()

@@ -40,32 +40,32 @@ void TQEngineSetPlatformSeam(const TQPlatformSeam *seam);
 const TQPlatformSeam &TQEngineGetPlatformSeam();
 
 // The platform's UI driver, not yet opened; null when it cannot be made.
-TQUIDriver *TQUIDriverCreate();
+[[nodiscard]] TQUIDriver *TQUIDriverCreate();
 
 // ---- Name resolution, through the seam ----
 
 // IPv4 only. Not waiting: true when the lookup was started; the callback runs
 // later. Waiting: the lookup's success, the callback having run before the
 // return. The context must stay valid until the callback has run.
-bool TQResolveHostName(const char *host, const char *service, int socket_type, bool wait,
+[[nodiscard]] bool TQResolveHostName(const char *host, const char *service, int socket_type, bool wait,
                        TQResolveHostCallback callback, void *context);
 // The numeric text of the address, or with lookup_name its host name (a
 // waited reverse lookup). False when no text results.
-bool TQAddressToString(const struct sockaddr *address, socklen_t address_length, bool lookup_name,
+[[nodiscard]] bool TQAddressToString(const struct sockaddr *address, socklen_t address_length, bool lookup_name,
                        TQStringRef &r_text);
 // Splits "host:port" at the first colon. r_host is null when the host is
 // empty, r_port -1 when there is no port. A port is a number or a service
 // name of the built-in table, below 65,536. On failure the script's result
 // names the fault and nothing is handed out.
-bool TQParseHostPort(TQStringRef text, TQStringRef &r_host, int32_t &r_port);
+[[nodiscard]] bool TQParseHostPort(TQStringRef text, TQStringRef &r_host, int32_t &r_port);
 // The text before any "|" as host and port (80 when none), resolved waiting
 // into the first address found.
-bool TQParseSocketAddress(TQStringRef text, struct sockaddr_in &r_address);
+[[nodiscard]] bool TQParseSocketAddress(TQStringRef text, struct sockaddr_in &r_address);
 // As TQParseSocketAddress. With a callback the lookup runs in the background:
 // x_address holds the family and the port parsed from the text, the callback
 // receives the addresses, and the result tells whether the lookup started.
 // Without one it waits and fills x_address with the first address.
-bool TQResolveSocketAddress(TQStringRef text, struct sockaddr_in &x_address, TQResolveHostCallback callback,
+[[nodiscard]] bool TQResolveSocketAddress(TQStringRef text, struct sockaddr_in &x_address, TQResolveHostCallback callback,
                             void *context);
 // A host (null or empty: false) and a port (negative: false) resolved waiting.
-bool TQResolveHostPort(TQStringRef host, int32_t port, struct sockaddr_in &r_address);
+[[nodiscard]] bool TQResolveHostPort(TQStringRef host, int32_t port, struct sockaddr_in &r_address);

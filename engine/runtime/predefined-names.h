@@ -14,7 +14,7 @@ constexpr uindex_t kTQPredefinedNameCount = 315;
 // Makes every name in table order, storing each in its global. False when
 // some name could not be made (its global then stays null); start-up goes on
 // regardless.
-bool TQPredefinedNamesCreate();
+[[nodiscard]] bool TQPredefinedNamesCreate();
 // Releases every name made by TQPredefinedNamesCreate and clears its global.
 void TQPredefinedNamesRelease();
 

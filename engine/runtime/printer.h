@@ -35,15 +35,15 @@ public:
 
     virtual void initializeDevice() = 0;
     virtual void finalizeDevice() = 0;
-    virtual bool resetToPrinter(TQStringRef name) = 0;
-    virtual bool resetToSettings(TQDataRef settings) = 0;
+    [[nodiscard]] virtual bool resetToPrinter(TQStringRef name) = 0;
+    [[nodiscard]] virtual bool resetToSettings(TQDataRef settings) = 0;
     // C text that the printer keeps.
     virtual const char *getDeviceName() = 0;
     // The bytes stay the printer's.
     virtual void getDeviceSettings(const void *&r_bytes, uindex_t &r_length) = 0;
     virtual void resyncDevice() = 0;
-    virtual TQPrinterDialogResult runPrinterDialog() = 0;
-    virtual TQPrinterDialogResult runPageSetupDialog() = 0;
-    virtual TQPrinterResult beginJob() = 0;
-    virtual TQPrinterResult endJob() = 0;
+    [[nodiscard]] virtual TQPrinterDialogResult runPrinterDialog() = 0;
+    [[nodiscard]] virtual TQPrinterDialogResult runPageSetupDialog() = 0;
+    [[nodiscard]] virtual TQPrinterResult beginJob() = 0;
+    [[nodiscard]] virtual TQPrinterResult endJob() = 0;
 };

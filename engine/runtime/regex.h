@@ -34,7 +34,7 @@ struct TQRegex
 // Null when the pattern does not compile (the last error text tells why) or
 // when memory runs out (the out-of-memory error is pending). A pattern value
 // compiled before with the same flag is not compiled again.
-TQRegex *TQRegexCompile(TQStringRef pattern, bool case_sensitive);
+[[nodiscard]] TQRegex *TQRegexCompile(TQStringRef pattern, bool case_sensitive);
 void TQRegexFree(TQRegex *regex);
 
 // Whether the pattern matches within the length units of the subject from the
@@ -42,7 +42,7 @@ void TQRegexFree(TQRegex *regex);
 // The start and length are clamped to the subject. A match that backtracks
 // past a bounded number of steps, or deeper than the stack allows, fails with
 // an error text (not as "no match").
-bool TQRegexMatch(TQRegex *regex, TQStringRef subject, uindex_t start, uindex_t length);
+[[nodiscard]] bool TQRegexMatch(TQRegex *regex, TQStringRef subject, uindex_t start, uindex_t length);
 
 // The text of the last compile or match failure (empty when there was none),
 // retained for the caller.

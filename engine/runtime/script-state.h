@@ -133,7 +133,7 @@ public:
 
     TQInsertedScript *next() const { return static_cast<TQInsertedScript *>(TQDLList::next()); }
     TQObjectHandle *getHandle() const { return m_handle; }
-    bool isRemoved() const { return m_removed; }
+    [[nodiscard]] bool isRemoved() const { return m_removed; }
     void markRemoved() { m_removed = true; }
 
 private:
@@ -155,7 +155,7 @@ void TQScriptStateSetObjectHandler(TQScriptObjectHandler handler);
 // Offers the message to every front script not marked removed, in ring
 // order. The first status other than 8 (passed) and 10 (not handled) is
 // returned at once; otherwise 8 when some front script passed it, else 10.
-uint32_t TQFrontScriptsHandleMessage(uint32_t kind, TQNameRef message, TQParameter *parameters);
+[[nodiscard]] uint32_t TQFrontScriptsHandleMessage(uint32_t kind, TQNameRef message, TQParameter *parameters);
 
 // Destroys the marked entries of the back ring, then of the front ring.
 void TQEngineRemoveMarkedScripts();
@@ -184,7 +184,7 @@ extern const char *const kTQToolNames[kTQToolCount];
 // The code of the tool whose name's first three characters (case included)
 // are the first three of the given name. False for a name shorter than three
 // characters or one that matches no tool.
-bool TQToolFindByName(TQStringRef name, uint32_t &r_code);
+[[nodiscard]] bool TQToolFindByName(TQStringRef name, uint32_t &r_code);
 
 // ---- Object names ----
 
@@ -192,10 +192,10 @@ bool TQToolFindByName(TQStringRef name, uint32_t &r_code);
 // the two names are equal caselessly, or the name is the type's script word
 // followed by the object's name in double quotes. False when either name is
 // empty.
-bool TQObjectNameMatches(TQStringRef name, uint32_t type, TQNameRef object_name);
+[[nodiscard]] bool TQObjectNameMatches(TQStringRef name, uint32_t type, TQNameRef object_name);
 
 // ---- Tokens ----
 
 // True when the whole string is exactly one script token. Lexing errors are
 // not reported.
-bool TQStringIsSingleToken(TQStringRef string);
+[[nodiscard]] bool TQStringIsSingleToken(TQStringRef string);

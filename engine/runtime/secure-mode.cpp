@@ -22,7 +22,7 @@ bool Check(uint32_t bit, uint16_t code, uint16_t line, uint16_t column)
         return true;
     // A list that cannot take the line still refuses the operation.
     if (g_execution_errors != nullptr)
-        g_execution_errors->addCode(code, line, column);
+        (void)g_execution_errors->addCode(code, line, column);
     return false;
 }
 

@@ -34,33 +34,33 @@ extern const char *const kTQSecurityCategoryNames[kTQSecurityCategoryCount];
 
 // ---- Answers only ----
 
-bool TQSecurityCanAccessDisk();
-bool TQSecurityCanAccessNetwork();
-bool TQSecurityCanPrint();
-bool TQSecurityCanUseAppleScript();
-bool TQSecurityCanDoAlternate();
+[[nodiscard]] bool TQSecurityCanAccessDisk();
+[[nodiscard]] bool TQSecurityCanAccessNetwork();
+[[nodiscard]] bool TQSecurityCanPrint();
+[[nodiscard]] bool TQSecurityCanUseAppleScript();
+[[nodiscard]] bool TQSecurityCanDoAlternate();
 // Callers refuse silently.
-bool TQSecurityCanUseExternals();
+[[nodiscard]] bool TQSecurityCanUseExternals();
 // The module loader words the refusal itself.
-bool TQSecurityCanLoadExtensions();
+[[nodiscard]] bool TQSecurityCanLoadExtensions();
 
 // ---- Record the refusal at line and column in g_execution_errors ----
 
-bool TQSecurityCheckDisk(uint16_t line, uint16_t column);
-bool TQSecurityCheckNetwork(uint16_t line, uint16_t column);
-bool TQSecurityCheckProcess(uint16_t line, uint16_t column);
-bool TQSecurityCheckPrinting(uint16_t line, uint16_t column);
-bool TQSecurityCheckPrivacy(uint16_t line, uint16_t column);
-bool TQSecurityCheckAppleScript(uint16_t line, uint16_t column);
-bool TQSecurityCheckDoAlternate(uint16_t line, uint16_t column);
+[[nodiscard]] bool TQSecurityCheckDisk(uint16_t line, uint16_t column);
+[[nodiscard]] bool TQSecurityCheckNetwork(uint16_t line, uint16_t column);
+[[nodiscard]] bool TQSecurityCheckProcess(uint16_t line, uint16_t column);
+[[nodiscard]] bool TQSecurityCheckPrinting(uint16_t line, uint16_t column);
+[[nodiscard]] bool TQSecurityCheckPrivacy(uint16_t line, uint16_t column);
+[[nodiscard]] bool TQSecurityCheckAppleScript(uint16_t line, uint16_t column);
+[[nodiscard]] bool TQSecurityCheckDoAlternate(uint16_t line, uint16_t column);
 // For the registry functions, which share one code for both bits.
-bool TQSecurityCheckRegistryRead(uint16_t line, uint16_t column);
-bool TQSecurityCheckRegistryWrite(uint16_t line, uint16_t column);
+[[nodiscard]] bool TQSecurityCheckRegistryRead(uint16_t line, uint16_t column);
+[[nodiscard]] bool TQSecurityCheckRegistryWrite(uint16_t line, uint16_t column);
 
 // ---- The script properties ----
 
 // "securemode": true exactly when every restriction is set.
-bool TQSecurityGetSecureMode();
+[[nodiscard]] bool TQSecurityGetSecureMode();
 // Setting "securemode" (any value) forbids everything.
 void TQSecuritySetSecureMode();
 // "securitycategories": every bit.

@@ -53,7 +53,7 @@ void TQSocketPollReset();
 void TQSocketPollStop();
 
 // Whether the thread runs.
-bool TQSocketPollIsRunning();
+[[nodiscard]] bool TQSocketPollIsRunning();
 
 // The socket-list mutex. Lock and unlock do nothing while no thread exists.
 void TQSocketListLock();

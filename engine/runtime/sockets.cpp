@@ -177,7 +177,7 @@ void LookupFinished(TQSocket *socket, bool found, const struct sockaddr_in &addr
     }
     if (found)
     {
-        socket->connect(address);
+        (void)socket->connect(address);  // a failure is sent as the socket's error
         return;
     }
     socket->state = kTQSocketStateResolutionFailed;
@@ -236,7 +236,7 @@ int NewDescriptor(bool datagram)
 void TQSocketPutResult(const char *text)
 {
     if (g_result_variable != nullptr)
-        g_result_variable->setCString(text);
+        (void)g_result_variable->setCString(text);  // best effort: only a message
 }
 
 void TQSocketClearResult()
@@ -524,7 +524,8 @@ void TQSocket::readAvailable()
                         t_peer->descriptor = descriptor;
                         t_peer->end_host = static_cast<TQNameRef>(TQValueRetain(kTQEmptyName));
                         t_peer->deadline = TQSocketNewDeadline();
-                        TQSocketListAdd(t_peer);
+                        // A peer the table cannot take is destroyed; the datagram still arrives.
+                        (void)TQSocketListAdd(t_peer);
                     }
                 }
                 TQSocketSchedule(owner, message, t_sender, t_data, name);

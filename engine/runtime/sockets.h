@@ -123,16 +123,16 @@ public:
     // Makes an open socket an SSL socket; the handshake runs at the next
     // read or write.
     void secureSocket(bool verify_peer, TQNameRef end_host_name);
-    bool connect(const struct sockaddr_in &address);
+    [[nodiscard]] bool connect(const struct sockaddr_in &address);
     void readAvailable();
     void writePending();
     // A secure client whose handshake has not begun: it is started as soon
     // as the socket is writable, whatever is queued.
-    bool needsHandshakeStart() const;
+    [[nodiscard]] bool needsHandshakeStart() const;
     // False (with the write error set) when the client handshake failed.
-    bool runClientHandshake();
+    [[nodiscard]] bool runClientHandshake();
     void deliverReads();
-    bool headReadComplete();
+    [[nodiscard]] bool headReadComplete();
     // More is buffered than the read limit, no read can take it (none takes
     // more than the limit) and the socket has not failed yet.
     bool overReadLimit() const;
@@ -145,7 +145,7 @@ public:
     int32_t rawRead(void *buffer, uint32_t size);
     // The host a secure socket checks the peer against, before cutting.
     char *hostSource() const;
-    bool ownerExists() const;
+    [[nodiscard]] bool ownerExists() const;
 };
 
 // ---- The table ----
@@ -153,10 +153,10 @@ public:
 uindex_t TQSocketTableCount();
 TQSocket *TQSocketTableGet(uindex_t index);
 // Sweeps, then finds a socket by name caselessly.
-bool TQSocketTableFind(TQNameRef name, uindex_t &r_index);
+[[nodiscard]] bool TQSocketTableFind(TQNameRef name, uindex_t &r_index);
 // False when the table cannot take it: the socket is then failed and
 // destroyed.
-bool TQSocketListAdd(TQSocket *socket);
+[[nodiscard]] bool TQSocketListAdd(TQSocket *socket);
 void TQSocketListDelete(uindex_t index);
 // The time-out sweep; the result bounds the wait's sleep.
 double TQSocketTableSweep(double now);
@@ -171,10 +171,10 @@ void TQSocketTableCloseAll();
 // A client. The local address (null or empty: none) is "host:port" to bind
 // to first. Without a message the name is resolved and the connection
 // started now. Null on failure, the reason in the script's result.
-TQSocket *TQSocketOpen(TQNameRef name, TQStringRef local_address, bool datagram, TQObjectHandle *owner,
+[[nodiscard]] TQSocket *TQSocketOpen(TQNameRef name, TQStringRef local_address, bool datagram, TQObjectHandle *owner,
                        TQNameRef message, bool secure, bool verify, TQNameRef end_host);
 // A listener on the port (0: the system chooses; the name gives the port).
-TQSocket *TQSocketListen(uint16_t port, TQObjectHandle *owner, TQNameRef message, bool datagram, bool secure);
+[[nodiscard]] TQSocket *TQSocketListen(uint16_t port, TQObjectHandle *owner, TQNameRef message, bool datagram, bool secure);
 
 // Disconnects a failed or ended socket and tells its owner.
 void TQSocketSendError(TQSocket *socket);
@@ -187,7 +187,7 @@ void TQSocketFail(TQSocket *socket, bool reading, int error);
 
 // Blocking without a message: the data, or null with the reason in the
 // result. With a message: null at once; the message brings the data.
-TQDataRef TQSocketRead(TQSocket *socket, TQExecContext &ctxt, uint32_t count, const char *terminator,
+[[nodiscard]] TQDataRef TQSocketRead(TQSocket *socket, TQExecContext &ctxt, uint32_t count, const char *terminator,
                        TQNameRef message);
 void TQSocketWrite(TQStringRef text, TQSocket *socket, TQObjectHandle *calling_object, TQNameRef message);
 
@@ -195,7 +195,7 @@ void TQSocketWrite(TQStringRef text, TQSocket *socket, TQObjectHandle *calling_o
 
 void TQSocketPutResult(const char *text);
 void TQSocketClearResult();
-bool TQSocketResultIsEmpty();
+[[nodiscard]] bool TQSocketResultIsEmpty();
 // Posts the message (values are strings or names; second may be null) to the
 // target when it exists.
 void TQSocketPost(TQObjectHandle *target, TQNameRef message, TQValueRef first, TQValueRef second);

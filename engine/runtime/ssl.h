@@ -34,7 +34,7 @@ extern const char *g_ssl_library_path;
 // True once the library is loaded and initialised; every entry point below
 // calls it first. Loading seeds the library's generator and sets the engine's
 // "randomseed" from the same bytes.
-bool TQSSLInitialize();
+[[nodiscard]] bool TQSSLInitialize();
 // Engine open: forgets the loaded state without unloading.
 void TQSSLReset();
 // Engine close: releases the library when loaded.
@@ -43,14 +43,14 @@ void TQSSLFinalize();
 // The library's next queued error as text and true; the empty string and
 // false when none is queued; "ssl library not found" and false when the
 // library cannot be loaded. r_text is always set (the caller releases it).
-bool TQSSLLastErrorText(TQStringRef &r_text);
+[[nodiscard]] bool TQSSLLastErrorText(TQStringRef &r_text);
 
 // The text a failing secure socket takes: "cannot load SSL library" when the
 // library is not loaded; else the stored text of the last certificate,
 // host or certificate-authority failure (taken and cleared); else the
 // library's next queued error; else null. The caller owns the result and
 // frees it with delete[].
-char *TQSSLErrorText();
+[[nodiscard]] char *TQSSLErrorText();
 
 // ---- Secure sockets ----
 // `host_source` is the socket's end host name, or its own name when that is
@@ -68,11 +68,11 @@ char *TQSSLErrorText();
 // want-write code 2 or 3). False on failure: a rejected certificate or host
 // stores its text and sets errno to EPIPE; other failures leave the library's
 // error code in errno.
-bool TQSSLConnectHandshake(TQSSLSocketState &x_state, int descriptor, bool verify, const char *host_source);
+[[nodiscard]] bool TQSSLConnectHandshake(TQSSLSocketState &x_state, int descriptor, bool verify, const char *host_source);
 
 // Server handshake, the same way with kTQSSLServerHandshakePending. A failed
 // host check (only when verifying) gives false with errno untouched.
-bool TQSSLAcceptHandshake(TQSSLSocketState &x_state, int descriptor, bool verify, const char *host_source);
+[[nodiscard]] bool TQSSLAcceptHandshake(TQSSLSocketState &x_state, int descriptor, bool verify, const char *host_source);
 
 // The secure branch of a socket's raw read. While a handshake is pending it
 // runs it and returns -1 with errno EAGAIN (or the handshake's errno when that
@@ -80,14 +80,14 @@ bool TQSSLAcceptHandshake(TQSSLSocketState &x_state, int descriptor, bool verify
 // a clean end, or -1 with errno EAGAIN or the library's error code. Only a
 // read that must write first sets kTQSSLReadRetry: one that waits for data
 // is the idle state and must not hold back the socket's writes.
-int32_t TQSSLSocketRead(TQSSLSocketState &x_state, int descriptor, bool verify, const char *host_source,
+[[nodiscard]] int32_t TQSSLSocketRead(TQSSLSocketState &x_state, int descriptor, bool verify, const char *host_source,
                         void *buffer, uint32_t size);
 
 // One SSL write of up to `size` bytes once the handshakes are done: bytes
 // written (> 0); -1 with errno EAGAIN when the library asks to retry
 // (kTQSSLWriteRetry set); -1 with errno EPIPE on any other failure. Clears
 // kTQSSLWriteRetry first. The caller runs pending handshakes before.
-int32_t TQSSLSocketWrite(TQSSLSocketState &x_state, const void *buffer, uint32_t size);
+[[nodiscard]] int32_t TQSSLSocketWrite(TQSSLSocketState &x_state, const void *buffer, uint32_t size);
 
 // Shuts the session down (cleanly when the handshake completed), frees the
 // session and the context and clears the flags. Safe on a plain state.
@@ -99,8 +99,8 @@ void TQSSLSocketShutdown(TQSSLSocketState &x_state);
 // or, when that is empty, the system's defaults into an SSL_CTX. On failure
 // r_error (when not null) receives the text as a new[] C string, replacing
 // (and freeing) what it held.
-bool TQSSLLoadCAs(void *context, char **r_error);
-bool TQSSLLoadDefaultCAs(void *context);
+[[nodiscard]] bool TQSSLLoadCAs(void *context, char **r_error);
+[[nodiscard]] bool TQSSLLoadDefaultCAs(void *context);
 
 // An X.509 verification code, 0 when accepted: 50 (application verification
 // failure) when there is no peer certificate, no host, or the certificate
@@ -109,10 +109,10 @@ bool TQSSLLoadDefaultCAs(void *context);
 // rules: caseless, a wildcard only as the whole left-most label, the common
 // name only when the certificate has no DNS name; an IP address is matched
 // against the certificate's IP addresses.
-int32_t TQSSLVerifyHost(void *session, const char *host);
+[[nodiscard]] int32_t TQSSLVerifyHost(void *session, const char *host);
 
 // The standard host-name match of one certificate DNS name against a host.
-bool TQSSLHostMatches(const char *pattern, const char *host);
+[[nodiscard]] bool TQSSLHostMatches(const char *pattern, const char *host);
 
 // ---- Ciphers and RSA ----
 // Inputs and outputs are strings of native characters, one per byte.
@@ -123,7 +123,7 @@ bool TQSSLHostMatches(const char *pattern, const char *host);
 // r_error holds the text ("ssl library not found", "invalid cipher name",
 // "invalid keystring for specified keysize", " (SSL error: ...)") or null,
 // or r_no_memory is set.
-bool TQCipherExecute(bool decrypt, TQStringRef cipher, TQStringRef data, TQStringRef key, bool password_mode,
+[[nodiscard]] bool TQCipherExecute(bool decrypt, TQStringRef cipher, TQStringRef data, TQStringRef key, bool password_mode,
                      TQStringRef salt, TQStringRef iv, uint32_t key_bits, TQStringRef &r_result,
                      TQStringRef &r_error, bool &r_no_memory);
 
@@ -135,13 +135,13 @@ constexpr int32_t kTQCipherErrorNoMemory = 791;
 // The byte-level cipher operation behind TQCipherExecute. Returns the output
 // (new[], one zero byte after it) with its length in r_length, or null with
 // r_length an error code above or 0. `salt` and `iv` may be null.
-uint8_t *TQCipherProcess(bool decrypt, const char *cipher, const uint8_t *data, uint32_t data_length,
+[[nodiscard]] uint8_t *TQCipherProcess(bool decrypt, const char *cipher, const uint8_t *data, uint32_t data_length,
                          uint32_t &r_length, const uint8_t *key, uint32_t key_length, bool password_mode,
                          uint32_t key_bits, const uint8_t *salt, uint32_t salt_length, const uint8_t *iv,
                          uint32_t iv_length);
 
 // RSA with a PEM key (PKCS #1 v1.5 padding). `passphrase` may be null.
-bool TQRSAExecute(bool encrypt, bool public_key, TQStringRef data, TQStringRef key, TQStringRef passphrase,
+[[nodiscard]] bool TQRSAExecute(bool encrypt, bool public_key, TQStringRef data, TQStringRef key, TQStringRef passphrase,
                   TQStringRef &r_result, TQStringRef &r_error, bool &r_no_memory);
 
 // Key types of TQRSAProcess.
@@ -149,10 +149,10 @@ constexpr int32_t kTQRSAKeyPublic = 0;
 constexpr int32_t kTQRSAKeyPrivate = 2;
 
 // Output bytes are new[] into r_bytes; the error text is a new[] C string.
-bool TQRSAProcess(bool encrypt, int32_t key_type, const uint8_t *data, uint32_t data_length, const char *key,
+[[nodiscard]] bool TQRSAProcess(bool encrypt, int32_t key_type, const uint8_t *data, uint32_t data_length, const char *key,
                   uint32_t key_length, const char *passphrase, uint8_t *&r_bytes, uint32_t &r_length,
                   char *&r_error, bool &r_no_memory);
 
 // Every cipher name that begins with a lower-case letter, one per line, as
 // "name,bits" (or the name alone when it cannot be looked up).
-bool TQCipherNames(TQStringRef &r_list, TQStringRef &r_error);
+[[nodiscard]] bool TQCipherNames(TQStringRef &r_list, TQStringRef &r_error);

@@ -1006,6 +1006,12 @@ uint32_t TQFileHandleReadRemaining(TQDataRef &r_data, TQFileHandle *handle)
         t_bytes = t_grown;
         uindex_t t_read = 0;
         uint32_t t_status = TQFileHandleRead(t_bytes + t_have, t_capacity - t_have, handle, t_read);
+        // A read that fails part way must not pass for the whole rest.
+        if (t_status == kTQStreamStatusError)
+        {
+            HeapBlock::Free(t_bytes);
+            return kTQStreamStatusError;
+        }
         t_have += t_read;
         if (t_status != kTQStreamStatusSuccess || t_have < t_capacity)
             break;

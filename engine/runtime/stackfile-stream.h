@@ -31,58 +31,58 @@ extern bool TQStreamTranslateText;
 extern const char_t kTQLegacyCharsetTable[256];
 
 // ---- Raw bytes, numbers and colours ----
-uint32_t TQFileHandleReadBlock(void *buffer, uindex_t count, TQFileHandle *handle);
-uint32_t TQFileHandleWriteBlock(const void *buffer, uindex_t size, uindex_t count, TQFileHandle *handle);
-uint32_t TQFileHandleReadUInt32(uint32_t &r_value, TQFileHandle *handle);
-uint32_t TQFileHandleReadInt32(int32_t &r_value, TQFileHandle *handle);
-uint32_t TQFileHandleReadUInt16(uint16_t &r_value, TQFileHandle *handle);
-uint32_t TQFileHandleReadInt16(int16_t &r_value, TQFileHandle *handle);
-uint32_t TQFileHandleReadUInt8(uint8_t &r_value, TQFileHandle *handle);
-uint32_t TQFileHandleReadInt8(int8_t &r_value, TQFileHandle *handle);
-uint32_t TQFileHandleWriteUInt32(uint32_t value, TQFileHandle *handle);
-uint32_t TQFileHandleWriteInt32(int32_t value, TQFileHandle *handle);
-uint32_t TQFileHandleWriteUInt16(uint16_t value, TQFileHandle *handle);
-uint32_t TQFileHandleWriteInt16(int16_t value, TQFileHandle *handle);
-uint32_t TQFileHandleWriteUInt8(uint8_t value, TQFileHandle *handle);
-uint32_t TQFileHandleWriteInt8(int8_t value, TQFileHandle *handle);
-uint32_t TQFileHandleReadReal64(double &r_value, TQFileHandle *handle);
-uint32_t TQFileHandleWriteReal64(double value, TQFileHandle *handle);
-uint32_t TQFileHandleReadReal32(float &r_value, TQFileHandle *handle);
-uint32_t TQFileHandleWriteReal32(float value, TQFileHandle *handle);
-uint32_t TQFileHandleReadColor(TQColor &r_color, TQFileHandle *handle);
-uint32_t TQFileHandleWriteColor(const TQColor &color, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadBlock(void *buffer, uindex_t count, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteBlock(const void *buffer, uindex_t size, uindex_t count, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadUInt32(uint32_t &r_value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadInt32(int32_t &r_value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadUInt16(uint16_t &r_value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadInt16(int16_t &r_value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadUInt8(uint8_t &r_value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadInt8(int8_t &r_value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteUInt32(uint32_t value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteInt32(int32_t value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteUInt16(uint16_t value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteInt16(int16_t value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteUInt8(uint8_t value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteInt8(int8_t value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadReal64(double &r_value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteReal64(double value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadReal32(float &r_value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteReal32(float value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadColor(TQColor &r_color, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteColor(const TQColor &color, TQFileHandle *handle);
 
 // ---- Legacy 8-bit strings (prefix width 1, 2 or 4) ----
 // Buffers handed out are new[] arrays owned by the caller (delete[]).
-uint32_t TQFileHandleWriteCString(const char *cstring, uint32_t width, TQFileHandle *handle);
-uint32_t TQFileHandleWriteCharSpan(TQCharSpan span, uint32_t width, uint32_t terminator, TQFileHandle *handle);
-uint32_t TQFileHandleReadCString(uint32_t width, char *&r_cstring, TQFileHandle *handle);
-uint32_t TQFileHandleReadCStringRaw(uint32_t width, char *&r_cstring, TQFileHandle *handle);
-uint32_t TQFileHandleReadCStringBytes(uint32_t width, bool terminator, bool translate, char *&r_buffer, uindex_t &r_length, TQFileHandle *handle);
-uint32_t TQFileHandleSkipCString(uint32_t width, TQFileHandle *handle);
-uint32_t TQFileHandleWriteStringLegacy(TQStringRef string, bool wide, uint32_t width, TQFileHandle *handle);
-uint32_t TQFileHandleReadStringLegacy(bool wide, uint32_t width, TQStringRef &r_string, TQFileHandle *handle);
-uint32_t TQFileHandleWriteNameLegacy(TQNameRef name, bool wide, uint32_t width, TQFileHandle *handle);
-uint32_t TQFileHandleReadNameLegacy(bool wide, uint32_t width, TQNameRef &r_name, TQFileHandle *handle);
-uint32_t TQFileHandleWriteUTF8CString(TQStringRef string, uint32_t width, TQFileHandle *handle);
-uint32_t TQFileHandleReadUTF8CString(uint32_t width, TQStringRef &r_string, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteCString(const char *cstring, uint32_t width, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteCharSpan(TQCharSpan span, uint32_t width, uint32_t terminator, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadCString(uint32_t width, char *&r_cstring, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadCStringRaw(uint32_t width, char *&r_cstring, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadCStringBytes(uint32_t width, bool terminator, bool translate, char *&r_buffer, uindex_t &r_length, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleSkipCString(uint32_t width, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteStringLegacy(TQStringRef string, bool wide, uint32_t width, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadStringLegacy(bool wide, uint32_t width, TQStringRef &r_string, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteNameLegacy(TQNameRef name, bool wide, uint32_t width, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadNameLegacy(bool wide, uint32_t width, TQNameRef &r_name, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteUTF8CString(TQStringRef string, uint32_t width, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadUTF8CString(uint32_t width, TQStringRef &r_string, TQFileHandle *handle);
 
 // ---- Unicode strings and names ----
-uint32_t TQFileHandleWriteUnicodeCount(uint32_t count, TQFileHandle *handle);
-uint32_t TQFileHandleReadUnicodeCount(uint32_t &r_count, TQFileHandle *handle);
-uint32_t TQFileHandleWriteString(TQStringRef string, bool unicode, uint32_t width, TQFileHandle *handle);
-uint32_t TQFileHandleReadString(bool unicode, uint32_t width, TQStringRef &r_string, TQFileHandle *handle);
-uint32_t TQFileHandleWriteName(TQNameRef name, bool unicode, uint32_t width, TQFileHandle *handle);
-uint32_t TQFileHandleReadName(bool unicode, uint32_t width, TQNameRef &r_name, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteUnicodeCount(uint32_t count, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadUnicodeCount(uint32_t &r_count, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteString(TQStringRef string, bool unicode, uint32_t width, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadString(bool unicode, uint32_t width, TQStringRef &r_string, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteName(TQNameRef name, bool unicode, uint32_t width, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadName(bool unicode, uint32_t width, TQNameRef &r_name, TQFileHandle *handle);
 
 // ---- Typed values ----
-uint32_t TQFileHandleWriteValue(TQValueRef value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleWriteValue(TQValueRef value, TQFileHandle *handle);
 // Refuses nesting deeper than kTQStreamValueDepthLimit.
-uint32_t TQFileHandleReadValue(TQValueRef &r_value, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadValue(TQValueRef &r_value, TQFileHandle *handle);
 
 // ---- Text helpers ----
 // At end of file gives kTQStreamStatusEnd and leaves the buffer untouched.
-uint32_t TQFileHandleReadLine(char *buffer, uindex_t capacity, TQFileHandle *handle);
-uint32_t TQFileHandleReadRemaining(TQDataRef &r_data, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadLine(char *buffer, uindex_t capacity, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQFileHandleReadRemaining(TQDataRef &r_data, TQFileHandle *handle);
 void TQTextTranslateCharset(char_t *bytes, uindex_t length);
 TQStringEncoding TQTextEncodingToStringEncoding(uint32_t index);

@@ -108,7 +108,7 @@ TQUIDriver::TQUIDriver()
 {
     // The pen, brush, hilite, accent and selection-handle colours belong to
     // the drawing layer, which resets them itself once it exists.
-    TQNotifyInitialize();
+    (void)TQNotifyInitialize();  // the engine checks it when it opens the driver
 }
 
 TQUIDriver::~TQUIDriver()

@@ -132,12 +132,12 @@ public:
     TQUIDriver(const TQUIDriver &) = delete;
     TQUIDriver &operator=(const TQUIDriver &) = delete;
 
-    virtual bool setBeepSound(TQStringRef sound);
+    [[nodiscard]] virtual bool setBeepSound(TQStringRef sound);
     // A new reference to the kept sound name.
-    virtual bool getBeepSound(TQStringRef &r_sound);
-    virtual bool hasFeature(uint32_t feature);
-    virtual bool open();
-    virtual bool close(bool force);
+    [[nodiscard]] virtual bool getBeepSound(TQStringRef &r_sound);
+    [[nodiscard]] virtual bool hasFeature(uint32_t feature);
+    [[nodiscard]] virtual bool open();
+    [[nodiscard]] virtual bool close(bool force);
     virtual TQNameRef getDisplayName();
     virtual TQCursor *getStandardCursor(uint32_t index);
     virtual void setCursor(TQWindowId window, TQCursor *cursor);
@@ -153,20 +153,20 @@ public:
     virtual TQPoint screenToLogicalPoint(TQPoint point);
     virtual TQRectangle logicalToScreenRect(TQRectangle rect);
     virtual TQRectangle screenToLogicalRect(TQRectangle rect);
-    virtual bool canCacheDisplays();
+    [[nodiscard]] virtual bool canCacheDisplays();
     virtual uint16_t getWidth();
     virtual uint16_t getHeight();
     // The screens; effective asks for the areas as the desktop currently
     // leaves them. The list belongs to the caller (TQMemoryDeallocate).
     // False: no list.
-    virtual bool getDisplayList(bool effective, TQDisplay *&r_displays, uindex_t &r_count);
-    virtual bool getWindowGeometry(TQWindowId window, TQRectangle &r_rect);
+    [[nodiscard]] virtual bool getDisplayList(bool effective, TQDisplay *&r_displays, uindex_t &r_count);
+    [[nodiscard]] virtual bool getWindowGeometry(TQWindowId window, TQRectangle &r_rect);
     virtual void boundRect(TQRectangle &x_rect, bool title, uint32_t window_mode);
     virtual void queryMouse(int16_t &r_x, int16_t &r_y);
     virtual void setMouse(int16_t x, int16_t y);
     virtual TQStack *getWindowAtPoint(int16_t x, int16_t y);
     virtual void *getNativeDisplay();
-    virtual bool fullscreenWindows();
+    [[nodiscard]] virtual bool fullscreenWindows();
     virtual TQRectangle getFullscreenRect(const TQDisplay &display);
     virtual void showWindow(TQWindowId window);
     virtual void hideWindow(TQWindowId window);
@@ -183,20 +183,20 @@ public:
     virtual void setGraphicsExposures(bool on, TQStack *stack);
     virtual void copyArea(TQWindowId source, TQWindowId destination, int32_t depth, int16_t source_x, int16_t source_y,
                           uint16_t width, uint16_t height, int16_t destination_x, int16_t destination_y, uint32_t mode);
-    virtual TQColorTransform *createColorTransform(const TQColorSpaceInfo &info);
+    [[nodiscard]] virtual TQColorTransform *createColorTransform(const TQColorSpaceInfo &info);
     virtual void freeColorTransform(TQColorTransform *transform);
-    virtual bool transformImageColors(TQColorTransform *transform, TQBitmap *bitmap);
-    virtual TQCursor *createCursor(TQBitmap *image, int16_t hot_x, int16_t hot_y);
+    [[nodiscard]] virtual bool transformImageColors(TQColorTransform *transform, TQBitmap *bitmap);
+    [[nodiscard]] virtual TQCursor *createCursor(TQBitmap *image, int16_t hot_x, int16_t hot_y);
     virtual void freeCursor(TQCursor *cursor);
     virtual uintptr_t getWindowId(TQWindowId window);
-    virtual bool lookupWindow(uint32_t id, TQWindowId &r_window);
+    [[nodiscard]] virtual bool lookupWindow(uint32_t id, TQWindowId &r_window);
     virtual uintptr_t getStackWindowId(TQStack *stack);
     virtual void getBeepAttributes(const TQBeepAttributes *&r_attributes);
     virtual void setBeepAttributes(const TQBeepAttributes &attributes);
     virtual TQNameRef getVendorName();
     virtual uint32_t getPixelBits();
     virtual TQWindowId getRootWindow();
-    virtual TQBitmap *snapshot(TQRectangle rect, TQWindowId window);
+    [[nodiscard]] virtual TQBitmap *snapshot(TQRectangle rect, TQWindowId window);
     virtual void enableBackdrop(bool kind);
     virtual void disableBackdrop(bool kind);
     virtual void configureBackdrop(TQColor colour, TQBitmap *pattern, bool flag);
@@ -207,13 +207,13 @@ public:
     virtual void showTaskBar();
     virtual int32_t getMenuBarInfo();
     virtual void handlePendingExposes();
-    virtual bool abortKeyPressed();
+    [[nodiscard]] virtual bool abortKeyPressed();
     virtual void windowRaisedHook(TQWindowId window);
     virtual void windowOpenedHook(TQWindowId window);
     virtual void handlePendingFocusOut();
     virtual uint16_t queryModifiers();
-    virtual bool getMouseButtonState(uint16_t button, bool &r_down);
-    virtual bool getMouseClick(uint16_t button, bool &r_abort);
+    [[nodiscard]] virtual bool getMouseButtonState(uint16_t button, bool &r_down);
+    [[nodiscard]] virtual bool getMouseClick(uint16_t button, bool &r_abort);
     // Take over the parameters. False when the record could not be queued.
     virtual bool addMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters);
     virtual bool postMessage(TQObjectHandle *target, TQNameRef message, TQStringRef first, TQStringRef second);
@@ -224,7 +224,7 @@ public:
     virtual void flushEvents(uint32_t mask);
     virtual void updateMenuBar();
     virtual uint32_t getInputLanguage();
-    virtual bool getKeysDown(TQListRef &r_keys);
+    [[nodiscard]] virtual bool getKeysDown(TQListRef &r_keys);
     virtual uint8_t getFontCharset(TQNameRef font);
     virtual void resetInputMethod(TQWindowId window);
     virtual void setInputMethodPosition(int16_t x, int16_t y);
@@ -233,23 +233,23 @@ public:
     virtual void setIconMenu(TQStringRef menu);
     virtual void configureStatusIcon(uint32_t icon_id, TQStringRef menu, TQStringRef tooltip);
     virtual void updateRaiseWindows();
-    virtual TQPrinter *createPrinter();
-    virtual bool listPrinters(TQStringRef &r_printers);
+    [[nodiscard]] virtual TQPrinter *createPrinter();
+    [[nodiscard]] virtual bool listPrinters(TQStringRef &r_printers);
     virtual uint32_t dragDrop(TQWindowId window, uint32_t allowed_actions, TQBitmap *image, const TQPoint *offset);
-    virtual TQScriptEnvironment *createScriptEnvironment(TQStringRef language);
-    virtual bool loadFont(TQStringRef path, bool globally, void *&r_handle);
-    virtual bool unloadFont(TQStringRef path, bool globally, void *handle);
+    [[nodiscard]] virtual TQScriptEnvironment *createScriptEnvironment(TQStringRef language);
+    [[nodiscard]] virtual bool loadFont(TQStringRef path, bool globally, void *&r_handle);
+    [[nodiscard]] virtual bool unloadFont(TQStringRef path, bool globally, void *handle);
     virtual void controlFocused(TQObjectHandle *control, void *view);
     virtual void controlUnfocused(TQObjectHandle *control, void *view);
     virtual void keyTyped();
     virtual void getPlatformValue(TQNameRef key, TQValueRef &r_value);
 
     // Run-loop actions.
-    bool addRunloopAction(TQRunloopActionCallback callback, void *context, TQRunloopAction *&r_action);
+    [[nodiscard]] bool addRunloopAction(TQRunloopActionCallback callback, void *context, TQRunloopAction *&r_action);
     void removeRunloopAction(TQRunloopAction *action);
     TQRunloopAction *findRunloopAction(TQRunloopActionCallback callback, void *context);
     void runRunloopActions();
-    bool hasRunloopActions() const { return m_runloop_actions != nullptr; }
+    [[nodiscard]] bool hasRunloopActions() const { return m_runloop_actions != nullptr; }
 
     // Modal-loop hooks, newest first.
     void pushModalLoopHook(TQModalLoopHook &hook);
@@ -270,21 +270,21 @@ public:
 
     // Locked moves stand still: the time spent locked does not count.
     void setLockMoves(bool lock);
-    bool getLockMoves() const { return m_moves_locked; }
+    [[nodiscard]] bool getLockMoves() const { return m_moves_locked; }
 
     // Entry 0 to 255 of the driver's palette; black above.
     TQColor getPaletteEntry(uint32_t index);
 
     // Colour specifications and names (colour.h), the same for every driver.
-    bool parseColor(TQStringRef text, TQColor &x_colour, TQStringRef *x_name);
-    bool parseColorNoName(TQStringRef text, TQColor &x_colour);
-    bool lookupColorName(TQStringRef text, TQColor &x_colour);
-    bool listColorNames(TQStringRef &r_names);
+    [[nodiscard]] bool parseColor(TQStringRef text, TQColor &x_colour, TQStringRef *x_name);
+    [[nodiscard]] bool parseColorNoName(TQStringRef text, TQColor &x_colour);
+    [[nodiscard]] bool lookupColorName(TQStringRef text, TQColor &x_colour);
+    [[nodiscard]] bool listColorNames(TQStringRef &r_names);
 
     // Pending messages.
     // Each false when the record could not be queued (a full list, or no
     // memory); nothing is queued then.
-    bool scheduleMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters);
+    [[nodiscard]] bool scheduleMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters);
     bool addTimer(TQObjectHandle *target, TQNameRef message, uint32_t delay);
     bool sendMessageAfter(TQObjectHandle *target, TQValueRef parameter, TQNameRef message, uint32_t delay);
     void cancelMessage(TQObjectHandle *target, TQNameRef message, TQValueRef parameter);
@@ -295,7 +295,8 @@ public:
     void cancelMessageId(uint32_t id);
     // One line per script-visible record whose target exists: id, due time in
     // the number format, message, target's long id.
-    bool listPendingMessages(const TQNumberFormat &format, TQStringRef &r_list);
+    [[nodiscard]] bool listPendingMessages(const TQNumberFormat &format, TQStringRef &r_list);
+    // True when a message was delivered.
     bool dispatchPendingMessages(double &x_now, double &x_wake_time, bool dispatch);
     void dispatchUserSignals();
 

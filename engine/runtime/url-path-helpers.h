@@ -7,10 +7,10 @@
 #include "foundation/value.h"
 
 // Begins with "http://", "https://" or "ftp://", in any case.
-bool TQUrlIsInternet(TQStringRef string);
+[[nodiscard]] bool TQUrlIsInternet(TQStringRef string);
 // Begins with "/", or has ":" as its second character.
-bool TQPathIsAbsolute(TQStringRef string);
+[[nodiscard]] bool TQPathIsAbsolute(TQStringRef string);
 // The folder and the relative path joined by exactly one "/" (none after a
 // folder that ends with "/" or is a bare drive). False only when a string
 // could not be made.
-bool TQPathAppend(TQStringRef folder, TQStringRef relative, TQStringRef &r_path);
+[[nodiscard]] bool TQPathAppend(TQStringRef folder, TQStringRef relative, TQStringRef &r_path);

@@ -57,12 +57,11 @@ void TQErrorList::add(uint16_t code, uint16_t line, uint16_t column, TQStringRef
     // The line is built apart so that a failure leaves the text as it was.
     TQStringRef t_line = nullptr;
     bool t_success = TQStringCreateMutable(0, t_line) &&
+                     (TQStringIsEmpty(m_text) || TQStringAppendNativeChar(t_line, '\n')) &&
                      TQStringAppendFormat(t_line, "%u,%u,%u", unsigned(code), unsigned(line), unsigned(column));
     if (t_success && t_hint_length != 0)
         t_success = TQStringAppendNativeChar(t_line, ',') &&
                     TQStringAppendSubstring(t_line, hint, TQRange{0, t_hint_length});
-    if (t_success && !TQStringIsEmpty(m_text))
-        t_success = TQStringAppendNativeChar(m_text, '\n');
     if (t_success)
         t_success = TQStringAppend(m_text, t_line);
     if (t_line != nullptr)

@@ -149,6 +149,7 @@ void TQExecContext::replace(TQStringRef &x_slot, TQStringRef value)
 
 void TQExecContext::throwError(uint16_t code, TQValueRef hint)
 {
+    // The status carries the error even when the list cannot take its line.
     if (g_execution_errors != nullptr)
         g_execution_errors->addWithValue(code, line, column, hint);
     status = kTQExecStatusError;

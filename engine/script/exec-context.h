@@ -115,8 +115,8 @@ public:
     bool abort_requested;
 
     bool isFailed() const { return TQExecStatusIsFailed(status); }
-    bool hasError() const { return status == kTQExecStatusError; }
-    bool runsParentScript() const { return parent_script_object != nullptr; }
+    [[nodiscard]] bool hasError() const { return status == kTQExecStatusError; }
+    [[nodiscard]] bool runsParentScript() const { return parent_script_object != nullptr; }
 
     bool getCaseSensitive() const { return (options & kTQExecOptionCaseInsensitive) == 0; }
     bool getFormSensitive() const { return (options & kTQExecOptionFormInsensitive) == 0; }
@@ -145,13 +145,13 @@ public:
 
     // ---- value conversions: false when the value has no such form; none
     // records an error ----
-    bool convertToString(TQValueRef value, TQStringRef &r_string);
+    [[nodiscard]] bool convertToString(TQValueRef value, TQStringRef &r_string);
     bool convertToNumber(TQValueRef value, TQNumberRef &r_number);
-    bool convertToReal(TQValueRef value, double &r_real);
+    [[nodiscard]] bool convertToReal(TQValueRef value, double &r_real);
     bool convertToInteger(TQValueRef value, int32_t &r_integer);
     bool convertToUnsigned(TQValueRef value, uint32_t &r_unsigned);
     bool convertToBoolean(TQValueRef value, TQBooleanRef &r_boolean);
-    bool convertToData(TQValueRef value, TQDataRef &r_data);
+    [[nodiscard]] bool convertToData(TQValueRef value, TQDataRef &r_data);
     bool convertToName(TQValueRef value, TQNameRef &r_name);
     // Without strict, any value with a text form gives the empty array.
     bool convertToArray(TQValueRef value, bool strict, TQArrayRef &r_array);
@@ -265,20 +265,20 @@ public:
                                    TQStringRef text);
     void debugStep(uint16_t line, uint16_t column);
     void sendTraceBreak(uint16_t line, uint16_t column);
-    bool sendTraceError(uint16_t line, uint16_t column, uint16_t error_code);
+    [[nodiscard]] bool sendTraceError(uint16_t line, uint16_t column, uint16_t error_code);
     void sendTraceDone();
     void sendUpdateVariable(TQNameRef name, TQValueRef value);
     void sendUpdateVariableList(TQNameRef name, TQProperListRef values);
 
     // Dates and times (over the runtime's date records, date-time.h). Parsing
     // gives a UTC record; formatting takes one.
-    bool evalDate(int32_t form, TQStringRef &r_string);
-    bool evalTime(int32_t form, TQStringRef &r_string);
-    bool evalMonthNames(int32_t form, TQStringRef &r_string);
-    bool evalWeekdayNames(int32_t form, TQStringRef &r_string);
-    bool parseDateTime(TQValueRef value, int32_t from_form, int32_t second_from_form, TQDateTime &r_record);
-    bool formatDateTime(const TQDateTime &record, int32_t to_form, int32_t second_to_form, TQValueRef &r_value);
-    bool convertDateTime(TQValueRef value, int32_t from_form, int32_t second_from_form, int32_t to_form,
+    [[nodiscard]] bool evalDate(int32_t form, TQStringRef &r_string);
+    [[nodiscard]] bool evalTime(int32_t form, TQStringRef &r_string);
+    [[nodiscard]] bool evalMonthNames(int32_t form, TQStringRef &r_string);
+    [[nodiscard]] bool evalWeekdayNames(int32_t form, TQStringRef &r_string);
+    [[nodiscard]] bool parseDateTime(TQValueRef value, int32_t from_form, int32_t second_from_form, TQDateTime &r_record);
+    [[nodiscard]] bool formatDateTime(const TQDateTime &record, int32_t to_form, int32_t second_to_form, TQValueRef &r_value);
+    [[nodiscard]] bool convertDateTime(TQValueRef value, int32_t from_form, int32_t second_from_form, int32_t to_form,
                          int32_t second_to_form, TQValueRef &r_value);
 
 private:
@@ -328,6 +328,6 @@ bool TQExecContextCheckSecurityPrivacy(TQExecContext &ctxt);
 
 // The script functions' digest entries. On failure the out parameter is left
 // alone and the status becomes error without an error code.
-bool TQDigestEvalByName(TQExecContext &ctxt, TQDataRef data, TQNameRef algorithm, TQDataRef &r_digest);
-bool TQDigestEvalMD5(TQExecContext &ctxt, TQDataRef data, TQDataRef &r_digest);
-bool TQDigestEvalSHA1(TQExecContext &ctxt, TQDataRef data, TQDataRef &r_digest);
+[[nodiscard]] bool TQDigestEvalByName(TQExecContext &ctxt, TQDataRef data, TQNameRef algorithm, TQDataRef &r_digest);
+[[nodiscard]] bool TQDigestEvalMD5(TQExecContext &ctxt, TQDataRef data, TQDataRef &r_digest);
+[[nodiscard]] bool TQDigestEvalSHA1(TQExecContext &ctxt, TQDataRef data, TQDataRef &r_digest);

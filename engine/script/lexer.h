@@ -75,7 +75,7 @@ public:
 
     // An expression string: line 0, column 0. False when out of memory
     // (the lexer is then empty, and still to be finalized).
-    bool initWithString(TQStringRef string);
+    [[nodiscard]] bool initWithString(TQStringRef string);
     // A new lexer over the same text with the same positions, token, line
     // and column; its cached name is empty and its last symbol type 0.
     void copy(const TQScriptLexer &other);
@@ -95,7 +95,7 @@ public:
     // token changes); the empty name when there is no token.
     TQNameRef getTokenName();
     TQStringRef getTokenString();
-    bool tokenEquals(const char *cstring);
+    [[nodiscard]] bool tokenEquals(const char *cstring);
 
     uint16_t getLine() const { return m_line; }
     uint16_t getColumn() const { return m_column; }
@@ -107,10 +107,10 @@ public:
     uindex_t getTokenLength() const { return m_token_length; }
     uindex_t getLength() const { return m_length; }
     TQSymbolType getLastSymbolType() const { return m_last_type; }
-    bool isAtEnd() const { return m_position >= m_limit; }
+    [[nodiscard]] bool isAtEnd() const { return m_position >= m_limit; }
 
     static uint32_t charClass(codepoint_t codepoint);
-    static bool isIdentifierChar(codepoint_t codepoint, bool first);
+    [[nodiscard]] static bool isIdentifierChar(codepoint_t codepoint, bool first);
 
 private:
     void decode();
@@ -138,4 +138,4 @@ private:
 };
 
 // Whether the text is exactly one script token.
-bool TQScriptStringIsSingleToken(TQStringRef text);
+[[nodiscard]] bool TQScriptStringIsSingleToken(TQStringRef text);

@@ -13,6 +13,6 @@ struct TQParameter
 };
 
 // A parameter holding a new reference to the value; false when out of memory.
-bool TQParameterCreate(TQValueRef value, TQParameter *&r_parameter);
+[[nodiscard]] bool TQParameterCreate(TQValueRef value, TQParameter *&r_parameter);
 // Frees the parameter and every one after it.
 void TQParameterFreeChain(TQParameter *chain);

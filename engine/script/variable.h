@@ -28,10 +28,10 @@ public:
     void setFlags(uint8_t flags) { m_flags = flags; }
 
     // Stores an immutable copy; false (out of memory pending) when it cannot.
-    bool setValue(TQValueRef value);
-    bool setCString(const char *cstring);
-    bool setNativeString(const char_t *chars, uindex_t count);
-    bool isUndefined() const { return m_value == nullptr; }
+    [[nodiscard]] bool setValue(TQValueRef value);
+    [[nodiscard]] bool setCString(const char *cstring);
+    [[nodiscard]] bool setNativeString(const char_t *chars, uindex_t count);
+    [[nodiscard]] bool isUndefined() const { return m_value == nullptr; }
     void clear();
     // Releases the value and name and frees the variable.
     void destroy();
@@ -44,11 +44,11 @@ private:
 };
 
 // A variable with the name and no value; false when it cannot be allocated.
-bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);
+[[nodiscard]] bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);
 
 // Finds a global variable caselessly or makes it at the head of the global
 // list; false only when it cannot be allocated.
-bool TQVariableLookupGlobal(TQNameRef name, TQVariable *&r_variable);
+[[nodiscard]] bool TQVariableLookupGlobal(TQNameRef name, TQVariable *&r_variable);
 // Null when there is none of that name.
 TQVariable *TQVariableFindGlobal(TQNameRef name);
 // Removes the variable from the global list (if there) and destroys it.

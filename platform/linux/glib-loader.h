@@ -20,7 +20,7 @@ extern const char kTQGLibFileName[];
 // fills g_posix_main_context and g_glib and keeps the library open for good.
 // On failure nothing changes and r_missing is the file when it cannot be
 // opened, else the first function that cannot be found.
-bool TQGLibBind(const char *file, const char *&r_missing);
+[[nodiscard]] bool TQGLibBind(const char *file, const char *&r_missing);
 
 // The program entry's loading step. GLib is required: when it or one of its
 // functions is missing, the start-up failure box ends the process.

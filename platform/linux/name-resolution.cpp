@@ -41,8 +41,9 @@ void *ThreadMain(void *argument)
 {
     ThreadJob *t_job = static_cast<ThreadJob *>(argument);
     t_job->work(t_job->context);
-    // When the queue is closed (the engine is finishing) the completion is lost.
-    TQNotifyPush(t_job->completion, t_job->context, false, false, false);
+    // When the queue is closed (the engine is finishing) or memory runs out,
+    // the completion is lost.
+    (void)TQNotifyPush(t_job->completion, t_job->context, false, false, false);
     delete t_job;
     return nullptr;
 }
@@ -264,7 +265,7 @@ const PortName kPortNames[] = {
 void PutResult(const char *text)
 {
     if (g_result_variable != nullptr)
-        g_result_variable->setCString(text);
+        (void)g_result_variable->setCString(text);  // best effort: only a message
 }
 
 // One slice of a waited lookup: the UI driver's wait, or, before the engine
@@ -398,8 +399,9 @@ bool CopyFirstAddress(void *context, bool success, bool, const struct sockaddr *
 
 void CopyHostName(void *context, bool success, const char *host)
 {
+    // A failure leaves the name null, which the caller takes as failure.
     if (success && host != nullptr)
-        TQStringCreateWithCString(host, *static_cast<TQStringRef *>(context));
+        (void)TQStringCreateWithCString(host, *static_cast<TQStringRef *>(context));
 }
 
 bool PortFromText(TQStringRef text, int32_t &r_port)

@@ -22,30 +22,30 @@ typedef void (*TQThreadWorkCallback)(void *context);
 // Runs work(context) on a new detached thread, then pushes
 // completion(context) to the main thread as an ordinary notification. False
 // when the thread cannot be started; nothing runs then.
-bool TQThreadRunDetached(TQThreadWorkCallback work, TQNotifyCallback completion, void *context);
+[[nodiscard]] bool TQThreadRunDetached(TQThreadWorkCallback work, TQNotifyCallback completion, void *context);
 
 // host is null on failure.
 typedef void (*TQResolveAddressCallback)(void *context, bool success, const char *host);
 
 // The reverse lookup of an address into a host name, as TQResolveHostName
 // looks up names.
-bool TQResolveAddress(const struct sockaddr *address, socklen_t address_length, bool wait,
+[[nodiscard]] bool TQResolveAddress(const struct sockaddr *address, socklen_t address_length, bool wait,
                       TQResolveAddressCallback callback, void *context);
 
 // The machine's IPv4 interface addresses, one per line.
-bool TQListInterfaceAddresses(TQStringRef &r_text);
+[[nodiscard]] bool TQListInterfaceAddresses(TQStringRef &r_text);
 
 // Whether the socket layer can be used; always on this platform.
-bool TQSocketsAvailable();
+[[nodiscard]] bool TQSocketsAvailable();
 
 // The implementations behind the engine's name-resolution seam: each does
 // what the engine function of the same name without "Posix" promises.
-bool TQPosixResolveHostName(const char *host, const char *service, int socket_type, bool wait,
+[[nodiscard]] bool TQPosixResolveHostName(const char *host, const char *service, int socket_type, bool wait,
                             TQResolveHostCallback callback, void *context);
-bool TQPosixAddressToString(const struct sockaddr *address, socklen_t address_length, bool lookup_name,
+[[nodiscard]] bool TQPosixAddressToString(const struct sockaddr *address, socklen_t address_length, bool lookup_name,
                             TQStringRef &r_text);
-bool TQPosixParseHostPort(TQStringRef text, TQStringRef &r_host, int32_t &r_port);
-bool TQPosixParseSocketAddress(TQStringRef text, struct sockaddr_in &r_address);
-bool TQPosixResolveSocketAddress(TQStringRef text, struct sockaddr_in &x_address, TQResolveHostCallback callback,
+[[nodiscard]] bool TQPosixParseHostPort(TQStringRef text, TQStringRef &r_host, int32_t &r_port);
+[[nodiscard]] bool TQPosixParseSocketAddress(TQStringRef text, struct sockaddr_in &r_address);
+[[nodiscard]] bool TQPosixResolveSocketAddress(TQStringRef text, struct sockaddr_in &x_address, TQResolveHostCallback callback,
                                  void *context);
-bool TQPosixResolveHostPort(TQStringRef host, int32_t port, struct sockaddr_in &r_address);
+[[nodiscard]] bool TQPosixResolveHostPort(TQStringRef host, int32_t port, struct sockaddr_in &r_address);

@@ -13,18 +13,18 @@ public:
     explicit TQSystemFileHandle(FILE *stream) : m_stream(stream) {}
 
     void close() override;
-    bool isAtEnd() override;
-    bool read(void *buffer, uindex_t count, uindex_t &r_read) override;
-    bool write(const void *buffer, uindex_t count) override;
-    bool seek(int64_t offset, int32_t origin) override;
-    bool truncate() override;
-    bool sync() override;
-    bool flush() override;
-    bool putBack(char byte) override;
+    [[nodiscard]] bool isAtEnd() override;
+    [[nodiscard]] bool read(void *buffer, uindex_t count, uindex_t &r_read) override;
+    [[nodiscard]] bool write(const void *buffer, uindex_t count) override;
+    [[nodiscard]] bool seek(int64_t offset, int32_t origin) override;
+    [[nodiscard]] bool truncate() override;
+    [[nodiscard]] bool sync() override;
+    [[nodiscard]] bool flush() override;
+    [[nodiscard]] bool putBack(char byte) override;
     uint64_t tell() override;
     void *getNativeHandle() override;
     uint64_t getSize() override;
-    bool takeBuffer(void *&r_buffer, uindex_t &r_length) override;
+    [[nodiscard]] bool takeBuffer(void *&r_buffer, uindex_t &r_length) override;
     ~TQSystemFileHandle() override {}
 
     virtual FILE *getFilePointer();
@@ -41,18 +41,18 @@ public:
     TQMappedFileHandle(int descriptor, void *address, uint64_t length);
 
     void close() override;
-    bool isAtEnd() override;
-    bool read(void *buffer, uindex_t count, uindex_t &r_read) override;
-    bool write(const void *buffer, uindex_t count) override;
-    bool seek(int64_t offset, int32_t origin) override;
-    bool truncate() override;
-    bool sync() override;
-    bool flush() override;
-    bool putBack(char byte) override;
+    [[nodiscard]] bool isAtEnd() override;
+    [[nodiscard]] bool read(void *buffer, uindex_t count, uindex_t &r_read) override;
+    [[nodiscard]] bool write(const void *buffer, uindex_t count) override;
+    [[nodiscard]] bool seek(int64_t offset, int32_t origin) override;
+    [[nodiscard]] bool truncate() override;
+    [[nodiscard]] bool sync() override;
+    [[nodiscard]] bool flush() override;
+    [[nodiscard]] bool putBack(char byte) override;
     uint64_t tell() override;
     void *getNativeHandle() override;
     uint64_t getSize() override;
-    bool takeBuffer(void *&r_buffer, uindex_t &r_length) override;
+    [[nodiscard]] bool takeBuffer(void *&r_buffer, uindex_t &r_length) override;
     ~TQMappedFileHandle() override {}
 
 private:

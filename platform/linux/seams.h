@@ -9,4 +9,4 @@ class TQUIDriver;
 void TQPlatformRegisterSeams();
 
 // The desktop UI driver, not yet opened; null with the reason in the result.
-TQUIDriver *TQLinuxUIDriverCreate();
+[[nodiscard]] TQUIDriver *TQLinuxUIDriverCreate();

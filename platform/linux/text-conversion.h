@@ -11,7 +11,7 @@
 // converter. An empty source: written 0, true. Success: written = bytes
 // produced, true. No destination space, no converter or a failed conversion:
 // written = 4 x source_length (the size to try next), false.
-bool TQPosixConvertTextEncoding(uint32_t charset, const void *source, uindex_t source_length,
+[[nodiscard]] bool TQPosixConvertTextEncoding(uint32_t charset, const void *source, uindex_t source_length,
                                 void *destination, const uindex_t *destination_size, uindex_t &r_written);
 
 // The iconv name of a character set, or null when it has none.

@@ -41,14 +41,14 @@ Conversions Convert(const std::string &text)
     }
     t_result.real = t_real;
     t_real = kNo;
-    TQTypeConvertStringToReal(t_string, t_real, true);
+    (void)TQTypeConvertStringToReal(t_string, t_real, true);  // a failure leaves kNo, which the table expects
     t_result.octal_real = t_real;
 
     // The same bytes as a data value read alike.
     TQDataRef t_data = nullptr;
     EXPECT_TRUE(TQDataCreateWithBytes(reinterpret_cast<const uint8_t *>(text.data()), uindex_t(text.size()), t_data));
     double t_data_real = kNo;
-    TQTypeConvertDataToReal(t_data, t_data_real, false);
+    (void)TQTypeConvertDataToReal(t_data, t_data_real, false);  // a failure leaves kNo, compared below
     EXPECT_EQ(std::isnan(t_data_real), std::isnan(t_result.real)) << text;
     if (!std::isnan(t_data_real))
     {

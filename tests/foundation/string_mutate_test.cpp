@@ -313,7 +313,7 @@ TEST(StringEditFlagsTest, ChangesSetTheFlagsOfTheirStorage)
         SCOPED_TRACE(t_case.name);
         TQStringRef t_string = MakeMutable(t_case.start, t_case.start_unicode);
         // Known attributes must not survive a change.
-        TQStringIsTrivial(t_string);
+        (void)TQStringIsTrivial(t_string);  // computes them
         ASSERT_TRUE(t_case.edit(t_string));
         EXPECT_EQ(LowFlags(t_string), t_case.flags);
         TQValueRelease(t_string);

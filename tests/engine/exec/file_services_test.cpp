@@ -116,7 +116,7 @@ TEST_F(FileServices, TextLoadHonoursByteOrderMarksAndMakesLineFeeds)
     for (const Case &t_case : kCases)
     {
         WriteFile(Path("t.txt"), t_case.bytes);
-        m_result->setCString("stale");
+        ASSERT_TRUE(m_result->setCString("stale"));
         TQStringRef t_path = Str(Path("t.txt"));
         TQStringRef t_text = nullptr;
         ASSERT_TRUE(TQFileLoadText(t_path, t_text)) << t_case.bytes;

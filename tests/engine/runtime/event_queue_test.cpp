@@ -726,8 +726,8 @@ TEST_F(EventSeamTest, RegisteredSeamReceivesWhatTheQueueDispatches)
         {"a wheel turns into key-downs, the second step count first",
          [] {
              TQEventQueuePostMouseFocus(A, 0, true);
-             TQEventQueuePostMouseWheel(A, 0, 0, -1, 2);
-             TQEventQueuePostMouseWheel(A, 0, 0, 3, -4);
+             EXPECT_TRUE(TQEventQueuePostMouseWheel(A, 0, 0, -1, 2));
+             EXPECT_TRUE(TQEventQueuePostMouseWheel(A, 0, 0, 3, -4));
          },
          {"enter A", "move A 0,0", "wheel A FF1D", "wheel A FF1E", "wheel A FF1C", "wheel A FF1F"}},
         {"a key press gives its text and key code, down before up",
@@ -750,8 +750,8 @@ TEST_F(EventSeamTest, RegisteredSeamReceivesWhatTheQueueDispatches)
              TQEventQueuePostKeyFocus(B, false);
              TQEventQueuePostWindowReshape(B, 1.5f);
              TQEventQueuePostImeCompose(A, true, 3, t_composed, 2);
-             TQEventQueuePostMouseDownMessage(O);
-             TQEventQueuePostMenuPick(O, t_item);
+             EXPECT_TRUE(TQEventQueuePostMouseDownMessage(O));
+             EXPECT_TRUE(TQEventQueuePostMenuPick(O, t_item));
          },
          {"focus A in", "focus B out", "reshape B 15", "compose 1 3 ka", "mouseDownMessage O",
           "menuPick O 004F 0070 0065 006E"}},
@@ -760,7 +760,7 @@ TEST_F(EventSeamTest, RegisteredSeamReceivesWhatTheQueueDispatches)
              s_log->gone = {A, O};
              TQEventQueuePostKeyFocus(A, true);
              TQEventQueuePostWindowReshape(A, 2.0f);
-             TQEventQueuePostMouseDownMessage(O);
+             EXPECT_TRUE(TQEventQueuePostMouseDownMessage(O));
              TQEventQueuePostKeyFocus(B, true);
          },
          {"focus B in"}},

@@ -28,7 +28,7 @@ TEST_F(HostNamesTest, MachineNameIsNotEmpty)
 TEST_F(HostNamesTest, WaitedLookupUsesTheHostPartOnly)
 {
     TQStringRef t_addresses = nullptr;
-    result->setCString("stale");
+    ASSERT_TRUE(result->setCString("stale"));
     ASSERT_TRUE(TQSocketHostNameToAddress(TQSTR("127.0.0.1:80|someid"), handles[0], kTQEmptyName, t_addresses));
     EXPECT_EQ(Lines(t_addresses), "127.0.0.1");
     EXPECT_EQ(Result(), "<none>");

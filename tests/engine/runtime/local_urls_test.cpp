@@ -188,7 +188,9 @@ TQMessageStatus RecordSend(TQObjectHandle *, TQNameRef message, TQParameter *par
         t_sent.parameters.push_back(Text(t_parameter->value));
     s_sent.push_back(t_sent);
     if (message == kTQGetURLName && s_answer == kTQMessageStatusHandled)
-        g_urlresult_variable->setCString("fetched");
+    {
+        EXPECT_TRUE(g_urlresult_variable->setCString("fetched"));
+    }
     return s_answer;
 }
 
@@ -343,7 +345,7 @@ TEST_F(LocalUrls, HandlerOutcomes)
 {
     // Not handled: the built-in fetch does nothing, the URL result stands.
     s_answer = kTQMessageStatusNotHandled;
-    m_urlresult->setCString("earlier");
+    ASSERT_TRUE(m_urlresult->setCString("earlier"));
     EXPECT_EQ(Get("http://h/"), "earlier");
     EXPECT_EQ(m_context.status, kTQExecStatusNormal);
 

@@ -276,7 +276,7 @@ protected:
 TEST_F(PendingGrowthTest, ListThatCannotGrowRefusesEveryWayOfQueueing)
 {
     ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), g_result_variable));
-    g_result_variable->setNativeString(reinterpret_cast<const char_t *>("before"), 6);
+    ASSERT_TRUE(g_result_variable->setNativeString(reinterpret_cast<const char_t *>("before"), 6));
     TQEngineSetPendingResize(FailingResize);
 
     // Each takes over (and so frees) the parameters it was given.

@@ -309,8 +309,8 @@ TEST_F(RegexTest, NewestEntryTakesSlotZeroAndAFullCacheEvictsByPointerHash)
 
     // The evicted pattern's record still matches; compiling it again is a miss.
     String t_subject(u"xp3y");
-    for (RegexPtr &t_record : t_held)
-        TQRegexMatch(t_record.get(), t_subject, 0, 4);
+    for (uindex_t i = 0; i < t_held.size(); i++)
+        EXPECT_EQ(TQRegexMatch(t_held[i].get(), t_subject, 0, 4), i == 3) << "p" << i;
     TQStringRef t_evicted = t_before[t_victim];
     auto t_index = std::find_if(t_patterns.begin(), t_patterns.end(),
                                 [&](const std::unique_ptr<String> &p) { return TQStringRef(*p) == t_evicted; }) -

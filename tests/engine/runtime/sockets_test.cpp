@@ -141,7 +141,7 @@ TEST_F(SocketsTest, SilentPeerTimesOutOncePerInterval)
     int t_peer;
     TQSocket *t_socket = ConnectedPair(t_peer);
     ASSERT_NE(t_socket, nullptr);
-    TQSocketRead(t_socket, context, 5, nullptr, TQNAME("gotData"));
+    EXPECT_EQ(TQSocketRead(t_socket, context, 5, nullptr, TQNAME("gotData")), nullptr);
     ASSERT_TRUE(RunUntil([&] { return Count("socketTimeout") >= 2; }));
     EXPECT_EQ(Find("socketTimeout")->parameters, std::vector<std::string>{SocketText(t_socket->name)});
     EXPECT_EQ(Find("socketTimeout")->target, "B");
@@ -184,8 +184,8 @@ TEST_F(SocketsTest, DatagramListenerKeepsOnePeerPerSender)
     TQExecContext t_first_context, t_second_context;
     t_first_context.object = handles[1];
     t_second_context.object = handles[2];
-    TQSocketRead(t_first, t_first_context, 0, nullptr, TQNAME("gotReply"));
-    TQSocketRead(t_second, t_second_context, 0, nullptr, TQNAME("gotReply"));
+    EXPECT_EQ(TQSocketRead(t_first, t_first_context, 0, nullptr, TQNAME("gotReply")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_second, t_second_context, 0, nullptr, TQNAME("gotReply")), nullptr);
     TQSocket *t_peer = Lookup(t_second_peer);
     ASSERT_NE(t_peer, nullptr);
     EXPECT_TRUE(t_peer->shared_descriptor);
@@ -311,7 +311,7 @@ TEST_F(SocketsTest, ServesDescriptorsAboveTheSelectLimit)
     TQSocket *t_socket = ConnectedPair(t_peer);
     ASSERT_NE(t_socket, nullptr);
     EXPECT_GT(t_socket->descriptor, 1024);
-    TQSocketRead(t_socket, context, 0, "!", TQNAME("gotData"));
+    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "!", TQNAME("gotData")), nullptr);
     ASSERT_EQ(write(t_peer, "far away!", 9), 9);
     ASSERT_TRUE(AwaitMessage("gotData"));
     EXPECT_EQ(Find("gotData")->parameters[1], "far away!");

@@ -1030,7 +1030,7 @@ TEST_F(SSLSocketTest, SecureEchoWithMessages)
     TQStringRef t_text = Native("over TLS\n");
     TQSocketWrite(t_text, t_socket, handles[1], TQNAME("written"));
     TQValueRelease(t_text);
-    TQSocketRead(t_socket, context, 0, "\n", TQNAME("gotLine"));
+    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "\n", TQNAME("gotLine")), nullptr);
     ASSERT_TRUE(AwaitMessage("gotLine")) << Log();
     const Sent *t_line = Find("gotLine");
     ASSERT_EQ(t_line->parameters.size(), 2u);
@@ -1048,7 +1048,7 @@ TEST_F(SSLSocketTest, ClientThatOnlyReadsStillStartsTheHandshake)
     TQSocket *t_socket = OpenSecure(t_certificate, "localhost", "220 ready\n");
     ASSERT_NE(t_socket, nullptr);
 
-    TQSocketRead(t_socket, context, 0, "\n", TQNAME("gotGreeting"));
+    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "\n", TQNAME("gotGreeting")), nullptr);
     ASSERT_TRUE(AwaitMessage("gotGreeting")) << Log();
     const Sent *t_line = Find("gotGreeting");
     ASSERT_EQ(t_line->parameters.size(), 2u);
@@ -1068,7 +1068,7 @@ TEST_F(SSLSocketTest, WrongHostIsASocketError)
     TQStringRef t_text = Native("never sent\n");
     TQSocketWrite(t_text, t_socket, handles[1], TQNAME("written"));
     TQValueRelease(t_text);
-    TQSocketRead(t_socket, context, 0, "\n", TQNAME("gotLine"));
+    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "\n", TQNAME("gotLine")), nullptr);
     ASSERT_TRUE(AwaitMessage("socketError")) << Log();
     const Sent *t_error = Find("socketError");
     ASSERT_EQ(t_error->parameters.size(), 2u);
@@ -1091,7 +1091,7 @@ TEST_F(SSLSocketTest, FailedSetUpIsASocketErrorWithItsText)
     TQNameRef t_host = TQNAME("localhost");
     t_socket->secureSocket(true, t_host);
     ASSERT_EQ(write(t_peer, "greeting\n", 9), 9);
-    TQSocketRead(t_socket, context, 0, "\n", TQNAME("gotLine"));
+    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "\n", TQNAME("gotLine")), nullptr);
     ASSERT_TRUE(RunUntil([&] { return HasMessage("socketError") || HasMessage("socketClosed"); }));
     const Sent *t_error = Find("socketError");
     ASSERT_NE(t_error, nullptr) << Log();

@@ -767,6 +767,26 @@ TEST_F(StackfileStreamTest, ReadRemaining)
     TQValueRelease(t_data);
 }
 
+// A read that fails part way, as on a device that goes away, is not the rest
+// of the file.
+TEST_F(StackfileStreamTest, ReadRemainingFailsWithTheRead)
+{
+    class FailingHandle : public MemoryHandle
+    {
+    public:
+        using MemoryHandle::MemoryHandle;
+        bool read(void *buffer, uindex_t count, uindex_t &r_read) override
+        {
+            (void)MemoryHandle::read(buffer, count / 2, r_read);
+            return false;
+        }
+    };
+    FailingHandle t_handle(Text("abcdef"));
+    TQDataRef t_data = nullptr;
+    EXPECT_EQ(TQFileHandleReadRemaining(t_data, &t_handle), kTQStreamStatusError);
+    EXPECT_EQ(t_data, nullptr);
+}
+
 TEST_F(StackfileStreamTest, TextEncodingIndices)
 {
     const std::pair<uint32_t, TQStringEncoding> t_cases[] = {

@@ -36,7 +36,7 @@ protected:
     {
         std::string t_bytes(count, '\0');
         uindex_t t_read = 0;
-        handle->read(&t_bytes[0], count, t_read);
+        (void)handle->read(&t_bytes[0], count, t_read);  // a short read is false; t_read counts it either way
         t_bytes.resize(t_read);
         return t_bytes;
     }
