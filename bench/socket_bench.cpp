@@ -69,7 +69,7 @@ struct Engine
         g_sockettimeoutinterval = 30.0;
         g_maximum_wait = 60.0;
         g_ui_driver = new TQUIDriver;
-        if (!TQVariableCreate(TQNAME("TQresult"), g_result_variable))
+        if (!TQVariableCreate(TQNAME("TQresult"), TQresult))
             abort();
         owner = TQObjectHandle::create(reinterpret_cast<TQObject *>(&object));
     }

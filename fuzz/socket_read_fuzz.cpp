@@ -192,7 +192,7 @@ bool StartEngine()
         return false;
     static const TQEngineClock s_clock = {Now, WaitForEvent, nullptr};
     TQEngineSetClock(&s_clock);
-    g_result_variable = s_result;
+    TQresult = s_result;
     g_ui_driver = new Driver;
     g_sockettimeoutinterval = 3.0;
     static char s_object = 0;

@@ -37,21 +37,21 @@ private:
 
 void SetResult(const char *message)
 {
-    if (g_result_variable != nullptr)
-        (void)g_result_variable->setCString(message);  // best effort: only a message
+    if (TQresult != nullptr)
+        (void)TQresult->setCString(message);  // best effort: only a message
 }
 
 void ClearResult()
 {
-    if (g_result_variable != nullptr)
-        g_result_variable->clear();
+    if (TQresult != nullptr)
+        TQresult->clear();
 }
 
 bool ResultHoldsValue()
 {
-    if (g_result_variable == nullptr || g_result_variable->getValue() == nullptr)
+    if (TQresult == nullptr || TQresult->getValue() == nullptr)
         return false;
-    TQValueRef t_value = g_result_variable->getValue();
+    TQValueRef t_value = TQresult->getValue();
     if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeString)
         return !TQStringIsEmpty(static_cast<TQStringRef>(t_value));
     return TQValueGetTypeCode(t_value) != kTQValueTypeCodeNull;

@@ -10,8 +10,8 @@ namespace
 
 uint32_t Fail(const char *reason)
 {
-    if (g_result_variable != nullptr)
-        (void)g_result_variable->setCString(reason);  // best effort: only a message
+    if (TQresult != nullptr)
+        (void)TQresult->setCString(reason);  // best effort: only a message
     return 1;
 }
 

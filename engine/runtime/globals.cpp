@@ -84,11 +84,11 @@ TQDispatch *g_dispatch = nullptr;
 TQObjectHandle *g_default_stack = nullptr;
 TQObjectHandle *g_chosen_default_stack = nullptr;
 
-TQVariable *g_result_variable = nullptr;
+TQVariable *TQresult = nullptr;
 TQVariable *g_urlresult_variable = nullptr;
 TQVariable *g_dialogdata_variable = nullptr;
-TQErrorList *g_parse_errors = nullptr;
-TQErrorList *g_execution_errors = nullptr;
+TQErrorList *TQParseErrors = nullptr;
+TQErrorList *TQExecErrors = nullptr;
 
 uint32_t g_idlerate;
 uint32_t g_recursionlimit;
@@ -702,12 +702,12 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
 
 bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
 {
-    if (!TQErrorListCreate(g_parse_errors) || !TQErrorListCreate(g_execution_errors))
+    if (!TQErrorListCreate(TQParseErrors) || !TQErrorListCreate(TQExecErrors))
         return false;
     // The lexer records its errors on the parse list unless errors are locked.
-    TQScriptLexerSetParseErrors(g_parse_errors, &g_error_lock_count);
+    TQScriptLexerSetParseErrors(TQParseErrors, &TQErrorLockCount);
 
-    if (!CreateScriptVariable("TQresult", g_result_variable) ||
+    if (!CreateScriptVariable("TQresult", TQresult) ||
         !CreateScriptVariable("TQurlresult", g_urlresult_variable) ||
         !CreateScriptVariable("TQdialogdata", g_dialogdata_variable))
         return false;
@@ -769,7 +769,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
 
     if (!TQExtensionSupportInitialize())
         return false;
-    g_result_variable->clear();
+    TQresult->clear();
     return g_dispatch->startup(g_script_arguments, g_script_argument_count) == 0;
 }
 
@@ -802,7 +802,7 @@ int32_t TQEngineClose()
         g_dispatch->destroy();
     g_dispatch = nullptr;
 
-    for (TQVariable **t_variable : {&g_result_variable, &g_urlresult_variable, &g_dialogdata_variable})
+    for (TQVariable **t_variable : {&TQresult, &g_urlresult_variable, &g_dialogdata_variable})
     {
         if (*t_variable != nullptr)
             (*t_variable)->destroy();
@@ -825,10 +825,10 @@ int32_t TQEngineClose()
     TQVariableDestroyAllGlobals();
 
     TQScriptLexerSetParseErrors(nullptr, nullptr);
-    TQErrorListDelete(g_parse_errors);
-    TQErrorListDelete(g_execution_errors);
-    g_parse_errors = nullptr;
-    g_execution_errors = nullptr;
+    TQErrorListDelete(TQParseErrors);
+    TQErrorListDelete(TQExecErrors);
+    TQParseErrors = nullptr;
+    TQExecErrors = nullptr;
     ReleaseValue(g_shellcommand);
     ReleaseValue(g_videoclipplayer);
     ReleaseValue(g_filetype);

@@ -116,11 +116,11 @@ extern TQObjectHandle *g_default_stack;
 extern TQObjectHandle *g_chosen_default_stack;
 
 // The script's result and its siblings; exist from open to close.
-extern TQVariable *g_result_variable;  // "TQresult"
+extern TQVariable *TQresult;  // "TQresult"
 extern TQVariable *g_urlresult_variable;  // "TQurlresult"
 extern TQVariable *g_dialogdata_variable;  // "TQdialogdata"
-extern TQErrorList *g_parse_errors;
-extern TQErrorList *g_execution_errors;
+extern TQErrorList *TQParseErrors;
+extern TQErrorList *TQExecErrors;
 
 // ---- Global properties (named as scripts name them) ----
 

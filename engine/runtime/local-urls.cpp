@@ -42,11 +42,11 @@ bool BeginsWith(TQStringRef string, const char *prefix)
 
 void PutInvalidUrl(TQStringRef url)
 {
-    if (g_result_variable == nullptr)
+    if (TQresult == nullptr)
         return;
     TQValueHolder<TQStringObj> t_message;
     if (TQStringFormat(t_message.Ref(), "invalid URL: %@", url))
-        (void)g_result_variable->setValue(t_message.Get());  // best effort: only a message
+        (void)TQresult->setValue(t_message.Get());  // best effort: only a message
 }
 
 // Sends the message with lockmessages lifted for its duration: fetching a URL

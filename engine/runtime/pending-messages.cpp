@@ -317,12 +317,12 @@ bool TQUIDriver::scheduleMessage(TQObjectHandle *target, TQNameRef message, doub
     if (!addMessage(target, message, due_time, parameters))
         return false;
 
-    if (g_result_variable != nullptr)
+    if (TQresult != nullptr)
     {
         char t_id[16];
         int t_length = snprintf(t_id, sizeof(t_id), "%u", m_message_id);
-        if (!g_result_variable->setNativeString(reinterpret_cast<const char_t *>(t_id), uindex_t(t_length)))
-            g_result_variable->clear();  // no id rather than a stale one
+        if (!TQresult->setNativeString(reinterpret_cast<const char_t *>(t_id), uindex_t(t_length)))
+            TQresult->clear();  // no id rather than a stale one
     }
     return true;
 }

@@ -8,8 +8,8 @@ namespace
 
 void SayNoPlatform(const char *what)
 {
-    if (g_result_variable != nullptr)
-        (void)g_result_variable->setCString(what);  // best effort: only a message
+    if (TQresult != nullptr)
+        (void)TQresult->setCString(what);  // best effort: only a message
 }
 
 TQUIDriver *NoDriver()

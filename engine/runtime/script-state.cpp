@@ -10,7 +10,7 @@
 #include <cstring>
 
 uint16_t g_screen_lock_count = 0;
-int32_t g_error_lock_count = 0;
+int32_t TQErrorLockCount = 0;
 bool g_busy = false;
 TQObjectHandle *g_script_cursor = nullptr;
 bool g_lockcursor = false;
@@ -185,7 +185,7 @@ void TQEngineResetScriptState(bool full)
         }
     }
 
-    g_error_lock_count = 0;
+    TQErrorLockCount = 0;
     g_lockrecent = false;
     g_lockmessages = false;
     g_lockerrordialogs = false;
@@ -203,7 +203,7 @@ void TQEngineResetScriptState(bool full)
 void TQScriptStateSave(TQScriptState &r_state)
 {
     r_state.screen_lock_count = g_screen_lock_count;
-    r_state.error_lock_count = g_error_lock_count;
+    r_state.error_lock_count = TQErrorLockCount;
     r_state.busy = g_busy;
     r_state.lockerrordialogs = g_lockerrordialogs;
     r_state.lockmessages = g_lockmessages;
@@ -222,7 +222,7 @@ void TQScriptStateRestore(const TQScriptState &state)
 {
     g_busy = state.busy;
     SetScreenLockCount(state.screen_lock_count);
-    g_error_lock_count = state.error_lock_count;
+    TQErrorLockCount = state.error_lock_count;
     RestoreHandle(g_held_handles[2], state.held_third);
     RestoreHandle(g_held_handles[1], state.held_second);
     RestoreHandle(g_held_handles[0], state.held_first);
@@ -396,8 +396,8 @@ bool TQObjectNameMatches(TQStringRef name, uint32_t type, TQNameRef object_name)
 
 bool TQStringIsSingleToken(TQStringRef string)
 {
-    g_error_lock_count += 1;
+    TQErrorLockCount += 1;
     bool t_single = TQScriptStringIsSingleToken(string);
-    g_error_lock_count -= 1;
+    TQErrorLockCount -= 1;
     return t_single;
 }

@@ -56,7 +56,7 @@ const TQScriptStateSeam &TQScriptStateGetSeam();
 // Kept by the redraw layer; the screen is locked while above 0.
 extern uint16_t g_screen_lock_count;
 // While above 0, uncaught execution errors are not reported.
-extern int32_t g_error_lock_count;
+extern int32_t TQErrorLockCount;
 // The busy (watch) cursor is shown.
 extern bool g_busy;
 // The cursor image a script chose, or null.

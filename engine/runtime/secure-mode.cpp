@@ -21,8 +21,8 @@ bool Check(uint32_t bit, uint16_t code, uint16_t line, uint16_t column)
     if (Allowed(bit))
         return true;
     // A list that cannot take the line still refuses the operation.
-    if (g_execution_errors != nullptr)
-        (void)g_execution_errors->addCode(code, line, column);
+    if (TQExecErrors != nullptr)
+        (void)TQExecErrors->addCode(code, line, column);
     return false;
 }
 

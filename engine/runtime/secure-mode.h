@@ -44,7 +44,7 @@ extern const char *const kTQSecurityCategoryNames[kTQSecurityCategoryCount];
 // The module loader words the refusal itself.
 [[nodiscard]] bool TQSecurityCanLoadExtensions();
 
-// ---- Record the refusal at line and column in g_execution_errors ----
+// ---- Record the refusal at line and column in TQExecErrors ----
 
 [[nodiscard]] bool TQSecurityCheckDisk(uint16_t line, uint16_t column);
 [[nodiscard]] bool TQSecurityCheckNetwork(uint16_t line, uint16_t column);

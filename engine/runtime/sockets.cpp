@@ -235,21 +235,21 @@ int NewDescriptor(bool datagram)
 
 void TQSocketPutResult(const char *text)
 {
-    if (g_result_variable != nullptr)
-        (void)g_result_variable->setCString(text);  // best effort: only a message
+    if (TQresult != nullptr)
+        (void)TQresult->setCString(text);  // best effort: only a message
 }
 
 void TQSocketClearResult()
 {
-    if (g_result_variable != nullptr)
-        g_result_variable->clear();
+    if (TQresult != nullptr)
+        TQresult->clear();
 }
 
 bool TQSocketResultIsEmpty()
 {
-    if (g_result_variable == nullptr)
+    if (TQresult == nullptr)
         return true;
-    TQValueRef t_value = g_result_variable->getValue();
+    TQValueRef t_value = TQresult->getValue();
     if (t_value == nullptr)
         return true;
     if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeString)

@@ -79,7 +79,7 @@ void TQErrorList::add(uint16_t code, uint16_t line, uint16_t column, TQStringRef
 
 bool TQErrorList::isGuarded() const
 {
-    return m_locked || g_error_lock_count > 0;
+    return m_locked || TQErrorLockCount > 0;
 }
 
 void TQErrorList::addWithValue(uint16_t code, uint16_t line, uint16_t column, TQValueRef hint)
@@ -163,7 +163,7 @@ void TQErrorList::clear()
     m_first_column = 0;
     m_count = 0;
     m_locked = false;
-    if (this == g_execution_errors && TQErrorObject != nullptr)
+    if (this == TQExecErrors && TQErrorObject != nullptr)
     {
         TQErrorObject->release();
         TQErrorObject = nullptr;

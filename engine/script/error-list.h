@@ -22,7 +22,7 @@ public:
     void add(uint16_t code, uint16_t line, uint16_t column, TQStringRef hint);
 
     // Guarded: nothing at all is recorded while the list is locked or
-    // g_error_lock_count is above 0.
+    // TQErrorLockCount is above 0.
     void addWithValue(uint16_t code, uint16_t line, uint16_t column, TQValueRef hint);
     void addCode(uint16_t code, uint16_t line, uint16_t column);
     void addWithCString(uint16_t code, uint16_t line, uint16_t column, const char *hint);

@@ -20,7 +20,7 @@
 
 #include <cstring>
 
-uint32_t g_result_mode = 0;
+uint32_t TQReturnMode = 0;
 bool TQExitAllFlag = false;
 int32_t TQTryDepth = 0;
 
@@ -150,15 +150,15 @@ void TQExecContext::replace(TQStringRef &x_slot, TQStringRef value)
 void TQExecContext::throwError(uint16_t code, TQValueRef hint)
 {
     // The status carries the error even when the list cannot take its line.
-    if (g_execution_errors != nullptr)
-        g_execution_errors->addWithValue(code, line, column, hint);
+    if (TQExecErrors != nullptr)
+        TQExecErrors->addWithValue(code, line, column, hint);
     status = kTQExecStatusError;
 }
 
 void TQExecContext::throwErrorWithNumber(uint16_t code, uint32_t number)
 {
-    if (g_execution_errors != nullptr)
-        g_execution_errors->addWithNumber(code, line, column, number);
+    if (TQExecErrors != nullptr)
+        TQExecErrors->addWithNumber(code, line, column, number);
     status = kTQExecStatusError;
 }
 
@@ -166,15 +166,15 @@ void TQExecContext::throwUserError(TQStringRef text)
 {
     // A text that cannot be copied leaves the list as it was; the context
     // fails either way.
-    if (g_execution_errors != nullptr)
-        (void)g_execution_errors->setText(text, true);
+    if (TQExecErrors != nullptr)
+        (void)TQExecErrors->setText(text, true);
     status = kTQExecStatusError;
 }
 
 bool TQExecContext::fail(uint16_t error)
 {
-    if (g_execution_errors != nullptr)
-        g_execution_errors->addWithValue(error, line, column, nullptr);
+    if (TQExecErrors != nullptr)
+        TQExecErrors->addWithValue(error, line, column, nullptr);
     status = kTQExecStatusError;
     return false;
 }
@@ -234,14 +234,14 @@ namespace
 
 void SetResult(TQValueRef value, uint32_t mode)
 {
-    if (g_result_variable != nullptr)
+    if (TQresult != nullptr)
     {
         if (value == nullptr)
-            g_result_variable->clear();
+            TQresult->clear();
         else
-            (void)g_result_variable->setValue(value);
+            (void)TQresult->setValue(value);
     }
-    g_result_mode = mode;
+    TQReturnMode = mode;
 }
 
 }  // namespace
@@ -266,7 +266,7 @@ void TQResultSetCString(TQExecContext &, const char *text)
         TQValueRelease(t_string);
     }
     else
-        g_result_mode = kTQReturnModePlain;
+        TQReturnMode = kTQReturnModePlain;
 }
 
 void TQResultSetCStringChecked(TQExecContext &ctxt, const char *text)
@@ -283,7 +283,7 @@ void TQResultSetReal(TQExecContext &, double value)
         TQValueRelease(t_number);
     }
     else
-        g_result_mode = kTQReturnModePlain;
+        TQReturnMode = kTQReturnModePlain;
 }
 
 void TQResultSetForValue(TQExecContext &, TQValueRef value)
@@ -501,13 +501,13 @@ TQMessageStatus TQExecContext::sendDebuggerMessage(TQNameRef message, TQParamete
     g_tracing = false;
 
     // The debugger's own result must not disturb the interrupted handler's.
-    TQVariable *t_saved_result = g_result_variable;
+    TQVariable *t_saved_result = TQresult;
     TQVariable *t_debug_result = nullptr;
     if (TQVariableCreate(TQNAME("TQdebugresult"), t_debug_result))
-        g_result_variable = t_debug_result;
+        TQresult = t_debug_result;
     g_debug_continue = false;
     g_debug_abort = false;
-    uint32_t t_result_mode = g_result_mode;
+    uint32_t t_result_mode = TQReturnMode;
     bool t_recursion_check = g_recursion_check;
     g_recursion_check = false;
 
@@ -520,12 +520,12 @@ TQMessageStatus TQExecContext::sendDebuggerMessage(TQNameRef message, TQParamete
             abort_requested = true;
     }
 
-    g_result_variable = t_saved_result;
+    TQresult = t_saved_result;
     if (t_debug_result != nullptr)
         t_debug_result->destroy();
     g_recursion_check = t_recursion_check;
     TQScriptStateRestore(t_state);
-    g_result_mode = t_result_mode;
+    TQReturnMode = t_result_mode;
     return t_status;
 }
 
@@ -539,19 +539,19 @@ TQMessageStatus TQExecContext::notifyDebugger(TQNameRef message, uint16_t p_line
     TQStringRef t_line = nullptr, t_column = nullptr, t_extra = nullptr;
     bool t_success = TQStringFormat(t_line, "%u", unsigned(p_line)) &&
                      TQStringFormat(t_column, "%u", unsigned(p_column));
-    if (t_success && error_code != 0 && g_execution_errors != nullptr)
+    if (t_success && error_code != 0 && TQExecErrors != nullptr)
     {
-        g_execution_errors->add(error_code, p_line, p_column, nullptr);
+        TQExecErrors->add(error_code, p_line, p_column, nullptr);
         TQStringRef t_long_id = nullptr;
         if (object != nullptr && TQEngineGetObjectSeam().copy_long_id(object, t_long_id))
         {
-            g_execution_errors->add(353, p_line, p_column, t_long_id);
+            TQExecErrors->add(353, p_line, p_column, t_long_id);
             TQValueRelease(t_long_id);
         }
         else
-            g_execution_errors->add(353, p_line, p_column, nullptr);
-        t_success = g_execution_errors->copyText(t_extra);
-        g_execution_errors->clear();
+            TQExecErrors->add(353, p_line, p_column, nullptr);
+        t_success = TQExecErrors->copyText(t_extra);
+        TQExecErrors->clear();
     }
     else if (t_success && text != nullptr && !TQStringIsEmpty(text))
         t_extra = static_cast<TQStringRef>(TQValueRetain(text));

@@ -50,7 +50,7 @@ inline bool TQExecStatusIsFailed(uint32_t status)
 
 // How the last handler returned its result: 0 plain, 1 "for value", 2 "for
 // error". Debugger messages keep it intact.
-extern uint32_t g_result_mode;
+extern uint32_t TQReturnMode;
 constexpr uint32_t kTQReturnModePlain = 0;
 constexpr uint32_t kTQReturnModeForValue = 1;
 constexpr uint32_t kTQReturnModeForError = 2;

@@ -72,12 +72,12 @@ bool CopyResultText(TQValueRef value, TQStringRef &r_text)
 
 [[noreturn]] void ReportStartupFailure()
 {
-    if (g_result_variable == nullptr)
+    if (TQresult == nullptr)
         Fatal("Fatal: unknown startup error\n");
     TQStringRef t_text;
     char *t_sys = nullptr;
     uindex_t t_length;
-    if (CopyResultText(g_result_variable->getValue(), t_text))
+    if (CopyResultText(TQresult->getValue(), t_text))
     {
         if (!TQStringConvertToSysString(t_text, t_sys, t_length))
             t_sys = nullptr;

@@ -264,8 +264,8 @@ const PortName kPortNames[] = {
 
 void PutResult(const char *text)
 {
-    if (g_result_variable != nullptr)
-        (void)g_result_variable->setCString(text);  // best effort: only a message
+    if (TQresult != nullptr)
+        (void)TQresult->setCString(text);  // best effort: only a message
 }
 
 // One slice of a waited lookup: the UI driver's wait, or, before the engine

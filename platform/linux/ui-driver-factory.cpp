@@ -8,7 +8,7 @@ TQUIDriver *TQLinuxUIDriverCreate()
     // The desktop driver does not exist yet: there is no driver to open, and
     // start-up says why instead of failing without a reason.
     // Best effort: only a message.
-    if (g_result_variable != nullptr)
-        (void)g_result_variable->setCString("no desktop user interface in this build (start with -u)");
+    if (TQresult != nullptr)
+        (void)TQresult->setCString("no desktop user interface in this build (start with -u)");
     return nullptr;
 }

@@ -60,11 +60,11 @@ protected:
     void SetUp() override
     {
         m_saved_system = g_system_interface;
-        m_saved_result = g_result_variable;
+        m_saved_result = TQresult;
         m_saved_mask = g_secure_mode_mask;
         g_system_interface = &m_system;
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), m_result));
-        g_result_variable = m_result;
+        TQresult = m_result;
         g_secure_mode_mask = 0;
         char t_template[] = "/tmp/file-services-XXXXXX";
         ASSERT_NE(mkdtemp(t_template), nullptr);
@@ -74,7 +74,7 @@ protected:
     void TearDown() override
     {
         g_system_interface = m_saved_system;
-        g_result_variable = m_saved_result;
+        TQresult = m_saved_result;
         g_secure_mode_mask = m_saved_mask;
         g_interrupt_received = 0;
         m_result->destroy();

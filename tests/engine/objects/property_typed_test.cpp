@@ -221,15 +221,15 @@ public:
         s_fake = &fake;
         memset(fake.native, 0, sizeof(fake.native));
         memset(fake.stored, 0, sizeof(fake.stored));
-        m_saved = g_execution_errors;
-        ASSERT_TRUE(TQErrorListCreate(g_execution_errors));
+        m_saved = TQExecErrors;
+        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
         ctxt.line = 4;
         ctxt.column = 9;
     }
     void TearDown() override
     {
-        TQErrorListDelete(g_execution_errors);
-        g_execution_errors = m_saved;
+        TQErrorListDelete(TQExecErrors);
+        TQExecErrors = m_saved;
         s_fake = nullptr;
     }
 
@@ -336,7 +336,7 @@ public:
     std::string Errors()
     {
         TQStringRef t_text;
-        EXPECT_TRUE(g_execution_errors->copyText(t_text));
+        EXPECT_TRUE(TQExecErrors->copyText(t_text));
         std::string t_out = Native(t_text);
         TQValueRelease(t_text);
         return t_out;
@@ -345,7 +345,7 @@ public:
     void Reset()
     {
         ctxt.status = kTQExecStatusNormal;
-        g_execution_errors->clear();
+        TQExecErrors->clear();
         fake.set_calls = 0;
         fake.set_null = false;
         fake.stored_strings.clear();

@@ -22,9 +22,9 @@ protected:
         TQEngineObjectSeam t_seam = TQEngineGetObjectSeam();
         t_seam.send = Send;
         TQEngineSetObjectSeam(&t_seam);
-        ASSERT_TRUE(TQErrorListCreate(g_execution_errors));
-        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), g_result_variable));
-        ASSERT_TRUE(g_result_variable->setCString("interrupted"));
+        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
+        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+        ASSERT_TRUE(TQresult->setCString("interrupted"));
         TQDebuggerSetObjectResolver(Resolve);
         ctxt.object = handles[0];
         ctxt.handler_name = TQNAME("mouseUp");
@@ -41,10 +41,10 @@ protected:
         g_trace_return = nullptr;
         g_debug_object = nullptr;
         g_tracing = false;
-        g_result_variable->destroy();
-        g_result_variable = nullptr;
-        TQErrorListDelete(g_execution_errors);
-        g_execution_errors = nullptr;
+        TQresult->destroy();
+        TQresult = nullptr;
+        TQErrorListDelete(TQExecErrors);
+        TQExecErrors = nullptr;
         s_test = nullptr;
         DriverFixture::TearDown();
     }
@@ -64,7 +64,7 @@ protected:
         for (TQParameter *t_parameter = parameters; t_parameter != nullptr; t_parameter = t_parameter->next)
             t_text += "|" + NativeText(t_parameter->value);
         s_test->messages.push_back(t_text);
-        s_test->result_names.push_back(NativeText(g_result_variable->getName()));
+        s_test->result_names.push_back(NativeText(TQresult->getName()));
         s_test->recursion_checks.push_back(g_recursion_check);
         g_debug_continue = !s_test->wait;
         g_debug_abort = s_test->abort;
@@ -104,7 +104,7 @@ TEST_F(DebuggerTraceTest, TraceErrorCarriesTheErrorListAndClearsIt)
     EXPECT_TRUE(ctxt.sendTraceError(7, 3, 219));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "A:traceError|mouseUp|7|3|219,7,3\n353,7,3,button \"A\"");
-    EXPECT_TRUE(g_execution_errors->isEmpty());
+    EXPECT_TRUE(TQExecErrors->isEmpty());
     EXPECT_FALSE(g_trace_error_active);
 
     status = kTQMessageStatusNotHandled;
@@ -113,19 +113,19 @@ TEST_F(DebuggerTraceTest, TraceErrorCarriesTheErrorListAndClearsIt)
 
 TEST_F(DebuggerTraceTest, DebuggerResultStandsInForTheScriptResult)
 {
-    TQVariable *t_result = g_result_variable;
-    g_result_mode = 3;
+    TQVariable *t_result = TQresult;
+    TQReturnMode = 3;
     ctxt.sendTraceBreak(1, 1);
     EXPECT_EQ(result_names, (std::vector<std::string>{"TQdebugresult"}));
     // The debugger's handlers run without the recursion guard; it is back on afterwards.
     EXPECT_EQ(recursion_checks, (std::vector<bool>{false}));
     EXPECT_TRUE(g_recursion_check);
-    EXPECT_EQ(g_result_variable, t_result);
-    EXPECT_EQ(NativeText(g_result_variable->getValue()), "interrupted");
-    EXPECT_EQ(g_result_mode, 3u);
+    EXPECT_EQ(TQresult, t_result);
+    EXPECT_EQ(NativeText(TQresult->getValue()), "interrupted");
+    EXPECT_EQ(TQReturnMode, 3u);
     // The handled event's "traceDone" goes to the context object.
     EXPECT_EQ(g_trace_return, handles[0]);
-    g_result_mode = 0;
+    TQReturnMode = 0;
 }
 
 TEST_F(DebuggerTraceTest, HandledMessageWaitsDispatchingUntilToldToContinue)

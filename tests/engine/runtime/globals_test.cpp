@@ -69,7 +69,7 @@ protected:
 
     std::string Result() const
     {
-        return g_result_variable != nullptr ? Text(g_result_variable->getValue()) : "<no result variable>";
+        return TQresult != nullptr ? Text(TQresult->getValue()) : "<no result variable>";
     }
 
     std::string Environment(const char *key) const
@@ -157,7 +157,7 @@ TEST_F(EngineStart, BadOptionsFailBeforeOpen)
     {
         SCOPED_TRACE(t_case.back());
         EXPECT_FALSE(Initialize(t_case));
-        EXPECT_EQ(g_result_variable, nullptr);
+        EXPECT_EQ(TQresult, nullptr);
         TQEngineClose();
     }
 }

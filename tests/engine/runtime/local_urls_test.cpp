@@ -201,14 +201,14 @@ protected:
     {
         ASSERT_TRUE(TQPredefinedNamesCreate());
         m_saved_system = g_system_interface;
-        m_saved_result = g_result_variable;
+        m_saved_result = TQresult;
         m_saved_urlresult = g_urlresult_variable;
         m_saved_mask = g_secure_mode_mask;
         m_saved_seam = TQEngineGetObjectSeam();
         g_system_interface = &m_system;
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), m_result));
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQurlresult"), m_urlresult));
-        g_result_variable = m_result;
+        TQresult = m_result;
         g_urlresult_variable = m_urlresult;
         g_secure_mode_mask = 0;
         TQEngineObjectSeam t_seam = m_saved_seam;
@@ -225,7 +225,7 @@ protected:
     {
         TQEngineSetObjectSeam(&m_saved_seam);
         g_system_interface = m_saved_system;
-        g_result_variable = m_saved_result;
+        TQresult = m_saved_result;
         g_urlresult_variable = m_saved_urlresult;
         g_secure_mode_mask = m_saved_mask;
         g_lockmessages = false;

@@ -105,13 +105,13 @@ TEST_F(PendingMessagesTest, AddTimerLeavesOneRecordWithTheNewDueTime)
 
 TEST_F(PendingMessagesTest, ScheduleMessagePutsEachNewIdIntoTheResult)
 {
-    ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), g_result_variable));
+    ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
 
     driver->postMessage(handles[0], TQNAME("posted"), TQSTR("a"), nullptr);
     ASSERT_TRUE(driver->scheduleMessage(handles[0], TQNAME("later"), now + 1.0, Parameters("p")));
-    EXPECT_EQ(NativeText(g_result_variable->getValue()), "2");
+    EXPECT_EQ(NativeText(TQresult->getValue()), "2");
     ASSERT_TRUE(driver->scheduleMessage(handles[1], TQNAME("later"), now + 1.0, nullptr));
-    EXPECT_EQ(NativeText(g_result_variable->getValue()), "3");
+    EXPECT_EQ(NativeText(TQresult->getValue()), "3");
 
     driver->cancelMessageId(2);
     ASSERT_EQ(driver->getPendingMessageCount(), 2u);
@@ -121,8 +121,8 @@ TEST_F(PendingMessagesTest, ScheduleMessagePutsEachNewIdIntoTheResult)
     driver->cancelMessageId(2);
     EXPECT_EQ(driver->getPendingMessageCount(), 2u);
 
-    g_result_variable->destroy();
-    g_result_variable = nullptr;
+    TQresult->destroy();
+    TQresult = nullptr;
 }
 
 TEST_F(PendingMessagesTest, PostMessageMakesParametersOfTheTextsGiven)
@@ -275,8 +275,8 @@ protected:
 
 TEST_F(PendingGrowthTest, ListThatCannotGrowRefusesEveryWayOfQueueing)
 {
-    ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), g_result_variable));
-    ASSERT_TRUE(g_result_variable->setNativeString(reinterpret_cast<const char_t *>("before"), 6));
+    ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+    ASSERT_TRUE(TQresult->setNativeString(reinterpret_cast<const char_t *>("before"), 6));
     TQEngineSetPendingResize(FailingResize);
 
     // Each takes over (and so frees) the parameters it was given.
@@ -287,7 +287,7 @@ TEST_F(PendingGrowthTest, ListThatCannotGrowRefusesEveryWayOfQueueing)
     EXPECT_FALSE(driver->sendMessageAfter(handles[0], TQSTR("v"), TQNAME("e"), 10));
     EXPECT_EQ(driver->getPendingMessageCount(), 0u);
     // No id was handed to the script for a message that was never queued.
-    EXPECT_EQ(NativeText(g_result_variable->getValue()), "before");
+    EXPECT_EQ(NativeText(TQresult->getValue()), "before");
 
     // Nothing is delivered and the program is not kept alive by phantoms.
     driver->wait(0.0, true, false);
@@ -298,8 +298,8 @@ TEST_F(PendingGrowthTest, ListThatCannotGrowRefusesEveryWayOfQueueing)
     EXPECT_TRUE(driver->addTimer(handles[1], TQNAME("d"), 10));
     EXPECT_EQ(PendingNames(), (std::vector<std::string>{"d", "c"}));
 
-    g_result_variable->destroy();
-    g_result_variable = nullptr;
+    TQresult->destroy();
+    TQresult = nullptr;
 }
 
 TEST_F(PendingGrowthTest, FullListKeepsItsRecordsAndUsesRoomThatDeliveriesFree)

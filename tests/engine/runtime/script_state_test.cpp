@@ -54,7 +54,7 @@ protected:
     static void Disturb()
     {
         g_screen_lock_count = 3;
-        g_error_lock_count = 2;
+        TQErrorLockCount = 2;
         g_busy = true;
         Release(g_script_cursor);
         g_script_cursor = Handle(3);
@@ -86,7 +86,7 @@ TEST_F(ScriptStateTest, ResetClearsWhatEachKindPromises)
         bool partial;  // a partial reset clears it too
     };
     const Field t_fields[] = {
-        {"error lock count", [] { return g_error_lock_count == 0; }, true},
+        {"error lock count", [] { return TQErrorLockCount == 0; }, true},
         {"lockmessages", [] { return !g_lockmessages; }, true},
         {"lockrecent", [] { return !g_lockrecent; }, true},
         {"lockerrordialogs", [] { return !g_lockerrordialogs; }, true},
@@ -158,7 +158,7 @@ TEST_F(ScriptStateTest, SaveAndRestoreRoundTripEverySavedField)
     TQScriptStateRestore(t_saved);
 
     EXPECT_EQ(g_screen_lock_count, 3);
-    EXPECT_EQ(g_error_lock_count, 2);
+    EXPECT_EQ(TQErrorLockCount, 2);
     EXPECT_TRUE(g_busy);
     EXPECT_TRUE(g_lockmessages);
     EXPECT_TRUE(g_lockrecent);

@@ -51,18 +51,18 @@ class SecureMode : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_saved_errors = g_execution_errors;
+        m_saved_errors = TQExecErrors;
         m_saved_mask = g_secure_mode_mask;
         m_saved_flag = g_secure_mode;
         ASSERT_TRUE(TQErrorListCreate(m_errors));
-        g_execution_errors = m_errors;
+        TQExecErrors = m_errors;
         g_secure_mode_mask = 0;
         g_secure_mode = false;
     }
 
     void TearDown() override
     {
-        g_execution_errors = m_saved_errors;
+        TQExecErrors = m_saved_errors;
         g_secure_mode_mask = m_saved_mask;
         g_secure_mode = m_saved_flag;
         TQErrorListDelete(m_errors);

@@ -74,7 +74,7 @@ protected:
         driver = new TQUIDriver;
         g_ui_driver = driver;
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), result));
-        g_result_variable = result;
+        TQresult = result;
         for (uindex_t i = 0; i < 3; i++)
             handles[i] = TQObjectHandle::create(reinterpret_cast<TQObject *>(&objects[i]));
         context.object = handles[0];
@@ -85,7 +85,7 @@ protected:
         TQSocketTableCloseAll();
         g_ui_driver = nullptr;
         delete driver;
-        g_result_variable = nullptr;
+        TQresult = nullptr;
         result->destroy();
         for (TQObjectHandle *t_handle : handles)
             t_handle->release();

@@ -117,9 +117,9 @@ TEST_F(ErrorListTest, LocksSilenceTheGuardedAddsOnly)
     EXPECT_EQ(Text(), "4,0,0");
 
     // The engine-wide counter silences every list.
-    g_error_lock_count += 1;
+    TQErrorLockCount += 1;
     m_list->addCode(5, 8, 8);
-    g_error_lock_count -= 1;
+    TQErrorLockCount -= 1;
     EXPECT_EQ(Text(), "4,0,0");
     m_list->getFirstPosition(t_line, t_column);
     EXPECT_EQ(t_line, 0);
@@ -145,23 +145,23 @@ TEST_F(ErrorListTest, AtLexerRecordsWhereThePreviousTokenBegan)
 
 TEST(ErrorListGlobals, ClearingTheExecutionListReleasesTheErrorObject)
 {
-    TQErrorList *t_saved_parse = g_parse_errors, *t_saved_exec = g_execution_errors;
-    ASSERT_TRUE(TQErrorListCreate(g_parse_errors));
-    ASSERT_TRUE(TQErrorListCreate(g_execution_errors));
+    TQErrorList *t_saved_parse = TQParseErrors, *t_saved_exec = TQExecErrors;
+    ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+    ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
     TQObjectHandle *t_handle = TQObjectHandle::create(nullptr);
     ASSERT_NE(t_handle, nullptr);
     TQErrorObject = t_handle->retain();
 
-    g_parse_errors->clear();
+    TQParseErrors->clear();
     EXPECT_EQ(TQErrorObject, t_handle);
-    g_execution_errors->clear();
+    TQExecErrors->clear();
     EXPECT_EQ(TQErrorObject, nullptr);
     t_handle->release();
 
-    TQErrorListDelete(g_parse_errors);
-    TQErrorListDelete(g_execution_errors);
-    g_parse_errors = t_saved_parse;
-    g_execution_errors = t_saved_exec;
+    TQErrorListDelete(TQParseErrors);
+    TQErrorListDelete(TQExecErrors);
+    TQParseErrors = t_saved_parse;
+    TQExecErrors = t_saved_exec;
 }
 
 }  // namespace

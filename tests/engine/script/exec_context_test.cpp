@@ -89,7 +89,7 @@ TEST(ExecContextTest, ConversionsOfEachKind)
 
 TEST(ExecContextTest, ThrowErrorRecordsAtThePositionAndFails)
 {
-    ASSERT_TRUE(TQErrorListCreate(g_execution_errors));
+    ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
     TQExecContext t_ctxt;
     t_ctxt.line = 12;
     t_ctxt.column = 4;
@@ -99,11 +99,11 @@ TEST(ExecContextTest, ThrowErrorRecordsAtThePositionAndFails)
     EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
     EXPECT_TRUE(t_ctxt.hasError());
     TQStringRef t_text;
-    ASSERT_TRUE(g_execution_errors->copyText(t_text));
+    ASSERT_TRUE(TQExecErrors->copyText(t_text));
     EXPECT_EQ(Native(t_text), "61,12,4,hammer\n7,13,4");
     TQValueRelease(t_text);
-    TQErrorListDelete(g_execution_errors);
-    g_execution_errors = nullptr;
+    TQErrorListDelete(TQExecErrors);
+    TQExecErrors = nullptr;
 
     // Without the engine's list the context still fails.
     TQExecContext t_bare;
@@ -113,13 +113,13 @@ TEST(ExecContextTest, ThrowErrorRecordsAtThePositionAndFails)
 
 TEST(ExecContextTest, ResultSetEmptyClearsTheResult)
 {
-    ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), g_result_variable));
-    ASSERT_TRUE(g_result_variable->setCString("busy"));
+    ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+    ASSERT_TRUE(TQresult->setCString("busy"));
     TQExecContext t_ctxt;
     TQResultSetEmpty(t_ctxt);
-    EXPECT_TRUE(g_result_variable->isUndefined());
-    g_result_variable->destroy();
-    g_result_variable = nullptr;
+    EXPECT_TRUE(TQresult->isUndefined());
+    TQresult->destroy();
+    TQresult = nullptr;
 }
 
 } // namespace
@@ -183,20 +183,20 @@ class ExecContextErrors : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_saved = g_execution_errors;
-        ASSERT_TRUE(TQErrorListCreate(g_execution_errors));
+        m_saved = TQExecErrors;
+        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
         m_saved_mask = g_secure_mode_mask;
     }
     void TearDown() override
     {
         g_secure_mode_mask = m_saved_mask;
-        TQErrorListDelete(g_execution_errors);
-        g_execution_errors = m_saved;
+        TQErrorListDelete(TQExecErrors);
+        TQExecErrors = m_saved;
     }
     std::string Errors()
     {
         TQStringRef t_text;
-        EXPECT_TRUE(g_execution_errors->copyText(t_text));
+        EXPECT_TRUE(TQExecErrors->copyText(t_text));
         std::string t_out = Native(t_text);
         TQValueRelease(t_text);
         return t_out;
@@ -241,7 +241,7 @@ TEST_F(ExecContextErrors, SecurityRefusalsRecordWithoutAPosition)
     for (const Case &c : t_cases)
     {
         SCOPED_TRACE(c.line);
-        g_execution_errors->clear();
+        TQExecErrors->clear();
         TQExecContext t_ctxt;
         t_ctxt.line = 12;
         t_ctxt.column = 5;
@@ -253,36 +253,36 @@ TEST_F(ExecContextErrors, SecurityRefusalsRecordWithoutAPosition)
         EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
         EXPECT_EQ(Errors(), c.line);
         uint16_t t_line, t_column;
-        g_execution_errors->getFirstPosition(t_line, t_column);
+        TQExecErrors->getFirstPosition(t_line, t_column);
         EXPECT_EQ(t_line, 0);
     }
 }
 
 TEST(ExecContextResult, SettersAndReturnMode)
 {
-    TQVariable *t_saved = g_result_variable;
-    ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), g_result_variable));
+    TQVariable *t_saved = TQresult;
+    ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
     TQExecContext t_ctxt;
 
     TQResultSetForValue(t_ctxt, TQSTR("v"));
-    EXPECT_EQ(g_result_mode, kTQReturnModeForValue);
-    EXPECT_EQ(Native(static_cast<TQStringRef>(g_result_variable->getValue())), "v");
+    EXPECT_EQ(TQReturnMode, kTQReturnModeForValue);
+    EXPECT_EQ(Native(static_cast<TQStringRef>(TQresult->getValue())), "v");
     TQResultSetForError(t_ctxt, TQSTR("e"));
-    EXPECT_EQ(g_result_mode, kTQReturnModeForError);
+    EXPECT_EQ(TQReturnMode, kTQReturnModeForError);
     TQResultSetValue(t_ctxt, TQSTR("plain"));
-    EXPECT_EQ(g_result_mode, kTQReturnModePlain);
-    EXPECT_EQ(Native(static_cast<TQStringRef>(g_result_variable->getValue())), "plain");
+    EXPECT_EQ(TQReturnMode, kTQReturnModePlain);
+    EXPECT_EQ(Native(static_cast<TQStringRef>(TQresult->getValue())), "plain");
     TQResultSetCString(t_ctxt, "from C");
-    EXPECT_EQ(Native(static_cast<TQStringRef>(g_result_variable->getValue())), "from C");
+    EXPECT_EQ(Native(static_cast<TQStringRef>(TQresult->getValue())), "from C");
     TQResultSetReal(t_ctxt, 2.5);
-    EXPECT_EQ(TQNumberFetchAsReal(static_cast<TQNumberRef>(g_result_variable->getValue())), 2.5);
-    g_result_mode = kTQReturnModeForError;
+    EXPECT_EQ(TQNumberFetchAsReal(static_cast<TQNumberRef>(TQresult->getValue())), 2.5);
+    TQReturnMode = kTQReturnModeForError;
     TQResultSetEmpty(t_ctxt);
-    EXPECT_TRUE(g_result_variable->isUndefined());
-    EXPECT_EQ(g_result_mode, kTQReturnModePlain);
+    EXPECT_TRUE(TQresult->isUndefined());
+    EXPECT_EQ(TQReturnMode, kTQReturnModePlain);
 
-    g_result_variable->destroy();
-    g_result_variable = t_saved;
+    TQresult->destroy();
+    TQresult = t_saved;
 }
 
 }  // namespace

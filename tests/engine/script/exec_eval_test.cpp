@@ -59,20 +59,20 @@ class ExecEval : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_saved = g_execution_errors;
-        ASSERT_TRUE(TQErrorListCreate(g_execution_errors));
+        m_saved = TQExecErrors;
+        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
         ctxt.line = 5;
         ctxt.column = 6;
     }
     void TearDown() override
     {
-        TQErrorListDelete(g_execution_errors);
-        g_execution_errors = m_saved;
+        TQErrorListDelete(TQExecErrors);
+        TQExecErrors = m_saved;
     }
     std::string Errors()
     {
         TQStringRef t_text;
-        EXPECT_TRUE(g_execution_errors->copyText(t_text));
+        EXPECT_TRUE(TQExecErrors->copyText(t_text));
         std::string t_out = Native(t_text);
         TQValueRelease(t_text);
         return t_out;
@@ -138,7 +138,7 @@ TEST_F(ExecEval, FailureRecordsTheCallersCode)
     // An expression that fails, with each failing status.
     for (TQExecStatus t_status : {kTQExecStatusError, kTQExecStatusNotHandled, kTQExecStatusHandlerNotFound})
     {
-        g_execution_errors->clear();
+        TQExecErrors->clear();
         FakeExpression t_failing(TQSTR("1"));
         t_failing.failures = 1;
         t_failing.failure_status = t_status;
@@ -151,7 +151,7 @@ TEST_F(ExecEval, FailureRecordsTheCallersCode)
     }
 
     // A value with no such form.
-    g_execution_errors->clear();
+    TQExecErrors->clear();
     ctxt.status = kTQExecStatusNormal;
     FakeExpression t_word(TQSTR("abc"));
     double t_real;
@@ -159,7 +159,7 @@ TEST_F(ExecEval, FailureRecordsTheCallersCode)
     EXPECT_EQ(Errors(), "78,5,6");
 
     // Empty is no unsigned for the non-empty form only.
-    g_execution_errors->clear();
+    TQExecErrors->clear();
     ctxt.status = kTQExecStatusNormal;
     FakeExpression t_empty(TQSTR(""));
     uint32_t t_unsigned = 5;
@@ -243,16 +243,16 @@ protected:
         TQEngineObjectSeam t_seam = m_saved_seam;
         t_seam.send = Send;
         TQEngineSetObjectSeam(&t_seam);
-        m_saved_result = g_result_variable;
-        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), g_result_variable));
+        m_saved_result = TQresult;
+        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
         ctxt.handler_name = TQNAME("mouseUp");
     }
     void TearDown() override
     {
         g_breakpoint_count = 0;
         TQTryDepth = 0;
-        g_result_variable->destroy();
-        g_result_variable = m_saved_result;
+        TQresult->destroy();
+        TQresult = m_saved_result;
         TQEngineSetObjectSeam(&m_saved_seam);
         s_test = nullptr;
         ExecEval::TearDown();
@@ -305,7 +305,7 @@ TEST_F(ExecEvalRetry, UnhandledOrUnofferedErrorIsRecorded)
     EXPECT_EQ(Errors(), "61,20,3");
 
     // Inside a try the debugger is not asked.
-    g_execution_errors->clear();
+    TQExecErrors->clear();
     messages.clear();
     ctxt.status = kTQExecStatusNormal;
     ctxt.line = 5;

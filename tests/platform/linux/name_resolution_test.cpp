@@ -26,12 +26,12 @@ protected:
     {
         ASSERT_TRUE(TQNotifyInitialize());
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), m_result));
-        g_result_variable = m_result;
+        TQresult = m_result;
     }
 
     void TearDown() override
     {
-        g_result_variable = nullptr;
+        TQresult = nullptr;
         m_result->destroy();
         TQNotifyFinalize();
     }
