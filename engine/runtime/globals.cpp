@@ -702,8 +702,6 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
 {
     if (!TQErrorListCreate(g_parse_errors) || !TQErrorListCreate(g_execution_errors))
         return false;
-    // The lexer records its errors on the parse list unless errors are locked.
-    TQScriptLexerSetParseErrors(g_parse_errors, &g_error_lock_count);
 
     if (!CreateScriptVariable("TQresult", g_result_variable) ||
         !CreateScriptVariable("TQurlresult", g_urlresult_variable) ||
@@ -820,7 +818,6 @@ int32_t TQEngineClose()
     TQEngineRemoveMarkedScripts();
     TQVariableDestroyAllGlobals();
 
-    TQScriptLexerSetParseErrors(nullptr, nullptr);
     TQErrorListDelete(g_parse_errors);
     TQErrorListDelete(g_execution_errors);
     g_parse_errors = nullptr;

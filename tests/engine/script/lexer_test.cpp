@@ -1,3 +1,6 @@
+#include "engine/runtime/globals.h"
+#include "engine/runtime/script-state.h"
+#include "engine/script/error-list.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
@@ -277,11 +280,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(TQErrorListCreate(m_errors));
-        TQScriptLexerSetParseErrors(m_errors, &m_lock_count);
+        g_parse_errors = m_errors;
     }
     void TearDown() override
     {
-        TQScriptLexerSetParseErrors(nullptr, nullptr);
+        g_parse_errors = nullptr;
+        g_error_lock_count = 0;
         TQErrorListDelete(m_errors);
     }
 
@@ -306,7 +310,6 @@ protected:
     }
 
     TQErrorList *m_errors = nullptr;
-    int32_t m_lock_count = 0;
 };
 
 TEST_F(ScriptLexerErrors, UnterminatedBlockCommentStopsAtItsStart)
@@ -325,7 +328,7 @@ TEST_F(ScriptLexerErrors, UnterminatedLiteralStopsAtTheLineEnd)
 
 TEST_F(ScriptLexerErrors, LockCountSilencesErrors)
 {
-    m_lock_count = 1;
+    g_error_lock_count = 1;
     uindex_t t_offset;
     EXPECT_EQ(Fail(u"\"abc", t_offset), "");
 }
