@@ -76,6 +76,19 @@ constexpr uint16_t kTQParseErrorBadFactor = 117;
 constexpr uint16_t kTQParseErrorBadNumberOrName = 118;
 constexpr uint16_t kTQParseErrorOperatorExpected = 119;
 constexpr uint16_t kTQParseErrorProperty = 297;
+// Parse errors of the shared parse helpers.
+constexpr uint16_t kTQParseErrorFunctionParameter = 122;
+constexpr uint16_t kTQParseErrorFunctionOf = 123;
+constexpr uint16_t kTQParseErrorFunctionOpen = 124;
+constexpr uint16_t kTQParseErrorFunctionEnd = 125;
+constexpr uint16_t kTQParseErrorFunctionSeparator = 126;
+constexpr uint16_t kTQParseErrorParameter = 265;
+constexpr uint16_t kTQParseErrorDelay = 392;
+constexpr uint16_t kTQParseErrorModifierKey = 393;
+constexpr uint16_t kTQParseErrorCommandParameter = 394;
+constexpr uint16_t kTQParseErrorCommandSeparator = 396;
+constexpr uint16_t kTQParseErrorModifierKeyMissing = 397;
+constexpr uint16_t kTQParseErrorCommandBadToken = 399;
 
 // How deeply expressions may nest (parenthesised groups and parses of one
 // expression inside another, such as parameters of nested calls). Scripts

@@ -134,6 +134,65 @@ TEST(ScriptLexer, Tokens)
         EXPECT_EQ(Lex(t_case.source), t_case.tokens) << "source: " << Utf8(Text(t_case.source));
 }
 
+// Every token of a script (line 1, column 1) as "type:text@line:column",
+// the column as it stands after the token; "|" for a line end, "!" for a bad
+// token with its line and column.
+std::string LexPositions(const std::u16string &source)
+{
+    Text t_text(source);
+    TQScriptLexer t_lexer;
+    EXPECT_TRUE(t_lexer.initWithObject(nullptr, nullptr, t_text));
+    std::string t_out;
+    for (;;)
+    {
+        TQSymbolType t_type;
+        TQLexResult t_result = t_lexer.next(t_type);
+        if (t_result == kTQLexEndOfScript)
+            break;
+        if (!t_out.empty())
+            t_out += ' ';
+        std::string t_where = "@" + std::to_string(t_lexer.getLine()) + ":" + std::to_string(t_lexer.getColumn());
+        if (t_result == kTQLexBad)
+        {
+            t_out += "!" + t_where;
+            break;
+        }
+        if (t_result == kTQLexEndOfLine)
+        {
+            t_out += '|';
+            if (t_lexer.skipEol() == kTQLexEndOfScript)
+                break;
+            continue;
+        }
+        t_out += std::to_string(t_type) + ":" + Utf8(t_lexer.getTokenString()) + t_where;
+    }
+    t_lexer.finalize();
+    return t_out;
+}
+
+TEST(ScriptLexer, TokensWithLinesAndColumns)
+{
+    const LexCase t_cases[] = {
+        {u"x--1", "15:x@1:2"},
+        {u"a=+b", "15:a@1:2 6:=+@1:4 15:b@1:5"},
+        {u"12xyz", "8:12x@1:4 15:yz@1:6"},
+        {u"0X1f", "8:0X1f@1:5"},
+        {u"$#x", "15:$#@1:3 15:x@1:4"},
+        // A block comment counts its characters once while skipped and again
+        // among the units the read consumed; a line end in it restarts at 1.
+        {u"a/*/b", "15:a@1:2 15:b@1:9"},
+        {u"a /* 1\r\n23 */ b", "15:a@1:2 15:b@2:20"},
+        {u"a \\ skipped\nb", "15:a@1:2 15:b@2:13"},
+        {u"\u00D7\u03BBx\u00A0y", "0:\u00D7@1:2 15:\u03BBx@1:4 15:y@1:6"},
+        {u"a\nb", "15:a@1:2 | 15:b@2:2"},
+        // A bad token leaves the column where the read began.
+        {u"a /* open", "15:a@1:2 !@1:2"},
+        {u"a \"open", "15:a@1:2 !@1:2"},
+    };
+    for (const LexCase &t_case : t_cases)
+        EXPECT_EQ(LexPositions(t_case.source), t_case.tokens) << "source: " << Utf8(Text(t_case.source));
+}
+
 TEST(ScriptLexer, CharacterClasses)
 {
     const struct

@@ -1,0 +1,93 @@
+// Lexes outside bytes as script text (Latin-1, and UTF-16 for an even count)
+// and parses every line as an expression, with a built-in function whose
+// parameter lists nest, so that deep or broken input meets the nesting bound,
+// the error paths and the destruction of partial trees.
+#include "fuzz/fuzz-support.h"
+
+#include "engine/runtime/globals.h"
+#include "engine/runtime/script-state.h"
+#include "engine/script/error-list.h"
+#include "engine/script/expression.h"
+#include "engine/script/function-parse.h"
+#include "engine/script/lexer.h"
+#include "engine/script/parse-factories.h"
+
+#include <vector>
+
+namespace
+{
+
+using fuzz::Check;
+
+class FuzzFunction : public TQExpression
+{
+public:
+    ~FuzzFunction() override
+    {
+        for (uint32_t i = 0; i < m_count; i++)
+            delete m_parameters[i];
+    }
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override
+    {
+        if (the_form)
+            return TQFunctionParseOptionalParameter(*this, lexer, true, m_parameters[m_count++]);
+        return TQFunctionParseParameterList(*this, lexer, m_parameters, m_count);
+    }
+
+private:
+    TQExpression *m_parameters[kTQFunctionParameterLimit] = {};
+    uint32_t m_count = 0;
+};
+
+TQExpression *MakeFunction(uint16_t id)
+{
+    // Some ids have no class, as in the engine.
+    return id % 7 == 0 ? nullptr : new FuzzFunction;
+}
+
+void ParseLines(TQStringRef text, bool commas)
+{
+    TQScriptLexer t_lexer;
+    Check(t_lexer.initWithObject(nullptr, nullptr, text), "lexer not made");
+    for (;;)
+    {
+        TQExpression *t_root = nullptr;
+        t_lexer.parseExpression(false, commas, t_root);
+        delete t_root;
+        Check(g_error_lock_count == 0, "error lock count left raised");
+        Check(t_lexer.getOffset() <= t_lexer.getLength(), "lexer past its text");
+        if (t_lexer.skipEol() == kTQLexEndOfScript)
+            break;
+    }
+    t_lexer.finalize();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!fuzz::Begin("script_parse_fuzz", size, 1 << 16))
+        return 0;
+    if (g_parse_errors == nullptr)
+        Check(TQErrorListCreate(g_parse_errors), "error list not made");
+    g_parse_factories.function = MakeFunction;
+    bool t_commas = size != 0 && (data[0] & 1) != 0;
+
+    TQStringRef t_native = fuzz::NativeText(data, size);
+    ParseLines(t_native, t_commas);
+    TQValueRelease(t_native);
+    g_parse_errors->clear();
+
+    if (size % 2 == 0)
+    {
+        std::vector<unichar_t> t_units(size / 2);
+        for (size_t i = 0; i < t_units.size(); i++)
+            t_units[i] = unichar_t(data[2 * i] | (data[2 * i + 1] << 8));
+        TQStringRef t_unicode = nullptr;
+        Check(TQStringCreateWithChars(t_units.data(), uindex_t(t_units.size()), t_unicode), "text not made");
+        ParseLines(t_unicode, t_commas);
+        TQValueRelease(t_unicode);
+        g_parse_errors->clear();
+    }
+    return fuzz::Finish();
+}
