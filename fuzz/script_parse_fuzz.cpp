@@ -1,7 +1,8 @@
 // Lexes outside bytes as script text (Latin-1, and UTF-16 for an even count)
 // and parses every line as an expression, with a built-in function whose
-// parameter lists nest, so that deep or broken input meets the nesting bound,
-// the error paths and the destruction of partial trees.
+// parameter lists nest and a property read by trial, so that deep or broken
+// input meets the nesting bound, the error paths and the destruction of
+// partial trees.
 #include "fuzz/fuzz-support.h"
 
 #include "engine/runtime/globals.h"
@@ -39,6 +40,30 @@ private:
     uint32_t m_count = 0;
 };
 
+// A property that reads its word and 'of <factor>', as object properties do.
+class FuzzProperty : public TQExpression
+{
+public:
+    uint32_t parse(TQScriptLexer &lexer, bool) override
+    {
+        initPosition(lexer);
+        TQSymbolType t_type;
+        if (lexer.next(t_type) != kTQLexToken)
+            return 0;
+        if (lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) != kTQLexToken)
+        {
+            lexer.recordParseError(kTQParseErrorProperty);
+            return 0;
+        }
+        return lexer.parseExpression(true, false, right);
+    }
+};
+
+TQExpression *MakeProperty()
+{
+    return new FuzzProperty;
+}
+
 TQExpression *MakeFunction(uint16_t id)
 {
     // Some ids have no class, as in the engine.
@@ -71,6 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (g_parse_errors == nullptr)
         Check(TQErrorListCreate(g_parse_errors), "error list not made");
     g_parse_factories.function = MakeFunction;
+    g_parse_factories.property = MakeProperty;
     bool t_commas = size != 0 && (data[0] & 1) != 0;
 
     TQStringRef t_native = fuzz::NativeText(data, size);

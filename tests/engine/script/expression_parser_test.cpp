@@ -85,8 +85,23 @@ public:
     uint32_t m_count = 0;
 };
 
-TQExpression *MakeTestFunction(uint16_t)
+// A one-parameter function for tests: 'f(x)' or 'the f of x'.
+class TestUnaryFunction : public TQExpression
 {
+public:
+    ~TestUnaryFunction() override { delete m_parameter; }
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override
+    {
+        return TQFunctionParseOneParameter(*this, lexer, the_form, m_parameter);
+    }
+    TQExpression *m_parameter = nullptr;
+};
+
+TQExpression *MakeTestFunction(uint16_t id)
+{
+    // "length" (105) takes one parameter.
+    if (id == 105)
+        return new TestUnaryFunction;
     return new TestFunction;
 }
 
@@ -330,6 +345,24 @@ TEST_F(ExpressionParser, FunctionParameterLists)
         EXPECT_EQ(Errors(), t_case.errors) << t_case.text;
         m_errors->clear();
     }
+}
+
+TEST_F(ExpressionParser, TheFormOfFunctions)
+{
+    g_parse_factories.function = MakeTestFunction;
+    // In the-form the parameter is a single factor.
+    EXPECT_EQ(Parse("the length of 2 & 3"), "[<node> & 3]");
+    EXPECT_EQ(Parse("length(2 & 3) + 1"), "[<node> + 1]");
+    EXPECT_EQ(Errors(), "");
+    EXPECT_EQ(Parse("the length 2"), "fail");
+    EXPECT_EQ(Errors(), "123,1,5\n110,1,5");
+    m_errors->clear();
+    // Two parameters are one too many; nothing further is recorded, so the
+    // word stands for itself and "(" ends the expression.
+    std::string t_rest;
+    EXPECT_EQ(Parse("length(1, 2)", false, false, &t_rest), "length");
+    EXPECT_EQ(t_rest, "(1, 2)");
+    EXPECT_EQ(Errors(), "");
 }
 
 // Deep nesting from outside must fail cleanly, and long flat expressions
