@@ -1,8 +1,10 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
+#include "foundation/data.h"
 #include "foundation/foundation.h"
 #include "foundation/string-encoding.h"
 
@@ -305,6 +307,45 @@ TEST(ScriptLexer, LinesAdvancePastLineEndsCommentsAndContinuations)
     // After a plain line end the column restarts at 1 and counts the token.
     EXPECT_EQ(t_lexer.getColumn(), 3);
     EXPECT_EQ(t_lexer.nextSkippingEols(t_type), kTQLexEndOfScript);
+    t_lexer.finalize();
+}
+
+TEST(ScriptLexer, InitForms)
+{
+    // Script data with its terminator is read in place, and without one
+    // from a terminated copy; both start at line 1, column 1.
+    for (bool t_terminated : {true, false})
+    {
+        std::u16string t_units = u"on x";
+        if (t_terminated)
+            t_units += char16_t(0);
+        TQDataRef t_data;
+        ASSERT_TRUE(TQDataCreateWithBytes(reinterpret_cast<const uint8_t *>(t_units.data()),
+                                          uindex_t(t_units.size() * sizeof(char16_t)), t_data));
+        TQScriptLexer t_lexer;
+        ASSERT_TRUE(t_lexer.initWithData(nullptr, nullptr, t_data));
+        TQValueRelease(t_data);
+        EXPECT_EQ(t_lexer.getLength(), 4u);
+        EXPECT_EQ(t_lexer.getLine(), 1);
+        TQSymbolType t_type;
+        ASSERT_EQ(t_lexer.next(t_type), kTQLexToken);
+        ASSERT_EQ(t_lexer.next(t_type), kTQLexToken);
+        EXPECT_TRUE(t_lexer.tokenEquals("x"));
+        EXPECT_EQ(t_lexer.getColumn(), 5);
+        EXPECT_EQ(t_lexer.next(t_type), kTQLexEndOfScript);
+        t_lexer.finalize();
+    }
+
+    // An expression of a running handler takes the context's script.
+    TQExecContext t_context;
+    TQScriptLexer t_lexer;
+    Text t_text(u"1");
+    ASSERT_TRUE(t_lexer.initWithContext(t_context, t_text));
+    EXPECT_EQ(t_lexer.getLine(), 0);
+    EXPECT_EQ(t_lexer.getHandlerList(), t_context.handler_list);
+    ASSERT_TRUE(t_lexer.initEmpty(t_context));
+    TQSymbolType t_type;
+    EXPECT_EQ(t_lexer.next(t_type), kTQLexEndOfScript);
     t_lexer.finalize();
 }
 
