@@ -704,8 +704,6 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
 {
     if (!TQErrorListCreate(TQParseErrors) || !TQErrorListCreate(TQExecErrors))
         return false;
-    // The lexer records its errors on the parse list unless errors are locked.
-    TQScriptLexerSetParseErrors(TQParseErrors, &TQErrorLockCount);
 
     if (!CreateScriptVariable("TQresult", TQresult) ||
         !CreateScriptVariable("TQurlresult", g_urlresult_variable) ||
@@ -824,7 +822,6 @@ int32_t TQEngineClose()
     TQEngineRemoveMarkedScripts();
     TQVariableDestroyAllGlobals();
 
-    TQScriptLexerSetParseErrors(nullptr, nullptr);
     TQErrorListDelete(TQParseErrors);
     TQErrorListDelete(TQExecErrors);
     TQParseErrors = nullptr;

@@ -6,10 +6,30 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Trees may be as deep as an expression is long ('1+1+...+1' is a left spine
+// of all its terms), so operands are destroyed from a work list threaded
+// through their up links rather than by recursion.
 TQExpression::~TQExpression()
 {
-    delete left;
-    delete right;
+    TQExpression *t_pending = nullptr;
+    auto t_push = [&t_pending](TQExpression *node) {
+        if (node == nullptr)
+            return;
+        node->up = t_pending;
+        t_pending = node;
+    };
+    t_push(left);
+    t_push(right);
+    left = right = nullptr;
+    while (t_pending != nullptr)
+    {
+        TQExpression *t_node = t_pending;
+        t_pending = t_node->up;
+        t_push(t_node->left);
+        t_push(t_node->right);
+        t_node->left = t_node->right = nullptr;
+        delete t_node;
+    }
 }
 
 uint32_t TQExpression::parse(TQScriptLexer &lexer, bool)
@@ -34,11 +54,16 @@ TQVariableReference *TQExpression::getRootVariable()
     return nullptr;
 }
 
-void TQExpression::initPosition(TQScriptLexer &lexer)
+void TQExpressionInitPosition(TQScriptLexer &lexer, uint16_t &r_line, uint16_t &r_column)
 {
     uindex_t t_back = lexer.getOffset() - lexer.getPreviousTokenStartOffset();
-    line = lexer.getLine();
-    column = lexer.getColumn() > t_back ? uint16_t(lexer.getColumn() - t_back) : uint16_t(1);
+    r_line = lexer.getLine();
+    r_column = lexer.getColumn() > t_back ? uint16_t(lexer.getColumn() - t_back) : uint16_t(1);
+}
+
+void TQExpression::initPosition(TQScriptLexer &lexer)
+{
+    TQExpressionInitPosition(lexer, line, column);
 }
 
 void TQExpressionEvalAsType(TQExpression *expression, TQExecContext &ctxt, TQExecType type, TQExecValue &r_value)

@@ -42,6 +42,9 @@ public:
     TQExpression *right = nullptr;
 };
 
+// The position rule of syntax nodes, for records that are not nodes.
+void TQExpressionInitPosition(TQScriptLexer &lexer, uint16_t &r_line, uint16_t &r_column);
+
 // Evaluates into a fresh value and, unless the status is then failed,
 // converts it to the requested exec type.
 void TQExpressionEvalAsType(TQExpression *expression, TQExecContext &ctxt, TQExecType type, TQExecValue &r_value);

@@ -1,5 +1,8 @@
 #include "engine/script/lexer.h"
 
+#include "engine/runtime/globals.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
 #include "foundation/data.h"
 #include "foundation/name.h"
@@ -10,9 +13,6 @@
 
 namespace
 {
-
-TQErrorList *s_parse_errors = nullptr;
-const int32_t *s_error_lock_count = nullptr;
 
 bool IsHighSurrogate(unichar_t unit)
 {
@@ -25,12 +25,6 @@ bool IsLowSurrogate(unichar_t unit)
 }
 
 }  // namespace
-
-void TQScriptLexerSetParseErrors(TQErrorList *list, const int32_t *lock_count)
-{
-    s_parse_errors = list;
-    s_error_lock_count = lock_count;
-}
 
 uint32_t TQScriptLexer::charClass(codepoint_t codepoint)
 {
@@ -58,27 +52,29 @@ bool TQScriptLexer::isIdentifierChar(codepoint_t codepoint, bool first)
 }
 
 TQScriptLexer::TQScriptLexer()
-    : m_text(nullptr), m_length(0), m_text_chars(nullptr), m_position(nullptr), m_token_start(nullptr),
+    : m_text(nullptr), m_length(0), m_object(nullptr), m_handler_list(nullptr), m_handler(nullptr),
+      m_text_chars(nullptr), m_position(nullptr), m_token_start(nullptr),
       m_previous_token_start(nullptr), m_limit(nullptr), m_token_text(nullptr), m_token_length(0),
       m_token_name(nullptr), m_line(0), m_column(0), m_last_type(kTQSymbolOther), m_char(0), m_width(1)
 {
 }
 
-bool TQScriptLexer::initWithString(TQStringRef string)
+bool TQScriptLexer::initWithText(TQStringRef string, uint16_t line)
 {
     finalize();
-    m_line = 0;
-    m_column = 0;
+    m_line = line;
+    m_column = line;
     m_last_type = kTQSymbolOther;
 
     // The text always ends in one 0 unit, so reading never needs a bounds
     // check to stop.
-    uindex_t t_length = TQStringGetLength(string);
+    uindex_t t_length = string != nullptr ? TQStringGetLength(string) : 0;
     TQDataRef t_data;
     if (!TQDataCreateMutable((t_length + 1) * uindex_t(sizeof(unichar_t)), t_data))
         return false;
     unichar_t *t_chars = reinterpret_cast<unichar_t *>(TQDataGetBytePtr(t_data));
-    TQStringGetChars(string, TQRangeMake(0, t_length), t_chars);
+    if (t_length != 0)
+        TQStringGetChars(string, TQRangeMake(0, t_length), t_chars);
     t_chars[t_length] = 0;
 
     m_text = t_data;
@@ -90,11 +86,76 @@ bool TQScriptLexer::initWithString(TQStringRef string)
     return true;
 }
 
+bool TQScriptLexer::initWithData(TQObjectHandle *object, TQHandlerList *list, TQDataRef text)
+{
+    finalize();
+    m_object = object;
+    m_handler_list = list;
+    m_handler = nullptr;
+    m_line = 1;
+    m_column = 1;
+    m_last_type = kTQSymbolOther;
+    uindex_t t_units = TQDataGetLength(text) / uindex_t(sizeof(unichar_t));
+    const unichar_t *t_chars = reinterpret_cast<const unichar_t *>(TQDataGetBytePtr(text));
+    if (t_units == 0 || t_chars[t_units - 1] != 0)
+    {
+        // Without its terminator the text is read from a terminated copy.
+        TQStringRef t_string;
+        if (!TQStringCreateWithChars(t_chars, t_units, t_string))
+            return false;
+        bool t_success = initWithObject(object, list, t_string);
+        TQValueRelease(t_string);
+        return t_success;
+    }
+    m_text = TQValueRetain(text);
+    m_length = t_units - 1;
+    m_text_chars = t_chars;
+    m_position = m_token_start = m_previous_token_start = m_token_text = m_text_chars;
+    m_limit = m_text_chars + m_length;
+    decode();
+    return true;
+}
+
+bool TQScriptLexer::initWithObject(TQObjectHandle *object, TQHandlerList *list, TQStringRef string)
+{
+    bool t_success = initWithText(string, 1);
+    m_object = object;
+    m_handler_list = list;
+    m_handler = nullptr;
+    return t_success;
+}
+
+bool TQScriptLexer::initWithContext(TQExecContext &ctxt, TQStringRef string)
+{
+    bool t_success = initWithText(string, 0);
+    m_object = ctxt.object;
+    m_handler_list = ctxt.handler_list;
+    m_handler = ctxt.handler;
+    return t_success;
+}
+
+bool TQScriptLexer::initWithString(TQStringRef string)
+{
+    bool t_success = initWithText(string, 0);
+    m_object = nullptr;
+    m_handler_list = nullptr;
+    m_handler = nullptr;
+    return t_success;
+}
+
+bool TQScriptLexer::initEmpty(TQExecContext &ctxt)
+{
+    return initWithContext(ctxt, nullptr);
+}
+
 void TQScriptLexer::copy(const TQScriptLexer &other)
 {
     finalize();
     m_text = other.m_text != nullptr ? TQValueRetain(other.m_text) : nullptr;
     m_length = other.m_length;
+    m_object = other.m_object;
+    m_handler_list = other.m_handler_list;
+    m_handler = other.m_handler;
     m_text_chars = other.m_text_chars;
     m_position = other.m_position;
     m_token_start = other.m_token_start;
@@ -173,9 +234,8 @@ void TQScriptLexer::clearToken()
 
 void TQScriptLexer::recordError(uint16_t code)
 {
-    if (s_parse_errors == nullptr || (s_error_lock_count != nullptr && *s_error_lock_count > 0))
-        return;
-    s_parse_errors->addAtLexer(code, *this);
+    if (TQParseErrors != nullptr)
+        TQParseErrors->addAtLexer(code, *this);
 }
 
 TQLexResult TQScriptLexer::skipSpace()
@@ -456,4 +516,93 @@ bool TQScriptStringIsSingleToken(TQStringRef text)
                     t_lexer.getTokenLength() == TQStringGetLength(text);
     t_lexer.finalize();
     return t_single;
+}
+
+// ---- keyword tables ----
+
+namespace
+{
+
+// Longer than every keyword and constant name: a longer token matches none.
+constexpr uindex_t kNativeTokenCapacity = 64;
+
+}  // namespace
+
+bool TQScriptLexer::getTokenNative(char_t *buffer, uindex_t capacity)
+{
+    if (m_token_length > capacity)
+        return false;
+    for (uindex_t i = 0; i < m_token_length; i++)
+    {
+        unichar_t t_unit = m_token_text[i];
+        buffer[i] = t_unit < 256 ? char_t(t_unit) : char_t('?');
+    }
+    return true;
+}
+
+TQLexResult TQScriptLexer::lookup(uint32_t table, const TQKeywordEntry *&r_entry)
+{
+    if (m_token_length == 0 || m_last_type == kTQSymbolLiteral || table >= kTQKeywordTableCount)
+        return kTQLexNoMatch;
+    char_t t_native[kNativeTokenCapacity];
+    if (!getTokenNative(t_native, kNativeTokenCapacity))
+        return kTQLexNoMatch;
+    int32_t t_index = TQKeywordSearch(kTQKeywordTables[table], kTQKeywordTableCounts[table], t_native, m_token_length);
+    if (t_index < 0)
+        return kTQLexNoMatch;
+    r_entry = &kTQKeywordTables[table][t_index];
+    return kTQLexToken;
+}
+
+TQLexResult TQScriptLexer::lookupFactor(const TQKeywordEntry *&r_entry)
+{
+    return lookup(kTQTableFactor, r_entry);
+}
+
+TQLexResult TQScriptLexer::skipKeyword(uint32_t table, TQTokenType type, uint16_t id)
+{
+    TQSymbolType t_type;
+    TQLexResult t_result = next(t_type);
+    if (t_result != kTQLexToken)
+        return t_result;
+    const TQKeywordEntry *t_entry;
+    bool t_considered = t_type == kTQSymbolOperator || t_type == kTQSymbolMinus || t_type == kTQSymbolLeftParen ||
+                        t_type == kTQSymbolRightParen || t_type == kTQSymbolIdentifier;
+    if (t_considered && lookup(table, t_entry) == kTQLexToken && t_entry->token_type == type &&
+        (id == 0 || t_entry->id == id))
+        return kTQLexToken;
+    backup();
+    return kTQLexNoMatch;
+}
+
+bool TQScriptLexer::isConstantLiteral()
+{
+    if (m_token_length == 0 || m_last_type == kTQSymbolLiteral)
+        return false;
+    char_t t_native[kNativeTokenCapacity];
+    if (!getTokenNative(t_native, kNativeTokenCapacity))
+        return false;
+    int32_t t_index = TQBuiltinConstantSearch(t_native, m_token_length);
+    if (t_index < 0)
+        return false;
+    const TQBuiltinConstant &t_constant = kTQBuiltinConstants[t_index];
+    const char *t_spelling;
+    switch (t_constant.kind)
+    {
+    case kTQConstantText:
+        t_spelling = t_constant.value.text;
+        break;
+    case kTQConstantTrue:
+    case kTQConstantFalse:
+    case kTQConstantInfinity:
+        t_spelling = t_constant.name;
+        break;
+    default:
+        return false;
+    }
+    // Exactly as written: the units themselves, not their native forms.
+    for (uindex_t i = 0; i < m_token_length; i++)
+        if (t_spelling[i] == 0 || m_token_text[i] != unichar_t(char_t(t_spelling[i])))
+            return false;
+    return t_spelling[m_token_length] == 0;
 }

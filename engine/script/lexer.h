@@ -2,9 +2,15 @@
 // or an expression string, keeping line and column for error positions.
 #pragma once
 
+#include "engine/script/keyword-tables.h"
 #include "foundation/value.h"
 
-class TQErrorList;
+class TQExecContext;
+class TQExpression;
+class TQHandlerList;
+class TQObjectHandle;
+class TQScriptHandler;
+class TQVariableReference;
 
 // The character class of a code point, which is also the symbol type of a
 // token (the class of its first character; identifiers are always 15).
@@ -58,11 +64,37 @@ extern const TQCharacterClassPair kTQCharacterClassPairs[kTQCharacterClassPairCo
 constexpr uint16_t kTQParseErrorBadComment = 267;
 constexpr uint16_t kTQParseErrorBadLiteral = 268;
 
-// Where the lexer records its parse errors, and the counter that silences
-// them while above 0; engine open points these at the engine's parse error
-// list and error lock count. Until set, errors are not recorded (reading still
-// fails).
-void TQScriptLexerSetParseErrors(TQErrorList *list, const int32_t *lock_count);
+// Parse errors of the expression parser.
+constexpr uint16_t kTQParseErrorChunk = 109;
+constexpr uint16_t kTQParseErrorFunction = 110;
+constexpr uint16_t kTQParseErrorOperandExpected = 112;
+constexpr uint16_t kTQParseErrorOperandTaken = 113;
+constexpr uint16_t kTQParseErrorMissingOperand = 114;
+constexpr uint16_t kTQParseErrorNoOperand = 115;
+constexpr uint16_t kTQParseErrorUnclosedGroup = 116;
+constexpr uint16_t kTQParseErrorBadFactor = 117;
+constexpr uint16_t kTQParseErrorBadNumberOrName = 118;
+constexpr uint16_t kTQParseErrorOperatorExpected = 119;
+constexpr uint16_t kTQParseErrorProperty = 297;
+// Parse errors of the shared parse helpers.
+constexpr uint16_t kTQParseErrorFunctionParameter = 122;
+constexpr uint16_t kTQParseErrorFunctionOf = 123;
+constexpr uint16_t kTQParseErrorFunctionOpen = 124;
+constexpr uint16_t kTQParseErrorFunctionEnd = 125;
+constexpr uint16_t kTQParseErrorFunctionSeparator = 126;
+constexpr uint16_t kTQParseErrorParameter = 265;
+constexpr uint16_t kTQParseErrorDelay = 392;
+constexpr uint16_t kTQParseErrorModifierKey = 393;
+constexpr uint16_t kTQParseErrorCommandParameter = 394;
+constexpr uint16_t kTQParseErrorCommandSeparator = 396;
+constexpr uint16_t kTQParseErrorModifierKeyMissing = 397;
+constexpr uint16_t kTQParseErrorCommandBadToken = 399;
+
+// How deeply expressions may nest (parenthesised groups and parses of one
+// expression inside another, such as parameters of nested calls). Scripts
+// come from outside; beyond this a parse fails rather than exhausting the
+// machine stack in the parse, evaluation or destruction of the tree.
+constexpr uint32_t kTQParseNestingLimit = 2000;
 
 // A plain value, usually a local of a parse routine. Every lexer that was
 // initialised (or copied into) must be finalized.
@@ -73,9 +105,19 @@ public:
     TQScriptLexer(const TQScriptLexer &) = delete;
     TQScriptLexer &operator=(const TQScriptLexer &) = delete;
 
-    // An expression string: line 0, column 0. False when out of memory
-    // (the lexer is then empty, and still to be finalized).
+    // Every init form answers false when out of memory (the lexer is then
+    // empty, and still to be finalized).
+    // A script: UTF-16 units followed by one 0 unit (retained); line 1,
+    // column 1.
+    [[nodiscard]] bool initWithData(TQObjectHandle *object, TQHandlerList *list, TQDataRef text);
+    // A script in a string: line 1, column 1.
+    [[nodiscard]] bool initWithObject(TQObjectHandle *object, TQHandlerList *list, TQStringRef string);
+    // An expression string of a running handler: line 0, column 0.
+    [[nodiscard]] bool initWithContext(TQExecContext &ctxt, TQStringRef string);
+    // An expression string: line 0, column 0.
     [[nodiscard]] bool initWithString(TQStringRef string);
+    // No text, for parsers driven without one: line 0, column 0.
+    [[nodiscard]] bool initEmpty(TQExecContext &ctxt);
     // A new lexer over the same text with the same positions, token, line
     // and column; its cached name is empty and its last symbol type 0.
     void copy(const TQScriptLexer &other);
@@ -96,6 +138,40 @@ public:
     TQNameRef getTokenName();
     TQStringRef getTokenString();
     [[nodiscard]] bool tokenEquals(const char *cstring);
+
+    // ---- keyword tables ----
+    // kTQLexToken and the entry when the current token is a word of the
+    // table, else kTQLexNoMatch; quoted literals and empty tokens never match.
+    TQLexResult lookup(uint32_t table, const TQKeywordEntry *&r_entry);
+    TQLexResult lookupFactor(const TQKeywordEntry *&r_entry);
+    // Reads a token and keeps it when it is a word of the table with that
+    // token type and (unless 0) that id; otherwise backs up and answers
+    // kTQLexNoMatch. A reading result other than a token is handed back.
+    TQLexResult skipKeyword(uint32_t table, TQTokenType type, uint16_t id);
+    // Whether the token spells a text, true, false or infinity constant
+    // exactly as its value (or name) is written.
+    bool isConstantLiteral();
+
+    // ---- expression parsing ----
+    // kTQLexToken with a new literal when the token names a constant, else
+    // kTQLexNoMatch.
+    TQLexResult findConstant(TQExpression *&r_expression);
+    TQLexResult findVariable(TQNameRef name, TQVariableReference *&r_reference);
+    TQLexResult findOrAddVariable(TQNameRef name, TQValueRef initial, TQVariableReference *&r_reference);
+    TQLexResult findOrAddImplicitVariable(TQNameRef name, TQVariableReference *&r_reference);
+    // Places an operator by rank above or below the last node.
+    bool insertOperator(TQExpression *node, TQExpression *&x_last, TQExpression *&x_root);
+    // 1 or 0. On failure the caller owns (and destroys) whatever tree was
+    // stored in r_root.
+    uint32_t parseExpression(bool single_factor, bool commas, TQExpression *&r_root);
+
+    // Records the code on the parse error list at the lexer's position.
+    void recordParseError(uint16_t code);
+
+    TQObjectHandle *getObject() const { return m_object; }
+    TQHandlerList *getHandlerList() const { return m_handler_list; }
+    TQScriptHandler *getHandler() const { return m_handler; }
+    void setHandler(TQScriptHandler *handler) { m_handler = handler; }
 
     uint16_t getLine() const { return m_line; }
     uint16_t getColumn() const { return m_column; }
@@ -119,9 +195,17 @@ private:
     void clearToken();
     TQLexResult skipSpace();
     void recordError(uint16_t code);
+    bool initWithText(TQStringRef string, uint16_t line);
+    // The token in the native character set (ISO-8859-1; others as "?"),
+    // in a buffer of at least the token's length, or false when too long.
+    bool getTokenNative(char_t *buffer, uindex_t capacity);
+    uint32_t parseExpressionNested(bool single_factor, bool commas, TQExpression *&r_root);
 
     TQDataRef m_text;
     uindex_t m_length;
+    TQObjectHandle *m_object;
+    TQHandlerList *m_handler_list;
+    TQScriptHandler *m_handler;
     const unichar_t *m_text_chars;
     const unichar_t *m_position;
     const unichar_t *m_token_start;

@@ -5,12 +5,26 @@
 
 #include "foundation/value.h"
 
+#include <cstdint>
+
+class TQExpression;
+class TQScriptLexer;
+
 struct TQParameter
 {
     TQParameter *next;
     // Retained; null while the parameter has no value.
     TQValueRef value;
+    // The parsed actual parameter of a call; owned, null for message
+    // parameters.
+    TQExpression *expression;
+    uint16_t line;
+    uint16_t column;
 };
+
+// Parses one expression into the parameter (commas end it); failure records
+// parse error 265 at the parameter's position.
+bool TQParameterParse(TQParameter &parameter, TQScriptLexer &lexer);
 
 // A parameter holding a new reference to the value; false when out of memory.
 [[nodiscard]] bool TQParameterCreate(TQValueRef value, TQParameter *&r_parameter);

@@ -1,5 +1,10 @@
+#include "engine/runtime/globals.h"
+#include "engine/runtime/script-state.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
+#include "foundation/data.h"
 #include "foundation/foundation.h"
 #include "foundation/string-encoding.h"
 
@@ -131,6 +136,65 @@ TEST(ScriptLexer, Tokens)
         EXPECT_EQ(Lex(t_case.source), t_case.tokens) << "source: " << Utf8(Text(t_case.source));
 }
 
+// Every token of a script (line 1, column 1) as "type:text@line:column",
+// the column as it stands after the token; "|" for a line end, "!" for a bad
+// token with its line and column.
+std::string LexPositions(const std::u16string &source)
+{
+    Text t_text(source);
+    TQScriptLexer t_lexer;
+    EXPECT_TRUE(t_lexer.initWithObject(nullptr, nullptr, t_text));
+    std::string t_out;
+    for (;;)
+    {
+        TQSymbolType t_type;
+        TQLexResult t_result = t_lexer.next(t_type);
+        if (t_result == kTQLexEndOfScript)
+            break;
+        if (!t_out.empty())
+            t_out += ' ';
+        std::string t_where = "@" + std::to_string(t_lexer.getLine()) + ":" + std::to_string(t_lexer.getColumn());
+        if (t_result == kTQLexBad)
+        {
+            t_out += "!" + t_where;
+            break;
+        }
+        if (t_result == kTQLexEndOfLine)
+        {
+            t_out += '|';
+            if (t_lexer.skipEol() == kTQLexEndOfScript)
+                break;
+            continue;
+        }
+        t_out += std::to_string(t_type) + ":" + Utf8(t_lexer.getTokenString()) + t_where;
+    }
+    t_lexer.finalize();
+    return t_out;
+}
+
+TEST(ScriptLexer, TokensWithLinesAndColumns)
+{
+    const LexCase t_cases[] = {
+        {u"x--1", "15:x@1:2"},
+        {u"a=+b", "15:a@1:2 6:=+@1:4 15:b@1:5"},
+        {u"12xyz", "8:12x@1:4 15:yz@1:6"},
+        {u"0X1f", "8:0X1f@1:5"},
+        {u"$#x", "15:$#@1:3 15:x@1:4"},
+        // A block comment counts its characters once while skipped and again
+        // among the units the read consumed; a line end in it restarts at 1.
+        {u"a/*/b", "15:a@1:2 15:b@1:9"},
+        {u"a /* 1\r\n23 */ b", "15:a@1:2 15:b@2:20"},
+        {u"a \\ skipped\nb", "15:a@1:2 15:b@2:13"},
+        {u"\u00D7\u03BBx\u00A0y", "0:\u00D7@1:2 15:\u03BBx@1:4 15:y@1:6"},
+        {u"a\nb", "15:a@1:2 | 15:b@2:2"},
+        // A bad token leaves the column where the read began.
+        {u"a /* open", "15:a@1:2 !@1:2"},
+        {u"a \"open", "15:a@1:2 !@1:2"},
+    };
+    for (const LexCase &t_case : t_cases)
+        EXPECT_EQ(LexPositions(t_case.source), t_case.tokens) << "source: " << Utf8(Text(t_case.source));
+}
+
 TEST(ScriptLexer, CharacterClasses)
 {
     const struct
@@ -246,6 +310,45 @@ TEST(ScriptLexer, LinesAdvancePastLineEndsCommentsAndContinuations)
     t_lexer.finalize();
 }
 
+TEST(ScriptLexer, InitForms)
+{
+    // Script data with its terminator is read in place, and without one
+    // from a terminated copy; both start at line 1, column 1.
+    for (bool t_terminated : {true, false})
+    {
+        std::u16string t_units = u"on x";
+        if (t_terminated)
+            t_units += char16_t(0);
+        TQDataRef t_data;
+        ASSERT_TRUE(TQDataCreateWithBytes(reinterpret_cast<const uint8_t *>(t_units.data()),
+                                          uindex_t(t_units.size() * sizeof(char16_t)), t_data));
+        TQScriptLexer t_lexer;
+        ASSERT_TRUE(t_lexer.initWithData(nullptr, nullptr, t_data));
+        TQValueRelease(t_data);
+        EXPECT_EQ(t_lexer.getLength(), 4u);
+        EXPECT_EQ(t_lexer.getLine(), 1);
+        TQSymbolType t_type;
+        ASSERT_EQ(t_lexer.next(t_type), kTQLexToken);
+        ASSERT_EQ(t_lexer.next(t_type), kTQLexToken);
+        EXPECT_TRUE(t_lexer.tokenEquals("x"));
+        EXPECT_EQ(t_lexer.getColumn(), 5);
+        EXPECT_EQ(t_lexer.next(t_type), kTQLexEndOfScript);
+        t_lexer.finalize();
+    }
+
+    // An expression of a running handler takes the context's script.
+    TQExecContext t_context;
+    TQScriptLexer t_lexer;
+    Text t_text(u"1");
+    ASSERT_TRUE(t_lexer.initWithContext(t_context, t_text));
+    EXPECT_EQ(t_lexer.getLine(), 0);
+    EXPECT_EQ(t_lexer.getHandlerList(), t_context.handler_list);
+    ASSERT_TRUE(t_lexer.initEmpty(t_context));
+    TQSymbolType t_type;
+    EXPECT_EQ(t_lexer.next(t_type), kTQLexEndOfScript);
+    t_lexer.finalize();
+}
+
 TEST(ScriptLexer, CopyAndAssignSaveAndRestore)
 {
     Text t_text(u"one two three");
@@ -277,11 +380,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(TQErrorListCreate(m_errors));
-        TQScriptLexerSetParseErrors(m_errors, &m_lock_count);
+        TQParseErrors = m_errors;
     }
     void TearDown() override
     {
-        TQScriptLexerSetParseErrors(nullptr, nullptr);
+        TQParseErrors = nullptr;
+        TQErrorLockCount = 0;
         TQErrorListDelete(m_errors);
     }
 
@@ -306,7 +410,6 @@ protected:
     }
 
     TQErrorList *m_errors = nullptr;
-    int32_t m_lock_count = 0;
 };
 
 TEST_F(ScriptLexerErrors, UnterminatedBlockCommentStopsAtItsStart)
@@ -325,7 +428,7 @@ TEST_F(ScriptLexerErrors, UnterminatedLiteralStopsAtTheLineEnd)
 
 TEST_F(ScriptLexerErrors, LockCountSilencesErrors)
 {
-    m_lock_count = 1;
+    TQErrorLockCount = 1;
     uindex_t t_offset;
     EXPECT_EQ(Fail(u"\"abc", t_offset), "");
 }

@@ -1,0 +1,31 @@
+// Operand nodes made by the expression parser itself: literal values and
+// the comma operator.
+#pragma once
+
+#include "engine/script/expression.h"
+
+// A constant value: quoted text, a number (its text, with the number cached),
+// a built-in or declared constant, or a word standing for itself.
+class TQLiteral : public TQExpression
+{
+public:
+    // Retains the value.
+    explicit TQLiteral(TQValueRef value);
+    ~TQLiteral() override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
+    TQValueRef getValue() const { return m_value; }
+
+private:
+    TQValueRef m_value;
+};
+
+// Null when out of memory.
+TQLiteral *TQLiteralCreate(TQValueRef value);
+
+// 'a, b' inside parentheses: the text of both operands joined by a comma.
+class TQCommaExpression : public TQExpression
+{
+public:
+    TQCommaExpression();
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
+};
