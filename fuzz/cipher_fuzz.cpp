@@ -287,6 +287,26 @@ void CheckRSA(Fields &fields)
     uint32_t t_data_length;
     const uint8_t *t_data = fields.Rest(t_data_length, kRSASize + 8);
 
+    if ((t_flags & 0x20) != 0)
+    {
+        // The string-level command around the same operation.
+        TQStringRef t_data_text = fuzz::NativeText(t_data, t_data_length);
+        TQStringRef t_key_text = nullptr, t_result = nullptr, t_error_text = nullptr;
+        Check(TQStringCreateWithCString(t_key, t_key_text), "key text not made");
+        bool t_no_memory = false;
+        TQStringRef t_passphrase = (t_flags & 0x40) != 0 ? kTQEmptyString : nullptr;
+        bool t_done = TQRSAExecute(t_encrypt, t_public, t_data_text, t_key_text, t_passphrase, t_result, t_error_text,
+                                   t_no_memory);
+        Check(t_done == (t_result != nullptr) && (t_done || t_error_text != nullptr || t_no_memory),
+              "result and error text disagree");
+        if (t_done)
+            Check(TQStringGetLength(t_result) <= kRSASize, "RSA result too long");
+        for (TQStringRef t_string : {t_data_text, t_key_text, t_result, t_error_text})
+            if (t_string != nullptr)
+                TQValueRelease(t_string);
+        return;
+    }
+
     uint8_t *t_bytes = nullptr;
     uint32_t t_length = 0;
     char *t_error = nullptr;
@@ -310,6 +330,20 @@ void CheckRSA(Fields &fields)
     }
     delete[] t_bytes;
     delete[] t_error;
+}
+
+// What a failure left queued in the library is cleared, so that an input
+// ends with as many blocks freed as allocated; otherwise each such input
+// would run a whole leak check. Taking the errors off the queue keeps their
+// texts until they are cleared, and the cipher command clears the queue
+// first: one that key bits above 2048 end at once does only that.
+void ClearLibraryErrors()
+{
+    TQStringRef t_result = nullptr, t_error = nullptr;
+    bool t_no_memory = false;
+    TQCipherExecute(false, kTQEmptyString, kTQEmptyString, kTQEmptyString, false, nullptr, nullptr, 4096, t_result,
+                    t_error, t_no_memory);
+    Check(t_result == nullptr && t_error == nullptr, "key bits above 2048 were not refused silently");
 }
 
 }  // namespace
@@ -343,5 +377,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     else
         CheckRoundTrip(ReadCall(t_fields));
+    if (t_part >= 4)
+        ClearLibraryErrors();
     return fuzz::Finish();
 }

@@ -42,13 +42,9 @@ bool Start()
 {
     static Files s_state;
     s_files = &s_state;
-    const char *t_base = getenv("TMPDIR");
-    std::string t_template = std::string(t_base != nullptr && *t_base != '\0' ? t_base : "/tmp") + "/load-fuzz-XXXXXX";
-    std::vector<char> t_buffer(t_template.begin(), t_template.end());
-    t_buffer.push_back('\0');
-    if (mkdtemp(t_buffer.data()) == nullptr)
+    s_state.folder = fuzz::MakeTempFolder("load-fuzz");
+    if (s_state.folder.empty())
         return false;
-    s_state.folder = t_buffer.data();
     s_state.path = s_state.folder + "/input";
     atexit(RemoveFolder);
     g_system_interface = &s_state.system;
@@ -79,7 +75,8 @@ bool ResultIsEmpty()
 {
     TQValueRef t_value = s_files->result->getValue();
     return t_value == nullptr || TQValueGetTypeCode(t_value) == kTQValueTypeCodeNull ||
-           (TQValueGetTypeCode(t_value) == kTQValueTypeCodeString && TQStringIsEmpty(static_cast<TQStringRef>(t_value)));
+           (TQValueGetTypeCode(t_value) == kTQValueTypeCodeString &&
+            TQStringIsEmpty(static_cast<TQStringRef>(t_value)));
 }
 
 bool ResultIs(const char *text)

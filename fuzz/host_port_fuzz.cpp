@@ -78,21 +78,13 @@ void CheckHostPort(TQStringRef text)
         TQValueRelease(t_host);
 }
 
-// The host part of a socket name as the resolving functions hand it on, when
-// it is a numeric IPv4 address; its dotted form in r_numeric.
-bool NumericHost(TQStringRef text, char (&r_numeric)[INET_ADDRSTRLEN])
+// Whether the host, as the resolving functions hand it to the resolver (a C
+// string of its native characters), is a numeric IPv4 address, which the
+// resolver answers without a lookup; its dotted form in r_numeric.
+bool IsNumericHost(TQStringRef host, char (&r_numeric)[INET_ADDRSTRLEN])
 {
-    uindex_t t_end = TQStringGetLength(text);
-    uindex_t t_index;
-    if (TQStringFirstIndexOfChar(text, '|', 0, kTQStringCompareExact, t_index))
-        t_end = t_index;
-    if (TQStringFirstIndexOfCharInRange(text, ':', TQRange{0, t_end}, kTQStringCompareExact, t_index))
-        t_end = t_index;
-    TQStringRef t_host = nullptr;
     char *t_cstring = nullptr;
-    Check(TQStringCopySubstring(text, TQRange{0, t_end}, t_host) && TQStringConvertToCString(t_host, t_cstring),
-          "host part not made");
-    TQValueRelease(t_host);
+    Check(TQStringConvertToCString(host, t_cstring), "host text not made");
     struct addrinfo t_hints;
     memset(&t_hints, 0, sizeof(t_hints));
     t_hints.ai_family = AF_INET;
@@ -108,6 +100,23 @@ bool NumericHost(TQStringRef text, char (&r_numeric)[INET_ADDRSTRLEN])
     return true;
 }
 
+// The host part of a socket name: before the first colon that comes before
+// any vertical bar.
+bool NumericHost(TQStringRef text, char (&r_numeric)[INET_ADDRSTRLEN])
+{
+    uindex_t t_end = TQStringGetLength(text);
+    uindex_t t_index;
+    if (TQStringFirstIndexOfChar(text, '|', 0, kTQStringCompareExact, t_index))
+        t_end = t_index;
+    if (TQStringFirstIndexOfCharInRange(text, ':', TQRange{0, t_end}, kTQStringCompareExact, t_index))
+        t_end = t_index;
+    TQStringRef t_host = nullptr;
+    Check(TQStringCopySubstring(text, TQRange{0, t_end}, t_host), "host part not made");
+    bool t_numeric = IsNumericHost(t_host, r_numeric);
+    TQValueRelease(t_host);
+    return t_numeric;
+}
+
 void CheckResolving(TQStringRef text)
 {
     char t_numeric[INET_ADDRSTRLEN];
@@ -121,6 +130,33 @@ void CheckResolving(TQStringRef text)
         Check(TQStringIsEqualToCString(t_address, t_numeric, kTQStringCompareExact), "socket name resolved wrongly");
         TQValueRelease(t_address);
     }
+
+    // The same name split and resolved waiting, as a socket opens it.
+    struct sockaddr_in t_socket_address;
+    memset(&t_socket_address, 0, sizeof(t_socket_address));
+    if (TQResolveSocketAddress(text, t_socket_address, nullptr, nullptr))
+    {
+        char t_text[INET_ADDRSTRLEN];
+        Check(t_socket_address.sin_family == AF_INET &&
+                  inet_ntop(AF_INET, &t_socket_address.sin_addr, t_text, sizeof(t_text)) != nullptr &&
+                  strcmp(t_text, t_numeric) == 0,
+              "socket address resolved wrongly");
+    }
+
+    // The host and port of "host:port" resolved together.
+    TQStringRef t_host = nullptr;
+    int32_t t_port = -1;
+    char t_host_numeric[INET_ADDRSTRLEN];
+    if (TQParseHostPort(text, t_host, t_port) && t_host != nullptr && IsNumericHost(t_host, t_host_numeric))
+    {
+        struct sockaddr_in t_host_address;
+        bool t_resolved = TQResolveHostPort(t_host, t_port, t_host_address);
+        Check(t_resolved == (t_port >= 0), "a numeric host and port resolved wrongly");
+        if (t_resolved)
+            Check(t_host_address.sin_port == htons(uint16_t(t_port)), "port not in the address");
+    }
+    if (t_host != nullptr)
+        TQValueRelease(t_host);
 
     s_result->setCString("stale");
     TQStringRef t_lines = nullptr;
@@ -198,5 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if ((t_selector & 4) != 0)
         CheckResolving(t_text);
     TQValueRelease(t_text);
+    // A result kept into the next input would count as a leak of this one.
+    s_result->clear();
     return fuzz::Finish();
 }

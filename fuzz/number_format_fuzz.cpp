@@ -202,6 +202,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size >= 10)
         TQExtended80ToReal(data);
     TQRealToChannel(t_value);
+    if (size >= 2)
+        TQRealToChannel(TQChannelToReal(uint16_t(data[0] | data[1] << 8)));
     TQRealWrap(t_value, size >= 16 ? t_value * double(data[15]) : 1.0);
     TQValueRelease(t_text);
     return fuzz::Finish();

@@ -105,6 +105,18 @@ void Lex(TQStringRef text, uint8_t selector)
                 Check(Read(t_lexer, t_skip_eols, t_again) == kTQLexToken && t_again == t_type &&
                           t_lexer.getTokenOffset() == t_offset && t_lexer.getTokenLength() == t_count,
                       "reading again after undoing gave another token");
+
+                // A speculative read ahead, then the saved state taken back.
+                TQScriptLexer t_saved;
+                t_saved.copy(t_lexer);
+                uindex_t t_position = t_lexer.getOffset();
+                TQSymbolType t_ahead;
+                Read(t_lexer, t_skip_eols, t_ahead);
+                t_lexer.assign(t_saved);
+                t_saved.finalize();
+                Check(t_lexer.getOffset() == t_position && t_lexer.getTokenOffset() == t_offset &&
+                          t_lexer.getTokenLength() == t_count,
+                      "taking a saved state back gave another position");
             }
         }
         Check(t_lexer.getOffset() > t_last || t_lexer.getOffset() == t_length, "reading did not move forward");

@@ -246,13 +246,9 @@ bool StartDispatch()
 {
     static Dispatch s_state;
     s_dispatch = &s_state;
-    const char *t_base = getenv("TMPDIR");
-    std::string t_template = std::string(t_base != nullptr && *t_base != '\0' ? t_base : "/tmp") + "/url-fuzz-XXXXXX";
-    std::vector<char> t_buffer(t_template.begin(), t_template.end());
-    t_buffer.push_back('\0');
-    if (mkdtemp(t_buffer.data()) == nullptr)
+    s_state.folder = fuzz::MakeTempFolder("url-fuzz");
+    if (s_state.folder.empty())
         return false;
-    s_state.folder = t_buffer.data();
     atexit(RemoveFolder);
 
     g_system_interface = &s_state.system;
@@ -307,6 +303,7 @@ void CheckDispatch(std::vector<unichar_t> url, uint8_t selector)
               "a bare local prefix was not refused");
         TQValueRelease(t_value);
         TQValueRelease(t_bare);
+        s_dispatch->result->clear();
         return;
     }
     bool t_local = t_prefix != 0;
@@ -361,6 +358,9 @@ void CheckDispatch(std::vector<unichar_t> url, uint8_t selector)
     g_lockmessages = false;
     TQValueRelease(t_data);
     TQValueRelease(t_url);
+    // What the results hold into the next input would count as its leak.
+    s_dispatch->result->clear();
+    s_dispatch->urlresult->clear();
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         char t_formatted[37];
         TQUUIDFormat(t_uuid, t_formatted);
         for (size_t i = 0; i < 36; i++)
-            Check(t_formatted[i] == char(tolower(static_cast<unsigned char>(t_text[i]))), "format differs from the text");
+            Check(t_formatted[i] == char(tolower(static_cast<unsigned char>(t_text[i]))),
+                  "format differs from the text");
         Check(t_formatted[36] == '\0', "format not terminated");
         uint8_t t_bytes[16];
         TQUUIDToNetworkBytes(t_uuid, t_bytes);
