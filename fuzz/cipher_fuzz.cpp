@@ -194,6 +194,7 @@ void CheckProcess(const CipherCall &call)
         return;
     }
     Check(call.key_bits <= 2048, "key bits above 2048 were accepted");
+    Check(call.key_bits == 0 || call.key_bits >= 8, "a key of no bytes was accepted");
     Check(call.password || call.key_bits == 0 || call.key_length == call.key_bits / 8,
           "a raw key of another length than the key bits was used");
     // Output is at most a block and the header longer than the input, and

@@ -10,6 +10,7 @@
 #include "engine/script/exec-context.h"
 #include "fuzz/fuzz-support.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -91,7 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TQValueRef t_value = nullptr;
         if (t_ctxt.formatDateTime(t_record, t_to, t_second_to, t_value))
             TQValueRelease(t_value);
-        CheckExactForm(t_ctxt, t_record, kTQDateFormSeconds);
+        // Seconds are a double: past 2^53 not every second has one.
+        double t_seconds = 0;
+        if (t_record.universalToSeconds(t_seconds) && std::fabs(t_seconds) <= 9007199254740992.0)
+            CheckExactForm(t_ctxt, t_record, kTQDateFormSeconds);
         // Date items write the year without padding, and a year of two
         // digits reads back in a century of its own.
         if (t_record.year >= 100)
