@@ -13,6 +13,7 @@ export UBSAN_OPTIONS ?= print_stacktrace=1
 export LSAN_OPTIONS  ?= suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0
 
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS    ?= $(shell n=$$(nproc); echo $$(( n > 1 ? n / 2 : 1 )))
 
 # $(call build,<config>[,<target>][,<c compiler>,<c++ compiler>]): configure when
 # needed, then build.
@@ -52,16 +53,10 @@ bench:
 	done; \
 	[ $$found = 1 ] || echo "no benchmarks under bench/"
 
-# Each fuzzer runs for FUZZ_SECONDS from a copy of its seed corpus, so findings
-# stay out of the source tree.
+# Every fuzz target runs for FUZZ_SECONDS, FUZZ_JOBS at once, from a copy of
+# its seed corpus; crashes, leaks, slow inputs and out-of-memory inputs fail
+# the run, and their reproducers stay under build/fuzz/findings.
 fuzz:
 	bash tools/install-deps fuzz
 	$(call build,fuzz,,clang,clang++)
-	@set -e; for src in fuzz/*.cpp; do \
-	    name=$$(basename "$$src" .cpp); \
-	    [ "$$name" = seed-driver ] && continue; \
-	    work=build/fuzz/corpus/$$name; mkdir -p $$work; \
-	    cp -n fuzz/corpus/$$name/* $$work/ 2>/dev/null || true; \
-	    echo "== $$name ($(FUZZ_SECONDS) s)"; \
-	    build/fuzz/fuzz/$$name -max_total_time=$(FUZZ_SECONDS) $$work; \
-	done
+	bash fuzz/run-fuzzers.sh $(FUZZ_SECONDS) $(FUZZ_JOBS)

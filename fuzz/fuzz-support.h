@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace fuzz
 {
@@ -65,6 +68,23 @@ inline bool SameText(TQStringRef a, TQStringRef b)
         if (TQStringGetCharAtIndex(a, i) != TQStringGetCharAtIndex(b, i))
             return false;
     return true;
+}
+
+// A new folder of the target's own: under TMPDIR when it is set, else in
+// memory (/dev/shm) when there is one, so that files written for every input
+// never wait for a disk, else under /tmp. Empty when none can be made.
+inline std::string MakeTempFolder(const char *stem)
+{
+    const char *t_base = getenv("TMPDIR");
+    struct stat t_info;
+    if (t_base == nullptr || *t_base == '\0')
+        t_base = stat("/dev/shm", &t_info) == 0 && S_ISDIR(t_info.st_mode) ? "/dev/shm" : "/tmp";
+    std::string t_template = std::string(t_base) + "/" + stem + "-XXXXXX";
+    std::vector<char> t_buffer(t_template.begin(), t_template.end());
+    t_buffer.push_back('\0');
+    if (mkdtemp(t_buffer.data()) == nullptr)
+        return std::string();
+    return t_buffer.data();
 }
 
 }  // namespace fuzz

@@ -7,6 +7,14 @@
 
 using fuzz::Check;
 
+// Fontconfig keeps caches whose owners the leak checker cannot see, so they
+// are suppressed by library name; that needs the allocation's whole stack,
+// and the fast unwinder stops at the first frame without a frame pointer.
+extern "C" const char *__asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!fuzz::Begin("kxd_fuzz", size, 1u << 16))

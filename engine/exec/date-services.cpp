@@ -64,8 +64,11 @@ void TQDateTimeFieldsGetLocalNow(TQDateTime &r_record)
 
 bool TQDateTimeFieldsFromSeconds(double seconds, TQDateTime &r_record)
 {
-    // Nearest second, halves upwards, for negative values too.
-    double t_rounded = std::floor(seconds + 0.5);
+    // Nearest second, halves upwards, for negative values too. The fraction
+    // is taken apart rather than a half added: past 2^52 that sum rounds.
+    double t_rounded = std::floor(seconds);
+    if (seconds - t_rounded >= 0.5)
+        t_rounded += 1;
     // Beyond this the C library's year no longer fits anyway; the bound keeps
     // the conversion to time_t defined.
     if (!std::isfinite(t_rounded) || std::fabs(t_rounded) > 1e17)

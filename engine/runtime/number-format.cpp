@@ -110,7 +110,9 @@ bool ScanInteger(const char_t *chars, uindex_t count, char delimiter, FractionRu
         }
         else
         {
-            if (i < count && chars[i] > '4')
+            // Only a digit rounds: a no-break space or a delimiter such as
+            // ";" also sorts above "4" but ends the number.
+            if (i < count && IsDigit(chars[i]) && chars[i] > '4')
                 t_magnitude += 1;
             while (i < count && IsDigit(chars[i]))
                 i++;

@@ -861,7 +861,9 @@ uint8_t *TQCipherProcess(bool decrypt, const char *cipher_name, const uint8_t *d
     r_length = 0;
     if (!TQSSLInitialize())
         return nullptr;
-    if (key_bits > 2048)
+    // Below eight bits the key would have no bytes at all: a variable-length
+    // cipher accepts that and schedules a key from nothing.
+    if (key_bits > 2048 || (key_bits != 0 && key_bits < 8))
         return nullptr;
     const EVP_CIPHER *t_cipher = s_f.EVP_get_cipherbyname(cipher_name);
     if (t_cipher == nullptr)

@@ -119,7 +119,8 @@ void TQSSLSocketShutdown(TQSSLSocketState &x_state);
 
 // Encrypts or decrypts `data` with the named cipher and either a raw key or a
 // password ("Salted__" header, MD5 key derivation). `salt` and `iv` may be
-// null. Key bits 0 means the cipher's default. On failure r_result is null and
+// null. Key bits 0 means the cipher's default; above 2048, or below 8 (a key of
+// no bytes), the command fails without a text. On failure r_result is null and
 // r_error holds the text ("ssl library not found", "invalid cipher name",
 // "invalid keystring for specified keysize", " (SSL error: ...)") or null,
 // or r_no_memory is set.

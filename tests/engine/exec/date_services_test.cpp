@@ -55,6 +55,12 @@ TEST_F(DateServicesTest, SecondsRoundToTheNearestSecond)
     // Nearest holds below the epoch too: -0.7 is one second before it.
     ASSERT_TRUE(TQDateTimeFieldsFromSeconds(-0.7, t_record));
     ExpectFields(t_record, 1969, 12, 31, 23, 59, 59, 0);
+    // Past 2^52 adding a half is no longer exact: a whole second stays itself.
+    const double t_whole = 4503599627370497.0;
+    ASSERT_TRUE(TQDateTimeFieldsFromSeconds(t_whole, t_record));
+    double t_back = 0;
+    ASSERT_TRUE(t_record.universalToSeconds(t_back));
+    EXPECT_EQ(t_back, t_whole);
 
     t_record = {1, 2, 3, 4, 5, 6, 7};
     EXPECT_FALSE(TQDateTimeFieldsFromSeconds(std::nan(""), t_record));

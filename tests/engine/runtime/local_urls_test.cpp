@@ -363,14 +363,30 @@ TEST_F(LocalUrls, HandlerOutcomes)
 
 TEST(UrlEncoding, ForwardsToThePercentCodec)
 {
-    TQStringRef t_encoded = nullptr;
-    ASSERT_TRUE(TQStringURLEncode(TQSTR("a b\n"), false, t_encoded));
-    EXPECT_EQ(Text(t_encoded), "a+b%0D%0A");
-    TQStringRef t_decoded = nullptr;
-    ASSERT_TRUE(TQStringURLDecode(t_encoded, false, t_decoded));
-    EXPECT_EQ(Text(t_decoded), "a b\n");
-    TQValueRelease(t_decoded);
-    TQValueRelease(t_encoded);
+    // The UTF-8 flag reaches the codec both ways.
+    const struct
+    {
+        const char *text;  // UTF-8
+        bool utf8;
+        const char *encoded;
+    } kCases[] = {
+        {"a b\n", false, "a+b%0D%0A"},
+        {"caf\xC3\xA9", false, "caf%E9"},
+        {"caf\xC3\xA9", true, "caf%C3%A9"},
+    };
+    for (const auto &t_case : kCases)
+    {
+        TQStringRef t_text = Str(t_case.text);
+        TQStringRef t_encoded = nullptr;
+        ASSERT_TRUE(TQStringURLEncode(t_text, t_case.utf8, t_encoded));
+        EXPECT_EQ(Text(t_encoded), t_case.encoded) << t_case.text;
+        TQStringRef t_decoded = nullptr;
+        ASSERT_TRUE(TQStringURLDecode(t_encoded, t_case.utf8, t_decoded));
+        EXPECT_EQ(Text(t_decoded), t_case.text) << t_case.encoded;
+        TQValueRelease(t_decoded);
+        TQValueRelease(t_encoded);
+        TQValueRelease(t_text);
+    }
 }
 
 }  // namespace

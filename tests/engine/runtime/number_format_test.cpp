@@ -80,6 +80,8 @@ TEST(NumberScanTest, IntegerMembers)
         {"2.49", nullopt, nullopt, 2},
         {"0x1F.00", 31, 31, 31},
         {"5.", 5, 5, 5},
+        // What ends a number after its point does not round it up.
+        {"2.\xA0", 2, 2, 2},
         {".0", 0, 0, 0},
         {".", nullopt, nullopt, nullopt},
         {"-.", nullopt, nullopt, nullopt},
@@ -261,6 +263,12 @@ TEST(NumberScanTest, CursorScannersReadConsecutiveItems)
     EXPECT_EQ(TQNumberScanWithDelimiter(t_rounded, ';', t_found, true), 3);
     EXPECT_TRUE(t_found);
     EXPECT_EQ(t_rounded.length, 0u);
+
+    // A delimiter right after the point sorts above "4" but is no digit.
+    TQCharSpan t_bare_point{"2.;3", 4};
+    EXPECT_EQ(TQNumberScanWithDelimiter(t_bare_point, ';', t_found, true), 2);
+    EXPECT_TRUE(t_found);
+    EXPECT_EQ(TQNumberScanWithDelimiter(t_bare_point, ';', t_found, true), 3);
 }
 
 TEST(NumberScanTest, ScanRealFromACursor)

@@ -404,6 +404,16 @@ TEST_F(SSLTest, CipherFailuresAndTheirTexts)
     EXPECT_EQ(t_bits.error, "");
     EXPECT_FALSE(t_bits.no_memory);
 
+    // Fewer than eight bits make a key of no bytes, which a variable-length
+    // cipher would take and schedule from whatever its state held.
+    for (const char *t_cipher : {"rc4", "bf-cbc"})
+    {
+        CipherRun t_no_key = Cipher(false, t_cipher, "data", "pw", true, nullptr, nullptr, 7);
+        EXPECT_FALSE(t_no_key.success) << t_cipher;
+        EXPECT_EQ(t_no_key.error, "") << t_cipher;
+        EXPECT_FALSE(t_no_key.no_memory) << t_cipher;
+    }
+
     // A wrong password fails in the padding check, worded by the library.
     // The salt is fixed: with a random one the wrong key would now and then
     // yield valid padding by chance.
