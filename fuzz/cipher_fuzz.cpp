@@ -342,8 +342,9 @@ void ClearLibraryErrors()
 {
     TQStringRef t_result = nullptr, t_error = nullptr;
     bool t_no_memory = false;
-    TQCipherExecute(false, kTQEmptyString, kTQEmptyString, kTQEmptyString, false, nullptr, nullptr, 4096, t_result,
-                    t_error, t_no_memory);
+    // Refused by design: what matters is that nothing comes back.
+    (void)TQCipherExecute(false, kTQEmptyString, kTQEmptyString, kTQEmptyString, false, nullptr, nullptr, 4096,
+                          t_result, t_error, t_no_memory);
     Check(t_result == nullptr && t_error == nullptr, "key bits above 2048 were not refused silently");
 }
 

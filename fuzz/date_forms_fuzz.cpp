@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     int32_t t_to = FormOf(data[2]);
     int32_t t_second_to = (data[1] & 0x30) == 0x30 ? FormOf(data[1]) : 0;
     TQExecContext t_ctxt;
-    t_ctxt.use_system_date = (data[3] & 1) != 0;
+    t_ctxt.setUseSystemDate((data[3] & 1) != 0);
     g_twelvehourtime = (data[3] & 2) != 0;
     t_ctxt.century_cutoff = uint16_t(data[3] >> 2);
     TQStringRef t_text = fuzz::NativeText(data + 4, size - 4);

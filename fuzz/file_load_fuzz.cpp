@@ -51,7 +51,7 @@ bool Start()
     g_secure_mode_mask = 0;
     if (!TQVariableCreate(TQNAME("TQresult"), s_state.result))
         return false;
-    g_result_variable = s_state.result;
+    TQresult = s_state.result;
     return true;
 }
 
@@ -135,7 +135,7 @@ std::vector<unichar_t> ModelLines(TQStringRef text)
 
 void CheckBinary(TQStringRef path, const uint8_t *data, size_t size)
 {
-    s_files->result->setCString("stale");
+    Check(s_files->result->setCString("stale"), "result not set");
     TQDataRef t_data = nullptr;
     Check(TQFileLoadBinary(path, t_data), "binary file not loaded");
     Check(TQDataGetLength(t_data) == size && (size == 0 || memcmp(TQDataGetBytePtr(t_data), data, size) == 0),
@@ -153,7 +153,7 @@ void CheckText(TQStringRef path, const uint8_t *data, size_t size)
     // The model's own refusal is no fault of the loader's.
     TQErrorReset();
 
-    s_files->result->setCString("stale");
+    Check(s_files->result->setCString("stale"), "result not set");
     TQStringRef t_text = nullptr;
     bool t_loaded = TQFileLoadText(path, t_text);
     if (!t_loaded)

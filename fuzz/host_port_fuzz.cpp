@@ -13,6 +13,7 @@
 #include "foundation/string-encoding.h"
 #include "fuzz/fuzz-support.h"
 #include "platform/linux/name-resolution.h"
+#include "platform/linux/seams.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -31,9 +32,11 @@ TQVariable *s_result = nullptr;
 
 bool Start()
 {
+    // Host texts reach the platform's resolver through the engine's seam.
+    TQPlatformRegisterSeams();
     if (!TQNotifyInitialize() || !TQVariableCreate(TQNAME("TQresult"), s_result))
         return false;
-    g_result_variable = s_result;
+    TQresult = s_result;
     return true;
 }
 
@@ -158,7 +161,7 @@ void CheckResolving(TQStringRef text)
     if (t_host != nullptr)
         TQValueRelease(t_host);
 
-    s_result->setCString("stale");
+    Check(s_result->setCString("stale"), "result not set");
     TQStringRef t_lines = nullptr;
     Check(TQSocketHostNameToAddress(text, nullptr, nullptr, t_lines), "numeric host not looked up");
     Check(TQStringIsEqualToCString(t_lines, t_numeric, kTQStringCompareExact), "host resolved wrongly");

@@ -139,7 +139,8 @@ void CheckFormat(double value, uint16_t width, uint16_t max_decimals, uint16_t m
     if (!TQRealFormat(value, width, max_decimals, min_decimals, t_text))
         return;
     uindex_t t_length = TQStringGetLength(t_text);
-    Check(t_length > 0 && t_length < 384, "formatted text has a bad length");
+    // The digits of the largest double, the width and the decimals bound it.
+    Check(t_length > 0 && t_length <= 400u + width + max_decimals, "formatted text has a bad length");
     // The string keeps the exact value.
     double t_back = 0;
     Check(TQStringGetNumericValue(t_text, t_back) &&
@@ -189,7 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!TQStringToReal(t_text, t_value) && size >= 8)
         memcpy(&t_value, data, 8);
     uint16_t t_width = 0, t_max = 0, t_min = 0;
-    TQNumberFormatParse(t_text, t_width, t_max, t_min);
+    // Any text is a pattern; what it does not say keeps the zeros above.
+    (void)TQNumberFormatParse(t_text, t_width, t_max, t_min);
     CheckFormat(t_value, t_width, t_max, t_min);
     if (size >= 14)
     {

@@ -6,6 +6,7 @@
 // The first byte selects: bit 0 reads the rest as UTF-16 (else UTF-8), bit 1
 // skips line ends while reading, bit 2 undoes and repeats every read, bit 3
 // reads a copy beside the original.
+#include "engine/runtime/globals.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
 #include "fuzz/fuzz-support.h"
@@ -15,15 +16,9 @@ namespace
 
 using fuzz::Check;
 
-TQErrorList *s_errors = nullptr;
-const int32_t s_lock_count = 0;
-
 bool Start()
 {
-    if (!TQErrorListCreate(s_errors))
-        return false;
-    TQScriptLexerSetParseErrors(s_errors, &s_lock_count);
-    return true;
+    return TQErrorListCreate(TQParseErrors);
 }
 
 TQLexResult Read(TQScriptLexer &lexer, bool skip_eols, TQSymbolType &r_type)
@@ -65,7 +60,7 @@ void Lex(TQStringRef text, uint8_t selector)
     for (uindex_t t_steps = 0;; t_steps++)
     {
         Check(t_steps <= t_length + 2, "the lexer does not come to an end");
-        uindex_t t_errors = s_errors->getCount();
+        uindex_t t_errors = TQParseErrors->getCount();
         TQSymbolType t_type = kTQSymbolOther;
         TQLexResult t_result = Read(t_lexer, t_skip_eols, t_type);
         if (t_copy)
@@ -78,7 +73,7 @@ void Lex(TQStringRef text, uint8_t selector)
         }
         if (t_result == kTQLexBad)
         {
-            Check(s_errors->getCount() > t_errors, "a failed read recorded no error");
+            Check(TQParseErrors->getCount() > t_errors, "a failed read recorded no error");
             break;
         }
         if (t_result == kTQLexEndOfScript)
@@ -155,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
               "a single token was not read whole");
         t_lexer.finalize();
     }
-    s_errors->clear();
+    TQParseErrors->clear();
     TQValueRelease(t_text);
     return fuzz::Finish();
 }

@@ -217,7 +217,7 @@ TQMessageStatus RecordSend(TQObjectHandle *, TQNameRef message, TQParameter *)
     s_dispatch->last_message = message;
     s_dispatch->locked_while_sent = g_lockmessages;
     if (message == kTQGetURLName && s_dispatch->answer == kTQMessageStatusHandled)
-        s_dispatch->urlresult->setCString("fetched");
+        Check(s_dispatch->urlresult->setCString("fetched"), "url result not set");
     return s_dispatch->answer;
 }
 
@@ -256,7 +256,7 @@ bool StartDispatch()
     if (!TQPredefinedNamesCreate() || !TQVariableCreate(TQNAME("TQresult"), s_state.result) ||
         !TQVariableCreate(TQNAME("TQurlresult"), s_state.urlresult))
         return false;
-    g_result_variable = s_state.result;
+    TQresult = s_state.result;
     g_urlresult_variable = s_state.urlresult;
     TQEngineObjectSeam t_seam = TQEngineGetObjectSeam();
     t_seam.send = RecordSend;
