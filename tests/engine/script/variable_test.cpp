@@ -1,8 +1,11 @@
+#include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/pending-messages.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parameter.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
@@ -494,6 +497,95 @@ TEST_F(Variables, ParametersAndRecursiveRunsKeepTheirOwnVariables)
     t_handler.endRun(t_outer);
     delete t_p;
     delete t_local;
+}
+
+// Every message sent to an object, as "message|parameter|...".
+std::vector<std::string> s_sent;
+
+TQMessageStatus RecordSend(TQObjectHandle *, TQNameRef message, TQParameter *parameters)
+{
+    std::string t_text = Native(TQNameGetString(message));
+    for (TQParameter *t_parameter = parameters; t_parameter != nullptr; t_parameter = t_parameter->next)
+    {
+        TQValueRef t_value = t_parameter->value;
+        if (t_value != nullptr && TQValueGetTypeCode(t_value) == kTQValueTypeCodeName)
+            t_value = TQNameGetString(static_cast<TQNameRef>(t_value));
+        t_text += "|";
+        if (t_value != nullptr && TQValueGetTypeCode(t_value) == kTQValueTypeCodeString)
+            t_text += Native(static_cast<TQStringRef>(t_value));
+    }
+    s_sent.push_back(t_text);
+    return kTQMessageStatusNotHandled;
+}
+
+class Notifications : public Variables
+{
+protected:
+    void SetUp() override
+    {
+        Variables::SetUp();
+        m_saved_seam = TQEngineGetObjectSeam();
+        TQEngineObjectSeam t_seam = m_saved_seam;
+        t_seam.send = RecordSend;
+        TQEngineSetObjectSeam(&t_seam);
+        m_saved_no_ui = g_no_ui;
+        g_no_ui = true;
+        s_sent.clear();
+        ctxt.handler_name = TQNAME("test");
+    }
+    void TearDown() override
+    {
+        TQWatchedVariablesClear();
+        g_no_ui = m_saved_no_ui;
+        TQEngineSetObjectSeam(&m_saved_seam);
+        Variables::TearDown();
+    }
+
+    TQEngineObjectSeam m_saved_seam = {};
+    bool m_saved_no_ui = false;
+};
+
+TEST_F(Notifications, TheMessageBoxGlobalShowsEveryChangeButNotDeletion)
+{
+    m_globals = {"msg"};
+    TQVariable *t_msg;
+    ASSERT_TRUE(TQVariableLookupGlobal(TQNAME("msg"), t_msg));
+    t_msg->is_message_box = true;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(Put("shown", kTQVariableModeInto, "msg"));
+    ASSERT_TRUE(Put("!", kTQVariableModeAfter, "msg"));
+    ASSERT_TRUE(Delete("msg"));
+    // Plain setting does not notify.
+    ASSERT_TRUE(t_msg->setCString("quiet"));
+    // Without a context object nobody is asked first.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "shown\nshown!\n");
+}
+
+TEST_F(Notifications, TheFirstMatchingWatchDecides)
+{
+    m_globals = {"gWatched", "gConditioned"};
+    // Watches naming a handler need an object, which nothing resolves yet.
+    TQWatchedVariablesSet(TQSTR(",,gWatched,\n"
+                                ",,tLocal,\n"
+                                ",,gConditioned,gConditioned > 5\n"
+                                ",,gConditioned,\n"));
+    TQVariable *t_global;
+    ASSERT_TRUE(TQVariableLookupGlobal(TQNAME("gWatched"), t_global));
+    ASSERT_TRUE(TQVariableLookupGlobal(TQNAME("gConditioned"), t_global));
+    ASSERT_TRUE(m_handler->addGlobal(TQNAME("gWatched")) >= 0);
+    ASSERT_TRUE(m_handler->addGlobal(TQNAME("gConditioned")) >= 0);
+
+    ASSERT_TRUE(Put("1", kTQVariableModeInto, "gWatched"));
+    ASSERT_TRUE(Put("x", kTQVariableModeAfter, "gWatched"));
+    // A watch without object or handler is for globals only.
+    ASSERT_TRUE(Put("2", kTQVariableModeInto, "tLocal"));
+    EXPECT_EQ(s_sent, (std::vector<std::string>{"updateVariable|gWatched|1", "updateVariable|gWatched|1x"}));
+
+    // The conditioned entry comes first and its condition is not true, so
+    // the plain entry after it is never reached.
+    s_sent.clear();
+    ASSERT_TRUE(Put("1", kTQVariableModeInto, "gConditioned"));
+    EXPECT_TRUE(s_sent.empty());
 }
 
 }  // namespace
