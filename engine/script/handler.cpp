@@ -278,6 +278,10 @@ TQHandlerList::~TQHandlerList()
         m_script_locals = t_variable->next;
         t_variable->destroy();
     }
+    for (uint16_t i = 0; i < m_script_local_count; i++)
+        if (m_initial_values[i] != nullptr)
+            TQValueRelease(m_initial_values[i]);
+    TQMemoryDeallocate(m_initial_values);
     TQMemoryDeallocate(m_globals);
 }
 
@@ -335,6 +339,15 @@ TQVariableReference *TQHandlerList::addScriptLocal(TQNameRef name, TQValueRef in
         t_variable->destroy();
         return nullptr;
     }
+    uint16_t t_count = m_script_local_count;
+    if (!Append(m_initial_values, t_count, initial))
+    {
+        delete t_reference;
+        t_variable->destroy();
+        return nullptr;
+    }
+    if (initial != nullptr)
+        TQValueRetain(initial);
     if (m_last_script_local == nullptr)
         m_script_locals = t_variable;
     else

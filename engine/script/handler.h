@@ -129,6 +129,8 @@ private:
     TQVariable *m_script_locals = nullptr;
     TQVariable *m_last_script_local = nullptr;
     uint16_t m_script_local_count = 0;
+    // One per script local, retained; null for none.
+    TQValueRef *m_initial_values = nullptr;
     TQVariable **m_globals = nullptr;
     uint16_t m_global_count = 0;
 };

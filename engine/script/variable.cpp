@@ -87,10 +87,13 @@ void TQVariable::clear()
     TQExecValueFree(m_value);
 }
 
+// A new value is no longer the variable's own name, so reading it must not
+// give the name even when no put dropped the name first.
 void TQVariable::replaceExecValue(const TQExecValue &value)
 {
     TQExecValueFree(m_value);
     m_value = value;
+    never_set = false;
 }
 
 bool TQVariable::setValue(TQValueRef value)
@@ -185,6 +188,11 @@ TQValueRef TQVariable::getValue()
 bool TQVariable::copyValue(TQValueRef &r_value)
 {
     return TQValueCopy(getValue(), r_value);
+}
+
+bool TQVariable::copyValueFor(TQExecContext &, TQValueRef &r_value)
+{
+    return copyValue(r_value);
 }
 
 TQValueRef TQVariable::fetchOnPath(bool case_sensitive, TQVariablePath path)

@@ -78,6 +78,7 @@ public:
     // once and kept; no value gives the null value.
     TQValueRef getValue();
     [[nodiscard]] bool copyValue(TQValueRef &r_value);
+    [[nodiscard]] bool copyValueFor(TQExecContext &ctxt, TQValueRef &r_value);
     // The element at the path, or the empty string.
     [[nodiscard]] bool copyValueOnPath(TQExecContext &ctxt, TQVariablePath path, TQValueRef &r_value);
     // Lent; keys compared as the case flag says.

@@ -204,6 +204,13 @@ TEST_F(Variables, NeverSetLocalReadsItsNameUntilAPutDropsIt)
         ASSERT_TRUE(Put("2", kTQVariableModeAfter, t_case.name));
         EXPECT_EQ(Eval(t_case.name), std::string(t_case.expected) + "2");
     }
+    // Any new value ends the own name, even one stored without a put.
+    TQVariableReference *t_z = Reference("z");
+    ASSERT_NE(t_z, nullptr);
+    TQVariable *t_variable = t_z->getVariable(ctxt);
+    EXPECT_EQ(t_variable->getValue(), TQNAME("z"));
+    ASSERT_TRUE(t_variable->setValue(TQNAME("stored")));
+    EXPECT_EQ(t_variable->getValue(), TQNAME("stored"));
     // Deleting a never-set local empties it rather than bringing its name back.
     EXPECT_EQ(Eval("y"), "y");
     ASSERT_TRUE(Delete("y"));
@@ -473,7 +480,6 @@ TEST_F(Variables, ParametersAndRecursiveRunsKeepTheirOwnVariables)
     ASSERT_TRUE(t_handler.beginRun(t_outer_args, 1, t_outer));
     TQExecContext t_ctxt;
     t_ctxt.initForHandler(nullptr, &m_list, &t_handler, nullptr);
-    // Without dropping the own name first, the local would still read as "l".
     t_local->dropOwnName(t_ctxt);
     ASSERT_TRUE(t_local->setWithMode(t_ctxt, TQNAME("outer local"), kTQVariableModeInto));
     ASSERT_TRUE(t_handler.beginRun(t_inner_args, 1, t_inner));
