@@ -198,6 +198,7 @@ bool TQScriptHandler::beginRun(const TQValueRef *parameters, uint16_t count, TQH
 {
     TQHandlerRunState t_run;
     t_run.param_count = count;
+    t_run.declaration_count = m_local_count;
     t_run.slot_count = count > m_formal_count ? count : m_formal_count;
     bool t_ok = TQMemoryAllocateZeroedArray(t_run.slot_count, t_run.slots) &&
                 TQMemoryAllocateZeroedArray(m_local_count, t_run.locals);
@@ -253,6 +254,13 @@ void TQScriptHandler::endRun(TQHandlerRunState &x_saved)
             m_run.locals[i]->destroy();
     TQMemoryDeallocate(m_run.slots);
     TQMemoryDeallocate(m_run.locals);
+    while (m_local_count > m_run.declaration_count)
+    {
+        m_local_count -= 1;
+        TQValueRelease(m_locals[m_local_count].name);
+        if (m_locals[m_local_count].initial != nullptr)
+            TQValueRelease(m_locals[m_local_count].initial);
+    }
     m_run = x_saved;
     x_saved = TQHandlerRunState();
     m_running -= 1;

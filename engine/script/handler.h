@@ -34,6 +34,9 @@ struct TQHandlerRunState
     uint16_t local_count = 0;
     uint16_t slot_count = 0;
     uint16_t param_count = 0;
+    // Local declarations when the run began; those added while it ran go
+    // with it.
+    uint16_t declaration_count = 0;
 };
 
 class TQScriptHandler
@@ -67,7 +70,8 @@ public:
     // Installs a run: a slot per actual value (copied) or formal, whichever
     // are more, and every local; the previous run is saved into r_saved.
     [[nodiscard]] bool beginRun(const TQValueRef *parameters, uint16_t count, TQHandlerRunState &r_saved);
-    // Releases the run's slots and locals and restores the saved run.
+    // Releases the run's slots and locals, drops the locals declared while
+    // it ran, and restores the saved run.
     void endRun(TQHandlerRunState &x_saved);
     bool isRunning() const { return m_running != 0; }
     uint16_t getParamCount() const { return m_run.param_count; }

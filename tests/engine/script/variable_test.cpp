@@ -500,7 +500,18 @@ TEST_F(Variables, ParametersAndRecursiveRunsKeepTheirOwnVariables)
     ASSERT_TRUE(t_local->resolve(t_ctxt, t_container));
     EXPECT_EQ(t_container.fetch(), TQNAME("outer local"));
     t_container.clear();
+    // A local declared while the run goes on (as "do" text does) exists at
+    // once, and goes when the run ends.
+    TQVariableReference *t_added = t_handler.addLocal(TQNAME("added"), kTQEmptyString);
+    ASSERT_NE(t_added, nullptr);
+    ASSERT_TRUE(t_added->setWithMode(t_ctxt, TQNAME("now"), kTQVariableModeInto));
+    ASSERT_TRUE(t_added->resolve(t_ctxt, t_container));
+    EXPECT_EQ(t_container.fetch(), TQNAME("now"));
+    t_container.clear();
+    delete t_added;
     t_handler.endRun(t_outer);
+    TQVariableReference *t_gone = nullptr;
+    EXPECT_EQ(t_handler.findVariable(TQNAME("added"), t_gone), kTQLexNoMatch);
     delete t_p;
     delete t_local;
 }
