@@ -197,6 +197,7 @@ public:
     ~TQVariableReference() override;
 
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
+    // Fills the empty container r_container points to (the caller's).
     bool evalContainer(TQExecContext &ctxt, TQContainer *&r_container) override;
     TQVariableReference *getRootVariable() override { return this; }
 

@@ -463,6 +463,44 @@ TEST_F(Variables, ItAndLookupGoThroughTheRunningHandler)
     EXPECT_EQ(t_plain.status, kTQExecStatusError);
 }
 
+TEST_F(Variables, ScriptLevelWordsBecomeScriptLocalsThatHandlersSkipWhenImplicit)
+{
+    TQHandlerList t_list;
+    TQStringRef t_text = MakeString("s & msg & each");
+    TQScriptLexer t_lexer;
+    TQExpression *t_root = nullptr;
+    ASSERT_TRUE(t_lexer.initWithObject(nullptr, &t_list, t_text));
+    EXPECT_EQ(t_lexer.parseExpression(false, false, t_root), 1u);
+    t_lexer.finalize();
+    delete t_root;
+    TQValueRelease(t_text);
+    ASSERT_EQ(t_list.getScriptLocalCount(), 1u);
+    TQVariable *t_local = t_list.getScriptLocal(0);
+    EXPECT_TRUE(t_local->never_set);
+    EXPECT_EQ(t_local->getValue(), TQNAME("s"));
+    TQVariableReference *t_found = nullptr;
+    ASSERT_EQ(t_list.findVariable(TQNAME("S"), false, t_found), kTQLexToken);
+    EXPECT_TRUE(t_found->is_script_local);
+    EXPECT_EQ(t_found->getVariable(ctxt), t_local);
+    delete t_found;
+    EXPECT_EQ(t_list.findVariable(TQNAME("s"), true, t_found), kTQLexNoMatch);
+    // "msg" and "each" are the engine's globals, not script locals.
+    m_globals = {"msg", "each"};
+    ASSERT_EQ(t_list.findVariable(TQNAME("MSG"), false, t_found), kTQLexToken);
+    EXPECT_TRUE(t_found->getVariable(ctxt)->is_global);
+    delete t_found;
+
+    // A declared script local (not implicit) is seen from a handler.
+    TQVariableReference *t_declared = t_list.addScriptLocal(TQNAME("d"), TQNAME("start"), true);
+    ASSERT_NE(t_declared, nullptr);
+    delete t_declared;
+    TQScriptHandler t_handler(&t_list, kTQHandlerKindCommand, TQNAME("h"));
+    ASSERT_EQ(t_handler.findVariable(TQNAME("d"), t_found), kTQLexToken);
+    EXPECT_EQ(t_found->getVariable(ctxt)->getValue(), TQNAME("start"));
+    delete t_found;
+    EXPECT_EQ(t_handler.findVariable(TQNAME("s"), t_found), kTQLexNoMatch);
+}
+
 TEST_F(Variables, ParametersAndRecursiveRunsKeepTheirOwnVariables)
 {
     TQScriptHandler t_handler(&m_list, kTQHandlerKindFunction, TQNAME("f"));
