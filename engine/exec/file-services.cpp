@@ -49,7 +49,7 @@ void ClearResult()
 
 bool ResultHoldsValue()
 {
-    if (TQresult == nullptr || TQresult->getValue() == nullptr)
+    if (TQresult == nullptr || TQresult->isUndefined())
         return false;
     TQValueRef t_value = TQresult->getValue();
     if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeString)

@@ -399,9 +399,8 @@ bool MakeEnvironmentVariable(TQStringRef name, TQStringRef value)
     if (!TQNameCreateAndRelease(t_text, t_name))
         return false;
     TQVariable *t_variable;
+    // The lookup marks "$" globals as mirrors of the environment.
     bool t_success = TQVariableLookupGlobal(t_name, t_variable) && t_variable->setValue(value);
-    if (t_success)
-        t_variable->setFlags(t_variable->getFlags() | kTQVariableFlagEnvironment);
     TQValueRelease(t_name);
     return t_success;
 }
@@ -720,7 +719,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     if (!TQVariableLookupGlobal(kTQMsgName != nullptr ? kTQMsgName : TQNAME("msg"), t_msg) ||
         !TQVariableLookupGlobal(kTQEachName != nullptr ? kTQEachName : TQNAME("each"), t_each))
         return false;
-    t_msg->setFlags(t_msg->getFlags() | kTQVariableFlagMessageBox);
+    t_msg->is_message_box = true;
 
     if (envp != nullptr && kTQDeployBuildsEnvironment && !BuildEnvironment(envp))
         return false;

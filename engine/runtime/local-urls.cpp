@@ -170,7 +170,7 @@ void TQUrlGet(TQExecContext &ctxt, TQStringRef url, TQValueRef &r_value)
         }
         else
             ctxt.status = kTQExecStatusError;
-        if (g_urlresult_variable != nullptr && g_urlresult_variable->getValue() != nullptr)
+        if (g_urlresult_variable != nullptr && !g_urlresult_variable->isUndefined())
             r_value = TQValueRetain(g_urlresult_variable->getValue());
     }
     else

@@ -249,9 +249,9 @@ bool TQSocketResultIsEmpty()
 {
     if (TQresult == nullptr)
         return true;
-    TQValueRef t_value = TQresult->getValue();
-    if (t_value == nullptr)
+    if (TQresult->isUndefined())
         return true;
+    TQValueRef t_value = TQresult->getValue();
     if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeString)
         return TQStringIsEmpty(static_cast<TQStringRef>(t_value));
     if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeName)

@@ -11,6 +11,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/secure-mode.h"
 #include "engine/runtime/ui-driver.h"
+#include "engine/script/handler.h"
 #include "engine/script/parameter.h"
 #include "engine/script/variable.h"
 #include "foundation/number.h"
@@ -202,29 +203,50 @@ bool TQExecContext::evalTextAsExpressionToExecValue(TQStringRef, TQExecValue &)
 
 TQVariableReference *TQExecContext::getItReference()
 {
-    return nullptr;
+    return handler != nullptr ? handler->getIt() : nullptr;
 }
 
-void TQExecContext::setIt(TQValueRef)
+// Without a running handler there is no "it": the context fails.
+void TQExecContext::setIt(TQValueRef value)
 {
-    status = kTQExecStatusError;
+    TQVariableReference *t_it = getItReference();
+    if (t_it == nullptr || !t_it->setWithMode(*this, value, kTQVariableModeInto))
+        status = kTQExecStatusError;
 }
 
 void TQExecContext::setItToExecValue(TQExecValue &x_value)
 {
-    TQExecValueFree(x_value);
-    status = kTQExecStatusError;
+    TQVariableReference *t_it = getItReference();
+    if (t_it == nullptr)
+    {
+        TQExecValueFree(x_value);
+        status = kTQExecStatusError;
+    }
+    else if (!t_it->giveValue(*this, x_value, kTQVariableModeInto))
+        status = kTQExecStatusError;
 }
 
 void TQExecContext::clearIt()
 {
-    status = kTQExecStatusError;
+    setIt(kTQEmptyString);
 }
 
-bool TQExecContext::findVariable(TQNameRef, TQVariable *&)
+bool TQExecContext::findVariable(TQNameRef name, TQVariable *&r_variable)
 {
-    status = kTQExecStatusError;
-    return false;
+    TQVariableReference *t_reference = nullptr;
+    TQLexResult t_found = kTQLexNoMatch;
+    if (handler != nullptr)
+        t_found = handler->findVariable(name, t_reference);
+    else if (handler_list != nullptr)
+        t_found = handler_list->findVariable(name, false, t_reference);
+    if (t_found != kTQLexToken)
+        return false;
+    TQVariable *t_variable = t_reference->getVariable(*this);
+    delete t_reference;
+    if (t_variable == nullptr)
+        return false;
+    r_variable = t_variable;
+    return true;
 }
 
 // ---- the result ----

@@ -249,8 +249,9 @@ public:
     void doScript(TQStringRef text, uint16_t at_line, uint16_t at_column);
     bool evalTextAsExpression(TQStringRef text, TQValueRef &r_value);
     bool evalTextAsExpressionToExecValue(TQStringRef text, TQExecValue &r_value);
-    // "it" and variable lookup: there are no handlers yet, so these answer
-    // none.
+    // "it" of the running handler; without one, setting it fails the
+    // context. findVariable resolves a name as the running handler (or, at
+    // script level, the handler list) would while parsing.
     TQVariableReference *getItReference();
     void setIt(TQValueRef value);
     void setItToExecValue(TQExecValue &x_value);

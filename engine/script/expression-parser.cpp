@@ -5,10 +5,12 @@
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
+#include "engine/script/handler.h"
 #include "engine/script/lexer.h"
 #include "engine/script/literal.h"
 #include "engine/script/operator.h"
 #include "engine/script/parse-factories.h"
+#include "engine/script/variable.h"
 #include "foundation/name.h"
 #include "foundation/number.h"
 #include "foundation/string.h"
@@ -343,17 +345,23 @@ ExpressionParse::Outcome ExpressionParse::standingWord()
         // Script function calls are not built yet.
         t_outcome = fail(kTQParseErrorBadFactor);
     else if (m_lexer.findVariable(t_name, t_reference) == kTQLexToken)
-        t_outcome = fail(kTQParseErrorBadFactor);
+        t_outcome = kGoOn;
     else if (g_explicit_variables)
         t_outcome = fail(kTQParseErrorBadNumberOrName);
     else if ((t_bracket ? m_lexer.findOrAddVariable(t_name, kTQEmptyString, t_reference)
                         : m_lexer.findOrAddImplicitVariable(t_name, t_reference)) != kTQLexToken)
         t_outcome = fail(kTQParseErrorBadFactor);
     else
-        // Variable references are not built yet.
-        t_outcome = fail(kTQParseErrorBadFactor);
+        t_outcome = kGoOn;
     TQValueRelease(t_name);
-    return t_outcome;
+    if (t_reference == nullptr)
+        return t_outcome;
+    if (t_reference->parseKeys(m_lexer) == 0 || t_reference->parse(m_lexer, false) == 0)
+    {
+        delete t_reference;
+        return fail(kTQParseErrorBadFactor);
+    }
+    return placeOperand(t_reference, false);
 }
 
 ExpressionParse::Outcome ExpressionParse::byTokenType(const TQKeywordEntry &entry)
@@ -576,21 +584,32 @@ TQLexResult TQScriptLexer::findConstant(TQExpression *&r_expression)
     return kTQLexToken;
 }
 
-// Variables belong to handlers and handler lists, which are not built yet:
-// nothing is found and nothing can be added.
-TQLexResult TQScriptLexer::findVariable(TQNameRef, TQVariableReference *&)
+TQLexResult TQScriptLexer::findVariable(TQNameRef name, TQVariableReference *&r_reference)
 {
+    if (m_handler != nullptr)
+        return m_handler->findVariable(name, r_reference);
+    if (m_handler_list != nullptr)
+        return m_handler_list->findVariable(name, false, r_reference);
     return kTQLexNoMatch;
 }
 
-TQLexResult TQScriptLexer::findOrAddVariable(TQNameRef name, TQValueRef, TQVariableReference *&r_reference)
+TQLexResult TQScriptLexer::findOrAddVariable(TQNameRef name, TQValueRef initial, TQVariableReference *&r_reference)
 {
-    return findVariable(name, r_reference);
+    TQLexResult t_found = findVariable(name, r_reference);
+    if (t_found != kTQLexNoMatch)
+        return t_found;
+    if (m_handler != nullptr)
+        r_reference = m_handler->addLocal(name, initial);
+    else if (m_handler_list != nullptr)
+        r_reference = m_handler_list->addScriptLocal(name, initial, true);
+    else
+        return kTQLexNoMatch;
+    return r_reference != nullptr ? kTQLexToken : kTQLexBad;
 }
 
 TQLexResult TQScriptLexer::findOrAddImplicitVariable(TQNameRef name, TQVariableReference *&r_reference)
 {
-    return findVariable(name, r_reference);
+    return findOrAddVariable(name, nullptr, r_reference);
 }
 
 bool TQScriptLexer::insertOperator(TQExpression *node, TQExpression *&x_last, TQExpression *&x_root)

@@ -1,15 +1,47 @@
 #include "engine/script/variable.h"
 
+#include "engine/exec/system-environment.h"
+#include "engine/objects/object-handle.h"
+#include "engine/runtime/debugger.h"
+#include "engine/script/exec-context.h"
+#include "foundation/array.h"
+#include "foundation/data.h"
 #include "foundation/error.h"
-#include "foundation/name.h"
 #include "foundation/string.h"
+#include "foundation/text-utilities.h"
 
+#include <cstdlib>
 #include <new>
 
 namespace
 {
 TQVariable *s_globals = nullptr;
+
+constexpr TQVariablePath kNoPath = {nullptr, 0};
+
+bool StatusIsFailed(const TQExecContext &ctxt)
+{
+    return ctxt.status == kTQExecStatusError || ctxt.status == kTQExecStatusNotHandled ||
+           ctxt.status == kTQExecStatusHandlerNotFound;
 }
+
+// The text form of a value or execution value, for the environment and the
+// message box; null when the conversion left the context failed.
+TQStringRef TextForNotification(TQExecContext &ctxt, TQValueRef value)
+{
+    TQStringRef t_text = nullptr;
+    if (!ctxt.convertToString(value, t_text) || StatusIsFailed(ctxt))
+    {
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+        return nullptr;
+    }
+    return t_text;
+}
+
+}  // namespace
+
+// ---- creation ----
 
 bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable)
 {
@@ -17,11 +49,51 @@ bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable)
     if (t_variable == nullptr)
         return TQErrorThrowOutOfMemory();
     t_variable->next = nullptr;
+    t_variable->is_message_box = false;
+    t_variable->is_environment = false;
+    t_variable->is_global = false;
+    t_variable->never_set = false;
     t_variable->m_name = TQValueRetain(name);
-    t_variable->m_value = nullptr;
-    t_variable->m_flags = 0;
+    t_variable->m_value = TQExecValueMakeNone();
     r_variable = t_variable;
     return true;
+}
+
+bool TQVariableCreateUnnamed(TQVariable *&r_variable)
+{
+    return TQVariableCreate(kTQEmptyName, r_variable);
+}
+
+void TQVariable::destroy()
+{
+    TQExecValueFree(m_value);
+    TQValueRelease(m_name);
+    delete this;
+}
+
+// ---- plain setting ----
+
+bool TQVariable::isEmpty() const
+{
+    if (m_value.type == kTQExecTypeName)
+        return TQNameIsEmpty(m_value.payload.nameref);
+    if (m_value.type == kTQExecTypeString)
+        return TQValueIsEmpty(m_value.payload.valueref);
+    return false;
+}
+
+void TQVariable::clear()
+{
+    TQExecValueFree(m_value);
+}
+
+// A new value is no longer the variable's own name, so reading it must not
+// give the name even when no put dropped the name first.
+void TQVariable::replaceExecValue(const TQExecValue &value)
+{
+    TQExecValueFree(m_value);
+    m_value = value;
+    never_set = false;
 }
 
 bool TQVariable::setValue(TQValueRef value)
@@ -29,9 +101,11 @@ bool TQVariable::setValue(TQValueRef value)
     TQValueRef t_copy;
     if (!TQValueCopy(value, t_copy))
         return false;
-    if (m_value != nullptr)
-        TQValueRelease(m_value);
-    m_value = t_copy;
+    TQExecValue t_value;
+    TQExecValueSetValueRef(t_value, t_copy);
+    if (t_value.type == kTQExecTypeNone)
+        TQValueRelease(t_copy), t_value.payload.bits = 0;
+    replaceExecValue(t_value);
     return true;
 }
 
@@ -40,9 +114,10 @@ bool TQVariable::setCString(const char *cstring)
     TQStringRef t_string;
     if (!TQStringCreateWithCString(cstring, t_string))
         return false;
-    bool t_success = setValue(t_string);
-    TQValueRelease(t_string);
-    return t_success;
+    TQExecValue t_value;
+    TQExecValueSetValueRef(t_value, t_string);
+    replaceExecValue(t_value);
+    return true;
 }
 
 bool TQVariable::setNativeString(const char_t *chars, uindex_t count)
@@ -50,24 +125,516 @@ bool TQVariable::setNativeString(const char_t *chars, uindex_t count)
     TQStringRef t_string;
     if (!TQStringCreateWithNativeChars(chars, count, t_string))
         return false;
-    bool t_success = setValue(t_string);
-    TQValueRelease(t_string);
-    return t_success;
+    TQExecValue t_value;
+    TQExecValueSetValueRef(t_value, t_string);
+    replaceExecValue(t_value);
+    return true;
 }
 
-void TQVariable::clear()
+bool TQVariable::takeNativeChars(char_t *chars, uindex_t count)
 {
-    if (m_value != nullptr)
-        TQValueRelease(m_value);
-    m_value = nullptr;
+    TQStringRef t_string;
+    bool t_made = TQStringCreateWithNativeChars(chars, count, t_string);
+    free(chars);
+    if (!t_made)
+        return false;
+    TQExecValue t_value;
+    TQExecValueSetValueRef(t_value, t_string);
+    replaceExecValue(t_value);
+    return true;
 }
 
-void TQVariable::destroy()
+void TQVariable::setReal(double real)
 {
-    clear();
-    TQValueRelease(m_name);
-    delete this;
+    TQExecValue t_value;
+    t_value.payload.bits = 0;
+    t_value.payload.real = real;
+    t_value.type = kTQExecTypeDouble;
+    replaceExecValue(t_value);
 }
+
+void TQVariable::setToOwnName()
+{
+    TQExecValue t_value;
+    TQExecValueSetValueRef(t_value, TQValueRetain(m_name));
+    replaceExecValue(t_value);
+    never_set = true;
+}
+
+// ---- reading ----
+
+TQValueRef TQVariable::getValue()
+{
+    if (never_set)
+        return m_name;
+    if (m_value.type == kTQExecTypeNone)
+        return kTQNull;
+    if (!TQExecValueTypeIsValueRef(m_value.type))
+    {
+        // Boxed once, with the defaults of a fresh handler run, and kept.
+        TQExecContext t_ctxt;
+        TQValueRef t_boxed;
+        if (!t_ctxt.convertExecValueToValue(m_value.type, m_value.payload, t_boxed))
+            return kTQEmptyString;
+        TQExecValue t_value;
+        t_value.payload.bits = 0;
+        t_value.payload.valueref = t_boxed;
+        t_value.type = kTQExecTypeValue;
+        replaceExecValue(t_value);
+    }
+    return m_value.payload.valueref;
+}
+
+bool TQVariable::copyValue(TQValueRef &r_value)
+{
+    return TQValueCopy(getValue(), r_value);
+}
+
+bool TQVariable::copyValueFor(TQExecContext &, TQValueRef &r_value)
+{
+    return copyValue(r_value);
+}
+
+TQValueRef TQVariable::fetchOnPath(bool case_sensitive, TQVariablePath path)
+{
+    if (path.count == 0)
+        return getValue();
+    TQValueRef t_element;
+    if (m_value.type == kTQExecTypeArray &&
+        TQArrayFetchValueOnPath(m_value.payload.arrayref, case_sensitive, path, t_element))
+        return t_element;
+    return kTQEmptyString;
+}
+
+bool TQVariable::copyValueOnPath(TQExecContext &ctxt, TQVariablePath path, TQValueRef &r_value)
+{
+    return TQValueCopy(fetchOnPath(ctxt.getCaseSensitive(), path), r_value);
+}
+
+bool TQVariable::copyExecValue(TQExecValue &r_value)
+{
+    return TQExecValueCopy(m_value, r_value);
+}
+
+// ---- storing ----
+
+bool TQVariable::storeOnPath(TQVariablePath path, bool case_sensitive, TQValueRef value)
+{
+    if (path.count == 0)
+        return setValue(value);
+    if (m_value.type != kTQExecTypeArray)
+    {
+        TQArrayRef t_array;
+        if (!TQArrayCreateMutable(t_array))
+            return false;
+        TQExecValue t_value;
+        t_value.payload.bits = 0;
+        t_value.payload.arrayref = t_array;
+        t_value.type = kTQExecTypeArray;
+        replaceExecValue(t_value);
+    }
+    else if (!TQArrayIsMutable(m_value.payload.arrayref))
+    {
+        TQArrayRef t_copy;
+        if (!TQArrayMutableCopy(m_value.payload.arrayref, t_copy))
+            return false;
+        TQValueRelease(m_value.payload.arrayref);
+        m_value.payload.arrayref = t_copy;
+    }
+    TQValueRef t_copy;
+    if (!TQValueCopy(value, t_copy))
+        return false;
+    bool t_stored = TQArrayStoreValueOnPath(m_value.payload.arrayref, case_sensitive, path, t_copy);
+    TQValueRelease(t_copy);
+    return t_stored;
+}
+
+bool TQVariable::isByteCompatibleOnPath(TQExecContext &ctxt, TQVariablePath path)
+{
+    TQValueRef t_content;
+    if (path.count == 0)
+    {
+        if (m_value.type == kTQExecTypeData || m_value.type == kTQExecTypeNone ||
+            !TQExecValueTypeIsValueRef(m_value.type))
+            return true;
+        t_content = never_set ? m_name : m_value.payload.valueref;
+    }
+    else
+        t_content = fetchOnPath(ctxt.getCaseSensitive(), path);
+    switch (TQValueGetTypeCode(t_content))
+    {
+    case kTQValueTypeCodeString:
+        return TQStringIsNative(static_cast<TQStringRef>(t_content));
+    case kTQValueTypeCodeName:
+        return TQStringIsNative(TQNameGetString(static_cast<TQNameRef>(t_content)));
+    default:
+        return true;
+    }
+}
+
+// Keeps data; converts anything else through text. A value that cannot be
+// converted (or none) gives empty data with the status put back to normal.
+bool TQVariable::ensureMutableData(TQExecContext &ctxt, TQDataRef &r_data)
+{
+    if (m_value.type == kTQExecTypeData && !never_set)
+    {
+        if (!TQDataIsMutable(m_value.payload.dataref))
+        {
+            TQDataRef t_copy;
+            if (!TQDataMutableCopy(m_value.payload.dataref, t_copy))
+                return false;
+            TQValueRelease(m_value.payload.dataref);
+            m_value.payload.dataref = t_copy;
+        }
+        r_data = m_value.payload.dataref;
+        return true;
+    }
+    TQDataRef t_data = nullptr;
+    TQStringRef t_text = nullptr;
+    if (m_value.type == kTQExecTypeNone || !ctxt.convertToString(getValue(), t_text) || StatusIsFailed(ctxt))
+    {
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+        ctxt.status = kTQExecStatusNormal;
+        if (!TQDataCreateMutable(0, t_data))
+            return false;
+    }
+    else
+    {
+        TQDataRef t_converted;
+        bool t_ok = ctxt.convertToData(t_text, t_converted);
+        TQValueRelease(t_text);
+        if (!t_ok)
+            return false;
+        if (!TQDataMutableCopyAndRelease(t_converted, t_data))
+            return false;
+    }
+    TQExecValue t_value;
+    t_value.payload.bits = 0;
+    t_value.payload.dataref = t_data;
+    t_value.type = kTQExecTypeData;
+    replaceExecValue(t_value);
+    never_set = false;
+    r_data = t_data;
+    return true;
+}
+
+bool TQVariable::ensureMutableString(TQExecContext &ctxt, TQStringRef &r_string)
+{
+    TQStringRef t_text = nullptr;
+    if (m_value.type == kTQExecTypeString && !never_set)
+        t_text = TQValueRetain(m_value.payload.stringref);
+    else if (m_value.type == kTQExecTypeNone || !ctxt.convertToString(getValue(), t_text) ||
+             StatusIsFailed(ctxt))
+    {
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+        ctxt.status = kTQExecStatusNormal;
+        t_text = TQValueRetain(kTQEmptyString);
+    }
+    // Release the variable's hold first so an unshared string changes in place.
+    TQExecValueFree(m_value);
+    never_set = false;
+    TQStringRef t_mutable;
+    if (!TQStringMutableCopyAndRelease(t_text, t_mutable))
+        return false;
+    m_value.payload.bits = 0;
+    m_value.payload.stringref = t_mutable;
+    m_value.type = kTQExecTypeString;
+    r_string = t_mutable;
+    return true;
+}
+
+bool TQVariable::joinData(TQExecContext &ctxt, TQDataRef data, TQVariablePath path, uint32_t mode,
+                          const TQRange *range)
+{
+    if (path.count == 0)
+    {
+        TQDataRef t_target;
+        if (!ensureMutableData(ctxt, t_target))
+            return false;
+        if (range != nullptr)
+        {
+            uindex_t t_length = TQDataGetLength(t_target);
+            uindex_t t_start = range->start < t_length ? range->start : t_length;
+            uindex_t t_count = range->count < t_length - t_start ? range->count : t_length - t_start;
+            return TQDataReplace(t_target, t_start, t_count, data);
+        }
+        return mode == kTQVariableModeAfter ? TQDataAppend(t_target, data) : TQDataPrepend(t_target, data);
+    }
+    TQDataRef t_content;
+    if (!ctxt.convertToData(fetchOnPath(ctxt.getCaseSensitive(), path), t_content))
+        return false;
+    TQDataRef t_mutable;
+    if (!TQDataMutableCopyAndRelease(t_content, t_mutable))
+        return false;
+    bool t_ok;
+    if (range != nullptr)
+    {
+        uindex_t t_length = TQDataGetLength(t_mutable);
+        uindex_t t_start = range->start < t_length ? range->start : t_length;
+        uindex_t t_count = range->count < t_length - t_start ? range->count : t_length - t_start;
+        t_ok = TQDataReplace(t_mutable, t_start, t_count, data);
+    }
+    else
+        t_ok = mode == kTQVariableModeAfter ? TQDataAppend(t_mutable, data) : TQDataPrepend(t_mutable, data);
+    t_ok = t_ok && storeOnPath(path, ctxt.getCaseSensitive(), t_mutable);
+    TQValueRelease(t_mutable);
+    return t_ok;
+}
+
+bool TQVariable::joinText(TQExecContext &ctxt, TQStringRef text, TQVariablePath path, uint32_t mode,
+                          const TQRange *range)
+{
+    auto t_apply = [&](TQStringRef target) -> bool {
+        if (range != nullptr)
+        {
+            uindex_t t_length = TQStringGetLength(target);
+            uindex_t t_start = range->start < t_length ? range->start : t_length;
+            uindex_t t_count = range->count < t_length - t_start ? range->count : t_length - t_start;
+            return TQStringReplace(target, TQRange{t_start, t_count}, text);
+        }
+        return mode == kTQVariableModeAfter ? TQStringAppend(target, text) : TQStringPrepend(target, text);
+    };
+    if (path.count == 0)
+    {
+        TQStringRef t_target;
+        return ensureMutableString(ctxt, t_target) && t_apply(t_target);
+    }
+    TQStringRef t_content;
+    if (!ctxt.convertToString(fetchOnPath(ctxt.getCaseSensitive(), path), t_content))
+        return false;
+    TQStringRef t_mutable;
+    if (!TQStringMutableCopyAndRelease(t_content, t_mutable))
+        return false;
+    bool t_ok = t_apply(t_mutable) && storeOnPath(path, ctxt.getCaseSensitive(), t_mutable);
+    TQValueRelease(t_mutable);
+    return t_ok;
+}
+
+bool TQVariable::joinValue(TQExecContext &ctxt, TQValueRef value, TQVariablePath path, uint32_t mode)
+{
+    if (mode != kTQVariableModeAfter && mode != kTQVariableModeBefore)
+        return false;
+    if (TQValueGetTypeCode(value) == kTQValueTypeCodeData && isByteCompatibleOnPath(ctxt, path))
+        return joinData(ctxt, static_cast<TQDataRef>(value), path, mode, nullptr);
+    TQStringRef t_text;
+    if (!ctxt.convertToString(value, t_text))
+        return false;
+    bool t_ok = joinText(ctxt, t_text, path, mode, nullptr);
+    TQValueRelease(t_text);
+    return t_ok;
+}
+
+bool TQVariable::setOnPath(TQExecContext &ctxt, TQValueRef value, TQVariablePath path, uint32_t mode)
+{
+    bool t_ok = mode == kTQVariableModeInto ? storeOnPath(path, ctxt.getCaseSensitive(), value)
+                                            : joinValue(ctxt, value, path, mode);
+    if (t_ok)
+        notifyChanged(ctxt);
+    return t_ok;
+}
+
+bool TQVariable::modify(TQExecContext &ctxt, TQValueRef value, uint32_t mode)
+{
+    return setOnPath(ctxt, value, kNoPath, mode);
+}
+
+bool TQVariable::giveExecValue(TQExecContext &ctxt, TQExecValue &x_value, TQVariablePath path, uint32_t mode)
+{
+    bool t_ok;
+    if (mode == kTQVariableModeInto)
+    {
+        if (path.count == 0)
+        {
+            TQExecValue t_value = x_value;
+            x_value = TQExecValueMakeNone();
+            if (TQExecValueTypeIsValueRef(t_value.type))
+            {
+                // A shared mutable value must not change under the variable.
+                TQValueRef t_copy;
+                bool t_copied = TQValueCopy(t_value.payload.valueref, t_copy);
+                TQExecValueFree(t_value);
+                if (!t_copied)
+                    return false;
+                TQExecValueSetValueRef(t_value, t_copy);
+            }
+            replaceExecValue(t_value);
+            t_ok = true;
+        }
+        else
+        {
+            TQValueRef t_value;
+            t_ok = ctxt.convertExecValueToValue(x_value.type, x_value.payload, t_value);
+            TQExecValueFree(x_value);
+            if (!t_ok || StatusIsFailed(ctxt))
+            {
+                if (t_ok)
+                    TQValueRelease(t_value);
+                return false;
+            }
+            t_ok = storeOnPath(path, ctxt.getCaseSensitive(), t_value);
+            TQValueRelease(t_value);
+        }
+    }
+    else if (mode != kTQVariableModeAfter && mode != kTQVariableModeBefore)
+    {
+        TQExecValueFree(x_value);
+        return false;
+    }
+    else if (TQExecValueTypeIsValueRef(x_value.type) &&
+             TQValueGetTypeCode(x_value.payload.valueref) == kTQValueTypeCodeData &&
+             isByteCompatibleOnPath(ctxt, path))
+    {
+        t_ok = joinData(ctxt, x_value.payload.dataref, path, mode, nullptr);
+        TQExecValueFree(x_value);
+    }
+    else
+    {
+        TQExecPayload t_text;
+        t_text.bits = 0;
+        uint32_t t_type = x_value.type;
+        x_value.type = kTQExecTypeNone;
+        bool t_converted = ctxt.convertExecValue(t_type, x_value.payload, kTQExecTypeString, t_text);
+        x_value.payload.bits = 0;
+        if (!t_converted || StatusIsFailed(ctxt))
+        {
+            if (t_converted)
+                TQValueRelease(t_text.stringref);
+            ctxt.status = kTQExecStatusNormal;
+            return false;
+        }
+        t_ok = joinText(ctxt, t_text.stringref, path, mode, nullptr);
+        TQValueRelease(t_text.stringref);
+    }
+    if (t_ok)
+        notifyChanged(ctxt);
+    return t_ok;
+}
+
+bool TQVariable::replaceDataRangeOnPath(TQExecContext &ctxt, TQDataRef data, TQRange range, TQVariablePath path)
+{
+    bool t_ok = joinData(ctxt, data, path, kTQVariableModeInto, &range);
+    if (t_ok)
+        notifyChanged(ctxt);
+    return t_ok;
+}
+
+bool TQVariable::replaceTextRangeOnPath(TQExecContext &ctxt, TQStringRef text, TQRange range,
+                                        TQVariablePath path)
+{
+    bool t_ok = joinText(ctxt, text, path, kTQVariableModeInto, &range);
+    if (t_ok)
+        notifyChanged(ctxt);
+    return t_ok;
+}
+
+bool TQVariable::removeOnPath(TQExecContext &ctxt, TQVariablePath path)
+{
+    if (path.count == 0)
+    {
+        TQExecValueFree(m_value);
+        TQStringRef t_name;
+        if (environmentName(t_name))
+        {
+            TQSystemUnsetEnvironmentVariable(t_name);
+            TQValueRelease(t_name);
+        }
+        return true;
+    }
+    if (m_value.type != kTQExecTypeArray)
+        return true;
+    if (!TQArrayIsMutable(m_value.payload.arrayref))
+    {
+        TQArrayRef t_copy;
+        if (!TQArrayMutableCopy(m_value.payload.arrayref, t_copy))
+            return false;
+        TQValueRelease(m_value.payload.arrayref);
+        m_value.payload.arrayref = t_copy;
+    }
+    return TQArrayRemoveValueOnPath(m_value.payload.arrayref, ctxt.getCaseSensitive(), path);
+}
+
+// ---- notification ----
+
+bool TQVariable::environmentName(TQStringRef &r_name) const
+{
+    if (!is_environment)
+        return false;
+    TQStringRef t_text = TQNameGetString(m_name);
+    uindex_t t_length = TQStringGetLength(t_text);
+    if (t_length < 2 || TQStringGetCharAtIndex(t_text, 0) != '$')
+        return false;
+    unichar_t t_first = TQStringGetCharAtIndex(t_text, 1);
+    if ((t_first >= '0' && t_first <= '9') || t_first == '#')
+        return false;
+    return TQStringCopySubstring(t_text, TQRange{1, t_length - 1}, r_name);
+}
+
+void TQVariable::notifyChanged(TQExecContext &ctxt)
+{
+    TQStringRef t_env_name;
+    if (environmentName(t_env_name))
+    {
+        TQStringRef t_text = TextForNotification(ctxt, getValue());
+        if (t_text != nullptr)
+        {
+            TQSystemSetEnvironmentVariable(t_env_name, t_text);
+            TQValueRelease(t_text);
+        }
+        TQValueRelease(t_env_name);
+    }
+    else if (is_message_box)
+    {
+        TQStringRef t_text = TextForNotification(ctxt, getValue());
+        if (t_text != nullptr)
+        {
+            ctxt.putMessageBox(t_text);
+            TQValueRelease(t_text);
+        }
+    }
+
+    for (uint16_t i = 0; i < g_watched_variable_count; i++)
+    {
+        const TQWatchedVariable &t_watch = g_watched_variables[i];
+        if (t_watch.object != nullptr && t_watch.object->isValid() &&
+            (ctxt.object == nullptr || t_watch.object->get() != ctxt.object->get()))
+            continue;
+        if (t_watch.handler != nullptr &&
+            (ctxt.handler_name == nullptr || !TQNameIsEqualToCaseless(t_watch.handler, ctxt.handler_name)))
+            continue;
+        if (t_watch.variable == nullptr || !TQNameIsEqualToCaseless(t_watch.variable, m_name))
+            continue;
+        if (t_watch.object == nullptr && t_watch.handler == nullptr && !is_global)
+            continue;
+        bool t_send = true;
+        if (t_watch.expression != nullptr && !TQStringIsEmpty(t_watch.expression))
+        {
+            TQValueRef t_result;
+            t_send = false;
+            if (ctxt.evalTextAsExpression(t_watch.expression, t_result))
+            {
+                TQBooleanRef t_boolean;
+                if (ctxt.convertToBoolean(t_result, t_boolean))
+                {
+                    t_send = t_boolean == kTQTrue;
+                    TQValueRelease(t_boolean);
+                }
+                TQValueRelease(t_result);
+            }
+        }
+        if (t_send)
+            ctxt.sendUpdateVariable(m_name, getValue());
+        break;
+    }
+}
+
+TQVariableReference *TQVariable::createReference()
+{
+    return new (std::nothrow) TQVariableReference(this);
+}
+
+// ---- the global list ----
 
 TQVariable *TQVariableFindGlobal(TQNameRef name)
 {
@@ -77,6 +644,25 @@ TQVariable *TQVariableFindGlobal(TQNameRef name)
     return nullptr;
 }
 
+TQVariable *TQVariableFindGlobalByCString(const char *name)
+{
+    TQStringRef t_string;
+    if (!TQStringCreateWithCString(name, t_string))
+    {
+        TQErrorReset();
+        return nullptr;
+    }
+    // A name that was never made names no variable.
+    TQNameRef t_name = TQNameLookupCaseless(t_string);
+    TQValueRelease(t_string);
+    return t_name != nullptr ? TQVariableFindGlobal(t_name) : nullptr;
+}
+
+TQVariable *TQVariableFirstGlobal()
+{
+    return s_globals;
+}
+
 bool TQVariableLookupGlobal(TQNameRef name, TQVariable *&r_variable)
 {
     TQVariable *t_var = TQVariableFindGlobal(name);
@@ -84,7 +670,31 @@ bool TQVariableLookupGlobal(TQNameRef name, TQVariable *&r_variable)
     {
         if (!TQVariableCreate(name, t_var))
             return false;
-        t_var->setFlags(kTQVariableFlagGlobal);
+        TQStringRef t_text = TQNameGetString(name);
+        uindex_t t_length = TQStringGetLength(t_text);
+        if (t_length > 0 && TQStringGetCharAtIndex(t_text, 0) == '$')
+        {
+            t_var->is_environment = true;
+            TQStringRef t_env_name, t_value;
+            if (!TQStringCopySubstring(t_text, TQRange{1, t_length - 1}, t_env_name))
+            {
+                t_var->destroy();
+                return false;
+            }
+            bool t_ok = true;
+            if (TQSystemGetEnvironmentVariable(t_env_name, t_value))
+            {
+                t_ok = t_var->setValue(t_value);
+                TQValueRelease(t_value);
+            }
+            TQValueRelease(t_env_name);
+            if (!t_ok)
+            {
+                t_var->destroy();
+                return false;
+            }
+        }
+        t_var->is_global = true;
         t_var->next = s_globals;
         s_globals = t_var;
     }

@@ -1,57 +1,244 @@
-// Script variables and the global variable list.
+// Script variables, the paths into their arrays (containers), the expression
+// node that names a variable, and the global variable list.
 //
-// Only what engine start-up and the runtime need exists so far: variables
-// with a name, a value and flags, and the global list.
-// Parsing and running scripts come with the script language.
+// A variable keeps its value as an execution value, so numbers and other
+// unboxed results are stored as they are and boxed at most once, when a
+// caller asks for a value reference.
 #pragma once
 
 #include "engine/script/error-list.h"
+#include "engine/script/exec-value.h"
+#include "engine/script/expression.h"
+#include "foundation/memory.h"
+#include "foundation/name.h"
 #include "foundation/value.h"
 
 #include <cstdint>
 
-// Bits of TQVariable's flags.
-constexpr uint8_t kTQVariableFlagMessageBox = 1u << 0;
-// A "$" global initialised from the environment.
-constexpr uint8_t kTQVariableFlagEnvironment = 1u << 1;
-constexpr uint8_t kTQVariableFlagGlobal = 1u << 2;
+class TQExecContext;
+class TQScriptHandler;
+class TQScriptLexer;
+class TQVariableReference;
+
+// How a store meets the value already there: replace it, join after it, or
+// join before it.
+enum TQVariableMode : uint32_t
+{
+    kTQVariableModeInto = 0,
+    kTQVariableModeAfter = 1,
+    kTQVariableModeBefore = 2,
+};
+
+typedef TQSpan<TQNameRef> TQVariablePath;
+
+// Array keys that a reference cannot hold more of.
+constexpr uint32_t kTQVariableMaxKeys = 255;
+
+constexpr uint16_t kTQParseErrorBadArrayKey = 442;
+constexpr uint16_t kTQParseErrorArrayKeyEnd = 443;
+constexpr uint16_t kTQExecErrorArrayKey = 620;
 
 class TQVariable
 {
 public:
     TQVariable *next;
+    bool is_message_box;
+    // A "$" global: changes reach the process environment.
+    bool is_environment;
+    bool is_global;
+    // Made holding its own name (an implicit local); see dropOwnName.
+    bool never_set;
 
     TQNameRef getName() const { return m_name; }
-    // Null while the variable has no value.
-    TQValueRef getValue() const { return m_value; }
-    uint8_t getFlags() const { return m_flags; }
-    void setFlags(uint8_t flags) { m_flags = flags; }
+    const TQExecValue &getExecValue() const { return m_value; }
 
+    [[nodiscard]] bool isUndefined() const { return m_value.type == kTQExecTypeNone; }
+    [[nodiscard]] bool isArray() const { return m_value.type == kTQExecTypeArray; }
+    [[nodiscard]] bool isEmpty() const;
+    [[nodiscard]] bool holdsOwnName() const { return never_set; }
+
+    // ---- setting without notification ----
+    void clear();
     // Stores an immutable copy; false (out of memory pending) when it cannot.
     [[nodiscard]] bool setValue(TQValueRef value);
     [[nodiscard]] bool setCString(const char *cstring);
     [[nodiscard]] bool setNativeString(const char_t *chars, uindex_t count);
-    [[nodiscard]] bool isUndefined() const { return m_value == nullptr; }
-    void clear();
+    [[nodiscard]] bool setNativeStringChecked(const char_t *chars, uindex_t count)
+    {
+        return setNativeString(chars, count);
+    }
+    // The buffer (from the C allocator) is freed in every case.
+    [[nodiscard]] bool takeNativeChars(char_t *chars, uindex_t count);
+    void setReal(double real);
+    // Its own name, flagged as never set (an implicit local).
+    void setToOwnName();
+
+    // ---- reading ----
+    // Lent. A never-set variable gives its name; an unboxed value is boxed
+    // once and kept; no value gives the null value.
+    TQValueRef getValue();
+    [[nodiscard]] bool copyValue(TQValueRef &r_value);
+    [[nodiscard]] bool copyValueFor(TQExecContext &ctxt, TQValueRef &r_value);
+    // The element at the path, or the empty string.
+    [[nodiscard]] bool copyValueOnPath(TQExecContext &ctxt, TQVariablePath path, TQValueRef &r_value);
+    // Lent; keys compared as the case flag says.
+    TQValueRef fetchOnPath(bool case_sensitive, TQVariablePath path);
+    [[nodiscard]] bool copyExecValue(TQExecValue &r_value);
+
+    // ---- changing, then notifying ----
+    [[nodiscard]] bool setOnPath(TQExecContext &ctxt, TQValueRef value, TQVariablePath path, uint32_t mode);
+    [[nodiscard]] bool modify(TQExecContext &ctxt, TQValueRef value, uint32_t mode);
+    // Takes the execution value whatever the outcome.
+    [[nodiscard]] bool giveExecValue(TQExecContext &ctxt, TQExecValue &x_value, TQVariablePath path, uint32_t mode);
+    [[nodiscard]] bool replaceDataRangeOnPath(TQExecContext &ctxt, TQDataRef data, TQRange range, TQVariablePath path);
+    [[nodiscard]] bool replaceTextRangeOnPath(TQExecContext &ctxt, TQStringRef text, TQRange range,
+                                              TQVariablePath path);
+    // "delete variable": does not notify.
+    [[nodiscard]] bool removeOnPath(TQExecContext &ctxt, TQVariablePath path);
+    // Stores a copy at the path; an empty path replaces the whole value.
+    [[nodiscard]] bool storeOnPath(TQVariablePath path, bool case_sensitive, TQValueRef value);
+    void notifyChanged(TQExecContext &ctxt);
+
+    [[nodiscard]] bool isByteCompatibleOnPath(TQExecContext &ctxt, TQVariablePath path);
+
+    // A new reference of the global form; null when out of memory.
+    TQVariableReference *createReference();
+
     // Releases the value and name and frees the variable.
     void destroy();
 
 private:
     friend bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);
+    bool joinValue(TQExecContext &ctxt, TQValueRef value, TQVariablePath path, uint32_t mode);
+    bool joinData(TQExecContext &ctxt, TQDataRef data, TQVariablePath path, uint32_t mode, const TQRange *range);
+    bool joinText(TQExecContext &ctxt, TQStringRef text, TQVariablePath path, uint32_t mode, const TQRange *range);
+    bool ensureMutableData(TQExecContext &ctxt, TQDataRef &r_data);
+    bool ensureMutableString(TQExecContext &ctxt, TQStringRef &r_string);
+    void replaceExecValue(const TQExecValue &value);
+    // The text after "$" when it names a real environment variable (not an
+    // argument "$0"... or "$#"); null otherwise. New reference.
+    bool environmentName(TQStringRef &r_name) const;
+
     TQNameRef m_name;
-    TQValueRef m_value;
-    uint8_t m_flags;
+    TQExecValue m_value;
 };
 
 // A variable with the name and no value; false when it cannot be allocated.
 [[nodiscard]] bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);
+[[nodiscard]] bool TQVariableCreateUnnamed(TQVariable *&r_variable);
 
 // Finds a global variable caselessly or makes it at the head of the global
-// list; false only when it cannot be allocated.
+// list (a "$" global from the environment); false only when out of memory.
 [[nodiscard]] bool TQVariableLookupGlobal(TQNameRef name, TQVariable *&r_variable);
 // Null when there is none of that name.
 TQVariable *TQVariableFindGlobal(TQNameRef name);
+TQVariable *TQVariableFindGlobalByCString(const char *name);
+// The newest global; walk on through next.
+TQVariable *TQVariableFirstGlobal();
 // Removes the variable from the global list (if there) and destroys it.
 void TQVariableDestroyGlobal(TQVariable *variable);
 // Empties the global list, destroying every variable.
 void TQVariableDestroyAllGlobals();
+
+// An evaluated place: a variable and the keys into its array.
+struct TQContainer
+{
+    static constexpr uint32_t kInlineKeys = 6;
+    static constexpr uint32_t kKeyGrowth = 8;
+
+    uint32_t count = 0;
+    union
+    {
+        TQNameRef inline_keys[kInlineKeys];
+        struct
+        {
+            uint32_t capacity;
+            TQNameRef *keys;
+        } heap;
+    };
+    TQVariable *variable = nullptr;
+
+    TQContainer() {}
+    TQContainer(const TQContainer &) = delete;
+    TQContainer &operator=(const TQContainer &) = delete;
+    ~TQContainer() { clear(); }
+
+    TQVariablePath getPath() const
+    {
+        return {count > kInlineKeys ? heap.keys : inline_keys, count};
+    }
+    // Retains the name.
+    [[nodiscard]] bool appendName(TQNameRef name);
+    // A sequence array adds its elements in order, deeply; 620 otherwise.
+    [[nodiscard]] bool appendKey(TQExecContext &ctxt, TQValueRef value);
+    // Copies (retains) the other's keys and variable.
+    [[nodiscard]] bool copyFrom(const TQContainer &other);
+
+    [[nodiscard]] bool eval(TQExecContext &ctxt, TQValueRef &r_value);
+    [[nodiscard]] bool evalExecValue(TQExecContext &ctxt, TQExecValue &r_value);
+    // Lent; caseless keys.
+    TQValueRef fetch();
+    [[nodiscard]] bool set(TQExecContext &ctxt, TQValueRef value, uint32_t mode);
+    [[nodiscard]] bool giveExecValue(TQExecContext &ctxt, TQExecValue &x_value, uint32_t mode);
+    [[nodiscard]] bool remove(TQExecContext &ctxt);
+    // Drops a never-set name, then stores with caseless keys; no notification.
+    [[nodiscard]] bool store(TQValueRef value);
+    void clear();
+};
+
+// A variable named in a script, with its array keys.
+class TQVariableReference : public TQExpression
+{
+public:
+    // The global and script-local forms.
+    explicit TQVariableReference(TQVariable *variable, uint16_t index = 0, bool is_script_local = false);
+    // The handler-local and parameter forms.
+    TQVariableReference(TQScriptHandler *handler, uint16_t index, bool is_parameter);
+    ~TQVariableReference() override;
+
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
+    // Fills the empty container r_container points to (the caller's).
+    bool evalContainer(TQExecContext &ctxt, TQContainer *&r_container) override;
+    TQVariableReference *getRootVariable() override { return this; }
+
+    // The bracketed keys after the variable word: 1 or 0 (442, 443).
+    uint32_t parseKeys(TQScriptLexer &lexer);
+    // Fills the empty container; false with the key's error recorded.
+    [[nodiscard]] bool resolve(TQExecContext &ctxt, TQContainer &r_container);
+    [[nodiscard]] bool setWithMode(TQExecContext &ctxt, TQValueRef value, uint32_t mode);
+    // Takes the execution value whatever the outcome.
+    [[nodiscard]] bool giveValue(TQExecContext &ctxt, TQExecValue &x_value, uint32_t mode);
+    [[nodiscard]] bool replaceRange(TQExecContext &ctxt, TQValueRef value, TQRange range);
+    [[nodiscard]] bool deleteRange(TQExecContext &ctxt, TQRange range);
+    [[nodiscard]] bool remove(TQExecContext &ctxt);
+    // Before a put: a never-set variable still holding its name becomes empty.
+    void dropOwnName(TQExecContext &ctxt);
+
+    // The variable designated now (a handler local of the current run, a
+    // parameter slot's variable, a behaviour's own script local); null
+    // when the handler does not run.
+    TQVariable *getVariable(TQExecContext &ctxt);
+    uint32_t getKeyCount() const { return key_count; }
+
+    TQVariable *variable;
+    TQScriptHandler *handler;
+
+private:
+    TQExpression *keyAt(uint32_t index) const
+    {
+        return key_count == 1 ? m_single_key : m_keys[index];
+    }
+    bool addKey(TQExpression *key);
+
+    union
+    {
+        TQExpression *m_single_key;
+        TQExpression **m_keys;
+    };
+
+public:
+    uint16_t index;
+    uint8_t key_count;
+    bool is_parameter;
+    bool is_script_local;
+};

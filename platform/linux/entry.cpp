@@ -77,7 +77,7 @@ bool CopyResultText(TQValueRef value, TQStringRef &r_text)
     TQStringRef t_text;
     char *t_sys = nullptr;
     uindex_t t_length;
-    if (CopyResultText(TQresult->getValue(), t_text))
+    if (CopyResultText(TQresult->isUndefined() ? nullptr : TQresult->getValue(), t_text))
     {
         if (!TQStringConvertToSysString(t_text, t_sys, t_length))
             t_sys = nullptr;

@@ -18,7 +18,8 @@
 
 inline std::string NativeText(TQValueRef value)
 {
-    if (value == nullptr)
+    // A variable without a value reads as the null value.
+    if (value == nullptr || TQValueGetTypeCode(value) == kTQValueTypeCodeNull)
         return "<none>";
     if (TQValueGetTypeCode(value) == kTQValueTypeCodeName)
         value = TQNameGetString(static_cast<TQNameRef>(value));

@@ -193,7 +193,7 @@ std::string EnvironmentGlobal(const char *name)
     if (t_variable == nullptr)
         return "<none>";
     std::string t_text = Text(t_variable->getValue());
-    if ((t_variable->getFlags() & kTQVariableFlagEnvironment) == 0)
+    if (!t_variable->is_environment)
         t_text += " (not environment)";
     return t_text;
 }

@@ -33,7 +33,8 @@
 
 inline std::string SocketText(TQValueRef value)
 {
-    if (value == nullptr)
+    // A variable without a value reads as the null value.
+    if (value == nullptr || TQValueGetTypeCode(value) == kTQValueTypeCodeNull)
         return "<none>";
     if (TQValueGetTypeCode(value) == kTQValueTypeCodeData)
     {

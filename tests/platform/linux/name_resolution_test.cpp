@@ -38,8 +38,7 @@ protected:
 
     std::string Result() const
     {
-        TQValueRef t_value = m_result->getValue();
-        return t_value == nullptr ? "" : Text(static_cast<TQStringRef>(t_value));
+        return m_result->isUndefined() ? "" : Text(static_cast<TQStringRef>(m_result->getValue()));
     }
 
     TQVariable *m_result = nullptr;
