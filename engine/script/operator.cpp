@@ -71,12 +71,30 @@ constexpr uint16_t kThereUrl = 4;
 // The property ids that follow "among the keys of the", in form order.
 constexpr uint16_t kKeysOfProperties[] = {118, 123, 736, 737, 738, 739};
 
-// Errors of a node are recorded at its own position.
-void At(TQExecContext &ctxt, const TQExpression &node)
+// Errors of a node are recorded at its own position; the context's own
+// position is back when the scope ends.
+class NodePosition
 {
-    ctxt.line = node.line;
-    ctxt.column = node.column;
-}
+public:
+    NodePosition(TQExecContext &ctxt, const TQExpression &node)
+        : m_ctxt(ctxt), m_line(ctxt.line), m_column(ctxt.column)
+    {
+        ctxt.line = node.line;
+        ctxt.column = node.column;
+    }
+    ~NodePosition()
+    {
+        m_ctxt.line = m_line;
+        m_ctxt.column = m_column;
+    }
+    NodePosition(const NodePosition &) = delete;
+    NodePosition &operator=(const NodePosition &) = delete;
+
+private:
+    TQExecContext &m_ctxt;
+    uint16_t m_line;
+    uint16_t m_column;
+};
 
 // Evaluates one operand into the exec type (none: as it comes); on failure
 // records the code at the node's position.
@@ -86,7 +104,7 @@ bool Operand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operan
     r_value = TQExecValueMakeNone();
     if (operand == nullptr)
     {
-        At(ctxt, node);
+        NodePosition t_at(ctxt, node);
         ctxt.throwError(code);
         return false;
     }
@@ -97,7 +115,7 @@ bool Operand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operan
     if (!ctxt.isFailed())
         return true;
     TQExecValueFree(r_value);
-    At(ctxt, node);
+    NodePosition t_at(ctxt, node);
     ctxt.throwError(code);
     return false;
 }
@@ -163,7 +181,7 @@ bool NumberOrArrayOperand(TQExecContext &ctxt, const TQExpression &node, TQExpre
     if (ctxt.convertExecValueToReal(r_value) && !ctxt.isFailed())
         return true;
     TQExecValueFree(r_value);
-    At(ctxt, node);
+    NodePosition t_at(ctxt, node);
     ctxt.throwError(code);
     return false;
 }
@@ -294,7 +312,7 @@ void EvalArithmetic(TQExecContext &ctxt, const TQExpression &node, const Arithme
         TQExecValueFree(t_left);
         return;
     }
-    At(ctxt, node);
+    NodePosition t_at(ctxt, node);
     bool t_left_array = t_left.type == kTQExecTypeArray;
     bool t_right_array = t_right.type == kTQExecTypeArray;
     if (!t_left_array && !t_right_array)
@@ -360,7 +378,7 @@ public:
         double t_left, t_right, t_result;
         if (!DoubleOperand(ctxt, *this, left, 400, t_left) || !DoubleOperand(ctxt, *this, right, 401, t_right))
             return;
-        At(ctxt, *this);
+        NodePosition t_at(ctxt, *this);
         if (TQEvalPower(ctxt, t_left, t_right, t_result))
             SetDouble(r_value, t_result);
     }
@@ -488,7 +506,7 @@ public:
             TQValueRelease(t_left);
             return;
         }
-        At(ctxt, *this);
+        NodePosition t_at(ctxt, *this);
         if (TQValueGetTypeCode(t_left) == kTQValueTypeCodeData && TQValueGetTypeCode(t_right) == kTQValueTypeCodeData)
         {
             TQDataRef t_data;
@@ -527,7 +545,7 @@ public:
             TQValueRelease(t_left);
             return;
         }
-        At(ctxt, *this);
+        NodePosition t_at(ctxt, *this);
         if (TQStringsEvalConcatenateWithSpace(ctxt, t_left, t_right, t_joined))
             TQExecValueSetValueRef(r_value, t_joined);
         TQValueRelease(t_left);
@@ -787,7 +805,7 @@ bool TQIsOperator::evalTyped(TQExecContext &ctxt, bool &r_result)
     TQValueRef t_value;
     if (!ValueOperand(ctxt, *this, right, kErrorIsLeft, t_value))
         return false;
-    At(ctxt, *this);
+    NodePosition t_at(ctxt, *this);
     bool t_done = true;
     switch (m_type_code)
     {
@@ -858,7 +876,7 @@ bool TQIsOperator::evalAmong(TQExecContext &ctxt, bool &r_result)
     }
     // The text chunk forms need the execution layer's chunk iterators, which
     // are not built yet.
-    At(ctxt, *this);
+    NodePosition t_at(ctxt, *this);
     ctxt.throwError(kErrorIsRight);
     return false;
 }
@@ -919,7 +937,7 @@ void TQIsOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
     }
     default:
         // The clipboard and drag data key tests come with the clipboard.
-        At(ctxt, *this);
+        NodePosition t_at(ctxt, *this);
         ctxt.throwError(kErrorIsLeft);
         return;
     }
@@ -978,7 +996,7 @@ void TQThereOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
     TQStringRef t_path;
     if (!StringOperand(ctxt, *this, right, kErrorThereOperand, t_path))
         return;
-    At(ctxt, *this);
+    NodePosition t_at(ctxt, *this);
     bool t_result = false;
     bool t_done = false;
     switch (m_kind)
