@@ -48,7 +48,7 @@ void BM_RunvaneArithmeticLoop(benchmark::State &state)
             t_sum += t_value.payload.real;
         }
     }
-    if (t_ctxt.isFailed() || t_sum != double(state.iterations()) * kRounds * 5)
+    if (t_ctxt.isFailed() || t_sum != double(state.iterations()) * kRounds * 2)
         state.SkipWithError("wrong result");
     delete t_root;
     TQValueRelease(t_text);
@@ -60,7 +60,7 @@ const char kTclScript[] =
     "for {set i 0} {$i < 1000000} {incr i} {\n"
     "    incr s [expr {((((123457 + 3) * 5) / 3) % 7) + 1}]\n"
     "}\n"
-    "if {$s != 5000000} { exit 1 }\n";
+    "if {$s != 2000000} { exit 1 }\n";
 
 // The script in a temporary file for the whole run, removed at exit; empty
 // when it cannot be written.

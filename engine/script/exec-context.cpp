@@ -264,7 +264,7 @@ void TQExecContext::doScript(TQStringRef text, uint16_t at_line, uint16_t at_col
         status = kTQExecStatusError;
         return;
     }
-    t_lexer.setLine(uint16_t(at_line - 1));
+    t_lexer.setLine(at_line > 0 ? uint16_t(at_line - 1) : uint16_t(0));
 
     // The text may use variables it never declared.
     bool t_explicit_variables = g_explicit_variables;

@@ -172,20 +172,6 @@ bool BooleanOperand(TQExecContext &ctxt, const TQExpression &node, TQExpression 
     return true;
 }
 
-// A number (exec type 11) or an array (6).
-bool NumberOrArrayOperand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand, uint16_t code,
-                          TQExecValue &r_value)
-{
-    if (!Operand(ctxt, node, operand, kTQExecTypeNone, code, r_value))
-        return false;
-    if (ctxt.convertExecValueToReal(r_value) && !ctxt.isFailed())
-        return true;
-    TQExecValueFree(r_value);
-    NodePosition t_at(ctxt, node);
-    ctxt.throwError(code);
-    return false;
-}
-
 void SetBoolean(TQExecValue &r_value, bool result)
 {
     r_value.payload.bits = 0;
@@ -205,6 +191,28 @@ void SetUnsigned(TQExecValue &r_value, uint32_t result)
     r_value.payload.bits = 0;
     r_value.payload.uint = result;
     r_value.type = kTQExecTypeUInt;
+}
+
+// A number (exec type 11) or an array (6).
+bool NumberOrArrayOperand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand, uint16_t code,
+                          TQExecValue &r_value)
+{
+    if (!Operand(ctxt, node, operand, kTQExecTypeNone, code, r_value))
+        return false;
+    // The common case, read without making a number value.
+    double t_real;
+    if (TQExecValueTypeIsValueRef(r_value.type) && ctxt.convertToReal(r_value.payload.valueref, t_real))
+    {
+        TQExecValueFree(r_value);
+        SetDouble(r_value, t_real);
+        return true;
+    }
+    if (ctxt.convertExecValueToReal(r_value) && !ctxt.isFailed())
+        return true;
+    TQExecValueFree(r_value);
+    NodePosition t_at(ctxt, node);
+    ctxt.throwError(code);
+    return false;
 }
 
 bool IsIdentifier(TQScriptLexer &lexer, const char *word)
