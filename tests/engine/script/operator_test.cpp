@@ -4,6 +4,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/lexer.h"
 #include "engine/script/literal.h"
 #include "engine/script/operator.h"
 #include "foundation/array.h"
@@ -285,6 +286,8 @@ TEST_F(Operators, ExpressionTable)
         // Forms whose services come later fail through the error path.
         {"\"a\" is among the lines of \"a\"", "error 269 831"},
         {"\"1/1/2000\" is a date", "error 268 831"},
+        {"\"text\" is among the keys of the clipboarddata", "error 268 831"},
+        {"\"text\" is not among the keys of the fulldragdata", "error 268 831"},
         // The operators' own parse errors.
         {"1 is", "parse 205"},
         {"1 is number", "parse 206"},
@@ -532,6 +535,65 @@ TEST(Comparison, ToleranceNearZeroIsAbsolute)
     EXPECT_TRUE(TQRealsApproximatelyEqual(1e20, 1e20 * (1 + 1e-15)));
     EXPECT_FALSE(TQRealsApproximatelyEqual(1e20, 1e20 * (1 + 1e-14)));
     EXPECT_EQ(float(kTQCompareTolerance), kTQCompareTolerance);
+}
+
+}  // namespace
+
+namespace
+{
+
+struct FormCase
+{
+    const char *expression;
+    uint32_t form;
+    uint32_t type_code;
+    uint32_t chunk_type;
+    int32_t rank;
+};
+
+TEST(IsParse, FormsOfIs)
+{
+    const FormCase kCases[] = {
+        {"1 is 2", kTQIsFormPlain, 0, 0, 7},
+        {"1 is not 2", kTQIsFormNot, 0, 0, 7},
+        {"1 is in 2", kTQIsFormIn, 0, 0, 8},
+        {"1 is not in 2", kTQIsFormNotIn, 0, 0, 8},
+        {"1 is among the chars of 2", kTQIsFormIn, 0, 0, 8},
+        {"1 is within 2", kTQIsFormWithin, 0, 0, 7},
+        {"1 is not within 2", kTQIsFormNotWithin, 0, 0, 7},
+        {"1 is a color", kTQIsFormPlain, 2, 0, 7},
+        {"1 is not an integer", kTQIsFormNot, 4, 0, 7},
+        {"1 is a rectangle", kTQIsFormPlain, 8, 0, 7},
+        {"1 is an ascii string", kTQIsFormPlain, 10, 0, 7},
+        {"1 is among the lines of 2", kTQIsFormAmong, 0, 61, 7},
+        {"1 is not among the items 2", kTQIsFormNotAmong, 0, 64, 7},
+        {"1 is among the bytes of 2", kTQIsFormAmong, 0, 71, 7},
+        {"1 is among the keys of 2", kTQIsFormAmong, 0, kTQIsChunkKeys, 7},
+        {"1 is among the keys of the dragdata", 9, 0, kTQIsChunkKeys, 7},
+        {"1 is not among the keys of the clipboarddata", 12, 0, kTQIsChunkKeys, 7},
+        {"1 is among the keys of the fulldragdata", 19, 0, kTQIsChunkKeys, 7},
+        {"1 is strictly nothing", kTQIsFormStrictly, 0, 0, 7},
+        {"1 is not strictly a binary string", kTQIsFormNotStrictly, 12, 0, 7},
+        {"1 is strictly a real", kTQIsFormStrictly, 13, 0, 7},
+    };
+    for (const FormCase &c : kCases)
+    {
+        TQStringRef t_text = nullptr;
+        ASSERT_TRUE(TQStringCreateWithCString(c.expression, t_text));
+        TQScriptLexer t_lexer;
+        ASSERT_TRUE(t_lexer.initWithString(t_text));
+        TQExpression *t_root = nullptr;
+        EXPECT_EQ(t_lexer.parseExpression(false, false, t_root), 1u) << c.expression;
+        const TQIsOperator *t_is = dynamic_cast<const TQIsOperator *>(t_root);
+        ASSERT_NE(t_is, nullptr) << c.expression;
+        EXPECT_EQ(t_is->getForm(), c.form) << c.expression;
+        EXPECT_EQ(t_is->getTypeCode(), c.type_code) << c.expression;
+        EXPECT_EQ(t_is->getChunkType(), c.chunk_type) << c.expression;
+        EXPECT_EQ(t_is->rank, c.rank) << c.expression;
+        delete t_root;
+        t_lexer.finalize();
+        TQValueRelease(t_text);
+    }
 }
 
 }  // namespace
