@@ -11,8 +11,13 @@
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/secure-mode.h"
 #include "engine/runtime/ui-driver.h"
+#include "engine/script/expression.h"
 #include "engine/script/handler.h"
+#include "engine/script/keyword-tables.h"
+#include "engine/script/lexer.h"
 #include "engine/script/parameter.h"
+#include "engine/script/parse-factories.h"
+#include "engine/script/statement-factory.h"
 #include "engine/script/variable.h"
 #include "foundation/number.h"
 #include "foundation/text-utilities.h"
@@ -181,24 +186,188 @@ bool TQExecContext::fail(uint16_t error)
 }
 
 // ---- script text at run time ----
-// Statements, the expression parser and handlers come with the parser and
-// statement layers; until then these fail the context.
 
-void TQExecContext::doScript(TQStringRef, uint16_t, uint16_t)
+namespace
 {
-    status = kTQExecStatusError;
+
+// Errors of "do".
+constexpr uint16_t kErrorDoAborted = 160;
+constexpr uint16_t kErrorDoParse = 161;
+constexpr uint16_t kErrorDoStatement = 162;
+constexpr uint16_t kErrorDoLineEnd = 165;
+constexpr uint16_t kErrorDoNotIdentifier = 166;
+constexpr uint16_t kErrorDoNotCommand = 167;
+// An expression text that parsed but failed to evaluate.
+constexpr uint16_t kErrorValueEval = 831;
+
+void RecordAt(uint16_t code, uint16_t line, uint16_t column, TQValueRef hint)
+{
+    if (TQExecErrors != nullptr)
+        TQExecErrors->addWithValue(code, line, column, hint);
 }
 
-bool TQExecContext::evalTextAsExpression(TQStringRef, TQValueRef &)
+// Parses the lines of the text into a statement list; false (with the list
+// destroyed and the error recorded) when a line does not parse.
+bool ParseStatements(TQScriptLexer &lexer, TQStringRef text, uint16_t at_line, uint16_t at_column,
+                     TQStatement *&r_first)
 {
-    status = kTQExecStatusError;
-    return false;
+    TQStatement *t_first = nullptr;
+    TQStatement *t_last = nullptr;
+    auto t_fail = [&](uint16_t code, TQValueRef hint) {
+        if (code != 0)
+            RecordAt(code, at_line, at_column, hint);
+        TQStatementListDelete(t_first);
+        return false;
+    };
+    for (;;)
+    {
+        TQSymbolType t_type;
+        TQLexResult t_read = lexer.next(t_type);
+        if (t_read == kTQLexEndOfScript)
+            break;
+        if (t_read == kTQLexEndOfLine)
+        {
+            if (lexer.skipEol() == kTQLexEndOfScript)
+                return t_fail(kErrorDoLineEnd, text);
+            continue;
+        }
+        if (t_read != kTQLexToken)
+            return t_fail(0, nullptr);
+        if (t_type != kTQSymbolIdentifier)
+            return t_fail(kErrorDoNotIdentifier, lexer.getTokenString());
+        const TQKeywordEntry *t_entry;
+        if (lexer.lookup(kTQTableCommands, t_entry) != kTQLexToken)
+            // Script handler calls are not built yet.
+            return t_fail(kErrorDoParse, text);
+        if (t_entry->token_type != kTQTokenCommand)
+            return t_fail(kErrorDoNotCommand, lexer.getTokenString());
+        TQStatement *t_statement = TQStatementCreate(t_entry->id);
+        if (t_last == nullptr)
+            t_first = t_statement;
+        else
+            t_last->next = t_statement;
+        t_last = t_statement;
+        if (t_statement->parse(lexer) != 1)
+            return t_fail(kErrorDoParse, text);
+    }
+    r_first = t_first;
+    return true;
 }
 
-bool TQExecContext::evalTextAsExpressionToExecValue(TQStringRef, TQExecValue &)
+}  // namespace
+
+void TQExecContext::doScript(TQStringRef text, uint16_t at_line, uint16_t at_column)
 {
-    status = kTQExecStatusError;
-    return false;
+    TQScriptLexer t_lexer;
+    if (!t_lexer.initWithContext(*this, text))
+    {
+        t_lexer.finalize();
+        status = kTQExecStatusError;
+        return;
+    }
+    t_lexer.setLine(at_line > 0 ? uint16_t(at_line - 1) : uint16_t(0));
+
+    // The text may use variables it never declared.
+    bool t_explicit_variables = g_explicit_variables;
+    g_explicit_variables = false;
+    TQStatement *t_list = nullptr;
+    bool t_parsed = ParseStatements(t_lexer, text, at_line, at_column, t_list);
+    g_explicit_variables = t_explicit_variables;
+    t_lexer.finalize();
+    if (!t_parsed)
+    {
+        status = kTQExecStatusError;
+        return;
+    }
+
+    // Context-local settings the text changes end with the copy.
+    TQExecContext t_copy(*this);
+    while (t_list != nullptr)
+    {
+        TQStatement *t_statement = t_list;
+        t_list = t_statement->next;
+        t_statement->next = nullptr;
+        t_copy.status = kTQExecStatusNormal;
+        t_statement->exec(t_copy);
+        delete t_statement;
+        if (t_copy.status == kTQExecStatusError)
+        {
+            TQStatementListDelete(t_list);
+            RecordAt(kErrorDoStatement, at_line, at_column, text);
+            status = kTQExecStatusError;
+            return;
+        }
+        // Exits, returns and passes end the text; the copy's status goes
+        // with it.
+        if (t_copy.status != kTQExecStatusNormal || TQExitAllFlag)
+        {
+            TQStatementListDelete(t_list);
+            return;
+        }
+    }
+    if (g_ui_driver != nullptr && g_ui_driver->abortKeyPressed())
+    {
+        RecordAt(kErrorDoAborted, at_line, at_column, nullptr);
+        status = kTQExecStatusError;
+    }
+}
+
+namespace
+{
+
+// Parses the whole text as one expression; null (status 0, no code of its
+// own) when it does not parse or something follows it.
+TQExpression *ParseExpressionText(TQExecContext &ctxt, TQStringRef text)
+{
+    TQScriptLexer t_lexer;
+    TQExpression *t_expression = nullptr;
+    bool t_parsed = t_lexer.initWithContext(ctxt, text) && t_lexer.parseExpression(false, false, t_expression) == 1;
+    if (t_parsed)
+    {
+        TQSymbolType t_type;
+        t_parsed = t_lexer.next(t_type) == kTQLexEndOfScript;
+    }
+    t_lexer.finalize();
+    if (!t_parsed)
+    {
+        delete t_expression;
+        ctxt.status = kTQExecStatusError;
+        return nullptr;
+    }
+    return t_expression;
+}
+
+}  // namespace
+
+bool TQExecContext::evalTextAsExpression(TQStringRef text, TQValueRef &r_value)
+{
+    TQExecValue t_value;
+    if (!evalTextAsExpressionToExecValue(text, t_value))
+        return false;
+    if (!convertExecValueToValue(t_value.type, t_value.payload, r_value))
+    {
+        TQExecValueFree(t_value);
+        return fail(kErrorValueEval);
+    }
+    TQExecValueFree(t_value);
+    return true;
+}
+
+bool TQExecContext::evalTextAsExpressionToExecValue(TQStringRef text, TQExecValue &r_value)
+{
+    TQExpression *t_expression = ParseExpressionText(*this, text);
+    if (t_expression == nullptr)
+        return false;
+    TQExecValue t_value = TQExecValueMakeNone();
+    t_expression->eval(*this, t_value);
+    delete t_expression;
+    if (isFailed())
+    {
+        TQExecValueFree(t_value);
+        return fail(kErrorValueEval);
+    }
+    r_value = t_value;
+    return true;
 }
 
 TQVariableReference *TQExecContext::getItReference()

@@ -174,6 +174,8 @@ public:
     void setHandler(TQScriptHandler *handler) { m_handler = handler; }
 
     uint16_t getLine() const { return m_line; }
+    // Text run by "do" counts its lines from the line of the statement.
+    void setLine(uint16_t line) { m_line = line; }
     uint16_t getColumn() const { return m_column; }
     // Offsets in UTF-16 units from the start of the text.
     uindex_t getOffset() const { return uindex_t(m_position - m_text_chars); }

@@ -1,5 +1,6 @@
 #include "engine/script/literal.h"
 
+#include "engine/exec/strings-eval.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/operator.h"
 #include "foundation/string.h"
@@ -11,7 +12,6 @@ namespace
 
 constexpr uint16_t kErrorCommaLeft = 118;
 constexpr uint16_t kErrorCommaRight = 119;
-constexpr uint16_t kErrorOutOfMemory = 1;
 
 }  // namespace
 
@@ -49,14 +49,11 @@ void TQCommaExpression::eval(TQExecContext &ctxt, TQExecValue &r_value)
         return;
     }
     TQStringRef t_joined;
-    bool t_made = TQStringCreateWithStringsAndSeparator(t_joined, ',', t_left, t_right);
+    bool t_made = TQStringsEvalConcatenateWithComma(ctxt, t_left, t_right, t_joined);
     TQValueRelease(t_left);
     TQValueRelease(t_right);
     if (!t_made)
-    {
-        ctxt.throwError(kErrorOutOfMemory);
         return;
-    }
     if (ctxt.isFailed())
     {
         TQValueRelease(t_joined);

@@ -51,17 +51,94 @@ constexpr uint32_t kTQParseOperatorComplete = 5;
 // The rank the factory gives an operator id; the operand rank outside 1-29.
 int32_t TQOperatorRank(uint16_t id);
 
-// An operator node. The operations themselves are not built yet: every
-// operator is this one class holding its id, and only the group evaluates.
+// Every operator node: the id it was made for. Its own eval is the abstract
+// one of the expression base; the classes below bring theirs.
 class TQOperator : public TQExpression
 {
 public:
     explicit TQOperator(uint16_t id) : m_id(id) {}
-    void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
     uint16_t getId() const { return m_id; }
 
 private:
     uint16_t m_id;
+};
+
+// "not", "bitnot": the operand is on the right.
+class TQUnaryOperator : public TQOperator
+{
+public:
+    using TQOperator::TQOperator;
+};
+
+class TQBinaryOperator : public TQOperator
+{
+public:
+    using TQOperator::TQOperator;
+};
+
+// "+", "-", "*", "/", "div", "mod", "wrap": numbers or arrays.
+class TQArithmeticOperator : public TQOperator
+{
+public:
+    using TQOperator::TQOperator;
+};
+
+// Forms of "is" and "there is": a positive form and its negation.
+enum TQIsForm : uint32_t
+{
+    kTQIsFormAmong = 1,
+    kTQIsFormNotAmong = 2,
+    kTQIsFormPlain = 3,
+    kTQIsFormIn = 4,
+    kTQIsFormNot = 5,
+    kTQIsFormNotIn = 6,
+    kTQIsFormWithin = 7,
+    kTQIsFormNotWithin = 8,
+    // 9-20: among the keys of the drag or clipboard data, in pairs.
+    kTQIsFormKeysOfFirst = 9,
+    kTQIsFormKeysOfLast = 20,
+    kTQIsFormStrictly = 21,
+    kTQIsFormNotStrictly = 22,
+};
+
+// The chunk type of "is among the keys of".
+constexpr uint32_t kTQIsChunkKeys = 103;
+
+class TQIsOperator : public TQOperator
+{
+public:
+    TQIsOperator();
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
+    uint32_t getForm() const { return m_form; }
+    uint32_t getTypeCode() const { return m_type_code; }
+    uint32_t getChunkType() const { return m_chunk_type; }
+
+private:
+    bool evalTyped(TQExecContext &ctxt, bool &r_result);
+    bool evalAmong(TQExecContext &ctxt, bool &r_result);
+
+    uint32_t m_form = kTQIsFormPlain;
+    uint32_t m_type_code = 0;
+    uint32_t m_chunk_type = 0;
+};
+
+class TQThereOperator : public TQOperator
+{
+public:
+    TQThereOperator();
+    ~TQThereOperator() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
+    uint32_t getForm() const { return m_form; }
+    uint16_t getKind() const { return m_kind; }
+
+private:
+    uint32_t m_form = kTQIsFormPlain;
+    // An object chunk, once chunks exist; never set before.
+    TQExpression *m_object = nullptr;
+    // The table-28 word's id: 1 folder or directory, 2 file, 3 process, 4 url.
+    uint16_t m_kind = 0;
 };
 
 // A new node with its rank set, owned by the caller; null when out of
