@@ -285,13 +285,17 @@ bool TQRLEDecodeBytes(const uint8_t *stream, size_t stream_length, uint8_t *out,
         {
             if (t_in >= stream_length)
                 return false;
-            memset(out + t_out, stream[t_in++], t_count);
+            uint8_t t_value = stream[t_in++];
+            // Count 0 packets may come with no output buffer at all.
+            if (t_count != 0)
+                memset(out + t_out, t_value, t_count);
         }
         else
         {
             if (t_count > stream_length - t_in)
                 return false;
-            memcpy(out + t_out, stream + t_in, t_count);
+            if (t_count != 0)
+                memcpy(out + t_out, stream + t_in, t_count);
             t_in += t_count;
         }
         t_out += t_count;

@@ -4,6 +4,9 @@
 
 #include "engine/objects/image/image-formats.h"
 #include "engine/objects/image/image-palette.h"
+#include "engine/script/exec-context.h"
+#include "foundation/array.h"
+#include "foundation/name.h"
 #include "foundation/memory.h"
 
 #include <cstring>
@@ -269,4 +272,19 @@ bool TQImageExport(const TQImageBitmap *bitmap, uint32_t code, const TQImagePale
     if (t_written && mask_stream != nullptr)
         return TQImageBitmapExportPBMMask(bitmap, mask_stream, r_byte_count);
     return t_written;
+}
+
+bool TQImageMetadataFromArray(TQExecContext &ctxt, TQArrayRef array, TQImageMetadata &r_metadata)
+{
+    TQValueRef t_value = nullptr;
+    double t_density = 0;
+    if (array != nullptr && TQArrayFetchValue(array, false, TQNAME("density"), t_value) &&
+        ctxt.convertToReal(t_value, t_density))
+    {
+        r_metadata.flags |= kTQImageMetadataHasDensity;
+        r_metadata.density = t_density;
+    }
+    else
+        r_metadata.flags &= ~kTQImageMetadataHasDensity;
+    return true;
 }

@@ -69,3 +69,9 @@ struct TQImagePaletteSpec;
 [[nodiscard]] bool TQImageExport(const TQImageBitmap *bitmap, uint32_t code, const TQImagePaletteSpec *palette,
                                  bool dither, const TQImageMetadata *metadata, TQFileHandle *stream,
                                  TQFileHandle *mask_stream, uint32_t &r_byte_count);
+
+class TQExecContext;
+
+// The density of an image's metadata array ("density", any case) when it
+// converts to a number; always true.
+[[nodiscard]] bool TQImageMetadataFromArray(TQExecContext &ctxt, TQArrayRef array, TQImageMetadata &r_metadata);

@@ -122,3 +122,30 @@ TEST(ImageRaster, DataTests)
 }
 
 }  // namespace
+
+#include "engine/script/exec-context.h"
+#include "foundation/array.h"
+#include "foundation/name.h"
+#include "foundation/number.h"
+
+namespace
+{
+
+TEST(ImageRaster, MetadataTakesADensityThatConverts)
+{
+    TQExecContext t_ctxt;
+    TQArrayRef t_array = nullptr;
+    ASSERT_TRUE(TQArrayCreateMutable(t_array));
+    ASSERT_TRUE(TQArrayStoreValue(t_array, false, TQNAME("Density"), TQSTR("144")));
+    TQImageMetadata t_metadata = {};
+    ASSERT_TRUE(TQImageMetadataFromArray(t_ctxt, t_array, t_metadata));
+    EXPECT_EQ(t_metadata.flags & kTQImageMetadataHasDensity, kTQImageMetadataHasDensity);
+    EXPECT_EQ(t_metadata.density, 144.0);
+
+    ASSERT_TRUE(TQArrayStoreValue(t_array, false, TQNAME("density"), TQSTR("dense")));
+    ASSERT_TRUE(TQImageMetadataFromArray(t_ctxt, t_array, t_metadata));
+    EXPECT_EQ(t_metadata.flags & kTQImageMetadataHasDensity, 0u);
+    TQValueRelease(t_array);
+}
+
+}  // namespace
