@@ -71,6 +71,8 @@ std::map<std::string, Bytes> Seeds()
     t_seeds["decode-packets"] = {0, 130, 0, 4, 0xFF, 0x41, 0x83, 0x41, 0x02, 0x41, 0x42, 0x80, 0x00, 0x00};
     t_seeds["decode-run-past-the-end"] = {0, 4, 0, 3, 0x82, 0x41, 0x85, 0x42};
     t_seeds["decode-cut-literal"] = {0, 16, 0, 5, 0x05, 0x41, 0x42};
+    // Rows of length 5 over a capacity too small for one: count-0 packets into no buffer.
+    t_seeds["decode-empty-rows"] = {0, 0x82, 0, 0x83, 0, 0, 0, 5, 0x80, 0, 0, 0x3B, 0xB5};
     t_seeds["decode-words"] = {0, 12, 0, 4, 0x82, 0xFF, 0x11, 0x22, 0x33, 0x01, 0x80, 0x00, 0x00, 0x00};
 
     t_seeds["record-planes"] = CompressedSeed(9, 3, Palette(5, 27, true), 2 | 4);

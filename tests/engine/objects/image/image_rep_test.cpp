@@ -4,6 +4,7 @@
 #include "engine/objects/image/image-memory-stream.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
+#include "foundation/memory.h"
 #include "graphics/paint.h"
 #include "image-test-support.h"
 
@@ -404,6 +405,94 @@ TEST(ImageLoader, SniffingTable)
     EXPECT_TRUE(TQImageDataIsGIF(t_gif, 6));
     EXPECT_FALSE(TQImageDataIsGIF(t_gif, 5));
     EXPECT_TRUE(TQImageDataIsBMP(reinterpret_cast<const uint8_t *>("BM"), 2));
+}
+
+}  // namespace
+
+namespace
+{
+
+// Counts its hooks; two frames of 1 x 1 with durations 10 and 20.
+class CountingRep : public TQImageRepLoadable
+{
+public:
+    CountingRep(bool premultiplied, int failing_headers)
+        : m_premultiplied(premultiplied), m_failing_headers(failing_headers)
+    {
+    }
+    uint32_t getType() override { return kTQImageRepEncodedData; }
+    uint32_t getCompressionKind() override { return 0; }
+    int headers = 0, loads = 0;
+
+protected:
+    bool loadHeader(uint32_t &r_width, uint32_t &r_height, uint32_t &r_count) override
+    {
+        if (headers++ < m_failing_headers)
+            return false;
+        r_width = r_height = 1;
+        r_count = 2;
+        return true;
+    }
+    bool loadFrames(TQImageBitmapFrame *&r_frames, uint32_t &r_count, bool &r_premultiplied) override
+    {
+        loads++;
+        if (!TQMemoryAllocateZeroedArray(2, r_frames))
+            return false;
+        r_frames[0] = TQImageBitmapFrame{MakeBitmap(1, 1, {0x80402010u}), 10, 1.0f, 1.0f};
+        r_frames[1] = TQImageBitmapFrame{MakeBitmap(1, 1, {0xFF000000u}), 20, 2.0f, 2.0f};
+        r_count = 2;
+        r_premultiplied = m_premultiplied;
+        return true;
+    }
+
+private:
+    bool m_premultiplied;
+    int m_failing_headers;
+};
+
+TEST_F(ImageRepTest, HeaderOnDemandRetriedAfterFailure)
+{
+    CountingRep *t_counting = new CountingRep(false, 1);
+    TQImageRepListAdd(t_counting);
+    RepOwner t_rep;
+    t_rep.rep = TQImageRepRetain(t_counting);
+    EXPECT_EQ(t_counting->headers, 0);
+    EXPECT_EQ(t_rep->getFrameCount(), 0u);
+    EXPECT_EQ(t_rep->getFrameCount(), 2u);
+    uint32_t t_width = 0, t_height = 0;
+    EXPECT_TRUE(t_rep->getGeometry(t_width, t_height));
+    EXPECT_EQ(t_counting->headers, 2);
+    EXPECT_EQ(t_counting->loads, 0);
+
+    // Durations of a multi-frame picture need its frames.
+    uint32_t t_duration = 0;
+    ASSERT_TRUE(t_rep->getFrameDuration(1, t_duration));
+    EXPECT_EQ(t_duration, 20u);
+    EXPECT_EQ(t_counting->loads, 1);
+    TQImageFrame t_frame{};
+    ASSERT_TRUE(t_rep->lockImageFrame(1, 1.0f, t_frame));
+    EXPECT_EQ(t_frame.xScale, 2.0f);
+    t_rep->unlockImageFrame(1, t_frame);
+    EXPECT_EQ(TQImageRepListGetByteCount(), 2u * (4 + 32));
+    ASSERT_TRUE(t_rep->getFrameDuration(0, t_duration));
+    EXPECT_EQ(t_duration, 10u);
+    EXPECT_EQ(t_counting->loads, 1);
+}
+
+TEST_F(ImageRepTest, PremultipliedFramesBecomeImagesAtOnce)
+{
+    CountingRep *t_counting = new CountingRep(true, 0);
+    TQImageRepListAdd(t_counting);
+    RepOwner t_rep;
+    t_rep.rep = TQImageRepRetain(t_counting);
+    TQImageBitmap *t_bitmap = nullptr;
+    ASSERT_TRUE(t_rep->lockBitmapFrame(0, 1.0f, t_bitmap));
+    // The bitmap is a copy of the image's premultiplied pixels.
+    EXPECT_TRUE(t_counting->hasImageFrames());
+    EXPECT_EQ(TQImageBitmapGetPixel(t_bitmap, 0, 0), 0x80402010u);
+    EXPECT_EQ(t_counting->loads, 1);
+    t_rep->unlockBitmapFrame(0, t_bitmap);
+    EXPECT_FALSE(t_counting->hasBitmapFrames());
 }
 
 }  // namespace
