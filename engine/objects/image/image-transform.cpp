@@ -247,12 +247,17 @@ bool TQImageBitmapScale(const TQImageBitmap *source, uint32_t width, uint32_t he
     {
         TQImageBitmap *t_middle = nullptr;
         double *t_diagonal = nullptr, *t_right = nullptr;
+        uint32_t *t_column_in = nullptr, *t_column_out = nullptr;
         uint32_t t_longest = std::max(source->width, source->height);
         if (!TQImageBitmapCreateCleared(width, source->height, t_middle) ||
-            !TQMemoryAllocateZeroedArray(t_longest, t_diagonal) || !TQMemoryAllocateZeroedArray(t_longest, t_right))
+            !TQMemoryAllocateZeroedArray(t_longest, t_diagonal) || !TQMemoryAllocateZeroedArray(t_longest, t_right) ||
+            !TQMemoryAllocateZeroedArray(source->height, t_column_in) ||
+            !TQMemoryAllocateZeroedArray(height, t_column_out))
         {
             TQImageBitmapDestroy(t_middle);
             TQMemoryFreeArray(t_diagonal);
+            TQMemoryFreeArray(t_right);
+            TQMemoryFreeArray(t_column_in);
             TQImageBitmapDestroy(t_result);
             return false;
         }
@@ -261,14 +266,24 @@ bool TQImageBitmapScale(const TQImageBitmap *source, uint32_t width, uint32_t he
             for (uint32_t t_shift : kShifts)
                 TQImageSplineResampleLine(RowOf(source, y), 1, source->width, RowOf(t_middle, y), 1, width, t_shift,
                                           t_diagonal, t_right);
+        // Columns are gathered once and scattered once: walking them in
+        // place for every channel misses the cache at every pixel.
         for (uint32_t x = 0; x < width; x++)
+        {
+            for (uint32_t y = 0; y < source->height; y++)
+                t_column_in[y] = RowOf(t_middle, y)[x];
+            std::fill_n(t_column_out, height, 0u);
             for (uint32_t t_shift : kShifts)
-                TQImageSplineResampleLine(t_middle->pixels + x, t_middle->stride / 4, source->height,
-                                          t_result->pixels + x, t_result->stride / 4, height, t_shift, t_diagonal,
-                                          t_right);
+                TQImageSplineResampleLine(t_column_in, 1, source->height, t_column_out, 1, height, t_shift,
+                                          t_diagonal, t_right);
+            for (uint32_t y = 0; y < height; y++)
+                RowOf(t_result, y)[x] = t_column_out[y];
+        }
         TQImageBitmapDestroy(t_middle);
         TQMemoryFreeArray(t_diagonal);
         TQMemoryFreeArray(t_right);
+        TQMemoryFreeArray(t_column_in);
+        TQMemoryFreeArray(t_column_out);
     }
     else
         ScaleNearest(source, t_result);
