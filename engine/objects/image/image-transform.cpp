@@ -118,57 +118,93 @@ struct Segment
 
 }  // namespace
 
-void TQImageSplineResampleLine(const uint32_t *source, size_t source_step, uint32_t n, uint32_t *destination,
-                               size_t destination_step, uint32_t m, uint32_t shift, double *diagonal, double *right)
+namespace
 {
-    auto y = [&](uint32_t i) { return double((source[i * source_step] >> shift) & 0xFF) / 255.0; };
-    auto put = [&](uint32_t k, double value) { destination[k * destination_step] |= OutputByte(value) << shift; };
+
+// The diagonal 2, 4, ..., 4, 2 after elimination from the last row upwards
+// depends only on the length: its reciprocals serve every line and channel.
+void EliminatedDiagonal(uint32_t n, double *r_inverse)
+{
+    double t_diagonal = 2.0;
+    r_inverse[n - 1] = 1.0 / t_diagonal;
+    for (uint32_t i = n - 1; i > 0; i--)
+    {
+        t_diagonal = (i - 1 == 0 ? 2.0 : 4.0) - r_inverse[i];
+        r_inverse[i - 1] = 1.0 / t_diagonal;
+    }
+}
+
+// C channels at once (their recurrences interleave): shifts[c] names each.
+// samples may share storage with inverse, which is not read once the
+// derivatives are solved.
+template <uint32_t C>
+void SplineLine(const uint32_t *source, size_t source_step, uint32_t n, uint32_t *destination,
+                size_t destination_step, uint32_t m, const uint32_t *shifts, const double *inverse, double *right,
+                double *samples)
+{
+    auto y = [&](uint32_t i, uint32_t c) {
+        return double((source[i * source_step] >> shifts[c]) & 0xFF) / 255.0;
+    };
+    auto put = [&](uint32_t k, uint32_t c, double value) {
+        destination[k * destination_step] |= OutputByte(value) << shifts[c];
+    };
     if (m == 0 || n == 0)
         return;
     if (m == n)
     {
         for (uint32_t k = 0; k < m; k++)
-            destination[k * destination_step] |= ((source[k * source_step] >> shift) & 0xFF) << shift;
+            for (uint32_t c = 0; c < C; c++)
+                destination[k * destination_step] |= ((source[k * source_step] >> shifts[c]) & 0xFF) << shifts[c];
         return;
     }
-    if (n == 1)
+    if (n == 1 || m == 1 || n == 2)
     {
-        for (uint32_t k = 0; k < m; k++)
-            put(k, y(0));
-        return;
-    }
-    if (m == 1)
-    {
-        double t_sum = 0;
-        for (uint32_t i = 0; i < n; i++)
-            t_sum += y(i);
-        put(0, t_sum / n);
-        return;
-    }
-    if (n == 2)
-    {
-        for (uint32_t k = 0; k < m; k++)
-            put(k, y(0) + (y(1) - y(0)) * k / (m - 1));
+        for (uint32_t c = 0; c < C; c++)
+        {
+            if (n == 1)
+                for (uint32_t k = 0; k < m; k++)
+                    put(k, c, y(0, c));
+            else if (m == 1)
+            {
+                double t_sum = 0;
+                for (uint32_t i = 0; i < n; i++)
+                    t_sum += y(i, c);
+                put(0, c, t_sum / n);
+            }
+            else
+                for (uint32_t k = 0; k < m; k++)
+                    put(k, c, y(0, c) + (y(1, c) - y(0, c)) * k / (m - 1));
+        }
         return;
     }
 
-    // Derivatives of the natural spline: diagonal 2, 4, ..., 4, 2.
-    for (uint32_t i = 0; i < n; i++)
+    // Derivatives of the natural spline, eliminating from the last row
+    // upwards and substituting from the first row down.
+    for (uint32_t c = 0; c < C; c++)
     {
-        diagonal[i] = (i == 0 || i == n - 1) ? 2.0 : 4.0;
-        right[i] = i == 0 ? 3 * (y(1) - y(0)) : i == n - 1 ? 3 * (y(n - 1) - y(n - 2)) : 3 * (y(i + 1) - y(i - 1));
+        right[c] = 3 * (y(1, c) - y(0, c));
+        right[(n - 1) * C + c] = 3 * (y(n - 1, c) - y(n - 2, c));
     }
+    for (uint32_t i = 1; i + 1 < n; i++)
+        for (uint32_t c = 0; c < C; c++)
+            right[i * C + c] = 3 * (y(i + 1, c) - y(i - 1, c));
     for (uint32_t i = n - 1; i > 0; i--)
-    {
-        double t_factor = 1.0 / diagonal[i];
-        diagonal[i - 1] -= t_factor;
-        right[i - 1] -= t_factor * right[i];
-    }
-    right[0] /= diagonal[0];
+        for (uint32_t c = 0; c < C; c++)
+            right[(i - 1) * C + c] -= inverse[i] * right[i * C + c];
+    for (uint32_t c = 0; c < C; c++)
+        right[c] *= inverse[0];
     for (uint32_t i = 1; i < n; i++)
-        right[i] = (right[i] - right[i - 1]) / diagonal[i];
-    auto segment = [&](uint32_t i) {
-        double a = y(i), b = right[i], t_next = y(i + 1), t_next_d = right[i + 1];
+    {
+        double t_inverse = inverse[i];
+        for (uint32_t c = 0; c < C; c++)
+            right[i * C + c] = (right[i * C + c] - right[(i - 1) * C + c]) * t_inverse;
+    }
+    for (uint32_t i = 0; i < n; i++)
+        for (uint32_t c = 0; c < C; c++)
+            samples[i * C + c] = y(i, c);
+    auto segment = [&](uint32_t i, uint32_t c) {
+        double a = samples[i * C + c], b = right[i * C + c];
+        double t_next = samples[(i + 1) * C + c], t_next_d = right[(i + 1) * C + c];
         return Segment{a, b, 3 * (t_next - a) - 2 * b - t_next_d, 2 * (a - t_next) + b + t_next_d};
     };
 
@@ -176,13 +212,13 @@ void TQImageSplineResampleLine(const uint32_t *source, size_t source_step, uint3
     if (n < m)
     {
         uint32_t t_index = 0;
-        Segment t_segment = segment(0);
         double x = 0;
         for (uint32_t k = 0; k < m; k++, x += s)
         {
             while (x - t_index >= 0.99999999 && t_index + 2 < n)
-                t_segment = segment(++t_index);
-            put(k, t_segment.At(x - t_index));
+                t_index++;
+            for (uint32_t c = 0; c < C; c++)
+                put(k, c, segment(t_index, c).At(x - t_index));
         }
         return;
     }
@@ -190,27 +226,42 @@ void TQImageSplineResampleLine(const uint32_t *source, size_t source_step, uint3
     double t_start = 0;
     for (uint32_t k = 0; k < m; k++)
     {
-        double t_room = s, t_sum = 0;
+        double t_room = s, t_sums[C] = {};
         while (t_room > 1e-8 && t_index + 1 < n)
         {
-            Segment t_segment = segment(t_index);
             double t_left = 1 - t_start;
-            if (t_left <= t_room + 1e-8)
+            bool t_whole = t_left <= t_room + 1e-8;
+            double t_end = t_whole ? 1.0 : t_start + t_room;
+            for (uint32_t c = 0; c < C; c++)
             {
-                t_sum += t_segment.Integral(1) - t_segment.Integral(t_start);
+                Segment t_segment = segment(t_index, c);
+                t_sums[c] += t_segment.Integral(t_end) - t_segment.Integral(t_start);
+            }
+            if (t_whole)
+            {
                 t_room -= t_left;
                 t_index++;
                 t_start = 0;
             }
             else
             {
-                t_sum += t_segment.Integral(t_start + t_room) - t_segment.Integral(t_start);
                 t_start += t_room;
                 t_room = 0;
             }
         }
-        put(k, t_sum / s);
+        for (uint32_t c = 0; c < C; c++)
+            put(k, c, t_sums[c] / s);
     }
+}
+
+}  // namespace
+
+void TQImageSplineResampleLine(const uint32_t *source, size_t source_step, uint32_t n, uint32_t *destination,
+                               size_t destination_step, uint32_t m, uint32_t shift, double *diagonal, double *right)
+{
+    if (n > 2)
+        EliminatedDiagonal(n, diagonal);
+    SplineLine<1>(source, source_step, n, destination, destination_step, m, &shift, diagonal, right, diagonal);
 }
 
 void TQImageSplineResampleRow(const uint32_t *source, uint32_t source_count, uint32_t *destination,
@@ -246,42 +297,51 @@ bool TQImageBitmapScale(const TQImageBitmap *source, uint32_t width, uint32_t he
     else if (quality == kTQImageScaleSpline)
     {
         TQImageBitmap *t_middle = nullptr;
-        double *t_diagonal = nullptr, *t_right = nullptr;
+        double *t_row_inverse = nullptr, *t_column_inverse = nullptr, *t_right = nullptr, *t_samples = nullptr;
         uint32_t *t_column_in = nullptr, *t_column_out = nullptr;
         uint32_t t_longest = std::max(source->width, source->height);
         if (!TQImageBitmapCreateCleared(width, source->height, t_middle) ||
-            !TQMemoryAllocateZeroedArray(t_longest, t_diagonal) || !TQMemoryAllocateZeroedArray(t_longest, t_right) ||
+            !TQMemoryAllocateZeroedArray(source->width, t_row_inverse) ||
+            !TQMemoryAllocateZeroedArray(source->height, t_column_inverse) ||
+            !TQMemoryAllocateZeroedArray(t_longest * 4, t_right) ||
+            !TQMemoryAllocateZeroedArray(t_longest * 4, t_samples) ||
             !TQMemoryAllocateZeroedArray(source->height, t_column_in) ||
             !TQMemoryAllocateZeroedArray(height, t_column_out))
         {
             TQImageBitmapDestroy(t_middle);
-            TQMemoryFreeArray(t_diagonal);
+            TQMemoryFreeArray(t_row_inverse);
+            TQMemoryFreeArray(t_column_inverse);
             TQMemoryFreeArray(t_right);
+            TQMemoryFreeArray(t_samples);
             TQMemoryFreeArray(t_column_in);
             TQImageBitmapDestroy(t_result);
             return false;
         }
         static const uint32_t kShifts[] = {16, 8, 0, 24};
+        if (source->width > 2)
+            EliminatedDiagonal(source->width, t_row_inverse);
+        if (source->height > 2)
+            EliminatedDiagonal(source->height, t_column_inverse);
         for (uint32_t y = 0; y < source->height; y++)
-            for (uint32_t t_shift : kShifts)
-                TQImageSplineResampleLine(RowOf(source, y), 1, source->width, RowOf(t_middle, y), 1, width, t_shift,
-                                          t_diagonal, t_right);
+            SplineLine<4>(RowOf(source, y), 1, source->width, RowOf(t_middle, y), 1, width, kShifts, t_row_inverse,
+                          t_right, t_samples);
         // Columns are gathered once and scattered once: walking them in
-        // place for every channel misses the cache at every pixel.
+        // place misses the cache at every pixel.
         for (uint32_t x = 0; x < width; x++)
         {
             for (uint32_t y = 0; y < source->height; y++)
                 t_column_in[y] = RowOf(t_middle, y)[x];
             std::fill_n(t_column_out, height, 0u);
-            for (uint32_t t_shift : kShifts)
-                TQImageSplineResampleLine(t_column_in, 1, source->height, t_column_out, 1, height, t_shift,
-                                          t_diagonal, t_right);
+            SplineLine<4>(t_column_in, 1, source->height, t_column_out, 1, height, kShifts, t_column_inverse, t_right,
+                          t_samples);
             for (uint32_t y = 0; y < height; y++)
                 RowOf(t_result, y)[x] = t_column_out[y];
         }
         TQImageBitmapDestroy(t_middle);
-        TQMemoryFreeArray(t_diagonal);
+        TQMemoryFreeArray(t_row_inverse);
+        TQMemoryFreeArray(t_column_inverse);
         TQMemoryFreeArray(t_right);
+        TQMemoryFreeArray(t_samples);
         TQMemoryFreeArray(t_column_in);
         TQMemoryFreeArray(t_column_out);
     }
