@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -64,6 +65,28 @@ uint32_t Nearest(uint32_t red, uint32_t green, uint32_t blue, const TQColor *pal
     }
     return t_best;
 }
+
+// Answers of Nearest for the colours met lately: neighbouring pixels mostly
+// repeat a colour, and the search is the cost of a mapping.
+struct NearestCache
+{
+    static constexpr uint32_t kSlots = 4096;
+    uint32_t keys[kSlots];
+    uint8_t values[kSlots];
+
+    NearestCache() { std::fill_n(keys, kSlots, UINT32_MAX); }
+    uint32_t Find(uint32_t red, uint32_t green, uint32_t blue, const TQColor *palette, uint32_t count)
+    {
+        uint32_t t_key = red << 16 | green << 8 | blue;
+        uint32_t t_slot = (t_key * 2654435761u) >> 20;
+        if (keys[t_slot] != t_key)
+        {
+            keys[t_slot] = t_key;
+            values[t_slot] = uint8_t(Nearest(red, green, blue, palette, count));
+        }
+        return values[t_slot];
+    }
+};
 
 // Two rows of error values, swapped after every row.
 struct ErrorRows
@@ -149,8 +172,10 @@ bool TQImageMapToPalette(const TQImageBitmap *bitmap, const TQColor *palette, ui
     t_raster->colorCount = count;
 
     ErrorRows t_rows;
-    if (dither && !t_rows.Allocate(size_t(bitmap->width) * 3))
+    NearestCache *t_cache = new (std::nothrow) NearestCache;
+    if (t_cache == nullptr || (dither && !t_rows.Allocate(size_t(bitmap->width) * 3)))
     {
+        delete t_cache;
         TQImageIndexedFree(t_raster);
         return false;
     }
@@ -178,13 +203,13 @@ bool TQImageMapToPalette(const TQImageBitmap *bitmap, const TQColor *palette, ui
             }
             if (!dither)
             {
-                t_out[x] = uint8_t(Nearest(Red(t_pixel), Green(t_pixel), Blue(t_pixel), palette, count));
+                t_out[x] = uint8_t(t_cache->Find(Red(t_pixel), Green(t_pixel), Blue(t_pixel), palette, count));
                 continue;
             }
             int32_t t_red = Clamp(int32_t(Red(t_pixel)) + t_rows.current[x * 3]);
             int32_t t_green = Clamp(int32_t(Green(t_pixel)) + t_rows.current[x * 3 + 1]);
             int32_t t_blue = Clamp(int32_t(Blue(t_pixel)) + t_rows.current[x * 3 + 2]);
-            uint32_t t_index = Nearest(uint32_t(t_red), uint32_t(t_green), uint32_t(t_blue), palette, count);
+            uint32_t t_index = t_cache->Find(uint32_t(t_red), uint32_t(t_green), uint32_t(t_blue), palette, count);
             t_out[x] = uint8_t(t_index);
             if (count == 0)
                 continue;
@@ -195,6 +220,7 @@ bool TQImageMapToPalette(const TQImageBitmap *bitmap, const TQColor *palette, ui
         if (dither)
             t_rows.Advance();
     }
+    delete t_cache;
     if (!t_ok)
     {
         TQImageIndexedFree(t_raster);
