@@ -17,7 +17,7 @@ enum : uint32_t
 struct TQImagePaletteSpec
 {
     uint32_t kind;
-    // Kind 3 only; owned by whoever made the spec.
+    // Kind 3 only; owned by the caller.
     TQColor *colors;
     uint32_t colorCount;
     // The number of colours asked for.

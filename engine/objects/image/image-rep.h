@@ -147,6 +147,7 @@ TQImageRep *TQImageRepRetain(TQImageRep *rep);
 void TQImageRepRelease(TQImageRep *rep);
 
 // The list.
+// Forgets every representation: only for when none is left (start-up, tests).
 void TQImageRepListReset();
 void TQImageRepListAdd(TQImageRepCached *rep);
 void TQImageRepListRemove(TQImageRepCached *rep);
