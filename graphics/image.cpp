@@ -247,6 +247,33 @@ bool TQGImageCreateWithRasterInMode(const TQGRaster &raster, int32_t mode, TQGIm
     return ImageWithSurface(t_surface, r_image);
 }
 
+bool TQGImageCreateWithRasterTakingPixels(const TQGRaster &raster, TQGImageRef &r_image)
+{
+    if (!IsRasterUsable(raster) || raster.width == 0 || raster.height == 0)
+        return false;
+    cairo_format_t t_format = CairoFormatForRaster(raster.format);
+    if (!CanWrapInPlace(raster, t_format))
+        return false;
+    // Made first: once the surface owns the pixels nothing may fail.
+    TQGImage *t_image = new (std::nothrow) TQGImage{nullptr, true, {1}};
+    if (t_image == nullptr)
+        return false;
+    cairo_surface_t *t_surface = cairo_image_surface_create_for_data(
+        static_cast<unsigned char *>(raster.pixels), t_format, int(raster.width), int(raster.height), int(raster.stride));
+    if (cairo_surface_status(t_surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(t_surface, &s_pixel_block_key, raster.pixels, FreePixelBlock) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_surface_destroy(t_surface);
+        delete t_image;
+        return false;
+    }
+    if (raster.format == kTQGRasterFormatUnpremultiplied)
+        PremultiplyRows(static_cast<uint8_t *>(raster.pixels), raster.stride, raster.width, raster.height);
+    t_image->surface = t_surface;
+    r_image = t_image;
+    return true;
+}
+
 bool TQGImageCreateWithSurface(cairo_surface_t *surface, TQGImageRef &r_image)
 {
     if (!IsImageSurfaceOfOurFormats(surface))

@@ -64,6 +64,11 @@ typedef struct TQGImage *TQGImageRef;
 [[nodiscard]] bool TQGImageCreateWithRasterNoCopy(const TQGRaster &raster, TQGImageRef &r_image);
 [[nodiscard]] bool TQGImageCreateWithRasterCopy(const TQGRaster &raster, TQGImageRef &r_image);
 [[nodiscard]] bool TQGImageCreateWithRasterInMode(const TQGRaster &raster, int32_t mode, TQGImageRef &r_image);
+// Takes over pixels from TQMemoryAllocate, freed with the image: decoded
+// frames become images without a second copy. Unpremultiplied 32-bit pixels
+// are premultiplied in place first. Fails, leaving the pixels untouched and
+// the caller's, when Cairo cannot draw on them where they are.
+[[nodiscard]] bool TQGImageCreateWithRasterTakingPixels(const TQGRaster &raster, TQGImageRef &r_image);
 // Shares the surface's pixels (an image surface of format ARGB32, RGB24 or A8).
 [[nodiscard]] bool TQGImageCreateWithSurface(cairo_surface_t *surface, TQGImageRef &r_image);
 TQGImageRef TQGImageRetain(TQGImageRef image);

@@ -316,12 +316,12 @@ TQColorTransform *TQUIDriver::createColorTransform(const TQColorSpaceInfo &)
 
 void TQUIDriver::freeColorTransform(TQColorTransform *) {}
 
-bool TQUIDriver::transformImageColors(TQColorTransform *, TQBitmap *)
+bool TQUIDriver::transformImageColors(TQColorTransform *, TQImageBitmap *)
 {
     return false;
 }
 
-TQCursor *TQUIDriver::createCursor(TQBitmap *, int16_t, int16_t)
+TQCursor *TQUIDriver::createCursor(TQImageBitmap *, int16_t, int16_t)
 {
     return nullptr;
 }
@@ -366,14 +366,14 @@ TQWindowId TQUIDriver::getRootWindow()
     return 1;
 }
 
-TQBitmap *TQUIDriver::snapshot(TQRectangle, TQWindowId)
+TQImageBitmap *TQUIDriver::snapshot(TQRectangle, TQWindowId)
 {
     return nullptr;
 }
 
 void TQUIDriver::enableBackdrop(bool) {}
 void TQUIDriver::disableBackdrop(bool) {}
-void TQUIDriver::configureBackdrop(TQColor, TQBitmap *, bool) {}
+void TQUIDriver::configureBackdrop(TQColor, TQImageBitmap *, bool) {}
 void TQUIDriver::setTransientFor(TQWindowId, TQWindowId) {}
 void TQUIDriver::hideMenuBar() {}
 void TQUIDriver::showMenuBar() {}
@@ -461,7 +461,7 @@ bool TQUIDriver::listPrinters(TQStringRef &r_printers)
     return true;
 }
 
-uint32_t TQUIDriver::dragDrop(TQWindowId, uint32_t, TQBitmap *, const TQPoint *)
+uint32_t TQUIDriver::dragDrop(TQWindowId, uint32_t, TQImageBitmap *, const TQPoint *)
 {
     return 0;
 }

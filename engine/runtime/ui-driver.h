@@ -21,7 +21,7 @@ struct TQParameter;
 struct TQNumberFormat;
 class TQStack;
 struct TQCursor;
-struct TQBitmap;
+struct TQImageBitmap;
 struct TQColorTransform;
 struct TQScriptEnvironment;
 
@@ -185,8 +185,8 @@ public:
                           uint16_t width, uint16_t height, int16_t destination_x, int16_t destination_y, uint32_t mode);
     [[nodiscard]] virtual TQColorTransform *createColorTransform(const TQColorSpaceInfo &info);
     virtual void freeColorTransform(TQColorTransform *transform);
-    [[nodiscard]] virtual bool transformImageColors(TQColorTransform *transform, TQBitmap *bitmap);
-    [[nodiscard]] virtual TQCursor *createCursor(TQBitmap *image, int16_t hot_x, int16_t hot_y);
+    [[nodiscard]] virtual bool transformImageColors(TQColorTransform *transform, TQImageBitmap *bitmap);
+    [[nodiscard]] virtual TQCursor *createCursor(TQImageBitmap *image, int16_t hot_x, int16_t hot_y);
     virtual void freeCursor(TQCursor *cursor);
     virtual uintptr_t getWindowId(TQWindowId window);
     [[nodiscard]] virtual bool lookupWindow(uint32_t id, TQWindowId &r_window);
@@ -196,10 +196,10 @@ public:
     virtual TQNameRef getVendorName();
     virtual uint32_t getPixelBits();
     virtual TQWindowId getRootWindow();
-    [[nodiscard]] virtual TQBitmap *snapshot(TQRectangle rect, TQWindowId window);
+    [[nodiscard]] virtual TQImageBitmap *snapshot(TQRectangle rect, TQWindowId window);
     virtual void enableBackdrop(bool kind);
     virtual void disableBackdrop(bool kind);
-    virtual void configureBackdrop(TQColor colour, TQBitmap *pattern, bool flag);
+    virtual void configureBackdrop(TQColor colour, TQImageBitmap *pattern, bool flag);
     virtual void setTransientFor(TQWindowId window, TQWindowId parent);
     virtual void hideMenuBar();
     virtual void showMenuBar();
@@ -235,7 +235,7 @@ public:
     virtual void updateRaiseWindows();
     [[nodiscard]] virtual TQPrinter *createPrinter();
     [[nodiscard]] virtual bool listPrinters(TQStringRef &r_printers);
-    virtual uint32_t dragDrop(TQWindowId window, uint32_t allowed_actions, TQBitmap *image, const TQPoint *offset);
+    virtual uint32_t dragDrop(TQWindowId window, uint32_t allowed_actions, TQImageBitmap *image, const TQPoint *offset);
     [[nodiscard]] virtual TQScriptEnvironment *createScriptEnvironment(TQStringRef language);
     [[nodiscard]] virtual bool loadFont(TQStringRef path, bool globally, void *&r_handle);
     [[nodiscard]] virtual bool unloadFont(TQStringRef path, bool globally, void *handle);
@@ -273,7 +273,7 @@ public:
     [[nodiscard]] bool getLockMoves() const { return m_moves_locked; }
 
     // Entry 0 to 255 of the driver's palette; black above.
-    TQColor getPaletteEntry(uint32_t index);
+    static TQColor getPaletteEntry(uint32_t index);
 
     // Colour specifications and names (colour.h), the same for every driver.
     [[nodiscard]] bool parseColor(TQStringRef text, TQColor &x_colour, TQStringRef *x_name);

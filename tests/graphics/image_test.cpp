@@ -1,5 +1,7 @@
 #include "graphics/image.h"
 
+#include "foundation/memory.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -260,6 +262,34 @@ TEST(GraphicsImage, Masks)
     }
     TQGMaskRelease(nullptr);
     EXPECT_EQ(TQGMaskGetBounds(nullptr).width, 0);
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST(GraphicsImage, TakenPixelsArePremultipliedInPlaceAndFreedWithTheImage)
+{
+    uint32_t *t_pixels = nullptr;
+    ASSERT_TRUE(TQMemoryAllocate(2 * sizeof(uint32_t), t_pixels));
+    t_pixels[0] = 0x80ff8040u;
+    t_pixels[1] = 0xff123456u;
+    TQGRaster t_raster{kTQGRasterFormatUnpremultiplied, 2, 1, 8, t_pixels};
+    Image t_image;
+    ASSERT_TRUE(TQGImageCreateWithRasterTakingPixels(t_raster, t_image.image));
+    TQGRaster t_own{};
+    ASSERT_TRUE(TQGImageGetRaster(t_image.image, t_own));
+    EXPECT_EQ(t_own.pixels, t_pixels);
+    EXPECT_EQ(t_pixels[0], 0x80804020u);
+    EXPECT_EQ(t_pixels[1], 0xff123456u);
+
+    // A stride Cairo cannot use leaves the pixels with the caller, unchanged.
+    uint32_t t_kept[2] = {0x80ff8040u, 0};
+    TQGRaster t_odd{kTQGRasterFormatUnpremultiplied, 1, 1, 6, t_kept};
+    TQGImageRef t_none = nullptr;
+    EXPECT_FALSE(TQGImageCreateWithRasterTakingPixels(t_odd, t_none));
+    EXPECT_EQ(t_kept[0], 0x80ff8040u);
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+// The format writers are not built yet: each answers false, as a failed
+// write does, so export fails cleanly.
+
+#include "engine/objects/image/image-formats.h"
+
+bool TQImageBitmapWriteGIF(const TQImageBitmap *, bool, TQFileHandle *, uint32_t &)
+{
+    return false;
+}
+
+bool TQImageBitmapWriteJPEG(const TQImageBitmap *, const TQImageMetadata *, TQFileHandle *, uint32_t &)
+{
+    return false;
+}
+
+bool TQImagePNGWrite(const TQImageBitmap *, const TQImageMetadata *, TQFileHandle *, uint32_t &)
+{
+    return false;
+}
+
+bool TQImageBitmapExportRaw(const TQImageBitmap *, uint32_t, TQFileHandle *, uint32_t &)
+{
+    return false;
+}
+
+bool TQImageBitmapExportPacked(const TQImageBitmap *, TQFileHandle *, uint32_t &)
+{
+    return false;
+}
+
+bool TQImageBitmapExportBMP(const TQImageBitmap *, TQFileHandle *, uint32_t &)
+{
+    return false;
+}
+
+bool TQImageBitmapExportPPM(const TQImageBitmap *, TQFileHandle *, uint32_t &)
+{
+    return false;
+}
+
+bool TQImageBitmapExportPBMMask(const TQImageBitmap *, TQFileHandle *, uint32_t &)
+{
+    return false;
+}
+
+bool TQImagePNGWriteIndexed(const TQImageIndexed *, const TQImageMetadata *, TQFileHandle *, uint32_t &)
+{
+    return false;
+}
+
+bool TQImageIndexedExportPacked(const TQImageIndexed *, TQFileHandle *, uint32_t &)
+{
+    return false;
+}
+
+bool TQImageIndexedWriteGIF(const TQImageIndexed *, TQFileHandle *, uint32_t &)
+{
+    return false;
+}

@@ -1,0 +1,10 @@
+// A read-only stream over bytes the caller keeps alive, for decoding image
+// bytes held in memory.
+#pragma once
+
+#include "engine/runtime/file-handle.h"
+
+#include <cstdint>
+
+// The handle is closed (and destroyed) with close().
+[[nodiscard]] bool TQImageMemoryStreamCreate(const uint8_t *bytes, uint32_t length, TQFileHandle *&r_stream);
