@@ -1,9 +1,11 @@
 #include "engine/objects/object.h"
 
 #include "engine/objects/deletion-pool.h"
+#include "engine/objects/dispatch.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/number-format.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
@@ -462,5 +464,193 @@ void TQObject::alignRectTo(TQRectangle to, uint16_t horizontal, uint16_t vertica
     case 9: m_rect.y = static_cast<int16_t>(to.y + to.height - t_height); break;
     case 10: m_rect.y = static_cast<int16_t>(to.y + to.height); break;
     default: break;
+    }
+}
+
+// ---- colours and patterns ----
+
+namespace
+{
+
+uint16_t BitsBelow(uint16_t mask, uint16_t bit, uint16_t first)
+{
+    uint16_t t_count = 0;
+    for (uint16_t i = first; i < bit; i++)
+        if ((mask & (1u << i)) != 0)
+            t_count++;
+    return t_count;
+}
+
+}  // namespace
+
+bool TQObject::getColorSlot(uint16_t index, uint16_t &r_slot) const
+{
+    if (index > 7 || (m_mask & (1u << index)) == 0)
+        return false;
+    r_slot = BitsBelow(m_mask, index, 0);
+    return true;
+}
+
+bool TQObject::getPatternSlot(uint16_t index, uint16_t &r_slot) const
+{
+    if (index > 7 || (m_mask & (1u << (index + 8))) == 0)
+        return false;
+    r_slot = BitsBelow(m_mask, index + 8, 8);
+    return true;
+}
+
+bool TQObject::addColorSlot(uint16_t index, uint16_t &r_slot)
+{
+    uint16_t t_slot = BitsBelow(m_mask, index, 0);
+    TQObjectColor *t_colors = new (std::nothrow) TQObjectColor[m_color_count + 1];
+    TQStringRef *t_names = new (std::nothrow) TQStringRef[m_color_count + 1];
+    if (t_colors == nullptr || t_names == nullptr)
+    {
+        delete[] t_colors;
+        delete[] t_names;
+        return false;
+    }
+    for (uint16_t i = 0, j = 0; i <= m_color_count; i++)
+    {
+        if (i == t_slot)
+        {
+            t_colors[i] = {0, 0, 0};
+            t_names[i] = nullptr;
+            continue;
+        }
+        t_colors[i] = m_colors != nullptr ? m_colors[j] : TQObjectColor{0, 0, 0};
+        t_names[i] = m_color_names != nullptr ? m_color_names[j] : nullptr;
+        j++;
+    }
+    delete[] m_colors;
+    delete[] m_color_names;
+    m_colors = t_colors;
+    m_color_names = t_names;
+    m_color_count++;
+    m_mask |= 1u << index;
+    r_slot = t_slot;
+    return true;
+}
+
+void TQObject::removeColorSlot(uint16_t index, uint16_t slot)
+{
+    if (m_color_names != nullptr && m_color_names[slot] != nullptr)
+        TQValueRelease(m_color_names[slot]);
+    for (uint16_t i = slot; i + 1 < m_color_count; i++)
+    {
+        if (m_colors != nullptr)
+            m_colors[i] = m_colors[i + 1];
+        if (m_color_names != nullptr)
+            m_color_names[i] = m_color_names[i + 1];
+    }
+    m_color_count--;
+    m_mask &= ~(1u << index);
+}
+
+bool TQObject::addPatternSlot(uint16_t index, uint16_t &r_slot)
+{
+    uint16_t t_slot = BitsBelow(m_mask, index + 8, 8);
+    TQObjectPattern *t_patterns = new (std::nothrow) TQObjectPattern[m_pattern_count + 1];
+    if (t_patterns == nullptr)
+        return false;
+    for (uint16_t i = 0, j = 0; i <= m_pattern_count; i++)
+        t_patterns[i] = i == t_slot ? TQObjectPattern{0, nullptr} : m_patterns[j++];
+    delete[] m_patterns;
+    m_patterns = t_patterns;
+    m_pattern_count++;
+    m_mask |= 1u << (index + 8);
+    r_slot = t_slot;
+    return true;
+}
+
+void TQObject::removePatternSlot(uint16_t index, uint16_t slot)
+{
+    // Pattern references come with the pattern cache; none is held yet.
+    for (uint16_t i = slot; i + 1 < m_pattern_count; i++)
+        m_patterns[i] = m_patterns[i + 1];
+    m_pattern_count--;
+    m_mask &= ~(1u << (index + 8));
+}
+
+bool TQObject::setColor(uint16_t index, const TQObjectColor &color, TQStringRef name)
+{
+    uint16_t t_slot;
+    if (!getColorSlot(index, t_slot) && !addColorSlot(index, t_slot))
+        return false;
+    m_colors[t_slot] = color;
+    if (m_color_names[t_slot] != nullptr)
+        TQValueRelease(m_color_names[t_slot]);
+    m_color_names[t_slot] = name != nullptr ? TQValueRetain(name) : nullptr;
+    uint16_t t_pattern_slot;
+    if (getPatternSlot(index, t_pattern_slot))
+        removePatternSlot(index, t_pattern_slot);
+    return true;
+}
+
+bool TQObject::getColor(uint16_t index, TQObjectColor &r_color) const
+{
+    uint16_t t_slot;
+    if (!getColorSlot(index, t_slot) || m_colors == nullptr)
+        return false;
+    r_color = m_colors[t_slot];
+    return true;
+}
+
+bool TQObject::setPatternFromString(uint16_t index, TQStringRef text)
+{
+    uint16_t t_slot;
+    if (TQStringIsEmpty(text))
+    {
+        if (getPatternSlot(index, t_slot))
+            removePatternSlot(index, t_slot);
+        return true;
+    }
+    uint32_t t_number;
+    if (!TQStringToUnsignedInteger(text, t_number))
+    {
+        if (TQExecErrors != nullptr)
+            TQExecErrors->addWithValue(kTQExecErrorPatternNotANumber, 0, 0, text);
+        return false;
+    }
+    uint32_t t_id = t_number <= 135 ? t_number + 136 : t_number;
+    if (!getPatternSlot(index, t_slot) && !addPatternSlot(index, t_slot))
+        return false;
+    m_patterns[t_slot].id = t_id;
+    uint16_t t_color_slot;
+    if (getColorSlot(index, t_color_slot))
+        removeColorSlot(index, t_color_slot);
+    return true;
+}
+
+bool TQObject::getPatternId(uint16_t index, uint32_t &r_id) const
+{
+    uint16_t t_slot;
+    if (!getPatternSlot(index, t_slot))
+        return false;
+    r_id = m_patterns[t_slot].id;
+    return true;
+}
+
+uint32_t TQObject::getEffectivePixel(uint16_t index) const
+{
+    const TQObject *t_root = g_dispatch;
+    for (const TQObject *t_object = this; t_object != nullptr && t_object != t_root; t_object = t_object->getOwner())
+    {
+        TQObjectColor t_color;
+        if (t_object->getColor(index, t_color))
+            return 0xFF000000u + (uint32_t(t_color.blue >> 8) << 16) + (uint32_t(t_color.green >> 8) << 8) +
+                   (t_color.red >> 8);
+    }
+    // Light gray, and the engine's and buttons' hilite colours before the
+    // platform's system colours are read.
+    switch (index)
+    {
+    case 1:
+        return 0xFFC0C0C0u;
+    case 2:
+    case 7:
+        return 0xFF800000u;
+    default:
+        return 0;
     }
 }

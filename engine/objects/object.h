@@ -68,6 +68,8 @@ constexpr uint32_t kTQPropertyLongNameByStackNames = 743;
 constexpr uint16_t kTQExecErrorObjectNotDeletable = 347;
 // An execution error: the handler would exceed the recursion limit.
 constexpr uint16_t kTQExecErrorRecursionLimit = 2;
+// An execution error: a pattern that is no number.
+constexpr uint16_t kTQExecErrorPatternNotANumber = 359;
 
 struct TQObjectColor
 {
@@ -144,6 +146,28 @@ public:
 
     // ---- names, colours, fonts, script ----
     bool getNameProperty(uint32_t property, bool effective, TQStringRef &r_text);
+    // ---- colours and patterns: index i's entry sits at the count of set
+    // mask bits below i (patterns on bits 8-15) ----
+    bool getColorSlot(uint16_t index, uint16_t &r_slot) const;
+    bool getPatternSlot(uint16_t index, uint16_t &r_slot) const;
+    // The new entry's colour is the caller's to fill; false out of memory.
+    bool addColorSlot(uint16_t index, uint16_t &r_slot);
+    void removeColorSlot(uint16_t index, uint16_t slot);
+    bool addPatternSlot(uint16_t index, uint16_t &r_slot);
+    void removePatternSlot(uint16_t index, uint16_t slot);
+    // Sets colour i (its name retained, or null), replacing pattern i.
+    bool setColor(uint16_t index, const TQObjectColor &color, TQStringRef name);
+    bool getColor(uint16_t index, TQObjectColor &r_color) const;
+    // Empty text removes pattern i; a number up to 135 names a built-in
+    // pattern (stored + 136), larger numbers an image id. Replaces colour i.
+    // A text that is no number records error 359.
+    bool setPatternFromString(uint16_t index, TQStringRef text);
+    bool getPatternId(uint16_t index, uint32_t &r_id) const;
+    // Colour i as 0xFF000000 + blue << 16 + green << 8 + red, from the
+    // nearest object of the owner chain that sets it, else the default.
+    uint32_t getEffectivePixel(uint16_t index) const;
+    uint16_t getColorPatternMask() const { return m_mask; }
+
     // mask 0 clears all three; otherwise each of bit 0 (name), bit 2 (size)
     // and bit 1 (style) in the mask is stored, an empty or 0 value clearing it.
     void setFontAttributes(uint8_t mask, TQNameRef name, uint16_t size, uint16_t style);

@@ -527,6 +527,54 @@ TEST_F(PathFixture, FontAttributesComeFromTheNearestOwnerThatSetsThem)
     EXPECT_EQ(Native(TQNameGetString(t_name)), "Helvetica");
 }
 
+TEST_F(PathFixture, ColoursAndPatternsShareIndexesAndKeepIndexOrder)
+{
+    // Set out of order: the entries still follow the index order.
+    ASSERT_TRUE(button->setColor(5, TQObjectColor{0xFFFF, 0, 0}, TQSTR("red")));
+    ASSERT_TRUE(button->setColor(1, TQObjectColor{0, 0xFFFF, 0}, nullptr));
+    uint16_t t_slot = 0;
+    ASSERT_TRUE(button->getColorSlot(5, t_slot));
+    EXPECT_EQ(t_slot, 1);
+    TQObjectColor t_color;
+    ASSERT_TRUE(button->getColor(5, t_color));
+    EXPECT_EQ(t_color.red, 0xFFFF);
+
+    struct Case
+    {
+        const char *text;
+        bool answer;
+        uint32_t id;  // 0: no pattern
+    } t_cases[] = {
+        {"3", true, 139}, {"135", true, 271}, {"136", true, 136}, {"2000", true, 2000}, {"", true, 0},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.text);
+        EXPECT_EQ(button->setPatternFromString(5, TQSTR(t_case.text)), t_case.answer);
+        uint32_t t_id = 0;
+        EXPECT_EQ(button->getPatternId(5, t_id), t_case.id != 0);
+        if (t_case.id != 0)
+        {
+            EXPECT_EQ(t_id, t_case.id);
+        }
+    }
+    // The pattern took the colour's place; colour 1 stayed.
+    EXPECT_EQ(button->getColorPatternMask(), 1u << 1);
+
+    EXPECT_FALSE(button->setPatternFromString(2, TQSTR("gray")));
+    EXPECT_EQ(ErrorText(), "359,0,0,gray");
+    uint32_t t_id = 0;
+    EXPECT_FALSE(button->getPatternId(2, t_id));
+}
+
+TEST_F(PathFixture, EffectivePixelComesFromTheOwnerChainThenTheDefaults)
+{
+    stack->setColor(3, TQObjectColor{0x1111, 0x2222, 0x3333}, nullptr);
+    EXPECT_EQ(button->getEffectivePixel(3), 0xFF332211u);
+    EXPECT_EQ(button->getEffectivePixel(1), 0xFFC0C0C0u);
+    EXPECT_EQ(button->getEffectivePixel(4), 0u);
+}
+
 TEST(ObjectGeometry, AlignRectTo)
 {
     struct Case
