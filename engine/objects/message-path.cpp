@@ -2,6 +2,7 @@
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
+#include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
@@ -14,6 +15,7 @@
 
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
+#include "foundation/number.h"
 
 #include <cstdio>
 
@@ -249,14 +251,113 @@ TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParam
     return t_status;
 }
 
+namespace
+{
+
+// Sends with parameters made from the values, in order; the chain is freed
+// before returning.
+TQMessageStatus SendWithValues(TQObject *object, TQNameRef message, const TQValueRef *values, uindex_t count)
+{
+    TQParameter *t_chain = nullptr;
+    TQParameter **t_link = &t_chain;
+    for (uindex_t i = 0; i < count; i++)
+    {
+        if (!TQParameterCreate(values[i], *t_link))
+        {
+            TQParameterFreeChain(t_chain);
+            return kTQMessageStatusError;
+        }
+        t_link = &(*t_link)->next;
+    }
+    TQMessageStatus t_status = TQObjectSendMessage(object, message, t_chain, true, false, false);
+    TQParameterFreeChain(t_chain);
+    return t_status;
+}
+
+TQMessageStatus SendWithIntegers(TQObject *object, TQNameRef message, const int32_t *values, uindex_t count)
+{
+    TQValueRef t_values[4] = {};
+    bool t_made = true;
+    for (uindex_t i = 0; i < count && t_made; i++)
+    {
+        TQNumberRef t_number = nullptr;
+        t_made = TQNumberCreateWithReal(values[i], t_number);
+        t_values[i] = t_number;
+    }
+    TQMessageStatus t_status = t_made ? SendWithValues(object, message, t_values, count) : kTQMessageStatusError;
+    for (TQValueRef t_value : t_values)
+        if (t_value != nullptr)
+            TQValueRelease(t_value);
+    return t_status;
+}
+
+}  // namespace
+
 TQMessageStatus TQObjectSendMessageWithString(TQObject *object, TQNameRef message, TQValueRef value)
 {
-    TQParameter *t_parameter = nullptr;
-    if (!TQParameterCreate(value, t_parameter))
-        return kTQMessageStatusError;
-    TQMessageStatus t_status = TQObjectSendMessage(object, message, t_parameter, true, false, false);
-    TQParameterFreeChain(t_parameter);
-    return t_status;
+    return SendWithValues(object, message, &value, 1);
+}
+
+TQMessageStatus TQObjectSendMessageWithTwoStrings(TQObject *object, TQNameRef message, TQValueRef first,
+                                                  TQValueRef second)
+{
+    TQValueRef t_values[] = {first, second};
+    return SendWithValues(object, message, t_values, 2);
+}
+
+TQMessageStatus TQObjectSendMessageWithThreeStrings(TQObject *object, TQNameRef message, TQValueRef first,
+                                                    TQValueRef second, TQValueRef third)
+{
+    TQValueRef t_values[] = {first, second, third};
+    return SendWithValues(object, message, t_values, 3);
+}
+
+TQMessageStatus TQObjectSendMessageWithFourStrings(TQObject *object, TQNameRef message, TQValueRef first,
+                                                   TQValueRef second, TQValueRef third, TQValueRef fourth)
+{
+    TQValueRef t_values[] = {first, second, third, fourth};
+    return SendWithValues(object, message, t_values, 4);
+}
+
+TQMessageStatus TQObjectSendMessageWithInteger(TQObject *object, TQNameRef message, int32_t value)
+{
+    return SendWithIntegers(object, message, &value, 1);
+}
+
+TQMessageStatus TQObjectSendMessageWithTwoIntegers(TQObject *object, TQNameRef message, int32_t first, int32_t second)
+{
+    int32_t t_values[] = {first, second};
+    return SendWithIntegers(object, message, t_values, 2);
+}
+
+TQMessageStatus TQObjectSendMessageWithThreeIntegers(TQObject *object, TQNameRef message, int32_t first,
+                                                     int32_t second, int32_t third)
+{
+    int32_t t_values[] = {first, second, third};
+    return SendWithIntegers(object, message, t_values, 3);
+}
+
+TQMessageStatus TQObjectSendMessageWithFourIntegers(TQObject *object, TQNameRef message, int32_t first,
+                                                    int32_t second, int32_t third, int32_t fourth)
+{
+    int32_t t_values[] = {first, second, third, fourth};
+    return SendWithIntegers(object, message, t_values, 4);
+}
+
+TQMessageStatus TQObjectSendMessageIfHandled(TQObject *object, uint8_t mask, TQNameRef message)
+{
+    // Behaviour chains come with their registry: the object alone is asked.
+    // Its flags are what the last parse of its script left.
+    uint8_t t_flags = object->getHandlerFlags();
+    if ((t_flags & kTQObjectHandlerParseFailed) == 0 &&
+        (TQStringIsEmpty(object->getScript()) || object->getOwner() == nullptr))
+    {
+        object->clearHandlerFlags();
+        t_flags = 0;
+    }
+    if ((t_flags & mask) == 0)
+        return kTQMessageStatusHandled;
+    return TQObjectSendMessage(object, message, nullptr, true, false, false);
 }
 
 // ---- names ----
@@ -407,6 +508,16 @@ bool HasOpenStacks()
     return s_previous_seam.has_open_stacks();
 }
 
+uint32_t SendMouseDownMessage(TQObject *object)
+{
+    return TQObjectSendMessageWithString(object, kTQMouseDownName, kTQEmptyString);
+}
+
+uint32_t SendMenuPick(TQObject *object, TQStringRef item)
+{
+    return TQObjectSendMessageWithString(object, kTQMenuPickName, item);
+}
+
 uint32_t FrontScriptHandler(TQObject *object, uint32_t kind, TQNameRef message, TQParameter *parameters)
 {
     return object->handle(kind, message, parameters, nullptr);
@@ -421,10 +532,18 @@ void TQObjectLayerInstallSeams()
     static const TQEngineObjectSeam s_seam = {DeliverTimer, Send, CopyLongId, HasOpenStacks};
     TQEngineSetObjectSeam(&s_seam);
     TQScriptStateSetObjectHandler(FrontScriptHandler);
+    // Events still hold objects themselves: their liveness stays the
+    // stand-ins' until events hold handles.
+    TQEventSetStackSeam(nullptr);
+    static TQEventStackSeam s_events = TQEventGetStackSeam();
+    s_events.send_mouse_down_message = SendMouseDownMessage;
+    s_events.send_menu_pick = SendMenuPick;
+    TQEventSetStackSeam(&s_events);
 }
 
 void TQObjectLayerRemoveSeams()
 {
     TQEngineSetObjectSeam(nullptr);
     TQScriptStateSetObjectHandler(nullptr);
+    TQEventSetStackSeam(nullptr);
 }

@@ -281,9 +281,10 @@ bool TQObject::checkDeletable()
 
 bool TQObject::openMenu(TQObject *menu_stack)
 {
-    if (s_open_menu_stack != nullptr)
+    if (s_open_menu_stack != nullptr || m_handle == nullptr)
         return false;
     s_open_menu_stack = menu_stack;
+    // Stack windows come with stacks; the grab is asked for the whole screen.
     if (g_ui_driver != nullptr)
         g_ui_driver->grabPointer(0);
     s_open_menu_count++;
@@ -293,13 +294,21 @@ bool TQObject::openMenu(TQObject *menu_stack)
     s_menu_owner = m_handle->retain();
     s_menu_open_x = 0;
     s_menu_open_y = 0;
+    if (g_ui_driver != nullptr)
+        g_ui_driver->queryMouse(s_menu_open_x, s_menu_open_y);
     return true;
+}
+
+TQObject *TQObjectGetOpenMenuStack()
+{
+    return s_open_menu_stack;
 }
 
 bool TQObject::mouseMove(int16_t x, int16_t y)
 {
     if ((m_state & kTQObjectStateMenuOpen) == 0)
         return false;
+    // Stack and menu coordinates coincide until stacks have windows.
     if (s_open_menu_stack != nullptr)
         s_open_menu_stack->mouseMove(x, y);
     return true;
@@ -309,8 +318,18 @@ bool TQObject::mouseDown(uint16_t button)
 {
     if ((m_state & kTQObjectStateMenuOpen) == 0)
         return false;
-    // Without cards there is no menu rectangle to hit: a press closes it.
-    (void)button;
+    int16_t t_x = 0, t_y = 0;
+    if (g_ui_driver != nullptr)
+        g_ui_driver->queryMouse(t_x, t_y);
+    // The menu stack's rectangle stands for its current card's until stacks
+    // have cards; cascading menus come with buttons.
+    if (s_open_menu_stack != nullptr &&
+        TQRectangleContainsPoint(s_open_menu_stack->getRect(), int16_t(t_x - 1), int16_t(t_y - 1)))
+    {
+        m_state |= kTQObjectStateMenuPressed;
+        s_open_menu_stack->mouseDown(button);
+        return true;
+    }
     closeMenu(false, true);
     m_state &= ~kTQObjectStateMenuPressed;
     return false;
@@ -322,22 +341,32 @@ bool TQObject::mouseUp(uint16_t button, bool release)
     (void)release;
     if ((m_state & kTQObjectStateMenuOpen) == 0)
         return false;
+    int16_t t_x = 0, t_y = 0;
+    if (g_ui_driver != nullptr)
+        g_ui_driver->queryMouse(t_x, t_y);
+    // The click that opened the menu does not close it.
+    int32_t t_dx = t_x - s_menu_open_x, t_dy = t_y - s_menu_open_y;
+    if ((t_dx < 0 ? -t_dx : t_dx) < g_dragdelta && (t_dy < 0 ? -t_dy : t_dy) < g_dragdelta)
+        return true;
     m_state &= ~kTQObjectStateMenuPressed;
+    // The menu pick from the pointer comes with menu stacks.
     closeMenu(true, true);
     return true;
 }
 
 void TQObject::closeMenu(bool lose_focus, bool second)
 {
-    (void)lose_focus;
     (void)second;
     if ((m_state & kTQObjectStateMenuOpen) == 0)
         return;
     if (g_ui_driver != nullptr)
         g_ui_driver->ungrabPointer();
     m_state &= ~kTQObjectStateMenuOpen;
-    if (s_open_menu_stack != nullptr)
-        s_open_menu_stack->close();
+    TQObject *t_menu = s_open_menu_stack;
+    if (t_menu != nullptr && lose_focus && (m_state & kTQObjectStateMenuPressed) == 0)
+        t_menu->setState(true, kTQObjectStateFocused);
+    if (t_menu != nullptr)
+        t_menu->close();
     if (s_open_menu_count > 0)
         s_open_menu_count--;
     s_open_menu_stack = nullptr;
@@ -423,19 +452,31 @@ uint32_t TQObject::getTextFontAttributes(TQNameRef &r_name, uint16_t &r_size, ui
     uint32_t t_found = 0;
     TQNameRef t_name = nullptr;
     uint16_t t_size = 0, t_style = 0;
-    for (const TQObject *t_object = this; t_object != nullptr && t_found != 7; t_object = t_object->getOwner())
+    // Up the owner chain, then from the default stack up, never through the
+    // root dispatch.
+    const TQObject *t_root = g_dispatch;
+    const TQObject *t_default = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
+    for (const TQObject *t_object = this; t_object != nullptr && t_object != t_root && t_found != 7;)
     {
+        const TQObject *t_next = t_object->getOwner();
+        if (t_next == nullptr && t_default != nullptr && t_default != t_object)
+        {
+            t_next = t_default;
+            t_default = nullptr;
+        }
         const TQObjectFontAttributes *t_attributes = t_object->m_font_attributes;
-        if (t_attributes == nullptr)
-            continue;
-        uint32_t t_bits = t_object->m_font_bits & 7 & ~t_found;
-        if ((t_bits & 1) != 0)
-            t_name = t_attributes->name;
-        if ((t_bits & 2) != 0)
-            t_style = t_attributes->style;
-        if ((t_bits & 4) != 0)
-            t_size = t_attributes->size;
-        t_found |= t_bits;
+        if (t_attributes != nullptr)
+        {
+            uint32_t t_bits = t_object->m_font_bits & 7 & ~t_found;
+            if ((t_bits & 1) != 0)
+                t_name = t_attributes->name;
+            if ((t_bits & 2) != 0)
+                t_style = t_attributes->style;
+            if ((t_bits & 4) != 0)
+                t_size = t_attributes->size;
+            t_found |= t_bits;
+        }
+        t_object = t_next;
     }
     // The platform's theme font is the default once themes exist.
     r_name = (t_found & 1) != 0 ? t_name : TQNAME("Helvetica");

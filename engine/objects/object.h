@@ -44,8 +44,15 @@ constexpr uint32_t kTQObjectStateMenuPressed = 0x20;
 constexpr uint32_t kTQObjectStateHighlighted = 0x40;
 constexpr uint32_t kTQObjectStateMenuOpen = 0x80000000u;
 
-// Handler flags: the script handles "idle"; the script failed to parse.
+// Handler flags: which frequent messages the script handles, and whether it
+// failed to parse.
 constexpr uint8_t kTQObjectHandlerIdle = 0x01;
+constexpr uint8_t kTQObjectHandlerMouseWithin = 0x02;
+constexpr uint8_t kTQObjectHandlerMouseStillDown = 0x04;
+constexpr uint8_t kTQObjectHandlerOpenControl = 0x10;
+constexpr uint8_t kTQObjectHandlerPreOpenControl = 0x20;
+constexpr uint8_t kTQObjectHandlerResizeControl = 0x40;
+constexpr uint8_t kTQObjectHandlerCloseControl = 0x80;
 constexpr uint8_t kTQObjectHandlerParseFailed = 0x08;
 
 // Lifecycle bits.
@@ -210,6 +217,9 @@ public:
     uint8_t getOpacity() const { return m_opacity; }
     uint8_t getLifecycle() const { return m_lifecycle; }
     uint8_t getHandlerFlags() const { return m_handler_flags; }
+    // Set by the script's parse.
+    void setHandlerFlags(uint8_t flags) { m_handler_flags = flags; }
+    void clearHandlerFlags() { m_handler_flags = 0; }
     TQDeletionPoolFrame *getDeletionPool() const { return m_deletion_pool; }
     const TQRectangle &getRect() const { return m_rect; }
     virtual void setRect(const TQRectangle &rect) { m_rect = rect; }
@@ -294,7 +304,25 @@ extern TQObject *TQCurrentStepObject;
 TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParameter *parameters,
                                     bool change_default, bool send, bool force);
 TQMessageStatus TQObjectSendMessageWithString(TQObject *object, TQNameRef message, TQValueRef value);
+TQMessageStatus TQObjectSendMessageWithTwoStrings(TQObject *object, TQNameRef message, TQValueRef first,
+                                                  TQValueRef second);
+TQMessageStatus TQObjectSendMessageWithThreeStrings(TQObject *object, TQNameRef message, TQValueRef first,
+                                                    TQValueRef second, TQValueRef third);
+TQMessageStatus TQObjectSendMessageWithFourStrings(TQObject *object, TQNameRef message, TQValueRef first,
+                                                   TQValueRef second, TQValueRef third, TQValueRef fourth);
+// Integers travel as real numbers.
 TQMessageStatus TQObjectSendMessageWithInteger(TQObject *object, TQNameRef message, int32_t value);
+TQMessageStatus TQObjectSendMessageWithTwoIntegers(TQObject *object, TQNameRef message, int32_t first, int32_t second);
+TQMessageStatus TQObjectSendMessageWithThreeIntegers(TQObject *object, TQNameRef message, int32_t first,
+                                                     int32_t second, int32_t third);
+TQMessageStatus TQObjectSendMessageWithFourIntegers(TQObject *object, TQNameRef message, int32_t first,
+                                                    int32_t second, int32_t third, int32_t fourth);
+// Sends the message without parameters only when the object remembers a
+// handler for it among the flags of the mask; otherwise answers 1.
+TQMessageStatus TQObjectSendMessageIfHandled(TQObject *object, uint8_t mask, TQNameRef message);
+
+// The menu stack an object's open menu shows, or null.
+TQObject *TQObjectGetOpenMenuStack();
 
 // Installs the object layer into the runtime's seams (and takes it out).
 void TQObjectLayerInstallSeams();

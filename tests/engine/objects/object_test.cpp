@@ -10,6 +10,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/parameter.h"
 #include "foundation/name.h"
+#include "foundation/number.h"
 #include "foundation/string.h"
 
 #include <gtest/gtest.h>
@@ -525,6 +526,16 @@ TEST_F(PathFixture, FontAttributesComeFromTheNearestOwnerThatSetsThem)
     stack->setFontAttributes(0, nullptr, 0, 0);
     EXPECT_EQ(button->getTextFontAttributes(t_name, t_size, t_style), 4u);
     EXPECT_EQ(Native(TQNameGetString(t_name)), "Helvetica");
+
+    // An object without owner asks the default stack.
+    TQStack t_default;
+    t_default.setFontAttributes(1, TQNAME("Times"), 0, 0);
+    g_default_stack = t_default.getHandle()->retain();
+    TestButton t_template;
+    EXPECT_EQ(t_template.getTextFontAttributes(t_name, t_size, t_style), 1u);
+    EXPECT_EQ(Native(TQNameGetString(t_name)), "Times");
+    g_default_stack->release();
+    g_default_stack = nullptr;
 }
 
 TEST_F(PathFixture, ColoursAndPatternsShareIndexesAndKeepIndexOrder)
@@ -573,6 +584,140 @@ TEST_F(PathFixture, EffectivePixelComesFromTheOwnerChainThenTheDefaults)
     EXPECT_EQ(button->getEffectivePixel(3), 0xFF332211u);
     EXPECT_EQ(button->getEffectivePixel(1), 0xFFC0C0C0u);
     EXPECT_EQ(button->getEffectivePixel(4), 0u);
+}
+
+// A driver whose pointer the test moves, counting grabs.
+class PointerDriver : public TQUIDriver
+{
+public:
+    void queryMouse(int16_t &r_x, int16_t &r_y) override
+    {
+        r_x = x;
+        r_y = y;
+    }
+    void grabPointer(TQWindowId) override { grabs++; }
+    void ungrabPointer() override { grabs--; }
+    int16_t x = 50, y = 50;
+    int grabs = 0;
+};
+
+TEST_F(PathFixture, OpenMenuHoldsTheGrabUntilThePointerMovesTheDragDistance)
+{
+    PointerDriver t_driver;
+    g_ui_driver = &t_driver;
+    g_dragdelta = 4;
+    TQStack *t_menu = new TQStack;
+    t_menu->open();
+    ASSERT_TRUE(button->openMenu(t_menu));
+    EXPECT_FALSE(card->openMenu(t_menu));  // one menu at a time
+    EXPECT_EQ(t_driver.grabs, 1);
+    EXPECT_EQ(TQObjectGetOpenMenuStack(), t_menu);
+    EXPECT_FALSE(button->checkDeletable());
+    TQExecErrors->clear();
+
+    t_driver.x = 51;
+    EXPECT_TRUE(button->mouseUp(1, false));
+    EXPECT_NE(button->getState() & kTQObjectStateMenuOpen, 0u);
+    t_driver.x = 54;
+    EXPECT_TRUE(button->mouseUp(1, false));
+    EXPECT_EQ(button->getState() & kTQObjectStateMenuOpen, 0u);
+    EXPECT_EQ(t_driver.grabs, 0);
+    EXPECT_EQ(t_menu->getOpenCount(), 0u);
+    EXPECT_EQ(TQObjectGetOpenMenuStack(), nullptr);
+    EXPECT_TRUE(button->checkDeletable());
+    EXPECT_FALSE(button->mouseUp(1, false));  // no menu: not tracked
+
+    delete t_menu;
+    g_ui_driver = nullptr;
+}
+
+TEST_F(PathFixture, SendIfHandledAsksOnlyObjectsThatRememberAHandler)
+{
+    step = [](TQObject *, TQMessageStatus &r_status) {
+        r_status = kTQMessageStatusHandled;
+        return true;
+    };
+    button->setScript(TQSTR("on mouseWithin\nend mouseWithin"));
+    EXPECT_EQ(TQObjectSendMessageIfHandled(button, kTQObjectHandlerMouseWithin, TQNAME("mouseWithin")),
+              kTQMessageStatusHandled);
+    EXPECT_TRUE(steps.empty());
+    button->setHandlerFlags(kTQObjectHandlerMouseWithin);
+    EXPECT_EQ(TQObjectSendMessageIfHandled(button, kTQObjectHandlerMouseWithin, TQNAME("mouseWithin")),
+              kTQMessageStatusHandled);
+    EXPECT_EQ(steps, (std::vector<std::string>{"button"}));
+    // An empty script forgets the flags.
+    button->setHandlerFlags(kTQObjectHandlerMouseWithin);
+    button->setScript(kTQEmptyString);
+    steps.clear();
+    (void)TQObjectSendMessageIfHandled(button, kTQObjectHandlerMouseWithin, TQNAME("mouseWithin"));
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(PathFixture, ParametersOfTheWrappersArriveInOrder)
+{
+    std::vector<std::string> t_seen;
+    static std::vector<std::string> *s_seen;
+    s_seen = &t_seen;
+    static const TQHandlerProvider s_recorder = {
+        [](const TQHandlerProvider *, TQNameRef) { return true; },
+        [](const TQHandlerProvider *, TQNameRef, TQParameter *parameters, TQMessageStatus &r_status) {
+            for (TQParameter *t_parameter = parameters; t_parameter != nullptr; t_parameter = t_parameter->next)
+            {
+                TQValueRef t_value = t_parameter->value;
+                if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeNumber)
+                    s_seen->push_back(std::to_string(TQNumberFetchAsReal(static_cast<TQNumberRef>(t_value))));
+                else
+                    s_seen->push_back(Native(static_cast<TQStringRef>(t_value)));
+            }
+            r_status = kTQMessageStatusHandled;
+            return true;
+        }};
+    TQProviderUnregister(0, &s_provider);
+    ASSERT_TRUE(TQProviderRegister(0, &s_recorder));
+    EXPECT_EQ(TQObjectSendMessageWithThreeStrings(button, TQNAME("m"), TQSTR("a"), TQSTR("b"), TQSTR("c")),
+              kTQMessageStatusHandled);
+    EXPECT_EQ(TQObjectSendMessageWithFourIntegers(button, TQNAME("m"), 1, -2, 3, 4), kTQMessageStatusHandled);
+    EXPECT_EQ(t_seen, (std::vector<std::string>{"a", "b", "c", "1.000000", "-2.000000", "3.000000", "4.000000"}));
+    TQProviderUnregister(0, &s_recorder);
+    ASSERT_TRUE(TQProviderRegister(0, &s_provider));
+}
+
+// Stops at one object and records the order of visits.
+class OrderVisitor : public TQObjectVisitor
+{
+public:
+    bool onObject(TQObject *object) override
+    {
+        order.push_back(object);
+        return object != stop;
+    }
+    std::vector<TQObject *> order;
+    TQObject *stop = nullptr;
+};
+
+// A group that visits one child.
+class VisitingGroup : public TestGroup
+{
+public:
+    bool visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor) override
+    {
+        return child == nullptr || child->visit(options, part, visitor);
+    }
+    TQObject *child = nullptr;
+};
+
+TEST_F(PoolFixture, PostOrderVisitStopsBeforeTheParentWhenAChildSaysNo)
+{
+    VisitingGroup t_group;
+    TestButton t_child;
+    t_group.child = &t_child;
+    OrderVisitor t_visitor;
+    EXPECT_TRUE(t_group.visit(0, 0, &t_visitor));
+    EXPECT_EQ(t_visitor.order, (std::vector<TQObject *>{&t_group, &t_child}));
+    t_visitor.order.clear();
+    t_visitor.stop = &t_child;
+    EXPECT_FALSE(t_group.visit(kTQVisitPostOrder, 0, &t_visitor));
+    EXPECT_EQ(t_visitor.order, (std::vector<TQObject *>{&t_child}));
 }
 
 TEST(ObjectGeometry, AlignRectTo)
