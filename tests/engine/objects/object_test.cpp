@@ -5,6 +5,7 @@
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/runtime/run-loop.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
@@ -247,6 +248,55 @@ TEST_F(PoolFixture, ObjectDeletedInsideADispatchingWaitGoesWhenTheWaitEnds)
     EXPECT_EQ(s_destroyed, 1);
 }
 
+// A clock that never sleeps, so a wait of 0 seconds runs one cycle.
+double StillClockNow(void *)
+{
+    return 100.0;
+}
+bool StillClockWait(void *, double)
+{
+    return false;
+}
+
+TEST_F(PoolFixture, TheDriversDispatchingWaitOpensAFrameAndDestroysItsDeletionsOnReturn)
+{
+    TQEngineClock t_clock = {StillClockNow, StillClockWait, nullptr};
+    TQEngineSetClock(&t_clock);
+    TQUIDriver t_driver;
+    g_ui_driver = &t_driver;
+    struct Seen
+    {
+        TQDeletionPoolFrame *outer;
+        bool inner_frame;
+        int destroyed_inside;
+    } t_seen = {TQDeletionPoolCurrent(), false, -1};
+    TQRunloopAction *t_action = nullptr;
+    ASSERT_TRUE(t_driver.addRunloopAction(
+        [](void *context) {
+            Seen *t_seen = static_cast<Seen *>(context);
+            t_seen->inner_frame = TQDeletionPoolCurrent() != t_seen->outer;
+            DeleteAsScript(new TestButton);
+            t_seen->destroyed_inside = s_destroyed;
+        },
+        &t_seen, t_action));
+
+    (void)t_driver.wait(0.0, true, false);
+    EXPECT_TRUE(t_seen.inner_frame);
+    EXPECT_EQ(t_seen.destroyed_inside, 0);
+    EXPECT_EQ(s_destroyed, 1);
+    EXPECT_EQ(TQDeletionPoolCurrent(), t_seen.outer);
+
+    // Without dispatching no frame opens: the deletion waits for a drain.
+    (void)t_driver.wait(0.0, false, false);
+    EXPECT_EQ(s_destroyed, 1);
+    TQEngineDoPendingActions(kTQPendingActionDeletedObjects);
+    EXPECT_EQ(s_destroyed, 2);
+
+    t_driver.removeRunloopAction(t_action);
+    g_ui_driver = nullptr;
+    TQEngineSetClock(nullptr);
+}
+
 TEST_F(PoolFixture, LockedOrNonDispatchingPushAndPopChangeNothing)
 {
     TestButton *t_button = new TestButton;
@@ -422,6 +472,9 @@ TEST_F(PathFixture, RaisedRecursionLimitGivesErrorTwoInsteadOfACrash)
     // The property keeps what was set.
     EXPECT_EQ(g_recursionlimit, UINT32_MAX);
     EXPECT_LT(TQEngineEffectiveRecursionLimit(), uintptr_t(UINT32_MAX));
+    // A limit within the stack is applied as set.
+    g_recursionlimit = 400000;
+    EXPECT_EQ(TQEngineEffectiveRecursionLimit(), 400000u);
     g_stack_base = t_saved_base;
 }
 
