@@ -1,4 +1,5 @@
 #include "engine/objects/deletion-pool.h"
+#include "engine/objects/event-references.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
@@ -508,6 +509,21 @@ bool HasOpenStacks()
     return s_previous_seam.has_open_stacks();
 }
 
+void RetainStack(TQStack *stack)
+{
+    TQEventReferenceRetain(stack);
+}
+
+void ReleaseStack(TQStack *stack)
+{
+    TQEventReferenceRelease(stack);
+}
+
+bool StackIsAlive(TQStack *stack)
+{
+    return TQEventReferenceIsAlive(stack);
+}
+
 uint32_t SendMouseDownMessage(TQObject *object)
 {
     return TQObjectSendMessageWithString(object, kTQMouseDownName, kTQEmptyString);
@@ -532,10 +548,16 @@ void TQObjectLayerInstallSeams()
     static const TQEngineObjectSeam s_seam = {DeliverTimer, Send, CopyLongId, HasOpenStacks};
     TQEngineSetObjectSeam(&s_seam);
     TQScriptStateSetObjectHandler(FrontScriptHandler);
-    // Events still hold objects themselves: their liveness stays the
-    // stand-ins' until events hold handles.
+    // The stack operations stay the stand-ins' until stacks have windows
+    // and cards.
     TQEventSetStackSeam(nullptr);
     static TQEventStackSeam s_events = TQEventGetStackSeam();
+    s_events.retain_stack = RetainStack;
+    s_events.release_stack = ReleaseStack;
+    s_events.stack_is_alive = StackIsAlive;
+    s_events.retain_object = TQEventReferenceRetain;
+    s_events.release_object = TQEventReferenceRelease;
+    s_events.object_is_alive = TQEventReferenceIsAlive;
     s_events.send_mouse_down_message = SendMouseDownMessage;
     s_events.send_menu_pick = SendMenuPick;
     TQEventSetStackSeam(&s_events);
@@ -546,4 +568,5 @@ void TQObjectLayerRemoveSeams()
     TQEngineSetObjectSeam(nullptr);
     TQScriptStateSetObjectHandler(nullptr);
     TQEventSetStackSeam(nullptr);
+    TQEventReferencesClear();
 }

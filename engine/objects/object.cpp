@@ -103,8 +103,6 @@ TQObject::~TQObject()
         TQErrorObject->release();
         TQErrorObject = nullptr;
     }
-    if (TQTarget.get() == this)
-        TQTarget.clear();
     if (m_color_names != nullptr)
         for (uint16_t i = m_color_count; i > 0; i--)
             if (m_color_names[i - 1] != nullptr)
@@ -445,6 +443,29 @@ void TQObject::setFontAttributes(uint8_t mask, TQNameRef name, uint16_t size, ui
     }
     if ((m_font_bits & 7) == 0)
         clearFontAttributes();
+}
+
+void TQObject::copyFontAttributes(const TQObject &source)
+{
+    clearFontAttributes();
+    if ((source.m_font_bits & 7) == 0 || source.m_font_attributes == nullptr)
+        return;
+    m_font_attributes = new (std::nothrow) TQObjectFontAttributes(*source.m_font_attributes);
+    if (m_font_attributes == nullptr)
+        return;
+    if (m_font_attributes->name != nullptr)
+        TQValueRetain(m_font_attributes->name);
+    m_font_bits |= source.m_font_bits & 7;
+}
+
+uint16_t TQObject::getEffectiveTextHeight() const
+{
+    if (m_text_height != 0)
+        return m_text_height;
+    TQNameRef t_name;
+    uint16_t t_size, t_style;
+    (void)getTextFontAttributes(t_name, t_size, t_style);
+    return static_cast<uint16_t>(t_size * 4 / 3);
 }
 
 uint32_t TQObject::getTextFontAttributes(TQNameRef &r_name, uint16_t &r_size, uint16_t &r_style) const

@@ -183,6 +183,12 @@ public:
     // attribute bits found on the chain.
     uint32_t getTextFontAttributes(TQNameRef &r_name, uint16_t &r_size, uint16_t &r_style) const;
     void clearFontAttributes();
+    bool hasFontAttributes() const { return (m_font_bits & 7) != 0; }
+    // The source's set attributes, or none.
+    void copyFontAttributes(const TQObject &source);
+    // The fixed line height, else four thirds of the effective text size.
+    uint16_t getEffectiveTextHeight() const;
+    void setTextHeight(uint16_t height) { m_text_height = height; }
     uint8_t getFontBits() const { return m_font_bits; }
     // Places the object's rectangle against the other, inside or outside it
     // (horizontal 1-5: outside left, left, centre, right, outside right;

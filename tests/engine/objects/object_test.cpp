@@ -3,6 +3,7 @@
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
+#include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/run-loop.h"
@@ -576,6 +577,13 @@ TEST_F(PathFixture, FontAttributesComeFromTheNearestOwnerThatSetsThem)
     EXPECT_EQ(Native(TQNameGetString(t_name)), "Courier");
     EXPECT_EQ(t_size, 20);
     EXPECT_EQ(t_style, 1);
+    EXPECT_EQ(button->getEffectiveTextHeight(), 26);
+    button->setTextHeight(30);
+    EXPECT_EQ(button->getEffectiveTextHeight(), 30);
+    TestButton t_copy;
+    t_copy.copyFontAttributes(*button);
+    EXPECT_EQ(t_copy.getFontBits() & 7, 4u);
+
     stack->setFontAttributes(0, nullptr, 0, 0);
     EXPECT_EQ(button->getTextFontAttributes(t_name, t_size, t_style), 4u);
     EXPECT_EQ(Native(TQNameGetString(t_name)), "Helvetica");
@@ -637,6 +645,30 @@ TEST_F(PathFixture, EffectivePixelComesFromTheOwnerChainThenTheDefaults)
     EXPECT_EQ(button->getEffectivePixel(3), 0xFF332211u);
     EXPECT_EQ(button->getEffectivePixel(1), 0xFFC0C0C0u);
     EXPECT_EQ(button->getEffectivePixel(4), 0u);
+}
+
+TEST_F(PathFixture, QueuedEventsReachOnlyObjectsThatStillExist)
+{
+    TQObjectLayerInstallSeams();
+    TQEventQueueInitialize();
+    step = [](TQObject *, TQMessageStatus &r_status) {
+        r_status = kTQMessageStatusHandled;
+        return true;
+    };
+    TestButton *t_gone = new TestButton;
+    t_gone->setOwner(card);
+    ASSERT_TRUE(TQEventQueuePostMouseDownMessage(button));
+    ASSERT_TRUE(TQEventQueuePostMenuPick(t_gone, TQSTR("Open")));
+    DeleteAsScript(t_gone);
+    TQDeletionPoolDrain();
+    EXPECT_EQ(s_destroyed, 1);
+
+    while (TQEventQueueDispatchOne())
+        ;
+    // The deleted button's menu pick went nowhere.
+    EXPECT_EQ(steps, (std::vector<std::string>{"button"}));
+    TQEventQueueFinalize();
+    TQObjectLayerRemoveSeams();
 }
 
 // A driver whose pointer the test moves, counting grabs.
