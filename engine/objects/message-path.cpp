@@ -7,6 +7,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
+#include "engine/runtime/system-interface.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/parameter.h"
@@ -211,6 +212,9 @@ TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParam
     }
     else
     {
+        // The interrupt alarm lets the abort key be noticed while handlers run.
+        if (g_system_interface != nullptr)
+            g_system_interface->alarm(0.5);
         t_status = static_cast<TQMessageStatus>(TQFrontScriptsHandleMessage(1, message, parameters));
         if ((t_stack == nullptr || t_stack->isValid()) && IsPassedOrNotHandled(t_status))
         {
