@@ -6,19 +6,22 @@
 // find that there is no application to run.
 #pragma once
 
+#include "engine/objects/object.h"
 #include "foundation/value.h"
 
 #include <cstdint>
 
-class TQDispatch
+// The end of every message path: it has no owner, so a message it passes on
+// goes no further.
+class TQDispatch : public TQObject
 {
 public:
     // Null when out of memory.
     [[nodiscard]] static TQDispatch *create();
     // Finishes set-up once the UI driver exists.
-    void open();
+    void open() override;
     // Closes every stack it owns.
-    void close();
+    void close() override;
     void destroy();
 
     // Runs the deployed start-up with the script arguments (the first names

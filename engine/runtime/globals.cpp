@@ -14,7 +14,9 @@
 #include "engine/runtime/regex.h"
 
 #include "engine/extensions/extension-support.h"
+#include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/object.h"
 #include "engine/objects/object-handle.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/notify.h"
@@ -28,6 +30,8 @@
 #include "foundation/array.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
+
+#include <pthread.h>
 #include "foundation/number.h"
 #include "foundation/properlist.h"
 #include "foundation/string-encoding.h"
@@ -739,6 +743,11 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
         !MakeString("baud=9600 parity=N data=8 stop=1", g_serialcontrolstring))
         return false;
 
+    // Objects join the pool's current frame as they are made, the root
+    // dispatch object first.
+    if (!TQDeletionPoolInitialize())
+        return false;
+    TQObjectLayerInstallSeams();
     g_dispatch = TQDispatch::create();
     if (g_dispatch == nullptr)
         return false;
@@ -770,13 +779,57 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     return g_dispatch->startup(g_script_arguments, g_script_argument_count) == 0;
 }
 
+namespace
+{
+
+// Room left below the deepest check for the frames that run before the next
+// one: a handler's statements, the evaluation of its expressions and the
+// library calls they make. Sanitizer frames are several times larger.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uintptr_t kStackMargin = 2u * 1024u * 1024u;
+#else
+constexpr uintptr_t kStackMargin = 256u * 1024u;
+#endif
+
+// The calling thread's machine-stack size, once per thread; 0 when the
+// system cannot say.
+uintptr_t ThreadStackSize()
+{
+    thread_local uintptr_t t_size = 0;
+    thread_local bool t_known = false;
+    if (t_known)
+        return t_size;
+    t_known = true;
+    pthread_attr_t t_attributes;
+    if (pthread_getattr_np(pthread_self(), &t_attributes) != 0)
+        return 0;
+    void *t_address = nullptr;
+    size_t t_bytes = 0;
+    if (pthread_attr_getstack(&t_attributes, &t_address, &t_bytes) == 0)
+        t_size = t_bytes;
+    pthread_attr_destroy(&t_attributes);
+    return t_size;
+}
+
+}  // namespace
+
+uintptr_t TQEngineEffectiveRecursionLimit()
+{
+    uintptr_t t_limit = g_recursionlimit;
+    uintptr_t t_size = ThreadStackSize();
+    if (t_size == 0)
+        return t_limit;
+    uintptr_t t_usable = t_size > kStackMargin * 2 ? t_size - kStackMargin : t_size / 2;
+    return t_limit < t_usable ? t_limit : t_usable;
+}
+
 bool TQEngineRecursionLimitExceeded()
 {
     if (!g_recursion_check || g_stack_base == 0)
         return false;
     char t_marker;
     uintptr_t t_here = reinterpret_cast<uintptr_t>(&t_marker);
-    return TQEngineStackDistance(g_stack_base, t_here) > g_recursionlimit;
+    return TQEngineStackDistance(g_stack_base, t_here) > TQEngineEffectiveRecursionLimit();
 }
 
 int32_t TQEngineClose()
@@ -798,6 +851,8 @@ int32_t TQEngineClose()
     if (g_dispatch != nullptr)
         g_dispatch->destroy();
     g_dispatch = nullptr;
+    TQDeletionPoolFinalize();
+    TQObjectLayerRemoveSeams();
 
     for (TQVariable **t_variable : {&TQresult, &g_urlresult_variable, &g_dialogdata_variable})
     {

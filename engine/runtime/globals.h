@@ -56,6 +56,11 @@ extern bool g_recursion_check;
 // recursion limit away from the base: the handler must not run (execution
 // error 2).
 [[nodiscard]] bool TQEngineRecursionLimitExceeded();
+// The limit the guard applies: "recursionlimit", held below the thread's
+// machine stack less the room the frames between two checks may take, so a
+// limit set too high still ends runaway recursion with an error rather than
+// a crash. The property itself keeps what was set.
+[[nodiscard]] uintptr_t TQEngineEffectiveRecursionLimit();
 // Bytes between two machine-stack positions, whichever way the stack grows;
 // never wraps, however close to either end of the address space they lie.
 inline uintptr_t TQEngineStackDistance(uintptr_t base, uintptr_t position)

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/pending-messages.h"
 
+#include "engine/objects/deletion-pool.h"
 #include "engine/objects/object-handle.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
@@ -514,8 +515,9 @@ void TQUIDriver::dispatchUserSignals()
 bool TQUIDriver::wait(double duration, bool dispatch, bool any_event)
 {
     // Objects deleted by handlers run from a dispatching wait go to a deletion
-    // pool frame closed on return; the pools come with the object layer.
+    // pool frame closed on return.
     g_wait_depth++;
+    TQDeletionPoolPush(dispatch);
 
     double t_now = TQEngineClockNow();
     double t_deadline = RoundedSum(t_now, duration > 0.0 ? duration : 0.0);
@@ -549,6 +551,7 @@ bool TQUIDriver::wait(double duration, bool dispatch, bool any_event)
             break;
     }
 
+    TQDeletionPoolPop(dispatch);
     g_wait_depth--;
     return g_quit;
 }

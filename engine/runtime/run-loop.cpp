@@ -1,5 +1,6 @@
 #include "engine/runtime/run-loop.h"
 
+#include "engine/objects/deletion-pool.h"
 #include "engine/objects/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
@@ -66,8 +67,7 @@ void TQEngineDoPendingActions(uint32_t mask)
     if ((mask & kTQPendingActionDeletedObjects) != 0 && (g_pending_actions & kTQPendingActionDeletedObjects) != 0)
     {
         g_pending_actions &= ~kTQPendingActionDeletedObjects;
-        // The root deletion pool comes with the object layer; until then no
-        // object can be waiting in it.
+        TQDeletionPoolDrain();
     }
     if ((mask & kTQPendingActionWindowUpdates) != 0 && (g_pending_actions & kTQPendingActionWindowUpdates) != 0)
     {

@@ -1,0 +1,576 @@
+#include "engine/objects/deletion-pool.h"
+#include "engine/objects/event-references.h"
+#include "engine/objects/object.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/debugger.h"
+#include "engine/runtime/event-queue.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/runtime/script-state.h"
+#include "engine/runtime/system-interface.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/parameter.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+#include "foundation/string-encoding.h"
+
+#include "engine/script/variable.h"
+#include "foundation/memory.h"
+#include "foundation/number.h"
+
+#include <cstdio>
+
+bool TQDynamicPathFlag = false;
+TQObjectPartHandle TQTarget;
+TQObject *TQCurrentStepObject = nullptr;
+
+namespace
+{
+
+// The uncaught-error line of a run without a user interface.
+void PrintUncaughtError(TQObject *object)
+{
+    uint16_t t_line = 0, t_column = 0;
+    if (TQExecErrors != nullptr)
+        TQExecErrors->getFirstPosition(t_line, t_column);
+    char *t_program = nullptr;
+    uindex_t t_length = 0;
+    if (g_engine_path == nullptr || !TQStringConvertToUTF8(g_engine_path, t_program, t_length))
+        t_program = nullptr;
+    TQStringRef t_name = nullptr;
+    char *t_name_text = nullptr;
+    if (object->getNameProperty(kTQPropertyName, false, t_name))
+    {
+        if (!TQStringConvertToUTF8(t_name, t_name_text, t_length))
+            t_name_text = nullptr;
+        TQValueRelease(t_name);
+    }
+    std::fprintf(stderr, "%s: Script execution error at line %d, column %d in %s\n",
+                 t_program != nullptr ? t_program : "", t_line, t_column, t_name_text != nullptr ? t_name_text : "");
+    TQMemoryDeallocate(t_name_text);
+    TQMemoryDeallocate(t_program);
+}
+
+bool IsPassedOrNotHandled(TQMessageStatus status)
+{
+    return status == kTQMessageStatusPassed || status == kTQMessageStatusNotHandled;
+}
+
+void SetDefaultStack(TQObjectHandle *stack)
+{
+    if (stack == g_default_stack)
+        return;
+    if (stack != nullptr)
+        stack->retain();
+    if (g_default_stack != nullptr)
+        g_default_stack->release();
+    g_default_stack = stack;
+}
+
+}  // namespace
+
+TQMessageStatus TQObject::runOwnStep(uint32_t kind, TQNameRef message, TQParameter *parameters)
+{
+    (void)kind;
+    // The handler list is not built from the script here: the object's own
+    // handler is what the handler providers answer while it is "me". The
+    // recursion guard stands where a handler would start.
+    if (TQEngineRecursionLimitExceeded())
+    {
+        if (TQExecErrors != nullptr)
+            TQExecErrors->addCode(kTQExecErrorRecursionLimit, 0, 0);
+        if (TQErrorObject != nullptr)
+            TQErrorObject->release();
+        TQErrorObject = m_handle != nullptr ? m_handle->retain() : nullptr;
+        return kTQMessageStatusError;
+    }
+    TQObject *t_old_step = TQCurrentStepObject;
+    TQCurrentStepObject = this;
+    TQMessageStatus t_status = kTQMessageStatusNotHandled;
+    if (!TQExecCallHandlerProviders(message, parameters, t_status))
+        t_status = kTQMessageStatusNotHandled;
+    TQCurrentStepObject = t_old_step;
+    return t_status;
+}
+
+TQMessageStatus TQObject::handleSelf(uint32_t kind, TQNameRef message, TQParameter *parameters)
+{
+    bool t_target_valid = TQTarget.isValid();
+    TQObjectHandle *t_self = m_handle != nullptr ? m_handle->retain() : nullptr;
+    m_script_depth++;
+    if (TQStringIsEmpty(m_script) || getOwner() == nullptr)
+    {
+        if ((m_handler_flags & kTQObjectHandlerParseFailed) == 0)
+            m_handler_flags = 0;
+    }
+    // Before and after stages need behaviours, which come with their
+    // registry: the before answer is "not handled".
+    TQMessageStatus t_status = runOwnStep(kind, message, parameters);
+    // A message whose target was deleted is not passed on.
+    if (IsPassedOrNotHandled(t_status) && t_target_valid && !TQTarget.isValid())
+        t_status = kTQMessageStatusHandled;
+    m_script_depth--;
+    if (t_self != nullptr)
+        t_self->release();
+    return t_status;
+}
+
+TQMessageStatus TQObject::handle(uint32_t kind, TQNameRef message, TQParameter *parameters, TQObject *pass_from)
+{
+    TQMessageStatus t_status = handleSelf(kind, message, parameters);
+    TQObject *t_owner = getOwner();
+    if (pass_from != nullptr && t_owner != nullptr && IsPassedOrNotHandled(t_status))
+    {
+        TQMessageStatus t_owner_status = t_owner->handle(kind, message, parameters, this);
+        if (!(t_status == kTQMessageStatusPassed && t_owner_status == kTQMessageStatusNotHandled))
+            t_status = t_owner_status;
+    }
+    if (t_status == kTQMessageStatusError && (TQErrorObject == nullptr || !TQErrorObject->isValid()))
+    {
+        if (TQErrorObject != nullptr)
+            TQErrorObject->release();
+        TQErrorObject = m_handle != nullptr ? m_handle->retain() : nullptr;
+    }
+    return t_status;
+}
+
+TQMessageStatus TQObject::deliverMessage(uint32_t kind, TQNameRef message, TQParameter *parameters)
+{
+    TQObjectHandle *t_old_default = g_default_stack != nullptr ? g_default_stack->retain() : nullptr;
+    TQObjectPartHandle t_old_target;
+    t_old_target.set(TQTarget.object, TQTarget.part_id);
+
+    TQObjectHandle *t_stack = getStack();
+    SetDefaultStack(t_stack);
+    TQTarget.set(m_handle, 0);
+
+    TQMessageStatus t_status =
+        static_cast<TQMessageStatus>(TQFrontScriptsHandleMessage(kind, message, parameters));
+    bool t_old_dynamic = TQDynamicPathFlag;
+    TQDynamicPathFlag = false;
+    if (IsPassedOrNotHandled(t_status))
+    {
+        TQObject *t_target = TQTarget.get();
+        t_status = t_target != nullptr ? handle(kind, message, parameters, this) : kTQMessageStatusHandled;
+    }
+
+    if (g_default_stack == t_stack && t_old_default != nullptr && t_old_default->isValid() &&
+        t_old_default != t_stack)
+        SetDefaultStack(t_old_default);
+    TQTarget.set(t_old_target.object, t_old_target.part_id);
+    t_old_target.clear();
+    TQDynamicPathFlag = t_old_dynamic;
+    if (t_stack != nullptr)
+        t_stack->release();
+    if (t_old_default != nullptr)
+        t_old_default->release();
+    return t_status;
+}
+
+TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParameter *parameters,
+                                    bool change_default, bool send, bool force)
+{
+    TQObjectHandle *t_stack = object->getStack();
+    TQStack *t_stack_object = object->getStackObject();
+    bool t_refused = g_lockmessages || TQExitAllFlag ||
+                     (object->getState() & kTQObjectStateRefuseMessages) != 0 || object->getOwner() == nullptr;
+    if (!t_refused && (object->getFlags() & kTQObjectFlagDisabled) != 0 && !send && !force)
+    {
+        uint32_t t_tool = t_stack_object != nullptr ? t_stack_object->getEffectiveTool(object) : g_tool;
+        t_refused = t_tool == kTQToolBrowse;
+    }
+    if (t_refused)
+    {
+        if (t_stack != nullptr)
+            t_stack->release();
+        return kTQMessageStatusNotHandled;
+    }
+
+    TQDeletionPoolFrame *t_moved_frame = nullptr;
+    TQDeletionPoolMoveOutward(object, t_moved_frame);
+
+    TQObjectHandle *t_old_default = g_default_stack != nullptr ? g_default_stack->retain() : nullptr;
+    TQObjectPartHandle t_old_target;
+    t_old_target.set(TQTarget.object, TQTarget.part_id);
+    if (change_default)
+    {
+        SetDefaultStack(t_stack);
+        TQTarget.set(object->getHandle(), 0);
+    }
+    bool t_old_dynamic = TQDynamicPathFlag;
+    TQDynamicPathFlag = false;
+
+    TQMessageStatus t_status;
+    TQObjectHandle *t_self = object->getHandle()->retain();
+    if (g_ui_driver != nullptr && g_ui_driver->abortKeyPressed())
+    {
+        if (TQErrorObject != nullptr)
+            TQErrorObject->release();
+        TQErrorObject = t_self->retain();
+        t_status = kTQMessageStatusError;
+    }
+    else
+    {
+        // The interrupt alarm lets the abort key be noticed while handlers run.
+        if (g_system_interface != nullptr)
+            g_system_interface->alarm(0.5);
+        t_status = static_cast<TQMessageStatus>(TQFrontScriptsHandleMessage(1, message, parameters));
+        if ((t_stack == nullptr || t_stack->isValid()) && IsPassedOrNotHandled(t_status))
+        {
+            if (!t_self->isValid())
+                t_status = kTQMessageStatusHandled;
+            else
+            {
+                TQMessageStatus t_path = object->handle(1, message, parameters, object);
+                if (!(t_status == kTQMessageStatusPassed && t_path == kTQMessageStatusNotHandled))
+                    t_status = t_path;
+            }
+        }
+    }
+
+    // A handler may have chosen another default stack for a sent message.
+    if (!(send && change_default && g_default_stack != t_stack) && t_old_default != nullptr &&
+        t_old_default->isValid() && t_old_default != g_default_stack)
+        SetDefaultStack(t_old_default);
+    TQTarget.set(t_old_target.object, t_old_target.part_id);
+    t_old_target.clear();
+    TQDynamicPathFlag = t_old_dynamic;
+    TQDeletionPoolRestore(object, t_moved_frame);
+
+    if (t_status == kTQMessageStatusError && TQErrorLockCount <= 0 && TQTryDepth <= 0)
+    {
+        if (g_no_ui)
+            PrintUncaughtError(object);
+        else if (!send && t_self->isValid())
+            object->reportExecutionError();
+    }
+    else if (!send && TQresult != nullptr)
+        TQresult->clear();
+    t_self->release();
+
+    if (t_old_default != nullptr)
+        t_old_default->release();
+    if (t_stack != nullptr)
+        t_stack->release();
+    return t_status;
+}
+
+namespace
+{
+
+// Sends with parameters made from the values, in order; the chain is freed
+// before returning.
+TQMessageStatus SendWithValues(TQObject *object, TQNameRef message, const TQValueRef *values, uindex_t count)
+{
+    TQParameter *t_chain = nullptr;
+    TQParameter **t_link = &t_chain;
+    for (uindex_t i = 0; i < count; i++)
+    {
+        if (!TQParameterCreate(values[i], *t_link))
+        {
+            TQParameterFreeChain(t_chain);
+            return kTQMessageStatusError;
+        }
+        t_link = &(*t_link)->next;
+    }
+    TQMessageStatus t_status = TQObjectSendMessage(object, message, t_chain, true, false, false);
+    TQParameterFreeChain(t_chain);
+    return t_status;
+}
+
+TQMessageStatus SendWithIntegers(TQObject *object, TQNameRef message, const int32_t *values, uindex_t count)
+{
+    TQValueRef t_values[4] = {};
+    bool t_made = true;
+    for (uindex_t i = 0; i < count && t_made; i++)
+    {
+        TQNumberRef t_number = nullptr;
+        t_made = TQNumberCreateWithReal(values[i], t_number);
+        t_values[i] = t_number;
+    }
+    TQMessageStatus t_status = t_made ? SendWithValues(object, message, t_values, count) : kTQMessageStatusError;
+    for (TQValueRef t_value : t_values)
+        if (t_value != nullptr)
+            TQValueRelease(t_value);
+    return t_status;
+}
+
+}  // namespace
+
+TQMessageStatus TQObjectSendMessageWithString(TQObject *object, TQNameRef message, TQValueRef value)
+{
+    return SendWithValues(object, message, &value, 1);
+}
+
+TQMessageStatus TQObjectSendMessageWithTwoStrings(TQObject *object, TQNameRef message, TQValueRef first,
+                                                  TQValueRef second)
+{
+    TQValueRef t_values[] = {first, second};
+    return SendWithValues(object, message, t_values, 2);
+}
+
+TQMessageStatus TQObjectSendMessageWithThreeStrings(TQObject *object, TQNameRef message, TQValueRef first,
+                                                    TQValueRef second, TQValueRef third)
+{
+    TQValueRef t_values[] = {first, second, third};
+    return SendWithValues(object, message, t_values, 3);
+}
+
+TQMessageStatus TQObjectSendMessageWithFourStrings(TQObject *object, TQNameRef message, TQValueRef first,
+                                                   TQValueRef second, TQValueRef third, TQValueRef fourth)
+{
+    TQValueRef t_values[] = {first, second, third, fourth};
+    return SendWithValues(object, message, t_values, 4);
+}
+
+TQMessageStatus TQObjectSendMessageWithInteger(TQObject *object, TQNameRef message, int32_t value)
+{
+    return SendWithIntegers(object, message, &value, 1);
+}
+
+TQMessageStatus TQObjectSendMessageWithTwoIntegers(TQObject *object, TQNameRef message, int32_t first, int32_t second)
+{
+    int32_t t_values[] = {first, second};
+    return SendWithIntegers(object, message, t_values, 2);
+}
+
+TQMessageStatus TQObjectSendMessageWithThreeIntegers(TQObject *object, TQNameRef message, int32_t first,
+                                                     int32_t second, int32_t third)
+{
+    int32_t t_values[] = {first, second, third};
+    return SendWithIntegers(object, message, t_values, 3);
+}
+
+TQMessageStatus TQObjectSendMessageWithFourIntegers(TQObject *object, TQNameRef message, int32_t first,
+                                                    int32_t second, int32_t third, int32_t fourth)
+{
+    int32_t t_values[] = {first, second, third, fourth};
+    return SendWithIntegers(object, message, t_values, 4);
+}
+
+TQMessageStatus TQObjectSendMessageIfHandled(TQObject *object, uint8_t mask, TQNameRef message)
+{
+    // Behaviour chains come with their registry: the object alone is asked.
+    // Its flags are what the last parse of its script left.
+    uint8_t t_flags = object->getHandlerFlags();
+    if ((t_flags & kTQObjectHandlerParseFailed) == 0 &&
+        (TQStringIsEmpty(object->getScript()) || object->getOwner() == nullptr))
+    {
+        object->clearHandlerFlags();
+        t_flags = 0;
+    }
+    if ((t_flags & mask) == 0)
+        return kTQMessageStatusHandled;
+    return TQObjectSendMessage(object, message, nullptr, true, false, false);
+}
+
+// ---- names ----
+
+bool TQObject::getNameProperty(uint32_t property, bool effective, TQStringRef &r_text)
+{
+    TQObject *t_owner = getOwner();
+    TQStack *t_stack = t_owner != nullptr ? getStackObject() : nullptr;
+    const char *t_type = getTypeName();
+    char t_prefixed[64];
+    if (t_owner != nullptr && isControl() && t_stack != nullptr && t_stack->getLegacyAddressing() &&
+        property != kTQPropertyShortName && property != kTQPropertyId && property != kTQPropertyShortId)
+    {
+        snprintf(t_prefixed, sizeof t_prefixed, "%s %s",
+                 t_owner->getType() == kTQObjectTypeGroup ? "bkgnd" : "card", t_type);
+        t_type = t_prefixed;
+    }
+    bool t_unnamed = TQNameIsEmpty(m_name);
+    switch (property)
+    {
+    case kTQPropertyName:
+    case kTQPropertyAbbrevName:
+        if (t_unnamed)
+            return TQStringFormat(r_text, "%s id %u", t_type, m_id);
+        return TQStringFormat(r_text, "%s \"%@\"", t_type, m_name);
+    case kTQPropertyShortName:
+        if (t_unnamed)
+            return getNameProperty(kTQPropertyAbbrevId, effective, r_text);
+        r_text = TQValueRetain(TQNameGetString(m_name));
+        return true;
+    case kTQPropertyId:
+    case kTQPropertyShortId:
+        return TQStringFormat(r_text, "%u", m_id);
+    case kTQPropertyAbbrevId:
+        return TQStringFormat(r_text, "%s id %u", t_type, m_id);
+    case kTQPropertyLongName:
+    case kTQPropertyLongId:
+    case kTQPropertyLongNameByStackNames:
+        break;
+    default:
+        return false;
+    }
+
+    uint32_t t_form = property;
+    if (getType() == kTQObjectTypeStack)
+    {
+        TQStack *t_self = static_cast<TQStack *>(this);
+        if (!TQStringIsEmpty(t_self->getFileName()) && property != kTQPropertyLongNameByStackNames)
+            return TQStringFormat(r_text, "stack \"%@\"", t_self->getFileName());
+        if (t_owner == nullptr || t_owner->getType() != kTQObjectTypeStack)
+        {
+            if (t_unnamed)
+            {
+                r_text = TQValueRetain(kTQEmptyString);
+                return true;
+            }
+            return TQStringFormat(r_text, "stack \"%@\"", m_name);
+        }
+        if (t_unnamed)
+        {
+            r_text = TQValueRetain(kTQEmptyString);
+            return true;
+        }
+        t_form = kTQPropertyLongName;
+        property = kTQPropertyLongName;
+    }
+    else if (property == kTQPropertyLongId || t_unnamed)
+        t_form = kTQPropertyLongId;
+
+    if (t_owner == nullptr)
+    {
+        char t_template[80];
+        snprintf(t_template, sizeof t_template, "the template%c%s",
+                 t_type[0] >= 'a' && t_type[0] <= 'z' ? t_type[0] - 'a' + 'A' : t_type[0], t_type + 1);
+        return TQStringCreateWithCString(t_template, r_text);
+    }
+    TQStringRef t_owner_text = nullptr;
+    if (!t_owner->getNameProperty(property, effective, t_owner_text))
+        return false;
+    if (getType() == kTQObjectTypeGroup && t_owner->getType() == kTQObjectTypeStack)
+        t_type = "bkgnd";
+    bool t_done = t_form == kTQPropertyLongId
+                      ? TQStringFormat(r_text, "%s id %u of %@", t_type, m_id, t_owner_text)
+                      : TQStringFormat(r_text, "%s \"%@\" of %@", t_type, m_name, t_owner_text);
+    TQValueRelease(t_owner_text);
+    return t_done;
+}
+
+// ---- errors ----
+
+void TQObject::reportExecutionError()
+{
+    if (TQErrorObject == nullptr || !TQErrorObject->isValid())
+    {
+        if (TQErrorObject != nullptr)
+            TQErrorObject->release();
+        TQErrorObject = m_handle != nullptr ? m_handle->retain() : nullptr;
+    }
+    TQObjectHandle *t_receiver = TQErrorObject;
+    TQStringRef t_errors = nullptr;
+    if (TQExecErrors == nullptr || !TQExecErrors->copyText(t_errors))
+        t_errors = TQValueRetain(kTQEmptyString);
+    if (t_receiver != nullptr && g_ui_driver != nullptr)
+        (void)g_ui_driver->postMessage(t_receiver, kTQErrorDialogName, t_errors, nullptr);
+    TQValueRelease(t_errors);
+    if (TQExecErrors != nullptr)
+        TQExecErrors->clear();
+    if (TQErrorObject != nullptr)
+    {
+        TQErrorObject->release();
+        TQErrorObject = nullptr;
+    }
+}
+
+// ---- seams ----
+
+namespace
+{
+
+TQEngineObjectSeam s_previous_seam;
+
+TQMessageStatus DeliverTimer(TQObjectHandle *target, TQNameRef message, TQParameter *parameters)
+{
+    TQObject *t_object = target != nullptr ? target->get() : nullptr;
+    if (t_object == nullptr)
+        return kTQMessageStatusNotHandled;
+    return TQObjectSendMessage(t_object, message, parameters, true, true, false);
+}
+
+TQMessageStatus Send(TQObjectHandle *target, TQNameRef message, TQParameter *parameters)
+{
+    TQObject *t_object = target != nullptr ? target->get() : nullptr;
+    if (t_object == nullptr)
+        return s_previous_seam.send(target, message, parameters);
+    return TQObjectSendMessage(t_object, message, parameters, true, true, false);
+}
+
+bool CopyLongId(TQObjectHandle *target, TQStringRef &r_long_id)
+{
+    TQObject *t_object = target != nullptr ? target->get() : nullptr;
+    if (t_object == nullptr)
+        return false;
+    return t_object->getNameProperty(kTQPropertyLongId, false, r_long_id);
+}
+
+bool HasOpenStacks()
+{
+    return s_previous_seam.has_open_stacks();
+}
+
+void RetainStack(TQStack *stack)
+{
+    TQEventReferenceRetain(stack);
+}
+
+void ReleaseStack(TQStack *stack)
+{
+    TQEventReferenceRelease(stack);
+}
+
+bool StackIsAlive(TQStack *stack)
+{
+    return TQEventReferenceIsAlive(stack);
+}
+
+uint32_t SendMouseDownMessage(TQObject *object)
+{
+    return TQObjectSendMessageWithString(object, kTQMouseDownName, kTQEmptyString);
+}
+
+uint32_t SendMenuPick(TQObject *object, TQStringRef item)
+{
+    return TQObjectSendMessageWithString(object, kTQMenuPickName, item);
+}
+
+uint32_t FrontScriptHandler(TQObject *object, uint32_t kind, TQNameRef message, TQParameter *parameters)
+{
+    return object->handle(kind, message, parameters, nullptr);
+}
+
+}  // namespace
+
+void TQObjectLayerInstallSeams()
+{
+    TQEngineSetObjectSeam(nullptr);
+    s_previous_seam = TQEngineGetObjectSeam();
+    static const TQEngineObjectSeam s_seam = {DeliverTimer, Send, CopyLongId, HasOpenStacks};
+    TQEngineSetObjectSeam(&s_seam);
+    TQScriptStateSetObjectHandler(FrontScriptHandler);
+    // The stack operations stay the stand-ins' until stacks have windows
+    // and cards.
+    TQEventSetStackSeam(nullptr);
+    static TQEventStackSeam s_events = TQEventGetStackSeam();
+    s_events.retain_stack = RetainStack;
+    s_events.release_stack = ReleaseStack;
+    s_events.stack_is_alive = StackIsAlive;
+    s_events.retain_object = TQEventReferenceRetain;
+    s_events.release_object = TQEventReferenceRelease;
+    s_events.object_is_alive = TQEventReferenceIsAlive;
+    s_events.send_mouse_down_message = SendMouseDownMessage;
+    s_events.send_menu_pick = SendMenuPick;
+    TQEventSetStackSeam(&s_events);
+}
+
+void TQObjectLayerRemoveSeams()
+{
+    TQEngineSetObjectSeam(nullptr);
+    TQScriptStateSetObjectHandler(nullptr);
+    TQEventSetStackSeam(nullptr);
+    TQEventReferencesClear();
+}

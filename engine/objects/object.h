@@ -1,0 +1,335 @@
+// The base of every object a script can name: what all of them share (id,
+// name, owner, flags, rectangle, colours, patterns, script, font) and the one
+// interface through which the engine drives any object.
+#pragma once
+
+#include "engine/objects/object-handle.h"
+#include "engine/runtime/dllist.h"
+#include "engine/runtime/geometry.h"
+#include "engine/runtime/pending-messages.h"
+#include "foundation/value.h"
+
+#include <cstdint>
+
+class TQHandlerList;
+class TQObjectVisitor;
+class TQStack;
+struct TQDeletionPoolFrame;
+struct TQParameter;
+
+// Type numbers; from 48 up the objects are controls.
+constexpr int32_t kTQObjectTypeNone = 0;
+constexpr int32_t kTQObjectTypeStack = 41;
+constexpr int32_t kTQObjectTypeCard = 46;
+constexpr int32_t kTQObjectTypeGroup = 48;
+constexpr int32_t kTQObjectTypeButton = 50;
+constexpr int32_t kTQObjectTypeField = 60;
+
+// Flag word bits of the base.
+constexpr uint32_t kTQObjectFlagHasScript = 0x10;
+constexpr uint32_t kTQObjectFlagShowBorder = 0x20;
+constexpr uint32_t kTQObjectFlagOpaque = 0x40;
+constexpr uint32_t kTQObjectFlagShadow = 0x80;
+constexpr uint32_t kTQObjectFlagThreeD = 0x100;
+constexpr uint32_t kTQObjectFlagVisible = 0x800;
+constexpr uint32_t kTQObjectFlagDisabled = 0x1000;
+constexpr uint32_t kTQObjectFlagTraversalOn = 0x2000;
+constexpr uint32_t kTQObjectInitialFlags = 0x960;
+
+// State word bits of the base.
+constexpr uint32_t kTQObjectStateRefuseMessages = 0x1;
+constexpr uint32_t kTQObjectStateSelected = 0x8;
+constexpr uint32_t kTQObjectStateFocused = 0x10;
+constexpr uint32_t kTQObjectStateMenuPressed = 0x20;
+constexpr uint32_t kTQObjectStateHighlighted = 0x40;
+constexpr uint32_t kTQObjectStateMenuOpen = 0x80000000u;
+
+// Handler flags: which frequent messages the script handles, and whether it
+// failed to parse.
+constexpr uint8_t kTQObjectHandlerIdle = 0x01;
+constexpr uint8_t kTQObjectHandlerMouseWithin = 0x02;
+constexpr uint8_t kTQObjectHandlerMouseStillDown = 0x04;
+constexpr uint8_t kTQObjectHandlerOpenControl = 0x10;
+constexpr uint8_t kTQObjectHandlerPreOpenControl = 0x20;
+constexpr uint8_t kTQObjectHandlerResizeControl = 0x40;
+constexpr uint8_t kTQObjectHandlerCloseControl = 0x80;
+constexpr uint8_t kTQObjectHandlerParseFailed = 0x08;
+
+// Lifecycle bits.
+constexpr uint8_t kTQObjectLifeClassOwned = 0x1;
+constexpr uint8_t kTQObjectLifeIsBehavior = 0x2;
+constexpr uint8_t kTQObjectLifePoolMovedOut = 0x4;
+
+// Name and id property forms.
+constexpr uint32_t kTQPropertyName = 217;
+constexpr uint32_t kTQPropertyShortName = 218;
+constexpr uint32_t kTQPropertyAbbrevName = 219;
+constexpr uint32_t kTQPropertyLongName = 220;
+constexpr uint32_t kTQPropertyId = 221;
+constexpr uint32_t kTQPropertyShortId = 222;
+constexpr uint32_t kTQPropertyAbbrevId = 223;
+constexpr uint32_t kTQPropertyLongId = 224;
+constexpr uint32_t kTQPropertyLongNameByStackNames = 743;
+
+// An execution error: the object cannot be deleted now.
+constexpr uint16_t kTQExecErrorObjectNotDeletable = 347;
+// An execution error: the handler would exceed the recursion limit.
+constexpr uint16_t kTQExecErrorRecursionLimit = 2;
+// An execution error: a pattern that is no number.
+constexpr uint16_t kTQExecErrorPatternNotANumber = 359;
+
+struct TQObjectColor
+{
+    uint16_t red, green, blue;
+};
+
+struct TQObjectPattern
+{
+    uint32_t id;
+    void *reference;  // held only while open
+};
+
+struct TQObjectFontAttributes
+{
+    TQNameRef name;
+    uint16_t style;
+    uint16_t size;
+};
+
+class TQObject : public TQDLList
+{
+public:
+    TQObject();
+    TQObject(const TQObject &source);
+    TQObject &operator=(const TQObject &) = delete;
+    ~TQObject() override;
+
+    // ---- types and visiting ----
+    virtual int32_t getType() const { return kTQObjectTypeNone; }
+    virtual const char *getTypeName() const { return "control"; }
+    bool isControl() const { return getType() >= kTQObjectTypeGroup; }
+    // Post-order visits children first. False stops the walk.
+    virtual bool visit(uint32_t options, uint32_t part, TQObjectVisitor *visitor);
+    virtual bool visitSelf(TQObjectVisitor *visitor);
+    virtual bool visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor);
+
+    // ---- life ----
+    virtual void open();
+    virtual void close();
+    virtual bool deleteObject() { return true; }
+    virtual void removeReferences();
+    // Queues the object on its deletion-pool frame; a child of a deleted
+    // parent goes with the parent.
+    virtual void scheduleDeletion(bool part_of_deleted_parent);
+    // Whether a script may delete the object now; records error 347 if not.
+    bool checkDeletable();
+
+    // ---- message path ----
+    // The object's step on the message path and then, with a pass-from
+    // object, its owner's.
+    virtual TQMessageStatus handle(uint32_t kind, TQNameRef message, TQParameter *parameters, TQObject *pass_from);
+    // The object's own step only.
+    TQMessageStatus handleSelf(uint32_t kind, TQNameRef message, TQParameter *parameters);
+    // Sends the message as a script's send reaches it, restoring the default
+    // stack, the target and the dynamic-path flag afterwards.
+    TQMessageStatus deliverMessage(uint32_t kind, TQNameRef message, TQParameter *parameters);
+    // The object's own handler for the message, as far as it has one.
+    TQMessageStatus runOwnStep(uint32_t kind, TQNameRef message, TQParameter *parameters);
+    // A due pending message.
+    virtual void timer(TQNameRef message, TQParameter *parameters);
+
+    // ---- menus ----
+    virtual bool mouseMove(int16_t x, int16_t y);
+    virtual bool mouseDown(uint16_t button);
+    virtual bool mouseUp(uint16_t button, bool release);
+    virtual void closeMenu(bool lose_focus, bool second);
+    // Opens the menu stack over the driver's pointer grab.
+    bool openMenu(TQObject *menu_stack);
+
+    // ---- stack ----
+    // The object's stack (retained), or the default stack without owner.
+    virtual TQObjectHandle *getStack();
+    TQStack *getStackObject();
+
+    // ---- names, colours, fonts, script ----
+    bool getNameProperty(uint32_t property, bool effective, TQStringRef &r_text);
+    // ---- colours and patterns: index i's entry sits at the count of set
+    // mask bits below i (patterns on bits 8-15) ----
+    bool getColorSlot(uint16_t index, uint16_t &r_slot) const;
+    bool getPatternSlot(uint16_t index, uint16_t &r_slot) const;
+    // The new entry's colour is the caller's to fill; false out of memory.
+    bool addColorSlot(uint16_t index, uint16_t &r_slot);
+    void removeColorSlot(uint16_t index, uint16_t slot);
+    bool addPatternSlot(uint16_t index, uint16_t &r_slot);
+    void removePatternSlot(uint16_t index, uint16_t slot);
+    // Sets colour i (its name retained, or null), replacing pattern i.
+    bool setColor(uint16_t index, const TQObjectColor &color, TQStringRef name);
+    bool getColor(uint16_t index, TQObjectColor &r_color) const;
+    // Empty text removes pattern i; a number up to 135 names a built-in
+    // pattern (stored + 136), larger numbers an image id. Replaces colour i.
+    // A text that is no number records error 359.
+    bool setPatternFromString(uint16_t index, TQStringRef text);
+    bool getPatternId(uint16_t index, uint32_t &r_id) const;
+    // Colour i as 0xFF000000 + blue << 16 + green << 8 + red, from the
+    // nearest object of the owner chain that sets it, else the default.
+    uint32_t getEffectivePixel(uint16_t index) const;
+    uint16_t getColorPatternMask() const { return m_mask; }
+
+    // mask 0 clears all three; otherwise each of bit 0 (name), bit 2 (size)
+    // and bit 1 (style) in the mask is stored, an empty or 0 value clearing it.
+    void setFontAttributes(uint8_t mask, TQNameRef name, uint16_t size, uint16_t style);
+    // The effective font name, size and style: each from the nearest object
+    // of the owner chain that sets it, else the default. Answers the
+    // attribute bits found on the chain.
+    uint32_t getTextFontAttributes(TQNameRef &r_name, uint16_t &r_size, uint16_t &r_style) const;
+    void clearFontAttributes();
+    bool hasFontAttributes() const { return (m_font_bits & 7) != 0; }
+    // The source's set attributes, or none.
+    void copyFontAttributes(const TQObject &source);
+    // The fixed line height, else four thirds of the effective text size.
+    uint16_t getEffectiveTextHeight() const;
+    void setTextHeight(uint16_t height) { m_text_height = height; }
+    uint8_t getFontBits() const { return m_font_bits; }
+    // Places the object's rectangle against the other, inside or outside it
+    // (horizontal 1-5: outside left, left, centre, right, outside right;
+    // vertical 6-10 likewise top to bottom; other values keep the axis).
+    void alignRectTo(TQRectangle to, uint16_t horizontal, uint16_t vertical);
+    // Records the execution-error line and queues "errorDialog" for it, or
+    // headless prints the uncaught line on standard error.
+    void reportExecutionError();
+    void setScript(TQStringRef script);
+    TQStringRef getScript() const { return m_script; }
+
+    // ---- fields ----
+    uint32_t getId() const { return m_id; }
+    void setId(uint32_t id) { m_id = id; }
+    TQNameRef getName() const { return m_name; }
+    void setName(TQNameRef name);
+    TQObject *getOwner() const { return m_owner != nullptr ? m_owner->get() : nullptr; }
+    void setOwner(TQObject *owner);
+    uint32_t getFlags() const { return m_flags; }
+    // False when nothing changed.
+    bool setFlag(bool on, uint32_t flag);
+    uint32_t getState() const { return m_state; }
+    void setState(bool on, uint32_t bits) { m_state = on ? m_state | bits : m_state & ~bits; }
+    TQObjectHandle *getHandle() const { return m_handle; }
+    uint32_t getOpenCount() const { return m_open_count; }
+    int32_t getScriptDepth() const { return m_script_depth; }
+    void lockScript() { m_script_depth++; }
+    void unlockScript() { m_script_depth--; }
+    uint8_t getBorderWidth() const { return m_border_width; }
+    int8_t getShadowOffset() const { return m_shadow_offset; }
+    uint8_t getInk() const { return m_ink; }
+    uint8_t getOpacity() const { return m_opacity; }
+    uint8_t getLifecycle() const { return m_lifecycle; }
+    uint8_t getHandlerFlags() const { return m_handler_flags; }
+    // Set by the script's parse.
+    void setHandlerFlags(uint8_t flags) { m_handler_flags = flags; }
+    void clearHandlerFlags() { m_handler_flags = 0; }
+    TQDeletionPoolFrame *getDeletionPool() const { return m_deletion_pool; }
+    const TQRectangle &getRect() const { return m_rect; }
+    virtual void setRect(const TQRectangle &rect) { m_rect = rect; }
+
+protected:
+    // Last-close work; native says the native layer is told to detach
+    // directly (destruction).
+    void lastClose(bool native);
+
+private:
+    friend void TQDeletionPoolRegister(TQObject *);
+    friend TQDeletionPoolFrame *TQDeletionPoolRelease(TQObject *);
+    friend void TQDeletionPoolMoveOutward(TQObject *, TQDeletionPoolFrame *&);
+    friend void TQDeletionPoolRestore(TQObject *, TQDeletionPoolFrame *);
+
+    uint32_t m_id = 0;
+    TQObjectHandle *m_owner = nullptr;
+    TQNameRef m_name;
+    uint32_t m_flags = kTQObjectInitialFlags;
+    TQRectangle m_rect{};
+    TQObjectColor *m_colors = nullptr;
+    TQStringRef *m_color_names = nullptr;
+    TQStringRef m_script;
+    TQObjectPattern *m_patterns = nullptr;
+    TQHandlerList *m_handlers = nullptr;
+    void *m_custom_properties = nullptr;
+    uint32_t m_state = 0;
+    int32_t m_script_depth = 0;
+    uint16_t m_text_height = 0;
+    uint16_t m_mask = 0;
+    uint16_t m_color_count = 0;
+    uint16_t m_pattern_count = 0;
+    uint16_t m_alt_id = 0;
+    uint8_t m_border_width = 2;
+    int8_t m_shadow_offset = 4;
+    uint8_t m_ink = 3;
+    uint8_t m_option_bits = 0;
+    uint8_t m_opacity = 100;
+    uint8_t m_font_bits = 0;
+    uint8_t m_change_bits = 0;
+    uint8_t m_lifecycle = 0;
+    uint8_t m_handler_flags = 0;
+    uint32_t m_theme = 0;
+    uint32_t m_theme_class = 0;
+    TQStringRef m_tooltip;
+    void *m_behavior = nullptr;
+    TQObjectHandle *m_handle = nullptr;
+    uint32_t m_open_count = 0;
+    void *m_font = nullptr;
+    TQObjectFontAttributes *m_font_attributes = nullptr;
+    TQDeletionPoolFrame *m_deletion_pool = nullptr;
+    void *m_native_layer = nullptr;
+};
+
+// One operation per object class; false stops a walk.
+class TQObjectVisitor
+{
+public:
+    virtual ~TQObjectVisitor() = default;
+    virtual bool onObject(TQObject *) { return true; }
+    virtual bool onControl(TQObject *object) { return onObject(object); }
+    virtual bool onStack(TQObject *object) { return onObject(object); }
+    virtual bool onCard(TQObject *object) { return onObject(object); }
+    virtual bool onGroup(TQObject *object) { return onControl(object); }
+    virtual bool onButton(TQObject *object) { return onControl(object); }
+    virtual bool onField(TQObject *object) { return onControl(object); }
+};
+
+// Visit options.
+constexpr uint32_t kTQVisitPostOrder = 1;
+
+// ---- engine state of the message path ----
+
+extern bool TQDynamicPathFlag;
+// The current target.
+extern TQObjectPartHandle TQTarget;
+// The object whose own step is offering a message ("me" of the providers).
+extern TQObject *TQCurrentStepObject;
+
+// The entry point of every message: the engine's, send's, timers' and the
+// debugger's. Answers a message status.
+TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParameter *parameters,
+                                    bool change_default, bool send, bool force);
+TQMessageStatus TQObjectSendMessageWithString(TQObject *object, TQNameRef message, TQValueRef value);
+TQMessageStatus TQObjectSendMessageWithTwoStrings(TQObject *object, TQNameRef message, TQValueRef first,
+                                                  TQValueRef second);
+TQMessageStatus TQObjectSendMessageWithThreeStrings(TQObject *object, TQNameRef message, TQValueRef first,
+                                                    TQValueRef second, TQValueRef third);
+TQMessageStatus TQObjectSendMessageWithFourStrings(TQObject *object, TQNameRef message, TQValueRef first,
+                                                   TQValueRef second, TQValueRef third, TQValueRef fourth);
+// Integers travel as real numbers.
+TQMessageStatus TQObjectSendMessageWithInteger(TQObject *object, TQNameRef message, int32_t value);
+TQMessageStatus TQObjectSendMessageWithTwoIntegers(TQObject *object, TQNameRef message, int32_t first, int32_t second);
+TQMessageStatus TQObjectSendMessageWithThreeIntegers(TQObject *object, TQNameRef message, int32_t first,
+                                                     int32_t second, int32_t third);
+TQMessageStatus TQObjectSendMessageWithFourIntegers(TQObject *object, TQNameRef message, int32_t first,
+                                                    int32_t second, int32_t third, int32_t fourth);
+// Sends the message without parameters only when the object remembers a
+// handler for it among the flags of the mask; otherwise answers 1.
+TQMessageStatus TQObjectSendMessageIfHandled(TQObject *object, uint8_t mask, TQNameRef message);
+
+// The menu stack an object's open menu shows, or null.
+TQObject *TQObjectGetOpenMenuStack();
+
+// Installs the object layer into the runtime's seams (and takes it out).
+void TQObjectLayerInstallSeams();
+void TQObjectLayerRemoveSeams();

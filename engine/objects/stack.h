@@ -1,0 +1,33 @@
+// What the message path asks of a stack: the tool in force for an object,
+// the script text to parse, the legacy addressing flag and its id counter.
+// The stack's own life (cards, windows, files) grows here later.
+#pragma once
+
+#include "engine/objects/object.h"
+
+class TQStack : public TQObject
+{
+public:
+    TQStack();
+    ~TQStack() override;
+
+    int32_t getType() const override { return kTQObjectTypeStack; }
+    const char *getTypeName() const override { return "stack"; }
+    TQObjectHandle *getStack() override { return getHandle() != nullptr ? getHandle()->retain() : nullptr; }
+
+    // The tool in force for the object: the engine's tool.
+    uint32_t getEffectiveTool(TQObject *object) const;
+    // The next object id, never reused.
+    uint32_t allocateObjectId() { return m_next_id++; }
+    // The object's script as the parser reads it (retained).
+    TQStringRef copyScriptForParsing(TQObject *object) const;
+    bool getLegacyAddressing() const { return m_legacy_addressing; }
+    void setLegacyAddressing(bool on) { m_legacy_addressing = on; }
+    TQStringRef getFileName() const { return m_file_name; }
+    void setFileName(TQStringRef name);
+
+private:
+    uint32_t m_next_id = 1002;
+    bool m_legacy_addressing = false;
+    TQStringRef m_file_name;
+};
