@@ -78,7 +78,7 @@ const T &SlotAt(const void *record, uint32_t position)
 // each; sets r_vouched when the stream could say.
 bool MayHold(TQStreamRef stream, uindex_t count, uint64_t item_size, bool &r_vouched)
 {
-    uindex_t t_available;
+    uindex_t t_available = 0;
     r_vouched = TQStreamGetAvailableForRead(stream, t_available);
     return !r_vouched || uint64_t(count) * item_size <= t_available;
 }
@@ -89,7 +89,7 @@ bool ReadByteBlock(TQStreamRef stream, uindex_t count, uint8_t *&r_bytes)
     r_bytes = nullptr;
     if (count == 0)
         return true;
-    bool t_vouched;
+    bool t_vouched = 0;
     if (!MayHold(stream, count, 1, t_vouched))
         return false;
     uint8_t *t_bytes = nullptr;
@@ -97,7 +97,7 @@ bool ReadByteBlock(TQStreamRef stream, uindex_t count, uint8_t *&r_bytes)
     uindex_t t_capacity = t_vouched ? count : std::min(count, kUnvouchedStep * 64);
     for (;;)
     {
-        uint8_t *t_grown;
+        uint8_t *t_grown = nullptr;
         if (!TQMemoryReallocate(t_bytes, t_capacity, t_grown))
         {
             TQMemoryDeallocate(t_bytes);
@@ -141,7 +141,7 @@ bool ReadText(TQStreamRef stream, TQStringRef &r_string)
     uint32_t t_count = 0;
     if (!TQPickleReadUInt(stream, t_count))
         return false;
-    uint8_t *t_bytes;
+    uint8_t *t_bytes = nullptr;
     if (!ReadByteBlock(stream, t_count, t_bytes))
         return false;
     bool t_success = TQStringCreateWithBytes(t_bytes, t_count, kTQStringEncodingUTF8, false, r_string);
@@ -151,7 +151,7 @@ bool ReadText(TQStreamRef stream, TQStringRef &r_string)
 
 bool ReadName(TQStreamRef stream, TQNameRef &r_name)
 {
-    TQStringRef t_string;
+    TQStringRef t_string = nullptr;
     if (!ReadText(stream, t_string))
         return false;
     return TQNameCreateAndRelease(t_string, r_name);
@@ -292,7 +292,7 @@ bool WriteTaggedValue(TQStreamRef stream, TQValueRef value, uint32_t depth)
 
 bool ReadTypeInfo(TQStreamRef stream, TQTypeInfoRef &r_type, uint32_t depth)
 {
-    uint8_t t_tag;
+    uint8_t t_tag = 0;
     if (!TQStreamReadUInt8(stream, t_tag))
         return false;
     if (t_tag < kTagAliasType || t_tag > kTagErrorType)
@@ -322,7 +322,7 @@ bool ReadHandlerType(TQStreamRef stream, TQTypeInfoRef &r_type, uint32_t depth)
     if (!TQPickleReadUInt(stream, t_count))
         return false;
     // Each parameter takes a mode byte and a tag byte at least.
-    bool t_vouched;
+    bool t_vouched = 0;
     if (!MayHold(stream, t_count, 2, t_vouched))
         return false;
     TQHandlerTypeFieldInfo *t_parameters = nullptr;
@@ -338,7 +338,7 @@ bool ReadHandlerType(TQStreamRef stream, TQTypeInfoRef &r_type, uint32_t depth)
             if (!t_success)
                 break;
         }
-        uint8_t t_mode;
+        uint8_t t_mode = 0;
         t_success = TQStreamReadUInt8(stream, t_mode) && t_mode <= kTQHandlerParameterModeVariadic &&
                     ReadInnerTypeInfo(stream, t_parameters[t_read].type, depth + 1);
         if (t_success)
@@ -358,7 +358,7 @@ bool ReadHandlerType(TQStreamRef stream, TQTypeInfoRef &r_type, uint32_t depth)
 
 bool ReadTaggedValueAt(TQStreamRef stream, TQValueRef &r_value, uint32_t depth)
 {
-    uint8_t t_tag;
+    uint8_t t_tag = 0;
     if (!TQStreamReadUInt8(stream, t_tag))
         return false;
     return ReadTagged(stream, t_tag, r_value, depth);
@@ -398,7 +398,7 @@ bool ReadTagged(TQStreamRef stream, uint8_t tag, TQValueRef &r_value, uint32_t d
         if (!TQPickleReadUInt(stream, t_magnitude))
             return false;
         uint32_t t_bits = tag == kTagPositiveInteger ? t_magnitude : 0u - t_magnitude;
-        TQNumberRef t_number;
+        TQNumberRef t_number = nullptr;
         if (!TQNumberCreateWithInteger(static_cast<int32_t>(t_bits), t_number))
             return false;
         r_value = t_number;
@@ -406,8 +406,8 @@ bool ReadTagged(TQStreamRef stream, uint8_t tag, TQValueRef &r_value, uint32_t d
     }
     case kTagReal:
     {
-        double t_real;
-        TQNumberRef t_number;
+        double t_real = 0;
+        TQNumberRef t_number = nullptr;
         if (!TQStreamReadDouble(stream, t_real) || !TQNumberCreateWithReal(t_real, t_number))
             return false;
         r_value = t_number;
@@ -415,7 +415,7 @@ bool ReadTagged(TQStreamRef stream, uint8_t tag, TQValueRef &r_value, uint32_t d
     }
     case kTagName:
     {
-        TQNameRef t_name;
+        TQNameRef t_name = nullptr;
         if (!ReadName(stream, t_name))
             return false;
         r_value = t_name;
@@ -423,7 +423,7 @@ bool ReadTagged(TQStreamRef stream, uint8_t tag, TQValueRef &r_value, uint32_t d
     }
     case kTagString:
     {
-        TQStringRef t_string;
+        TQStringRef t_string = nullptr;
         if (!ReadText(stream, t_string))
             return false;
         r_value = t_string;
@@ -432,10 +432,10 @@ bool ReadTagged(TQStreamRef stream, uint8_t tag, TQValueRef &r_value, uint32_t d
     case kTagData:
     {
         uint32_t t_count = 0;
-        uint8_t *t_bytes;
+        uint8_t *t_bytes = nullptr;
         if (!TQPickleReadUInt(stream, t_count) || !ReadByteBlock(stream, t_count, t_bytes))
             return false;
-        TQDataRef t_data;
+        TQDataRef t_data = nullptr;
         if (t_bytes == nullptr)
         {
             r_value = TQValueRetain(kTQEmptyData);
@@ -490,7 +490,7 @@ bool ReadTagged(TQStreamRef stream, uint8_t tag, TQValueRef &r_value, uint32_t d
     {
         TQValueHolder<TQNameObj> t_name;
         TQValueHolder<TQTypeInfoObj> t_target;
-        TQTypeInfoRef t_type;
+        TQTypeInfoRef t_type = nullptr;
         if (!ReadName(stream, t_name.Ref()) || !ReadInnerTypeInfo(stream, t_target.Ref(), depth + 1) ||
             !TQAliasTypeInfoCreate(t_name.Get(), t_target.Get(), t_type))
             return false;
@@ -500,7 +500,7 @@ bool ReadTagged(TQStreamRef stream, uint8_t tag, TQValueRef &r_value, uint32_t d
     case kTagNamedType:
     {
         TQValueHolder<TQNameObj> t_name;
-        TQTypeInfoRef t_type;
+        TQTypeInfoRef t_type = nullptr;
         if (!ReadName(stream, t_name.Ref()) || !TQNamedTypeInfoCreate(t_name.Get(), t_type))
             return false;
         r_value = t_type;
@@ -509,7 +509,7 @@ bool ReadTagged(TQStreamRef stream, uint8_t tag, TQValueRef &r_value, uint32_t d
     case kTagOptionalType:
     {
         TQValueHolder<TQTypeInfoObj> t_base;
-        TQTypeInfoRef t_type;
+        TQTypeInfoRef t_type = nullptr;
         if (!ReadInnerTypeInfo(stream, t_base.Ref(), depth + 1) || !TQOptionalTypeInfoCreate(t_base.Get(), t_type))
             return false;
         r_value = t_type;
@@ -538,7 +538,7 @@ bool ReadTagged(TQStreamRef stream, uint8_t tag, TQValueRef &r_value, uint32_t d
         return true;
     case kTagHandlerType:
     {
-        TQTypeInfoRef t_type;
+        TQTypeInfoRef t_type = nullptr;
         if (!ReadHandlerType(stream, t_type, depth))
             return false;
         r_value = t_type;
@@ -699,17 +699,18 @@ bool ReadElement(TQStreamRef stream, const TQPickleField *field, uint8_t *elemen
     case kTQPickleFieldKindVariantArray:
     {
         const TQPickleVariant *t_variant = static_cast<const TQPickleVariant *>(field->nested);
-        uint32_t t_kind;
+        uint32_t t_kind = 0;
         if (!TQPickleReadUInt(stream, t_kind) || t_kind > 2147483646u)
             return false;
         const TQPickleCase *t_case = FindCase(t_variant, t_kind);
         if (t_case == nullptr || t_case->description == nullptr)
             return false;
-        void *t_element;
+        void *t_element = nullptr;
         if (!TQMemoryNew(t_case->description->record_size, t_element))
             return false;
         if (!ReadRecord(stream, t_case->description, t_element))
         {
+            TQPickleRelease(t_case->description, t_element);
             TQMemoryDelete(t_element);
             return false;
         }
@@ -731,7 +732,7 @@ bool ReadArrayField(TQStreamRef stream, const TQPickleField *field, void *record
     uint32_t &t_count_slot = SlotAt<uint32_t>(record, field->count_position);
     if (field->kind == kTQPickleFieldKindBytes)
     {
-        uint8_t *t_bytes;
+        uint8_t *t_bytes = nullptr;
         if (!ReadByteBlock(stream, t_count, t_bytes))
             return false;
         t_block = t_bytes;
@@ -742,7 +743,7 @@ bool ReadArrayField(TQStreamRef stream, const TQPickleField *field, void *record
     uint64_t t_least = field->kind == kTQPickleFieldKindRecordArray
                            ? std::max<uint64_t>(1, LeastWireSize(static_cast<const TQPickleDescription *>(field->nested)))
                            : 1;
-    bool t_vouched;
+    bool t_vouched = 0;
     if (!MayHold(stream, t_count, t_least, t_vouched))
         return false;
     size_t t_size = ElementSize(field);
@@ -890,7 +891,7 @@ bool TQPickleReadUInt(TQStreamRef stream, uint32_t &r_value)
     // guessed at.
     for (uint32_t t_shift = 0; t_shift < 35; t_shift += 7)
     {
-        uint8_t t_byte;
+        uint8_t t_byte = 0;
         if (!TQStreamReadUInt8(stream, t_byte))
             return false;
         t_value |= uint32_t(t_byte & 0x7F) << t_shift;
