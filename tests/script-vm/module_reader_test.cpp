@@ -175,12 +175,16 @@ TEST_F(ModuleReaderTest, ValidationAcceptsAndRefusesBodies)
         bool t_usable = TQScriptEnsureModuleIsUsable(t_module);
         EXPECT_EQ(t_usable, t_case.valid) << t_case.what;
         if (!t_usable)
+        {
             EXPECT_EQ(TakeMessage(), t_name + " is not valid - malformed bytecode") << t_case.what;
+        }
         else
+        {
             EXPECT_EQ(reinterpret_cast<TQScriptHandlerDefinition *>(TQScriptModuleGetDefinition(t_module, t_handler))
                           ->register_count,
                       t_case.registers)
                 << t_case.what;
+        }
     }
 }
 
@@ -348,10 +352,14 @@ TEST_F(ModuleReaderTest, NativeTypeBindingsStayInsideTheTable)
         TQScriptSetBuiltinHooksOfModule(t_module, nullptr, nullptr, s_natives, 3);
         EXPECT_EQ(TQScriptEnsureModuleIsUsable(t_module), t_case.usable) << t_case.binding;
         if (!t_case.usable)
+        {
             EXPECT_EQ(TakeMessage(),
                       std::string("test.natives not usable - unable to resolve foreign type '") + t_case.binding + "'");
+        }
         else
+        {
             EXPECT_EQ(TQScriptModuleGetTypeInfo(t_module, 0), TQStringTypeInfo());
+        }
         ReleaseLoaded();
     }
 }
