@@ -20,6 +20,11 @@ TQScriptModule *s_current_module = nullptr;
 uint64_t s_step_budget = 0;
 uint64_t s_steps = 0;
 
+// Frames live on the heap, but recursion without end must still stop before
+// it exhausts memory: the registers of all live frames of one call are
+// bounded.
+constexpr uint64_t kMaxLiveRegisters = uint64_t(1) << 22;
+
 struct Frame
 {
     Frame *caller;
@@ -47,6 +52,7 @@ struct State
     TQValueRef *arguments;
     uindex_t argument_count;
     TQValueRef *result;
+    uint64_t live_registers;
 };
 
 TQScriptModule *ModuleOf(const Frame *frame)
@@ -348,6 +354,11 @@ bool EnterHandler(State &state, TQScriptInstance *instance, TQScriptDefinition *
         ThrowWrongNumberOfArguments(t_module, definition);
         return Fail(state);
     }
+    if (state.live_registers + t_handler->register_count > kMaxLiveRegisters)
+    {
+        TQErrorThrowGeneric(TQSTR("handler calls nested too deeply"));
+        return Fail(state);
+    }
     TQScriptModule *t_previous = TQScriptSetCurrentModule(t_module);
     Frame *t_frame = nullptr;
     bool t_success = CreateFrame(instance, t_handler, t_frame);
@@ -380,6 +391,7 @@ bool EnterHandler(State &state, TQScriptInstance *instance, TQScriptDefinition *
             DestroyFrame(t_frame);
         return Fail(state);
     }
+    state.live_registers += t_frame->register_count;
     t_frame->caller = state.frame;
     t_frame->return_address = state.end;
     t_frame->result_register = result;
@@ -755,6 +767,7 @@ bool Return(State &state, const uint32_t *operands, uint32_t count)
             }
         state.next = t_frame->return_address;
         state.frame = t_caller;
+        state.live_registers -= t_frame->register_count;
         DestroyFrame(t_frame);
         return true;
     }

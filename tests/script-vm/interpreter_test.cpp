@@ -489,6 +489,20 @@ TEST_F(InterpreterTest, EndlessRecursionStaysOffTheMachineStack)
         },
         t_arguments, t_result));
     EXPECT_EQ(TakeMessage(), "step budget exhausted");
+    ReleaseLoaded();
+
+    // Wide frames reach the bound on live registers long before memory ends.
+    TQScriptSetStepBudget(0);
+    EXPECT_FALSE(Run(
+        [](ModuleBuilder &b, const Types &t) {
+            Runner(b, {}, t.any,
+                   Code()
+                       .Op(kTQScriptOpcodeInvoke, {0, 0})
+                       .Op(kTQScriptOpcodeAssign, {60000, 0})
+                       .Op(kTQScriptOpcodeReturn, {0}));
+        },
+        t_arguments, t_result));
+    EXPECT_EQ(TakeMessage(), "handler calls nested too deeply");
 }
 
 TEST_F(InterpreterTest, ModuleVariablesOfAnImportAreShared)
