@@ -240,6 +240,74 @@ bool TQScriptQueryHandlerOfModule(TQScriptModuleRef module, TQNameRef name, TQTy
     return r_type != nullptr;
 }
 
+bool TQScriptQueryEventOfModule(TQScriptModuleRef module, TQNameRef name, TQTypeInfoRef &r_type)
+{
+    if ((module->flags & kTQScriptModuleFlagUsable) == 0)
+        return false;
+    TQScriptDefinition *t_definition = TQScriptModuleLookupExport(module, name, kTQScriptDefinitionKindEvent);
+    if (t_definition == nullptr || t_definition->kind != kTQScriptDefinitionKindEvent)
+        return false;
+    r_type = TQScriptModuleGetTypeInfo(module, reinterpret_cast<TQScriptEventDefinition *>(t_definition)->type);
+    return r_type != nullptr;
+}
+
+namespace
+{
+
+// The type a property's getter gives or its setter takes.
+TQTypeInfoRef AccessorType(TQScriptModuleRef module, uint32_t accessor, bool getter)
+{
+    if (accessor == 0)
+        return nullptr;
+    const TQScriptDefinition *t_definition = module->record.definitions[accessor - 1];
+    if (t_definition->kind == kTQScriptDefinitionKindVariable)
+        return TQScriptModuleGetTypeInfo(module, reinterpret_cast<const TQScriptVariableDefinition *>(t_definition)->type);
+    const TQScriptHandlerType *t_type = TQScriptModuleGetHandlerType(module, t_definition);
+    if (t_type == nullptr)
+        return nullptr;
+    if (getter)
+        return TQScriptModuleGetTypeInfo(module, t_type->return_type);
+    return t_type->parameter_count != 0 ? TQScriptModuleGetTypeInfo(module, t_type->parameters[0].type) : nullptr;
+}
+
+}  // namespace
+
+bool TQScriptQueryPropertyOfModule(TQScriptModuleRef module, TQNameRef name, TQTypeInfoRef &r_getter,
+                                   TQTypeInfoRef &r_setter)
+{
+    if ((module->flags & kTQScriptModuleFlagUsable) == 0)
+        return false;
+    TQScriptDefinition *t_definition = TQScriptModuleLookupExport(module, name, kTQScriptDefinitionKindProperty);
+    if (t_definition == nullptr || t_definition->kind != kTQScriptDefinitionKindProperty)
+        return false;
+    const TQScriptPropertyDefinition *t_property = reinterpret_cast<TQScriptPropertyDefinition *>(t_definition);
+    r_getter = AccessorType(module, t_property->getter, true);
+    r_setter = AccessorType(module, t_property->setter, false);
+    return true;
+}
+
+bool TQScriptListHandlerParameterNamesOfModule(TQScriptModuleRef module, TQNameRef handler, TQProperListRef &r_names)
+{
+    if ((module->flags & kTQScriptModuleFlagUsable) == 0)
+        return false;
+    TQScriptDefinition *t_definition = TQScriptModuleLookupExport(module, handler, kTQScriptDefinitionKindHandler);
+    if (t_definition == nullptr)
+        return false;
+    const TQScriptHandlerType *t_type = TQScriptModuleGetHandlerType(module, t_definition);
+    if (t_type == nullptr)
+        return false;
+    TQValueHolder<TQProperListObj> t_list;
+    if (!TQProperListCreateMutable(t_list.Ref()))
+        return false;
+    for (uint32_t i = 0; i < t_type->parameter_count; i++)
+    {
+        TQNameRef t_name = i < t_type->parameter_name_count ? t_type->parameter_names[i] : kTQEmptyName;
+        if (!TQProperListPushElementOntoBack(t_list.Get(), t_name))
+            return false;
+    }
+    return TQProperListCopy(t_list.Get(), r_names);
+}
+
 bool TQScriptAddLoadedModule(TQStreamRef stream, TQScriptModuleRef &r_module)
 {
     void *t_object = nullptr;
@@ -294,6 +362,44 @@ bool TQScriptCreateModuleFromBytes(const uint8_t *bytes, uindex_t length, TQScri
     if (!TQMemoryInputStreamCreate(bytes, length, t_stream.Ref()))
         return false;
     return TQScriptReadModuleFromStream(t_stream.Get(), r_module);
+}
+
+TQScriptModuleArray::~TQScriptModuleArray()
+{
+    for (uindex_t i = 0; i < count; i++)
+        TQScriptReleaseModule(modules[i]);
+    TQMemoryDeallocate(modules);
+}
+
+bool TQScriptCreateModulesFromStream(TQStreamRef stream, TQScriptModuleArray &x_modules)
+{
+    for (;;)
+    {
+        TQScriptModuleRef t_module = nullptr;
+        if (!TQScriptReadModuleFromStream(stream, t_module))
+            return false;
+        TQScriptModuleRef *t_grown = nullptr;
+        if (!TQMemoryReallocate(x_modules.modules, sizeof(TQScriptModuleRef) * (x_modules.count + 1), t_grown))
+        {
+            TQScriptReleaseModule(t_module);
+            return false;
+        }
+        x_modules.modules = t_grown;
+        x_modules.modules[x_modules.count++] = t_module;
+        bool t_finished = false;
+        if (!TQStreamIsFinished(stream, t_finished))
+            return false;
+        if (t_finished)
+            return true;
+    }
+}
+
+bool TQScriptCreateModulesFromBytes(const uint8_t *bytes, uindex_t length, TQScriptModuleArray &x_modules)
+{
+    TQValueHolder<TQStreamObj> t_stream;
+    if (!TQMemoryInputStreamCreate(bytes, length, t_stream.Ref()))
+        return false;
+    return TQScriptCreateModulesFromStream(t_stream.Get(), x_modules);
 }
 
 TQScriptDefinition *TQScriptModuleGetDefinition(TQScriptModuleRef module, uint32_t index)

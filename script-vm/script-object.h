@@ -77,11 +77,28 @@ void TQScriptSetBuiltinHooksOfModule(TQScriptModuleRef module, TQScriptBuiltinMo
 [[nodiscard]] bool TQScriptListHandlerNamesOfModule(TQScriptModuleRef module, TQProperListRef &r_names);
 [[nodiscard]] bool TQScriptQueryConstantOfModule(TQScriptModuleRef module, TQNameRef name, TQValueRef &r_value);
 [[nodiscard]] bool TQScriptQueryHandlerOfModule(TQScriptModuleRef module, TQNameRef name, TQTypeInfoRef &r_type);
+[[nodiscard]] bool TQScriptQueryEventOfModule(TQScriptModuleRef module, TQNameRef name, TQTypeInfoRef &r_type);
+// Either type may come back null: no getter, no setter.
+[[nodiscard]] bool TQScriptQueryPropertyOfModule(TQScriptModuleRef module, TQNameRef name, TQTypeInfoRef &r_getter,
+                                                 TQTypeInfoRef &r_setter);
+[[nodiscard]] bool TQScriptListHandlerParameterNamesOfModule(TQScriptModuleRef module, TQNameRef handler,
+                                                             TQProperListRef &r_names);
 
 // Reading byte code: "KX" 2 0 and one pickled module record.
 [[nodiscard]] bool TQScriptReadModuleFromStream(TQStreamRef stream, TQScriptModuleRef &r_module);
 [[nodiscard]] bool TQScriptAddLoadedModule(TQStreamRef stream, TQScriptModuleRef &r_module);
 [[nodiscard]] bool TQScriptCreateModuleFromBytes(const uint8_t *bytes, uindex_t length, TQScriptModuleRef &r_module);
+// Modules read one after another; the array owns them, also those read
+// before a failure.
+struct TQScriptModuleArray
+{
+    TQScriptModuleRef *modules = nullptr;
+    uindex_t count = 0;
+    ~TQScriptModuleArray();
+};
+[[nodiscard]] bool TQScriptCreateModulesFromStream(TQStreamRef stream, TQScriptModuleArray &x_modules);
+[[nodiscard]] bool TQScriptCreateModulesFromBytes(const uint8_t *bytes, uindex_t length,
+                                                  TQScriptModuleArray &x_modules);
 
 // Usability and validation.
 [[nodiscard]] bool TQScriptEnsureModuleIsUsable(TQScriptModuleRef module);
