@@ -144,15 +144,6 @@ bool ThrowArgumentValueType(TQScriptModule *module, const TQScriptDefinition *ha
                                  static_cast<const char *>(nullptr));
 }
 
-bool ThrowForeignBinding(TQScriptModule *module, const TQScriptDefinition *handler)
-{
-    // Foreign handlers are not bound yet: every call fails as an unbound one.
-    return TQErrorCreateAndThrow(kTQScriptForeignHandlerBindingErrorTypeInfo, "module",
-                                 static_cast<TQValueRef>(module->record.name), "handler",
-                                 static_cast<TQValueRef>(HandlerName(module, handler)),
-                                 static_cast<const char *>(nullptr));
-}
-
 bool ThrowWithValue(TQTypeInfoRef type, TQValueRef value)
 {
     return TQErrorCreateAndThrow(type, "value", OrNull(value), static_cast<const char *>(nullptr));
@@ -489,7 +480,10 @@ bool CallDefinition(State &state, TQScriptInstance *instance, TQScriptDefinition
         return EnterHandler(state, instance, definition, result, arguments, count);
     if (definition->kind == kTQScriptDefinitionKindForeignHandler)
     {
-        ThrowForeignBinding(instance->module, definition);
+        // Native calls come with foreign binding; until then binding fails.
+        if (!TQScriptBindForeignHandler(instance, definition))
+            return Fail(state);
+        TQErrorThrowUnimplemented(TQSTR("foreign handler calls"));
         return Fail(state);
     }
     TQErrorThrowGeneric(TQSTR("definition is not a handler"));
@@ -590,8 +584,17 @@ bool Fetch(State &state, uint32_t target, uint32_t index)
         return StoreRegister(state, target, t_handler);
     }
     case kTQScriptDefinitionKindForeignHandler:
-        // Binding is tolerant here, and nothing binds yet.
-        return StoreRegister(state, target, kTQNull);
+    {
+        bool t_bound = false;
+        if (!TQScriptTryBindForeignHandler(t_instance, t_definition, t_bound))
+            return Fail(state);
+        if (!t_bound)
+            return StoreRegister(state, target, kTQNull);
+        TQHandlerRef t_handler = nullptr;
+        if (!TQScriptInstanceFetchHandlerValue(t_instance, t_definition, t_handler))
+            return Fail(state);
+        return StoreRegister(state, target, t_handler);
+    }
     default:
         TQErrorThrowGeneric(TQSTR("definition cannot be fetched"));
         return Fail(state);
@@ -952,7 +955,8 @@ bool TQScriptCallHandlerDefinitionOfInstance(TQScriptInstanceRef instance, TQScr
 {
     TQScriptModule *t_module = instance->module;
     if (definition->kind == kTQScriptDefinitionKindForeignHandler)
-        return ThrowForeignBinding(t_module, definition);
+        return TQScriptBindForeignHandler(instance, definition) &&
+               TQErrorThrowUnimplemented(TQSTR("foreign handler calls"));
     if (definition->kind != kTQScriptDefinitionKindHandler)
         return TQErrorThrowGeneric(TQSTR("definition is not a handler"));
 

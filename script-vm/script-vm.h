@@ -31,6 +31,16 @@ typedef bool (*TQScriptForEachBuiltinModuleCallback)(void *context, TQScriptModu
                                                  TQValueRef &r_value);
 [[nodiscard]] bool TQScriptSetPropertyOfInstance(TQScriptInstanceRef instance, TQNameRef name, TQValueRef value);
 
+// Foreign handler binding: strict (an unbound handler is an error) and
+// tolerant (r_bound says whether it is bound).
+[[nodiscard]] bool TQScriptBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition);
+[[nodiscard]] bool TQScriptTryBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition,
+                                                 bool &r_bound);
+
+// Writes the module's public interface as lines of text (two spaces of
+// indentation per open block, at most ten). Needs no usable module.
+[[nodiscard]] bool TQScriptWriteInterfaceOfModule(TQStreamRef stream, TQScriptModuleRef module);
+
 // The host hooks run around every outermost call on an instance of a widget
 // module.
 typedef uintptr_t (*TQScriptHostBeforeHook)(TQScriptInstanceRef instance, void *host_pointer);

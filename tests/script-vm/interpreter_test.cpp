@@ -361,6 +361,12 @@ TEST_F(InterpreterTest, InstructionsAndBranches)
              Runner(b, {}, t.any, Code().Op(kTQScriptOpcodeInvoke, {f, 0}).Op(kTQScriptOpcodeReturn, {0}));
          },
          {}, nullptr, "Unable to bind foreign handler test.case.native"},
+        {"a fetch of an unbound foreign handler",
+         [](ModuleBuilder &b, const Types &t) {
+             uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), "0", "native");
+             Runner(b, {}, t.nothing, Code().Op(kTQScriptOpcodeFetch, {0, f}).Op(kTQScriptOpcodeReturn, {0}));
+         },
+         {}, TQValueRetain(kTQNull)},
     };
     for (const Case &t_case : t_cases)
     {

@@ -15,6 +15,7 @@
 #include <deque>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vmtest
@@ -221,6 +222,17 @@ public:
         return Last(m_types);
     }
 
+    uint32_t RecordType(std::vector<std::pair<const char *, uint32_t>> fields)
+    {
+        m_fields.emplace_back();
+        for (const auto &t_field : fields)
+            m_fields.back().push_back({TQNAME(t_field.first), t_field.second});
+        AnyType &t_type = NewType(kTQScriptTypeKindRecord);
+        t_type.record.fields = m_fields.back().data();
+        t_type.record.field_count = uint32_t(m_fields.back().size());
+        return Last(m_types);
+    }
+
     uint32_t Export(const char *name, uint32_t definition)
     {
         m_exports.push_back({TQNAME(name), definition});
@@ -402,6 +414,7 @@ private:
     std::deque<AnyType> m_types;
     std::deque<std::vector<TQScriptHandlerTypeParameter>> m_parameters;
     std::deque<std::vector<TQNameRef>> m_parameter_names;
+    std::deque<std::vector<TQScriptRecordTypeField>> m_fields;
     std::vector<TQScriptExportedDefinition> m_exports;
     std::vector<TQScriptImportedDefinition> m_imports;
     std::deque<AnyDefinition> m_definitions;
