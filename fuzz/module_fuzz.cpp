@@ -50,6 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TQProperListRef t_names = nullptr;
         if (TQScriptListHandlerNamesOfModule(t_module, t_names))
             TQValueRelease(t_names);
+        TQStreamRef t_interface = nullptr;
+        Check(TQMemoryOutputStreamCreate(t_interface), "stream not made");
+        if (!TQScriptWriteInterfaceOfModule(t_interface, t_module))
+            TQErrorReset();
+        TQValueRelease(t_interface);
         if (TQScriptEnsureModuleIsUsable(t_module))
             RunParameterlessHandlers(t_module);
         TQErrorReset();

@@ -7,6 +7,8 @@
 #include "foundation/name.h"
 #include "foundation/string-encoding.h"
 
+#include <cstdint>
+
 namespace
 {
 
@@ -79,9 +81,12 @@ private:
         return WriteFormatted(m_stream, "%s", text);
     }
 
-    // The text of a type; a new string.
-    bool TypeText(uint32_t index, TQStringRef &r_text)
+    // The text of a type; a new string. Inside a type only earlier types are
+    // followed, as when types are built, so no module can make this loop.
+    bool TypeText(uint32_t index, TQStringRef &r_text, uint32_t limit = UINT32_MAX)
     {
+        if (index >= limit)
+            return TQErrorThrowGeneric(TQSTR("type refers to a later type"));
         const TQScriptType *t_type = m_module->record.types[index];
         switch (t_type->kind)
         {
@@ -102,12 +107,12 @@ private:
         case kTQScriptTypeKindOptional:
         {
             TQValueHolder<TQStringObj> t_inner;
-            return TypeText(reinterpret_cast<const TQScriptOptionalType *>(t_type)->type, t_inner.Ref()) &&
+            return TypeText(reinterpret_cast<const TQScriptOptionalType *>(t_type)->type, t_inner.Ref(), index) &&
                    TQStringFormat(r_text, "optional %@", t_inner.Get());
         }
         case kTQScriptTypeKindHandler:
         case kTQScriptTypeKindForeignHandler:
-            return SignatureText(reinterpret_cast<const TQScriptHandlerType *>(t_type), r_text);
+            return SignatureText(reinterpret_cast<const TQScriptHandlerType *>(t_type), r_text, index);
         case kTQScriptTypeKindForeign:
             return TQStringFormat(r_text, "foreign");
         default:
@@ -115,7 +120,7 @@ private:
         }
     }
 
-    bool SignatureText(const TQScriptHandlerType *type, TQStringRef &r_text)
+    bool SignatureText(const TQScriptHandlerType *type, TQStringRef &r_text, uint32_t limit = UINT32_MAX)
     {
         TQValueHolder<TQStringObj> t_text;
         if (!TQStringCreateMutable(0, t_text.Ref()) || !TQStringAppendFormat(t_text.Get(), "("))
@@ -126,13 +131,13 @@ private:
             uint32_t t_mode = type->parameters[i].mode;
             TQNameRef t_name = i < type->parameter_name_count ? type->parameter_names[i] : kTQEmptyName;
             TQValueHolder<TQStringObj> t_type;
-            if (!TypeText(type->parameters[i].type, t_type.Ref()) ||
+            if (!TypeText(type->parameters[i].type, t_type.Ref(), limit) ||
                 !TQStringAppendFormat(t_text.Get(), i == 0 ? "%s %@ as %@" : ", %s %@ as %@",
                                       t_mode < 4 ? kModes[t_mode] : "in", t_name, t_type.Get()))
                 return false;
         }
         TQValueHolder<TQStringObj> t_return;
-        if (!TypeText(type->return_type, t_return.Ref()) ||
+        if (!TypeText(type->return_type, t_return.Ref(), limit) ||
             !TQStringAppendFormat(t_text.Get(), ") returns %@", t_return.Get()))
             return false;
         return TQStringCopy(t_text.Get(), r_text);
@@ -186,7 +191,7 @@ private:
         case kTQScriptTypeKindForeignHandler:
         {
             TQValueHolder<TQStringObj> t_signature;
-            return SignatureText(reinterpret_cast<const TQScriptHandlerType *>(t_type), t_signature.Ref()) &&
+            return SignatureText(reinterpret_cast<const TQScriptHandlerType *>(t_type), t_signature.Ref(), type) &&
                    WriteFormatted(m_stream,
                                   t_type->kind == kTQScriptTypeKindHandler ? "handler type %@%@"
                                                                            : "foreign handler type %@%@",
@@ -200,7 +205,7 @@ private:
             for (uint32_t i = 0; i < t_record->field_count; i++)
             {
                 TQValueHolder<TQStringObj> t_field;
-                if (!TypeText(t_record->fields[i].type, t_field.Ref()) ||
+                if (!TypeText(t_record->fields[i].type, t_field.Ref(), type) ||
                     !WriteFormatted(m_stream, "%@ as %@", t_record->fields[i].name, t_field.Get()))
                     return false;
             }

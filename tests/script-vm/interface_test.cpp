@@ -123,3 +123,26 @@ TEST_F(InterfaceTest, AFailedWriteLeavesTheIndentAsItWas)
 
 }  // namespace
 }  // namespace vmtest
+
+namespace vmtest
+{
+namespace
+{
+
+TEST_F(InterfaceTest, ATypeOfItselfFailsTheWrite)
+{
+    ModuleBuilder b("test.loop");
+    uint32_t t_self = b.OptionalType(0);
+    b.Export("Loop", b.Variable(t_self, "Loop"));
+    TQScriptModuleRef t_module = Load(b.Write());
+    ASSERT_NE(t_module, nullptr) << TakeMessage();
+    TQStreamRef t_stream = nullptr;
+    ASSERT_TRUE(TQMemoryOutputStreamCreate(t_stream));
+    EXPECT_FALSE(TQScriptWriteInterfaceOfModule(t_stream, t_module));
+    EXPECT_EQ(TakeMessage(), "type refers to a later type");
+    TQValueRelease(t_stream);
+    EXPECT_EQ(Interface(Load(Sample())), kGolden);
+}
+
+}  // namespace
+}  // namespace vmtest
