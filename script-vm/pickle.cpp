@@ -461,8 +461,12 @@ bool ReadTagged(TQStreamRef stream, uint8_t tag, TQValueRef &r_value, uint32_t d
         {
             TQValueHolder<TQNameObj> t_key;
             TQValueHolder<TQValueObj> t_element;
-            if (!ReadName(stream, t_key.Ref()) || !ReadTaggedValueAt(stream, t_element.Ref(), depth + 1) ||
-                !TQArrayStoreValue(t_array.Get(), true, t_key.Get(), t_element.Get()))
+            if (!ReadName(stream, t_key.Ref()) || !ReadTaggedValueAt(stream, t_element.Ref(), depth + 1))
+                return false;
+            // A type info whose contents are not kept has no value to hold.
+            if (t_element.Get() == nullptr)
+                t_element.Set(TQValueRetain(kTQNull));
+            if (!TQArrayStoreValue(t_array.Get(), true, t_key.Get(), t_element.Get()))
                 return false;
         }
         r_value = t_array.Take();
@@ -479,8 +483,11 @@ bool ReadTagged(TQStreamRef stream, uint8_t tag, TQValueRef &r_value, uint32_t d
         for (uint32_t i = 0; i < t_count; i++)
         {
             TQValueHolder<TQValueObj> t_element;
-            if (!ReadTaggedValueAt(stream, t_element.Ref(), depth + 1) ||
-                !TQProperListPushElementOntoBack(t_list.Get(), t_element.Get()))
+            if (!ReadTaggedValueAt(stream, t_element.Ref(), depth + 1))
+                return false;
+            if (t_element.Get() == nullptr)
+                t_element.Set(TQValueRetain(kTQNull));
+            if (!TQProperListPushElementOntoBack(t_list.Get(), t_element.Get()))
                 return false;
         }
         r_value = t_list.Take();

@@ -321,6 +321,10 @@ bool TQScriptAddLoadedModule(TQStreamRef stream, TQScriptModuleRef &r_module)
             TQErrorThrowGeneric(TQSTR("error reading module"));
         return false;
     }
+    // A constant read as a type info whose contents are not kept is nothing.
+    for (uint32_t i = 0; i < t_module->record.value_count; i++)
+        if (t_module->record.values[i] == nullptr)
+            t_module->record.values[i] = TQValueRetain(kTQNull);
     // Indexes that lead outside their arrays are refused here, so that even a
     // module that never becomes usable can be listed safely.
     if (!TQScriptModuleRecordIsWellFormed(t_module->record))

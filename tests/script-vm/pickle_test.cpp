@@ -182,6 +182,22 @@ TEST(PickleTest, TypeInfosRoundTripAndRecordsAreEmpty)
     TQValueRelease(t_stream);
 }
 
+TEST(PickleTest, ElementsWithoutContentsAreNothing)
+{
+    // A list and an array holding a record type info, whose contents are not
+    // kept.
+    TQValueRef t_list = ReadValue({16, 2, 29, 4});
+    ASSERT_NE(t_list, nullptr);
+    EXPECT_EQ(TQProperListFetchElementAtIndex(static_cast<TQProperListRef>(t_list), 0), kTQNull);
+    TQValueRelease(t_list);
+    TQValueRef t_array = ReadValue({15, 1, 1, 'k', 31});
+    ASSERT_NE(t_array, nullptr);
+    TQValueRef t_element = nullptr;
+    ASSERT_TRUE(TQArrayFetchValue(static_cast<TQArrayRef>(t_array), true, TQNAME("k"), t_element));
+    EXPECT_EQ(t_element, kTQNull);
+    TQValueRelease(t_array);
+}
+
 TEST(PickleTest, BadInputFailsWithoutCrashing)
 {
     const Bytes t_cases[] = {
