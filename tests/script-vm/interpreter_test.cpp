@@ -361,6 +361,17 @@ TEST_F(InterpreterTest, InstructionsAndBranches)
              Runner(b, {}, t.any, Code().Op(kTQScriptOpcodeInvoke, {f, 0}).Op(kTQScriptOpcodeReturn, {0}));
          },
          {}, nullptr, "Unable to bind foreign handler test.case.native"},
+        {"a boolean passed as a C bool and returned as anything",
+         [](ModuleBuilder &b, const Types &t) {
+             Runner(b, {{kIn, t.cbool, "flag"}}, t.any, Code().Op(kTQScriptOpcodeReturn, {0}));
+         },
+         {TQValueRetain(kTQTrue)}, TQValueRetain(kTQTrue)},
+        {"a C bool stored in a boolean local",
+         [](ModuleBuilder &b, const Types &t) {
+             Runner(b, {{kIn, t.cbool, "flag"}}, t.boolean,
+                    Code().Op(kTQScriptOpcodeAssign, {1, 0}).Op(kTQScriptOpcodeReturn, {1}), {t.boolean}, {"b"});
+         },
+         {CBool(0)}, TQValueRetain(kTQFalse)},
         {"a fetch of an unbound foreign handler",
          [](ModuleBuilder &b, const Types &t) {
              uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), "0", "native");
