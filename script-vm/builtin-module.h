@@ -27,6 +27,8 @@ struct TQScriptBuiltinModuleDescriptor
     TQScriptBuiltinModuleInitializer initializer;
     TQScriptBuiltinModuleFinalizer finalizer;
     const TQScriptNativeShim *native_table;
+    // Entries in the native table; a binding beyond them finds an empty entry.
+    uint32_t native_count;
 };
 
 // Pushes the descriptor on the front of the global list. A descriptor that is

@@ -7,7 +7,7 @@ namespace
 
 // Its byte code comes with the compiled module.
 TQScriptBuiltinModuleDescriptor s_module_descriptor = {
-    nullptr, nullptr, nullptr, 0, TQObjcModuleInitialize, TQObjcModuleFinalize, nullptr,
+    nullptr, nullptr, nullptr, 0, TQObjcModuleInitialize, TQObjcModuleFinalize, nullptr, 0,
 };
 
 }  // namespace

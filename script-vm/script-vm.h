@@ -1,7 +1,86 @@
-// The extension-language virtual machine's life.
+// The extension-language virtual machine: its life, handler calls on
+// instances, properties and its sixteen run-time error types.
 #pragma once
 
-// Loads every registered built-in module. Module loading does not exist yet,
-// so this succeeds only while no built-in module is registered.
+#include "script-vm/script-object.h"
+
+// Loads every registered built-in module, creates the run-time error types and
+// makes each module usable (a module that cannot be made usable stays
+// unusable; start-up goes on). False when a built-in image is damaged or a
+// name is loaded twice.
 [[nodiscard]] bool TQScriptInitialize();
+// Releases every built-in module (each finaliser runs) and the error types.
 void TQScriptFinalize();
+typedef bool (*TQScriptForEachBuiltinModuleCallback)(void *context, TQScriptModuleRef module);
+[[nodiscard]] bool TQScriptForEachBuiltinModule(TQScriptForEachBuiltinModuleCallback callback, void *context);
+
+// Runs one handler definition of the instance. On success the result is the
+// caller's, and out and inout parameters have replaced their entries in the
+// argument array. Byte code calling byte code runs in one loop, never deeper
+// on the machine stack.
+[[nodiscard]] bool TQScriptCallHandlerDefinitionOfInstance(TQScriptInstanceRef instance,
+                                                           TQScriptDefinition *definition, TQValueRef *arguments,
+                                                           uindex_t argument_count, TQValueRef &r_result);
+[[nodiscard]] bool TQScriptCallHandlerOfInstance(TQScriptInstanceRef instance, TQNameRef name,
+                                                 TQValueRef *arguments, uindex_t argument_count,
+                                                 TQValueRef &r_result);
+[[nodiscard]] bool TQScriptCallHandlerOfInstanceIfFound(TQScriptInstanceRef instance, TQNameRef name,
+                                                        TQValueRef *arguments, uindex_t argument_count,
+                                                        TQValueRef &r_result);
+[[nodiscard]] bool TQScriptGetPropertyOfInstance(TQScriptInstanceRef instance, TQNameRef name,
+                                                 TQValueRef &r_value);
+[[nodiscard]] bool TQScriptSetPropertyOfInstance(TQScriptInstanceRef instance, TQNameRef name, TQValueRef value);
+
+// Foreign handler binding: strict (an unbound handler is an error) and
+// tolerant (r_bound says whether it is bound).
+[[nodiscard]] bool TQScriptBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition);
+[[nodiscard]] bool TQScriptTryBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition,
+                                                 bool &r_bound);
+
+// Writes the module's public interface as lines of text (two spaces of
+// indentation per open block, at most ten). Needs no usable module.
+[[nodiscard]] bool TQScriptWriteInterfaceOfModule(TQStreamRef stream, TQScriptModuleRef module);
+
+// The host hooks run around every outermost call on an instance of a widget
+// module.
+typedef uintptr_t (*TQScriptHostBeforeHook)(TQScriptInstanceRef instance, void *host_pointer);
+typedef void (*TQScriptHostAfterHook)(TQScriptInstanceRef instance, void *host_pointer, uintptr_t word);
+void TQScriptSetHostHooks(TQScriptHostBeforeHook before, TQScriptHostAfterHook after);
+TQScriptModuleRef TQScriptGetCurrentModule();
+TQScriptModuleRef TQScriptSetCurrentModule(TQScriptModuleRef module);
+
+// A limit on the instructions that outermost calls may run in all (0: none),
+// so that fuzzing can run handlers that never return. Exceeding it fails the
+// call with a generic error.
+void TQScriptSetStepBudget(uint64_t steps);
+
+// The run-time error types, all of domain "runtime".
+extern TQTypeInfoRef kTQScriptVariableUsedBeforeAssignedErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptReturnValueTypeErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptVariableValueTypeErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptArgumentValueTypeErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptNotABooleanValueErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptNotAStringValueErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptWrongNumberOfArgumentsErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptForeignHandlerBindingErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptPolymorphicHandlerBindingErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptNoMatchingHandlerErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptCannotSetReadOnlyPropertyErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptPropertyUsedBeforeAssignedErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptPropertyValueTypeErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptNotAHandlerValueErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptHandlerNotFoundErrorTypeInfo;
+extern TQTypeInfoRef kTQScriptPropertyNotFoundErrorTypeInfo;
+
+// Creates the sixteen types once (later calls succeed at once); released by
+// TQScriptFinalize.
+[[nodiscard]] bool TQScriptCreateErrorTypes();
+void TQScriptReleaseErrorTypes();
+
+// The built-in module "__builtin__"'s natives.
+bool TQScriptBuiltinRepeatCounted(uint32_t *x_count);
+bool TQScriptBuiltinRepeatUpToCondition(double counter, double limit);
+bool TQScriptBuiltinRepeatDownToCondition(double counter, double limit);
+double TQScriptBuiltinRepeatUpToIterate(double counter, double step);
+double TQScriptBuiltinRepeatDownToIterate(double counter, double step);
+bool TQScriptBuiltinThrow(TQStringRef reason);

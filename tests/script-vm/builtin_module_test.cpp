@@ -20,7 +20,7 @@ void FinalizeNothing()
 
 TQScriptBuiltinModuleDescriptor MakeDescriptor()
 {
-    return {nullptr, nullptr, nullptr, 0, InitializeNothing, FinalizeNothing, nullptr};
+    return {nullptr, nullptr, nullptr, 0, InitializeNothing, FinalizeNothing, nullptr, 0};
 }
 
 // The first count entries from the head.

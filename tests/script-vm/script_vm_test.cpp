@@ -1,0 +1,110 @@
+// Start-up and shut-down of the virtual machine. Each case runs in a fresh
+// process of its own, so that the global list holds only its descriptors.
+
+#include "tests/script-vm/vm-test-support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace vmtest
+{
+namespace
+{
+
+int s_initialized = 0;
+int s_finalized = 0;
+
+bool CountInitialize()
+{
+    s_initialized++;
+    return true;
+}
+
+void CountFinalize()
+{
+    s_finalized++;
+}
+
+bool FailInitialize()
+{
+    return false;
+}
+
+Bytes Module(const char *name, const char *dependency)
+{
+    ModuleBuilder b(name);
+    if (dependency != nullptr)
+        b.Dependency(dependency);
+    b.ForeignType("TQAnyTypeInfo");
+    return b.Write();
+}
+
+bool IsUsable(const char *name)
+{
+    TQScriptModuleRef t_module = nullptr;
+    return TQScriptLookupModule(TQNAME(name), t_module) && (t_module->flags & kTQScriptModuleFlagUsable) != 0;
+}
+
+// Registers the descriptors, starts and stops the machine; exits 0 when
+// everything went as described.
+void StartAndStop()
+{
+    static const Bytes s_base = Module("test.base", nullptr);
+    static const Bytes s_user = Module("test.user", "test.base");
+    static const Bytes s_lost = Module("test.lost", "test.nowhere");
+    static const Bytes s_failing = Module("test.failing", nullptr);
+    static TQScriptBuiltinModuleDescriptor s_descriptors[] = {
+        {nullptr, nullptr, s_user.data(), uint32_t(s_user.size()), CountInitialize, CountFinalize, nullptr, 0},
+        {nullptr, nullptr, s_base.data(), uint32_t(s_base.size()), CountInitialize, CountFinalize, nullptr, 0},
+        {nullptr, nullptr, s_lost.data(), uint32_t(s_lost.size()), CountInitialize, CountFinalize, nullptr, 0},
+        {nullptr, nullptr, s_failing.data(), uint32_t(s_failing.size()), FailInitialize, CountFinalize, nullptr, 0},
+    };
+    for (TQScriptBuiltinModuleDescriptor &t_descriptor : s_descriptors)
+        TQScriptRegisterBuiltinModule(&t_descriptor);
+    if (!TQScriptInitialize())
+        exit(2);
+    // Modules that cannot be made usable stay so; the others are.
+    if (!IsUsable("test.base") || !IsUsable("test.user") || IsUsable("test.lost") || IsUsable("test.failing"))
+        exit(3);
+    if (s_initialized != 2 || TQErrorIsPending())
+        exit(4);
+    int t_visited = 0;
+    if (!TQScriptForEachBuiltinModule(
+            [](void *context, TQScriptModuleRef) {
+                ++*static_cast<int *>(context);
+                return true;
+            },
+            &t_visited) ||
+        t_visited != 4)
+        exit(5);
+    TQScriptFinalize();
+    TQScriptModuleRef t_left = nullptr;
+    if (TQScriptLookupModule(TQNAME("test.base"), t_left) || s_finalized != 4)
+        exit(6);
+    exit(0);
+}
+
+void StartWithADamagedImage()
+{
+    static const uint8_t s_damaged[] = {'K', 'X', 2, 0, 0};
+    static TQScriptBuiltinModuleDescriptor s_descriptor = {
+        nullptr, nullptr, s_damaged, sizeof(s_damaged), CountInitialize, CountFinalize, nullptr, 0};
+    TQScriptRegisterBuiltinModule(&s_descriptor);
+    exit(TQScriptInitialize() ? 1 : 0);
+}
+
+TEST(ScriptVmTest, StartUpLoadsEveryModuleAndGoesOnPastUnusableOnes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartAndStop(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ScriptVmTest, ADamagedImageFailsStartUp)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(StartWithADamagedImage(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace vmtest
