@@ -17,6 +17,7 @@ bool TQParameterCreate(TQValueRef value, TQParameter *&r_parameter)
     t_parameter->expression = nullptr;
     t_parameter->line = 0;
     t_parameter->column = 0;
+    t_parameter->container = nullptr;
     r_parameter = t_parameter;
     return true;
 }

@@ -9,6 +9,7 @@
 
 class TQExpression;
 class TQScriptLexer;
+struct TQContainer;
 
 struct TQParameter
 {
@@ -20,6 +21,9 @@ struct TQParameter
     TQExpression *expression;
     uint16_t line;
     uint16_t column;
+    // The caller's container while the parameter is bound by reference for
+    // a call; not owned.
+    TQContainer *container;
 };
 
 // Parses one expression into the parameter (commas end it); failure records
