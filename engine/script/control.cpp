@@ -1,5 +1,6 @@
 #include "engine/script/control.h"
 
+#include "engine/exec/control-flow.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
@@ -1291,16 +1292,7 @@ public:
         return Fail(lexer, 97);
     }
 
-    void exec(TQExecContext &ctxt) override
-    {
-        if (m_status == kTQExecStatusExitAll)
-        {
-            TQExitAllFlag = true;
-            ctxt.status = kTQExecStatusNormal;
-            return;
-        }
-        ctxt.status = TQExecStatus(m_status);
-    }
+    void exec(TQExecContext &ctxt) override { TQExecExit(ctxt.status, m_status); }
 
 private:
     uint32_t m_status = kTQExecStatusExitHandler;
@@ -1319,7 +1311,7 @@ public:
             return Fail(lexer, 256);
         return 1;
     }
-    void exec(TQExecContext &ctxt) override { ctxt.status = kTQExecStatusNextRepeat; }
+    void exec(TQExecContext &ctxt) override { TQExecNextRepeat(ctxt.status); }
 };
 
 class TQPassStatement : public TQStatement
@@ -1350,7 +1342,13 @@ public:
             return Fail(lexer, 472);
         return 1;
     }
-    void exec(TQExecContext &ctxt) override { ctxt.status = m_to_top ? kTQExecStatusPassAll : kTQExecStatusPass; }
+    void exec(TQExecContext &ctxt) override
+    {
+        if (m_to_top)
+            TQExecPassToTop(ctxt.status);
+        else
+            TQExecPass(ctxt.status);
+    }
 
 private:
     bool m_to_top = false;
@@ -1364,7 +1362,7 @@ public:
         initPosition(lexer);
         return 1;
     }
-    void exec(TQExecContext &ctxt) override { ctxt.status = kTQExecStatusExitSwitch; }
+    void exec(TQExecContext &ctxt) override { TQExecBreak(ctxt.status); }
 };
 
 class TQThrowStatement : public TQStatement
@@ -1383,7 +1381,7 @@ public:
         TQStringRef t_text;
         if (!ctxt.evalAsString(m_expression, kErrorThrowValue, t_text))
             return;
-        ctxt.throwUserError(t_text);
+        TQExecThrow(ctxt, t_text);
         TQValueRelease(t_text);
     }
 
