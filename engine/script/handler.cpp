@@ -1,6 +1,8 @@
 #include "engine/script/handler.h"
 
+#include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/script-state.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/script/error-list.h"
@@ -693,13 +695,32 @@ uint32_t TQScriptHandler::exec(TQExecContext &ctxt, TQParameter *first)
     TQResultSetEmpty(ctxt);
 
     uint32_t t_status = kTQExecStatusNormal;
-    for (TQStatement *t_statement = m_statements; t_statement != nullptr; t_statement = t_statement->next)
+    bool t_debugging = g_tracing || g_breakpoint_count > 0;
+    if (t_debugging)
+        ctxt.debugStep(m_first_line, 0);
+    for (TQStatement *t_statement = t_debugging && TQExitAllFlag ? nullptr : m_statements; t_statement != nullptr;
+         t_statement = t_statement->next)
     {
-        ctxt.line = t_statement->line;
-        ctxt.column = t_statement->column;
-        ctxt.status = kTQExecStatusNormal;
-        t_statement->exec(ctxt);
-        t_status = ctxt.status;
+        if (t_debugging)
+        {
+            ctxt.debugStep(t_statement->line, t_statement->column);
+            if (TQExitAllFlag)
+                break;
+        }
+        for (;;)
+        {
+            ctxt.line = t_statement->line;
+            ctxt.column = t_statement->column;
+            ctxt.status = kTQExecStatusNormal;
+            t_statement->exec(ctxt);
+            t_status = ctxt.status;
+            bool t_failed = t_status == kTQExecStatusError || t_status == kTQExecStatusNextRepeat ||
+                            t_status == kTQExecStatusExitRepeat;
+            // While the debugger handles the error, the statement runs again.
+            if (!t_failed || !(g_tracing || g_breakpoint_count > 0) || TQTryDepth > 0 || g_lockerrordialogs ||
+                !ctxt.sendTraceError(t_statement->line, t_statement->column, kErrorStatementFailed))
+                break;
+        }
         if (t_status == kTQExecStatusNormal)
         {
             if (TQExitAllFlag)
@@ -720,6 +741,8 @@ uint32_t TQScriptHandler::exec(TQExecContext &ctxt, TQParameter *first)
         break;
     }
 
+    if (!TQExitAllFlag && (g_tracing || g_breakpoint_count > 0))
+        ctxt.debugStep(m_last_line, 0);
     endRun(t_saved);
     if (t_status == kTQExecStatusPass)
         TQHandlerPassed = true;

@@ -442,3 +442,28 @@ TEST_F(Handlers, PreserveVariablesKeepsUninitialisedScriptLocals)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(Handlers, RunawayRecursionStopsWithError2)
+{
+    ASSERT_EQ(Build("on test\n  test\nend test\n"), "");
+    char t_marker;
+    uintptr_t t_saved_base = g_stack_base;
+    bool t_saved_check = g_recursion_check;
+    auto t_saved_limit = g_recursionlimit;
+    g_stack_base = reinterpret_cast<uintptr_t>(&t_marker);
+    g_recursion_check = true;
+    g_recursionlimit = 256 * 1024;
+    uint32_t t_status = Run();
+    g_stack_base = t_saved_base;
+    g_recursion_check = t_saved_check;
+    g_recursionlimit = t_saved_limit;
+    EXPECT_EQ(t_status, kTQExecStatusError);
+    // The innermost cause first, then each level's call and statement.
+    std::string t_errors = Errors(TQExecErrors);
+    EXPECT_EQ(t_errors.rfind("2,2,1,test\n573,2,1,test\n241,2,1,test\n", 0), 0u) << t_errors.substr(0, 80);
+}
+
+}  // namespace
