@@ -1,5 +1,6 @@
 #include "engine/script/handler-call.h"
 
+#include "engine/objects/object-handle.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
@@ -224,6 +225,15 @@ void TQExecCallHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParamete
         if (t_status == kTQExecStatusError || t_status == kTQExecStatusPass)
         {
             Record(is_function ? kErrorFunction : kErrorCommand, line, column, handler->getName());
+            // The error arose in the caller's object unless it is already
+            // pinned on one that still exists.
+            if (TQErrorObject != nullptr && !TQErrorObject->isValid())
+            {
+                TQErrorObject->release();
+                TQErrorObject = nullptr;
+            }
+            if (TQErrorObject == nullptr && ctxt.object != nullptr)
+                TQErrorObject = ctxt.object->retain();
             t_status = kTQExecStatusError;
         }
         else if (t_status == kTQExecStatusExitHandler)

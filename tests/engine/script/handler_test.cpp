@@ -467,3 +467,34 @@ TEST_F(Handlers, RunawayRecursionStopsWithError2)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(Handlers, PropertyHandlersTakeTheKeyOnlyWhenWritten)
+{
+    ASSERT_EQ(Build("setprop plain v\n  note v\nend plain\nsetprop keyed[k] v\n  note k, v\nend keyed\n"), "");
+    TQParameter *t_first, *t_second;
+    ASSERT_TRUE(TQParameterCreate(TQNAME("theKey"), t_first));
+    ASSERT_TRUE(TQParameterCreate(TQNAME("theValue"), t_second));
+    t_first->next = t_second;
+    for (const char *t_name : {"plain", "keyed"})
+    {
+        TQScriptHandler *t_handler = m_list->findHandler(kTQHandlerKindSetProp, TQNAME(t_name));
+        ASSERT_NE(t_handler, nullptr) << t_name;
+        TQExecContext t_ctxt;
+        t_ctxt.initForHandler(nullptr, m_list, t_handler, nullptr);
+        EXPECT_EQ(t_handler->exec(t_ctxt, t_first), kTQExecStatusNormal) << t_name;
+    }
+    TQParameterFreeChain(t_first);
+    EXPECT_EQ(s_log, "theValue|theKey,theValue|");
+}
+
+TEST_F(Handlers, ActualParametersBindInOrderAndMissingOnesStartEmpty)
+{
+    ASSERT_EQ(Build("on test\n  two 1, 2, 3\n  two\nend test\non two a, b\n  note a, b\nend two\n"), "");
+    EXPECT_EQ(Run(), kTQExecStatusNormal);
+    EXPECT_EQ(s_log, "1,2|,|");
+}
+
+}  // namespace
