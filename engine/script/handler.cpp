@@ -1139,3 +1139,78 @@ bool TQHandlerList::listHandlers(bool include_private, bool append_id, TQProperL
     }
     return TQProperListCopyAndRelease(t_lines, r_lines);
 }
+
+// ---- name lists and walks ----
+
+namespace
+{
+
+template <typename Name>
+bool NameList(uint16_t count, Name name_at, TQProperListRef &r_names)
+{
+    TQProperListRef t_list;
+    if (!TQProperListCreateMutable(t_list))
+        return false;
+    for (uint16_t i = 0; i < count; i++)
+        if (!TQProperListPushElementOntoBack(t_list, name_at(i)))
+        {
+            TQValueRelease(t_list);
+            return false;
+        }
+    return TQProperListCopyAndRelease(t_list, r_names);
+}
+
+}  // namespace
+
+bool TQScriptHandler::copyFormalNames(TQProperListRef &r_names)
+{
+    return NameList(m_formal_count, [&](uint16_t i) { return m_formals[i].name; }, r_names);
+}
+
+bool TQScriptHandler::copyLocalNames(TQProperListRef &r_names)
+{
+    return NameList(m_local_count, [&](uint16_t i) { return m_locals[i].name; }, r_names);
+}
+
+bool TQScriptHandler::copyConstantNames(TQProperListRef &r_names)
+{
+    return NameList(m_constant_count, [&](uint16_t i) { return m_constants[i].name; }, r_names);
+}
+
+bool TQScriptHandler::copyGlobalNames(TQProperListRef &r_names)
+{
+    return NameList(m_global_count, [&](uint16_t i) { return m_globals[i]->getName(); }, r_names);
+}
+
+bool TQHandlerList::forEachConstant(ConstantCallback callback, void *context)
+{
+    for (uint16_t i = 0; i < m_constant_count; i++)
+        if (!callback(context, m_constants[i].name, m_constants[i].value))
+            return false;
+    return true;
+}
+
+bool TQHandlerList::forEachScriptLocal(VariableCallback callback, void *context)
+{
+    for (TQVariable *t_variable = m_script_locals; t_variable != nullptr; t_variable = t_variable->next)
+        if (!callback(context, t_variable))
+            return false;
+    return true;
+}
+
+bool TQHandlerList::forEachGlobal(VariableCallback callback, void *context)
+{
+    for (uint16_t i = 0; i < m_global_count; i++)
+        if (!callback(context, m_globals[i]))
+            return false;
+    return true;
+}
+
+bool TQHandlerList::forEachHandler(HandlerCallback callback, void *context)
+{
+    for (const HandlerArray &t_array : m_handlers)
+        for (uint32_t i = 0; i < t_array.count; i++)
+            if (!callback(context, t_array.items[i]))
+                return false;
+    return true;
+}

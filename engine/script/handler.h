@@ -101,6 +101,12 @@ public:
     // Lines: formals, locals, script locals and (when asked) the globals.
     [[nodiscard]] bool listVariables(bool include_globals, TQStringRef &r_list);
 
+    // Names as proper lists of names, in declaration order.
+    [[nodiscard]] bool copyFormalNames(TQProperListRef &r_names);
+    [[nodiscard]] bool copyLocalNames(TQProperListRef &r_names);
+    [[nodiscard]] bool copyConstantNames(TQProperListRef &r_names);
+    [[nodiscard]] bool copyGlobalNames(TQProperListRef &r_names);
+
     // ---- the current run ----
     // Installs a run: a slot per actual value (copied) or formal, whichever
     // are more, and every local; the previous run is saved into r_saved.
@@ -200,6 +206,16 @@ public:
     int32_t declareGlobal(TQNameRef name);
     TQVariable *getScriptLocal(uint16_t index) const;
     uint16_t getScriptLocalCount() const { return m_script_local_count; }
+
+    // Each stops at the first false from the callback and answers it.
+    using ConstantCallback = bool (*)(void *context, TQNameRef name, TQValueRef value);
+    using VariableCallback = bool (*)(void *context, TQVariable *variable);
+    using HandlerCallback = bool (*)(void *context, TQScriptHandler *handler);
+    bool forEachConstant(ConstantCallback callback, void *context);
+    bool forEachScriptLocal(VariableCallback callback, void *context);
+    bool forEachGlobal(VariableCallback callback, void *context);
+    // Kind by kind (command to after), in array order.
+    bool forEachHandler(HandlerCallback callback, void *context);
 
 private:
     struct HandlerArray

@@ -498,3 +498,61 @@ TEST_F(Handlers, ActualParametersBindInOrderAndMissingOnesStartEmpty)
 }
 
 }  // namespace
+
+namespace
+{
+
+std::string Names(TQProperListRef list)
+{
+    std::string t_out;
+    uindex_t t_cursor = 0;
+    TQValueRef t_name;
+    while (TQProperListIterate(list, t_cursor, t_name))
+        t_out += Text(t_name) + ";";
+    TQValueRelease(list);
+    return t_out;
+}
+
+TEST_F(Handlers, DeclarationsAreListedAndWalked)
+{
+    ASSERT_EQ(Build("constant kA = \"a\", kB = -2\nlocal sOne, sTwo = 2\nglobal gX\n"
+                    "on h p, @q\n  global gY\n  local l1\n  constant kC = 3\nend h\nfunction f\nend f\n"),
+              "");
+    TQScriptHandler *t_h = m_list->findHandler(kTQHandlerKindCommand, TQNAME("h"));
+    ASSERT_NE(t_h, nullptr);
+    TQProperListRef t_names;
+    ASSERT_TRUE(t_h->copyFormalNames(t_names));
+    EXPECT_EQ(Names(t_names), "p;q;");
+    ASSERT_TRUE(t_h->copyLocalNames(t_names));
+    EXPECT_EQ(Names(t_names), "it;l1;");
+    ASSERT_TRUE(t_h->copyConstantNames(t_names));
+    EXPECT_EQ(Names(t_names), "kC;");
+    ASSERT_TRUE(t_h->copyGlobalNames(t_names));
+    EXPECT_EQ(Names(t_names), "gY;");
+    TQStringRef t_text;
+    ASSERT_TRUE(t_h->listGlobals(t_text));
+    EXPECT_EQ(Utf8(t_text), "gY,gX");
+    TQValueRelease(t_text);
+    ASSERT_TRUE(m_list->listLocals(t_text));
+    EXPECT_EQ(Utf8(t_text), "sOne,sTwo");
+    TQValueRelease(t_text);
+
+    std::string t_walk;
+    EXPECT_TRUE(m_list->forEachConstant(
+        [](void *context, TQNameRef name, TQValueRef value) {
+            *static_cast<std::string *>(context) += Text(name) + "=" + Text(value) + ";";
+            return true;
+        },
+        &t_walk));
+    EXPECT_EQ(t_walk, "kA=a;kB=-2;");
+    int t_handlers = 0;
+    EXPECT_FALSE(m_list->forEachHandler(
+        [](void *context, TQScriptHandler *) {
+            *static_cast<int *>(context) += 1;
+            return false;
+        },
+        &t_handlers));
+    EXPECT_EQ(t_handlers, 1);
+}
+
+}  // namespace
