@@ -179,12 +179,7 @@ bool TQExecBindParameters(TQExecContext &ctxt, TQParameter *first, TQContainer *
 void TQExecClearParameters(TQParameter *first)
 {
     for (TQParameter *p = first; p != nullptr; p = p->next)
-    {
-        if (p->value != nullptr)
-            TQValueRelease(p->value);
-        p->value = nullptr;
-        p->container = nullptr;
-    }
+        p->clear();
 }
 
 uint32_t TQExecRunHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first)

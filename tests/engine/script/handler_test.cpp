@@ -556,3 +556,40 @@ TEST_F(Handlers, DeclarationsAreListedAndWalked)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(Handlers, ParameterValuesAndContainers)
+{
+    TQParameter *t_parameter;
+    ASSERT_TRUE(TQParameterCreate(nullptr, t_parameter));
+    TQExecContext t_ctxt;
+    TQValueRef t_value;
+    // No value reads as empty.
+    ASSERT_TRUE(t_parameter->copyValue(t_ctxt, t_value));
+    EXPECT_EQ(Text(t_value), "");
+    TQValueRelease(t_value);
+    ASSERT_TRUE(t_parameter->setReal(2.5));
+    ASSERT_TRUE(t_parameter->copyValue(t_ctxt, t_value));
+    EXPECT_EQ(Text(t_value), "2.5");
+    TQValueRelease(t_value);
+
+    // Bound by reference, the container's current value wins.
+    TQVariable *t_variable;
+    ASSERT_TRUE(TQVariableCreate(TQNAME("v"), t_variable));
+    ASSERT_TRUE(t_variable->setValue(TQNAME("held")));
+    TQContainer t_container;
+    t_container.variable = t_variable;
+    t_parameter->container = &t_container;
+    ASSERT_TRUE(t_parameter->copyValue(t_ctxt, t_value));
+    EXPECT_EQ(Text(t_value), "held");
+    TQValueRelease(t_value);
+    t_parameter->clear();
+    EXPECT_EQ(t_parameter->getContainer(), nullptr);
+    EXPECT_EQ(t_parameter->getValue(), nullptr);
+    t_variable->destroy();
+    TQParameterFreeChain(t_parameter);
+}
+
+}  // namespace
