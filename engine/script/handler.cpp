@@ -617,7 +617,6 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
     r_saved = m_run;
     m_run = t_run;
     m_running += 1;
-    bool t_binding_failed = false;
     TQParameter *t_parameter = first;
     for (uint16_t i = 0; t_ok && i < m_run.slot_count; i++, t_parameter = t_parameter != nullptr ? t_parameter->next : nullptr)
     {
@@ -626,7 +625,6 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
             if (t_parameter == nullptr || t_parameter->container == nullptr)
             {
                 t_ok = false;
-                t_binding_failed = true;
                 break;
             }
             m_run.slots[i] = t_parameter->container;
@@ -655,7 +653,6 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
             if (!t_parameter->container->eval(ctxt, t_value))
             {
                 t_ok = false;
-                t_binding_failed = true;
                 break;
             }
         }
@@ -678,7 +675,6 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
     endRun(r_saved);
     if (TQExecErrors != nullptr)
         TQExecErrors->addWithValue(kErrorBinding, uint16_t(m_first_line > 0 ? m_first_line - 1 : 0), 1, m_name);
-    (void)t_binding_failed;
     return false;
 }
 

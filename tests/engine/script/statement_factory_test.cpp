@@ -242,6 +242,8 @@ TEST_F(DoScript, Codes)
     };
     const Row kRows[] = {
         {"beep one\nbeep two; beep three", "", 3},
+        // Control structures span lines of the text.
+        {"repeat 2\nbeep one\nend repeat\nif 1 < 2 then beep two", "", 3},
         {"", "", 0},
         {"\n\n", "", 0},
         {"1", "166,7,3,1", 0},
