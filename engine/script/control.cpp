@@ -84,6 +84,22 @@ constexpr uint16_t kExitRepeat = 2;
 constexpr uint16_t kExitSwitch = 3;
 constexpr uint16_t kExitTo = 4;
 
+// How deeply structures may nest. Scripts come from outside; beyond this a
+// parse fails rather than exhausting the machine stack in the parse, the run
+// or the destruction of the nested lists.
+constexpr uint32_t kNestingLimit = 500;
+uint32_t s_nesting = 0;
+
+class NestingGuard
+{
+public:
+    NestingGuard() { s_nesting += 1; }
+    ~NestingGuard() { s_nesting -= 1; }
+    NestingGuard(const NestingGuard &) = delete;
+    NestingGuard &operator=(const NestingGuard &) = delete;
+    bool tooDeep() const { return s_nesting > kNestingLimit; }
+};
+
 bool DebuggerActive()
 {
     return g_tracing || g_breakpoint_count > 0;
@@ -302,6 +318,9 @@ public:
     uint32_t parse(TQScriptLexer &lexer) override
     {
         initPosition(lexer);
+        NestingGuard t_guard;
+        if (t_guard.tooDeep())
+            return Fail(lexer, 184);
         if (lexer.parseExpression(false, false, m_condition) != 1)
             return Fail(lexer, 184);
         enum
@@ -475,6 +494,9 @@ public:
     uint32_t parse(TQScriptLexer &lexer) override
     {
         initPosition(lexer);
+        NestingGuard t_guard;
+        if (t_guard.tooDeep())
+            return Fail(lexer, 322);
         TQSymbolType t_type;
         TQLexResult t_read = lexer.next(t_type);
         const TQKeywordEntry *t_entry;
@@ -960,6 +982,9 @@ public:
     uint32_t parse(TQScriptLexer &lexer) override
     {
         initPosition(lexer);
+        NestingGuard t_guard;
+        if (t_guard.tooDeep())
+            return Fail(lexer, 410);
         TQSymbolType t_type;
         TQLexResult t_read = lexer.next(t_type);
         if (t_read == kTQLexToken)
@@ -1106,6 +1131,9 @@ public:
     uint32_t parse(TQScriptLexer &lexer) override
     {
         initPosition(lexer);
+        NestingGuard t_guard;
+        if (t_guard.tooDeep())
+            return Fail(lexer, 428);
         if (lexer.skipEol() != kTQLexToken)
             return Fail(lexer, 428);
         TQStatement **t_list = &m_try;

@@ -593,3 +593,31 @@ TEST_F(Handlers, ParameterValuesAndContainers)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(Handlers, DeepNestingFailsToParse)
+{
+    std::string t_script = "on test\n";
+    for (int i = 0; i < 600; i++)
+        t_script += "if true then\n";
+    for (int i = 0; i < 600; i++)
+        t_script += "end if\n";
+    t_script += "end test\n";
+    std::string t_errors = Build(t_script.c_str());
+    EXPECT_EQ(t_errors.rfind("184,", 0), 0u) << t_errors.substr(0, 40);
+
+    t_script = "on test\n";
+    for (int i = 0; i < 400; i++)
+        t_script += "repeat 1\n";
+    t_script += "note \"deep\"\n";
+    for (int i = 0; i < 400; i++)
+        t_script += "end repeat\n";
+    t_script += "end test\n";
+    ASSERT_EQ(Build(t_script.c_str()), "");
+    EXPECT_EQ(Run(), kTQExecStatusNormal);
+    EXPECT_EQ(s_log, "deep|");
+}
+
+}  // namespace
