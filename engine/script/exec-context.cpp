@@ -3,6 +3,7 @@
 // Conversions and evaluation have files of their own.
 
 #include "engine/script/exec-context.h"
+#include "engine/script/handler-call.h"
 
 #include "engine/exec/date-services.h"
 #include "engine/runtime/date-time.h"
@@ -237,11 +238,12 @@ bool ParseStatements(TQScriptLexer &lexer, TQStringRef text, uint16_t at_line, u
             return t_fail(kErrorDoNotIdentifier, lexer.getTokenString());
         const TQKeywordEntry *t_entry;
         if (lexer.lookup(kTQTableCommands, t_entry) != kTQLexToken)
-            // Script handler calls are not built yet.
-            return t_fail(kErrorDoParse, text);
-        if (t_entry->token_type != kTQTokenCommand)
+            t_entry = nullptr;
+        else if (t_entry->token_type != kTQTokenCommand)
             return t_fail(kErrorDoNotCommand, lexer.getTokenString());
-        TQStatement *t_statement = TQStatementCreate(t_entry->id);
+        TQStatement *t_statement = TQStatementCreateForLine(lexer, t_type, t_entry);
+        if (t_statement == nullptr)
+            return t_fail(kErrorDoParse, text);
         if (t_last == nullptr)
             t_first = t_statement;
         else

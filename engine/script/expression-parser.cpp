@@ -5,6 +5,7 @@
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
+#include "engine/script/handler-call.h"
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"
 #include "engine/script/literal.h"
@@ -339,12 +340,23 @@ ExpressionParse::Outcome ExpressionParse::standingWord()
         t_peek.finalize();
     }
 
+    if (t_call)
+    {
+        TQFunctionCall *t_node = new (std::nothrow) TQFunctionCall(t_name);
+        TQValueRelease(t_name);
+        if (t_node == nullptr)
+            return fail(kTQParseErrorBadFactor);
+        if (t_node->parse(m_lexer, false) == 0)
+        {
+            delete t_node;
+            return kFail;
+        }
+        return placeOperand(t_node, false);
+    }
+
     Outcome t_outcome;
     TQVariableReference *t_reference = nullptr;
-    if (t_call)
-        // Script function calls are not built yet.
-        t_outcome = fail(kTQParseErrorBadFactor);
-    else if (m_lexer.findVariable(t_name, t_reference) == kTQLexToken)
+    if (m_lexer.findVariable(t_name, t_reference) == kTQLexToken)
         t_outcome = kGoOn;
     else if (g_explicit_variables)
         t_outcome = fail(kTQParseErrorBadNumberOrName);
@@ -573,7 +585,13 @@ TQLexResult TQScriptLexer::findConstant(TQExpression *&r_expression)
 {
     if (m_token_length == 0 || m_last_type == kTQSymbolLiteral)
         return kTQLexNoMatch;
-    // Handler and script constants come with handler lists.
+    if (m_handler != nullptr || m_handler_list != nullptr)
+    {
+        TQLexResult t_found = m_handler != nullptr ? m_handler->findConstant(getTokenName(), r_expression)
+                                                   : m_handler_list->findConstant(getTokenName(), r_expression);
+        if (t_found != kTQLexNoMatch)
+            return t_found;
+    }
     char_t t_native[64];
     if (!getTokenNative(t_native, sizeof(t_native)))
         return kTQLexNoMatch;

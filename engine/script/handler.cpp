@@ -1,17 +1,71 @@
 #include "engine/script/handler.h"
 
+#include "engine/runtime/debugger.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/script-state.h"
+#include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/handler-call.h"
+#include "engine/script/literal.h"
+#include "engine/script/parameter.h"
+#include "engine/script/statement-factory.h"
+#include "engine/script/statement.h"
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
 #include "foundation/string.h"
 
+#include <algorithm>
 #include <new>
+
+bool TQHandlerPassed = false;
+bool g_preserve_variables = false;
 
 namespace
 {
 
 constexpr uint16_t kTQParseErrorRepeatedParameter = 493;
+
+// Parse errors of scripts and handlers.
+constexpr uint16_t kErrorScriptBadToken = 163;
+constexpr uint16_t kErrorScriptLineEnd = 164;
+constexpr uint16_t kErrorHandler = 165;
+constexpr uint16_t kErrorStatement = 166;
+constexpr uint16_t kErrorEndName = 167;
+constexpr uint16_t kErrorHandlerLineEnd = 168;
+constexpr uint16_t kErrorHandlerName = 169;
+constexpr uint16_t kErrorParameter = 170;
+constexpr uint16_t kErrorHeader = 171;
+constexpr uint16_t kErrorDeclaration = 172;
+constexpr uint16_t kErrorHandlerToken = 173;
+constexpr uint16_t kErrorEndWithoutName = 174;
+constexpr uint16_t kErrorNoHandlerName = 175;
+constexpr uint16_t kErrorStructureWord = 176;
+// Execution errors of a run.
+constexpr uint16_t kErrorStatementFailed = 241;
+constexpr uint16_t kErrorBinding = 242;
+
+constexpr uint16_t kHandlerWordPrivate = 7;
+constexpr uint16_t kStatementLog = 64;
+
+bool RecordParse(TQScriptLexer &lexer, uint16_t code)
+{
+    lexer.recordParseError(code);
+    return false;
+}
+
+bool IsStructureWord(TQTokenType type)
+{
+    return type == kTQTokenCase || type == kTQTokenCatch || type == kTQTokenDefault || type == kTQTokenThen ||
+           type == kTQTokenElse || type == kTQTokenFinally;
+}
+
+TQLexResult ConstantLiteral(TQValueRef value, TQExpression *&r_expression)
+{
+    r_expression = TQLiteralCreate(value);
+    return r_expression != nullptr ? kTQLexToken : kTQLexBad;
+}
 
 template <typename T>
 bool Append(T *&x_array, uint16_t &x_count, const T &item)
@@ -86,6 +140,13 @@ TQScriptHandler::~TQScriptHandler()
         TQValueRelease(m_formals[i].name);
     TQMemoryDeallocate(m_formals);
     TQMemoryDeallocate(m_globals);
+    for (uint16_t i = 0; i < m_constant_count; i++)
+    {
+        TQValueRelease(m_constants[i].name);
+        TQValueRelease(m_constants[i].value);
+    }
+    TQMemoryDeallocate(m_constants);
+    TQStatementListDelete(m_statements);
     delete m_it;
     TQValueRelease(m_name);
 }
@@ -199,6 +260,7 @@ bool TQScriptHandler::beginRun(const TQValueRef *parameters, uint16_t count, TQH
     TQHandlerRunState t_run;
     t_run.param_count = count;
     t_run.declaration_count = m_local_count;
+    t_run.constant_count = m_constant_count;
     t_run.slot_count = count > m_formal_count ? count : m_formal_count;
     bool t_ok = TQMemoryAllocateZeroedArray(t_run.slot_count, t_run.slots) &&
                 TQMemoryAllocateZeroedArray(m_local_count, t_run.locals);
@@ -244,7 +306,8 @@ void TQScriptHandler::endRun(TQHandlerRunState &x_saved)
     if (m_running == 0)
         return;
     for (uint16_t i = 0; i < m_run.slot_count; i++)
-        if (m_run.slots != nullptr && m_run.slots[i] != nullptr)
+        if (m_run.slots != nullptr && m_run.slots[i] != nullptr &&
+            (m_run.borrowed == nullptr || !m_run.borrowed[i]))
         {
             m_run.slots[i]->variable->destroy();
             delete m_run.slots[i];
@@ -254,6 +317,13 @@ void TQScriptHandler::endRun(TQHandlerRunState &x_saved)
             m_run.locals[i]->destroy();
     TQMemoryDeallocate(m_run.slots);
     TQMemoryDeallocate(m_run.locals);
+    TQMemoryDeallocate(m_run.borrowed);
+    while (m_constant_count > m_run.constant_count)
+    {
+        m_constant_count -= 1;
+        TQValueRelease(m_constants[m_constant_count].name);
+        TQValueRelease(m_constants[m_constant_count].value);
+    }
     while (m_local_count > m_run.declaration_count)
     {
         m_local_count -= 1;
@@ -280,17 +350,7 @@ TQContainer *TQScriptHandler::getSlot(uint16_t index) const
 
 TQHandlerList::~TQHandlerList()
 {
-    while (m_script_locals != nullptr)
-    {
-        TQVariable *t_variable = m_script_locals;
-        m_script_locals = t_variable->next;
-        t_variable->destroy();
-    }
-    for (uint16_t i = 0; i < m_script_local_count; i++)
-        if (m_initial_values[i] != nullptr)
-            TQValueRelease(m_initial_values[i]);
-    TQMemoryDeallocate(m_initial_values);
-    TQMemoryDeallocate(m_globals);
+    clear();
 }
 
 void TQHandlerListDelete(TQHandlerList *list)
@@ -328,8 +388,17 @@ TQLexResult TQHandlerList::findVariable(TQNameRef name, bool skip_implicit, TQVa
 
 TQVariableReference *TQHandlerList::addScriptLocal(TQNameRef name, TQValueRef initial, bool initialise)
 {
-    TQVariable *t_variable;
-    if (!TQVariableCreate(name, t_variable))
+    TQVariable *t_variable = nullptr;
+    if (!initialise)
+        for (TQVariable **t_link = &m_kept; *t_link != nullptr; t_link = &(*t_link)->next)
+            if (TQNameIsEqualToCaseless((*t_link)->getName(), name))
+            {
+                t_variable = *t_link;
+                *t_link = t_variable->next;
+                t_variable->next = nullptr;
+                break;
+            }
+    if (t_variable == nullptr && !TQVariableCreate(name, t_variable))
         return nullptr;
     if (initialise)
     {
@@ -376,4 +445,768 @@ int32_t TQHandlerList::declareGlobal(TQNameRef name)
     if (!Append(m_globals, m_global_count, t_variable))
         return -1;
     return m_global_count - 1;
+}
+
+// ---- parsing handlers ----
+
+bool TQHandlerNameIsReserved(TQScriptLexer &lexer)
+{
+    const TQKeywordEntry *t_entry;
+    if (lexer.lookup(kTQTableCommands, t_entry) == kTQLexToken && t_entry->token_type == kTQTokenCommand &&
+        t_entry->id != kStatementLog)
+        return true;
+    return lexer.lookupFactor(t_entry) == kTQLexToken && t_entry->token_type == kTQTokenFunction;
+}
+
+bool TQScriptHandler::parseParameter(TQScriptLexer &lexer)
+{
+    TQStringRef t_text = lexer.getTokenString();
+    if (TQStringGetLength(t_text) < 2 || TQStringGetCharAtIndex(t_text, 0) != '@')
+        return addParameter(lexer.getTokenName(), false, &lexer);
+    TQStringRef t_rest;
+    TQNameRef t_name;
+    if (!TQStringCopySubstring(t_text, TQRangeMake(1, TQStringGetLength(t_text) - 1), t_rest) ||
+        !TQNameCreateAndRelease(t_rest, t_name))
+        return false;
+    bool t_added = addParameter(t_name, true, &lexer);
+    TQValueRelease(t_name);
+    return t_added;
+}
+
+uint32_t TQScriptHandler::parse(TQScriptLexer &lexer, bool is_property)
+{
+    m_first_line = lexer.getLine();
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return RecordParse(lexer, kErrorNoHandlerName);
+    if (t_type != kTQSymbolIdentifier || TQHandlerNameIsReserved(lexer))
+        return RecordParse(lexer, kErrorHandlerName);
+    TQNameRef t_name = TQValueRetain(lexer.getTokenName());
+    TQValueRelease(m_name);
+    m_name = t_name;
+
+    if (is_property)
+    {
+        TQLexResult t_read = lexer.next(t_type);
+        if (t_read == kTQLexToken && t_type == kTQSymbolLeftBracket)
+        {
+            if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolIdentifier || !parseParameter(lexer) ||
+                lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolRightBracket)
+                return RecordParse(lexer, kErrorParameter);
+            m_has_key = true;
+        }
+        else if (t_read == kTQLexToken)
+            lexer.backup();
+        else if (t_read == kTQLexBad)
+            return RecordParse(lexer, kErrorParameter);
+    }
+
+    for (;;)
+    {
+        TQLexResult t_read = lexer.next(t_type);
+        if (t_read == kTQLexEndOfLine || t_read == kTQLexEndOfScript)
+            break;
+        if (t_read != kTQLexToken)
+            return RecordParse(lexer, kErrorParameter);
+        if (t_type == kTQSymbolComma)
+            continue;
+        const TQKeywordEntry *t_entry;
+        TQExpression *t_constant = nullptr;
+        if (t_type != kTQSymbolIdentifier || lexer.lookupFactor(t_entry) == kTQLexToken)
+            return RecordParse(lexer, kErrorParameter);
+        if (lexer.findConstant(t_constant) == kTQLexToken)
+        {
+            delete t_constant;
+            return RecordParse(lexer, kErrorParameter);
+        }
+        if (!parseParameter(lexer))
+            return RecordParse(lexer, kErrorParameter);
+    }
+    if (!finishHeader())
+        return RecordParse(lexer, kErrorHeader);
+    if (lexer.skipEol() != kTQLexToken)
+        return RecordParse(lexer, kErrorHeader);
+
+    TQScriptHandler *t_outer = lexer.getHandler();
+    lexer.setHandler(this);
+    bool t_parsed = parseBody(lexer);
+    lexer.setHandler(t_outer);
+    return t_parsed ? 1 : 0;
+}
+
+bool TQScriptHandler::parseBody(TQScriptLexer &lexer)
+{
+    TQStatement *t_last = nullptr;
+    for (;;)
+    {
+        TQSymbolType t_type;
+        TQLexResult t_read = lexer.next(t_type);
+        if (t_read == kTQLexEndOfLine)
+        {
+            if (lexer.skipEol() != kTQLexToken)
+                return RecordParse(lexer, kErrorHandlerLineEnd);
+            continue;
+        }
+        if (t_read != kTQLexToken)
+            return RecordParse(lexer, kErrorHandlerToken);
+
+        const TQKeywordEntry *t_entry = nullptr;
+        if (t_type != kTQSymbolIdentifier || lexer.lookup(kTQTableCommands, t_entry) != kTQLexToken)
+            t_entry = nullptr;
+        if (t_entry != nullptr && t_entry->token_type == kTQTokenEnd)
+        {
+            if (lexer.next(t_type) != kTQLexToken)
+                return RecordParse(lexer, kErrorEndWithoutName);
+            if (!TQNameIsEqualToCaseless(lexer.getTokenName(), m_name))
+                return RecordParse(lexer, kErrorEndName);
+            m_last_line = lexer.getLine();
+            (void)lexer.skipEol();
+            return true;
+        }
+        if (t_entry != nullptr && IsStructureWord(t_entry->token_type))
+            return RecordParse(lexer, kErrorStructureWord);
+
+        TQStatement *t_statement = TQStatementCreateForLine(lexer, t_type, t_entry);
+        if (t_statement == nullptr)
+            return RecordParse(lexer, kErrorHandlerToken);
+        if (t_last == nullptr)
+            m_statements = t_statement;
+        else
+            t_last->next = t_statement;
+        t_last = t_statement;
+        if (t_statement->parse(lexer) != 1)
+            return RecordParse(lexer, kErrorStatement);
+    }
+}
+
+TQLexResult TQScriptHandler::findConstant(TQNameRef name, TQExpression *&r_expression)
+{
+    for (uint16_t i = 0; i < m_constant_count; i++)
+        if (TQNameIsEqualToCaseless(m_constants[i].name, name))
+            return ConstantLiteral(m_constants[i].value, r_expression);
+    if (m_list == nullptr)
+        return kTQLexNoMatch;
+    return m_list->findConstant(name, r_expression);
+}
+
+bool TQScriptHandler::addConstant(TQNameRef name, TQValueRef value)
+{
+    if (!Append(m_constants, m_constant_count, Constant{name, value}))
+        return false;
+    TQValueRetain(name);
+    TQValueRetain(value);
+    return true;
+}
+
+// ---- running handlers ----
+
+bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQHandlerRunState &r_saved)
+{
+    uint16_t t_count = 0;
+    for (TQParameter *p = first; p != nullptr && t_count < UINT16_MAX; p = p->next)
+        t_count += 1;
+
+    TQHandlerRunState t_run;
+    t_run.param_count = t_count;
+    t_run.declaration_count = m_local_count;
+    t_run.constant_count = m_constant_count;
+    t_run.slot_count = std::max(t_count, m_formal_count);
+    bool t_ok = TQMemoryAllocateZeroedArray(t_run.slot_count, t_run.slots) &&
+                TQMemoryAllocateZeroedArray(t_run.slot_count, t_run.borrowed) &&
+                TQMemoryAllocateZeroedArray(m_local_count, t_run.locals);
+    r_saved = m_run;
+    m_run = t_run;
+    m_running += 1;
+    TQParameter *t_parameter = first;
+    for (uint16_t i = 0; t_ok && i < m_run.slot_count; i++, t_parameter = t_parameter != nullptr ? t_parameter->next : nullptr)
+    {
+        if (i < m_formal_count && m_formals[i].by_reference)
+        {
+            if (t_parameter == nullptr || t_parameter->container == nullptr)
+            {
+                t_ok = false;
+                break;
+            }
+            m_run.slots[i] = t_parameter->container;
+            m_run.borrowed[i] = true;
+            continue;
+        }
+        TQVariable *t_variable;
+        if (!TQVariableCreate(i < m_formal_count ? m_formals[i].name : kTQEmptyName, t_variable))
+        {
+            t_ok = false;
+            break;
+        }
+        m_run.slots[i] = new (std::nothrow) TQContainer;
+        if (m_run.slots[i] == nullptr)
+        {
+            t_variable->destroy();
+            t_ok = false;
+            break;
+        }
+        m_run.slots[i]->variable = t_variable;
+        if (t_parameter == nullptr)
+            continue;
+        TQValueRef t_value = nullptr;
+        if (t_parameter->container != nullptr)
+        {
+            if (!t_parameter->container->eval(ctxt, t_value))
+            {
+                t_ok = false;
+                break;
+            }
+        }
+        else if (t_parameter->value != nullptr)
+            t_value = TQValueRetain(t_parameter->value);
+        if (t_value != nullptr)
+        {
+            t_ok = t_variable->setValue(t_value);
+            TQValueRelease(t_value);
+        }
+    }
+    for (uint16_t i = m_local_count; t_ok && i > 0; i--)
+        t_ok = makeLocal(uint16_t(i - 1), m_run.locals[i - 1]);
+    if (t_ok)
+    {
+        m_run.local_count = m_local_count;
+        return true;
+    }
+    m_run.local_count = m_local_count;
+    endRun(r_saved);
+    if (TQExecErrors != nullptr)
+        TQExecErrors->addWithValue(kErrorBinding, uint16_t(m_first_line > 0 ? m_first_line - 1 : 0), 1, m_name);
+    return false;
+}
+
+uint32_t TQScriptHandler::exec(TQExecContext &ctxt, TQParameter *first)
+{
+    if ((m_kind == kTQHandlerKindGetProp || m_kind == kTQHandlerKindSetProp) && !m_has_key && first != nullptr)
+        first = first->next;
+    TQHandlerRunState t_saved;
+    if (!bindParameters(ctxt, first, t_saved))
+    {
+        ctxt.status = kTQExecStatusError;
+        return kTQExecStatusError;
+    }
+    TQResultSetEmpty(ctxt);
+
+    uint32_t t_status = kTQExecStatusNormal;
+    bool t_debugging = g_tracing || g_breakpoint_count > 0;
+    if (t_debugging)
+        ctxt.debugStep(m_first_line, 0);
+    for (TQStatement *t_statement = t_debugging && TQExitAllFlag ? nullptr : m_statements; t_statement != nullptr;
+         t_statement = t_statement->next)
+    {
+        if (t_debugging)
+        {
+            ctxt.debugStep(t_statement->line, t_statement->column);
+            if (TQExitAllFlag)
+                break;
+        }
+        for (;;)
+        {
+            ctxt.line = t_statement->line;
+            ctxt.column = t_statement->column;
+            ctxt.status = kTQExecStatusNormal;
+            t_statement->exec(ctxt);
+            t_status = ctxt.status;
+            bool t_failed = t_status == kTQExecStatusError || t_status == kTQExecStatusNextRepeat ||
+                            t_status == kTQExecStatusExitRepeat;
+            // While the debugger handles the error, the statement runs again.
+            if (!t_failed || !(g_tracing || g_breakpoint_count > 0) || TQTryDepth > 0 || g_lockerrordialogs ||
+                !ctxt.sendTraceError(t_statement->line, t_statement->column, kErrorStatementFailed))
+                break;
+        }
+        if (t_status == kTQExecStatusNormal)
+        {
+            if (TQExitAllFlag)
+                break;
+            continue;
+        }
+        if (t_status == kTQExecStatusError || t_status == kTQExecStatusNextRepeat ||
+            t_status == kTQExecStatusExitRepeat)
+        {
+            if (TQExecErrors != nullptr)
+                TQExecErrors->addWithValue(kErrorStatementFailed, t_statement->line, t_statement->column, m_name);
+            t_status = TQExitAllFlag ? kTQExecStatusNormal : kTQExecStatusError;
+            break;
+        }
+        if (t_status == kTQExecStatusExitHandler || t_status == kTQExecStatusExitSwitch ||
+            t_status == kTQExecStatusReturn)
+            t_status = kTQExecStatusNormal;
+        break;
+    }
+
+    if (!TQExitAllFlag && (g_tracing || g_breakpoint_count > 0))
+        ctxt.debugStep(m_last_line, 0);
+    endRun(t_saved);
+    if (t_status == kTQExecStatusPass)
+        TQHandlerPassed = true;
+    ctxt.status = TQExecStatus(t_status);
+    return t_status;
+}
+
+bool TQScriptHandler::getParam(TQExecContext &ctxt, uint32_t index, TQStringRef &r_text)
+{
+    if (index == 0)
+    {
+        r_text = TQValueRetain(TQNameGetString(m_name));
+        return true;
+    }
+    TQContainer *t_slot = m_running != 0 && index <= m_run.slot_count ? m_run.slots[index - 1] : nullptr;
+    if (t_slot == nullptr)
+    {
+        r_text = TQValueRetain(kTQEmptyString);
+        return true;
+    }
+    TQValueRef t_value;
+    if (!t_slot->eval(ctxt, t_value))
+        return false;
+    bool t_ok = ctxt.convertToString(t_value, r_text);
+    TQValueRelease(t_value);
+    return t_ok;
+}
+
+namespace
+{
+
+// Appends the name after a comma unless the list is still empty.
+bool AppendName(TQStringRef list, TQNameRef name)
+{
+    if (TQStringGetLength(list) > 0 && !TQStringAppendNativeChar(list, ','))
+        return false;
+    return TQStringAppend(list, TQNameGetString(name));
+}
+
+bool FinishList(TQStringRef list, TQStringRef &r_list)
+{
+    return TQStringCopyAndRelease(list, r_list);
+}
+
+}  // namespace
+
+bool TQScriptHandler::listGlobals(TQStringRef &r_list)
+{
+    TQStringRef t_list;
+    if (!TQStringCreateMutable(0, t_list))
+        return false;
+    bool t_ok = true;
+    for (uint16_t i = 0; t_ok && i < m_global_count; i++)
+        t_ok = AppendName(t_list, m_globals[i]->getName());
+    for (uint16_t i = 0; t_ok && m_list != nullptr && i < m_list->getGlobalCount(); i++)
+    {
+        TQVariable *t_global = m_list->getGlobal(i);
+        bool t_listed = false;
+        for (uint16_t j = 0; j < m_global_count; j++)
+            t_listed = t_listed || m_globals[j] == t_global;
+        if (!t_listed)
+            t_ok = AppendName(t_list, t_global->getName());
+    }
+    if (!t_ok)
+    {
+        TQValueRelease(t_list);
+        return false;
+    }
+    return FinishList(t_list, r_list);
+}
+
+bool TQScriptHandler::listVariables(bool include_globals, TQStringRef &r_list)
+{
+    TQStringRef t_list, t_line;
+    if (!TQStringCreateMutable(0, t_list))
+        return false;
+    bool t_ok = TQStringCreateMutable(0, t_line);
+    for (uint16_t i = 0; t_ok && i < m_formal_count; i++)
+        t_ok = AppendName(t_line, m_formals[i].name);
+    t_ok = t_ok && TQStringAppend(t_list, t_line) && TQStringAppendNativeChar(t_list, '\n');
+    if (t_line != nullptr)
+        TQValueRelease(t_line);
+    t_ok = t_ok && TQStringCreateMutable(0, t_line);
+    for (uint16_t i = 0; t_ok && i < m_local_count; i++)
+        t_ok = AppendName(t_line, m_locals[i].name);
+    t_ok = t_ok && TQStringAppend(t_list, t_line) && TQStringAppendNativeChar(t_list, '\n');
+    if (t_line != nullptr)
+        TQValueRelease(t_line);
+    t_line = nullptr;
+    TQStringRef t_part = nullptr;
+    t_ok = t_ok && (m_list == nullptr ? TQStringCopy(kTQEmptyString, t_part) : m_list->listLocals(t_part));
+    t_ok = t_ok && TQStringAppend(t_list, t_part);
+    if (t_part != nullptr)
+        TQValueRelease(t_part);
+    t_part = nullptr;
+    if (t_ok && include_globals)
+    {
+        t_ok = TQStringAppendNativeChar(t_list, '\n') && listGlobals(t_part) && TQStringAppend(t_list, t_part);
+        if (t_part != nullptr)
+            TQValueRelease(t_part);
+    }
+    if (!t_ok)
+    {
+        TQValueRelease(t_list);
+        return false;
+    }
+    return FinishList(t_list, r_list);
+}
+
+// ---- building handler lists ----
+
+void TQHandlerList::clear()
+{
+    for (HandlerArray &t_array : m_handlers)
+    {
+        for (uint32_t i = 0; i < t_array.count; i++)
+            delete t_array.items[i];
+        TQMemoryDeallocate(t_array.items);
+        t_array = HandlerArray();
+    }
+    while (m_script_locals != nullptr)
+    {
+        TQVariable *t_variable = m_script_locals;
+        m_script_locals = t_variable->next;
+        t_variable->destroy();
+    }
+    m_last_script_local = nullptr;
+    for (uint16_t i = 0; i < m_script_local_count; i++)
+        if (m_initial_values[i] != nullptr)
+            TQValueRelease(m_initial_values[i]);
+    TQMemoryDeallocate(m_initial_values);
+    m_initial_values = nullptr;
+    m_script_local_count = 0;
+    TQMemoryDeallocate(m_globals);
+    m_globals = nullptr;
+    m_global_count = 0;
+    for (uint16_t i = 0; i < m_constant_count; i++)
+    {
+        TQValueRelease(m_constants[i].name);
+        TQValueRelease(m_constants[i].value);
+    }
+    TQMemoryDeallocate(m_constants);
+    m_constants = nullptr;
+    m_constant_count = 0;
+}
+
+bool TQHandlerList::addHandler(TQScriptHandler *handler)
+{
+    HandlerArray &t_array = m_handlers[handler->getKind() - 1];
+    for (uint32_t i = 0; i < t_array.count; i++)
+        if (TQNameIsEqualToCaseless(t_array.items[i]->getName(), handler->getName()))
+        {
+            // The first definition wins.
+            delete handler;
+            return true;
+        }
+    uindex_t t_count = t_array.count;
+    if (!TQMemoryResizeZeroedArray(t_count + 1, t_array.items, t_count))
+    {
+        delete handler;
+        return false;
+    }
+    t_array.items[t_array.count] = handler;
+    t_array.count += 1;
+    return true;
+}
+
+namespace
+{
+
+uintptr_t HandlerKey(const TQScriptHandler *handler)
+{
+    return reinterpret_cast<uintptr_t>(TQNameGetCaselessSearchKey(handler->getName()));
+}
+
+}  // namespace
+
+void TQHandlerList::sortHandlers()
+{
+    for (HandlerArray &t_array : m_handlers)
+        if (t_array.count > 1)
+            std::sort(t_array.items, t_array.items + t_array.count,
+                      [](const TQScriptHandler *a, const TQScriptHandler *b) { return HandlerKey(a) < HandlerKey(b); });
+}
+
+TQScriptHandler *TQHandlerList::findHandler(TQHandlerKind kind, TQNameRef name) const
+{
+    if (kind < 1 || kind > kTQHandlerKindCount || name == nullptr)
+        return nullptr;
+    const HandlerArray &t_array = m_handlers[kind - 1];
+    uintptr_t t_key = reinterpret_cast<uintptr_t>(TQNameGetCaselessSearchKey(name));
+    uint32_t t_low = 0, t_high = t_array.count;
+    while (t_low < t_high)
+    {
+        uint32_t t_mid = t_low + (t_high - t_low) / 2;
+        uintptr_t t_mid_key = HandlerKey(t_array.items[t_mid]);
+        if (t_mid_key == t_key)
+            return t_array.items[t_mid];
+        if (t_mid_key < t_key)
+            t_low = t_mid + 1;
+        else
+            t_high = t_mid;
+    }
+    return nullptr;
+}
+
+bool TQHandlerList::parseScript(TQScriptLexer &lexer)
+{
+    for (;;)
+    {
+        TQSymbolType t_type;
+        TQLexResult t_read = lexer.next(t_type);
+        if (t_read == kTQLexEndOfScript)
+            return true;
+        if (t_read == kTQLexEndOfLine)
+        {
+            if (lexer.skipEol() != kTQLexToken)
+                return RecordParse(lexer, kErrorScriptLineEnd);
+            continue;
+        }
+        if (t_read != kTQLexToken)
+            return RecordParse(lexer, kErrorScriptBadToken);
+        const TQKeywordEntry *t_entry;
+        if (lexer.lookup(kTQTableHandlers, t_entry) != kTQLexToken)
+        {
+            // Anything outside handlers that declares nothing is ignored.
+            if (lexer.skipEol() != kTQLexToken)
+                return true;
+            continue;
+        }
+        if (t_entry->token_type == kTQTokenDeclaration)
+        {
+            TQStatement *t_declaration = TQStatementCreate(t_entry->id);
+            bool t_parsed = t_declaration->parse(lexer) == 1;
+            delete t_declaration;
+            if (!t_parsed)
+                return RecordParse(lexer, kErrorDeclaration);
+            continue;
+        }
+        uint16_t t_kind = t_entry->id;
+        bool t_private = false;
+        if (t_kind == kHandlerWordPrivate)
+        {
+            t_private = true;
+            if (lexer.next(t_type) != kTQLexToken || lexer.lookup(kTQTableHandlers, t_entry) != kTQLexToken ||
+                (t_entry->id != kTQHandlerKindCommand && t_entry->id != kTQHandlerKindFunction))
+                return RecordParse(lexer, kErrorHandler);
+            t_kind = t_entry->id;
+        }
+        TQScriptHandler *t_handler =
+            new (std::nothrow) TQScriptHandler(this, TQHandlerKind(t_kind), kTQEmptyName);
+        if (t_handler == nullptr)
+            return RecordParse(lexer, kErrorHandler);
+        t_handler->setPrivate(t_private);
+        if (t_handler->parse(lexer, t_kind == kTQHandlerKindGetProp || t_kind == kTQHandlerKindSetProp) != 1)
+        {
+            delete t_handler;
+            return RecordParse(lexer, kErrorHandler);
+        }
+        if (!addHandler(t_handler))
+            return RecordParse(lexer, kErrorHandler);
+    }
+}
+
+bool TQHandlerList::build(TQObjectHandle *object, TQDataRef text)
+{
+    return buildWith(object, [&](TQScriptLexer &lexer) { return lexer.initWithData(object, this, text); });
+}
+
+bool TQHandlerList::buildFromString(TQObjectHandle *object, TQStringRef text)
+{
+    return buildWith(object, [&](TQScriptLexer &lexer) { return lexer.initWithObject(object, this, text); });
+}
+
+template <typename Init>
+bool TQHandlerList::buildWith(TQObjectHandle *object, Init init)
+{
+    if (TQParseErrors != nullptr && !TQParseErrors->isEmpty())
+        TQParseErrors->clear();
+    // The object layer remaps a behaviour's users' copies of the script
+    // locals; here the kept variables only carry values over.
+    if (g_preserve_variables && m_script_locals != nullptr)
+    {
+        m_kept = m_script_locals;
+        m_script_locals = nullptr;
+        m_last_script_local = nullptr;
+    }
+    clear();
+    m_object = object;
+    TQScriptLexer t_lexer;
+    bool t_ok = init(t_lexer) && parseScript(t_lexer);
+    t_lexer.finalize();
+    while (m_kept != nullptr)
+    {
+        TQVariable *t_variable = m_kept;
+        m_kept = t_variable->next;
+        t_variable->destroy();
+    }
+    sortHandlers();
+    return t_ok;
+}
+
+TQLexResult TQHandlerList::findConstant(TQNameRef name, TQExpression *&r_expression)
+{
+    for (uint16_t i = 0; i < m_constant_count; i++)
+        if (TQNameIsEqualToCaseless(m_constants[i].name, name))
+            return ConstantLiteral(m_constants[i].value, r_expression);
+    return kTQLexNoMatch;
+}
+
+bool TQHandlerList::addConstant(TQNameRef name, TQValueRef value)
+{
+    if (!Append(m_constants, m_constant_count, Constant{name, value}))
+        return false;
+    TQValueRetain(name);
+    TQValueRetain(value);
+    return true;
+}
+
+bool TQHandlerList::listLocals(TQStringRef &r_list)
+{
+    TQStringRef t_list;
+    if (!TQStringCreateMutable(0, t_list))
+        return false;
+    bool t_ok = true;
+    for (TQVariable *t_variable = m_script_locals; t_ok && t_variable != nullptr; t_variable = t_variable->next)
+        t_ok = AppendName(t_list, t_variable->getName());
+    if (!t_ok)
+    {
+        TQValueRelease(t_list);
+        return false;
+    }
+    return FinishList(t_list, r_list);
+}
+
+bool TQHandlerList::listGlobals(TQStringRef &r_list)
+{
+    TQStringRef t_list;
+    if (!TQStringCreateMutable(0, t_list))
+        return false;
+    bool t_ok = true;
+    for (uint16_t i = 0; t_ok && i < m_global_count; i++)
+        t_ok = AppendName(t_list, m_globals[i]->getName());
+    if (!t_ok)
+    {
+        TQValueRelease(t_list);
+        return false;
+    }
+    return FinishList(t_list, r_list);
+}
+
+bool TQHandlerList::listHandlers(bool include_private, bool append_id, TQProperListRef &r_lines)
+{
+    static const char kLetters[kTQHandlerKindCount] = {'M', 'F', 'G', 'S', 'B', 'A'};
+    TQProperListRef t_lines;
+    if (!TQProperListCreateMutable(t_lines))
+        return false;
+    TQStringRef t_long_id = nullptr;
+    if (append_id && m_object != nullptr && !TQEngineGetObjectSeam().copy_long_id(m_object, t_long_id))
+        t_long_id = nullptr;
+    bool t_ok = true;
+    for (uint32_t k = 0; t_ok && k < kTQHandlerKindCount; k++)
+        for (uint32_t i = 0; t_ok && i < m_handlers[k].count; i++)
+        {
+            TQScriptHandler *t_handler = m_handlers[k].items[i];
+            if (t_handler->isPrivate() && !include_private)
+                continue;
+            TQStringRef t_line;
+            char t_letter[2] = {kLetters[k], 0};
+            if (t_long_id != nullptr)
+                t_ok = TQStringFormat(t_line, "%s%s %@ %d %d %@", t_handler->isPrivate() ? "P" : "", t_letter,
+                                      t_handler->getName(), int(t_handler->getFirstLine()),
+                                      int(t_handler->getLastLine()), t_long_id);
+            else
+                t_ok = TQStringFormat(t_line, "%s%s %@ %d %d", t_handler->isPrivate() ? "P" : "", t_letter,
+                                      t_handler->getName(), int(t_handler->getFirstLine()),
+                                      int(t_handler->getLastLine()));
+            if (t_long_id != nullptr)
+            {
+                TQValueRelease(t_long_id);
+                t_long_id = nullptr;
+            }
+            if (!t_ok)
+                break;
+            t_ok = TQProperListPushElementOntoBack(t_lines, t_line);
+            TQValueRelease(t_line);
+        }
+    if (t_long_id != nullptr)
+        TQValueRelease(t_long_id);
+    if (!t_ok)
+    {
+        TQValueRelease(t_lines);
+        return false;
+    }
+    return TQProperListCopyAndRelease(t_lines, r_lines);
+}
+
+// ---- name lists and walks ----
+
+namespace
+{
+
+template <typename Name>
+bool NameList(uint16_t count, Name name_at, TQProperListRef &r_names)
+{
+    TQProperListRef t_list;
+    if (!TQProperListCreateMutable(t_list))
+        return false;
+    for (uint16_t i = 0; i < count; i++)
+        if (!TQProperListPushElementOntoBack(t_list, name_at(i)))
+        {
+            TQValueRelease(t_list);
+            return false;
+        }
+    return TQProperListCopyAndRelease(t_list, r_names);
+}
+
+}  // namespace
+
+bool TQScriptHandler::copyFormalNames(TQProperListRef &r_names)
+{
+    return NameList(m_formal_count, [&](uint16_t i) { return m_formals[i].name; }, r_names);
+}
+
+bool TQScriptHandler::copyLocalNames(TQProperListRef &r_names)
+{
+    return NameList(m_local_count, [&](uint16_t i) { return m_locals[i].name; }, r_names);
+}
+
+bool TQScriptHandler::copyConstantNames(TQProperListRef &r_names)
+{
+    return NameList(m_constant_count, [&](uint16_t i) { return m_constants[i].name; }, r_names);
+}
+
+bool TQScriptHandler::copyGlobalNames(TQProperListRef &r_names)
+{
+    return NameList(m_global_count, [&](uint16_t i) { return m_globals[i]->getName(); }, r_names);
+}
+
+bool TQHandlerList::forEachConstant(ConstantCallback callback, void *context)
+{
+    for (uint16_t i = 0; i < m_constant_count; i++)
+        if (!callback(context, m_constants[i].name, m_constants[i].value))
+            return false;
+    return true;
+}
+
+bool TQHandlerList::forEachScriptLocal(VariableCallback callback, void *context)
+{
+    for (TQVariable *t_variable = m_script_locals; t_variable != nullptr; t_variable = t_variable->next)
+        if (!callback(context, t_variable))
+            return false;
+    return true;
+}
+
+bool TQHandlerList::forEachGlobal(VariableCallback callback, void *context)
+{
+    for (uint16_t i = 0; i < m_global_count; i++)
+        if (!callback(context, m_globals[i]))
+            return false;
+    return true;
+}
+
+bool TQHandlerList::forEachHandler(HandlerCallback callback, void *context)
+{
+    for (const HandlerArray &t_array : m_handlers)
+        for (uint32_t i = 0; i < t_array.count; i++)
+            if (!callback(context, t_array.items[i]))
+                return false;
+    return true;
 }

@@ -1,20 +1,24 @@
-// Handlers and handler lists: as much as variable lookups and references
-// need. A handler knows its locals, formal parameters and declared globals,
-// and one run's variables and parameter slots; a list knows its script
-// locals and declared globals. Parsing handler bodies, running statements
-// and handler lookup come with the control structures and handler calls.
+// Handlers and handler lists: a script's text parsed into its handlers and
+// declarations, the names they resolve while parsing, and one handler's run
+// (its parameter slots and local variables, saved across recursion).
 #pragma once
 
 #include "engine/script/lexer.h"
 #include "foundation/name.h"
+#include "foundation/properlist.h"
 #include "foundation/value.h"
 
 #include <cstdint>
 
+class TQExecContext;
+class TQExpression;
 class TQHandlerList;
+class TQObjectHandle;
+class TQStatement;
 class TQVariable;
 class TQVariableReference;
 struct TQContainer;
+struct TQParameter;
 
 enum TQHandlerKind : uint8_t
 {
@@ -25,6 +29,11 @@ enum TQHandlerKind : uint8_t
     kTQHandlerKindBefore = 5,
     kTQHandlerKindAfter = 6,
 };
+constexpr uint32_t kTQHandlerKindCount = 6;
+
+// Whether the running handler passed its message (status 8); pending
+// message delivery clears it before sending and reads it afterwards.
+extern bool TQHandlerPassed;
 
 // One run's variables and slots, saved while a recursive run installs its own.
 struct TQHandlerRunState
@@ -37,6 +46,9 @@ struct TQHandlerRunState
     // Local declarations when the run began; those added while it ran go
     // with it.
     uint16_t declaration_count = 0;
+    uint16_t constant_count = 0;
+    // Per slot: whether the container is the caller's (bound by reference).
+    bool *borrowed = nullptr;
 };
 
 class TQScriptHandler
@@ -50,6 +62,19 @@ public:
     TQNameRef getName() const { return m_name; }
     TQHandlerList *getList() const { return m_list; }
     TQHandlerKind getKind() const { return m_kind; }
+    bool isPrivate() const { return m_private; }
+    void setPrivate(bool value) { m_private = value; }
+    uint16_t getFirstLine() const { return m_first_line; }
+    uint16_t getLastLine() const { return m_last_line; }
+    TQStatement *getStatements() const { return m_statements; }
+
+    // From the handler's name to the "end" line that repeats it; 1 or 0
+    // with the parse errors recorded.
+    uint32_t parse(TQScriptLexer &lexer, bool is_property);
+    // The current token as a formal parameter ("@" makes it by reference).
+    [[nodiscard]] bool parseParameter(TQScriptLexer &lexer);
+    // Runs the handler with the actual parameters; the status it ends with.
+    uint32_t exec(TQExecContext &ctxt, TQParameter *first);
 
     // A formal parameter; false (493 recorded at the lexer when there is
     // one) for a repeated name, or when out of memory.
@@ -65,6 +90,22 @@ public:
     // Parse-time lookup: locals, formals, declared globals, "$" globals, then
     // the list without its implicit script locals.
     TQLexResult findVariable(TQNameRef name, TQVariableReference *&r_reference);
+    // Handler constants, then the list's; a new literal when found.
+    TQLexResult findConstant(TQNameRef name, TQExpression *&r_expression);
+    [[nodiscard]] bool addConstant(TQNameRef name, TQValueRef value);
+
+    // n = 0: the name; 1..slot count: the slot's value as text; else empty.
+    [[nodiscard]] bool getParam(TQExecContext &ctxt, uint32_t index, TQStringRef &r_text);
+    // The handler's globals, then the script's not already named.
+    [[nodiscard]] bool listGlobals(TQStringRef &r_list);
+    // Lines: formals, locals, script locals and (when asked) the globals.
+    [[nodiscard]] bool listVariables(bool include_globals, TQStringRef &r_list);
+
+    // Names as proper lists of names, in declaration order.
+    [[nodiscard]] bool copyFormalNames(TQProperListRef &r_names);
+    [[nodiscard]] bool copyLocalNames(TQProperListRef &r_names);
+    [[nodiscard]] bool copyConstantNames(TQProperListRef &r_names);
+    [[nodiscard]] bool copyGlobalNames(TQProperListRef &r_names);
 
     // ---- the current run ----
     // Installs a run: a slot per actual value (copied) or formal, whichever
@@ -83,6 +124,8 @@ public:
 
 private:
     bool makeLocal(uint16_t index, TQVariable *&r_variable);
+    bool parseBody(TQScriptLexer &lexer);
+    bool bindParameters(TQExecContext &ctxt, TQParameter *first, TQHandlerRunState &r_saved);
 
     struct Local
     {
@@ -95,9 +138,22 @@ private:
         bool by_reference;
     };
 
+    struct Constant
+    {
+        TQNameRef name;
+        TQValueRef value;
+    };
+
     TQHandlerList *m_list;
     TQNameRef m_name;
     TQHandlerKind m_kind;
+    bool m_private = false;
+    bool m_has_key = false;
+    uint16_t m_first_line = 0;
+    uint16_t m_last_line = 0;
+    TQStatement *m_statements = nullptr;
+    Constant *m_constants = nullptr;
+    uint16_t m_constant_count = 0;
     Local *m_locals = nullptr;
     uint16_t m_local_count = 0;
     Formal *m_formals = nullptr;
@@ -118,6 +174,28 @@ public:
     TQHandlerList &operator=(const TQHandlerList &) = delete;
     ~TQHandlerList();
 
+    // Replaces the whole contents by the parse of the text (UTF-16 units and
+    // a 0 unit; or a string). False at the first parse error, keeping what
+    // was parsed before it.
+    [[nodiscard]] bool build(TQObjectHandle *object, TQDataRef text);
+    [[nodiscard]] bool buildFromString(TQObjectHandle *object, TQStringRef text);
+    TQObjectHandle *getObject() const { return m_object; }
+
+    // Private handlers are found too; callers decide.
+    TQScriptHandler *findHandler(TQHandlerKind kind, TQNameRef name) const;
+    uint32_t getHandlerCount(TQHandlerKind kind) const { return m_handlers[kind - 1].count; }
+    TQScriptHandler *getHandler(TQHandlerKind kind, uint32_t index) const { return m_handlers[kind - 1].items[index]; }
+    // One line per handler, kind by kind: "[P]<letter> <name> <first> <last>",
+    // the first line followed by the object's long id when asked.
+    [[nodiscard]] bool listHandlers(bool include_private, bool append_id, TQProperListRef &r_lines);
+    [[nodiscard]] bool listLocals(TQStringRef &r_list);
+    [[nodiscard]] bool listGlobals(TQStringRef &r_list);
+    uint16_t getGlobalCount() const { return m_global_count; }
+    TQVariable *getGlobal(uint16_t index) const { return m_globals[index]; }
+
+    TQLexResult findConstant(TQNameRef name, TQExpression *&r_expression);
+    [[nodiscard]] bool addConstant(TQNameRef name, TQValueRef value);
+
     // Script-level lookup: script locals (implicit ones too unless skipped),
     // declared globals, "msg", "each", "$" globals.
     TQLexResult findVariable(TQNameRef name, bool skip_implicit, TQVariableReference *&r_reference);
@@ -129,7 +207,42 @@ public:
     TQVariable *getScriptLocal(uint16_t index) const;
     uint16_t getScriptLocalCount() const { return m_script_local_count; }
 
+    // Each stops at the first false from the callback and answers it.
+    using ConstantCallback = bool (*)(void *context, TQNameRef name, TQValueRef value);
+    using VariableCallback = bool (*)(void *context, TQVariable *variable);
+    using HandlerCallback = bool (*)(void *context, TQScriptHandler *handler);
+    bool forEachConstant(ConstantCallback callback, void *context);
+    bool forEachScriptLocal(VariableCallback callback, void *context);
+    bool forEachGlobal(VariableCallback callback, void *context);
+    // Kind by kind (command to after), in array order.
+    bool forEachHandler(HandlerCallback callback, void *context);
+
 private:
+    struct HandlerArray
+    {
+        uint32_t count = 0;
+        TQScriptHandler **items = nullptr;
+    };
+    struct Constant
+    {
+        TQNameRef name;
+        TQValueRef value;
+    };
+
+    void clear();
+    template <typename Init>
+    bool buildWith(TQObjectHandle *object, Init init);
+    bool parseScript(TQScriptLexer &lexer);
+    bool addHandler(TQScriptHandler *handler);
+    void sortHandlers();
+
+    HandlerArray m_handlers[kTQHandlerKindCount];
+    TQObjectHandle *m_object = nullptr;
+    Constant *m_constants = nullptr;
+    uint16_t m_constant_count = 0;
+    // Script locals kept over a rebuild with "preservevariables"; null
+    // outside a build.
+    TQVariable *m_kept = nullptr;
     TQVariable *m_script_locals = nullptr;
     TQVariable *m_last_script_local = nullptr;
     uint16_t m_script_local_count = 0;
@@ -144,3 +257,11 @@ void TQHandlerListDelete(TQHandlerList *list);
 // The global a "$", "msg" or "each" word names, found or made; null when the
 // name is none of those, or out of memory.
 TQVariable *TQHandlerLookupSpecialGlobal(TQNameRef name);
+
+// The script-level "preservevariables" property: rebuilding a script keeps
+// the values of its uninitialised script locals.
+extern bool g_preserve_variables;
+
+// Whether the name may not name a handler (a command word other than "log",
+// or a built-in function name).
+[[nodiscard]] bool TQHandlerNameIsReserved(TQScriptLexer &lexer);

@@ -1,5 +1,7 @@
 #include "engine/script/statement-factory.h"
 
+#include "engine/script/control.h"
+
 #include "engine/script/lexer.h"
 
 TQStatementCreator g_statement_creators[kTQStatementIdLast + 1] = {};
@@ -110,6 +112,8 @@ TQStatement *TQStatementCreate(uint16_t id)
     }
     if (g_statement_creators[id] != nullptr)
         return g_statement_creators[id](id);
+    if (TQStatement *t_control = TQControlStatementCreate(id))
+        return t_control;
     if (id == kTQStatementHandlerWord)
         return new TQHandlerWordStatement;
     return new TQPendingStatement(id);

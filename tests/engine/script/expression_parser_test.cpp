@@ -284,7 +284,6 @@ TEST_F(ExpressionParser, Errors)
         {"the foo", "117,1,1,foo"},
         {"abs", "110,1,1,abs"},
         {"char 1 of x", "109,1,1"},
-        {"foo(1)", "117,1,1,foo"},
         {"\"abc", "268,1,1\n114,1,1"},
     };
     for (const auto &t_case : t_cases)

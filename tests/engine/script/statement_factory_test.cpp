@@ -41,6 +41,7 @@ enum Kind
     kPlain,
     kPending,
     kHandlerWord,
+    kBuilt,
 };
 
 Kind KindOf(TQStatement *statement)
@@ -49,8 +50,9 @@ Kind KindOf(TQStatement *statement)
         return kPlain;
     if (typeid(*statement) == typeid(TQHandlerWordStatement))
         return kHandlerWord;
-    EXPECT_EQ(typeid(*statement), typeid(TQPendingStatement));
-    return kPending;
+    if (typeid(*statement) == typeid(TQPendingStatement))
+        return kPending;
+    return kBuilt;
 }
 
 TEST(StatementFactory, ClassOfEveryId)
@@ -62,7 +64,10 @@ TEST(StatementFactory, ClassOfEveryId)
         EXPECT_EQ(t_statement->line, 0);
         EXPECT_EQ(t_statement->next, nullptr);
         bool t_no_keyword = t_id == 0 || t_id == 35 || t_id == 91 || t_id == 103 || t_id == 123 || t_id > 136;
-        Kind t_expected = t_no_keyword ? kPlain : t_id == 106 ? kHandlerWord : kPending;
+        // The control structures and declarations.
+        bool t_built = t_id == 7 || t_id == 17 || t_id == 39 || t_id == 46 || t_id == 52 || t_id == 61 ||
+                       t_id == 70 || t_id == 74 || t_id == 94 || t_id == 120 || t_id == 121 || t_id == 124;
+        Kind t_expected = t_no_keyword ? kPlain : t_id == 106 ? kHandlerWord : t_built ? kBuilt : kPending;
         EXPECT_EQ(KindOf(t_statement), t_expected) << t_id;
         if (t_expected == kPending)
         {
@@ -237,14 +242,16 @@ TEST_F(DoScript, Codes)
     };
     const Row kRows[] = {
         {"beep one\nbeep two; beep three", "", 3},
+        // Control structures span lines of the text.
+        {"repeat 2\nbeep one\nend repeat\nif 1 < 2 then beep two", "", 3},
         {"", "", 0},
         {"\n\n", "", 0},
         {"1", "166,7,3,1", 0},
         {"\"text\"", "166,7,3,text", 0},
         {"end beep", "167,7,3,end", 0},
         {"beep bad", "161,7,3,beep bad", 0},
-        // Script handler calls and the commands themselves come later.
-        {"myHandler", "161,7,3,myHandler", 0},
+        // A handler nobody takes; the commands themselves come later.
+        {"myHandler", "573,6,1,myHandler\n162,7,3,myHandler", 0},
         {"put 1", "161,7,3,put 1", 0},
         {"on mouseUp", "161,7,3,on mouseUp", 0},
         // A failing line spares the rest; the first line of the text is the hint.

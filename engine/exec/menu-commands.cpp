@@ -1,0 +1,38 @@
+#include "engine/exec/control-flow.h"
+
+// The menu items doMenu knows, in table order, and the script each runs.
+// Continuation lines carry leading spaces that mean nothing to the script.
+const TQMenuCommand kTQMenuCommands[kTQMenuCommandCount] = {
+    {"new stack...", "create stack\n  set the mainStack of the topStack to \"Home\"\n  modal \"Stack Properties\""},
+    {"open stack...", "answer file \"Choose a stack to open...\"\n  if it is not empty then\n  set the cursor to watch\n  topLevel it\n  end if"},
+    {"close stack", "close this stack"},
+    {"compact stack", "compact stack"},
+    {"print card", "print this card"},
+    {"print stack...", "print this stack"},
+    {"quit hypercard", "quit"},
+    {"quit", "quit"},
+    {"undo", "undo"},
+    {"cut", "cut"},
+    {"copy", "copy"},
+    {"paste", "paste"},
+    {"new card", "create card"},
+    {"delete card", "delete this card"},
+    {"cut card", "cut this card"},
+    {"copy card", "copy this card"},
+    {"background", "edit background"},
+    {"back", "go back"},
+    {"home", "go home"},
+    {"help", "help"},
+    {"recent", "go recent"},
+    {"first", "go to first card"},
+    {"prev", "go to prev card"},
+    {"next", "go to next card"},
+    {"last", "go to last card"},
+    {"find...", "modeless \"Find\""},
+    {"message", "modeless \"Message Box\""},
+    {"bring closer", "set the layer of the selobj to the layer of the selobj+1"},
+    {"send farther", "set the layer of the selobj to the layer of the selobj-1"},
+    {"new button", "create button"},
+    {"new field", "create field"},
+    {"new background", "create background"},
+};

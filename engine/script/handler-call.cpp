@@ -1,0 +1,382 @@
+#include "engine/script/handler-call.h"
+
+#include "engine/objects/object-handle.h"
+#include "engine/runtime/debugger.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/pending-messages.h"
+#include "engine/runtime/script-state.h"
+#include "engine/runtime/ui-driver.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/function-parse.h"
+#include "engine/script/handler.h"
+#include "engine/script/keyword-tables.h"
+#include "engine/script/parameter.h"
+#include "engine/script/statement-factory.h"
+#include "engine/script/variable.h"
+
+#include <new>
+
+TQExecContext *TQCurrentContext = nullptr;
+bool TQDynamicPathFlag = false;
+
+namespace
+{
+
+constexpr uint16_t kErrorOutOfMemory = 1;
+constexpr uint16_t kErrorRecursion = 2;
+constexpr uint16_t kErrorFunctionCallParse = 143;
+constexpr uint16_t kErrorCommandCallParse = 395;
+constexpr uint16_t kErrorFunction = 219;
+constexpr uint16_t kErrorFunctionParameter = 220;
+constexpr uint16_t kErrorAborted = 240;
+constexpr uint16_t kErrorCommandParameter = 572;
+constexpr uint16_t kErrorCommand = 573;
+
+constexpr uint8_t kFlagResolved = 1;
+constexpr uint8_t kFlagProvider = 2;
+
+void Record(uint16_t code, uint16_t line, uint16_t column, TQValueRef hint)
+{
+    if (TQExecErrors != nullptr)
+        TQExecErrors->addWithValue(code, line, column, hint);
+}
+
+bool IsHandled(uint32_t status)
+{
+    return status == kTQExecStatusNormal || status == kTQExecStatusExitHandler || status == kTQExecStatusPass;
+}
+
+// The object layer's message path is not here yet: a script without an
+// object takes its own list's handlers as its path.
+uint32_t SendAlongPath(TQExecContext &ctxt, TQNameRef name, TQParameter *first, bool is_function)
+{
+    if (ctxt.object != nullptr)
+    {
+        if (is_function)
+            return kTQExecStatusNotHandled;
+        return TQEngineGetObjectSeam().send(ctxt.object, name, first);
+    }
+    if (ctxt.handler_list == nullptr)
+        return kTQExecStatusNotHandled;
+    TQScriptHandler *t_handler =
+        ctxt.handler_list->findHandler(is_function ? kTQHandlerKindFunction : kTQHandlerKindCommand, name);
+    if (t_handler == nullptr)
+        return kTQExecStatusNotHandled;
+    return TQExecRunHandler(ctxt, t_handler, first);
+}
+
+uint32_t OfferToProviders(TQNameRef name, TQParameter *first)
+{
+    TQMessageStatus t_status;
+    if (!TQExecCallHandlerProviders(name, first, t_status))
+        return kTQExecStatusNotHandled;
+    return IsHandled(t_status) ? uint32_t(kTQExecStatusNormal) : uint32_t(t_status);
+}
+
+}  // namespace
+
+// ---- call sites ----
+
+TQHandlerCallSite::TQHandlerCallSite(TQNameRef p_name) : name(TQValueRetain(p_name)) {}
+
+TQHandlerCallSite::~TQHandlerCallSite()
+{
+    TQParameterFreeChain(parameters);
+    TQValueRelease(name);
+}
+
+void TQHandlerCallSite::finishParse()
+{
+    container_count = 0;
+    for (TQParameter *p = parameters; p != nullptr; p = p->next)
+        if (p->expression != nullptr && p->expression->getRootVariable() != nullptr && container_count < UINT16_MAX)
+            container_count += 1;
+    if (TQProviderHasHandler(name))
+        flags |= kFlagResolved | kFlagProvider;
+}
+
+void TQHandlerCallSite::invoke(TQExecContext &ctxt, uint16_t line, uint16_t column, bool is_function)
+{
+    if ((flags & kFlagResolved) == 0)
+    {
+        handler = TQExecResolveHandler(ctxt, name, is_function);
+        flags |= kFlagResolved;
+    }
+    TQContainer *t_containers = nullptr;
+    if (container_count > 0)
+    {
+        t_containers = new (std::nothrow) TQContainer[container_count];
+        if (t_containers == nullptr)
+        {
+            Record(kErrorOutOfMemory, line, column, nullptr);
+            ctxt.status = kTQExecStatusError;
+            return;
+        }
+    }
+    ctxt.status = kTQExecStatusNormal;
+    if (TQExecBindParameters(ctxt, parameters, t_containers, line, column, is_function))
+        TQExecCallHandler(ctxt, handler, parameters, name, line, column, (flags & kFlagProvider) != 0, is_function);
+    else
+        ctxt.status = kTQExecStatusError;
+    TQExecClearParameters(parameters);
+    delete[] t_containers;
+}
+
+TQScriptHandler *TQExecResolveHandler(TQExecContext &ctxt, TQNameRef name, bool is_function)
+{
+    // The behaviour's script or the object's script: the running list.
+    if (ctxt.handler_list == nullptr)
+        return nullptr;
+    TQScriptHandler *t_handler =
+        ctxt.handler_list->findHandler(is_function ? kTQHandlerKindFunction : kTQHandlerKindCommand, name);
+    return t_handler != nullptr && t_handler->isPrivate() ? t_handler : nullptr;
+}
+
+bool TQExecBindParameters(TQExecContext &ctxt, TQParameter *first, TQContainer *containers, uint16_t line,
+                          uint16_t column, bool is_function)
+{
+    uint16_t t_next_container = 0;
+    for (TQParameter *p = first; p != nullptr; p = p->next)
+    {
+        TQValueRef t_value = nullptr;
+        if (p->expression != nullptr && containers != nullptr && p->expression->getRootVariable() != nullptr)
+        {
+            TQContainer *t_container = &containers[t_next_container];
+            if (p->expression->evalContainer(ctxt, t_container) && t_container->variable != nullptr)
+            {
+                t_next_container += 1;
+                p->container = t_container;
+                // Engine consumers (front scripts, providers, the object
+                // layer) read the value; a by-value formal reads it again.
+                if (!t_container->eval(ctxt, t_value))
+                    return false;
+                if (p->value != nullptr)
+                    TQValueRelease(p->value);
+                p->value = t_value;
+                continue;
+            }
+            t_container->clear();
+            t_container->variable = nullptr;
+            ctxt.status = kTQExecStatusNormal;
+        }
+        TQExecValue t_exec = TQExecValueMakeNone();
+        if (!ctxt.evalParameterRetrying(p->expression, line, column,
+                                        is_function ? kErrorFunctionParameter : kErrorCommandParameter, t_exec))
+            return false;
+        bool t_made = ctxt.convertExecValueToValue(t_exec.type, t_exec.payload, t_value);
+        TQExecValueFree(t_exec);
+        if (!t_made)
+            return false;
+        if (p->value != nullptr)
+            TQValueRelease(p->value);
+        p->value = t_value;
+        p->container = nullptr;
+    }
+    return true;
+}
+
+void TQExecClearParameters(TQParameter *first)
+{
+    for (TQParameter *p = first; p != nullptr; p = p->next)
+        p->clear();
+}
+
+uint32_t TQExecRunHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first)
+{
+    if (TQEngineRecursionLimitExceeded())
+    {
+        Record(kErrorRecursion, ctxt.line, ctxt.column, handler->getName());
+        return kTQExecStatusError;
+    }
+    TQExecContext t_context;
+    t_context.initForHandler(ctxt.object, handler->getList(), handler, ctxt.parent_script_object);
+    t_context.handler_name = handler->getName();
+    return handler->exec(t_context, first);
+}
+
+void TQExecCallHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first, TQNameRef name,
+                       uint16_t line, uint16_t column, bool provider, bool is_function)
+{
+    if (g_ui_driver != nullptr && g_ui_driver->abortKeyPressed())
+    {
+        Record(kErrorAborted, ctxt.line, ctxt.column, nullptr);
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    if (is_function)
+        TQExitAllFlag = false;
+
+    uint32_t t_status = kTQExecStatusNotHandled;
+    TQExecContext *t_outer = TQCurrentContext;
+    TQCurrentContext = &ctxt;
+    ctxt.line = line;
+    ctxt.column = column;
+    bool t_pushed = TQDebugContextPush(&ctxt);
+
+    if (handler != nullptr)
+    {
+        t_status = TQExecRunHandler(ctxt, handler, first);
+        if (t_status == kTQExecStatusError || t_status == kTQExecStatusPass)
+        {
+            Record(is_function ? kErrorFunction : kErrorCommand, line, column, handler->getName());
+            // The error arose in the caller's object unless it is already
+            // pinned on one that still exists.
+            if (TQErrorObject != nullptr && !TQErrorObject->isValid())
+            {
+                TQErrorObject->release();
+                TQErrorObject = nullptr;
+            }
+            if (TQErrorObject == nullptr && ctxt.object != nullptr)
+                TQErrorObject = ctxt.object->retain();
+            t_status = kTQExecStatusError;
+        }
+        else if (t_status == kTQExecStatusExitHandler)
+            t_status = kTQExecStatusNormal;
+    }
+    else
+    {
+        uint32_t t_front = TQFrontScriptsHandleMessage(is_function ? 2 : 1, name, first);
+        if (t_front != kTQExecStatusPass && t_front != kTQExecStatusNotHandled)
+            t_status = t_front == kTQExecStatusExitHandler ? uint32_t(kTQExecStatusNormal) : t_front;
+        else
+        {
+            bool t_dynamic_path = TQDynamicPathFlag;
+            uint32_t t_path = SendAlongPath(ctxt, name, first, is_function);
+            if (!is_function)
+            {
+                if (t_path == kTQExecStatusError || t_path == kTQExecStatusPass ||
+                    t_path == kTQExecStatusNotHandled || t_path == kTQExecStatusHandlerNotFound)
+                {
+                    if (!provider)
+                    {
+                        Record(kErrorCommand, line, column, name);
+                        t_status = kTQExecStatusError;
+                    }
+                    else if (t_path == kTQExecStatusNotHandled || t_path == kTQExecStatusHandlerNotFound)
+                        t_status = OfferToProviders(name, first);
+                    else
+                        t_status = t_path == kTQExecStatusPass ? uint32_t(kTQExecStatusNormal) : t_path;
+                }
+                else
+                    t_status = t_path == kTQExecStatusExitHandler ? uint32_t(kTQExecStatusNormal) : t_path;
+            }
+            else if (t_path == kTQExecStatusNotHandled && t_front == kTQExecStatusPass)
+                t_status = kTQExecStatusNormal;
+            else if (!provider)
+            {
+                if (IsHandled(t_path))
+                    t_status = kTQExecStatusNormal;
+                else
+                {
+                    Record(kErrorFunction, line, column, name);
+                    t_status = kTQExecStatusError;
+                }
+            }
+            else if (t_path == kTQExecStatusNotHandled || t_path == kTQExecStatusHandlerNotFound)
+                t_status = OfferToProviders(name, first);
+            else
+                t_status = IsHandled(t_path) ? uint32_t(kTQExecStatusNormal) : t_path;
+            TQDynamicPathFlag = t_dynamic_path;
+        }
+    }
+
+    TQCurrentContext = t_outer;
+    if (t_pushed)
+        TQDebugContextPop();
+    ctxt.status = TQExecStatus(t_status);
+}
+
+// ---- command calls ----
+
+uint32_t TQCommandCall::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (!TQParseParameterChain(lexer, m_site.parameters))
+    {
+        lexer.recordParseError(kErrorCommandCallParse);
+        return 0;
+    }
+    m_site.finishParse();
+    return 1;
+}
+
+void TQCommandCall::exec(TQExecContext &ctxt)
+{
+    m_site.invoke(ctxt, line, column, false);
+    uint32_t t_status = ctxt.status;
+    if (TQExecStatusIsFailed(t_status))
+        return;
+    if (TQReturnMode == kTQReturnModeForValue)
+    {
+        TQValueRef t_value = nullptr;
+        if (TQresult == nullptr || !TQresult->copyValue(t_value))
+        {
+            ctxt.status = kTQExecStatusError;
+            return;
+        }
+        ctxt.setIt(t_value);
+        TQValueRelease(t_value);
+        TQResultSetEmpty(ctxt);
+    }
+    else if (TQReturnMode == kTQReturnModeForError)
+    {
+        ctxt.clearIt();
+        TQReturnMode = kTQReturnModePlain;
+    }
+    if (!ctxt.isFailed())
+        ctxt.status = TQExecStatus(t_status);
+}
+
+// ---- function calls ----
+
+uint32_t TQFunctionCall::parse(TQScriptLexer &lexer, bool)
+{
+    if (TQFunctionParseParameterChain(*this, lexer, m_site.parameters) == 0)
+    {
+        lexer.recordParseError(kErrorFunctionCallParse);
+        return 0;
+    }
+    m_site.finishParse();
+    return 1;
+}
+
+void TQFunctionCall::eval(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    r_value = TQExecValueMakeNone();
+    m_site.invoke(ctxt, line, column, true);
+    if (TQExecStatusIsFailed(ctxt.status))
+        return;
+    TQValueRef t_value = nullptr;
+    if (TQReturnMode == kTQReturnModeForError)
+        t_value = TQValueRetain(kTQEmptyString);
+    else if (TQReturnMode == kTQReturnModePlain || TQReturnMode == kTQReturnModeForValue)
+    {
+        if (TQresult == nullptr || !TQresult->copyValue(t_value))
+        {
+            ctxt.status = kTQExecStatusError;
+            return;
+        }
+        if (TQReturnMode == kTQReturnModeForValue)
+            TQResultSetEmpty(ctxt);
+    }
+    else
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    TQReturnMode = kTQReturnModePlain;
+    TQExecValueSetValueRef(r_value, t_value);
+    ctxt.status = kTQExecStatusNormal;
+}
+
+// ---- block lines ----
+
+TQStatement *TQStatementCreateForLine(TQScriptLexer &lexer, TQSymbolType type, const TQKeywordEntry *entry)
+{
+    if (entry != nullptr && entry->token_type == kTQTokenCommand)
+        return TQStatementCreate(entry->id);
+    if (type != kTQSymbolIdentifier)
+        return nullptr;
+    return new (std::nothrow) TQCommandCall(lexer.getTokenName());
+}

@@ -1,0 +1,90 @@
+// Calls of script handlers by name: a statement line that begins with a word
+// that is no command, and a word followed by a parenthesised list inside an
+// expression. Both find the handler (a private one of the running script,
+// cached per call site; front scripts; the message path; handler providers),
+// run it on the engine's call stack, and turn the returned value into the
+// caller's view.
+#pragma once
+
+#include "engine/script/expression.h"
+#include "engine/script/lexer.h"
+#include "engine/script/statement.h"
+#include "foundation/name.h"
+
+#include <cstdint>
+
+class TQExecContext;
+class TQScriptHandler;
+struct TQContainer;
+struct TQKeywordEntry;
+struct TQParameter;
+
+// The running handler calls, outermost first: the debugger's context stack
+// (g_debug_contexts, g_debug_context_count); a call beyond the limit runs
+// unrecorded. TQCurrentContext is the innermost running call.
+extern TQExecContext *TQCurrentContext;
+extern bool TQDynamicPathFlag;
+
+class TQHandlerCallSite
+{
+public:
+    explicit TQHandlerCallSite(TQNameRef name);
+    TQHandlerCallSite(const TQHandlerCallSite &) = delete;
+    TQHandlerCallSite &operator=(const TQHandlerCallSite &) = delete;
+    ~TQHandlerCallSite();
+
+    // Counts the parameters that may bind by reference and asks the
+    // handler providers about the name.
+    void finishParse();
+    // Leaves the status in the context.
+    void invoke(TQExecContext &ctxt, uint16_t line, uint16_t column, bool is_function);
+
+    TQNameRef name;
+    TQParameter *parameters = nullptr;
+    TQScriptHandler *handler = nullptr;
+    uint16_t container_count = 0;
+    uint8_t flags = 0;
+};
+
+class TQCommandCall : public TQStatement
+{
+public:
+    explicit TQCommandCall(TQNameRef name) : m_site(name) {}
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+    TQNameRef getName() const { return m_site.name; }
+
+private:
+    TQHandlerCallSite m_site;
+};
+
+class TQFunctionCall : public TQExpression
+{
+public:
+    explicit TQFunctionCall(TQNameRef name) : m_site(name) {}
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
+
+private:
+    TQHandlerCallSite m_site;
+};
+
+// The private handler of that name and kind in the running script; null
+// when there is none or it is not private.
+TQScriptHandler *TQExecResolveHandler(TQExecContext &ctxt, TQNameRef name, bool is_function);
+// Binds each parameter by reference into the next free container, else to
+// its evaluated value; false once one fails (its error recorded).
+[[nodiscard]] bool TQExecBindParameters(TQExecContext &ctxt, TQParameter *first, TQContainer *containers,
+                                        uint16_t line, uint16_t column, bool is_function);
+void TQExecClearParameters(TQParameter *first);
+// Finds and runs the handler; the status stays in the context.
+void TQExecCallHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first, TQNameRef name,
+                       uint16_t line, uint16_t column, bool provider, bool is_function);
+// Runs the handler in a fresh context for the same object and list; the
+// status it ends with. The seam where the object layer's execHandler goes.
+uint32_t TQExecRunHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first);
+
+// The statement a block line begins with: the command of a statement word,
+// a command call for any other identifier; null for a token that is no word.
+// The entry is the token's command-table entry or null.
+TQStatement *TQStatementCreateForLine(TQScriptLexer &lexer, TQSymbolType type, const TQKeywordEntry *entry);

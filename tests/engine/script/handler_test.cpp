@@ -1,0 +1,623 @@
+// Scripts parsed into handler lists and run directly in an execution context,
+// without objects: a script's own handlers are its message path. The scripts
+// report through a handler provider: the command "note" logs its parameters,
+// the function "bumpCount" counts up, "stackDepth" gives the call-stack depth.
+
+#include "engine/runtime/debugger.h"
+#include "engine/runtime/globals.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/expression.h"
+#include "engine/script/handler-call.h"
+#include "engine/script/handler.h"
+#include "engine/script/lexer.h"
+#include "engine/script/parameter.h"
+#include "engine/script/statement-factory.h"
+#include "engine/script/variable.h"
+#include "foundation/memory.h"
+#include "foundation/number.h"
+#include "foundation/properlist.h"
+#include "foundation/string.h"
+#include "foundation/string-encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+std::string Utf8(TQStringRef string)
+{
+    char *t_utf8;
+    uindex_t t_length;
+    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
+        return "<unconvertible>";
+    std::string t_text(t_utf8, t_length);
+    TQMemoryDeallocate(t_utf8);
+    return t_text;
+}
+
+std::string Text(TQValueRef value)
+{
+    if (value == nullptr)
+        return "";
+    TQExecContext t_ctxt;
+    TQStringRef t_string;
+    if (!t_ctxt.convertToString(value, t_string))
+        return "<no text>";
+    std::string t_text = Utf8(t_string);
+    TQValueRelease(t_string);
+    return t_text;
+}
+
+std::string s_log;
+int s_ticks = 0;
+
+bool ProviderHas(const TQHandlerProvider *, TQNameRef name)
+{
+    return TQNameIsEqualToCaseless(name, TQNAME("note")) || TQNameIsEqualToCaseless(name, TQNAME("bumpCount")) ||
+           TQNameIsEqualToCaseless(name, TQNAME("stackDepth"));
+}
+
+bool ProviderCall(const TQHandlerProvider *, TQNameRef name, TQParameter *parameters, TQMessageStatus &r_status)
+{
+    TQExecContext t_ctxt;
+    if (TQNameIsEqualToCaseless(name, TQNAME("note")))
+    {
+        for (TQParameter *p = parameters; p != nullptr; p = p->next)
+            s_log += Text(p->value) + (p->next != nullptr ? "," : "");
+        s_log += "|";
+    }
+    else
+    {
+        int t_number = TQNameIsEqualToCaseless(name, TQNAME("bumpCount")) ? ++s_ticks : int(g_debug_context_count);
+        TQNumberRef t_value;
+        if (!TQNumberCreateWithInteger(t_number, t_value))
+            return false;
+        TQResultSetValue(t_ctxt, t_value);
+        TQValueRelease(t_value);
+    }
+    r_status = kTQMessageStatusHandled;
+    return true;
+}
+
+const TQHandlerProvider kProvider = {ProviderHas, ProviderCall};
+
+// "return" until the command itself exists: a value, then "for value" or
+// "for error".
+class TestReturn : public TQStatement
+{
+public:
+    ~TestReturn() override { delete m_value; }
+    uint32_t parse(TQScriptLexer &lexer) override
+    {
+        initPosition(lexer);
+        if (lexer.parseExpression(false, false, m_value) != 1)
+            return 0;
+        TQSymbolType t_type;
+        if (lexer.next(t_type) == kTQLexToken && lexer.tokenEquals("for") && lexer.next(t_type) == kTQLexToken)
+            m_mode = lexer.tokenEquals("value") ? kTQReturnModeForValue : kTQReturnModeForError;
+        return 1;
+    }
+    void exec(TQExecContext &ctxt) override
+    {
+        TQValueRef t_value;
+        if (!ctxt.evalAsValue(m_value, 1, t_value))
+            return;
+        if (m_mode == kTQReturnModeForValue)
+            TQResultSetForValue(ctxt, t_value);
+        else if (m_mode == kTQReturnModeForError)
+            TQResultSetForError(ctxt, t_value);
+        else
+            TQResultSetValue(ctxt, t_value);
+        TQValueRelease(t_value);
+        ctxt.status = kTQExecStatusReturn;
+    }
+    uint32_t countStatements() override { return 0; }
+
+private:
+    TQExpression *m_value = nullptr;
+    uint32_t m_mode = kTQReturnModePlain;
+};
+
+TQStatement *MakeReturn(uint16_t)
+{
+    return new TestReturn;
+}
+
+class Handlers : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved_exec = TQExecErrors;
+        m_saved_parse = TQParseErrors;
+        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
+        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+        ASSERT_TRUE(TQProviderRegister(0, &kProvider));
+        g_statement_creators[kTQStatementReturn] = MakeReturn;
+        s_log.clear();
+        s_ticks = 0;
+    }
+    void TearDown() override
+    {
+        delete m_list;
+        g_statement_creators[kTQStatementReturn] = nullptr;
+        TQProviderUnregister(0, &kProvider);
+        TQresult->destroy();
+        TQresult = nullptr;
+        TQErrorListDelete(TQExecErrors);
+        TQErrorListDelete(TQParseErrors);
+        TQExecErrors = m_saved_exec;
+        TQParseErrors = m_saved_parse;
+        TQExitAllFlag = false;
+        TQTryDepth = 0;
+        TQReturnMode = kTQReturnModePlain;
+    }
+
+    static std::string Errors(TQErrorList *list)
+    {
+        TQStringRef t_text;
+        if (!list->copyText(t_text))
+            return "<none>";
+        std::string t_out = Utf8(t_text);
+        TQValueRelease(t_text);
+        return t_out;
+    }
+
+    // Builds the script; the parse errors when it fails, else "".
+    std::string Build(const char *script)
+    {
+        delete m_list;
+        m_list = new TQHandlerList;
+        TQStringRef t_text;
+        EXPECT_TRUE(TQStringCreateWithCString(script, t_text));
+        bool t_built = m_list->buildFromString(nullptr, t_text);
+        TQValueRelease(t_text);
+        std::string t_errors = Errors(TQParseErrors);
+        EXPECT_EQ(t_built, t_errors.empty()) << script;
+        return t_errors;
+    }
+
+    // Runs command handler "test" of the built script; its status.
+    uint32_t Run(const char *name = "test")
+    {
+        TQScriptHandler *t_handler = m_list->findHandler(kTQHandlerKindCommand, TQNAME(name));
+        EXPECT_NE(t_handler, nullptr) << name;
+        if (t_handler == nullptr)
+            return kTQExecStatusError;
+        TQExecContext t_ctxt;
+        t_ctxt.initForHandler(nullptr, m_list, nullptr, nullptr);
+        return TQExecRunHandler(t_ctxt, t_handler, nullptr);
+    }
+
+    std::string Result() { return Text(TQresult->getValue()); }
+
+    TQHandlerList *m_list = nullptr;
+
+private:
+    TQErrorList *m_saved_exec = nullptr;
+    TQErrorList *m_saved_parse = nullptr;
+};
+
+struct RunCase
+{
+    const char *name;
+    const char *script;
+    const char *log;
+    uint32_t status;
+    const char *errors;
+};
+
+TEST_F(Handlers, RunsScripts)
+{
+    const RunCase kCases[] = {
+        {"repeat forms",
+         "on test\n"
+         "  repeat 3 times\n    note \"a\"\n  end repeat\n"
+         "  repeat with i = 1 to 3\n    note i\n  end repeat\n"
+         "  repeat with i = 3 down to 1\n    note i\n  end repeat\n"
+         "  repeat with i = 1 to 2.5\n    note i\n  end repeat\n"
+         "  repeat with i = 10 down to 1 step 2\n    note i\n  end repeat\n"
+         "  repeat for each item x in \"a,b,c\"\n    note x\n  end repeat\n"
+         "  repeat while bumpCount() < 3\n    note \"w\"\n  end repeat\n"
+         "  repeat until bumpCount() > 4\n    note \"u\"\n  end repeat\n"
+         "  repeat \"many\"\n    note \"never\"\n  end repeat\n"
+         "  repeat 0\n    note \"never\"\n  end repeat\n"
+         "end test\n",
+         "a|a|a|1|2|3|3|2|1|1|2|3|a|b|c|w|w|u|", kTQExecStatusNormal, ""},
+        {"next and exit repeat, nested loops",
+         "on test\n"
+         "  repeat with i = 1 to 5\n"
+         "    if i = 2 then next repeat\n"
+         "    if i = 4 then exit repeat\n"
+         "    repeat forever\n      note i\n      exit repeat\n    end repeat\n"
+         "  end repeat\n"
+         "  note \"after\"\n"
+         "end test\n",
+         "1|3|after|", kTQExecStatusNormal, ""},
+        {"if forms",
+         "on test\n"
+         "  if 1 < 2 then note \"one-line\"\n"
+         "  if 1 > 2 then note \"no\" else note \"else one-line\"\n"
+         "  if 1 > 2 then note \"no\"\n  else note \"else next line\"\n"
+         "  if 1 > 2\n  then\n    note \"no\"\n  else\n    note \"else block\"\n  end if\n"
+         "  if 1 < 2 then\n    note \"then block\"\n  else if 1 < 3 then\n    note \"no\"\n  end if\n"
+         "end test\n",
+         "one-line|else one-line|else next line|else block|then block|", kTQExecStatusNormal, ""},
+        {"switch falls through until break",
+         "on test\n"
+         "  repeat for each item v in \"a,b,c,d\"\n"
+         "    switch v\n"
+         "      case \"a\"\n        note \"A\"\n"
+         "      case \"b\"\n        note \"B\"\n        break\n"
+         "      case \"c\"\n        note \"C\"\n        break\n"
+         "      default\n        note \"D\"\n"
+         "    end switch\n"
+         "  end repeat\n"
+         "  switch\n    case 1 > 2\n      note \"no\"\n      break\n    case 2 > 1\n      note \"yes\"\n  end switch\n"
+         "  switch \"ABC\"\n    case \"abc\"\n      note \"caseless\"\n  end switch\n"
+         "end test\n",
+         "A|B|B|C|D|yes|caseless|", kTQExecStatusNormal, ""},
+        {"try, catch and finally",
+         "on test\n"
+         "  try\n    throw \"boom\"\n    note \"unreached\"\n  catch e\n    note e\n  finally\n    note \"finally\"\n  end try\n"
+         "  try\n    note \"ok\"\n  catch e\n    note \"no\"\n  finally\n    note \"fin2\"\n  end try\n"
+         "  try\n    exit repeat\n  finally\n    note \"fin3\"\n    exit repeat\n  end try\n"
+         "  note \"end\"\n"
+         "end test\n",
+         "boom|finally|ok|fin2|fin3|end|", kTQExecStatusNormal, ""},
+        {"an error in catch skips finally",
+         "on test\n  try\n    throw \"x\"\n  catch e\n    throw \"y\"\n  finally\n    note \"never\"\n  end try\nend test\n",
+         "", kTQExecStatusError, "y"},
+        {"pass in catch travels on as 603",
+         "on test\n  try\n    throw \"boom\"\n  catch e\n    pass test\n  finally\n    note \"fin\"\n  end try\nend test\n",
+         "fin|", kTQExecStatusError, "boom\n603,2,1\n241,2,1,test"},
+        {"exit repeat outside a loop", "on test\n  note 1\n  exit repeat\nend test\n", "1|", kTQExecStatusError,
+         "241,3,1,test"},
+        {"exit to top unwinds",
+         "on test\n  repeat 3\n    deeper\n    note \"no\"\n  end repeat\nend test\non deeper\n  exit to top\nend deeper\n",
+         "", kTQExecStatusNormal, ""},
+        {"a handler nobody takes",
+         "on test\n  nobody 1\nend test\n", "", kTQExecStatusError, "573,2,1,nobody\n241,2,1,test"},
+        {"a failing private handler chains its errors",
+         "on test\n  helper\nend test\nprivate command helper\n  exit repeat\nend helper\n", "",
+         kTQExecStatusError, "241,5,1,helper\n573,2,1,helper\n241,2,1,test"},
+        {"the 101st nested call runs off the call stack",
+         "on test\n  recurse 1\nend test\non recurse n\n  if n < 150 then recurse n + 1\n  else note n, stackDepth()\nend recurse\n",
+         "150,100|", kTQExecStatusNormal, ""},
+        {"parameters by reference and by value",
+         "on test\n  local a = 1\n  set5 a\n  note a\n  keep a\n  note a\n  note echo(a, 7, 8)\nend test\n"
+         "on set5 @x\n  repeat with x = 5 to 5\n  end repeat\nend set5\n"
+         "on keep x\n  repeat with x = 9 to 9\n  end repeat\nend keep\n"
+         "function echo a\n  return a\nend echo\n",
+         "5|5|5|", kTQExecStatusNormal, ""},
+        {"a by-reference formal without a container",
+         "on test\n  set5 1 + 1\nend test\non set5 @x\nend set5\n", "", kTQExecStatusError,
+         "242,3,1,set5\n573,2,1,set5\n241,2,1,test"},
+        {"a formal named it",
+         "on test\n  withIt 3\nend test\non withIt it\n  note it\nend withIt\n", "3|", kTQExecStatusNormal, ""},
+        {"constants and globals",
+         "constant kTwo = 2\nglobal gCount\non test\n  constant kOne = 1\n  note kOne + kTwo\nend test\n", "3|",
+         kTQExecStatusNormal, ""},
+    };
+    for (const RunCase &t_case : kCases)
+    {
+        s_log.clear();
+        s_ticks = 0;
+        TQExecErrors->clear();
+        ASSERT_EQ(Build(t_case.script), "") << t_case.name;
+        EXPECT_EQ(Run(), t_case.status) << t_case.name;
+        EXPECT_EQ(s_log, t_case.log) << t_case.name;
+        EXPECT_EQ(Errors(TQExecErrors), t_case.errors) << t_case.name;
+        TQExitAllFlag = false;
+        EXPECT_EQ(TQTryDepth, 0) << t_case.name;
+        EXPECT_EQ(g_debug_context_count, 0) << t_case.name;
+    }
+}
+
+TEST_F(Handlers, ReturnModes)
+{
+    ASSERT_EQ(Build("on test\n"
+                    "  giveForValue\n  note it\n"
+                    "  giveForError\n  note it\n"
+                    "end test\n"
+                    "on plain\n  note plainly()\nend plain\n"
+                    "on forValue\n  note valued()\nend forValue\n"
+                    "on giveForValue\n  return \"v\" for value\nend giveForValue\n"
+                    "on giveForError\n  return \"e\" for error\nend giveForError\n"
+                    "function plainly\n  return \"p\"\nend plainly\n"
+                    "function valued\n  return \"w\" for value\nend valued\n"),
+              "");
+    EXPECT_EQ(Run(), kTQExecStatusNormal);
+    // "for value" reaches "it" and empties the result; "for error" empties
+    // "it" and leaves its value in the result.
+    EXPECT_EQ(s_log, "v||");
+    EXPECT_EQ(Result(), "e");
+    EXPECT_EQ(Errors(TQExecErrors), "");
+
+    s_log.clear();
+    EXPECT_EQ(Run("plain"), kTQExecStatusNormal);
+    EXPECT_EQ(s_log, "p|");
+    EXPECT_EQ(Result(), "p");
+    s_log.clear();
+    EXPECT_EQ(Run("forValue"), kTQExecStatusNormal);
+    EXPECT_EQ(s_log, "w|");
+    EXPECT_EQ(Result(), "");
+}
+
+TEST_F(Handlers, Listings)
+{
+    ASSERT_EQ(Build("on mouseUp\nend mouseUp\n"
+                    "private command helper\n  note 1\nend helper\n"
+                    "function f x\nend f\n"
+                    "on mouseUp\n  note \"second\"\nend mouseUp\n"
+                    "getprop p\nend p\n"),
+              "");
+    auto t_lines = [&](bool include_private) {
+        TQProperListRef t_list;
+        EXPECT_TRUE(m_list->listHandlers(include_private, false, t_list));
+        std::string t_out;
+        uindex_t t_cursor = 0;
+        TQValueRef t_line;
+        while (TQProperListIterate(t_list, t_cursor, t_line))
+            t_out += Text(t_line) + "\n";
+        TQValueRelease(t_list);
+        return t_out;
+    };
+    std::string t_public = t_lines(false);
+    std::string t_all = t_lines(true);
+    // The first mouseUp wins.
+    EXPECT_NE(t_public.find("M mouseUp 1 2\n"), std::string::npos) << t_public;
+    EXPECT_EQ(t_public.find("mouseUp 8"), std::string::npos) << t_public;
+    EXPECT_EQ(t_public.find("helper"), std::string::npos) << t_public;
+    EXPECT_NE(t_all.find("PM helper 3 5\n"), std::string::npos) << t_all;
+    EXPECT_NE(t_all.find("F f 6 7\n"), std::string::npos) << t_all;
+    EXPECT_NE(t_all.find("G p 11 12\n"), std::string::npos) << t_all;
+    // Kind by kind: commands, then functions, then getProp.
+    EXPECT_LT(t_all.find("M "), t_all.find("F f"));
+    EXPECT_LT(t_all.find("F f"), t_all.find("G p"));
+
+    TQScriptHandler *t_f = m_list->findHandler(kTQHandlerKindFunction, TQNAME("F"));
+    ASSERT_NE(t_f, nullptr);
+    TQStringRef t_variables;
+    ASSERT_TRUE(t_f->listVariables(false, t_variables));
+    EXPECT_EQ(Utf8(t_variables), "x\nit\n");
+    TQValueRelease(t_variables);
+    EXPECT_EQ(m_list->findHandler(kTQHandlerKindCommand, TQNAME("f")), nullptr);
+}
+
+TEST_F(Handlers, ParseErrors)
+{
+    struct Case
+    {
+        const char *script;
+        const char *errors;
+    };
+    const Case kCases[] = {
+        {"private getprop x\nend x\n", "165,1,1,getprop"},
+        {"private global x\n", "165,1,1,global"},
+        {"on\n", "175,1,1\n165,1,1"},
+        {"on put\nend put\n", "169,1,1,put\n165,1,1,put"},
+        {"on x\nend y\n", "167,2,1,y\n165,2,1,y"},
+        {"on x a, a\nend x\n", "493,1,7,a\n170,1,7,a\n165,1,7,a"},
+        {"on x\n  case 1\nend x\n", "176,2,1,case\n165,2,1,case"},
+        {"on x\n  note 1\n", "173,3,1\n165,3,1"},
+        {"on x\n  repeat with i 1 to 2\n  end repeat\nend x\n", "335,2,15,1\n166,2,15,1\n165,2,15,1"},
+        {"on x\n  exit somewhere\nend x\n", "97,2,3,somewhere\n166,2,3,somewhere\n165,2,3,somewhere"},
+        {"private on x\n  pass x\nend x\n", "472,2,3\n166,2,3\n165,2,3"},
+    };
+    for (const Case &t_case : kCases)
+        EXPECT_EQ(Build(t_case.script), t_case.errors) << t_case.script;
+
+    // Words outside handlers that declare nothing are ignored.
+    EXPECT_EQ(Build("-- comment\nsome words here\non x\nend x\n"), "");
+}
+
+TEST_F(Handlers, RepeatBadFormWritesToStandardError)
+{
+    ::testing::internal::CaptureStderr();
+    std::string t_errors = Build("on x\n  repeat times\n  end repeat\nend x\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Repeat: ERROR bad control form\n");
+    EXPECT_NE(t_errors.find("166,"), std::string::npos) << t_errors;
+}
+
+TEST_F(Handlers, PreserveVariablesKeepsUninitialisedScriptLocals)
+{
+    g_preserve_variables = true;
+    ASSERT_EQ(Build("local sKept\nlocal sReset = 1\non bump\n"
+                    "  repeat with sKept = 7 to 7\n  end repeat\n  repeat with sReset = 9 to 9\n  end repeat\nend bump\n"),
+              "");
+    EXPECT_EQ(Run("bump"), kTQExecStatusNormal);
+    TQStringRef t_text;
+    ASSERT_TRUE(TQStringCreateWithCString("local sKept\nlocal sReset = 1\non test\n  note sKept, sReset\nend test\n",
+                                          t_text));
+    EXPECT_TRUE(m_list->buildFromString(nullptr, t_text));
+    TQValueRelease(t_text);
+    g_preserve_variables = false;
+    EXPECT_EQ(Run(), kTQExecStatusNormal);
+    EXPECT_EQ(s_log, "7,1|");
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(Handlers, RunawayRecursionStopsWithError2)
+{
+    ASSERT_EQ(Build("on test\n  test\nend test\n"), "");
+    char t_marker;
+    uintptr_t t_saved_base = g_stack_base;
+    bool t_saved_check = g_recursion_check;
+    auto t_saved_limit = g_recursionlimit;
+    g_stack_base = reinterpret_cast<uintptr_t>(&t_marker);
+    g_recursion_check = true;
+    g_recursionlimit = 256 * 1024;
+    uint32_t t_status = Run();
+    g_stack_base = t_saved_base;
+    g_recursion_check = t_saved_check;
+    g_recursionlimit = t_saved_limit;
+    EXPECT_EQ(t_status, kTQExecStatusError);
+    // The innermost cause first, then each level's call and statement.
+    std::string t_errors = Errors(TQExecErrors);
+    EXPECT_EQ(t_errors.rfind("2,2,1,test\n573,2,1,test\n241,2,1,test\n", 0), 0u) << t_errors.substr(0, 80);
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(Handlers, PropertyHandlersTakeTheKeyOnlyWhenWritten)
+{
+    ASSERT_EQ(Build("setprop plain v\n  note v\nend plain\nsetprop keyed[k] v\n  note k, v\nend keyed\n"), "");
+    TQParameter *t_first, *t_second;
+    ASSERT_TRUE(TQParameterCreate(TQNAME("theKey"), t_first));
+    ASSERT_TRUE(TQParameterCreate(TQNAME("theValue"), t_second));
+    t_first->next = t_second;
+    for (const char *t_name : {"plain", "keyed"})
+    {
+        TQScriptHandler *t_handler = m_list->findHandler(kTQHandlerKindSetProp, TQNAME(t_name));
+        ASSERT_NE(t_handler, nullptr) << t_name;
+        TQExecContext t_ctxt;
+        t_ctxt.initForHandler(nullptr, m_list, t_handler, nullptr);
+        EXPECT_EQ(t_handler->exec(t_ctxt, t_first), kTQExecStatusNormal) << t_name;
+    }
+    TQParameterFreeChain(t_first);
+    EXPECT_EQ(s_log, "theValue|theKey,theValue|");
+}
+
+TEST_F(Handlers, ActualParametersBindInOrderAndMissingOnesStartEmpty)
+{
+    ASSERT_EQ(Build("on test\n  two 1, 2, 3\n  two\nend test\non two a, b\n  note a, b\nend two\n"), "");
+    EXPECT_EQ(Run(), kTQExecStatusNormal);
+    EXPECT_EQ(s_log, "1,2|,|");
+}
+
+}  // namespace
+
+namespace
+{
+
+std::string Names(TQProperListRef list)
+{
+    std::string t_out;
+    uindex_t t_cursor = 0;
+    TQValueRef t_name;
+    while (TQProperListIterate(list, t_cursor, t_name))
+        t_out += Text(t_name) + ";";
+    TQValueRelease(list);
+    return t_out;
+}
+
+TEST_F(Handlers, DeclarationsAreListedAndWalked)
+{
+    ASSERT_EQ(Build("constant kA = \"a\", kB = -2\nlocal sOne, sTwo = 2\nglobal gX\n"
+                    "on h p, @q\n  global gY\n  local l1\n  constant kC = 3\nend h\nfunction f\nend f\n"),
+              "");
+    TQScriptHandler *t_h = m_list->findHandler(kTQHandlerKindCommand, TQNAME("h"));
+    ASSERT_NE(t_h, nullptr);
+    TQProperListRef t_names;
+    ASSERT_TRUE(t_h->copyFormalNames(t_names));
+    EXPECT_EQ(Names(t_names), "p;q;");
+    ASSERT_TRUE(t_h->copyLocalNames(t_names));
+    EXPECT_EQ(Names(t_names), "it;l1;");
+    ASSERT_TRUE(t_h->copyConstantNames(t_names));
+    EXPECT_EQ(Names(t_names), "kC;");
+    ASSERT_TRUE(t_h->copyGlobalNames(t_names));
+    EXPECT_EQ(Names(t_names), "gY;");
+    TQStringRef t_text;
+    ASSERT_TRUE(t_h->listGlobals(t_text));
+    EXPECT_EQ(Utf8(t_text), "gY,gX");
+    TQValueRelease(t_text);
+    ASSERT_TRUE(m_list->listLocals(t_text));
+    EXPECT_EQ(Utf8(t_text), "sOne,sTwo");
+    TQValueRelease(t_text);
+
+    std::string t_walk;
+    EXPECT_TRUE(m_list->forEachConstant(
+        [](void *context, TQNameRef name, TQValueRef value) {
+            *static_cast<std::string *>(context) += Text(name) + "=" + Text(value) + ";";
+            return true;
+        },
+        &t_walk));
+    EXPECT_EQ(t_walk, "kA=a;kB=-2;");
+    int t_handlers = 0;
+    EXPECT_FALSE(m_list->forEachHandler(
+        [](void *context, TQScriptHandler *) {
+            *static_cast<int *>(context) += 1;
+            return false;
+        },
+        &t_handlers));
+    EXPECT_EQ(t_handlers, 1);
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(Handlers, ParameterValuesAndContainers)
+{
+    TQParameter *t_parameter;
+    ASSERT_TRUE(TQParameterCreate(nullptr, t_parameter));
+    TQExecContext t_ctxt;
+    TQValueRef t_value;
+    // No value reads as empty.
+    ASSERT_TRUE(t_parameter->copyValue(t_ctxt, t_value));
+    EXPECT_EQ(Text(t_value), "");
+    TQValueRelease(t_value);
+    ASSERT_TRUE(t_parameter->setReal(2.5));
+    ASSERT_TRUE(t_parameter->copyValue(t_ctxt, t_value));
+    EXPECT_EQ(Text(t_value), "2.5");
+    TQValueRelease(t_value);
+
+    // Bound by reference, the container's current value wins.
+    TQVariable *t_variable;
+    ASSERT_TRUE(TQVariableCreate(TQNAME("v"), t_variable));
+    ASSERT_TRUE(t_variable->setValue(TQNAME("held")));
+    TQContainer t_container;
+    t_container.variable = t_variable;
+    t_parameter->container = &t_container;
+    ASSERT_TRUE(t_parameter->copyValue(t_ctxt, t_value));
+    EXPECT_EQ(Text(t_value), "held");
+    TQValueRelease(t_value);
+    t_parameter->clear();
+    EXPECT_EQ(t_parameter->getContainer(), nullptr);
+    EXPECT_EQ(t_parameter->getValue(), nullptr);
+    t_variable->destroy();
+    TQParameterFreeChain(t_parameter);
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(Handlers, DeepNestingFailsToParse)
+{
+    std::string t_script = "on test\n";
+    for (int i = 0; i < 600; i++)
+        t_script += "if true then\n";
+    for (int i = 0; i < 600; i++)
+        t_script += "end if\n";
+    t_script += "end test\n";
+    std::string t_errors = Build(t_script.c_str());
+    EXPECT_EQ(t_errors.rfind("184,", 0), 0u) << t_errors.substr(0, 40);
+
+    t_script = "on test\n";
+    for (int i = 0; i < 400; i++)
+        t_script += "repeat 1\n";
+    t_script += "note \"deep\"\n";
+    for (int i = 0; i < 400; i++)
+        t_script += "end repeat\n";
+    t_script += "end test\n";
+    ASSERT_EQ(Build(t_script.c_str()), "");
+    EXPECT_EQ(Run(), kTQExecStatusNormal);
+    EXPECT_EQ(s_log, "deep|");
+}
+
+}  // namespace
