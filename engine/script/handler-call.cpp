@@ -18,7 +18,6 @@
 #include <new>
 
 TQExecContext *TQCurrentContext = nullptr;
-bool TQDynamicPathFlag = false;
 
 namespace
 {

@@ -23,6 +23,8 @@ struct TQParameter;
 // (g_debug_contexts, g_debug_context_count); a call beyond the limit runs
 // unrecorded. TQCurrentContext is the innermost running call.
 extern TQExecContext *TQCurrentContext;
+// Saved and restored around calls; the message path (engine/objects/object.h)
+// owns it.
 extern bool TQDynamicPathFlag;
 
 class TQHandlerCallSite
