@@ -20,7 +20,9 @@ void Build(TQStringRef text)
 {
     TQHandlerList *t_list = new TQHandlerList;
     bool t_built = t_list->buildFromString(nullptr, text);
-    Check(t_built == TQParseErrors->isEmpty(), "build outcome and parse errors disagree");
+    // A failed build always says why. A built one may still hold a line: a bad
+    // token ends a command's parameter like a line end, recorded but not fatal.
+    Check(t_built || !TQParseErrors->isEmpty(), "a failed build recorded no error");
     Check(TQErrorLockCount == 0, "error lock count left raised");
     TQProperListRef t_lines;
     Check(t_list->listHandlers(true, false, t_lines), "listing not made");

@@ -1167,8 +1167,12 @@ public:
             }
             if (t_entry != nullptr && t_entry->token_type == kTQTokenFinally)
             {
+                // A second "finally" goes on with the first one's list, which
+                // must not be dropped.
                 t_list = &m_finally;
-                t_last = nullptr;
+                t_last = m_finally;
+                while (t_last != nullptr && t_last->next != nullptr)
+                    t_last = t_last->next;
                 continue;
             }
             if (IsStructure(t_entry))

@@ -269,6 +269,9 @@ TEST_F(Handlers, RunsScripts)
          "  note \"end\"\n"
          "end test\n",
          "boom|finally|ok|fin2|fin3|end|", kTQExecStatusNormal, ""},
+        {"a second finally goes on with the first",
+         "on test\n  try\n    note \"t\"\n  finally\n    note \"f1\"\n  finally\n    note \"f2\"\n  end try\nend test\n",
+         "t|f1|f2|", kTQExecStatusNormal, ""},
         {"an error in catch skips finally",
          "on test\n  try\n    throw \"x\"\n  catch e\n    throw \"y\"\n  finally\n    note \"never\"\n  end try\nend test\n",
          "", kTQExecStatusError, "y"},
