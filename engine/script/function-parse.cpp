@@ -80,7 +80,15 @@ uint32_t TQFunctionParseParameterList(TQExpression &node, TQScriptLexer &lexer,
         lexer.recordParseError(kTQParseErrorFunctionOpen);
         return 0;
     }
-    if (lexer.next(t_type) == kTQLexToken && t_type == kTQSymbolRightParen)
+    // A line that ends inside the list ends it badly; backing up over a
+    // line end would land before the "(" again.
+    TQLexResult t_first = lexer.next(t_type);
+    if (t_first != kTQLexToken)
+    {
+        lexer.recordParseError(kTQParseErrorFunctionEnd);
+        return 0;
+    }
+    if (t_type == kTQSymbolRightParen)
         return 1;
     lexer.backup();
 
@@ -238,7 +246,15 @@ uint32_t TQFunctionParseParameterChain(TQExpression &node, TQScriptLexer &lexer,
         lexer.recordParseError(kTQParseErrorFunctionOpen);
         return 0;
     }
-    if (lexer.next(t_type) == kTQLexToken && t_type == kTQSymbolRightParen)
+    // A line that ends inside the list ends it badly; backing up over a
+    // line end would land before the "(" again.
+    TQLexResult t_first = lexer.next(t_type);
+    if (t_first != kTQLexToken)
+    {
+        lexer.recordParseError(kTQParseErrorFunctionEnd);
+        return 0;
+    }
+    if (t_type == kTQSymbolRightParen)
         return 1;
     lexer.backup();
 
@@ -268,7 +284,13 @@ uint32_t TQFunctionParseParameterChain(TQExpression &node, TQScriptLexer &lexer,
             lexer.recordParseError(kTQParseErrorFunctionSeparator);
             break;
         }
-        if (lexer.next(t_type) == kTQLexToken && t_type == kTQSymbolRightParen)
+        if (lexer.next(t_type) != kTQLexToken)
+        {
+            // Backing up over a line end would land before the comma again.
+            lexer.recordParseError(kTQParseErrorFunctionEnd);
+            break;
+        }
+        if (t_type == kTQSymbolRightParen)
         {
             // 'f(a,)': one empty parameter ends the list.
             TQParameter *t_empty;

@@ -411,6 +411,10 @@ TEST_F(Handlers, ParseErrors)
         {"on x\n  repeat with i 1 to 2\n  end repeat\nend x\n", "335,2,15,1\n166,2,15,1\n165,2,15,1"},
         {"on x\n  exit somewhere\nend x\n", "97,2,3,somewhere\n166,2,3,somewhere\n165,2,3,somewhere"},
         {"private on x\n  pass x\nend x\n", "472,2,3\n166,2,3\n165,2,3"},
+        // A line ending inside a call's list fails there instead of reading
+        // the list again and again.
+        {"on x\n  note echo(1,\n  note 2\nend x\n",
+         "125,2,13\n143,2,13\n265,2,3\n394,2,13\n395,2,13\n166,2,13\n165,2,13"},
     };
     for (const Case &t_case : kCases)
         EXPECT_EQ(Build(t_case.script), t_case.errors) << t_case.script;
