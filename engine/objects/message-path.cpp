@@ -10,6 +10,8 @@
 #include "engine/runtime/system-interface.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/handler.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/script/parameter.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
@@ -20,6 +22,7 @@
 #include "foundation/number.h"
 
 #include <cstdio>
+#include <new>
 
 bool TQDynamicPathFlag = false;
 TQObjectPartHandle TQTarget;
@@ -70,21 +73,176 @@ void SetDefaultStack(TQObjectHandle *stack)
 
 }  // namespace
 
+namespace
+{
+
+// The execution error that names each script a failure passed through.
+constexpr uint16_t kTQExecErrorInScript = 353;
+// The parse error that names the script that did not parse.
+constexpr uint16_t kTQParseErrorInScript = 1;
+
+bool RecordRecursion(TQObjectHandle *object)
+{
+    if (!TQEngineRecursionLimitExceeded())
+        return false;
+    if (TQExecErrors != nullptr)
+        TQExecErrors->addCode(kTQExecErrorRecursionLimit, 0, 0);
+    if (TQErrorObject != nullptr)
+        TQErrorObject->release();
+    TQErrorObject = object != nullptr ? object->retain() : nullptr;
+    return true;
+}
+
+// A non-private message handler, or a before or after handler, of the name.
+bool ListHandles(TQHandlerList *list, TQNameRef name)
+{
+    TQScriptHandler *t_handler = list->findHandler(kTQHandlerKindCommand, name);
+    return (t_handler != nullptr && !t_handler->isPrivate()) ||
+           list->findHandler(kTQHandlerKindBefore, name) != nullptr ||
+           list->findHandler(kTQHandlerKindAfter, name) != nullptr;
+}
+
+}  // namespace
+
+TQMessageStatus TQObject::execHandler(TQScriptHandler *handler, TQParameter *parameters)
+{
+    if (RecordRecursion(m_handle))
+        return kTQMessageStatusError;
+    m_script_depth++;
+    uint32_t t_status;
+    {
+        TQExecContext t_context;
+        t_context.initForHandler(m_handle, m_handlers, handler, nullptr);
+        t_context.handler_name = handler->getName();
+        t_status = handler->exec(t_context, parameters);
+    }
+    if (t_status == kTQExecStatusError && TQExecErrors != nullptr)
+    {
+        TQStringRef t_long_id = nullptr;
+        if (!getNameProperty(kTQPropertyLongId, false, t_long_id))
+            t_long_id = nullptr;
+        TQExecErrors->addWithValue(kTQExecErrorInScript, 0, 0, t_long_id);
+        if (t_long_id != nullptr)
+            TQValueRelease(t_long_id);
+    }
+    m_script_depth--;
+    return static_cast<TQMessageStatus>(t_status);
+}
+
+bool TQObject::parseScript(bool report_errors)
+{
+    if (g_ui_driver != nullptr && m_handle != nullptr)
+        g_ui_driver->cancelMessage(m_handle, kTQIdleName, nullptr);
+    m_handler_flags = 0;
+    if (m_handlers == nullptr)
+    {
+        m_handlers = new (std::nothrow) TQHandlerList;
+        if (m_handlers == nullptr)
+            return false;
+    }
+    if (m_handlers->buildFromString(m_handle, m_script != nullptr ? m_script : kTQEmptyString))
+    {
+        if (ListHandles(m_handlers, kTQIdleName))
+        {
+            m_handler_flags |= kTQObjectHandlerIdle;
+            if (m_open_count > 0 && g_ui_driver != nullptr && m_handle != nullptr)
+                (void)g_ui_driver->addTimer(m_handle, kTQIdleName, g_idlerate);
+        }
+        static const struct
+        {
+            TQNameRef *name;
+            uint8_t flag;
+        } s_remembered[] = {
+            {&kTQMouseWithinName, kTQObjectHandlerMouseWithin},
+            {&kTQMouseStillDownName, kTQObjectHandlerMouseStillDown},
+            {&kTQPreOpenControlName, kTQObjectHandlerPreOpenControl},
+            {&kTQOpenControlName, kTQObjectHandlerOpenControl},
+            {&kTQCloseControlName, kTQObjectHandlerCloseControl},
+            {&kTQResizeControlName, kTQObjectHandlerResizeControl},
+        };
+        for (const auto &t_entry : s_remembered)
+            if (ListHandles(m_handlers, *t_entry.name))
+                m_handler_flags |= t_entry.flag;
+        return true;
+    }
+
+    m_handler_flags |= kTQObjectHandlerParseFailed;
+    // The list goes before the report: the report's message runs the path
+    // of an object whose script is known to be broken.
+    delete m_handlers;
+    m_handlers = nullptr;
+    if (report_errors && getOwner() != nullptr && TQParseErrors != nullptr)
+    {
+        TQStringRef t_long_id = nullptr;
+        if (!getNameProperty(kTQPropertyLongId, false, t_long_id))
+            t_long_id = nullptr;
+        TQParseErrors->addWithValue(kTQParseErrorInScript, 0, 0, t_long_id);
+        if (t_long_id != nullptr)
+            TQValueRelease(t_long_id);
+        TQStringRef t_text = nullptr;
+        if (TQParseErrors->copyText(t_text))
+        {
+            (void)TQObjectSendMessageWithString(this, kTQScriptParsingErrorName, t_text);
+            TQValueRelease(t_text);
+        }
+        TQParseErrors->clear();
+    }
+    else if (TQParseErrors != nullptr)
+        TQParseErrors->clear();
+    return false;
+}
+
+bool TQObject::ensureScriptParsed(bool report_errors, bool force)
+{
+    if (!force && (m_handler_flags & kTQObjectHandlerParseFailed) != 0)
+        return false;
+    if (!TQStringIsEmpty(m_script) && getOwner() != nullptr)
+    {
+        if (force || m_handlers == nullptr)
+            return parseScript(report_errors);
+        return true;
+    }
+    m_handler_flags = 0;
+    return true;
+}
+
+TQScriptHandler *TQObject::findHandler(TQHandlerKind kind, TQNameRef name)
+{
+    if (m_handlers == nullptr)
+    {
+        if ((m_handler_flags & kTQObjectHandlerParseFailed) != 0)
+            return nullptr;
+        if (TQStringIsEmpty(m_script) || getOwner() == nullptr)
+        {
+            m_handler_flags = 0;
+            return nullptr;
+        }
+        if (!parseScript(false))
+            return nullptr;
+    }
+    return m_handlers->findHandler(kind, name);
+}
+
+bool TQObject::handlesMessage(TQNameRef name)
+{
+    // Behaviour chains come with their registry: the object alone is asked.
+    // Looking up parses when needed.
+    (void)findHandler(kTQHandlerKindCommand, name);
+    return m_handlers != nullptr && ListHandles(m_handlers, name);
+}
+
 TQMessageStatus TQObject::runOwnStep(uint32_t kind, TQNameRef message, TQParameter *parameters)
 {
-    (void)kind;
-    // The handler list is not built from the script here: the object's own
-    // handler is what the handler providers answer while it is "me". The
-    // recursion guard stands where a handler would start.
-    if (TQEngineRecursionLimitExceeded())
+    if (m_handlers != nullptr && kind >= kTQHandlerKindCommand && kind <= kTQHandlerKindCount)
     {
-        if (TQExecErrors != nullptr)
-            TQExecErrors->addCode(kTQExecErrorRecursionLimit, 0, 0);
-        if (TQErrorObject != nullptr)
-            TQErrorObject->release();
-        TQErrorObject = m_handle != nullptr ? m_handle->retain() : nullptr;
-        return kTQMessageStatusError;
+        TQScriptHandler *t_handler = m_handlers->findHandler(static_cast<TQHandlerKind>(kind), message);
+        if (t_handler != nullptr && !t_handler->isPrivate())
+            return execHandler(t_handler, parameters);
     }
+    // Without a handler of its own the object's step is what the handler
+    // providers answer while it is "me".
+    if (RecordRecursion(m_handle))
+        return kTQMessageStatusError;
     TQObject *t_old_step = TQCurrentStepObject;
     TQCurrentStepObject = this;
     TQMessageStatus t_status = kTQMessageStatusNotHandled;
@@ -99,10 +257,12 @@ TQMessageStatus TQObject::handleSelf(uint32_t kind, TQNameRef message, TQParamet
     bool t_target_valid = TQTarget.isValid();
     TQObjectHandle *t_self = m_handle != nullptr ? m_handle->retain() : nullptr;
     m_script_depth++;
-    if (TQStringIsEmpty(m_script) || getOwner() == nullptr)
+    if ((m_handler_flags & kTQObjectHandlerParseFailed) == 0)
     {
-        if ((m_handler_flags & kTQObjectHandlerParseFailed) == 0)
+        if (TQStringIsEmpty(m_script) || getOwner() == nullptr)
             m_handler_flags = 0;
+        else if (m_handlers == nullptr)
+            (void)parseScript(true);
     }
     // Before and after stages need behaviours, which come with their
     // registry: the before answer is "not handled".

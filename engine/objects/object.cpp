@@ -110,6 +110,7 @@ TQObject::~TQObject()
     delete[] m_color_names;
     delete[] m_colors;
     delete[] m_patterns;
+    delete m_handlers;
     TQValueRelease(m_script);
     TQValueRelease(m_tooltip);
     if (m_handle != nullptr)
@@ -176,6 +177,13 @@ void TQObject::setScript(TQStringRef script)
     TQValueRelease(t_old);
     setFlag(!TQStringIsEmpty(m_script), kTQObjectFlagHasScript);
     m_handler_flags = 0;
+    // A running handler keeps its list; the new text is parsed on the next
+    // message after it ends.
+    if (m_script_depth == 0)
+    {
+        delete m_handlers;
+        m_handlers = nullptr;
+    }
 }
 
 TQObjectHandle *TQObject::getStack()

@@ -7,11 +7,13 @@
 #include "engine/runtime/dllist.h"
 #include "engine/runtime/geometry.h"
 #include "engine/runtime/pending-messages.h"
+#include "engine/script/handler.h"
 #include "foundation/value.h"
 
 #include <cstdint>
 
 class TQHandlerList;
+class TQScriptHandler;
 class TQObjectVisitor;
 class TQStack;
 struct TQDeletionPoolFrame;
@@ -135,6 +137,18 @@ public:
     TQMessageStatus deliverMessage(uint32_t kind, TQNameRef message, TQParameter *parameters);
     // The object's own handler for the message, as far as it has one.
     TQMessageStatus runOwnStep(uint32_t kind, TQNameRef message, TQParameter *parameters);
+    // Runs one of the object's handlers in a fresh context with the object
+    // as "me"; a failure adds error 353 naming the object.
+    TQMessageStatus execHandler(TQScriptHandler *handler, TQParameter *parameters);
+    // Builds the handler list from the script; a failure is remembered in
+    // the handler flags and, when reporting, sent as "scriptParsingError".
+    bool parseScript(bool report_errors);
+    bool ensureScriptParsed(bool report_errors, bool force);
+    // Private handlers are found too; parses silently when needed.
+    TQScriptHandler *findHandler(TQHandlerKind kind, TQNameRef name);
+    bool hasHandler(TQHandlerKind kind, TQNameRef name) { return findHandler(kind, name) != nullptr; }
+    bool handlesMessage(TQNameRef name);
+    TQHandlerList *getHandlerList() const { return m_handlers; }
     // A due pending message.
     virtual void timer(TQNameRef message, TQParameter *parameters);
 

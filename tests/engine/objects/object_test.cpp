@@ -722,14 +722,15 @@ TEST_F(PathFixture, SendIfHandledAsksOnlyObjectsThatRememberAHandler)
         r_status = kTQMessageStatusHandled;
         return true;
     };
-    button->setScript(TQSTR("on mouseWithin\nend mouseWithin"));
+    button->setScript(TQSTR("on mouseWithin\n  pass mouseWithin\nend mouseWithin"));
     EXPECT_EQ(TQObjectSendMessageIfHandled(button, kTQObjectHandlerMouseWithin, TQNAME("mouseWithin")),
               kTQMessageStatusHandled);
     EXPECT_TRUE(steps.empty());
     button->setHandlerFlags(kTQObjectHandlerMouseWithin);
     EXPECT_EQ(TQObjectSendMessageIfHandled(button, kTQObjectHandlerMouseWithin, TQNAME("mouseWithin")),
               kTQMessageStatusHandled);
-    EXPECT_EQ(steps, (std::vector<std::string>{"button"}));
+    // The button's own handler passes the message on to the card.
+    EXPECT_EQ(steps, (std::vector<std::string>{"card"}));
     // An empty script forgets the flags.
     button->setHandlerFlags(kTQObjectHandlerMouseWithin);
     button->setScript(kTQEmptyString);
