@@ -67,23 +67,19 @@ bool OpensList(TQScriptLexer &lexer)
     return t_type == kTQSymbolLeftParen;
 }
 
-}  // namespace
-
-uint32_t TQFunctionParseParameterList(TQExpression &node, TQScriptLexer &lexer,
-                                      TQExpression *(&r_parameters)[kTQFunctionParameterLimit], uint32_t &r_count)
+// Reads the "(" of a parameter list: 0 failed (recorded), 1 the list is
+// "()", 2 parameters follow. A line that ends inside the list ends it badly;
+// backing up over a line end would land before the "(" again.
+uint32_t OpenList(TQExpression &node, TQScriptLexer &lexer)
 {
     node.initPosition(lexer);
-    r_count = 0;
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolLeftParen)
     {
         lexer.recordParseError(kTQParseErrorFunctionOpen);
         return 0;
     }
-    // A line that ends inside the list ends it badly; backing up over a
-    // line end would land before the "(" again.
-    TQLexResult t_first = lexer.next(t_type);
-    if (t_first != kTQLexToken)
+    if (lexer.next(t_type) != kTQLexToken)
     {
         lexer.recordParseError(kTQParseErrorFunctionEnd);
         return 0;
@@ -91,6 +87,19 @@ uint32_t TQFunctionParseParameterList(TQExpression &node, TQScriptLexer &lexer,
     if (t_type == kTQSymbolRightParen)
         return 1;
     lexer.backup();
+    return 2;
+}
+
+}  // namespace
+
+uint32_t TQFunctionParseParameterList(TQExpression &node, TQScriptLexer &lexer,
+                                      TQExpression *(&r_parameters)[kTQFunctionParameterLimit], uint32_t &r_count)
+{
+    r_count = 0;
+    uint32_t t_opened = OpenList(node, lexer);
+    if (t_opened != 2)
+        return t_opened;
+    TQSymbolType t_type;
 
     uint32_t t_count = 0;
     for (;;)
@@ -238,25 +247,11 @@ uint32_t TQFunctionParseSixParameters(TQExpression &node, TQScriptLexer &lexer, 
 
 uint32_t TQFunctionParseParameterChain(TQExpression &node, TQScriptLexer &lexer, TQParameter *&r_first)
 {
-    node.initPosition(lexer);
     r_first = nullptr;
+    uint32_t t_opened = OpenList(node, lexer);
+    if (t_opened != 2)
+        return t_opened;
     TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolLeftParen)
-    {
-        lexer.recordParseError(kTQParseErrorFunctionOpen);
-        return 0;
-    }
-    // A line that ends inside the list ends it badly; backing up over a
-    // line end would land before the "(" again.
-    TQLexResult t_first = lexer.next(t_type);
-    if (t_first != kTQLexToken)
-    {
-        lexer.recordParseError(kTQParseErrorFunctionEnd);
-        return 0;
-    }
-    if (t_type == kTQSymbolRightParen)
-        return 1;
-    lexer.backup();
 
     TQParameter **t_tail = &r_first;
     for (;;)
