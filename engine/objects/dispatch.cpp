@@ -1,5 +1,6 @@
 #include "engine/objects/dispatch.h"
 
+#include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/variable.h"
 
@@ -43,4 +44,29 @@ uint32_t TQDispatch::startup(const TQStringRef *script_arguments, uindex_t count
         return Fail("no stackfile to run");
     // The stack-file reader does not exist yet: no file can be read.
     return Fail("failed to read stackfile");
+}
+
+void TQDispatch::appendStack(TQStack *stack)
+{
+    stack->appendToList(m_stacks);
+}
+
+void TQDispatch::removeStack(TQStack *stack)
+{
+    stack->removeFromList(m_stacks);
+}
+
+void TQDispatch::resolvePendingBehaviours()
+{
+    TQStack *t_stack = m_stacks;
+    if (t_stack == nullptr)
+        return;
+    do
+    {
+        // A failure leaves that stack's objects without their chains; the
+        // others still resolve.
+        if ((t_stack->getStackFlags() & kTQStackFlagBehaviorsPending) != 0)
+            (void)t_stack->resolveBehaviors();
+        t_stack = static_cast<TQStack *>(t_stack->next());
+    } while (t_stack != m_stacks);
 }

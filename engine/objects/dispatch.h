@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class TQStack;
+
 // The end of every message path: it has no owner, so a message it passes on
 // goes no further.
 class TQDispatch : public TQObject
@@ -28,6 +30,18 @@ public:
     // the stack file to run when no capsule is present). 0 on success;
     // otherwise the reason is in "TQresult".
     uint32_t startup(const TQStringRef *script_arguments, uindex_t count);
+
+    // The first top-level stack; the others follow it in ring order.
+    TQStack *getStacks() const { return m_stacks; }
+    // Links a stack in at the end of the top-level ring.
+    void appendStack(TQStack *stack);
+    void removeStack(TQStack *stack);
+    // Every top-level stack whose read saw behaviour references resolves
+    // them, in ring order; the pending flag stays set.
+    void resolvePendingBehaviours();
+
+private:
+    TQStack *m_stacks = nullptr;
 };
 
 // The answers of the deployed-mode policy; constant in this program.

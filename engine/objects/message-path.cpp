@@ -1,3 +1,4 @@
+#include "engine/objects/behaviors.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/event-references.h"
 #include "engine/objects/object.h"
@@ -27,6 +28,7 @@
 bool TQDynamicPathFlag = false;
 TQObjectPartHandle TQTarget;
 TQObject *TQCurrentStepObject = nullptr;
+bool TQMessageMessages = false;
 
 namespace
 {
@@ -93,6 +95,14 @@ bool RecordRecursion(TQObjectHandle *object)
     return true;
 }
 
+// The kind a notification names: private handlers say so.
+uint32_t HandlerKindOf(const TQScriptHandler *handler)
+{
+    return handler->isPrivate() ? 7 : uint32_t(handler->getKind());
+}
+
+constexpr TQMessageStatus kTQMessageStatusExitAll = static_cast<TQMessageStatus>(kTQExecStatusExitAll);
+
 // A non-private message handler, or a before or after handler, of the name.
 bool ListHandles(TQHandlerList *list, TQNameRef name)
 {
@@ -108,6 +118,8 @@ TQMessageStatus TQObject::execHandler(TQScriptHandler *handler, TQParameter *par
 {
     if (RecordRecursion(m_handle))
         return kTQMessageStatusError;
+    if (TQMessageMessages)
+        notifyMessageHandled(HandlerKindOf(handler), handler->getName(), true);
     m_script_depth++;
     uint32_t t_status;
     {
@@ -134,6 +146,10 @@ bool TQObject::parseScript(bool report_errors)
     if (g_ui_driver != nullptr && m_handle != nullptr)
         g_ui_driver->cancelMessage(m_handle, kTQIdleName, nullptr);
     m_handler_flags = 0;
+    // Users' copies of the script locals follow the old declarations; the
+    // parser gives no mapping of old to new, so they are made again.
+    if (isBehavior())
+        TQBehaviorRegistryClearVariables(this);
     if (m_handlers == nullptr)
     {
         m_handlers = new (std::nothrow) TQHandlerList;
@@ -225,10 +241,20 @@ TQScriptHandler *TQObject::findHandler(TQHandlerKind kind, TQNameRef name)
 
 bool TQObject::handlesMessage(TQNameRef name)
 {
-    // Behaviour chains come with their registry: the object alone is asked.
     // Looking up parses when needed.
     (void)findHandler(kTQHandlerKindCommand, name);
-    return m_handlers != nullptr && ListHandles(m_handlers, name);
+    if (m_handlers != nullptr && ListHandles(m_handlers, name))
+        return true;
+    for (TQBehaviorUse *t_use = m_behavior; t_use != nullptr; t_use = t_use->getChild())
+    {
+        TQObject *t_object = t_use->getBehavior()->getObject();
+        if (t_object == nullptr)
+            break;
+        (void)t_object->findHandler(kTQHandlerKindCommand, name);
+        if (t_object->m_handlers != nullptr && ListHandles(t_object->m_handlers, name))
+            return true;
+    }
+    return false;
 }
 
 TQMessageStatus TQObject::runOwnStep(uint32_t kind, TQNameRef message, TQParameter *parameters)
@@ -239,6 +265,11 @@ TQMessageStatus TQObject::runOwnStep(uint32_t kind, TQNameRef message, TQParamet
         if (t_handler != nullptr && !t_handler->isPrivate())
             return execHandler(t_handler, parameters);
     }
+    return runProviders(message, parameters);
+}
+
+TQMessageStatus TQObject::runProviders(TQNameRef message, TQParameter *parameters)
+{
     // Without a handler of its own the object's step is what the handler
     // providers answer while it is "me".
     if (RecordRecursion(m_handle))
@@ -252,28 +283,173 @@ TQMessageStatus TQObject::runOwnStep(uint32_t kind, TQNameRef message, TQParamet
     return t_status;
 }
 
+namespace
+{
+
+// Step 2 of an object's step: the script parsed when needed.
+void PrepareScript(TQObject *object)
+{
+    if ((object->getHandlerFlags() & kTQObjectHandlerParseFailed) != 0)
+        return;
+    if (TQStringIsEmpty(object->getScript()) || object->getOwner() == nullptr)
+        object->clearHandlerFlags();
+    else if (object->getHandlerList() == nullptr)
+        (void)object->parseScript(true);
+}
+
+bool EndsStage(TQMessageStatus status)
+{
+    return status == kTQMessageStatusError || status == kTQMessageStatusExitAll;
+}
+
+}  // namespace
+
 TQMessageStatus TQObject::handleSelf(uint32_t kind, TQNameRef message, TQParameter *parameters)
 {
     bool t_target_valid = TQTarget.isValid();
     TQObjectHandle *t_self = m_handle != nullptr ? m_handle->retain() : nullptr;
     m_script_depth++;
-    if ((m_handler_flags & kTQObjectHandlerParseFailed) == 0)
+    PrepareScript(this);
+
+    TQMessageStatus t_status;
+    TQMessageStatus t_before = kTQMessageStatusNotHandled;
+    if (kind == kTQHandlerKindCommand && m_behavior != nullptr)
+        t_before = handleInBehaviors(kTQHandlerKindBefore, message, parameters);
+    if (EndsStage(t_before))
+        t_status = t_before;
+    else
     {
-        if (TQStringIsEmpty(m_script) || getOwner() == nullptr)
-            m_handler_flags = 0;
-        else if (m_handlers == nullptr)
-            (void)parseScript(true);
+        TQScriptHandler *t_handler = nullptr;
+        if (m_handlers != nullptr && kind >= kTQHandlerKindCommand && kind <= kTQHandlerKindCount)
+            t_handler = m_handlers->findHandler(static_cast<TQHandlerKind>(kind), message);
+        bool t_own = t_handler != nullptr && !t_handler->isPrivate();
+        TQMessageStatus t_main = t_own ? execHandler(t_handler, parameters) : kTQMessageStatusNotHandled;
+        if (t_main == kTQMessageStatusError)
+            t_status = t_main;
+        else
+        {
+            if (m_behavior != nullptr && (!t_own || IsPassedOrNotHandled(t_main)))
+                t_main = handleInBehaviors(kind, message, parameters);
+            if (!t_own && t_main == kTQMessageStatusNotHandled)
+                t_main = runProviders(message, parameters);
+            if (t_main == kTQMessageStatusError)
+                t_status = t_main;
+            else
+            {
+                TQMessageStatus t_stage = t_before;
+                bool t_after_ended = false;
+                if (kind == kTQHandlerKindCommand && m_behavior != nullptr)
+                {
+                    t_stage = handleInBehaviors(kTQHandlerKindAfter, message, parameters);
+                    t_after_ended = EndsStage(t_stage);
+                }
+                if (t_after_ended)
+                    t_status = t_stage;
+                else
+                {
+                    // A message whose target was deleted is not passed on.
+                    if (IsPassedOrNotHandled(t_stage) && t_target_valid && !TQTarget.isValid())
+                        t_main = kTQMessageStatusHandled;
+                    t_status = t_main;
+                }
+            }
+        }
     }
-    // Before and after stages need behaviours, which come with their
-    // registry: the before answer is "not handled".
-    TQMessageStatus t_status = runOwnStep(kind, message, parameters);
-    // A message whose target was deleted is not passed on.
-    if (IsPassedOrNotHandled(t_status) && t_target_valid && !TQTarget.isValid())
-        t_status = kTQMessageStatusHandled;
     m_script_depth--;
     if (t_self != nullptr)
         t_self->release();
     return t_status;
+}
+
+TQMessageStatus TQObject::handleInBehaviors(uint32_t kind, TQNameRef message, TQParameter *parameters)
+{
+    TQMessageStatus t_status = kTQMessageStatusNotHandled;
+    if (kind < kTQHandlerKindCommand || kind > kTQHandlerKindCount)
+        return t_status;
+    // Handlers may change the chain; after each run the walk finds its place
+    // again by position, so a released use is never touched.
+    uint32_t t_position = 0;
+    TQBehaviorUse *t_use = m_behavior;
+    while (t_use != nullptr)
+    {
+        TQObject *t_object = t_use->getBehavior()->getObject();
+        if (t_object == nullptr)
+            break;
+        PrepareScript(t_object);
+        TQHandlerList *t_list = t_object->getHandlerList();
+        TQScriptHandler *t_handler =
+            t_list != nullptr ? t_list->findHandler(static_cast<TQHandlerKind>(kind), message) : nullptr;
+        if (t_handler != nullptr && !t_handler->isPrivate())
+        {
+            t_status = execBehaviorHandler(t_handler, parameters, t_use);
+            if (!IsPassedOrNotHandled(t_status))
+                return t_status;
+            t_use = m_behavior;
+            for (uint32_t i = 0; i < t_position && t_use != nullptr; i++)
+                t_use = t_use->getChild();
+            if (t_use == nullptr)
+                break;
+        }
+        t_use = t_use->getChild();
+        t_position++;
+    }
+    return t_status;
+}
+
+TQMessageStatus TQObject::execBehaviorHandler(TQScriptHandler *handler, TQParameter *parameters, TQBehaviorUse *use)
+{
+    if (RecordRecursion(m_handle))
+        return kTQMessageStatusError;
+    if (TQMessageMessages)
+        notifyMessageHandled(HandlerKindOf(handler), handler->getName(), true);
+    TQObject *t_behavior = use->getBehavior()->getObject();
+    if (t_behavior == nullptr)
+        return kTQMessageStatusNotHandled;
+    // The behaviour's list stays while its script depth is raised.
+    TQObjectHandle *t_behavior_handle = t_behavior->getHandle() != nullptr ? t_behavior->getHandle()->retain() : nullptr;
+    t_behavior->lockScript();
+    uint32_t t_status;
+    {
+        TQExecContext t_context;
+        t_context.initForHandler(m_handle, handler->getList(), handler, t_behavior_handle);
+        t_context.behavior_use = use;
+        t_context.handler_name = handler->getName();
+        t_status = handler->exec(t_context, parameters);
+    }
+    if (t_status == kTQExecStatusError && TQExecErrors != nullptr)
+    {
+        TQStringRef t_long_id = nullptr;
+        if (!t_behavior->getNameProperty(kTQPropertyLongId, false, t_long_id))
+            t_long_id = nullptr;
+        TQExecErrors->addWithValue(kTQExecErrorInScript, 0, 0, t_long_id);
+        if (t_long_id != nullptr)
+            TQValueRelease(t_long_id);
+    }
+    t_behavior->unlockScript();
+    if (t_behavior_handle != nullptr)
+        t_behavior_handle->release();
+    return static_cast<TQMessageStatus>(t_status);
+}
+
+void TQObject::notifyMessageHandled(uint32_t kind, TQNameRef name, bool handled)
+{
+    static const char *const s_kinds[] = {"undefined", "message", "function", "getprop",
+                                          "setprop",   "before",  "after",    "private"};
+    TQStringRef t_kind = nullptr;
+    if (!TQStringCreateWithCString(s_kinds[kind < 8 ? kind : 0], t_kind))
+        return;
+    TQMessageMessages = false;
+    TQValueRef t_saved = nullptr;
+    if (TQresult != nullptr && !TQresult->copyValue(t_saved))
+        t_saved = nullptr;
+    (void)TQObjectSendMessageWithTwoStrings(this, handled ? kTQMessageHandledName : kTQMessageNotHandledName, t_kind,
+                                            TQNameGetString(name));
+    if (TQresult != nullptr && t_saved != nullptr && !TQresult->setValue(t_saved))
+        TQresult->clear();
+    if (t_saved != nullptr)
+        TQValueRelease(t_saved);
+    TQValueRelease(t_kind);
+    TQMessageMessages = true;
 }
 
 TQMessageStatus TQObject::handle(uint32_t kind, TQNameRef message, TQParameter *parameters, TQObject *pass_from)
@@ -511,18 +687,20 @@ TQMessageStatus TQObjectSendMessageWithFourIntegers(TQObject *object, TQNameRef 
 
 TQMessageStatus TQObjectSendMessageIfHandled(TQObject *object, uint8_t mask, TQNameRef message)
 {
-    // Behaviour chains come with their registry: the object alone is asked.
-    // Its flags are what the last parse of its script left.
-    uint8_t t_flags = object->getHandlerFlags();
-    if ((t_flags & kTQObjectHandlerParseFailed) == 0 &&
-        (TQStringIsEmpty(object->getScript()) || object->getOwner() == nullptr))
+    // The object, then each behaviour object of its chain, by the flags the
+    // last parse of each script left.
+    TQBehaviorUse *t_use = object->getBehaviorUse();
+    for (TQObject *t_object = object; t_object != nullptr;)
     {
-        object->clearHandlerFlags();
-        t_flags = 0;
+        PrepareScript(t_object);
+        if ((t_object->getHandlerFlags() & mask) != 0)
+            return TQObjectSendMessage(object, message, nullptr, true, false, false);
+        if (t_use == nullptr)
+            break;
+        t_object = t_use->getBehavior()->getObject();
+        t_use = t_use->getChild();
     }
-    if ((t_flags & mask) == 0)
-        return kTQMessageStatusHandled;
-    return TQObjectSendMessage(object, message, nullptr, true, false, false);
+    return kTQMessageStatusHandled;
 }
 
 // ---- names ----

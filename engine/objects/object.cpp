@@ -1,5 +1,6 @@
 #include "engine/objects/object.h"
 
+#include "engine/objects/behaviors.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/stack.h"
@@ -86,6 +87,9 @@ TQObject::TQObject(const TQObject &source)
         if (m_font_attributes != nullptr && m_font_attributes->name != nullptr)
             TQValueRetain(m_font_attributes->name);
     }
+    // Out of memory the copy simply has no behaviour.
+    if (source.m_behavior != nullptr)
+        m_behavior = source.m_behavior->clone(this);
     m_handle = TQObjectHandle::create(this);
     TQDeletionPoolRegister(this);
 }
@@ -98,6 +102,7 @@ TQObject::~TQObject()
         lastClose(true);
     }
     clearFontAttributes();
+    clearBehavior();
     if (TQErrorObject != nullptr && (!TQErrorObject->isValid() || TQErrorObject->get() == this))
     {
         TQErrorObject->release();
@@ -113,6 +118,11 @@ TQObject::~TQObject()
     delete m_handlers;
     TQValueRelease(m_script);
     TQValueRelease(m_tooltip);
+    if (isBehavior())
+    {
+        TQBehaviorRegistryUnbindObject(this);
+        setIsBehavior(false);
+    }
     if (m_handle != nullptr)
     {
         m_handle->detach();
@@ -261,7 +271,12 @@ void TQObject::removeReferences()
     }
     if (m_handle != nullptr)
         TQBreakpointsClear(m_handle);
-    m_lifecycle &= ~kTQObjectLifeIsBehavior;
+    // Users of this object as a behaviour run without it from now on.
+    if (isBehavior())
+    {
+        TQBehaviorRegistryUnbindObject(this);
+        setIsBehavior(false);
+    }
     if (m_handle != nullptr)
     {
         m_handle->detach();

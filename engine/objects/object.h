@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class TQBehavior;
+class TQBehaviorUse;
 class TQHandlerList;
 class TQScriptHandler;
 class TQObjectVisitor;
@@ -137,9 +139,20 @@ public:
     TQMessageStatus deliverMessage(uint32_t kind, TQNameRef message, TQParameter *parameters);
     // The object's own handler for the message, as far as it has one.
     TQMessageStatus runOwnStep(uint32_t kind, TQNameRef message, TQParameter *parameters);
+    // What the handler providers answer while the object is "me".
+    TQMessageStatus runProviders(TQNameRef message, TQParameter *parameters);
     // Runs one of the object's handlers in a fresh context with the object
     // as "me"; a failure adds error 353 naming the object.
     TQMessageStatus execHandler(TQScriptHandler *handler, TQParameter *parameters);
+    // Offers the message to the behaviour chain: the first answer other than
+    // passed or not handled, else the last.
+    TQMessageStatus handleInBehaviors(uint32_t kind, TQNameRef message, TQParameter *parameters);
+    // Runs a behaviour's handler with this object as "me" and the use's
+    // copies of the script locals; a failure adds 353 naming the behaviour.
+    TQMessageStatus execBehaviorHandler(TQScriptHandler *handler, TQParameter *parameters, TQBehaviorUse *use);
+    // The messageMessages notification ("messageHandled" or
+    // "messageNotHandled" with the kind word and the handler name).
+    void notifyMessageHandled(uint32_t kind, TQNameRef name, bool handled);
     // Builds the handler list from the script; a failure is remembered in
     // the handler flags and, when reporting, sent as "scriptParsingError".
     bool parseScript(bool report_errors);
@@ -159,6 +172,28 @@ public:
     virtual void closeMenu(bool lose_focus, bool second);
     // Opens the menu stack over the driver's pointer grab.
     bool openMenu(TQObject *menu_stack);
+
+    // ---- behaviour ----
+    TQBehaviorUse *getBehaviorUse() const { return m_behavior; }
+    // The record of the object's use, or null.
+    TQBehavior *getBehavior() const;
+    // Takes a use of (id, stack name) as the object's behaviour, raising the
+    // flag that behaviours wait to be resolved; false when none can be had.
+    bool setBehavior(uint32_t id, TQNameRef stack_name);
+    // Releases the object's use (and its chain).
+    void clearBehavior();
+    // Hands the object a use (the old one is released).
+    void replaceBehaviorUse(TQBehaviorUse *use);
+    // Binds the use's record to the object its key names and builds the
+    // chain; passes over an object without use, with a bound record or an
+    // unresolvable one. False when a chain cannot be built.
+    virtual bool resolveBehavior();
+    bool isBehavior() const { return (m_lifecycle & kTQObjectLifeIsBehavior) != 0; }
+    void setIsBehavior(bool on)
+    {
+        m_lifecycle = on ? uint8_t(m_lifecycle | kTQObjectLifeIsBehavior)
+                         : uint8_t(m_lifecycle & ~kTQObjectLifeIsBehavior);
+    }
 
     // ---- stack ----
     // The object's stack (retained), or the default stack without owner.
@@ -285,7 +320,7 @@ private:
     uint32_t m_theme = 0;
     uint32_t m_theme_class = 0;
     TQStringRef m_tooltip;
-    void *m_behavior = nullptr;
+    TQBehaviorUse *m_behavior = nullptr;
     TQObjectHandle *m_handle = nullptr;
     uint32_t m_open_count = 0;
     void *m_font = nullptr;
@@ -318,6 +353,8 @@ extern bool TQDynamicPathFlag;
 extern TQObjectPartHandle TQTarget;
 // The object whose own step is offering a message ("me" of the providers).
 extern TQObject *TQCurrentStepObject;
+// messageMessages: every handler run is announced to its object.
+extern bool TQMessageMessages;
 
 // The entry point of every message: the engine's, send's, timers' and the
 // debugger's. Answers a message status.

@@ -28,3 +28,31 @@ void TQStack::setFileName(TQStringRef name)
     m_file_name = TQValueRetain(name);
     TQValueRelease(t_old);
 }
+
+bool TQStack::setStackFlag(bool on, uint32_t bits)
+{
+    uint32_t t_new = on ? m_stack_flags | bits : m_stack_flags & ~bits;
+    if (t_new == m_stack_flags)
+        return false;
+    m_stack_flags = t_new;
+    return true;
+}
+
+namespace
+{
+
+class ResolveVisitor : public TQObjectVisitor
+{
+public:
+    bool onObject(TQObject *object) override { return object->resolveBehavior(); }
+};
+
+}  // namespace
+
+bool TQStack::resolveBehaviors()
+{
+    // The stack first, then what its visit reaches: cards, controls and
+    // substacks as the stack comes to hold them.
+    ResolveVisitor t_visitor;
+    return visit(0, 0, &t_visitor);
+}

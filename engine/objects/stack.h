@@ -5,6 +5,12 @@
 
 #include "engine/objects/object.h"
 
+// Bits of the stack's second flag word.
+// Its objects refer to behaviours that start-up resolves once more.
+constexpr uint32_t kTQStackFlagBehaviorsPending = 0x40000;
+// One of its objects is the bound behaviour of others.
+constexpr uint32_t kTQStackFlagBehaviorSource = 0x800000;
+
 class TQStack : public TQObject
 {
 public:
@@ -26,8 +32,16 @@ public:
     TQStringRef getFileName() const { return m_file_name; }
     void setFileName(TQStringRef name);
 
+    uint32_t getStackFlags() const { return m_stack_flags; }
+    // Sets or clears the bits; false when nothing changed.
+    bool setStackFlag(bool on, uint32_t bits);
+    // Every object of the stack resolves its behaviour reference; false at
+    // the first failure.
+    bool resolveBehaviors();
+
 private:
     uint32_t m_next_id = 1002;
     bool m_legacy_addressing = false;
     TQStringRef m_file_name;
+    uint32_t m_stack_flags = 0;
 };

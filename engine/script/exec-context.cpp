@@ -73,6 +73,7 @@ TQExecContext &TQExecContext::operator=(const TQExecContext &other)
     status = other.status;
     object = other.object;
     parent_script_object = other.parent_script_object;
+    behavior_use = other.behavior_use;
     handler_list = other.handler_list;
     handler = other.handler;
     item_delimiter = t_delimiters[0];
@@ -103,6 +104,7 @@ void TQExecContext::clearRecord()
     status = kTQExecStatusError;
     object = nullptr;
     parent_script_object = nullptr;
+    behavior_use = nullptr;
     handler_list = nullptr;
     handler = nullptr;
     item_delimiter = nullptr;

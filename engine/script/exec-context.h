@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class TQBehaviorUse;
 class TQExpression;
 class TQHandlerList;
 class TQObjectHandle;
@@ -94,6 +95,9 @@ public:
     TQObjectHandle *object;
     // The behaviour whose handler runs; null otherwise. Not owned.
     TQObjectHandle *parent_script_object;
+    // The use whose copies of the behaviour's script locals the handler
+    // sees; null otherwise. Not owned.
+    TQBehaviorUse *behavior_use;
     TQHandlerList *handler_list;
     // Null at script level.
     TQScriptHandler *handler;

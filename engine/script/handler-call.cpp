@@ -190,6 +190,7 @@ uint32_t TQExecRunHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParam
     }
     TQExecContext t_context;
     t_context.initForHandler(ctxt.object, handler->getList(), handler, ctxt.parent_script_object);
+    t_context.behavior_use = ctxt.behavior_use;
     t_context.handler_name = handler->getName();
     return handler->exec(t_context, first);
 }

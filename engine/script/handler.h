@@ -206,6 +206,11 @@ public:
     int32_t declareGlobal(TQNameRef name);
     TQVariable *getScriptLocal(uint16_t index) const;
     uint16_t getScriptLocalCount() const { return m_script_local_count; }
+    // The declared initial value of a script local; null for none.
+    TQValueRef getScriptLocalInitialValue(uint16_t index) const
+    {
+        return index < m_script_local_count ? m_initial_values[index] : nullptr;
+    }
 
     // Each stops at the first false from the callback and answers it.
     using ConstantCallback = bool (*)(void *context, TQNameRef name, TQValueRef value);

@@ -1,3 +1,4 @@
+#include "engine/objects/behaviors.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"
@@ -242,9 +243,13 @@ uint32_t TQVariableReference::parseKeys(TQScriptLexer &lexer)
 
 TQVariable *TQVariableReference::getVariable(TQExecContext &ctxt)
 {
-    (void)ctxt;  // a behaviour's own script locals come with behaviours
     if (handler == nullptr)
+    {
+        // A behaviour's handler sees the copies that belong to "me".
+        if (is_script_local && ctxt.behavior_use != nullptr)
+            return ctxt.behavior_use->getVariable(index);
         return variable;
+    }
     if (is_parameter)
     {
         TQContainer *t_slot = handler->getSlot(index);

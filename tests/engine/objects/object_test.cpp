@@ -722,13 +722,17 @@ TEST_F(PathFixture, SendIfHandledAsksOnlyObjectsThatRememberAHandler)
         r_status = kTQMessageStatusHandled;
         return true;
     };
-    button->setScript(TQSTR("on mouseWithin\n  pass mouseWithin\nend mouseWithin"));
+    // A script without the handler is parsed once and never sent the message.
+    button->setScript(TQSTR("on mouseUp\nend mouseUp"));
     EXPECT_EQ(TQObjectSendMessageIfHandled(button, kTQObjectHandlerMouseWithin, TQNAME("mouseWithin")),
               kTQMessageStatusHandled);
     EXPECT_TRUE(steps.empty());
-    button->setHandlerFlags(kTQObjectHandlerMouseWithin);
+    EXPECT_NE(button->getHandlerList(), nullptr);
+    // One with it is parsed on the first call and remembers the handler.
+    button->setScript(TQSTR("on mouseWithin\n  pass mouseWithin\nend mouseWithin"));
     EXPECT_EQ(TQObjectSendMessageIfHandled(button, kTQObjectHandlerMouseWithin, TQNAME("mouseWithin")),
               kTQMessageStatusHandled);
+    EXPECT_EQ(button->getHandlerFlags(), kTQObjectHandlerMouseWithin);
     // The button's own handler passes the message on to the card.
     EXPECT_EQ(steps, (std::vector<std::string>{"card"}));
     // An empty script forgets the flags.
