@@ -423,8 +423,11 @@ TEST_F(BehaviorFixture, BeforeOwnBehaviourAndAfterHandlersRunInOrder)
 
 TEST_F(BehaviorFixture, EachUserHasItsOwnCopiesOfTheScriptLocals)
 {
+    // A private handler of the behaviour's script, called from it, sees the
+    // same copies.
     Button *t_b = MakeButton("local sGreeting = \"hi\"\n"
-                             "on mouseUp\n  note sGreeting\nend mouseUp\n");
+                             "on mouseUp\n  greet\nend mouseUp\n"
+                             "private command greet\n  note sGreeting\nend greet\n");
     Button *t_first = MakeButton("");
     Button *t_second = MakeButton("");
     Use(t_first, t_b);
