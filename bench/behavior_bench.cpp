@@ -2,7 +2,11 @@
 // button ids each) acquired and then released, so the table grows from 1,024
 // buckets and shrinks back; and a second use of every key while the table is
 // full (lookups that hit). Beside each, a std::unordered_map from the same
-// key (id, the name's caseless identity) to a use count doing the same.
+// key (id, the name's caseless identity) to a use count doing the same. The
+// keys come in one fixed shuffled order, as objects of many stacks load: in
+// id order the map's near-identity hash would walk its buckets in sequence.
+#include <algorithm>
+#include <random>
 #include <unordered_map>
 #include <vector>
 
@@ -16,13 +20,25 @@ constexpr uint32_t kStackNames = 10;
 constexpr uint32_t kIdsPerStack = 10000;
 constexpr size_t kKeys = size_t(kStackNames) * kIdsPerStack;
 
+struct Key
+{
+    TQNameRef name;
+    uint32_t id;
+};
+
 struct Keys
 {
-    std::vector<TQNameRef> names;
+    std::vector<Key> keys;
     Keys()
     {
         for (uint32_t i = 0; i < kStackNames; i++)
-            names.push_back(bench::MakeName("Library " + std::to_string(i)));
+        {
+            TQNameRef t_name = bench::MakeName("Library " + std::to_string(i));
+            for (uint32_t t_id = 1; t_id <= kIdsPerStack; t_id++)
+                keys.push_back({t_name, t_id});
+        }
+        std::mt19937 t_random(20261217);
+        std::shuffle(keys.begin(), keys.end(), t_random);
     }
 };
 
@@ -57,9 +73,8 @@ void BM_RegistryAcquireRelease(benchmark::State &state)
     for (auto _ : state)
     {
         size_t t_index = 0;
-        for (TQNameRef t_name : t_keys.names)
-            for (uint32_t t_id = 1; t_id <= kIdsPerStack; t_id++)
-                t_uses[t_index++] = TQBehaviorRegistryAcquire(kUser, t_id, t_name);
+        for (const Key &t_key : t_keys.keys)
+            t_uses[t_index++] = TQBehaviorRegistryAcquire(kUser, t_key.id, t_key.name);
         for (TQBehaviorUse *t_use : t_uses)
             t_use->release();
     }
@@ -73,16 +88,14 @@ void BM_UnorderedMapAcquireRelease(benchmark::State &state)
     for (auto _ : state)
     {
         std::unordered_map<MapKey, uint32_t, MapKeyHash> t_map;
-        for (TQNameRef t_name : t_keys.names)
-            for (uint32_t t_id = 1; t_id <= kIdsPerStack; t_id++)
-                t_map[MapKey{t_id, TQNameGetCaselessSearchKey(t_name)}] += 1;
-        for (TQNameRef t_name : t_keys.names)
-            for (uint32_t t_id = 1; t_id <= kIdsPerStack; t_id++)
-            {
-                auto t_it = t_map.find(MapKey{t_id, TQNameGetCaselessSearchKey(t_name)});
-                if (--t_it->second == 0)
-                    t_map.erase(t_it);
-            }
+        for (const Key &t_key : t_keys.keys)
+            t_map[MapKey{t_key.id, TQNameGetCaselessSearchKey(t_key.name)}] += 1;
+        for (const Key &t_key : t_keys.keys)
+        {
+            auto t_it = t_map.find(MapKey{t_key.id, TQNameGetCaselessSearchKey(t_key.name)});
+            if (--t_it->second == 0)
+                t_map.erase(t_it);
+        }
         benchmark::DoNotOptimize(t_map);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeys));
@@ -94,15 +107,13 @@ void BM_RegistrySecondUse(benchmark::State &state)
     const Keys &t_keys = GetKeys();
     std::vector<TQBehaviorUse *> t_first(kKeys), t_second(kKeys);
     size_t t_index = 0;
-    for (TQNameRef t_name : t_keys.names)
-        for (uint32_t t_id = 1; t_id <= kIdsPerStack; t_id++)
-            t_first[t_index++] = TQBehaviorRegistryAcquire(kUser, t_id, t_name);
+    for (const Key &t_key : t_keys.keys)
+        t_first[t_index++] = TQBehaviorRegistryAcquire(kUser, t_key.id, t_key.name);
     for (auto _ : state)
     {
         t_index = 0;
-        for (TQNameRef t_name : t_keys.names)
-            for (uint32_t t_id = 1; t_id <= kIdsPerStack; t_id++)
-                t_second[t_index++] = TQBehaviorRegistryAcquire(kUser, t_id, t_name);
+        for (const Key &t_key : t_keys.keys)
+            t_second[t_index++] = TQBehaviorRegistryAcquire(kUser, t_key.id, t_key.name);
         for (TQBehaviorUse *t_use : t_second)
             t_use->release();
     }
@@ -116,21 +127,18 @@ void BM_UnorderedMapSecondUse(benchmark::State &state)
 {
     const Keys &t_keys = GetKeys();
     std::unordered_map<MapKey, uint32_t, MapKeyHash> t_map;
-    for (TQNameRef t_name : t_keys.names)
-        for (uint32_t t_id = 1; t_id <= kIdsPerStack; t_id++)
-            t_map[MapKey{t_id, TQNameGetCaselessSearchKey(t_name)}] += 1;
+    for (const Key &t_key : t_keys.keys)
+        t_map[MapKey{t_key.id, TQNameGetCaselessSearchKey(t_key.name)}] += 1;
     for (auto _ : state)
     {
-        for (TQNameRef t_name : t_keys.names)
-            for (uint32_t t_id = 1; t_id <= kIdsPerStack; t_id++)
-                t_map[MapKey{t_id, TQNameGetCaselessSearchKey(t_name)}] += 1;
-        for (TQNameRef t_name : t_keys.names)
-            for (uint32_t t_id = 1; t_id <= kIdsPerStack; t_id++)
-            {
-                auto t_it = t_map.find(MapKey{t_id, TQNameGetCaselessSearchKey(t_name)});
-                if (--t_it->second == 0)
-                    t_map.erase(t_it);
-            }
+        for (const Key &t_key : t_keys.keys)
+            t_map[MapKey{t_key.id, TQNameGetCaselessSearchKey(t_key.name)}] += 1;
+        for (const Key &t_key : t_keys.keys)
+        {
+            auto t_it = t_map.find(MapKey{t_key.id, TQNameGetCaselessSearchKey(t_key.name)});
+            if (--t_it->second == 0)
+                t_map.erase(t_it);
+        }
         benchmark::DoNotOptimize(t_map);
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kKeys));

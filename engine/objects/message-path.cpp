@@ -347,8 +347,10 @@ TQMessageStatus TQObject::handleSelf(uint32_t kind, TQNameRef message, TQParamet
                     t_status = t_stage;
                 else
                 {
-                    // A message whose target was deleted is not passed on.
-                    if (IsPassedOrNotHandled(t_stage) && t_target_valid && !TQTarget.isValid())
+                    // A message whose target was deleted is not passed on;
+                    // any other answer (an exit to top) stands.
+                    if (IsPassedOrNotHandled(t_stage) && IsPassedOrNotHandled(t_main) && t_target_valid &&
+                        !TQTarget.isValid())
                         t_main = kTQMessageStatusHandled;
                     t_status = t_main;
                 }
