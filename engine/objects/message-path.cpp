@@ -400,32 +400,41 @@ TQMessageStatus TQObject::handleInBehaviors(uint32_t kind, TQNameRef message, TQ
 
 TQMessageStatus TQObject::execBehaviorHandler(TQScriptHandler *handler, TQParameter *parameters, TQBehaviorUse *use)
 {
-    if (RecordRecursion(m_handle))
-        return kTQMessageStatusError;
-    if (TQMessageMessages)
-        notifyMessageHandled(HandlerKindOf(handler), handler->getName(), true);
     TQObject *t_behavior = use->getBehavior()->getObject();
     if (t_behavior == nullptr)
         return kTQMessageStatusNotHandled;
-    // The behaviour's list stays while its script depth is raised.
+    // The behaviour's list (and so the handler) stays while its script depth
+    // is raised, whatever the notification's handlers do.
     TQObjectHandle *t_behavior_handle = t_behavior->getHandle() != nullptr ? t_behavior->getHandle()->retain() : nullptr;
     t_behavior->lockScript();
-    uint32_t t_status;
+    uint32_t t_status = kTQExecStatusError;
+    if (!RecordRecursion(m_handle))
     {
-        TQExecContext t_context;
-        t_context.initForHandler(m_handle, handler->getList(), handler, t_behavior_handle);
-        t_context.behavior_use = use;
-        t_context.handler_name = handler->getName();
-        t_status = handler->exec(t_context, parameters);
-    }
-    if (t_status == kTQExecStatusError && TQExecErrors != nullptr)
-    {
-        TQStringRef t_long_id = nullptr;
-        if (!t_behavior->getNameProperty(kTQPropertyLongId, false, t_long_id))
-            t_long_id = nullptr;
-        TQExecErrors->addWithValue(kTQExecErrorInScript, 0, 0, t_long_id);
-        if (t_long_id != nullptr)
-            TQValueRelease(t_long_id);
+        if (TQMessageMessages)
+            notifyMessageHandled(HandlerKindOf(handler), handler->getName(), true);
+        // A notification's handler may have changed the chain.
+        bool t_still_used = false;
+        for (TQBehaviorUse *t_use = m_behavior; t_use != nullptr && !t_still_used; t_use = t_use->getChild())
+            t_still_used = t_use == use && use->getBehavior()->getObject() == t_behavior;
+        if (!t_still_used)
+            t_status = kTQExecStatusNotHandled;
+        else
+        {
+            TQExecContext t_context;
+            t_context.initForHandler(m_handle, handler->getList(), handler, t_behavior_handle);
+            t_context.behavior_use = use;
+            t_context.handler_name = handler->getName();
+            t_status = handler->exec(t_context, parameters);
+        }
+        if (t_status == kTQExecStatusError && TQExecErrors != nullptr)
+        {
+            TQStringRef t_long_id = nullptr;
+            if (!t_behavior->getNameProperty(kTQPropertyLongId, false, t_long_id))
+                t_long_id = nullptr;
+            TQExecErrors->addWithValue(kTQExecErrorInScript, 0, 0, t_long_id);
+            if (t_long_id != nullptr)
+                TQValueRelease(t_long_id);
+        }
     }
     t_behavior->unlockScript();
     if (t_behavior_handle != nullptr)

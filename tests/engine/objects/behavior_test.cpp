@@ -338,6 +338,15 @@ TEST_F(BehaviorFixture, ResolutionMarksMissingKeysAndPassesOverThemAfterwards)
     EXPECT_TRUE(t_stack_user->resolveBehavior());
     EXPECT_EQ(t_stack_user->getBehavior()->getObject(), library);
     EXPECT_NE(library->getStackFlags() & kTQStackFlagBehaviorSource, 0u);
+
+    // A renamed source stack unbinds its records, which keep the old name:
+    // the next resolution finds nothing.
+    library->setName(TQNAME("Renamed"));
+    TQBehaviorRegistryUnbindStack(library);
+    EXPECT_EQ(t_stack_user->getBehavior()->getObject(), nullptr);
+    EXPECT_EQ(t_user->getBehavior()->getObject(), t_late);
+    EXPECT_TRUE(t_stack_user->resolveBehavior());
+    EXPECT_TRUE(t_stack_user->getBehavior()->isUnresolvable());
 }
 
 TEST_F(BehaviorFixture, PendingStacksResolveTheirObjectsAndReferencesInARingEnd)
