@@ -918,6 +918,8 @@ void TQObjectLayerInstallSeams()
 
 void TQObjectLayerRemoveSeams()
 {
+    // Engine close: the behaviour records went with their objects.
+    TQBehaviorRegistryFinalize();
     TQEngineSetObjectSeam(nullptr);
     TQScriptStateSetObjectHandler(nullptr);
     TQEventSetStackSeam(nullptr);

@@ -381,6 +381,7 @@ TQMessageStatus TQObjectSendMessageIfHandled(TQObject *object, uint8_t mask, TQN
 // The menu stack an object's open menu shows, or null.
 TQObject *TQObjectGetOpenMenuStack();
 
-// Installs the object layer into the runtime's seams (and takes it out).
+// Installs the object layer into the runtime's seams (and takes it out at
+// engine close, freeing the behaviour registry's table).
 void TQObjectLayerInstallSeams();
 void TQObjectLayerRemoveSeams();
