@@ -1,5 +1,7 @@
 #include "engine/objects/dispatch.h"
 
+#include "engine/objects/stack.h"
+
 #include "engine/runtime/globals.h"
 #include "engine/script/variable.h"
 
@@ -43,4 +45,25 @@ uint32_t TQDispatch::startup(const TQStringRef *script_arguments, uindex_t count
         return Fail("no stackfile to run");
     // The stack-file reader does not exist yet: no file can be read.
     return Fail("failed to read stackfile");
+}
+
+void TQDispatch::appendStack(TQStack *stack)
+{
+    stack->appendToList(m_stacks);
+}
+
+void TQDispatch::removeStack(TQStack *stack)
+{
+    if (m_stacks == nullptr)
+        return;
+    TQStack *t_stack = m_stacks;
+    do
+    {
+        if (t_stack == stack)
+        {
+            stack->removeFromList(m_stacks);
+            return;
+        }
+        t_stack = static_cast<TQStack *>(t_stack->next());
+    } while (t_stack != m_stacks);
 }

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+class TQStack;
+
 // The end of every message path: it has no owner, so a message it passes on
 // goes no further.
 class TQDispatch : public TQObject
@@ -28,6 +30,15 @@ public:
     // the stack file to run when no capsule is present). 0 on success;
     // otherwise the reason is in "TQresult".
     uint32_t startup(const TQStringRef *script_arguments, uindex_t count);
+
+    // The ring of open stacks, as little as the card lists need; the
+    // dispatch's own rings replace it.
+    TQStack *getStacks() const { return m_stacks; }
+    void appendStack(TQStack *stack);
+    void removeStack(TQStack *stack);
+
+private:
+    TQStack *m_stacks = nullptr;
 };
 
 // The answers of the deployed-mode policy; constant in this program.
