@@ -90,8 +90,18 @@ TQCard::TQCard(const TQCard &source) : TQObject(source)
 
 TQCard::~TQCard()
 {
+    // Closed without the focus messages: nothing may run scripts while the
+    // card goes.
     while (getOpenCount() != 0)
-        close();
+    {
+        TQObject::close();
+        TQ_FOR_EACH_ENTRY(m_objects, t_entry)
+        {
+            TQObject *t_control = t_entry->getObject();
+            if (t_control != nullptr)
+                t_control->close();
+        }
+    }
     while (m_objects != nullptr)
     {
         TQObjectRef *t_entry = m_objects;
@@ -1151,13 +1161,19 @@ TQCard *TQCard::clone(bool new_ids, bool copy_controls, TQStack *target_stack)
                 if (t_clone != nullptr)
                 {
                     t_clone->setOwner(t_new);
-                    if (new_ids || t_to_other)
+                    // Without new ids the copies keep theirs and stay out of
+                    // the stack: they go with the card to its caller (a
+                    // pickle). A shared group copied to another stack always
+                    // joins it under a new id.
+                    if (new_ids || IsSharedGroup(t_control))
+                    {
                         t_clone->setId(t_target->allocateObjectId());
+                        if (t_clone->getType() == kTQObjectTypeGroup)
+                            static_cast<TQGroup *>(t_clone)->assignChildIds();
+                        t_target->appendControl(t_clone);
+                    }
                     else
                         t_clone->setId(t_control->getId());
-                    if (t_clone->getType() == kTQObjectTypeGroup)
-                        static_cast<TQGroup *>(t_clone)->assignChildIds();
-                    t_target->appendControl(t_clone);
                     t_copy->setId(t_clone->getId());
                     t_copy->bind(t_clone);
                 }

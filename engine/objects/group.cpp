@@ -815,6 +815,42 @@ bool AppendControlEntry(TQListRef list, TQControl *control, bool names)
 
 }  // namespace
 
+bool TQGroup::getCardList(TQExecContext &ctxt, bool names, TQStringRef &r_text)
+{
+    TQListRef t_list = nullptr;
+    if (!TQListCreateMutableWithDelimiterChar('\n', t_list))
+    {
+        ctxt.status = kTQExecStatusError;
+        return false;
+    }
+    bool t_ok = true;
+    TQStack *t_stack = getStackObject();
+    TQCard *t_first = t_stack != nullptr ? t_stack->getCards() : nullptr;
+    for (TQCard *t_card = t_first; t_ok && t_card != nullptr;)
+    {
+        if (t_card->hasControlId(getId()))
+        {
+            if (names)
+            {
+                TQStringRef t_name = nullptr;
+                t_ok = t_card->getNameProperty(kTQPropertyShortName, false, t_name) && TQListAppend(t_list, t_name);
+                if (t_name != nullptr)
+                    TQValueRelease(t_name);
+            }
+            else
+                t_ok = TQListAppendFormat(t_list, "%u", t_card->getId());
+        }
+        t_card = static_cast<TQCard *>(t_card->next());
+        if (t_card == t_first)
+            break;
+    }
+    if (t_ok && TQListCopyAsStringAndRelease(t_list, r_text))
+        return true;
+    TQValueRelease(t_list);
+    ctxt.status = kTQExecStatusError;
+    return false;
+}
+
 bool TQGroup::getControlList(TQExecContext &ctxt, bool names, bool deep, TQStringRef &r_text)
 {
     TQListRef t_list = nullptr;

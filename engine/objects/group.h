@@ -130,6 +130,8 @@ public:
     bool setBackgroundBehavior(TQExecContext &ctxt, bool on);
     bool getSharedBehavior() const;
     bool setSharedBehavior(TQExecContext &ctxt, bool on);
+    // The cards of the stack that hold the group: short names or ids.
+    bool getCardList(TQExecContext &ctxt, bool names, TQStringRef &r_text);
     // Depth first (plain) or the direct children only; ids or short names.
     bool getControlList(TQExecContext &ctxt, bool names, bool deep, TQStringRef &r_text);
     void setLockUpdates(bool on);

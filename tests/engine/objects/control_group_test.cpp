@@ -410,6 +410,53 @@ TEST_F(ControlFixture, MakingAGroupFromControls)
     EXPECT_EQ(log, "g:newgroup|card:newgroup|stack:newgroup|g:newBackground|card:newBackground|stack:newBackground|");
 }
 
+TEST_F(ControlFixture, RelayeringIntoAGroupWhenGroupedControlsMayMove)
+{
+    TQGroup *t_group = Place(new TQGroup, card, "g");
+    HiliteControl *t_inside = new HiliteControl;
+    t_group->appendChild(t_inside);
+    HiliteControl *t_button = Place(new HiliteControl, card, "b");
+    card->open();
+    // Grouped controls stay put unless the engine allows moving them.
+    EXPECT_FALSE(card->relayer(t_inside, 1));
+    g_relayergroupedcontrols = true;
+    // Layer 3 follows the group's child (layer 2): the button joins the group.
+    ASSERT_TRUE(card->relayer(t_button, 3));
+    g_relayergroupedcontrols = false;
+    EXPECT_EQ(t_button->getOwner(), t_group);
+    EXPECT_EQ(t_group->getFirstChild()->next(), t_button);
+    EXPECT_FALSE(card->hasControlId(t_button->getId()));
+    EXPECT_EQ(stack->findControlById(kTQObjectTypeButton, t_button->getId(), false), nullptr);
+    EXPECT_EQ(t_button->getOpenCount(), 1u);
+    card->close();
+    EXPECT_EQ(t_button->getOpenCount(), 0u);
+}
+
+TEST_F(ControlFixture, PastingNeedsAnEditableWindow)
+{
+    // Stacks have no windows yet, so no stack is in the editable mode.
+    HiliteControl t_control;
+    EXPECT_EQ(t_control.paste(), 0u);
+    EXPECT_EQ(t_control.getId(), 0u);
+}
+
+TEST_F(ControlFixture, TheReparentVisitorOwnsChildrenToTheirGroups)
+{
+    TQGroup *t_group = new TQGroup;
+    TQGroup *t_nested = new TQGroup;
+    HiliteControl *t_leaf = new HiliteControl;
+    t_nested->appendChild(t_leaf);
+    t_group->appendChild(t_nested);
+    t_nested->setOwner(nullptr);
+    t_leaf->setOwner(nullptr);
+    TQControlReparentVisitor t_visitor(card);
+    EXPECT_TRUE(t_group->visitSelf(&t_visitor));
+    EXPECT_EQ(t_group->getOwner(), card);
+    EXPECT_EQ(t_nested->getOwner(), t_group);
+    EXPECT_EQ(t_leaf->getOwner(), t_nested);
+    delete t_group;
+}
+
 // ---- group properties ----
 
 TEST_F(ControlFixture, BehaviourSettersRefuseWith721And722)
@@ -438,6 +485,15 @@ TEST_F(ControlFixture, BehaviourSettersRefuseWith721And722)
         EXPECT_FALSE(t_group->setSharedBehavior(t_ctxt, false));
         EXPECT_TRUE(t_group->getSharedBehavior());
         EXPECT_EQ(ErrorText(), "722,0,0");
+
+        t_second->setName(TQNAME("second"));
+        TQStringRef t_text = nullptr;
+        ASSERT_TRUE(t_group->getCardList(t_ctxt, true, t_text));
+        EXPECT_EQ(NativeText(t_text), "card id " + std::to_string(card->getId()) + "\nsecond");
+        TQValueRelease(t_text);
+        ASSERT_TRUE(t_group->getCardList(t_ctxt, false, t_text));
+        EXPECT_EQ(NativeText(t_text), std::to_string(card->getId()) + "\n" + std::to_string(t_second->getId()));
+        TQValueRelease(t_text);
     }
 }
 
