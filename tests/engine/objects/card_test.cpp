@@ -601,6 +601,36 @@ TEST_F(CardFixture, ControlListsOfTheCard)
     }
 }
 
+TEST_F(CardFixture, TheDefaultButtonAndNameMatches)
+{
+    TQCard *t_card = NewCard(stack, "card");
+    t_card->setName(TQNAME("Intro"));
+    HiliteControl *t_button = Place(new HiliteControl, t_card, "b");
+    TQExecContext t_ctxt;
+    TQStringRef t_text = nullptr;
+    ASSERT_TRUE(t_card->getDefaultButtonProperty(t_ctxt, t_text));
+    EXPECT_EQ(NativeText(t_text), "");
+    TQValueRelease(t_text);
+
+    // The designated button becomes the current one when the card opens.
+    t_card->setDesignatedDefaultButton(t_button);
+    t_card->open();
+    EXPECT_EQ(t_card->getCurrentDefaultButton(), t_button);
+    ASSERT_TRUE(t_card->getDefaultButtonProperty(t_ctxt, t_text));
+    EXPECT_EQ(NativeText(t_text).substr(0, 10), "button id ");
+    TQValueRelease(t_text);
+    t_card->close();
+    EXPECT_EQ(t_card->getCurrentDefaultButton(), nullptr);
+
+    TQStringRef t_name = MakeString("intro");
+    EXPECT_EQ(t_card->matchesName(kTQObjectTypeCard, t_name), t_card);
+    EXPECT_EQ(t_card->matchesName(kTQObjectTypeButton, t_name), nullptr);
+    TQValueRelease(t_name);
+    t_card->setAltId(9);
+    EXPECT_EQ(t_card->matchesId(kTQObjectTypeCard, 9, false), nullptr);
+    EXPECT_EQ(t_card->matchesId(kTQObjectTypeCard, 9, true), t_card);
+}
+
 TEST_F(CardFixture, HiddenCardPropertiesFailWith348)
 {
     TQCard *t_card = NewCard(stack, "card");
