@@ -6,6 +6,7 @@
 
 #include "engine/objects/object-ref.h"
 #include "engine/objects/object.h"
+#include "engine/runtime/geometry.h"
 #include "engine/script/keyword-tables.h"
 
 #include <cstdint>
@@ -115,6 +116,15 @@ public:
     TQCardData *getSavedCardData() const { return m_saved_data; }
 
     // ---- properties ----
+    bool getCantDelete() const { return (getFlags() & kTQCardFlagCantDelete) != 0; }
+    void setCantDelete(bool on) { setFlag(on, kTQCardFlagCantDelete); }
+    bool getMark() const { return (getFlags() & kTQCardFlagMark) != 0; }
+    bool getDontSearch() const { return (getFlags() & kTQCardFlagDontSearch) != 0; }
+    void setDontSearch(bool on) { setFlag(on, kTQCardFlagDontSearch); }
+    bool getShowPict() const { return true; }
+    void setShowPict(bool) {}
+    // The card's rectangle becomes (0, 0, width, height).
+    void setSize(uint16_t width, uint16_t height) { setRect(TQRectangleMake(0, 0, width, height)); }
     uint32_t getNumber();
     void setNumber(uint32_t number);
     TQRectangle computeFormattedRect();

@@ -882,6 +882,65 @@ bool TQGroup::getControlList(TQExecContext &ctxt, bool names, bool deep, TQStrin
     return false;
 }
 
+void TQGroup::setRedrawingFlag(uint32_t flag, bool on)
+{
+    if (setFlag(on, flag))
+        layerRedrawAll();
+}
+
+void TQGroup::setShowName(bool on)
+{
+    setFlag(on, kTQGroupFlagShowName);
+    layerResetAttributes();
+    if (computeChildBounds(false))
+        layerRedrawAll();
+}
+
+void TQGroup::setBacksize(TQPoint size)
+{
+    TQRectangle t_rect = getRect();
+    t_rect.width = uint16_t(size.x);
+    t_rect.height = uint16_t(size.y);
+    TQControl::setRect(t_rect);
+    // The old rectangle is redrawn with the new one by the layer redraw.
+}
+
+void TQGroup::setScrollbarWidth(uint16_t width)
+{
+    if (width == m_scrollbar_width)
+        return;
+    m_scrollbar_width = width;
+    layoutScrollbars();
+    layerRedrawAll();
+}
+
+bool TQGroup::setScrollbarProperty(TQExecContext &ctxt, bool vertical, bool on)
+{
+    uint32_t t_flag = vertical ? kTQControlFlagVScrollbar : kTQControlFlagHScrollbar;
+    if (on && (getFlags() & t_flag) == 0)
+    {
+        ctxt.status = kTQExecStatusError;
+        return false;
+    }
+    if (setFlag(on, t_flag))
+    {
+        layerResetAttributes();
+        alignContentOrigin();
+        layerRedrawAll();
+    }
+    return true;
+}
+
+bool TQGroup::setScrollProperty(TQExecContext &ctxt, bool vertical, int32_t value)
+{
+    if (getOpenCount() == 0)
+        return true;
+    if (value == (vertical ? m_v_scroll : m_h_scroll))
+        return true;
+    ctxt.status = kTQExecStatusError;
+    return false;
+}
+
 void TQGroup::setLockUpdates(bool on)
 {
     m_group_options = uint8_t(on ? m_group_options | kTQGroupOptionLockUpdates

@@ -134,6 +134,22 @@ public:
     bool getCardList(TQExecContext &ctxt, bool names, TQStringRef &r_text);
     // Depth first (plain) or the direct children only; ids or short names.
     bool getControlList(TQExecContext &ctxt, bool names, bool deep, TQStringRef &r_text);
+    // Flags whose change redraws the group: cantDelete, dontSearch,
+    // tabGroupBehavior, radioBehavior (the radio rule comes with buttons).
+    void setRedrawingFlag(uint32_t flag, bool on);
+    void setShowName(bool on);
+    bool getShowPict() const { return true; }
+    // The size changes; the children stay where they are.
+    void setBacksize(TQPoint size);
+    bool getSelectGroupedControls() const { return (getFlags() & kTQGroupFlagNoSelectGroupedControls) == 0; }
+    void setSelectGroupedControls(bool on) { setFlag(!on, kTQGroupFlagNoSelectGroupedControls); }
+    uint16_t getScrollbarWidth() const { return m_scrollbar_width; }
+    void setScrollbarWidth(uint16_t width);
+    // Scrollbars come with their class: turning one on fails.
+    bool setScrollbarProperty(TQExecContext &ctxt, bool vertical, bool on);
+    // A closed group ignores the value; scrolling an open one comes with
+    // group scrolling and fails.
+    bool setScrollProperty(TQExecContext &ctxt, bool vertical, int32_t value);
     void setLockUpdates(bool on);
     void setClipsToRect(bool on);
     bool setBoundingRect(const TQRectangle *rect);

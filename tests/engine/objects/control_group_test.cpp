@@ -563,6 +563,34 @@ TEST_F(ControlFixture, AUnicodeLabelIsStoredLikeAPlainOne)
     TQValueRelease(t_data);
 }
 
+TEST_F(ControlFixture, ScrollingAndScrollbarsWaitForTheirClasses)
+{
+    TQGroup *t_group = Place(new TQGroup, card, "g");
+    TQExecContext t_ctxt;
+    // A closed group ignores a scroll.
+    EXPECT_TRUE(t_group->setScrollProperty(t_ctxt, false, 30));
+    EXPECT_EQ(t_group->getHScroll(), 0);
+    card->open();
+    EXPECT_FALSE(t_group->setScrollProperty(t_ctxt, true, 30));
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
+    card->close();
+    TQExecContext t_other;
+    EXPECT_FALSE(t_group->setScrollbarProperty(t_other, true, true));
+    EXPECT_EQ(t_group->getFlags() & kTQControlFlagVScrollbar, 0u);
+    EXPECT_TRUE(t_group->setScrollbarProperty(t_other, true, false));
+
+    // The size changes alone; the children stay.
+    HiliteControl *t_child = new HiliteControl;
+    t_child->setRect(TQRectangleMake(10, 10, 10, 10));
+    t_group->appendChild(t_child);
+    t_group->setBacksize(TQPoint{300, 200});
+    EXPECT_EQ(t_group->getRect().width, 300);
+    EXPECT_EQ(t_child->getRect().x, 10);
+    t_group->setSelectGroupedControls(false);
+    EXPECT_FALSE(t_group->getSelectGroupedControls());
+    EXPECT_NE(t_group->getFlags() & kTQGroupFlagNoSelectGroupedControls, 0u);
+}
+
 TEST_F(ControlFixture, MarginsBackAtTheDefaultAreNotStored)
 {
     TQGroup *t_group = Place(new TQGroup, card, "g");
