@@ -168,6 +168,9 @@ public:
         m_last_mouse_y = y;
     }
     TQBitmapEffects *getBitmapEffects() const { return m_bitmap_effects; }
+    // The layer the layer redraw gives the control.
+    uint32_t getLayerId() const { return m_layer_id; }
+    void setLayerId(uint32_t id) { m_layer_id = id; }
     uint8_t getLayerState() const { return m_layer_state; }
     uint8_t getLayerFlags() const { return m_layer_flags; }
 

@@ -490,6 +490,45 @@ TEST_F(CardLookupTest, ControlAtPointIsTheTopmost)
     EXPECT_EQ(card->getControlAtPoint(5, 5), card);
 }
 
+TEST_F(CardLookupTest, EntriesInsertMoveAndLeave)
+{
+    auto Order = [&]() {
+        std::vector<TQObject *> t_order;
+        TQObjectRef *t_entry = card->getObjects();
+        do
+        {
+            t_order.push_back(t_entry->getObject());
+            t_entry = t_entry->nextRef();
+        } while (t_entry != card->getObjects());
+        return t_order;
+    };
+    card->moveControlBefore(button2, bg);
+    EXPECT_EQ(Order(), (std::vector<TQObject *>{button2, bg, button1, field}));
+    card->moveControlBefore(button2, nullptr);
+    EXPECT_EQ(Order(), (std::vector<TQObject *>{bg, button1, field, button2}));
+    card->moveControlBefore(button1, field);
+    EXPECT_EQ(Order(), (std::vector<TQObject *>{bg, button1, field, button2}));
+
+    HiliteControl *t_new = new HiliteControl;
+    t_new->setId(stack->allocateObjectId());
+    card->insertControlBefore(t_new, field);
+    EXPECT_EQ(Order(), (std::vector<TQObject *>{bg, button1, t_new, field, button2}));
+    EXPECT_EQ(t_new->getOwner(), card);
+    EXPECT_EQ(stack->findControlById(kTQObjectTypeButton, t_new->getId(), false), t_new);
+
+    card->removeControlEntry(t_new);
+    EXPECT_FALSE(card->hasControlId(t_new->getId()));
+    EXPECT_EQ(stack->findControlById(kTQObjectTypeButton, t_new->getId(), false), nullptr);
+    delete t_new;
+
+    card->replaceControlId(button1->getId(), 4242);
+    EXPECT_TRUE(card->hasControlId(4242));
+    EXPECT_TRUE(card->containsObject(0, false));
+    EXPECT_FALSE(card->containsObject(4242, true));
+    card->setMark(true);
+    EXPECT_TRUE(card->containsObject(4242, true));
+}
+
 TEST_F(CardLookupTest, RelayerMovesAControlWithinTheCard)
 {
     card->open();
