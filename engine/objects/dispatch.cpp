@@ -53,7 +53,18 @@ void TQDispatch::appendStack(TQStack *stack)
 
 void TQDispatch::removeStack(TQStack *stack)
 {
-    stack->removeFromList(m_stacks);
+    if (m_stacks == nullptr)
+        return;
+    TQStack *t_stack = m_stacks;
+    do
+    {
+        if (t_stack == stack)
+        {
+            stack->removeFromList(m_stacks);
+            return;
+        }
+        t_stack = static_cast<TQStack *>(t_stack->next());
+    } while (t_stack != m_stacks);
 }
 
 void TQDispatch::resolvePendingBehaviours()

@@ -284,8 +284,9 @@ void TQObject::removeReferences()
     }
 }
 
-bool TQObject::checkDeletable()
+bool TQObject::checkDeletable(bool ask)
 {
+    (void)ask;
     bool t_menu_owner = s_menu_owner != nullptr && s_menu_owner->get() == this;
     if (getOwner() != nullptr && m_script_depth == 0 && !t_menu_owner && (m_state & kTQObjectStateMenuOpen) == 0)
         return true;

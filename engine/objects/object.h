@@ -120,13 +120,18 @@ public:
     // ---- life ----
     virtual void open();
     virtual void close();
-    virtual bool deleteObject() { return true; }
+    // ask: the script asked (cantDelete flags count).
+    virtual bool deleteObject(bool ask = true)
+    {
+        (void)ask;
+        return true;
+    }
     virtual void removeReferences();
     // Queues the object on its deletion-pool frame; a child of a deleted
     // parent goes with the parent.
     virtual void scheduleDeletion(bool part_of_deleted_parent);
     // Whether a script may delete the object now; records error 347 if not.
-    bool checkDeletable();
+    virtual bool checkDeletable(bool ask = true);
 
     // ---- message path ----
     // The object's step on the message path and then, with a pass-from
@@ -252,6 +257,19 @@ public:
     // ---- fields ----
     uint32_t getId() const { return m_id; }
     void setId(uint32_t id) { m_id = id; }
+    uint16_t getAltId() const { return m_alt_id; }
+    void setAltId(uint16_t id) { m_alt_id = id; }
+    // Bit 0 cantSelect, bit 2 the focus border hidden.
+    uint8_t getOptionBits() const { return m_option_bits; }
+    void setOptionBits(bool on, uint8_t bits) { m_option_bits = uint8_t(on ? m_option_bits | bits : m_option_bits & ~bits); }
+    TQStringRef getTooltip() const { return m_tooltip; }
+    void setTooltip(TQStringRef text)
+    {
+        TQStringRef t_old = m_tooltip;
+        m_tooltip = TQValueRetain(text);
+        TQValueRelease(t_old);
+    }
+    void setInk(uint8_t ink) { m_ink = ink; }
     TQNameRef getName() const { return m_name; }
     void setName(TQNameRef name);
     TQObject *getOwner() const { return m_owner != nullptr ? m_owner->get() : nullptr; }

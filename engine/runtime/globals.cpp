@@ -14,6 +14,7 @@
 #include "engine/runtime/regex.h"
 
 #include "engine/extensions/extension-support.h"
+#include "engine/objects/card.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"
@@ -749,7 +750,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
         return false;
     TQObjectLayerInstallSeams();
     g_dispatch = TQDispatch::create();
-    if (g_dispatch == nullptr)
+    if (g_dispatch == nullptr || !TQControlTemplatesCreate())
         return false;
 
     if (g_no_ui)
@@ -851,6 +852,7 @@ int32_t TQEngineClose()
     if (g_dispatch != nullptr)
         g_dispatch->destroy();
     g_dispatch = nullptr;
+    TQControlTemplatesDestroy();
     TQDeletionPoolFinalize();
     TQObjectLayerRemoveSeams();
 
