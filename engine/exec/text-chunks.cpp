@@ -690,6 +690,7 @@ bool TQTextChunkIteratorToken::next()
     if (t_read != kTQLexToken)
     {
         // Stays finished: the lexer may not be read past its end.
+        m_lexer->lexer.finalize();
         delete m_lexer;
         m_lexer = nullptr;
         return false;
