@@ -3,6 +3,7 @@
 #include "engine/script/chunk.h"
 
 #include "engine/objects/object.h"
+#include "engine/runtime/globals.h"
 #include "engine/runtime/local-urls.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/script-state.h"
@@ -772,6 +773,30 @@ bool TQChunk::getObjectChecked(TQExecContext &ctxt, TQObjectPart &r_object, bool
     getObject(ctxt, r_object, allowance);
     if (r_object.object != nullptr)
         return true;
+    ctxt.status = kTQExecStatusError;
+    return false;
+}
+
+bool TQChunk::getObjectAndPartId(TQExecContext &ctxt, TQObject *&r_object, uint32_t &r_part_id, bool allowance)
+{
+    TQObjectPart t_object;
+    bool t_found = getObjectChecked(ctxt, t_object, allowance);
+    r_object = t_object.object;
+    r_part_id = t_object.part_id;
+    return t_found;
+}
+
+bool TQChunk::getObjectForProperty(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    getObject(ctxt, r_object, true);
+    uint16_t t_code = r_object.object == nullptr ? kTQExecErrorChunkNoObject
+                      : isTextChunk()             ? kTQExecErrorChunkNamesText
+                                                  : 0;
+    if (t_code == 0)
+        return true;
+    r_object = TQObjectPart();
+    if (TQExecErrors != nullptr)
+        TQExecErrors->addCode(t_code, line, column);
     ctxt.status = kTQExecStatusError;
     return false;
 }

@@ -137,6 +137,10 @@ public:
     // reference; its text parts go into x_parts when given.
     void getObject(TQExecContext &ctxt, TQObjectPart &r_object, bool allowance, TQChunkTextParts *x_parts = nullptr);
     bool getObjectChecked(TQExecContext &ctxt, TQObjectPart &r_object, bool allowance);
+    bool getObjectAndPartId(TQExecContext &ctxt, TQObject *&r_object, uint32_t &r_part_id, bool allowance);
+    // An object whose property is asked: 77 when none, 90 when the chunk
+    // names text, both at the chunk's own position.
+    bool getObjectForProperty(TQExecContext &ctxt, TQObjectPart &r_object);
 
     uint32_t getTextChunkType() const;
     bool isTextChunk() const;
