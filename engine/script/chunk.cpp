@@ -88,6 +88,22 @@ uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
     return 0;
 }
 
+// How deeply "owner of" may nest chunks inside chunks. Scripts come from
+// outside; beyond this the parse fails rather than exhausting the machine
+// stack in the parse, the resolution or the destruction of the chain.
+constexpr uint32_t kOwnerNestingLimit = 500;
+uint32_t s_owner_nesting = 0;
+
+class OwnerNesting
+{
+public:
+    OwnerNesting() { s_owner_nesting += 1; }
+    ~OwnerNesting() { s_owner_nesting -= 1; }
+    OwnerNesting(const OwnerNesting &) = delete;
+    OwnerNesting &operator=(const OwnerNesting &) = delete;
+    bool tooDeep() const { return s_owner_nesting > kOwnerNestingLimit; }
+};
+
 bool IsFailedStatus(const TQExecContext &ctxt)
 {
     return ctxt.isFailed();
@@ -422,6 +438,9 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
                 kind = kTQChunkKindOwner;
                 if (!t_the && lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) != kTQLexToken)
                     return Fail(lexer, kTQParseErrorChunkOwnerOf);
+                OwnerNesting t_nesting;
+                if (t_nesting.tooDeep())
+                    return Fail(lexer, kTQParseErrorChunkOwner);
                 TQChunk *t_nested = new (std::nothrow) TQChunk(kTQChunkKindObject);
                 source = t_nested;
                 if (t_nested == nullptr || t_nested->parse(lexer, false) == 0)
