@@ -1342,6 +1342,59 @@ bool TQChunk::deleteText(TQExecContext &ctxt)
     return t_ok && !ctxt.isFailed();
 }
 
+bool TQChunk::evalElementPath(TQExecContext &ctxt, TQProperListRef &r_path)
+{
+    TQProperListRef t_path;
+    if (!TQProperListCreateMutable(t_path))
+    {
+        ctxt.status = kTQExecStatusError;
+        return false;
+    }
+    bool t_ok = true;
+    for (TQChunkPart *t_part = elements; t_ok && t_part != nullptr; t_part = t_part->next)
+    {
+        TQValueRef t_value;
+        if (!ctxt.evalAsValue(t_part->start, kTQExecErrorChunkCountSource, t_value))
+        {
+            t_ok = false;
+            break;
+        }
+        if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeArray)
+        {
+            TQArrayRef t_array = static_cast<TQArrayRef>(t_value);
+            uindex_t t_count = TQArrayGetCount(t_array);
+            for (uindex_t i = 1; t_ok && i <= t_count; i++)
+            {
+                TQValueRef t_element;
+                TQNameRef t_key = nullptr;
+                t_ok = TQArrayFetchValueAtIndex(t_array, index_t(i), t_element) &&
+                       ctxt.convertToName(t_element, t_key) && TQProperListPushElementOntoBack(t_path, t_key);
+                if (t_key != nullptr)
+                    TQValueRelease(t_key);
+            }
+        }
+        else
+        {
+            TQNameRef t_key = nullptr;
+            t_ok = ctxt.convertToName(t_value, t_key) && TQProperListPushElementOntoBack(t_path, t_key);
+            if (t_key != nullptr)
+                TQValueRelease(t_key);
+        }
+        TQValueRelease(t_value);
+    }
+    if (!t_ok || !TQProperListCopyAndRelease(t_path, r_path))
+    {
+        if (t_ok)
+            t_path = nullptr;
+        if (t_path != nullptr)
+            TQValueRelease(t_path);
+        if (!ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return false;
+    }
+    return true;
+}
+
 ////////////////////////////////////////////////////////////////////////////////
 // Counting
 

@@ -7,6 +7,7 @@
 #include "engine/exec/chunk-objects.h"
 #include "engine/exec/text-chunks.h"
 #include "engine/script/expression.h"
+#include "foundation/properlist.h"
 
 #include <cstdint>
 
@@ -162,6 +163,9 @@ public:
     bool setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExecValue &x_value, bool binary);
     // What "delete" does to a chunk of a variable: it goes with its delimiter.
     bool deleteText(TQExecContext &ctxt);
+    // The keys the element parts name, outermost first: an array gives its
+    // elements as further keys.
+    bool evalElementPath(TQExecContext &ctxt, TQProperListRef &r_path);
     // The number of chunks of a type (61-72, or an object type) in the chunk.
     bool count(TQExecContext &ctxt, uint32_t chunk_type, uindex_t &r_count);
 

@@ -393,6 +393,24 @@ TEST_F(Chunks, CountsChunksOfTheNamedText)
     delete t_chunk;
 }
 
+TEST_F(Chunks, ElementPartsGiveKeysOutermostFirst)
+{
+    TQChunk *t_chunk = ParseChunk("element \"b\" of element \"a\" of \"z\"");
+    TQExecContext t_ctxt;
+    TQProperListRef t_path = nullptr;
+    ASSERT_TRUE(t_chunk->evalElementPath(t_ctxt, t_path));
+    ASSERT_EQ(TQProperListGetLength(t_path), 2u);
+    EXPECT_EQ(Text(TQProperListFetchElementAtIndex(t_path, 0)), "a");
+    EXPECT_EQ(Text(TQProperListFetchElementAtIndex(t_path, 1)), "b");
+    TQValueRelease(t_path);
+    // Elements are no text: evaluating the chunk records 94.
+    TQExecValue t_value = TQExecValueMakeNone();
+    t_chunk->eval(t_ctxt, t_value);
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
+    EXPECT_EQ(Errors(TQExecErrors), "94,0,0");
+    delete t_chunk;
+}
+
 // An object reference read from a variable lends its text parts to one
 // resolution only: when the variable changes between rounds, the next round
 // sees the node's own parts again.
