@@ -377,6 +377,55 @@ TQChunk *ParseChunk(const char *text)
     return t_chunk;
 }
 
+std::string Describe(const TQChunk &chunk)
+{
+    std::string t_out = "kind " + std::to_string(chunk.kind);
+    auto t_list = [&](const char *name, const TQChunkPart *part) {
+        for (; part != nullptr; part = part->next)
+            t_out += std::string(" ") + name + ":" + std::to_string(part->type) + "/" + std::to_string(part->mode) +
+                     (part->layer != 0 ? "@" + std::to_string(part->layer) : "");
+    };
+    t_list("url", chunk.url);
+    t_list("stack", chunk.stacks);
+    t_list("bg", chunk.background);
+    t_list("card", chunk.card);
+    t_list("group", chunk.groups);
+    t_list("control", chunk.controls);
+    for (const TQChunkPart *t_part : chunk.text_parts)
+        t_list("text", t_part);
+    if (chunk.flags != 0)
+        t_out += " marked";
+    return t_out;
+}
+
+TEST_F(Chunks, PartsAreStoredByTypeAndSourceKind)
+{
+    const struct
+    {
+        const char *text;
+        const char *parts;
+    } kCases[] = {
+        {"field 3 of group 2 of group 1 of card 1 of stack \"s\"",
+         "kind 0 stack:41/28 card:46/28 group:48/28 group:48/28 control:60/28"},
+        {"button id 5 of card \"x\"", "kind 0 card:46/28 control:50/27"},
+        {"background button 2", "kind 0 control:50/28@45"},
+        {"card field 1", "kind 0 control:60/28@46"},
+        {"the last card of this stack", "kind 0 stack:41/10 card:46/21"},
+        {"any marked card", "kind 0 card:46/25 marked"},
+        {"marked cards", "kind 0 marked"},
+        {"this me", "kind 27"},
+        {"button 1 of me", "kind 4 control:50/28"},
+        {"word 2 to 3 of line 1 of field 2", "kind 0 control:60/28 text:61/28 text:65/29"},
+        {"char 2 of \"abc\"", "kind 3 text:68/28"},
+    };
+    for (const auto &t_case : kCases)
+    {
+        TQChunk *t_chunk = ParseChunk(t_case.text);
+        EXPECT_EQ(Describe(*t_chunk), t_case.parts) << t_case.text;
+        delete t_chunk;
+    }
+}
+
 TEST_F(Chunks, CountsChunksOfTheNamedText)
 {
     TQChunk *t_chunk = ParseChunk("char 1 to 9 of \"one two three\"");
