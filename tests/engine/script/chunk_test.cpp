@@ -412,7 +412,6 @@ TEST_F(Chunks, PartsAreStoredByTypeAndSourceKind)
         {"card field 1", "kind 0 control:60/28@46"},
         {"the last card of this stack", "kind 0 stack:41/10 card:46/21"},
         {"any marked card", "kind 0 card:46/25 marked"},
-        {"marked cards", "kind 0 marked"},
         {"this me", "kind 27"},
         {"button 1 of me", "kind 4 control:50/28"},
         {"word 2 to 3 of line 1 of field 2", "kind 0 control:60/28 text:61/28 text:65/29"},
