@@ -36,8 +36,6 @@ constexpr uint16_t kFunctionTopStack = 242;
 // The functions a chunk can start from: 'word 2 of the selectedText'.
 constexpr uint16_t kChunkFunctions[] = {27, 28, 29, 31, 34, 57, 58, 61, 73, 79, 80, 81,
                                         83, 134, 135, 138, 140, 143, 194, 195, 196, 197, 199};
-// Of those, the ones whose value is the function's own text.
-constexpr uint16_t kTextFunctions[] = {27, 28, 31, 34, 79, 81, 83, 134, 135, 140, 143, 194, 197, 199};
 // The ones that name an object.
 constexpr uint16_t kObjectFunctions[] = {29, 57, 58, 73, 80, 138, 195, 196};
 
@@ -856,8 +854,9 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
         {
             if (t_url_contents != nullptr)
                 TQValueRelease(t_url_contents);
-            // Fields, buttons, images and clips keep their text in classes not
-            // built yet; every object so far has none.
+            // The text of fields, buttons, images and clips, and the chunk
+            // functions' own text in a field, belong to classes not built
+            // yet; every object so far has none.
             ctxt.throwError(kTQExecErrorChunkNoText);
             TQExecValueSetValueRef(r_value, TQValueRetain(kTQEmptyString));
             return true;
