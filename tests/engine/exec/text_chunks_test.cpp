@@ -303,6 +303,29 @@ TEST_F(TextChunks, OrdinalsThatSelectNothing)
     TQTextMarkClear(t_mark);
 }
 
+TEST_F(TextChunks, DelimiterMatchesKeepTheirOwnLength)
+{
+    // A two-unit line delimiter matched caselessly: the separator taken in
+    // with the line is what matched, "AB" as much as "ab".
+    TQExecContext t_ctxt;
+    TQStringRef t_ab = Make(u"ab");
+    t_ctxt.setLineDelimiter(t_ab);
+    TQValueRelease(t_ab);
+    TQStringRef t_text = Make(u"1AB2ab3");
+    uindex_t t_start, t_finish, t_missing;
+    TQChunksLocateInRange(t_ctxt, t_text, 0, 7, kTQChunkLine, 1, 1, t_start, t_finish, true, false, t_missing);
+    EXPECT_EQ(t_start, 3u);
+    EXPECT_EQ(t_finish, 6u);
+    TQChunksLocateInRange(t_ctxt, t_text, 0, 7, kTQChunkLine, 2, 1, t_start, t_finish, true, false, t_missing);
+    EXPECT_EQ(t_start, 4u);
+    EXPECT_EQ(t_finish, 7u);
+    t_ctxt.setCaseSensitive(true);
+    uindex_t t_count;
+    TQChunksCount(t_ctxt, kTQChunkLine, t_text, t_count);
+    EXPECT_EQ(t_count, 2u);
+    TQValueRelease(t_text);
+}
+
 TEST_F(TextChunks, ReadsAMarkInEitherOrder)
 {
     TQExecContext t_ctxt;
