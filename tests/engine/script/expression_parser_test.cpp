@@ -283,7 +283,8 @@ TEST_F(ExpressionParser, Errors)
         {"the width", "297,1,1,width"},
         {"the foo", "117,1,1,foo"},
         {"abs", "110,1,1,abs"},
-        {"char 1 of x", "109,1,1"},
+        {"line 3 of word 2 of x", "37,1,8,word\n109,1,8,word"},
+        {"char 1 of", "41,1,6\n109,1,6"},
         {"\"abc", "268,1,1\n114,1,1"},
     };
     for (const auto &t_case : t_cases)
