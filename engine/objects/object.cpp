@@ -86,6 +86,7 @@ TQObject::TQObject(const TQObject &source)
         if (m_font_attributes != nullptr && m_font_attributes->name != nullptr)
             TQValueRetain(m_font_attributes->name);
     }
+    m_custom_properties = source.copyCustomPropertySets();
     m_handle = TQObjectHandle::create(this);
     TQDeletionPoolRegister(this);
 }
@@ -111,6 +112,7 @@ TQObject::~TQObject()
     delete[] m_colors;
     delete[] m_patterns;
     delete m_handlers;
+    freeCustomPropertySets();
     TQValueRelease(m_script);
     TQValueRelease(m_tooltip);
     if (m_handle != nullptr)
@@ -150,6 +152,13 @@ void TQObject::setName(TQNameRef name)
 {
     TQNameRef t_old = m_name;
     m_name = TQValueRetain(name);
+    TQValueRelease(t_old);
+}
+
+void TQObject::setTooltip(TQStringRef tooltip)
+{
+    TQStringRef t_old = m_tooltip;
+    m_tooltip = TQValueRetain(tooltip);
     TQValueRelease(t_old);
 }
 
