@@ -194,6 +194,22 @@ TQNameRef TQObject::getCurrentCustomPropertySetName() const
     return m_custom_properties != nullptr ? m_custom_properties->name : kTQEmptyName;
 }
 
+bool TQObject::makeCustomPropertySetCurrent(TQNameRef name)
+{
+    TQCustomPropertySet *t_set;
+    if (!findOrCreateCustomPropertySet(name, false, t_set))
+        return false;
+    if (t_set == m_custom_properties)
+        return true;
+    TQCustomPropertySet *t_before = m_custom_properties;
+    while (t_before->next != t_set)
+        t_before = t_before->next;
+    t_before->next = t_set->next;
+    t_set->next = m_custom_properties;
+    m_custom_properties = t_set;
+    return true;
+}
+
 TQCustomPropertySet *TQObject::copyCustomPropertySets() const
 {
     TQCustomPropertySet *t_head = nullptr;
@@ -300,6 +316,9 @@ uint32_t TQObject::loadCustomPropertySets(TQFileHandle *handle, uint32_t version
 
     for (;;)
     {
+        // A record that ends its data has no set records after it.
+        if (TQFileHandleIsAtEnd(handle))
+            return kTQStreamStatusSuccess;
         uint8_t t_tag;
         uint32_t t_status = TQFileHandleReadUInt8(t_tag, handle);
         if (t_status != kTQStreamStatusSuccess)

@@ -276,6 +276,8 @@ public:
     // second, so the current set stays. False only out of memory.
     bool findOrCreateCustomPropertySet(TQNameRef name, bool empty_is_current, TQCustomPropertySet *&r_set);
     TQNameRef getCurrentCustomPropertySetName() const;
+    // Moves the set of that name, or a new one, to the front.
+    bool makeCustomPropertySetCurrent(TQNameRef name);
     // Null for no sets; out of memory, the sets copied so far.
     TQCustomPropertySet *copyCustomPropertySets() const;
     void freeCustomPropertySets();
@@ -310,7 +312,8 @@ public:
     virtual uint32_t loadBitmapEffects(TQObjectInputStream &) { return 2; }
     // The three layer-mode bits.
     virtual uint8_t getLayerModeBits() const { return 0; }
-    // The stored byte v: layer mode v in bits 1-3, bit 0 marking it as set.
+    // A mode read from a record: a control keeps it in bits 1-3 of its
+    // layer-mode byte, with bit 0 marking it as set.
     virtual void setLayerModeBits(uint8_t) {}
 
 protected:
