@@ -276,11 +276,14 @@ uint32_t TQCustomPropertySetsMeasureExtended(const TQObject *object)
 uint32_t TQObject::saveCustomPropertySets(TQFileHandle *handle, uint32_t version)
 {
     bool t_unicode = version >= 7000;
+    TQCustomPropertySet *t_unnamed = UnnamedSet(m_custom_properties);
     for (TQCustomPropertySet *t_set = m_custom_properties; t_set != nullptr; t_set = t_set->next)
     {
         TQNameRef t_name = t_set->name != nullptr ? t_set->name : kTQEmptyName;
-        // Old files keep the unnamed set in the base record.
-        if (!t_unicode && TQNameIsEmpty(t_name))
+        // Old files keep the unnamed set in the base record. Any other set
+        // gets its record, even without a name, so that the numbering of the
+        // extended block finds each set again.
+        if (!t_unicode && t_set == t_unnamed)
             continue;
         uint32_t t_status = TQFileHandleWriteUInt8(kTQCustomPropertySetRecordTag, handle);
         if (t_status == kTQStreamStatusSuccess)
@@ -436,10 +439,10 @@ uint32_t TQObject::loadCustomPropertySetsExtended(TQObjectInputStream &stream)
             return t_status;
         if (t_index == 0)
             return kTQStreamStatusSuccess;
-        // Indices only grow, and each set between costs the file bytes: an
-        // index behind us or beyond what is left is false, and would
-        // otherwise make sets without end.
-        if (t_index < t_position || t_index - t_position > stream.available())
+        // Indices only grow, and each set passed over has a set record of
+        // its own later in the file: an index behind us or beyond the bytes
+        // left is false, and would otherwise make sets without end.
+        if (t_index < t_position || t_index - t_position > stream.availableInHandle())
             return kTQStreamStatusError;
         for (; t_position < t_index; t_position++)
         {

@@ -65,6 +65,16 @@ uint64_t TQObjectInputStream::available()
     return uint64_t(m_limit - m_position) + t_unread;
 }
 
+uint64_t TQObjectInputStream::availableInHandle()
+{
+    uint64_t t_unread = m_remaining;
+    uint64_t t_size = TQFileHandleGetSize(m_handle);
+    uint64_t t_position = TQFileHandleTell(m_handle);
+    if (t_size != 0 && t_position <= t_size)
+        t_unread = t_size - t_position;
+    return uint64_t(m_limit - m_position) + t_unread;
+}
+
 uint32_t TQObjectInputStream::ensure()
 {
     if (m_position < m_limit)

@@ -34,6 +34,9 @@ public:
     // The bytes the block can still give: those buffered and the budget not
     // yet read, the latter bounded by what the handle says it has left.
     uint64_t available();
+    // The bytes the handle can still give, the block's and those after it;
+    // the budget's when the handle cannot say.
+    uint64_t availableInHandle();
 
     uint32_t mark();
     // Moves to mark + length, passing over what lies between; 2 when that is
