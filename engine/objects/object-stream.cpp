@@ -439,6 +439,10 @@ uint32_t TQObjectOutputStream::writeStringRef(TQStringRef string, bool unicode)
     }
     else
     {
+        // The terminator ends the text: nothing after an inner NUL survives.
+        const void *t_nul = memchr(t_bytes, 0, t_count);
+        if (t_nul != nullptr)
+            t_count = uindex_t(static_cast<const uint8_t *>(t_nul) - t_bytes);
         t_status = writeBytes(t_bytes, t_count);
         if (t_status == kTQStreamStatusSuccess)
             t_status = writeU8(0);
@@ -457,7 +461,13 @@ uint32_t TQObjectOutputStream::measureStringRef(TQStringRef string, bool unicode
     if (string == nullptr)
         return unicode ? 4 : 1;
     if (!unicode)
-        return TQStringGetLength(string) + 1;
+    {
+        uindex_t t_length = TQStringGetLength(string);
+        for (uindex_t i = 0; i < t_length; i++)
+            if (TQStringGetCharAtIndex(string, i) == 0)
+                return i + 1;
+        return t_length + 1;
+    }
     char *t_utf8 = nullptr;
     uindex_t t_count = 0;
     if (!TQStringConvertToUTF8(string, t_utf8, t_count))
