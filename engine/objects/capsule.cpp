@@ -384,6 +384,8 @@ bool PayloadText(TQFileHandle *payload, uint32_t length, TQStringRef &r_text)
     std::vector<uint8_t> t_bytes;
     if (!ReadPayload(payload, length, t_bytes))
         return false;
+    if (t_bytes.empty())
+        return TQStringCreateWithBytes(nullptr, 0, kTQStringEncodingNative, false, r_text);
     const uint8_t *t_nul = static_cast<const uint8_t *>(memchr(t_bytes.data(), 0, t_bytes.size()));
     size_t t_count = t_nul != nullptr ? size_t(t_nul - t_bytes.data()) : t_bytes.size();
     return TQStringCreateWithBytes(t_bytes.data(), uindex_t(t_count), kTQStringEncodingNative, false, r_text);
