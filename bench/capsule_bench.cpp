@@ -1,7 +1,8 @@
 // Reading a large capsule (some 16 MB of records: script text and stack
 // bytes) through the capsule reader, which inflates, checks its MD5 and hands
 // each payload to a handler that reads it through, beside zlib alone
-// inflating the same stream into a buffer of the same size.
+// inflating the same stream into a buffer of the same size, and zlib with the
+// MD5 the reader owes.
 #include <zlib.h>
 
 #include <cstring>
@@ -100,13 +101,16 @@ void Reader(benchmark::State &state)
     bench::SetBytesProcessed(state, t_capsule.inflated_size);
 }
 
-void ZlibAlone(benchmark::State &state)
+template <bool kDigest>
+void Zlib(benchmark::State &state)
 {
     const Capsule &t_capsule = Large();
     uint8_t t_buffer[kTQCapsuleBufferSize];
     for (auto _ : state)
     {
         z_stream t_stream{};
+        TQMD5Context t_md5;
+        TQMD5Init(t_md5);
         if (inflateInit2(&t_stream, -15) != Z_OK)
             abort();
         t_stream.next_in = const_cast<Bytef *>(t_capsule.deflated.data());
@@ -117,6 +121,8 @@ void ZlibAlone(benchmark::State &state)
             t_stream.next_out = t_buffer;
             t_stream.avail_out = sizeof(t_buffer);
             t_result = inflate(&t_stream, Z_NO_FLUSH);
+            if constexpr (kDigest)
+                TQMD5Append(t_md5, t_buffer, uint32_t(sizeof(t_buffer) - t_stream.avail_out));
             benchmark::DoNotOptimize(t_buffer[0]);
         } while (t_result == Z_OK);
         if (t_result != Z_STREAM_END)
@@ -129,4 +135,6 @@ void ZlibAlone(benchmark::State &state)
 }  // namespace
 
 BENCHMARK(Reader)->Name("capsule/reader")->Unit(benchmark::kMillisecond);
-BENCHMARK(ZlibAlone)->Name("capsule/zlib-alone")->Unit(benchmark::kMillisecond);
+BENCHMARK(Zlib<false>)->Name("capsule/zlib-alone")->Unit(benchmark::kMillisecond);
+// The reader must check the MD5 of what it inflates: the same work by hand.
+BENCHMARK(Zlib<true>)->Name("capsule/zlib-and-md5")->Unit(benchmark::kMillisecond);
