@@ -443,6 +443,21 @@ TEST_F(CapsuleStartup, TheToolBuildsWhatTheReaderReads)
     EXPECT_TRUE(t_context.end_seen);
     EXPECT_EQ(s_log, (std::vector<std::string>{"main script: script \"Main\"\non startUp\nend startUp\n",
                                                 "script stack: script \"Lib\"", "startup: put 2", "mapping: a:b"}));
+
+    // From an offset into a file that carries more in front of it, as the
+    // program's own section does; a missing file is refused.
+    std::string t_prefixed = t_base + "/prefixed.dat";
+    ASSERT_EQ(system(("printf 'WORD' > " + t_prefixed + " && cat " + t_base + "/app.dat >> " + t_prefixed).c_str()),
+              0);
+    s_log.clear();
+    TQCapsuleContext t_second;
+    t_second.operations = &m_operations;
+    ASSERT_TRUE(TQCapsuleReaderCreate(TQCapsuleHandleRecord, &t_second, t_reader));
+    EXPECT_FALSE(TQCapsuleReaderAddFile(t_reader, (t_base + "/missing.dat").c_str(), 0, false));
+    t_ok = TQCapsuleReaderAddFile(t_reader, t_prefixed.c_str(), 4, true) && TQCapsuleReaderProcess(t_reader);
+    TQCapsuleReaderDestroy(t_reader);
+    EXPECT_TRUE(t_ok) << Result();
+    EXPECT_EQ(s_log.size(), 4u);
     ASSERT_EQ(system(("rm -rf '" + t_base + "'").c_str()), 0);
 }
 
