@@ -462,4 +462,55 @@ TEST_F(ObjectRecord, SetListOperations)
     EXPECT_EQ(TQArrayGetCount(t_set->array), 3u);
 }
 
+// A behaviours layer of one reference, for the seam.
+struct FakeBehaviors
+{
+    static inline const TQObject *owner = nullptr;
+    static inline uint32_t set_id = 0;
+    static inline std::string set_stack;
+
+    static bool Get(const TQObject *object, uint32_t &r_id, TQNameRef &r_stack)
+    {
+        if (object != owner)
+            return false;
+        r_id = 1005;
+        r_stack = TQNAME("Lib");
+        return true;
+    }
+    static bool Set(TQObject *, uint32_t id, TQNameRef stack)
+    {
+        set_id = id;
+        set_stack = Native(TQNameGetString(stack));
+        return true;
+    }
+};
+
+TEST_F(ObjectRecord, BehaviourAndThemeParts)
+{
+    const TQObjectBehaviorSeam t_seam = {FakeBehaviors::Get, FakeBehaviors::Set};
+    TQObjectSetBehaviorSeam(&t_seam);
+    TestButton t_object;
+    FakeBehaviors::owner = &t_object;
+    t_object.setTheme(1, 0);
+    Bytes t_bytes = Save(t_object, 8100, false);
+    const Bytes t_expected_block = Cat({
+        {0x00, 0x00, 0x00, 0x23},  // block length
+        {0x00, 0x00, 0x1F, 0x22},  // base block: behaviour and theme, 31 bytes
+        {0x01, 0x80, 0x00, 0x00, 0x03, 0xED, 0x00, 0x00, 0x00, 0x03, 'L', 'i', 'b', 0x00, 0x00, 0x00, 0x00},
+        {0x00, 0x00, 0x00, 0x06}, Text("native"), {0x00, 0x00, 0x00, 0x00},
+    });
+    ASSERT_GE(t_bytes.size(), 24 + t_expected_block.size());
+    EXPECT_EQ(Bytes(t_bytes.begin() + 24, t_bytes.begin() + 24 + ptrdiff_t(t_expected_block.size())),
+              t_expected_block);
+    std::unique_ptr<TestButton> t_loaded;
+    ASSERT_EQ(Load(t_bytes, 8100, false, t_loaded), 0u);
+    EXPECT_EQ(FakeBehaviors::set_id, 1005u);
+    EXPECT_EQ(FakeBehaviors::set_stack, "Lib");
+    EXPECT_EQ(t_loaded->getTheme(), 1u);
+
+    // Without the behaviours layer, a record naming a behaviour fails.
+    TQObjectSetBehaviorSeam(nullptr);
+    EXPECT_EQ(Load(t_bytes, 8100, false, t_loaded), 2u);
+}
+
 }  // namespace
