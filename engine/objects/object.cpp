@@ -90,6 +90,7 @@ TQObject::TQObject(const TQObject &source)
     // Out of memory the copy simply has no behaviour.
     if (source.m_behavior != nullptr)
         m_behavior = source.m_behavior->clone(this);
+    m_custom_properties = source.copyCustomPropertySets();
     m_handle = TQObjectHandle::create(this);
     TQDeletionPoolRegister(this);
 }
@@ -116,6 +117,7 @@ TQObject::~TQObject()
     delete[] m_colors;
     delete[] m_patterns;
     delete m_handlers;
+    freeCustomPropertySets();
     TQValueRelease(m_script);
     TQValueRelease(m_tooltip);
     if (isBehavior())
