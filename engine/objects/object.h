@@ -61,6 +61,8 @@ constexpr uint8_t kTQObjectHandlerParseFailed = 0x08;
 constexpr uint8_t kTQObjectLifeClassOwned = 0x1;
 constexpr uint8_t kTQObjectLifeIsBehavior = 0x2;
 constexpr uint8_t kTQObjectLifePoolMovedOut = 0x4;
+// The object is in its stack's id cache.
+constexpr uint8_t kTQObjectLifeInIdCache = 0x8;
 
 // Name and id property forms.
 constexpr uint32_t kTQPropertyName = 217;
@@ -236,6 +238,11 @@ public:
     uint8_t getInk() const { return m_ink; }
     uint8_t getOpacity() const { return m_opacity; }
     uint8_t getLifecycle() const { return m_lifecycle; }
+    bool isInIdCache() const { return (m_lifecycle & kTQObjectLifeInIdCache) != 0; }
+    void setInIdCache(bool on)
+    {
+        m_lifecycle = on ? uint8_t(m_lifecycle | kTQObjectLifeInIdCache) : uint8_t(m_lifecycle & ~kTQObjectLifeInIdCache);
+    }
     uint8_t getHandlerFlags() const { return m_handler_flags; }
     // Set by the script's parse.
     void setHandlerFlags(uint8_t flags) { m_handler_flags = flags; }
