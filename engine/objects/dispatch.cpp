@@ -194,6 +194,17 @@ void StackKeyUp(TQStack *stack, TQStringRef text, uint32_t key)
     (void)stack->keyUp(text, key);
 }
 
+// The words scripts put before the names of stacks and cards; the control
+// classes add theirs.
+const char *ScriptWord(uint32_t type)
+{
+    if (type == uint32_t(kTQObjectTypeStack))
+        return "stack";
+    if (type == uint32_t(kTQObjectTypeCard))
+        return "card";
+    return s_previous_state_seam.object_type_script_word(type);
+}
+
 void InstallSeams()
 {
     if (s_seams_installed)
@@ -220,6 +231,7 @@ void InstallSeams()
 
     s_state_seam = s_previous_state_seam;
     s_state_seam.default_stack = DefaultStack;
+    s_state_seam.object_type_script_word = ScriptWord;
     TQScriptStateSetSeam(&s_state_seam);
 }
 

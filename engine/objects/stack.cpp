@@ -570,6 +570,9 @@ bool TQStack::isActive() const
 
 TQStack *TQStack::getMainStack()
 {
+    // Later top-level stacks are owned by the first one but are main stacks.
+    if (g_dispatch != nullptr && g_dispatch->isTopLevelStack(this))
+        return this;
     TQObject *t_owner = getOwner();
     if (t_owner != nullptr && t_owner->getType() == kTQObjectTypeStack)
         return static_cast<TQStack *>(t_owner);
