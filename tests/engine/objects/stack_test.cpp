@@ -6,6 +6,7 @@
 
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-id-cache.h"
+#include "engine/runtime/event-queue.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/script-state.h"
 #include "foundation/number.h"
@@ -436,6 +437,48 @@ TEST_F(StackFixture, WindowCallbacksAreNotifiedOnceEach)
     EXPECT_TRUE(t_stack->addWindowCallback(&t_codes, t_callback));
     delete t_stack;
     EXPECT_EQ(t_codes, (std::vector<uint32_t>{3, kTQStackWindowDestroyed}));
+}
+
+}  // namespace
+
+namespace
+{
+
+using namespace stacktest;
+
+// The event queue reaches real stacks: queued focus changes suspend and
+// resume, and the run loop sees an open stack.
+TEST_F(StackFixture, QueuedFocusEventsReachTheStack)
+{
+    // The object layer's seams first, the dispatch's on top of them.
+    root->destroy();
+    TQObjectLayerInstallSeams();
+    root = TQDispatch::create();
+    ASSERT_NE(root, nullptr);
+    g_dispatch = root;
+    TQEventQueueInitialize();
+
+    TQStack *t_stack = MainStack("Main");
+    AddCard(t_stack, "one", "on suspendStack\n  note \"suspend\"\nend suspendStack\n");
+    t_stack->open();
+    EXPECT_TRUE(TQEngineGetObjectSeam().has_open_stacks());
+    ASSERT_TRUE(TQEventQueuePostKeyFocus(t_stack, true));
+    ASSERT_TRUE(TQEventQueuePostKeyFocus(t_stack, false));
+    while (TQEventQueueDispatchOne())
+        ;
+    EXPECT_EQ(log, "suspend|");
+    EXPECT_NE(t_stack->getState() & kTQStackStateSuspended, 0u);
+    TQObjectHandleAssign(g_default_stack, root);
+    EXPECT_EQ(TQScriptStateGetSeam().default_stack(), nullptr);
+    TQObjectHandleAssign(g_default_stack, t_stack);
+    EXPECT_EQ(TQScriptStateGetSeam().default_stack(), t_stack);
+    TQObjectHandleAssign(g_default_stack, nullptr);
+
+    TQEventQueueFinalize();
+    root->destroy();
+    TQObjectLayerRemoveSeams();
+    root = TQDispatch::create();
+    g_dispatch = root;
 }
 
 }  // namespace
