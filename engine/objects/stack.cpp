@@ -1820,3 +1820,224 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
         }
     return false;
 }
+
+// ---- clips, backgrounds and substacks by reference ----
+
+TQObject *TQStack::findClip(uint32_t kind, TQValueRef expression, int32_t type)
+{
+    TQObject *t_ring = type == kTypeAudioClip ? m_audio_clips : type == kTypeVideoClip ? m_video_clips : nullptr;
+    if (kind == kKindId)
+    {
+        int64_t t_id;
+        return ValueAsInteger(expression, t_id) && t_id >= 0 && t_id <= 0xFFFFFFFF ? findClipById(type, uint32_t(t_id))
+                                                                                  : nullptr;
+    }
+    if (kind == kKindExpression)
+    {
+        int64_t t_number;
+        TQStringRef t_name = ValueAsString(expression);
+        if (!ValueAsInteger(expression, t_number) && t_name != nullptr)
+            return findClipByName(type, t_name);
+    }
+    uindex_t t_index;
+    if (!OrdinalIndex(kind, expression, RingCount(t_ring), t_index))
+        return nullptr;
+    return RingAt(t_ring, t_index);
+}
+
+namespace
+{
+
+// The groups of a control ring, in order. Groups inside groups are found
+// through the group class, which the stack cannot reach yet.
+uindex_t CountGroups(TQObject *ring)
+{
+    uindex_t t_count = 0;
+    TQObject *t_object = ring;
+    if (t_object != nullptr)
+        do
+        {
+            if (t_object->getType() == kTQObjectTypeGroup)
+                t_count++;
+            t_object = Next(t_object);
+        } while (t_object != ring);
+    return t_count;
+}
+
+TQObject *GroupAt(TQObject *ring, uindex_t index)
+{
+    TQObject *t_object = ring;
+    if (t_object != nullptr)
+        do
+        {
+            if (t_object->getType() == kTQObjectTypeGroup && index-- == 0)
+                return t_object;
+            t_object = Next(t_object);
+        } while (t_object != ring);
+    return nullptr;
+}
+
+// The first background group of a card: comes with the card's object
+// references.
+TQObject *CardFirstBackground(TQObject *)
+{
+    return nullptr;
+}
+
+}  // namespace
+
+TQObject *TQStack::findRelativeBackground(uint32_t kind)
+{
+    TQObject *t_ring = m_editing != nullptr ? m_saved_controls : m_controls;
+    TQObject *t_this = m_editing != nullptr ? m_editing : CardFirstBackground(m_current_card);
+    if (kind == kKindThis)
+        return t_this;
+    if ((kind != kKindNext && kind != kKindPrevious) || t_this == nullptr || t_ring == nullptr)
+        return nullptr;
+    TQObject *t_object = t_this;
+    do
+    {
+        t_object = kind == kKindNext ? Next(t_object) : Prev(t_object);
+        if (t_object->getType() == kTQObjectTypeGroup)
+            return t_object;
+    } while (t_object != t_this);
+    return nullptr;
+}
+
+TQObject *TQStack::findBackground(uint32_t kind, TQValueRef expression, int32_t type)
+{
+    if (type != kTQObjectTypeGroup)
+        return nullptr;
+    TQObject *t_ring = m_editing != nullptr ? m_saved_controls : m_controls;
+    if (kind == kKindThis || kind == kKindNext || kind == kKindPrevious)
+        return findRelativeBackground(kind);
+    if (kind == kKindId)
+    {
+        int64_t t_id;
+        if (!ValueAsInteger(expression, t_id))
+            return nullptr;
+        TQObject *t_object = t_ring;
+        if (t_object != nullptr)
+            do
+            {
+                if (t_object->getType() == kTQObjectTypeGroup && t_object->getId() == uint64_t(t_id))
+                    return t_object;
+                t_object = Next(t_object);
+            } while (t_object != t_ring);
+        return nullptr;
+    }
+    if (kind == kKindExpression)
+    {
+        int64_t t_number;
+        TQStringRef t_name = ValueAsString(expression);
+        if (!ValueAsInteger(expression, t_number))
+        {
+            TQObject *t_object = t_ring;
+            if (t_name != nullptr && t_object != nullptr)
+                do
+                {
+                    if (t_object->getType() == kTQObjectTypeGroup && ObjectNameMatches(t_object, t_name))
+                        return t_object;
+                    t_object = Next(t_object);
+                } while (t_object != t_ring);
+            return nullptr;
+        }
+    }
+    uindex_t t_index;
+    if (!OrdinalIndex(kind, expression, CountGroups(t_ring), t_index))
+        return nullptr;
+    return GroupAt(t_ring, t_index);
+}
+
+TQStack *TQStack::findStackOfWindowIn(TQWindowId window)
+{
+    if (window == 0)
+        return nullptr;
+    if (m_window == window)
+        return this;
+    TQStack *t_stack = m_substacks;
+    if (t_stack != nullptr)
+        do
+        {
+            if (t_stack->m_window == window)
+                return t_stack;
+            t_stack = NextStack(t_stack);
+        } while (t_stack != m_substacks);
+    return nullptr;
+}
+
+bool TQStack::setSubstacksFromText(TQStringRef text)
+{
+    TQStack *t_old = m_substacks;
+    m_substacks = nullptr;
+    bool t_had = t_old != nullptr;
+    TQStringRef t_unknown = nullptr;
+    uindex_t t_length = TQStringGetLength(text);
+    uindex_t t_start = 0;
+    while (t_start < t_length)
+    {
+        uindex_t t_end;
+        if (!TQStringFirstIndexOfChar(text, '\n', t_start, kTQStringCompareExact, t_end))
+            t_end = t_length;
+        TQStringRef t_line = nullptr;
+        if (t_end > t_start && TQStringCopySubstring(text, TQRange{t_start, t_end - t_start}, t_line))
+        {
+            TQStack *t_kept = nullptr;
+            TQStack *t_stack = t_old;
+            if (t_stack != nullptr)
+                do
+                {
+                    if (NameIs(t_stack->getName(), t_line))
+                    {
+                        t_kept = t_stack;
+                        break;
+                    }
+                    t_stack = NextStack(t_stack);
+                } while (t_stack != t_old);
+            TQStringRef t_former = nullptr;
+            TQStack *t_placed = nullptr;
+            if (t_kept != nullptr)
+            {
+                t_kept->removeFromList(t_old);
+                t_former = TQValueRetain(TQNameGetString(getName()));
+                t_placed = t_kept;
+            }
+            else
+            {
+                TQStack *t_found = g_dispatch != nullptr ? g_dispatch->findStackByName(t_line) : nullptr;
+                TQStack *t_copy = nullptr;
+                if (t_found != nullptr && TQModeCopyStack(t_found, t_copy))
+                {
+                    t_former = TQValueRetain(TQNameGetString(t_found->getName()));
+                    t_placed = t_copy;
+                }
+                else if (t_unknown == nullptr)
+                    t_unknown = TQValueRetain(t_line);
+            }
+            if (t_placed != nullptr)
+            {
+                appendSubstack(t_placed);
+                (void)TQObjectSendMessageWithTwoStrings(t_placed, kTQMainStackChangedName, t_former,
+                                                        TQNameGetString(getName()));
+                TQValueRelease(t_former);
+            }
+            TQValueRelease(t_line);
+        }
+        t_start = t_end + 1;
+    }
+    while (t_old != nullptr)
+    {
+        TQStack *t_gone = t_old;
+        t_gone->removeFromList(t_old);
+        delete t_gone;
+    }
+    // Holding the main stack open for its substacks, and resetting the layers
+    // of open stacks, come with windows.
+    (void)t_had;
+    if (t_unknown == nullptr)
+        return true;
+    if (TQExecErrors != nullptr)
+        TQExecErrors->addWithValue(kTQExecErrorUnknownSubstack, 0, 0, t_unknown);
+    TQValueRelease(t_unknown);
+    return false;
+}

@@ -240,8 +240,18 @@ public:
     TQObject *findObjectByNameInTree(int32_t type, TQStringRef name);
     TQObject *findControlById(int32_t type, uint32_t id);
     TQObject *findControlByName(int32_t type, TQStringRef name);
+    TQObject *findClip(uint32_t kind, TQValueRef expression, int32_t type);
     TQObject *findClipById(int32_t type, uint32_t id);
     TQObject *findClipByName(int32_t type, TQStringRef name);
+    // Backgrounds (type 48) by chunk kind, among the stack's groups.
+    TQObject *findBackground(uint32_t kind, TQValueRef expression, int32_t type);
+    TQObject *findRelativeBackground(uint32_t kind);
+    // This stack or a substack whose window it is.
+    TQStack *findStackOfWindowIn(TQWindowId window);
+    // Keeps, copies in or deletes substacks so that they are the listed
+    // ones, in order. False, with error 559 naming it, when a name found no
+    // stack.
+    bool setSubstacksFromText(TQStringRef text);
     // This stack when the type is 41 and the name designates it.
     TQStack *nameMatches(int32_t type, TQStringRef name);
     TQStack *findSubstack(TQStringRef name);

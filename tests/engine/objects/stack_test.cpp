@@ -482,3 +482,108 @@ TEST_F(StackFixture, QueuedFocusEventsReachTheStack)
 }
 
 }  // namespace
+
+namespace
+{
+
+using namespace stacktest;
+
+class Group : public TQObject
+{
+public:
+    int32_t getType() const override { return kTQObjectTypeGroup; }
+    const char *getTypeName() const override { return "group"; }
+};
+
+class AudioClip : public TQObject
+{
+public:
+    int32_t getType() const override { return 43; }
+    const char *getTypeName() const override { return "audioclip"; }
+};
+
+TEST_F(StackFixture, ClipsAndBackgroundsByReference)
+{
+    TQStack *t_stack = MainStack("Main");
+    AudioClip *t_clips[3];
+    for (AudioClip *&t_clip : t_clips)
+    {
+        t_clip = new AudioClip;
+        t_stack->appendAudioClip(t_clip);
+    }
+    t_clips[1]->setName(TQNAME("12"));
+    t_clips[2]->setName(TQNAME("beep"));
+    Group *t_groups[2];
+    for (Group *&t_group : t_groups)
+    {
+        t_group = new Group;
+        t_group->setOwner(t_stack);
+        t_group->setId(t_stack->allocateObjectId());
+        t_stack->appendControl(t_group);
+    }
+    t_groups[1]->setName(TQNAME("Nav"));
+    // Ids come from the counter: the clips took 1002 to 1004.
+    EXPECT_EQ(t_clips[0]->getId(), 1002u);
+    struct Case
+    {
+        const char *what;
+        bool clip;
+        uint32_t kind;
+        const char *expression;
+        TQObject *expected;
+    } t_cases[] = {
+        {"clip 2", true, 28, "2", t_clips[1]},
+        {"clip named 12", true, 28, "12", nullptr},
+        {"clip by name", true, 28, "BEEP", t_clips[2]},
+        {"last clip", true, 21, nullptr, t_clips[2]},
+        {"clip by id", true, 27, "1003", t_clips[1]},
+        {"clip 0", true, 28, "0", nullptr},
+        {"first background", false, 11, nullptr, t_groups[0]},
+        {"background 2", false, 28, "2", t_groups[1]},
+        {"background by name", false, 28, "nav", t_groups[1]},
+        {"background by id", false, 27, "1005", t_groups[0]},
+        {"third background", false, 13, nullptr, nullptr},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.what);
+        TQStringRef t_expression = t_case.expression != nullptr ? TQSTR(t_case.expression) : nullptr;
+        TQObject *t_found = t_case.clip ? t_stack->findClip(t_case.kind, t_expression, 43)
+                                        : t_stack->findBackground(t_case.kind, t_expression, kTQObjectTypeGroup);
+        EXPECT_EQ(t_found, t_case.expected);
+    }
+    // A name that reads as a number names the clip when no id and no
+    // ordinal takes it.
+    EXPECT_EQ(t_stack->findObjectByName(43, TQSTR("12")), t_clips[1]);
+    EXPECT_EQ(t_stack->findObjectByName(43, TQSTR("1004")), t_clips[2]);
+    uint32_t t_count = 0;
+    EXPECT_TRUE(t_stack->countObjects(43, nullptr, t_count));
+    EXPECT_EQ(t_count, 3u);
+    EXPECT_TRUE(t_stack->countObjects(45, t_groups[0], t_count));
+    EXPECT_EQ(t_count, 1u);
+}
+
+TEST_F(StackFixture, SubstacksFromTextKeepCopyAndDelete)
+{
+    TQStack *t_main = MainStack("Main");
+    TQStack *t_other = MainStack("Other");
+    t_other->setScript(TQSTR("on mainStackChanged a, b\n  note \"copy\", a, b\nend mainStackChanged\n"));
+    TQStack *t_a = Substack(t_main, "A");
+    TQStack *t_b = Substack(t_main, "B");
+    t_b->setScript(TQSTR("on mainStackChanged a, b\n  note \"B\", a, b\nend mainStackChanged\n"));
+    TQObjectHandle *t_a_handle = t_a->getHandle()->retain();
+
+    EXPECT_FALSE(t_main->setSubstacksFromText(TQSTR("b\nOther\nNope\n")));
+    EXPECT_EQ(ErrorText(), "559,0,0,Nope");
+    EXPECT_EQ(log, "B,Main,Main|copy,Other,Main|");
+    EXPECT_FALSE(t_a_handle->isValid());
+    t_a_handle->release();
+    ASSERT_EQ(t_main->getSubstacks(), t_b);
+    TQStack *t_copy = static_cast<TQStack *>(t_b->next());
+    EXPECT_NE(t_copy, t_other);
+    EXPECT_EQ(Text(t_copy->getName()), "Other");
+    EXPECT_EQ(t_copy->getOwner(), t_main);
+    EXPECT_EQ(t_copy->next(), t_b);
+}
+
+}  // namespace
