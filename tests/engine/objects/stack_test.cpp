@@ -587,3 +587,41 @@ TEST_F(StackFixture, SubstacksFromTextKeepCopyAndDelete)
 }
 
 }  // namespace
+
+namespace
+{
+
+using namespace stacktest;
+
+int s_idle_callbacks = 0;
+
+TEST_F(StackFixture, IdleRunsWhileTheStackHasTheFocusAndRenewsItsTimer)
+{
+    s_idle_callbacks = 0;
+    TQUIDriver t_driver;
+    g_ui_driver = &t_driver;
+    TQStack *t_stack = MainStack("Main");
+    t_stack->setScript(TQSTR("on idle\n  note \"idle\"\nend idle\n"));
+    AddCard(t_stack, "one");
+    t_stack->open();
+    t_stack->focusIn();
+    ASSERT_EQ(t_driver.getPendingMessageCount(), 1u);
+    EXPECT_EQ(t_driver.getPendingMessage(0).target, t_stack->getHandle());
+    t_stack->setIdleCallback([](TQStack *) { s_idle_callbacks++; });
+
+    t_stack->timer(kTQIdleName, nullptr);
+    EXPECT_EQ(log, "idle|");
+    EXPECT_EQ(s_idle_callbacks, 1);
+    EXPECT_EQ(t_driver.getPendingMessageCount(), 1u);
+
+    // Without the focus the timer is not renewed and nothing is sent.
+    t_stack->focusOut();
+    t_driver.cancelMessage(t_stack->getHandle(), nullptr, nullptr);
+    t_stack->timer(kTQIdleName, nullptr);
+    EXPECT_EQ(log, "idle|");
+    EXPECT_EQ(t_driver.getPendingMessageCount(), 0u);
+    t_stack->close();
+    g_ui_driver = nullptr;
+}
+
+}  // namespace
