@@ -144,3 +144,31 @@ TEST_F(StackFixture, DefaultPropertiesAnswerWhatNothingCloserSets)
 }
 
 }  // namespace
+
+namespace
+{
+
+using namespace stacktest;
+
+TEST_F(StackFixture, DispatchPastTheRecursionLimitFailsAndBlamesTheFirstStack)
+{
+    TQStack *t_first = MainStack("First");
+    char t_marker;
+    uintptr_t t_here = reinterpret_cast<uintptr_t>(&t_marker);
+    g_recursion_check = true;
+    g_recursionlimit = 1000;
+    // Far enough from here in either direction the machine stack may grow.
+    g_stack_base = t_here + 64 * 1024;
+    bool t_exceeded = TQEngineRecursionLimitExceeded();
+    if (!t_exceeded)
+        g_stack_base = t_here - 64 * 1024;
+    TQNameRef t_name = Name("frob");
+    EXPECT_EQ(root->handle(1, t_name, nullptr, nullptr), kTQMessageStatusError);
+    TQValueRelease(t_name);
+    g_stack_base = 0;
+    EXPECT_EQ(ErrorText(), "2,0,0");
+    ASSERT_NE(TQErrorObject, nullptr);
+    EXPECT_EQ(TQErrorObject->get(), t_first);
+}
+
+}  // namespace
