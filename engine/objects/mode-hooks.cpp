@@ -30,6 +30,47 @@ TQStack *StackOfHandle(TQObjectHandle *handle)
                                                                             : nullptr;
 }
 
+// Well-formed UTF-8 only: the string maker replaces what does not decode,
+// but a file whose text does not decode is a failed read.
+bool IsWellFormedUtf8(const uint8_t *bytes, uint32_t count)
+{
+    uint32_t i = 0;
+    while (i < count)
+    {
+        uint8_t t_lead = bytes[i];
+        uint32_t t_extra;
+        uint8_t t_low = 0x80, t_high = 0xBF;
+        if (t_lead < 0x80)
+            t_extra = 0;
+        else if (t_lead >= 0xC2 && t_lead <= 0xDF)
+            t_extra = 1;
+        else if (t_lead >= 0xE0 && t_lead <= 0xEF)
+        {
+            t_extra = 2;
+            t_low = t_lead == 0xE0 ? 0xA0 : 0x80;
+            t_high = t_lead == 0xED ? 0x9F : 0xBF;
+        }
+        else if (t_lead >= 0xF0 && t_lead <= 0xF4)
+        {
+            t_extra = 3;
+            t_low = t_lead == 0xF0 ? 0x90 : 0x80;
+            t_high = t_lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        else
+            return false;
+        if (count - i - 1 < t_extra)
+            return false;
+        for (uint32_t j = 1; j <= t_extra; j++)
+        {
+            uint8_t t_byte = bytes[i + j];
+            if (t_byte < (j == 1 ? t_low : 0x80) || t_byte > (j == 1 ? t_high : 0xBF))
+                return false;
+        }
+        i += t_extra + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool TQModeCreateStack(TQStack *&r_stack)
@@ -75,7 +116,7 @@ uint32_t TQModeReadUtf8Text(TQStringRef &r_string, uint32_t count, TQFileHandle 
     if (t_bytes == nullptr)
         return kStatusError;
     TQStringRef t_string = nullptr;
-    bool t_ok = TQModeReadBytes(t_bytes, count, handle) == kStatusSuccess;
+    bool t_ok = TQModeReadBytes(t_bytes, count, handle) == kStatusSuccess && IsWellFormedUtf8(t_bytes, count);
     if (t_ok && !TQStringCreateWithBytes(t_bytes, count, kTQStringEncodingUTF8, false, t_string))
     {
         // Undecodable bytes are the file's fault: a status, not a pending error.

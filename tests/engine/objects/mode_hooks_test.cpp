@@ -4,6 +4,7 @@
 
 #include "engine/objects/mode-hooks.h"
 #include "engine/script/variable.h"
+#include "foundation/error.h"
 
 namespace
 {
@@ -81,6 +82,58 @@ TEST_F(StackFixture, ConstantAnswers)
     EXPECT_EQ(Text(t_message), "unknown reason");
     TQValueRelease(t_title);
     TQValueRelease(t_message);
+}
+
+}  // namespace
+
+#include "engine/objects/image/image-memory-stream.h"
+
+namespace
+{
+
+using namespace stacktest;
+
+TEST_F(StackFixture, ByteHooksReadExactlyAndTextMustDecode)
+{
+    struct Case
+    {
+        const char *bytes;
+        uint32_t length;
+        uint32_t count;
+        uint32_t status;
+        const char *text;
+    } t_cases[] = {
+        {"abc", 3, 3, 0, "abc"},
+        {"ab", 2, 3, 2, nullptr},
+        {"\xC3\xA9t\xC3\xA9", 5, 5, 0, "\xE9t\xE9"},
+        {"\xC3(", 2, 2, 2, nullptr},
+        {"\xE0\x80\x80", 3, 3, 2, nullptr},
+        {"\xED\xA0\x80", 3, 3, 2, nullptr},
+        // One character beyond the native set: two UTF-16 code units.
+        {"\xF0\x9F\x98\x80", 4, 4, 0, ""},
+        {"", 0, 0, 0, ""},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.bytes);
+        TQFileHandle *t_handle = nullptr;
+        ASSERT_TRUE(TQImageMemoryStreamCreate(reinterpret_cast<const uint8_t *>(t_case.bytes), t_case.length, t_handle));
+        TQStringRef t_text = nullptr;
+        EXPECT_EQ(TQModeReadUtf8Text(t_text, t_case.count, t_handle), t_case.status);
+        if (t_case.text != nullptr)
+        {
+            ASSERT_NE(t_text, nullptr);
+            if (t_case.text[0] != '\0' || t_case.length == 0)
+                EXPECT_EQ(Text(t_text), t_case.text);
+            else
+                EXPECT_EQ(TQStringGetLength(t_text), 2u);
+            TQValueRelease(t_text);
+        }
+        else
+            EXPECT_EQ(t_text, nullptr);
+        t_handle->close();
+    }
+    EXPECT_FALSE(TQErrorIsPending());
 }
 
 }  // namespace
