@@ -625,3 +625,60 @@ TEST_F(StackFixture, IdleRunsWhileTheStackHasTheFocusAndRenewsItsTimer)
 }
 
 }  // namespace
+
+namespace
+{
+
+using namespace stacktest;
+
+class Tally : public TQObjectVisitor
+{
+public:
+    bool onObject(TQObject *object) override
+    {
+        seen += Text(object->getName()) + " ";
+        return true;
+    }
+    bool onStack(TQObject *object) override
+    {
+        seen += "[" + Text(object->getName()) + "] ";
+        return true;
+    }
+    std::string seen;
+};
+
+TEST_F(StackFixture, ShallowVisitsSkipSubstacksAndDeepVisitsReachThem)
+{
+    TQStack *t_main = MainStack("Main");
+    AddCard(t_main, "c1");
+    AddCard(t_main, "c2");
+    Button *t_button = new Button;
+    t_button->setName(TQNAME("b"));
+    t_button->setOwner(t_main);
+    t_main->appendControl(t_button);
+    TQStack *t_sub = Substack(t_main, "Sub");
+    AddCard(t_sub, "s1");
+
+    Tally t_shallow;
+    EXPECT_TRUE(t_main->visit(0, 0, &t_shallow));
+    EXPECT_EQ(t_shallow.seen, "[Main] c1 c2 b ");
+    Tally t_deep;
+    EXPECT_TRUE(t_main->visit(4, 0, &t_deep));
+    EXPECT_EQ(t_deep.seen, "[Main] c1 c2 b [Sub] s1 ");
+}
+
+TEST_F(StackFixture, PastedStackIsCentredOnTheDefaultStack)
+{
+    TQStack *t_main = MainStack("Main");
+    t_main->setRect(TQRectangle{100, 50, 400, 300});
+    TQObjectHandleAssign(g_default_stack, t_main);
+    TQStack *t_pasted = new TQStack;
+    t_pasted->setName(TQNAME("Pasted"));
+    t_pasted->setRect(TQRectangle{0, 0, 200, 100});
+    t_pasted->paste();
+    EXPECT_EQ(t_pasted->getRect().x, 200);
+    EXPECT_EQ(t_pasted->getRect().y, 150);
+    TQObjectHandleAssign(g_default_stack, nullptr);
+}
+
+}  // namespace
