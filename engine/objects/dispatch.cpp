@@ -557,6 +557,63 @@ bool TQDispatch::hasOpenStacks() const
     return false;
 }
 
+bool TQDispatch::forEachStackFamily(bool (*operation)(TQStack *stack, void *context), void *context)
+{
+    TQStack *t_stack = m_stacks;
+    if (t_stack != nullptr)
+        do
+        {
+            TQStack *t_next = NextStack(t_stack);
+            if (!operation(t_stack, context))
+                return false;
+            t_stack = t_next;
+        } while (m_stacks != nullptr && t_stack != m_stacks);
+    return true;
+}
+
+// ---- externals, fonts, folders and library mappings ----
+
+bool TQDispatch::loadExternal(TQStringRef)
+{
+    return false;
+}
+
+bool TQDispatch::loadFont(TQNameRef, uint16_t, uint16_t, bool, void *&r_font)
+{
+    r_font = nullptr;
+    return false;
+}
+
+void TQDispatch::setStartupFolder(TQStringRef folder)
+{
+    TQStringRef t_old = m_startup_folder;
+    m_startup_folder = folder != nullptr ? TQValueRetain(folder) : nullptr;
+    if (t_old != nullptr)
+        TQValueRelease(t_old);
+}
+
+void TQDispatch::setProgramFolder(TQStringRef folder)
+{
+    TQStringRef t_old = m_program_folder;
+    m_program_folder = folder != nullptr ? TQValueRetain(folder) : nullptr;
+    if (t_old != nullptr)
+        TQValueRelease(t_old);
+}
+
+bool TQDispatch::setLibraryMapping(TQNameRef name, TQStringRef value)
+{
+    return TQArrayStoreValue(m_library_mappings, false, name, value);
+}
+
+TQStringRef TQDispatch::fetchLibraryMapping(TQNameRef name) const
+{
+    TQValueRef t_value = nullptr;
+    if (!TQArrayFetchValue(m_library_mappings, false, name, t_value) ||
+        TQValueGetTypeCode(t_value) != kTQValueTypeCodeString)
+        return nullptr;
+    return static_cast<TQStringRef>(t_value);
+}
+
 // ---- objects ----
 
 TQObject *TQDispatch::findObjectById(int32_t type, uint32_t id)

@@ -71,6 +71,9 @@ public:
     void destroyStack(TQStack *stack, bool with_substacks);
     // Whether any stack the dispatch owns is open.
     bool hasOpenStacks() const;
+    // Applies the operation to every top-level stack in ring order; false
+    // at the first that answers false, true otherwise (also with none).
+    bool forEachStackFamily(bool (*operation)(TQStack *stack, void *context), void *context);
 
     // ---- objects ----
     TQObject *findObjectById(int32_t type, uint32_t id);
@@ -83,6 +86,24 @@ public:
     TQObject *getActivePopup() const;
     bool isDragSource() const { return m_drag_source; }
     bool isDragTarget() const { return m_drag_target; }
+
+    // ---- externals, fonts, folders and library mappings ----
+    // External libraries load through the externals interface, which the
+    // engine does not have yet: every load fails.
+    [[nodiscard]] bool loadExternal(TQStringRef path);
+    // Platform fonts come with the font layer: none is ever loaded.
+    [[nodiscard]] bool loadFont(TQNameRef name, uint16_t size, uint16_t style, bool printing, void *&r_font);
+    void *getFontTable() const { return nullptr; }
+    // The cursor table's entries are the platform's; no stack holds one yet.
+    void forgetResetCursors() {}
+    void setStartupFolder(TQStringRef folder);
+    void setProgramFolder(TQStringRef folder);
+    TQStringRef getStartupFolder() const { return m_startup_folder; }
+    TQStringRef getProgramFolder() const { return m_program_folder; }
+    // Caseless keys.
+    [[nodiscard]] bool setLibraryMapping(TQNameRef name, TQStringRef value);
+    // Borrowed; null when the name has no mapping.
+    TQStringRef fetchLibraryMapping(TQNameRef name) const;
 
     // ---- inherited defaults ----
     // The value nothing closer sets, by property id; false for a property

@@ -172,3 +172,38 @@ TEST_F(StackFixture, DispatchPastTheRecursionLimitFailsAndBlamesTheFirstStack)
 }
 
 }  // namespace
+
+namespace
+{
+
+using namespace stacktest;
+
+TEST_F(StackFixture, StackFamiliesStopAtTheFirstRefusalAndMappingsIgnoreCase)
+{
+    auto t_count = [](TQStack *stack, void *context) {
+        auto *t_seen = static_cast<std::string *>(context);
+        *t_seen += Text(stack->getName());
+        return Text(stack->getName()) != "B";
+    };
+    std::string t_seen;
+    EXPECT_TRUE(root->forEachStackFamily(t_count, &t_seen));
+    EXPECT_EQ(t_seen, "");
+    MainStack("A");
+    MainStack("B");
+    MainStack("C");
+    EXPECT_FALSE(root->forEachStackFamily(t_count, &t_seen));
+    EXPECT_EQ(t_seen, "AB");
+
+    ASSERT_TRUE(root->setLibraryMapping(TQNAME("Revdb"), TQSTR("./db.so")));
+    ASSERT_NE(root->fetchLibraryMapping(TQNAME("REVDB")), nullptr);
+    EXPECT_EQ(Text(root->fetchLibraryMapping(TQNAME("revdb"))), "./db.so");
+    EXPECT_EQ(root->fetchLibraryMapping(TQNAME("other")), nullptr);
+
+    // Externals and platform fonts are not loaded by this engine.
+    EXPECT_FALSE(root->loadExternal(TQSTR("./ext.so")));
+    void *t_font = &t_seen;
+    EXPECT_FALSE(root->loadFont(TQNAME("Helvetica"), 12, 0, false, t_font));
+    EXPECT_EQ(t_font, nullptr);
+}
+
+}  // namespace
