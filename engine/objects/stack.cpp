@@ -206,7 +206,8 @@ bool ValueAsInteger(TQValueRef value, int64_t &r_number)
     if (TQValueGetTypeCode(value) == kTQValueTypeCodeNumber)
     {
         double t_real = TQNumberFetchAsReal(static_cast<TQNumberRef>(value));
-        if (t_real != std::floor(t_real))
+        // Ids and ordinals are unsigned 32-bit; nothing else names an object.
+        if (!(t_real >= 0 && t_real <= 4294967295.0) || t_real != std::floor(t_real))
             return false;
         r_number = int64_t(t_real);
         return true;
@@ -260,7 +261,7 @@ bool OrdinalIndex(uint32_t kind, TQValueRef expression, uindex_t count, uindex_t
     else if (kind == kKindExpression)
     {
         int64_t t_number;
-        if (!ValueAsInteger(expression, t_number) || t_number <= 0)
+        if (!ValueAsInteger(expression, t_number) || t_number <= 0 || t_number > int64_t(count))
             return false;
         r_index = uindex_t(t_number - 1);
     }

@@ -310,6 +310,7 @@ TEST_F(StackFixture, LookupsOverCardsControlsAndStacks)
         {"number 0", false, 28, "0", nullptr},
         {"number 2", false, 28, "2", t_cards[1]},
         {"number 5", false, 28, "5", nullptr},
+        {"number past 32 bits", false, 28, "4294967297", nullptr},
         {"first", false, 11, nullptr, t_cards[0]},
         {"last", false, 21, nullptr, t_cards[3]},
         {"middle", false, 24, nullptr, t_cards[2]},
