@@ -3,6 +3,10 @@
 // and a message nobody handles travelling from a substack's card through the
 // substack and its main stack to the root dispatch object, against the same
 // chain of virtual calls doing nothing else.
+//
+// The cache's misses are slow by design: its hash keeps sequential ids in
+// consecutive slots, linear probing makes them one long run, and a miss
+// that lands in the run walks to its end.
 #include "bench/bench-support.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"

@@ -44,6 +44,21 @@ TEST_F(StackFixture, CacheGrowsOnlyWhenFullAndKeepsEveryEntryFindable)
     EXPECT_FALSE(t_buttons[3]->isInIdCache());
     EXPECT_EQ(t_stack.findInIdCache(t_buttons[3]->getId()), nullptr);
     EXPECT_EQ(t_stack.getIdCache()->getCount(), 8u);
+
+    // A rehash in place keeps the capacity and every live entry, and drops
+    // entries whose objects are gone.
+    t_buttons[5].reset();
+    ASSERT_TRUE(t_stack.getIdCache()->grow(0));
+    EXPECT_EQ(t_stack.getIdCache()->getCapacity(), 13u);
+    EXPECT_EQ(t_stack.getIdCache()->getCount(), 7u);
+    for (auto &t_button : t_buttons)
+        if (t_button != nullptr && t_button.get() != t_buttons[3].get())
+        {
+            EXPECT_EQ(t_stack.findInIdCache(t_button->getId()), t_button.get());
+        }
+    // Shrinking to the count: the smallest capacity whose threshold holds 7.
+    ASSERT_TRUE(t_stack.getIdCache()->grow(-1));
+    EXPECT_EQ(t_stack.getIdCache()->getCapacity(), 13u);
 }
 
 TEST_F(StackFixture, DeletedObjectsLeaveOnTheNextProbeAndDeletedSlotsDoNotEndIt)
