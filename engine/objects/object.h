@@ -33,6 +33,10 @@ constexpr int32_t kTQObjectTypeGroup = 48;
 constexpr int32_t kTQObjectTypeButton = 50;
 constexpr int32_t kTQObjectTypeField = 60;
 
+// Key codes (X keysyms) objects act on.
+constexpr uint32_t kTQKeyReturn = 0xFF0D;
+constexpr uint32_t kTQKeyEnter = 0xFF8D;
+
 // Flag word bits of the base.
 constexpr uint32_t kTQObjectFlagHasScript = 0x10;
 constexpr uint32_t kTQObjectFlagShowBorder = 0x20;
@@ -67,6 +71,8 @@ constexpr uint8_t kTQObjectHandlerParseFailed = 0x08;
 constexpr uint8_t kTQObjectLifeClassOwned = 0x1;
 constexpr uint8_t kTQObjectLifeIsBehavior = 0x2;
 constexpr uint8_t kTQObjectLifePoolMovedOut = 0x4;
+// The object is in its stack's id cache.
+constexpr uint8_t kTQObjectLifeInIdCache = 0x8;
 
 // Name and id property forms.
 constexpr uint32_t kTQPropertyName = 217;
@@ -294,6 +300,11 @@ public:
     uint8_t getInk() const { return m_ink; }
     uint8_t getOpacity() const { return m_opacity; }
     uint8_t getLifecycle() const { return m_lifecycle; }
+    bool isInIdCache() const { return (m_lifecycle & kTQObjectLifeInIdCache) != 0; }
+    void setInIdCache(bool on)
+    {
+        m_lifecycle = on ? uint8_t(m_lifecycle | kTQObjectLifeInIdCache) : uint8_t(m_lifecycle & ~kTQObjectLifeInIdCache);
+    }
     uint8_t getHandlerFlags() const { return m_handler_flags; }
     // Set by the script's parse.
     void setHandlerFlags(uint8_t flags) { m_handler_flags = flags; }
@@ -437,8 +448,6 @@ extern bool TQDynamicPathFlag;
 extern TQObjectPartHandle TQTarget;
 // The object whose own step is offering a message ("me" of the providers).
 extern TQObject *TQCurrentStepObject;
-// messageMessages: every handler run is announced to its object.
-extern bool TQMessageMessages;
 
 // The entry point of every message: the engine's, send's, timers' and the
 // debugger's. Answers a message status.
