@@ -114,7 +114,13 @@ bool ParameterValue(TQExecContext &ctxt, TQParameter &parameter, TQValueRef &r_v
 
 uint32_t TQFunction::parse(TQScriptLexer &lexer, bool the_form)
 {
-    if (TQFunctionParseNoParameters(*this, lexer, the_form) != 0)
+    // After "the" a following "()" belongs to the rest of the expression.
+    if (the_form)
+    {
+        initPosition(lexer);
+        return 1;
+    }
+    if (TQFunctionParseNoParameters(*this, lexer, false) != 0)
         return 1;
     lexer.recordParseError(kParseErrorNoParameters);
     return 0;

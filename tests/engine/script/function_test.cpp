@@ -132,7 +132,7 @@ protected:
     }
 
     // The expression's tree, or null when it does not parse.
-    std::unique_ptr<TQExpression> Parse(const std::string &text)
+    std::unique_ptr<TQExpression> Parse(const std::string &text, std::string *r_rest = nullptr)
     {
         TQStringRef t_text;
         EXPECT_TRUE(TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(text.data()), uindex_t(text.size()),
@@ -141,6 +141,8 @@ protected:
         EXPECT_TRUE(t_lexer.initWithObject(nullptr, nullptr, t_text));
         TQExpression *t_root = nullptr;
         uint32_t t_parsed = t_lexer.parseExpression(false, false, t_root);
+        if (r_rest != nullptr)
+            *r_rest = text.substr(t_lexer.getOffset());
         t_lexer.finalize();
         TQValueRelease(t_text);
         if (t_parsed == 0)
@@ -267,6 +269,14 @@ TEST_F(Functions, ParseCodes)
         EXPECT_EQ(Codes(TQParseErrors), t_case.codes) << t_case.text;
         TQParseErrors->clear();
     }
+    // After "the" a function without parameters reads nothing more: the
+    // "()" is left to what follows.
+    std::string t_rest;
+    EXPECT_NE(Parse("the ticks()", &t_rest), nullptr);
+    EXPECT_EQ(t_rest, "()");
+    EXPECT_NE(Parse("ticks( )", &t_rest), nullptr);
+    EXPECT_EQ(t_rest, "");
+    EXPECT_EQ(Codes(TQParseErrors), "");
 }
 
 TEST_F(Functions, EvaluateThroughTheirFamilies)
