@@ -70,7 +70,7 @@ void TQDateTimeEvalTime(TQExecContext &ctxt, TQStringRef &)
     NotBuilt(ctxt);
 }
 
-void TQDateTimeEvalWeekDayNames(TQExecContext &ctxt, TQStringRef &)
+void TQDateTimeEvalWeekdayNames(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
@@ -590,69 +590,69 @@ void TQInterfaceEvalLocalLoc(TQExecContext &ctxt, TQPoint, TQPoint &)
 
 
 // ---- Legacy ----
-void TQLegacyEvalHeapSpace(TQExecContext &ctxt, int32_t &)
+void TQEvalHeapSpace(TQExecContext &ctxt, int32_t &)
 {
     NotBuilt(ctxt);
 }
 
-void TQLegacyEvalMenus(TQExecContext &ctxt, TQStringRef &)
+void TQEvalMenus(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
 
-void TQLegacyEvalScreenType(TQExecContext &ctxt, TQNameRef &)
+void TQEvalScreenType(TQExecContext &ctxt, TQNameRef &)
 {
     NotBuilt(ctxt);
 }
 
-void TQLegacyEvalScreenVendor(TQExecContext &ctxt, TQNameRef &)
+void TQEvalScreenVendor(TQExecContext &ctxt, TQNameRef &)
 {
     NotBuilt(ctxt);
 }
 
-void TQLegacyEvalStackSpace(TQExecContext &ctxt, int32_t &)
+void TQEvalStackSpace(TQExecContext &ctxt, int32_t &)
 {
     NotBuilt(ctxt);
 }
 
-void TQLegacyEvalHasMemory(TQExecContext &ctxt, uint32_t, bool &)
+void TQEvalHasMemory(TQExecContext &ctxt, uint32_t, bool &)
 {
     NotBuilt(ctxt, 244);
 }
 
-void TQLegacyEvalIsNumber(TQExecContext &ctxt, TQStringRef, bool &)
+void TQEvalIsNumber(TQExecContext &ctxt, TQStringRef, bool &)
 {
     NotBuilt(ctxt, 273);
 }
 
 
 // ---- Multimedia ----
-void TQMultimediaEvalMovie(TQExecContext &ctxt, TQStringRef &)
+void TQEvalMovie(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
 
-void TQMultimediaEvalQTEffects(TQExecContext &ctxt, TQStringRef &)
+void TQEvalQtEffects(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
 
-void TQMultimediaEvalQTVersion(TQExecContext &ctxt, TQStringRef &)
+void TQEvalQtVersion(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
 
-void TQMultimediaEvalRecordCompressionTypes(TQExecContext &ctxt, TQStringRef &)
+void TQEvalRecordCompressionTypes(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
 
-void TQMultimediaEvalRecordFormats(TQExecContext &ctxt, TQStringRef &)
+void TQEvalRecordFormats(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
 
-void TQMultimediaEvalRecordLoudness(TQExecContext &ctxt, int32_t &)
+void TQEvalRecordLoudness(TQExecContext &ctxt, int32_t &)
 {
     NotBuilt(ctxt);
 }
@@ -664,49 +664,49 @@ void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &)
 
 
 // ---- Network ----
-void TQNetworkEvalCachedUrls(TQExecContext &ctxt, TQStringRef &)
+void TQEvalCachedUrls(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
 
-void TQNetworkEvalDNSServers(TQExecContext &ctxt, TQStringRef &)
+void TQEvalDnsServers(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
 
-void TQNetworkEvalHostName(TQExecContext &ctxt, TQStringRef &)
+void TQEvalHostName(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
 
-void TQNetworkEvalOpenSockets(TQExecContext &ctxt, TQStringRef &)
+void TQEvalOpenSockets(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
 
-void TQNetworkEvalHostAddress(TQExecContext &ctxt, TQNameRef, TQStringRef &)
+void TQEvalHostAddress(TQExecContext &ctxt, TQNameRef, TQStringRef &)
 {
     NotBuilt(ctxt, 247);
 }
 
-void TQNetworkEvalHostAddressToName(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+void TQEvalHostAddressToName(TQExecContext &ctxt, TQStringRef, TQStringRef &)
 {
     NotBuilt(ctxt, 248);
 }
 
-void TQNetworkEvalPeerAddress(TQExecContext &ctxt, TQNameRef, TQStringRef &)
+void TQEvalPeerAddress(TQExecContext &ctxt, TQNameRef, TQStringRef &)
 {
     NotBuilt(ctxt, 247);
 }
 
-void TQNetworkEvalUrlStatus(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+void TQEvalUrlStatus(TQExecContext &ctxt, TQStringRef, TQStringRef &)
 {
     NotBuilt(ctxt, 616);
 }
 
 
 // ---- Pasteboard ----
-void TQPasteboardEvalClipboard(TQExecContext &ctxt, TQNameRef &)
+void TQEvalClipboard(TQExecContext &ctxt, TQNameRef &)
 {
     NotBuilt(ctxt);
 }

@@ -25,7 +25,7 @@ void TQDateTimeEvalMonthNames(TQExecContext &ctxt, TQStringRef &r_result);
 void TQDateTimeEvalSeconds(TQExecContext &ctxt, double &r_result);
 void TQDateTimeEvalTicks(TQExecContext &ctxt, double &r_result);
 void TQDateTimeEvalTime(TQExecContext &ctxt, TQStringRef &r_result);
-void TQDateTimeEvalWeekDayNames(TQExecContext &ctxt, TQStringRef &r_result);
+void TQDateTimeEvalWeekdayNames(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- Engine ----
 void TQEngineEvalBuildNumber(TQExecContext &ctxt, int32_t &r_result);
@@ -137,35 +137,35 @@ void TQInterfaceEvalGlobalLoc(TQExecContext &ctxt, TQPoint parameter, TQPoint &r
 void TQInterfaceEvalLocalLoc(TQExecContext &ctxt, TQPoint parameter, TQPoint &r_result);
 
 // ---- Legacy ----
-void TQLegacyEvalHeapSpace(TQExecContext &ctxt, int32_t &r_result);
-void TQLegacyEvalMenus(TQExecContext &ctxt, TQStringRef &r_result);
-void TQLegacyEvalScreenType(TQExecContext &ctxt, TQNameRef &r_result);
-void TQLegacyEvalScreenVendor(TQExecContext &ctxt, TQNameRef &r_result);
-void TQLegacyEvalStackSpace(TQExecContext &ctxt, int32_t &r_result);
-void TQLegacyEvalHasMemory(TQExecContext &ctxt, uint32_t parameter, bool &r_result);
-void TQLegacyEvalIsNumber(TQExecContext &ctxt, TQStringRef parameter, bool &r_result);
+void TQEvalHeapSpace(TQExecContext &ctxt, int32_t &r_result);
+void TQEvalMenus(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalScreenType(TQExecContext &ctxt, TQNameRef &r_result);
+void TQEvalScreenVendor(TQExecContext &ctxt, TQNameRef &r_result);
+void TQEvalStackSpace(TQExecContext &ctxt, int32_t &r_result);
+void TQEvalHasMemory(TQExecContext &ctxt, uint32_t parameter, bool &r_result);
+void TQEvalIsNumber(TQExecContext &ctxt, TQStringRef parameter, bool &r_result);
 
 // ---- Multimedia ----
-void TQMultimediaEvalMovie(TQExecContext &ctxt, TQStringRef &r_result);
-void TQMultimediaEvalQTEffects(TQExecContext &ctxt, TQStringRef &r_result);
-void TQMultimediaEvalQTVersion(TQExecContext &ctxt, TQStringRef &r_result);
-void TQMultimediaEvalRecordCompressionTypes(TQExecContext &ctxt, TQStringRef &r_result);
-void TQMultimediaEvalRecordFormats(TQExecContext &ctxt, TQStringRef &r_result);
-void TQMultimediaEvalRecordLoudness(TQExecContext &ctxt, int32_t &r_result);
+void TQEvalMovie(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalQtEffects(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalQtVersion(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalRecordCompressionTypes(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalRecordFormats(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalRecordLoudness(TQExecContext &ctxt, int32_t &r_result);
 void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- Network ----
-void TQNetworkEvalCachedUrls(TQExecContext &ctxt, TQStringRef &r_result);
-void TQNetworkEvalDNSServers(TQExecContext &ctxt, TQStringRef &r_result);
-void TQNetworkEvalHostName(TQExecContext &ctxt, TQStringRef &r_result);
-void TQNetworkEvalOpenSockets(TQExecContext &ctxt, TQStringRef &r_result);
-void TQNetworkEvalHostAddress(TQExecContext &ctxt, TQNameRef parameter, TQStringRef &r_result);
-void TQNetworkEvalHostAddressToName(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQNetworkEvalPeerAddress(TQExecContext &ctxt, TQNameRef parameter, TQStringRef &r_result);
-void TQNetworkEvalUrlStatus(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQEvalCachedUrls(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalDnsServers(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalHostName(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalOpenSockets(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalHostAddress(TQExecContext &ctxt, TQNameRef parameter, TQStringRef &r_result);
+void TQEvalHostAddressToName(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQEvalPeerAddress(TQExecContext &ctxt, TQNameRef parameter, TQStringRef &r_result);
+void TQEvalUrlStatus(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 
 // ---- Pasteboard ----
-void TQPasteboardEvalClipboard(TQExecContext &ctxt, TQNameRef &r_result);
+void TQEvalClipboard(TQExecContext &ctxt, TQNameRef &r_result);
 void TQPasteboardEvalDragDestination(TQExecContext &ctxt, TQStringRef &r_result);
 void TQPasteboardEvalDragSource(TQExecContext &ctxt, TQStringRef &r_result);
 void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &r_result);

@@ -7,7 +7,7 @@
 #define TQ_NULLARY_FUNCTIONS(X) \
     X(4, TQSecurityEvalAlternateLanguages, TQStringRef) /* "alternatelanguages" */ \
     X(18, TQEngineEvalBuildNumber, int32_t) /* "buildnumber" */ \
-    X(20, TQNetworkEvalCachedUrls, TQStringRef) /* "cachedurl", "cachedurls" */ \
+    X(20, TQEvalCachedUrls, TQStringRef) /* "cachedurl", "cachedurls" */ \
     X(21, TQInterfaceEvalCapsLockKey, TQNameRef) /* "capslockkey" */ \
     X(25, TQSecurityEvalCipherNames, TQStringRef) /* "ciphernames" */ \
     X(26, TQInterfaceEvalClickChar, TQStringRef) /* "clickchar" */ \
@@ -20,7 +20,7 @@
     X(33, TQInterfaceEvalClickStack, TQStringRef) /* "clickstack" */ \
     X(34, TQInterfaceEvalClickText, TQStringRef) /* "clicktext" */ \
     X(35, TQInterfaceEvalClickV, int32_t) /* "clickv" */ \
-    X(36, TQPasteboardEvalClipboard, TQNameRef) /* "clipboard" */ \
+    X(36, TQEvalClipboard, TQNameRef) /* "clipboard" */ \
     X(39, TQInterfaceEvalColorNames, TQStringRef) /* "colornames" */ \
     X(41, TQInterfaceEvalCommandKey, TQNameRef) /* "cmdkey", "commandkey" */ \
     X(43, TQEngineEvalCommandNames, TQStringRef) /* "commandnames" */ \
@@ -29,7 +29,7 @@
     X(50, TQDateTimeEvalDate, TQStringRef) /* "date" */ \
     X(51, TQDateTimeEvalDateFormat, TQStringRef) /* "dateformat" */ \
     X(55, TQFilesEvalDiskSpace, double) /* "diskspace" */ \
-    X(56, TQNetworkEvalDNSServers, TQStringRef) /* "dnsservers" */ \
+    X(56, TQEvalDnsServers, TQStringRef) /* "dnsservers" */ \
     X(57, TQPasteboardEvalDragDestination, TQStringRef) /* "dragdestination" */ \
     X(58, TQPasteboardEvalDragSource, TQStringRef) /* "dragsource" */ \
     X(59, TQFilesEvalDriverNames, TQStringRef) /* "drivernames" */ \
@@ -44,8 +44,8 @@
     X(83, TQInterfaceEvalFoundText, TQStringRef) /* "foundtext" */ \
     X(85, TQEngineEvalFunctionNames, TQStringRef) /* "functionnames" */ \
     X(90, TQEngineEvalGlobalNames, TQStringRef) /* "globalnames", "globals" */ \
-    X(93, TQLegacyEvalHeapSpace, int32_t) /* "heapspace" */ \
-    X(96, TQNetworkEvalHostName, TQStringRef) /* "hostname" */ \
+    X(93, TQEvalHeapSpace, int32_t) /* "heapspace" */ \
+    X(96, TQEvalHostName, TQStringRef) /* "hostname" */ \
     X(98, TQEngineEvalInterrupt, bool) /* "interrupt" */ \
     X(104, TQInterfaceEvalKeysDown, TQStringRef) /* "keysdown" */ \
     X(111, TQEngineEvalLocalNames, TQStringRef) /* "localnames" */ \
@@ -53,7 +53,7 @@
     X(117, TQInterfaceEvalMainStacks, TQStringRef) /* "mainstacks" */ \
     X(124, TQEngineEvalMe, TQStringRef) /* "me" */ \
     X(126, TQInterfaceEvalMenuObject, TQStringRef) /* "menubutton", "menuobject" */ \
-    X(127, TQLegacyEvalMenus, TQStringRef) /* "menus" */ \
+    X(127, TQEvalMenus, TQStringRef) /* "menus" */ \
     X(129, TQDateTimeEvalMilliseconds, double) /* "millisec", "millisecond", "milliseconds", "millisecs" */ \
     X(131, TQDateTimeEvalMonthNames, TQStringRef) /* "monthnames" */ \
     X(133, TQInterfaceEvalMouseChar, TQStringRef) /* "mousechar" */ \
@@ -68,12 +68,12 @@
     X(142, TQInterfaceEvalMouseStack, TQStringRef) /* "mousestack" */ \
     X(143, TQInterfaceEvalMouseText, TQStringRef) /* "mousetext" */ \
     X(144, TQInterfaceEvalMouseV, int32_t) /* "mousev" */ \
-    X(145, TQMultimediaEvalMovie, TQStringRef) /* "movie", "movies" */ \
+    X(145, TQEvalMovie, TQStringRef) /* "movie", "movies" */ \
     X(146, TQInterfaceEvalMovingControls, TQStringRef) /* "movingcontrols" */ \
     X(153, TQFilesEvalOpenFiles, TQStringRef) /* "openfiles" */ \
     X(154, TQFilesEvalOpenProcesses, TQStringRef) /* "openprocesses" */ \
     X(155, TQFilesEvalOpenProcessIds, TQStringRef) /* "openprocessids" */ \
-    X(156, TQNetworkEvalOpenSockets, TQStringRef) /* "opensockets" */ \
+    X(156, TQEvalOpenSockets, TQStringRef) /* "opensockets" */ \
     X(157, TQInterfaceEvalOpenStacks, TQStringRef) /* "openstacks", "windows" */ \
     X(158, TQInterfaceEvalOptionKey, TQNameRef) /* "altkey", "optionkey" */ \
     X(163, TQEngineEvalParams, TQStringRef) /* "params" */ \
@@ -83,18 +83,18 @@
     X(169, TQFilesEvalProcessId, int32_t) /* "processid" */ \
     X(170, TQEngineEvalProcessor, TQStringRef) /* "processor" */ \
     X(171, TQEngineEvalPropertyNames, TQStringRef) /* "propertynames" */ \
-    X(172, TQMultimediaEvalQTEffects, TQStringRef) /* "qteffects" */ \
-    X(173, TQMultimediaEvalQTVersion, TQStringRef) /* "qtversion" */ \
-    X(176, TQMultimediaEvalRecordCompressionTypes, TQStringRef) /* "recordcompressiontypes" */ \
-    X(177, TQMultimediaEvalRecordFormats, TQStringRef) /* "recordformats" */ \
-    X(178, TQMultimediaEvalRecordLoudness, int32_t) /* "recordloudness" */ \
+    X(172, TQEvalQtEffects, TQStringRef) /* "qteffects" */ \
+    X(173, TQEvalQtVersion, TQStringRef) /* "qtversion" */ \
+    X(176, TQEvalRecordCompressionTypes, TQStringRef) /* "recordcompressiontypes" */ \
+    X(177, TQEvalRecordFormats, TQStringRef) /* "recordformats" */ \
+    X(178, TQEvalRecordLoudness, int32_t) /* "recordloudness" */ \
     X(180, TQEngineEvalResult, TQValueRef) /* "result" */ \
     X(183, TQInterfaceEvalScreenColors, double) /* "screencolors" */ \
     X(184, TQInterfaceEvalScreenDepth, int32_t) /* "screendepth" */ \
     X(185, TQInterfaceEvalScreenLoc, TQStringRef) /* "screenloc" */ \
     X(186, TQInterfaceEvalScreenName, TQNameRef) /* "screenname" */ \
-    X(189, TQLegacyEvalScreenType, TQNameRef) /* "screentype" */ \
-    X(190, TQLegacyEvalScreenVendor, TQNameRef) /* "screenvendor" */ \
+    X(189, TQEvalScreenType, TQNameRef) /* "screentype" */ \
+    X(190, TQEvalScreenVendor, TQNameRef) /* "screenvendor" */ \
     X(192, TQDateTimeEvalSeconds, double) /* "sec", "seconds", "secs" */ \
     X(195, TQInterfaceEvalSelectedField, TQStringRef) /* "selectedfield" */ \
     X(196, TQInterfaceEvalSelectedImage, TQStringRef) /* "selectedimage" */ \
@@ -102,7 +102,7 @@
     X(205, TQInterfaceEvalShiftKey, TQNameRef) /* "shiftkey" */ \
     X(210, TQMultimediaEvalSound, TQStringRef) /* "sound" */ \
     X(213, TQInterfaceEvalStacks, TQStringRef) /* "stacks" */ \
-    X(214, TQLegacyEvalStackSpace, int32_t) /* "stackspace" */ \
+    X(214, TQEvalStackSpace, int32_t) /* "stackspace" */ \
     X(217, TQEngineEvalSysError, uint32_t) /* "syserror" */ \
     X(218, TQEngineEvalSystemVersion, TQStringRef) /* "systemversion" */ \
     X(221, TQFilesEvalTempName, TQStringRef) /* "tempname" */ \
@@ -111,7 +111,7 @@
     X(253, TQEngineEvalVariableNames, TQStringRef) /* "variablenames" */ \
     X(254, TQEngineEvalVersion, TQNameRef) /* "version" */ \
     X(255, TQInterfaceEvalWaitDepth, int32_t) /* "waitdepth" */ \
-    X(256, TQDateTimeEvalWeekDayNames, TQStringRef) /* "weekdaynames" */ \
+    X(256, TQDateTimeEvalWeekdayNames, TQStringRef) /* "weekdaynames" */ \
     X(276, TQInterfaceEvalEventCapsLockKey, TQNameRef) /* "eventcapslockkey" */ \
     X(277, TQInterfaceEvalEventCommandKey, TQNameRef) /* "eventcommandkey" */ \
     X(278, TQInterfaceEvalEventControlKey, TQNameRef) /* "eventcontrolkey" */ \
@@ -145,10 +145,10 @@
     X(74, TQTextEvalFontLanguage, TQStringRef, 908, 583, TQNameRef) /* "fontlanguage" */ \
     X(76, TQTextEvalFontSizes, TQStringRef, 215, 138, TQStringRef) /* "fontsizes" */ \
     X(89, TQInterfaceEvalGlobalLoc, TQPoint, 225, 149, TQPoint) /* "globalloc" */ \
-    X(92, TQLegacyEvalHasMemory, uint32_t, 244, 177, bool) /* "hasmemory" */ \
-    X(94, TQNetworkEvalHostAddress, TQNameRef, 247, 180, TQStringRef) /* "hostaddress" */ \
-    X(95, TQNetworkEvalHostAddressToName, TQStringRef, 248, 181, TQStringRef) /* "hostaddresstoname" */ \
-    X(100, TQLegacyEvalIsNumber, TQStringRef, 273, 207, bool) /* "isnumber" */ \
+    X(92, TQEvalHasMemory, uint32_t, 244, 177, bool) /* "hasmemory" */ \
+    X(94, TQEvalHostAddress, TQNameRef, 247, 180, TQStringRef) /* "hostaddress" */ \
+    X(95, TQEvalHostAddressToName, TQStringRef, 248, 181, TQStringRef) /* "hostaddresstoname" */ \
+    X(100, TQEvalIsNumber, TQStringRef, 273, 207, bool) /* "isnumber" */ \
     X(101, TQFiltersEvalIsoToMac, TQDataRef, 274, 208, TQDataRef) /* "isotomac" */ \
     X(105, TQStringsEvalLength, TQStringRef, 281, 213, int32_t) /* "len", "length" */ \
     X(108, TQEvalLn, double, 286, 215, double) /* "ln" */ \
@@ -165,7 +165,7 @@
     X(149, TQStringsEvalNumToNativeChar, uint32_t, 341, 257, TQStringRef) /* "numtonativechar" */ \
     X(150, TQStringsEvalNumToCodepoint, uint32_t, 341, 257, TQStringRef) /* "numtocodepoint" */ \
     X(151, TQStringsEvalNumToByte, int32_t, 668, 474, TQDataRef) /* "numtobyte" */ \
-    X(160, TQNetworkEvalPeerAddress, TQNameRef, 247, 271, TQStringRef) /* "peeraddress" */ \
+    X(160, TQEvalPeerAddress, TQNameRef, 247, 271, TQStringRef) /* "peeraddress" */ \
     X(162, TQEngineEvalParam, int32_t, 381, 266, TQValueRef) /* "param" */ \
     X(175, TQEvalRandom, double, 469, 304, double) /* "random" */ \
     X(204, TQFilesEvalShell, TQStringRef, 540, 377, TQStringRef) /* "shell" */ \
@@ -181,7 +181,7 @@
     X(246, TQStringsEvalCodepointToNum, TQStringRef, 59, 31, uint32_t) /* "codepointtonum" */ \
     X(249, TQFiltersEvalUrlDecode, TQStringRef, 614, 437, TQStringRef) /* "urldecode" */ \
     X(250, TQFiltersEvalUrlEncode, TQStringRef, 615, 438, TQStringRef) /* "urlencode" */ \
-    X(251, TQNetworkEvalUrlStatus, TQStringRef, 616, 439, TQStringRef) /* "urlstatus" */ \
+    X(251, TQEvalUrlStatus, TQStringRef, 616, 439, TQStringRef) /* "urlstatus" */ \
     X(260, TQFilesEvalDeleteRegistry, TQStringRef, 537, 376, bool) /* "deleteregistry" */ \
     X(261, TQFilesEvalListRegistry, TQStringRef, 537, 376, TQStringRef) /* "listregistry" */ \
     X(264, TQArraysEvalArrayDecode, TQDataRef, 671, 476, TQArrayRef) /* "arraydecode" */ \
