@@ -188,7 +188,8 @@ uint32_t TQUnaryFunctionBase::parseParameter(TQScriptLexer &lexer, bool the_form
     // A line that ends at the word leaves nothing to read a parameter from.
     TQSymbolType t_type;
     TQLexResult t_peek = lexer.next(t_type);
-    lexer.backup();
+    if (t_peek == kTQLexToken)
+        lexer.backup();
     if (t_peek == kTQLexEndOfLine)
     {
         lexer.recordParseError(kTQParseErrorFunctionOf);

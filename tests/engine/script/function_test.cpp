@@ -241,32 +241,36 @@ TEST_F(Functions, EveryKeywordParsesToItsIdsClass)
         EXPECT_EQ(TQFunctionCreate(uint16_t(t_id)), nullptr) << t_id;
 }
 
-// The codes each failing parse records, the expression parser's 110 last.
+// What each failing parse records, the expression parser's 110 last.
 TEST_F(Functions, ParseCodes)
 {
     const struct
     {
         const char *text;
-        const char *codes;
+        const char *errors;
     } t_cases[] = {
-        {"abs()", "3 110"},
-        {"abs(1, 2)", "3 110"},
+        {"abs()", "3,1,4,)\n110,1,4,)"},
+        {"abs(1, 2)", "3,1,8,)\n110,1,8,)"},
         // The line ends at the word: nothing is tried.
-        {"abs\n", "123 110"},
-        {"the abs\n", "123 110"},
+        {"abs\n", "123,1,1\n110,1,1"},
+        {"the abs\n", "123,1,1\n110,1,1"},
         // The script ends there instead.
-        {"the abs", "123 3 110"},
-        {"the abs -3", "123 3 110"},
-        {"ticks(1)", "141 110"},
-        {"ticks", "124 141 110"},
-        {"the average of 1, 2", "124 24 110"},
-        {"sum(1 2)", "126 408 110"},
-        {"templatebutton", "110"},
+        {"the abs", "123,1,1\n3,1,1\n110,1,1"},
+        {"the abs -3", "123,1,5\n3,1,5\n110,1,5"},
+        {"ticks(1)", "141,1,7,)\n110,1,7,)"},
+        {"ticks", "124,1,1\n141,1,1\n110,1,1"},
+        // A list function's own code stands at the node.
+        {"the average of 1, 2", "124,1,5,of\n24,1,1\n110,1,5,of"},
+        {"sum(1 2)", "126,1,5,2\n408,1,1\n110,1,5,2"},
+        {"templatebutton", "110,1,1,templatebutton"},
     };
     for (const auto &t_case : t_cases)
     {
         EXPECT_EQ(Parse(t_case.text), nullptr) << t_case.text;
-        EXPECT_EQ(Codes(TQParseErrors), t_case.codes) << t_case.text;
+        TQStringRef t_errors;
+        ASSERT_TRUE(TQParseErrors->copyText(t_errors));
+        EXPECT_EQ(Utf8(t_errors), t_case.errors) << t_case.text;
+        TQValueRelease(t_errors);
         TQParseErrors->clear();
     }
     // After "the" a function without parameters reads nothing more: the
