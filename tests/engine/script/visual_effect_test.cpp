@@ -190,3 +190,29 @@ TEST_F(VisualEffectStatement, EffectTextIsParsedAgainEachRun)
 }
 
 }  // namespace
+
+namespace
+{
+
+// A part that cannot be evaluated ends the statement with 623 after its own
+// code, and nothing is queued.
+TEST_F(VisualEffectStatement, FailingPartQueuesNothing)
+{
+    const char *const t_scripts[] = {
+        "on test\n  visual effect (1 / 0)\nend test\n",
+        "on test\n  visual effect dissolve with sound (1 / 0)\nend test\n",
+        "on test\n  visual effect dissolve with sound \"s\" and level (1 / 0)\nend test\n",
+    };
+    for (const char *t_script : t_scripts)
+    {
+        ASSERT_EQ(Build(t_script), "") << t_script;
+        EXPECT_EQ(Run(), kTQExecStatusError) << t_script;
+        std::string t_errors = Errors(TQExecErrors);
+        EXPECT_EQ(t_errors.substr(0, 4), "153,") << t_script << ": " << t_errors;
+        EXPECT_NE(t_errors.find("\n623,"), std::string::npos) << t_script << ": " << t_errors;
+        EXPECT_TRUE(Queue().empty()) << t_script;
+        TQExecErrors->clear();
+    }
+}
+
+}  // namespace
