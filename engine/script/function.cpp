@@ -3,6 +3,7 @@
 #include "engine/exec/math.h"
 #include "engine/exec/stand-ins.h"
 #include "engine/exec/strings-eval.h"
+#include "engine/objects/mode-hooks.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"
 #include "engine/script/function-parse.h"
@@ -306,12 +307,6 @@ void TQFunctionStoreResult(TQExecValue &r_out, TQColor value)
 }
 
 // ---- the factory ----
-
-// Until the deployment's hooks are linked in, no id gains a class there.
-[[gnu::weak]] TQExpression *TQModeExtraFunction(uint32_t)
-{
-    return nullptr;
-}
 
 TQExpression *TQFunctionCreate(uint16_t id)
 {

@@ -20,9 +20,6 @@ constexpr uint16_t kTQFunctionIdLast = 280;
 // class here (the mode hook is asked for those). The caller owns it.
 TQExpression *TQFunctionCreate(uint16_t id);
 
-// The deployment's functions for ids without a class (the mode hooks).
-TQExpression *TQModeExtraFunction(uint32_t token_id);
-
 class TQFunction : public TQExpression
 {
 public:
