@@ -480,9 +480,11 @@ bool CallDefinition(State &state, TQScriptInstance *instance, TQScriptDefinition
         return EnterHandler(state, instance, definition, result, arguments, count);
     if (definition->kind == kTQScriptDefinitionKindForeignHandler)
     {
-        // Native calls come with foreign binding; until then binding fails.
-        if (!TQScriptBindForeignHandler(instance, definition))
+        // Native calls come with foreign binding; until then the call fails.
+        TQValueRef t_result = nullptr;
+        if (!TQScriptCallForeignHandler(instance, definition, nullptr, 0, t_result))
             return Fail(state);
+        TQValueRelease(t_result);
         TQErrorThrowUnimplemented(TQSTR("foreign handler calls"));
         return Fail(state);
     }
@@ -955,8 +957,7 @@ bool TQScriptCallHandlerDefinitionOfInstance(TQScriptInstanceRef instance, TQScr
 {
     TQScriptModule *t_module = instance->module;
     if (definition->kind == kTQScriptDefinitionKindForeignHandler)
-        return TQScriptBindForeignHandler(instance, definition) &&
-               TQErrorThrowUnimplemented(TQSTR("foreign handler calls"));
+        return TQScriptCallForeignHandler(instance, definition, arguments, argument_count, r_result);
     if (definition->kind != kTQScriptDefinitionKindHandler)
         return TQErrorThrowGeneric(TQSTR("definition is not a handler"));
 

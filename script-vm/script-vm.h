@@ -36,6 +36,10 @@ typedef bool (*TQScriptForEachBuiltinModuleCallback)(void *context, TQScriptModu
 [[nodiscard]] bool TQScriptBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition);
 [[nodiscard]] bool TQScriptTryBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition,
                                                  bool &r_bound);
+// Calls a foreign handler with values for its parameters; out and inout
+// values replace their entries.
+[[nodiscard]] bool TQScriptCallForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition,
+                                              TQValueRef *arguments, uindex_t argument_count, TQValueRef &r_result);
 
 // Writes the module's public interface as lines of text (two spaces of
 // indentation per open block, at most ten). Needs no usable module.
