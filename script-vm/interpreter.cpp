@@ -518,8 +518,10 @@ bool InvokeIndirect(State &state, const uint32_t *operands, uint32_t count)
     }
 
     TQHandlerRef t_handler = static_cast<TQHandlerRef>(t_value);
-    TQValueRef *t_values = nullptr;
-    if (t_count != 0 && !TQMemoryAllocateZeroedArray(t_count, t_values))
+    // Most calls pass a few arguments: those need no allocation.
+    TQValueRef t_local[8] = {};
+    TQValueRef *t_values = t_local;
+    if (t_count > 8 && !TQMemoryAllocateZeroedArray(t_count, t_values))
         return Fail(state);
     bool t_success = true;
     for (uint32_t i = 0; t_success && i < t_count; i++)
@@ -545,7 +547,8 @@ bool InvokeIndirect(State &state, const uint32_t *operands, uint32_t count)
     TQValueRelease(t_result);
     for (uint32_t i = 0; i < t_count; i++)
         TQValueRelease(t_values[i]);
-    TQMemoryDeallocate(t_values);
+    if (t_values != t_local)
+        TQMemoryDeallocate(t_values);
     if (!t_success)
         return Fail(state);
     return true;
