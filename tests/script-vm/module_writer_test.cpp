@@ -46,6 +46,9 @@ TEST(ModuleWriterSourceTest, RefusesWhatValidationWouldRefuse)
     const Refusal kCases[] = {
         {"a jump to a label never placed", "handler H() returns nothing\n  jump nowhere\n  return\nend handler\n",
          "label never placed: nowhere"},
+        {"a jump past the last instruction",
+         "handler H() returns nothing\n  jump out\n  return\nlabel out\nend handler\n",
+         "label after the last instruction: out"},
         {"a register past the limit", "handler H() returns nothing\n  reset %65535\n  return\nend handler\n",
          "bad register %65535"},
         {"a body that does not end in return",

@@ -378,6 +378,7 @@ private:
         Code code;
         std::map<std::string, int> labels;
         std::set<std::string> placed;
+        std::map<std::string, size_t> label_positions;  // the instruction each label names
         bool last_is_return = false;
         size_t instruction_count = 0;
     };
@@ -615,6 +616,7 @@ private:
             x_cursor.ExpectEnd();
             if (!h.placed.insert(t_name).second)
                 Fail("label placed twice: " + t_name);
+            h.label_positions[t_name] = h.instruction_count;
             h.code.Label(LabelNumber(t_name));
             return;
         }
@@ -779,6 +781,10 @@ private:
         for (const auto &t_label : h.labels)
             if (h.placed.count(t_label.first) == 0)
                 Fail("label never placed: " + t_label.first);
+        // A jump must land on an instruction of the handler.
+        for (const auto &t_label : h.label_positions)
+            if (t_label.second == h.instruction_count)
+                Fail("label after the last instruction: " + t_label.first);
         if (h.registers.size() > kTQScriptRegisterLimit)
             Fail("too many registers");
         std::vector<const char *> t_local_names;
