@@ -247,6 +247,25 @@ TEST_F(BuiltinModules, RealEntriesAnswerTheFoundationsTypes)
     TQValueRelease(t_type);
 }
 
+TEST_F(BuiltinModules, AssertionsRunTheirByteCode)
+{
+    TQScriptInstanceRef t_instance = nullptr;
+    ASSERT_TRUE(TQScriptCreateInstanceOfModule(Module("com.kestrix.assert"), t_instance));
+    TQValueRef t_holds[] = {kTQTrue};
+    TQValueRef t_result = nullptr;
+    EXPECT_TRUE(TQScriptCallHandlerOfInstance(t_instance, TQNAME("ExpectPrecondition"), t_holds, 1, t_result));
+    TQValueRelease(t_result);
+    // A failed condition throws through "__builtin__"; until native calls
+    // exist that call fails to bind, so only the failure is certain.
+    TQValueRef t_fails[] = {kTQFalse, TQSTR("why")};
+    t_result = nullptr;
+    EXPECT_FALSE(
+        TQScriptCallHandlerOfInstance(t_instance, TQNAME("ExpectPreconditionWithReason"), t_fails, 2, t_result));
+    EXPECT_TRUE(TQErrorIsPending());
+    TQErrorReset();
+    TQScriptReleaseInstance(t_instance);
+}
+
 // The lines a module's source says its interface has, indented as the
 // interface text indents them.
 std::vector<std::string> ExpectedInterface(const std::string &path)
