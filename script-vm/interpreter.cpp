@@ -277,14 +277,18 @@ bool Fail(State &state)
     return false;
 }
 
-bool ReadRegister(State &state, uint32_t index, TQValueRef &r_value)
+// Kept out of line so that reading a register stays small enough to inline.
+[[gnu::noinline, gnu::cold]] bool FailUnassignedRegister(State &state, uint32_t index)
+{
+    ThrowUnassignedRegister(state.frame, index);
+    return Fail(state);
+}
+
+inline bool ReadRegister(State &state, uint32_t index, TQValueRef &r_value)
 {
     TQValueRef t_value = state.frame->registers[index];
-    if (t_value == nullptr)
-    {
-        ThrowUnassignedRegister(state.frame, index);
-        return Fail(state);
-    }
+    if (t_value == nullptr) [[unlikely]]
+        return FailUnassignedRegister(state, index);
     r_value = t_value;
     return true;
 }
