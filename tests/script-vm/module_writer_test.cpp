@@ -78,6 +78,65 @@ TEST(ModuleWriterSourceTest, RefusesWhatValidationWouldRefuse)
     }
 }
 
+// Two modules' natives in a small table.
+std::vector<kxwriter::ModuleSource> TwoModules(const std::string &first, const std::string &second)
+{
+    std::vector<kxwriter::ModuleSource> t_modules(2);
+    std::string t_message;
+    EXPECT_TRUE(ReadSource("module test.one\n" + first, t_modules[0], t_message)) << t_message;
+    EXPECT_TRUE(ReadSource("module test.two\n" + second, t_modules[1], t_message)) << t_message;
+    return t_modules;
+}
+
+TEST(ModuleWriterTableTest, FixedEntriesStayAndTheRestFillFromTheStart)
+{
+    std::vector<kxwriter::ModuleSource> t_modules =
+        TwoModules("foreign handler A() returns nothing binds to native standin\n"
+                   "foreign handler B() returns nothing binds to native standin at 0\n"
+                   "foreign handler C() returns nothing binds to native standin\n",
+                   "private foreign handler C() returns nothing binds to native standin\n"
+                   "foreign handler D() returns nothing binds to native standin at 3\n"
+                   "foreign handler E() returns nothing binds to native standin\n");
+    std::vector<const kxwriter::Native *> t_table;
+    std::map<std::string, uint32_t> t_indices;
+    std::string t_message;
+    ASSERT_TRUE(kxwriter::AssignNativeIndices(t_modules, 5, t_table, t_indices, t_message)) << t_message;
+    // B and D keep 0 and 3; A, C, E take 1, 2 and 4; the second C shares
+    // the first one's entry.
+    std::map<std::string, uint32_t> t_expected = {{"A", 1}, {"B", 0}, {"C", 2}, {"D", 3}, {"E", 4}};
+    EXPECT_EQ(t_indices, t_expected);
+
+    kxwriter::BindNativeIndices(t_modules[1], t_indices);
+    kxwriter::Bytes t_bytes = t_modules[1].builder->Write();
+    TQScriptModuleRef t_module = nullptr;
+    ASSERT_TRUE(TQScriptCreateModuleFromBytes(t_bytes.data(), uindex_t(t_bytes.size()), t_module));
+    TQScriptDefinition *t_c = t_module->record.definitions[t_module->record.definition_count - 3];
+    EXPECT_EQ(vmtest::Text(reinterpret_cast<TQScriptForeignHandlerDefinition *>(t_c)->binding), "2");
+    TQScriptReleaseModule(t_module);
+}
+
+TEST(ModuleWriterTableTest, RefusesTakenFixedEntriesAndAFullTable)
+{
+    std::vector<const kxwriter::Native *> t_table;
+    std::map<std::string, uint32_t> t_indices;
+    std::string t_message;
+    std::vector<kxwriter::ModuleSource> t_clash =
+        TwoModules("foreign handler A() returns nothing binds to native standin at 1\n",
+                   "foreign handler B() returns nothing binds to native standin at 1\n");
+    EXPECT_FALSE(kxwriter::AssignNativeIndices(t_clash, 4, t_table, t_indices, t_message));
+    EXPECT_NE(t_message.find("entry 1 of B is taken"), std::string::npos) << t_message;
+
+    std::vector<kxwriter::ModuleSource> t_outside =
+        TwoModules("foreign handler A() returns nothing binds to native standin at 4\n", "");
+    EXPECT_FALSE(kxwriter::AssignNativeIndices(t_outside, 4, t_table, t_indices, t_message));
+
+    std::vector<kxwriter::ModuleSource> t_full =
+        TwoModules("foreign handler A() returns nothing binds to native standin\n",
+                   "foreign handler B() returns nothing binds to native standin at 0\n");
+    EXPECT_FALSE(kxwriter::AssignNativeIndices(t_full, 1, t_table, t_indices, t_message));
+    EXPECT_NE(t_message.find("full at A"), std::string::npos) << t_message;
+}
+
 class ModuleWriterTest : public VmTest
 {
 protected:

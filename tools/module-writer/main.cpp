@@ -181,39 +181,14 @@ int Run(int argc, char **argv)
         }
     }
 
-    // The table: fixed entries first, then every other native in module
-    // order; a native bound by several modules has one entry.
     std::map<std::string, uint32_t> t_indices;
-    std::vector<const Native *> t_table(t_table_size, nullptr);
-    for (const ModuleSource &t_module : t_modules)
-        for (const Native &t_native : t_module.natives)
-            if (t_native.fixed_index >= 0)
-            {
-                if (uint32_t(t_native.fixed_index) >= t_table_size || t_table[size_t(t_native.fixed_index)] != nullptr)
-                {
-                    std::cerr << t_module.path << ": entry " << t_native.fixed_index << " of " << t_native.name
-                              << " is taken or outside the table\n";
-                    return 1;
-                }
-                t_table[size_t(t_native.fixed_index)] = &t_native;
-                t_indices[t_native.name] = uint32_t(t_native.fixed_index);
-            }
-    uint32_t t_next = 0;
-    for (const ModuleSource &t_module : t_modules)
-        for (const Native &t_native : t_module.natives)
-        {
-            if (t_indices.count(t_native.name) != 0)
-                continue;
-            while (t_next < t_table_size && t_table[t_next] != nullptr)
-                t_next++;
-            if (t_next == t_table_size)
-            {
-                std::cerr << "the native table is full at " << t_native.name << "\n";
-                return 1;
-            }
-            t_table[t_next] = &t_native;
-            t_indices[t_native.name] = t_next;
-        }
+    std::vector<const Native *> t_table;
+    std::string t_message;
+    if (!AssignNativeIndices(t_modules, t_table_size, t_table, t_indices, t_message))
+    {
+        std::cerr << t_message << "\n";
+        return 1;
+    }
 
     // Byte code.
     std::vector<Bytes> t_images;

@@ -836,6 +836,49 @@ bool ReadModuleSource(const std::string &path, ModuleSource &r_module, std::stri
     return true;
 }
 
+bool AssignNativeIndices(const std::vector<ModuleSource> &modules, uint32_t size,
+                         std::vector<const Native *> &r_table, std::map<std::string, uint32_t> &r_indices,
+                         std::string &r_message)
+{
+    r_table.assign(size, nullptr);
+    r_indices.clear();
+    for (const ModuleSource &t_module : modules)
+        for (const Native &t_native : t_module.natives)
+        {
+            if (t_native.fixed_index < 0)
+                continue;
+            auto t_known = r_indices.find(t_native.name);
+            if (t_known != r_indices.end() && t_known->second == uint32_t(t_native.fixed_index))
+                continue;
+            if (uint32_t(t_native.fixed_index) >= size || r_table[size_t(t_native.fixed_index)] != nullptr ||
+                t_known != r_indices.end())
+            {
+                r_message = t_module.path + ": entry " + std::to_string(t_native.fixed_index) + " of " +
+                            t_native.name + " is taken or outside the table";
+                return false;
+            }
+            r_table[size_t(t_native.fixed_index)] = &t_native;
+            r_indices[t_native.name] = uint32_t(t_native.fixed_index);
+        }
+    uint32_t t_next = 0;
+    for (const ModuleSource &t_module : modules)
+        for (const Native &t_native : t_module.natives)
+        {
+            if (r_indices.count(t_native.name) != 0)
+                continue;
+            while (t_next < size && r_table[t_next] != nullptr)
+                t_next++;
+            if (t_next == size)
+            {
+                r_message = "the native table is full at " + t_native.name;
+                return false;
+            }
+            r_table[t_next] = &t_native;
+            r_indices[t_native.name] = t_next;
+        }
+    return true;
+}
+
 void BindNativeIndices(ModuleSource &x_module, const std::map<std::string, uint32_t> &indices)
 {
     for (const auto &t_binding : x_module.index_bindings)

@@ -89,6 +89,15 @@ struct ModuleSource
 // Reads one module source. False with a message naming the file and line.
 bool ReadModuleSource(const std::string &path, ModuleSource &r_module, std::string &r_message);
 
+// Gives every native of the modules its entry in a table of the given size:
+// fixed entries where they are asked for, the others in module order from the
+// first free entry; a native bound by several modules has one entry. False
+// with a message when a fixed entry is taken twice or lies outside, or the
+// table is full.
+bool AssignNativeIndices(const std::vector<ModuleSource> &modules, uint32_t size,
+                         std::vector<const Native *> &r_table, std::map<std::string, uint32_t> &r_indices,
+                         std::string &r_message);
+
 // Sets each index binding's string to the native's index in the table.
 void BindNativeIndices(ModuleSource &x_module, const std::map<std::string, uint32_t> &indices);
 
