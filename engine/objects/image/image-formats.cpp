@@ -3,17 +3,7 @@
 
 #include "engine/objects/image/image-formats.h"
 
-bool TQImageBitmapWriteGIF(const TQImageBitmap *, bool, TQFileHandle *, uint32_t &)
-{
-    return false;
-}
-
 bool TQImageBitmapWriteJPEG(const TQImageBitmap *, const TQImageMetadata *, TQFileHandle *, uint32_t &)
-{
-    return false;
-}
-
-bool TQImagePNGWrite(const TQImageBitmap *, const TQImageMetadata *, TQFileHandle *, uint32_t &)
 {
     return false;
 }
@@ -43,17 +33,8 @@ bool TQImageBitmapExportPBMMask(const TQImageBitmap *, TQFileHandle *, uint32_t 
     return false;
 }
 
-bool TQImagePNGWriteIndexed(const TQImageIndexed *, const TQImageMetadata *, TQFileHandle *, uint32_t &)
-{
-    return false;
-}
-
 bool TQImageIndexedExportPacked(const TQImageIndexed *, TQFileHandle *, uint32_t &)
 {
     return false;
 }
 
-bool TQImageIndexedWriteGIF(const TQImageIndexed *, TQFileHandle *, uint32_t &)
-{
-    return false;
-}

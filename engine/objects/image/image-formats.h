@@ -26,4 +26,6 @@ class TQFileHandle;
                                           TQFileHandle *stream, uint32_t &r_byte_count);
 [[nodiscard]] bool TQImageIndexedExportPacked(const TQImageIndexed *raster, TQFileHandle *stream,
                                               uint32_t &r_byte_count);
+// The IHDR size of PNG bytes in memory.
+[[nodiscard]] bool TQImagePNGGetSize(const uint8_t *bytes, uint32_t length, int16_t &r_width, int16_t &r_height);
 [[nodiscard]] bool TQImageIndexedWriteGIF(const TQImageIndexed *raster, TQFileHandle *stream, uint32_t &r_byte_count);

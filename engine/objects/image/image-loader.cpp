@@ -243,16 +243,6 @@ bool TQImageLoaderCreateForFormat(TQFileHandle *stream, uint32_t format, TQImage
     }
 }
 
-bool TQImageLoaderCreateGIF(TQFileHandle *stream, TQImageLoader *&r_loader)
-{
-    return CreateLoader(stream, kTQImageFormatGIF, r_loader);
-}
-
-bool TQImageLoaderCreatePNG(TQFileHandle *stream, TQImageLoader *&r_loader)
-{
-    return CreateLoader(stream, kTQImageFormatPNG, r_loader);
-}
-
 bool TQImageLoaderCreateJPEG(TQFileHandle *stream, TQImageLoader *&r_loader)
 {
     return CreateLoader(stream, kTQImageFormatJPEG, r_loader);
