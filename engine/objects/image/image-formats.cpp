@@ -3,11 +3,6 @@
 
 #include "engine/objects/image/image-formats.h"
 
-bool TQImageBitmapWriteJPEG(const TQImageBitmap *, const TQImageMetadata *, TQFileHandle *, uint32_t &)
-{
-    return false;
-}
-
 bool TQImageBitmapExportRaw(const TQImageBitmap *, uint32_t, TQFileHandle *, uint32_t &)
 {
     return false;

@@ -243,11 +243,6 @@ bool TQImageLoaderCreateForFormat(TQFileHandle *stream, uint32_t format, TQImage
     }
 }
 
-bool TQImageLoaderCreateJPEG(TQFileHandle *stream, TQImageLoader *&r_loader)
-{
-    return CreateLoader(stream, kTQImageFormatJPEG, r_loader);
-}
-
 bool TQImageLoaderCreateBMP(TQFileHandle *stream, TQImageLoader *&r_loader)
 {
     return CreateLoader(stream, kTQImageFormatBMP, r_loader);

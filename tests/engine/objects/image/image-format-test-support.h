@@ -147,6 +147,12 @@ inline ::testing::AssertionResult SameRGBA(const Bytes &ours, const Bytes &their
     return ::testing::AssertionSuccess();
 }
 
+inline Bytes operator+(Bytes a, const Bytes &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // What a writer writes into memory.
 template <typename Writer>
 bool WriteToBytes(Writer writer, Bytes &r_bytes, uint32_t *r_count = nullptr)
