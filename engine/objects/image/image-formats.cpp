@@ -13,11 +13,6 @@ bool TQImageBitmapExportPacked(const TQImageBitmap *, TQFileHandle *, uint32_t &
     return false;
 }
 
-bool TQImageBitmapExportBMP(const TQImageBitmap *, TQFileHandle *, uint32_t &)
-{
-    return false;
-}
-
 bool TQImageBitmapExportPPM(const TQImageBitmap *, TQFileHandle *, uint32_t &)
 {
     return false;

@@ -243,11 +243,6 @@ bool TQImageLoaderCreateForFormat(TQFileHandle *stream, uint32_t format, TQImage
     }
 }
 
-bool TQImageLoaderCreateBMP(TQFileHandle *stream, TQImageLoader *&r_loader)
-{
-    return CreateLoader(stream, kTQImageFormatBMP, r_loader);
-}
-
 bool TQImageLoaderCreateXBM(TQFileHandle *stream, TQImageLoader *&r_loader)
 {
     return CreateLoader(stream, kTQImageFormatXBM, r_loader);
