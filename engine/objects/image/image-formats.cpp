@@ -13,16 +13,6 @@ bool TQImageBitmapExportPacked(const TQImageBitmap *, TQFileHandle *, uint32_t &
     return false;
 }
 
-bool TQImageBitmapExportPPM(const TQImageBitmap *, TQFileHandle *, uint32_t &)
-{
-    return false;
-}
-
-bool TQImageBitmapExportPBMMask(const TQImageBitmap *, TQFileHandle *, uint32_t &)
-{
-    return false;
-}
-
 bool TQImageIndexedExportPacked(const TQImageIndexed *, TQFileHandle *, uint32_t &)
 {
     return false;

@@ -253,11 +253,6 @@ bool TQImageLoaderCreateXPM(TQFileHandle *stream, TQImageLoader *&r_loader)
     return CreateLoader(stream, kTQImageFormatXPM, r_loader);
 }
 
-bool TQImageLoaderCreateNetPBM(TQFileHandle *stream, TQImageLoader *&r_loader)
-{
-    return CreateLoader(stream, kTQImageFormatNetPBM, r_loader);
-}
-
 bool TQImageLoaderCreateXWD(TQFileHandle *stream, TQImageLoader *&r_loader)
 {
     return CreateLoader(stream, kTQImageFormatXWD, r_loader);
