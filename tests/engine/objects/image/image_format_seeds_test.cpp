@@ -109,6 +109,30 @@ std::vector<Seed> Seeds()
                            return TQImageBitmapExportPBMMask(t_few.bitmap, s, c);
                        })});
 
+    t_seeds.push_back({"xbm_fuzz", "cursor", BytesOfText("#define cur_width 9\n#define cur_height 2\n#define cur_x_hot 1\n"
+                                                      "static char cur_bits[] = {\n 0x01, 0xff,\n 0x80, 0x00 };\n")});
+    t_seeds.push_back({"xpm_fuzz", "two-keys", BytesOfText("/* XPM */\nstatic char *x[] = {\n/* size */\n\"3 2 3 2\",\n"
+                                                       "\"ab c #FF0000 m white\",\n\"cd s black c none\",\n"
+                                                       "\"ef g4 gray50 c light blue\",\n\"abcdef\",\n/* row */\n"
+                                                       "\"efcdzz\",\n};\n")});
+    Bytes t_xwd;
+    auto t_32 = [&](uint32_t v) {
+        t_xwd.insert(t_xwd.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+    };
+    for (uint32_t t_word : {104u, 7u, 2u, 8u, 3u, 2u, 0u, 1u, 8u, 1u, 8u, 8u, 4u, 3u, 0u, 0u, 0u, 8u, 2u, 2u, 3u,
+                            2u, 0u, 0u, 0u})
+        t_32(t_word);
+    t_xwd = t_xwd + BytesOfText("win") + Bytes{0};
+    for (uint32_t i = 0; i < 2; i++)
+        t_xwd = t_xwd + Bytes{0, 0, 0, uint8_t(i), 0xFF, 0xFF, uint8_t(i * 0x80), 0, 0, 0, 7, 0};
+    t_seeds.push_back({"xwd_fuzz", "palette", t_xwd + Bytes{0, 1, 2, 0, 1, 0, 0, 0}});
+    Bytes t_true = t_xwd;
+    t_true[15] = 24;  // depth
+    t_true[47] = 32;  // bits per pixel
+    t_true[51] = 12;  // bytes per line
+    t_true[59] = 0, t_true[57] = 0xFF;
+    t_seeds.push_back({"xwd_fuzz", "true-colour", t_true + Bytes(24, 0x5A)});
+
     for (const Seed &t_seed : std::vector<Seed>(t_seeds))
         if (t_seed.target != "bmp_fuzz")
             t_seeds.push_back({"image_load_fuzz", t_seed.target.substr(0, t_seed.target.find('_')) + "-" + t_seed.name,
