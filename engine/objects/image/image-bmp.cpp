@@ -110,8 +110,11 @@ bool ReadInfoHeader(TQFileHandle *stream, BMPHeader &r_header)
         r_header.masks[2] = 0x001F;
         r_header.masks[3] = 0;
     }
-    // Uncompressed pixels are indices, three bytes or four bytes.
-    if (r_header.compression == 0 && r_header.bits > 8 && r_header.bits != 24 && r_header.bits != 32)
+    // Uncompressed pixels are whole indices within a byte, three bytes or
+    // four bytes.
+    uint32_t t_bits = r_header.bits;
+    if (r_header.compression == 0 && t_bits != 1 && t_bits != 2 && t_bits != 4 && t_bits != 8 && t_bits != 24 &&
+        t_bits != 32)
         return false;
     if (!r_header.core && r_header.height < 0)
     {

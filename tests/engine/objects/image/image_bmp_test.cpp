@@ -219,6 +219,8 @@ TEST(ImageBMP, RefusedHeaders)
         {"compression 4", t_with([](DIB &d) { d.compression = 4; })},
         {"0 bits", t_with([](DIB &d) { d.bits = 0; })},
         {"33 bits", t_with([](DIB &d) { d.bits = 33; })},
+        {"6-bit indices", t_with([](DIB &d) { d.bits = 6; })},
+        {"12 bits uncompressed", t_with([](DIB &d) { d.bits = 12; })},
         {"colours above 2^bits", t_with([](DIB &d) {
              d.bits = 1;
              d.colorsUsed = 3;
