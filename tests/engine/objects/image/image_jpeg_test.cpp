@@ -303,9 +303,16 @@ Bytes ManyScans()
 
 TEST(ImageJPEG, MendedFaults)
 {
-    // Past 500 scans the decode stops.
+    // Past 500 scans the decode stops, though the file is sound.
+    Bytes t_many = ManyScans();
     DecodedFrames t_frames;
-    EXPECT_FALSE(Decode(ManyScans(), t_frames));
+    EXPECT_FALSE(Decode(t_many, t_frames));
+    if (ToolExists("convert"))
+    {
+        TempFolder t_folder;
+        WriteFile(t_folder / "many.jpg", t_many);
+        EXPECT_EQ(ConvertToRGBA(t_folder / "many.jpg").size(), 8u * 8 * 4);
+    }
 
     BitmapOwner t_bitmap(MakeBitmap(4, 4, std::vector<uint32_t>(16, 0xFF102030)));
     Bytes t_jpeg = WriteJPEG(t_bitmap.bitmap);
