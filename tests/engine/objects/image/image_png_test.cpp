@@ -64,6 +64,44 @@ Bytes MakeRGBPNG(uint32_t width, uint32_t height, uint8_t r, uint8_t g, uint8_t 
     return t_png;
 }
 
+// An RGB display profile that libpng accepts: a sound header over bytes that
+// do not compress to almost nothing.
+Bytes Profile()
+{
+    Bytes t_profile(600);
+    uint32_t t_seed = 1;
+    for (uint8_t &t_byte : t_profile)
+    {
+        t_seed = t_seed * 1103515245u + 12345u;
+        t_byte = uint8_t(t_seed >> 16);
+    }
+    std::fill(t_profile.begin(), t_profile.begin() + 132, 0);
+    auto t_put = [&](size_t at, uint32_t value) {
+        for (int i = 0; i < 4; i++)
+            t_profile[at + i] = uint8_t(value >> (8 * (3 - i)));
+    };
+    t_put(0, 600);
+    t_put(8, 0x02100000);
+    memcpy(&t_profile[12], "mntr", 4);
+    memcpy(&t_profile[16], "RGB ", 4);
+    memcpy(&t_profile[20], "XYZ ", 4);
+    memcpy(&t_profile[36], "acsp", 4);
+    t_put(68, 0x0000F6D6);
+    t_put(72, 0x00010000);
+    t_put(76, 0x0000D32D);
+    return t_profile;
+}
+
+Bytes ICCPChunk(const Bytes &profile)
+{
+    Bytes t_data = {'p', 0, 0};
+    uLongf t_length = compressBound(uLong(profile.size()));
+    Bytes t_compressed(t_length);
+    EXPECT_EQ(compress(t_compressed.data(), &t_length, profile.data(), uLong(profile.size())), Z_OK);
+    t_data.insert(t_data.end(), t_compressed.begin(), t_compressed.begin() + long(t_length));
+    return t_data;
+}
+
 Bytes CHRMChunk()
 {
     Bytes t_data;
@@ -256,15 +294,18 @@ TEST(ImagePNG, FewColoursWritePaletteWithTransparency)
 TEST(ImagePNG, ColourSpacesAreOfferedInOrder)
 {
     Bytes t_srgb = {2};
-    Bytes t_png = MakeRGBPNG(2, 2, 10, 20, 30, {{"sRGB", t_srgb}, {"cHRM", CHRMChunk()}, {"gAMA", BE32(45455)}});
+    Bytes t_png = MakeRGBPNG(2, 2, 10, 20, 30,
+                             {{"iCCP", ICCPChunk(Profile())}, {"sRGB", t_srgb}, {"cHRM", CHRMChunk()},
+                              {"gAMA", BE32(45455)}});
     struct Case
     {
         uint32_t accept;
         std::vector<uint32_t> kinds;
     } t_cases[] = {
-        {2, {2}},
-        {1, {2, 1}},
-        {0, {2, 1}},
+        {3, {3}},
+        {2, {3, 2}},
+        {1, {3, 2, 1}},
+        {0, {3, 2, 1}},
     };
     for (const Case &t_case : t_cases)
     {
@@ -275,7 +316,11 @@ TEST(ImagePNG, ColourSpacesAreOfferedInOrder)
         DecodedFrames t_frames;
         ASSERT_TRUE(Decode(t_png, t_frames));
         EXPECT_EQ(t_driver.kinds, t_case.kinds);
-        EXPECT_EQ(t_driver.intent, 2u);
+        EXPECT_EQ(t_driver.profileSize, 600u);
+        if (t_case.accept != 3)
+        {
+            EXPECT_EQ(t_driver.intent, 2u);
+        }
         bool t_made = t_case.accept != 0;
         EXPECT_EQ(t_driver.applied, t_made ? 1 : 0);
         EXPECT_EQ(t_driver.freed, t_made ? 1 : 0);
