@@ -272,6 +272,9 @@ bool WriteAll(TQFileHandle *stream, const void *bytes, size_t count, uint32_t &x
 
 void TQNetPBMScaleSamples(uint16_t *samples, uint32_t maximum, uint32_t count, bool bitmap_form)
 {
+    // Full-scale bytes stay as they are.
+    if (maximum == 255 && !bitmap_form)
+        return;
     for (uint32_t i = 0; i < count; i++)
     {
         uint32_t t_value = samples[i];
