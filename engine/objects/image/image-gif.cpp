@@ -110,6 +110,16 @@ bool GIFLoader::readFrame(TQImageBitmap *canvas, bool compose, int transparent, 
                     uint64_t(t_top) + t_height <= canvas->height;
     const ColorMapObject *t_map = t_desc.ColorMap != nullptr ? t_desc.ColorMap : m_gif->SColorMap;
     uint32_t t_colors = t_map != nullptr ? uint32_t(t_map->ColorCount) : 0;
+    // Every index's word: its colour, or 0 beyond the map (and for the
+    // transparent index, which compose mode skips instead).
+    uint32_t t_words[256];
+    for (uint32_t i = 0; i < 256; i++)
+    {
+        const GifColorType *t_entry = i < t_colors ? &t_map->Colors[i] : nullptr;
+        t_words[i] = t_entry != nullptr ? Pixel(t_entry->Red, t_entry->Green, t_entry->Blue) : 0;
+    }
+    if (transparent >= 0 && transparent < 256)
+        t_words[transparent] = 0;
 
     static const uint32_t s_starts[4] = {0, 4, 2, 1};
     static const uint32_t s_steps[4] = {8, 8, 4, 2};
@@ -131,22 +141,15 @@ bool GIFLoader::readFrame(TQImageBitmap *canvas, bool compose, int transparent, 
         if (!t_inside)
             continue;
         uint32_t *t_out = RowOf(canvas, uint32_t(t_top) + t_row_y) + t_left;
-        for (uint32_t x = 0; x < t_width; x++)
+        if (compose && transparent >= 0)
         {
-            int t_index = row[x];
-            if (t_index == transparent)
-            {
-                if (!compose)
-                    t_out[x] = 0;
-            }
-            else if (uint32_t(t_index) < t_colors)
-            {
-                const GifColorType &t_entry = t_map->Colors[t_index];
-                t_out[x] = Pixel(t_entry.Red, t_entry.Green, t_entry.Blue);
-            }
-            else
-                t_out[x] = 0;
+            for (uint32_t x = 0; x < t_width; x++)
+                if (row[x] != transparent)
+                    t_out[x] = t_words[row[x]];
         }
+        else
+            for (uint32_t x = 0; x < t_width; x++)
+                t_out[x] = t_words[row[x]];
     }
     return true;
 }
