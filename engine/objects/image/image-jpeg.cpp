@@ -90,8 +90,9 @@ void TermSource(j_decompress_ptr) {}
 
 void CountScans(j_common_ptr cinfo)
 {
+    // Any fatal code ends the decode; this one names the scans.
     if (cinfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaximumScans)
-        ERREXIT(cinfo, JERR_NOT_COMPILED);
+        ERREXIT1(cinfo, JERR_BAD_SCAN_SCRIPT, kMaximumScans);
 }
 
 // Everything the reader hands to libjpeg, in one plain record.
