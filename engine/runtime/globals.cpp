@@ -149,6 +149,7 @@ uint16_t g_recordchannels;
 uint32_t g_recordcompression;
 uint32_t g_recordinput;
 uint16_t g_jpegquality;
+double g_screengamma = 2.2;
 uint16_t g_extendkey;
 double g_sockettimeoutinterval;
 TQColor g_linkcolor;
@@ -611,6 +612,7 @@ void TQEngineInitializeGlobals()
     g_recordcompression = FourCharCode("raw ");
     g_recordinput = FourCharCode("dflt");
     g_jpegquality = 100;
+    g_screengamma = 2.2;
     g_extendkey = 5;
     g_sockettimeoutinterval = 10.0;
     g_linkcolor = {0, 0, 0xEFBE};

@@ -182,6 +182,8 @@ extern uint16_t g_recordchannels;
 extern uint32_t g_recordcompression;
 extern uint32_t g_recordinput;
 extern uint16_t g_jpegquality;
+// The display's gamma that PNG gamma correction aims at.
+extern double g_screengamma;
 extern uint16_t g_extendkey;
 extern double g_sockettimeoutinterval;  // seconds
 extern TQColor g_linkcolor;
