@@ -18,6 +18,7 @@
 #include "foundation/list.h"
 #include "foundation/string.h"
 
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -1312,13 +1313,32 @@ uint32_t TQCard::saveRecord(TQFileHandle *handle, TQObject *part, bool force_ext
     }
     if (t_status == kTQStreamStatusSuccess)
         t_status = saveCustomPropertySets(handle, version);
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
+
+    // Cards of thousands of controls are common: the references go out in
+    // batches, each laid out as the primitives would write it.
+    constexpr size_t kReferenceSize = 5;
+    uint8_t t_batch[kReferenceSize * 256];
+    size_t t_fill = 0;
     TQ_FOR_EACH_ENTRY(m_objects, t_entry)
     {
-        if (t_status == kTQStreamStatusSuccess)
-            t_status = TQFileHandleWriteUInt8(kTQRecordTagObjectRef, handle);
-        if (t_status == kTQStreamStatusSuccess)
-            t_status = TQFileHandleWriteUInt32(t_entry->getId(), handle);
+        uint32_t t_id = t_entry->getId();
+        if (TQStreamByteSwap)
+            t_id = __builtin_bswap32(t_id);
+        t_batch[t_fill] = kTQRecordTagObjectRef;
+        memcpy(t_batch + t_fill + 1, &t_id, 4);
+        t_fill += kReferenceSize;
+        if (t_fill == sizeof(t_batch))
+        {
+            t_status = TQFileHandleWriteBlock(t_batch, 1, uindex_t(t_fill), handle);
+            if (t_status != kTQStreamStatusSuccess)
+                return t_status;
+            t_fill = 0;
+        }
     }
+    if (t_fill != 0)
+        t_status = TQFileHandleWriteBlock(t_batch, 1, uindex_t(t_fill), handle);
     return t_status;
 }
 
