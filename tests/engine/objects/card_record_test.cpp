@@ -259,6 +259,26 @@ TEST_F(CardRecord, CardWriteReadWriteIsIdentical)
     }
 }
 
+// The writer batches references; a card of several batches keeps them all,
+// in layer order.
+TEST_F(CardRecord, ManyReferencesKeepTheirOrder)
+{
+    TQCard *t_card = NewCard(stack, "card");
+    std::vector<uint32_t> t_ids;
+    for (int i = 0; i < 600; i++)
+        t_ids.push_back(Place(new HiliteControl, t_card, "control")->getId());
+    Bytes t_bytes = Save(*t_card, 8100);
+    Bytes t_references;
+    for (uint32_t t_id : t_ids)
+        t_references = Cat({t_references, {kTQRecordTagObjectRef}, U32(t_id)});
+    ASSERT_GT(t_bytes.size(), t_references.size());
+    EXPECT_EQ(Bytes(t_bytes.end() - ptrdiff_t(t_references.size()), t_bytes.end()), t_references);
+    t_bytes.push_back(0);
+    std::unique_ptr<TQCard> t_loaded;
+    ASSERT_EQ(Load(t_bytes, 8100, t_loaded), 0u);
+    EXPECT_EQ(EntryIds(*t_loaded), t_ids);
+}
+
 // ---- groups ----
 
 TEST_F(CardRecord, HandBuiltNestedGroupsRead)
