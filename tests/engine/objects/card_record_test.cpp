@@ -430,6 +430,54 @@ TEST_F(CardRecord, ChildrenOfClassesToComeFailTheRead)
     }
 }
 
+// Bitmap effects come with the drawing layer: a control whose extended
+// block holds them cannot be read yet; its layer mode can.
+TEST_F(CardRecord, ControlPartsOfTheExtendedBlock)
+{
+    struct Case
+    {
+        uint32_t parts;
+        uint32_t status;
+        uint8_t layer_mode;
+    };
+    const Case t_cases[] = {{0x08, 0, kTQLayerModeContainer}, {0x04, 2, 0}};
+    for (const Case &t_case : t_cases)
+    {
+        // The group's own empty tag, then the base block with one byte.
+        Bytes t_block = Cat({U32(0), U32((1u << 8) | t_case.parts), {kTQLayerModeContainer}});
+        Bytes t_record = Cat({{kTQRecordTagGroup},
+                              Base(8100, {1010, "", 0x1006900, TQRectangleMake(0, 0, 9, 9), 0x0010,
+                                          Cat({U32(uint32_t(t_block.size())), t_block})}),
+                              {kTQRecordTagGroupEnd}});
+        std::unique_ptr<TQGroup> t_group;
+        ASSERT_EQ(Load(t_record, 8100, t_group), t_case.status) << t_case.parts;
+        if (t_case.status == 0)
+        {
+            EXPECT_EQ(t_group->getLayerMode(), t_case.layer_mode);
+            EXPECT_EQ(Save(*t_group, 8100), t_record);
+        }
+    }
+}
+
+TEST_F(CardRecord, Version1000GroupFittingItsChildrenLosesBorderAndOpacity)
+{
+    for (uint16_t t_width : {50, 60})
+    {
+        Bytes t_record = Cat({{kTQRecordTagGroup},
+                              Base(1000, {1010, "", 0x1006960, TQRectangleMake(10, 10, t_width, 50)}),
+                              {kTQRecordTagGroup},
+                              Base(1000, {1011, "", 0x1006900, TQRectangleMake(10, 10, 50, 50)}),
+                              {kTQRecordTagGroupEnd, kTQRecordTagGroupEnd}});
+        std::unique_ptr<TQGroup> t_group;
+        ASSERT_EQ(Load(t_record, 1000, t_group), 0u);
+        TQRectangle t_content = t_group->getContentRect();
+        EXPECT_EQ(t_content.x, 10);
+        EXPECT_EQ(t_content.width, 50);
+        uint32_t t_look = kTQObjectFlagShowBorder | kTQObjectFlagOpaque;
+        EXPECT_EQ(t_group->getFlags() & t_look, t_width == 50 ? 0u : t_look) << t_width;
+    }
+}
+
 TEST_F(CardRecord, NestingBeyondTheLimitIsRefused)
 {
     for (uint32_t t_depth : {kTQGroupRecordDepthLimit, kTQGroupRecordDepthLimit + 1})
