@@ -1,5 +1,6 @@
 #include "engine/objects/control.h"
 
+#include "engine/exec/file-handles.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/group.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 uint16_t g_control_size_unit = 8;
 int16_t g_default_control_margin = 4;
@@ -539,4 +541,17 @@ bool TQControlReparentVisitor::onControl(TQObject *object)
 bool TQColorFormatRGB(const TQColor &color, TQStringRef &r_text)
 {
     return TQStringFormat(r_text, "%d,%d,%d", color.red >> 8, color.green >> 8, color.blue >> 8);
+}
+
+uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
+{
+    switch (tag)
+    {
+    case kTQRecordTagGroup:
+        r_control = new (std::nothrow) TQGroup;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    default:
+        // Including the control classes still to come.
+        return kTQStreamStatusError;
+    }
 }

@@ -255,6 +255,9 @@ public:
     void setTextHeight(uint16_t height) { m_text_height = height; }
     uint16_t getTextHeight() const { return m_text_height; }
     uint8_t getFontBits() const { return m_font_bits; }
+    // Bits 6 (the object's own text is Unicode) and 7 (inherited); the
+    // attribute bits 0-2 go through setFontAttributes.
+    void setFontUnicodeBits(uint8_t bits) { m_font_bits = uint8_t((m_font_bits & 0x3F) | (bits & 0xC0)); }
     // Places the object's rectangle against the other, inside or outside it
     // (horizontal 1-5: outside left, left, centre, right, outside right;
     // vertical 6-10 likewise top to bottom; other values keep the axis).
