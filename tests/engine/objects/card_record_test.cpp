@@ -575,13 +575,13 @@ TEST_F(CardRecord, CardObjectsTravelWithTheCard)
             delete t_loaded;
             continue;
         }
-        TQ_FOR_EACH_CHILD(stack->getControls(), t_control)
+        TQ_FOR_EACH_CHILD(static_cast<TQControl *>(stack->getControls()), t_control)
         t_control->setFlag(true, kTQCardFlagMark);
         t_loaded->paste();
         EXPECT_EQ(t_loaded->getOwner(), stack);
         EXPECT_NE(t_loaded->getId(), 0u);
         EXPECT_NE(t_copy->getId(), 0u);
-        EXPECT_EQ(stack->findControlById(kTQObjectTypeGroup, t_copy->getId(), false), t_copy);
+        EXPECT_EQ(stack->findControlById(kTQObjectTypeGroup, t_copy->getId()), t_copy);
         TQControl *t_copied_inner = static_cast<TQGroup *>(t_copy)->getFirstChild();
         ASSERT_NE(t_copied_inner, nullptr);
         EXPECT_NE(t_copied_inner->getId(), 0u);
