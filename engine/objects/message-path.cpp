@@ -11,6 +11,7 @@
 #include "engine/runtime/system-interface.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/handler-call.h"
 #include "engine/script/handler.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/parameter.h"
@@ -29,6 +30,8 @@ bool TQDynamicPathFlag = false;
 TQObjectPartHandle TQTarget;
 TQObject *TQCurrentStepObject = nullptr;
 bool TQMessageMessages = false;
+
+static const TQHandlerProvider *s_step_observer = nullptr;
 
 namespace
 {
@@ -270,17 +273,24 @@ TQMessageStatus TQObject::runOwnStep(uint32_t kind, TQNameRef message, TQParamet
 
 TQMessageStatus TQObject::runProviders(TQNameRef message, TQParameter *parameters)
 {
-    // Without a handler of its own the object's step is what the handler
-    // providers answer while it is "me".
+    // Handler providers answer only calls nobody on the path took (the call
+    // site offers them); here only a watching test may answer.
+    if (s_step_observer == nullptr)
+        return kTQMessageStatusNotHandled;
     if (RecordRecursion(m_handle))
         return kTQMessageStatusError;
     TQObject *t_old_step = TQCurrentStepObject;
     TQCurrentStepObject = this;
     TQMessageStatus t_status = kTQMessageStatusNotHandled;
-    if (!TQExecCallHandlerProviders(message, parameters, t_status))
+    if (!s_step_observer->call_handler(s_step_observer, message, parameters, t_status))
         t_status = kTQMessageStatusNotHandled;
     TQCurrentStepObject = t_old_step;
     return t_status;
+}
+
+void TQObjectSetStepObserver(const TQHandlerProvider *observer)
+{
+    s_step_observer = observer;
 }
 
 namespace
@@ -887,6 +897,14 @@ uint32_t SendMenuPick(TQObject *object, TQStringRef item)
     return TQObjectSendMessageWithString(object, kTQMenuPickName, item);
 }
 
+uint32_t CallAlongPath(TQObjectHandle *object, uint32_t kind, TQNameRef name, TQParameter *first)
+{
+    TQObject *t_object = object != nullptr ? object->get() : nullptr;
+    if (t_object == nullptr)
+        return kTQMessageStatusNotHandled;
+    return t_object->handle(kind, name, first, t_object);
+}
+
 uint32_t FrontScriptHandler(TQObject *object, uint32_t kind, TQNameRef message, TQParameter *parameters)
 {
     return object->handle(kind, message, parameters, nullptr);
@@ -901,6 +919,7 @@ void TQObjectLayerInstallSeams()
     static const TQEngineObjectSeam s_seam = {DeliverTimer, Send, CopyLongId, HasOpenStacks};
     TQEngineSetObjectSeam(&s_seam);
     TQScriptStateSetObjectHandler(FrontScriptHandler);
+    TQExecSetObjectPath(CallAlongPath);
     // The stack operations stay the stand-ins' until stacks have windows
     // and cards.
     TQEventSetStackSeam(nullptr);
@@ -922,6 +941,7 @@ void TQObjectLayerRemoveSeams()
     TQBehaviorRegistryFinalize();
     TQEngineSetObjectSeam(nullptr);
     TQScriptStateSetObjectHandler(nullptr);
+    TQExecSetObjectPath(nullptr);
     TQEventSetStackSeam(nullptr);
     TQEventReferencesClear();
 }

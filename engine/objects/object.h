@@ -144,7 +144,8 @@ public:
     TQMessageStatus deliverMessage(uint32_t kind, TQNameRef message, TQParameter *parameters);
     // The object's own handler for the message, as far as it has one.
     TQMessageStatus runOwnStep(uint32_t kind, TQNameRef message, TQParameter *parameters);
-    // What the handler providers answer while the object is "me".
+    // What the step observer (a test's watch on the path) answers while the
+    // object is "me"; not handled without one.
     TQMessageStatus runProviders(TQNameRef message, TQParameter *parameters);
     // Runs one of the object's handlers in a fresh context with the object
     // as "me"; a failure adds error 353 naming the object.
@@ -373,6 +374,12 @@ extern TQObjectPartHandle TQTarget;
 extern TQObject *TQCurrentStepObject;
 // messageMessages: every handler run is announced to its object.
 extern bool TQMessageMessages;
+
+// A test's watch on the path: offered the own step of every object that has
+// no handler for the message, and may answer for it. Null (the engine's
+// case) leaves such steps not handled; handler providers never answer here.
+struct TQHandlerProvider;
+void TQObjectSetStepObserver(const TQHandlerProvider *observer);
 
 // The entry point of every message: the engine's, send's, timers' and the
 // debugger's. Answers a message status.

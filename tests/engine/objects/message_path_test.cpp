@@ -14,6 +14,8 @@
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/parameter.h"
+#include "engine/script/statement-factory.h"
+#include "engine/script/variable.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 
@@ -68,6 +70,36 @@ bool NoteCall(const TQHandlerProvider *, TQNameRef name, TQParameter *parameters
 
 const TQHandlerProvider s_note = {NoteHas, NoteCall};
 
+// A plain "return" until the command itself exists.
+class TestReturn : public TQStatement
+{
+public:
+    ~TestReturn() override { delete m_value; }
+    uint32_t parse(TQScriptLexer &lexer) override
+    {
+        initPosition(lexer);
+        return lexer.parseExpression(false, false, m_value) == 1 ? 1 : 0;
+    }
+    void exec(TQExecContext &ctxt) override
+    {
+        TQValueRef t_value;
+        if (!ctxt.evalAsValue(m_value, 1, t_value))
+            return;
+        TQResultSetValue(ctxt, t_value);
+        TQValueRelease(t_value);
+        ctxt.status = kTQExecStatusReturn;
+    }
+    uint32_t countStatements() override { return 0; }
+
+private:
+    TQExpression *m_value = nullptr;
+};
+
+TQStatement *MakeReturn(uint16_t)
+{
+    return new TestReturn;
+}
+
 // A stack, a card with a script and a button on it.
 class ScriptPathFixture : public ::testing::Test
 {
@@ -90,10 +122,17 @@ protected:
         ASSERT_NE(root, nullptr);
         stack->setOwner(root);
         ASSERT_TRUE(TQProviderRegister(0, &s_note));
+        TQObjectLayerInstallSeams();
+        g_statement_creators[kTQStatementReturn] = MakeReturn;
+        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
         s_log.clear();
     }
     void TearDown() override
     {
+        g_statement_creators[kTQStatementReturn] = nullptr;
+        TQresult->destroy();
+        TQresult = nullptr;
+        TQObjectLayerRemoveSeams();
         TQProviderUnregister(0, &s_note);
         delete button;
         delete card;
@@ -215,6 +254,104 @@ TEST_F(ScriptPathFixture, AnUncaughtRuntimeErrorPrintsOneLineAndNamesEachScript)
     TQValueRelease(t_errors);
     ASSERT_NE(TQErrorObject, nullptr);
     EXPECT_EQ(TQErrorObject->get(), button);
+    g_no_ui = false;
+    g_engine_path = t_saved_path;
+}
+
+std::string ErrorCodes()
+{
+    TQStringRef t_errors = nullptr;
+    if (!TQExecErrors->copyText(t_errors))
+        return "<none>";
+    std::string t_text = Text(t_errors), t_codes;
+    TQValueRelease(t_errors);
+    for (size_t t_start = 0; t_start < t_text.size();)
+    {
+        size_t t_end = t_text.find('\n', t_start);
+        if (t_end == std::string::npos)
+            t_end = t_text.size();
+        t_codes += (t_codes.empty() ? "" : " ") + t_text.substr(t_start, t_text.find(',', t_start) - t_start);
+        t_start = t_end + 1;
+    }
+    return t_codes;
+}
+
+TEST_F(ScriptPathFixture, AProviderNeverAnswersForAnObjectWithoutAHandler)
+{
+    // "note" is a provider's command; as a message it travels the path and
+    // the card's handler passes it on to nobody.
+    card->setScript(TQSTR("on note\n  pass note\nend note\n"));
+    EXPECT_EQ(Send(button, "note"), kTQMessageStatusPassed);
+    EXPECT_EQ(s_log, "");
+    // Called from a script, nobody on the path takes it: the provider does.
+    button->setScript(TQSTR("on mouseUp\n  note \"called\"\nend mouseUp\n"));
+    card->setScript(kTQEmptyString);
+    EXPECT_EQ(Send(button, "mouseUp"), kTQMessageStatusHandled);
+    EXPECT_EQ(s_log, "called|");
+}
+
+TEST_F(ScriptPathFixture, FunctionCallsGoUpThePathAsFunctionMessages)
+{
+    card->setScript(TQSTR("function twice n\n  return n * 2\nend twice\n"
+                          "on thrice n\n  return n * 3\nend thrice\n"
+                          "private function secret\n  return 1\nend secret\n"
+                          "function fails\n  noSuchCommand\nend fails\n"));
+    struct Case
+    {
+        const char *call;
+        TQMessageStatus status;
+        const char *log;
+        const char *errors;
+    };
+    const Case t_cases[] = {
+        // The owner's function handler takes the call.
+        {"twice(21)", kTQMessageStatusHandled, "42|", ""},
+        // A command handler of the name is no function handler.
+        {"thrice(2)", kTQMessageStatusError, "", "219 380 572 241 353"},
+        // Neither is a private function of another script.
+        {"secret()", kTQMessageStatusError, "", "219 380 572 241 353"},
+        // The callee's errors come first, then the call's.
+        {"fails()", kTQMessageStatusError, "", "573 241 353 219 380 572 241 353"},
+    };
+    // Headless the error lines stay in the list after the report.
+    TQStringRef t_saved_path = g_engine_path;
+    g_engine_path = TQSTR("runvane");
+    g_no_ui = true;
+    for (const Case &t_case : t_cases)
+    {
+        std::string t_script = std::string("on mouseUp\n  note ") + t_case.call + "\nend mouseUp\n";
+        TQStringRef t_text = nullptr;
+        ASSERT_TRUE(TQStringCreateWithCString(t_script.c_str(), t_text));
+        button->setScript(t_text);
+        TQValueRelease(t_text);
+        s_log.clear();
+        TQExecErrors->clear();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Send(button, "mouseUp"), t_case.status) << t_case.call;
+        std::string t_stderr = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(t_stderr.empty(), t_case.status != kTQMessageStatusError) << t_case.call;
+        EXPECT_EQ(s_log, t_case.log) << t_case.call;
+        EXPECT_EQ(ErrorCodes(), t_case.errors) << t_case.call;
+    }
+    g_no_ui = false;
+    g_engine_path = t_saved_path;
+}
+
+TEST_F(ScriptPathFixture, ACommandCallToAnOwnersHandlerThatFailsIsReportedOnce)
+{
+    TQStringRef t_saved_path = g_engine_path;
+    g_engine_path = TQSTR("runvane");
+    g_no_ui = true;
+    button->setScript(TQSTR("on mouseUp\n  doIt\nend mouseUp\n"));
+    card->setScript(TQSTR("on doIt\n  note \"card\"\n  noSuchCommand\nend doIt\n"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Send(button, "mouseUp"), kTQMessageStatusError);
+    std::string t_stderr = testing::internal::GetCapturedStderr();
+    // One line: the innermost error's place, named by the target's name.
+    EXPECT_THAT(t_stderr, ::testing::MatchesRegex("runvane: Script execution error at line 3, column [0-9]+ in button "
+                                                  "\"OK\"\n"));
+    EXPECT_EQ(s_log, "card|");
+    EXPECT_EQ(ErrorCodes(), "573 241 353 573 241 353");
     g_no_ui = false;
     g_engine_path = t_saved_path;
 }

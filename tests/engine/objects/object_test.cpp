@@ -104,8 +104,8 @@ protected:
     }
 };
 
-// A stack, a card and a button on it, and a handler provider that answers
-// for the objects whose steps the test scripts.
+// A stack, a card and a button on it, and a step observer that answers for
+// the objects whose steps the test scripts.
 class PathFixture : public PoolFixture
 {
 protected:
@@ -123,11 +123,11 @@ protected:
         root = TQDispatch::create();
         ASSERT_NE(root, nullptr);
         stack->setOwner(root);
-        ASSERT_TRUE(TQProviderRegister(0, &s_provider));
+        TQObjectSetStepObserver(&s_provider);
     }
     void TearDown() override
     {
-        TQProviderUnregister(0, &s_provider);
+        TQObjectSetStepObserver(nullptr);
         for (TQObject *t_object : {static_cast<TQObject *>(button), static_cast<TQObject *>(card)})
             if (t_object != nullptr)
                 delete t_object;
@@ -762,14 +762,12 @@ TEST_F(PathFixture, ParametersOfTheWrappersArriveInOrder)
             r_status = kTQMessageStatusHandled;
             return true;
         }};
-    TQProviderUnregister(0, &s_provider);
-    ASSERT_TRUE(TQProviderRegister(0, &s_recorder));
+    TQObjectSetStepObserver(&s_recorder);
     EXPECT_EQ(TQObjectSendMessageWithThreeStrings(button, TQNAME("m"), TQSTR("a"), TQSTR("b"), TQSTR("c")),
               kTQMessageStatusHandled);
     EXPECT_EQ(TQObjectSendMessageWithFourIntegers(button, TQNAME("m"), 1, -2, 3, 4), kTQMessageStatusHandled);
     EXPECT_EQ(t_seen, (std::vector<std::string>{"a", "b", "c", "1.000000", "-2.000000", "3.000000", "4.000000"}));
-    TQProviderUnregister(0, &s_recorder);
-    ASSERT_TRUE(TQProviderRegister(0, &s_provider));
+    TQObjectSetStepObserver(&s_provider);
 }
 
 // Stops at one object and records the order of visits.
