@@ -104,6 +104,26 @@ uint32_t HandlerKindOf(const TQScriptHandler *handler)
     return handler->isPrivate() ? 7 : uint32_t(handler->getKind());
 }
 
+// Runs the handler in the context; while a trace stack is set and the
+// debugger has returned, the object's stack being the trace stack turns
+// tracing on for the run, and a trace begun here ends with "traceDone".
+uint32_t RunTraced(TQObject *me, TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *parameters)
+{
+    TQObject *t_trace_stack = TQTraceStack != nullptr ? TQTraceStack->get() : nullptr;
+    if (t_trace_stack == nullptr || t_trace_stack->getType() != kTQObjectTypeStack || !g_debug_continue)
+        return handler->exec(ctxt, parameters);
+    bool t_was_tracing = g_tracing;
+    if (me->getStackObject() == t_trace_stack)
+        g_tracing = true;
+    uint32_t t_status = handler->exec(ctxt, parameters);
+    if (!t_was_tracing && g_tracing)
+    {
+        ctxt.sendTraceDone();
+        g_tracing = false;
+    }
+    return t_status;
+}
+
 constexpr TQMessageStatus kTQMessageStatusExitAll = static_cast<TQMessageStatus>(kTQExecStatusExitAll);
 
 // A non-private message handler, or a before or after handler, of the name.
@@ -129,7 +149,7 @@ TQMessageStatus TQObject::execHandler(TQScriptHandler *handler, TQParameter *par
         TQExecContext t_context;
         t_context.initForHandler(m_handle, m_handlers, handler, nullptr);
         t_context.handler_name = handler->getName();
-        t_status = handler->exec(t_context, parameters);
+        t_status = RunTraced(this, t_context, handler, parameters);
     }
     if (t_status == kTQExecStatusError && TQExecErrors != nullptr)
     {
@@ -434,7 +454,7 @@ TQMessageStatus TQObject::execBehaviorHandler(TQScriptHandler *handler, TQParame
             t_context.initForHandler(m_handle, handler->getList(), handler, t_behavior_handle);
             t_context.behavior_use = use;
             t_context.handler_name = handler->getName();
-            t_status = handler->exec(t_context, parameters);
+            t_status = RunTraced(this, t_context, handler, parameters);
         }
         if (t_status == kTQExecStatusError && TQExecErrors != nullptr)
         {
@@ -544,6 +564,10 @@ TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParam
         return kTQMessageStatusNotHandled;
     }
 
+    // Output pending for the stack's window goes out before its scripts run.
+    if (g_ui_driver != nullptr)
+        g_ui_driver->flush(object->getStackWindow());
+
     TQDeletionPoolFrame *t_moved_frame = nullptr;
     TQDeletionPoolMoveOutward(object, t_moved_frame);
 
@@ -572,8 +596,12 @@ TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParam
         // The interrupt alarm lets the abort key be noticed while handlers run.
         if (g_system_interface != nullptr)
             g_system_interface->alarm(0.5);
+        TQDebugContextIndex = kTQTraceDepthNone;
         t_status = static_cast<TQMessageStatus>(TQFrontScriptsHandleMessage(1, message, parameters));
-        if ((t_stack == nullptr || t_stack->isValid()) && IsPassedOrNotHandled(t_status))
+        // While the debugger shows a trace stop in the stack's window, its
+        // objects take no messages.
+        bool t_in_trace_window = TQTraceWindow != 0 && TQTraceWindow == object->getStackWindow();
+        if ((t_stack == nullptr || t_stack->isValid()) && IsPassedOrNotHandled(t_status) && !t_in_trace_window)
         {
             if (!t_self->isValid())
                 t_status = kTQMessageStatusHandled;

@@ -205,6 +205,9 @@ public:
     // The object's stack (retained), or the default stack without owner.
     virtual TQObjectHandle *getStack();
     TQStack *getStackObject();
+    // The window of the object's stack while it is open; 0 until stacks have
+    // windows.
+    uintptr_t getStackWindow() const { return 0; }
 
     // ---- names, colours, fonts, script ----
     bool getNameProperty(uint32_t property, bool effective, TQStringRef &r_text);

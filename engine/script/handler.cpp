@@ -382,8 +382,22 @@ TQLexResult TQHandlerList::findVariable(TQNameRef name, bool skip_implicit, TQVa
     for (uint16_t i = 0; i < m_global_count; i++)
         if (TQNameIsEqualToCaseless(m_globals[i]->getName(), name))
             return GlobalReference(m_globals[i], r_reference);
-    // The debugger's selected call-stack context comes with handler calls.
-    return GlobalReference(TQHandlerLookupSpecialGlobal(name), r_reference);
+    TQLexResult t_result = GlobalReference(TQHandlerLookupSpecialGlobal(name), r_reference);
+    if (t_result != kTQLexNoMatch || TQDebugContextIndex >= g_debug_context_count)
+        return t_result;
+    // Script the debugger evaluates sees the names of the context it shows.
+    TQExecContext *t_shown = g_debug_contexts[TQDebugContextIndex];
+    if (t_shown == nullptr || t_shown->handler_list == this)
+        return kTQLexNoMatch;
+    if (t_shown->handler != nullptr)
+    {
+        t_result = t_shown->handler->findVariable(name, r_reference);
+        if (t_result != kTQLexNoMatch)
+            return t_result;
+    }
+    if (t_shown->handler_list == nullptr)
+        return kTQLexNoMatch;
+    return t_shown->handler_list->findVariable(name, false, r_reference);
 }
 
 TQVariableReference *TQHandlerList::addScriptLocal(TQNameRef name, TQValueRef initial, bool initialise)

@@ -356,4 +356,44 @@ TEST_F(ScriptPathFixture, ACommandCallToAnOwnersHandlerThatFailsIsReportedOnce)
     g_engine_path = t_saved_path;
 }
 
+TEST_F(ScriptPathFixture, HandlersOfTheTraceStackRunTracedAndEndWithTraceDone)
+{
+    card->setScript(TQSTR("on trace handlerName, lineNumber\n  note \"trace\", handlerName, lineNumber\nend trace\n"
+                          "on traceDone\n  note \"done\"\nend traceDone\n"));
+    button->setScript(TQSTR("on mouseUp\n  note 1\n  note 2\nend mouseUp\n"));
+    // A debugger object keeps tracing on after each of its messages.
+    g_debug_object = card->getHandle()->retain();
+    struct Case
+    {
+        const char *what;
+        bool trace_stack;
+        bool trace_return;
+        const char *log;
+    };
+    const Case t_cases[] = {
+        {"traced", true, true,
+         "trace,mouseUp,1|trace,mouseUp,2|1|trace,mouseUp,3|2|trace,mouseUp,4|done|"},
+        {"the debugger has not returned", true, false, "1|2|"},
+        {"no trace stack", false, true, "1|2|"},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TQTraceStack = t_case.trace_stack ? stack->getHandle()->retain() : nullptr;
+        g_debug_continue = t_case.trace_return;
+        s_log.clear();
+        EXPECT_EQ(Send(button, "mouseUp"), kTQMessageStatusHandled) << t_case.what;
+        EXPECT_EQ(s_log, t_case.log) << t_case.what;
+        EXPECT_FALSE(g_tracing) << t_case.what;
+        if (TQTraceStack != nullptr)
+            TQTraceStack->release();
+        TQTraceStack = nullptr;
+    }
+    g_debug_object->release();
+    g_debug_object = nullptr;
+    if (g_trace_return != nullptr)
+        g_trace_return->release();
+    g_trace_return = nullptr;
+    g_debug_continue = true;
+}
+
 }  // namespace
