@@ -135,6 +135,25 @@ bool ListHandles(TQHandlerList *list, TQNameRef name)
            list->findHandler(kTQHandlerKindAfter, name) != nullptr;
 }
 
+void RemapUsersVariables(TQObject *behavior, TQHandlerList *list)
+{
+    uint32_t t_kept = 0;
+    const int32_t *t_mapping = list != nullptr ? list->getKeptMapping(t_kept) : nullptr;
+    uint16_t t_count = list != nullptr ? list->getScriptLocalCount() : 0;
+    TQValueRef *t_initial = t_count != 0 ? new (std::nothrow) TQValueRef[t_count] : nullptr;
+    if (t_mapping == nullptr || (t_count != 0 && t_initial == nullptr))
+    {
+        delete[] t_initial;
+        TQBehaviorRegistryClearVariables(behavior);
+        return;
+    }
+    for (uint16_t i = 0; i < t_count; i++)
+        t_initial[i] = list->getScriptLocalInitialValue(i);
+    // A use that cannot be remapped has already started again.
+    (void)TQBehaviorRegistryRemapVariables(behavior, t_mapping, t_initial, t_count);
+    delete[] t_initial;
+}
+
 }  // namespace
 
 TQMessageStatus TQObject::execHandler(TQScriptHandler *handler, TQParameter *parameters)
@@ -169,17 +188,27 @@ bool TQObject::parseScript(bool report_errors)
     if (g_ui_driver != nullptr && m_handle != nullptr)
         g_ui_driver->cancelMessage(m_handle, kTQIdleName, nullptr);
     m_handler_flags = 0;
-    // Users' copies of the script locals follow the old declarations; the
-    // parser gives no mapping of old to new, so they are made again.
-    if (isBehavior())
-        TQBehaviorRegistryClearVariables(this);
+    if (m_handlers == nullptr)
+    {
+        m_handlers = m_replaced_handlers;
+        m_replaced_handlers = nullptr;
+    }
     if (m_handlers == nullptr)
     {
         m_handlers = new (std::nothrow) TQHandlerList;
         if (m_handlers == nullptr)
+        {
+            if (isBehavior())
+                TQBehaviorRegistryClearVariables(this);
             return false;
+        }
     }
-    if (m_handlers->buildFromString(m_handle, m_script != nullptr ? m_script : kTQEmptyString))
+    bool t_built = m_handlers->buildFromString(m_handle, m_script != nullptr ? m_script : kTQEmptyString);
+    // Users' copies of the script locals follow the declarations: moved as
+    // the kept variables moved, else made again from the script.
+    if (isBehavior())
+        RemapUsersVariables(this, t_built ? m_handlers : nullptr);
+    if (t_built)
     {
         if (ListHandles(m_handlers, kTQIdleName))
         {
@@ -842,6 +871,21 @@ bool TQObject::getNameProperty(uint32_t property, bool effective, TQStringRef &r
 
 void TQObject::reportExecutionError()
 {
+    // Parse errors go along, ending with the line that names the script.
+    TQStringRef t_parse_errors = nullptr;
+    if (TQParseErrors != nullptr && !TQParseErrors->isEmpty() && TQErrorObject != nullptr &&
+        TQErrorObject->isValid())
+    {
+        TQStringRef t_long_id = nullptr;
+        if (!TQErrorObject->get()->getNameProperty(kTQPropertyLongId, false, t_long_id))
+            t_long_id = nullptr;
+        TQParseErrors->addWithValue(kTQParseErrorInScript, 0, 0, t_long_id);
+        if (t_long_id != nullptr)
+            TQValueRelease(t_long_id);
+        if (!TQParseErrors->copyText(t_parse_errors))
+            t_parse_errors = nullptr;
+        TQParseErrors->clear();
+    }
     if (TQErrorObject == nullptr || !TQErrorObject->isValid())
     {
         if (TQErrorObject != nullptr)
@@ -853,8 +897,10 @@ void TQObject::reportExecutionError()
     if (TQExecErrors == nullptr || !TQExecErrors->copyText(t_errors))
         t_errors = TQValueRetain(kTQEmptyString);
     if (t_receiver != nullptr && g_ui_driver != nullptr)
-        (void)g_ui_driver->postMessage(t_receiver, kTQErrorDialogName, t_errors, nullptr);
+        (void)g_ui_driver->postMessage(t_receiver, kTQErrorDialogName, t_errors, t_parse_errors);
     TQValueRelease(t_errors);
+    if (t_parse_errors != nullptr)
+        TQValueRelease(t_parse_errors);
     if (TQExecErrors != nullptr)
         TQExecErrors->clear();
     if (TQErrorObject != nullptr)

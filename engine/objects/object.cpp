@@ -10,6 +10,8 @@
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/parameter.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 
@@ -116,6 +118,7 @@ TQObject::~TQObject()
     delete[] m_colors;
     delete[] m_patterns;
     delete m_handlers;
+    delete m_replaced_handlers;
     TQValueRelease(m_script);
     TQValueRelease(m_tooltip);
     if (isBehavior())
@@ -189,9 +192,14 @@ void TQObject::setScript(TQStringRef script)
     m_handler_flags = 0;
     // A running handler keeps its list; the new text is parsed on the next
     // message after it ends.
-    if (m_script_depth == 0)
+    if (m_script_depth == 0 && m_handlers != nullptr)
     {
-        delete m_handlers;
+        delete m_replaced_handlers;
+        m_replaced_handlers = nullptr;
+        if (g_preserve_variables)
+            m_replaced_handlers = m_handlers;
+        else
+            delete m_handlers;
         m_handlers = nullptr;
     }
 }
@@ -248,6 +256,14 @@ void TQObject::lastClose(bool native)
             m_patterns[i].reference = nullptr;
     m_font = nullptr;
     m_state &= ~kTQObjectStateSelected;
+    // Parsed again on the next message; a running handler keeps it.
+    if (m_script_depth == 0)
+    {
+        delete m_handlers;
+        m_handlers = nullptr;
+        delete m_replaced_handlers;
+        m_replaced_handlers = nullptr;
+    }
 }
 
 void TQObject::removeReferences()
@@ -413,11 +429,35 @@ void TQObject::timer(TQNameRef message, TQParameter *parameters)
             (void)g_ui_driver->addMessage(m_handle, kTQIdleName, TQEngineClockNow() + g_idlerate / 1000.0, nullptr);
         return;
     }
-    // A message nobody handled runs as a statement once statements can be
-    // run in an object's context.
+    TQHandlerPassed = false;
     TQMessageStatus t_status = TQObjectSendMessage(this, message, parameters, true, true, false);
     if (t_status == kTQMessageStatusError && !TQNameIsEqualToCaseless(message, kTQErrorDialogName))
         reportExecutionError();
+    if (t_status != kTQMessageStatusNotHandled || TQHandlerPassed)
+        return;
+    // Nobody took it: it runs as a statement of the object, unless the
+    // object keeps a private handler of the name for itself.
+    TQScriptHandler *t_private = findHandler(kTQHandlerKindCommand, message);
+    if (t_private != nullptr && t_private->isPrivate())
+        return;
+    TQStringRef t_statement = nullptr;
+    TQValueRef t_first = parameters != nullptr ? parameters->getValue() : nullptr;
+    bool t_made;
+    if (t_first == nullptr)
+        t_made = TQStringFormat(t_statement, "%@", TQNameGetString(message));
+    else
+    {
+        TQExecContext t_context;
+        TQStringRef t_text = nullptr;
+        t_made = t_context.convertToString(t_first, t_text) &&
+                 TQStringFormat(t_statement, "%@ %@", TQNameGetString(message), t_text);
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+    }
+    if (t_made)
+        (void)executeStatements(t_statement, nullptr, true);
+    if (t_statement != nullptr)
+        TQValueRelease(t_statement);
 }
 
 // ---- fonts and geometry ----

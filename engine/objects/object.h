@@ -14,6 +14,7 @@
 
 class TQBehavior;
 class TQBehaviorUse;
+class TQExecContext;
 class TQHandlerList;
 class TQScriptHandler;
 class TQObjectVisitor;
@@ -255,6 +256,18 @@ public:
     // Records the execution-error line and queues "errorDialog" for it, or
     // headless prints the uncaught line on standard error.
     void reportExecutionError();
+    // Runs the statements as the handler "message" of this object (the
+    // target meanwhile) with the parameters; false when they do not compile
+    // (nothing recorded) or do not end normally, the execution errors then
+    // cleared when asked.
+    bool executeStatements(TQStringRef statements, TQParameter *parameters, bool clear_errors_on_failure);
+    // The value of the expression in this object's context, run in the
+    // caller's context; any failure gives "Error parsing expression\n" with
+    // the context failed.
+    void evaluate(TQExecContext &ctxt, TQStringRef expression, TQValueRef &r_value);
+    // Patterns 0-7 from the lines of the text (missing lines remove theirs);
+    // stops at the first failure.
+    bool setPatternsFromLines(TQStringRef lines);
     void setScript(TQStringRef script);
     TQStringRef getScript() const { return m_script; }
 
@@ -322,6 +335,9 @@ private:
     TQStringRef m_script;
     TQObjectPattern *m_patterns = nullptr;
     TQHandlerList *m_handlers = nullptr;
+    // The list of the script before the last change, kept while
+    // "preservevariables" carries its script locals into the next parse.
+    TQHandlerList *m_replaced_handlers = nullptr;
     void *m_custom_properties = nullptr;
     uint32_t m_state = 0;
     int32_t m_script_depth = 0;

@@ -396,4 +396,151 @@ TEST_F(ScriptPathFixture, HandlersOfTheTraceStackRunTracedAndEndWithTraceDone)
     g_debug_continue = true;
 }
 
+std::string TextOf(TQValueRef value)
+{
+    std::string t_text = Text(value);
+    if (value != nullptr)
+        TQValueRelease(value);
+    return t_text;
+}
+
+TEST_F(ScriptPathFixture, TheLastCloseDropsTheListUnlessAHandlerRuns)
+{
+    button->setScript(TQSTR("on mouseUp\n  note \"up\"\nend mouseUp\n"));
+    button->open();
+    button->open();
+    EXPECT_EQ(Send(button, "mouseUp"), kTQMessageStatusHandled);
+    button->close();
+    EXPECT_NE(button->getHandlerList(), nullptr);
+    button->close();
+    EXPECT_EQ(button->getHandlerList(), nullptr);
+    // Parsed again on the next message.
+    EXPECT_EQ(Send(button, "mouseUp"), kTQMessageStatusHandled);
+    EXPECT_EQ(s_log, "up|up|");
+    button->open();
+    button->lockScript();
+    button->close();
+    EXPECT_NE(button->getHandlerList(), nullptr);
+    button->unlockScript();
+}
+
+TEST_F(ScriptPathFixture, PreserveVariablesCarriesAnUninitialisedScriptLocalOverAScriptChange)
+{
+    struct Case
+    {
+        bool preserve;
+        const char *log;
+    };
+    for (const Case &t_case : {Case{true, "3|"}, Case{false, "|"}})
+    {
+        g_preserve_variables = t_case.preserve;
+        button->setScript(TQSTR("local sLast\non mouseUp\n  repeat with sLast = 1 to 3\n  end repeat\nend mouseUp\n"));
+        EXPECT_EQ(Send(button, "mouseUp"), kTQMessageStatusHandled);
+        button->setScript(TQSTR("local sOther\nlocal sLast\non mouseUp\n  note sLast\nend mouseUp\n"));
+        s_log.clear();
+        EXPECT_EQ(Send(button, "mouseUp"), kTQMessageStatusHandled);
+        EXPECT_EQ(s_log, t_case.log) << t_case.preserve;
+    }
+    g_preserve_variables = false;
+}
+
+TEST_F(ScriptPathFixture, ADelayedMessageNobodyTookRunsAsAStatementOfTheObject)
+{
+    TQParameter *t_five = nullptr;
+    ASSERT_TRUE(TQParameterCreate(TQSTR("5"), t_five));
+    button->timer(TQNAME("note"), t_five);
+    EXPECT_EQ(s_log, "5|");
+    // A handler that passed it keeps it from running again.
+    s_log.clear();
+    card->setScript(TQSTR("on note\n  pass note\nend note\n"));
+    button->timer(TQNAME("note"), t_five);
+    EXPECT_EQ(s_log, "");
+    card->setScript(kTQEmptyString);
+    // A private handler of the name keeps it for the object.
+    button->setScript(TQSTR("private command note\n  note \"private\"\nend note\n"));
+    button->timer(TQNAME("note"), t_five);
+    EXPECT_EQ(s_log, "");
+    TQParameterFreeChain(t_five);
+}
+
+TEST_F(ScriptPathFixture, StatementsAndExpressionsRunInTheObjectsContext)
+{
+    // Statements: the object is the target meanwhile, and the old one comes back.
+    TQTarget.set(card->getHandle(), 0);
+    EXPECT_TRUE(button->executeStatements(TQSTR("note \"a\"\nnote \"b\""), nullptr, true));
+    EXPECT_EQ(s_log, "a|b|");
+    EXPECT_EQ(TQTarget.get(), card);
+    TQTarget.clear();
+
+    struct Case
+    {
+        const char *statements;
+        bool clear;
+        bool done;
+        const char *errors;
+    };
+    const Case t_cases[] = {
+        {"noSuchCommand", false, false, "573 241"},
+        {"noSuchCommand", true, false, ""},
+        // Not compiling records nothing.
+        {"if", false, false, ""},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TQStringRef t_text = nullptr;
+        ASSERT_TRUE(TQStringCreateWithCString(t_case.statements, t_text));
+        TQExecErrors->clear();
+        EXPECT_EQ(button->executeStatements(t_text, nullptr, t_case.clear), t_case.done) << t_case.statements;
+        EXPECT_EQ(ErrorCodes(), t_case.errors) << t_case.statements;
+        EXPECT_TRUE(TQParseErrors->isEmpty());
+        TQValueRelease(t_text);
+    }
+    TQExecErrors->clear();
+
+    struct Evaluation
+    {
+        const char *expression;
+        const char *value;
+        TQExecStatus status;
+    };
+    const Evaluation t_evaluations[] = {
+        {"6 * 7", "42", kTQExecStatusNormal},
+        {"1 +", "Error parsing expression\n", kTQExecStatusError},
+        {"noSuchFunction(1)", "Error parsing expression\n", kTQExecStatusError},
+    };
+    for (const Evaluation &t_evaluation : t_evaluations)
+    {
+        TQStringRef t_text = nullptr;
+        ASSERT_TRUE(TQStringCreateWithCString(t_evaluation.expression, t_text));
+        TQExecContext t_context;
+        TQValueRef t_value = nullptr;
+        button->evaluate(t_context, t_text, t_value);
+        EXPECT_EQ(TextOf(t_value), t_evaluation.value) << t_evaluation.expression;
+        EXPECT_EQ(t_context.status, t_evaluation.status) << t_evaluation.expression;
+        EXPECT_EQ(button->getScriptDepth(), 0);
+        TQValueRelease(t_text);
+    }
+    TQExecErrors->clear();
+}
+
+TEST_F(ScriptPathFixture, PatternsFromLinesStopAtTheFirstThatIsNoNumber)
+{
+    EXPECT_TRUE(button->setPatternFromString(5, TQSTR("3")));
+    EXPECT_TRUE(button->setPatternsFromLines(TQSTR("1\n137")));
+    uint32_t t_id = 0;
+    EXPECT_TRUE(button->getPatternId(0, t_id));
+    EXPECT_EQ(t_id, 137u);
+    EXPECT_TRUE(button->getPatternId(1, t_id));
+    EXPECT_EQ(t_id, 137u);
+    // Lines beyond the text remove their patterns.
+    EXPECT_FALSE(button->getPatternId(5, t_id));
+    EXPECT_FALSE(button->setPatternsFromLines(TQSTR("2\n\nx\n4")));
+    EXPECT_TRUE(button->getPatternId(0, t_id));
+    EXPECT_EQ(t_id, 138u);
+    EXPECT_FALSE(button->getPatternId(1, t_id));
+    EXPECT_FALSE(button->getPatternId(3, t_id));
+    EXPECT_EQ(ErrorCodes(), "359");
+    TQExecErrors->clear();
+}
+
 }  // namespace
