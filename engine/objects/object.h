@@ -172,6 +172,22 @@ public:
     // A due pending message.
     virtual void timer(TQNameRef message, TQParameter *parameters);
 
+    // ---- focus and keys ----
+    // The base holds no focus; controls take it and let it go.
+    virtual void focusOut() {}
+    // Whether the object may take the focus in tab order: traversal on, not
+    // focused yet, shown (or its stack shows invisible objects), enabled.
+    virtual bool focusNext(bool from_start);
+    virtual bool focusPrevious(bool from_start);
+    // The key as the language's messages ("rawKeyDown", the named keys,
+    // "keyDown" ...), the edit shortcuts and the keys of an open menu; true
+    // when taken.
+    virtual bool keyDown(TQStringRef text, uint32_t key);
+    // "rawKeyUp", then "keyUp" for a printable key; true when handled.
+    virtual bool keyUp(TQStringRef text, uint32_t key);
+    // 0; controls give their focus border while focused.
+    virtual int16_t getFocusBorderWidth() const { return 0; }
+
     // ---- menus ----
     virtual bool mouseMove(int16_t x, int16_t y);
     virtual bool mouseDown(uint16_t button);

@@ -9,6 +9,7 @@
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
+#include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/script/error-list.h"
@@ -541,6 +542,55 @@ TEST_F(ScriptPathFixture, PatternsFromLinesStopAtTheFirstThatIsNoNumber)
     EXPECT_FALSE(button->getPatternId(3, t_id));
     EXPECT_EQ(ErrorCodes(), "359");
     TQExecErrors->clear();
+}
+
+TEST_F(ScriptPathFixture, KeysBecomeTheLanguagesKeyMessages)
+{
+    card->setScript(TQSTR("on rawKeyDown k\n  note \"raw\", k\n  pass rawKeyDown\nend rawKeyDown\n"
+                          "on functionKey n\n  note \"fn\", n\nend functionKey\n"
+                          "on arrowKey d\n  note \"arrow\", d\nend arrowKey\n"
+                          "on keyDown c\n  note \"key\", c\nend keyDown\n"
+                          "on commandKeyDown c\n  note \"cmd\", c\nend commandKeyDown\n"
+                          "on rawKeyUp k\n  pass rawKeyUp\nend rawKeyUp\n"
+                          "on keyUp c\n  note \"up\", c\nend keyUp\n"));
+    struct Case
+    {
+        const char *text;
+        uint32_t key;
+        uint32_t modifiers;
+        bool up;
+        const char *log;
+        bool taken;
+    };
+    const Case t_cases[] = {
+        {"a", 'a', 0, false, "raw,97|key,a|", true},
+        {"", 0xFFBF, 0, false, "raw,65471|fn,2|", true},
+        {"", 0xFF52, 0, false, "raw,65362|arrow,up|", true},
+        {"c", 'c', 2, false, "raw,99|cmd,c|", true},
+        // Nobody takes escape or an option key.
+        {"", 0xFF1B, 0, false, "raw,65307|", false},
+        {"x", 'x', 4, false, "raw,120|", false},
+        {"a", 'a', 0, true, "up,a|", true},
+        {"", 0xFF51, 0, true, "", false},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TQStringRef t_text = nullptr;
+        ASSERT_TRUE(TQStringCreateWithCString(t_case.text, t_text));
+        g_modifier_state = t_case.modifiers;
+        s_log.clear();
+        bool t_taken = t_case.up ? button->keyUp(t_text, t_case.key) : button->keyDown(t_text, t_case.key);
+        EXPECT_EQ(t_taken, t_case.taken) << t_case.key;
+        EXPECT_EQ(s_log, t_case.log) << t_case.key;
+        TQValueRelease(t_text);
+    }
+    g_modifier_state = 0;
+    // The base focus test: traversal on, shown, enabled, not focused yet.
+    EXPECT_FALSE(button->focusNext(true));
+    button->setFlag(true, kTQObjectFlagTraversalOn);
+    EXPECT_TRUE(button->focusNext(true));
+    button->setFlag(true, kTQObjectFlagDisabled);
+    EXPECT_FALSE(button->focusPrevious(true));
 }
 
 }  // namespace
