@@ -1,5 +1,8 @@
 #include "engine/exec/control-flow.h"
 
+#include "engine/objects/control.h"
+#include "engine/objects/object-handle.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"
 
@@ -84,9 +87,13 @@ void TQExecDoMenu(TQExecContext &ctxt, TQStringRef item)
         ctxt.status = kTQExecStatusError;
         return;
     }
-    // The object layer runs it as statements of the context's object; until
-    // then it runs as "do" text in the context.
-    ctxt.doScript(t_script, ctxt.line, ctxt.column);
+    // Statements of the context's object, which is their target meanwhile;
+    // what they do is their own business: doMenu itself does not fail.
+    TQObject *t_object = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
+    if (t_object != nullptr)
+        (void)t_object->executeStatements(t_script, nullptr, true);
+    else
+        ctxt.doScript(t_script, ctxt.line, ctxt.column);
     TQValueRelease(t_script);
 }
 
@@ -98,4 +105,19 @@ void TQExecLockColormap(TQExecContext &)
 void TQExecUnlockColormap(TQExecContext &)
 {
     g_colormap_locked = false;
+}
+
+void TQExecCompactStack(TQExecContext &, TQStack *stack)
+{
+    if (stack->isEditingBackground())
+        stack->setEditingBackground(false);
+    TQControl *t_first = stack->getControls();
+    TQControl *t_control = t_first;
+    if (t_control == nullptr)
+        return;
+    do
+    {
+        t_control->tidyCardData();
+        t_control = static_cast<TQControl *>(t_control->next());
+    } while (t_control != t_first);
 }
