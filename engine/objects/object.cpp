@@ -570,6 +570,61 @@ uint32_t TQObject::getTextFontAttributes(TQNameRef &r_name, uint16_t &r_size, ui
     return t_found;
 }
 
+TQNameRef TQObject::getEffectiveTextFont() const
+{
+    TQNameRef t_name;
+    uint16_t t_size, t_style;
+    (void)getTextFontAttributes(t_name, t_size, t_style);
+    return t_name;
+}
+
+uint16_t TQObject::getEffectiveTextSize() const
+{
+    TQNameRef t_name;
+    uint16_t t_size, t_style;
+    (void)getTextFontAttributes(t_name, t_size, t_style);
+    return t_size;
+}
+
+uint16_t TQObject::getEffectiveTextStyle() const
+{
+    TQNameRef t_name;
+    uint16_t t_size, t_style;
+    (void)getTextFontAttributes(t_name, t_size, t_style);
+    return t_style;
+}
+
+bool TQObject::hasFontFields() const
+{
+    if ((m_font_bits & 0x47) != 0 || m_text_height != 0)
+        return true;
+    const TQObject *t_owner = getOwner();
+    return t_owner != nullptr && (t_owner->m_font_bits & 0x40) != 0;
+}
+
+bool TQObject::inheritsFontAttributes() const
+{
+    const TQObject *t_owner = getOwner();
+    if ((m_font_bits & 0x47) != 0 || m_text_height != 0 || (t_owner != nullptr && (t_owner->m_font_bits & 0x40) != 0))
+        return (m_font_bits & 7) != 7;
+    return false;
+}
+
+void TQObject::getDropShadowStrips(TQRectangle rect, int16_t offset, TQRectangle r_strips[2])
+{
+    int32_t l = rect.x, t = rect.y, w = rect.width, h = rect.height;
+    if (offset >= 0)
+    {
+        int32_t s = offset;
+        r_strips[0] = TQRectangleMake(int16_t(l + s), int16_t(t + h - s), uint16_t(w - s), uint16_t(s));
+        r_strips[1] = TQRectangleMake(int16_t(l + w - s), int16_t(t + s), uint16_t(s), uint16_t(h - s));
+        return;
+    }
+    int32_t n = -int32_t(offset);
+    r_strips[0] = TQRectangleMake(int16_t(l), int16_t(t), uint16_t(w - n), uint16_t(n));
+    r_strips[1] = TQRectangleMake(int16_t(l), int16_t(t + n), uint16_t(n), uint16_t(h - 2 * n));
+}
+
 void TQObject::alignRectTo(TQRectangle to, uint16_t horizontal, uint16_t vertical)
 {
     int32_t t_width = m_rect.width, t_height = m_rect.height;

@@ -261,6 +261,19 @@ public:
     bool hasFontAttributes() const { return (m_font_bits & 7) != 0; }
     // The source's set attributes, or none.
     void copyFontAttributes(const TQObject &source);
+    TQNameRef getEffectiveTextFont() const;
+    uint16_t getEffectiveTextSize() const;
+    uint16_t getEffectiveTextStyle() const;
+    // Whether the object's record carries font fields: own font, style,
+    // size or unicode attributes, or a text height; else the owner's unicode
+    // attributes.
+    bool hasFontFields() const;
+    // Sets some font attribute (or the owner's unicode attributes count) but
+    // not all three of font, style and size.
+    bool inheritsFontAttributes() const;
+    // The two strips a drop shadow of the offset fills beside the rectangle:
+    // bottom and right for a positive offset, top and left for a negative.
+    static void getDropShadowStrips(TQRectangle rect, int16_t offset, TQRectangle r_strips[2]);
     // The fixed line height, else four thirds of the effective text size.
     uint16_t getEffectiveTextHeight() const;
     void setTextHeight(uint16_t height) { m_text_height = height; }

@@ -599,6 +599,57 @@ TEST_F(PathFixture, FontAttributesComeFromTheNearestOwnerThatSetsThem)
     g_default_stack = nullptr;
 }
 
+TEST_F(PathFixture, FontFieldsAndInheritanceFollowTheOwnAttributes)
+{
+    // Nothing set anywhere: the default font, no font fields.
+    EXPECT_EQ(Native(TQNameGetString(button->getEffectiveTextFont())), "Helvetica");
+    EXPECT_EQ(button->getEffectiveTextSize(), 14);
+    EXPECT_EQ(button->getEffectiveTextStyle(), 0);
+    EXPECT_EQ(button->getEffectiveTextHeight(), 18);
+    EXPECT_FALSE(button->hasFontFields());
+    EXPECT_FALSE(button->inheritsFontAttributes());
+    card->setFontAttributes(4, nullptr, 12, 0);
+    EXPECT_EQ(button->getEffectiveTextSize(), 12);
+    EXPECT_EQ(button->getEffectiveTextHeight(), 16);
+    EXPECT_FALSE(button->hasFontFields());
+    // Some own attributes inherit the rest; all three inherit nothing.
+    button->setFontAttributes(1, TQNAME("Courier"), 0, 0);
+    EXPECT_TRUE(button->hasFontFields());
+    EXPECT_TRUE(button->inheritsFontAttributes());
+    button->setFontAttributes(7, TQNAME("Courier"), 10, 1);
+    EXPECT_FALSE(button->inheritsFontAttributes());
+    button->clearFontAttributes();
+    button->setTextHeight(20);
+    EXPECT_TRUE(button->hasFontFields());
+    EXPECT_TRUE(button->inheritsFontAttributes());
+}
+
+TEST(ObjectGeometry, DropShadowStrips)
+{
+    struct Case
+    {
+        int16_t offset;
+        TQRectangle first, second;
+    };
+    const Case t_cases[] = {
+        {4, TQRectangleMake(14, 56, 96, 4), TQRectangleMake(106, 14, 4, 46)},
+        {-4, TQRectangleMake(10, 10, 96, 4), TQRectangleMake(10, 14, 4, 42)},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TQRectangle t_strips[2];
+        TQObject::getDropShadowStrips(TQRectangleMake(10, 10, 100, 50), t_case.offset, t_strips);
+        for (int i = 0; i < 2; i++)
+        {
+            const TQRectangle &t_expected = i == 0 ? t_case.first : t_case.second;
+            EXPECT_EQ(t_strips[i].x, t_expected.x) << t_case.offset << " " << i;
+            EXPECT_EQ(t_strips[i].y, t_expected.y) << t_case.offset << " " << i;
+            EXPECT_EQ(t_strips[i].width, t_expected.width) << t_case.offset << " " << i;
+            EXPECT_EQ(t_strips[i].height, t_expected.height) << t_case.offset << " " << i;
+        }
+    }
+}
+
 TEST_F(PathFixture, ColoursAndPatternsShareIndexesAndKeepIndexOrder)
 {
     // Set out of order: the entries still follow the index order.
