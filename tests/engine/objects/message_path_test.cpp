@@ -12,6 +12,8 @@
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/runtime/script-state.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/parameter.h"
@@ -51,15 +53,37 @@ public:
     const char *getTypeName() const override { return "button"; }
 };
 
+// Counts its destructions, so a test sees when the pool frees it.
+int s_destroyed = 0;
+
+class CountedButton : public ScriptButton
+{
+public:
+    ~CountedButton() override { s_destroyed++; }
+};
+
 std::string s_log;
 
 bool NoteHas(const TQHandlerProvider *, TQNameRef name)
 {
-    return TQNameIsEqualToCaseless(name, TQNAME("note"));
+    return TQNameIsEqualToCaseless(name, TQNAME("note")) || TQNameIsEqualToCaseless(name, TQNAME("deleteTarget"));
 }
 
 bool NoteCall(const TQHandlerProvider *, TQNameRef name, TQParameter *parameters, TQMessageStatus &r_status)
 {
+    if (TQNameIsEqualToCaseless(name, TQNAME("deleteTarget")))
+    {
+        // As a script's delete does: detach, forget, queue.
+        TQObject *t_target = TQTarget.get();
+        if (t_target != nullptr)
+        {
+            t_target->deleteObject();
+            t_target->removeReferences();
+            t_target->scheduleDeletion(false);
+        }
+        r_status = kTQMessageStatusHandled;
+        return true;
+    }
     if (!TQNameIsEqualToCaseless(name, TQNAME("note")))
         return false;
     for (TQParameter *p = parameters; p != nullptr; p = p->next)
@@ -591,6 +615,74 @@ TEST_F(ScriptPathFixture, KeysBecomeTheLanguagesKeyMessages)
     EXPECT_TRUE(button->focusNext(true));
     button->setFlag(true, kTQObjectFlagDisabled);
     EXPECT_FALSE(button->focusPrevious(true));
+}
+
+TEST_F(ScriptPathFixture, AHandlerDeletingItsTargetEndsThePathAndTheTargetGoesAtTheOuterDrain)
+{
+    card->setScript(TQSTR("on mouseUp\n  note \"card\"\nend mouseUp\n"));
+    // Made while events are dispatched; its message moves it outward.
+    TQDeletionPoolPush(true);
+    s_destroyed = 0;
+    CountedButton *t_target = new CountedButton;
+    t_target->setOwner(card);
+    t_target->setScript(TQSTR("on mouseUp\n  deleteTarget\n  note \"still running\"\n  pass mouseUp\nend mouseUp\n"));
+    EXPECT_EQ(Send(t_target, "mouseUp"), kTQMessageStatusHandled);
+    // The handler ran to its end; the owner was not reached.
+    EXPECT_EQ(s_log, "still running|");
+    EXPECT_EQ(s_destroyed, 0);
+    TQDeletionPoolPop(true);
+    EXPECT_EQ(s_destroyed, 1);
+}
+
+TEST_F(ScriptPathFixture, IdleReachesOnlyAnOpenObjectWithAnIdleHandlerUnderBrowse)
+{
+    TQUIDriver t_driver;
+    g_ui_driver = &t_driver;
+    g_tool = kTQToolBrowse;
+    button->setScript(TQSTR("on idle\n  note \"idle\"\nend idle\n"));
+    button->open();
+    // Parsing an open object's idle handler starts its cycle.
+    EXPECT_TRUE(button->ensureScriptParsed(true, false));
+    EXPECT_EQ(t_driver.getPendingMessageCount(), 1u);
+    button->timer(kTQIdleName, nullptr);
+    EXPECT_EQ(s_log, "idle|");
+    EXPECT_EQ(t_driver.getPendingMessageCount(), 2u);
+
+    // Another tool, or a closed object: nothing, and no next idle.
+    s_log.clear();
+    g_tool = 16;
+    button->timer(kTQIdleName, nullptr);
+    g_tool = kTQToolBrowse;
+    button->close();
+    button->timer(kTQIdleName, nullptr);
+    EXPECT_EQ(s_log, "");
+    EXPECT_EQ(t_driver.getPendingMessageCount(), 2u);
+
+    // A failing idle handler stops the cycle and queues the error dialog,
+    // which carries the parse errors waiting with it.
+    button->open();
+    button->setScript(TQSTR("on idle\n  noSuchCommand\nend idle\n"));
+    EXPECT_TRUE(button->ensureScriptParsed(true, false));
+    uindex_t t_before = t_driver.getPendingMessageCount();
+    TQParseErrors->addCode(160, 2, 1);
+    TQStringRef t_saved_path = g_engine_path;
+    g_engine_path = TQSTR("runvane");
+    button->timer(kTQIdleName, nullptr);
+    g_engine_path = t_saved_path;
+    ASSERT_EQ(t_driver.getPendingMessageCount(), t_before + 1);
+    const TQPendingMessage *t_dialog = nullptr;
+    for (uindex_t i = 0; i < t_driver.getPendingMessageCount(); i++)
+        if (TQNameIsEqualToCaseless(t_driver.getPendingMessage(i).message, kTQErrorDialogName))
+            t_dialog = &t_driver.getPendingMessage(i);
+    ASSERT_NE(t_dialog, nullptr);
+    ASSERT_NE(t_dialog->parameters, nullptr);
+    EXPECT_THAT(Text(t_dialog->parameters->value), ::testing::HasSubstr("573,2,"));
+    ASSERT_NE(t_dialog->parameters->next, nullptr);
+    EXPECT_THAT(Text(t_dialog->parameters->next->value), ::testing::StartsWith("160,2,1\n1,0,0,button id"));
+    EXPECT_TRUE(TQParseErrors->isEmpty());
+    EXPECT_TRUE(TQExecErrors->isEmpty());
+    button->close();
+    g_ui_driver = nullptr;
 }
 
 }  // namespace
