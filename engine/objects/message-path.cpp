@@ -180,6 +180,7 @@ TQMessageStatus TQObject::execHandler(TQScriptHandler *handler, TQParameter *par
             TQValueRelease(t_long_id);
     }
     m_script_depth--;
+    dropRetiredHandlers();
     return static_cast<TQMessageStatus>(t_status);
 }
 
@@ -188,6 +189,9 @@ bool TQObject::parseScript(bool report_errors)
     if (g_ui_driver != nullptr && m_handle != nullptr)
         g_ui_driver->cancelMessage(m_handle, kTQIdleName, nullptr);
     m_handler_flags = 0;
+    // A running handler's list is never rebuilt under it.
+    if (m_script_depth > 0)
+        retireHandlers();
     if (m_handlers == nullptr)
     {
         m_handlers = m_replaced_handlers;
@@ -417,6 +421,7 @@ TQMessageStatus TQObject::handleSelf(uint32_t kind, TQNameRef message, TQParamet
         }
     }
     m_script_depth--;
+    dropRetiredHandlers();
     if (t_self != nullptr)
         t_self->release();
     return t_status;

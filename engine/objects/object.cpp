@@ -119,6 +119,8 @@ TQObject::~TQObject()
     delete[] m_patterns;
     delete m_handlers;
     delete m_replaced_handlers;
+    m_script_depth = 0;
+    dropRetiredHandlers();
     TQValueRelease(m_script);
     TQValueRelease(m_tooltip);
     if (isBehavior())
@@ -190,17 +192,50 @@ void TQObject::setScript(TQStringRef script)
     TQValueRelease(t_old);
     setFlag(!TQStringIsEmpty(m_script), kTQObjectFlagHasScript);
     m_handler_flags = 0;
-    // A running handler keeps its list; the new text is parsed on the next
-    // message after it ends.
-    if (m_script_depth == 0 && m_handlers != nullptr)
+    if (m_handlers == nullptr)
+        return;
+    delete m_replaced_handlers;
+    m_replaced_handlers = nullptr;
+    // The new text is parsed on the next message; the script locals go along
+    // when "preservevariables" asks and no handler of the old text runs.
+    if (m_script_depth == 0 && g_preserve_variables)
     {
-        delete m_replaced_handlers;
-        m_replaced_handlers = nullptr;
-        if (g_preserve_variables)
-            m_replaced_handlers = m_handlers;
-        else
-            delete m_handlers;
+        m_replaced_handlers = m_handlers;
         m_handlers = nullptr;
+    }
+    else
+        retireHandlers();
+}
+
+void TQObject::retireHandlers()
+{
+    dropRetiredHandlers();
+    if (m_handlers == nullptr)
+        return;
+    if (m_script_depth == 0)
+    {
+        delete m_handlers;
+        m_handlers = nullptr;
+        return;
+    }
+    RetiredHandlers *t_retired = new (std::nothrow) RetiredHandlers{m_handlers, m_retired_handlers};
+    // Out of memory the running list stays in use.
+    if (t_retired == nullptr)
+        return;
+    m_retired_handlers = t_retired;
+    m_handlers = nullptr;
+}
+
+void TQObject::dropRetiredHandlers()
+{
+    if (m_script_depth != 0)
+        return;
+    while (m_retired_handlers != nullptr)
+    {
+        RetiredHandlers *t_retired = m_retired_handlers;
+        m_retired_handlers = t_retired->next;
+        delete t_retired->list;
+        delete t_retired;
     }
 }
 
@@ -263,6 +298,7 @@ void TQObject::lastClose(bool native)
         m_handlers = nullptr;
         delete m_replaced_handlers;
         m_replaced_handlers = nullptr;
+        dropRetiredHandlers();
     }
 }
 

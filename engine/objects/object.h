@@ -344,6 +344,11 @@ public:
     virtual void setRect(const TQRectangle &rect) { m_rect = rect; }
 
 protected:
+    // Takes the handler list out of use: freed now when none of its handlers
+    // runs, else once none does.
+    void retireHandlers();
+    // Frees the retired lists when no handler of the object runs.
+    void dropRetiredHandlers();
     // Last-close work; native says the native layer is told to detach
     // directly (destruction).
     void lastClose(bool native);
@@ -367,6 +372,13 @@ private:
     // The list of the script before the last change, kept while
     // "preservevariables" carries its script locals into the next parse.
     TQHandlerList *m_replaced_handlers = nullptr;
+    // Lists replaced while one of their handlers ran; freed once none runs.
+    struct RetiredHandlers
+    {
+        TQHandlerList *list;
+        RetiredHandlers *next;
+    };
+    RetiredHandlers *m_retired_handlers = nullptr;
     void *m_custom_properties = nullptr;
     uint32_t m_state = 0;
     int32_t m_script_depth = 0;

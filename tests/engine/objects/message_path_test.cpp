@@ -66,7 +66,8 @@ std::string s_log;
 
 bool NoteHas(const TQHandlerProvider *, TQNameRef name)
 {
-    return TQNameIsEqualToCaseless(name, TQNAME("note")) || TQNameIsEqualToCaseless(name, TQNAME("deleteTarget"));
+    return TQNameIsEqualToCaseless(name, TQNAME("note")) || TQNameIsEqualToCaseless(name, TQNAME("deleteTarget")) ||
+           TQNameIsEqualToCaseless(name, TQNAME("replaceScript"));
 }
 
 bool NoteCall(const TQHandlerProvider *, TQNameRef name, TQParameter *parameters, TQMessageStatus &r_status)
@@ -80,6 +81,18 @@ bool NoteCall(const TQHandlerProvider *, TQNameRef name, TQParameter *parameters
             t_target->deleteObject();
             t_target->removeReferences();
             t_target->scheduleDeletion(false);
+        }
+        r_status = kTQMessageStatusHandled;
+        return true;
+    }
+    if (TQNameIsEqualToCaseless(name, TQNAME("replaceScript")))
+    {
+        // As the script property's setter does: store, then parse at once.
+        TQObject *t_target = TQTarget.get();
+        if (t_target != nullptr)
+        {
+            t_target->setScript(TQSTR("on mouseUp\n  note \"new\"\nend mouseUp\n"));
+            (void)t_target->ensureScriptParsed(false, true);
         }
         r_status = kTQMessageStatusHandled;
         return true;
@@ -683,6 +696,16 @@ TEST_F(ScriptPathFixture, IdleReachesOnlyAnOpenObjectWithAnIdleHandlerUnderBrows
     EXPECT_TRUE(TQExecErrors->isEmpty());
     button->close();
     g_ui_driver = nullptr;
+}
+
+TEST_F(ScriptPathFixture, AScriptReplacedWhileItsHandlerRunsTakesTheNextMessage)
+{
+    button->setScript(TQSTR("on mouseUp\n  replaceScript\n  note \"old goes on\"\nend mouseUp\n"));
+    EXPECT_EQ(Send(button, "mouseUp"), kTQMessageStatusHandled);
+    EXPECT_EQ(s_log, "old goes on|");
+    s_log.clear();
+    EXPECT_EQ(Send(button, "mouseUp"), kTQMessageStatusHandled);
+    EXPECT_EQ(s_log, "new|");
 }
 
 }  // namespace
