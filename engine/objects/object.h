@@ -249,6 +249,13 @@ public:
     // nearest object of the owner chain that sets it, else the default.
     uint32_t getEffectivePixel(uint16_t index) const;
     uint16_t getColorPatternMask() const { return m_mask; }
+    // The colour or pattern a role (0-7 the colour indexes; 8-14 the draw
+    // routines' variants) is drawn with: the object's own, gray for the fore
+    // roles of a disabled object, an owner's, else the role's default. True
+    // with a colour; false with a pattern (its reference and origin). The
+    // drawing object is the one on whose behalf it is drawn.
+    bool getColorOrPattern(uint16_t role, bool theme, TQObjectColor &r_color, void *&r_pattern, int16_t &r_origin_x,
+                           int16_t &r_origin_y, const TQObject *drawing_object, bool theme_hilited) const;
 
     // mask 0 clears all three; otherwise each of bit 0 (name), bit 2 (size)
     // and bit 1 (style) in the mask is stored, an empty or 0 value clearing it.

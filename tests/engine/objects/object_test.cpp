@@ -690,6 +690,67 @@ TEST_F(PathFixture, ColoursAndPatternsShareIndexesAndKeepIndexOrder)
     EXPECT_FALSE(button->getPatternId(2, t_id));
 }
 
+TEST_F(PathFixture, ColourRolesComeFromTheObjectItsOwnersThenTheDefaults)
+{
+    struct Seen
+    {
+        bool is_color;
+        TQObjectColor color;
+        int16_t x, y;
+    };
+    auto t_look = [this](TQObject *object, uint16_t role, bool theme) {
+        Seen t_seen{};
+        void *t_pattern = nullptr;
+        t_seen.is_color = object->getColorOrPattern(role, theme, t_seen.color, t_pattern, t_seen.x, t_seen.y, button,
+                                                     false);
+        return t_seen;
+    };
+    auto t_same = [](const TQObjectColor &a, const TQObjectColor &b) {
+        return a.red == b.red && a.green == b.green && a.blue == b.blue;
+    };
+    const TQObjectColor t_black{0, 0, 0}, t_white{0xFFFF, 0xFFFF, 0xFFFF}, t_light{0xC0C0, 0xC0C0, 0xC0C0},
+        t_gray{0x8080, 0x8080, 0x8080}, t_hilite{0, 0, 0x8080}, t_red{0xFFFF, 0, 0};
+    // Nothing set anywhere: the defaults of the roles.
+    const TQObjectColor t_defaults[] = {t_black, t_light, t_hilite, t_black, t_white, t_black, t_black, t_hilite,
+                                        t_black, t_light, t_black, t_light, t_hilite, t_black, t_light};
+    for (uint16_t t_role = 0; t_role < 15; t_role++)
+    {
+        Seen t_seen = t_look(button, t_role, false);
+        EXPECT_TRUE(t_seen.is_color && t_same(t_seen.color, t_defaults[t_role])) << t_role;
+    }
+    // An owner's colour is inherited; a disabled object's fore roles are gray
+    // whatever its owners set.
+    ASSERT_TRUE(card->setColor(0, t_red, nullptr));
+    ASSERT_TRUE(card->setColor(1, t_red, nullptr));
+    EXPECT_TRUE(t_same(t_look(button, 0, false).color, t_red));
+    button->setFlag(true, kTQObjectFlagDisabled);
+    for (uint16_t t_role : {0, 8, 10, 13})
+        EXPECT_TRUE(t_same(t_look(button, t_role, false).color, t_gray)) << t_role;
+    EXPECT_TRUE(t_same(t_look(button, 9, false).color, t_red));
+    button->setFlag(false, kTQObjectFlagDisabled);
+    // A theme's back colour is white for an opaque object, except under
+    // Motif, which has no theme colours.
+    uint16_t t_saved_look = g_lookandfeel;
+    g_lookandfeel = 5;
+    EXPECT_TRUE(t_same(t_look(button, 1, true).color, t_white));
+    g_lookandfeel = 2;
+    EXPECT_TRUE(t_same(t_look(button, 1, true).color, t_red));
+    g_lookandfeel = t_saved_look;
+    // A pattern answers false with the object's corner as origin (a stack's is 0, 0).
+    button->setRect(TQRectangleMake(30, 40, 10, 10));
+    ASSERT_TRUE(button->setPatternFromString(1, TQSTR("3")));
+    Seen t_seen = t_look(button, 11, false);
+    EXPECT_FALSE(t_seen.is_color);
+    EXPECT_EQ(t_seen.x, 30);
+    EXPECT_EQ(t_seen.y, 40);
+    stack->setRect(TQRectangleMake(5, 5, 10, 10));
+    ASSERT_TRUE(stack->setPatternFromString(4, TQSTR("3")));
+    t_seen = t_look(button, 4, false);
+    EXPECT_FALSE(t_seen.is_color);
+    EXPECT_EQ(t_seen.x, 0);
+    EXPECT_EQ(t_seen.y, 0);
+}
+
 TEST_F(PathFixture, EffectivePixelComesFromTheOwnerChainThenTheDefaults)
 {
     stack->setColor(3, TQObjectColor{0x1111, 0x2222, 0x3333}, nullptr);
