@@ -178,11 +178,10 @@ bool TQObject::keyDown(TQStringRef text, uint32_t key)
         }
         if (t_handled)
             return true;
-        if (key <= 0xFF && !t_command && !t_option)
-            return false;
     }
 
-    // The open stacks' keyboard accelerators come with the stack list.
+    // The open stacks' keyboard accelerators (not for a plain character)
+    // come with the stack list.
 
     if ((t_modifiers & kModifierCommand) != 0 && TQStringGetLength(text) == 1)
     {

@@ -622,6 +622,16 @@ TEST_F(ScriptPathFixture, KeysBecomeTheLanguagesKeyMessages)
         TQValueRelease(t_text);
     }
     g_modifier_state = 0;
+    // With a menu open, escape closes it, and return closes it with a click.
+    TQStack t_menu;
+    for (uint32_t t_key : {0xFF1Bu, 0xFF0Du})
+    {
+        ASSERT_TRUE(button->openMenu(&t_menu));
+        s_log.clear();
+        EXPECT_TRUE(button->keyDown(kTQEmptyString, t_key));
+        EXPECT_EQ(button->getState() & kTQObjectStateMenuOpen, 0u);
+        EXPECT_EQ(TQObjectGetOpenMenuStack(), nullptr);
+    }
     // The base focus test: traversal on, shown, enabled, not focused yet.
     EXPECT_FALSE(button->focusNext(true));
     button->setFlag(true, kTQObjectFlagTraversalOn);
