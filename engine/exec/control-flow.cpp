@@ -107,17 +107,25 @@ void TQExecUnlockColormap(TQExecContext &)
     g_colormap_locked = false;
 }
 
-void TQExecCompactStack(TQExecContext &, TQStack *stack)
+void TQExecCompactStack(TQExecContext &ctxt, TQStack *stack)
 {
     if (stack->isEditingBackground())
-        stack->setEditingBackground(false);
-    TQControl *t_first = stack->getControls();
-    TQControl *t_control = t_first;
-    if (t_control == nullptr)
-        return;
-    do
-    {
-        t_control->tidyCardData();
-        t_control = static_cast<TQControl *>(t_control->next());
-    } while (t_control != t_first);
+        stack->setBackgroundBeingEdited(nullptr);
+    TQObject *t_first = stack->getControls();
+    TQObject *t_object = t_first;
+    if (t_object != nullptr)
+        do
+        {
+            if (t_object->isControl())
+                static_cast<TQControl *>(t_object)->tidyCardData();
+            t_object = static_cast<TQObject *>(t_object->next());
+        } while (t_object != t_first);
+    TQStack *t_substacks = stack->getSubstacks();
+    TQStack *t_substack = t_substacks;
+    if (t_substack != nullptr)
+        do
+        {
+            TQExecCompactStack(ctxt, t_substack);
+            t_substack = static_cast<TQStack *>(t_substack->next());
+        } while (t_substack != t_substacks);
 }

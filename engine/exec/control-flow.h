@@ -49,5 +49,5 @@ void TQExecLockColormap(TQExecContext &ctxt);
 void TQExecUnlockColormap(TQExecContext &ctxt);
 
 // Ends background editing and has every control of the stack drop its data
-// for cards that are gone; substacks follow once stacks hold them.
+// for cards that are gone; then each substack the same way.
 void TQExecCompactStack(TQExecContext &ctxt, TQStack *stack);

@@ -260,7 +260,7 @@ TQCard *TQPushedCardsPop(TQCardHandleEntry *&x_list)
     if (x_list == nullptr)
     {
         TQStack *t_stack = g_dispatch != nullptr ? g_dispatch->getStacks() : nullptr;
-        return t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+        return t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
     }
     TQCardHandleEntry *t_entry = x_list;
     t_entry->removeFromList(x_list);

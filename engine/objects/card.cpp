@@ -1194,7 +1194,7 @@ TQCard *TQCard::clone(bool new_ids, bool copy_controls, TQStack *target_stack)
                 t_entry->removeFromList(t_new->m_objects);
                 delete t_entry;
             }
-            TQCard *t_current = t_target->getCurrentCard();
+            TQCard *t_current = static_cast<TQCard *>(t_target->getCurrentCard());
             if (t_current != nullptr)
                 TQ_FOR_EACH_ENTRY(t_current->m_objects, t_entry)
                 {

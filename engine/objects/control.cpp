@@ -231,7 +231,7 @@ uint32_t TQControl::paste()
     uint32_t t_mode = t_stack->getEffectiveMode();
     if (t_mode != 1)
         return 0;
-    TQCard *t_card = t_stack->getCurrentCard();
+    TQCard *t_card = static_cast<TQCard *>(t_stack->getCurrentCard());
     setOwner(t_card);
     setId(0);
     if (t_card != nullptr)
@@ -410,7 +410,7 @@ void TQControl::placeNew(uint32_t creation_code, bool hidden)
         {
             TQCard *t_card = getOwnerCard();
             if (t_card == nullptr && t_stack != nullptr)
-                t_card = t_stack->getCurrentCard();
+                t_card = static_cast<TQCard *>(t_stack->getCurrentCard());
             if (t_card != nullptr)
                 alignRectTo(t_card->getRect(), 3, 8);
         }
@@ -441,9 +441,9 @@ void TQControl::placeNew(uint32_t creation_code, bool hidden)
         return;
     }
     t_stack->appendControl(this);
-    TQCard *t_card = t_card_id != 0 ? t_stack->findCardById(t_card_id) : nullptr;
+    TQCard *t_card = t_card_id != 0 ? static_cast<TQCard *>(t_stack->findCardById(t_card_id)) : nullptr;
     if (t_card == nullptr)
-        t_card = t_stack->getCurrentCard();
+        t_card = static_cast<TQCard *>(t_stack->getCurrentCard());
     if (t_card != nullptr)
         t_card->addObject(this);
     sendNewMessages();

@@ -55,8 +55,6 @@ constexpr uint32_t kTQCreationClone = 11;
 
 // Keys that click a focused control.
 constexpr uint32_t kTQKeySpace = 32;
-constexpr uint32_t kTQKeyReturn = 0xFF0D;
-constexpr uint32_t kTQKeyEnter = 0xFF8D;
 
 // Engine-wide control settings.
 extern uint16_t g_control_size_unit;  // 8

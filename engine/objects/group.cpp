@@ -180,7 +180,7 @@ TQControl *TQGroup::clone(bool place, uint32_t creation_code, bool hidden)
     {
         t_copy->placeNew(creation_code, hidden);
         TQStack *t_stack = getStackObject();
-        TQCard *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+        TQCard *t_card = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
         if (t_card != nullptr)
             (void)TQObjectSendMessage(t_card, kTQNewBackgroundName, nullptr, true, false, false);
     }
@@ -242,14 +242,14 @@ bool TQGroup::countObjects(int32_t type, TQObject *stop_at, uint32_t &x_count)
         // Only the cards that hold the group count.
         TQStack *t_stack = getStackObject();
         if (t_stack != nullptr)
-            for (TQCard *t_card = t_stack->getCards(); t_card != nullptr;)
+            for (TQCard *t_card = static_cast<TQCard *>(t_stack->getCards()); t_card != nullptr;)
             {
                 if (t_card->hasControlId(getId()))
                     x_count++;
                 if (t_card == stop_at)
                     break;
                 t_card = static_cast<TQCard *>(t_card->next());
-                if (t_card == t_stack->getCards())
+                if (t_card == static_cast<TQCard *>(t_stack->getCards()))
                     break;
             }
         return true;
@@ -312,7 +312,7 @@ void TQGroup::rebindCardData(TQStack *stack)
 TQControl *TQGroup::getChildren()
 {
     TQStack *t_stack = getStackObject();
-    TQCard *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    TQCard *t_card = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
     if (t_card != nullptr)
     {
         uint32_t t_count = 0;
@@ -779,15 +779,15 @@ bool TQGroup::setSharedBehavior(TQExecContext &ctxt, bool on)
         return true;
     }
     uint32_t t_holding = 0;
-    if (t_stack != nullptr && t_stack->getCards() != nullptr)
+    if (t_stack != nullptr && static_cast<TQCard *>(t_stack->getCards()) != nullptr)
     {
-        TQCard *t_card = t_stack->getCards();
+        TQCard *t_card = static_cast<TQCard *>(t_stack->getCards());
         do
         {
             if (t_card->hasControlId(getId()))
                 t_holding++;
             t_card = static_cast<TQCard *>(t_card->next());
-        } while (t_card != t_stack->getCards());
+        } while (t_card != static_cast<TQCard *>(t_stack->getCards()));
     }
     if (t_holding != 1)
     {
@@ -825,7 +825,7 @@ bool TQGroup::getCardList(TQExecContext &ctxt, bool names, TQStringRef &r_text)
     }
     bool t_ok = true;
     TQStack *t_stack = getStackObject();
-    TQCard *t_first = t_stack != nullptr ? t_stack->getCards() : nullptr;
+    TQCard *t_first = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCards()) : nullptr;
     for (TQCard *t_card = t_first; t_ok && t_card != nullptr;)
     {
         if (t_card->hasControlId(getId()))

@@ -145,7 +145,7 @@ bool TQObject::keyDown(TQStringRef text, uint32_t key)
         {
             // An unhandled tab moves the focus on the card.
             TQStack *t_stack = getStackObject();
-            TQCard *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+            TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
             if (t_card != nullptr)
                 (void)((t_modifiers & kModifierShift) != 0 ? t_card->focusPrevious(false) : t_card->focusNext(false));
         }

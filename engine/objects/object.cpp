@@ -92,6 +92,7 @@ TQObject::TQObject(const TQObject &source)
     // Out of memory the copy simply has no behaviour.
     if (source.m_behavior != nullptr)
         m_behavior = source.m_behavior->clone(this);
+    m_custom_properties = source.copyCustomPropertySets();
     m_handle = TQObjectHandle::create(this);
     TQDeletionPoolRegister(this);
 }
@@ -118,6 +119,7 @@ TQObject::~TQObject()
     delete[] m_colors;
     delete[] m_patterns;
     delete m_handlers;
+    freeCustomPropertySets();
     delete m_replaced_handlers;
     m_script_depth = 0;
     dropRetiredHandlers();
@@ -257,6 +259,12 @@ TQStack *TQObject::getStackObject()
     if (t_stack == nullptr || t_stack->getType() != kTQObjectTypeStack)
         return nullptr;
     return static_cast<TQStack *>(t_stack);
+}
+
+uintptr_t TQObject::getStackWindow()
+{
+    TQStack *t_stack = getStackObject();
+    return t_stack != nullptr && t_stack->getOpenCount() > 0 ? t_stack->getWindow() : 0;
 }
 
 void TQObject::open()

@@ -14,9 +14,13 @@
 
 class TQBehavior;
 class TQBehaviorUse;
+class TQFileHandle;
 class TQExecContext;
 class TQHandlerList;
+class TQObjectInputStream;
+class TQObjectOutputStream;
 class TQScriptHandler;
+struct TQCustomPropertySet;
 class TQObjectVisitor;
 class TQStack;
 struct TQDeletionPoolFrame;
@@ -29,6 +33,10 @@ constexpr int32_t kTQObjectTypeCard = 46;
 constexpr int32_t kTQObjectTypeGroup = 48;
 constexpr int32_t kTQObjectTypeButton = 50;
 constexpr int32_t kTQObjectTypeField = 60;
+
+// Key codes (X keysyms) objects act on.
+constexpr uint32_t kTQKeyReturn = 0xFF0D;
+constexpr uint32_t kTQKeyEnter = 0xFF8D;
 
 // Flag word bits of the base.
 constexpr uint32_t kTQObjectFlagHasScript = 0x10;
@@ -64,6 +72,8 @@ constexpr uint8_t kTQObjectHandlerParseFailed = 0x08;
 constexpr uint8_t kTQObjectLifeClassOwned = 0x1;
 constexpr uint8_t kTQObjectLifeIsBehavior = 0x2;
 constexpr uint8_t kTQObjectLifePoolMovedOut = 0x4;
+// The object is in its stack's id cache.
+constexpr uint8_t kTQObjectLifeInIdCache = 0x8;
 
 // Name and id property forms.
 constexpr uint32_t kTQPropertyName = 217;
@@ -222,9 +232,8 @@ public:
     // The object's stack (retained), or the default stack without owner.
     virtual TQObjectHandle *getStack();
     TQStack *getStackObject();
-    // The window of the object's stack while it is open; 0 until stacks have
-    // windows.
-    uintptr_t getStackWindow() const { return 0; }
+    // The window of the object's stack while it is open; 0 otherwise.
+    uintptr_t getStackWindow();
 
     // ---- names, colours, fonts, script ----
     bool getNameProperty(uint32_t property, bool effective, TQStringRef &r_text);
@@ -284,6 +293,7 @@ public:
     // The fixed line height, else four thirds of the effective text size.
     uint16_t getEffectiveTextHeight() const;
     void setTextHeight(uint16_t height) { m_text_height = height; }
+    uint16_t getTextHeight() const { return m_text_height; }
     uint8_t getFontBits() const { return m_font_bits; }
     // Places the object's rectangle against the other, inside or outside it
     // (horizontal 1-5: outside left, left, centre, right, outside right;
@@ -342,6 +352,11 @@ public:
     uint8_t getInk() const { return m_ink; }
     uint8_t getOpacity() const { return m_opacity; }
     uint8_t getLifecycle() const { return m_lifecycle; }
+    bool isInIdCache() const { return (m_lifecycle & kTQObjectLifeInIdCache) != 0; }
+    void setInIdCache(bool on)
+    {
+        m_lifecycle = on ? uint8_t(m_lifecycle | kTQObjectLifeInIdCache) : uint8_t(m_lifecycle & ~kTQObjectLifeInIdCache);
+    }
     uint8_t getHandlerFlags() const { return m_handler_flags; }
     // Set by the script's parse.
     void setHandlerFlags(uint8_t flags) { m_handler_flags = flags; }
@@ -349,6 +364,66 @@ public:
     TQDeletionPoolFrame *getDeletionPool() const { return m_deletion_pool; }
     const TQRectangle &getRect() const { return m_rect; }
     virtual void setRect(const TQRectangle &rect) { m_rect = rect; }
+    void setOpacity(uint8_t opacity) { m_opacity = opacity; }
+    void setBorderWidth(uint8_t width) { m_border_width = width; }
+    void setShadowOffset(int8_t offset) { m_shadow_offset = offset; }
+    void setOptionBits(uint8_t bits) { m_option_bits = bits; }
+    uint32_t getTheme() const { return m_theme; }
+    uint32_t getThemeClass() const { return m_theme_class; }
+    void setTheme(uint32_t theme, uint32_t theme_class)
+    {
+        m_theme = theme;
+        m_theme_class = theme_class;
+    }
+
+    // ---- custom property sets (the first is the current one) ----
+    TQCustomPropertySet *getCustomPropertySets() const { return m_custom_properties; }
+    // With empty_is_current and the empty name: the current set. Otherwise
+    // the first set of that name, compared caselessly.
+    bool findCustomPropertySet(TQNameRef name, bool empty_is_current, TQCustomPropertySet *&r_set) const;
+    // The unnamed set is made first when there is none; a new named set goes
+    // second, so the current set stays. False only out of memory.
+    bool findOrCreateCustomPropertySet(TQNameRef name, bool empty_is_current, TQCustomPropertySet *&r_set);
+    TQNameRef getCurrentCustomPropertySetName() const;
+    // Moves the set of that name, or a new one, to the front.
+    bool makeCustomPropertySetCurrent(TQNameRef name);
+    // Null for no sets; out of memory, the sets copied so far.
+    TQCustomPropertySet *copyCustomPropertySets() const;
+    void freeCustomPropertySets();
+    // Stored forms; statuses 0 success, 2 error, 3 end.
+    uint32_t saveCustomPropertySets(TQFileHandle *handle, uint32_t version);
+    uint32_t loadCustomPropertySets(TQFileHandle *handle, uint32_t version);
+    uint32_t saveUnnamedCustomPropertySet(TQFileHandle *handle);
+    uint32_t loadUnnamedCustomPropertySet(TQFileHandle *handle);
+    uint32_t saveCustomPropertySetsExtended(TQObjectOutputStream &stream);
+    uint32_t loadCustomPropertySetsExtended(TQObjectInputStream &stream);
+
+    // ---- the stored record of the fields every object has ----
+    // Statuses 0 success, 2 error, 3 end of the data. A card makes the id 0
+    // (pickles); force_extended writes the extended block from 2700 on.
+    virtual uint32_t saveRecord(TQFileHandle *handle, TQObject *card, bool force_extended, uint32_t version);
+    virtual uint32_t loadRecord(TQFileHandle *handle, uint32_t version);
+    // The base block of the extended data; classes with their own block
+    // write it first.
+    virtual uint32_t saveExtendedData(TQObjectOutputStream &stream, TQObject *card, uint32_t version);
+    virtual uint32_t loadExtendedDataIfPresent(TQObjectInputStream &stream, uint32_t version, uint32_t remaining);
+    uint32_t loadExtendedData(TQObjectInputStream &stream, uint32_t version);
+    uint32_t saveEmptyClassExtendedData(TQObjectOutputStream &stream, TQObject *card, uint32_t version);
+    uint32_t loadEmptyClassExtendedData(TQObjectInputStream &stream, uint32_t version, uint32_t remaining);
+    // The font-table index a stack's record read, for the stack loader.
+    uint16_t getLoadedFontIndex() const { return m_font_index; }
+
+    // Parts of the extended block that only controls have: the base has no
+    // bitmap effects and no layer mode.
+    virtual bool hasBitmapEffects() const { return false; }
+    virtual uint32_t measureBitmapEffects() const { return 0; }
+    virtual uint32_t saveBitmapEffects(TQObjectOutputStream &) { return 2; }
+    virtual uint32_t loadBitmapEffects(TQObjectInputStream &) { return 2; }
+    // The three layer-mode bits.
+    virtual uint8_t getLayerModeBits() const { return 0; }
+    // A mode read from a record: a control keeps it in bits 1-3 of its
+    // layer-mode byte, with bit 0 marking it as set.
+    virtual void setLayerModeBits(uint8_t) {}
 
 protected:
     // Takes the handler list out of use: freed now when none of its handlers
@@ -376,6 +451,7 @@ private:
     TQStringRef m_script;
     TQObjectPattern *m_patterns = nullptr;
     TQHandlerList *m_handlers = nullptr;
+    TQCustomPropertySet *m_custom_properties = nullptr;
     // The list of the script before the last change, kept while
     // "preservevariables" carries its script locals into the next parse.
     TQHandlerList *m_replaced_handlers = nullptr;
@@ -386,7 +462,6 @@ private:
         RetiredHandlers *next;
     };
     RetiredHandlers *m_retired_handlers = nullptr;
-    void *m_custom_properties = nullptr;
     uint32_t m_state = 0;
     int32_t m_script_depth = 0;
     uint16_t m_text_height = 0;
@@ -394,6 +469,7 @@ private:
     uint16_t m_color_count = 0;
     uint16_t m_pattern_count = 0;
     uint16_t m_alt_id = 0;
+    uint16_t m_font_index = 0;
     uint8_t m_border_width = 2;
     int8_t m_shadow_offset = 4;
     uint8_t m_ink = 3;
@@ -439,8 +515,6 @@ extern bool TQDynamicPathFlag;
 extern TQObjectPartHandle TQTarget;
 // The object whose own step is offering a message ("me" of the providers).
 extern TQObject *TQCurrentStepObject;
-// messageMessages: every handler run is announced to its object.
-extern bool TQMessageMessages;
 
 // A test's watch on the path: offered the own step of every object that has
 // no handler for the message, and may answer for it. Null (the engine's

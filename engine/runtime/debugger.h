@@ -98,6 +98,8 @@ extern bool g_debug_abort;
 extern bool g_trace_error_active;
 extern uint32_t g_trace_error_count;
 extern TQObjectHandle *g_trace_return;
+// The messageMessages property: objects hear of handled and unhandled messages.
+extern bool TQMessageMessages;
 
 // traceReturn is g_debug_continue: cleared before each debugger message, set
 // again by the debugger to go on (true at start).

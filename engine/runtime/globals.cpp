@@ -17,6 +17,8 @@
 #include "engine/objects/card.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/mode-hooks.h"
+#include "engine/objects/stack.h"
 #include "engine/objects/object.h"
 #include "engine/objects/object-handle.h"
 #include "engine/runtime/event-queue.h"
@@ -670,7 +672,7 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
     TQStringRef t_program = args.argc > 0 ? args.argv[0] : kTQEmptyString;
     if (!TQSCommandLineSetName(t_program))
         return false;
-    if (kTQDeployMakesArgumentZeroVariable && !MakeDollarVariable(t_program))
+    if (TQModeProgramNameIsFirstItem() && !MakeDollarVariable(t_program))
         return false;
 
     TQProperListRef t_arguments;
@@ -694,10 +696,9 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
 
     if (t_success)
     {
+        // TQModeOpenCommandLineStacks answers false: the deployed start-up
+        // loads the one stack to run, so nothing more is opened here.
         t_success = TQEngineOpen(args.argc, args.argv, args.envp);
-        // Loading the script arguments as stacks after open is never asked
-        // for in this program.
-        static_assert(!kTQDeployOpensScriptArguments);
     }
 
     TQValueRelease(t_arguments);
@@ -726,10 +727,10 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
         return false;
     t_msg->is_message_box = true;
 
-    if (envp != nullptr && kTQDeployBuildsEnvironment && !BuildEnvironment(envp))
+    if (envp != nullptr && TQModeKeepEnvironmentArray() && !BuildEnvironment(envp))
         return false;
 
-    if (kTQDeployFillsCommandArguments)
+    if (TQModeKeepArgumentArray())
     {
         if (!FillCommand(argc, argv))
             return false;
@@ -751,6 +752,10 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     TQObjectLayerInstallSeams();
     g_dispatch = TQDispatch::create();
     if (g_dispatch == nullptr || !TQControlTemplatesCreate())
+        return false;
+    // "create stack" copies the template; it belongs to no stack.
+    g_template_stack = new (std::nothrow) TQStack;
+    if (g_template_stack == nullptr)
         return false;
 
     if (g_no_ui)
@@ -849,6 +854,8 @@ int32_t TQEngineClose()
     TQFileTablesFinalize();
     TQSocketTableCloseAll();
 
+    delete g_template_stack;
+    g_template_stack = nullptr;
     if (g_dispatch != nullptr)
         g_dispatch->destroy();
     g_dispatch = nullptr;

@@ -170,6 +170,7 @@ TEST_F(ControlFlow, ColormapLock)
 class TidiedControl : public TQControl
 {
 public:
+    int32_t getType() const override { return kTQObjectTypeButton; }
     void tidyCardData() override { tidied++; }
     int tidied = 0;
 };
@@ -179,17 +180,23 @@ TEST_F(ControlFlow, CompactStackEndsBackgroundEditingAndTidiesEveryControl)
     ASSERT_TRUE(TQPredefinedNamesCreate());
     ASSERT_TRUE(TQDeletionPoolInitialize());
     {
-        TQStack t_stack;
-        TidiedControl t_first, t_second;
+        TQStack t_stack, t_substack;
+        TidiedControl t_first, t_second, t_inner;
         t_stack.appendControl(&t_first);
         t_stack.appendControl(&t_second);
-        t_stack.setEditingBackground(true);
+        t_stack.appendSubstack(&t_substack);
+        t_substack.appendControl(&t_inner);
+        t_stack.setBackgroundBeingEdited(&t_first);
         TQExecContext t_ctxt;
         TQExecCompactStack(t_ctxt, &t_stack);
         EXPECT_FALSE(t_stack.isEditingBackground());
+        // Every control once, the substack's too.
         EXPECT_EQ(t_first.tidied, 1);
         EXPECT_EQ(t_second.tidied, 1);
+        EXPECT_EQ(t_inner.tidied, 1);
         EXPECT_EQ(t_ctxt.status, kTQExecStatusNormal);
+        t_substack.removeControl(&t_inner);
+        t_stack.removeSubstack(&t_substack);
         t_stack.removeControl(&t_second);
         t_stack.removeControl(&t_first);
     }
