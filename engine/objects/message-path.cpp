@@ -166,7 +166,8 @@ TQMessageStatus TQObject::execHandler(TQScriptHandler *handler, TQParameter *par
     uint32_t t_status;
     {
         TQExecContext t_context;
-        t_context.initForHandler(m_handle, m_handlers, handler, nullptr);
+        // The handler's own list: a list replaced while it runs stays its.
+        t_context.initForHandler(m_handle, handler->getList(), handler, nullptr);
         t_context.handler_name = handler->getName();
         t_status = RunTraced(this, t_context, handler, parameters);
     }
@@ -986,6 +987,16 @@ uint32_t CallAlongPath(TQObjectHandle *object, uint32_t kind, TQNameRef name, TQ
     return t_object->handle(kind, name, first, t_object);
 }
 
+uint32_t RunPrivateHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first)
+{
+    TQObject *t_me = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
+    if (t_me == nullptr)
+        return kTQExecStatusNotHandled;
+    if (ctxt.behavior_use != nullptr)
+        return t_me->execBehaviorHandler(handler, first, ctxt.behavior_use);
+    return t_me->execHandler(handler, first);
+}
+
 uint32_t FrontScriptHandler(TQObject *object, uint32_t kind, TQNameRef message, TQParameter *parameters)
 {
     return object->handle(kind, message, parameters, nullptr);
@@ -1001,6 +1012,7 @@ void TQObjectLayerInstallSeams()
     TQEngineSetObjectSeam(&s_seam);
     TQScriptStateSetObjectHandler(FrontScriptHandler);
     TQExecSetObjectPath(CallAlongPath);
+    TQExecSetHandlerRunner(RunPrivateHandler);
     // The stack operations stay the stand-ins' until stacks have windows
     // and cards.
     TQEventSetStackSeam(nullptr);
@@ -1023,6 +1035,7 @@ void TQObjectLayerRemoveSeams()
     TQEngineSetObjectSeam(nullptr);
     TQScriptStateSetObjectHandler(nullptr);
     TQExecSetObjectPath(nullptr);
+    TQExecSetHandlerRunner(nullptr);
     TQEventSetStackSeam(nullptr);
     TQEventReferencesClear();
 }

@@ -54,6 +54,7 @@ uint32_t DefaultObjectPath(TQObjectHandle *object, uint32_t kind, TQNameRef name
 }
 
 TQExecObjectPath s_object_path = DefaultObjectPath;
+TQExecHandlerRunner s_handler_runner = nullptr;
 
 // A script without an object takes its own list's handlers as its path.
 uint32_t SendAlongPath(TQExecContext &ctxt, TQNameRef name, TQParameter *first, bool is_function)
@@ -190,8 +191,15 @@ void TQExecClearParameters(TQParameter *first)
         p->clear();
 }
 
+void TQExecSetHandlerRunner(TQExecHandlerRunner runner)
+{
+    s_handler_runner = runner;
+}
+
 uint32_t TQExecRunHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first)
 {
+    if (s_handler_runner != nullptr && ctxt.object != nullptr)
+        return s_handler_runner(ctxt, handler, first);
     if (TQEngineRecursionLimitExceeded())
     {
         Record(kErrorRecursion, ctxt.line, ctxt.column, handler->getName());

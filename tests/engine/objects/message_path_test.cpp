@@ -718,4 +718,27 @@ TEST_F(ScriptPathFixture, AScriptReplacedWhileItsHandlerRunsTakesTheNextMessage)
     EXPECT_EQ(s_log, "new|");
 }
 
+TEST_F(ScriptPathFixture, APrivateHandlerRunsAsTheObjectsOwnAndNamesItsScriptWhenItFails)
+{
+    TQStringRef t_saved_path = g_engine_path;
+    g_engine_path = TQSTR("runvane");
+    g_no_ui = true;
+    button->setScript(TQSTR("on mouseUp\n  helper\nend mouseUp\n"
+                            "private command helper\n  note \"helper\"\n  noSuchCommand\nend helper\n"));
+    // messageMessages announces the private handler's run as well.
+    card->setScript(TQSTR("on messageHandled pKind, pName\n  note pKind, pName\nend messageHandled\n"));
+    TQMessageMessages = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Send(button, "mouseUp"), kTQMessageStatusError);
+    std::string t_stderr = testing::internal::GetCapturedStderr();
+    TQMessageMessages = false;
+    EXPECT_THAT(t_stderr, ::testing::MatchesRegex("runvane: Script execution error at line 6, column [0-9]+ in button "
+                                                  "\"OK\"\n"));
+    EXPECT_EQ(s_log, "message,mouseUp|private,helper|helper|");
+    // The callee's lines and its script's, then the call's and the caller's.
+    EXPECT_EQ(ErrorCodes(), "573 241 353 573 241 353");
+    g_no_ui = false;
+    g_engine_path = t_saved_path;
+}
+
 }  // namespace
