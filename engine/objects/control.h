@@ -117,6 +117,7 @@ public:
     // True when the key was taken.
     virtual bool keyDown(TQStringRef text, uint32_t key);
     virtual uint16_t focusBorderWidth() const;
+    int16_t getFocusBorderWidth() const override { return int16_t(focusBorderWidth()); }
     virtual void select();
     virtual void deselect();
     // A control out of the object clipboard joins the default stack's card.

@@ -15,6 +15,7 @@
 class TQBehavior;
 class TQBehaviorUse;
 class TQFileHandle;
+class TQExecContext;
 class TQHandlerList;
 class TQObjectInputStream;
 class TQObjectOutputStream;
@@ -154,7 +155,8 @@ public:
     TQMessageStatus deliverMessage(uint32_t kind, TQNameRef message, TQParameter *parameters);
     // The object's own handler for the message, as far as it has one.
     TQMessageStatus runOwnStep(uint32_t kind, TQNameRef message, TQParameter *parameters);
-    // What the handler providers answer while the object is "me".
+    // What the step observer (a test's watch on the path) answers while the
+    // object is "me"; not handled without one.
     TQMessageStatus runProviders(TQNameRef message, TQParameter *parameters);
     // Runs one of the object's handlers in a fresh context with the object
     // as "me"; a failure adds error 353 naming the object.
@@ -179,6 +181,22 @@ public:
     TQHandlerList *getHandlerList() const { return m_handlers; }
     // A due pending message.
     virtual void timer(TQNameRef message, TQParameter *parameters);
+
+    // ---- focus and keys ----
+    // The base holds no focus; controls take it and let it go.
+    virtual void focusOut() {}
+    // Whether the object may take the focus in tab order: traversal on, not
+    // focused yet, shown (or its stack shows invisible objects), enabled.
+    virtual bool focusNext(bool from_start);
+    virtual bool focusPrevious(bool from_start);
+    // The key as the language's messages ("rawKeyDown", the named keys,
+    // "keyDown" ...), the edit shortcuts and the keys of an open menu; true
+    // when taken.
+    virtual bool keyDown(TQStringRef text, uint32_t key);
+    // "rawKeyUp", then "keyUp" for a printable key; true when handled.
+    virtual bool keyUp(TQStringRef text, uint32_t key);
+    // 0; controls give their focus border while focused.
+    virtual int16_t getFocusBorderWidth() const { return 0; }
 
     // ---- menus ----
     virtual bool mouseMove(int16_t x, int16_t y);
@@ -214,6 +232,8 @@ public:
     // The object's stack (retained), or the default stack without owner.
     virtual TQObjectHandle *getStack();
     TQStack *getStackObject();
+    // The window of the object's stack while it is open; 0 otherwise.
+    uintptr_t getStackWindow();
 
     // ---- names, colours, fonts, script ----
     bool getNameProperty(uint32_t property, bool effective, TQStringRef &r_text);
@@ -238,6 +258,13 @@ public:
     // nearest object of the owner chain that sets it, else the default.
     uint32_t getEffectivePixel(uint16_t index) const;
     uint16_t getColorPatternMask() const { return m_mask; }
+    // The colour or pattern a role (0-7 the colour indexes; 8-14 the draw
+    // routines' variants) is drawn with: the object's own, gray for the fore
+    // roles of a disabled object, an owner's, else the role's default. True
+    // with a colour; false with a pattern (its reference and origin). The
+    // drawing object is the one on whose behalf it is drawn.
+    bool getColorOrPattern(uint16_t role, bool theme, TQObjectColor &r_color, void *&r_pattern, int16_t &r_origin_x,
+                           int16_t &r_origin_y, const TQObject *drawing_object, bool theme_hilited) const;
 
     // mask 0 clears all three; otherwise each of bit 0 (name), bit 2 (size)
     // and bit 1 (style) in the mask is stored, an empty or 0 value clearing it.
@@ -250,6 +277,19 @@ public:
     bool hasFontAttributes() const { return (m_font_bits & 7) != 0; }
     // The source's set attributes, or none.
     void copyFontAttributes(const TQObject &source);
+    TQNameRef getEffectiveTextFont() const;
+    uint16_t getEffectiveTextSize() const;
+    uint16_t getEffectiveTextStyle() const;
+    // Whether the object's record carries font fields: own font, style,
+    // size or unicode attributes, or a text height; else the owner's unicode
+    // attributes.
+    bool hasFontFields() const;
+    // Sets some font attribute (or the owner's unicode attributes count) but
+    // not all three of font, style and size.
+    bool inheritsFontAttributes() const;
+    // The two strips a drop shadow of the offset fills beside the rectangle:
+    // bottom and right for a positive offset, top and left for a negative.
+    static void getDropShadowStrips(TQRectangle rect, int16_t offset, TQRectangle r_strips[2]);
     // The fixed line height, else four thirds of the effective text size.
     uint16_t getEffectiveTextHeight() const;
     void setTextHeight(uint16_t height) { m_text_height = height; }
@@ -265,6 +305,18 @@ public:
     // Records the execution-error line and queues "errorDialog" for it, or
     // headless prints the uncaught line on standard error.
     void reportExecutionError();
+    // Runs the statements as the handler "message" of this object (the
+    // target meanwhile) with the parameters; false when they do not compile
+    // (nothing recorded) or do not end normally, the execution errors then
+    // cleared when asked.
+    bool executeStatements(TQStringRef statements, TQParameter *parameters, bool clear_errors_on_failure);
+    // The value of the expression in this object's context, run in the
+    // caller's context; any failure gives "Error parsing expression\n" with
+    // the context failed.
+    void evaluate(TQExecContext &ctxt, TQStringRef expression, TQValueRef &r_value);
+    // Patterns 0-7 from the lines of the text (missing lines remove theirs);
+    // stops at the first failure.
+    bool setPatternsFromLines(TQStringRef lines);
     void setScript(TQStringRef script);
     TQStringRef getScript() const { return m_script; }
 
@@ -377,6 +429,11 @@ public:
     virtual void setLayerModeBits(uint8_t) {}
 
 protected:
+    // Takes the handler list out of use: freed now when none of its handlers
+    // runs, else once none does.
+    void retireHandlers();
+    // Frees the retired lists when no handler of the object runs.
+    void dropRetiredHandlers();
     // Last-close work; native says the native layer is told to detach
     // directly (destruction).
     void lastClose(bool native);
@@ -398,6 +455,16 @@ private:
     TQObjectPattern *m_patterns = nullptr;
     TQHandlerList *m_handlers = nullptr;
     TQCustomPropertySet *m_custom_properties = nullptr;
+    // The list of the script before the last change, kept while
+    // "preservevariables" carries its script locals into the next parse.
+    TQHandlerList *m_replaced_handlers = nullptr;
+    // Lists replaced while one of their handlers ran; freed once none runs.
+    struct RetiredHandlers
+    {
+        TQHandlerList *list;
+        RetiredHandlers *next;
+    };
+    RetiredHandlers *m_retired_handlers = nullptr;
     uint32_t m_state = 0;
     int32_t m_script_depth = 0;
     uint16_t m_text_height = 0;
@@ -451,6 +518,12 @@ extern bool TQDynamicPathFlag;
 extern TQObjectPartHandle TQTarget;
 // The object whose own step is offering a message ("me" of the providers).
 extern TQObject *TQCurrentStepObject;
+
+// A test's watch on the path: offered the own step of every object that has
+// no handler for the message, and may answer for it. Null (the engine's
+// case) leaves such steps not handled; handler providers never answer here.
+struct TQHandlerProvider;
+void TQObjectSetStepObserver(const TQHandlerProvider *observer);
 
 // The entry point of every message: the engine's, send's, timers' and the
 // debugger's. Answers a message status.

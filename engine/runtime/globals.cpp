@@ -879,6 +879,9 @@ int32_t TQEngineClose()
     if (g_trace_return != nullptr)
         g_trace_return->release();
     g_trace_return = nullptr;
+    if (TQTraceStack != nullptr)
+        TQTraceStack->release();
+    TQTraceStack = nullptr;
     TQWatchedVariablesClear();
     TQMovesClear();
     TQSSLFinalize();

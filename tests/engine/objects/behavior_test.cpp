@@ -477,6 +477,35 @@ TEST_F(BehaviorFixture, EachUserHasItsOwnCopiesOfTheScriptLocals)
     EXPECT_EQ(s_log, "");
 }
 
+TEST_F(BehaviorFixture, PreserveVariablesMovesTheUsersCopiesWithTheirNames)
+{
+    Button *t_b = MakeButton("local sKept\nlocal sGone\non mouseUp\n  note sKept\nend mouseUp\n");
+    Button *t_user = MakeButton("");
+    Use(t_user, t_b);
+    EXPECT_EQ(Send(t_user, "mouseUp"), kTQMessageStatusHandled);
+    ASSERT_TRUE(t_user->getBehaviorUse()->getVariable(0)->setValue(TQSTR("user's")));
+    struct Case
+    {
+        bool preserve;
+        const char *log;
+    };
+    for (const Case &t_case : {Case{true, "user's|new|"}, Case{false, "|new|"}})
+    {
+        g_preserve_variables = t_case.preserve;
+        // sKept moves to index 1, sGone goes, sNew starts from its value.
+        t_b->setScript(TQSTR("local sNew = \"new\"\nlocal sKept\non mouseUp\n  note sKept\n  note sNew\nend mouseUp\n"));
+        s_log.clear();
+        EXPECT_EQ(Send(t_user, "mouseUp"), kTQMessageStatusHandled);
+        EXPECT_EQ(s_log, t_case.log) << t_case.preserve;
+        ASSERT_EQ(t_user->getBehaviorUse()->getVariableCount(), 2u);
+        // Back to the first script for the next case.
+        g_preserve_variables = false;
+        t_b->setScript(TQSTR("local sKept\nlocal sGone\non mouseUp\n  note sKept\nend mouseUp\n"));
+        EXPECT_EQ(Send(t_user, "mouseUp"), kTQMessageStatusHandled);
+        ASSERT_TRUE(t_user->getBehaviorUse()->getVariable(0)->setValue(TQSTR("user's")));
+    }
+}
+
 TEST_F(BehaviorFixture, SendIfHandledAndHandlesMessageLookThroughTheChain)
 {
     Button *t_b = MakeButton("on mouseWithin\n  note \"b within\"\nend mouseWithin\n"
