@@ -1,6 +1,7 @@
 #include "engine/objects/object.h"
 
 #include "engine/objects/behaviors.h"
+#include "engine/objects/custom-property-sets.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/stack.h"
@@ -56,6 +57,7 @@ TQObject::TQObject(const TQObject &source)
       m_theme_class(source.m_theme_class),
       m_tooltip(TQValueRetain(source.m_tooltip))
 {
+    m_custom_properties = TQCustomPropertySetsCopy(source.m_custom_properties);
     TQObject *t_owner = source.getOwner();
     if (t_owner != nullptr)
         m_owner = t_owner->getHandle()->retain();
@@ -103,6 +105,7 @@ TQObject::~TQObject()
     }
     clearFontAttributes();
     clearBehavior();
+    freeCustomPropertySets();
     if (TQErrorObject != nullptr && (!TQErrorObject->isValid() || TQErrorObject->get() == this))
     {
         TQErrorObject->release();

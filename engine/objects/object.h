@@ -18,8 +18,12 @@ class TQHandlerList;
 class TQScriptHandler;
 class TQObjectVisitor;
 class TQStack;
+class TQExecContext;
+struct TQCustomPropertySet;
 struct TQDeletionPoolFrame;
+struct TQExecValue;
 struct TQParameter;
+struct TQPropertyTable;
 
 // Type numbers; from 48 up the objects are controls.
 constexpr int32_t kTQObjectTypeNone = 0;
@@ -200,6 +204,81 @@ public:
     virtual TQObjectHandle *getStack();
     TQStack *getStackObject();
 
+    // ---- properties (property-table.cpp) ----
+    // The class's table and the secondary table searched after its chain.
+    virtual const TQPropertyTable *getPropertyTable() const;
+    virtual const TQPropertyTable *getSecondaryPropertyTable() const;
+    // By id; a non-empty index asks for the keyed form. No entry or no
+    // accessor: 348 (read) or 361 (write) at 0,0 and false; otherwise false
+    // when the accessor or the conversion failed. Set consumes the value.
+    virtual bool getProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, TQNameRef index,
+                             bool effective, TQExecValue &r_value);
+    virtual bool setProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, TQNameRef index,
+                             bool effective, TQExecValue &x_value);
+    // getProp / setProp handlers first, then the sets. A key path is not
+    // supported here (false). Set consumes the value.
+    virtual bool getCustomProperty(TQExecContext &ctxt, TQNameRef set_name, TQNameRef property_name,
+                                   TQNameRef *path, TQExecValue &r_value);
+    virtual bool setCustomProperty(TQExecContext &ctxt, TQNameRef set_name, TQNameRef property_name,
+                                   TQNameRef *path, TQExecValue &x_value);
+    // Answers a message status; for getProp with 1, r_value holds what the
+    // handler returned (a new reference).
+    TQMessageStatus sendGetProp(TQExecContext &ctxt, TQNameRef set_name, TQNameRef property_name,
+                                TQValueRef &r_value);
+    TQMessageStatus sendSetProp(TQExecContext &ctxt, TQNameRef set_name, TQNameRef property_name,
+                                TQValueRef value);
+    // Typed shortcuts; a failed set leaves status 0.
+    bool getBoolProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective, bool &r_value);
+    bool getIntProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                        int32_t &r_value);
+    bool getUIntProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                         uint32_t &r_value);
+    bool getDoubleProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                           double &r_value);
+    bool getNumberProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                           TQNumberRef &r_value);
+    bool getStringProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                           TQStringRef &r_value);
+    bool getArrayProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQArrayRef &r_value);
+    bool getValueProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQValueRef &r_value);
+    bool getPointProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQPoint &r_value);
+    bool setBoolProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective, bool value);
+    bool setIntProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                        int32_t value);
+    bool setUIntProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                         uint32_t value);
+    bool setStringPropertyTyped(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                                TQStringRef value);
+    bool setValueProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQValueRef value);
+    bool setDataProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                         TQDataRef value);
+    bool setPointProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQPoint value);
+    // Theme queries.
+    virtual uint32_t getThemeClass() const { return m_theme_class; }
+    virtual uint32_t getThemePart() const { return 0; }
+    virtual uint32_t getThemeState();
+    uint32_t getTheme() const { return m_theme; }
+    void setTheme(uint32_t theme) { m_theme = theme; }
+    void setThemeClass(uint32_t theme_class) { m_theme_class = theme_class; }
+    uint32_t getEffectiveTheme() const;
+    bool getThemePropertyInfo(uint32_t property_id, uint32_t &r_class, uint32_t &r_part, uint32_t &r_state,
+                              uint32_t &r_kind, uint32_t &r_type);
+    // ---- custom property sets; the first set is the current one ----
+    // With empty_is_current, the empty name finds the first set; otherwise
+    // the first set of that name (caseless). False when there is none.
+    bool findCustomPropertySet(TQNameRef name, bool empty_is_current, TQCustomPropertySet *&r_set);
+    // As find, making the unnamed set first when there is none, and a new
+    // set of that name after the first; false only out of memory.
+    bool findOrCreateCustomPropertySet(TQNameRef name, bool empty_is_current, TQCustomPropertySet *&r_set);
+    TQNameRef getCurrentCustomPropertySetName() const;
+    TQCustomPropertySet *getCustomPropertySets() const { return m_custom_properties; }
+    void freeCustomPropertySets();
+
     // ---- names, colours, fonts, script ----
     bool getNameProperty(uint32_t property, bool effective, TQStringRef &r_text);
     // ---- colours and patterns: index i's entry sits at the count of set
@@ -300,7 +379,7 @@ private:
     TQStringRef m_script;
     TQObjectPattern *m_patterns = nullptr;
     TQHandlerList *m_handlers = nullptr;
-    void *m_custom_properties = nullptr;
+    TQCustomPropertySet *m_custom_properties = nullptr;
     uint32_t m_state = 0;
     int32_t m_script_depth = 0;
     uint16_t m_text_height = 0;
