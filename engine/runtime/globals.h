@@ -199,6 +199,42 @@ extern TQStringRef g_ftpproxy;
 extern TQStringRef g_shellcommand;
 extern TQStringRef g_scripttextfont;
 extern char *g_sslcertificates;  // new[]; null when empty
+// Names the script gave the link colours (retained), or null.
+extern TQStringRef g_linkcolorname;
+extern TQStringRef g_linkhilitecolorname;
+extern TQStringRef g_linkvisitedcolorname;
+extern TQColor g_accentcolor;
+extern TQStringRef g_accentcolorname;
+extern TQColor g_hilitecolor;
+extern TQStringRef g_hilitecolorname;
+extern TQColor g_selectionhandlecolor;
+extern TQStringRef g_selectionhandlecolorname;
+extern bool g_hidebackdrop;
+extern bool g_raisewindows;
+extern bool g_hidepalettes;
+extern bool g_emacskeybindings;
+extern bool g_dontusens;
+extern bool g_bufferhiddenimages;
+extern bool g_screensharedmemory;
+extern double g_screengamma;
+extern TQRectangle g_windowboundingrect;
+extern bool g_showinvisibles;
+extern bool g_underlinelinks;
+// 0 surround, 1 intersect.
+extern uint32_t g_selectionmode;
+extern bool g_selectgroupedcontrols;
+extern bool g_relayergroupedcontrols;
+// The id "cursor" and "defaultcursor" read back; the busy cursor's turn.
+extern uint32_t g_cursor;
+extern uint32_t g_defaultcursor;
+extern uint8_t g_busy_cursor_index;
+// The group serving as the menu bar by default, or null.
+extern TQObjectHandle *g_defaultmenubar;
+// The object whose handler set lockErrorDialogs, or null.
+extern TQObjectHandle *g_lockerrordialogs_object;
+// Machine-stack bytes: as requested, and in force.
+extern uint32_t g_stacklimit;
+extern uint32_t g_effective_stacklimit;
 extern char *g_defaultnetworkinterface;  // new[]; null when empty
 
 // ---- Life ----
