@@ -182,8 +182,9 @@ bool TQObject::findCustomPropertySet(TQNameRef name, bool empty_is_current, TQCu
         r_set = m_custom_properties;
         return r_set != nullptr;
     }
+    // The empty name finds the unnamed set; other names the named sets only.
     for (TQCustomPropertySet *t_set = m_custom_properties; t_set != nullptr; t_set = t_set->next)
-        if (!IsUnnamed(t_set) && !t_empty && TQNameIsEqualToCaseless(t_set->name, name))
+        if (t_empty ? IsUnnamed(t_set) : !IsUnnamed(t_set) && TQNameIsEqualToCaseless(t_set->name, name))
         {
             r_set = t_set;
             return true;

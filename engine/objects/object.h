@@ -270,7 +270,8 @@ public:
                               uint32_t &r_kind, uint32_t &r_type);
     // ---- custom property sets; the first set is the current one ----
     // With empty_is_current, the empty name finds the first set; otherwise
-    // the first set of that name (caseless). False when there is none.
+    // the first set of that name (caseless; the empty name finds the unnamed
+    // set). False when there is none.
     bool findCustomPropertySet(TQNameRef name, bool empty_is_current, TQCustomPropertySet *&r_set);
     // As find, making the unnamed set first when there is none, and a new
     // set of that name after the first; false only out of memory.
