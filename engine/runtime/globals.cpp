@@ -27,6 +27,8 @@
 #include "engine/runtime/system-interface.h"
 #include "engine/runtime/platform-seam.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-factories.h"
+#include "engine/script/property.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
@@ -697,6 +699,8 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
     g_platform_value = args.platform_value;
 
     TQEngineInitializeGlobals();
+    // Property words parse as property expressions from here on.
+    g_parse_factories.property = TQPropertyCreate;
     if (g_system_interface != nullptr && !g_system_interface->initialize())
         return false;
     // Start-up goes on without the names that could not be made.
