@@ -544,6 +544,88 @@ TEST_F(PropertyTableFixture, AFailingGetPropHandlerFailsTheRead)
     EXPECT_FALSE(shape->getCustomProperty(ctxt, kTQEmptyName, TQNAME("score"), nullptr, t_value));
 }
 
+// The stack and card answers the theme state asks for.
+TQObject *s_card = nullptr;
+TQObject *s_mouse_stack = nullptr;
+int16_t s_mouse_x = 0;
+int16_t s_mouse_y = 0;
+
+TQObject *CardOf(TQObject *)
+{
+    return s_card;
+}
+
+TQObject *MouseStack()
+{
+    return s_mouse_stack;
+}
+
+void MousePosition(int16_t &r_x, int16_t &r_y)
+{
+    r_x = s_mouse_x;
+    r_y = s_mouse_y;
+}
+
+TQObject *NoFocus(TQObject *)
+{
+    return nullptr;
+}
+
+bool NoKeyFocus(TQObject *)
+{
+    return false;
+}
+
+TEST_F(PropertyTableFixture, ThemeStateAndQueries)
+{
+    const TQPropertyThemeSeam t_seam = {CardOf, MouseStack, CardOf, MousePosition, NoFocus, NoKeyFocus};
+    TQPropertyThemeSetSeam(&t_seam);
+    TQObject t_card;
+    s_card = &t_card;
+    s_mouse_stack = stack;
+    shape->setRect(TQRectangle{10, 20, 30, 40});
+    struct Case
+    {
+        int16_t x, y;
+        bool inside;
+    };
+    // Left and top edges are in, right and bottom edges out.
+    const Case t_cases[] = {{10, 20, true}, {39, 59, true}, {40, 30, false}, {15, 60, false}, {9, 30, false}};
+    for (const Case &t_case : t_cases)
+    {
+        s_mouse_x = t_case.x;
+        s_mouse_y = t_case.y;
+        EXPECT_EQ((shape->getThemeState() & kTQThemeStateHover) != 0, t_case.inside) << t_case.x << "," << t_case.y;
+    }
+    // Another stack under the pointer: no hover.
+    s_mouse_x = 15;
+    s_mouse_y = 30;
+    s_mouse_stack = nullptr;
+    EXPECT_EQ(shape->getThemeState() & kTQThemeStateHover, 0u);
+
+    shape->setFlag(true, kTQObjectFlagDisabled);
+    stack->setTheme(kTQThemeLegacy);
+    EXPECT_EQ(shape->getEffectiveTheme(), kTQThemeLegacy);
+    EXPECT_EQ(shape->getThemeState(), kTQThemeStateDisabled | kTQThemeStateLegacy);
+    shape->setTheme(kTQThemeNative);
+    EXPECT_EQ(shape->getThemeState(), kTQThemeStateDisabled);
+
+    uint32_t t_class, t_part, t_state, t_kind, t_type;
+    ASSERT_TRUE(shape->getThemePropertyInfo(241, t_class, t_part, t_state, t_kind, t_type));
+    EXPECT_EQ(t_kind, 3u);
+    EXPECT_EQ(t_type, 1u);
+    EXPECT_EQ(t_state, kTQThemeStateDisabled | kTQThemeStateHilited);
+    ASSERT_TRUE(shape->getThemePropertyInfo(232, t_class, t_part, t_state, t_kind, t_type));
+    EXPECT_EQ(t_kind, 3u);
+    EXPECT_EQ(t_state & kTQThemeStateHilited, 0u);
+    ASSERT_TRUE(shape->getThemePropertyInfo(300, t_class, t_part, t_state, t_kind, t_type));
+    EXPECT_EQ(t_kind, 2u);
+    EXPECT_EQ(t_type, 2u);
+    EXPECT_FALSE(shape->getThemePropertyInfo(274, t_class, t_part, t_state, t_kind, t_type));
+    TQPropertyThemeSetSeam(nullptr);
+    s_card = nullptr;
+}
+
 TEST(CustomPropertySet, SetKeysKeepsListedValuesAndDropsTheRest)
 {
     TQExecContext t_ctxt;
