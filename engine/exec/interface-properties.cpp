@@ -34,6 +34,12 @@ constexpr uint32_t kCursorLastStandard = 28;
 constexpr uint32_t kCursorImageFallback = 29;
 constexpr uint32_t kCursorArrow = 1;
 
+// The engine keeps some timings wider than the property shows them.
+uint16_t Clamped(uint32_t value)
+{
+    return value > 65535 ? 65535 : uint16_t(value);
+}
+
 TQStringRef Retained(TQStringRef string)
 {
     return static_cast<TQStringRef>(TQValueRetain(string != nullptr ? string : kTQEmptyString));
@@ -323,7 +329,7 @@ void TQInterfaceSetProcessType(TQExecContext &, int32_t)
 
 void TQInterfaceGetIdleRate(TQExecContext &, uint16_t &r_value)
 {
-    r_value = uint16_t(g_idlerate);
+    r_value = Clamped(g_idlerate);
 }
 
 void TQInterfaceSetIdleRate(TQExecContext &, uint16_t p_value)
@@ -333,7 +339,7 @@ void TQInterfaceSetIdleRate(TQExecContext &, uint16_t p_value)
 
 void TQInterfaceGetIdleTicks(TQExecContext &, uint16_t &r_value)
 {
-    r_value = uint16_t(g_idlerate * 60 / 1000);
+    r_value = Clamped(uint32_t(uint64_t(g_idlerate) * 60 / 1000));
 }
 
 void TQInterfaceSetIdleTicks(TQExecContext &, uint16_t p_value)
@@ -344,7 +350,7 @@ void TQInterfaceSetIdleTicks(TQExecContext &, uint16_t p_value)
 
 void TQInterfaceGetBlinkRate(TQExecContext &, uint16_t &r_value)
 {
-    r_value = uint16_t(g_blinkrate);
+    r_value = Clamped(g_blinkrate);
 }
 
 void TQInterfaceSetBlinkRate(TQExecContext &, uint16_t p_value)
@@ -354,7 +360,7 @@ void TQInterfaceSetBlinkRate(TQExecContext &, uint16_t p_value)
 
 void TQInterfaceGetRepeatRate(TQExecContext &, uint16_t &r_value)
 {
-    r_value = uint16_t(g_repeatrate);
+    r_value = Clamped(g_repeatrate);
 }
 
 void TQInterfaceSetRepeatRate(TQExecContext &, uint16_t p_value)
@@ -364,7 +370,7 @@ void TQInterfaceSetRepeatRate(TQExecContext &, uint16_t p_value)
 
 void TQInterfaceGetRepeatDelay(TQExecContext &, uint16_t &r_value)
 {
-    r_value = uint16_t(g_repeatdelay);
+    r_value = Clamped(g_repeatdelay);
 }
 
 void TQInterfaceSetRepeatDelay(TQExecContext &, uint16_t p_value)
@@ -374,7 +380,7 @@ void TQInterfaceSetRepeatDelay(TQExecContext &, uint16_t p_value)
 
 void TQInterfaceGetTypingRate(TQExecContext &, uint16_t &r_value)
 {
-    r_value = uint16_t(g_typingrate);
+    r_value = Clamped(g_typingrate);
 }
 
 void TQInterfaceSetTypingRate(TQExecContext &, uint16_t p_value)
@@ -384,7 +390,7 @@ void TQInterfaceSetTypingRate(TQExecContext &, uint16_t p_value)
 
 void TQInterfaceGetSyncRate(TQExecContext &, uint16_t &r_value)
 {
-    r_value = uint16_t(g_syncrate);
+    r_value = Clamped(g_syncrate);
 }
 
 void TQInterfaceSetSyncRate(TQExecContext &, uint16_t p_value)
@@ -394,7 +400,7 @@ void TQInterfaceSetSyncRate(TQExecContext &, uint16_t p_value)
 
 void TQInterfaceGetEffectRate(TQExecContext &, uint16_t &r_value)
 {
-    r_value = uint16_t(g_effectrate);
+    r_value = Clamped(g_effectrate);
 }
 
 void TQInterfaceSetEffectRate(TQExecContext &, uint16_t p_value)
@@ -404,7 +410,7 @@ void TQInterfaceSetEffectRate(TQExecContext &, uint16_t p_value)
 
 void TQInterfaceGetDoubleClickInterval(TQExecContext &, uint16_t &r_value)
 {
-    r_value = uint16_t(g_doubleclickinterval);
+    r_value = Clamped(g_doubleclickinterval);
 }
 
 void TQInterfaceSetDoubleClickInterval(TQExecContext &, uint16_t p_value)
@@ -424,7 +430,7 @@ void TQInterfaceSetDoubleClickDelta(TQExecContext &, uint16_t p_value)
 
 void TQInterfaceGetTooltipDelay(TQExecContext &, uint16_t &r_value)
 {
-    r_value = uint16_t(g_tooltipdelay);
+    r_value = Clamped(g_tooltipdelay);
 }
 
 void TQInterfaceSetTooltipDelay(TQExecContext &, uint16_t p_value)
@@ -454,7 +460,7 @@ void TQInterfaceSetDragSpeed(TQExecContext &, uint16_t p_value)
 
 void TQInterfaceGetMoveSpeed(TQExecContext &, uint16_t &r_value)
 {
-    r_value = uint16_t(g_movespeed);
+    r_value = Clamped(g_movespeed);
 }
 
 void TQInterfaceSetMoveSpeed(TQExecContext &, uint16_t p_value)
