@@ -7,6 +7,8 @@
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/secure-mode.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/handler.h"
+#include "engine/script/parse-factories.h"
 #include "foundation/string.h"
 
 namespace
@@ -248,4 +250,24 @@ void TQEngineSetSecurityPermissions(TQExecContext &, uint32_t p_value)
 {
     // A permission taken away is never granted back.
     g_secure_mode_mask |= ~p_value & kTQSecureModeAllRestrictions;
+}
+
+void TQEngineGetExplicitVariables(TQExecContext &, bool &r_value)
+{
+    r_value = g_explicit_variables;
+}
+
+void TQEngineSetExplicitVariables(TQExecContext &, bool p_value)
+{
+    g_explicit_variables = p_value;
+}
+
+void TQEngineGetPreserveVariables(TQExecContext &, bool &r_value)
+{
+    r_value = g_preserve_variables;
+}
+
+void TQEngineSetPreserveVariables(TQExecContext &, bool p_value)
+{
+    g_preserve_variables = p_value;
 }

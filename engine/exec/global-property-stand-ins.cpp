@@ -94,26 +94,6 @@ void TQEngineSetScriptTextSize(TQExecContext &ctxt, uint16_t)
     NotSettable(ctxt);
 }
 
-void TQEngineGetExplicitVariables(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQEngineSetExplicitVariables(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQEngineGetPreserveVariables(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQEngineSetPreserveVariables(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
 void TQEngineGetRandomSeed(TQExecContext &ctxt, int32_t &)
 {
     NotReadable(ctxt);

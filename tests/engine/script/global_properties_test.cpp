@@ -2,6 +2,8 @@
 // the keyed and effective forms, shared accessors, and reading and setting
 // through the rows.
 
+#include "engine/script/handler.h"
+#include "engine/script/parse-factories.h"
 #include "tests/engine/script/global_property_access.h"
 
 #include <cstring>
@@ -241,6 +243,19 @@ TEST_F(GlobalProperties, FailuresOfTheRowsAndOfLaterLayers)
     EXPECT_EQ(g_stacklimit, 100u);
     EXPECT_EQ(Get(623), "100");
     EXPECT_EQ(Get(623, nullptr, true), "8388608");
+}
+
+TEST_F(GlobalProperties, ParserSettings)
+{
+    EXPECT_EQ(Get(136), "false");
+    EXPECT_TRUE(Set(136, "true"));
+    EXPECT_TRUE(g_explicit_variables);
+    EXPECT_TRUE(Set(136, "false"));
+    EXPECT_FALSE(g_explicit_variables);
+    EXPECT_TRUE(Set(137, "true"));
+    EXPECT_TRUE(g_preserve_variables);
+    EXPECT_EQ(Get(137), "true");
+    EXPECT_TRUE(Set(137, "false"));
 }
 
 TEST_F(GlobalProperties, SecurityCanOnlyTighten)
