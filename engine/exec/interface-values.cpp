@@ -10,13 +10,6 @@
 #include <cstring>
 #include <initializer_list>
 
-uint32_t g_icon = 0;
-TQBackdropValue g_backdrop = {kTQBackdropNone, nullptr, 0, {0, 0, 0}};
-uint32_t g_statusicon = 0;
-TQStringRef g_iconmenu = nullptr;
-TQStringRef g_statusiconmenu = nullptr;
-TQStringRef g_statusicontooltip = nullptr;
-
 namespace
 {
 

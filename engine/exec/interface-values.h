@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/objects/property-types.h"
+#include "engine/runtime/globals.h"
 #include "engine/runtime/ui-driver.h"
 #include "foundation/value.h"
 
@@ -23,20 +24,6 @@ struct TQNamedColor
     uint16_t red;
     uint16_t green;
     uint16_t blue;
-};
-
-constexpr uint32_t kTQBackdropNone = 0;
-constexpr uint32_t kTQBackdropColor = 1;
-constexpr uint32_t kTQBackdropPattern = 2;
-
-struct TQBackdropValue
-{
-    uint32_t kind;
-    // A colour's name (retained, or null).
-    TQStringRef name;
-    // A pattern's image id as stored: built-in patterns 1-164 offset by 136.
-    uint32_t pattern;
-    TQColor color;
 };
 
 extern const TQCustomPropertyType kTQInterfaceNamedColorType;
@@ -77,14 +64,7 @@ void TQInterfaceGetScreenRect(TQExecContext &ctxt, bool working, bool effective,
 // One "left,top,right,bottom" line per display.
 void TQInterfaceGetScreenRects(TQExecContext &ctxt, bool working, bool effective, TQStringRef &r_text);
 
-// ---- interface globals ----
-
-extern uint32_t g_icon;
-extern TQBackdropValue g_backdrop;
-extern uint32_t g_statusicon;
-extern TQStringRef g_iconmenu;
-extern TQStringRef g_statusiconmenu;
-extern TQStringRef g_statusicontooltip;
+// ---- the interface globals (globals.h) ----
 
 // At engine open: no icon, no backdrop, no status icon, empty menus.
 void TQInterfaceInitializeGlobals();

@@ -197,6 +197,12 @@ TQObjectHandle *g_defaultmenubar = nullptr;
 TQObjectHandle *g_lockerrordialogs_object = nullptr;
 uint32_t g_stacklimit;
 uint32_t g_effective_stacklimit;
+uint32_t g_icon = 0;
+TQBackdropValue g_backdrop = {kTQBackdropNone, nullptr, 0, {0, 0, 0}};
+uint32_t g_statusicon = 0;
+TQStringRef g_iconmenu = nullptr;
+TQStringRef g_statusiconmenu = nullptr;
+TQStringRef g_statusicontooltip = nullptr;
 
 namespace
 {

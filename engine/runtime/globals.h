@@ -129,6 +129,29 @@ extern TQErrorList *TQExecErrors;
 
 // ---- Global properties (named as scripts name them) ----
 
+constexpr uint32_t kTQBackdropNone = 0;
+constexpr uint32_t kTQBackdropColor = 1;
+constexpr uint32_t kTQBackdropPattern = 2;
+
+// The window behind every stack: none, a colour or a pattern.
+struct TQBackdropValue
+{
+    uint32_t kind;
+    // A colour's name (retained, or null).
+    TQStringRef name;
+    // A pattern's image id as stored: built-in patterns 1-164 offset by 136.
+    uint32_t pattern;
+    TQColor color;
+};
+
+// Set and released by the interface layer at open and close.
+extern uint32_t g_icon;
+extern TQBackdropValue g_backdrop;
+extern uint32_t g_statusicon;
+extern TQStringRef g_iconmenu;
+extern TQStringRef g_statusiconmenu;
+extern TQStringRef g_statusicontooltip;
+
 extern uint32_t g_idlerate;  // milliseconds; "idleticks" is this * 60 / 1000
 extern uint32_t g_recursionlimit;  // bytes of machine stack
 extern uint32_t g_qtidlerate;
