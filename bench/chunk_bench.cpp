@@ -1,10 +1,24 @@
 // Counting the lines and the items of a 1 MB text through the chunk
 // iterators, beside a memchr loop over the same bytes with the same rule (a
-// trailing delimiter ends the last chunk).
+// trailing delimiter ends the last chunk). Then chunk expressions as scripts
+// run them: "item i of t" for every i of 10,000 items, beside a walk of a
+// std::string to the i-th comma; and "repeat for each line" over the 1 MB
+// text, beside a std::string split into lines.
 #include "bench/bench-support.h"
+
+#include "engine/runtime/debugger.h"
+#include "engine/runtime/globals.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/handler-call.h"
+#include "engine/script/handler.h"
+#include "engine/script/lexer.h"
+#include "engine/script/variable.h"
 
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace
 {
@@ -127,5 +141,162 @@ void BM_ChunkItemsUnicode(benchmark::State &state)
     CountChunks(state, UnicodeText(), kTQChunkTypeItem, kTQStringCompareExact);
 }
 BENCHMARK(BM_ChunkItemsUnicode);
+
+constexpr int kItems = 10000;
+
+const std::string &ItemText()
+{
+    static const std::string s_text = [] {
+        std::string t_text;
+        for (int i = 1; i <= kItems; i++)
+            t_text += "item" + std::to_string(i) + (i < kItems ? "," : "");
+        return t_text;
+    }();
+    return s_text;
+}
+
+void StartErrorLists()
+{
+    if ((TQParseErrors == nullptr && !TQErrorListCreate(TQParseErrors)) ||
+        (TQExecErrors == nullptr && !TQErrorListCreate(TQExecErrors)))
+        abort();
+}
+
+TQExpression *ParseExpression(TQHandlerList &list, TQScriptHandler &handler, const char *text)
+{
+    TQStringRef t_text = bench::MakeString(text);
+    TQScriptLexer t_lexer;
+    TQExpression *t_root = nullptr;
+    if (!t_lexer.initWithObject(nullptr, &list, t_text))
+        abort();
+    t_lexer.setHandler(&handler);
+    if (t_lexer.parseExpression(false, true, t_root) == 0)
+        abort();
+    t_lexer.finalize();
+    TQValueRelease(t_text);
+    return t_root;
+}
+
+// "item i of t" evaluated through the chunk node for i = 1 ... 10,000.
+void BM_RunvaneItemOfEveryIndex(benchmark::State &state)
+{
+    StartErrorLists();
+    TQHandlerList t_list;
+    TQScriptHandler t_handler(&t_list, kTQHandlerKindCommand, bench::MakeName("bench"));
+    if (!t_handler.finishHeader())
+        abort();
+    TQExpression *t_chunk = ParseExpression(t_list, t_handler, "item i of t");
+    TQExpression *t_i = ParseExpression(t_list, t_handler, "i");
+    TQExpression *t_t = ParseExpression(t_list, t_handler, "t");
+    TQStringRef t_text = bench::MakeString(ItemText());
+    for (auto _ : state)
+    {
+        TQHandlerRunState t_saved;
+        if (!t_handler.beginRun(nullptr, 0, t_saved))
+            abort();
+        TQExecContext t_ctxt;
+        t_ctxt.initForHandler(nullptr, &t_list, &t_handler, nullptr);
+        if (!t_t->getRootVariable()->setWithMode(t_ctxt, t_text, kTQVariableModeInto))
+            abort();
+        size_t t_total = 0;
+        for (int i = 1; i <= kItems; i++)
+        {
+            TQExecValue t_number;
+            t_number.payload.bits = 0;
+            t_number.payload.real = i;
+            t_number.type = kTQExecTypeDouble;
+            if (!t_i->getRootVariable()->giveValue(t_ctxt, t_number, kTQVariableModeInto))
+                abort();
+            TQExecValue t_value = TQExecValueMakeNone();
+            t_chunk->eval(t_ctxt, t_value);
+            if (t_value.type != kTQExecTypeString)
+                abort();
+            t_total += TQStringGetLength(t_value.payload.stringref);
+            TQExecValueFree(t_value);
+        }
+        benchmark::DoNotOptimize(t_total);
+        t_handler.endRun(t_saved);
+    }
+    TQValueRelease(t_text);
+    delete t_chunk;
+    delete t_i;
+    delete t_t;
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_RunvaneItemOfEveryIndex)->Unit(benchmark::kMillisecond);
+
+// The same work on a std::string: walk to the i-th comma for every i.
+void BM_StdStringItemOfEveryIndex(benchmark::State &state)
+{
+    const std::string &t_text = ItemText();
+    for (auto _ : state)
+    {
+        size_t t_total = 0;
+        for (int i = 1; i <= kItems; i++)
+        {
+            size_t t_start = 0;
+            for (int k = 1; k < i; k++)
+                t_start = t_text.find(',', t_start) + 1;
+            size_t t_end = t_text.find(',', t_start);
+            std::string t_item = t_text.substr(t_start, t_end == std::string::npos ? std::string::npos : t_end - t_start);
+            t_total += t_item.size();
+        }
+        benchmark::DoNotOptimize(t_total);
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_StdStringItemOfEveryIndex)->Unit(benchmark::kMillisecond);
+
+// "repeat for each line l in gText" over the 1 MB text, run as a handler.
+void BM_RunvaneRepeatForEachLine(benchmark::State &state)
+{
+    StartErrorLists();
+    if (TQresult == nullptr && !TQVariableCreate(bench::MakeName("TQresult"), TQresult))
+        abort();
+    TQHandlerList t_list;
+    TQStringRef t_script =
+        bench::MakeString(std::string("global gText\non bench\n  repeat for each line l in gText\n  end repeat\nend bench\n"));
+    if (!t_list.buildFromString(nullptr, t_script))
+        abort();
+    TQValueRelease(t_script);
+    TQVariable *t_global;
+    if (!TQVariableLookupGlobal(bench::MakeName("gText"), t_global) || !t_global->setValue(NativeText()))
+        abort();
+    TQScriptHandler *t_handler = t_list.findHandler(kTQHandlerKindCommand, bench::MakeName("bench"));
+    for (auto _ : state)
+    {
+        TQExecContext t_ctxt;
+        t_ctxt.initForHandler(nullptr, &t_list, nullptr, nullptr);
+        if (TQExecRunHandler(t_ctxt, t_handler, nullptr) != kTQExecStatusNormal)
+            abort();
+    }
+    bench::SetBytesProcessed(state, kTextSize);
+}
+BENCHMARK(BM_RunvaneRepeatForEachLine)->Unit(benchmark::kMillisecond);
+
+// Splitting the same text into lines as std::string copies, each visited.
+void BM_StdStringSplitLines(benchmark::State &state)
+{
+    const std::string &t_text = Text();
+    for (auto _ : state)
+    {
+        std::vector<std::string> t_lines;
+        size_t t_start = 0;
+        while (t_start < t_text.size())
+        {
+            size_t t_end = t_text.find('\n', t_start);
+            if (t_end == std::string::npos)
+                t_end = t_text.size();
+            t_lines.emplace_back(t_text, t_start, t_end - t_start);
+            t_start = t_end + 1;
+        }
+        size_t t_total = 0;
+        for (const std::string &t_line : t_lines)
+            t_total += t_line.size();
+        benchmark::DoNotOptimize(t_total);
+    }
+    bench::SetBytesProcessed(state, kTextSize);
+}
+BENCHMARK(BM_StdStringSplitLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -430,6 +430,14 @@ TQTextChunkIteratorDelimited::~TQTextChunkIteratorDelimited()
     TQValueRelease(m_delimiter);
 }
 
+void TQTextChunkIteratorDelimited::setDelimiter(TQStringRef delimiter)
+{
+    TQStringRef t_old = m_delimiter;
+    m_delimiter = TQValueRetain(delimiter);
+    m_delimiter_unit = SimpleDelimiterUnit(delimiter);
+    TQValueRelease(t_old);
+}
+
 uindex_t TQTextChunkIteratorDelimited::nextChunkStart() const
 {
     uindex_t t_start = m_start + m_length;

@@ -156,6 +156,11 @@ public:
     uindex_t chunkOffset(TQStringRef text, index_t skip, const uindex_t *limit, bool whole) override;
     bool isAmongChunks(TQStringRef text) override;
 
+    TQStringRef getDelimiter() const { return m_delimiter; }
+    // From the next step on; the step after the current chunk still passes
+    // over what the old delimiter matched.
+    void setDelimiter(TQStringRef delimiter);
+
 private:
     uindex_t nextChunkStart() const;
     bool isDelimiterAt(uindex_t index) const;

@@ -4,6 +4,10 @@
 #include "engine/exec/file-handles.h"
 
 #include "engine/runtime/globals.h"
+#include "foundation/memory.h"
+
+#include <cstring>
+#include <new>
 
 uint32_t TQFileHandleRead(void *buffer, uindex_t count, TQFileHandle *handle, uindex_t &r_read)
 {
@@ -61,4 +65,199 @@ uint64_t TQFileHandleTell(TQFileHandle *handle)
 uint64_t TQFileHandleGetSize(TQFileHandle *handle)
 {
     return handle != nullptr ? handle->getSize() : 0;
+}
+
+uint32_t TQFileHandleSeekSet(TQFileHandle *handle, int64_t offset)
+{
+    if (handle == nullptr || !handle->seek(offset, 1))
+        return kTQStreamStatusError;
+    return kTQStreamStatusSuccess;
+}
+
+uint32_t TQFileHandleSeekEnd(TQFileHandle *handle, int64_t offset)
+{
+    if (handle == nullptr || !handle->seek(offset, -1))
+        return kTQStreamStatusError;
+    return kTQStreamStatusSuccess;
+}
+
+uint32_t TQFileHandlePutBack(char byte, TQFileHandle *handle)
+{
+    return handle != nullptr && handle->putBack(byte) ? kTQStreamStatusSuccess : kTQStreamStatusError;
+}
+
+uint32_t TQFileHandleFlush(TQFileHandle *handle)
+{
+    return handle != nullptr && handle->flush() ? kTQStreamStatusSuccess : kTQStreamStatusError;
+}
+
+uint32_t TQFileHandleSync(TQFileHandle *handle)
+{
+    return handle != nullptr && handle->sync() ? kTQStreamStatusSuccess : kTQStreamStatusError;
+}
+
+uint32_t TQFileHandleTruncate(TQFileHandle *handle)
+{
+    return handle != nullptr && handle->truncate() ? kTQStreamStatusSuccess : kTQStreamStatusError;
+}
+
+void TQFileHandleClose(TQFileHandle *&x_handle)
+{
+    if (x_handle == nullptr)
+        return;
+    TQFileHandle *t_handle = x_handle;
+    x_handle = nullptr;
+    t_handle->close();
+}
+
+bool TQFileHandleIsAtEnd(TQFileHandle *handle)
+{
+    return handle != nullptr && handle->tell() == handle->getSize();
+}
+
+uint32_t TQFileHandleWriteAt(const void *bytes, uindex_t length, uint32_t position, TQFileHandle *handle)
+{
+    if (handle == nullptr)
+        return kTQStreamStatusError;
+    uint64_t t_back = handle->tell();
+    bool t_ok = handle->seek(int64_t(position), 1);
+    t_ok = t_ok && (length == 0 || handle->write(bytes, length));
+    // Return even after a failed write, so the caller's position holds.
+    bool t_returned = handle->seek(int64_t(t_back), 1);
+    return t_ok && t_returned ? kTQStreamStatusSuccess : kTQStreamStatusError;
+}
+
+// ---- Bytes in memory ----
+
+TQMemoryFileHandle::~TQMemoryFileHandle()
+{
+    if (m_capacity != 0)
+        TQMemoryDeallocate(m_buffer);
+}
+
+void TQMemoryFileHandle::close()
+{
+    delete this;
+}
+
+bool TQMemoryFileHandle::read(void *buffer, uindex_t count, uindex_t &r_read)
+{
+    uint32_t t_available = m_end - m_position;
+    uint32_t t_count = count;
+    m_at_end = t_available < count;
+    if (m_at_end)
+        t_count = t_available;
+    if (t_count != 0)
+        memcpy(buffer, m_buffer + m_position, t_count);
+    m_position += t_count;
+    r_read = t_count;
+    return true;
+}
+
+bool TQMemoryFileHandle::write(const void *buffer, uindex_t count)
+{
+    if (m_buffer != nullptr && m_capacity == 0)
+        return false;
+    uint64_t t_needed = uint64_t(m_position) + count;
+    if (t_needed > m_capacity)
+    {
+        // Whole pages with room to spare, so byte-at-a-time writers do not
+        // reallocate every time.
+        uint64_t t_size = (t_needed + 4096) & ~uint64_t(4095);
+        if (t_size > UINT32_MAX)
+            return false;
+        uint8_t *t_grown;
+        if (!TQMemoryReallocate(m_buffer, size_t(t_size), t_grown))
+            return false;
+        m_buffer = t_grown;
+        m_capacity = uint32_t(t_size);
+    }
+    if (count != 0)
+        memcpy(m_buffer + m_position, buffer, count);
+    m_position += count;
+    if (m_position > m_end)
+        m_end = m_position;
+    m_at_end = false;
+    return true;
+}
+
+bool TQMemoryFileHandle::seek(int64_t offset, int32_t origin)
+{
+    int64_t t_base = origin > 0 ? 0 : origin == 0 ? int64_t(m_position) : int64_t(m_end);
+    // No overflow: the base is 32-bit and offsets that far out are refused.
+    if (offset > INT64_MAX / 2 || offset < INT64_MIN / 2)
+        return false;
+    int64_t t_target = t_base + offset;
+    if (t_target < 0 || t_target > int64_t(m_end))
+        return false;
+    m_position = uint32_t(t_target);
+    m_at_end = false;
+    return true;
+}
+
+bool TQMemoryFileHandle::truncate()
+{
+    if (m_capacity == 0)
+        return false;
+    m_end = m_position;
+    return true;
+}
+
+bool TQMemoryFileHandle::putBack(char)
+{
+    if (m_position == 0)
+        return false;
+    m_position--;
+    return true;
+}
+
+bool TQMemoryFileHandle::takeBuffer(void *&r_buffer, uindex_t &r_length)
+{
+    if (m_capacity == 0 && m_buffer != nullptr)
+        return false;
+    uint8_t *t_bytes = m_buffer;
+    // Even an empty handle hands over a block, so callers always free one.
+    if (!TQMemoryReallocate(m_buffer, m_end != 0 ? m_end : 1, t_bytes))
+        return false;
+    r_buffer = t_bytes;
+    r_length = m_end;
+    m_buffer = nullptr;
+    m_position = m_end = m_capacity = 0;
+    m_at_end = false;
+    return true;
+}
+
+TQMemoryFileHandle *TQMemoryFileHandleCreateWithData(const void *bytes, uint32_t length)
+{
+    return new (std::nothrow) TQMemoryFileHandle(bytes, length);
+}
+
+TQMemoryFileHandle *TQMemoryFileHandleCreate()
+{
+    return new (std::nothrow) TQMemoryFileHandle();
+}
+
+uint32_t TQMemoryFileHandleTakeBuffer(TQFileHandle *&x_handle, void *&r_buffer, uindex_t &r_length)
+{
+    void *t_buffer = nullptr;
+    uindex_t t_length = 0;
+    bool t_ok = x_handle != nullptr && x_handle->takeBuffer(t_buffer, t_length);
+    r_buffer = t_buffer;
+    r_length = t_length;
+    TQFileHandleClose(x_handle);
+    return t_ok ? kTQStreamStatusSuccess : kTQStreamStatusError;
+}
+
+uint32_t TQMemoryFileHandleTakeBufferChecked(TQFileHandle *&x_handle, void *&r_buffer, uindex_t &r_length)
+{
+    void *t_buffer = nullptr;
+    uindex_t t_length = 0;
+    bool t_ok = x_handle != nullptr && x_handle->takeBuffer(t_buffer, t_length);
+    if (t_ok)
+    {
+        r_buffer = t_buffer;
+        r_length = t_length;
+    }
+    TQFileHandleClose(x_handle);
+    return t_ok ? kTQStreamStatusSuccess : kTQStreamStatusError;
 }

@@ -3,6 +3,8 @@
 
 #include "engine/exec/global-property-accessors.h"
 
+#include "engine/objects/card-data.h"
+#include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
@@ -205,25 +207,12 @@ void TQInterfaceGetDefaultStack(TQExecContext &, TQStringRef &r_value)
 
 void TQInterfaceSetDefaultStack(TQExecContext &ctxt, TQStringRef p_value)
 {
-    // The open top-level stacks answer to their names.
-    TQNameRef t_name = nullptr;
-    if (!TQNameCreate(p_value, t_name))
-    {
-        ctxt.status = kTQExecStatusError;
-        return;
-    }
+    TQObject *t_default = DefaultStack();
     TQStack *t_found = nullptr;
-    TQStack *t_first = g_dispatch != nullptr ? g_dispatch->getStacks() : nullptr;
-    TQStack *t_stack = t_first;
-    while (t_stack != nullptr && t_found == nullptr)
-    {
-        if (TQNameIsEqualToCaseless(t_stack->getName(), t_name))
-            t_found = t_stack;
-        t_stack = static_cast<TQStack *>(t_stack->next());
-        if (t_stack == t_first)
-            break;
-    }
-    TQValueRelease(t_name);
+    if (t_default != nullptr && t_default->getType() == kTQObjectTypeStack)
+        t_found = static_cast<TQStack *>(t_default)->findStackByName(p_value);
+    else if (g_dispatch != nullptr)
+        t_found = g_dispatch->findStackByName(p_value);
     if (t_found == nullptr)
     {
         ctxt.throwError(kErrorNoSuchStack);
@@ -301,16 +290,22 @@ void TQInterfaceSetDialogData(TQExecContext &ctxt, TQValueRef p_value)
         ctxt.status = kTQExecStatusError;
 }
 
-void TQInterfaceGetRecentCards(TQExecContext &, TQStringRef &r_value)
+void TQInterfaceGetRecentCards(TQExecContext &ctxt, TQStringRef &r_value)
 {
-    // The recent-cards list comes with card navigation; until then it is
-    // empty.
-    r_value = Retained(kTQEmptyString);
+    if (!g_recent_cards.list(ctxt, nullptr, kTQPropertyLongId, r_value))
+    {
+        r_value = nullptr;
+        ctxt.status = kTQExecStatusError;
+    }
 }
 
-void TQInterfaceGetRecentNames(TQExecContext &, TQStringRef &r_value)
+void TQInterfaceGetRecentNames(TQExecContext &ctxt, TQStringRef &r_value)
 {
-    r_value = Retained(kTQEmptyString);
+    if (!g_recent_cards.list(ctxt, nullptr, kTQPropertyShortName, r_value))
+    {
+        r_value = nullptr;
+        ctxt.status = kTQExecStatusError;
+    }
 }
 
 void TQInterfaceGetProcessType(TQExecContext &, int32_t &r_value)
@@ -689,12 +684,12 @@ void TQInterfaceSetProportionalThumbs(TQExecContext &, bool p_value)
 
 void TQInterfaceGetShowInvisibles(TQExecContext &, bool &r_value)
 {
-    r_value = g_showinvisibles;
+    r_value = g_show_invisibles;
 }
 
 void TQInterfaceSetShowInvisibles(TQExecContext &, bool p_value)
 {
-    g_showinvisibles = p_value;
+    g_show_invisibles = p_value;
     RedrawAll();
 }
 

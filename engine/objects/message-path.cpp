@@ -1,5 +1,6 @@
 #include "engine/objects/behaviors.h"
 #include "engine/objects/deletion-pool.h"
+#include "engine/objects/dispatch.h"
 #include "engine/objects/event-references.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
@@ -28,7 +29,6 @@
 bool TQDynamicPathFlag = false;
 TQObjectPartHandle TQTarget;
 TQObject *TQCurrentStepObject = nullptr;
-bool TQMessageMessages = false;
 
 namespace
 {
@@ -761,7 +761,9 @@ bool TQObject::getNameProperty(uint32_t property, bool effective, TQStringRef &r
         TQStack *t_self = static_cast<TQStack *>(this);
         if (!TQStringIsEmpty(t_self->getFileName()) && property != kTQPropertyLongNameByStackNames)
             return TQStringFormat(r_text, "stack \"%@\"", t_self->getFileName());
-        if (t_owner == nullptr || t_owner->getType() != kTQObjectTypeStack)
+        // Main stacks after the first are owned by it but named alone.
+        if (t_owner == nullptr || t_owner->getType() != kTQObjectTypeStack ||
+            (g_dispatch != nullptr && g_dispatch->isTopLevelStack(this)))
         {
             if (t_unnamed)
             {

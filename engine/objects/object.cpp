@@ -1,7 +1,6 @@
 #include "engine/objects/object.h"
 
 #include "engine/objects/behaviors.h"
-#include "engine/objects/custom-property-sets.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/stack.h"
@@ -57,7 +56,6 @@ TQObject::TQObject(const TQObject &source)
       m_theme_class(source.m_theme_class),
       m_tooltip(TQValueRetain(source.m_tooltip))
 {
-    m_custom_properties = TQCustomPropertySetsCopy(source.m_custom_properties);
     TQObject *t_owner = source.getOwner();
     if (t_owner != nullptr)
         m_owner = t_owner->getHandle()->retain();
@@ -92,6 +90,7 @@ TQObject::TQObject(const TQObject &source)
     // Out of memory the copy simply has no behaviour.
     if (source.m_behavior != nullptr)
         m_behavior = source.m_behavior->clone(this);
+    m_custom_properties = source.copyCustomPropertySets();
     m_handle = TQObjectHandle::create(this);
     TQDeletionPoolRegister(this);
 }
@@ -105,7 +104,6 @@ TQObject::~TQObject()
     }
     clearFontAttributes();
     clearBehavior();
-    freeCustomPropertySets();
     if (TQErrorObject != nullptr && (!TQErrorObject->isValid() || TQErrorObject->get() == this))
     {
         TQErrorObject->release();
@@ -119,6 +117,7 @@ TQObject::~TQObject()
     delete[] m_colors;
     delete[] m_patterns;
     delete m_handlers;
+    freeCustomPropertySets();
     TQValueRelease(m_script);
     TQValueRelease(m_tooltip);
     if (isBehavior())
@@ -287,8 +286,9 @@ void TQObject::removeReferences()
     }
 }
 
-bool TQObject::checkDeletable()
+bool TQObject::checkDeletable(bool ask)
 {
+    (void)ask;
     bool t_menu_owner = s_menu_owner != nullptr && s_menu_owner->get() == this;
     if (getOwner() != nullptr && m_script_depth == 0 && !t_menu_owner && (m_state & kTQObjectStateMenuOpen) == 0)
         return true;

@@ -14,12 +14,15 @@
 
 class TQBehavior;
 class TQBehaviorUse;
+class TQFileHandle;
 class TQHandlerList;
+class TQObjectInputStream;
+class TQObjectOutputStream;
 class TQScriptHandler;
+struct TQCustomPropertySet;
 class TQObjectVisitor;
 class TQStack;
 class TQExecContext;
-struct TQCustomPropertySet;
 struct TQDeletionPoolFrame;
 struct TQExecValue;
 struct TQParameter;
@@ -32,6 +35,10 @@ constexpr int32_t kTQObjectTypeCard = 46;
 constexpr int32_t kTQObjectTypeGroup = 48;
 constexpr int32_t kTQObjectTypeButton = 50;
 constexpr int32_t kTQObjectTypeField = 60;
+
+// Key codes (X keysyms) objects act on.
+constexpr uint32_t kTQKeyReturn = 0xFF0D;
+constexpr uint32_t kTQKeyEnter = 0xFF8D;
 
 // Flag word bits of the base.
 constexpr uint32_t kTQObjectFlagHasScript = 0x10;
@@ -67,6 +74,8 @@ constexpr uint8_t kTQObjectHandlerParseFailed = 0x08;
 constexpr uint8_t kTQObjectLifeClassOwned = 0x1;
 constexpr uint8_t kTQObjectLifeIsBehavior = 0x2;
 constexpr uint8_t kTQObjectLifePoolMovedOut = 0x4;
+// The object is in its stack's id cache.
+constexpr uint8_t kTQObjectLifeInIdCache = 0x8;
 
 // Name and id property forms.
 constexpr uint32_t kTQPropertyName = 217;
@@ -124,13 +133,18 @@ public:
     // ---- life ----
     virtual void open();
     virtual void close();
-    virtual bool deleteObject() { return true; }
+    // ask: the script asked (cantDelete flags count).
+    virtual bool deleteObject(bool ask = true)
+    {
+        (void)ask;
+        return true;
+    }
     virtual void removeReferences();
     // Queues the object on its deletion-pool frame; a child of a deleted
     // parent goes with the parent.
     virtual void scheduleDeletion(bool part_of_deleted_parent);
     // Whether a script may delete the object now; records error 347 if not.
-    bool checkDeletable();
+    virtual bool checkDeletable(bool ask = true);
 
     // ---- message path ----
     // The object's step on the message path and then, with a pass-from
@@ -259,26 +273,11 @@ public:
     bool setPointProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
                           TQPoint value);
     // Theme queries.
-    virtual uint32_t getThemeClass() const { return m_theme_class; }
     virtual uint32_t getThemePart() const { return 0; }
     virtual uint32_t getThemeState();
-    uint32_t getTheme() const { return m_theme; }
-    void setTheme(uint32_t theme) { m_theme = theme; }
-    void setThemeClass(uint32_t theme_class) { m_theme_class = theme_class; }
     uint32_t getEffectiveTheme() const;
     bool getThemePropertyInfo(uint32_t property_id, uint32_t &r_class, uint32_t &r_part, uint32_t &r_state,
                               uint32_t &r_kind, uint32_t &r_type);
-    // ---- custom property sets; the first set is the current one ----
-    // With empty_is_current, the empty name finds the first set; otherwise
-    // the first set of that name (caseless; the empty name finds the unnamed
-    // set). False when there is none.
-    bool findCustomPropertySet(TQNameRef name, bool empty_is_current, TQCustomPropertySet *&r_set);
-    // As find, making the unnamed set first when there is none, and a new
-    // set of that name after the first; false only out of memory.
-    bool findOrCreateCustomPropertySet(TQNameRef name, bool empty_is_current, TQCustomPropertySet *&r_set);
-    TQNameRef getCurrentCustomPropertySetName() const;
-    TQCustomPropertySet *getCustomPropertySets() const { return m_custom_properties; }
-    void freeCustomPropertySets();
 
     // ---- names, colours, fonts, script ----
     bool getNameProperty(uint32_t property, bool effective, TQStringRef &r_text);
@@ -318,6 +317,7 @@ public:
     // The fixed line height, else four thirds of the effective text size.
     uint16_t getEffectiveTextHeight() const;
     void setTextHeight(uint16_t height) { m_text_height = height; }
+    uint16_t getTextHeight() const { return m_text_height; }
     uint8_t getFontBits() const { return m_font_bits; }
     // Places the object's rectangle against the other, inside or outside it
     // (horizontal 1-5: outside left, left, centre, right, outside right;
@@ -332,6 +332,19 @@ public:
     // ---- fields ----
     uint32_t getId() const { return m_id; }
     void setId(uint32_t id) { m_id = id; }
+    uint16_t getAltId() const { return m_alt_id; }
+    void setAltId(uint16_t id) { m_alt_id = id; }
+    // Bit 0 cantSelect, bit 2 the focus border hidden.
+    uint8_t getOptionBits() const { return m_option_bits; }
+    void setOptionBits(bool on, uint8_t bits) { m_option_bits = uint8_t(on ? m_option_bits | bits : m_option_bits & ~bits); }
+    TQStringRef getTooltip() const { return m_tooltip; }
+    void setTooltip(TQStringRef text)
+    {
+        TQStringRef t_old = m_tooltip;
+        m_tooltip = TQValueRetain(text);
+        TQValueRelease(t_old);
+    }
+    void setInk(uint8_t ink) { m_ink = ink; }
     TQNameRef getName() const { return m_name; }
     void setName(TQNameRef name);
     TQObject *getOwner() const { return m_owner != nullptr ? m_owner->get() : nullptr; }
@@ -351,6 +364,11 @@ public:
     uint8_t getInk() const { return m_ink; }
     uint8_t getOpacity() const { return m_opacity; }
     uint8_t getLifecycle() const { return m_lifecycle; }
+    bool isInIdCache() const { return (m_lifecycle & kTQObjectLifeInIdCache) != 0; }
+    void setInIdCache(bool on)
+    {
+        m_lifecycle = on ? uint8_t(m_lifecycle | kTQObjectLifeInIdCache) : uint8_t(m_lifecycle & ~kTQObjectLifeInIdCache);
+    }
     uint8_t getHandlerFlags() const { return m_handler_flags; }
     // Set by the script's parse.
     void setHandlerFlags(uint8_t flags) { m_handler_flags = flags; }
@@ -358,6 +376,67 @@ public:
     TQDeletionPoolFrame *getDeletionPool() const { return m_deletion_pool; }
     const TQRectangle &getRect() const { return m_rect; }
     virtual void setRect(const TQRectangle &rect) { m_rect = rect; }
+    void setOpacity(uint8_t opacity) { m_opacity = opacity; }
+    void setBorderWidth(uint8_t width) { m_border_width = width; }
+    void setShadowOffset(int8_t offset) { m_shadow_offset = offset; }
+    void setOptionBits(uint8_t bits) { m_option_bits = bits; }
+    uint32_t getTheme() const { return m_theme; }
+    // Classes with a theme class of their own answer it.
+    virtual uint32_t getThemeClass() const { return m_theme_class; }
+    void setTheme(uint32_t theme, uint32_t theme_class)
+    {
+        m_theme = theme;
+        m_theme_class = theme_class;
+    }
+
+    // ---- custom property sets (the first is the current one) ----
+    TQCustomPropertySet *getCustomPropertySets() const { return m_custom_properties; }
+    // With empty_is_current and the empty name: the current set. Otherwise
+    // the first set of that name, compared caselessly.
+    bool findCustomPropertySet(TQNameRef name, bool empty_is_current, TQCustomPropertySet *&r_set) const;
+    // The unnamed set is made first when there is none; a new named set goes
+    // second, so the current set stays. False only out of memory.
+    bool findOrCreateCustomPropertySet(TQNameRef name, bool empty_is_current, TQCustomPropertySet *&r_set);
+    TQNameRef getCurrentCustomPropertySetName() const;
+    // Moves the set of that name, or a new one, to the front.
+    bool makeCustomPropertySetCurrent(TQNameRef name);
+    // Null for no sets; out of memory, the sets copied so far.
+    TQCustomPropertySet *copyCustomPropertySets() const;
+    void freeCustomPropertySets();
+    // Stored forms; statuses 0 success, 2 error, 3 end.
+    uint32_t saveCustomPropertySets(TQFileHandle *handle, uint32_t version);
+    uint32_t loadCustomPropertySets(TQFileHandle *handle, uint32_t version);
+    uint32_t saveUnnamedCustomPropertySet(TQFileHandle *handle);
+    uint32_t loadUnnamedCustomPropertySet(TQFileHandle *handle);
+    uint32_t saveCustomPropertySetsExtended(TQObjectOutputStream &stream);
+    uint32_t loadCustomPropertySetsExtended(TQObjectInputStream &stream);
+
+    // ---- the stored record of the fields every object has ----
+    // Statuses 0 success, 2 error, 3 end of the data. A card makes the id 0
+    // (pickles); force_extended writes the extended block from 2700 on.
+    virtual uint32_t saveRecord(TQFileHandle *handle, TQObject *card, bool force_extended, uint32_t version);
+    virtual uint32_t loadRecord(TQFileHandle *handle, uint32_t version);
+    // The base block of the extended data; classes with their own block
+    // write it first.
+    virtual uint32_t saveExtendedData(TQObjectOutputStream &stream, TQObject *card, uint32_t version);
+    virtual uint32_t loadExtendedDataIfPresent(TQObjectInputStream &stream, uint32_t version, uint32_t remaining);
+    uint32_t loadExtendedData(TQObjectInputStream &stream, uint32_t version);
+    uint32_t saveEmptyClassExtendedData(TQObjectOutputStream &stream, TQObject *card, uint32_t version);
+    uint32_t loadEmptyClassExtendedData(TQObjectInputStream &stream, uint32_t version, uint32_t remaining);
+    // The font-table index a stack's record read, for the stack loader.
+    uint16_t getLoadedFontIndex() const { return m_font_index; }
+
+    // Parts of the extended block that only controls have: the base has no
+    // bitmap effects and no layer mode.
+    virtual bool hasBitmapEffects() const { return false; }
+    virtual uint32_t measureBitmapEffects() const { return 0; }
+    virtual uint32_t saveBitmapEffects(TQObjectOutputStream &) { return 2; }
+    virtual uint32_t loadBitmapEffects(TQObjectInputStream &) { return 2; }
+    // The three layer-mode bits.
+    virtual uint8_t getLayerModeBits() const { return 0; }
+    // A mode read from a record: a control keeps it in bits 1-3 of its
+    // layer-mode byte, with bit 0 marking it as set.
+    virtual void setLayerModeBits(uint8_t) {}
 
 protected:
     // Last-close work; native says the native layer is told to detach
@@ -388,6 +467,7 @@ private:
     uint16_t m_color_count = 0;
     uint16_t m_pattern_count = 0;
     uint16_t m_alt_id = 0;
+    uint16_t m_font_index = 0;
     uint8_t m_border_width = 2;
     int8_t m_shadow_offset = 4;
     uint8_t m_ink = 3;
@@ -433,8 +513,6 @@ extern bool TQDynamicPathFlag;
 extern TQObjectPartHandle TQTarget;
 // The object whose own step is offering a message ("me" of the providers).
 extern TQObject *TQCurrentStepObject;
-// messageMessages: every handler run is announced to its object.
-extern bool TQMessageMessages;
 
 // The entry point of every message: the engine's, send's, timers' and the
 // debugger's. Answers a message status.

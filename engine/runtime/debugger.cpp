@@ -472,6 +472,7 @@ bool g_debug_abort = false;
 bool g_trace_error_active = false;
 uint32_t g_trace_error_count = 0;
 TQObjectHandle *g_trace_return = nullptr;
+bool TQMessageMessages = false;
 
 bool TQDebugContextPush(TQExecContext *context)
 {

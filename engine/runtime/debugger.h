@@ -98,6 +98,8 @@ extern bool g_debug_abort;
 extern bool g_trace_error_active;
 extern uint32_t g_trace_error_count;
 extern TQObjectHandle *g_trace_return;
+// The messageMessages property: objects hear of handled and unhandled messages.
+extern bool TQMessageMessages;
 
 // False when the stack is full and the context was not pushed.
 [[nodiscard]] bool TQDebugContextPush(TQExecContext *context);

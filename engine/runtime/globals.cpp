@@ -15,8 +15,11 @@
 #include "engine/runtime/regex.h"
 
 #include "engine/extensions/extension-support.h"
+#include "engine/objects/card.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/mode-hooks.h"
+#include "engine/objects/stack.h"
 #include "engine/objects/object.h"
 #include "engine/objects/object-handle.h"
 #include "engine/runtime/event-queue.h"
@@ -185,11 +188,9 @@ bool g_bufferhiddenimages;
 bool g_screensharedmemory;
 double g_screengamma;
 TQRectangle g_windowboundingrect;
-bool g_showinvisibles;
 bool g_underlinelinks;
 uint32_t g_selectionmode;
 bool g_selectgroupedcontrols;
-bool g_relayergroupedcontrols;
 uint32_t g_cursor;
 uint32_t g_defaultcursor;
 uint8_t g_busy_cursor_index;
@@ -671,11 +672,9 @@ void TQEngineInitializeGlobals()
     g_screensharedmemory = false;
     g_screengamma = 2.2;
     g_windowboundingrect = {0, 0, 0, 0};
-    g_showinvisibles = false;
     g_underlinelinks = true;
     g_selectionmode = 1;
     g_selectgroupedcontrols = false;
-    g_relayergroupedcontrols = false;
     g_cursor = 0;
     g_defaultcursor = 0;
     g_busy_cursor_index = 0;
@@ -740,7 +739,7 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
     TQStringRef t_program = args.argc > 0 ? args.argv[0] : kTQEmptyString;
     if (!TQSCommandLineSetName(t_program))
         return false;
-    if (kTQDeployMakesArgumentZeroVariable && !MakeDollarVariable(t_program))
+    if (TQModeProgramNameIsFirstItem() && !MakeDollarVariable(t_program))
         return false;
 
     TQProperListRef t_arguments;
@@ -764,10 +763,9 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
 
     if (t_success)
     {
+        // TQModeOpenCommandLineStacks answers false: the deployed start-up
+        // loads the one stack to run, so nothing more is opened here.
         t_success = TQEngineOpen(args.argc, args.argv, args.envp);
-        // Loading the script arguments as stacks after open is never asked
-        // for in this program.
-        static_assert(!kTQDeployOpensScriptArguments);
     }
 
     TQValueRelease(t_arguments);
@@ -797,10 +795,10 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
         return false;
     t_msg->is_message_box = true;
 
-    if (envp != nullptr && kTQDeployBuildsEnvironment && !BuildEnvironment(envp))
+    if (envp != nullptr && TQModeKeepEnvironmentArray() && !BuildEnvironment(envp))
         return false;
 
-    if (kTQDeployFillsCommandArguments)
+    if (TQModeKeepArgumentArray())
     {
         if (!FillCommand(argc, argv))
             return false;
@@ -821,7 +819,11 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
         return false;
     TQObjectLayerInstallSeams();
     g_dispatch = TQDispatch::create();
-    if (g_dispatch == nullptr)
+    if (g_dispatch == nullptr || !TQControlTemplatesCreate())
+        return false;
+    // "create stack" copies the template; it belongs to no stack.
+    g_template_stack = new (std::nothrow) TQStack;
+    if (g_template_stack == nullptr)
         return false;
 
     if (g_no_ui)
@@ -920,9 +922,12 @@ int32_t TQEngineClose()
     TQFileTablesFinalize();
     TQSocketTableCloseAll();
 
+    delete g_template_stack;
+    g_template_stack = nullptr;
     if (g_dispatch != nullptr)
         g_dispatch->destroy();
     g_dispatch = nullptr;
+    TQControlTemplatesDestroy();
     TQDeletionPoolFinalize();
     TQObjectLayerRemoveSeams();
 

@@ -241,12 +241,10 @@ extern bool g_bufferhiddenimages;
 extern bool g_screensharedmemory;
 extern double g_screengamma;
 extern TQRectangle g_windowboundingrect;
-extern bool g_showinvisibles;
 extern bool g_underlinelinks;
 // 0 surround, 1 intersect.
 extern uint32_t g_selectionmode;
 extern bool g_selectgroupedcontrols;
-extern bool g_relayergroupedcontrols;
 // The id "cursor" and "defaultcursor" read back; the busy cursor's turn.
 extern uint32_t g_cursor;
 extern uint32_t g_defaultcursor;

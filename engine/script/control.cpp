@@ -1,6 +1,7 @@
 #include "engine/script/control.h"
 
 #include "engine/exec/control-flow.h"
+#include "engine/exec/text-chunks.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
@@ -68,6 +69,8 @@ constexpr uint16_t kFormTimes = 8;
 
 // Units of "repeat for each".
 constexpr uint16_t kUnitByte = 1;
+constexpr uint16_t kUnitCodepoint = 3;
+constexpr uint16_t kUnitCodeunit = 4;
 constexpr uint16_t kUnitItem = 9;
 constexpr uint16_t kUnitLine = 10;
 constexpr uint16_t kUnitParagraph = 11;
@@ -766,92 +769,71 @@ private:
         }
     }
 
-    // The text chunks of a walk, cut with the context's delimiters.
-    bool splitText(TQExecContext &ctxt, TQStringRef text, TQValueRef *&r_items, uindex_t &r_count)
+    // The text chunk id a unit walks; the binary unit words walk characters.
+    uint32_t unitChunkType() const
     {
-        r_items = nullptr;
-        r_count = 0;
-        uindex_t t_length = TQStringGetLength(text);
-        TQStringRef t_delimiter = nullptr;
-        bool t_words = false;
-        bool t_chars = false;
         switch (m_unit)
         {
+        case kUnitCodepoint:
+            return kTQChunkCodepoint;
+        case kUnitCodeunit:
+            return kTQChunkCodeunit;
         case kUnitItem:
-            t_delimiter = ctxt.item_delimiter;
-            break;
+            return kTQChunkItem;
         case kUnitLine:
+            return kTQChunkLine;
         case kUnitParagraph:
-            t_delimiter = ctxt.line_delimiter;
-            break;
-        case kUnitWord:
-        case kUnitTrueWord:
+            return kTQChunkParagraph;
         case kUnitToken:
+            return kTQChunkToken;
         case kUnitSentence:
-            t_words = true;
-            break;
+            return kTQChunkSentence;
+        case kUnitWord:
+            return kTQChunkWord;
+        case kUnitTrueWord:
+            return kTQChunkTrueWord;
         default:
-            t_chars = true;
-            break;
+            return kTQChunkChar;
         }
-        uindex_t t_capacity = 0;
-        auto t_push = [&](uindex_t start, uindex_t count) {
-            TQStringRef t_part;
-            if (!TQStringCopySubstring(text, TQRangeMake(start, count), t_part))
-                return false;
-            uindex_t t_size = t_capacity;
-            if (r_count == t_capacity && !TQMemoryResizeZeroedArray(t_capacity == 0 ? 8 : t_capacity * 2, r_items, t_size))
-            {
-                TQValueRelease(t_part);
-                return false;
-            }
-            t_capacity = t_size;
-            r_items[r_count++] = t_part;
-            return true;
-        };
-        if (t_chars)
+    }
+
+    // Walks the chunks with the context's delimiters and options as they are
+    // at each step, so the body may change how the rest is cut.
+    uint32_t walkText(TQExecContext &ctxt, TQStringRef text)
+    {
+        TQTextChunkIterator *t_iterator = TQChunksCreateIterator(ctxt, text, unitChunkType());
+        uint32_t t_status = kTQExecStatusNormal;
+        for (;;)
         {
-            for (uindex_t i = 0; i < t_length; i++)
-                if (!t_push(i, 1))
-                    return false;
-            return true;
-        }
-        if (t_words)
-        {
-            uindex_t i = 0;
-            while (i < t_length)
+            if (!TQChunksIteratorStep(ctxt, t_iterator))
             {
-                while (i < t_length && (TQStringGetCharAtIndex(text, i) == ' ' || TQStringGetCharAtIndex(text, i) == '\t' ||
-                                        TQStringGetCharAtIndex(text, i) == '\n' || TQStringGetCharAtIndex(text, i) == '\r'))
-                    i++;
-                uindex_t t_start = i;
-                while (i < t_length && !(TQStringGetCharAtIndex(text, i) == ' ' || TQStringGetCharAtIndex(text, i) == '\t' ||
-                                         TQStringGetCharAtIndex(text, i) == '\n' || TQStringGetCharAtIndex(text, i) == '\r'))
-                    i++;
-                if (i > t_start && !t_push(t_start, i - t_start))
-                    return false;
+                // Found out only by asking for one more: the variable ends empty.
+                if (!m_variable->setWithMode(ctxt, kTQEmptyString, 0))
+                    t_status = failWith(ctxt, kErrorRepeatVariable);
+                break;
             }
-            return true;
-        }
-        uindex_t t_delimiter_length = TQStringGetLength(t_delimiter);
-        if (t_length == 0 || t_delimiter_length == 0)
-            return t_length == 0 || t_push(0, t_length);
-        uindex_t t_start = 0;
-        for (uindex_t i = 0; i + t_delimiter_length <= t_length;)
-        {
-            if (TQStringSubstringIsEqualTo(text, TQRangeMake(i, t_delimiter_length), t_delimiter,
-                                           kTQStringCompareExact))
+            TQStringRef t_chunk;
+            if (!TQStringCopySubstring(text, t_iterator->getChunk(), t_chunk))
             {
-                if (!t_push(t_start, i - t_start))
-                    return false;
-                i += t_delimiter_length;
-                t_start = i;
+                t_status = failWith(ctxt, kErrorRepeatCount);
+                break;
             }
+            bool t_last = t_iterator->isExhausted();
+            bool t_set = m_variable->setWithMode(ctxt, t_chunk, 0);
+            bool t_stop = !t_set;
+            if (!t_set)
+                t_status = failWith(ctxt, kErrorRepeatVariable);
             else
-                i++;
+                t_stop = TQExecRunLoopRound(ctxt, m_body, line, column, t_status);
+            // The last chunk is known as such: the variable gets it again.
+            if (t_set && t_last && !m_variable->setWithMode(ctxt, t_chunk, 0))
+                t_status = failWith(ctxt, kErrorRepeatVariable);
+            TQValueRelease(t_chunk);
+            if (t_stop || t_last)
+                break;
         }
-        // A trailing delimiter ends the last chunk without starting another.
-        return t_start >= t_length || t_push(t_start, t_length - t_start);
+        delete t_iterator;
+        return t_status;
     }
 
     bool collectArray(TQExecContext &ctxt, TQValueRef value, TQValueRef *&r_items, uindex_t &r_count)
@@ -916,13 +898,15 @@ private:
         }
         else
         {
+            // A value without a text form ends the loop without a round.
             TQStringRef t_string;
-            t_ok = ctxt.convertToString(t_value, t_string);
-            if (t_ok)
-            {
-                t_ok = splitText(ctxt, t_string, t_items, t_count);
-                TQValueRelease(t_string);
-            }
+            bool t_text_ok = ctxt.convertToString(t_value, t_string);
+            TQValueRelease(t_value);
+            if (!t_text_ok)
+                return kTQExecStatusNormal;
+            uint32_t t_walked = walkText(ctxt, t_string);
+            TQValueRelease(t_string);
+            return t_walked;
         }
         TQValueRelease(t_value);
         uint32_t t_status = kTQExecStatusNormal;

@@ -4,6 +4,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/script-state.h"
+#include "engine/script/chunk.h"
 #include "engine/script/error-list.h"
 #include "engine/script/handler-call.h"
 #include "engine/script/handler.h"
@@ -20,7 +21,6 @@
 #include <limits>
 #include <new>
 
-TQParseFactories g_parse_factories = {nullptr, nullptr};
 bool g_explicit_variables = false;
 
 namespace
@@ -140,6 +140,7 @@ private:
     Outcome propertyOrWord(bool have_entry);
     Outcome functionWord(uint16_t id);
     Outcome standingWord();
+    Outcome chunk();
     bool signIsUnary() const;
     bool enterGroup();
 
@@ -384,9 +385,7 @@ ExpressionParse::Outcome ExpressionParse::byTokenType(const TQKeywordEntry &entr
         m_the_form = true;
         return kGoOn;
     case kTQTokenChunk:
-        // Chunk and object expressions are not built yet.
-        m_lexer.backup();
-        return fail(kTQParseErrorChunk);
+        return chunk();
     case kTQTokenFunction:
         return functionWord(entry.id);
     case kTQTokenProperty:
@@ -547,6 +546,16 @@ ExpressionParse::Outcome ExpressionParse::propertyOrWord(bool property_word)
     Outcome t_outcome = placeOperand(t_literal, false);
     t_literal->parse(m_lexer, false);
     return t_outcome;
+}
+
+// A chunk or object expression reads its own words from the chunk word on.
+ExpressionParse::Outcome ExpressionParse::chunk()
+{
+    m_lexer.backup();
+    TQChunk *t_chunk = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    if (t_chunk == nullptr || t_chunk->parse(m_lexer, m_the_form) == 0)
+        return failWith(t_chunk, kTQParseErrorChunk);
+    return placeOperand(t_chunk, false);
 }
 
 ExpressionParse::Outcome ExpressionParse::functionWord(uint16_t id)

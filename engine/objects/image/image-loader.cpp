@@ -4,7 +4,6 @@
 
 #include "engine/exec/file-handles.h"
 #include "engine/objects/image/image-compressed.h"
-#include "engine/objects/image/image-memory-stream.h"
 
 #include <cstring>
 #include <new>
@@ -305,8 +304,8 @@ bool TQImageLoadFromStream(TQFileHandle *stream, TQImageBitmapFrame *&r_frames, 
 
 bool TQImageLoadFromBytes(const uint8_t *bytes, uint32_t length, TQImageBitmapFrame *&r_frames, uint32_t &r_count)
 {
-    TQFileHandle *t_stream = nullptr;
-    if (!TQImageMemoryStreamCreate(bytes, length, t_stream))
+    TQFileHandle *t_stream = TQMemoryFileHandleCreateWithData(bytes, length);
+    if (t_stream == nullptr)
         return false;
     bool t_ok = TQImageLoadFromStream(t_stream, r_frames, r_count);
     t_stream->close();

@@ -4,7 +4,7 @@
 #include "engine/objects/image/image-rep.h"
 
 #include "engine/objects/image/image-loader.h"
-#include "engine/objects/image/image-memory-stream.h"
+#include "engine/exec/file-handles.h"
 #include "engine/objects/image/image-transform.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
@@ -540,7 +540,8 @@ public:
 protected:
     bool openStream(TQFileHandle *&r_stream) override
     {
-        return TQImageMemoryStreamCreate(m_bytes, m_length, r_stream);
+        r_stream = TQMemoryFileHandleCreateWithData(m_bytes, m_length);
+        return r_stream != nullptr;
     }
 
 private:
@@ -562,8 +563,8 @@ public:
 protected:
     bool loadHeader(uint32_t &r_width, uint32_t &r_height, uint32_t &r_frame_count) override
     {
-        TQFileHandle *t_stream = nullptr;
-        if (!TQImageMemoryStreamCreate(m_bytes, m_length, t_stream))
+        TQFileHandle *t_stream = TQMemoryFileHandleCreateWithData(m_bytes, m_length);
+        if (t_stream == nullptr)
             return false;
         bool t_ok = TQImageVectorReadHeader(t_stream, r_width, r_height);
         t_stream->close();

@@ -274,7 +274,7 @@ TEST_F(BehaviorFixture, AChainOfBehavioursListsEveryObjectItPassesThrough)
     EXPECT_TRUE(t_b->isBehavior());
     EXPECT_TRUE(t_c->isBehavior());
     EXPECT_FALSE(t_a->isBehavior());
-    EXPECT_NE(stack->getStackFlags() & kTQStackFlagBehaviorSource, 0u);
+    EXPECT_NE(stack->getStackFlags() & kTQStackFlag2BehaviorSource, 0u);
 
     TQArrayRef t_ids = nullptr;
     ASSERT_TRUE(TQBehaviorRegistryFindBound(t_c)->listUserIds(t_ids));
@@ -337,7 +337,7 @@ TEST_F(BehaviorFixture, ResolutionMarksMissingKeysAndPassesOverThemAfterwards)
     ASSERT_TRUE(t_stack_user->setBehavior(0, TQNAME("LIBRARY")));
     EXPECT_TRUE(t_stack_user->resolveBehavior());
     EXPECT_EQ(t_stack_user->getBehavior()->getObject(), library);
-    EXPECT_NE(library->getStackFlags() & kTQStackFlagBehaviorSource, 0u);
+    EXPECT_NE(library->getStackFlags() & kTQStackFlag2BehaviorSource, 0u);
 
     // A renamed source stack unbinds its records, which keep the old name:
     // the next resolution finds nothing.
@@ -358,13 +358,13 @@ TEST_F(BehaviorFixture, PendingStacksResolveTheirObjectsAndReferencesInARingEnd)
     ASSERT_TRUE(t_b->setBehavior(t_a->getId(), TQNAME("Main")));
     root->resolvePendingBehaviours();
     EXPECT_EQ(t_a->getBehavior()->getObject(), nullptr);
-    ASSERT_TRUE(stack->setStackFlag(true, kTQStackFlagBehaviorsPending));
+    ASSERT_TRUE(stack->setStackFlag(true, kTQStackFlag2BehaviorsPending));
     root->resolvePendingBehaviours();
     EXPECT_EQ(t_a->getBehavior()->getObject(), t_b);
     EXPECT_EQ(t_b->getBehavior()->getObject(), t_a);
     EXPECT_EQ(t_a->getBehaviorUse()->getChild(), nullptr);
     EXPECT_EQ(t_b->getBehaviorUse()->getChild(), nullptr);
-    EXPECT_NE(stack->getStackFlags() & kTQStackFlagBehaviorsPending, 0u);
+    EXPECT_NE(stack->getStackFlags() & kTQStackFlag2BehaviorsPending, 0u);
     EXPECT_EQ(Send(t_a, "mouseUp"), kTQMessageStatusNotHandled);
 }
 

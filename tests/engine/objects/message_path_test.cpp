@@ -3,6 +3,7 @@
 // it does not handle or passes goes on to the owner. The handlers report
 // through the command "note", which a handler provider logs.
 
+#include "engine/objects/card.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"
@@ -38,12 +39,7 @@ std::string Text(TQValueRef value)
     return t_text;
 }
 
-class ScriptCard : public TQObject
-{
-public:
-    int32_t getType() const override { return kTQObjectTypeCard; }
-    const char *getTypeName() const override { return "card"; }
-};
+using ScriptCard = TQCard;
 
 class ScriptButton : public TQObject
 {

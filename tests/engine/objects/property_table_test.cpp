@@ -604,10 +604,10 @@ TEST_F(PropertyTableFixture, ThemeStateAndQueries)
     EXPECT_EQ(shape->getThemeState() & kTQThemeStateHover, 0u);
 
     shape->setFlag(true, kTQObjectFlagDisabled);
-    stack->setTheme(kTQThemeLegacy);
+    stack->setTheme(kTQThemeLegacy, 0);
     EXPECT_EQ(shape->getEffectiveTheme(), kTQThemeLegacy);
     EXPECT_EQ(shape->getThemeState(), kTQThemeStateDisabled | kTQThemeStateLegacy);
-    shape->setTheme(kTQThemeNative);
+    shape->setTheme(kTQThemeNative, 0);
     EXPECT_EQ(shape->getThemeState(), kTQThemeStateDisabled);
 
     uint32_t t_class, t_part, t_state, t_kind, t_type;
@@ -624,28 +624,6 @@ TEST_F(PropertyTableFixture, ThemeStateAndQueries)
     EXPECT_FALSE(shape->getThemePropertyInfo(274, t_class, t_part, t_state, t_kind, t_type));
     TQPropertyThemeSetSeam(nullptr);
     s_card = nullptr;
-}
-
-TEST(CustomPropertySet, SetKeysKeepsListedValuesAndDropsTheRest)
-{
-    TQExecContext t_ctxt;
-    TQCustomPropertySet *t_set = TQCustomPropertySet::create(kTQEmptyName);
-    ASSERT_NE(t_set, nullptr);
-    ASSERT_TRUE(t_set->store(t_ctxt, TQNAME("a"), TQSTR("1")));
-    ASSERT_TRUE(t_set->store(t_ctxt, TQNAME("b"), TQSTR("2")));
-    ASSERT_TRUE(t_set->store(t_ctxt, TQNAME("c"), TQSTR("3")));
-    ASSERT_TRUE(t_set->setKeys(TQSTR("B\na\nd")));
-    TQValueRef t_value = nullptr;
-    ASSERT_TRUE(t_set->fetch(t_ctxt, TQNAME("b"), t_value));
-    EXPECT_TRUE(TQStringIsEqualToCString(static_cast<TQStringRef>(t_value), "2", kTQStringCompareExact));
-    ASSERT_TRUE(t_set->fetch(t_ctxt, TQNAME("d"), t_value));
-    EXPECT_EQ(TQStringGetLength(static_cast<TQStringRef>(t_value)), 0u);
-    EXPECT_FALSE(t_set->fetch(t_ctxt, TQNAME("c"), t_value));
-    TQStringRef t_keys = nullptr;
-    ASSERT_TRUE(t_set->listKeys(t_keys));
-    EXPECT_EQ(TQStringGetLength(t_keys), 5u);
-    TQValueRelease(t_keys);
-    TQCustomPropertySetsFree(t_set);
 }
 
 }  // namespace

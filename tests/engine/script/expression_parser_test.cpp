@@ -140,11 +140,14 @@ protected:
     {
         ASSERT_TRUE(TQErrorListCreate(m_errors));
         TQParseErrors = m_errors;
+        // The parser alone: each test installs the factories it needs.
+        m_saved_factories = g_parse_factories;
+        g_parse_factories = {nullptr, nullptr};
     }
     void TearDown() override
     {
         TQParseErrors = nullptr;
-        g_parse_factories = {nullptr, nullptr};
+        g_parse_factories = m_saved_factories;
         g_explicit_variables = false;
         EXPECT_EQ(TQErrorLockCount, 0);
         TQErrorLockCount = 0;
@@ -185,6 +188,7 @@ protected:
 
     TQErrorList *m_errors = nullptr;
     TQStringRef m_text = nullptr;
+    TQParseFactories m_saved_factories{};
 };
 
 TEST_F(ExpressionParser, TreeShapes)
@@ -283,7 +287,8 @@ TEST_F(ExpressionParser, Errors)
         {"the width", "297,1,1,width"},
         {"the foo", "117,1,1,foo"},
         {"abs", "110,1,1,abs"},
-        {"char 1 of x", "109,1,1"},
+        {"line 3 of word 2 of x", "37,1,8,word\n109,1,8,word"},
+        {"char 1 of", "41,1,6\n109,1,6"},
         {"\"abc", "268,1,1\n114,1,1"},
     };
     for (const auto &t_case : t_cases)

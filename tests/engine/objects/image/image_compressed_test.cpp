@@ -1,6 +1,6 @@
 #include "engine/objects/image/image-compressed.h"
 
-#include "engine/objects/image/image-memory-stream.h"
+#include "engine/exec/file-handles.h"
 #include "foundation/memory.h"
 #include "image-test-support.h"
 
@@ -330,8 +330,8 @@ TEST(ImageCompressed, ImportKeepsFileBytesAndVectorHeaders)
     };
     for (const Case &t_case : t_cases)
     {
-        TQFileHandle *t_stream = nullptr;
-        ASSERT_TRUE(TQImageMemoryStreamCreate(t_case.bytes.data(), uint32_t(t_case.bytes.size()), t_stream));
+        TQFileHandle *t_stream = TQMemoryFileHandleCreateWithData(t_case.bytes.data(), uint32_t(t_case.bytes.size()));
+        ASSERT_NE(t_stream, nullptr);
         int32_t t_x = 0, t_y = 0;
         TQStringRef t_name = nullptr;
         RecordOwner t_record;

@@ -1,7 +1,7 @@
 #include "engine/objects/image/image-rep.h"
 
 #include "engine/objects/image/image-loader.h"
-#include "engine/objects/image/image-memory-stream.h"
+#include "engine/exec/file-handles.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
 #include "foundation/memory.h"
@@ -380,8 +380,8 @@ TEST(ImageLoader, SniffingTable)
     };
     for (const Case &t_case : t_cases)
     {
-        TQFileHandle *t_stream = nullptr;
-        ASSERT_TRUE(TQImageMemoryStreamCreate(t_case.bytes.data(), uint32_t(t_case.bytes.size()), t_stream));
+        TQFileHandle *t_stream = TQMemoryFileHandleCreateWithData(t_case.bytes.data(), uint32_t(t_case.bytes.size()));
+        ASSERT_NE(t_stream, nullptr);
         uint32_t t_format = 99;
         EXPECT_EQ(TQImageSniffFormat(t_stream, t_format), t_case.ok);
         if (t_case.ok)

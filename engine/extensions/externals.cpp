@@ -1,0 +1,6 @@
+#include "engine/extensions/externals.h"
+
+bool TQExternalListAdd(TQExternalList *, TQStringRef)
+{
+    return false;
+}

@@ -1,0 +1,280 @@
+#include "engine/objects/card-data.h"
+
+#include "engine/objects/card.h"
+#include "engine/objects/dispatch.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/script-state.h"
+#include "engine/script/exec-context.h"
+#include "foundation/list.h"
+#include "foundation/string.h"
+
+#include <cstring>
+#include <new>
+
+TQCardHistory g_recent_cards;
+TQCardHandleEntry *g_pushed_cards = nullptr;
+
+// ---- per-card data ----
+
+TQCardData::TQCardData(const TQCardData &source) : TQDLList(source), m_id(source.m_id)
+{
+    if (source.m_data <= 1)
+    {
+        m_data = source.m_data;
+        return;
+    }
+    const char *t_raw = source.getRawText();
+    if (t_raw == nullptr)
+        return;  // paragraphs come with fields
+    size_t t_length = std::strlen(t_raw) + 1;
+    char *t_copy = new (std::nothrow) char[t_length];
+    if (t_copy == nullptr)
+    {
+        m_id &= 0x7FFFFFFF;
+        return;
+    }
+    std::memcpy(t_copy, t_raw, t_length);
+    m_data = reinterpret_cast<uintptr_t>(t_copy);
+}
+
+TQCardData::~TQCardData()
+{
+    if (isRawText() && m_data > 1)
+        delete[] reinterpret_cast<char *>(m_data);
+}
+
+void TQCardData::setRawText(char *text)
+{
+    if (isRawText() && m_data > 1)
+        delete[] reinterpret_cast<char *>(m_data);
+    m_data = reinterpret_cast<uintptr_t>(text);
+    m_id |= 0x80000000u;
+}
+
+void TQCardDataFreeRing(TQCardData *&x_ring)
+{
+    while (x_ring != nullptr)
+    {
+        TQCardData *t_record = x_ring;
+        t_record->removeFromList(x_ring);
+        delete t_record;
+    }
+}
+
+TQCardData *TQCardDataCopyRing(const TQCardData *ring)
+{
+    TQCardData *t_copy = nullptr;
+    if (ring == nullptr)
+        return nullptr;
+    const TQCardData *t_record = ring;
+    do
+    {
+        TQCardData *t_new = new (std::nothrow) TQCardData(*t_record);
+        if (t_new == nullptr)
+        {
+            TQCardDataFreeRing(t_copy);
+            return nullptr;
+        }
+        t_new->appendToList(t_copy);
+        t_record = t_record->nextData();
+    } while (t_record != ring);
+    return t_copy;
+}
+
+// ---- entries ----
+
+TQCard *TQCardHandleEntry::getCard() const
+{
+    TQObject *t_card = m_card != nullptr ? m_card->get() : nullptr;
+    return t_card != nullptr && t_card->getType() == kTQObjectTypeCard ? static_cast<TQCard *>(t_card) : nullptr;
+}
+
+// ---- recent cards ----
+
+void TQCardHistory::clear()
+{
+    while (m_head != nullptr)
+    {
+        TQCardHandleEntry *t_entry = m_head;
+        t_entry->removeFromList(m_head);
+        delete t_entry;
+    }
+    m_remembered = nullptr;
+    m_count = 0;
+}
+
+void TQCardHistory::removeEntry(TQCardHandleEntry *entry)
+{
+    if (entry == m_remembered)
+        m_remembered = entry->nextEntry() != entry ? entry->nextEntry() : nullptr;
+    entry->removeFromList(m_head);
+    delete entry;
+    m_count--;
+}
+
+void TQCardHistory::removeWhere(bool (*matches)(TQCardHandleEntry *, const void *), const void *context)
+{
+    if (m_head == nullptr)
+        return;
+    // Walk from the oldest back to the head, so removals never skip one.
+    TQCardHandleEntry *t_entry = m_head->prevEntry();
+    for (;;)
+    {
+        bool t_last = t_entry == m_head;
+        TQCardHandleEntry *t_newer = t_entry->prevEntry();
+        if (matches(t_entry, context))
+            removeEntry(t_entry);
+        if (t_last || m_head == nullptr)
+            break;
+        t_entry = t_newer;
+    }
+}
+
+void TQCardHistory::trim()
+{
+    removeWhere([](TQCardHandleEntry *entry, const void *) { return entry->getCard() == nullptr; }, nullptr);
+    while (m_count > kTQCardHistoryLimit && m_head != nullptr)
+    {
+        TQCardHandleEntry *t_oldest = m_head->prevEntry();
+        bool t_was_remembered = t_oldest == m_remembered;
+        removeEntry(t_oldest);
+        if (t_was_remembered)
+            m_remembered = m_head;
+    }
+}
+
+void TQCardHistory::addCard(TQCard *card)
+{
+    trim();
+    if (card == nullptr || card->getHandle() == nullptr)
+        return;
+    if (m_head != nullptr && m_head->getCard() == card)
+        return;
+    if (g_lockrecent)
+        return;
+    TQCardHandleEntry *t_entry = new (std::nothrow) TQCardHandleEntry(card->getHandle());
+    if (t_entry == nullptr)
+        return;
+    bool t_was_empty = m_head == nullptr;
+    t_entry->prependToList(m_head);
+    if (t_was_empty)
+        m_remembered = t_entry;
+    m_count++;
+    if (m_count > kTQCardHistoryLimit)
+        trim();
+}
+
+void TQCardHistory::removeCard(TQCard *card)
+{
+    removeWhere(
+        [](TQCardHandleEntry *entry, const void *context) {
+            TQCard *t_card = entry->getCard();
+            return t_card == nullptr || (context != nullptr && t_card == context);
+        },
+        card);
+}
+
+void TQCardHistory::removeStack(TQStack *stack)
+{
+    removeWhere(
+        [](TQCardHandleEntry *entry, const void *context) {
+            TQCard *t_card = entry->getCard();
+            return t_card == nullptr || (context != nullptr && t_card->getOwner() == context);
+        },
+        stack);
+}
+
+TQCard *TQCardHistory::getCard(int32_t steps) const
+{
+    if (m_head == nullptr)
+        return nullptr;
+    TQCardHandleEntry *t_entry = m_head;
+    for (int32_t i = steps; i < 0; i++)
+        t_entry = t_entry->nextEntry();
+    for (int32_t i = steps; i > 0; i--)
+        t_entry = t_entry->prevEntry();
+    return t_entry->getCard();
+}
+
+bool TQCardHistory::go(int32_t steps)
+{
+    (void)steps;
+    // Going to a card opens its stack's window; stack windows do not exist
+    // yet, so going back and forth fails and the list stays as it is.
+    return false;
+}
+
+bool TQCardHistory::goRemembered(bool at_remembered)
+{
+    (void)at_remembered;
+    return false;
+}
+
+bool TQCardHistory::list(TQExecContext &ctxt, TQStack *stack, uint32_t name_property, TQStringRef &r_text) const
+{
+    TQListRef t_list = nullptr;
+    if (!TQListCreateMutableWithDelimiterChar('\n', t_list))
+    {
+        ctxt.status = kTQExecStatusError;
+        return false;
+    }
+    bool t_ok = true;
+    if (m_head != nullptr)
+    {
+        TQCardHandleEntry *t_entry = m_head;
+        do
+        {
+            TQCard *t_card = t_entry->getCard();
+            if (t_card != nullptr && (stack == nullptr || t_card->getOwner() == stack))
+            {
+                TQStringRef t_name = nullptr;
+                t_ok = t_card->getNameProperty(name_property == 218 ? 218 : 224, false, t_name) &&
+                       TQListAppend(t_list, t_name);
+                if (t_name != nullptr)
+                    TQValueRelease(t_name);
+            }
+            t_entry = t_entry->nextEntry();
+        } while (t_ok && t_entry != m_head);
+    }
+    if (t_ok && TQListCopyAsStringAndRelease(t_list, r_text))
+        return true;
+    TQValueRelease(t_list);
+    ctxt.status = kTQExecStatusError;
+    return false;
+}
+
+// ---- pushed cards ----
+
+void TQPushedCardsPush(TQCardHandleEntry *&x_list, TQCard *card)
+{
+    if (card == nullptr || card->getHandle() == nullptr)
+        return;
+    TQCardHandleEntry *t_entry = new (std::nothrow) TQCardHandleEntry(card->getHandle());
+    if (t_entry != nullptr)
+        t_entry->prependToList(x_list);
+}
+
+TQCard *TQPushedCardsPop(TQCardHandleEntry *&x_list)
+{
+    if (x_list == nullptr)
+    {
+        TQStack *t_stack = g_dispatch != nullptr ? g_dispatch->getStacks() : nullptr;
+        return t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
+    }
+    TQCardHandleEntry *t_entry = x_list;
+    t_entry->removeFromList(x_list);
+    TQCard *t_card = t_entry->getCard();
+    delete t_entry;
+    return t_card;
+}
+
+void TQPushedCardsClear(TQCardHandleEntry *&x_list)
+{
+    while (x_list != nullptr)
+    {
+        TQCardHandleEntry *t_entry = x_list;
+        t_entry->removeFromList(x_list);
+        delete t_entry;
+    }
+}

@@ -1,0 +1,189 @@
+// One page of a stack. The stack owns every control; the card keeps an
+// ordered list of references to the controls and groups shown on it (first
+// = bottom layer), moves the keyboard focus among them, finds them, and puts
+// its background groups on the message path between itself and its stack.
+#pragma once
+
+#include "engine/objects/object-ref.h"
+#include "engine/objects/object.h"
+#include "engine/runtime/geometry.h"
+#include "engine/script/keyword-tables.h"
+
+#include <cstdint>
+
+class TQCardData;
+class TQControl;
+class TQExecContext;
+class TQGroup;
+class TQStack;
+
+// Card flag bits.
+constexpr uint32_t kTQCardFlagCantDelete = 0x4000;
+constexpr uint32_t kTQCardFlagMark = 0x8000;
+constexpr uint32_t kTQCardFlagDontSearch = 0x10000;
+
+// Lookup kinds beside the ordinal chunks: by id, by name or number.
+constexpr uint32_t kTQChunkById = 27;
+constexpr uint32_t kTQChunkByNameOrNumber = 28;
+
+// The card's lookup filters.
+constexpr int32_t kTQCardFilterAll = 0;
+constexpr int32_t kTQCardFilterBackground = 45;
+constexpr int32_t kTQCardFilterCard = 46;
+
+class TQCard : public TQObject
+{
+public:
+    TQCard();
+    // Entries keep their ids and bind to the new card; focus, defaults and
+    // saved data start empty.
+    TQCard(const TQCard &source);
+    ~TQCard() override;
+
+    int32_t getType() const override { return kTQObjectTypeCard; }
+    const char *getTypeName() const override { return "card"; }
+    // A visit for another card passes this one over.
+    bool visit(uint32_t options, uint32_t part, TQObjectVisitor *visitor) override;
+    bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onCard(this); }
+    bool visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor) override;
+    void open() override;
+    void close() override;
+    TQMessageStatus handle(uint32_t kind, TQNameRef message, TQParameter *parameters, TQObject *pass_from) override;
+    bool checkDeletable(bool ask = true) override;
+    bool deleteObject(bool ask = true) override;
+    // A card out of a pickle joins the default stack under a new id.
+    void paste();
+
+    // ---- the object list ----
+    TQObjectRef *getObjects() const { return m_objects; }
+    TQObjectRef *addObject(TQControl *control);
+    bool removeObject(TQControl *control, bool clear_focus);
+    void insertControlBefore(TQControl *control, TQControl *before);
+    void moveControlBefore(TQControl *control, TQControl *before);
+    void removeControlEntry(TQControl *control);
+    bool relayer(TQControl *control, uint32_t layer);
+    TQObjectRef *findObjectEntry(TQObject *control) const;
+    bool hasControlId(uint32_t id) const;
+    bool containsObject(uint32_t id, bool marked_only) const;
+    void replaceControlId(uint32_t old_id, uint32_t new_id);
+    void rebindAll();
+    // Resolves every entry again; entries of vanished controls go.
+    void cleanObjectList();
+    void dropHandles();
+    void forgetFocusOf(TQObject *control);
+    void forgetDefaultButton(TQObject *button);
+    void setMark(bool on) { setFlag(on, kTQCardFlagMark); }
+    void propagateToControls(TQStack *stack, bool attach);
+    // Moves a group just made from controls to its background number.
+    void insertGroupAtBackgroundNumber(TQGroup *group);
+
+    // ---- focus ----
+    bool focusNext(bool from_start);
+    bool focusPrevious(bool from_start);
+    void focusIn();
+    void focusOut();
+    void focusFirstControl(TQControl *control);
+    TQControl *getKeyFocusedControl() const;
+    TQControl *getMouseFocusedControl() const;
+    TQObject *getCurrentDefaultButton() const { return m_default_button; }
+    TQObject *getDesignatedDefaultButton() const { return m_designated_default; }
+    void setCurrentDefaultButton(TQObject *button) { m_default_button = button; }
+    void setDesignatedDefaultButton(TQObject *button) { m_designated_default = button; }
+
+    // ---- lookups ----
+    bool countChildren(int32_t type, int32_t filter, TQObject *up_to, uint32_t &r_count, bool hc_rule);
+    TQControl *getChild(uint32_t kind, TQStringRef text, int32_t type, int32_t filter);
+    TQControl *getChildByOrdinal(uint32_t n, int32_t type, int32_t filter);
+    TQControl *getChildById(uint32_t id, int32_t type, int32_t filter);
+    TQControl *getChildByName(TQStringRef name, int32_t type, int32_t filter);
+    // The topmost control under the point, else the card.
+    TQObject *getControlAtPoint(int16_t x, int16_t y);
+    TQCard *matchesName(int32_t type, TQStringRef name);
+    TQCard *matchesId(int32_t type, uint32_t id, bool also_alt_id);
+
+    // ---- messages ----
+    bool sendToBackgrounds(TQNameRef message, TQCard *other_card);
+    bool openBackgrounds(bool pre, TQCard *previous_card);
+    bool closeBackgrounds(TQCard *next_card);
+    bool openCardGroups(bool pre);
+    bool closeCardGroups();
+
+    // ---- copying ----
+    // The new card, or null. targetStack null: the default stack.
+    TQCard *clone(bool new_ids, bool copy_controls, TQStack *target_stack);
+    void copyCardData(TQCard *source);
+    void moveCardData(TQStack *target_stack);
+    TQCardData *getSavedCardData() const { return m_saved_data; }
+
+    // ---- properties ----
+    bool getCantDelete() const { return (getFlags() & kTQCardFlagCantDelete) != 0; }
+    void setCantDelete(bool on) { setFlag(on, kTQCardFlagCantDelete); }
+    bool getMark() const { return (getFlags() & kTQCardFlagMark) != 0; }
+    bool getDontSearch() const { return (getFlags() & kTQCardFlagDontSearch) != 0; }
+    void setDontSearch(bool on) { setFlag(on, kTQCardFlagDontSearch); }
+    bool getShowPict() const { return true; }
+    void setShowPict(bool) {}
+    // The card's rectangle becomes (0, 0, width, height).
+    void setSize(uint16_t width, uint16_t height) { setRect(TQRectangleMake(0, 0, width, height)); }
+    uint32_t getNumber();
+    void setNumber(uint32_t number);
+    TQRectangle computeFormattedRect();
+    // Which: 0 backgrounds, 1 shared groups, 2 groups, 3 controls (deep),
+    // 4 child controls.
+    bool getObjectList(TQExecContext &ctxt, uint32_t which, bool names, TQStringRef &r_text);
+    bool getDefaultButtonProperty(TQExecContext &ctxt, TQStringRef &r_text);
+
+private:
+    void clearFocusFields();
+    // Whether an entry takes part in a lookup with the filter.
+    static bool TakesPart(TQControl *control, int32_t type, int32_t filter);
+    int32_t effectiveFilter(int32_t type, int32_t filter);
+    // The control of an entry, adopted by the card when its owner is the stack.
+    TQControl *entryControl(TQObjectRef *entry);
+    TQControl *getChildByIdIn(uint32_t id, int32_t type, int32_t filter);
+    // Hands the focus away from the key-focus entry; false when the control
+    // losing it went away meanwhile.
+    bool unfocusCurrent();
+    void focusEntry(TQObjectRef *entry);
+    void showDefaultButton();
+    TQObjectRef *unlinkEntry(TQControl *control);
+
+    TQObjectRef *m_objects = nullptr;
+    TQObjectRef *m_key_focus = nullptr;
+    TQObjectRef *m_previous_key_focus = nullptr;
+    TQObjectRef *m_mouse_focus = nullptr;
+    TQObject *m_default_button = nullptr;
+    TQObject *m_designated_default = nullptr;
+    uint8_t m_mouse_pressed = 0;
+    TQCardData *m_saved_data = nullptr;
+    uint32_t m_layer_ids[2] = {0, 0};
+    uint8_t m_selection_flags = 0;
+};
+
+// Gives the per-card data recorded for card id 0 the pasted card's id.
+class TQCardIdRelabelVisitor : public TQObjectVisitor
+{
+public:
+    explicit TQCardIdRelabelVisitor(uint32_t card_id) : m_card_id(card_id) {}
+    bool onButton(TQObject *object) override;
+    bool onField(TQObject *object) override;
+
+private:
+    bool relabel(TQObject *object, uint32_t shared_flag);
+    uint32_t m_card_id;
+};
+
+// The template every new card is made from ("the templateCard").
+extern TQCard *g_template_card;
+
+// An execution error: no such property for cards.
+constexpr uint16_t kTQExecErrorNoSuchCardProperty = 348;
+
+// The object properties a card hides ("visible", "tooltip" ...): true, with
+// error 348 recorded, when the name is one of them.
+bool TQCardRefusesProperty(TQExecContext &ctxt, TQCard *card, TQStringRef name);
+
+// The templates "create" copies for the classes that exist: card and group.
+// False when memory runs out.
+[[nodiscard]] bool TQControlTemplatesCreate();
+void TQControlTemplatesDestroy();

@@ -1,0 +1,222 @@
+// The base of every object that lives on a card: hit testing, finding and
+// counting controls, per-card data, margins, layer attributes, creation
+// placement, clone, paste and delete.
+#pragma once
+
+#include "engine/objects/object.h"
+#include "engine/runtime/geometry.h"
+
+#include <cstdint>
+
+class TQCard;
+class TQCardData;
+class TQExecContext;
+class TQStack;
+struct TQBitmapEffects;
+class TQDrawContext;
+
+// Type numbers of the lookups: any control, and the classes the delete
+// messages name.
+constexpr int32_t kTQObjectTypeBackground = 45;
+constexpr int32_t kTQObjectTypeAnyControl = 49;
+constexpr int32_t kTQObjectTypeMenu = 51;
+constexpr int32_t kTQObjectTypeScrollbar = 52;
+constexpr int32_t kTQObjectTypePlayer = 53;
+constexpr int32_t kTQObjectTypeImage = 54;
+constexpr int32_t kTQObjectTypeGraphic = 55;
+constexpr int32_t kTQObjectTypeEPS = 56;
+constexpr int32_t kTQObjectTypeWidget = 59;
+
+// Flag-word bits the control base reads.
+constexpr uint32_t kTQControlFlagHScrollbar = 0x400000;
+constexpr uint32_t kTQControlFlagVScrollbar = 0x800000;
+constexpr uint32_t kTQControlFlagLockLocation = 0x08000000;
+
+// State-word bits of controls.
+constexpr uint32_t kTQControlStateCreating = 0x4;
+constexpr uint32_t kTQControlStatePressed = 0x20;
+constexpr uint32_t kTQControlStateMoving = 0x80;
+constexpr uint32_t kTQControlStateResizing = 0xF00;
+constexpr uint32_t kTQControlStateKeepLayer = 0x20000000;
+constexpr uint32_t kTQControlStateGrabbed = 0x40000000;
+// Cleared by deselect and at the end of an edit drag.
+constexpr uint32_t kTQControlStateEditMask = 0xF8C;
+
+// Layer modes ("layermode").
+constexpr uint8_t kTQLayerModeStatic = 0;
+constexpr uint8_t kTQLayerModeDynamic = 1;
+constexpr uint8_t kTQLayerModeScrolling = 2;
+constexpr uint8_t kTQLayerModeContainer = 3;
+
+// Creation codes of placeNew.
+constexpr uint32_t kTQCreationPlaceAsIs = 0;
+constexpr uint32_t kTQCreationCreate = 3;
+constexpr uint32_t kTQCreationClone = 11;
+
+// Keys that click a focused control.
+constexpr uint32_t kTQKeySpace = 32;
+
+// Engine-wide control settings.
+extern uint16_t g_control_size_unit;  // 8
+extern int16_t g_default_control_margin;  // 4
+extern uint16_t g_focus_border_width;  // 2
+extern int16_t g_duplicate_offset;  // 32
+extern uint16_t g_default_scrollbar_width;  // 20
+extern bool g_relayergroupedcontrols;
+// The control that has the pointer (13.102's); null when none.
+extern TQObjectHandle *g_mouse_control;
+
+// Margins {isRect, a, b, c, d}: with isRect left, top, right, bottom; else
+// all four are a.
+struct TQControlMargins
+{
+    bool is_rect;
+    int16_t a, b, c, d;
+};
+
+class TQControl : public TQObject
+{
+public:
+    TQControl();
+    TQControl(const TQControl &source);
+    ~TQControl() override;
+
+    // ---- object operations ----
+    const char *getTypeName() const override { return "control"; }
+    bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onControl(this); }
+    void open() override;
+    void close() override;
+    bool deleteObject(bool ask = true) override;
+    // Keyboard focus; false when the control does not take it.
+    virtual bool focusIn();
+    virtual void focusOut();
+    // Whether the control takes the focus on traversal.
+    virtual bool focusNext(bool from_start);
+    virtual bool focusPrevious(bool from_start);
+    // True when the key was taken.
+    virtual bool keyDown(TQStringRef text, uint32_t key);
+    virtual uint16_t focusBorderWidth() const;
+    virtual void select();
+    virtual void deselect();
+    // A control out of the object clipboard joins the default stack's card.
+    // Answers the stack's effective mode, 0 when nothing was pasted.
+    virtual uint32_t paste();
+
+    // ---- control slots ----
+    virtual void draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bool sprite);
+    virtual bool acceptsFirstFocus(TQControl *candidate) { return candidate == this; }
+    // A copy (placed with placeNew when asked), or null.
+    virtual TQControl *clone(bool place, uint32_t creation_code, bool hidden);
+    virtual TQControl *findByOrdinal(int32_t type, uint32_t &x_remaining);
+    virtual TQControl *findByName(int32_t type, TQStringRef name);
+    virtual TQControl *findById(int32_t type, uint32_t id, bool also_alt_id);
+    // True when the count reached stop_at.
+    virtual bool countObjects(int32_t type, TQObject *stop_at, uint32_t &x_count);
+    virtual bool hitTest(TQRectangle rect);
+    virtual void attachToStack(TQStack *stack) { (void)stack; }
+    virtual void detachFromStack(TQStack *stack) { (void)stack; }
+    // The record for the card, taken out (or a copy with keep); a new one
+    // when there is none. Null for controls without per-card data.
+    virtual TQCardData *getCardData(uint32_t card_id, bool keep);
+    // Takes the first record off the ring as its data for the card.
+    virtual void setCardData(TQCardData *&x_records, uint32_t card_id);
+    virtual void tidyCardData() {}
+    virtual void rebindCardData(TQStack *stack) { (void)stack; }
+    virtual bool scrollHorizontally(int32_t delta, bool redraw);
+    virtual bool scrollVertically(int32_t delta, bool redraw);
+    virtual void readScrollbars() {}
+    virtual void layoutScrollbars() {}
+    virtual void updateScrollbars() {}
+    virtual void flipHorizontally() {}
+    virtual void flipVertically() {}
+    virtual void scrollbarDeleted(TQControl *scrollbar) { (void)scrollbar; }
+    virtual TQControl *findControlAt(int16_t x, int16_t y);
+    virtual void drawSelectionHandles(TQDrawContext *context) { (void)context; }
+    virtual TQRectangle getEffectiveRect();
+    virtual void setLeftMargin(int16_t value);
+    virtual void setRightMargin(int16_t value);
+    virtual void setTopMargin(int16_t value);
+    virtual void setBottomMargin(int16_t value);
+    virtual void setMargins(const TQControlMargins &margins);
+
+    // ---- the rest of the class ----
+    // Finishes a new control: position, id, owner (group or card), "new..."
+    // messages.
+    void placeNew(uint32_t creation_code, bool hidden);
+    void sendNewMessages();
+    bool canMove() const { return (getFlags() & kTQControlFlagLockLocation) == 0; }
+    // The stack shows invisible objects, or the control is visible.
+    bool isShown();
+    // The owner when it is a card, else null.
+    TQCard *getOwnerCard() const;
+    // Marks the layer attributes for recomputation.
+    void layerResetAttributes();
+    // Redraws come with the layer redraw; nothing is drawn yet.
+    void layerRedrawAll() {}
+
+    int16_t getLeftMargin() const { return m_left_margin; }
+    int16_t getRightMargin() const { return m_right_margin; }
+    int16_t getTopMargin() const { return m_top_margin; }
+    int16_t getBottomMargin() const { return m_bottom_margin; }
+    int16_t getLastMouseX() const { return m_last_mouse_x; }
+    int16_t getLastMouseY() const { return m_last_mouse_y; }
+    void setLastMouse(int16_t x, int16_t y)
+    {
+        m_last_mouse_x = x;
+        m_last_mouse_y = y;
+    }
+    TQBitmapEffects *getBitmapEffects() const { return m_bitmap_effects; }
+    // The layer the layer redraw gives the control.
+    uint32_t getLayerId() const { return m_layer_id; }
+    void setLayerId(uint32_t id) { m_layer_id = id; }
+    uint8_t getLayerState() const { return m_layer_state; }
+    uint8_t getLayerFlags() const { return m_layer_flags; }
+
+    // ---- properties ----
+    // "margins": one value when all four agree, else left, top, right, bottom.
+    void getMarginsProperty(bool &r_uniform, int16_t r_values[4]) const;
+    void getTooltipProperty(TQStringRef &r_text) const { r_text = TQValueRetain(getTooltip()); }
+    void setTooltipProperty(TQStringRef text) { setTooltip(text); }
+    // False when no clip is set.
+    bool getLayerClipRect(TQRectangle &r_rect) const;
+    // Null clears the clip.
+    void setLayerClipRect(const TQRectangle *rect);
+    uint8_t getLayerMode() const { return uint8_t((m_layer_state >> 1) & 7); }
+    void setLayerMode(uint8_t mode);
+    // What the layer redraw computed; the static mode until it exists.
+    uint8_t getEffectiveLayerMode() const { return uint8_t((m_layer_state >> 4) & 7); }
+
+protected:
+    // Deletion-time work shared by every class: messages and unlinking.
+    bool deleteControl(bool ask);
+
+private:
+    int16_t m_last_mouse_x = 0;
+    int16_t m_last_mouse_y = 0;
+    int16_t m_left_margin;
+    int16_t m_right_margin;
+    int16_t m_top_margin;
+    int16_t m_bottom_margin;
+    TQBitmapEffects *m_bitmap_effects = nullptr;
+    uint32_t m_layer_id = 0;
+    TQRectangle m_layer_clip_rect{};
+    uint8_t m_layer_state = 1;
+    uint8_t m_layer_flags = 0;
+};
+
+constexpr uint8_t kTQControlLayerClipRectSet = 0x10;
+
+// Makes the parent the owner of each control it visits, and its children's
+// parent in turn. Used by undo.
+class TQControlReparentVisitor : public TQObjectVisitor
+{
+public:
+    explicit TQControlReparentVisitor(TQObject *parent) : m_parent(parent) {}
+    bool onControl(TQObject *object) override;
+
+private:
+    TQObject *m_parent;
+};
+
+// "%d,%d,%d" of the high bytes of the three channels.
+[[nodiscard]] bool TQColorFormatRGB(const TQColor &color, TQStringRef &r_text);

@@ -1,0 +1,195 @@
+// The control that holds other controls: its children in layer order, their
+// focus, lookups, copies, deletion and the rectangle their content covers.
+// A group on a card without kTQGroupFlagNotBackground is a background that
+// several cards may share.
+#pragma once
+
+#include "engine/objects/control.h"
+
+#include <cstdint>
+
+class TQExecContext;
+
+constexpr uint32_t kTQGroupFlagRadioBehavior = 0x4000;
+constexpr uint32_t kTQGroupFlagTabGroupBehavior = 0x8000;
+constexpr uint32_t kTQGroupFlagCantDelete = 0x10000;
+constexpr uint32_t kTQGroupFlagDontSearch = 0x20000;
+constexpr uint32_t kTQGroupFlagShowName = 0x40000;
+constexpr uint32_t kTQGroupFlagMarginsStored = 0x80000;
+constexpr uint32_t kTQGroupFlagLabelStored = 0x200000;
+constexpr uint32_t kTQGroupFlagNotBackground = 0x1000000;
+constexpr uint32_t kTQGroupFlagBoundingRectFixed = 0x2000000;
+constexpr uint32_t kTQGroupFlagNoSelectGroupedControls = 0x4000000;
+constexpr uint32_t kTQGroupFlagUnboundedHScroll = 0x10000000;
+constexpr uint32_t kTQGroupFlagUnboundedVScroll = 0x20000000;
+constexpr uint32_t kTQGroupFlagSharedBehavior = 0x40000000;
+// Not a background, radio behaviour, traversal on.
+constexpr uint32_t kTQGroupInitialFlags = 0x1006000;
+
+constexpr uint8_t kTQGroupOptionLockUpdates = 0x1;
+constexpr uint8_t kTQGroupOptionClipsToRect = 0x2;
+
+// Execution errors of the behaviour setters.
+constexpr uint16_t kTQExecErrorGroupNotBackground = 721;
+constexpr uint16_t kTQExecErrorGroupSharedCards = 722;
+
+class TQGroup : public TQControl
+{
+public:
+    TQGroup();
+    // With keep_ids the copies keep the children's ids (a stack copy).
+    TQGroup(const TQGroup &source, bool keep_ids);
+    TQGroup(const TQGroup &source) : TQGroup(source, false) {}
+    ~TQGroup() override;
+
+    int32_t getType() const override { return kTQObjectTypeGroup; }
+    const char *getTypeName() const override { return "group"; }
+    bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onGroup(this); }
+    bool visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor) override;
+    void open() override;
+    void close() override;
+    bool deleteObject(bool ask = true) override;
+    void removeReferences() override;
+    void scheduleDeletion(bool part_of_deleted_parent) override;
+    // With ask the group's cantDelete counts; every child must agree.
+    bool checkDeletable(bool ask = true) override;
+    uint16_t focusBorderWidth() const override { return 0; }
+    // Keyboard routing through groups waits for the group's focus handling:
+    // a group takes no focus on traversal yet.
+    bool focusNext(bool from_start) override;
+    bool focusPrevious(bool from_start) override;
+
+    bool acceptsFirstFocus(TQControl *candidate) override;
+    TQControl *clone(bool place, uint32_t creation_code, bool hidden) override;
+    TQControl *findByOrdinal(int32_t type, uint32_t &x_remaining) override;
+    TQControl *findByName(int32_t type, TQStringRef name) override;
+    TQControl *findById(int32_t type, uint32_t id, bool also_alt_id) override;
+    bool countObjects(int32_t type, TQObject *stop_at, uint32_t &x_count) override;
+    void attachToStack(TQStack *stack) override;
+    void detachFromStack(TQStack *stack) override;
+    // The children's records for the card, as one ring.
+    TQCardData *getCardData(uint32_t card_id, bool keep) override;
+    void setCardData(TQCardData *&x_records, uint32_t card_id) override;
+    void tidyCardData() override;
+    void rebindCardData(TQStack *stack) override;
+
+    // ---- children ----
+    // Counts the group's background number on its card first.
+    TQControl *getChildren();
+    TQControl *getFirstChild() const { return m_children; }
+    TQControl *getMouseFocusedChild() const;
+    TQControl *getKeyFocusedChild() const { return m_key_focused_child; }
+    TQControl *getLastKeyFocusedChild() const { return m_last_key_focused_child; }
+    void setChildren(TQControl *ring);
+    // At the top; opened to the group's count when the group is open.
+    void appendChild(TQControl *control);
+    // Before before, at the top when null.
+    void insertChild(TQControl *control, TQControl *before);
+    void relayerChild(TQControl *control, TQControl *before);
+    void removeChild(TQControl *control);
+    // Out of the group into its stack's control list.
+    void detachChild(TQControl *control, bool forget);
+    // The ring of controls becomes the group's children on the target.
+    void makeFromControls(TQControl *ring, TQObject *target);
+    // Clears every focus reference to the control, outward to the card.
+    void forgetChild(TQControl *control);
+    void assignChildIds();
+    bool sendOpenControl(bool pre);
+    bool sendCloseControl();
+    int16_t getBackgroundNumber() const { return m_background_number; }
+    void setBackgroundNumber(int16_t number) { m_background_number = number; }
+
+    // ---- lookups ----
+    TQControl *findChildByOrdinal(uint32_t chunk, int32_t type);
+    TQControl *findChildById(uint32_t id, int32_t type);
+    TQControl *findChildByNameOrNumber(TQStringRef name, int32_t type);
+    TQControl *findDeepById(int32_t type, uint32_t id);
+
+    // ---- layout ----
+    // Recomputes the content and, for a group that fits it, the rectangle;
+    // true when the rectangle changed and the change was redrawn.
+    bool computeChildBounds(bool do_scroll);
+    void alignContentOrigin();
+    TQRectangle getContentRect() const { return m_content_rect; }
+    int32_t getHScroll() const { return m_h_scroll; }
+    int32_t getVScroll() const { return m_v_scroll; }
+    uint8_t getGroupOptions() const { return m_group_options; }
+    // The rectangle clipped by every enclosing group.
+    TQRectangle getClippedRect() const;
+    // The label's room needs the group's font metrics, which come with fonts.
+    uint16_t getFontAscent() const { return 0; }
+    uint16_t getFontLineHeight() const { return 0; }
+
+    // ---- properties ----
+    TQStringRef getLabel() const { return m_label; }
+    void setLabelProperty(TQStringRef label);
+    // UTF-16 in host byte order; a value that does not decode fails.
+    bool setUnicodeLabelProperty(TQExecContext &ctxt, TQDataRef value);
+    bool getUnicodeLabelProperty(TQExecContext &ctxt, TQDataRef &r_value) const;
+    bool getBackgroundBehavior() const { return (getFlags() & kTQGroupFlagNotBackground) == 0; }
+    bool setBackgroundBehavior(TQExecContext &ctxt, bool on);
+    bool getSharedBehavior() const;
+    bool setSharedBehavior(TQExecContext &ctxt, bool on);
+    // The cards of the stack that hold the group: short names or ids.
+    bool getCardList(TQExecContext &ctxt, bool names, TQStringRef &r_text);
+    // Depth first (plain) or the direct children only; ids or short names.
+    bool getControlList(TQExecContext &ctxt, bool names, bool deep, TQStringRef &r_text);
+    // Flags whose change redraws the group: cantDelete, dontSearch,
+    // tabGroupBehavior, radioBehavior (the radio rule comes with buttons).
+    void setRedrawingFlag(uint32_t flag, bool on);
+    void setShowName(bool on);
+    bool getShowPict() const { return true; }
+    // The size changes; the children stay where they are.
+    void setBacksize(TQPoint size);
+    bool getSelectGroupedControls() const { return (getFlags() & kTQGroupFlagNoSelectGroupedControls) == 0; }
+    void setSelectGroupedControls(bool on) { setFlag(!on, kTQGroupFlagNoSelectGroupedControls); }
+    uint16_t getScrollbarWidth() const { return m_scrollbar_width; }
+    void setScrollbarWidth(uint16_t width);
+    // Scrollbars come with their class: turning one on fails.
+    bool setScrollbarProperty(TQExecContext &ctxt, bool vertical, bool on);
+    // A closed group ignores the value; scrolling an open one comes with
+    // group scrolling and fails.
+    bool setScrollProperty(TQExecContext &ctxt, bool vertical, int32_t value);
+    void setLockUpdates(bool on);
+    void setClipsToRect(bool on);
+    bool setBoundingRect(const TQRectangle *rect);
+    void setMargins(const TQControlMargins &margins) override;
+    void setLeftMargin(int16_t value) override;
+    void setRightMargin(int16_t value) override;
+    void setTopMargin(int16_t value) override;
+    void setBottomMargin(int16_t value) override;
+
+private:
+    friend class TQCard;
+    // The views the layout uses: where children show, and the scroll range.
+    TQRectangle getViewRect(bool with_border) const;
+    void marginsChanged();
+    void moveChildren(int16_t dx, int16_t dy);
+    bool isOnCardOrInGroup() const;
+
+    TQControl *m_children = nullptr;
+    TQControl *m_key_focused_child = nullptr;
+    TQControl *m_last_key_focused_child = nullptr;
+    TQControl *m_key_target_child = nullptr;
+    TQObjectHandle *m_mouse_focused_child = nullptr;
+    // Scrollbars come with their class; a group never holds one yet.
+    TQControl *m_v_scrollbar = nullptr;
+    TQControl *m_h_scrollbar = nullptr;
+    int32_t m_h_scroll = 0;
+    int32_t m_v_scroll = 0;
+    uint16_t m_scrollbar_width;
+    TQStringRef m_label;
+    TQRectangle m_content_rect{};
+    int16_t m_background_number = -1;
+    bool m_mouse_pressed_in_child = false;
+    uint8_t m_group_options = 0;
+};
+
+// The template group ("the templateGroup").
+extern TQGroup *g_template_group;
+
+// Walks a ring of controls; the body may not unlink the current one.
+#define TQ_FOR_EACH_CHILD(ring, var)                                                                  \
+    for (TQControl *var = (ring), *var##_first = (ring); var != nullptr;                                \
+         var = static_cast<TQControl *>(var->next()) == var##_first ? nullptr                           \
+                                                                     : static_cast<TQControl *>(var->next()))

@@ -1,0 +1,203 @@
+// Chunk expressions: 'word 2 of line 3 of x', 'button 2 of card 3 of stack
+// "Main"', 'char 1 to 5 of field 1'. A chunk node names an object, a piece of
+// text within a source, or both; it is read, changed (put into, before or
+// after; deleted) and counted here.
+#pragma once
+
+#include "engine/exec/chunk-objects.h"
+#include "engine/exec/text-chunks.h"
+#include "engine/script/expression.h"
+#include "foundation/properlist.h"
+
+#include <cstdint>
+
+class TQObject;
+
+// Parse errors.
+constexpr uint16_t kTQParseErrorChunkBadWord = 34;
+constexpr uint16_t kTQParseErrorChunkBadDestination = 35;
+constexpr uint16_t kTQParseErrorChunkSource = 36;
+constexpr uint16_t kTQParseErrorChunkOrder = 37;
+constexpr uint16_t kTQParseErrorChunkPreposition = 38;
+constexpr uint16_t kTQParseErrorChunkTo = 39;
+constexpr uint16_t kTQParseErrorChunkEnd = 41;
+constexpr uint16_t kTQParseErrorChunkRangeEnd = 42;
+constexpr uint16_t kTQParseErrorChunkExpression = 43;
+constexpr uint16_t kTQParseErrorChunkNotVariable = 44;
+constexpr uint16_t kTQParseErrorChunkOwner = 290;
+constexpr uint16_t kTQParseErrorChunkOwnerOf = 297;
+
+// Execution errors.
+constexpr uint16_t kTQExecErrorChunkBackground = 62;
+constexpr uint16_t kTQExecErrorChunkCard = 63;
+constexpr uint16_t kTQExecErrorChunkNoVariable = 65;
+constexpr uint16_t kTQExecErrorChunkCountSource = 66;
+constexpr uint16_t kTQExecErrorChunkObject = 69;
+constexpr uint16_t kTQExecErrorChunkEnd = 70;
+constexpr uint16_t kTQExecErrorChunkStart = 71;
+constexpr uint16_t kTQExecErrorChunkStack = 72;
+constexpr uint16_t kTQExecErrorChunkNoObject = 77;
+constexpr uint16_t kTQExecErrorChunkContainer = 79;
+constexpr uint16_t kTQExecErrorChunkSourceValue = 81;
+constexpr uint16_t kTQExecErrorChunkMark = 83;
+constexpr uint16_t kTQExecErrorChunkValueNotText = 85;
+constexpr uint16_t kTQExecErrorChunkNamesText = 90;
+constexpr uint16_t kTQExecErrorChunkNoText = 94;
+constexpr uint16_t kTQExecErrorChunkVariableValue = 96;
+constexpr uint16_t kTQExecErrorChunkCannotPut = 97;
+
+// Source kinds.
+constexpr uint32_t kTQChunkKindObject = 0;
+constexpr uint32_t kTQChunkKindDestination = 1;
+constexpr uint32_t kTQChunkKindVariable = 2;
+constexpr uint32_t kTQChunkKindExpression = 3;
+constexpr uint32_t kTQChunkKindMe = 4;
+constexpr uint32_t kTQChunkKindMenuObject = 5;
+constexpr uint32_t kTQChunkKindTarget = 6;
+constexpr uint32_t kTQChunkKindSelectedObject = 20;
+constexpr uint32_t kTQChunkKindTopStack = 22;
+constexpr uint32_t kTQChunkKindClickStack = 23;
+constexpr uint32_t kTQChunkKindMouseStack = 24;
+constexpr uint32_t kTQChunkKindFunction = 25;
+constexpr uint32_t kTQChunkKindOwner = 26;
+constexpr uint32_t kTQChunkKindThisMe = 27;
+
+// Part modes beyond the selector words 9-25.
+constexpr uint32_t kTQChunkModeId = 27;
+constexpr uint32_t kTQChunkModeExpression = 28;
+constexpr uint32_t kTQChunkModeRange = 29;
+
+// Put prepositions.
+constexpr uint32_t kTQPrepositionAfter = 1;
+constexpr uint32_t kTQPrepositionBefore = 4;
+constexpr uint32_t kTQPrepositionInto = 7;
+
+// The eleven text chunk types, in the order they apply (line ... byte).
+constexpr uint32_t kTQChunkTextTypeCount = 11;
+
+class TQChunkPart
+{
+public:
+    TQChunkPart() = default;
+    TQChunkPart(const TQChunkPart &) = delete;
+    TQChunkPart &operator=(const TQChunkPart &) = delete;
+    ~TQChunkPart();
+
+    uint32_t mode = 0;
+    uint32_t type = 0;
+    // 45 or 46 for 'background button 1' and 'card field 1'.
+    uint32_t layer = 0;
+    TQExpression *start = nullptr;
+    TQExpression *end = nullptr;
+    TQChunkPart *next = nullptr;
+};
+
+class TQChunk;
+
+// The text parts one evaluation applies: the node's own, with those of an
+// object reference read from text merged in. The node itself never changes,
+// so a loop or a second call sees its own parts again.
+struct TQChunkTextParts
+{
+    TQChunkTextParts() = default;
+    TQChunkTextParts(const TQChunkTextParts &) = delete;
+    TQChunkTextParts &operator=(const TQChunkTextParts &) = delete;
+    ~TQChunkTextParts();
+
+    bool any() const;
+    // Line 61 ... byte 71.
+    const TQChunkPart *get(uint32_t type) const { return parts[type - 61]; }
+
+    const TQChunkPart *parts[kTQChunkTextTypeCount] = {};
+    // Set when a reference read from text gave parts.
+    bool taken_over = false;
+    // The chunk read from that text, whose parts are lent; owned.
+    TQChunk *reference = nullptr;
+};
+
+// A marked chunk of a variable, ready for a put.
+struct TQChunkContainerReference
+{
+    TQVariableReference *container = nullptr;
+    uint32_t chunk_type = 0;
+    TQTextMark mark;
+};
+
+class TQChunk : public TQExpression
+{
+public:
+    explicit TQChunk(uint32_t kind);
+    ~TQChunk() override;
+
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
+    TQVariableReference *getRootVariable() override;
+
+    // The object the chunk names (null: none, or an error was recorded). With
+    // the allowance a variable or expression source is read as an object
+    // reference; its text parts go into x_parts when given.
+    void getObject(TQExecContext &ctxt, TQObjectPart &r_object, bool allowance, TQChunkTextParts *x_parts = nullptr);
+    bool getObjectChecked(TQExecContext &ctxt, TQObjectPart &r_object, bool allowance);
+    bool getObjectAndPartId(TQExecContext &ctxt, TQObject *&r_object, uint32_t &r_part_id, bool allowance);
+    // An object whose property is asked: 77 when none, 90 when the chunk
+    // names text, both at the chunk's own position.
+    bool getObjectForProperty(TQExecContext &ctxt, TQObjectPart &r_object);
+
+    uint32_t getTextChunkType() const;
+    bool isTextChunk() const;
+    bool hasTextParts() const;
+    bool isLineChunk() const;
+    bool isPlainContainer() const;
+    bool isContainerTextChunk() const;
+
+    // Narrowing the mark (which holds the whole value) by the text parts.
+    bool markText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQTextMark &x_mark);
+    // For a change: extend makes missing lines and items; whole takes the
+    // innermost chunk's delimiter with it.
+    void markTextForChange(TQExecContext &ctxt, const TQChunkTextParts &parts, bool extend, bool whole,
+                           TQTextMark &x_mark);
+    bool markContainerChunk(TQExecContext &ctxt, bool whole, bool extend, TQChunkContainerReference &r_reference);
+
+    // Puts the value into (7), before (4) or after (1) the chunk.
+    bool set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, bool binary);
+    bool setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExecValue &x_value, bool binary);
+    // What "delete" does to a chunk of a variable: it goes with its delimiter.
+    bool deleteText(TQExecContext &ctxt);
+    // The keys the element parts name, outermost first: an array gives its
+    // elements as further keys.
+    bool evalElementPath(TQExecContext &ctxt, TQProperListRef &r_path);
+    // The number of chunks of a type (61-72, or an object type) in the chunk.
+    bool count(TQExecContext &ctxt, uint32_t chunk_type, uindex_t &r_count);
+
+    void initTextParts(TQChunkTextParts &r_parts) const;
+
+    TQChunkPart *url = nullptr;
+    TQChunkPart *stacks = nullptr;
+    TQChunkPart *background = nullptr;
+    TQChunkPart *card = nullptr;
+    TQChunkPart *groups = nullptr;
+    TQChunkPart *controls = nullptr;
+    TQChunkPart *elements = nullptr;
+    TQChunkPart *text_parts[kTQChunkTextTypeCount] = {};
+    TQExpression *source = nullptr;
+    TQVariableReference *container = nullptr;
+    TQObjectHandle *me_object = nullptr;
+    uint32_t kind;
+    uint32_t function_id = 0;
+    // Bit 0: "marked" was written.
+    uint8_t flags = 0;
+    TQChunk *next = nullptr;
+
+private:
+    bool hasObjectParts() const;
+    bool parseSource(TQScriptLexer &lexer);
+    void resolveChain(TQExecContext &ctxt, TQObjectPart &x_object);
+    void resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool allowance);
+    void resolveReference(TQExecContext &ctxt, TQObjectPart &r_object, TQChunkTextParts *x_parts);
+    bool evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecValue &r_value);
+    bool partNumbers(TQExecContext &ctxt, const TQChunkPart &part, const TQTextMark &mark, int32_t &r_first,
+                     int32_t &r_last, bool &r_empty);
+};
+
+// Destroys every chunk of a list joined through next; the head becomes null.
+void TQChunkListDelete(TQChunk *&x_head);
