@@ -3,6 +3,9 @@
 // and screen rectangles.
 
 #include "engine/exec/interface-values.h"
+#include "engine/objects/deletion-pool.h"
+#include "engine/objects/dispatch.h"
+#include "engine/objects/stack.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/script-state.h"
 #include "foundation/memory.h"
@@ -328,13 +331,46 @@ TEST_F(InterfaceProperties, LocksToolsAndLookAndFeel)
 
     EXPECT_TRUE(Set(172, "surround"));
     EXPECT_EQ(Get(172), "surround");
-    EXPECT_EQ(Get(26), "");
-    EXPECT_FALSE(Set(26, "Nowhere"));
-    EXPECT_EQ(Codes(), "454");
     EXPECT_EQ(Get(162), "");
     EXPECT_TRUE(Set(162, ""));
     EXPECT_EQ(Get(330), "");
     EXPECT_EQ(Get(196), "foreground");
+}
+
+TEST_F(InterfaceProperties, TheDefaultStackIsFoundByName)
+{
+    ASSERT_TRUE(TQDeletionPoolInitialize());
+    TQDispatch *t_root = TQDispatch::create();
+    ASSERT_NE(t_root, nullptr);
+    g_dispatch = t_root;
+    TQStack *t_stack = new TQStack;
+    t_stack->setName(TQNAME("Trainer"));
+    t_stack->setOwner(t_root);
+    t_root->appendStack(t_stack);
+
+    EXPECT_EQ(Get(26), "");
+    EXPECT_TRUE(Set(26, "trainer"));
+    EXPECT_EQ(Get(26), "Trainer");
+    ASSERT_NE(g_chosen_default_stack, nullptr);
+    EXPECT_EQ(g_chosen_default_stack->get(), t_stack);
+    EXPECT_FALSE(Set(26, "Nowhere"));
+    EXPECT_EQ(Codes(), "454");
+    EXPECT_EQ(Get(26), "Trainer");
+    // No card has been visited.
+    EXPECT_EQ(Get(330), "");
+    EXPECT_EQ(Get(331), "");
+
+    for (TQObjectHandle **t_handle : {&g_default_stack, &g_chosen_default_stack})
+    {
+        if (*t_handle != nullptr)
+            (*t_handle)->release();
+        *t_handle = nullptr;
+    }
+    t_root->removeStack(t_stack);
+    delete t_stack;
+    g_dispatch = nullptr;
+    t_root->destroy();
+    TQDeletionPoolFinalize();
 }
 
 }  // namespace
