@@ -23,8 +23,11 @@ class TQScriptHandler;
 struct TQCustomPropertySet;
 class TQObjectVisitor;
 class TQStack;
+class TQExecContext;
 struct TQDeletionPoolFrame;
+struct TQExecValue;
 struct TQParameter;
+struct TQPropertyTable;
 
 // Type numbers; from 48 up the objects are controls.
 constexpr int32_t kTQObjectTypeNone = 0;
@@ -235,6 +238,67 @@ public:
     // The window of the object's stack while it is open; 0 otherwise.
     uintptr_t getStackWindow();
 
+    // ---- properties (property-table.cpp) ----
+    // The class's table and the secondary table searched after its chain.
+    virtual const TQPropertyTable *getPropertyTable() const;
+    virtual const TQPropertyTable *getSecondaryPropertyTable() const;
+    // By id; a non-empty index asks for the keyed form. No entry or no
+    // accessor: 348 (read) or 361 (write) at 0,0 and false; otherwise false
+    // when the accessor or the conversion failed. Set consumes the value.
+    virtual bool getProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, TQNameRef index,
+                             bool effective, TQExecValue &r_value);
+    virtual bool setProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, TQNameRef index,
+                             bool effective, TQExecValue &x_value);
+    // getProp / setProp handlers first, then the sets. A key path is not
+    // supported here (false). Set consumes the value.
+    virtual bool getCustomProperty(TQExecContext &ctxt, TQNameRef set_name, TQNameRef property_name,
+                                   TQNameRef *path, TQExecValue &r_value);
+    virtual bool setCustomProperty(TQExecContext &ctxt, TQNameRef set_name, TQNameRef property_name,
+                                   TQNameRef *path, TQExecValue &x_value);
+    // Answers a message status; for getProp with 1, r_value holds what the
+    // handler returned (a new reference).
+    TQMessageStatus sendGetProp(TQExecContext &ctxt, TQNameRef set_name, TQNameRef property_name,
+                                TQValueRef &r_value);
+    TQMessageStatus sendSetProp(TQExecContext &ctxt, TQNameRef set_name, TQNameRef property_name,
+                                TQValueRef value);
+    // Typed shortcuts; a failed set leaves status 0.
+    bool getBoolProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective, bool &r_value);
+    bool getIntProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                        int32_t &r_value);
+    bool getUIntProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                         uint32_t &r_value);
+    bool getDoubleProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                           double &r_value);
+    bool getNumberProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                           TQNumberRef &r_value);
+    bool getStringProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                           TQStringRef &r_value);
+    bool getArrayProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQArrayRef &r_value);
+    bool getValueProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQValueRef &r_value);
+    bool getPointProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQPoint &r_value);
+    bool setBoolProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective, bool value);
+    bool setIntProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                        int32_t value);
+    bool setUIntProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                         uint32_t value);
+    bool setStringPropertyTyped(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                                TQStringRef value);
+    bool setValueProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQValueRef value);
+    bool setDataProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                         TQDataRef value);
+    bool setPointProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQPoint value);
+    // Theme queries.
+    virtual uint32_t getThemePart() const { return 0; }
+    virtual uint32_t getThemeState();
+    uint32_t getEffectiveTheme() const;
+    bool getThemePropertyInfo(uint32_t property_id, uint32_t &r_class, uint32_t &r_part, uint32_t &r_state,
+                              uint32_t &r_kind, uint32_t &r_type);
+
     // ---- names, colours, fonts, script ----
     bool getNameProperty(uint32_t property, bool effective, TQStringRef &r_text);
     // ---- colours and patterns: index i's entry sits at the count of set
@@ -372,7 +436,8 @@ public:
     void setShadowOffset(int8_t offset) { m_shadow_offset = offset; }
     void setOptionBits(uint8_t bits) { m_option_bits = bits; }
     uint32_t getTheme() const { return m_theme; }
-    uint32_t getThemeClass() const { return m_theme_class; }
+    // Classes with a theme class of their own answer it.
+    virtual uint32_t getThemeClass() const { return m_theme_class; }
     void setTheme(uint32_t theme, uint32_t theme_class)
     {
         m_theme = theme;

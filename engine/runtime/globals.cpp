@@ -1,3 +1,4 @@
+#include "engine/exec/interface-values.h"
 #include "engine/exec/visual-effects.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
@@ -29,6 +30,8 @@
 #include "engine/runtime/system-interface.h"
 #include "engine/runtime/platform-seam.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-factories.h"
+#include "engine/script/property.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
@@ -168,6 +171,40 @@ TQStringRef g_shellcommand = nullptr;
 TQStringRef g_scripttextfont = nullptr;
 char *g_sslcertificates = nullptr;
 char *g_defaultnetworkinterface = nullptr;
+TQStringRef g_linkcolorname = nullptr;
+TQStringRef g_linkhilitecolorname = nullptr;
+TQStringRef g_linkvisitedcolorname = nullptr;
+TQColor g_accentcolor;
+TQStringRef g_accentcolorname = nullptr;
+TQColor g_hilitecolor;
+TQStringRef g_hilitecolorname = nullptr;
+TQColor g_selectionhandlecolor;
+TQStringRef g_selectionhandlecolorname = nullptr;
+bool g_hidebackdrop;
+bool g_raisewindows;
+bool g_hidepalettes;
+bool g_emacskeybindings;
+bool g_dontusens;
+bool g_bufferhiddenimages;
+bool g_screensharedmemory;
+double g_screengamma;
+TQRectangle g_windowboundingrect;
+bool g_underlinelinks;
+uint32_t g_selectionmode;
+bool g_selectgroupedcontrols;
+uint32_t g_cursor;
+uint32_t g_defaultcursor;
+uint8_t g_busy_cursor_index;
+TQObjectHandle *g_defaultmenubar = nullptr;
+TQObjectHandle *g_lockerrordialogs_object = nullptr;
+uint32_t g_stacklimit;
+uint32_t g_effective_stacklimit;
+uint32_t g_icon = 0;
+TQBackdropValue g_backdrop = {kTQBackdropNone, nullptr, 0, {0, 0, 0}};
+uint32_t g_statusicon = 0;
+TQStringRef g_iconmenu = nullptr;
+TQStringRef g_statusiconmenu = nullptr;
+TQStringRef g_statusicontooltip = nullptr;
 
 namespace
 {
@@ -619,6 +656,34 @@ void TQEngineInitializeGlobals()
     g_linkhilitecolor = {0xFFFF, 0, 0};
     g_linkvisitedcolor = {0x5144, 0x1861, 0x8038};
     g_lookandfeel = 2;
+    ReleaseValue(g_linkcolorname);
+    ReleaseValue(g_linkhilitecolorname);
+    ReleaseValue(g_linkvisitedcolorname);
+    g_accentcolor = {0, 0, 0};
+    ReleaseValue(g_accentcolorname);
+    g_hilitecolor = {0, 0, 0x8080};
+    ReleaseValue(g_hilitecolorname);
+    g_selectionhandlecolor = {0, 0, 0};
+    ReleaseValue(g_selectionhandlecolorname);
+    g_hidebackdrop = false;
+    g_raisewindows = false;
+    g_hidepalettes = false;
+    g_emacskeybindings = false;
+    g_dontusens = false;
+    g_bufferhiddenimages = false;
+    g_screensharedmemory = false;
+    g_screengamma = 2.2;
+    g_windowboundingrect = {0, 0, 0, 0};
+    g_underlinelinks = true;
+    g_selectionmode = 1;
+    g_selectgroupedcontrols = false;
+    g_cursor = 0;
+    g_defaultcursor = 0;
+    g_busy_cursor_index = 0;
+    ReleaseHandle(g_defaultmenubar);
+    ReleaseHandle(g_lockerrordialogs_object);
+    g_stacklimit = 8388608;
+    g_effective_stacklimit = 8388608;
     AssignValue(g_httpheaders, kTQEmptyString);
     AssignValue(g_httpproxy, kTQEmptyString);
     AssignValue(g_ftpproxy, kTQEmptyString);
@@ -641,6 +706,8 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
     g_platform_value = args.platform_value;
 
     TQEngineInitializeGlobals();
+    // Property words parse as property expressions from here on.
+    g_parse_factories.property = TQPropertyCreate;
     if (g_system_interface != nullptr && !g_system_interface->initialize())
         return false;
     // Start-up goes on without the names that could not be made.
@@ -718,6 +785,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
         return false;
 
     TQEngineInitializeTables();
+    TQInterfaceInitializeGlobals();
     if (!TQGraphicsInitialize())
         return false;
     TQSSLReset();
@@ -875,6 +943,12 @@ int32_t TQEngineClose()
     ReleaseValue(g_httpproxy);
     ReleaseValue(g_ftpproxy);
     ReleaseValue(g_scripttextfont);
+    for (TQStringRef *t_name : {&g_linkcolorname, &g_linkhilitecolorname, &g_linkvisitedcolorname,
+                                &g_accentcolorname, &g_hilitecolorname, &g_selectionhandlecolorname})
+        ReleaseValue(*t_name);
+    ReleaseHandle(g_defaultmenubar);
+    ReleaseHandle(g_lockerrordialogs_object);
+    TQInterfaceFinalizeGlobals();
     TQBreakpointsClear(nullptr);
     if (g_trace_return != nullptr)
         g_trace_return->release();
