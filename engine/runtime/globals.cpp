@@ -187,7 +187,6 @@ bool g_emacskeybindings;
 bool g_dontusens;
 bool g_bufferhiddenimages;
 bool g_screensharedmemory;
-double g_screengamma;
 TQRectangle g_windowboundingrect;
 bool g_underlinelinks;
 uint32_t g_selectionmode;
@@ -672,7 +671,6 @@ void TQEngineInitializeGlobals()
     g_dontusens = false;
     g_bufferhiddenimages = false;
     g_screensharedmemory = false;
-    g_screengamma = 2.2;
     g_windowboundingrect = {0, 0, 0, 0};
     g_underlinelinks = true;
     g_selectionmode = 1;

@@ -241,7 +241,6 @@ extern bool g_emacskeybindings;
 extern bool g_dontusens;
 extern bool g_bufferhiddenimages;
 extern bool g_screensharedmemory;
-extern double g_screengamma;
 extern TQRectangle g_windowboundingrect;
 extern bool g_underlinelinks;
 // 0 surround, 1 intersect.
