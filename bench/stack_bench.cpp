@@ -1,18 +1,22 @@
 // Stacks: finding 100,000 objects by id through a stack's id cache against a
 // std::unordered_map of the same ids, hits and misses in a shuffled order;
-// and a message nobody handles travelling from a substack's card through the
+// a message nobody handles travelling from a substack's card through the
 // substack and its main stack to the root dispatch object, against the same
-// chain of virtual calls doing nothing else.
+// chain of virtual calls doing nothing else; and finding cards of a
+// 10,000-card stack by number, id and name against a scan of a std::vector.
 //
 // The cache's misses are slow by design: its hash keeps sequential ids in
 // consecutive slots, linear probing makes them one long run, and a miss
 // that lands in the run walks to its end.
 #include "bench/bench-support.h"
+#include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
+#include "foundation/number.h"
+#include "foundation/string.h"
 
 #include <algorithm>
 #include <memory>
@@ -31,10 +35,8 @@ public:
     int32_t getType() const override { return kTQObjectTypeButton; }
 };
 
-class Card : public TQObject
+class Card : public TQCard
 {
-public:
-    int32_t getType() const override { return kTQObjectTypeCard; }
 };
 
 // The objects, their ids shuffled for lookups, ids nobody has, and both
@@ -209,5 +211,126 @@ void BM_VirtualChain(benchmark::State &state)
     TQValueRelease(t_message);
 }
 BENCHMARK(BM_VirtualChain)->Unit(benchmark::kMillisecond);
+
+// ---- cards of a large stack ----
+
+constexpr uint32_t kCards = 10000;
+constexpr uint32_t kCardLookups = 1000;
+constexpr uint32_t kKindId = 27;
+constexpr uint32_t kKindExpression = 28;
+
+struct Cards
+{
+    TQStack stack;
+    std::vector<TQObject *> cards;
+    std::vector<std::string> names;
+    // What each round looks up: numbers, ids and names, spread over the stack.
+    std::vector<TQValueRef> numbers, ids, name_values;
+    std::vector<uint32_t> plain_ids;
+
+    Cards()
+    {
+        if (!TQPredefinedNamesCreate())
+            abort();
+        TQEngineInitializeGlobals();
+        for (uint32_t i = 0; i < kCards; i++)
+        {
+            Card *t_card = new Card;
+            t_card->setId(stack.allocateObjectId());
+            names.push_back("card" + std::to_string(i));
+            TQNameRef t_name = bench::MakeName(names.back());
+            t_card->setName(t_name);
+            TQValueRelease(t_name);
+            // Appended after the current card, which the last one becomes.
+            stack.addCard(t_card);
+            cards.push_back(t_card);
+        }
+        std::mt19937 t_random(11);
+        for (uint32_t i = 0; i < kCardLookups; i++)
+        {
+            uint32_t t_index = t_random() % kCards;
+            TQNumberRef t_number = nullptr, t_id = nullptr;
+            if (!TQNumberCreateWithUnsignedInteger(t_index + 1, t_number) ||
+                !TQNumberCreateWithUnsignedInteger(cards[t_index]->getId(), t_id))
+                abort();
+            numbers.push_back(t_number);
+            ids.push_back(t_id);
+            plain_ids.push_back(cards[t_index]->getId());
+            name_values.push_back(bench::MakeString(names[t_index]));
+        }
+    }
+};
+
+Cards &GetCards()
+{
+    static Cards *s_cards = new Cards;
+    return *s_cards;
+}
+
+void FindCards(benchmark::State &state, uint32_t kind, const std::vector<TQValueRef> &values)
+{
+    Cards &t_cards = GetCards();
+    for (auto _ : state)
+        for (TQValueRef t_value : values)
+        {
+            TQObject *t_found = t_cards.stack.findCard(kind, t_value, kTQObjectTypeCard);
+            if (t_found == nullptr)
+                abort();
+            benchmark::DoNotOptimize(t_found);
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kCardLookups);
+}
+
+void BM_FindCardByNumber(benchmark::State &state)
+{
+    FindCards(state, kKindExpression, GetCards().numbers);
+}
+BENCHMARK(BM_FindCardByNumber)->Unit(benchmark::kMillisecond);
+
+void BM_FindCardById(benchmark::State &state)
+{
+    FindCards(state, kKindId, GetCards().ids);
+}
+BENCHMARK(BM_FindCardById)->Unit(benchmark::kMillisecond);
+
+void BM_FindCardByName(benchmark::State &state)
+{
+    FindCards(state, kKindExpression, GetCards().name_values);
+}
+BENCHMARK(BM_FindCardByName)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same ids and names found by scanning a vector.
+void BM_VectorScanById(benchmark::State &state)
+{
+    Cards &t_cards = GetCards();
+    for (auto _ : state)
+        for (uint32_t t_id : t_cards.plain_ids)
+        {
+            auto t_found = std::find_if(t_cards.cards.begin(), t_cards.cards.end(),
+                                        [t_id](TQObject *card) { return card->getId() == t_id; });
+            if (t_found == t_cards.cards.end())
+                abort();
+            benchmark::DoNotOptimize(*t_found);
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kCardLookups);
+}
+BENCHMARK(BM_VectorScanById)->Unit(benchmark::kMillisecond);
+
+void BM_VectorScanByName(benchmark::State &state)
+{
+    Cards &t_cards = GetCards();
+    for (auto _ : state)
+        for (TQValueRef t_value : t_cards.name_values)
+        {
+            auto t_found = std::find_if(t_cards.cards.begin(), t_cards.cards.end(), [t_value](TQObject *card) {
+                return TQStringIsEqualTo(TQNameGetString(card->getName()), TQStringRef(t_value), kTQStringCompareCaseless);
+            });
+            if (t_found == t_cards.cards.end())
+                abort();
+            benchmark::DoNotOptimize(*t_found);
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kCardLookups);
+}
+BENCHMARK(BM_VectorScanByName)->Unit(benchmark::kMillisecond);
 
 }  // namespace
