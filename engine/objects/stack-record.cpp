@@ -426,7 +426,10 @@ bool TQStack::setScriptFromText(TQStringRef text)
 
 uint32_t TQStack::saveExtendedData(TQObjectOutputStream &stream, TQObject *card, uint32_t version)
 {
-    return saveEmptyClassExtendedData(stream, card, version);
+    uint32_t t_status = stream.writeTag(0, 0);
+    if (t_status == kTQStreamStatusSuccess)
+        t_status = TQObject::saveExtendedData(stream, card, version);
+    return t_status;
 }
 
 uint32_t TQStack::loadExtendedDataIfPresent(TQObjectInputStream &stream, uint32_t version, uint32_t remaining)

@@ -1,0 +1,457 @@
+// Stack files: byte-exact saves against fixtures written by hand, reading
+// them back, the backup on a failed write, script-only stacks, the search
+// for stack files and deployed start-up.
+#include "engine/objects/stack-files.h"
+
+#include "engine/objects/mode-hooks.h"
+#include "engine/objects/object-record.h"
+#include "engine/runtime/stackfile-stream.h"
+#include "engine/script/variable.h"
+#include "engine/objects/behaviors.h"
+#include "foundation/string-encoding.h"
+#include "tests/engine/objects/stack_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <csignal>
+#include <cstring>
+#include <utility>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace stacktest
+{
+namespace
+{
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Hex(const char *text)
+{
+    Bytes t_bytes;
+    int t_high = -1;
+    for (const char *p = text; *p != '\0'; p++)
+    {
+        int v;
+        if (*p >= '0' && *p <= '9')
+            v = *p - '0';
+        else if (*p >= 'a' && *p <= 'f')
+            v = *p - 'a' + 10;
+        else
+            continue;
+        if (t_high < 0)
+            t_high = v;
+        else
+        {
+            t_bytes.push_back(uint8_t(t_high * 16 + v));
+            t_high = -1;
+        }
+    }
+    return t_bytes;
+}
+
+Bytes Ascii(const std::string &text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes t_all;
+    for (const Bytes &t_part : parts)
+        t_all.insert(t_all.end(), t_part.begin(), t_part.end());
+    return t_all;
+}
+
+Bytes ReadFile(const std::string &path)
+{
+    std::ifstream t_in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(t_in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string &path, const Bytes &bytes)
+{
+    std::ofstream t_out(path, std::ios::binary | std::ios::trunc);
+    t_out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string Dump(const Bytes &bytes)
+{
+    std::string t_text;
+    char t_hex[4];
+    for (uint8_t b : bytes)
+    {
+        snprintf(t_hex, sizeof t_hex, "%02x ", b);
+        t_text += t_hex;
+    }
+    return t_text;
+}
+
+TQStringRef Str(const std::string &text)
+{
+    TQStringRef t_string = nullptr;
+    EXPECT_TRUE(TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(text.data()), uindex_t(text.size()),
+                                              t_string));
+    return t_string;
+}
+
+class StackFilesTest : public StackFixture
+{
+protected:
+    void SetUp() override
+    {
+        StackFixture::SetUp();
+        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+        char t_template[] = "/tmp/stackfiles.XXXXXX";
+        ASSERT_NE(mkdtemp(t_template), nullptr);
+        folder = t_template;
+        g_command_line_script = false;
+        // Stack files are big-endian, as engine start-up arranges.
+        TQStreamByteSwap = std::endian::native == std::endian::little;
+    }
+    void TearDown() override
+    {
+        std::string t_command = "rm -rf '" + folder + "'";
+        EXPECT_EQ(system(t_command.c_str()), 0);
+        StackFixture::TearDown();
+        TQresult->destroy();
+        TQresult = nullptr;
+        g_command_line_script = false;
+    }
+    std::string Path(const char *name) const { return folder + "/" + name; }
+    std::string Result() const
+    {
+        TQValueRef t_value = nullptr;
+        if (!TQresult->copyValue(t_value))
+            return "<none>";
+        std::string t_result = Text(t_value);
+        TQValueRelease(t_value);
+        return t_result;
+    }
+    // A stack that is not the main stack, so that it may be saved.
+    TQStack *SavableStack(const char *name)
+    {
+        if (root->getStacks() == nullptr)
+            MainStack("Application");
+        return MainStack(name);
+    }
+    uint32_t Save(TQStack *stack, const std::string &path, uint32_t version)
+    {
+        TQStringRef t_path = Str(path);
+        uint32_t t_status = root->writeStackFile(stack, t_path, version);
+        TQValueRelease(t_path);
+        return t_status;
+    }
+    TQStack *Load(const std::string &path)
+    {
+        TQStringRef t_path = Str(path);
+        TQStack *t_stack = nullptr;
+        uint32_t t_status = root->loadStackFile(t_path, t_stack);
+        TQValueRelease(t_path);
+        return t_status == 0 ? t_stack : nullptr;
+    }
+
+    std::string folder;
+};
+
+// A new stack as the writer lays it out at 8100, field by field.
+TEST_F(StackFilesTest, FreshStackAt8100IsByteExact)
+{
+    TQStack *t_stack = SavableStack("Main");
+    ASSERT_EQ(Save(t_stack, Path("main.kwx"), 8100), 0u) << Result();
+    Bytes t_expected = Join({
+        Ascii("KWEX8100"),
+        Hex("00 02 0000"),                    // character set, kind, reserved string
+        Hex("03"),                            // stack tag
+        Hex("000003e9"),                      // id 1001
+        Hex("0004"), Ascii("Main"),           // name
+        Hex("01200840"),                      // flags of a new stack
+        Hex("0000 0000 0010"),                // mask, colours, presence: extended block
+        Hex("0000 0000 0100 0100"),           // rectangle 0, 0, 256, 256
+        Hex("00000004 00000000"),             // extended block: the stack's empty block
+        Hex("87"),                            // check byte
+        Hex("00000000"),                      // two empty strings
+        Hex("00000000"),                      // icon
+        Hex("021f"),                          // decorations 543
+        Hex("0020 0020 ffff ffff"),           // minimum and maximum size
+        Hex("0000"),                          // externals
+        Hex("0000"),                          // font table
+        Hex("00"),                            // end byte
+    });
+    EXPECT_EQ(Dump(ReadFile(Path("main.kwx"))), Dump(t_expected));
+    EXPECT_EQ(Text(t_stack->getFileName()), Path("main.kwx"));
+}
+
+// A stack with a title, a stack-file list, link colours and a substack
+// reads back and writes the same bytes, at both formats.
+TEST_F(StackFilesTest, StackWithSubstackRoundTrips)
+{
+    for (uint32_t t_version : {7000u, 8100u})
+    {
+        TQStack *t_stack = SavableStack("Main");
+        t_stack->setLabel(TQSTR("A title"));
+        ASSERT_TRUE(t_stack->setStackFilesFromText(TQSTR("Lib,lib.kwx\nnopath,\nnocomma")));
+        TQStackLinkAttributes t_link{{1, 2, 3}, nullptr, {4, 5, 6}, TQSTR("red"), {7, 8, 9}, nullptr, true};
+        ASSERT_TRUE(t_stack->setLinkAttributes(&t_link));
+        TQStack *t_sub = Substack(t_stack, "Sub");
+        t_sub->setScript(TQSTR("on x\nend x"));
+        std::string t_first = Path("first.kwx"), t_second = Path("second.kwx");
+        ASSERT_EQ(Save(t_stack, t_first, t_version), 0u) << Result();
+        Bytes t_bytes = ReadFile(t_first);
+        ASSERT_GE(t_bytes.size(), 8u);
+        EXPECT_EQ(std::string(t_bytes.begin(), t_bytes.begin() + 8), t_version == 7000 ? "KWEX7000" : "KWEX8100");
+        root->destroyStack(t_stack, true);
+
+        TQStack *t_read = Load(t_first);
+        ASSERT_NE(t_read, nullptr) << Result();
+        EXPECT_EQ(Text(t_read->getLabel()), "A title");
+        TQStringRef t_files = nullptr;
+        ASSERT_TRUE(t_read->getStackFilesText(t_files));
+        EXPECT_EQ(Text(t_files), "Lib,lib.kwx");
+        TQValueRelease(t_files);
+        ASSERT_NE(t_read->getLinkAttributes(), nullptr);
+        EXPECT_EQ(t_read->getLinkAttributes()->hilite_color.green, 5);
+        EXPECT_EQ(t_read->getLinkAttributes()->color_name, nullptr);
+        ASSERT_NE(t_read->findSubstack(TQSTR("Sub")), nullptr);
+        EXPECT_EQ(Text(t_read->findSubstack(TQSTR("Sub"))->getScript()), "on x\nend x");
+        ASSERT_EQ(Save(t_read, t_second, t_version), 0u) << Result();
+        EXPECT_EQ(Dump(ReadFile(t_second)), Dump(t_bytes));
+        root->destroyStack(t_read, true);
+    }
+}
+
+TEST_F(StackFilesTest, HeaderForms)
+{
+    struct Case
+    {
+        const char *header;
+        bool parses;
+        uint32_t version;
+    } t_cases[] = {
+        {"KWEX2700", true, 2700},
+        {"KWEXZZZZ", true, 38885},
+        {"KWEXA000", true, 10000},
+        {"KWEX81..", false, 0},
+        {"KWE\0X8100", false, 0},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        uint32_t t_version = 0;
+        EXPECT_EQ(TQStackFileParseHeader(reinterpret_cast<const uint8_t *>(t_case.header), t_version), t_case.parses)
+            << t_case.header;
+        if (t_case.parses)
+        {
+            EXPECT_EQ(t_version, t_case.version);
+        }
+    }
+    for (auto [t_requested, t_format] : {std::pair{9000u, 8100u}, {8050u, 8000u}, {7999u, 7000u}, {6000u, 5500u},
+                                         {2700u, 2700u}, {2400u, 2400u}})
+    {
+        EXPECT_EQ(TQStackFileFormatForVersion(t_requested), t_format);
+    }
+
+    // The legacy header the writer makes reads back as 2400; with CR LF
+    // line ends it tells of the transfer that broke it.
+    uint32_t t_length = 0;
+    const uint8_t *t_legacy = TQStackFileHeaderForVersion(2400, t_length);
+    ASSERT_EQ(t_length, 255u);
+    TQMemoryFileHandle t_handle(t_legacy, t_length);
+    uint32_t t_version = 0;
+    EXPECT_EQ(TQStackFileCheckHeader(&t_handle, t_version), 0u);
+    EXPECT_EQ(t_version, 2400u);
+    Bytes t_broken(t_legacy, t_legacy + 255);
+    t_broken.insert(t_broken.begin() + 9, '\r');
+    t_broken.resize(255);
+    TQMemoryFileHandle t_broken_handle(t_broken.data(), 255);
+    EXPECT_EQ(TQStackFileCheckHeader(&t_broken_handle, t_version), 2u);
+    EXPECT_EQ(Result(), "stack was corrupted by a non-binary file transfer");
+}
+
+TEST_F(StackFilesTest, SavedFileModeFollowsTheMask)
+{
+    for (auto [t_mask, t_mode] : {std::pair{mode_t(022), mode_t(0755)}, {mode_t(077), mode_t(0700)}})
+    {
+        mode_t t_old = umask(t_mask);
+        TQStack *t_stack = SavableStack("Main");
+        uint32_t t_status = Save(t_stack, Path("mode.kwx"), 8100);
+        umask(t_old);
+        ASSERT_EQ(t_status, 0u);
+        struct stat t_info;
+        ASSERT_EQ(stat(Path("mode.kwx").c_str(), &t_info), 0);
+        EXPECT_EQ(t_info.st_mode & 0777, t_mode);
+        EXPECT_NE(stat(Path("mode.kwx~").c_str(), &t_info), 0) << "the backup goes after success";
+        root->destroyStack(t_stack, true);
+    }
+}
+
+// A write that the file-size limit stops puts the old file back.
+TEST_F(StackFilesTest, FailedWriteRestoresTheOldFile)
+{
+    Bytes t_old = Ascii("the old file");
+    WriteFile(Path("old.kwx"), t_old);
+    TQStack *t_stack = SavableStack("Main");
+    std::string t_long(5000, 'x');
+    TQStringRef t_script = Str("on x\n-- " + t_long + "\nend x");
+    t_stack->setScript(t_script);
+    TQValueRelease(t_script);
+    pid_t t_child = fork();
+    ASSERT_GE(t_child, 0);
+    if (t_child == 0)
+    {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit t_limit = {1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &t_limit);
+        uint32_t t_status = Save(t_stack, Path("old.kwx"), 8100);
+        _exit(t_status == 2 ? 0 : 1);
+    }
+    int t_wait = 0;
+    ASSERT_EQ(waitpid(t_child, &t_wait, 0), t_child);
+    EXPECT_TRUE(WIFEXITED(t_wait));
+    EXPECT_EQ(WEXITSTATUS(t_wait), 0);
+    EXPECT_EQ(ReadFile(Path("old.kwx")), t_old);
+    struct stat t_info;
+    EXPECT_NE(stat(Path("old.kwx~").c_str(), &t_info), 0);
+}
+
+TEST_F(StackFilesTest, SaveRefusals)
+{
+    TQStack *t_main = MainStack("Application");
+    TQStringRef t_path = Str(Path("app.kwx"));
+    EXPECT_EQ(root->saveStack(t_main, t_path, 8100), 2u);
+    EXPECT_EQ(Result(), "can't save into standalone");
+    TQStack *t_other = MainStack("Other");
+    EXPECT_EQ(root->saveStack(t_other, kTQEmptyString, 8100), 2u);
+    EXPECT_EQ(Result(), "stack does not have a filename");
+    TQValueRelease(t_path);
+    t_path = Str(folder);
+    EXPECT_EQ(root->saveStack(t_other, t_path, 8100), 2u);
+    EXPECT_EQ(Result(), "can't open stack file, no permission");
+    TQValueRelease(t_path);
+}
+
+// CR LF and a missing mark read as LF text, and write back with CR LF after
+// the UTF-8 mark.
+TEST_F(StackFilesTest, ScriptOnlyStackRoundTrips)
+{
+    MainStack("Application");
+    WriteFile(Path("lib.txt"), Ascii("script \"lib\" with behavior \"base\"\r\non x\r\n  note 1\r\nend x\r\n"));
+    TQStack *t_stack = Load(Path("lib.txt"));
+    ASSERT_NE(t_stack, nullptr) << Result();
+    EXPECT_EQ(Text(t_stack->getName()), "lib");
+    EXPECT_EQ(Text(t_stack->getScript()), "on x\n  note 1\nend x\n");
+    EXPECT_TRUE(t_stack->isScriptOnly());
+    EXPECT_EQ(t_stack->getLineEndingStyle(), 2u);
+    EXPECT_NE(t_stack->getCurrentCard(), nullptr);
+    ASSERT_NE(t_stack->getBehavior(), nullptr);
+    EXPECT_EQ(Text(t_stack->getBehavior()->getStackName()), "base");
+
+    TQStringRef t_path = Str(Path("lib.txt"));
+    ASSERT_EQ(root->saveStack(t_stack, t_path, 8100), 0u) << Result();
+    TQValueRelease(t_path);
+    EXPECT_EQ(ReadFile(Path("lib.txt")),
+              Join({Hex("efbbbf"), Ascii("script \"lib\" with behavior \"base\"\r\non x\r\n  note 1\r\nend x\r\n")}));
+}
+
+TEST_F(StackFilesTest, ScriptOnlyHeaderForms)
+{
+    struct Case
+    {
+        const char *text;
+        const char *name;
+    } t_cases[] = {
+        {"\xef\xbb\xbfscript \"lib\"\non x\nend x\n", "lib"},
+        {"SCRIPT \"a b\" -- comment\n", "a b"},
+        {"script \"a\" with parentScript \"b\"", "a"},
+        {"script lib\non x\nend x\n", nullptr},
+        {"on x\nend x\n", nullptr},
+        {"script \"a\" with \"b\"\n", nullptr},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TQStack *t_stack = nullptr;
+        bool t_made = TQScriptOnlyStackCreate(reinterpret_cast<const uint8_t *>(t_case.text),
+                                              uindex_t(strlen(t_case.text)), t_stack);
+        EXPECT_EQ(t_made, t_case.name != nullptr) << t_case.text;
+        if (t_made)
+        {
+            EXPECT_EQ(Text(t_stack->getName()), t_case.name);
+            delete t_stack;
+        }
+    }
+}
+
+TEST_F(StackFilesTest, StartupFailures)
+{
+    EXPECT_EQ(TQDeployedStartup(root, nullptr, 0), 2u);
+    EXPECT_EQ(Result(), "no stackfile to run");
+    TQStringRef t_missing = Str(Path("missing.kwx"));
+    EXPECT_EQ(TQDeployedStartup(root, &t_missing, 1), 2u);
+    EXPECT_EQ(Result(), "failed to read stackfile");
+    TQValueRelease(t_missing);
+}
+
+// A script-only main stack gets "startUp" on its card, then the opening
+// messages in order, and counts as open.
+TEST_F(StackFilesTest, StartupSendsStartUpAndOpens)
+{
+    WriteFile(Path("app.txt"), Ascii("script \"app\"\n"
+                                     "on startUp\n note \"startUp\"\nend startUp\n"
+                                     "on preOpenStack\n note \"preOpenStack\"\nend preOpenStack\n"
+                                     "on preOpenCard\n note \"preOpenCard\"\nend preOpenCard\n"
+                                     "on openStack\n note \"openStack\"\nend openStack\n"
+                                     "on openCard\n note \"openCard\"\nend openCard\n"));
+    TQStringRef t_path = Str(Path("app.txt"));
+    ASSERT_EQ(TQDeployedStartup(root, &t_path, 1), 0u) << Result();
+    TQValueRelease(t_path);
+    EXPECT_EQ(log, "startUp|preOpenStack|preOpenCard|openStack|openCard|");
+    ASSERT_NE(root->getStacks(), nullptr);
+    EXPECT_GT(root->getStacks()->getOpenCount(), 0u);
+    EXPECT_TRUE(root->hasOpenStacks());
+}
+
+// With no stack open, a plain script becomes "kwxScript" with a card, so
+// that "startUp" reaches it; with stacks open it is no stack.
+TEST_F(StackFilesTest, PlainScriptFileRunsAsTheOnlyStack)
+{
+    WriteFile(Path("run.txt"), Ascii("on startUp\n note \"ran\"\nend startUp"));
+    TQStringRef t_path = Str(Path("run.txt"));
+    ASSERT_EQ(TQDeployedStartup(root, &t_path, 1), 0u) << Result();
+    EXPECT_EQ(log, "ran|");
+    EXPECT_TRUE(g_command_line_script);
+    ASSERT_NE(root->getStacks(), nullptr);
+    EXPECT_EQ(Text(root->getStacks()->getName()), "kwxScript");
+    EXPECT_EQ(Text(root->getStacks()->getScript()), "on startUp\n note \"ran\"\nend startUp\n");
+
+    TQStack *t_stack = nullptr;
+    EXPECT_EQ(root->loadStackFile(t_path, t_stack), 2u);
+    EXPECT_EQ(Result(), "file is not a stack");
+    TQValueRelease(t_path);
+}
+
+TEST_F(StackFilesTest, SearchPathFindsTheBaseNameAndDerivedNames)
+{
+    MainStack("Application");
+    WriteFile(Path("my_stack.tq"), Ascii("script \"My Stack\"\n"));
+    char *t_cwd = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    TQStack *t_stack = root->findStackByName(TQSTR("My Stack"));
+    EXPECT_NE(t_stack, nullptr);
+    TQStack *t_again = nullptr;
+    EXPECT_EQ(root->loadStackFile(TQSTR("/no/such/folder/my_stack.tq"), t_again), 0u);
+    EXPECT_EQ(t_again, t_stack) << "the same name from the same file is the open stack";
+    EXPECT_EQ(chdir(t_cwd), 0);
+    free(t_cwd);
+    EXPECT_EQ(root->findStackByName(kTQEmptyString), nullptr);
+}
+
+}  // namespace
+}  // namespace stacktest
