@@ -17,6 +17,7 @@
 #include "foundation/name.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
+#include "foundation/text-utilities.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -49,7 +50,13 @@ void ClearResult()
 
 bool ResultIsEmpty()
 {
-    return TQresult == nullptr || TQresult->isEmpty();
+    TQValueRef t_value = nullptr;
+    if (TQresult == nullptr || !TQresult->copyValue(t_value))
+        return true;
+    bool t_empty = t_value == nullptr || TQValueIsEmpty(t_value);
+    if (t_value != nullptr)
+        TQValueRelease(t_value);
+    return t_empty;
 }
 
 // Native text of a path for the C library; the caller frees it.

@@ -311,7 +311,7 @@ TEST_F(StackFilesTest, FailedWriteRestoresTheOldFile)
         struct rlimit t_limit = {1024, 1024};
         setrlimit(RLIMIT_FSIZE, &t_limit);
         uint32_t t_status = Save(t_stack, Path("old.kwx"), 8100);
-        _exit(t_status == 2 ? 0 : 1);
+        _exit(t_status != 2 ? 1 : Result() != "Error writing stack (disk full?)" ? 2 : 0);
     }
     int t_wait = 0;
     ASSERT_EQ(waitpid(t_child, &t_wait, 0), t_child);
