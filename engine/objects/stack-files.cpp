@@ -200,16 +200,8 @@ bool ReadBinaryBody(TQFileHandle *handle, uint32_t version, TQObject *owner, TQS
     static const char *const kCorrupted = "stack is corrupted, check for ~ backup file";
     g_behaviors_seen = false;
     uint8_t t_charset, t_kind;
-    uint16_t t_reserved;
     if (TQFileHandleReadUInt8(t_charset, handle) != 0 || TQFileHandleReadUInt8(t_kind, handle) != 0 ||
-        TQFileHandleReadUInt16(t_reserved, handle) != 0 ||
-        (t_reserved != 0 && TQFileHandleReadBlock(nullptr, 0, handle) != 0))
-    {
-        r_error = kCorrupted;
-        return false;
-    }
-    // A non-empty reserved string is passed over.
-    if (t_reserved > 1 && TQFileHandleSeekCurrent(handle, t_reserved) != 0)
+        TQFileHandleSkipCString(2, handle) != 0)
     {
         r_error = kCorrupted;
         return false;

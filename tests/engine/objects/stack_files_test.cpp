@@ -10,6 +10,7 @@
 #include "engine/objects/behaviors.h"
 #include "foundation/string-encoding.h"
 #include "tests/engine/objects/stack_fixture.h"
+#include "tools/capsule/capsule-writer.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,91 @@ TEST_F(StackFilesTest, FreshStackAt8100IsByteExact)
     });
     EXPECT_EQ(Dump(ReadFile(Path("main.kwx"))), Dump(t_expected));
     EXPECT_EQ(Text(t_stack->getFileName()), Path("main.kwx"));
+}
+
+// The record of a new stack named so, as in the fixture above, without the
+// end byte.
+Bytes FreshRecord(const std::string &name)
+{
+    return Join({
+        Hex("03 000003e9"),
+        Bytes{uint8_t(name.size() >> 8), uint8_t(name.size())}, Ascii(name),
+        Hex("01200840 0000 0000 0010 0000 0000 0100 0100 00000004 00000000 87"),
+        Hex("00000000 00000000 021f 0020 0020 ffff ffff 0000 0000"),
+    });
+}
+
+// A substack's record follows its main stack's owned records; the format
+// of these fields is the same at 7000 and 8100.
+TEST_F(StackFilesTest, StackWithSubstackIsByteExact)
+{
+    for (uint32_t t_version : {7000u, 8100u})
+    {
+        TQStack *t_stack = SavableStack("Main");
+        Substack(t_stack, "Sub");
+        ASSERT_EQ(Save(t_stack, Path("main.kwx"), t_version), 0u) << Result();
+        Bytes t_expected = Join({Ascii(t_version == 7000 ? "KWEX7000" : "KWEX8100"), Hex("00 02 0000"),
+                                 FreshRecord("Main"), FreshRecord("Sub"), Hex("00")});
+        Bytes t_written = ReadFile(Path("main.kwx"));
+        EXPECT_EQ(Dump(t_written), Dump(t_expected)) << t_version;
+
+        // Read back (under another name, so that it is a stack of its own)
+        // and written again, the bytes stay.
+        root->destroyStack(t_stack, true);
+        TQStack *t_read = Load(Path("main.kwx"));
+        ASSERT_NE(t_read, nullptr) << Result();
+        ASSERT_NE(t_read->getSubstacks(), nullptr);
+        EXPECT_EQ(Text(t_read->getSubstacks()->getName()), "Sub");
+        EXPECT_EQ(t_read->getSubstacks()->getOwner(), t_read);
+        EXPECT_NE(t_read->getStackFlags() & kTQStackFlag2HeldForSubstacks, 0u);
+        ASSERT_EQ(Save(t_read, Path("again.kwx"), t_version), 0u) << Result();
+        EXPECT_EQ(ReadFile(Path("again.kwx")), t_written);
+        root->destroyStack(t_read, true);
+    }
+}
+
+// Reading a file whose end byte is not 0, or that is newer than the engine,
+// is refused with the reason, and leaves no stack behind.
+TEST_F(StackFilesTest, BrokenFilesAreRefused)
+{
+    MainStack("Application");
+    struct Case
+    {
+        Bytes bytes;
+        const char *result;
+    } t_cases[] = {
+        {Join({Ascii("KWEX8100"), Hex("00 02 0000"), FreshRecord("Main"), Hex("01")}),
+         "stack is corrupted, check for ~ backup file"},
+        {Join({Ascii("KWEX8101"), Hex("00 02 0000"), FreshRecord("Main"), Hex("00")}),
+         "stack was produced by a newer version"},
+        {Join({Ascii("KWEX8100"), Hex("00 02")}), "stack is corrupted, check for ~ backup file"},
+        {Ascii("neither a stack nor a script\n"), "file is not a stack"},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TQMemoryFileHandle t_handle(t_case.bytes.data(), uint32_t(t_case.bytes.size()));
+        TQStack *t_stack = nullptr;
+        EXPECT_EQ(root->readStackFromMemory(nullptr, nullptr, &t_handle, t_stack), 2u);
+        EXPECT_EQ(Result(), t_case.result);
+        EXPECT_EQ(root->findStackInStacks(TQSTR("Main")), nullptr);
+    }
+}
+
+// The same name from another file sends "reloadStack" and keeps the stack
+// that is open.
+TEST_F(StackFilesTest, SameNameFromAnotherFileAsksToReload)
+{
+    TQStack *t_app = MainStack("Application");
+    AddCard(t_app, "c", "on reloadStack a, b\n note a, \"reload\"\nend reloadStack");
+    TQObjectHandleAssign(g_default_stack, t_app);
+    TQStack *t_lib = SavableStack("Lib");
+    ASSERT_EQ(Save(t_lib, Path("lib.kwx"), 8100), 0u);
+    ASSERT_EQ(Save(t_lib, Path("copy.kwx"), 8100), 0u);
+    t_lib->setFileName(TQSTR(""));
+    TQStack *t_again = Load(Path("copy.kwx"));
+    EXPECT_EQ(t_again, t_lib);
+    EXPECT_EQ(log, "Lib,reload|");
+    TQObjectHandleAssign(g_default_stack, nullptr);
 }
 
 // A stack with a title, a stack-file list, link colours and a substack
@@ -451,6 +537,94 @@ TEST_F(StackFilesTest, SearchPathFindsTheBaseNameAndDerivedNames)
     EXPECT_EQ(chdir(t_cwd), 0);
     free(t_cwd);
     EXPECT_EQ(root->findStackByName(kTQEmptyString), nullptr);
+}
+
+capsule::Bytes Capsule(std::initializer_list<std::pair<uint32_t, std::string>> records)
+{
+    capsule::Bytes t_inflated;
+    for (const auto &[t_type, t_text] : records)
+    {
+        capsule::Bytes t_payload(t_text.begin(), t_text.end());
+        if (t_type == capsule::kTypeMapping || t_type == capsule::kTypeStartup)
+            t_payload.push_back(0);
+        capsule::AppendRecord(t_inflated, t_type, t_payload);
+    }
+    capsule::AppendChecksumAndEnd(t_inflated);
+    capsule::Bytes t_deflated;
+    EXPECT_TRUE(capsule::Deflate(t_inflated, 9, t_deflated));
+    // The section: the word counts itself.
+    uint32_t t_word = uint32_t(t_deflated.size() + 4);
+    capsule::Bytes t_section(4);
+    memcpy(t_section.data(), &t_word, 4);
+    t_section.insert(t_section.end(), t_deflated.begin(), t_deflated.end());
+    return t_section;
+}
+
+// A capsule with a script-only main stack, a library stack and a mapping:
+// the main stack is first and gets "startUp"; the library joins the ring.
+TEST_F(StackFilesTest, CapsuleStartupOpensItsMainStack)
+{
+    capsule::Bytes t_section = Capsule({
+        {capsule::kTypeMainScript, "script \"app\"\non startUp\n note \"startUp\"\nend startUp\n"
+                                   "on openStack\n note \"openStack\"\nend openStack\n"},
+        {capsule::kTypeScript, "script \"lib\"\non libHandler\nend libHandler\n"},
+        {capsule::kTypeMapping, "key:value"},
+    });
+    g_project_section = t_section.data();
+    uint32_t t_status = TQDeployedStartup(root, nullptr, 0);
+    g_project_section = nullptr;
+    ASSERT_EQ(t_status, 0u) << Result();
+    EXPECT_EQ(log, "startUp|openStack|");
+    ASSERT_NE(root->getStacks(), nullptr);
+    EXPECT_EQ(Text(root->getStacks()->getName()), "app");
+    EXPECT_NE(root->findStackInStacks(TQSTR("lib")), nullptr);
+    EXPECT_EQ(Text(root->fetchLibraryMapping(TQNAME("KEY"))), "value");
+    // The main stack refuses to be saved; the library saves.
+    EXPECT_EQ(root->saveStack(root->getStacks(), TQSTR("/tmp/never"), 8100), 2u);
+    EXPECT_EQ(Result(), "can't save into standalone");
+}
+
+TEST_F(StackFilesTest, CapsuleFailures)
+{
+    // No main stack record.
+    capsule::Bytes t_section = Capsule({{capsule::kTypeScript, "script \"lib\"\n"}});
+    g_project_section = t_section.data();
+    EXPECT_EQ(TQDeployedStartup(root, nullptr, 0), 2u);
+    EXPECT_EQ(Result(), "failed to read standalone stack");
+    // A main stack that is no stack.
+    capsule::Bytes t_broken = Capsule({{capsule::kTypeMainScript, "not a script-only stack"}});
+    g_project_section = t_broken.data();
+    EXPECT_EQ(TQDeployedStartup(root, nullptr, 0), 2u);
+    EXPECT_EQ(Result(), "failed to read standalone stack");
+    // The ".dat" beside a program path that has none.
+    int32_t t_beside = -1;
+    g_project_section = reinterpret_cast<const uint8_t *>(&t_beside);
+    TQStringRef t_saved = g_engine_path;
+    g_engine_path = Str(Path("program"));
+    TQresult->clear();
+    EXPECT_EQ(TQDeployedStartup(root, nullptr, 0), 2u);
+    EXPECT_TRUE(Result().empty());
+    TQValueRelease(g_engine_path);
+    g_engine_path = t_saved;
+    g_project_section = nullptr;
+}
+
+// Word -1: the capsule is the program's path with ".dat".
+TEST_F(StackFilesTest, CapsuleBesideTheProgram)
+{
+    capsule::Bytes t_section = Capsule({{capsule::kTypeMainScript, "script \"app\"\non startUp\n note 1\nend startUp\n"}});
+    WriteFile(Path("program.dat"), Bytes(t_section.begin() + 4, t_section.end()));
+    int32_t t_beside = -1;
+    g_project_section = reinterpret_cast<const uint8_t *>(&t_beside);
+    TQStringRef t_saved = g_engine_path;
+    g_engine_path = Str(Path("program"));
+    uint32_t t_status = TQDeployedStartup(root, nullptr, 0);
+    TQValueRelease(g_engine_path);
+    g_engine_path = t_saved;
+    g_project_section = nullptr;
+    EXPECT_EQ(t_status, 0u) << Result();
+    EXPECT_EQ(log, "1|");
+    EXPECT_EQ(Text(root->getProgramFolder()), folder);
 }
 
 }  // namespace
