@@ -8,6 +8,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,14 +24,15 @@ namespace
 
 constexpr int kLimitSeconds = 30;
 
-std::string ProgramPath()
+// A program beside the test executable, as a full path.
+std::string ProgramPath(const char *name = "runvane")
 {
     char t_self[PATH_MAX];
     ssize_t t_length = readlink("/proc/self/exe", t_self, sizeof t_self - 1);
     if (t_length <= 0)
         return "";
     std::string t_path(t_self, size_t(t_length));
-    return t_path.substr(0, t_path.rfind('/')) + "/runvane";
+    return t_path.substr(0, t_path.rfind('/')) + "/" + name;
 }
 
 class Script
@@ -71,12 +73,13 @@ size_t CountOf(const std::string &text, const std::string &part)
     return t_count;
 }
 
-Outcome RunHeadless(const std::string &file, const std::string &stop = "", size_t stop_count = 0)
+Outcome RunHeadless(const std::string &file, const std::string &stop = "", size_t stop_count = 0,
+                    std::string program = ProgramPath())
 {
-    std::string t_program = ProgramPath();
+    std::string t_program = program;
     std::string t_option = "-ui";
     std::string t_file = file;
-    char *t_argv[] = {t_program.data(), t_option.data(), t_file.data(), nullptr};
+    char *t_argv[] = {t_program.data(), t_option.data(), file.empty() ? nullptr : t_file.data(), nullptr};
     int t_pipe[2];
     if (pipe(t_pipe) != 0)
         return {false, -1, false, "pipe failed"};
@@ -168,6 +171,33 @@ TEST(Startup, ErrorInStartUpIsReportedAndStartUpGoesOn)
             << t_outcome.error;
         EXPECT_EQ(t_outcome.error.find("Startup error"), std::string::npos);
     }
+}
+
+// The link with the word -1 reads its capsule from "<program>.dat" beside
+// it: here a copy of the program in a folder of its own, with a capsule the
+// project's tool made.
+TEST(Startup, CapsuleBesideTheProgram)
+{
+    char t_template[] = "/tmp/startup-dat.XXXXXX";
+    ASSERT_NE(mkdtemp(t_template), nullptr);
+    std::string t_folder = t_template;
+    std::string t_program = t_folder + "/app";
+    std::filesystem::copy_file(ProgramPath("runvane-dat"), t_program);
+    std::filesystem::permissions(t_program, std::filesystem::perms::owner_all);
+
+    Outcome t_missing = RunHeadless("", "", 0, t_program);
+    EXPECT_TRUE(t_missing.exited);
+    EXPECT_EQ(t_missing.status, 255);
+    EXPECT_NE(t_missing.error.find("tartup error"), std::string::npos) << t_missing.error;
+
+    Script t_stack("script \"app\"\non startUp\n  nosuchcommand\nend startUp\n");
+    std::string t_command = std::string(RUNVANE_CAPSULE_TOOL) + " -o " + t_program + ".dat --main-script " +
+                            t_stack.path;
+    ASSERT_EQ(system(t_command.c_str()), 0);
+    Outcome t_outcome = RunHeadless("", "Script execution error at line", 1, t_program);
+    EXPECT_TRUE(t_outcome.still_running) << t_outcome.error;
+    EXPECT_EQ(t_outcome.error.find("Startup error"), std::string::npos) << t_outcome.error;
+    std::filesystem::remove_all(t_folder);
 }
 
 }  // namespace
