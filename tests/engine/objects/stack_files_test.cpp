@@ -8,14 +8,17 @@
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/variable.h"
 #include "engine/objects/behaviors.h"
+#include "engine/objects/group.h"
 #include "foundation/string-encoding.h"
 #include "tests/engine/objects/stack_fixture.h"
 #include "tools/capsule/capsule-writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <csignal>
+#include <filesystem>
 #include <cstring>
 #include <utility>
 #include <cstdio>
@@ -539,6 +542,106 @@ TEST_F(StackFilesTest, SearchPathFindsTheBaseNameAndDerivedNames)
     EXPECT_EQ(root->findStackByName(kTQEmptyString), nullptr);
 }
 
+// A group on exactly one card stays unshared; on two or on none it becomes
+// shared; one already shared stays so.
+TEST_F(StackFilesTest, SharedGroupsAfterLoading)
+{
+    TQStack *t_stack = MainStack("Main");
+    Card *t_first = AddCard(t_stack, "one");
+    Card *t_second = AddCard(t_stack, "two");
+    TQGroup *t_groups[4];
+    for (TQGroup *&t_group : t_groups)
+    {
+        t_group = new TQGroup;
+        t_group->setId(t_stack->allocateObjectId());
+        t_group->setOwner(t_stack);
+        t_group->setFlag(false, 0x40000000);
+        t_stack->appendControl(t_group);
+    }
+    t_first->addObject(t_groups[0]);
+    t_second->addObject(t_groups[0]);
+    t_first->addObject(t_groups[1]);
+    t_groups[3]->setFlag(true, 0x40000000);
+    t_first->addObject(t_groups[3]);
+    t_stack->markSharedGroups();
+    const bool t_shared[4] = {true, false, true, true};
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ((t_groups[i]->getFlags() & 0x40000000) != 0, t_shared[i]) << i;
+}
+
+TEST_F(StackFilesTest, StackFileListAndFileNames)
+{
+    TQStack *t_stack = MainStack("Main");
+    ASSERT_TRUE(t_stack->setStackFilesFromText(TQSTR("a,/p/a.kwx\nb,\nc")));
+    EXPECT_NE(t_stack->getFlags() & kTQStackFlagStackFiles, 0u);
+    ASSERT_TRUE(t_stack->setStackFilesFromText(TQSTR("b,\nc")));
+    EXPECT_EQ(t_stack->getFlags() & kTQStackFlagStackFiles, 0u);
+
+    t_stack->setFileName(TQSTR("/a/./b/../c/stack.kwx"));
+    EXPECT_EQ(Text(t_stack->getFileName()), "/a/c/stack.kwx");
+}
+
+// A maximum size of 1280 by 1024 is no limit; 1280 by 1023 is kept.
+TEST_F(StackFilesTest, OldMaximumSizeMeansNoLimit)
+{
+    for (auto [t_height, t_read] : {std::pair{"0400", 65535}, {"03ff", 1023}})
+    {
+        Bytes t_record = FreshRecord("Main");
+        Bytes t_size = Hex((std::string("0500") + t_height).c_str());
+        // The maximum size comes before the externals and the font table.
+        std::copy(t_size.begin(), t_size.end(), t_record.end() - 8);
+        t_record.push_back(0);
+        TQMemoryFileHandle t_handle(t_record.data() + 1, uint32_t(t_record.size() - 1));
+        TQStack t_stack;
+        ASSERT_EQ(t_stack.loadStackRecord(&t_handle, 8100, kTQRecordTagStack), 0u);
+        EXPECT_EQ(t_stack.getMaxHeight(), t_read);
+        EXPECT_EQ(t_stack.getMaxWidth(), t_read == 65535 ? 65535 : 1280);
+    }
+}
+
+// "saveStackRequest" not passed keeps the file as it is.
+TEST_F(StackFilesTest, SaveStackRequestCanRefuse)
+{
+    TQStack *t_stack = SavableStack("Main");
+    AddCard(t_stack, "c", "on saveStackRequest\n note \"asked\"\nend saveStackRequest");
+    TQStringRef t_path = Str(Path("kept.kwx"));
+    EXPECT_EQ(t_stack->saveToFile(t_path, 8100), 0u);
+    TQValueRelease(t_path);
+    EXPECT_EQ(log, "asked|");
+    struct stat t_info;
+    EXPECT_NE(stat(Path("kept.kwx").c_str(), &t_info), 0);
+}
+
+// A script-only save that fails keeps the old file whole.
+TEST_F(StackFilesTest, FailedScriptOnlyWriteKeepsTheOldFile)
+{
+    MainStack("Application");
+    Bytes t_old = Ascii("script \"lib\"\non x\nend x\n");
+    WriteFile(Path("lib.txt"), t_old);
+    TQStack *t_stack = Load(Path("lib.txt"));
+    ASSERT_NE(t_stack, nullptr);
+    TQStringRef t_script = Str("on y\n-- " + std::string(5000, 'y') + "\nend y\n");
+    ASSERT_TRUE(t_stack->setScriptOnlyScript(t_script));
+    TQValueRelease(t_script);
+    pid_t t_child = fork();
+    ASSERT_GE(t_child, 0);
+    if (t_child == 0)
+    {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit t_limit = {1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &t_limit);
+        uint32_t t_status = root->saveStack(t_stack, kTQEmptyString, 8100);
+        _exit(t_status != 2 ? 1 : Result() != "error writing stack script file" ? 2 : 0);
+    }
+    int t_wait = 0;
+    ASSERT_EQ(waitpid(t_child, &t_wait, 0), t_child);
+    EXPECT_TRUE(WIFEXITED(t_wait));
+    EXPECT_EQ(WEXITSTATUS(t_wait), 0);
+    EXPECT_EQ(ReadFile(Path("lib.txt")), t_old);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+        << "no temporary file is left";
+}
+
 capsule::Bytes Capsule(std::initializer_list<std::pair<uint32_t, std::string>> records)
 {
     capsule::Bytes t_inflated;
@@ -554,9 +657,9 @@ capsule::Bytes Capsule(std::initializer_list<std::pair<uint32_t, std::string>> r
     EXPECT_TRUE(capsule::Deflate(t_inflated, 9, t_deflated));
     // The section: the word counts itself.
     uint32_t t_word = uint32_t(t_deflated.size() + 4);
-    capsule::Bytes t_section(4);
+    capsule::Bytes t_section(t_deflated.size() + 4);
     memcpy(t_section.data(), &t_word, 4);
-    t_section.insert(t_section.end(), t_deflated.begin(), t_deflated.end());
+    std::copy(t_deflated.begin(), t_deflated.end(), t_section.begin() + 4);
     return t_section;
 }
 
