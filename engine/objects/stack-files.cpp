@@ -11,6 +11,8 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/stackfile-stream.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/handler.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
@@ -540,12 +542,33 @@ bool CapsuleAddLibraryMapping(TQStringRef text)
     return g_dispatch->addLibraryMapping(text);
 }
 
+// The text as the body of a handler "message", run once with the main
+// stack as "me" and the target; its outcome is the script's own.
 void CapsuleRunStartupScript(TQObject *main_stack, TQStringRef script)
 {
-    // Handlers made from text run with the script layer's "do"; until it
-    // exists the script is not run, which the record's outcome ignores.
-    (void)main_stack;
-    (void)script;
+    TQStringRef t_text = nullptr;
+    if (!TQStringFormat(t_text, "on message\n%@\nend message\n", script))
+        return;
+    TQHandlerList *t_list = new (std::nothrow) TQHandlerList;
+    if (t_list != nullptr && t_list->buildFromString(main_stack->getHandle(), t_text))
+    {
+        TQScriptHandler *t_handler = t_list->findHandler(kTQHandlerKindCommand, TQNAME("message"));
+        if (t_handler != nullptr)
+        {
+            TQObjectPartHandle t_old_target;
+            t_old_target.set(TQTarget.object, TQTarget.part_id);
+            TQTarget.set(main_stack->getHandle(), 0);
+            {
+                TQExecContext t_context;
+                t_context.initForHandler(main_stack->getHandle(), t_list, t_handler, nullptr);
+                t_context.handler_name = t_handler->getName();
+                (void)t_handler->exec(t_context, nullptr);
+            }
+            TQTarget.set(t_old_target.object, t_old_target.part_id);
+        }
+    }
+    delete t_list;
+    TQValueRelease(t_text);
 }
 
 const TQCapsuleStartupOperations kCapsuleOperations = {
@@ -768,6 +791,7 @@ uint32_t TQDispatch::readStackFile(TQStringRef file_name, TQStringRef stack_name
 {
     (void)stack_name;
     ClearResult();
+    g_behaviors_seen = false;
     TQStack *t_stack = nullptr;
     uint32_t t_version = 0;
     if (TQStackFileCheckHeader(handle, t_version) == 0)

@@ -671,13 +671,14 @@ TEST_F(StackFilesTest, CapsuleStartupOpensItsMainStack)
         {capsule::kTypeMainScript, "script \"app\"\non startUp\n note \"startUp\"\nend startUp\n"
                                    "on openStack\n note \"openStack\"\nend openStack\n"},
         {capsule::kTypeScript, "script \"lib\"\non libHandler\nend libHandler\n"},
+        {capsule::kTypeStartup, "note \"script\""},
         {capsule::kTypeMapping, "key:value"},
     });
     g_project_section = t_section.data();
     uint32_t t_status = TQDeployedStartup(root, nullptr, 0);
     g_project_section = nullptr;
     ASSERT_EQ(t_status, 0u) << Result();
-    EXPECT_EQ(log, "startUp|openStack|");
+    EXPECT_EQ(log, "script|startUp|openStack|");
     ASSERT_NE(root->getStacks(), nullptr);
     EXPECT_EQ(Text(root->getStacks()->getName()), "app");
     EXPECT_NE(root->findStackInStacks(TQSTR("lib")), nullptr);
