@@ -318,6 +318,29 @@ TEST_F(StackFilesTest, StackWithSubstackRoundTrips)
     }
 }
 
+// A save below 2700 writes the legacy header and flag 0x40 in the file; the
+// stack keeps its own flags, and the file reads back.
+TEST_F(StackFilesTest, LegacySaveReadsBack)
+{
+    TQStack *t_stack = SavableStack("Old");
+    uint32_t t_flags = t_stack->getFlags();
+    ASSERT_EQ(Save(t_stack, Path("old.kwx"), 2400), 0u) << Result();
+    EXPECT_EQ(t_stack->getFlags(), t_flags);
+    Bytes t_bytes = ReadFile(Path("old.kwx"));
+    ASSERT_GT(t_bytes.size(), 255u + 4 + 5 + 3 + 4);
+    uint32_t t_length = 0;
+    const uint8_t *t_header = TQStackFileHeaderForVersion(2400, t_length);
+    EXPECT_EQ(Bytes(t_bytes.begin(), t_bytes.begin() + 255), Bytes(t_header, t_header + 255));
+    // The flag word after the lead bytes, the tag, the id and the name "Old"
+    // (native text with its count and a zero byte).
+    size_t t_flag_at = 255 + 4 + 1 + 4 + 2 + 3 + 1;
+    EXPECT_EQ(t_bytes[t_flag_at + 3] & 0x40, 0x40);
+    root->destroyStack(t_stack, true);
+    TQStack *t_read = Load(Path("old.kwx"));
+    ASSERT_NE(t_read, nullptr) << Result();
+    EXPECT_EQ(Text(t_read->getName()), "Old");
+}
+
 TEST_F(StackFilesTest, HeaderForms)
 {
     struct Case
