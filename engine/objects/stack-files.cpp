@@ -12,7 +12,9 @@
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/exec-context.h"
+#include "engine/runtime/script-state.h"
 #include "engine/script/handler.h"
+#include "engine/script/lexer.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
@@ -250,82 +252,32 @@ bool ReadBinaryBody(TQFileHandle *handle, uint32_t version, TQObject *owner, TQS
 
 // ---- script-only text ----
 
-bool IsBlank(unichar_t c)
+// The header line, read by the script lexer: script "name", then
+// optionally with behavior (or parentScript) "name", then the end of the
+// line. The lexer records nothing while it reads it.
+bool ParseHeader(TQStringRef line, TQStringRef &r_name, TQStringRef &r_behavior)
 {
-    return c == ' ' || c == '\t';
-}
-
-void SkipBlanks(const unichar_t *chars, uindex_t end, uindex_t &x_at)
-{
-    while (x_at < end && IsBlank(chars[x_at]))
-        x_at++;
-}
-
-bool MatchWord(const unichar_t *chars, uindex_t end, uindex_t &x_at, const char *word)
-{
-    uindex_t t_at = x_at;
-    for (const char *p = word; *p != '\0'; p++, t_at++)
+    TQErrorLockCount++;
+    TQScriptLexer t_lexer;
+    TQSymbolType t_type = kTQSymbolOther;
+    bool t_ok = t_lexer.initWithString(line) && t_lexer.next(t_type) == kTQLexToken &&
+                t_type == kTQSymbolIdentifier && t_lexer.tokenEquals("script") &&
+                t_lexer.next(t_type) == kTQLexToken && t_type == kTQSymbolLiteral &&
+                TQStringCopy(t_lexer.getTokenString(), r_name);
+    TQLexResult t_result = t_ok ? t_lexer.next(t_type) : kTQLexBad;
+    if (t_ok && t_result == kTQLexToken)
     {
-        if (t_at >= end)
-            return false;
-        unichar_t c = chars[t_at];
-        if (c >= 'A' && c <= 'Z')
-            c = unichar_t(c + 32);
-        if (c != unichar_t(*p))
-            return false;
+        t_ok = t_type == kTQSymbolIdentifier && t_lexer.tokenEquals("with") && t_lexer.next(t_type) == kTQLexToken &&
+               t_type == kTQSymbolIdentifier &&
+               (t_lexer.tokenEquals("behavior") || t_lexer.tokenEquals("parentscript")) &&
+               t_lexer.next(t_type) == kTQLexToken && t_type == kTQSymbolLiteral &&
+               TQStringCopy(t_lexer.getTokenString(), r_behavior);
+        t_result = t_ok ? t_lexer.next(t_type) : kTQLexBad;
     }
-    unichar_t t_next = t_at < end ? chars[t_at] : 0;
-    if ((t_next >= 'a' && t_next <= 'z') || (t_next >= 'A' && t_next <= 'Z') || (t_next >= '0' && t_next <= '9') ||
-        t_next == '_')
-        return false;
-    x_at = t_at;
-    return true;
-}
-
-bool MatchQuoted(const unichar_t *chars, uindex_t end, uindex_t &x_at, TQRange &r_range)
-{
-    if (x_at >= end || chars[x_at] != '"')
-        return false;
-    uindex_t t_close = x_at + 1;
-    while (t_close < end && chars[t_close] != '"')
-        t_close++;
-    if (t_close >= end)
-        return false;
-    r_range = TQRangeMake(x_at + 1, t_close - x_at - 1);
-    x_at = t_close + 1;
-    return true;
-}
-
-// The header line: script "name" [with behavior|parentScript "name"], then
-// an optional comment.
-bool ParseHeader(const unichar_t *chars, uindex_t end, TQRange &r_name, bool &r_has_behavior, TQRange &r_behavior)
-{
-    uindex_t t_at = 0;
-    SkipBlanks(chars, end, t_at);
-    if (!MatchWord(chars, end, t_at, "script"))
-        return false;
-    SkipBlanks(chars, end, t_at);
-    if (!MatchQuoted(chars, end, t_at, r_name))
-        return false;
-    SkipBlanks(chars, end, t_at);
-    r_has_behavior = false;
-    if (MatchWord(chars, end, t_at, "with"))
-    {
-        SkipBlanks(chars, end, t_at);
-        if (!MatchWord(chars, end, t_at, "behavior") && !MatchWord(chars, end, t_at, "parentscript"))
-            return false;
-        SkipBlanks(chars, end, t_at);
-        if (!MatchQuoted(chars, end, t_at, r_behavior))
-            return false;
-        r_has_behavior = true;
-        SkipBlanks(chars, end, t_at);
-    }
-    if (t_at == end)
-        return true;
-    if (chars[t_at] == '#' || (chars[t_at] == '-' && t_at + 1 < end && chars[t_at + 1] == '-') ||
-        (chars[t_at] == '/' && t_at + 1 < end && chars[t_at + 1] == '/'))
-        return true;
-    return false;
+    t_ok = t_ok && (t_result == kTQLexEndOfLine || t_result == kTQLexEndOfScript);
+    t_lexer.finalize();
+    TQErrorLockCount--;
+    return t_ok;
 }
 
 // Style 2 when the first CR is followed by the first LF, 1 when a CR comes
@@ -693,32 +645,20 @@ bool TQScriptOnlyStackCreate(const uint8_t *bytes, uindex_t length, TQStack *&r_
         return false;
 
     uindex_t t_length = TQStringGetLength(t_text);
-    unichar_t *t_chars = new (std::nothrow) unichar_t[t_length + 1];
-    if (t_chars == nullptr)
-    {
-        TQValueRelease(t_text);
-        return false;
-    }
-    TQStringGetChars(t_text, TQRangeMake(0, t_length), t_chars);
-    uindex_t t_line_end = 0;
-    while (t_line_end < t_length && t_chars[t_line_end] != '\n')
-        t_line_end++;
-    TQRange t_name_range, t_behavior_range{};
-    bool t_has_behavior = false;
-    t_ok = ParseHeader(t_chars, t_line_end, t_name_range, t_has_behavior, t_behavior_range);
-    delete[] t_chars;
-
-    TQStack *t_stack = nullptr;
-    TQStringRef t_script = nullptr, t_name_text = nullptr, t_behavior_text = nullptr;
+    uindex_t t_line_end;
+    if (!TQStringFirstIndexOfChar(t_text, '\n', 0, kTQStringCompareExact, t_line_end))
+        t_line_end = t_length;
+    TQStringRef t_line = nullptr, t_script = nullptr, t_name_text = nullptr, t_behavior_text = nullptr;
     TQNameRef t_name = nullptr, t_behavior = nullptr;
+    TQStack *t_stack = nullptr;
+    t_ok = TQStringCopySubstring(t_text, TQRangeMake(0, t_line_end), t_line) &&
+           ParseHeader(t_line, t_name_text, t_behavior_text);
     if (t_ok)
     {
         uindex_t t_script_start = t_line_end < t_length ? t_line_end + 1 : t_length;
         t_ok = TQStringCopySubstring(t_text, TQRangeMake(t_script_start, t_length - t_script_start), t_script) &&
-               TQStringCopySubstring(t_text, t_name_range, t_name_text) &&
-               TQNameCreateAndRelease(t_name_text, t_name) &&
-               (!t_has_behavior || (TQStringCopySubstring(t_text, t_behavior_range, t_behavior_text) &&
-                                    TQNameCreateAndRelease(t_behavior_text, t_behavior))) &&
+               TQNameCreate(t_name_text, t_name) &&
+               (t_behavior_text == nullptr || TQNameCreate(t_behavior_text, t_behavior)) &&
                TQModeCreateStack(t_stack);
         if (t_ok)
         {
@@ -736,6 +676,10 @@ bool TQScriptOnlyStackCreate(const uint8_t *bytes, uindex_t length, TQStack *&r_
             }
         }
     }
+    for (TQValueRef t_value : {static_cast<TQValueRef>(t_line), static_cast<TQValueRef>(t_name_text),
+                               static_cast<TQValueRef>(t_behavior_text)})
+        if (t_value != nullptr)
+            TQValueRelease(t_value);
     for (TQValueRef t_value : {static_cast<TQValueRef>(t_text), static_cast<TQValueRef>(t_script),
                                static_cast<TQValueRef>(t_name), static_cast<TQValueRef>(t_behavior)})
         if (t_value != nullptr)
