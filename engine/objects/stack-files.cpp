@@ -19,6 +19,8 @@
 #include "foundation/array.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
+#include "foundation/properlist.h"
+#include "foundation/system.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 #include "foundation/text-utilities.h"
@@ -429,34 +431,61 @@ bool TryFolders(const char *variable, TQStringRef base, TQFileHandle *&r_handle,
     }
 }
 
-// The stack file's name becomes item 0 of the command line.
-void RemoveFirstCommandItem()
+// The stack file's name becomes item 0 of the command line: in the system
+// layer's list (the program's name, then the arguments that are no
+// options) and in the engine's, whose arguments after it move down.
+void RemoveFirstCommandItem(TQStringRef first)
 {
+    TQProperListRef t_arguments = nullptr;
+    if (TQSCommandLineGetArguments(t_arguments))
+    {
+        TQProperListRef t_rest = nullptr;
+        uindex_t t_count = TQProperListGetLength(t_arguments);
+        if (t_count != 0 && TQProperListCopySublist(t_arguments, 1, t_count - 1, t_rest))
+        {
+            // The list is left as it was when either part cannot be stored.
+            if (TQSCommandLineSetName(first))
+                (void)TQSCommandLineSetArguments(t_rest);
+            TQValueRelease(t_rest);
+        }
+        TQValueRelease(t_arguments);
+    }
+
     if (g_command_arguments == nullptr)
+        return;
+    uindex_t t_count = TQArrayGetCount(g_command_arguments);
+    index_t t_at = 0;
+    for (uindex_t i = 1; i <= t_count && t_at == 0; i++)
+    {
+        TQValueRef t_value = nullptr;
+        if (TQArrayFetchValueAtIndex(g_command_arguments, index_t(i), t_value) &&
+            TQValueGetTypeCode(t_value) == kTQValueTypeCodeString &&
+            TQStringIsEqualTo(static_cast<TQStringRef>(t_value), first, kTQStringCompareExact))
+            t_at = index_t(i);
+    }
+    if (t_at == 0)
         return;
     TQArrayRef t_shifted;
     if (!TQArrayCreateMutable(t_shifted))
         return;
-    uindex_t t_count = TQArrayGetCount(g_command_arguments);
-    TQValueRef t_first = nullptr;
-    bool t_ok = TQArrayFetchValueAtIndex(g_command_arguments, 1, t_first);
-    for (uindex_t i = 2; t_ok && i <= t_count; i++)
+    bool t_ok = true;
+    for (uindex_t i = uindex_t(t_at) + 1; t_ok && i <= t_count; i++)
     {
         TQValueRef t_value = nullptr;
         t_ok = TQArrayFetchValueAtIndex(g_command_arguments, index_t(i), t_value) &&
-               TQArrayStoreValueAtIndex(t_shifted, index_t(i - 1), t_value);
+               TQArrayStoreValueAtIndex(t_shifted, index_t(i - uindex_t(t_at)), t_value);
     }
-    if (t_ok && TQArrayCopyAndRelease(t_shifted, t_shifted))
+    if (!t_ok || !TQArrayCopyAndRelease(t_shifted, t_shifted))
     {
-        TQValueRelease(g_command_arguments);
-        g_command_arguments = t_shifted;
-        TQValueRef t_old_name = g_command_name;
-        g_command_name = static_cast<TQStringRef>(TQValueRetain(t_first));
-        if (t_old_name != nullptr)
-            TQValueRelease(t_old_name);
+        TQValueRelease(t_shifted);
         return;
     }
-    TQValueRelease(t_shifted);
+    TQValueRelease(g_command_arguments);
+    g_command_arguments = t_shifted;
+    TQStringRef t_old_name = g_command_name;
+    g_command_name = TQValueRetain(first);
+    if (t_old_name != nullptr)
+        TQValueRelease(t_old_name);
 }
 
 // ---- the capsule's operations ----
@@ -1357,7 +1386,7 @@ uint32_t TQDeployedStartup(TQDispatch *dispatch, const TQStringRef *script_argum
             SetResult("failed to read stackfile");
             return 2;
         }
-        RemoveFirstCommandItem();
+        RemoveFirstCommandItem(script_arguments[0]);
     }
     else
     {

@@ -9,7 +9,10 @@
 #include "engine/script/variable.h"
 #include "engine/objects/behaviors.h"
 #include "engine/objects/group.h"
+#include "foundation/array.h"
+#include "foundation/properlist.h"
 #include "foundation/string-encoding.h"
+#include "foundation/system.h"
 #include "tests/engine/objects/stack_fixture.h"
 #include "tools/capsule/capsule-writer.h"
 
@@ -522,9 +525,45 @@ TEST_F(StackFilesTest, StartupSendsStartUpAndOpens)
                                      "on openStack\n note \"openStack\"\nend openStack\n"
                                      "on openCard\n note \"openCard\"\nend openCard\n"));
     TQStringRef t_path = Str(Path("app.txt"));
+    // The command line: the program, an option, the file and one more.
+    TQProperListRef t_items = nullptr;
+    ASSERT_TRUE(TQProperListCreateMutable(t_items));
+    ASSERT_TRUE(TQProperListPushElementOntoBack(t_items, t_path));
+    ASSERT_TRUE(TQProperListPushElementOntoBack(t_items, TQSTR("more")));
+    ASSERT_TRUE(TQSCommandLineSetName(TQSTR("program")));
+    ASSERT_TRUE(TQSCommandLineSetArguments(t_items));
+    TQValueRelease(t_items);
+    TQArrayRef t_raw = nullptr;
+    ASSERT_TRUE(TQArrayCreateMutable(t_raw));
+    ASSERT_TRUE(TQArrayStoreValueAtIndex(t_raw, 1, TQSTR("-ui")));
+    ASSERT_TRUE(TQArrayStoreValueAtIndex(t_raw, 2, t_path));
+    ASSERT_TRUE(TQArrayStoreValueAtIndex(t_raw, 3, TQSTR("more")));
+    g_command_arguments = t_raw;
+    g_command_name = TQValueRetain(TQSTR("program"));
+
     ASSERT_EQ(TQDeployedStartup(root, &t_path, 1), 0u) << Result();
-    TQValueRelease(t_path);
     EXPECT_EQ(log, "startUp|preOpenStack|preOpenCard|openStack|openCard|");
+
+    // The stack file's name is item 0 of the command line now.
+    TQStringRef t_name = nullptr;
+    ASSERT_TRUE(TQSCommandLineGetName(t_name));
+    EXPECT_EQ(Text(t_name), Path("app.txt"));
+    TQValueRelease(t_name);
+    TQProperListRef t_rest = nullptr;
+    ASSERT_TRUE(TQSCommandLineGetArguments(t_rest));
+    ASSERT_EQ(TQProperListGetLength(t_rest), 1u);
+    EXPECT_EQ(Text(TQProperListFetchElementAtIndex(t_rest, 0)), "more");
+    TQValueRelease(t_rest);
+    EXPECT_EQ(Text(g_command_name), Path("app.txt"));
+    TQValueRef t_first = nullptr;
+    ASSERT_TRUE(TQArrayFetchValueAtIndex(g_command_arguments, 1, t_first));
+    EXPECT_EQ(Text(t_first), "more");
+    EXPECT_EQ(TQArrayGetCount(g_command_arguments), 1u);
+    TQValueRelease(t_path);
+    TQValueRelease(g_command_arguments);
+    g_command_arguments = nullptr;
+    TQValueRelease(g_command_name);
+    g_command_name = nullptr;
     ASSERT_NE(root->getStacks(), nullptr);
     EXPECT_GT(root->getStacks()->getOpenCount(), 0u);
     EXPECT_TRUE(root->hasOpenStacks());
