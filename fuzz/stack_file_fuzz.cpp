@@ -89,9 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Check(s_started, "engine start failed");
 
     TQStack *t_stack = Read(data, size);
-    // A stack of the same name as the open one comes back as that one.
+    // A stack of the same name as the open one comes back as that one; a
+    // failed read leaves its stack to the deletion pool.
     if (t_stack == nullptr || t_stack == s_application)
+    {
+        TQDeletionPoolDrain();
         return fuzz::Finish();
+    }
     if (t_stack->isScriptOnly())
     {
         Discard(t_stack);

@@ -212,7 +212,7 @@ uint32_t LoadFontTable(uint32_t version, TQFileHandle *handle)
         uindex_t t_comma;
         bool t_unicode = TQStringFirstIndexOfChar(t_text, ',', 0, kTQStringCompareExact, t_comma);
         TQNameRef t_name = nullptr;
-        bool t_made = t_unicode ? TQStringCopySubstring(t_text, TQRangeMake(0, t_comma), t_text) &&
+        bool t_made = t_unicode ? TQStringCopySubstringAndRelease(t_text, TQRangeMake(0, t_comma), t_text) &&
                                       TQNameCreateAndRelease(t_text, t_name)
                                 : TQNameCreateAndRelease(t_text, t_name);
         if (!t_made)
