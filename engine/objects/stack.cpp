@@ -84,11 +84,16 @@ bool CardHoldsObject(TQObject *, uint32_t)
     return false;
 }
 
-// A copy of the engine's template card owned by the stack; none until the
-// template card exists.
-TQObject *CardCreateFromTemplate(TQStack *)
+// A copy of the engine's template card (a plain card before engine open
+// makes one) with an id of the stack.
+TQObject *CardCreateFromTemplate(TQStack *stack)
 {
-    return nullptr;
+    TQCard *t_card = g_template_card != nullptr ? new (std::nothrow) TQCard(*g_template_card)
+                                                : new (std::nothrow) TQCard;
+    if (t_card == nullptr)
+        return nullptr;
+    t_card->setId(stack->allocateObjectId());
+    return t_card;
 }
 
 void CardFocusIn(TQObject *)
@@ -384,6 +389,14 @@ TQStack::TQStack(const TQStack &source)
       m_document_filename(TQValueRetain(kTQEmptyString)),
       m_built_menu(source.m_built_menu)
 {
+    // Out of memory the copy goes without the link colours or the list.
+    (void)setLinkAttributes(source.m_link_attributes);
+    TQStringRef t_files = nullptr;
+    if (source.m_stack_file_count != 0 && source.getStackFilesText(t_files))
+    {
+        (void)setStackFilesFromText(t_files);
+        TQValueRelease(t_files);
+    }
     setId(source.getId());
     // The copy has no window, focus or suspension of its own.
     setState(false, ~0u);
@@ -466,6 +479,8 @@ TQStack::~TQStack()
     ReleaseValue(m_document_filename);
     if (m_menubar != nullptr)
         TQValueRelease(m_menubar);
+    (void)setLinkAttributes(nullptr);
+    (void)setStackFilesFromText(kTQEmptyString);
 }
 
 // ---- visiting ----
@@ -502,9 +517,12 @@ bool TQStack::visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *vi
 
 // ---- fields ----
 
-void TQStack::setFileName(TQStringRef name)
+void TQStack::setMenubar(TQNameRef name)
 {
-    AssignString(m_file_name, name);
+    TQNameRef t_old = m_menubar;
+    m_menubar = TQValueRetain(name != nullptr ? name : kTQEmptyName);
+    if (t_old != nullptr)
+        TQValueRelease(t_old);
 }
 
 void TQStack::setExternals(TQStringRef text)
@@ -1591,7 +1609,7 @@ void TQStack::removeReferences()
 
 void TQStack::paste()
 {
-    if (g_dispatch != nullptr && g_dispatch->findStackByName(TQNameGetString(getName())) != nullptr)
+    if (g_dispatch != nullptr && g_dispatch->findStackInStacks(TQNameGetString(getName())) != nullptr)
     {
         TQStringRef t_base = TQNameIsEmpty(getName()) ? TQSTR("Unnamed") : TQNameGetString(getName());
         TQStringRef t_text = nullptr;
@@ -1601,7 +1619,7 @@ void TQStack::paste()
                                       : TQStringFormat(t_text, "Copy (%u) of %@", t_copy, t_base);
             if (!t_made)
                 return;
-            if (g_dispatch->findStackByName(t_text) == nullptr)
+            if (g_dispatch->findStackInStacks(t_text) == nullptr)
                 break;
             TQValueRelease(t_text);
             t_text = nullptr;
