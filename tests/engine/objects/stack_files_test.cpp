@@ -321,6 +321,47 @@ TEST_F(StackFilesTest, StackWithSubstackRoundTrips)
     }
 }
 
+// Cards, a background on two of them and a substack read back and write the
+// same bytes again.
+TEST_F(StackFilesTest, StackWithCardsAndASharedBackgroundRoundTrips)
+{
+    for (uint32_t t_version : {7000u, 8100u})
+    {
+        TQStack *t_stack = SavableStack("Cards");
+        Card *t_first = AddCard(t_stack, "one", "on openCard\nend openCard");
+        Card *t_second = AddCard(t_stack, "two");
+        (void)AddCard(t_stack, "three");
+        TQGroup *t_background = new TQGroup;
+        t_background->setId(t_stack->allocateObjectId());
+        t_background->setName(TQNAME("bg"));
+        t_background->setOwner(t_stack);
+        t_stack->appendControl(t_background);
+        t_first->addObject(t_background);
+        t_second->addObject(t_background);
+        t_stack->markSharedGroups();
+        TQStack *t_sub = Substack(t_stack, "Sub");
+        (void)AddCard(t_sub, "inner");
+        uint32_t t_group_id = t_background->getId();
+        std::string t_first_path = Path("cards-a.kwx"), t_second_path = Path("cards-b.kwx");
+        ASSERT_EQ(Save(t_stack, t_first_path, t_version), 0u) << Result();
+        Bytes t_bytes = ReadFile(t_first_path);
+        root->destroyStack(t_stack, true);
+
+        TQStack *t_read = Load(t_first_path);
+        ASSERT_NE(t_read, nullptr) << Result();
+        uint32_t t_cards = 0;
+        ASSERT_TRUE(t_read->countObjects(kTQObjectTypeCard, nullptr, t_cards));
+        EXPECT_EQ(t_cards, 3u);
+        TQObject *t_group = t_read->findControlById(kTQObjectTypeGroup, t_group_id);
+        ASSERT_NE(t_group, nullptr);
+        EXPECT_EQ(Text(TQNameGetString(t_group->getName())), "bg");
+        ASSERT_NE(t_read->findSubstack(TQSTR("Sub")), nullptr);
+        ASSERT_EQ(Save(t_read, t_second_path, t_version), 0u) << Result();
+        EXPECT_EQ(Dump(ReadFile(t_second_path)), Dump(t_bytes)) << t_version;
+        root->destroyStack(t_read, true);
+    }
+}
+
 // A save below 2700 writes the legacy header and flag 0x40 in the file; the
 // stack keeps its own flags, and the file reads back.
 TEST_F(StackFilesTest, LegacySaveReadsBack)
