@@ -272,6 +272,87 @@ TEST_F(Strings, TextEncodeAndNormalize)
     }
 }
 
+// Offsets of every chunk type, with skips and with wholeMatches.
+TEST_F(Strings, Offsets)
+{
+    const struct
+    {
+        uint32_t type;
+        const char *part;
+        const char *text;
+        uint32_t skip;
+        bool whole;
+        uint32_t offset;
+    } t_cases[] = {
+        {68, "b", "abcb", 0, false, 2},
+        {68, "b", "abcb", 2, false, 2},
+        {68, "b", "abcb", 4, false, 0},
+        {68, "B", "abcb", 9, false, 0},
+        {68, "", "abc", 0, false, 0},
+        {68, "x", "e\xCC\x81x", 0, false, 2},
+        {68, "x", "e\xCC\x81\xF0\x9F\x98\x80x", 1, false, 2},
+        {61, "x", "a\nx\nx", 1, false, 1},
+        {61, "x", "a\nx\nx", 0, false, 2},
+        {61, "b", "abc\nb\nb", 0, false, 1},
+        {61, "b", "abc\nb\nb", 0, true, 2},
+        {61, "b", "abc\nbb\nb", 1, true, 2},
+        {61, "q", "a\nb", 0, false, 0},
+        {61, "a", "ba\n", 0, true, 0},
+        {64, "b", "a,b,c", 0, false, 2},
+        {64, "b", "a,b,c", 1, false, 1},
+        {64, "b", "a,abc,b", 0, false, 2},
+        {64, "b", "a,abc,b", 0, true, 3},
+        {64, "b", "a,b", 5, false, 0},
+        {65, "cat", "concatenate cat", 0, true, 2},
+        {65, "cat", "concatenate cat", 0, false, 1},
+        {65, "cat", "the cat sat", 1, false, 1},
+        {65, "dog", "the cat sat", 0, false, 0},
+        {62, "b", "a\nb\nc", 0, false, 2},
+        {63, "Two", "One. Two. Three.", 0, false, 2},
+        {66, "b", "a, b; c", 0, true, 2},
+        {67, "+", "put 1 + 2", 0, false, 3},
+        {69, "\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80" "b", 0, false, 2},
+        {70, "b", "a\xF0\x9F\x98\x80" "b", 0, false, 4},
+        {70, "b", "abcb", 2, false, 2},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        TQStringRef t_part = Utf8String(t_case.part);
+        TQStringRef t_text = Utf8String(t_case.text);
+        TQExecContext t_ctxt;
+        t_ctxt.setWholeMatches(t_case.whole);
+        uint32_t t_offset = 99;
+        TQStringsEvalChunkOffset(t_ctxt, t_case.type, t_part, t_text, t_case.skip, t_offset);
+        EXPECT_EQ(t_offset, t_case.offset) << t_case.type << " " << t_case.part << " in " << t_case.text << " skip "
+                                           << t_case.skip << (t_case.whole ? " whole" : "");
+        EXPECT_EQ(Failure(t_ctxt), "");
+        TQValueRelease(t_text);
+        TQValueRelease(t_part);
+    }
+
+    const struct
+    {
+        const char *part;
+        const char *data;
+        uint32_t skip;
+        uint32_t offset;
+    } t_bytes[] = {
+        {"62", "61 62 63 62", 0, 2}, {"62", "61 62 63 62", 2, 2}, {"62 63", "61 62 63 62", 2, 0},
+        {"", "61", 0, 0},            {"61", "61", 2, 0},
+    };
+    for (const auto &t_case : t_bytes)
+    {
+        TQDataRef t_part = FromHex(t_case.part);
+        TQDataRef t_data = FromHex(t_case.data);
+        TQExecContext t_ctxt;
+        uint32_t t_offset = 99;
+        TQStringsEvalByteOffset(t_ctxt, t_part, t_data, t_case.skip, t_offset);
+        EXPECT_EQ(t_offset, t_case.offset) << t_case.part << " in " << t_case.data << " skip " << t_case.skip;
+        TQValueRelease(t_data);
+        TQValueRelease(t_part);
+    }
+}
+
 // Characters as numbers with useUnicode set: 16-bit units in host order.
 TEST_F(Strings, UnicodeCharacterNumbers)
 {
