@@ -8,7 +8,10 @@
 #include "foundation/string.h"
 #include "foundation/unicode.h"
 
+#include <cmath>
+
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -19,6 +22,111 @@ constexpr uint16_t kErrorTextDecodeBytes = 834;
 constexpr uint16_t kErrorTextEncodeName = 836;
 constexpr uint16_t kErrorTextEncodeText = 837;
 constexpr uint16_t kErrorNormalizeForm = 838;
+constexpr uint16_t kErrorPropertyCharacter = 840;
+constexpr uint16_t kErrorPropertyName = 841;
+
+// The names scripts give the Unicode properties, with the engine's property
+// index; searched in order, caselessly, with "_" read as a space.
+const struct
+{
+    const char *name;
+    uint32_t property;
+} kPropertyNames[] = {
+    {"Alphabetic", 0},
+    {"ASCII Hex Digit", 1},
+    {"Bidi Control", 2},
+    {"Bidi Mirrored", 3},
+    {"Dash", 4},
+    {"Default Ignorable Codepoint", 5},
+    {"Deprecated", 6},
+    {"Diacritic", 7},
+    {"Extender", 8},
+    {"Full Composition Exclusion", 9},
+    {"Grapheme Base", 10},
+    {"Grapheme Extend", 11},
+    {"Grapheme Link", 12},
+    {"Hex Digit", 13},
+    {"Hyphen", 14},
+    {"ID Continue", 15},
+    {"ID Start", 16},
+    {"IDS Binary Operator", 18},
+    {"IDS Trinary Operator", 19},
+    {"Join Control", 20},
+    {"Logical Order Exception", 21},
+    {"Lowercase", 22},
+    {"Math", 23},
+    {"Noncharacter Codepoint", 24},
+    {"Quotation Mark", 25},
+    {"Radical", 26},
+    {"Soft Dotted", 27},
+    {"Terminal Punctuation", 28},
+    {"Unified Ideograph", 29},
+    {"Uppercase", 30},
+    {"White Space", 31},
+    {"XID Continue", 32},
+    {"XID Start", 33},
+    {"CASE SENSITIVE", 34},
+    {"STerm", 35},
+    {"Variation Selector", 36},
+    {"NFD INERT", 37},
+    {"NFKD INERT", 38},
+    {"NFC INERT", 39},
+    {"NFKC INERT", 40},
+    {"SEGMENT STARTER", 41},
+    {"Pattern Syntax", 42},
+    {"Pattern White Space", 43},
+    {"POSIX ALNUM", 44},
+    {"POSIX BLANK", 45},
+    {"POSIX GRAPH", 46},
+    {"POSIX PRINT", 47},
+    {"POSIX HEX DIGIT", 48},
+    {"Cased", 49},
+    {"Case Ignorable", 50},
+    {"Changes When Lowercased", 51},
+    {"Changes When Uppercased", 52},
+    {"Changes When Titlecased", 53},
+    {"Changes When Casefolded", 54},
+    {"Changes When Casemapped", 55},
+    {"Changes When NFKC Casefolded", 56},
+    {"Bidi Class", 57},
+    {"Block", 58},
+    {"Canonical Combining Class", 59},
+    {"Decomposition Type", 60},
+    {"East Asian Width", 61},
+    {"General Category", 62},
+    {"Joining Group", 63},
+    {"Joining Type", 64},
+    {"Line Break", 65},
+    {"Numeric Type", 66},
+    {"Script", 67},
+    {"Hangul Syllable Type", 68},
+    {"NFD Quick Check", 69},
+    {"NFKD Quick Check", 70},
+    {"NFC Quick Check", 71},
+    {"NFKC Quick Check", 72},
+    {"LEAD CANONICAL COMBINING CLASS", 73},
+    {"TRAIL CANONICAL COMBINING CLASS", 74},
+    {"Grapheme Cluster Break", 75},
+    {"Sentence Break", 76},
+    {"Word Break", 77},
+    {"Bidi Paired Bracket Type", 78},
+    {"GENERAL CATEGORY MASK", 79},
+    {"Numeric Value", 80},
+    {"Bidi Mirroring Glyph", 81},
+    {"Simple Case Folding", 82},
+    {"Simple Lowercase Mapping", 83},
+    {"Simple Titlecase Mapping", 84},
+    {"Simple Uppercase Mapping", 85},
+    {"Bidi Paired Bracket", 86},
+    {"Age", 87},
+    {"Case Folding", 88},
+    {"ISO Comment", 89},
+    {"Lowercase Mapping", 90},
+    {"Name", 91},
+    {"Titlecase Mapping", 92},
+    {"Unicode 1 Name", 93},
+    {"Uppercase Mapping", 94},
+};
 
 // Searched in this order; the first equal reduced name wins.
 const struct
@@ -300,5 +408,81 @@ void TQStringsEvalNormalizeText(TQExecContext &ctxt, TQStringRef text, TQStringR
 void TQStringsEvalBidiDirection(TQExecContext &ctxt, TQStringRef text, TQStringRef &r_result)
 {
     if (!TQStringCopy(TQSTR(TQStringResolvesLeftToRight(text) ? "ltr" : "rtl"), r_result))
+        Fail(ctxt);
+}
+
+void TQStringsEvalCodepointProperty(TQExecContext &ctxt, TQStringRef character, TQStringRef property_name,
+                                    TQValueRef &r_result)
+{
+    uindex_t t_length = TQStringGetLength(character);
+    if (t_length != 1 && !(t_length == 2 && TQStringIsValidSurrogatePair(character, 0)))
+        return ctxt.throwError(kErrorPropertyCharacter);
+    codepoint_t t_codepoint = TQStringGetCodepointAtIndex(character, 0);
+
+    TQStringRef t_name;
+    if (!TQStringMutableCopy(property_name, t_name))
+        return Fail(ctxt);
+    if (!TQStringFindAndReplaceChar(t_name, '_', ' ', kTQStringCompareExact))
+    {
+        TQValueRelease(t_name);
+        return Fail(ctxt);
+    }
+    const auto *t_entry = std::begin(kPropertyNames);
+    while (t_entry != std::end(kPropertyNames) &&
+           !TQStringIsEqualToCString(t_name, t_entry->name, kTQStringCompareCaselessNormalized))
+        t_entry++;
+    TQValueRelease(t_name);
+    if (t_entry == std::end(kPropertyNames))
+        return ctxt.throwError(kErrorPropertyName);
+
+    TQUnicodeProperty t_property = TQUnicodeProperty(t_entry->property);
+    bool t_made = true;
+    if (t_property <= kTQUnicodePropertyLastBinary)
+        r_result = TQValueRetain(TQUnicodeHasBinaryProperty(t_codepoint, t_property) ? kTQTrue : kTQFalse);
+    else if (t_property <= kTQUnicodePropertyGeneralCategoryMask)
+    {
+        int32_t t_value = TQUnicodeGetIntegerProperty(t_codepoint, t_property);
+        const char *t_value_name = TQUnicodeGetPropertyValueName(t_property, t_value);
+        TQStringRef t_string;
+        TQNumberRef t_number;
+        if (t_value_name != nullptr)
+        {
+            t_made = TQStringCreateWithCString(t_value_name, t_string);
+            if (t_made)
+                r_result = t_string;
+        }
+        else
+        {
+            t_made = TQNumberCreateWithInteger(t_value, t_number);
+            if (t_made)
+                r_result = t_number;
+        }
+    }
+    else if (t_property == kTQUnicodePropertyNumericValue)
+    {
+        TQNumberRef t_number;
+        t_made = TQNumberCreateWithReal(TQUnicodeGetNumericValue(t_codepoint, t_property), t_number);
+        if (t_made)
+            r_result = t_number;
+    }
+    else if (t_property <= kTQUnicodePropertyBidiPairedBracket)
+    {
+        codepoint_t t_mapped = TQUnicodeMapCodepoint(t_codepoint, t_property);
+        unichar_t t_units[2];
+        uindex_t t_count = t_mapped == kTQUnicodeNoCodepoint ? 0 : TQStringCodepointToSurrogates(t_mapped, t_units);
+        TQStringRef t_string;
+        t_made = TQStringCreateWithChars(t_units, t_count, t_string);
+        if (t_made)
+            r_result = t_string;
+    }
+    else
+    {
+        const unichar_t *t_units = TQUnicodeGetStringProperty(t_codepoint, t_property);
+        TQStringRef t_string;
+        t_made = t_units == nullptr ? TQStringCopy(kTQEmptyString, t_string) : TQStringCreateWithWString(t_units, t_string);
+        if (t_made)
+            r_result = t_string;
+    }
+    if (!t_made)
         Fail(ctxt);
 }

@@ -1,7 +1,8 @@
 // Case, character and encoding conversions behind the text functions:
 // case mapping with the engine's locale, numbers to characters and back (in
 // native characters, 16-bit units, code points and bytes), text to bytes and
-// back by encoding name, normalisation and the reading direction of text.
+// back by encoding name, normalisation, Unicode character properties and the
+// reading direction of text.
 #pragma once
 
 #include "foundation/string-encoding.h"
@@ -40,6 +41,12 @@ void TQStringsEvalTextDecode(TQExecContext &ctxt, TQStringRef encoding_name, TQD
 void TQStringsEvalTextEncode(TQExecContext &ctxt, TQStringRef encoding_name, TQStringRef text, TQDataRef &r_result);
 // "NFC", "NFD", "NFKC" or "NFKD" in any case; any other form records 838.
 void TQStringsEvalNormalizeText(TQExecContext &ctxt, TQStringRef text, TQStringRef form, TQStringRef &r_result);
+
+// A Unicode property of one code point: true or false, a value name (or
+// number), a number, a mapped character or a text. Anything but one code
+// point records 840, a property name not known 841.
+void TQStringsEvalCodepointProperty(TQExecContext &ctxt, TQStringRef character, TQStringRef property_name,
+                                    TQValueRef &r_result);
 
 // "ltr" or "rtl".
 void TQStringsEvalBidiDirection(TQExecContext &ctxt, TQStringRef text, TQStringRef &r_result);

@@ -353,6 +353,50 @@ TEST_F(Strings, Offsets)
     }
 }
 
+TEST_F(Strings, CodepointProperties)
+{
+    const struct
+    {
+        const char *character;
+        const char *property;
+        const char *value;
+    } t_cases[] = {
+        {"a", "alphabetic", "true"},
+        {"a", "White_Space", "false"},
+        {"a", "general category", "Lowercase_Letter"},
+        {"a", "GENERAL_CATEGORY", "Lowercase_Letter"},
+        {"a", "Script", "Latin"},
+        {"a", "Simple Uppercase Mapping", "A"},
+        {"\xC3\x9F", "Uppercase Mapping", "SS"},
+        {"\xE2\x85\xA4", "Numeric Value", "5"},
+        {"\xF0\x9F\x98\x80", "Name", "GRINNING FACE"},
+        {"(", "Bidi Mirroring Glyph", ")"},
+        {"a", "Ideographic", "error 841"},
+        {"ab", "Alphabetic", "error 840"},
+        {"", "Alphabetic", "error 840"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        TQStringRef t_character = Utf8String(t_case.character);
+        TQStringRef t_property = Utf8String(t_case.property);
+        TQExecContext t_ctxt;
+        TQValueRef t_value = nullptr;
+        TQStringsEvalCodepointProperty(t_ctxt, t_character, t_property, t_value);
+        std::string t_got = Failure(t_ctxt);
+        if (t_got.empty())
+        {
+            TQStringRef t_text = nullptr;
+            EXPECT_TRUE(t_ctxt.convertToString(t_value, t_text));
+            t_got = Utf8(t_text);
+            TQValueRelease(t_text);
+        }
+        EXPECT_EQ(t_got, t_case.value) << t_case.character << " " << t_case.property;
+        TQValueRelease(t_value);
+        TQValueRelease(t_property);
+        TQValueRelease(t_character);
+    }
+}
+
 // Characters as numbers with useUnicode set: 16-bit units in host order.
 TEST_F(Strings, UnicodeCharacterNumbers)
 {
