@@ -2,7 +2,8 @@
 // name: below 0x80 one of the names scripts write (every encoding, in several
 // spellings); otherwise its low seven bits are the length of a name taken
 // from the input. The rest is the data. Whatever the input: a decode that
-// works gives text that textEncode takes under the same name, and the
+// works gives text that textEncode takes under the same name (but for the
+// sets this build refuses, which decode only empty data), and the
 // single-byte sets give back the very bytes they read.
 #include "engine/exec/strings-convert.h"
 #include "engine/script/exec-context.h"
@@ -58,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TQStringsEvalTextEncode(t_back_ctxt, t_name, t_text, t_back);
         bool t_utf32 = t_encoding == kTQStringEncodingUTF32 || t_encoding == kTQStringEncodingUTF32LE ||
                        t_encoding == kTQStringEncodingUTF32BE;
-        Check(t_back != nullptr || t_utf32, "decoded text does not encode");
+        // A set this build refuses decodes only the empty data, and encodes nothing.
+        bool t_refused = TQDataIsEmpty(t_data) &&
+                         (t_encoding == kTQStringEncodingMacRoman || t_encoding == kTQStringEncodingWindows1252);
+        Check(t_back != nullptr || t_utf32 || t_refused, "decoded text does not encode");
         if (t_back != nullptr && (t_encoding == kTQStringEncodingISO8859_1 || t_encoding == kTQStringEncodingNative))
             Check(TQDataIsEqualTo(t_back, t_data), "single-byte text changed its bytes");
         TQValueRelease(t_back);
