@@ -22,7 +22,7 @@ constexpr uint16_t kErrorDecodeNoData = 47;
 constexpr uint16_t kErrorEncodeBadValue = 49;
 constexpr uint16_t kErrorEncodeNoValue = 50;
 
-// Data values hold at most this many bytes; longer output fails.
+// Data values and strings hold at most this many units; longer output fails.
 constexpr uint64_t kDataLimit = UINT32_MAX - 1;
 
 struct NumericLetter
@@ -585,6 +585,9 @@ private:
         uint64_t t_bits = count == kTQBinaryCountAll ? uint64_t(remaining()) * 8 : uint64_t(count);
         if (uint64_t(remaining()) * 8 < t_bits)
             return skipShort();
+        // One character per bit must still make a string.
+        if (t_bits > kDataLimit)
+            return fail();
         char_t *t_chars;
         if (!TQMemoryAllocate(size_t(t_bits) + 1, t_chars))
             return fail();
@@ -608,6 +611,8 @@ private:
         uint64_t t_digits = count == kTQBinaryCountAll ? uint64_t(remaining()) * 2 : uint64_t(count);
         if (uint64_t(remaining()) * 2 < t_digits)
             return skipShort();
+        if (t_digits > kDataLimit)
+            return fail();
         char_t *t_chars;
         if (!TQMemoryAllocate(size_t(t_digits) + 1, t_chars))
             return fail();
