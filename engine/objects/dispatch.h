@@ -159,8 +159,6 @@ private:
     TQStringRef m_program_folder = nullptr;
     bool m_drag_source = false;
     bool m_drag_target = false;
-    bool m_drop_handled = false;
-    bool m_key_modifier = false;
     TQStack *m_transient_stacks = nullptr;
     TQArrayRef m_library_mappings = nullptr;
 };
