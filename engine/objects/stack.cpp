@@ -424,14 +424,63 @@ TQStack::TQStack(const TQStack &source)
 
 bool TQStack::createCopy(const TQStack &source, TQStack *&r_copy)
 {
-    // Controls, cards and clips copy through their own classes, which the
-    // stack cannot reach yet: a stack that holds any cannot be copied.
-    if (source.m_controls != nullptr || source.m_cards != nullptr || source.m_audio_clips != nullptr ||
-        source.m_video_clips != nullptr)
+    // Clips and controls other than groups copy through classes the engine
+    // does not have yet: a stack holding any cannot be copied.
+    if (source.m_audio_clips != nullptr || source.m_video_clips != nullptr)
         return false;
+    TQObject *t_control = source.m_controls;
+    if (t_control != nullptr)
+        do
+        {
+            if (t_control->getType() != kTQObjectTypeGroup)
+                return false;
+            t_control = Next(t_control);
+        } while (t_control != source.m_controls);
+
     TQStack *t_copy = new (std::nothrow) TQStack(source);
     if (t_copy == nullptr)
         return false;
+    // The copy must not go on with a missing object: any failure drops it.
+    bool t_ok = true;
+    t_control = source.m_controls;
+    if (t_control != nullptr)
+        do
+        {
+            TQGroup *t_group = new (std::nothrow) TQGroup(*static_cast<const TQGroup *>(t_control), true);
+            if (t_group == nullptr)
+            {
+                t_ok = false;
+                break;
+            }
+            t_group->setId(t_control->getId());
+            t_group->setOwner(t_copy);
+            t_copy->appendControl(t_group);
+            t_control = Next(t_control);
+        } while (t_control != source.m_controls);
+    TQObject *t_card = t_ok ? source.m_cards : nullptr;
+    if (t_card != nullptr)
+        do
+        {
+            TQCard *t_new = static_cast<TQCard *>(t_card)->clone(false, false, t_copy);
+            if (t_new == nullptr)
+            {
+                t_ok = false;
+                break;
+            }
+            t_new->setId(t_card->getId());
+            t_new->setOwner(t_copy);
+            t_new->appendToList(t_copy->m_cards);
+            // Its references find the copy's controls by id.
+            t_new->dropHandles();
+            t_new->rebindAll();
+            t_card = Next(t_card);
+        } while (t_card != source.m_cards);
+    if (!t_ok)
+    {
+        delete t_copy;
+        return false;
+    }
+    t_copy->m_current_card = t_copy->m_cards;
     r_copy = t_copy;
     return true;
 }
