@@ -89,12 +89,12 @@ public:
     bool deleteObject(bool ask = true) override;
     // Keyboard focus; false when the control does not take it.
     virtual bool focusIn();
-    virtual void focusOut();
+    void focusOut() override;
     // Whether the control takes the focus on traversal.
-    virtual bool focusNext(bool from_start);
-    virtual bool focusPrevious(bool from_start);
+    bool focusNext(bool from_start) override;
+    bool focusPrevious(bool from_start) override;
     // True when the key was taken.
-    virtual bool keyDown(TQStringRef text, uint32_t key);
+    bool keyDown(TQStringRef text, uint32_t key) override;
     virtual uint16_t focusBorderWidth() const;
     int16_t getFocusBorderWidth() const override { return int16_t(focusBorderWidth()); }
     virtual void select();

@@ -198,13 +198,13 @@ public:
     TQMessageStatus handle(uint32_t kind, TQNameRef message, TQParameter *parameters, TQObject *pass_from) override;
     void timer(TQNameRef message, TQParameter *parameters) override;
     void focusIn();
-    void focusOut();
+    void focusOut() override;
     void mouseLeave();
     bool mouseMove(int16_t x, int16_t y) override;
     bool mouseDown(uint16_t button) override;
     bool mouseUp(uint16_t button, bool release) override;
-    bool keyDown(TQStringRef text, uint32_t key);
-    bool keyUp(TQStringRef text, uint32_t key);
+    bool keyDown(TQStringRef text, uint32_t key) override;
+    bool keyUp(TQStringRef text, uint32_t key) override;
     void setRect(const TQRectangle &rect) override;
     // Whether the stack takes events now: open and not closing.
     bool isActive() const;
