@@ -599,6 +599,8 @@ public:
 
 // Visit options.
 constexpr uint32_t kTQVisitPostOrder = 1;
+// Into every level: a stack's cards' controls and its substacks.
+constexpr uint32_t kTQVisitDeep = 4;
 
 // ---- engine state of the message path ----
 

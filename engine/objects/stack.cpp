@@ -561,7 +561,7 @@ bool TQStack::visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *vi
             t_going = t_substack->visit(options, 0, visitor);
             t_substack = NextStack(t_substack);
         } while (t_going && t_substack != m_substacks);
-    return true;
+    return t_going;
 }
 
 // ---- fields ----
@@ -2149,10 +2149,10 @@ public:
 
 bool TQStack::resolveBehaviors()
 {
-    // The stack first, then what its visit reaches: cards, controls and
-    // substacks.
+    // The stack, its cards, its controls, then its substacks (the deep
+    // visit's order).
     ResolveVisitor t_visitor;
-    return visit(0, 0, &t_visitor);
+    return visit(kTQVisitDeep, 0, &t_visitor);
 }
 
 uint32_t TQStack::getCardNumber(const TQObject *card) const

@@ -704,3 +704,44 @@ TEST_F(StackFixture, PastedStackIsCentredOnTheDefaultStack)
 }
 
 }  // namespace
+
+namespace stacktest
+{
+namespace
+{
+
+// A deep visit goes stack, cards, controls, substacks; a visitor that stops
+// stops the whole walk and the visit answers false.
+TEST_F(StackFixture, DeepVisitOrderAndStop)
+{
+    struct Recorder : TQObjectVisitor
+    {
+        std::vector<TQObject *> seen;
+        TQObject *stop_at = nullptr;
+        bool onObject(TQObject *object) override
+        {
+            seen.push_back(object);
+            return object != stop_at;
+        }
+    };
+    TQStack *t_main = MainStack("Main");
+    Card *t_card = AddCard(t_main, "one");
+    TQGroup *t_group = new TQGroup;
+    t_group->setId(t_main->allocateObjectId());
+    t_group->setOwner(t_main);
+    t_main->appendControl(t_group);
+    TQStack *t_sub = Substack(t_main, "Sub");
+    Card *t_inner = AddCard(t_sub, "inner");
+
+    Recorder t_all;
+    EXPECT_TRUE(t_main->visit(kTQVisitDeep, 0, &t_all));
+    EXPECT_EQ(t_all.seen, (std::vector<TQObject *>{t_main, t_card, t_group, t_sub, t_inner}));
+
+    Recorder t_stopping;
+    t_stopping.stop_at = t_group;
+    EXPECT_FALSE(t_main->visit(kTQVisitDeep, 0, &t_stopping));
+    EXPECT_EQ(t_stopping.seen, (std::vector<TQObject *>{t_main, t_card, t_group}));
+}
+
+}  // namespace
+}  // namespace stacktest
