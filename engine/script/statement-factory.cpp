@@ -1,5 +1,6 @@
 #include "engine/script/statement-factory.h"
 
+#include "engine/script/commands.h"
 #include "engine/script/control.h"
 
 #include "engine/script/lexer.h"
@@ -91,12 +92,6 @@ uint32_t TQPendingStatement::countStatements()
     return m_id == kTQStatementReturn ? 0 : 1;
 }
 
-uint32_t TQHandlerWordStatement::parse(TQScriptLexer &lexer)
-{
-    initPosition(lexer);
-    return 0;
-}
-
 TQStatement *TQModeExtraCommand(uint16_t)
 {
     return nullptr;
@@ -114,7 +109,7 @@ TQStatement *TQStatementCreate(uint16_t id)
         return g_statement_creators[id](id);
     if (TQStatement *t_control = TQControlStatementCreate(id))
         return t_control;
-    if (id == kTQStatementHandlerWord)
-        return new TQHandlerWordStatement;
+    if (TQStatement *t_command = TQCommandStatementCreate(id))
+        return t_command;
     return new TQPendingStatement(id);
 }

@@ -61,13 +61,6 @@ private:
     TQStatementFamilyValue m_family;
 };
 
-// A handler word where a statement is expected: its parse always fails.
-class TQHandlerWordStatement : public TQStatement
-{
-public:
-    uint32_t parse(TQScriptLexer &lexer) override;
-};
-
 // Command classes install their creators here as they are built (id 1-136);
 // an id without one gets a pending statement.
 using TQStatementCreator = TQStatement *(*)(uint16_t id);

@@ -1,0 +1,58 @@
+#include "engine/script/commands.h"
+
+TQStatement *TQCommandStatementCreate(uint16_t id)
+{
+    switch (id)
+    {
+    case 5:
+        return new TQAssertCommand;
+    case 8:
+        return new TQBreakpointCommand;
+    case 9:
+        return new TQCallCommand;
+    case 10:
+        return new TQCancelCommand;
+    case 23:
+        return new TQDebugDoCommand;
+    case 29:
+        return new TQDispatchCommand;
+    case 31:
+        return new TQDoCommand;
+    case 45:
+        return new TQGetCommand;
+    case 54:
+        return new TQIncludeCommand;
+    case 55:
+        return new TQInsertScriptCommand;
+    case 60:
+        return new TQStartCommand(8);
+    case 63:
+        return new TQLockCommand;
+    case 64:
+        return new TQLogCommand;
+    case 85:
+        return new TQPutCommand;
+    case 86:
+        return new TQQuitCommand;
+    case 98:
+        return new TQRequireCommand;
+    case 101:
+        return new TQReturnCommand;
+    case 106:
+        return new TQHandlerKeywordCommand;
+    case 110:
+        return new TQSendCommand;
+    case 111:
+        return new TQSetCommand;
+    case 116:
+        return new TQStartCommand;
+    case 117:
+        return new TQStopCommand;
+    case 132:
+        return new TQUnlockCommand;
+    case 135:
+        return new TQWaitCommand;
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,331 @@
+// The command classes of the engine's own vocabulary: put, get and set; the
+// script control commands (do, return, quit, wait, assert, include); the
+// message commands (send, call, dispatch); locks, breakpoints and the start
+// and stop of stacks in use.
+#pragma once
+
+#include "engine/script/statement.h"
+#include "foundation/string.h"
+
+#include <cstdint>
+
+class TQChunk;
+class TQExpression;
+struct TQParameter;
+
+// The class of a statement id among the commands built here; null for other
+// ids.
+TQStatement *TQCommandStatementCreate(uint16_t id);
+
+class TQPutCommand : public TQStatement
+{
+public:
+    ~TQPutCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+    // Prepositions beyond into (7), before (4) and after (1).
+    static constexpr uint8_t kOutput = 0;
+    static constexpr uint8_t kHeader = 15;
+    static constexpr uint8_t kNewHeader = 16;
+    static constexpr uint8_t kContent = 17;
+    static constexpr uint8_t kMarkup = 18;
+    static constexpr uint8_t kBinary = 19;
+    static constexpr uint8_t kCookie = 20;
+
+private:
+    TQExpression *m_value = nullptr;
+    TQChunk *m_target = nullptr;
+    uint8_t m_preposition = kOutput;
+    uint8_t m_unicode = 0;
+    TQExpression *m_cookie_name = nullptr;
+    TQExpression *m_cookie_path = nullptr;
+    TQExpression *m_cookie_domain = nullptr;
+    TQExpression *m_cookie_expiry = nullptr;
+    uint8_t m_secure = 0;
+    uint8_t m_http_only = 0;
+};
+
+class TQGetCommand : public TQStatement
+{
+public:
+    ~TQGetCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_value = nullptr;
+};
+
+class TQSetCommand : public TQStatement
+{
+public:
+    ~TQSetCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_property = nullptr;
+    TQExpression *m_value = nullptr;
+};
+
+class TQDoCommand : public TQStatement
+{
+public:
+    explicit TQDoCommand(bool debug = false) : m_flags(debug ? kDebug : 0) {}
+    ~TQDoCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+    static constexpr uint8_t kInBrowser = 1;
+    static constexpr uint8_t kDebug = 2;
+    static constexpr uint8_t kInCaller = 4;
+
+private:
+    TQExpression *m_script = nullptr;
+    TQExpression *m_language = nullptr;
+    TQChunk *m_widget = nullptr;
+    uint8_t m_flags;
+};
+
+class TQDebugDoCommand : public TQDoCommand
+{
+public:
+    TQDebugDoCommand() : TQDoCommand(true) {}
+};
+
+class TQReturnCommand : public TQStatement
+{
+public:
+    ~TQReturnCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+    uint32_t countStatements() override { return 0; }
+
+private:
+    TQExpression *m_value = nullptr;
+    TQExpression *m_url_result = nullptr;
+    uint32_t m_mode = 0;
+};
+
+class TQQuitCommand : public TQStatement
+{
+public:
+    ~TQQuitCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_status = nullptr;
+};
+
+class TQWaitCommand : public TQStatement
+{
+public:
+    ~TQWaitCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_mode = 2;
+    TQExpression *m_expression = nullptr;
+    uint32_t m_unit = 237;
+    uint8_t m_with_messages = 0;
+};
+
+class TQAssertCommand : public TQStatement
+{
+public:
+    ~TQAssertCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_mode = 0;
+    TQExpression *m_condition = nullptr;
+};
+
+class TQIncludeCommand : public TQStatement
+{
+public:
+    explicit TQIncludeCommand(bool require = false) : m_require(require ? 1 : 0) {}
+    ~TQIncludeCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint8_t m_require;
+    TQExpression *m_file = nullptr;
+};
+
+class TQRequireCommand : public TQIncludeCommand
+{
+public:
+    TQRequireCommand() : TQIncludeCommand(true) {}
+};
+
+class TQHandlerKeywordCommand : public TQStatement
+{
+public:
+    uint32_t parse(TQScriptLexer &lexer) override;
+};
+
+// Server-tag text: it replaces the message box.
+class TQLiteralTextCommand : public TQStatement
+{
+public:
+    explicit TQLiteralTextCommand(TQStringRef text);
+    ~TQLiteralTextCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQStringRef m_text;
+};
+
+class TQMessageCommand : public TQStatement
+{
+public:
+    explicit TQMessageCommand(bool is_send) : m_is_send(is_send) {}
+    ~TQMessageCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_message = nullptr;
+    TQExpression *m_event_type = nullptr;
+    TQChunk *m_target = nullptr;
+    TQExpression *m_program_or_delay = nullptr;
+    uint16_t m_unit = 237;
+    bool m_program = false;
+    bool m_wait = true;
+    bool m_is_send;
+    bool m_script = false;
+};
+
+class TQSendCommand : public TQMessageCommand
+{
+public:
+    TQSendCommand() : TQMessageCommand(true) {}
+};
+
+class TQCallCommand : public TQMessageCommand
+{
+public:
+    TQCallCommand() : TQMessageCommand(false) {}
+};
+
+class TQDispatchCommand : public TQStatement
+{
+public:
+    ~TQDispatchCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_message = nullptr;
+    TQChunk *m_target = nullptr;
+    TQParameter *m_parameters = nullptr;
+    uint16_t m_parameter_count = 0;
+    uint8_t m_flags = 0;
+};
+
+class TQBreakpointCommand : public TQStatement
+{
+public:
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+};
+
+class TQLockCommand : public TQStatement
+{
+public:
+    ~TQLockCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_target = 0;
+    TQExpression *m_rectangle = nullptr;
+};
+
+class TQUnlockCommand : public TQStatement
+{
+public:
+    ~TQUnlockCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_target = 0;
+    TQStatement *m_effect = nullptr;
+};
+
+// start/library and stop/release: kinds of the start/stop word table
+// (1 drag, 2 editing, 3 moving, 4 me/player, 5 playing, 6 recording,
+// 7 session, 8 using).
+class TQStartCommand : public TQStatement
+{
+public:
+    explicit TQStartCommand(uint16_t kind = 0) : m_kind(kind), m_preset(kind != 0) {}
+    ~TQStartCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_target = nullptr;
+    TQExpression *m_stack_name = nullptr;
+    TQExpression *m_font_path = nullptr;
+    uint8_t m_flags = 0;
+    uint16_t m_kind;
+    bool m_preset;
+};
+
+class TQStopCommand : public TQStatement
+{
+public:
+    ~TQStopCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_target = nullptr;
+    TQExpression *m_stack_name = nullptr;
+    TQExpression *m_font_path = nullptr;
+    uint16_t m_kind = 0;
+};
+
+class TQInsertScriptCommand : public TQStatement
+{
+public:
+    ~TQInsertScriptCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_object = nullptr;
+    uint16_t m_front = 0;
+};
+
+class TQCancelCommand : public TQStatement
+{
+public:
+    ~TQCancelCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_id = nullptr;
+};
+
+class TQLogCommand : public TQStatement
+{
+public:
+    ~TQLogCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQParameter *m_parameters = nullptr;
+    uint16_t m_parameter_count = 0;
+};
