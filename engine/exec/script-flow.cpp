@@ -1,7 +1,9 @@
 #include "engine/exec/script-flow.h"
 
 #include "engine/exec/debugging.h"
+#include "engine/objects/card.h"
 #include "engine/objects/object-handle.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
@@ -122,13 +124,17 @@ void TQNetworkExecReturnWithUrlResult(TQExecContext &ctxt, TQValueRef value, TQV
 
 void TQEngineExecQuit(TQExecContext &, int32_t status)
 {
-    if (g_default_stack != nullptr && g_default_stack->isValid())
+    TQObject *t_default = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
+    if (t_default != nullptr && t_default->getType() == kTQObjectTypeStack)
     {
-        const TQEngineObjectSeam &t_seam = TQEngineGetObjectSeam();
-        TQMessageStatus t_status = t_seam.send(nullptr, TQNAME("shutDownRequest"), nullptr);
-        if (t_status != kTQMessageStatusPassed && t_status != kTQMessageStatusNotHandled)
-            return;
-        (void)t_seam.send(nullptr, TQNAME("shutDown"), nullptr);
+        TQCard *t_card = static_cast<TQStack *>(t_default)->getCurrentCard();
+        if (t_card != nullptr)
+        {
+            TQMessageStatus t_status = TQObjectSendMessage(t_card, TQNAME("shutDownRequest"), nullptr, true, true, false);
+            if (t_status != kTQMessageStatusPassed && t_status != kTQMessageStatusNotHandled)
+                return;
+            (void)TQObjectSendMessage(t_card, TQNAME("shutDown"), nullptr, true, true, false);
+        }
     }
     g_exit_status = status;
     g_quit = true;

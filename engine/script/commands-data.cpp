@@ -181,8 +181,6 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
         }
         lexer.backup();
     }
-    else
-        lexer.backup();
 
     if (!ParseExpression(lexer, m_value))
     {

@@ -106,10 +106,7 @@ const TQKeywordEntry *NextEntry(TQScriptLexer &lexer, uint32_t table)
 {
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-    {
-        lexer.backup();
         return nullptr;
-    }
     const TQKeywordEntry *t_entry;
     if (lexer.lookup(table, t_entry) != kTQLexToken)
     {

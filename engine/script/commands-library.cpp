@@ -372,9 +372,12 @@ uint32_t TQCancelCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     TQSymbolType t_type;
-    if (lexer.next(t_type) == kTQLexToken && lexer.tokenEquals("printing"))
-        return 1;
-    lexer.backup();
+    if (lexer.next(t_type) == kTQLexToken)
+    {
+        if (lexer.tokenEquals("printing"))
+            return 1;
+        lexer.backup();
+    }
     if (lexer.parseExpression(false, true, m_id) != 1)
         return Fail(lexer, kErrorCancelParse);
     return 1;

@@ -1,0 +1,595 @@
+// The engine's own commands run in handlers: put, get, do, return, quit and
+// wait in a script without an object; send, call and dispatch between the
+// objects of a small stack. "note" logs its parameters through a handler
+// provider.
+
+#include "engine/exec/message-sending.h"
+#include "engine/objects/card.h"
+#include "engine/objects/deletion-pool.h"
+#include "engine/objects/dispatch.h"
+#include "engine/objects/object.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/debugger.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/pending-messages.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/runtime/script-state.h"
+#include "engine/runtime/ui-driver.h"
+#include "engine/script/commands.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/handler-call.h"
+#include "engine/script/handler.h"
+#include "engine/script/lexer.h"
+#include "engine/script/parameter.h"
+#include "engine/script/statement-factory.h"
+#include "engine/script/variable.h"
+#include "foundation/memory.h"
+#include "foundation/string.h"
+#include "foundation/string-encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+
+std::string Utf8(TQStringRef string)
+{
+    char *t_utf8;
+    uindex_t t_length;
+    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
+        return "<unconvertible>";
+    std::string t_text(t_utf8, t_length);
+    TQMemoryDeallocate(t_utf8);
+    return t_text;
+}
+
+std::string Text(TQValueRef value)
+{
+    if (value == nullptr)
+        return "";
+    TQExecContext t_ctxt;
+    TQStringRef t_string;
+    if (!t_ctxt.convertToString(value, t_string))
+        return "<no text>";
+    std::string t_text = Utf8(t_string);
+    TQValueRelease(t_string);
+    return t_text;
+}
+
+// The codes of an error list, in order, joined by ",".
+std::string Codes(TQErrorList *list)
+{
+    TQStringRef t_text;
+    if (!list->copyText(t_text))
+        return "<none>";
+    std::string t_all = Utf8(t_text);
+    TQValueRelease(t_text);
+    std::string t_codes;
+    size_t t_start = 0;
+    while (t_start < t_all.size())
+    {
+        size_t t_end = t_all.find('\n', t_start);
+        if (t_end == std::string::npos)
+            t_end = t_all.size();
+        std::string t_line = t_all.substr(t_start, t_end - t_start);
+        if (!t_codes.empty())
+            t_codes += ",";
+        t_codes += t_line.substr(0, t_line.find(','));
+        t_start = t_end + 1;
+    }
+    return t_codes;
+}
+
+std::string s_log;
+
+bool NoteHas(const TQHandlerProvider *, TQNameRef name)
+{
+    return TQNameIsEqualToCaseless(name, TQNAME("note"));
+}
+
+bool NoteCall(const TQHandlerProvider *, TQNameRef name, TQParameter *parameters, TQMessageStatus &r_status)
+{
+    if (!TQNameIsEqualToCaseless(name, TQNAME("note")))
+        return false;
+    for (TQParameter *p = parameters; p != nullptr; p = p->next)
+        s_log += Text(p->value) + (p->next != nullptr ? "," : "");
+    s_log += "|";
+    r_status = kTQMessageStatusHandled;
+    return true;
+}
+
+const TQHandlerProvider kNote = {NoteHas, NoteCall};
+
+std::string MessageBox()
+{
+    TQVariable *t_msg = TQVariableFindGlobal(TQNAME("msg"));
+    return t_msg == nullptr ? "<none>" : Text(t_msg->getValue());
+}
+
+// ---- without objects ----
+
+class ScriptCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved_exec = TQExecErrors;
+        m_saved_parse = TQParseErrors;
+        m_saved_result = TQresult;
+        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
+        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+        ASSERT_TRUE(TQProviderRegister(0, &kNote));
+        s_log.clear();
+    }
+    void TearDown() override
+    {
+        delete m_list;
+        TQProviderUnregister(0, &kNote);
+        TQresult->destroy();
+        TQresult = m_saved_result;
+        TQErrorListDelete(TQExecErrors);
+        TQErrorListDelete(TQParseErrors);
+        TQExecErrors = m_saved_exec;
+        TQParseErrors = m_saved_parse;
+        if (TQVariable *t_msg = TQVariableFindGlobal(TQNAME("msg")))
+            t_msg->clear();
+        g_quit = false;
+        g_quitting = false;
+        g_exit_status = 0;
+    }
+
+    // The parse error codes of the script, empty when it builds.
+    std::string ParseCodes(const std::string &script)
+    {
+        TQParseErrors->clear();
+        TQHandlerList t_list;
+        TQStringRef t_text;
+        EXPECT_TRUE(TQStringCreateWithCString(script.c_str(), t_text));
+        bool t_built = t_list.buildFromString(nullptr, t_text);
+        TQValueRelease(t_text);
+        std::string t_codes = Codes(TQParseErrors);
+        EXPECT_EQ(t_built, t_codes.empty()) << script;
+        // The handler's own code closes every failure.
+        if (t_codes.size() >= 4 && t_codes.compare(t_codes.size() - 4, 4, ",165") == 0)
+            t_codes.resize(t_codes.size() - 4);
+        return t_codes;
+    }
+
+    // Builds the script and runs its handler "test"; its status.
+    uint32_t Run(const std::string &script)
+    {
+        delete m_list;
+        m_list = new TQHandlerList;
+        TQExecErrors->clear();
+        TQStringRef t_text;
+        EXPECT_TRUE(TQStringCreateWithCString(script.c_str(), t_text));
+        bool t_built = m_list->buildFromString(nullptr, t_text);
+        TQValueRelease(t_text);
+        EXPECT_TRUE(t_built) << Codes(TQParseErrors) << "\n" << script;
+        if (!t_built)
+            return kTQExecStatusError;
+        TQScriptHandler *t_handler = m_list->findHandler(kTQHandlerKindCommand, TQNAME("test"));
+        TQExecContext t_ctxt;
+        t_ctxt.initForHandler(nullptr, m_list, nullptr, nullptr);
+        return TQExecRunHandler(t_ctxt, t_handler, nullptr);
+    }
+
+    TQHandlerList *m_list = nullptr;
+
+private:
+    TQErrorList *m_saved_exec = nullptr;
+    TQErrorList *m_saved_parse = nullptr;
+    TQVariable *m_saved_result = nullptr;
+};
+
+TEST_F(ScriptCommands, ParseErrorCodes)
+{
+    struct Row
+    {
+        const char *body;
+        const char *codes;
+    };
+    const Row kRows[] = {
+        {"get", "114,147,166"},
+        {"on other", "166"},
+        {"function f", "166"},
+        {"return 1 for nothing", "574,166"},
+        {"return", "114,351,166"},
+        {"dispatch \"m\" with", "479,166"},
+        {"dispatch", "114,478,166"},
+        {"put 1 2", "302,166"},
+        {"put unicode header 1", "302,166"},
+        {"put secure 1", "302,166"},
+        {"put 1 into", "41,300,166"},
+        {"send", "114,369,166"},
+        {"wait", "450,166"},
+        {"lock", "222,166"},
+        {"lock nothing", "223,166"},
+        {"lock screen for", "223,166"},
+        {"unlock nothing", "436,166"},
+        {"set the itemDelimiter", "375,166"},
+        {"start", "390,166"},
+        {"stop moving", "401,166"},
+        // What parses.
+        {"put 1", ""},
+        {"put \"a\" into x", ""},
+        {"put 1 after msg", ""},
+        {"put 1 before message box", ""},
+        {"put content 1", ""},
+        {"put secure httponly cookie \"n\" for \"/\" on \"d\" with 1 until 2", ""},
+        {"put new header \"h\"", ""},
+        {"get 1 + 2", ""},
+        {"set the itemDelimiter to \",\"", ""},
+        {"quit", ""},
+        {"quit )", ""},
+        {"assert true and false", ""},
+        {"assert failure 1 / 0", ""},
+        {"wait 2 seconds with messages", ""},
+        {"wait until x is 1 with messages", ""},
+        {"wait for messages", ""},
+        {"send \"m\" to me in 30 ticks", ""},
+        {"send script \"put 1\" to me in 30 ticks", ""},
+        {"send \"m\" to program \"p\" with reply without reply waiting", ""},
+        {"call \"m\" of me", ""},
+        {"dispatch function \"m\" to me with 1, 2", ""},
+        {"do \"put 1\" in caller", ""},
+        {"lock error dialogs", ""},
+        {"lock screen for visual effect in rect 1,2,3,4", ""},
+        {"unlock the messages", ""},
+        {"start using \"lib\"", ""},
+        {"stop editing", ""},
+        {"insert the script of me into front", ""},
+        {"breakpoint", ""},
+        {"cancel printing", ""},
+        {"log 1, 2", ""},
+        {"if true then put 1 else put 2", ""},
+    };
+    for (const Row &t_row : kRows)
+    {
+        std::string t_script = std::string("on test\n") + t_row.body + "\nend test\n";
+        EXPECT_EQ(ParseCodes(t_script), t_row.codes) << t_row.body;
+    }
+}
+
+TEST_F(ScriptCommands, ReturnForValueOnlyInCommandsAndFunctions)
+{
+    EXPECT_EQ(ParseCodes("getprop p\nreturn 1 for value\nend p\n"), "573,166");
+    EXPECT_EQ(ParseCodes("setprop p v\nreturn 1 for error\nend p\n"), "573,166");
+    EXPECT_EQ(ParseCodes("function f\nreturn 1 for value\nend f\n"), "");
+    EXPECT_EQ(ParseCodes("on c\nreturn 1 for error\nend c\n"), "");
+}
+
+TEST_F(ScriptCommands, PutIntoChunksAndTheMessageBox)
+{
+    struct Row
+    {
+        const char *name;
+        const char *body;
+        const char *log;
+    };
+    const Row kRows[] = {
+        {"into, before and after a variable", "put 2 into x\nput 1 before x\nput 3 after x\nnote x\n", "123|"},
+        {"a never-set variable holds only what is put after it", "put \"a\" after y\nnote y\n", "a|"},
+        {"before, into and after words",
+         "put \"one two three\" into x\nput \"<\" before word 2 of x\nput \"2\" into word 2 of x\n"
+         "put \">\" after word 3 of x\nnote x\n",
+         "one 2 three>|"},
+        {"into a line past the end", "put \"a\" into x\nput \"c\" into line 3 of x\nnote x\n", "a\n\nc|"},
+        {"after a char range", "put \"abcd\" into x\nput \"-\" after char 1 to 2 of x\nnote x\n", "ab-cd|"},
+        {"get puts into it", "get 1 + 2\nnote it\n", "3|"},
+        {"get of a chunk", "put \"a,b\" into x\nget item 2 of x\nnote it\n", "b|"},
+    };
+    for (const Row &t_row : kRows)
+    {
+        s_log.clear();
+        std::string t_script = std::string("on test\n") + t_row.body + "end test\n";
+        EXPECT_EQ(Run(t_script), kTQExecStatusNormal) << t_row.name << "\n" << Codes(TQExecErrors);
+        EXPECT_EQ(s_log, t_row.log) << t_row.name;
+    }
+
+    EXPECT_EQ(Run("on test\nput \"a\" into msg\nput \"b\" after msg\nput \"c\" before message box\nend test\n"),
+              kTQExecStatusNormal);
+    EXPECT_EQ(MessageBox(), "cab");
+    EXPECT_EQ(Run("on test\nput 5 * 2\nend test\n"), kTQExecStatusNormal);
+    EXPECT_EQ(MessageBox(), "10");
+}
+
+TEST_F(ScriptCommands, ServerOutputFailsAndCookiesDoNothing)
+{
+    EXPECT_EQ(Run("on test\nput content \"x\"\nend test\n"), kTQExecStatusError);
+    EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "467");
+    EXPECT_EQ(Run("on test\nput cookie \"n\" with \"v\"\nend test\n"), kTQExecStatusNormal);
+}
+
+TEST_F(ScriptCommands, ReturnDoAndDoInCaller)
+{
+    EXPECT_EQ(Run("on test\nnote f(), g()\nend test\n"
+                  "function f\nreturn 5\nnote \"never\"\nend f\n"
+                  "function g\nrepeat 3\nreturn \"\"\nend repeat\nend g\n"),
+              kTQExecStatusNormal);
+    EXPECT_EQ(s_log, "5,|");
+
+    s_log.clear();
+    EXPECT_EQ(Run("on test\nc\nnote it\nend test\non c\nreturn 7 for value\nend c\n"), kTQExecStatusNormal);
+    EXPECT_EQ(s_log, "7|");
+
+    s_log.clear();
+    EXPECT_EQ(Run("on test\ndo \"note 1 + 1\" & return & \"put 3 into v\"\nnote v\nend test\n"), kTQExecStatusNormal);
+    EXPECT_EQ(s_log, "2|3|");
+
+    // The caller's variables are the text's.
+    s_log.clear();
+    EXPECT_EQ(Run("on test\nput 1 into v\ninner\nnote v\nend test\n"
+                  "on inner\nput 2 into v\ndo \"put v + 10 into v\" in caller\nnote v\nend inner\n"),
+              kTQExecStatusNormal)
+        << Codes(TQExecErrors);
+    EXPECT_EQ(s_log, "2|11|");
+
+    // A handler the engine started has no caller.
+    EXPECT_EQ(Run("on test\ndo \"note 1\" in caller\nend test\n"), kTQExecStatusError);
+    EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "778");
+    EXPECT_EQ(g_debug_context_count, 0);
+}
+
+TEST_F(ScriptCommands, QuitStoresItsStatusAndTheHandlerGoesOn)
+{
+    EXPECT_EQ(Run("on test\nquit 3\nnote \"after\"\nend test\n"), kTQExecStatusNormal);
+    EXPECT_TRUE(g_quit);
+    EXPECT_EQ(g_exit_status, 3);
+    EXPECT_EQ(s_log, "after|");
+    g_quit = false;
+    EXPECT_EQ(Run("on test\nquit\nend test\n"), kTQExecStatusNormal);
+    EXPECT_EQ(g_exit_status, 0);
+    EXPECT_EQ(Run("on test\nquit \"x\"\nend test\n"), kTQExecStatusError);
+}
+
+TEST_F(ScriptCommands, WaitConditionsAndAssert)
+{
+    EXPECT_EQ(Run("on test\nwait until true\nwait while false\nwait 0 ticks\nnote \"done\"\nend test\n"),
+              kTQExecStatusNormal);
+    EXPECT_EQ(s_log, "done|");
+    EXPECT_EQ(Run("on test\nwait until \"x\"\nend test\n"), kTQExecStatusError);
+    EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "625");
+    EXPECT_EQ(Run("on test\nassert true\nassert false false\nassert success 1\nassert failure 1 / 0\nend test\n"),
+              kTQExecStatusNormal)
+        << Codes(TQExecErrors);
+    EXPECT_EQ(Run("on test\nassert 1 / 0\nend test\n"), kTQExecStatusError);
+}
+
+TEST_F(ScriptCommands, LocksAndTheirCounts)
+{
+    EXPECT_EQ(Run("on test\nlock messages\nlock screen\nlock screen\nunlock screen\nlock error dialogs\nend test\n"),
+              kTQExecStatusNormal)
+        << Codes(TQExecErrors);
+    EXPECT_TRUE(g_lockmessages);
+    EXPECT_EQ(g_screen_lock_count, 1);
+    EXPECT_TRUE(g_lockerrordialogs);
+    std::string t_errors = Codes(TQExecErrors);
+    EXPECT_EQ(Run("on test\nunlock messages\nunlock the screen\nunlock error dialogs\nend test\n"), kTQExecStatusNormal);
+    EXPECT_FALSE(g_lockmessages);
+    EXPECT_EQ(g_screen_lock_count, 0);
+    EXPECT_FALSE(g_lockerrordialogs);
+}
+
+TEST_F(ScriptCommands, SetOfAPropertyFailsUntilPropertiesExist)
+{
+    EXPECT_EQ(Run("on test\nset the itemDelimiter to \";\"\nend test\n"), kTQExecStatusError);
+    EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "535");
+}
+
+// ---- between objects ----
+
+class ScriptButton : public TQObject
+{
+public:
+    int32_t getType() const override { return kTQObjectTypeButton; }
+    const char *getTypeName() const override { return "button"; }
+};
+
+double s_now = 100.0;
+
+double FakeNow(void *)
+{
+    return s_now;
+}
+
+bool FakeWait(void *, double seconds)
+{
+    s_now += seconds;
+    return false;
+}
+
+const TQEngineClock kFakeClock = {FakeNow, FakeWait, nullptr};
+
+class ObjectCommands : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(TQPredefinedNamesCreate());
+        TQEngineInitializeGlobals();
+        TQObjectLayerInstallSeams();
+        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
+        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+        ASSERT_TRUE(TQDeletionPoolInitialize());
+        stack = new TQStack;
+        stack->setName(TQNAME("Main"));
+        card = new TQCard;
+        card->setOwner(stack);
+        stack->setCurrentCard(card);
+        button = new ScriptButton;
+        button->setOwner(card);
+        button->setName(TQNAME("OK"));
+        root = TQDispatch::create();
+        ASSERT_NE(root, nullptr);
+        stack->setOwner(root);
+        ASSERT_TRUE(TQProviderRegister(0, &kNote));
+        s_log.clear();
+    }
+    void TearDown() override
+    {
+        TQProviderUnregister(0, &kNote);
+        TQEngineClearStacksInUse();
+        if (g_default_stack != nullptr)
+            g_default_stack->release();
+        g_default_stack = nullptr;
+        TQTarget.clear();
+        delete button;
+        delete card;
+        delete stack;
+        root->destroy();
+        TQDeletionPoolFinalize();
+        TQresult->destroy();
+        TQresult = nullptr;
+        TQErrorListDelete(TQParseErrors);
+        TQParseErrors = nullptr;
+        TQErrorListDelete(TQExecErrors);
+        TQExecErrors = nullptr;
+        if (TQErrorObject != nullptr)
+        {
+            TQErrorObject->release();
+            TQErrorObject = nullptr;
+        }
+        if (TQVariable *t_msg = TQVariableFindGlobal(TQNAME("msg")))
+            t_msg->clear();
+        TQObjectLayerRemoveSeams();
+        TQEngineInitializeGlobals();
+        TQPredefinedNamesRelease();
+    }
+
+    // Runs the button's handler "test"; the message status.
+    TQMessageStatus Test(const char *button_script, const char *card_script)
+    {
+        button->setScript(TQSTR(button_script));
+        card->setScript(TQSTR(card_script));
+        TQExecErrors->clear();
+        s_log.clear();
+        return TQObjectSendMessage(button, TQNAME("test"), nullptr, true, false, false);
+    }
+
+    TQDispatch *root = nullptr;
+    TQStack *stack = nullptr;
+    TQCard *card = nullptr;
+    ScriptButton *button = nullptr;
+};
+
+TEST_F(ObjectCommands, SendSplitsTheMessageTextAndRestoresWhatItSwitched)
+{
+    g_lockmessages = false;
+    EXPECT_EQ(Test("on test\nlock messages\nsend \"greet 1 + 1,\" & quote & \"a,b\" & quote & \",word, \"\n"
+                   "end test\n",
+                   "on greet a, b, c, d\nnote \"greet\", a, b, c, \"[\" & d & \"]\"\nend greet\n"),
+              kTQMessageStatusHandled)
+        << Codes(TQExecErrors);
+    // The quoted comma stays inside its parameter.
+    EXPECT_EQ(s_log, "greet,2,a,b,word,[ ]|");
+    EXPECT_TRUE(g_lockmessages);
+    g_lockmessages = false;
+    EXPECT_EQ(g_debug_context_count, 0);
+    EXPECT_FALSE(TQTarget.isValid());
+}
+
+TEST_F(ObjectCommands, SendToAPrivateHandlerFailsAndAnUnhandledSendRunsAsAStatement)
+{
+    EXPECT_EQ(Test("on test\ntry\nsend \"secret\"\ncatch e\nnote item 1 of e\nend try\nend test\n"
+                   "private command secret\nnote \"no\"\nend secret\n",
+                   ""),
+              kTQMessageStatusHandled);
+    EXPECT_EQ(s_log, "529|");
+
+    EXPECT_EQ(Test("on test\nsend \"put 6 * 7\" to me\ncall \"put 1 after msg\"\nend test\n", ""),
+              kTQMessageStatusHandled)
+        << Codes(TQExecErrors);
+    EXPECT_EQ(MessageBox(), "421");
+}
+
+TEST_F(ObjectCommands, DispatchPutsItsOutcomeIntoIt)
+{
+    EXPECT_EQ(Test("on test\ndispatch \"h1\" with 1, 2\nnote it\ndispatch \"h2\"\nnote it\n"
+                   "dispatch \"h3\"\nnote it\ndispatch function \"f1\"\nnote it\nend test\n",
+                   "on h1 a, b\nnote \"h1\", a, b\nend h1\non h2\npass h2\nend h2\nfunction f1\nreturn 1\nend f1\n"),
+              kTQMessageStatusHandled)
+        << Codes(TQExecErrors);
+    EXPECT_EQ(s_log, "h1,1,2|handled|passed|unhandled|handled|");
+    EXPECT_EQ(g_debug_context_count, 0);
+}
+
+TEST_F(ObjectCommands, SendInTimeSchedulesOnTheInjectedClock)
+{
+    struct DriverScope
+    {
+        TQUIDriver *saved = g_ui_driver;
+        ~DriverScope()
+        {
+            g_ui_driver = saved;
+            TQEngineSetClock(nullptr);
+        }
+    } t_scope;
+    TQUIDriver t_driver;
+    g_ui_driver = &t_driver;
+    TQEngineSetClock(&kFakeClock);
+    s_now = 100.0;
+    EXPECT_EQ(Test("on test\nsend \"greet 1\" to me in 30 ticks\n"
+                   "send \"greet\" to me in 500 milliseconds\nend test\n",
+                   ""),
+              kTQMessageStatusHandled)
+        << Codes(TQExecErrors);
+    ASSERT_EQ(t_driver.getPendingMessageCount(), 2u);
+    EXPECT_DOUBLE_EQ(t_driver.getPendingMessage(0).due_time, 100.5);
+    EXPECT_EQ(Text(t_driver.getPendingMessage(0).parameters->value), "1");
+    EXPECT_EQ(t_driver.getPendingMessage(0).target->get(), button);
+    EXPECT_NE(t_driver.getPendingMessage(0).id, t_driver.getPendingMessage(1).id);
+}
+
+TEST_F(ObjectCommands, QuitIsRefusedByAShutDownRequestHandler)
+{
+    g_default_stack = stack->getHandle()->retain();
+    EXPECT_EQ(Test("on test\nquit 2\nend test\n", "on shutDownRequest\nnote \"refused\"\nend shutDownRequest\n"),
+              kTQMessageStatusHandled);
+    EXPECT_EQ(s_log, "refused|");
+    EXPECT_FALSE(g_quit);
+    EXPECT_EQ(Test("on test\nquit 2\nend test\n", "on shutDown\nnote \"down\"\nend shutDown\n"),
+              kTQMessageStatusHandled);
+    EXPECT_EQ(s_log, "down|");
+    EXPECT_TRUE(g_quit);
+    EXPECT_EQ(g_exit_status, 2);
+    g_quit = false;
+    g_quitting = false;
+    g_exit_status = 0;
+}
+
+TEST_F(ObjectCommands, StacksInUseAndFrontScripts)
+{
+    TQExecContext t_ctxt;
+    TQEngineExecStartUsingStack(t_ctxt, stack);
+    TQEngineExecStartUsingStack(t_ctxt, stack);
+    EXPECT_EQ(g_stacks_in_use_count, 1);
+    TQStringRef t_list;
+    TQEngineGetStacksInUse(t_ctxt, t_list);
+    EXPECT_EQ(Text(t_list), "Main");
+    TQValueRelease(t_list);
+    TQEngineExecStopUsingStack(t_ctxt, stack);
+    EXPECT_EQ(g_stacks_in_use_count, 0);
+
+    button->setScript(TQSTR("on test\nend test\n"));
+    TQEngineExecInsertScript(t_ctxt, button, true);
+    TQEngineExecInsertScript(t_ctxt, button, true);
+    ASSERT_TRUE(TQEngineListScriptObjects(true, t_list));
+    std::string t_front = Text(t_list);
+    EXPECT_EQ(std::count(t_front.begin(), t_front.end(), '\n'), 0);
+    EXPECT_NE(t_front, "");
+    TQValueRelease(t_list);
+    TQEngineExecRemoveScript(t_ctxt, button, true);
+    ASSERT_TRUE(TQEngineListScriptObjects(true, t_list));
+    EXPECT_EQ(Text(t_list), "");
+    TQValueRelease(t_list);
+    TQEngineRemoveMarkedScripts();
+}
+
+}  // namespace
