@@ -1,7 +1,7 @@
 // Chunk expressions in handlers run directly in an execution context. "note"
-// logs its parameters; put, delete and set are small test stand-ins for the
-// commands (put and delete hand their destination to the chunk node; set
-// changes the context's delimiters and caseSensitive).
+// logs its parameters; delete and set are small test stand-ins for the
+// commands (delete hands its destination to the chunk node; set changes the
+// context's delimiters and caseSensitive).
 
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
@@ -27,7 +27,6 @@ namespace
 {
 
 constexpr uint16_t kStatementDelete = 26;
-constexpr uint16_t kStatementPut = 85;
 constexpr uint16_t kStatementSet = 111;
 
 std::string Utf8(TQStringRef string)
@@ -71,44 +70,6 @@ bool ProviderCall(const TQHandlerProvider *, TQNameRef, TQParameter *parameters,
 }
 
 const TQHandlerProvider kProvider = {ProviderHas, ProviderCall};
-
-// 'put <expression> into|before|after <destination>'
-class TestPut : public TQStatement
-{
-public:
-    ~TestPut() override
-    {
-        delete m_value;
-        delete m_destination;
-    }
-    uint32_t parse(TQScriptLexer &lexer) override
-    {
-        initPosition(lexer);
-        if (lexer.parseExpression(false, false, m_value) != 1)
-            return 0;
-        TQSymbolType t_type;
-        if (lexer.next(t_type) != kTQLexToken)
-            return 0;
-        m_preposition = lexer.tokenEquals("before") ? kTQPrepositionBefore
-                        : lexer.tokenEquals("after") ? kTQPrepositionAfter
-                                                     : kTQPrepositionInto;
-        m_destination = new TQChunk(kTQChunkKindDestination);
-        return m_destination->parse(lexer, false);
-    }
-    void exec(TQExecContext &ctxt) override
-    {
-        TQValueRef t_value;
-        if (!ctxt.evalAsValue(m_value, 1, t_value))
-            return;
-        (void)m_destination->set(ctxt, m_preposition, t_value, false);
-        TQValueRelease(t_value);
-    }
-
-private:
-    TQExpression *m_value = nullptr;
-    TQChunk *m_destination = nullptr;
-    uint32_t m_preposition = kTQPrepositionInto;
-};
 
 class TestDelete : public TQStatement
 {
@@ -161,10 +122,6 @@ private:
     TQExpression *m_value = nullptr;
 };
 
-TQStatement *MakePut(uint16_t)
-{
-    return new TestPut;
-}
 TQStatement *MakeDelete(uint16_t)
 {
     return new TestDelete;
@@ -184,7 +141,6 @@ protected:
         ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
         ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
         ASSERT_TRUE(TQProviderRegister(0, &kProvider));
-        g_statement_creators[kStatementPut] = MakePut;
         g_statement_creators[kStatementDelete] = MakeDelete;
         g_statement_creators[kStatementSet] = MakeSet;
         s_log.clear();
@@ -192,7 +148,6 @@ protected:
     void TearDown() override
     {
         delete m_list;
-        g_statement_creators[kStatementPut] = nullptr;
         g_statement_creators[kStatementDelete] = nullptr;
         g_statement_creators[kStatementSet] = nullptr;
         TQProviderUnregister(0, &kProvider);
