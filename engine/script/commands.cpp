@@ -52,6 +52,26 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQUnlockCommand;
     case 135:
         return new TQWaitCommand;
+    case 2:
+        return new TQAddCommand;
+    case 118:
+        return new TQSubtractCommand;
+    case 69:
+        return new TQMultiplyCommand;
+    case 30:
+        return new TQDivideCommand;
+    case 15:
+        return new TQCombineCommand;
+    case 115:
+        return new TQSplitCommand;
+    case 130:
+        return new TQUnionCommand(1);
+    case 57:
+        return new TQUnionCommand(3);
+    case 27:
+        return new TQUnionCommand(5);
+    case 119:
+        return new TQUnionCommand(6);
     default:
         return nullptr;
     }

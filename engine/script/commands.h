@@ -329,3 +329,95 @@ private:
     TQParameter *m_parameters = nullptr;
     uint16_t m_parameter_count = 0;
 };
+
+class TQVariableReference;
+
+// add, subtract, multiply and divide: which one is fixed at creation.
+class TQArithmeticCommand : public TQStatement
+{
+public:
+    enum Kind : uint8_t
+    {
+        kAdd,
+        kSubtract,
+        kMultiply,
+        kDivide,
+    };
+    explicit TQArithmeticCommand(Kind kind) : m_kind(kind) {}
+    ~TQArithmeticCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    bool parseDestination(TQScriptLexer &lexer);
+    Kind m_kind;
+    TQExpression *m_source = nullptr;
+    TQChunk *m_destination = nullptr;
+    TQVariableReference *m_variable = nullptr;
+    bool m_owns_variable = false;
+};
+
+class TQAddCommand : public TQArithmeticCommand
+{
+public:
+    TQAddCommand() : TQArithmeticCommand(kAdd) {}
+};
+class TQSubtractCommand : public TQArithmeticCommand
+{
+public:
+    TQSubtractCommand() : TQArithmeticCommand(kSubtract) {}
+};
+class TQMultiplyCommand : public TQArithmeticCommand
+{
+public:
+    TQMultiplyCommand() : TQArithmeticCommand(kMultiply) {}
+};
+class TQDivideCommand : public TQArithmeticCommand
+{
+public:
+    TQDivideCommand() : TQArithmeticCommand(kDivide) {}
+};
+
+class TQCombineSplitCommand : public TQStatement
+{
+public:
+    explicit TQCombineSplitCommand(bool combine) : m_form(combine ? 1 : 0) {}
+    ~TQCombineSplitCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQVariableReference *m_container = nullptr;
+    TQExpression *m_element_delimiter = nullptr;
+    TQExpression *m_key_delimiter = nullptr;
+    uint16_t m_form;
+};
+
+class TQCombineCommand : public TQCombineSplitCommand
+{
+public:
+    TQCombineCommand() : TQCombineSplitCommand(true) {}
+};
+class TQSplitCommand : public TQCombineSplitCommand
+{
+public:
+    TQSplitCommand() : TQCombineSplitCommand(false) {}
+};
+
+// union (1), intersect (3), difference (5), symmetric difference (6); the
+// recursive forms are 2 and 4.
+class TQUnionCommand : public TQStatement
+{
+public:
+    explicit TQUnionCommand(uint32_t operation) : m_operation(operation) {}
+    ~TQUnionCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQVariableReference *m_destination = nullptr;
+    TQExpression *m_first = nullptr;
+    TQExpression *m_second = nullptr;
+    uint32_t m_operation;
+    uint8_t m_into = 0;
+};

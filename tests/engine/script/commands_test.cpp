@@ -215,6 +215,14 @@ TEST_F(ScriptCommands, ParseErrorCodes)
         {"set the itemDelimiter", "375,166"},
         {"start", "390,166"},
         {"stop moving", "401,166"},
+        {"add 3 x", "8,166"},
+        {"multiply x 3", "254,166"},
+        {"subtract 1", "406,166"},
+        {"symmetric x with y", "579,166"},
+        {"difference x with y recursively", "580,166"},
+        {"union 1 with y", "581,166"},
+        {"union x y", "15,166"},
+        {"combine \"abc\" with \",\"", "14,166"},
         // What parses.
         {"put 1", ""},
         {"put \"a\" into x", ""},
@@ -297,6 +305,33 @@ TEST_F(ScriptCommands, PutIntoChunksAndTheMessageBox)
     EXPECT_EQ(MessageBox(), "cab");
     EXPECT_EQ(Run("on test\nput 5 * 2\nend test\n"), kTQExecStatusNormal);
     EXPECT_EQ(MessageBox(), "10");
+}
+
+TEST_F(ScriptCommands, ArithmeticChangesVariablesAndChunksInPlace)
+{
+    struct Row
+    {
+        const char *body;
+        const char *log;
+        const char *error;
+    };
+    const Row kRows[] = {
+        {"put empty into x\nadd 1 to x\nnote x\n", "1|", ""},
+        {"put 10 into x\nsubtract 4 from x\nmultiply x by 3\ndivide x by 4\nnote x\n", "4.5|", ""},
+        {"put \"a,5\" into x\nadd 2 to item 2 of x\nnote x\n", "a,7|", ""},
+        {"put 10 into x\ndivide x by 0\n", "", "153"},
+        {"put \"abc\" into x\nadd 1 to x\n", "", "9"},
+        {"put 1 into x\nadd true to x\n", "", "10"},
+    };
+    for (const Row &t_row : kRows)
+    {
+        s_log.clear();
+        uint32_t t_status = Run(std::string("on test\n") + t_row.body + "end test\n");
+        EXPECT_EQ(t_status, *t_row.error == '\0' ? kTQExecStatusNormal : kTQExecStatusError) << t_row.body;
+        EXPECT_EQ(s_log, t_row.log) << t_row.body;
+        std::string t_codes = Codes(TQExecErrors);
+        EXPECT_EQ(t_codes.substr(0, t_codes.find(',')), t_row.error) << t_row.body;
+    }
 }
 
 TEST_F(ScriptCommands, ServerOutputFailsAndCookiesDoNothing)
