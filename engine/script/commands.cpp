@@ -72,6 +72,10 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQUnionCommand(5);
     case 119:
         return new TQUnionCommand(6);
+    case 3:
+        return new TQAnswerCommand;
+    case 4:
+        return new TQAskCommand;
     default:
         return nullptr;
     }

@@ -421,3 +421,43 @@ private:
     uint32_t m_operation;
     uint8_t m_into = 0;
 };
+
+// answer and ask: one layout; the dialog kind is a word of the answer/ask
+// table (21: page setup).
+class TQDialogCommand : public TQStatement
+{
+public:
+    explicit TQDialogCommand(bool is_answer) : m_is_answer(is_answer) {}
+    ~TQDialogCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t parseAnswer(TQScriptLexer &lexer);
+    uint32_t parseAsk(TQScriptLexer &lexer);
+    uint32_t parseTitle(TQScriptLexer &lexer);
+    bool parseTypes(TQScriptLexer &lexer, uint16_t error);
+    bool addItem(TQExpression *item);
+
+    bool m_is_answer;
+    uint32_t m_kind = 0;
+    TQExpression *m_title = nullptr;
+    uint8_t m_sheet = 0;
+    TQExpression *m_prompt = nullptr;
+    TQExpression *m_default = nullptr;
+    TQExpression *m_filter = nullptr;
+    uint8_t m_hint = 0;
+    TQExpression **m_items = nullptr;
+    uint32_t m_item_count = 0;
+};
+
+class TQAnswerCommand : public TQDialogCommand
+{
+public:
+    TQAnswerCommand() : TQDialogCommand(true) {}
+};
+class TQAskCommand : public TQDialogCommand
+{
+public:
+    TQAskCommand() : TQDialogCommand(false) {}
+};

@@ -223,7 +223,18 @@ TEST_F(ScriptCommands, ParseErrorCodes)
         {"union 1 with y", "581,166"},
         {"union x y", "15,166"},
         {"combine \"abc\" with \",\"", "14,166"},
+        {"answer page", "11,166"},
+        {"answer \"x\" as", "12,166"},
+        {"answer \"x\" titled", "114,13,166"},
+        {"ask \"q\" with", "114,20,166"},
         // What parses.
+        {"answer \"q\" with \"Yes\" or \"No\" and \"Maybe\" titled \"T\" as sheet", ""},
+        {"answer file \"p\" with filter \"*.txt\"", ""},
+        {"answer files \"p\" with \"/tmp\" with type \"a\" or type \"b\"", ""},
+        {"answer file \"p\" of type \"TEXT\"", ""},
+        {"answer page setup as sheet", ""},
+        {"ask password clear \"p\" with hint \"d\"", ""},
+        {"ask file \"p\" with \"f\" with filter \"*\"", ""},
         {"put 1", ""},
         {"put \"a\" into x", ""},
         {"put 1 after msg", ""},
@@ -580,6 +591,21 @@ TEST_F(ObjectCommands, SendInTimeSchedulesOnTheInjectedClock)
     EXPECT_EQ(Text(t_driver.getPendingMessage(0).parameters->value), "1");
     EXPECT_EQ(t_driver.getPendingMessage(0).target->get(), button);
     EXPECT_NE(t_driver.getPendingMessage(0).id, t_driver.getPendingMessage(1).id);
+}
+
+TEST_F(ObjectCommands, ACommandOfALaterSubsystemStopsWithTheUncaughtErrorLine)
+{
+    TQStringRef t_saved_path = g_engine_path;
+    g_engine_path = TQSTR("runvane");
+    g_no_ui = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Test("on test\nnote \"before\"\nanswer \"hi\" with \"OK\"\nnote \"after\"\nend test\n", ""),
+              kTQMessageStatusError);
+    std::string t_stderr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t_stderr, "runvane: Script execution error at line 3, column 1 in button \"OK\"\n");
+    EXPECT_EQ(s_log, "before|");
+    g_no_ui = false;
+    g_engine_path = t_saved_path;
 }
 
 TEST_F(ObjectCommands, QuitIsRefusedByAShutDownRequestHandler)
