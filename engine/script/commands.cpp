@@ -76,6 +76,10 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQAnswerCommand;
     case 4:
         return new TQAskCommand;
+    case 113:
+        return new TQShowCommand;
+    case 50:
+        return new TQHideCommand;
     default:
         return nullptr;
     }

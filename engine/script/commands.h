@@ -461,3 +461,34 @@ class TQAskCommand : public TQDialogCommand
 public:
     TQAskCommand() : TQDialogCommand(false) {}
 };
+
+// show and hide: the form is a word of the show/hide table (2: an object).
+class TQShowHideCommand : public TQStatement
+{
+public:
+    explicit TQShowHideCommand(bool show) : m_show(show) {}
+    ~TQShowHideCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t parseObject(TQScriptLexer &lexer);
+    bool m_show;
+    uint32_t m_which = 2;
+    uint32_t m_card = 0;
+    TQChunk *m_object = nullptr;
+    TQExpression *m_count = nullptr;
+    TQExpression *m_location = nullptr;
+    TQStatement *m_effect = nullptr;
+};
+
+class TQShowCommand : public TQShowHideCommand
+{
+public:
+    TQShowCommand() : TQShowHideCommand(true) {}
+};
+class TQHideCommand : public TQShowHideCommand
+{
+public:
+    TQHideCommand() : TQShowHideCommand(false) {}
+};

@@ -227,7 +227,13 @@ TEST_F(ScriptCommands, ParseErrorCodes)
         {"answer \"x\" as", "12,166"},
         {"answer \"x\" titled", "114,13,166"},
         {"ask \"q\" with", "114,20,166"},
+        {"show marked", "381,166"},
         // What parses.
+        {"show all cards", ""},
+        {"hide groups", ""},
+        {"show message box at 10,10", ""},
+        {"hide card picture", ""},
+        {"show me at 1,2", ""},
         {"answer \"q\" with \"Yes\" or \"No\" and \"Maybe\" titled \"T\" as sheet", ""},
         {"answer file \"p\" with filter \"*.txt\"", ""},
         {"answer files \"p\" with \"/tmp\" with type \"a\" or type \"b\"", ""},
