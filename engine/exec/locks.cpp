@@ -1,5 +1,6 @@
 #include "engine/exec/locks.h"
 
+#include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/statement.h"
 
@@ -96,4 +97,10 @@ void TQInterfaceExecUnlockClipboard(TQExecContext &)
 {
     if (g_clipboard_lock_count > 0)
         g_clipboard_lock_count -= 1;
+}
+
+void TQInterfaceExecBeep(TQExecContext &, uint32_t count)
+{
+    for (uint32_t i = 0; i < count && g_ui_driver != nullptr; i++)
+        g_ui_driver->beep();
 }

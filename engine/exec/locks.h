@@ -31,3 +31,6 @@ void TQInterfaceExecUnlockClipboard(TQExecContext &ctxt);
 // The area a lock for a visual effect recorded, while the screen is locked.
 extern bool g_effect_area_set;
 extern TQRectangle g_effect_area;
+
+// Sounds the bell count times.
+void TQInterfaceExecBeep(TQExecContext &ctxt, uint32_t count);

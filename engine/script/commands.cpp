@@ -80,6 +80,18 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQShowCommand;
     case 50:
         return new TQHideCommand;
+    case 6:
+        return new TQBeepCommand;
+    case 12:
+        return new TQClickCommand;
+    case 33:
+        return new TQDragCommand;
+    case 44:
+        return new TQFocusCommand;
+    case 68:
+        return new TQMoveCommand;
+    case 125:
+        return new TQTypeCommand;
     default:
         return nullptr;
     }

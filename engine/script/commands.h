@@ -492,3 +492,85 @@ class TQHideCommand : public TQShowHideCommand
 public:
     TQHideCommand() : TQShowHideCommand(false) {}
 };
+
+// click, drag and type.
+class TQClickCommand : public TQStatement
+{
+public:
+    ~TQClickCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_button = nullptr;
+    TQExpression *m_point = nullptr;
+    uint32_t m_modifiers = 0;
+    uint16_t m_which = 1;
+};
+
+class TQDragCommand : public TQStatement
+{
+public:
+    ~TQDragCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_button = nullptr;
+    TQExpression *m_from = nullptr;
+    TQExpression *m_to = nullptr;
+    uint32_t m_modifiers = 0;
+    uint16_t m_which = 1;
+};
+
+class TQTypeCommand : public TQStatement
+{
+public:
+    ~TQTypeCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_text = nullptr;
+    uint32_t m_modifiers = 0;
+};
+
+class TQMoveCommand : public TQStatement
+{
+public:
+    ~TQMoveCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_object = nullptr;
+    TQExpression *m_from = nullptr;
+    TQExpression *m_to = nullptr;
+    TQExpression *m_duration = nullptr;
+    uint16_t m_unit = 237;
+    bool m_relative = false;
+    bool m_messages = true;
+    bool m_waiting = true;
+};
+
+class TQFocusCommand : public TQStatement
+{
+public:
+    ~TQFocusCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_object = nullptr;
+};
+
+class TQBeepCommand : public TQStatement
+{
+public:
+    ~TQBeepCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_count = nullptr;
+};

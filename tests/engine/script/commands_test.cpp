@@ -228,7 +228,19 @@ TEST_F(ScriptCommands, ParseErrorCodes)
         {"answer \"x\" titled", "114,13,166"},
         {"ask \"q\" with", "114,20,166"},
         {"show marked", "381,166"},
+        {"click 1,2", "47,166"},
+        {"move me to 1,2 without sound", "250,166"},
+        {"drag from 1,2", "90,166"},
         // What parses.
+        {"click at 1,2 with shiftKey, commandKey", ""},
+        {"click with button 3 at 1,2", ""},
+        {"drag from 1,2 to 3,4", ""},
+        {"move me from 1,1 to 1,2 in 2 seconds without waiting", ""},
+        {"move me rel 1,2", ""},
+        {"focus on nothing", ""},
+        {"beep", ""},
+        {"beep 3", ""},
+        {"type \"abc\" with commandKey", ""},
         {"show all cards", ""},
         {"hide groups", ""},
         {"show message box at 10,10", ""},
@@ -411,6 +423,13 @@ TEST_F(ScriptCommands, WaitConditionsAndAssert)
               kTQExecStatusNormal)
         << Codes(TQExecErrors);
     EXPECT_EQ(Run("on test\nassert 1 / 0\nend test\n"), kTQExecStatusError);
+}
+
+TEST_F(ScriptCommands, BeepCountsAndRefusesWhatIsNoNumber)
+{
+    EXPECT_EQ(Run("on test\nbeep\nbeep 2\nend test\n"), kTQExecStatusNormal);
+    EXPECT_EQ(Run("on test\nbeep \"x\"\nend test\n"), kTQExecStatusError);
+    EXPECT_EQ(Codes(TQExecErrors).substr(0, 2), "44");
 }
 
 TEST_F(ScriptCommands, LocksAndTheirCounts)
