@@ -92,6 +92,16 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQMoveCommand;
     case 125:
         return new TQTypeCommand;
+    case 11:
+        return new TQChooseCommand;
+    case 32:
+        return new TQDomenuCommand;
+    case 36:
+        return new TQEditCommand;
+    case 99:
+        return new TQResetCommand;
+    case 100:
+        return new TQResolveCommand;
     default:
         return nullptr;
     }

@@ -574,3 +574,61 @@ public:
 private:
     TQExpression *m_count = nullptr;
 };
+
+class TQChooseCommand : public TQStatement
+{
+public:
+    ~TQChooseCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_tool = 0;
+    TQExpression *m_name = nullptr;
+};
+
+class TQDomenuCommand : public TQStatement
+{
+public:
+    ~TQDomenuCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_item = nullptr;
+};
+
+class TQEditCommand : public TQStatement
+{
+public:
+    ~TQEditCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_object = nullptr;
+    TQExpression *m_position = nullptr;
+};
+
+class TQResetCommand : public TQStatement
+{
+public:
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_what = 0;
+};
+
+class TQResolveCommand : public TQStatement
+{
+public:
+    ~TQResolveCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_object = nullptr;
+    TQExpression *m_name_or_id = nullptr;
+    uint8_t m_flags = 0;
+};
