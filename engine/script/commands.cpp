@@ -102,6 +102,12 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQResetCommand;
     case 100:
         return new TQResolveCommand;
+    case 47:
+        return new TQGoCommand;
+    case 78:
+        return new TQPopCommand;
+    case 84:
+        return new TQPushCommand;
     default:
         return nullptr;
     }

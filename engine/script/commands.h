@@ -632,3 +632,57 @@ private:
     TQExpression *m_name_or_id = nullptr;
     uint8_t m_flags = 0;
 };
+
+class TQGoCommand : public TQStatement
+{
+public:
+    ~TQGoCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+    // A card, background or stack named by the statement.
+    struct Node
+    {
+        uint32_t form = 0;
+        uint32_t type = 0;
+        TQExpression *expression = nullptr;
+        Node *next = nullptr;
+    };
+
+private:
+    bool addNode(uint32_t type, uint32_t form, TQExpression *expression);
+    Node *m_background = nullptr;
+    Node *m_stacks = nullptr;
+    Node *m_card = nullptr;
+    TQExpression *m_window = nullptr;
+    uint32_t m_mode = 16;
+    uint8_t m_marked = 0;
+    uint32_t m_visibility = 0;
+    uint8_t m_this_window = 0;
+    TQChunk *m_widget = nullptr;
+    uint32_t m_widget_direction = 2;
+};
+
+class TQPushCommand : public TQStatement
+{
+public:
+    ~TQPushCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_card = nullptr;
+    uint8_t m_recent = 0;
+};
+
+class TQPopCommand : public TQStatement
+{
+public:
+    ~TQPopCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_preposition = 0;
+    TQChunk *m_destination = nullptr;
+};
