@@ -108,6 +108,18 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQPopCommand;
     case 84:
         return new TQPushCommand;
+    case 13:
+        return new TQCloneCommand;
+    case 19:
+        return new TQCopyCommand;
+    case 20:
+        return new TQCreateCommand;
+    case 22:
+        return new TQCutCommand;
+    case 26:
+        return new TQDeleteCommand;
+    case 75:
+        return new TQPasteCommand;
     default:
         return nullptr;
     }

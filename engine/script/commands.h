@@ -686,3 +686,81 @@ private:
     uint32_t m_preposition = 0;
     TQChunk *m_destination = nullptr;
 };
+
+class TQCreateCommand : public TQStatement
+{
+public:
+    ~TQCreateCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_type = 0;
+    TQExpression *m_name = nullptr;
+    TQExpression *m_target = nullptr;
+    TQExpression *m_kind = nullptr;
+    TQChunk *m_container = nullptr;
+    // 1 folder, 2 visible, 4 alias, 8 script-only stack.
+    uint8_t m_flags = 2;
+};
+
+class TQCloneCommand : public TQStatement
+{
+public:
+    ~TQCloneCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_source = nullptr;
+    TQExpression *m_name = nullptr;
+    uint8_t m_visible = 1;
+};
+
+class TQDeleteCommand : public TQStatement
+{
+public:
+    ~TQDeleteCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_path = nullptr;
+    TQChunk *m_targets = nullptr;
+    uint8_t m_folder = 0;
+    uint8_t m_url = 0;
+    TQVariableReference *m_variable = nullptr;
+    uint8_t m_session = 0;
+};
+
+// copy and cut share their parse and exec; isCut tells them apart.
+class TQClipboardCommand : public TQStatement
+{
+public:
+    ~TQClipboardCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+    virtual bool isCut() const = 0;
+
+private:
+    TQChunk *m_sources = nullptr;
+    TQChunk *m_destination = nullptr;
+};
+
+class TQCopyCommand : public TQClipboardCommand
+{
+public:
+    bool isCut() const override { return false; }
+};
+class TQCutCommand : public TQClipboardCommand
+{
+public:
+    bool isCut() const override { return true; }
+};
+
+class TQPasteCommand : public TQStatement
+{
+public:
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+};

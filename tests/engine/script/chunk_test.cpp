@@ -1,7 +1,6 @@
 // Chunk expressions in handlers run directly in an execution context. "note"
-// logs its parameters; delete and set are small test stand-ins for the
-// commands (delete hands its destination to the chunk node; set changes the
-// context's delimiters and caseSensitive).
+// logs its parameters; set is a small test stand-in for the command until
+// properties exist (it changes the context's delimiters and caseSensitive).
 
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
@@ -26,7 +25,6 @@
 namespace
 {
 
-constexpr uint16_t kStatementDelete = 26;
 constexpr uint16_t kStatementSet = 111;
 
 std::string Utf8(TQStringRef string)
@@ -71,22 +69,6 @@ bool ProviderCall(const TQHandlerProvider *, TQNameRef, TQParameter *parameters,
 
 const TQHandlerProvider kProvider = {ProviderHas, ProviderCall};
 
-class TestDelete : public TQStatement
-{
-public:
-    ~TestDelete() override { delete m_chunk; }
-    uint32_t parse(TQScriptLexer &lexer) override
-    {
-        initPosition(lexer);
-        m_chunk = new TQChunk(kTQChunkKindDestination);
-        return m_chunk->parse(lexer, false);
-    }
-    void exec(TQExecContext &ctxt) override { (void)m_chunk->deleteText(ctxt); }
-
-private:
-    TQChunk *m_chunk = nullptr;
-};
-
 // 'set itemDelimiter|lineDelimiter|caseSensitive to <expression>'
 class TestSet : public TQStatement
 {
@@ -122,10 +104,6 @@ private:
     TQExpression *m_value = nullptr;
 };
 
-TQStatement *MakeDelete(uint16_t)
-{
-    return new TestDelete;
-}
 TQStatement *MakeSet(uint16_t)
 {
     return new TestSet;
@@ -141,14 +119,12 @@ protected:
         ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
         ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
         ASSERT_TRUE(TQProviderRegister(0, &kProvider));
-        g_statement_creators[kStatementDelete] = MakeDelete;
         g_statement_creators[kStatementSet] = MakeSet;
         s_log.clear();
     }
     void TearDown() override
     {
         delete m_list;
-        g_statement_creators[kStatementDelete] = nullptr;
         g_statement_creators[kStatementSet] = nullptr;
         TQProviderUnregister(0, &kProvider);
         TQErrorListDelete(TQExecErrors);

@@ -237,7 +237,28 @@ TEST_F(ScriptCommands, ParseErrorCodes)
         {"go stack 1 of card 2", "152,166"},
         {"go to card 1 as 20", "161,166"},
         {"pop card at x", "280,166"},
+        {"create", "71,166"},
+        {"create nothing", "70,166"},
+        {"create folder", "69,166"},
+        {"create alias \"a\" \"b\"", "68,166"},
+        {"create widget \"w\"", "67,166"},
+        {"create script only stack \"s\" in stack \"t\"", "67,166"},
+        {"delete variable 1", "78,166"},
+        {"delete file", "114,77,166"},
+        {"copy to", "41,63,166"},
         // What parses.
+        {"create invisible button \"b\" in me", ""},
+        {"new card", ""},
+        {"create widget \"w\" as \"com.x\"", ""},
+        {"create alias \"a\" to file \"b\"", ""},
+        {"clone invisible me as \"c\"", ""},
+        {"delete", ""},
+        {"clear me and me", ""},
+        {"delete url \"http://x\"", ""},
+        {"delete session", ""},
+        {"copy me to me", ""},
+        {"cut", ""},
+        {"paste", ""},
         {"go next", ""},
         {"go to next marked card", ""},
         {"go back 3", ""},
@@ -385,6 +406,20 @@ TEST_F(ScriptCommands, ArithmeticChangesVariablesAndChunksInPlace)
         std::string t_codes = Codes(TQExecErrors);
         EXPECT_EQ(t_codes.substr(0, t_codes.find(',')), t_row.error) << t_row.body;
     }
+}
+
+TEST_F(ScriptCommands, DeleteVariablesAndRangesOfThem)
+{
+    EXPECT_EQ(Run("on test\nput \"a,b,c\" into x\ndelete item 2 of x\nnote x\nput 1 into y[\"k\"]\n"
+                  "put 2 into y[\"j\"]\ndelete variable y[\"k\"]\nnote y[\"k\"] & \"/\" & y[\"j\"]\n"
+                  "delete local x\nnote x\nend test\n"),
+              kTQExecStatusNormal)
+        << Codes(TQExecErrors);
+    EXPECT_EQ(s_log, "a,c|/2||");
+    EXPECT_EQ(Run("on test\nput \"abc\" into x\ndelete char 1 of x and me\nend test\n"), kTQExecStatusError);
+    EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "640");
+    EXPECT_EQ(Run("on test\ndelete session\nend test\n"), kTQExecStatusError);
+    EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "749");
 }
 
 TEST_F(ScriptCommands, ServerOutputFailsAndCookiesDoNothing)
