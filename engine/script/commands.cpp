@@ -120,6 +120,34 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQDeleteCommand;
     case 75:
         return new TQPasteCommand;
+    case 122:
+        return new TQSubwindowCommand(1);
+    case 67:
+        return new TQSubwindowCommand(3);
+    case 73:
+        return new TQSubwindowCommand(4);
+    case 66:
+        return new TQSubwindowCommand(5);
+    case 112:
+        return new TQSubwindowCommand(6);
+    case 83:
+        return new TQSubwindowCommand(7);
+    case 79:
+        return new TQSubwindowCommand(8);
+    case 72:
+        return new TQSubwindowCommand(9);
+    case 34:
+        return new TQSubwindowCommand(13);
+    case 109:
+        return new TQSelectCommand;
+    case 37:
+        return new TQEnableCommand;
+    case 28:
+        return new TQDisableCommand;
+    case 51:
+        return new TQHiliteCommand;
+    case 129:
+        return new TQUnhiliteCommand;
     default:
         return nullptr;
     }

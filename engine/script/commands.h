@@ -764,3 +764,75 @@ public:
     uint32_t parse(TQScriptLexer &lexer) override;
     void exec(TQExecContext &ctxt) override;
 };
+
+// toplevel, modeless, palette, modal, sheet, pulldown, popup, option and
+// drawer: the mode is fixed by the keyword.
+class TQSubwindowCommand : public TQStatement
+{
+public:
+    explicit TQSubwindowCommand(uint32_t mode) : m_mode(mode) {}
+    ~TQSubwindowCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+    uint32_t getMode() const { return m_mode; }
+
+private:
+    TQChunk *m_target = nullptr;
+    uint8_t m_this_stack = 0;
+    TQExpression *m_parent = nullptr;
+    TQExpression *m_location = nullptr;
+    TQExpression *m_alignment = nullptr;
+    TQExpression *m_kind = nullptr;
+    TQExpression *m_properties = nullptr;
+    uint32_t m_mode;
+};
+
+class TQSelectCommand : public TQStatement
+{
+public:
+    ~TQSelectCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_preposition = 3;
+    uint8_t m_text = 0;
+    TQChunk *m_targets = nullptr;
+};
+
+// enable, disable, hilite and unhilite: property 261 disabled or 470
+// hilite, and the value set.
+class TQObjectFlagCommand : public TQStatement
+{
+public:
+    TQObjectFlagCommand(uint32_t property, bool value) : m_property(property), m_value(value) {}
+    ~TQObjectFlagCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_target = nullptr;
+    uint32_t m_property;
+    bool m_value;
+};
+
+class TQEnableCommand : public TQObjectFlagCommand
+{
+public:
+    TQEnableCommand() : TQObjectFlagCommand(261, false) {}
+};
+class TQDisableCommand : public TQObjectFlagCommand
+{
+public:
+    TQDisableCommand() : TQObjectFlagCommand(261, true) {}
+};
+class TQHiliteCommand : public TQObjectFlagCommand
+{
+public:
+    TQHiliteCommand() : TQObjectFlagCommand(470, true) {}
+};
+class TQUnhiliteCommand : public TQObjectFlagCommand
+{
+public:
+    TQUnhiliteCommand() : TQObjectFlagCommand(470, false) {}
+};
