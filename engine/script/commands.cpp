@@ -148,6 +148,30 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQHiliteCommand;
     case 129:
         return new TQUnhiliteCommand;
+    case 49:
+        return new TQGroupCommand;
+    case 128:
+        return new TQUngroupCommand;
+    case 76:
+        return new TQPlaceCommand;
+    case 92:
+        return new TQRemoveCommand;
+    case 90:
+        return new TQRelayerCommand;
+    case 48:
+        return new TQGrabCommand;
+    case 43:
+        return new TQFlipCommand;
+    case 104:
+        return new TQRotateCommand;
+    case 21:
+        return new TQCropCommand;
+    case 105:
+        return new TQSaveCommand;
+    case 16:
+        return new TQCompactCommand;
+    case 102:
+        return new TQRevertCommand;
     default:
         return nullptr;
     }

@@ -836,3 +836,153 @@ class TQUnhiliteCommand : public TQObjectFlagCommand
 public:
     TQUnhiliteCommand() : TQObjectFlagCommand(470, false) {}
 };
+
+// group, ungroup, place, remove, relayer and grab.
+class TQGroupCommand : public TQStatement
+{
+public:
+    ~TQGroupCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_targets = nullptr;
+};
+
+class TQUngroupCommand : public TQStatement
+{
+public:
+    ~TQUngroupCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_group = nullptr;
+};
+
+class TQPlaceCommand : public TQStatement
+{
+public:
+    ~TQPlaceCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_group = nullptr;
+    TQChunk *m_card = nullptr;
+};
+
+class TQRemoveCommand : public TQStatement
+{
+public:
+    ~TQRemoveCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_object = nullptr;
+    TQChunk *m_card = nullptr;
+    uint8_t m_script = 0;
+    uint8_t m_all = 0;
+    uint32_t m_list = 0;
+};
+
+class TQRelayerCommand : public TQStatement
+{
+public:
+    ~TQRelayerCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint8_t m_form = 0;
+    uint8_t m_relation = 0;
+    TQChunk *m_control = nullptr;
+    TQChunk *m_target_object = nullptr;
+    TQExpression *m_target_layer = nullptr;
+};
+
+class TQGrabCommand : public TQStatement
+{
+public:
+    ~TQGrabCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_targets = nullptr;
+};
+
+// flip, rotate and crop.
+class TQFlipCommand : public TQStatement
+{
+public:
+    ~TQFlipCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_direction = 0;
+    TQChunk *m_image = nullptr;
+};
+
+class TQRotateCommand : public TQStatement
+{
+public:
+    ~TQRotateCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_angle = nullptr;
+    TQChunk *m_image = nullptr;
+};
+
+class TQCropCommand : public TQStatement
+{
+public:
+    ~TQCropCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_rectangle = nullptr;
+    TQChunk *m_image = nullptr;
+};
+
+// save, compact and revert.
+class TQSaveCommand : public TQStatement
+{
+public:
+    ~TQSaveCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_stack = nullptr;
+    TQExpression *m_path = nullptr;
+    TQExpression *m_format = nullptr;
+    uint8_t m_newest = 0;
+};
+
+class TQCompactCommand : public TQStatement
+{
+public:
+    ~TQCompactCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_stack = nullptr;
+};
+
+class TQRevertCommand : public TQStatement
+{
+public:
+    ~TQRevertCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_stack = nullptr;
+};
