@@ -172,6 +172,28 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQCompactCommand;
     case 102:
         return new TQRevertCommand;
+    case 62:
+        return new TQLoadCommand(false);
+    case 131:
+        return new TQUnloadCommand;
+    case 59:
+        return new TQLaunchCommand;
+    case 80:
+        return new TQPostCommand;
+    case 88:
+        return new TQRecordCommand;
+    case 93:
+        return new TQRenameCommand;
+    case 95:
+        return new TQReplaceCommand;
+    case 127:
+        return new TQUndoCommand;
+    case 89:
+        return new TQRedoCommand;
+    case 25:
+        return new TQDefineCommand;
+    case 126:
+        return new TQUndefineCommand;
     default:
         return nullptr;
     }

@@ -986,3 +986,119 @@ public:
 private:
     TQChunk *m_stack = nullptr;
 };
+
+class TQLoadCommand : public TQStatement
+{
+public:
+    explicit TQLoadCommand(bool unload) : m_unload(unload) {}
+    ~TQLoadCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    bool m_unload;
+    TQExpression *m_source = nullptr;
+    TQExpression *m_extra = nullptr;
+    // 1 extension, 2 with resource path, 4 from data.
+    uint8_t m_flags = 0;
+};
+
+class TQUnloadCommand : public TQLoadCommand
+{
+public:
+    TQUnloadCommand() : TQLoadCommand(true) {}
+};
+
+class TQLaunchCommand : public TQStatement
+{
+public:
+    ~TQLaunchCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_document = nullptr;
+    TQExpression *m_application = nullptr;
+    TQChunk *m_widget = nullptr;
+    uint8_t m_url = 0;
+};
+
+class TQPostCommand : public TQStatement
+{
+public:
+    ~TQPostCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_data = nullptr;
+    TQExpression *m_url = nullptr;
+};
+
+class TQRecordCommand : public TQStatement
+{
+public:
+    ~TQRecordCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_path = nullptr;
+    uint8_t m_pause = 0;
+};
+
+class TQRenameCommand : public TQStatement
+{
+public:
+    ~TQRenameCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_old = nullptr;
+    TQExpression *m_new = nullptr;
+};
+
+class TQReplaceCommand : public TQStatement
+{
+public:
+    ~TQReplaceCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_pattern = nullptr;
+    TQExpression *m_replacement = nullptr;
+    TQChunk *m_container = nullptr;
+    uint32_t m_mode = 0;
+};
+
+// define and undefine parse a name and an object and do nothing.
+class TQDefineCommand : public TQStatement
+{
+public:
+    ~TQDefineCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_target = nullptr;
+};
+
+class TQUndefineCommand : public TQDefineCommand
+{
+};
+
+class TQUndoCommand : public TQStatement
+{
+public:
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+};
+
+class TQRedoCommand : public TQStatement
+{
+public:
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+};

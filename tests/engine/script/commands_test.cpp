@@ -254,7 +254,22 @@ TEST_F(ScriptCommands, ParseErrorCodes)
         {"relayer me to side", "520,166"},
         {"save me with format", "114,569,166"},
         {"flip me", "134,166"},
+        {"load extension \"x\"", "561,166"},
+        {"replace \"a\" with \"b\" in x preserving", "570,166"},
+        {"define the of me", "76,166"},
         // What parses.
+        {"load url \"http://x\" with message \"done\"", ""},
+        {"load extension from data x with resource path \"/p\"", ""},
+        {"unload extension \"e\"", ""},
+        {"launch \"doc\" with \"app\"", ""},
+        {"launch url \"http://x\" in me", ""},
+        {"post \"d\" to url \"http://x\"", ""},
+        {"record pause", ""},
+        {"record sound file \"/tmp/s\"", ""},
+        {"rename file \"a\" to \"b\"", ""},
+        {"define thing of me", ""},
+        {"undo", ""},
+        {"redo", ""},
         {"group", ""},
         {"group me and me", ""},
         {"ungroup", ""},
@@ -454,6 +469,17 @@ TEST_F(ScriptCommands, DeleteVariablesAndRangesOfThem)
     EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "640");
     EXPECT_EQ(Run("on test\ndelete session\nend test\n"), kTQExecStatusError);
     EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "749");
+}
+
+TEST_F(ScriptCommands, ReplaceInAVariableAndItsChunks)
+{
+    EXPECT_EQ(Run("on test\nput \"a-b-c\" into x\nreplace \"-\" with \"+\" in x\nreplace \"+\" with \"\" in item 1 of x\n"
+                  "note x\nend test\n"),
+              kTQExecStatusNormal)
+        << Codes(TQExecErrors);
+    EXPECT_EQ(s_log, "abc|");
+    EXPECT_EQ(Run("on test\nreplace empty with \"x\" in y\nend test\n"), kTQExecStatusError);
+    EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "498");
 }
 
 TEST_F(ScriptCommands, ServerOutputFailsAndCookiesDoNothing)
