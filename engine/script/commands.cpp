@@ -194,6 +194,16 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQDefineCommand;
     case 126:
         return new TQUndefineCommand;
+    case 42:
+        return new TQFindCommand;
+    case 65:
+        return new TQMarkCommand;
+    case 133:
+        return new TQUnmarkCommand;
+    case 114:
+        return new TQSortCommand;
+    case 18:
+        return new TQConvertCommand;
     default:
         return nullptr;
     }

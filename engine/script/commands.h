@@ -1102,3 +1102,70 @@ public:
     uint32_t parse(TQScriptLexer &lexer) override;
     void exec(TQExecContext &ctxt) override;
 };
+
+class TQFindCommand : public TQStatement
+{
+public:
+    ~TQFindCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_mode = 1;
+    TQExpression *m_text = nullptr;
+    TQChunk *m_field = nullptr;
+};
+
+class TQMarkCommand : public TQStatement
+{
+public:
+    explicit TQMarkCommand(bool mark = true) : m_mark(mark ? 1 : 0) {}
+    ~TQMarkCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_condition = nullptr;
+    TQExpression *m_text = nullptr;
+    TQChunk *m_field = nullptr;
+    TQChunk *m_card = nullptr;
+    uint32_t m_mode = 1;
+    uint8_t m_all = 0;
+    uint8_t m_mark;
+};
+
+class TQUnmarkCommand : public TQMarkCommand
+{
+public:
+    TQUnmarkCommand() : TQMarkCommand(false) {}
+};
+
+class TQSortCommand : public TQStatement
+{
+public:
+    ~TQSortCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQChunk *m_container = nullptr;
+    uint32_t m_chunk_type = 60;
+    uint32_t m_direction = 12;
+    uint32_t m_type = 7;
+    TQExpression *m_key = nullptr;
+};
+
+class TQConvertCommand : public TQStatement
+{
+public:
+    ~TQConvertCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    bool parseFormats(TQScriptLexer &lexer, uint32_t &r_first, uint32_t &r_second);
+    TQChunk *m_container = nullptr;
+    TQExpression *m_expression = nullptr;
+    uint32_t m_from[2] = {0, 0};
+    uint32_t m_to[2] = {0, 0};
+};
