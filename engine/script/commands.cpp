@@ -204,6 +204,16 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQSortCommand;
     case 18:
         return new TQConvertCommand;
+    case 1:
+        return new TQAcceptCommand;
+    case 96:
+        return new TQReplyCommand;
+    case 97:
+        return new TQRequestCommand;
+    case 77:
+        return new TQPlayCommand;
+    case 81:
+        return new TQPrepareCommand;
     default:
         return nullptr;
     }

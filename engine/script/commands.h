@@ -1169,3 +1169,73 @@ private:
     uint32_t m_from[2] = {0, 0};
     uint32_t m_to[2] = {0, 0};
 };
+
+class TQAcceptCommand : public TQStatement
+{
+public:
+    ~TQAcceptCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_port = nullptr;
+    TQExpression *m_message = nullptr;
+    bool m_datagram = false;
+    bool m_secure = false;
+    bool m_verification = false;
+};
+
+class TQReplyCommand : public TQStatement
+{
+public:
+    ~TQReplyCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_message = nullptr;
+    TQExpression *m_keyword = nullptr;
+    bool m_error = false;
+};
+
+class TQRequestCommand : public TQStatement
+{
+public:
+    ~TQRequestCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_expression = nullptr;
+    TQExpression *m_program = nullptr;
+    uint32_t m_part = 0;
+};
+
+// play and prepare share one class; the prepare flag tells them apart.
+class TQPlayCommand : public TQStatement
+{
+public:
+    explicit TQPlayCommand(bool prepare = false) : m_prepare(prepare) {}
+    ~TQPlayCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_clip = nullptr;
+    TQExpression *m_tempo = nullptr;
+    TQExpression *m_at = nullptr;
+    TQExpression *m_options = nullptr;
+    TQChunk *m_container = nullptr;
+    bool m_audio = false, m_video = false, m_player = false, m_pause = false, m_resume = false;
+    bool m_step_forward = false, m_step_back = false, m_looping = false, m_stop = false;
+    bool m_image_object = false, m_image_file = false;
+    uint32_t m_layer = 46;
+    uint32_t m_lookup = 28;
+    bool m_prepare;
+};
+
+class TQPrepareCommand : public TQPlayCommand
+{
+public:
+    TQPrepareCommand() : TQPlayCommand(true) {}
+};
