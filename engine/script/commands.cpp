@@ -214,6 +214,20 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQPlayCommand;
     case 81:
         return new TQPrepareCommand;
+    case 71:
+        return new TQOpenCommand;
+    case 14:
+        return new TQCloseCommand;
+    case 58:
+        return new TQKillCommand;
+    case 107:
+        return new TQSecureCommand;
+    case 87:
+        return new TQReadCommand;
+    case 136:
+        return new TQWriteCommand;
+    case 108:
+        return new TQSeekCommand;
     default:
         return nullptr;
     }

@@ -1239,3 +1239,111 @@ class TQPrepareCommand : public TQPlayCommand
 public:
     TQPrepareCommand() : TQPlayCommand(true) {}
 };
+
+class TQOpenCommand : public TQStatement
+{
+public:
+    ~TQOpenCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_name = nullptr;
+    TQExpression *m_message = nullptr;
+    TQExpression *m_encoding = nullptr;
+    TQExpression *m_options = nullptr;
+    TQStatement *m_fallback = nullptr;
+    TQNameRef m_format = nullptr;
+    uint32_t m_target = 0;
+    uint32_t m_mode = 5;
+    // 1 dialog, 2 datagram, 4 sheet, 8 secure, 16 verification, 32 text,
+    // 64 elevated.
+    uint8_t m_flags = 16 | 32;
+    TQExpression *m_host = nullptr;
+    TQExpression *m_local = nullptr;
+};
+
+class TQCloseCommand : public TQStatement
+{
+public:
+    ~TQCloseCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_target = 4;
+    TQExpression *m_name = nullptr;
+    TQChunk *m_stack = nullptr;
+};
+
+class TQKillCommand : public TQStatement
+{
+public:
+    ~TQKillCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_signal = nullptr;
+    TQExpression *m_name = nullptr;
+};
+
+class TQSecureCommand : public TQStatement
+{
+public:
+    ~TQSecureCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_name = nullptr;
+    uint8_t m_verification = 1;
+    TQExpression *m_host = nullptr;
+};
+
+class TQReadCommand : public TQStatement
+{
+public:
+    ~TQReadCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_target = 0;
+    TQExpression *m_name = nullptr;
+    uint32_t m_form = 0;
+    TQExpression *m_operand = nullptr;
+    uint32_t m_kind = 2;
+    TQExpression *m_duration = nullptr;
+    uint16_t m_unit = 0;
+    TQExpression *m_at_or_message = nullptr;
+};
+
+class TQWriteCommand : public TQStatement
+{
+public:
+    ~TQWriteCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_data = nullptr;
+    uint32_t m_target = 0;
+    TQExpression *m_name = nullptr;
+    uint32_t m_kind = 2;
+    TQExpression *m_at_or_message = nullptr;
+    bool m_message = false;
+};
+
+class TQSeekCommand : public TQStatement
+{
+public:
+    ~TQSeekCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_mode = 11;
+    TQExpression *m_position = nullptr;
+    TQExpression *m_name = nullptr;
+};
