@@ -228,6 +228,14 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQWriteCommand;
     case 108:
         return new TQSeekCommand;
+    case 41:
+        return new TQFilterCommand;
+    case 38:
+        return new TQEncryptCommand;
+    case 24:
+        return new TQDecryptCommand;
+    case 82:
+        return new TQPrintCommand;
     default:
         return nullptr;
     }

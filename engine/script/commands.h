@@ -1347,3 +1347,66 @@ private:
     TQExpression *m_position = nullptr;
     TQExpression *m_name = nullptr;
 };
+
+class TQFilterCommand : public TQStatement
+{
+public:
+    ~TQFilterCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_chunk_type = 61;
+    TQChunk *m_source_container = nullptr;
+    TQChunk *m_target = nullptr;
+    TQExpression *m_source = nullptr;
+    TQExpression *m_pattern = nullptr;
+    uint32_t m_kind = 1;
+    uint32_t m_invert = 0;
+};
+
+// encrypt and decrypt.
+class TQEncryptCommand : public TQStatement
+{
+public:
+    explicit TQEncryptCommand(bool decrypt = false) : m_decrypt(decrypt) {}
+    ~TQEncryptCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_cipher = nullptr;
+    TQExpression *m_source = nullptr;
+    TQExpression *m_key = nullptr;
+    TQExpression *m_bits = nullptr;
+    TQExpression *m_salt = nullptr;
+    TQExpression *m_iv = nullptr;
+    bool m_password = true;
+    bool m_rsa = false;
+    uint32_t m_rsa_kind = 0;
+    TQExpression *m_passphrase = nullptr;
+    bool m_decrypt;
+};
+
+class TQDecryptCommand : public TQEncryptCommand
+{
+public:
+    TQDecryptCommand() : TQEncryptCommand(true) {}
+};
+
+class TQPrintCommand : public TQStatement
+{
+public:
+    ~TQPrintCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_kind = 3;
+    TQChunk *m_object = nullptr;
+    TQExpression *m_first = nullptr;
+    TQExpression *m_second = nullptr;
+    TQExpression *m_third = nullptr;
+    TQExpression *m_initial = nullptr;
+    uint8_t m_closed = 0;
+};
