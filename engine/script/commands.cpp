@@ -236,6 +236,12 @@ TQStatement *TQCommandStatementCreate(uint16_t id)
         return new TQDecryptCommand;
     case 82:
         return new TQPrintCommand;
+    case 56:
+        return new TQInternalCommand;
+    case 53:
+        return new TQImportCommand;
+    case 40:
+        return new TQExportCommand;
     default:
         return nullptr;
     }

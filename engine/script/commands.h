@@ -1410,3 +1410,65 @@ private:
     TQExpression *m_initial = nullptr;
     uint8_t m_closed = 0;
 };
+
+// "_internal" and the words of an internal verb; the verb's own statement
+// runs, any outcome but normal counting as an error.
+class TQInternalCommand : public TQStatement
+{
+public:
+    ~TQInternalCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQParameter *m_parameters = nullptr;
+};
+
+// The snapshot clauses import and export share.
+struct TQSnapshotSource
+{
+    TQExpression *rectangle = nullptr;
+    TQExpression *window = nullptr;
+    TQExpression *display = nullptr;
+    TQChunk *object = nullptr;
+    TQExpression *size = nullptr;
+    bool with_effects = false;
+    ~TQSnapshotSource();
+};
+
+class TQImportCommand : public TQStatement
+{
+public:
+    ~TQImportCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_kind = 0;
+    TQExpression *m_source = nullptr;
+    TQExpression *m_mask = nullptr;
+    TQChunk *m_container = nullptr;
+    TQSnapshotSource m_snapshot;
+};
+
+class TQExportCommand : public TQStatement
+{
+public:
+    ~TQExportCommand() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    uint32_t m_format = 0;
+    uint32_t m_kind = 0;
+    TQSnapshotSource m_snapshot;
+    TQExpression *m_path = nullptr;
+    TQExpression *m_mask = nullptr;
+    uint32_t m_palette_kind = 0;
+    TQExpression *m_palette = nullptr;
+    TQExpression *m_color_count = nullptr;
+    TQChunk *m_source = nullptr;
+    TQChunk *m_destination = nullptr;
+    TQExpression *m_metadata = nullptr;
+    bool m_array = false;
+};
