@@ -889,3 +889,206 @@ TEST_F(ObjectCommands, StacksInUseAndFrontScripts)
 }
 
 }  // namespace
+
+namespace
+{
+
+template <typename T>
+bool Is(TQStatement *statement)
+{
+    return dynamic_cast<T *>(statement) != nullptr;
+}
+
+struct KeywordRow
+{
+    const char *statement;
+    bool (*is)(TQStatement *);
+};
+
+// One short statement per command keyword: the keyword's id gives the class
+// of the index, and the rest of the line parses.
+const KeywordRow kKeywordRows[] = {
+    {"accept connections on port 1 with message \"m\"", Is<TQAcceptCommand>},
+    {"add 1 to x", Is<TQAddCommand>},
+    {"answer \"a\"", Is<TQAnswerCommand>},
+    {"ask \"a\"", Is<TQAskCommand>},
+    {"assert true", Is<TQAssertCommand>},
+    {"beep", Is<TQBeepCommand>},
+    {"breakpoint", Is<TQBreakpointCommand>},
+    {"call \"m\"", Is<TQCallCommand>},
+    {"cancel 1", Is<TQCancelCommand>},
+    {"choose browse tool", Is<TQChooseCommand>},
+    {"clear", Is<TQDeleteCommand>},
+    {"click at 1,1", Is<TQClickCommand>},
+    {"clone me", Is<TQCloneCommand>},
+    {"close file \"f\"", Is<TQCloseCommand>},
+    {"combine x with \",\"", Is<TQCombineCommand>},
+    {"compact me", Is<TQCompactCommand>},
+    {"convert x to seconds", Is<TQConvertCommand>},
+    {"copy", Is<TQCopyCommand>},
+    {"create button", Is<TQCreateCommand>},
+    {"crop image 1 to 1,1,2,2", Is<TQCropCommand>},
+    {"cut", Is<TQCutCommand>},
+    {"debugdo \"x\"", Is<TQDebugDoCommand>},
+    {"decrypt x using \"c\" with \"p\"", Is<TQEncryptCommand>},
+    {"define thing of me", Is<TQDefineCommand>},
+    {"dehilite me", Is<TQUnhiliteCommand>},
+    {"delete x", Is<TQDeleteCommand>},
+    {"difference x with y", Is<TQUnionCommand>},
+    {"disable me", Is<TQDisableCommand>},
+    {"dispatch \"m\"", Is<TQDispatchCommand>},
+    {"divide x by 2", Is<TQDivideCommand>},
+    {"do \"x\"", Is<TQDoCommand>},
+    {"domenu \"m\"", Is<TQDomenuCommand>},
+    {"drag from 1,1 to 2,2", Is<TQDragCommand>},
+    {"drawer me", Is<TQSubwindowCommand>},
+    {"edit the script of me", Is<TQEditCommand>},
+    {"enable me", Is<TQEnableCommand>},
+    {"encrypt x using \"c\" with \"p\"", Is<TQEncryptCommand>},
+    {"export me to file \"f\"", Is<TQExportCommand>},
+    {"filter x with \"a\"", Is<TQFilterCommand>},
+    {"find \"a\"", Is<TQFindCommand>},
+    {"flip horizontal", Is<TQFlipCommand>},
+    {"focus on nothing", Is<TQFocusCommand>},
+    {"get 1", Is<TQGetCommand>},
+    {"go next", Is<TQGoCommand>},
+    {"grab me", Is<TQGrabCommand>},
+    {"group", Is<TQGroupCommand>},
+    {"hide me", Is<TQHideCommand>},
+    {"hilite me", Is<TQHiliteCommand>},
+    {"import snapshot", Is<TQImportCommand>},
+    {"include \"f\"", Is<TQIncludeCommand>},
+    {"insert the script of me into back", Is<TQInsertScriptCommand>},
+    {"_internal vectorpath getbbox", Is<TQInternalCommand>},
+    {"intersect x with y", Is<TQUnionCommand>},
+    {"kill process \"p\"", Is<TQKillCommand>},
+    {"launch \"p\"", Is<TQLaunchCommand>},
+    {"library \"s\"", Is<TQStartCommand>},
+    {"load url \"u\"", Is<TQLoadCommand>},
+    {"lock screen", Is<TQLockCommand>},
+    {"log 1", Is<TQLogCommand>},
+    {"mark all cards", Is<TQMarkCommand>},
+    {"modal me", Is<TQSubwindowCommand>},
+    {"modeless me", Is<TQSubwindowCommand>},
+    {"move me to 1,1", Is<TQMoveCommand>},
+    {"multiply x by 2", Is<TQMultiplyCommand>},
+    {"new card", Is<TQCreateCommand>},
+    {"open file \"f\"", Is<TQOpenCommand>},
+    {"option me", Is<TQSubwindowCommand>},
+    {"palette me", Is<TQSubwindowCommand>},
+    {"paste", Is<TQPasteCommand>},
+    {"place me on me", Is<TQPlaceCommand>},
+    {"play stop", Is<TQPlayCommand>},
+    {"pop card", Is<TQPopCommand>},
+    {"popup me", Is<TQSubwindowCommand>},
+    {"post 1 to \"u\"", Is<TQPostCommand>},
+    {"prepare image 1", Is<TQPrepareCommand>},
+    {"print break", Is<TQPrintCommand>},
+    {"pulldown me", Is<TQSubwindowCommand>},
+    {"push card", Is<TQPushCommand>},
+    {"put 1", Is<TQPutCommand>},
+    {"quit", Is<TQQuitCommand>},
+    {"read from stdin for 1", Is<TQReadCommand>},
+    {"record pause", Is<TQRecordCommand>},
+    {"redo", Is<TQRedoCommand>},
+    {"relayer me before me", Is<TQRelayerCommand>},
+    {"release using \"s\"", Is<TQStopCommand>},
+    {"remove all from front", Is<TQRemoveCommand>},
+    {"rename \"a\" to \"b\"", Is<TQRenameCommand>},
+    {"replace \"a\" with \"b\" in x", Is<TQReplaceCommand>},
+    {"reply \"x\"", Is<TQReplyCommand>},
+    {"request \"x\" from \"p\"", Is<TQRequestCommand>},
+    {"require \"f\"", Is<TQRequireCommand>},
+    {"reset cursors", Is<TQResetCommand>},
+    {"resolve image \"i\" relative to me", Is<TQResolveCommand>},
+    {"return 1", Is<TQReturnCommand>},
+    {"revert", Is<TQRevertCommand>},
+    {"rotate by 90", Is<TQRotateCommand>},
+    {"save me", Is<TQSaveCommand>},
+    {"secure socket \"s\"", Is<TQSecureCommand>},
+    {"seek to 1 in file \"f\"", Is<TQSeekCommand>},
+    {"select empty", Is<TQSelectCommand>},
+    {"send \"m\"", Is<TQSendCommand>},
+    {"set the itemDelimiter to \",\"", Is<TQSetCommand>},
+    {"sheet me", Is<TQSubwindowCommand>},
+    {"show me", Is<TQShowCommand>},
+    {"sort lines of x", Is<TQSortCommand>},
+    {"split x by \",\"", Is<TQSplitCommand>},
+    {"start using \"s\"", Is<TQStartCommand>},
+    {"stop using \"s\"", Is<TQStopCommand>},
+    {"subtract 1 from x", Is<TQSubtractCommand>},
+    {"symmetric difference x with y", Is<TQUnionCommand>},
+    {"toplevel me", Is<TQSubwindowCommand>},
+    {"type \"a\"", Is<TQTypeCommand>},
+    {"undefine thing of me", Is<TQUndefineCommand>},
+    {"undo", Is<TQUndoCommand>},
+    {"ungroup", Is<TQUngroupCommand>},
+    {"unhilite me", Is<TQUnhiliteCommand>},
+    {"union x with y", Is<TQUnionCommand>},
+    {"unload url \"u\"", Is<TQUnloadCommand>},
+    {"unlock screen", Is<TQUnlockCommand>},
+    {"unmark all cards", Is<TQUnmarkCommand>},
+    {"wait 0", Is<TQWaitCommand>},
+    {"write \"x\" to stdout", Is<TQWriteCommand>},
+    {"command", Is<TQHandlerKeywordCommand>},
+    {"function", Is<TQHandlerKeywordCommand>},
+    {"getprop", Is<TQHandlerKeywordCommand>},
+    {"on", Is<TQHandlerKeywordCommand>},
+    {"private", Is<TQHandlerKeywordCommand>},
+    {"setprop", Is<TQHandlerKeywordCommand>},
+};
+
+}  // namespace
+
+TEST_F(ScriptCommands, EveryCommandKeywordParsesToItsClass)
+{
+    // The variables the statements name.
+    TQHandlerList t_list;
+    TQStringRef t_script;
+    ASSERT_TRUE(TQStringCreateWithCString("local x, y\n", t_script));
+    ASSERT_TRUE(t_list.buildFromString(nullptr, t_script));
+    TQValueRelease(t_script);
+    for (const KeywordRow &t_row : kKeywordRows)
+    {
+        TQParseErrors->clear();
+        TQScriptLexer t_lexer;
+        TQStringRef t_text;
+        ASSERT_TRUE(TQStringCreateWithCString(t_row.statement, t_text));
+        ASSERT_TRUE(t_lexer.initWithObject(nullptr, &t_list, t_text));
+        TQSymbolType t_type;
+        ASSERT_EQ(t_lexer.next(t_type), kTQLexToken) << t_row.statement;
+        const TQKeywordEntry *t_entry = nullptr;
+        ASSERT_EQ(t_lexer.lookup(kTQTableCommands, t_entry), kTQLexToken) << t_row.statement;
+        ASSERT_EQ(t_entry->token_type, kTQTokenCommand) << t_row.statement;
+        TQStatement *t_statement = TQStatementCreate(t_entry->id);
+        EXPECT_TRUE(t_row.is(t_statement)) << t_row.statement;
+        bool t_handler_word = t_row.is == Is<TQHandlerKeywordCommand>;
+        EXPECT_EQ(t_statement->parse(t_lexer), t_handler_word ? 0u : 1u) << t_row.statement << " " << Codes(TQParseErrors);
+        if (!t_handler_word)
+        {
+            EXPECT_NE(t_lexer.next(t_type), kTQLexToken) << t_row.statement << ": words left over";
+        }
+        EXPECT_EQ(t_statement->countStatements(), t_row.is == Is<TQReturnCommand> ? 0u : 1u) << t_row.statement;
+        delete t_statement;
+        t_lexer.finalize();
+        TQValueRelease(t_text);
+    }
+}
+
+TEST_F(ScriptCommands, TemplateWordsHaveNoFunctionClass)
+{
+    for (const char *t_word : {"templateButton", "templateCard", "templateStack", "templateField"})
+    {
+        TQParseErrors->clear();
+        TQScriptLexer t_lexer;
+        TQStringRef t_text;
+        ASSERT_TRUE(TQStringCreateWithCString(t_word, t_text));
+        ASSERT_TRUE(t_lexer.initWithString(t_text));
+        TQExpression *t_expression = nullptr;
+        EXPECT_EQ(t_lexer.parseExpression(false, true, t_expression), 0u) << t_word;
+        delete t_expression;
+        EXPECT_EQ(Codes(TQParseErrors).substr(0, 3), "110") << t_word;
+        t_lexer.finalize();
+        TQValueRelease(t_text);
+    }
+}
