@@ -3,6 +3,8 @@
 // objects of a small stack. "note" logs its parameters through a handler
 // provider.
 
+#include "engine/exec/containers.h"
+#include "engine/exec/debugging.h"
 #include "engine/exec/message-sending.h"
 #include "engine/objects/card.h"
 #include "engine/objects/deletion-pool.h"
@@ -571,6 +573,60 @@ TEST_F(ScriptCommands, ReplaceInAVariableAndItsChunks)
     EXPECT_EQ(s_log, "abc|");
     EXPECT_EQ(Run("on test\nreplace empty with \"x\" in y\nend test\n"), kTQExecStatusError);
     EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "498");
+}
+
+TEST_F(ScriptCommands, ValueEvaluatesOneExpression)
+{
+    TQExecContext t_ctxt;
+    struct Row
+    {
+        const char *text;
+        const char *value;
+        bool ok;
+    };
+    const Row kRows[] = {{"1 + 2", "3", true}, {"", "", true}, {"1 2", "", false}, {"(", "", false}};
+    for (const Row &t_row : kRows)
+    {
+        TQExecErrors->clear();
+        t_ctxt.status = kTQExecStatusNormal;
+        TQValueRef t_value = nullptr;
+        TQEngineEvalValue(t_ctxt, TQSTR(t_row.text), t_value);
+        EXPECT_EQ(t_ctxt.status == kTQExecStatusNormal, t_row.ok) << t_row.text;
+        if (t_row.ok)
+            EXPECT_EQ(Text(t_value), t_row.value) << t_row.text;
+        else
+            EXPECT_EQ(Codes(TQExecErrors).substr(Codes(TQExecErrors).rfind(',') + 1), "618") << t_row.text;
+        if (t_value != nullptr)
+            TQValueRelease(t_value);
+    }
+}
+
+TEST_F(ScriptCommands, DebugDoRunsInTheChosenContextAndNeverFailsIt)
+{
+    TQDebugContextIndex = kTQDebugContextNone;
+    EXPECT_EQ(Run("on test\ndebugdo \"put 7 into v\"\nnote v\ndebugdo \"1 +\"\nnote \"after\"\nend test\n"),
+              kTQExecStatusNormal)
+        << Codes(TQExecErrors);
+    EXPECT_EQ(s_log, "7|after|");
+    EXPECT_EQ(g_debug_context_count, 0);
+
+    TQExecContext t_ctxt;
+    TQStringRef t_value;
+    TQDebuggingSetDebugContext(t_ctxt, TQSTR("5"));
+    EXPECT_EQ(TQDebugContextIndex, kTQDebugContextNone);
+    TQDebuggingGetDebugContext(t_ctxt, t_value);
+    EXPECT_EQ(Text(t_value), "");
+    TQValueRelease(t_value);
+    TQDebuggingSetTraceStack(t_ctxt, kTQEmptyString);
+    TQDebuggingGetTraceStack(t_ctxt, t_value);
+    EXPECT_EQ(Text(t_value), "");
+    TQValueRelease(t_value);
+    TQDebuggingSetLogMessage(t_ctxt, TQSTR("myLog"));
+    TQDebuggingGetLogMessage(t_ctxt, t_value);
+    EXPECT_EQ(Text(t_value), "myLog");
+    TQValueRelease(t_value);
+    TQDebuggingSetLogMessage(t_ctxt, TQSTR("log"));
+    TQDebugContextIndex = kTQDebugContextNone;
 }
 
 TEST_F(ScriptCommands, ServerOutputFailsAndCookiesDoNothing)
