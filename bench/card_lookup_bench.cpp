@@ -1,10 +1,14 @@
 // Finding a control on a card of 5,000 by id, by name and by number, beside
-// the same lookups over a plain std::vector scan and a std::unordered_map.
+// the same lookups over a plain std::vector scan and a std::unordered_map;
+// writing and reading that card's record beside a plain big-endian loop over
+// the same ids.
 #include "bench/bench-support.h"
+#include "engine/exec/file-handles.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/runtime/stackfile-stream.h"
 
 #include <algorithm>
 #include <cctype>
@@ -206,5 +210,100 @@ void BM_VectorScanByNumber(benchmark::State &state)
     }
 }
 BENCHMARK(BM_VectorScanByNumber);
+
+// ---- the card's record ----
+
+// The card's record as the stack file holds it, made once.
+const std::vector<uint8_t> &CardRecord()
+{
+    static std::vector<uint8_t> *s_record = [] {
+        TQStreamByteSwap = true;
+        TQMemoryFileHandle t_handle;
+        if (TheWorld().card->saveRecord(&t_handle, nullptr, false, 8100) != kTQStreamStatusSuccess)
+            abort();
+        const uint8_t *t_bytes = static_cast<const uint8_t *>(t_handle.getNativeHandle());
+        auto *t_record = new std::vector<uint8_t>(t_bytes, t_bytes + t_handle.getSize());
+        // The next object's tag ends the references.
+        t_record->push_back(8);
+        return t_record;
+    }();
+    return *s_record;
+}
+
+void BM_CardRecordWrite(benchmark::State &state)
+{
+    World &t_world = TheWorld();
+    TQStreamByteSwap = true;
+    size_t t_bytes = CardRecord().size();
+    for (auto _ : state)
+    {
+        TQMemoryFileHandle t_handle;
+        benchmark::DoNotOptimize(t_world.card->saveRecord(&t_handle, nullptr, false, 8100));
+        benchmark::DoNotOptimize(t_handle.getSize());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_bytes));
+}
+BENCHMARK(BM_CardRecordWrite);
+
+void BM_PlainBigEndianWrite(benchmark::State &state)
+{
+    World &t_world = TheWorld();
+    size_t t_bytes = CardRecord().size();
+    for (auto _ : state)
+    {
+        std::vector<uint8_t> t_out;
+        for (const Entry &t_entry : t_world.entries)
+        {
+            uint32_t t_id = t_entry.id;
+            const uint8_t t_reference[5] = {7, uint8_t(t_id >> 24), uint8_t(t_id >> 16), uint8_t(t_id >> 8),
+                                            uint8_t(t_id)};
+            t_out.insert(t_out.end(), t_reference, t_reference + 5);
+        }
+        benchmark::DoNotOptimize(t_out.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_bytes));
+}
+BENCHMARK(BM_PlainBigEndianWrite);
+
+void BM_CardRecordRead(benchmark::State &state)
+{
+    World &t_world = TheWorld();
+    const std::vector<uint8_t> &t_record = CardRecord();
+    TQStreamByteSwap = true;
+    for (auto _ : state)
+    {
+        TQMemoryFileHandle t_handle(t_record.data() + 1, uint32_t(t_record.size() - 1));
+        TQCard *t_card = new TQCard;
+        t_card->setOwner(t_world.stack);
+        if (t_card->loadRecord(&t_handle, 8100) != kTQStreamStatusSuccess)
+            abort();
+        benchmark::DoNotOptimize(t_card->getObjects());
+        delete t_card;
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_record.size()));
+}
+BENCHMARK(BM_CardRecordRead);
+
+void BM_PlainBigEndianRead(benchmark::State &state)
+{
+    const std::vector<uint8_t> &t_record = CardRecord();
+    // The references start where the base record ends: the last 5 bytes
+    // per control before the closing tag.
+    size_t t_start = t_record.size() - 1 - size_t(kControls) * 5;
+    for (auto _ : state)
+    {
+        std::vector<uint32_t> t_ids;
+        size_t i = t_start;
+        while (i < t_record.size() && t_record[i] == 7)
+        {
+            t_ids.push_back(uint32_t(t_record[i + 1]) << 24 | uint32_t(t_record[i + 2]) << 16 |
+                            uint32_t(t_record[i + 3]) << 8 | uint32_t(t_record[i + 4]));
+            i += 5;
+        }
+        benchmark::DoNotOptimize(t_ids.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_record.size()));
+}
+BENCHMARK(BM_PlainBigEndianRead);
 
 }  // namespace

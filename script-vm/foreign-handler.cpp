@@ -1,12 +1,15 @@
-// Binding foreign handlers. Nothing binds yet: the strict binding fails as an
-// unbound handler, the tolerant one reports "not bound", so calls fail and
-// fetches yield nothing until native calls exist.
+// Binding and calling foreign handlers. Nothing binds yet: both bindings and
+// the call fail with the binding error, so calls and fetches of foreign
+// handlers fail until native calls exist.
 
 #include "script-vm/script-vm.h"
 
 #include "foundation/error.h"
 
-bool TQScriptBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition)
+namespace
+{
+
+bool ThrowNotBound(TQScriptInstanceRef instance, TQScriptDefinition *definition)
 {
     TQScriptModule *t_module = instance->module;
     return TQErrorCreateAndThrow(kTQScriptForeignHandlerBindingErrorTypeInfo, "module",
@@ -15,8 +18,22 @@ bool TQScriptBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition
                                  static_cast<const char *>(nullptr));
 }
 
-bool TQScriptTryBindForeignHandler(TQScriptInstanceRef, TQScriptDefinition *, bool &r_bound)
+}  // namespace
+
+bool TQScriptBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition)
+{
+    return ThrowNotBound(instance, definition);
+}
+
+bool TQScriptTryBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition, bool &r_bound)
 {
     r_bound = false;
-    return true;
+    return ThrowNotBound(instance, definition);
+}
+
+bool TQScriptCallForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition, TQValueRef *,
+                                uindex_t, TQValueRef &r_result)
+{
+    r_result = nullptr;
+    return TQScriptBindForeignHandler(instance, definition) && ThrowNotBound(instance, definition);
 }

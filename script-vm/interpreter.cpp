@@ -277,14 +277,18 @@ bool Fail(State &state)
     return false;
 }
 
-bool ReadRegister(State &state, uint32_t index, TQValueRef &r_value)
+// Kept out of line so that reading a register stays small enough to inline.
+[[gnu::noinline, gnu::cold]] bool FailUnassignedRegister(State &state, uint32_t index)
+{
+    ThrowUnassignedRegister(state.frame, index);
+    return Fail(state);
+}
+
+inline bool ReadRegister(State &state, uint32_t index, TQValueRef &r_value)
 {
     TQValueRef t_value = state.frame->registers[index];
-    if (t_value == nullptr)
-    {
-        ThrowUnassignedRegister(state.frame, index);
-        return Fail(state);
-    }
+    if (t_value == nullptr) [[unlikely]]
+        return FailUnassignedRegister(state, index);
     r_value = t_value;
     return true;
 }
@@ -480,9 +484,11 @@ bool CallDefinition(State &state, TQScriptInstance *instance, TQScriptDefinition
         return EnterHandler(state, instance, definition, result, arguments, count);
     if (definition->kind == kTQScriptDefinitionKindForeignHandler)
     {
-        // Native calls come with foreign binding; until then binding fails.
-        if (!TQScriptBindForeignHandler(instance, definition))
+        // Native calls come with foreign binding; until then the call fails.
+        TQValueRef t_result = nullptr;
+        if (!TQScriptCallForeignHandler(instance, definition, nullptr, 0, t_result))
             return Fail(state);
+        TQValueRelease(t_result);
         TQErrorThrowUnimplemented(TQSTR("foreign handler calls"));
         return Fail(state);
     }
@@ -516,8 +522,10 @@ bool InvokeIndirect(State &state, const uint32_t *operands, uint32_t count)
     }
 
     TQHandlerRef t_handler = static_cast<TQHandlerRef>(t_value);
-    TQValueRef *t_values = nullptr;
-    if (t_count != 0 && !TQMemoryAllocateZeroedArray(t_count, t_values))
+    // Most calls pass a few arguments: those need no allocation.
+    TQValueRef t_local[8] = {};
+    TQValueRef *t_values = t_local;
+    if (t_count > 8 && !TQMemoryAllocateZeroedArray(t_count, t_values))
         return Fail(state);
     bool t_success = true;
     for (uint32_t i = 0; t_success && i < t_count; i++)
@@ -543,7 +551,8 @@ bool InvokeIndirect(State &state, const uint32_t *operands, uint32_t count)
     TQValueRelease(t_result);
     for (uint32_t i = 0; i < t_count; i++)
         TQValueRelease(t_values[i]);
-    TQMemoryDeallocate(t_values);
+    if (t_values != t_local)
+        TQMemoryDeallocate(t_values);
     if (!t_success)
         return Fail(state);
     return true;
@@ -955,8 +964,7 @@ bool TQScriptCallHandlerDefinitionOfInstance(TQScriptInstanceRef instance, TQScr
 {
     TQScriptModule *t_module = instance->module;
     if (definition->kind == kTQScriptDefinitionKindForeignHandler)
-        return TQScriptBindForeignHandler(instance, definition) &&
-               TQErrorThrowUnimplemented(TQSTR("foreign handler calls"));
+        return TQScriptCallForeignHandler(instance, definition, arguments, argument_count, r_result);
     if (definition->kind != kTQScriptDefinitionKindHandler)
         return TQErrorThrowGeneric(TQSTR("definition is not a handler"));
 

@@ -4,8 +4,35 @@
 
 #include "foundation/error.h"
 
+namespace
+{
+
+// The program itself, where foreign bindings without a library look.
+TQSLibraryRef s_own_library = nullptr;
+TQScriptLoadLibraryCallback s_load_library = nullptr;
+
+}  // namespace
+
+TQSLibraryRef TQScriptGetOwnLibrary()
+{
+    return s_own_library;
+}
+
+void TQScriptSetLoadLibraryCallback(TQScriptLoadLibraryCallback callback)
+{
+    s_load_library = callback;
+}
+
+TQScriptLoadLibraryCallback TQScriptGetLoadLibraryCallback()
+{
+    return s_load_library;
+}
+
 bool TQScriptInitialize()
 {
+    if (s_own_library == nullptr &&
+        !TQSLibraryCreateWithAddress(reinterpret_cast<void *>(&TQScriptInitialize), s_own_library))
+        return false;
     for (TQScriptBuiltinModuleDescriptor *t_descriptor = TQScriptGetBuiltinModules(); t_descriptor != nullptr;
          t_descriptor = t_descriptor->link)
     {
@@ -25,6 +52,7 @@ bool TQScriptInitialize()
          t_descriptor = t_descriptor->link)
         if (!TQScriptEnsureModuleIsUsable(t_descriptor->module))
             TQErrorReset();
+    s_load_library = nullptr;
     return true;
 }
 
@@ -37,6 +65,8 @@ void TQScriptFinalize()
         t_descriptor->module = nullptr;
     }
     TQScriptReleaseErrorTypes();
+    TQValueRelease(s_own_library);
+    s_own_library = nullptr;
 }
 
 bool TQScriptForEachBuiltinModule(TQScriptForEachBuiltinModuleCallback callback, void *context)

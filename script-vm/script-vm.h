@@ -4,6 +4,8 @@
 
 #include "script-vm/script-object.h"
 
+#include "foundation/system.h"
+
 // Loads every registered built-in module, creates the run-time error types and
 // makes each module usable (a module that cannot be made usable stays
 // unusable; start-up goes on). False when a built-in image is damaged or a
@@ -31,11 +33,24 @@ typedef bool (*TQScriptForEachBuiltinModuleCallback)(void *context, TQScriptModu
                                                  TQValueRef &r_value);
 [[nodiscard]] bool TQScriptSetPropertyOfInstance(TQScriptInstanceRef instance, TQNameRef name, TQValueRef value);
 
+// The program's own library (made by TQScriptInitialize), where bindings that
+// name no library look; null before start-up and after shut-down.
+TQSLibraryRef TQScriptGetOwnLibrary();
+// The engine's loader of foreign libraries by name (null: open the name as a
+// path). Start-up removes any loader set before it.
+typedef bool (*TQScriptLoadLibraryCallback)(TQScriptModuleRef module, TQStringRef name, TQSLibraryRef &r_library);
+void TQScriptSetLoadLibraryCallback(TQScriptLoadLibraryCallback callback);
+TQScriptLoadLibraryCallback TQScriptGetLoadLibraryCallback();
+
 // Foreign handler binding: strict (an unbound handler is an error) and
 // tolerant (r_bound says whether it is bound).
 [[nodiscard]] bool TQScriptBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition);
 [[nodiscard]] bool TQScriptTryBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition,
                                                  bool &r_bound);
+// Calls a foreign handler with values for its parameters; out and inout
+// values replace their entries.
+[[nodiscard]] bool TQScriptCallForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition,
+                                              TQValueRef *arguments, uindex_t argument_count, TQValueRef &r_result);
 
 // Writes the module's public interface as lines of text (two spaces of
 // indentation per open block, at most ten). Needs no usable module.

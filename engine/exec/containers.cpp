@@ -5,7 +5,7 @@
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
-#include "engine/script/property-pending.h"
+#include "engine/script/property.h"
 #include "engine/script/variable.h"
 
 bool TQMessageBoxModify(TQExecContext &ctxt, uint32_t kind, TQValueRef value)
@@ -42,9 +42,11 @@ void TQEngineExecGet(TQExecContext &ctxt, TQExecValue &x_value)
     ctxt.setItToExecValue(x_value);
 }
 
-void TQEngineExecSet(TQExecContext &ctxt, TQExpression *property, TQValueRef value)
+void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQValueRef value)
 {
-    TQPropertyAssignPending(ctxt, property, value);
+    TQExecValue t_value;
+    TQExecValueSetValueRef(t_value, TQValueRetain(value));
+    property->assign(ctxt, t_value);
     if (ctxt.isFailed())
         ctxt.throwError(kTQExecErrorSetProperty);
 }
@@ -98,23 +100,16 @@ void TQEngineEvalValueInObject(TQExecContext &ctxt, TQStringRef text, TQObject *
         r_value = TQValueRetain(kTQEmptyString);
         return;
     }
-    // A copy with the object's script and no handler: the running handler's
-    // locals stay out of sight.
-    (void)object->ensureScriptParsed(false, false);
+    // A copy keeps the running handler's locals out of sight and its status
+    // apart.
     TQExecContext t_copy(ctxt);
-    t_copy.object = object->getHandle();
-    t_copy.parent_script_object = nullptr;
-    t_copy.behavior_use = nullptr;
-    t_copy.handler_list = object->getHandlerList();
-    t_copy.handler = nullptr;
-    t_copy.handler_name = nullptr;
     t_copy.status = kTQExecStatusNormal;
-    bool t_locked = g_lockerrordialogs;
-    g_lockerrordialogs = true;
-    if (!t_copy.evalTextAsExpression(text, r_value))
+    object->evaluate(t_copy, text, r_value);
+    if (t_copy.isFailed())
     {
+        if (r_value != nullptr)
+            TQValueRelease(r_value);
         r_value = nullptr;
         ctxt.throwError(kTQExecErrorValue, text);
     }
-    g_lockerrordialogs = t_locked;
 }

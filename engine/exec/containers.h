@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-class TQExpression;
 class TQObject;
+class TQProperty;
 
 constexpr uint16_t kTQExecErrorPutOutput = 467;
 constexpr uint16_t kTQExecErrorSetProperty = 535;
@@ -27,8 +27,8 @@ constexpr uint32_t kTQMessageBoxSet = 4;
 [[nodiscard]] bool TQMessageBoxModify(TQExecContext &ctxt, uint32_t kind, TQValueRef value);
 
 void TQEngineExecGet(TQExecContext &ctxt, TQExecValue &x_value);
-// The property node the set command parsed; 535 when the assignment fails.
-void TQEngineExecSet(TQExecContext &ctxt, TQExpression *property, TQValueRef value);
+// 535 when the assignment fails.
+void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQValueRef value);
 void TQEngineExecPutOutput(TQExecContext &ctxt, TQStringRef text);
 // UTF-16 code units in the machine's order; an odd last byte is dropped.
 void TQEngineExecPutOutputUnicode(TQExecContext &ctxt, TQDataRef data);

@@ -1,5 +1,8 @@
 #include "engine/exec/control-flow.h"
 
+#include "engine/objects/control.h"
+#include "engine/objects/object-handle.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"
 
@@ -84,9 +87,13 @@ void TQExecDoMenu(TQExecContext &ctxt, TQStringRef item)
         ctxt.status = kTQExecStatusError;
         return;
     }
-    // The object layer runs it as statements of the context's object; until
-    // then it runs as "do" text in the context.
-    ctxt.doScript(t_script, ctxt.line, ctxt.column);
+    // Statements of the context's object, which is their target meanwhile;
+    // what they do is their own business: doMenu itself does not fail.
+    TQObject *t_object = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
+    if (t_object != nullptr)
+        (void)t_object->executeStatements(t_script, nullptr, true);
+    else
+        ctxt.doScript(t_script, ctxt.line, ctxt.column);
     TQValueRelease(t_script);
 }
 
@@ -98,4 +105,27 @@ void TQExecLockColormap(TQExecContext &)
 void TQExecUnlockColormap(TQExecContext &)
 {
     g_colormap_locked = false;
+}
+
+void TQExecCompactStack(TQExecContext &ctxt, TQStack *stack)
+{
+    if (stack->isEditingBackground())
+        stack->setBackgroundBeingEdited(nullptr);
+    TQObject *t_first = stack->getControls();
+    TQObject *t_object = t_first;
+    if (t_object != nullptr)
+        do
+        {
+            if (t_object->isControl())
+                static_cast<TQControl *>(t_object)->tidyCardData();
+            t_object = static_cast<TQObject *>(t_object->next());
+        } while (t_object != t_first);
+    TQStack *t_substacks = stack->getSubstacks();
+    TQStack *t_substack = t_substacks;
+    if (t_substack != nullptr)
+        do
+        {
+            TQExecCompactStack(ctxt, t_substack);
+            t_substack = static_cast<TQStack *>(t_substack->next());
+        } while (t_substack != t_substacks);
 }

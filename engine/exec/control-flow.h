@@ -1,12 +1,14 @@
 // The statuses that end or redirect a handler's flow (exit, break, next,
 // pass, throw) and the small commands beside them: do in browser, doMenu,
-// and locking the colormap.
+// locking the colormap and compacting a stack.
 #pragma once
 
 #include "engine/script/exec-context.h"
 #include "foundation/string.h"
 
 #include <cstdint>
+
+class TQStack;
 
 // Exit kinds: repeat, the handler, switch, to the top.
 constexpr uint32_t kTQExitRepeat = 3;
@@ -45,3 +47,7 @@ void TQExecDoMenu(TQExecContext &ctxt, TQStringRef item);
 extern bool g_colormap_locked;
 void TQExecLockColormap(TQExecContext &ctxt);
 void TQExecUnlockColormap(TQExecContext &ctxt);
+
+// Ends background editing and has every control of the stack drop its data
+// for cards that are gone; then each substack the same way.
+void TQExecCompactStack(TQExecContext &ctxt, TQStack *stack);

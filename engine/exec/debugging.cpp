@@ -9,10 +9,6 @@
 #include "engine/script/handler.h"
 #include "engine/script/parameter.h"
 
-bool &g_trace_abort = g_debug_abort;
-bool &g_trace_return_flag = g_debug_continue;
-uint16_t g_trace_delay = 500;
-uint16_t TQDebugContextIndex = kTQDebugContextNone;
 TQNameRef g_log_message = nullptr;
 
 namespace
@@ -122,48 +118,48 @@ void TQDebuggingExecAssert(TQExecContext &ctxt, uint32_t mode, bool evaluated, b
     TQValueRelease(t_id);
 }
 
-bool TQDebuggingGetTraceAbort(TQExecContext &)
+void TQDebuggingGetTraceAbort(TQExecContext &, bool &r_value)
 {
-    return g_trace_abort;
+    r_value = g_debug_abort;
 }
 
 void TQDebuggingSetTraceAbort(TQExecContext &, bool value)
 {
-    g_trace_abort = value;
+    g_debug_abort = value;
 }
 
-uint16_t TQDebuggingGetTraceDelay(TQExecContext &)
+void TQDebuggingGetTraceDelay(TQExecContext &, uint16_t &r_value)
 {
-    return g_trace_delay;
+    r_value = TQTraceDelay;
 }
 
 void TQDebuggingSetTraceDelay(TQExecContext &, uint16_t value)
 {
-    g_trace_delay = value;
+    TQTraceDelay = value;
 }
 
-bool TQDebuggingGetTraceReturn(TQExecContext &)
+void TQDebuggingGetTraceReturn(TQExecContext &, bool &r_value)
 {
-    return g_trace_return_flag;
+    r_value = g_debug_continue;
 }
 
 void TQDebuggingSetTraceReturn(TQExecContext &, bool value)
 {
-    g_trace_return_flag = value;
+    g_debug_continue = value;
 }
 
 void TQDebuggingGetTraceStack(TQExecContext &, TQStringRef &r_name)
 {
-    TQObject *t_stack = g_debug_object != nullptr ? g_debug_object->get() : nullptr;
+    TQObject *t_stack = TQTraceStack != nullptr ? TQTraceStack->get() : nullptr;
     r_name = TQValueRetain(t_stack != nullptr && t_stack->getName() != nullptr ? TQNameGetString(t_stack->getName())
                                                                                : kTQEmptyString);
 }
 
 void TQDebuggingForgetTraceStack()
 {
-    if (g_debug_object != nullptr)
-        g_debug_object->release();
-    g_debug_object = nullptr;
+    if (TQTraceStack != nullptr)
+        TQTraceStack->release();
+    TQTraceStack = nullptr;
 }
 
 void TQDebuggingSetTraceStack(TQExecContext &ctxt, TQStringRef name)
@@ -177,19 +173,19 @@ void TQDebuggingSetTraceStack(TQExecContext &ctxt, TQStringRef name)
     ctxt.throwError(kTQExecErrorTraceStack, name);
 }
 
-uint32_t TQDebuggingGetTraceUntil(TQExecContext &)
+void TQDebuggingGetTraceUntil(TQExecContext &, uint16_t &r_value)
 {
-    return g_trace_depth;
+    r_value = g_trace_depth;
 }
 
-void TQDebuggingSetTraceUntil(TQExecContext &, uint32_t value)
+void TQDebuggingSetTraceUntil(TQExecContext &, uint16_t value)
 {
-    g_trace_depth = uint16_t(value > kTQTraceDepthNone ? kTQTraceDepthNone : value);
+    g_trace_depth = value;
 }
 
-bool TQDebuggingGetMessageMessages(TQExecContext &)
+void TQDebuggingGetMessageMessages(TQExecContext &, bool &r_value)
 {
-    return TQMessageMessages;
+    r_value = TQMessageMessages;
 }
 
 void TQDebuggingSetMessageMessages(TQExecContext &, bool value)
@@ -221,7 +217,7 @@ void TQDebuggingSetWatchedVariables(TQExecContext &, TQStringRef list)
 
 void TQDebuggingGetDebugContext(TQExecContext &ctxt, TQStringRef &r_value)
 {
-    if (TQDebugContextIndex == kTQDebugContextNone || TQDebugContextIndex >= g_debug_context_count)
+    if (TQDebugContextIndex == kTQTraceDepthNone || TQDebugContextIndex >= g_debug_context_count)
     {
         r_value = TQValueRetain(kTQEmptyString);
         return;
@@ -252,7 +248,7 @@ void TQDebuggingSetDebugContext(TQExecContext &ctxt, TQStringRef value)
     double t_number;
     if (!ctxt.convertToReal(value, t_number) || t_number < 1 || t_number > g_debug_context_count)
     {
-        TQDebugContextIndex = kTQDebugContextNone;
+        TQDebugContextIndex = kTQTraceDepthNone;
         return;
     }
     TQDebugContextIndex = uint16_t(uint32_t(t_number) - 1);

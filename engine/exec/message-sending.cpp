@@ -208,18 +208,7 @@ bool TQEngineParseMessageText(TQExecContext &ctxt, TQStringRef text, TQNameRef &
 
 void TQEngineExecuteStatementsInObject(TQExecContext &ctxt, TQObject *object, TQStringRef text)
 {
-    TQExecContext t_context;
-    t_context.initForHandler(object->getHandle(), object->getHandlerList(), nullptr, nullptr);
-    t_context.line = ctxt.line;
-    t_context.column = ctxt.column;
-    TQObjectPartHandle t_old_target;
-    t_old_target.set(TQTarget.object, TQTarget.part_id);
-    TQTarget.set(object->getHandle(), 0);
-    t_context.status = kTQExecStatusNormal;
-    t_context.doScript(text, ctxt.line, ctxt.column);
-    TQTarget.set(t_old_target.object, t_old_target.part_id);
-    t_old_target.clear();
-    ctxt.status = t_context.status == kTQExecStatusError ? kTQExecStatusError : kTQExecStatusNormal;
+    ctxt.status = object->executeStatements(text, nullptr, false) ? kTQExecStatusNormal : kTQExecStatusError;
 }
 
 void TQEngineSendMessageText(TQExecContext &ctxt, TQStringRef text, TQObject *target, bool is_send)

@@ -127,7 +127,7 @@ void TQEngineExecQuit(TQExecContext &, int32_t status)
     TQObject *t_default = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
     if (t_default != nullptr && t_default->getType() == kTQObjectTypeStack)
     {
-        TQCard *t_card = static_cast<TQStack *>(t_default)->getCurrentCard();
+        TQObject *t_card = static_cast<TQStack *>(t_default)->getCurrentCard();
         if (t_card != nullptr)
         {
             TQMessageStatus t_status = TQObjectSendMessage(t_card, TQNAME("shutDownRequest"), nullptr, true, true, false);
@@ -140,8 +140,8 @@ void TQEngineExecQuit(TQExecContext &, int32_t status)
     g_quit = true;
     g_quitting = true;
     TQDebuggingForgetTraceStack();
-    g_trace_abort = true;
-    g_trace_return_flag = true;
+    g_debug_abort = true;
+    g_debug_continue = true;
 }
 
 void TQEngineExecCancel(TQExecContext &, uint32_t id)

@@ -117,3 +117,14 @@ bool TQStringsEvalConcatenateWithComma(TQExecContext &ctxt, TQStringRef left, TQ
 {
     return TQStringCreateWithStringsAndSeparator(r_result, ',', left, right) || JoinFailed(ctxt);
 }
+
+void TQStringsEvalLength(TQExecContext &ctxt, TQStringRef text, int32_t &r_length)
+{
+    TQRange t_characters;
+    if (!TQStringUnmapGraphemeIndices(text, TQRange{0, TQStringGetLength(text)}, t_characters))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    r_length = int32_t(t_characters.count);
+}

@@ -30,3 +30,6 @@ void TQStringsEvalIsNotAscii(TQExecContext &ctxt, TQValueRef value, bool &r_resu
                                                      TQStringRef &r_result);
 [[nodiscard]] bool TQStringsEvalConcatenateWithComma(TQExecContext &ctxt, TQStringRef left, TQStringRef right,
                                                      TQStringRef &r_result);
+
+// The number of characters (grapheme clusters) of the text.
+void TQStringsEvalLength(TQExecContext &ctxt, TQStringRef text, int32_t &r_length);

@@ -183,7 +183,7 @@ void TQBehavior::bind(TQObject *object)
     object->setIsBehavior(true);
     TQStack *t_stack = object->getStackObject();
     if (t_stack != nullptr)
-        (void)t_stack->setStackFlag(true, kTQStackFlagBehaviorSource);
+        (void)t_stack->setStackFlag(true, kTQStackFlag2BehaviorSource);
 }
 
 void TQBehavior::unbind()

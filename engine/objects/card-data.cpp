@@ -1,9 +1,12 @@
 #include "engine/objects/card-data.h"
 
+#include "engine/exec/file-handles.h"
 #include "engine/objects/card.h"
+#include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/stackfile-stream.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "foundation/list.h"
@@ -50,6 +53,79 @@ void TQCardData::setRawText(char *text)
         delete[] reinterpret_cast<char *>(m_data);
     m_data = reinterpret_cast<uintptr_t>(text);
     m_id |= 0x80000000u;
+}
+
+uint32_t TQCardData::save(TQFileHandle *handle, uint8_t tag, bool single_card) const
+{
+    uint32_t t_id = single_card ? m_id & 0x80000000u : m_id;
+    uint32_t t_status = TQFileHandleWriteUInt8(tag, handle);
+    if (t_status == kTQStreamStatusSuccess)
+        t_status = TQFileHandleWriteUInt32(t_id, handle);
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
+    if (tag == kTQRecordTagButtonCardData)
+        return TQFileHandleWriteUInt8(getHilite() ? 1 : 0, handle);
+    if (isRawText())
+        return TQFileHandleWriteCString(getRawText(), 4, handle);
+    // Paragraphs come with fields: a record holds none yet.
+    return kTQStreamStatusSuccess;
+}
+
+uint32_t TQCardData::load(TQFileHandle *handle, uint8_t tag)
+{
+    uint32_t t_id;
+    uint32_t t_status = TQFileHandleReadUInt32(t_id, handle);
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
+    // What the record held before goes.
+    if (isRawText() && m_data > 1)
+        delete[] reinterpret_cast<char *>(m_data);
+    m_id &= 0x7FFFFFFF;
+    m_data = 0;
+    if (tag == kTQRecordTagButtonCardData)
+    {
+        uint8_t t_hilite;
+        t_status = TQFileHandleReadUInt8(t_hilite, handle);
+        if (t_status != kTQStreamStatusSuccess)
+            return t_status;
+        m_id = t_id & 0x7FFFFFFF;
+        m_data = t_hilite != 0 ? 1 : 0;
+        return kTQStreamStatusSuccess;
+    }
+    if ((t_id & 0x80000000u) != 0)
+    {
+        char *t_text = nullptr;
+        t_status = TQFileHandleReadCString(4, t_text, handle);
+        if (t_status != kTQStreamStatusSuccess)
+            return t_status;
+        m_id = t_id;
+        setRawText(t_text);
+        return kTQStreamStatusSuccess;
+    }
+    uint8_t t_next;
+    t_status = TQFileHandleReadUInt8(t_next, handle);
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
+    // Paragraph records come with fields.
+    if (t_next == kTQRecordTagParagraph || t_next == kTQRecordTagParagraphNew)
+        return kTQStreamStatusError;
+    t_status = TQFileHandleSeekCurrent(handle, -1);
+    if (t_status == kTQStreamStatusSuccess)
+        m_id = t_id;
+    return t_status;
+}
+
+uint32_t TQCardDataSaveRing(const TQCardData *ring, uint8_t tag, uint32_t card_id, TQFileHandle *handle)
+{
+    TQ_FOR_EACH_CARD_DATA(const_cast<TQCardData *>(ring), t_record)
+    {
+        if (card_id != 0 && t_record->getId() != card_id)
+            continue;
+        uint32_t t_status = t_record->save(handle, tag, card_id != 0);
+        if (t_status != kTQStreamStatusSuccess || card_id != 0)
+            return t_status;
+    }
+    return kTQStreamStatusSuccess;
 }
 
 void TQCardDataFreeRing(TQCardData *&x_ring)
@@ -260,7 +336,7 @@ TQCard *TQPushedCardsPop(TQCardHandleEntry *&x_list)
     if (x_list == nullptr)
     {
         TQStack *t_stack = g_dispatch != nullptr ? g_dispatch->getStacks() : nullptr;
-        return t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+        return t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
     }
     TQCardHandleEntry *t_entry = x_list;
     t_entry->removeFromList(x_list);

@@ -10,6 +10,7 @@
 
 class TQCard;
 class TQExecContext;
+class TQFileHandle;
 class TQObject;
 class TQStack;
 
@@ -36,11 +37,24 @@ public:
     void setRawText(char *text);
     const char *getRawText() const { return isRawText() && m_data > 1 ? reinterpret_cast<const char *>(m_data) : nullptr; }
 
+    // ---- the stored form, inside its control's record ----
+    // The owner's tag (9 a button's, 11 a field's), the card id (written as
+    // 0 for a single card, the raw-text bit kept), then a button's hilite or
+    // a field's raw text. Statuses 0 success, 2 error, 3 end of the data.
+    [[nodiscard]] uint32_t save(TQFileHandle *handle, uint8_t tag, bool single_card) const;
+    // What follows the tag, which the owner has read. A field's paragraph
+    // records fail until fields exist; the first other byte is put back.
+    [[nodiscard]] uint32_t load(TQFileHandle *handle, uint8_t tag);
+
 private:
     uint32_t m_id;
     // 0 or 1 for a hilite, else a pointer.
     uintptr_t m_data = 0;
 };
+
+// The ring's records as their control stores them; with a card id only
+// that card's record, under id 0 (a pickled card).
+[[nodiscard]] uint32_t TQCardDataSaveRing(const TQCardData *ring, uint8_t tag, uint32_t card_id, TQFileHandle *handle);
 
 // Frees every record of the ring.
 void TQCardDataFreeRing(TQCardData *&x_ring);

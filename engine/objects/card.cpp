@@ -1,20 +1,24 @@
 #include "engine/objects/card.h"
 
+#include "engine/exec/file-handles.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/control.h"
 #include "engine/objects/group.h"
+#include "engine/objects/object-record.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/script-state.h"
+#include "engine/runtime/stackfile-stream.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "foundation/list.h"
 #include "foundation/string.h"
 
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -109,6 +113,12 @@ TQCard::~TQCard()
         delete t_entry;
     }
     TQCardDataFreeRing(m_saved_data);
+    while (m_pickled_controls != nullptr)
+    {
+        TQControl *t_control = m_pickled_controls;
+        t_control->removeFromList(m_pickled_controls);
+        delete t_control;
+    }
 }
 
 // ---- visiting ----
@@ -1194,7 +1204,7 @@ TQCard *TQCard::clone(bool new_ids, bool copy_controls, TQStack *target_stack)
                 t_entry->removeFromList(t_new->m_objects);
                 delete t_entry;
             }
-            TQCard *t_current = t_target->getCurrentCard();
+            TQCard *t_current = static_cast<TQCard *>(t_target->getCurrentCard());
             if (t_current != nullptr)
                 TQ_FOR_EACH_ENTRY(t_current->m_objects, t_entry)
                 {
@@ -1263,6 +1273,9 @@ void TQCard::paste()
     TQCardIdRelabelVisitor t_relabel(getId());
     (void)visit(0, 0, &t_relabel);
     setOwner(t_stack);
+    // The controls read with the card go to the stack's ring below.
+    while (m_pickled_controls != nullptr)
+        m_pickled_controls->removeFromList(m_pickled_controls);
     TQ_FOR_EACH_ENTRY(m_objects, t_entry)
     {
         TQControl *t_control = AsControl(t_entry->getObject());
@@ -1277,6 +1290,131 @@ void TQCard::paste()
         t_entry->resolve(this);
     }
     t_stack->addCard(this);
+}
+
+// ---- the stored record ----
+
+uint32_t TQCard::saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version)
+{
+    uint32_t t_status = TQFileHandleWriteUInt8(kTQRecordTagCard, handle);
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
+    // Old engines draw a card opaque only when its file says so; the card
+    // itself keeps its flag word.
+    bool t_old = version < kTQStackFileVersion2700;
+    bool t_was_opaque = (getFlags() & kTQObjectFlagOpaque) != 0;
+    if (t_old)
+        setFlag(true, kTQObjectFlagOpaque);
+    t_status = TQObject::saveRecord(handle, part, force_extended, version);
+    if (t_old)
+    {
+        setFlag(t_was_opaque, kTQObjectFlagOpaque);
+        setInk(3);
+    }
+    if (t_status == kTQStreamStatusSuccess)
+        t_status = saveCustomPropertySets(handle, version);
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
+
+    // Cards of thousands of controls are common: the references go out in
+    // batches, each laid out as the primitives would write it.
+    constexpr size_t kReferenceSize = 5;
+    uint8_t t_batch[kReferenceSize * 256];
+    size_t t_fill = 0;
+    TQ_FOR_EACH_ENTRY(m_objects, t_entry)
+    {
+        uint32_t t_id = t_entry->getId();
+        if (TQStreamByteSwap)
+            t_id = __builtin_bswap32(t_id);
+        t_batch[t_fill] = kTQRecordTagObjectRef;
+        memcpy(t_batch + t_fill + 1, &t_id, 4);
+        t_fill += kReferenceSize;
+        if (t_fill == sizeof(t_batch))
+        {
+            t_status = TQFileHandleWriteBlock(t_batch, 1, uindex_t(t_fill), handle);
+            if (t_status != kTQStreamStatusSuccess)
+                return t_status;
+            t_fill = 0;
+        }
+    }
+    if (t_fill != 0)
+        t_status = TQFileHandleWriteBlock(t_batch, 1, uindex_t(t_fill), handle);
+    return t_status;
+}
+
+uint32_t TQCard::loadRecord(TQFileHandle *handle, uint32_t version)
+{
+    uint32_t t_status = TQObject::loadRecord(handle, version);
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
+    if (version < kTQStackFileVersion2700)
+    {
+        setFlag(true, kTQObjectFlagOpaque);
+        setInk(3);
+    }
+    TQRectangle t_rect = getRect();
+    t_rect.y = 0;
+    setRect(t_rect);
+    t_status = loadCustomPropertySets(handle, version);
+    while (t_status == kTQStreamStatusSuccess)
+    {
+        uint8_t t_tag;
+        t_status = TQFileHandleReadUInt8(t_tag, handle);
+        if (t_status != kTQStreamStatusSuccess)
+            break;
+        if (t_tag != kTQRecordTagObjectRef)
+            return TQFileHandleSeekCurrent(handle, -1);
+        uint32_t t_id;
+        t_status = TQFileHandleReadUInt32(t_id, handle);
+        if (t_status != kTQStreamStatusSuccess)
+            break;
+        TQObjectRef *t_entry = new (std::nothrow) TQObjectRef;
+        if (t_entry == nullptr)
+            return kTQStreamStatusError;
+        t_entry->setId(t_id);
+        t_entry->resolve(this);
+        t_entry->appendToList(m_objects);
+    }
+    return t_status;
+}
+
+uint32_t TQCard::saveObjects(TQFileHandle *handle, TQObject *part, uint32_t version)
+{
+    TQ_FOR_EACH_ENTRY(m_objects, t_entry)
+    {
+        // The reader expects one record per entry.
+        TQObject *t_control = t_entry->getObject();
+        if (t_control == nullptr)
+            return kTQStreamStatusError;
+        uint32_t t_status = t_control->saveRecord(handle, part, false, version);
+        if (t_status != kTQStreamStatusSuccess)
+            return t_status;
+    }
+    return kTQStreamStatusSuccess;
+}
+
+uint32_t TQCard::loadObjects(TQFileHandle *handle, uint32_t version)
+{
+    TQ_FOR_EACH_ENTRY(m_objects, t_entry)
+    {
+        uint8_t t_tag;
+        uint32_t t_status = TQFileHandleReadUInt8(t_tag, handle);
+        TQControl *t_control = nullptr;
+        if (t_status == kTQStreamStatusSuccess)
+            t_status = TQControlCreateForRecordTag(t_tag, t_control);
+        if (t_status != kTQStreamStatusSuccess)
+            return t_status;
+        t_control->setOwner(this);
+        t_status = t_control->loadRecord(handle, version);
+        if (t_status != kTQStreamStatusSuccess)
+        {
+            delete t_control;
+            return t_status;
+        }
+        t_control->appendToList(m_pickled_controls);
+        t_entry->bind(t_control);
+    }
+    return kTQStreamStatusSuccess;
 }
 
 bool TQCard::checkDeletable(bool ask)

@@ -54,6 +54,21 @@ public:
     // A card out of a pickle joins the default stack under a new id.
     void paste();
 
+    // ---- the stored record ----
+    // Tag 4, the base record, the custom property sets and one reference
+    // (7, control id) per entry, bottom first. Statuses 0 success, 2 error,
+    // 3 end of the data.
+    uint32_t saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version) override;
+    // The tag has been read; the first byte after the references is put
+    // back for the caller.
+    uint32_t loadRecord(TQFileHandle *handle, uint32_t version) override;
+    // A pickled card's controls after its record: one record per entry, in
+    // entry order.
+    uint32_t saveObjects(TQFileHandle *handle, TQObject *part, uint32_t version);
+    // Controls read this way are the card's own until paste hands them to
+    // the stack.
+    uint32_t loadObjects(TQFileHandle *handle, uint32_t version);
+
     // ---- the object list ----
     TQObjectRef *getObjects() const { return m_objects; }
     TQObjectRef *addObject(TQControl *control);
@@ -156,6 +171,7 @@ private:
     TQObject *m_designated_default = nullptr;
     uint8_t m_mouse_pressed = 0;
     TQCardData *m_saved_data = nullptr;
+    TQControl *m_pickled_controls = nullptr;
     uint32_t m_layer_ids[2] = {0, 0};
     uint8_t m_selection_flags = 0;
 };

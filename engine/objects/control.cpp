@@ -1,5 +1,6 @@
 #include "engine/objects/control.h"
 
+#include "engine/exec/file-handles.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/group.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 uint16_t g_control_size_unit = 8;
 int16_t g_default_control_margin = 4;
@@ -231,7 +233,7 @@ uint32_t TQControl::paste()
     uint32_t t_mode = t_stack->getEffectiveMode();
     if (t_mode != 1)
         return 0;
-    TQCard *t_card = t_stack->getCurrentCard();
+    TQCard *t_card = static_cast<TQCard *>(t_stack->getCurrentCard());
     setOwner(t_card);
     setId(0);
     if (t_card != nullptr)
@@ -410,7 +412,7 @@ void TQControl::placeNew(uint32_t creation_code, bool hidden)
         {
             TQCard *t_card = getOwnerCard();
             if (t_card == nullptr && t_stack != nullptr)
-                t_card = t_stack->getCurrentCard();
+                t_card = static_cast<TQCard *>(t_stack->getCurrentCard());
             if (t_card != nullptr)
                 alignRectTo(t_card->getRect(), 3, 8);
         }
@@ -441,9 +443,9 @@ void TQControl::placeNew(uint32_t creation_code, bool hidden)
         return;
     }
     t_stack->appendControl(this);
-    TQCard *t_card = t_card_id != 0 ? t_stack->findCardById(t_card_id) : nullptr;
+    TQCard *t_card = t_card_id != 0 ? static_cast<TQCard *>(t_stack->findCardById(t_card_id)) : nullptr;
     if (t_card == nullptr)
-        t_card = t_stack->getCurrentCard();
+        t_card = static_cast<TQCard *>(t_stack->getCurrentCard());
     if (t_card != nullptr)
         t_card->addObject(this);
     sendNewMessages();
@@ -539,4 +541,17 @@ bool TQControlReparentVisitor::onControl(TQObject *object)
 bool TQColorFormatRGB(const TQColor &color, TQStringRef &r_text)
 {
     return TQStringFormat(r_text, "%d,%d,%d", color.red >> 8, color.green >> 8, color.blue >> 8);
+}
+
+uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
+{
+    switch (tag)
+    {
+    case kTQRecordTagGroup:
+        r_control = new (std::nothrow) TQGroup;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    default:
+        // Including the control classes still to come.
+        return kTQStreamStatusError;
+    }
 }

@@ -27,6 +27,27 @@ constexpr int32_t kTQObjectTypeGraphic = 55;
 constexpr int32_t kTQObjectTypeEPS = 56;
 constexpr int32_t kTQObjectTypeWidget = 59;
 
+// Record tags of stored objects: each record begins with the tag of its
+// class, read by whoever chooses the class.
+constexpr uint8_t kTQRecordTagCard = 4;
+constexpr uint8_t kTQRecordTagGroup = 5;
+constexpr uint8_t kTQRecordTagGroupEnd = 6;
+constexpr uint8_t kTQRecordTagObjectRef = 7;
+constexpr uint8_t kTQRecordTagButton = 8;
+constexpr uint8_t kTQRecordTagButtonCardData = 9;
+constexpr uint8_t kTQRecordTagField = 10;
+constexpr uint8_t kTQRecordTagFieldCardData = 11;
+constexpr uint8_t kTQRecordTagParagraph = 12;
+constexpr uint8_t kTQRecordTagImage = 14;
+constexpr uint8_t kTQRecordTagScrollbar = 15;
+constexpr uint8_t kTQRecordTagMagnifier = 16;
+constexpr uint8_t kTQRecordTagColorPalette = 17;
+constexpr uint8_t kTQRecordTagGraphic = 18;
+constexpr uint8_t kTQRecordTagEPS = 19;
+constexpr uint8_t kTQRecordTagPlayer = 23;
+constexpr uint8_t kTQRecordTagParagraphNew = 26;
+constexpr uint8_t kTQRecordTagWidget = 28;
+
 // Flag-word bits the control base reads.
 constexpr uint32_t kTQControlFlagHScrollbar = 0x400000;
 constexpr uint32_t kTQControlFlagVScrollbar = 0x800000;
@@ -55,8 +76,6 @@ constexpr uint32_t kTQCreationClone = 11;
 
 // Keys that click a focused control.
 constexpr uint32_t kTQKeySpace = 32;
-constexpr uint32_t kTQKeyReturn = 0xFF0D;
-constexpr uint32_t kTQKeyEnter = 0xFF8D;
 
 // Engine-wide control settings.
 extern uint16_t g_control_size_unit;  // 8
@@ -98,6 +117,7 @@ public:
     // True when the key was taken.
     virtual bool keyDown(TQStringRef text, uint32_t key);
     virtual uint16_t focusBorderWidth() const;
+    int16_t getFocusBorderWidth() const override { return int16_t(focusBorderWidth()); }
     virtual void select();
     virtual void deselect();
     // A control out of the object clipboard joins the default stack's card.
@@ -188,6 +208,17 @@ public:
     // What the layer redraw computed; the static mode until it exists.
     uint8_t getEffectiveLayerMode() const { return uint8_t((m_layer_state >> 4) & 7); }
 
+    // ---- the parts of the extended block every control shares ----
+    uint8_t getLayerModeBits() const override { return getLayerMode(); }
+    // Keeps the high four bits; the mode goes to bits 1-3 with bit 0 set.
+    void setLayerModeBits(uint8_t mode) override
+    {
+        m_layer_state = uint8_t((m_layer_state & 0xF0) | ((mode * 2 + 1) & 0x0F));
+    }
+    // The effects record comes with the drawing layer: a record that holds
+    // one cannot be read yet.
+    uint32_t loadBitmapEffects(TQObjectInputStream &) override { return 2; }
+
 protected:
     // Deletion-time work shared by every class: messages and unlinking.
     bool deleteControl(bool ask);
@@ -219,6 +250,12 @@ public:
 private:
     TQObject *m_parent;
 };
+
+// A new control of the class a record tag names. 2 for a tag of no control class, and for the
+// classes that do not exist yet (buttons, fields, images, scrollbars,
+// players, graphics, EPS objects, colour palettes, magnifiers, widgets):
+// their records cannot be read.
+[[nodiscard]] uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control);
 
 // "%d,%d,%d" of the high bytes of the three channels.
 [[nodiscard]] bool TQColorFormatRGB(const TQColor &color, TQStringRef &r_text);

@@ -1,20 +1,26 @@
-// The root object that owns the open stacks, and the deployed start-up that
-// finds and opens the application.
-//
-// Stacks, stack files and the deployed capsule are not part of the engine
-// yet: the dispatch object owns nothing, and the deployed start-up can only
-// find that there is no application to run.
+// The root object: it owns the open top-level stacks and the stacks the
+// engine makes for itself, answers the properties nothing closer sets, and
+// ends every message path.
 #pragma once
 
 #include "engine/objects/object.h"
+#include "engine/runtime/ui-driver.h"
 #include "foundation/value.h"
 
 #include <cstdint>
 
 class TQStack;
 
-// The end of every message path: it has no owner, so a message it passes on
-// goes no further.
+// The value of one of the properties every object finally inherits.
+struct TQDispatchDefault
+{
+    uint32_t property;
+    // 0 a number, 1 a text.
+    uint8_t kind;
+    uint32_t number;
+    const char *text;
+};
+
 class TQDispatch : public TQObject
 {
 public:
@@ -24,29 +30,117 @@ public:
     void open() override;
     // Closes every stack it owns.
     void close() override;
+    // Deletes the stacks left in its rings, then itself.
     void destroy();
+
+    const char *getTypeName() const override { return "dispatch"; }
+    bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onObject(this); }
+    // The end of the message path.
+    TQMessageStatus handle(uint32_t kind, TQNameRef message, TQParameter *parameters, TQObject *pass_from) override;
+    // True when asked with true, else the command-line-script flag, else
+    // bit 14 of the flag word.
+    bool queryFlag(bool flag) const;
 
     // Runs the deployed start-up with the script arguments (the first names
     // the stack file to run when no capsule is present). 0 on success;
     // otherwise the reason is in "TQresult".
     uint32_t startup(const TQStringRef *script_arguments, uindex_t count);
 
-    // The first top-level stack; the others follow it in ring order.
-    TQStack *getStacks() const { return m_stacks; }
-    // Links a stack in at the end of the top-level ring.
+    // ---- stacks ----
     void appendStack(TQStack *stack);
     void removeStack(TQStack *stack);
+    TQStack *getStacks() const { return m_stacks; }
     // Every top-level stack whose read saw behaviour references resolves
     // them, in ring order; the pending flag stays set.
     void resolvePendingBehaviours();
+    bool isTopLevelStack(const TQObject *object) const;
+    void addMenuStack(TQStack *stack);
+    void removeMenuStack(TQStack *stack);
+    void appendTransientStack(TQStack *stack);
+    void removeTransientStack(TQStack *stack);
+    bool isTransientStack(const TQObject *object) const;
+    bool isMenuStack(const TQObject *object) const;
+    // The stack (or substack) whose window it is; never any while stacks
+    // have no windows.
+    TQStack *findStackOfWindow(TQWindowId window);
+    // Among the open stacks and their substacks. Stack files on the search
+    // path join this search with the stack-file reader.
+    TQStack *findStackByName(TQStringRef name);
+    TQStack *findStackInStacks(TQStringRef name);
+    // The short names of the top-level stacks, one per line.
+    [[nodiscard]] bool listStackNames(TQStringRef &r_names);
+    // Takes the stack (and with substacks, them first) out of every list
+    // and destroys it, messages locked.
+    void destroyStack(TQStack *stack, bool with_substacks);
+    // Whether any stack the dispatch owns is open.
+    bool hasOpenStacks() const;
+    // Applies the operation to every top-level stack in ring order; false
+    // at the first that answers false, true otherwise (also with none).
+    bool forEachStackFamily(bool (*operation)(TQStack *stack, void *context), void *context);
+
+    // ---- objects ----
+    TQObject *findObjectById(int32_t type, uint32_t id);
+    TQObject *findObjectByName(int32_t type, TQStringRef name);
+
+    // ---- popup menus and drags ----
+    void setActivePopupMenu(TQObject *object);
+    void clearActivePopupMenu();
+    void closeActivePopup();
+    TQObject *getActivePopup() const;
+    bool isDragSource() const { return m_drag_source; }
+    bool isDragTarget() const { return m_drag_target; }
+
+    // ---- externals, fonts, folders and library mappings ----
+    // External libraries load through the externals interface, which the
+    // engine does not have yet: every load fails.
+    [[nodiscard]] bool loadExternal(TQStringRef path);
+    // Platform fonts come with the font layer: none is ever loaded.
+    [[nodiscard]] bool loadFont(TQNameRef name, uint16_t size, uint16_t style, bool printing, void *&r_font);
+    void *getFontTable() const { return nullptr; }
+    // The cursor table's entries are the platform's; no stack holds one yet.
+    void forgetResetCursors() {}
+    void setStartupFolder(TQStringRef folder);
+    void setProgramFolder(TQStringRef folder);
+    TQStringRef getStartupFolder() const { return m_startup_folder; }
+    TQStringRef getProgramFolder() const { return m_program_folder; }
+    // Caseless keys.
+    [[nodiscard]] bool setLibraryMapping(TQNameRef name, TQStringRef value);
+    // Borrowed; null when the name has no mapping.
+    TQStringRef fetchLibraryMapping(TQNameRef name) const;
+
+    // ---- inherited defaults ----
+    // The value nothing closer sets, by property id; false for a property
+    // that is not one of them.
+    [[nodiscard]] bool getDefaultProperty(uint32_t property, TQValueRef &r_value) const;
+    // "black", "white" or empty by colour property id.
+    const char *getDefaultColorName(uint32_t property) const;
+    static const TQDispatchDefault *getDefaults(uindex_t &r_count);
+
+    TQDispatch();
+    ~TQDispatch() override;
 
 private:
+    bool findInRing(TQStack *ring, const TQObject *object) const;
+
     TQStack *m_stacks = nullptr;
+    TQObjectHandle *m_active_popup = nullptr;
+    TQStack *m_menu_stacks = nullptr;
+    TQStringRef m_startup_folder = nullptr;
+    TQStringRef m_program_folder = nullptr;
+    bool m_drag_source = false;
+    bool m_drag_target = false;
+    bool m_drop_handled = false;
+    bool m_key_modifier = false;
+    TQStack *m_transient_stacks = nullptr;
+    TQArrayRef m_library_mappings = nullptr;
 };
 
-// The answers of the deployed-mode policy; constant in this program.
-constexpr bool kTQDeployMakesArgumentZeroVariable = true;
-constexpr bool kTQDeployFillsCommandArguments = true;
-constexpr bool kTQDeployBuildsEnvironment = true;
-constexpr bool kTQDeployOpensScriptArguments = false;
-constexpr bool kTQDeployOwnsLocalWindows = true;
+// Stacks a script started using, most recent last; each held by its handle.
+// The message path offers them a message from the last to the first.
+bool TQStacksInUseAdd(TQStack *stack);
+void TQStacksInUseRemove(TQStack *stack);
+uindex_t TQStacksInUseCount();
+TQStack *TQStacksInUseAt(uindex_t index);
+void TQStacksInUseClear();
+// Set when the ring of top-level stacks changed.
+extern bool g_stack_list_changed;

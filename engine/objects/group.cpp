@@ -1,11 +1,15 @@
 #include "engine/objects/group.h"
 
+#include "engine/exec/file-handles.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
+#include "engine/objects/object-record.h"
+#include "engine/objects/object-stream.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/random.h"
+#include "engine/runtime/stackfile-stream.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "foundation/data.h"
@@ -180,7 +184,7 @@ TQControl *TQGroup::clone(bool place, uint32_t creation_code, bool hidden)
     {
         t_copy->placeNew(creation_code, hidden);
         TQStack *t_stack = getStackObject();
-        TQCard *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+        TQCard *t_card = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
         if (t_card != nullptr)
             (void)TQObjectSendMessage(t_card, kTQNewBackgroundName, nullptr, true, false, false);
     }
@@ -242,14 +246,14 @@ bool TQGroup::countObjects(int32_t type, TQObject *stop_at, uint32_t &x_count)
         // Only the cards that hold the group count.
         TQStack *t_stack = getStackObject();
         if (t_stack != nullptr)
-            for (TQCard *t_card = t_stack->getCards(); t_card != nullptr;)
+            for (TQCard *t_card = static_cast<TQCard *>(t_stack->getCards()); t_card != nullptr;)
             {
                 if (t_card->hasControlId(getId()))
                     x_count++;
                 if (t_card == stop_at)
                     break;
                 t_card = static_cast<TQCard *>(t_card->next());
-                if (t_card == t_stack->getCards())
+                if (t_card == static_cast<TQCard *>(t_stack->getCards()))
                     break;
             }
         return true;
@@ -312,7 +316,7 @@ void TQGroup::rebindCardData(TQStack *stack)
 TQControl *TQGroup::getChildren()
 {
     TQStack *t_stack = getStackObject();
-    TQCard *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    TQCard *t_card = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : nullptr;
     if (t_card != nullptr)
     {
         uint32_t t_count = 0;
@@ -779,15 +783,15 @@ bool TQGroup::setSharedBehavior(TQExecContext &ctxt, bool on)
         return true;
     }
     uint32_t t_holding = 0;
-    if (t_stack != nullptr && t_stack->getCards() != nullptr)
+    if (t_stack != nullptr && static_cast<TQCard *>(t_stack->getCards()) != nullptr)
     {
-        TQCard *t_card = t_stack->getCards();
+        TQCard *t_card = static_cast<TQCard *>(t_stack->getCards());
         do
         {
             if (t_card->hasControlId(getId()))
                 t_holding++;
             t_card = static_cast<TQCard *>(t_card->next());
-        } while (t_card != t_stack->getCards());
+        } while (t_card != static_cast<TQCard *>(t_stack->getCards()));
     }
     if (t_holding != 1)
     {
@@ -825,7 +829,7 @@ bool TQGroup::getCardList(TQExecContext &ctxt, bool names, TQStringRef &r_text)
     }
     bool t_ok = true;
     TQStack *t_stack = getStackObject();
-    TQCard *t_first = t_stack != nullptr ? t_stack->getCards() : nullptr;
+    TQCard *t_first = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCards()) : nullptr;
     for (TQCard *t_card = t_first; t_ok && t_card != nullptr;)
     {
         if (t_card->hasControlId(getId()))
@@ -1018,4 +1022,252 @@ void TQGroup::setBottomMargin(int16_t value)
 {
     TQControl::setBottomMargin(value);
     marginsChanged();
+}
+
+// ---- the stored record ----
+
+namespace
+{
+
+constexpr uint8_t kFontUnicodeText = 0x40;
+constexpr uint8_t kFontInheritedUnicode = 0x80;
+constexpr uint32_t kGroupBlockClipsToRect = 0x1;
+
+// Raises the save origin by the group's scroll for the rest of its record,
+// so that the children and the bounds are stored unscrolled, and puts it
+// back whatever happens.
+class SaveOriginRaise
+{
+public:
+    SaveOriginRaise(int32_t h, int32_t v) : m_saved(TQSaveOrigin)
+    {
+        TQSaveOrigin.h = int16_t(TQSaveOrigin.h + h);
+        TQSaveOrigin.v = int16_t(TQSaveOrigin.v + v);
+    }
+    ~SaveOriginRaise() { TQSaveOrigin = m_saved; }
+    SaveOriginRaise(const SaveOriginRaise &) = delete;
+    SaveOriginRaise &operator=(const SaveOriginRaise &) = delete;
+
+private:
+    TQSavePoint m_saved;
+};
+
+}  // namespace
+
+uint32_t TQGroup::saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version)
+{
+    uint32_t t_status = TQFileHandleWriteUInt8(kTQRecordTagGroup, handle);
+    if (t_status == kTQStreamStatusSuccess)
+        t_status = TQObject::saveRecord(handle, part, (m_group_options & kTQGroupOptionClipsToRect) != 0 || force_extended,
+                                        version);
+    if (t_status == kTQStreamStatusSuccess && (getFlags() & kTQGroupFlagLabelStored) != 0)
+    {
+        if (version >= kTQStackFileVersion7000)
+            t_status = TQFileHandleWriteString(m_label, true, 2, handle);
+        else
+            t_status = TQFileHandleWriteStringLegacy(m_label, (getFontBits() & kFontUnicodeText) != 0, 2, handle);
+    }
+    if (t_status == kTQStreamStatusSuccess && (getFlags() & kTQGroupFlagMarginsStored) != 0)
+    {
+        const int16_t t_margins[4] = {getLeftMargin(), getRightMargin(), getTopMargin(), getBottomMargin()};
+        for (int16_t t_margin : t_margins)
+            if (t_status == kTQStreamStatusSuccess)
+                t_status = TQFileHandleWriteInt16(t_margin, handle);
+    }
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
+
+    SaveOriginRaise t_origin(m_h_scroll, m_v_scroll);
+    if ((getFlags() & kTQGroupFlagBoundingRectFixed) != 0)
+    {
+        t_status = TQFileHandleWriteInt16(int16_t(m_content_rect.x + TQSaveOrigin.h), handle);
+        if (t_status == kTQStreamStatusSuccess)
+            t_status = TQFileHandleWriteInt16(int16_t(m_content_rect.y + TQSaveOrigin.v), handle);
+        if (t_status == kTQStreamStatusSuccess)
+            t_status = TQFileHandleWriteUInt16(m_content_rect.width, handle);
+        if (t_status == kTQStreamStatusSuccess)
+            t_status = TQFileHandleWriteUInt16(m_content_rect.height, handle);
+    }
+    if (t_status == kTQStreamStatusSuccess)
+        t_status = saveCustomPropertySets(handle, version);
+    if (t_status == kTQStreamStatusSuccess && m_v_scrollbar != nullptr)
+        t_status = m_v_scrollbar->saveRecord(handle, part, force_extended, version);
+    if (t_status == kTQStreamStatusSuccess && m_h_scrollbar != nullptr)
+        t_status = m_h_scrollbar->saveRecord(handle, part, force_extended, version);
+    TQ_FOR_EACH_CHILD(m_children, t_child)
+    {
+        if (t_status != kTQStreamStatusSuccess)
+            break;
+        t_status = t_child->saveRecord(handle, part, force_extended, version);
+    }
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
+    return TQFileHandleWriteUInt8(kTQRecordTagGroupEnd, handle);
+}
+
+uint32_t TQGroup::saveExtendedData(TQObjectOutputStream &stream, TQObject *part, uint32_t version)
+{
+    uint32_t t_status =
+        stream.writeTag((m_group_options & kTQGroupOptionClipsToRect) != 0 ? kGroupBlockClipsToRect : 0, 0);
+    if (t_status == kTQStreamStatusSuccess)
+        t_status = TQControl::saveExtendedData(stream, part, version);
+    return t_status;
+}
+
+uint32_t TQGroup::loadExtendedDataIfPresent(TQObjectInputStream &stream, uint32_t version, uint32_t remaining)
+{
+    if (remaining != 0)
+    {
+        uint32_t t_flags, t_length, t_tag_size;
+        uint32_t t_status = stream.readTag(t_flags, t_length, t_tag_size);
+        if (t_status == kTQStreamStatusSuccess)
+            t_status = stream.mark();
+        if (t_status == kTQStreamStatusSuccess)
+            t_status = stream.skipFromMark(t_length);
+        // A block longer than what encloses it is false.
+        if (t_status == kTQStreamStatusSuccess && uint64_t(t_length) + t_tag_size > remaining)
+            t_status = kTQStreamStatusError;
+        if (t_status != kTQStreamStatusSuccess)
+            return t_status;
+        if ((t_flags & kGroupBlockClipsToRect) != 0)
+            m_group_options |= kTQGroupOptionClipsToRect;
+        remaining -= t_length + t_tag_size;
+    }
+    return TQControl::loadExtendedDataIfPresent(stream, version, remaining);
+}
+
+uint32_t TQGroup::loadRecordAtDepth(TQFileHandle *handle, uint32_t version, uint32_t depth)
+{
+    if (depth > kTQGroupRecordDepthLimit)
+        return kTQStreamStatusError;
+    uint32_t t_status = TQObject::loadRecord(handle, version);
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
+    if ((getFlags() & kTQGroupFlagNotBackground) == 0)
+        setFlag(true, kTQGroupFlagSharedBehavior);
+    if ((getFontBits() & kFontInheritedUnicode) != 0)
+        setFontUnicodeBits(uint8_t(getFontBits() | kFontUnicodeText));
+
+    if ((getFlags() & kTQGroupFlagLabelStored) != 0)
+    {
+        TQStringRef t_label = nullptr;
+        if (version < kTQStackFileVersion7000)
+            t_status = TQFileHandleReadStringLegacy((getFontBits() & kFontUnicodeText) != 0, 2, t_label, handle);
+        else
+            t_status = TQFileHandleReadString(true, 2, t_label, handle);
+        if (t_status != kTQStreamStatusSuccess)
+            return t_status;
+        TQValueRelease(m_label);
+        m_label = t_label;
+    }
+    if ((getFlags() & kTQGroupFlagMarginsStored) != 0)
+    {
+        int16_t t_margins[4];
+        for (int16_t &t_margin : t_margins)
+            if (t_status == kTQStreamStatusSuccess)
+                t_status = TQFileHandleReadInt16(t_margin, handle);
+        if (t_status != kTQStreamStatusSuccess)
+            return t_status;
+        // Stored left, right, top, bottom.
+        TQControl::setMargins(TQControlMargins{true, t_margins[0], t_margins[2], t_margins[1], t_margins[3]});
+        int16_t t_default = g_default_control_margin;
+        if (t_margins[0] == t_default && t_margins[1] == t_default && t_margins[2] == t_default &&
+            t_margins[3] == t_default)
+            setFlag(false, kTQGroupFlagMarginsStored);
+    }
+    if ((getFlags() & kTQGroupFlagBoundingRectFixed) != 0)
+    {
+        TQRectangle t_rect;
+        t_status = TQFileHandleReadInt16(t_rect.x, handle);
+        if (t_status == kTQStreamStatusSuccess)
+            t_status = TQFileHandleReadInt16(t_rect.y, handle);
+        if (t_status == kTQStreamStatusSuccess)
+            t_status = TQFileHandleReadUInt16(t_rect.width, handle);
+        if (t_status == kTQStreamStatusSuccess)
+            t_status = TQFileHandleReadUInt16(t_rect.height, handle);
+        if (t_status != kTQStreamStatusSuccess)
+            return t_status;
+        m_content_rect = t_rect;
+    }
+    t_status = loadCustomPropertySets(handle, version);
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
+    return loadChildren(handle, version, depth);
+}
+
+uint32_t TQGroup::loadChildren(TQFileHandle *handle, uint32_t version, uint32_t depth)
+{
+    for (;;)
+    {
+        uint8_t t_tag;
+        uint32_t t_status = TQFileHandleReadUInt8(t_tag, handle);
+        if (t_status != kTQStreamStatusSuccess)
+            return t_status;
+        if (t_tag == kTQRecordTagGroupEnd)
+            break;
+
+        TQControl *t_child = nullptr;
+        switch (t_tag)
+        {
+        case kTQRecordTagGroup:
+        {
+            TQGroup *t_group = new (std::nothrow) TQGroup;
+            if (t_group == nullptr)
+                return kTQStreamStatusError;
+            t_group->setOwner(this);
+            t_status = t_group->loadRecordAtDepth(handle, version, depth + 1);
+            // A nested group is never a background.
+            t_group->setFlag(false, kTQGroupFlagSharedBehavior);
+            t_group->setFlag(true, kTQGroupFlagNotBackground);
+            t_child = t_group;
+            break;
+        }
+        case kTQRecordTagButton:
+        case kTQRecordTagField:
+        case kTQRecordTagImage:
+        case kTQRecordTagScrollbar:
+        case kTQRecordTagMagnifier:
+        case kTQRecordTagColorPalette:
+        case kTQRecordTagGraphic:
+        case kTQRecordTagEPS:
+        case kTQRecordTagPlayer:
+        case kTQRecordTagWidget:
+            // Scrollbars would become the group's own ones first; none of
+            // these classes can read its record yet.
+            t_status = TQControlCreateForRecordTag(t_tag, t_child);
+            if (t_status == kTQStreamStatusSuccess)
+            {
+                t_child->setOwner(this);
+                t_status = t_child->loadRecord(handle, version);
+            }
+            break;
+        default:
+            return TQFileHandleSeekCurrent(handle, -1);
+        }
+        if (t_status != kTQStreamStatusSuccess)
+        {
+            delete t_child;
+            return t_status;
+        }
+        t_child->appendToList(m_children);
+    }
+
+    if (version <= 1000)
+    {
+        TQRectangle t_rect = getRect();
+        TQRectangle t_union = TQRectangleMake(int16_t(t_rect.x + getLeftMargin()), int16_t(t_rect.y + getTopMargin()), 0, 0);
+        bool t_first = true;
+        TQ_FOR_EACH_CHILD(m_children, t_child)
+        {
+            if ((t_child->getFlags() & kTQObjectFlagVisible) == 0)
+                continue;
+            t_union = t_first ? t_child->getRect() : TQRectangleUnion(t_union, t_child->getRect());
+            t_first = false;
+        }
+        m_content_rect = t_union;
+        if (t_rect.x == t_union.x && t_rect.y == t_union.y && t_rect.width == t_union.width &&
+            t_rect.height == t_union.height)
+            setFlag(false, kTQObjectFlagShowBorder | kTQObjectFlagOpaque);
+    }
+    return kTQStreamStatusSuccess;
 }

@@ -29,6 +29,10 @@ constexpr uint32_t kTQGroupInitialFlags = 0x1006000;
 constexpr uint8_t kTQGroupOptionLockUpdates = 0x1;
 constexpr uint8_t kTQGroupOptionClipsToRect = 0x2;
 
+// The deepest nesting of groups a record may hold: the reader recurses on
+// the file's bytes, and deeper input is malformed, not worth a machine stack.
+constexpr uint32_t kTQGroupRecordDepthLimit = 256;
+
 // Execution errors of the behaviour setters.
 constexpr uint16_t kTQExecErrorGroupNotBackground = 721;
 constexpr uint16_t kTQExecErrorGroupSharedCards = 722;
@@ -58,6 +62,23 @@ public:
     // a group takes no focus on traversal yet.
     bool focusNext(bool from_start) override;
     bool focusPrevious(bool from_start) override;
+
+    // ---- the stored record ----
+    // Tag 5, the base record, label, margins, bounding rectangle, custom
+    // property sets, scrollbars, every child's record and the end tag 6;
+    // children and bounds unscrolled. Statuses 0 success, 2 error, 3 end.
+    uint32_t saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version) override;
+    // The tag has been read. Ends at tag 6, or before any byte that starts
+    // no child, which is left to the caller. A child of a class that does
+    // not exist yet, or nesting beyond kTQGroupRecordDepthLimit, fails with
+    // 2; a failed child is freed.
+    uint32_t loadRecord(TQFileHandle *handle, uint32_t version) override
+    {
+        return loadRecordAtDepth(handle, version, 1);
+    }
+    // The group's own block (clipsToRect) before the base block.
+    uint32_t saveExtendedData(TQObjectOutputStream &stream, TQObject *part, uint32_t version) override;
+    uint32_t loadExtendedDataIfPresent(TQObjectInputStream &stream, uint32_t version, uint32_t remaining) override;
 
     bool acceptsFirstFocus(TQControl *candidate) override;
     TQControl *clone(bool place, uint32_t creation_code, bool hidden) override;
@@ -161,6 +182,9 @@ public:
 
 private:
     friend class TQCard;
+    // depth: 1 for a group read on its own, one more per enclosing group.
+    uint32_t loadRecordAtDepth(TQFileHandle *handle, uint32_t version, uint32_t depth);
+    uint32_t loadChildren(TQFileHandle *handle, uint32_t version, uint32_t depth);
     // The views the layout uses: where children show, and the scroll range.
     TQRectangle getViewRect(bool with_border) const;
     void marginsChanged();

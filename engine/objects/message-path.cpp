@@ -1,5 +1,6 @@
 #include "engine/objects/behaviors.h"
 #include "engine/objects/deletion-pool.h"
+#include "engine/objects/dispatch.h"
 #include "engine/objects/event-references.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
@@ -11,6 +12,7 @@
 #include "engine/runtime/system-interface.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/handler-call.h"
 #include "engine/script/handler.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/parameter.h"
@@ -28,7 +30,8 @@
 bool TQDynamicPathFlag = false;
 TQObjectPartHandle TQTarget;
 TQObject *TQCurrentStepObject = nullptr;
-bool TQMessageMessages = false;
+
+static const TQHandlerProvider *s_step_observer = nullptr;
 
 namespace
 {
@@ -101,6 +104,26 @@ uint32_t HandlerKindOf(const TQScriptHandler *handler)
     return handler->isPrivate() ? 7 : uint32_t(handler->getKind());
 }
 
+// Runs the handler in the context; while a trace stack is set and the
+// debugger has returned, the object's stack being the trace stack turns
+// tracing on for the run, and a trace begun here ends with "traceDone".
+uint32_t RunTraced(TQObject *me, TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *parameters)
+{
+    TQObject *t_trace_stack = TQTraceStack != nullptr ? TQTraceStack->get() : nullptr;
+    if (t_trace_stack == nullptr || t_trace_stack->getType() != kTQObjectTypeStack || !g_debug_continue)
+        return handler->exec(ctxt, parameters);
+    bool t_was_tracing = g_tracing;
+    if (me->getStackObject() == t_trace_stack)
+        g_tracing = true;
+    uint32_t t_status = handler->exec(ctxt, parameters);
+    if (!t_was_tracing && g_tracing)
+    {
+        ctxt.sendTraceDone();
+        g_tracing = false;
+    }
+    return t_status;
+}
+
 constexpr TQMessageStatus kTQMessageStatusExitAll = static_cast<TQMessageStatus>(kTQExecStatusExitAll);
 
 // A non-private message handler, or a before or after handler, of the name.
@@ -110,6 +133,25 @@ bool ListHandles(TQHandlerList *list, TQNameRef name)
     return (t_handler != nullptr && !t_handler->isPrivate()) ||
            list->findHandler(kTQHandlerKindBefore, name) != nullptr ||
            list->findHandler(kTQHandlerKindAfter, name) != nullptr;
+}
+
+void RemapUsersVariables(TQObject *behavior, TQHandlerList *list)
+{
+    uint32_t t_kept = 0;
+    const int32_t *t_mapping = list != nullptr ? list->getKeptMapping(t_kept) : nullptr;
+    uint16_t t_count = list != nullptr ? list->getScriptLocalCount() : 0;
+    TQValueRef *t_initial = t_count != 0 ? new (std::nothrow) TQValueRef[t_count] : nullptr;
+    if (t_mapping == nullptr || (t_count != 0 && t_initial == nullptr))
+    {
+        delete[] t_initial;
+        TQBehaviorRegistryClearVariables(behavior);
+        return;
+    }
+    for (uint16_t i = 0; i < t_count; i++)
+        t_initial[i] = list->getScriptLocalInitialValue(i);
+    // A use that cannot be remapped has already started again.
+    (void)TQBehaviorRegistryRemapVariables(behavior, t_mapping, t_initial, t_count);
+    delete[] t_initial;
 }
 
 }  // namespace
@@ -124,9 +166,10 @@ TQMessageStatus TQObject::execHandler(TQScriptHandler *handler, TQParameter *par
     uint32_t t_status;
     {
         TQExecContext t_context;
-        t_context.initForHandler(m_handle, m_handlers, handler, nullptr);
+        // The handler's own list: a list replaced while it runs stays its.
+        t_context.initForHandler(m_handle, handler->getList(), handler, nullptr);
         t_context.handler_name = handler->getName();
-        t_status = handler->exec(t_context, parameters);
+        t_status = RunTraced(this, t_context, handler, parameters);
     }
     if (t_status == kTQExecStatusError && TQExecErrors != nullptr)
     {
@@ -138,6 +181,7 @@ TQMessageStatus TQObject::execHandler(TQScriptHandler *handler, TQParameter *par
             TQValueRelease(t_long_id);
     }
     m_script_depth--;
+    dropRetiredHandlers();
     return static_cast<TQMessageStatus>(t_status);
 }
 
@@ -146,17 +190,30 @@ bool TQObject::parseScript(bool report_errors)
     if (g_ui_driver != nullptr && m_handle != nullptr)
         g_ui_driver->cancelMessage(m_handle, kTQIdleName, nullptr);
     m_handler_flags = 0;
-    // Users' copies of the script locals follow the old declarations; the
-    // parser gives no mapping of old to new, so they are made again.
-    if (isBehavior())
-        TQBehaviorRegistryClearVariables(this);
+    // A running handler's list is never rebuilt under it.
+    if (m_script_depth > 0)
+        retireHandlers();
+    if (m_handlers == nullptr)
+    {
+        m_handlers = m_replaced_handlers;
+        m_replaced_handlers = nullptr;
+    }
     if (m_handlers == nullptr)
     {
         m_handlers = new (std::nothrow) TQHandlerList;
         if (m_handlers == nullptr)
+        {
+            if (isBehavior())
+                TQBehaviorRegistryClearVariables(this);
             return false;
+        }
     }
-    if (m_handlers->buildFromString(m_handle, m_script != nullptr ? m_script : kTQEmptyString))
+    bool t_built = m_handlers->buildFromString(m_handle, m_script != nullptr ? m_script : kTQEmptyString);
+    // Users' copies of the script locals follow the declarations: moved as
+    // the kept variables moved, else made again from the script.
+    if (isBehavior())
+        RemapUsersVariables(this, t_built ? m_handlers : nullptr);
+    if (t_built)
     {
         if (ListHandles(m_handlers, kTQIdleName))
         {
@@ -270,17 +327,24 @@ TQMessageStatus TQObject::runOwnStep(uint32_t kind, TQNameRef message, TQParamet
 
 TQMessageStatus TQObject::runProviders(TQNameRef message, TQParameter *parameters)
 {
-    // Without a handler of its own the object's step is what the handler
-    // providers answer while it is "me".
+    // Handler providers answer only calls nobody on the path took (the call
+    // site offers them); here only a watching test may answer.
+    if (s_step_observer == nullptr)
+        return kTQMessageStatusNotHandled;
     if (RecordRecursion(m_handle))
         return kTQMessageStatusError;
     TQObject *t_old_step = TQCurrentStepObject;
     TQCurrentStepObject = this;
     TQMessageStatus t_status = kTQMessageStatusNotHandled;
-    if (!TQExecCallHandlerProviders(message, parameters, t_status))
+    if (!s_step_observer->call_handler(s_step_observer, message, parameters, t_status))
         t_status = kTQMessageStatusNotHandled;
     TQCurrentStepObject = t_old_step;
     return t_status;
+}
+
+void TQObjectSetStepObserver(const TQHandlerProvider *observer)
+{
+    s_step_observer = observer;
 }
 
 namespace
@@ -358,6 +422,7 @@ TQMessageStatus TQObject::handleSelf(uint32_t kind, TQNameRef message, TQParamet
         }
     }
     m_script_depth--;
+    dropRetiredHandlers();
     if (t_self != nullptr)
         t_self->release();
     return t_status;
@@ -424,7 +489,7 @@ TQMessageStatus TQObject::execBehaviorHandler(TQScriptHandler *handler, TQParame
             t_context.initForHandler(m_handle, handler->getList(), handler, t_behavior_handle);
             t_context.behavior_use = use;
             t_context.handler_name = handler->getName();
-            t_status = handler->exec(t_context, parameters);
+            t_status = RunTraced(this, t_context, handler, parameters);
         }
         if (t_status == kTQExecStatusError && TQExecErrors != nullptr)
         {
@@ -534,6 +599,10 @@ TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParam
         return kTQMessageStatusNotHandled;
     }
 
+    // Output pending for the stack's window goes out before its scripts run.
+    if (g_ui_driver != nullptr)
+        g_ui_driver->flush(object->getStackWindow());
+
     TQDeletionPoolFrame *t_moved_frame = nullptr;
     TQDeletionPoolMoveOutward(object, t_moved_frame);
 
@@ -562,8 +631,12 @@ TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParam
         // The interrupt alarm lets the abort key be noticed while handlers run.
         if (g_system_interface != nullptr)
             g_system_interface->alarm(0.5);
+        TQDebugContextIndex = kTQTraceDepthNone;
         t_status = static_cast<TQMessageStatus>(TQFrontScriptsHandleMessage(1, message, parameters));
-        if ((t_stack == nullptr || t_stack->isValid()) && IsPassedOrNotHandled(t_status))
+        // While the debugger shows a trace stop in the stack's window, its
+        // objects take no messages.
+        bool t_in_trace_window = TQTraceWindow != 0 && TQTraceWindow == object->getStackWindow();
+        if ((t_stack == nullptr || t_stack->isValid()) && IsPassedOrNotHandled(t_status) && !t_in_trace_window)
         {
             if (!t_self->isValid())
                 t_status = kTQMessageStatusHandled;
@@ -761,7 +834,9 @@ bool TQObject::getNameProperty(uint32_t property, bool effective, TQStringRef &r
         TQStack *t_self = static_cast<TQStack *>(this);
         if (!TQStringIsEmpty(t_self->getFileName()) && property != kTQPropertyLongNameByStackNames)
             return TQStringFormat(r_text, "stack \"%@\"", t_self->getFileName());
-        if (t_owner == nullptr || t_owner->getType() != kTQObjectTypeStack)
+        // Main stacks after the first are owned by it but named alone.
+        if (t_owner == nullptr || t_owner->getType() != kTQObjectTypeStack ||
+            (g_dispatch != nullptr && g_dispatch->isTopLevelStack(this)))
         {
             if (t_unnamed)
             {
@@ -804,6 +879,21 @@ bool TQObject::getNameProperty(uint32_t property, bool effective, TQStringRef &r
 
 void TQObject::reportExecutionError()
 {
+    // Parse errors go along, ending with the line that names the script.
+    TQStringRef t_parse_errors = nullptr;
+    if (TQParseErrors != nullptr && !TQParseErrors->isEmpty() && TQErrorObject != nullptr &&
+        TQErrorObject->isValid())
+    {
+        TQStringRef t_long_id = nullptr;
+        if (!TQErrorObject->get()->getNameProperty(kTQPropertyLongId, false, t_long_id))
+            t_long_id = nullptr;
+        TQParseErrors->addWithValue(kTQParseErrorInScript, 0, 0, t_long_id);
+        if (t_long_id != nullptr)
+            TQValueRelease(t_long_id);
+        if (!TQParseErrors->copyText(t_parse_errors))
+            t_parse_errors = nullptr;
+        TQParseErrors->clear();
+    }
     if (TQErrorObject == nullptr || !TQErrorObject->isValid())
     {
         if (TQErrorObject != nullptr)
@@ -815,8 +905,10 @@ void TQObject::reportExecutionError()
     if (TQExecErrors == nullptr || !TQExecErrors->copyText(t_errors))
         t_errors = TQValueRetain(kTQEmptyString);
     if (t_receiver != nullptr && g_ui_driver != nullptr)
-        (void)g_ui_driver->postMessage(t_receiver, kTQErrorDialogName, t_errors, nullptr);
+        (void)g_ui_driver->postMessage(t_receiver, kTQErrorDialogName, t_errors, t_parse_errors);
     TQValueRelease(t_errors);
+    if (t_parse_errors != nullptr)
+        TQValueRelease(t_parse_errors);
     if (TQExecErrors != nullptr)
         TQExecErrors->clear();
     if (TQErrorObject != nullptr)
@@ -887,6 +979,24 @@ uint32_t SendMenuPick(TQObject *object, TQStringRef item)
     return TQObjectSendMessageWithString(object, kTQMenuPickName, item);
 }
 
+uint32_t CallAlongPath(TQObjectHandle *object, uint32_t kind, TQNameRef name, TQParameter *first)
+{
+    TQObject *t_object = object != nullptr ? object->get() : nullptr;
+    if (t_object == nullptr)
+        return kTQMessageStatusNotHandled;
+    return t_object->handle(kind, name, first, t_object);
+}
+
+uint32_t RunPrivateHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first)
+{
+    TQObject *t_me = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
+    if (t_me == nullptr)
+        return kTQExecStatusNotHandled;
+    if (ctxt.behavior_use != nullptr)
+        return t_me->execBehaviorHandler(handler, first, ctxt.behavior_use);
+    return t_me->execHandler(handler, first);
+}
+
 uint32_t FrontScriptHandler(TQObject *object, uint32_t kind, TQNameRef message, TQParameter *parameters)
 {
     return object->handle(kind, message, parameters, nullptr);
@@ -901,6 +1011,8 @@ void TQObjectLayerInstallSeams()
     static const TQEngineObjectSeam s_seam = {DeliverTimer, Send, CopyLongId, HasOpenStacks};
     TQEngineSetObjectSeam(&s_seam);
     TQScriptStateSetObjectHandler(FrontScriptHandler);
+    TQExecSetObjectPath(CallAlongPath);
+    TQExecSetHandlerRunner(RunPrivateHandler);
     // The stack operations stay the stand-ins' until stacks have windows
     // and cards.
     TQEventSetStackSeam(nullptr);
@@ -922,6 +1034,8 @@ void TQObjectLayerRemoveSeams()
     TQBehaviorRegistryFinalize();
     TQEngineSetObjectSeam(nullptr);
     TQScriptStateSetObjectHandler(nullptr);
+    TQExecSetObjectPath(nullptr);
+    TQExecSetHandlerRunner(nullptr);
     TQEventSetStackSeam(nullptr);
     TQEventReferencesClear();
 }

@@ -10,6 +10,8 @@
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/parameter.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 
@@ -118,6 +120,9 @@ TQObject::~TQObject()
     delete[] m_patterns;
     delete m_handlers;
     freeCustomPropertySets();
+    delete m_replaced_handlers;
+    m_script_depth = 0;
+    dropRetiredHandlers();
     TQValueRelease(m_script);
     TQValueRelease(m_tooltip);
     if (isBehavior())
@@ -189,12 +194,50 @@ void TQObject::setScript(TQStringRef script)
     TQValueRelease(t_old);
     setFlag(!TQStringIsEmpty(m_script), kTQObjectFlagHasScript);
     m_handler_flags = 0;
-    // A running handler keeps its list; the new text is parsed on the next
-    // message after it ends.
+    if (m_handlers == nullptr)
+        return;
+    delete m_replaced_handlers;
+    m_replaced_handlers = nullptr;
+    // The new text is parsed on the next message; the script locals go along
+    // when "preservevariables" asks and no handler of the old text runs.
+    if (m_script_depth == 0 && g_preserve_variables)
+    {
+        m_replaced_handlers = m_handlers;
+        m_handlers = nullptr;
+    }
+    else
+        retireHandlers();
+}
+
+void TQObject::retireHandlers()
+{
+    dropRetiredHandlers();
+    if (m_handlers == nullptr)
+        return;
     if (m_script_depth == 0)
     {
         delete m_handlers;
         m_handlers = nullptr;
+        return;
+    }
+    RetiredHandlers *t_retired = new (std::nothrow) RetiredHandlers{m_handlers, m_retired_handlers};
+    // Out of memory the running list stays in use.
+    if (t_retired == nullptr)
+        return;
+    m_retired_handlers = t_retired;
+    m_handlers = nullptr;
+}
+
+void TQObject::dropRetiredHandlers()
+{
+    if (m_script_depth != 0)
+        return;
+    while (m_retired_handlers != nullptr)
+    {
+        RetiredHandlers *t_retired = m_retired_handlers;
+        m_retired_handlers = t_retired->next;
+        delete t_retired->list;
+        delete t_retired;
     }
 }
 
@@ -216,6 +259,12 @@ TQStack *TQObject::getStackObject()
     if (t_stack == nullptr || t_stack->getType() != kTQObjectTypeStack)
         return nullptr;
     return static_cast<TQStack *>(t_stack);
+}
+
+uintptr_t TQObject::getStackWindow()
+{
+    TQStack *t_stack = getStackObject();
+    return t_stack != nullptr && t_stack->getOpenCount() > 0 ? t_stack->getWindow() : 0;
 }
 
 void TQObject::open()
@@ -250,6 +299,15 @@ void TQObject::lastClose(bool native)
             m_patterns[i].reference = nullptr;
     m_font = nullptr;
     m_state &= ~kTQObjectStateSelected;
+    // Parsed again on the next message; a running handler keeps it.
+    if (m_script_depth == 0)
+    {
+        delete m_handlers;
+        m_handlers = nullptr;
+        delete m_replaced_handlers;
+        m_replaced_handlers = nullptr;
+        dropRetiredHandlers();
+    }
 }
 
 void TQObject::removeReferences()
@@ -415,11 +473,35 @@ void TQObject::timer(TQNameRef message, TQParameter *parameters)
             (void)g_ui_driver->addMessage(m_handle, kTQIdleName, TQEngineClockNow() + g_idlerate / 1000.0, nullptr);
         return;
     }
-    // A message nobody handled runs as a statement once statements can be
-    // run in an object's context.
+    TQHandlerPassed = false;
     TQMessageStatus t_status = TQObjectSendMessage(this, message, parameters, true, true, false);
     if (t_status == kTQMessageStatusError && !TQNameIsEqualToCaseless(message, kTQErrorDialogName))
         reportExecutionError();
+    if (t_status != kTQMessageStatusNotHandled || TQHandlerPassed)
+        return;
+    // Nobody took it: it runs as a statement of the object, unless the
+    // object keeps a private handler of the name for itself.
+    TQScriptHandler *t_private = findHandler(kTQHandlerKindCommand, message);
+    if (t_private != nullptr && t_private->isPrivate())
+        return;
+    TQStringRef t_statement = nullptr;
+    TQValueRef t_first = parameters != nullptr ? parameters->getValue() : nullptr;
+    bool t_made;
+    if (t_first == nullptr)
+        t_made = TQStringFormat(t_statement, "%@", TQNameGetString(message));
+    else
+    {
+        TQExecContext t_context;
+        TQStringRef t_text = nullptr;
+        t_made = t_context.convertToString(t_first, t_text) &&
+                 TQStringFormat(t_statement, "%@ %@", TQNameGetString(message), t_text);
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+    }
+    if (t_made)
+        (void)executeStatements(t_statement, nullptr, true);
+    if (t_statement != nullptr)
+        TQValueRelease(t_statement);
 }
 
 // ---- fonts and geometry ----
@@ -530,6 +612,61 @@ uint32_t TQObject::getTextFontAttributes(TQNameRef &r_name, uint16_t &r_size, ui
     r_size = (t_found & 4) != 0 ? t_size : 14;
     r_style = (t_found & 2) != 0 ? t_style : 0;
     return t_found;
+}
+
+TQNameRef TQObject::getEffectiveTextFont() const
+{
+    TQNameRef t_name;
+    uint16_t t_size, t_style;
+    (void)getTextFontAttributes(t_name, t_size, t_style);
+    return t_name;
+}
+
+uint16_t TQObject::getEffectiveTextSize() const
+{
+    TQNameRef t_name;
+    uint16_t t_size, t_style;
+    (void)getTextFontAttributes(t_name, t_size, t_style);
+    return t_size;
+}
+
+uint16_t TQObject::getEffectiveTextStyle() const
+{
+    TQNameRef t_name;
+    uint16_t t_size, t_style;
+    (void)getTextFontAttributes(t_name, t_size, t_style);
+    return t_style;
+}
+
+bool TQObject::hasFontFields() const
+{
+    if ((m_font_bits & 0x47) != 0 || m_text_height != 0)
+        return true;
+    const TQObject *t_owner = getOwner();
+    return t_owner != nullptr && (t_owner->m_font_bits & 0x40) != 0;
+}
+
+bool TQObject::inheritsFontAttributes() const
+{
+    const TQObject *t_owner = getOwner();
+    if ((m_font_bits & 0x47) != 0 || m_text_height != 0 || (t_owner != nullptr && (t_owner->m_font_bits & 0x40) != 0))
+        return (m_font_bits & 7) != 7;
+    return false;
+}
+
+void TQObject::getDropShadowStrips(TQRectangle rect, int16_t offset, TQRectangle r_strips[2])
+{
+    int32_t l = rect.x, t = rect.y, w = rect.width, h = rect.height;
+    if (offset >= 0)
+    {
+        int32_t s = offset;
+        r_strips[0] = TQRectangleMake(int16_t(l + s), int16_t(t + h - s), uint16_t(w - s), uint16_t(s));
+        r_strips[1] = TQRectangleMake(int16_t(l + w - s), int16_t(t + s), uint16_t(s), uint16_t(h - s));
+        return;
+    }
+    int32_t n = -int32_t(offset);
+    r_strips[0] = TQRectangleMake(int16_t(l), int16_t(t), uint16_t(w - n), uint16_t(n));
+    r_strips[1] = TQRectangleMake(int16_t(l), int16_t(t + n), uint16_t(n), uint16_t(h - 2 * n));
 }
 
 void TQObject::alignRectTo(TQRectangle to, uint16_t horizontal, uint16_t vertical)

@@ -15,6 +15,7 @@
 class TQBehavior;
 class TQBehaviorUse;
 class TQFileHandle;
+class TQExecContext;
 class TQHandlerList;
 class TQObjectInputStream;
 class TQObjectOutputStream;
@@ -22,8 +23,11 @@ class TQScriptHandler;
 struct TQCustomPropertySet;
 class TQObjectVisitor;
 class TQStack;
+class TQExecContext;
 struct TQDeletionPoolFrame;
+struct TQExecValue;
 struct TQParameter;
+struct TQPropertyTable;
 
 // Type numbers; from 48 up the objects are controls.
 constexpr int32_t kTQObjectTypeNone = 0;
@@ -32,6 +36,10 @@ constexpr int32_t kTQObjectTypeCard = 46;
 constexpr int32_t kTQObjectTypeGroup = 48;
 constexpr int32_t kTQObjectTypeButton = 50;
 constexpr int32_t kTQObjectTypeField = 60;
+
+// Key codes (X keysyms) objects act on.
+constexpr uint32_t kTQKeyReturn = 0xFF0D;
+constexpr uint32_t kTQKeyEnter = 0xFF8D;
 
 // Flag word bits of the base.
 constexpr uint32_t kTQObjectFlagHasScript = 0x10;
@@ -67,6 +75,8 @@ constexpr uint8_t kTQObjectHandlerParseFailed = 0x08;
 constexpr uint8_t kTQObjectLifeClassOwned = 0x1;
 constexpr uint8_t kTQObjectLifeIsBehavior = 0x2;
 constexpr uint8_t kTQObjectLifePoolMovedOut = 0x4;
+// The object is in its stack's id cache.
+constexpr uint8_t kTQObjectLifeInIdCache = 0x8;
 
 // Name and id property forms.
 constexpr uint32_t kTQPropertyName = 217;
@@ -148,7 +158,8 @@ public:
     TQMessageStatus deliverMessage(uint32_t kind, TQNameRef message, TQParameter *parameters);
     // The object's own handler for the message, as far as it has one.
     TQMessageStatus runOwnStep(uint32_t kind, TQNameRef message, TQParameter *parameters);
-    // What the handler providers answer while the object is "me".
+    // What the step observer (a test's watch on the path) answers while the
+    // object is "me"; not handled without one.
     TQMessageStatus runProviders(TQNameRef message, TQParameter *parameters);
     // Runs one of the object's handlers in a fresh context with the object
     // as "me"; a failure adds error 353 naming the object.
@@ -173,6 +184,22 @@ public:
     TQHandlerList *getHandlerList() const { return m_handlers; }
     // A due pending message.
     virtual void timer(TQNameRef message, TQParameter *parameters);
+
+    // ---- focus and keys ----
+    // The base holds no focus; controls take it and let it go.
+    virtual void focusOut() {}
+    // Whether the object may take the focus in tab order: traversal on, not
+    // focused yet, shown (or its stack shows invisible objects), enabled.
+    virtual bool focusNext(bool from_start);
+    virtual bool focusPrevious(bool from_start);
+    // The key as the language's messages ("rawKeyDown", the named keys,
+    // "keyDown" ...), the edit shortcuts and the keys of an open menu; true
+    // when taken.
+    virtual bool keyDown(TQStringRef text, uint32_t key);
+    // "rawKeyUp", then "keyUp" for a printable key; true when handled.
+    virtual bool keyUp(TQStringRef text, uint32_t key);
+    // 0; controls give their focus border while focused.
+    virtual int16_t getFocusBorderWidth() const { return 0; }
 
     // ---- menus ----
     virtual bool mouseMove(int16_t x, int16_t y);
@@ -208,6 +235,69 @@ public:
     // The object's stack (retained), or the default stack without owner.
     virtual TQObjectHandle *getStack();
     TQStack *getStackObject();
+    // The window of the object's stack while it is open; 0 otherwise.
+    uintptr_t getStackWindow();
+
+    // ---- properties (property-table.cpp) ----
+    // The class's table and the secondary table searched after its chain.
+    virtual const TQPropertyTable *getPropertyTable() const;
+    virtual const TQPropertyTable *getSecondaryPropertyTable() const;
+    // By id; a non-empty index asks for the keyed form. No entry or no
+    // accessor: 348 (read) or 361 (write) at 0,0 and false; otherwise false
+    // when the accessor or the conversion failed. Set consumes the value.
+    virtual bool getProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, TQNameRef index,
+                             bool effective, TQExecValue &r_value);
+    virtual bool setProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, TQNameRef index,
+                             bool effective, TQExecValue &x_value);
+    // getProp / setProp handlers first, then the sets. A key path is not
+    // supported here (false). Set consumes the value.
+    virtual bool getCustomProperty(TQExecContext &ctxt, TQNameRef set_name, TQNameRef property_name,
+                                   TQNameRef *path, TQExecValue &r_value);
+    virtual bool setCustomProperty(TQExecContext &ctxt, TQNameRef set_name, TQNameRef property_name,
+                                   TQNameRef *path, TQExecValue &x_value);
+    // Answers a message status; for getProp with 1, r_value holds what the
+    // handler returned (a new reference).
+    TQMessageStatus sendGetProp(TQExecContext &ctxt, TQNameRef set_name, TQNameRef property_name,
+                                TQValueRef &r_value);
+    TQMessageStatus sendSetProp(TQExecContext &ctxt, TQNameRef set_name, TQNameRef property_name,
+                                TQValueRef value);
+    // Typed shortcuts; a failed set leaves status 0.
+    bool getBoolProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective, bool &r_value);
+    bool getIntProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                        int32_t &r_value);
+    bool getUIntProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                         uint32_t &r_value);
+    bool getDoubleProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                           double &r_value);
+    bool getNumberProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                           TQNumberRef &r_value);
+    bool getStringProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                           TQStringRef &r_value);
+    bool getArrayProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQArrayRef &r_value);
+    bool getValueProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQValueRef &r_value);
+    bool getPointProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQPoint &r_value);
+    bool setBoolProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective, bool value);
+    bool setIntProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                        int32_t value);
+    bool setUIntProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                         uint32_t value);
+    bool setStringPropertyTyped(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                                TQStringRef value);
+    bool setValueProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQValueRef value);
+    bool setDataProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                         TQDataRef value);
+    bool setPointProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, bool effective,
+                          TQPoint value);
+    // Theme queries.
+    virtual uint32_t getThemePart() const { return 0; }
+    virtual uint32_t getThemeState();
+    uint32_t getEffectiveTheme() const;
+    bool getThemePropertyInfo(uint32_t property_id, uint32_t &r_class, uint32_t &r_part, uint32_t &r_state,
+                              uint32_t &r_kind, uint32_t &r_type);
 
     // ---- names, colours, fonts, script ----
     bool getNameProperty(uint32_t property, bool effective, TQStringRef &r_text);
@@ -232,6 +322,13 @@ public:
     // nearest object of the owner chain that sets it, else the default.
     uint32_t getEffectivePixel(uint16_t index) const;
     uint16_t getColorPatternMask() const { return m_mask; }
+    // The colour or pattern a role (0-7 the colour indexes; 8-14 the draw
+    // routines' variants) is drawn with: the object's own, gray for the fore
+    // roles of a disabled object, an owner's, else the role's default. True
+    // with a colour; false with a pattern (its reference and origin). The
+    // drawing object is the one on whose behalf it is drawn.
+    bool getColorOrPattern(uint16_t role, bool theme, TQObjectColor &r_color, void *&r_pattern, int16_t &r_origin_x,
+                           int16_t &r_origin_y, const TQObject *drawing_object, bool theme_hilited) const;
 
     // mask 0 clears all three; otherwise each of bit 0 (name), bit 2 (size)
     // and bit 1 (style) in the mask is stored, an empty or 0 value clearing it.
@@ -244,11 +341,27 @@ public:
     bool hasFontAttributes() const { return (m_font_bits & 7) != 0; }
     // The source's set attributes, or none.
     void copyFontAttributes(const TQObject &source);
+    TQNameRef getEffectiveTextFont() const;
+    uint16_t getEffectiveTextSize() const;
+    uint16_t getEffectiveTextStyle() const;
+    // Whether the object's record carries font fields: own font, style,
+    // size or unicode attributes, or a text height; else the owner's unicode
+    // attributes.
+    bool hasFontFields() const;
+    // Sets some font attribute (or the owner's unicode attributes count) but
+    // not all three of font, style and size.
+    bool inheritsFontAttributes() const;
+    // The two strips a drop shadow of the offset fills beside the rectangle:
+    // bottom and right for a positive offset, top and left for a negative.
+    static void getDropShadowStrips(TQRectangle rect, int16_t offset, TQRectangle r_strips[2]);
     // The fixed line height, else four thirds of the effective text size.
     uint16_t getEffectiveTextHeight() const;
     void setTextHeight(uint16_t height) { m_text_height = height; }
     uint16_t getTextHeight() const { return m_text_height; }
     uint8_t getFontBits() const { return m_font_bits; }
+    // Bits 6 (the object's own text is Unicode) and 7 (inherited); the
+    // attribute bits 0-2 go through setFontAttributes.
+    void setFontUnicodeBits(uint8_t bits) { m_font_bits = uint8_t((m_font_bits & 0x3F) | (bits & 0xC0)); }
     // Places the object's rectangle against the other, inside or outside it
     // (horizontal 1-5: outside left, left, centre, right, outside right;
     // vertical 6-10 likewise top to bottom; other values keep the axis).
@@ -256,6 +369,18 @@ public:
     // Records the execution-error line and queues "errorDialog" for it, or
     // headless prints the uncaught line on standard error.
     void reportExecutionError();
+    // Runs the statements as the handler "message" of this object (the
+    // target meanwhile) with the parameters; false when they do not compile
+    // (nothing recorded) or do not end normally, the execution errors then
+    // cleared when asked.
+    bool executeStatements(TQStringRef statements, TQParameter *parameters, bool clear_errors_on_failure);
+    // The value of the expression in this object's context, run in the
+    // caller's context; any failure gives "Error parsing expression\n" with
+    // the context failed.
+    void evaluate(TQExecContext &ctxt, TQStringRef expression, TQValueRef &r_value);
+    // Patterns 0-7 from the lines of the text (missing lines remove theirs);
+    // stops at the first failure.
+    bool setPatternsFromLines(TQStringRef lines);
     void setScript(TQStringRef script);
     TQStringRef getScript() const { return m_script; }
 
@@ -294,6 +419,11 @@ public:
     uint8_t getInk() const { return m_ink; }
     uint8_t getOpacity() const { return m_opacity; }
     uint8_t getLifecycle() const { return m_lifecycle; }
+    bool isInIdCache() const { return (m_lifecycle & kTQObjectLifeInIdCache) != 0; }
+    void setInIdCache(bool on)
+    {
+        m_lifecycle = on ? uint8_t(m_lifecycle | kTQObjectLifeInIdCache) : uint8_t(m_lifecycle & ~kTQObjectLifeInIdCache);
+    }
     uint8_t getHandlerFlags() const { return m_handler_flags; }
     // Set by the script's parse.
     void setHandlerFlags(uint8_t flags) { m_handler_flags = flags; }
@@ -306,7 +436,8 @@ public:
     void setShadowOffset(int8_t offset) { m_shadow_offset = offset; }
     void setOptionBits(uint8_t bits) { m_option_bits = bits; }
     uint32_t getTheme() const { return m_theme; }
-    uint32_t getThemeClass() const { return m_theme_class; }
+    // Classes with a theme class of their own answer it.
+    virtual uint32_t getThemeClass() const { return m_theme_class; }
     void setTheme(uint32_t theme, uint32_t theme_class)
     {
         m_theme = theme;
@@ -363,6 +494,11 @@ public:
     virtual void setLayerModeBits(uint8_t) {}
 
 protected:
+    // Takes the handler list out of use: freed now when none of its handlers
+    // runs, else once none does.
+    void retireHandlers();
+    // Frees the retired lists when no handler of the object runs.
+    void dropRetiredHandlers();
     // Last-close work; native says the native layer is told to detach
     // directly (destruction).
     void lastClose(bool native);
@@ -384,6 +520,16 @@ private:
     TQObjectPattern *m_patterns = nullptr;
     TQHandlerList *m_handlers = nullptr;
     TQCustomPropertySet *m_custom_properties = nullptr;
+    // The list of the script before the last change, kept while
+    // "preservevariables" carries its script locals into the next parse.
+    TQHandlerList *m_replaced_handlers = nullptr;
+    // Lists replaced while one of their handlers ran; freed once none runs.
+    struct RetiredHandlers
+    {
+        TQHandlerList *list;
+        RetiredHandlers *next;
+    };
+    RetiredHandlers *m_retired_handlers = nullptr;
     uint32_t m_state = 0;
     int32_t m_script_depth = 0;
     uint16_t m_text_height = 0;
@@ -437,8 +583,12 @@ extern bool TQDynamicPathFlag;
 extern TQObjectPartHandle TQTarget;
 // The object whose own step is offering a message ("me" of the providers).
 extern TQObject *TQCurrentStepObject;
-// messageMessages: every handler run is announced to its object.
-extern bool TQMessageMessages;
+
+// A test's watch on the path: offered the own step of every object that has
+// no handler for the message, and may answer for it. Null (the engine's
+// case) leaves such steps not handled; handler providers never answer here.
+struct TQHandlerProvider;
+void TQObjectSetStepObserver(const TQHandlerProvider *observer);
 
 // The entry point of every message: the engine's, send's, timers' and the
 // debugger's. Answers a message status.

@@ -1,18 +1,87 @@
-// What the message path asks of a stack: the tool in force for an object,
-// the script text to parse, the legacy addressing flag and its id counter.
-// The stack's own life (cards, windows, files) grows here later.
+// The stack: the object that owns a window, its cards, the controls shown on
+// them, its audio and video clips and its substacks, and that stands between
+// its cards and the root dispatch object on the message path.
+//
+// Cards, controls and clips are held through the object base until their
+// classes exist; what a stack asks of them goes through the few card steps
+// at the top of stack.cpp. Windows belong to the platform layer: a stack
+// never has one yet, and what needs one does nothing.
 #pragma once
 
 #include "engine/objects/object.h"
+#include "engine/script/statement.h"
+#include "engine/runtime/ui-driver.h"
 
-// Bits of the stack's second flag word.
-// Its objects refer to behaviours that start-up resolves once more.
-constexpr uint32_t kTQStackFlagBehaviorsPending = 0x40000;
-// One of its objects is the bound behaviour of others.
-constexpr uint32_t kTQStackFlagBehaviorSource = 0x800000;
+#include <cstdint>
 
-class TQCard;
-class TQControl;
+class TQObjectIdCache;
+
+// Stack flag word bits.
+constexpr uint32_t kTQStackFlagStyleMask = 0x7;
+constexpr uint32_t kTQStackFlagCantDelete = 0x4000;
+constexpr uint32_t kTQStackFlagCantModify = 0x40000;
+constexpr uint32_t kTQStackFlagDynamicPaths = 0x80000;
+constexpr uint32_t kTQStackFlagDecorationsExplicit = 0x200000;
+constexpr uint32_t kTQStackFlagHcAddressing = 0x400000;
+constexpr uint32_t kTQStackFlagResizable = 0x1000000;
+constexpr uint32_t kTQStackFlagDestroyWindow = 0x10000000;
+constexpr uint32_t kTQStackFlagDestroyStack = 0x20000000;
+constexpr uint32_t kTQStackInitialFlags = 0x1200840;
+
+// Stack state word bits.
+constexpr uint32_t kTQStackStateHasFocus = 0x10;
+constexpr uint32_t kTQStackStateMoved = 0x2000;
+constexpr uint32_t kTQStackStateSuspended = 0x10000;
+constexpr uint32_t kTQStackStateMarkedOnly = 0x20000;
+constexpr uint32_t kTQStackStateIconic = 0x40000;
+constexpr uint32_t kTQStackStateAdoptedWindow = 0x200000;
+constexpr uint32_t kTQStackStateClosing = 0x400000;
+constexpr uint32_t kTQStackStateBeingDeleted = 0x1000000;
+constexpr uint32_t kTQStackStateTitleStale = 0x4000000;
+constexpr uint32_t kTQStackStateSyncingRect = 0x40000000;
+
+// Second flag word bits.
+constexpr uint32_t kTQStackFlag2IgnoreMouseEvents = 0x20000;
+constexpr uint32_t kTQStackFlag2BehaviorsPending = 0x40000;
+constexpr uint32_t kTQStackFlag2Blocked = 0x100000;
+constexpr uint32_t kTQStackFlag2ModifiedMark = 0x200000;
+constexpr uint32_t kTQStackFlag2HeldForSubstacks = 0x400000;
+constexpr uint32_t kTQStackFlag2BehaviorSource = 0x800000;
+constexpr uint32_t kTQStackFlag2Fullscreen = 0x1000000;
+
+// Menu byte bits.
+constexpr uint8_t kTQStackMenuScrolling = 0x1;
+constexpr uint8_t kTQStackMenuScriptOnly = 0x2;
+constexpr uint8_t kTQStackMenuLineEndings = 0x1C;
+constexpr uint8_t kTQStackMenuLockedToplevel = 0x20;
+
+// Window callback codes.
+constexpr uint32_t kTQStackWindowDeleting = 0;
+constexpr uint32_t kTQStackWindowCreated = 1;
+constexpr uint32_t kTQStackWindowDestroyed = 2;
+constexpr uint32_t kTQStackWindowToolChanged = 3;
+
+// Key codes (X keysyms) the stack itself acts on.
+constexpr uint32_t kTQKeyBackSpace = 0xFF08;
+constexpr uint32_t kTQKeyLeft = 0xFF51;
+constexpr uint32_t kTQKeyUp = 0xFF52;
+constexpr uint32_t kTQKeyRight = 0xFF53;
+constexpr uint32_t kTQKeyDown = 0xFF54;
+constexpr uint32_t kTQKeyInsert = 0xFF63;
+constexpr uint32_t kTQKeyDelete = 0xFFFF;
+constexpr uint32_t kTQKeyCopy = 0x1004FF02;
+constexpr uint32_t kTQKeyCut = 0x1004FF03;
+constexpr uint32_t kTQKeyPaste = 0x1004FF04;
+constexpr uint32_t kTQKeyUndo = 0x1004FF65;
+
+// Modifier word bits: shift 1 and option 4 as the script's modifier keys
+// (statement.h); the command key's bit is control here.
+constexpr uint32_t kTQModifierControl = 0x2;
+
+// Execution errors of stacks.
+constexpr uint16_t kTQExecErrorUnknownSubstack = 559;
+
+typedef void (*TQStackWindowCallback)(void *user_data, TQStack *stack, uint32_t code);
 
 class TQStack : public TQObject
 {
@@ -20,69 +89,288 @@ public:
     TQStack();
     ~TQStack() override;
 
+    // A copy of the source (no cards, controls or clips yet: see
+    // createCopy), named "Stack <seconds>" when the source has no name.
+    TQStack(const TQStack &source);
+    // A copy with copies of the source's cards, controls and clips. Fails
+    // (null) when one of them cannot be copied: the copy never goes on
+    // without one.
+    [[nodiscard]] static bool createCopy(const TQStack &source, TQStack *&r_copy);
+
     int32_t getType() const override { return kTQObjectTypeStack; }
     const char *getTypeName() const override { return "stack"; }
     TQObjectHandle *getStack() override { return getHandle() != nullptr ? getHandle()->retain() : nullptr; }
+    bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onStack(this); }
+    bool visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor) override;
 
+    // ---- life ----
+    void close() override;
+    // A user's delete: checks with cantDelete, deletes the substacks first.
+    bool deleteObject(bool ask = true) override;
+    // Whether the stack and everything in it may be deleted now; records
+    // error 347 with the long name when not.
+    bool checkDeletable(bool ask = true) override;
+    void removeReferences() override;
+    // Names a stack made from a pickle so that it does not clash, makes it
+    // a top-level stack centred on the default stack, and opens it.
+    void paste();
+    // Runs the script-only stack's script and gives it a card. False when
+    // the card could not be made.
+    bool setScriptOnlyScript(TQStringRef script);
+
+    // ---- message path and events ----
+    TQMessageStatus handle(uint32_t kind, TQNameRef message, TQParameter *parameters, TQObject *pass_from) override;
+    void timer(TQNameRef message, TQParameter *parameters) override;
+    void focusIn();
+    void focusOut();
+    void mouseLeave();
+    bool mouseMove(int16_t x, int16_t y) override;
+    bool mouseDown(uint16_t button) override;
+    bool mouseUp(uint16_t button, bool release) override;
+    bool keyDown(TQStringRef text, uint32_t key);
+    bool keyUp(TQStringRef text, uint32_t key);
+    void setRect(const TQRectangle &rect) override;
+    // Whether the stack takes events now: open and not closing.
+    bool isActive() const;
+
+    // ---- what the message path asks ----
     // The tool in force for the object: the engine's tool.
     uint32_t getEffectiveTool(TQObject *object) const;
-    // The next object id, never reused.
-    uint32_t allocateObjectId() { return m_next_id++; }
+    // The next object id, never reused; the counter is the stack's id.
+    uint32_t allocateObjectId();
     // The object's script as the parser reads it (retained).
     TQStringRef copyScriptForParsing(TQObject *object) const;
-    bool getLegacyAddressing() const { return m_legacy_addressing; }
-    void setLegacyAddressing(bool on) { m_legacy_addressing = on; }
+    bool getLegacyAddressing() const { return (getFlags() & kTQStackFlagHcAddressing) != 0; }
+    void setLegacyAddressing(bool on) { setFlag(on, kTQStackFlagHcAddressing); }
+
+    // ---- fields ----
     TQStringRef getFileName() const { return m_file_name; }
     void setFileName(TQStringRef name);
-
-    uint32_t getStackFlags() const { return m_stack_flags; }
-    // Sets or clears the bits; false when nothing changed.
+    TQStringRef getExternals() const { return m_externals; }
+    void setExternals(TQStringRef text);
+    TQStringRef getLabel() const { return m_label; }
+    void setLabel(TQStringRef label);
+    uint32_t getStackFlags() const { return m_flags2; }
+    // False when nothing changed.
     bool setStackFlag(bool on, uint32_t bits);
     // Every object of the stack resolves its behaviour reference; false at
     // the first failure.
     bool resolveBehaviors();
+    uint8_t getMenuByte() const { return m_menu_byte; }
+    uint16_t getDecorations() const { return m_decorations; }
+    uint16_t getMinWidth() const { return m_min_width; }
+    uint16_t getMinHeight() const { return m_min_height; }
+    uint16_t getMaxWidth() const { return m_max_width; }
+    uint16_t getMaxHeight() const { return m_max_height; }
+    void setSizeLimits(uint16_t min_width, uint16_t min_height, uint16_t max_width, uint16_t max_height);
+    uint8_t getPreviousBlend() const { return m_previous_blend; }
+    int32_t getWindowMode() const { return m_window_mode; }
+    TQWindowId getWindow() const { return m_window; }
+    bool hasWindow() const { return m_window != 0; }
+    // Makes the window without showing it. Windows come with the platform
+    // layer: false, nothing made.
+    bool ensureWindow();
+    const TQRectangle &getStoredRect() const { return m_stored_rect; }
+    uint32_t getShowInvisiblesSetting() const { return m_show_invisibles; }
+    void setShowInvisibles(uint32_t value) { m_show_invisibles = value; }
+    bool getEffectiveShowInvisibles() const;
+    bool getShowInvisibles() const { return getEffectiveShowInvisibles(); }
+    bool getCantModify() const { return (getFlags() & kTQStackFlagCantModify) != 0; }
+    bool isEditingBackground() const { return m_editing != nullptr; }
+    // The mode the stack's window is in; 0 while it has none.
+    uint32_t getEffectiveMode() const { return uint32_t(m_window_mode); }
+    void setIdleCallback(void (*callback)(TQStack *)) { m_idle_callback = callback; }
 
-    // ---- cards and controls: the least the card classes need; the stack's
-    // own card ring, id cache and lookups replace these ----
-    TQCard *getCards() const { return m_cards; }
-    TQCard *getCurrentCard() const { return m_current_card; }
-    void setCurrentCard(TQCard *card) { m_current_card = card; }
-    // The stack owns the card: the first and current card, or linked after
-    // the current card; "newCard" is sent to it.
-    void addCard(TQCard *card);
-    // Unlinks the card (the next one becomes current) and drops it from the
-    // recent cards.
-    void removeCard(TQCard *card);
-    // Position 1 or less makes the card the first; past the end, the last.
-    void moveCardToPosition(TQCard *card, uint32_t position);
+    // ---- rings ----
+    TQObject *getCards() const { return m_cards; }
+    TQObject *getCurrentCard() const { return m_current_card; }
+    TQObject *getControls() const { return m_controls; }
+    TQStack *getSubstacks() const { return m_substacks; }
+    TQObject *getBackgroundBeingEdited() const { return m_editing; }
+    // Background editing (of a group of this stack) starts and ends here.
+    void setBackgroundBeingEdited(TQObject *group) { m_editing = group; }
+    // The main stack: itself for a main stack, else its owner.
+    TQStack *getMainStack();
+    bool isMainStack() const;
+    // Links a substack at the end of the substacks and owns it.
+    void appendSubstack(TQStack *substack);
+    void removeSubstack(TQStack *substack);
+    // Links a control or clip in or out of its ring only.
+    void appendControl(TQObject *control);
+    void removeControl(TQObject *control);
+    // Links at the end of the clip ring, numbers it, owns it and sends
+    // "newAudioclip" / "newVideoclip"; removal sends the deletion message
+    // first.
+    void appendAudioClip(TQObject *clip);
+    void removeAudioClip(TQObject *clip);
+    void appendVideoClip(TQObject *clip);
+    void removeVideoClip(TQObject *clip);
+
+    // ---- cards ----
+    // Owns the card; after the current card (and going to it) or as the
+    // first and current card; sends "newCard".
+    void addCard(TQObject *card);
+    void removeCard(TQObject *card);
+    // 1 or less: first; past the end: last.
+    void moveCardToPosition(TQObject *card, uint32_t number);
     // The card's 1-based position; 0 when it is not in the ring.
-    uint32_t getCardNumber(TQCard *card) const;
-    TQCard *findCardById(uint32_t id) const;
-    // The top-level controls.
-    TQControl *getControls() const { return m_controls; }
-    void appendControl(TQControl *control);
-    void removeControl(TQControl *control);
-    // The control of the type (49: any) and id among the stack's controls;
-    // deep also searches inside groups.
-    TQControl *findControlById(int32_t type, uint32_t id, bool deep) const;
-    TQObject *findObjectById(int32_t type, uint32_t id) const;
-    // Bit 18 of the flag word.
-    bool getCantModify() const { return (getFlags() & 0x40000) != 0; }
-    bool isEditingBackground() const { return m_editing_background; }
-    void setEditingBackground(bool on) { m_editing_background = on; }
-    bool getShowInvisibles() const { return m_show_invisibles; }
-    void setShowInvisibles(bool on) { m_show_invisibles = on; }
-    // 0 while the stack has no window.
-    uint32_t getEffectiveMode() const { return 0; }
+    uint32_t getCardNumber(const TQObject *card) const;
+    // On a closed stack the card just becomes current. Changing the card of
+    // an open stack comes with card opening: it answers false, unchanged.
+    bool setCurrentCard(TQObject *card, bool add_to_history, bool dynamic_path);
+    bool gotoCardIfAllowed(TQObject *card, bool add_to_history, bool dynamic_path);
+
+    // ---- object ids ----
+    void addToIdCache(TQObject *object);
+    void removeFromIdCache(TQObject *object);
+    TQObject *findInIdCache(uint32_t id);
+    TQObjectIdCache *getIdCache() const { return m_id_cache; }
+
+    // ---- lookups ----
+    // Card lookups by chunk kind (10 this, 11-20 first-tenth, 21 last, 22
+    // next, 23 previous, 24 middle, 25 any, 27 id, 28 number or name).
+    TQObject *findCard(uint32_t kind, TQValueRef expression, int32_t type);
+    TQObject *findRelativeCard(uint32_t kind);
+    TQObject *findCardById(uint32_t id);
+    TQObject *findCardByName(TQStringRef name);
+    TQObject *getCardById(uint32_t id);
+    bool cardPassesFilters(TQObject *card) const;
+    void beginMarkedCardsOnly() { setState(true, kTQStackStateMarkedOnly); }
+    void endMarkedCardsOnly() { setState(false, kTQStackStateMarkedOnly); }
+    void setBackgroundFilter(uint32_t group_id) { m_background_filter = group_id; }
+    void clearBackgroundFilter() { m_background_filter = 0; }
+    // The 1-based position or count as the chunk code needs it.
+    bool countObjects(int32_t type, TQObject *stop, uint32_t &r_count);
+    // The object of the type with the id: this stack's clips or controls,
+    // then the main stack's tree, then every open stack.
+    TQObject *findObjectById(int32_t type, uint32_t id);
+    TQObject *findObjectByIdInTree(int32_t type, uint32_t id);
+    TQObject *findObjectByName(int32_t type, TQStringRef name);
+    TQObject *findObjectByNameInTree(int32_t type, TQStringRef name);
+    TQObject *findControlById(int32_t type, uint32_t id);
+    TQObject *findControlByName(int32_t type, TQStringRef name);
+    TQObject *findClip(uint32_t kind, TQValueRef expression, int32_t type);
+    TQObject *findClipById(int32_t type, uint32_t id);
+    TQObject *findClipByName(int32_t type, TQStringRef name);
+    // Backgrounds (type 48) by chunk kind, among the stack's groups.
+    TQObject *findBackground(uint32_t kind, TQValueRef expression, int32_t type);
+    TQObject *findRelativeBackground(uint32_t kind);
+    // This stack or a substack whose window it is.
+    TQStack *findStackOfWindowIn(TQWindowId window);
+    // Keeps, copies in or deletes substacks so that they are the listed
+    // ones, in order. False, with error 559 naming it, when a name found no
+    // stack.
+    bool setSubstacksFromText(TQStringRef text);
+    // This stack when the type is 41 and the name designates it.
+    TQStack *nameMatches(int32_t type, TQStringRef name);
+    TQStack *findSubstack(TQStringRef name);
+    TQStack *findSubstackOrSelf(TQStringRef name);
+    TQStack *findStackByName(TQStringRef name);
+
+    // ---- files ----
+    // The path against the folder of the stack's file (or its main stack's);
+    // false when neither has a folder. An empty path gives empty text.
+    [[nodiscard]] bool resolveFilePath(TQStringRef path, TQStringRef &r_path) const;
+    // The resolved path when a file exists there, else the path as given.
+    TQStringRef resolveExistingFilePath(TQStringRef path) const;
+    [[nodiscard]] bool resolveFilePathFromCurrentFolder(TQStringRef path, TQStringRef &r_path) const;
+
+    // ---- geometry ----
+    TQRectangle cardRectToGlobalRect(const TQRectangle &rect) const;
+    TQRectangle globalRectToCardRect(const TQRectangle &rect) const;
+    TQRectangle getEffectiveRect(bool effective) const;
+    void constrainSize(uint16_t &x_width, uint16_t &x_height) const;
+
+    // ---- window callbacks ----
+    bool addWindowCallback(void *user_data, TQStackWindowCallback callback);
+    void removeWindowCallback(void *user_data, TQStackWindowCallback callback);
+    void notifyWindowCallbacks(uint32_t code);
+    // The externals load when the window is made and go with it.
+    void loadExternals();
+    void unloadExternals();
 
 private:
-    TQCard *m_cards = nullptr;
-    TQCard *m_current_card = nullptr;
-    TQControl *m_controls = nullptr;
-    bool m_editing_background = false;
-    bool m_show_invisibles = false;
-    uint32_t m_next_id = 1002;
-    bool m_legacy_addressing = false;
+    struct WindowCallback
+    {
+        WindowCallback *next;
+        void *user_data;
+        TQStackWindowCallback callback;
+    };
+
+    // The steps of deleting this stack once it may go.
+    void deleteStack();
+    // Unlinks from whichever ring holds the stack.
+    void unlinkFromOwner();
+    void clearEngineHandles();
+    // The card ring a lookup walks.
+    TQObject *cardList() const { return m_editing != nullptr ? m_saved_cards : m_cards; }
+    TQObject *cardAtOrdinal(uint32_t kind, TQValueRef expression);
+
+    TQWindowId m_window = 0;
+    TQStack *m_substacks = nullptr;
+    TQObject *m_cards = nullptr;
+    TQObject *m_current_card = nullptr;
+    TQObject *m_controls = nullptr;
+    TQObject *m_editing = nullptr;
+    TQObject *m_saved_current_card = nullptr;
+    TQObject *m_saved_cards = nullptr;
+    TQObject *m_saved_controls = nullptr;
+    TQObject *m_audio_clips = nullptr;
+    TQObject *m_video_clips = nullptr;
+    uint32_t m_background_filter = 0;
+    int32_t m_window_mode = 0;
+    int32_t m_open_position = 0;
+    int32_t m_open_alignment = 0;
+    TQStringRef m_label;
+    TQStringRef m_applied_title;
+    uint32_t m_icon = 0;
+    uint32_t m_window_shape = 0;
+    uint16_t m_min_width;
+    uint16_t m_min_height;
+    uint16_t m_max_width = 65535;
+    uint16_t m_max_height = 65535;
+    uint16_t m_decorations = 543;
+    uint16_t m_menu_item_offset = 0;
+    int16_t m_menu_scroll_offset = 0;
+    uint16_t m_menu_full_height = 0;
+    uint8_t m_menu_scroll_zone = 0;
+    uint8_t m_previous_blend = 100;
+    TQStringRef m_externals;
     TQStringRef m_file_name;
-    uint32_t m_stack_flags = 0;
+    TQNameRef m_menubar;
+    void (*m_idle_callback)(TQStack *) = nullptr;
+    uint32_t m_flags2 = 0;
+    TQObjectHandle *m_attached_stack = nullptr;
+    int32_t m_scroll = 0;
+    TQObjectIdCache *m_id_cache = nullptr;
+    bool m_defer_screen_updates = false;
+    TQRectangle m_stored_rect{};
+    uint8_t m_menu_byte = 0;
+    TQStringRef m_document_filename;
+    WindowCallback *m_window_callbacks = nullptr;
+    uint32_t m_show_invisibles = 0;
+    uint8_t m_built_menu = 0;
+    uint8_t m_cursor_held = 0;
 };
+
+// ---- engine stack state ----
+
+// The stack with the keyboard focus (between focusIn and focusOut).
+extern TQObjectHandle *g_focused_stack;
+// The card a dynamic-path stack went to; with TQDynamicPathFlag set,
+// messages that reach another stack go to it.
+extern TQObjectHandle *g_dynamic_path_object;
+// The template "create stack" copies; made by engine open.
+extern TQStack *g_template_stack;
+// The second and counter that name unnamed stack copies.
+extern int32_t g_stack_copy_second;
+extern int32_t g_stack_copy_counter;
+// The engine's showInvisibles setting.
+extern bool g_show_invisibles;
+// Ordinary minimum stack size.
+constexpr uint16_t kTQStackMinimumSize = 32;
+// A new stack is 8 times this wide and high.
+constexpr uint16_t kTQStackSizeUnit = 32;
+
+// Points the handle variable at the object (retained), or empties it.
+void TQObjectHandleAssign(TQObjectHandle *&x_handle, TQObject *object);

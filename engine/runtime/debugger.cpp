@@ -467,11 +467,16 @@ uint16_t g_debug_context_count = 0;
 bool g_tracing = false;
 uint16_t g_trace_depth = kTQTraceDepthNone;
 TQObjectHandle *g_debug_object = nullptr;
-bool g_debug_continue = false;
+bool g_debug_continue = true;
 bool g_debug_abort = false;
 bool g_trace_error_active = false;
 uint32_t g_trace_error_count = 0;
 TQObjectHandle *g_trace_return = nullptr;
+bool TQMessageMessages = false;
+TQObjectHandle *TQTraceStack = nullptr;
+uint16_t TQTraceDelay = 500;
+uintptr_t TQTraceWindow = 0;
+uint16_t TQDebugContextIndex = kTQTraceDepthNone;
 
 bool TQDebugContextPush(TQExecContext *context)
 {

@@ -98,6 +98,20 @@ extern bool g_debug_abort;
 extern bool g_trace_error_active;
 extern uint32_t g_trace_error_count;
 extern TQObjectHandle *g_trace_return;
+// The messageMessages property: objects hear of handled and unhandled messages.
+extern bool TQMessageMessages;
+
+// traceReturn is g_debug_continue: cleared before each debugger message, set
+// again by the debugger to go on (true at start).
+// traceStack: while it designates a stack, that stack's handlers run traced.
+extern TQObjectHandle *TQTraceStack;
+// traceDelay: kept for scripts; the engine does not wait on it.
+extern uint16_t TQTraceDelay;
+// The window in which the debugger shows a trace stop; 0 when none.
+extern uintptr_t TQTraceWindow;
+// The entry of the context stack the debugger shows; kTQTraceDepthNone when
+// none. Each message sent clears it.
+extern uint16_t TQDebugContextIndex;
 
 // False when the stack is full and the context was not pushed.
 [[nodiscard]] bool TQDebugContextPush(TQExecContext *context);

@@ -1,3 +1,4 @@
+#include "engine/exec/interface-values.h"
 #include "engine/exec/visual-effects.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
@@ -17,6 +18,8 @@
 #include "engine/objects/card.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/mode-hooks.h"
+#include "engine/objects/stack.h"
 #include "engine/objects/object.h"
 #include "engine/objects/object-handle.h"
 #include "engine/runtime/event-queue.h"
@@ -27,6 +30,8 @@
 #include "engine/runtime/system-interface.h"
 #include "engine/runtime/platform-seam.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-factories.h"
+#include "engine/script/property.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
@@ -147,6 +152,7 @@ uint16_t g_recordchannels;
 uint32_t g_recordcompression;
 uint32_t g_recordinput;
 uint16_t g_jpegquality;
+double g_screengamma = 2.2;
 uint16_t g_extendkey;
 double g_sockettimeoutinterval;
 TQColor g_linkcolor;
@@ -165,6 +171,39 @@ TQStringRef g_shellcommand = nullptr;
 TQStringRef g_scripttextfont = nullptr;
 char *g_sslcertificates = nullptr;
 char *g_defaultnetworkinterface = nullptr;
+TQStringRef g_linkcolorname = nullptr;
+TQStringRef g_linkhilitecolorname = nullptr;
+TQStringRef g_linkvisitedcolorname = nullptr;
+TQColor g_accentcolor;
+TQStringRef g_accentcolorname = nullptr;
+TQColor g_hilitecolor;
+TQStringRef g_hilitecolorname = nullptr;
+TQColor g_selectionhandlecolor;
+TQStringRef g_selectionhandlecolorname = nullptr;
+bool g_hidebackdrop;
+bool g_raisewindows;
+bool g_hidepalettes;
+bool g_emacskeybindings;
+bool g_dontusens;
+bool g_bufferhiddenimages;
+bool g_screensharedmemory;
+TQRectangle g_windowboundingrect;
+bool g_underlinelinks;
+uint32_t g_selectionmode;
+bool g_selectgroupedcontrols;
+uint32_t g_cursor;
+uint32_t g_defaultcursor;
+uint8_t g_busy_cursor_index;
+TQObjectHandle *g_defaultmenubar = nullptr;
+TQObjectHandle *g_lockerrordialogs_object = nullptr;
+uint32_t g_stacklimit;
+uint32_t g_effective_stacklimit;
+uint32_t g_icon = 0;
+TQBackdropValue g_backdrop = {kTQBackdropNone, nullptr, 0, {0, 0, 0}};
+uint32_t g_statusicon = 0;
+TQStringRef g_iconmenu = nullptr;
+TQStringRef g_statusiconmenu = nullptr;
+TQStringRef g_statusicontooltip = nullptr;
 
 namespace
 {
@@ -609,12 +648,40 @@ void TQEngineInitializeGlobals()
     g_recordcompression = FourCharCode("raw ");
     g_recordinput = FourCharCode("dflt");
     g_jpegquality = 100;
+    g_screengamma = 2.2;
     g_extendkey = 5;
     g_sockettimeoutinterval = 10.0;
     g_linkcolor = {0, 0, 0xEFBE};
     g_linkhilitecolor = {0xFFFF, 0, 0};
     g_linkvisitedcolor = {0x5144, 0x1861, 0x8038};
     g_lookandfeel = 2;
+    ReleaseValue(g_linkcolorname);
+    ReleaseValue(g_linkhilitecolorname);
+    ReleaseValue(g_linkvisitedcolorname);
+    g_accentcolor = {0, 0, 0};
+    ReleaseValue(g_accentcolorname);
+    g_hilitecolor = {0, 0, 0x8080};
+    ReleaseValue(g_hilitecolorname);
+    g_selectionhandlecolor = {0, 0, 0};
+    ReleaseValue(g_selectionhandlecolorname);
+    g_hidebackdrop = false;
+    g_raisewindows = false;
+    g_hidepalettes = false;
+    g_emacskeybindings = false;
+    g_dontusens = false;
+    g_bufferhiddenimages = false;
+    g_screensharedmemory = false;
+    g_windowboundingrect = {0, 0, 0, 0};
+    g_underlinelinks = true;
+    g_selectionmode = 1;
+    g_selectgroupedcontrols = false;
+    g_cursor = 0;
+    g_defaultcursor = 0;
+    g_busy_cursor_index = 0;
+    ReleaseHandle(g_defaultmenubar);
+    ReleaseHandle(g_lockerrordialogs_object);
+    g_stacklimit = 8388608;
+    g_effective_stacklimit = 8388608;
     AssignValue(g_httpheaders, kTQEmptyString);
     AssignValue(g_httpproxy, kTQEmptyString);
     AssignValue(g_ftpproxy, kTQEmptyString);
@@ -637,6 +704,8 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
     g_platform_value = args.platform_value;
 
     TQEngineInitializeGlobals();
+    // Property words parse as property expressions from here on.
+    g_parse_factories.property = TQPropertyCreate;
     if (g_system_interface != nullptr && !g_system_interface->initialize())
         return false;
     // Start-up goes on without the names that could not be made.
@@ -670,7 +739,7 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
     TQStringRef t_program = args.argc > 0 ? args.argv[0] : kTQEmptyString;
     if (!TQSCommandLineSetName(t_program))
         return false;
-    if (kTQDeployMakesArgumentZeroVariable && !MakeDollarVariable(t_program))
+    if (TQModeProgramNameIsFirstItem() && !MakeDollarVariable(t_program))
         return false;
 
     TQProperListRef t_arguments;
@@ -694,10 +763,9 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
 
     if (t_success)
     {
+        // TQModeOpenCommandLineStacks answers false: the deployed start-up
+        // loads the one stack to run, so nothing more is opened here.
         t_success = TQEngineOpen(args.argc, args.argv, args.envp);
-        // Loading the script arguments as stacks after open is never asked
-        // for in this program.
-        static_assert(!kTQDeployOpensScriptArguments);
     }
 
     TQValueRelease(t_arguments);
@@ -715,6 +783,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
         return false;
 
     TQEngineInitializeTables();
+    TQInterfaceInitializeGlobals();
     if (!TQGraphicsInitialize())
         return false;
     TQSSLReset();
@@ -726,10 +795,10 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
         return false;
     t_msg->is_message_box = true;
 
-    if (envp != nullptr && kTQDeployBuildsEnvironment && !BuildEnvironment(envp))
+    if (envp != nullptr && TQModeKeepEnvironmentArray() && !BuildEnvironment(envp))
         return false;
 
-    if (kTQDeployFillsCommandArguments)
+    if (TQModeKeepArgumentArray())
     {
         if (!FillCommand(argc, argv))
             return false;
@@ -751,6 +820,10 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     TQObjectLayerInstallSeams();
     g_dispatch = TQDispatch::create();
     if (g_dispatch == nullptr || !TQControlTemplatesCreate())
+        return false;
+    // "create stack" copies the template; it belongs to no stack.
+    g_template_stack = new (std::nothrow) TQStack;
+    if (g_template_stack == nullptr)
         return false;
 
     if (g_no_ui)
@@ -849,6 +922,8 @@ int32_t TQEngineClose()
     TQFileTablesFinalize();
     TQSocketTableCloseAll();
 
+    delete g_template_stack;
+    g_template_stack = nullptr;
     if (g_dispatch != nullptr)
         g_dispatch->destroy();
     g_dispatch = nullptr;
@@ -866,10 +941,19 @@ int32_t TQEngineClose()
     ReleaseValue(g_httpproxy);
     ReleaseValue(g_ftpproxy);
     ReleaseValue(g_scripttextfont);
+    for (TQStringRef *t_name : {&g_linkcolorname, &g_linkhilitecolorname, &g_linkvisitedcolorname,
+                                &g_accentcolorname, &g_hilitecolorname, &g_selectionhandlecolorname})
+        ReleaseValue(*t_name);
+    ReleaseHandle(g_defaultmenubar);
+    ReleaseHandle(g_lockerrordialogs_object);
+    TQInterfaceFinalizeGlobals();
     TQBreakpointsClear(nullptr);
     if (g_trace_return != nullptr)
         g_trace_return->release();
     g_trace_return = nullptr;
+    if (TQTraceStack != nullptr)
+        TQTraceStack->release();
+    TQTraceStack = nullptr;
     TQWatchedVariablesClear();
     TQMovesClear();
     TQSSLFinalize();

@@ -129,6 +129,29 @@ extern TQErrorList *TQExecErrors;
 
 // ---- Global properties (named as scripts name them) ----
 
+constexpr uint32_t kTQBackdropNone = 0;
+constexpr uint32_t kTQBackdropColor = 1;
+constexpr uint32_t kTQBackdropPattern = 2;
+
+// The window behind every stack: none, a colour or a pattern.
+struct TQBackdropValue
+{
+    uint32_t kind;
+    // A colour's name (retained, or null).
+    TQStringRef name;
+    // A pattern's image id as stored: built-in patterns 1-164 offset by 136.
+    uint32_t pattern;
+    TQColor color;
+};
+
+// Set and released by the interface layer at open and close.
+extern uint32_t g_icon;
+extern TQBackdropValue g_backdrop;
+extern uint32_t g_statusicon;
+extern TQStringRef g_iconmenu;
+extern TQStringRef g_statusiconmenu;
+extern TQStringRef g_statusicontooltip;
+
 extern uint32_t g_idlerate;  // milliseconds; "idleticks" is this * 60 / 1000
 extern uint32_t g_recursionlimit;  // bytes of machine stack
 extern uint32_t g_qtidlerate;
@@ -182,6 +205,8 @@ extern uint16_t g_recordchannels;
 extern uint32_t g_recordcompression;
 extern uint32_t g_recordinput;
 extern uint16_t g_jpegquality;
+// The display's gamma that PNG gamma correction aims at.
+extern double g_screengamma;
 extern uint16_t g_extendkey;
 extern double g_sockettimeoutinterval;  // seconds
 extern TQColor g_linkcolor;
@@ -199,6 +224,39 @@ extern TQStringRef g_ftpproxy;
 extern TQStringRef g_shellcommand;
 extern TQStringRef g_scripttextfont;
 extern char *g_sslcertificates;  // new[]; null when empty
+// Names the script gave the link colours (retained), or null.
+extern TQStringRef g_linkcolorname;
+extern TQStringRef g_linkhilitecolorname;
+extern TQStringRef g_linkvisitedcolorname;
+extern TQColor g_accentcolor;
+extern TQStringRef g_accentcolorname;
+extern TQColor g_hilitecolor;
+extern TQStringRef g_hilitecolorname;
+extern TQColor g_selectionhandlecolor;
+extern TQStringRef g_selectionhandlecolorname;
+extern bool g_hidebackdrop;
+extern bool g_raisewindows;
+extern bool g_hidepalettes;
+extern bool g_emacskeybindings;
+extern bool g_dontusens;
+extern bool g_bufferhiddenimages;
+extern bool g_screensharedmemory;
+extern TQRectangle g_windowboundingrect;
+extern bool g_underlinelinks;
+// 0 surround, 1 intersect.
+extern uint32_t g_selectionmode;
+extern bool g_selectgroupedcontrols;
+// The id "cursor" and "defaultcursor" read back; the busy cursor's turn.
+extern uint32_t g_cursor;
+extern uint32_t g_defaultcursor;
+extern uint8_t g_busy_cursor_index;
+// The group serving as the menu bar by default, or null.
+extern TQObjectHandle *g_defaultmenubar;
+// The object whose handler set lockErrorDialogs, or null.
+extern TQObjectHandle *g_lockerrordialogs_object;
+// Machine-stack bytes: as requested, and in force.
+extern uint32_t g_stacklimit;
+extern uint32_t g_effective_stacklimit;
 extern char *g_defaultnetworkinterface;  // new[]; null when empty
 
 // ---- Life ----

@@ -60,18 +60,24 @@ struct TQDisplay
     float pixel_scale;
 };
 
-// How a colour transform describes its source: an ICC profile's bytes, or a
-// calibrated white point, primaries and gamma.
+// How a colour transform describes its source: a calibrated white point,
+// primaries and gamma; sRGB with a rendering intent; or an ICC profile's
+// bytes (lent for the call).
 struct TQColorSpaceInfo
 {
     enum Kind : uint32_t
     {
-        kICCProfile = 0,
         kCalibrated = 1,
+        kSRGB = 2,
+        kICCProfile = 3,
     };
     Kind kind;
+    // kSRGB.
+    uint32_t intent;
+    // kICCProfile.
     const void *profile;
     uindex_t profile_size;
+    // kCalibrated.
     double white_x, white_y;
     double red_x, red_y, green_x, green_y, blue_x, blue_y;
     double gamma;

@@ -5,8 +5,7 @@
 #include "engine/script/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
-#include "engine/script/parse-factories.h"
-#include "engine/script/property-pending.h"
+#include "engine/script/property.h"
 
 #include <initializer_list>
 
@@ -361,11 +360,8 @@ uint32_t TQSetCommand::parse(TQScriptLexer &lexer)
         lexer.recordParseError(kErrorSetThe);
         return 0;
     }
-    if (g_parse_factories.property != nullptr)
-        m_property = g_parse_factories.property();
-    else
-        m_property = new TQPendingPropertyReference;
-    if (m_property == nullptr || m_property->parse(lexer, true) != 1)
+    m_property = new TQProperty;
+    if (m_property->parse(lexer, t_the == kTQLexToken) != 1)
     {
         lexer.recordParseError(kErrorSetProperty);
         return 0;
@@ -391,39 +387,4 @@ void TQSetCommand::exec(TQExecContext &ctxt)
     TQResultSetEmpty(ctxt);
     TQEngineExecSet(ctxt, m_property, t_value);
     TQValueRelease(t_value);
-}
-
-// ---- the property stand-in ----
-
-TQPendingPropertyReference::~TQPendingPropertyReference()
-{
-    if (m_name != nullptr)
-        TQValueRelease(m_name);
-    delete m_object;
-}
-
-uint32_t TQPendingPropertyReference::parse(TQScriptLexer &lexer, bool)
-{
-    initPosition(lexer);
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolIdentifier)
-        return 0;
-    m_name = TQValueRetain(lexer.getTokenName());
-    if (Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
-    {
-        m_object = new TQChunk(kTQChunkKindObject);
-        if (m_object->parse(lexer, false) != 1)
-            return 0;
-    }
-    return 1;
-}
-
-void TQPendingPropertyReference::eval(TQExecContext &ctxt, TQExecValue &)
-{
-    ctxt.status = kTQExecStatusError;
-}
-
-void TQPropertyAssignPending(TQExecContext &ctxt, TQExpression *, TQValueRef)
-{
-    ctxt.status = kTQExecStatusError;
 }

@@ -57,6 +57,8 @@ private:
     TQExpression *m_value = nullptr;
 };
 
+class TQProperty;
+
 class TQSetCommand : public TQStatement
 {
 public:
@@ -65,7 +67,7 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
-    TQExpression *m_property = nullptr;
+    TQProperty *m_property = nullptr;
     TQExpression *m_value = nullptr;
 };
 

@@ -21,7 +21,6 @@
 #include <limits>
 #include <new>
 
-TQParseFactories g_parse_factories = {nullptr, nullptr};
 bool g_explicit_variables = false;
 
 namespace

@@ -46,16 +46,21 @@ bool IsHandled(uint32_t status)
     return status == kTQExecStatusNormal || status == kTQExecStatusExitHandler || status == kTQExecStatusPass;
 }
 
-// The object layer's message path is not here yet: a script without an
-// object takes its own list's handlers as its path.
+uint32_t DefaultObjectPath(TQObjectHandle *object, uint32_t kind, TQNameRef name, TQParameter *first)
+{
+    if (kind != kTQHandlerKindCommand)
+        return kTQExecStatusNotHandled;
+    return TQEngineGetObjectSeam().send(object, name, first);
+}
+
+TQExecObjectPath s_object_path = DefaultObjectPath;
+TQExecHandlerRunner s_handler_runner = nullptr;
+
+// A script without an object takes its own list's handlers as its path.
 uint32_t SendAlongPath(TQExecContext &ctxt, TQNameRef name, TQParameter *first, bool is_function)
 {
     if (ctxt.object != nullptr)
-    {
-        if (is_function)
-            return kTQExecStatusNotHandled;
-        return TQEngineGetObjectSeam().send(ctxt.object, name, first);
-    }
+        return s_object_path(ctxt.object, is_function ? kTQHandlerKindFunction : kTQHandlerKindCommand, name, first);
     if (ctxt.handler_list == nullptr)
         return kTQExecStatusNotHandled;
     TQScriptHandler *t_handler =
@@ -74,6 +79,11 @@ uint32_t OfferToProviders(TQNameRef name, TQParameter *first)
 }
 
 }  // namespace
+
+void TQExecSetObjectPath(TQExecObjectPath path)
+{
+    s_object_path = path != nullptr ? path : DefaultObjectPath;
+}
 
 // ---- call sites ----
 
@@ -181,8 +191,15 @@ void TQExecClearParameters(TQParameter *first)
         p->clear();
 }
 
+void TQExecSetHandlerRunner(TQExecHandlerRunner runner)
+{
+    s_handler_runner = runner;
+}
+
 uint32_t TQExecRunHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first)
 {
+    if (s_handler_runner != nullptr && ctxt.object != nullptr)
+        return s_handler_runner(ctxt, handler, first);
     if (TQEngineRecursionLimitExceeded())
     {
         Record(kErrorRecursion, ctxt.line, ctxt.column, handler->getName());

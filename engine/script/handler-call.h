@@ -14,6 +14,7 @@
 #include <cstdint>
 
 class TQExecContext;
+class TQObjectHandle;
 class TQScriptHandler;
 struct TQContainer;
 struct TQKeywordEntry;
@@ -83,8 +84,23 @@ void TQExecClearParameters(TQParameter *first);
 void TQExecCallHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first, TQNameRef name,
                        uint16_t line, uint16_t column, bool provider, bool is_function);
 // Runs the handler in a fresh context for the same object and list; the
-// status it ends with. The seam where the object layer's execHandler goes.
+// status it ends with. With an object, the object layer's runner does it.
 uint32_t TQExecRunHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first);
+
+// How a private handler of the running script runs on "me": the object's
+// own run of a handler (or its behaviour's, for a behaviour's script), with
+// the recursion guard and the line naming a failing script. The object layer
+// installs it at engine open; null restores the plain fresh context.
+typedef uint32_t (*TQExecHandlerRunner)(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first);
+void TQExecSetHandlerRunner(TQExecHandlerRunner runner);
+
+// How a call nobody else took goes up the message path from "me": the
+// object's step with the handler kind (1 command, 2 function), then its
+// owners'. The object layer installs its own at engine open; null restores
+// the default, which sends a command through the engine's object seam and
+// leaves a function not handled.
+typedef uint32_t (*TQExecObjectPath)(TQObjectHandle *object, uint32_t kind, TQNameRef name, TQParameter *first);
+void TQExecSetObjectPath(TQExecObjectPath path);
 
 // The statement a block line begins with: the command of a statement word,
 // a command call for any other identifier; null for a token that is no word.

@@ -351,6 +351,7 @@ TQContainer *TQScriptHandler::getSlot(uint16_t index) const
 TQHandlerList::~TQHandlerList()
 {
     clear();
+    delete[] m_kept_mapping;
 }
 
 void TQHandlerListDelete(TQHandlerList *list)
@@ -382,8 +383,22 @@ TQLexResult TQHandlerList::findVariable(TQNameRef name, bool skip_implicit, TQVa
     for (uint16_t i = 0; i < m_global_count; i++)
         if (TQNameIsEqualToCaseless(m_globals[i]->getName(), name))
             return GlobalReference(m_globals[i], r_reference);
-    // The debugger's selected call-stack context comes with handler calls.
-    return GlobalReference(TQHandlerLookupSpecialGlobal(name), r_reference);
+    TQLexResult t_result = GlobalReference(TQHandlerLookupSpecialGlobal(name), r_reference);
+    if (t_result != kTQLexNoMatch || TQDebugContextIndex >= g_debug_context_count)
+        return t_result;
+    // Script the debugger evaluates sees the names of the context it shows.
+    TQExecContext *t_shown = g_debug_contexts[TQDebugContextIndex];
+    if (t_shown == nullptr || t_shown->handler_list == this)
+        return kTQLexNoMatch;
+    if (t_shown->handler != nullptr)
+    {
+        t_result = t_shown->handler->findVariable(name, r_reference);
+        if (t_result != kTQLexNoMatch)
+            return t_result;
+    }
+    if (t_shown->handler_list == nullptr)
+        return kTQLexNoMatch;
+    return t_shown->handler_list->findVariable(name, false, r_reference);
 }
 
 TQVariableReference *TQHandlerList::addScriptLocal(TQNameRef name, TQValueRef initial, bool initialise)
@@ -396,6 +411,9 @@ TQVariableReference *TQHandlerList::addScriptLocal(TQNameRef name, TQValueRef in
                 t_variable = *t_link;
                 *t_link = t_variable->next;
                 t_variable->next = nullptr;
+                for (uint32_t i = 0; i < m_kept_count && m_kept_order != nullptr; i++)
+                    if (m_kept_order[i] == t_variable)
+                        m_kept_mapping[i] = m_script_local_count;
                 break;
             }
     if (t_variable == nullptr && !TQVariableCreate(name, t_variable))
@@ -1020,11 +1038,34 @@ bool TQHandlerList::buildWith(TQObjectHandle *object, Init init)
         TQParseErrors->clear();
     // The object layer remaps a behaviour's users' copies of the script
     // locals; here the kept variables only carry values over.
+    delete[] m_kept_mapping;
+    m_kept_mapping = nullptr;
+    m_kept_count = 0;
     if (g_preserve_variables && m_script_locals != nullptr)
     {
         m_kept = m_script_locals;
         m_script_locals = nullptr;
         m_last_script_local = nullptr;
+        for (TQVariable *t_variable = m_kept; t_variable != nullptr; t_variable = t_variable->next)
+            m_kept_count++;
+        m_kept_order = new (std::nothrow) TQVariable *[m_kept_count];
+        m_kept_mapping = new (std::nothrow) int32_t[m_kept_count];
+        if (m_kept_order == nullptr || m_kept_mapping == nullptr)
+        {
+            // Without the map the users' copies are made again.
+            delete[] m_kept_order;
+            delete[] m_kept_mapping;
+            m_kept_order = nullptr;
+            m_kept_mapping = nullptr;
+            m_kept_count = 0;
+        }
+        uint32_t t_index = 0;
+        for (TQVariable *t_variable = m_kept; t_variable != nullptr && m_kept_order != nullptr;
+             t_variable = t_variable->next, t_index++)
+        {
+            m_kept_order[t_index] = t_variable;
+            m_kept_mapping[t_index] = -1;
+        }
     }
     clear();
     m_object = object;
@@ -1037,6 +1078,8 @@ bool TQHandlerList::buildWith(TQObjectHandle *object, Init init)
         m_kept = t_variable->next;
         t_variable->destroy();
     }
+    delete[] m_kept_order;
+    m_kept_order = nullptr;
     sortHandlers();
     return t_ok;
 }

@@ -212,6 +212,15 @@ public:
         return index < m_script_local_count ? m_initial_values[index] : nullptr;
     }
 
+    // After a build that kept script locals ("preservevariables"): for each
+    // old script local its new index, or -1 when its name is gone; null when
+    // nothing was kept.
+    const int32_t *getKeptMapping(uint32_t &r_count) const
+    {
+        r_count = m_kept_count;
+        return m_kept_mapping;
+    }
+
     // Each stops at the first false from the callback and answers it.
     using ConstantCallback = bool (*)(void *context, TQNameRef name, TQValueRef value);
     using VariableCallback = bool (*)(void *context, TQVariable *variable);
@@ -248,6 +257,11 @@ private:
     // Script locals kept over a rebuild with "preservevariables"; null
     // outside a build.
     TQVariable *m_kept = nullptr;
+    // The kept variables in their old order (during a build) and where each
+    // went.
+    TQVariable **m_kept_order = nullptr;
+    int32_t *m_kept_mapping = nullptr;
+    uint32_t m_kept_count = 0;
     TQVariable *m_script_locals = nullptr;
     TQVariable *m_last_script_local = nullptr;
     uint16_t m_script_local_count = 0;

@@ -1,8 +1,9 @@
 // The node factories the expression parser asks for words it does not build
-// itself. Built-in functions, properties, chunks and script function calls
-// come with their own subsystems; until one is installed here the parser
-// answers for its words as for a word with no class (function 110, chunk
-// 109, property 297 after "the" or with explicit variables, script call 117).
+// itself. Built-in functions come from TQFunctionCreate; properties, chunks
+// and script function calls come with their own subsystems. Without a
+// factory the parser answers for its words as for a word with no class
+// (function 110, chunk 109, property 297 after "the" or with explicit
+// variables, script call 117).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "engine/script/control.h"
 
 #include "engine/script/lexer.h"
+#include "engine/script/visual-effect.h"
 
 TQStatementCreator g_statement_creators[kTQStatementIdLast + 1] = {};
 
@@ -107,6 +108,8 @@ TQStatement *TQStatementCreate(uint16_t id)
     }
     if (g_statement_creators[id] != nullptr)
         return g_statement_creators[id](id);
+    if (id == kTQStatementVisual)
+        return new TQVisualEffectStatement;
     if (TQStatement *t_control = TQControlStatementCreate(id))
         return t_control;
     if (TQStatement *t_command = TQCommandStatementCreate(id))

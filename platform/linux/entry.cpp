@@ -113,7 +113,7 @@ int TQPlatformMain(int argc, char **argv, char **envp)
         Fatal("Fatal: initialization failed\n");
     if (!TQSInitialize())
         Fatal("Fatal: platform initialization failed\n");
-    if (!TQScriptInitialize())
+    if (!TQPlatformBuiltinModulesRegistered() || !TQScriptInitialize())
         Fatal("Fatal: script initialization failed\n");
 
     g_system_interface = new (std::nothrow) TQPosixSystemInterface;

@@ -4,3 +4,7 @@
 
 // Returns only on the elevated path; every other path ends the process.
 int TQPlatformMain(int argc, char **argv, char **envp);
+
+// True once the program's static initialisation has registered its built-in
+// extension modules (defined with their byte code, made by the module writer).
+bool TQPlatformBuiltinModulesRegistered();

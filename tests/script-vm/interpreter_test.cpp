@@ -377,7 +377,7 @@ TEST_F(InterpreterTest, InstructionsAndBranches)
              uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), "0", "native");
              Runner(b, {}, t.nothing, Code().Op(kTQScriptOpcodeFetch, {0, f}).Op(kTQScriptOpcodeReturn, {0}));
          },
-         {}, TQValueRetain(kTQNull)},
+         {}, nullptr, "Unable to bind foreign handler test.case.native"},
     };
     for (const Case &t_case : t_cases)
     {

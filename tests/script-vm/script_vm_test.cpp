@@ -62,8 +62,14 @@ void StartAndStop()
     };
     for (TQScriptBuiltinModuleDescriptor &t_descriptor : s_descriptors)
         TQScriptRegisterBuiltinModule(&t_descriptor);
-    if (!TQScriptInitialize())
+    // A loader set before start-up is removed by it.
+    TQScriptSetLoadLibraryCallback([](TQScriptModuleRef, TQStringRef, TQSLibraryRef &) { return false; });
+    if (TQScriptGetOwnLibrary() != nullptr || !TQScriptInitialize())
         exit(2);
+    // Lookups in the program's own library see what the program sees.
+    if (TQScriptGetLoadLibraryCallback() != nullptr || TQScriptGetOwnLibrary() == nullptr ||
+        TQSLibraryLookupSymbol(TQScriptGetOwnLibrary(), TQSTR("malloc")) == nullptr)
+        exit(7);
     // Modules that cannot be made usable stay so; the others are.
     if (!IsUsable("test.base") || !IsUsable("test.user") || IsUsable("test.lost") || IsUsable("test.failing"))
         exit(3);
@@ -80,7 +86,7 @@ void StartAndStop()
         exit(5);
     TQScriptFinalize();
     TQScriptModuleRef t_left = nullptr;
-    if (TQScriptLookupModule(TQNAME("test.base"), t_left) || s_finalized != 4)
+    if (TQScriptLookupModule(TQNAME("test.base"), t_left) || s_finalized != 4 || TQScriptGetOwnLibrary() != nullptr)
         exit(6);
     exit(0);
 }

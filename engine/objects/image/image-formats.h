@@ -26,4 +26,8 @@ class TQFileHandle;
                                           TQFileHandle *stream, uint32_t &r_byte_count);
 [[nodiscard]] bool TQImageIndexedExportPacked(const TQImageIndexed *raster, TQFileHandle *stream,
                                               uint32_t &r_byte_count);
+// The IHDR size of PNG bytes in memory.
+[[nodiscard]] bool TQImagePNGGetSize(const uint8_t *bytes, uint32_t length, int16_t &r_width, int16_t &r_height);
+// A PNG of the bitmap as a data value.
+[[nodiscard]] bool TQImageBitmapCopyPNGData(const TQImageBitmap *bitmap, TQDataRef &r_data);
 [[nodiscard]] bool TQImageIndexedWriteGIF(const TQImageIndexed *raster, TQFileHandle *stream, uint32_t &r_byte_count);

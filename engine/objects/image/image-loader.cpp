@@ -11,36 +11,6 @@
 namespace
 {
 
-// The readers of the file formats are not built yet: each reader exists
-// with its format code, and its header read fails as it does for data the
-// reader cannot decode.
-class UnreadableFormatLoader : public TQImageLoader
-{
-public:
-    UnreadableFormatLoader(TQFileHandle *stream, uint32_t format) : TQImageLoader(stream), m_format(format) {}
-    uint32_t getFormat() override { return m_format; }
-
-protected:
-    bool loadHeader(uint32_t &, uint32_t &, int32_t &, int32_t &, TQStringRef &, uint32_t &,
-                    TQImageMetadata &) override
-    {
-        return false;
-    }
-    bool loadFrames(TQImageBitmapFrame *&, uint32_t &) override { return false; }
-
-private:
-    uint32_t m_format;
-};
-
-bool CreateLoader(TQFileHandle *stream, uint32_t format, TQImageLoader *&r_loader)
-{
-    TQImageLoader *t_loader = new (std::nothrow) UnreadableFormatLoader(stream, format);
-    if (t_loader == nullptr)
-        return false;
-    r_loader = t_loader;
-    return true;
-}
-
 // The first 8 bytes, the stream moved back to where it was.
 bool PeekEight(TQFileHandle *stream, uint8_t (&r_bytes)[8])
 {
@@ -240,46 +210,6 @@ bool TQImageLoaderCreateForFormat(TQFileHandle *stream, uint32_t format, TQImage
     default:
         return false;
     }
-}
-
-bool TQImageLoaderCreateGIF(TQFileHandle *stream, TQImageLoader *&r_loader)
-{
-    return CreateLoader(stream, kTQImageFormatGIF, r_loader);
-}
-
-bool TQImageLoaderCreatePNG(TQFileHandle *stream, TQImageLoader *&r_loader)
-{
-    return CreateLoader(stream, kTQImageFormatPNG, r_loader);
-}
-
-bool TQImageLoaderCreateJPEG(TQFileHandle *stream, TQImageLoader *&r_loader)
-{
-    return CreateLoader(stream, kTQImageFormatJPEG, r_loader);
-}
-
-bool TQImageLoaderCreateBMP(TQFileHandle *stream, TQImageLoader *&r_loader)
-{
-    return CreateLoader(stream, kTQImageFormatBMP, r_loader);
-}
-
-bool TQImageLoaderCreateXBM(TQFileHandle *stream, TQImageLoader *&r_loader)
-{
-    return CreateLoader(stream, kTQImageFormatXBM, r_loader);
-}
-
-bool TQImageLoaderCreateXPM(TQFileHandle *stream, TQImageLoader *&r_loader)
-{
-    return CreateLoader(stream, kTQImageFormatXPM, r_loader);
-}
-
-bool TQImageLoaderCreateNetPBM(TQFileHandle *stream, TQImageLoader *&r_loader)
-{
-    return CreateLoader(stream, kTQImageFormatNetPBM, r_loader);
-}
-
-bool TQImageLoaderCreateXWD(TQFileHandle *stream, TQImageLoader *&r_loader)
-{
-    return CreateLoader(stream, kTQImageFormatXWD, r_loader);
 }
 
 bool TQImageDataIsGIF(const uint8_t *bytes, size_t length)

@@ -1,5 +1,9 @@
 #include "engine/exec/control-flow.h"
 
+#include "engine/objects/control.h"
+#include "engine/objects/deletion-pool.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/predefined-names.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
@@ -160,6 +164,44 @@ TEST_F(ControlFlow, ColormapLock)
     TQExecUnlockColormap(ctxt);
     EXPECT_FALSE(g_colormap_locked);
     EXPECT_EQ(ctxt.status, kTQExecStatusNormal);
+}
+
+// Counts the requests to drop data of cards that are gone.
+class TidiedControl : public TQControl
+{
+public:
+    int32_t getType() const override { return kTQObjectTypeButton; }
+    void tidyCardData() override { tidied++; }
+    int tidied = 0;
+};
+
+TEST_F(ControlFlow, CompactStackEndsBackgroundEditingAndTidiesEveryControl)
+{
+    ASSERT_TRUE(TQPredefinedNamesCreate());
+    ASSERT_TRUE(TQDeletionPoolInitialize());
+    {
+        TQStack t_stack, t_substack;
+        TidiedControl t_first, t_second, t_inner;
+        t_stack.appendControl(&t_first);
+        t_stack.appendControl(&t_second);
+        t_stack.appendSubstack(&t_substack);
+        t_substack.appendControl(&t_inner);
+        t_stack.setBackgroundBeingEdited(&t_first);
+        TQExecContext t_ctxt;
+        TQExecCompactStack(t_ctxt, &t_stack);
+        EXPECT_FALSE(t_stack.isEditingBackground());
+        // Every control once, the substack's too.
+        EXPECT_EQ(t_first.tidied, 1);
+        EXPECT_EQ(t_second.tidied, 1);
+        EXPECT_EQ(t_inner.tidied, 1);
+        EXPECT_EQ(t_ctxt.status, kTQExecStatusNormal);
+        t_substack.removeControl(&t_inner);
+        t_stack.removeSubstack(&t_substack);
+        t_stack.removeControl(&t_second);
+        t_stack.removeControl(&t_first);
+    }
+    TQDeletionPoolFinalize();
+    TQPredefinedNamesRelease();
 }
 
 }  // namespace

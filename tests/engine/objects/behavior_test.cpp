@@ -274,7 +274,7 @@ TEST_F(BehaviorFixture, AChainOfBehavioursListsEveryObjectItPassesThrough)
     EXPECT_TRUE(t_b->isBehavior());
     EXPECT_TRUE(t_c->isBehavior());
     EXPECT_FALSE(t_a->isBehavior());
-    EXPECT_NE(stack->getStackFlags() & kTQStackFlagBehaviorSource, 0u);
+    EXPECT_NE(stack->getStackFlags() & kTQStackFlag2BehaviorSource, 0u);
 
     TQArrayRef t_ids = nullptr;
     ASSERT_TRUE(TQBehaviorRegistryFindBound(t_c)->listUserIds(t_ids));
@@ -337,7 +337,7 @@ TEST_F(BehaviorFixture, ResolutionMarksMissingKeysAndPassesOverThemAfterwards)
     ASSERT_TRUE(t_stack_user->setBehavior(0, TQNAME("LIBRARY")));
     EXPECT_TRUE(t_stack_user->resolveBehavior());
     EXPECT_EQ(t_stack_user->getBehavior()->getObject(), library);
-    EXPECT_NE(library->getStackFlags() & kTQStackFlagBehaviorSource, 0u);
+    EXPECT_NE(library->getStackFlags() & kTQStackFlag2BehaviorSource, 0u);
 
     // A renamed source stack unbinds its records, which keep the old name:
     // the next resolution finds nothing.
@@ -358,13 +358,13 @@ TEST_F(BehaviorFixture, PendingStacksResolveTheirObjectsAndReferencesInARingEnd)
     ASSERT_TRUE(t_b->setBehavior(t_a->getId(), TQNAME("Main")));
     root->resolvePendingBehaviours();
     EXPECT_EQ(t_a->getBehavior()->getObject(), nullptr);
-    ASSERT_TRUE(stack->setStackFlag(true, kTQStackFlagBehaviorsPending));
+    ASSERT_TRUE(stack->setStackFlag(true, kTQStackFlag2BehaviorsPending));
     root->resolvePendingBehaviours();
     EXPECT_EQ(t_a->getBehavior()->getObject(), t_b);
     EXPECT_EQ(t_b->getBehavior()->getObject(), t_a);
     EXPECT_EQ(t_a->getBehaviorUse()->getChild(), nullptr);
     EXPECT_EQ(t_b->getBehaviorUse()->getChild(), nullptr);
-    EXPECT_NE(stack->getStackFlags() & kTQStackFlagBehaviorsPending, 0u);
+    EXPECT_NE(stack->getStackFlags() & kTQStackFlag2BehaviorsPending, 0u);
     EXPECT_EQ(Send(t_a, "mouseUp"), kTQMessageStatusNotHandled);
 }
 
@@ -475,6 +475,35 @@ TEST_F(BehaviorFixture, EachUserHasItsOwnCopiesOfTheScriptLocals)
     s_log.clear();
     EXPECT_EQ(Send(t_first, "mouseUp"), kTQMessageStatusNotHandled);
     EXPECT_EQ(s_log, "");
+}
+
+TEST_F(BehaviorFixture, PreserveVariablesMovesTheUsersCopiesWithTheirNames)
+{
+    Button *t_b = MakeButton("local sKept\nlocal sGone\non mouseUp\n  note sKept\nend mouseUp\n");
+    Button *t_user = MakeButton("");
+    Use(t_user, t_b);
+    EXPECT_EQ(Send(t_user, "mouseUp"), kTQMessageStatusHandled);
+    ASSERT_TRUE(t_user->getBehaviorUse()->getVariable(0)->setValue(TQSTR("user's")));
+    struct Case
+    {
+        bool preserve;
+        const char *log;
+    };
+    for (const Case &t_case : {Case{true, "user's|new|"}, Case{false, "|new|"}})
+    {
+        g_preserve_variables = t_case.preserve;
+        // sKept moves to index 1, sGone goes, sNew starts from its value.
+        t_b->setScript(TQSTR("local sNew = \"new\"\nlocal sKept\non mouseUp\n  note sKept\n  note sNew\nend mouseUp\n"));
+        s_log.clear();
+        EXPECT_EQ(Send(t_user, "mouseUp"), kTQMessageStatusHandled);
+        EXPECT_EQ(s_log, t_case.log) << t_case.preserve;
+        ASSERT_EQ(t_user->getBehaviorUse()->getVariableCount(), 2u);
+        // Back to the first script for the next case.
+        g_preserve_variables = false;
+        t_b->setScript(TQSTR("local sKept\nlocal sGone\non mouseUp\n  note sKept\nend mouseUp\n"));
+        EXPECT_EQ(Send(t_user, "mouseUp"), kTQMessageStatusHandled);
+        ASSERT_TRUE(t_user->getBehaviorUse()->getVariable(0)->setValue(TQSTR("user's")));
+    }
 }
 
 TEST_F(BehaviorFixture, SendIfHandledAndHandlesMessageLookThroughTheChain)

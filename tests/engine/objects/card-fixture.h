@@ -141,11 +141,11 @@ protected:
         g_dispatch = root;
         stack = NewStack("Main");
         g_default_stack = stack->getHandle()->retain();
-        ASSERT_TRUE(TQProviderRegister(0, &s_provider));
+        TQObjectSetStepObserver(&s_provider);
     }
     void TearDown() override
     {
-        TQProviderUnregister(0, &s_provider);
+        TQObjectSetStepObserver(nullptr);
         g_recent_cards.clear();
         TQPushedCardsClear(g_pushed_cards);
         if (g_default_stack != nullptr)

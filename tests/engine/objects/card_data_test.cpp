@@ -120,7 +120,7 @@ TEST_F(HistoryTest, AStackRemovingACardForgetsItInTheRecentCards)
 TEST_F(HistoryTest, PushedCardsPopNewestFirst)
 {
     std::vector<TQCard *> t_cards = MakeCards(2);
-    stack->setCurrentCard(t_cards[0]);
+    ASSERT_TRUE(stack->setCurrentCard(t_cards[0], false, false));
     // An empty list answers the first stack's current card and stays empty.
     EXPECT_EQ(TQPushedCardsPop(g_pushed_cards), t_cards[0]);
     EXPECT_EQ(g_pushed_cards, nullptr);

@@ -73,7 +73,7 @@ TEST_F(CardFixture, CloneWithinTheStackSharesTheBackgroundAndCopiesTheRest)
     ASSERT_NE(t_new_button, nullptr);
     EXPECT_NE(t_new_button, t_button);
     EXPECT_NE(t_new_button->getId(), t_button->getId());
-    EXPECT_EQ(stack->findControlById(kTQObjectTypeButton, t_new_button->getId(), false), t_new_button);
+    EXPECT_EQ(stack->findControlById(kTQObjectTypeButton, t_new_button->getId()), t_new_button);
     EXPECT_EQ(static_cast<HiliteControl *>(t_new_button)->getHilite(t_copy->getId()), 1);
     EXPECT_EQ(t_button->getHilite(t_card->getId()), 1);
 }
@@ -98,19 +98,19 @@ TEST_F(CardFixture, CloneIntoAnotherStackClonesTheSharedGroupToo)
     ASSERT_NE(t_group, nullptr);
     EXPECT_NE(t_group, t_background);
     EXPECT_EQ(t_group->getType(), kTQObjectTypeGroup);
-    EXPECT_EQ(t_other->findControlById(kTQObjectTypeGroup, t_group->getId(), false), t_group);
+    EXPECT_EQ(t_other->findControlById(kTQObjectTypeGroup, t_group->getId()), t_group);
     // The cloned group's child has an id of the new stack.
     TQControl *t_child = static_cast<TQGroup *>(t_group)->getFirstChild();
     ASSERT_NE(t_child, nullptr);
     EXPECT_NE(t_child->getId(), 0u);
-    EXPECT_EQ(t_other->findControlById(kTQObjectTypeButton, t_child->getId(), true), t_child);
+    EXPECT_EQ(t_other->findControlById(kTQObjectTypeButton, t_child->getId()), t_child);
 
     TQObject *t_new_button = t_copy->getObjects()->nextRef()->getObject();
     ASSERT_NE(t_new_button, nullptr);
     EXPECT_EQ(t_new_button->getOwner(), t_copy);
     EXPECT_EQ(static_cast<HiliteControl *>(t_new_button)->getHilite(t_copy->getId()), 1);
     // Nothing of the copy joined the source stack.
-    EXPECT_NE(stack->findControlById(kTQObjectTypeAnyControl, t_new_button->getId(), true), t_new_button);
+    EXPECT_NE(stack->findControlById(kTQObjectTypeAnyControl, t_new_button->getId()), t_new_button);
 }
 
 TEST_F(CardFixture, ANewCardLikeTheCurrentOneTakesItsBackgroundsOnly)
@@ -156,7 +156,7 @@ TEST_F(CardFixture, PasteGivesCardZeroDataTheNewCardId)
     for (HiliteControl *t_control : {t_button, t_shared, t_field})
     {
         EXPECT_NE(t_control->getId(), 0u);
-        EXPECT_EQ(stack->findControlById(kTQObjectTypeAnyControl, t_control->getId(), false), t_control);
+        EXPECT_EQ(stack->findControlById(kTQObjectTypeAnyControl, t_control->getId()), t_control);
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(CardFixture, DeletingACardSendsItsMessagesAndKeepsSharedGroups)
     EXPECT_EQ(stack->getCards(), t_first);
     EXPECT_EQ(stack->getCurrentCard(), t_first);
     EXPECT_FALSE(t_button_handle->isValid());
-    EXPECT_EQ(stack->findControlById(kTQObjectTypeAnyControl, t_background->getId(), false), t_background);
+    EXPECT_EQ(stack->findControlById(kTQObjectTypeAnyControl, t_background->getId()), t_background);
     TQDeletionPoolDrain();
     t_button_handle->release();
 }
@@ -219,10 +219,10 @@ TEST_F(CardFixture, CardsCannotBeDeletedWhileABackgroundIsEdited)
 {
     TQCard *t_card = NewCard(stack, "card");
     t_card->setName(TQNAME("Intro"));
-    stack->setEditingBackground(true);
+    stack->setBackgroundBeingEdited(Background(t_card, "bg"));
     EXPECT_FALSE(t_card->checkDeletable(true));
     EXPECT_EQ(ErrorText(), "347,0,0,card \"Intro\" of stack \"Main\"");
-    stack->setEditingBackground(false);
+    stack->setBackgroundBeingEdited(nullptr);
     TQExecErrors->clear();
 
     t_card->setFlag(true, kTQCardFlagCantDelete);
@@ -514,11 +514,11 @@ TEST_F(CardLookupTest, EntriesInsertMoveAndLeave)
     card->insertControlBefore(t_new, field);
     EXPECT_EQ(Order(), (std::vector<TQObject *>{bg, button1, t_new, field, button2}));
     EXPECT_EQ(t_new->getOwner(), card);
-    EXPECT_EQ(stack->findControlById(kTQObjectTypeButton, t_new->getId(), false), t_new);
+    EXPECT_EQ(stack->findControlById(kTQObjectTypeButton, t_new->getId()), t_new);
 
     card->removeControlEntry(t_new);
     EXPECT_FALSE(card->hasControlId(t_new->getId()));
-    EXPECT_EQ(stack->findControlById(kTQObjectTypeButton, t_new->getId(), false), nullptr);
+    EXPECT_EQ(stack->findControlById(kTQObjectTypeButton, t_new->getId()), nullptr);
     delete t_new;
 
     card->replaceControlId(button1->getId(), 4242);
@@ -556,7 +556,7 @@ TEST_F(CardFixture, CardNumbersCountAndMove)
     std::vector<TQCard *> t_cards;
     for (int i = 0; i < 5; i++)
     {
-        stack->setCurrentCard(t_cards.empty() ? nullptr : t_cards.back());
+        (void)stack->setCurrentCard(t_cards.empty() ? nullptr : t_cards.back(), false, false);
         t_cards.push_back(NewCard(stack, "c"));
     }
     EXPECT_EQ(t_cards[2]->getNumber(), 3u);

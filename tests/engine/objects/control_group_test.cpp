@@ -178,7 +178,7 @@ TEST_F(ControlFixture, PlacementCentresNewAndOffsetsClones)
     EXPECT_EQ(t_button->getRect().x, 136);
     EXPECT_EQ(t_button->getRect().y, 134);
     EXPECT_EQ(card->findObjectEntry(t_button)->getObject(), t_button);
-    EXPECT_EQ(stack->findControlById(kTQObjectTypeButton, t_button->getId(), false), t_button);
+    EXPECT_EQ(stack->findControlById(kTQObjectTypeButton, t_button->getId()), t_button);
     EXPECT_EQ(log, "b:newbutton|card:newbutton|stack:newbutton|");
 
     TQControl *t_copy = t_button->clone(true, kTQCreationClone, true);
@@ -292,8 +292,7 @@ TEST_F(ControlFixture, NestedGroupsFitTheirChildren)
     t_a->setId(stack->allocateObjectId());
     t_inner->setId(stack->allocateObjectId());
     EXPECT_EQ(t_outer->findDeepById(kTQObjectTypeButton, t_a->getId()), t_a);
-    EXPECT_EQ(stack->findControlById(kTQObjectTypeAnyControl, t_a->getId(), true), t_a);
-    EXPECT_EQ(stack->findControlById(kTQObjectTypeAnyControl, t_a->getId(), false), nullptr);
+    EXPECT_EQ(stack->findControlById(kTQObjectTypeAnyControl, t_a->getId()), t_a);
     uint32_t t_count = 0;
     EXPECT_FALSE(t_outer->countObjects(kTQObjectTypeGroup, nullptr, t_count));
     EXPECT_EQ(t_count, 2u);
@@ -426,7 +425,8 @@ TEST_F(ControlFixture, RelayeringIntoAGroupWhenGroupedControlsMayMove)
     EXPECT_EQ(t_button->getOwner(), t_group);
     EXPECT_EQ(t_group->getFirstChild()->next(), t_button);
     EXPECT_FALSE(card->hasControlId(t_button->getId()));
-    EXPECT_EQ(stack->findControlById(kTQObjectTypeButton, t_button->getId(), false), nullptr);
+    // Inside the group the stack still finds it by id.
+    EXPECT_EQ(stack->findControlById(kTQObjectTypeButton, t_button->getId()), t_button);
     EXPECT_EQ(t_button->getOpenCount(), 1u);
     card->close();
     EXPECT_EQ(t_button->getOpenCount(), 0u);

@@ -104,8 +104,8 @@ protected:
     }
 };
 
-// A stack, a card and a button on it, and a handler provider that answers
-// for the objects whose steps the test scripts.
+// A stack, a card and a button on it, and a step observer that answers for
+// the objects whose steps the test scripts.
 class PathFixture : public PoolFixture
 {
 protected:
@@ -123,11 +123,11 @@ protected:
         root = TQDispatch::create();
         ASSERT_NE(root, nullptr);
         stack->setOwner(root);
-        ASSERT_TRUE(TQProviderRegister(0, &s_provider));
+        TQObjectSetStepObserver(&s_provider);
     }
     void TearDown() override
     {
-        TQProviderUnregister(0, &s_provider);
+        TQObjectSetStepObserver(nullptr);
         for (TQObject *t_object : {static_cast<TQObject *>(button), static_cast<TQObject *>(card)})
             if (t_object != nullptr)
                 delete t_object;
@@ -599,6 +599,57 @@ TEST_F(PathFixture, FontAttributesComeFromTheNearestOwnerThatSetsThem)
     g_default_stack = nullptr;
 }
 
+TEST_F(PathFixture, FontFieldsAndInheritanceFollowTheOwnAttributes)
+{
+    // Nothing set anywhere: the default font, no font fields.
+    EXPECT_EQ(Native(TQNameGetString(button->getEffectiveTextFont())), "Helvetica");
+    EXPECT_EQ(button->getEffectiveTextSize(), 14);
+    EXPECT_EQ(button->getEffectiveTextStyle(), 0);
+    EXPECT_EQ(button->getEffectiveTextHeight(), 18);
+    EXPECT_FALSE(button->hasFontFields());
+    EXPECT_FALSE(button->inheritsFontAttributes());
+    card->setFontAttributes(4, nullptr, 12, 0);
+    EXPECT_EQ(button->getEffectiveTextSize(), 12);
+    EXPECT_EQ(button->getEffectiveTextHeight(), 16);
+    EXPECT_FALSE(button->hasFontFields());
+    // Some own attributes inherit the rest; all three inherit nothing.
+    button->setFontAttributes(1, TQNAME("Courier"), 0, 0);
+    EXPECT_TRUE(button->hasFontFields());
+    EXPECT_TRUE(button->inheritsFontAttributes());
+    button->setFontAttributes(7, TQNAME("Courier"), 10, 1);
+    EXPECT_FALSE(button->inheritsFontAttributes());
+    button->clearFontAttributes();
+    button->setTextHeight(20);
+    EXPECT_TRUE(button->hasFontFields());
+    EXPECT_TRUE(button->inheritsFontAttributes());
+}
+
+TEST(ObjectGeometry, DropShadowStrips)
+{
+    struct Case
+    {
+        int16_t offset;
+        TQRectangle first, second;
+    };
+    const Case t_cases[] = {
+        {4, TQRectangleMake(14, 56, 96, 4), TQRectangleMake(106, 14, 4, 46)},
+        {-4, TQRectangleMake(10, 10, 96, 4), TQRectangleMake(10, 14, 4, 42)},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TQRectangle t_strips[2];
+        TQObject::getDropShadowStrips(TQRectangleMake(10, 10, 100, 50), t_case.offset, t_strips);
+        for (int i = 0; i < 2; i++)
+        {
+            const TQRectangle &t_expected = i == 0 ? t_case.first : t_case.second;
+            EXPECT_EQ(t_strips[i].x, t_expected.x) << t_case.offset << " " << i;
+            EXPECT_EQ(t_strips[i].y, t_expected.y) << t_case.offset << " " << i;
+            EXPECT_EQ(t_strips[i].width, t_expected.width) << t_case.offset << " " << i;
+            EXPECT_EQ(t_strips[i].height, t_expected.height) << t_case.offset << " " << i;
+        }
+    }
+}
+
 TEST_F(PathFixture, ColoursAndPatternsShareIndexesAndKeepIndexOrder)
 {
     // Set out of order: the entries still follow the index order.
@@ -637,6 +688,67 @@ TEST_F(PathFixture, ColoursAndPatternsShareIndexesAndKeepIndexOrder)
     EXPECT_EQ(ErrorText(), "359,0,0,gray");
     uint32_t t_id = 0;
     EXPECT_FALSE(button->getPatternId(2, t_id));
+}
+
+TEST_F(PathFixture, ColourRolesComeFromTheObjectItsOwnersThenTheDefaults)
+{
+    struct Seen
+    {
+        bool is_color;
+        TQObjectColor color;
+        int16_t x, y;
+    };
+    auto t_look = [this](TQObject *object, uint16_t role, bool theme) {
+        Seen t_seen{};
+        void *t_pattern = nullptr;
+        t_seen.is_color = object->getColorOrPattern(role, theme, t_seen.color, t_pattern, t_seen.x, t_seen.y, button,
+                                                     false);
+        return t_seen;
+    };
+    auto t_same = [](const TQObjectColor &a, const TQObjectColor &b) {
+        return a.red == b.red && a.green == b.green && a.blue == b.blue;
+    };
+    const TQObjectColor t_black{0, 0, 0}, t_white{0xFFFF, 0xFFFF, 0xFFFF}, t_light{0xC0C0, 0xC0C0, 0xC0C0},
+        t_gray{0x8080, 0x8080, 0x8080}, t_hilite{0, 0, 0x8080}, t_red{0xFFFF, 0, 0};
+    // Nothing set anywhere: the defaults of the roles.
+    const TQObjectColor t_defaults[] = {t_black, t_light, t_hilite, t_black, t_white, t_black, t_black, t_hilite,
+                                        t_black, t_light, t_black, t_light, t_hilite, t_black, t_light};
+    for (uint16_t t_role = 0; t_role < 15; t_role++)
+    {
+        Seen t_seen = t_look(button, t_role, false);
+        EXPECT_TRUE(t_seen.is_color && t_same(t_seen.color, t_defaults[t_role])) << t_role;
+    }
+    // An owner's colour is inherited; a disabled object's fore roles are gray
+    // whatever its owners set.
+    ASSERT_TRUE(card->setColor(0, t_red, nullptr));
+    ASSERT_TRUE(card->setColor(1, t_red, nullptr));
+    EXPECT_TRUE(t_same(t_look(button, 0, false).color, t_red));
+    button->setFlag(true, kTQObjectFlagDisabled);
+    for (uint16_t t_role : {0, 8, 10, 13})
+        EXPECT_TRUE(t_same(t_look(button, t_role, false).color, t_gray)) << t_role;
+    EXPECT_TRUE(t_same(t_look(button, 9, false).color, t_red));
+    button->setFlag(false, kTQObjectFlagDisabled);
+    // A theme's back colour is white for an opaque object, except under
+    // Motif, which has no theme colours.
+    uint16_t t_saved_look = g_lookandfeel;
+    g_lookandfeel = 5;
+    EXPECT_TRUE(t_same(t_look(button, 1, true).color, t_white));
+    g_lookandfeel = 2;
+    EXPECT_TRUE(t_same(t_look(button, 1, true).color, t_red));
+    g_lookandfeel = t_saved_look;
+    // A pattern answers false with the object's corner as origin (a stack's is 0, 0).
+    button->setRect(TQRectangleMake(30, 40, 10, 10));
+    ASSERT_TRUE(button->setPatternFromString(1, TQSTR("3")));
+    Seen t_seen = t_look(button, 11, false);
+    EXPECT_FALSE(t_seen.is_color);
+    EXPECT_EQ(t_seen.x, 30);
+    EXPECT_EQ(t_seen.y, 40);
+    stack->setRect(TQRectangleMake(5, 5, 10, 10));
+    ASSERT_TRUE(stack->setPatternFromString(4, TQSTR("3")));
+    t_seen = t_look(button, 4, false);
+    EXPECT_FALSE(t_seen.is_color);
+    EXPECT_EQ(t_seen.x, 0);
+    EXPECT_EQ(t_seen.y, 0);
 }
 
 TEST_F(PathFixture, EffectivePixelComesFromTheOwnerChainThenTheDefaults)
@@ -762,14 +874,12 @@ TEST_F(PathFixture, ParametersOfTheWrappersArriveInOrder)
             r_status = kTQMessageStatusHandled;
             return true;
         }};
-    TQProviderUnregister(0, &s_provider);
-    ASSERT_TRUE(TQProviderRegister(0, &s_recorder));
+    TQObjectSetStepObserver(&s_recorder);
     EXPECT_EQ(TQObjectSendMessageWithThreeStrings(button, TQNAME("m"), TQSTR("a"), TQSTR("b"), TQSTR("c")),
               kTQMessageStatusHandled);
     EXPECT_EQ(TQObjectSendMessageWithFourIntegers(button, TQNAME("m"), 1, -2, 3, 4), kTQMessageStatusHandled);
     EXPECT_EQ(t_seen, (std::vector<std::string>{"a", "b", "c", "1.000000", "-2.000000", "3.000000", "4.000000"}));
-    TQProviderUnregister(0, &s_recorder);
-    ASSERT_TRUE(TQProviderRegister(0, &s_provider));
+    TQObjectSetStepObserver(&s_provider);
 }
 
 // Stops at one object and records the order of visits.

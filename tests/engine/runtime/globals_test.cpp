@@ -1,4 +1,7 @@
+#include "engine/objects/dispatch.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/pending-messages.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 
@@ -268,4 +271,16 @@ TEST(RecursionGuard, MeasuresFromTheStackBaseAndCanBeSwitchedOff)
 
     g_stack_base = t_saved_base;
     g_recursionlimit = t_saved_limit;
+}
+
+TEST_F(EngineStart, OpenMakesTheDispatchAndTheStackTemplate)
+{
+    // Start-up itself fails: there is no stack file to run.
+    EXPECT_FALSE(Initialize({"prog", "-u"}));
+    ASSERT_NE(g_dispatch, nullptr);
+    ASSERT_NE(g_template_stack, nullptr);
+    EXPECT_EQ(g_template_stack->getOwner(), nullptr);
+    EXPECT_EQ(g_dispatch->getStacks(), nullptr);
+    // No stack is open, so the run loop would end.
+    EXPECT_FALSE(TQEngineGetObjectSeam().has_open_stacks());
 }

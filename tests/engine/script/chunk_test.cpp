@@ -1,6 +1,5 @@
 // Chunk expressions in handlers run directly in an execution context. "note"
-// logs its parameters; set is a small test stand-in for the command until
-// properties exist (it changes the context's delimiters and caseSensitive).
+// logs its parameters.
 
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
@@ -25,7 +24,6 @@
 namespace
 {
 
-constexpr uint16_t kStatementSet = 111;
 
 std::string Utf8(TQStringRef string)
 {
@@ -69,46 +67,6 @@ bool ProviderCall(const TQHandlerProvider *, TQNameRef, TQParameter *parameters,
 
 const TQHandlerProvider kProvider = {ProviderHas, ProviderCall};
 
-// 'set itemDelimiter|lineDelimiter|caseSensitive to <expression>'
-class TestSet : public TQStatement
-{
-public:
-    ~TestSet() override { delete m_value; }
-    uint32_t parse(TQScriptLexer &lexer) override
-    {
-        initPosition(lexer);
-        TQSymbolType t_type;
-        if (lexer.next(t_type) != kTQLexToken)
-            return 0;
-        m_which = lexer.tokenEquals("itemDelimiter") ? 1 : lexer.tokenEquals("lineDelimiter") ? 2 : 3;
-        if (lexer.next(t_type) != kTQLexToken || !lexer.tokenEquals("to"))
-            return 0;
-        return lexer.parseExpression(false, false, m_value);
-    }
-    void exec(TQExecContext &ctxt) override
-    {
-        TQStringRef t_value;
-        if (!ctxt.evalAsString(m_value, 1, t_value))
-            return;
-        if (m_which == 1)
-            ctxt.setItemDelimiter(t_value);
-        else if (m_which == 2)
-            ctxt.setLineDelimiter(t_value);
-        else
-            ctxt.setCaseSensitive(TQStringIsEqualToCString(t_value, "true", kTQStringCompareCaseless));
-        TQValueRelease(t_value);
-    }
-
-private:
-    int m_which = 0;
-    TQExpression *m_value = nullptr;
-};
-
-TQStatement *MakeSet(uint16_t)
-{
-    return new TestSet;
-}
-
 class Chunks : public ::testing::Test
 {
 protected:
@@ -119,13 +77,11 @@ protected:
         ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
         ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
         ASSERT_TRUE(TQProviderRegister(0, &kProvider));
-        g_statement_creators[kStatementSet] = MakeSet;
         s_log.clear();
     }
     void TearDown() override
     {
         delete m_list;
-        g_statement_creators[kStatementSet] = nullptr;
         TQProviderUnregister(0, &kProvider);
         TQErrorListDelete(TQExecErrors);
         TQErrorListDelete(TQParseErrors);

@@ -603,7 +603,7 @@ TEST_F(ScriptCommands, ValueEvaluatesOneExpression)
 
 TEST_F(ScriptCommands, DebugDoRunsInTheChosenContextAndNeverFailsIt)
 {
-    TQDebugContextIndex = kTQDebugContextNone;
+    TQDebugContextIndex = kTQTraceDepthNone;
     EXPECT_EQ(Run("on test\ndebugdo \"put 7 into v\"\nnote v\ndebugdo \"1 +\"\nnote \"after\"\nend test\n"),
               kTQExecStatusNormal)
         << Codes(TQExecErrors);
@@ -613,7 +613,7 @@ TEST_F(ScriptCommands, DebugDoRunsInTheChosenContextAndNeverFailsIt)
     TQExecContext t_ctxt;
     TQStringRef t_value;
     TQDebuggingSetDebugContext(t_ctxt, TQSTR("5"));
-    EXPECT_EQ(TQDebugContextIndex, kTQDebugContextNone);
+    EXPECT_EQ(TQDebugContextIndex, kTQTraceDepthNone);
     TQDebuggingGetDebugContext(t_ctxt, t_value);
     EXPECT_EQ(Text(t_value), "");
     TQValueRelease(t_value);
@@ -626,7 +626,7 @@ TEST_F(ScriptCommands, DebugDoRunsInTheChosenContextAndNeverFailsIt)
     EXPECT_EQ(Text(t_value), "myLog");
     TQValueRelease(t_value);
     TQDebuggingSetLogMessage(t_ctxt, TQSTR("log"));
-    TQDebugContextIndex = kTQDebugContextNone;
+    TQDebugContextIndex = kTQTraceDepthNone;
 }
 
 TEST_F(ScriptCommands, ServerOutputFailsAndCookiesDoNothing)
@@ -713,10 +713,17 @@ TEST_F(ScriptCommands, LocksAndTheirCounts)
     EXPECT_FALSE(g_lockerrordialogs);
 }
 
-TEST_F(ScriptCommands, SetOfAPropertyFailsUntilPropertiesExist)
+TEST_F(ScriptCommands, SetAssignsAPropertyAndEmptiesTheResult)
 {
-    EXPECT_EQ(Run("on test\nset the itemDelimiter to \";\"\nend test\n"), kTQExecStatusError);
-    EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "535");
+    EXPECT_EQ(Run("on test\nset the itemDelimiter to \";\"\nnote item 2 of \"a;b\"\nend test\n"), kTQExecStatusNormal)
+        << Codes(TQExecErrors);
+    EXPECT_EQ(s_log, "b|");
+    ASSERT_TRUE(TQresult->setCString("old"));
+    EXPECT_EQ(Run("on test\nset the lockMessages to \"maybe\"\nend test\n"), kTQExecStatusError);
+    std::string t_codes = Codes(TQExecErrors);
+    EXPECT_NE(t_codes.find("535"), std::string::npos) << t_codes;
+    EXPECT_EQ(Text(TQresult->getValue()), "");
+    g_lockmessages = false;
 }
 
 // ---- between objects ----
@@ -759,7 +766,7 @@ protected:
         stack->setName(TQNAME("Main"));
         card = new TQCard;
         card->setOwner(stack);
-        stack->setCurrentCard(card);
+        (void)stack->setCurrentCard(card, false, false);
         button = new ScriptButton;
         button->setOwner(card);
         button->setName(TQNAME("OK"));

@@ -140,11 +140,14 @@ protected:
     {
         ASSERT_TRUE(TQErrorListCreate(m_errors));
         TQParseErrors = m_errors;
+        // The parser alone: each test installs the factories it needs.
+        m_saved_factories = g_parse_factories;
+        g_parse_factories = {nullptr, nullptr};
     }
     void TearDown() override
     {
         TQParseErrors = nullptr;
-        g_parse_factories = {nullptr, nullptr};
+        g_parse_factories = m_saved_factories;
         g_explicit_variables = false;
         EXPECT_EQ(TQErrorLockCount, 0);
         TQErrorLockCount = 0;
@@ -185,6 +188,7 @@ protected:
 
     TQErrorList *m_errors = nullptr;
     TQStringRef m_text = nullptr;
+    TQParseFactories m_saved_factories{};
 };
 
 TEST_F(ExpressionParser, TreeShapes)

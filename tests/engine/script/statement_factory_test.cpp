@@ -67,7 +67,8 @@ TEST(StatementFactory, ClassOfEveryId)
         bool t_no_keyword = t_id == 0 || t_id == 35 || t_id == 91 || t_id == 103 || t_id == 123 || t_id > 136;
         // The control structures and declarations.
         bool t_built = t_id == 7 || t_id == 17 || t_id == 39 || t_id == 46 || t_id == 52 || t_id == 61 ||
-                       t_id == 70 || t_id == 74 || t_id == 94 || t_id == 120 || t_id == 121 || t_id == 124;
+                       t_id == 70 || t_id == 74 || t_id == 94 || t_id == 120 || t_id == 121 || t_id == 124 ||
+                       t_id == 134;
         // The commands built so far.
         if (TQStatement *t_command = TQCommandStatementCreate(uint16_t(t_id)))
         {

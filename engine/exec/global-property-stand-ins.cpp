@@ -1,0 +1,1411 @@
+// Global property accessors of layers the engine does not hold yet: each
+// fails, reading with 456 and setting with 448, so a script never sees a
+// value that nothing keeps.
+
+#include "engine/exec/global-property-accessors.h"
+
+#include "engine/script/exec-context.h"
+
+namespace
+{
+
+void NotReadable(TQExecContext &ctxt)
+{
+    ctxt.throwError(kTQExecErrorGlobalNotReadable);
+}
+
+void NotSettable(TQExecContext &ctxt)
+{
+    ctxt.throwError(kTQExecErrorGlobalNotSettable);
+}
+
+bool NoParse(TQExecContext &ctxt, TQStringRef, void *)
+{
+    NotSettable(ctxt);
+    return false;
+}
+
+bool NoFormat(TQExecContext &ctxt, const void *, TQStringRef &)
+{
+    NotReadable(ctxt);
+    return false;
+}
+
+void NoFree(TQExecContext &, void *)
+{
+}
+
+}  // namespace
+
+const TQCustomPropertyType kTQPrinterPrintDeviceOutputType = {"Printer.PrintDeviceOutput", sizeof(TQPrintDeviceOutput),
+                                                              NoParse, NoFormat, NoFree};
+const TQCustomPropertyType kTQPrintingPrinterPageRangeType = {"Printing.PrinterPageRange", sizeof(TQPrinterPageRanges),
+                                                              NoParse, NoFormat, NoFree};
+const TQCustomPropertyType kTQMultimediaRecordFormatType = {"Multimedia.RecordFormat", sizeof(TQRecordFormat), NoParse,
+                                                            NoFormat, NoFree};
+
+void TQEngineGetKwxLibraryMapping(TQExecContext &ctxt, TQNameRef, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQEngineSetKwxLibraryMapping(TQExecContext &ctxt, TQNameRef, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQEngineGetKwxRuntimeBehaviour(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQEngineSetKwxRuntimeBehaviour(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQEngineGetHCImportStat(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQEngineSetHCImportStat(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQEngineGetScriptTextFont(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQEngineSetScriptTextFont(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQEngineGetScriptTextSize(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQEngineSetScriptTextSize(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQEngineGetRandomSeed(TQExecContext &ctxt, int32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQEngineSetRandomSeed(TQExecContext &ctxt, int32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQEngineGetTwelveHourTime(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQEngineSetTwelveHourTime(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQEngineGetAddress(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQEngineGetLoadedExtensions(TQExecContext &ctxt, TQProperListRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceGetImageCacheLimit(TQExecContext &ctxt, uint32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetImageCacheLimit(TQExecContext &ctxt, uint32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetImageCacheUsage(TQExecContext &ctxt, uint32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceGetFillBack(TQExecContext &ctxt, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetFillBack(TQExecContext &ctxt, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetPenBack(TQExecContext &ctxt, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetPenBack(TQExecContext &ctxt, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetBrushColor(TQExecContext &ctxt, TQNamedColor &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetBrushColor(TQExecContext &ctxt, const TQNamedColor &)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetPenColor(TQExecContext &ctxt, TQNamedColor &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetPenColor(TQExecContext &ctxt, const TQNamedColor &)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetBrushPattern(TQExecContext &ctxt, uint16_t *&)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetBrushPattern(TQExecContext &ctxt, const uint16_t *)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetPenPattern(TQExecContext &ctxt, uint16_t *&)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetPenPattern(TQExecContext &ctxt, const uint16_t *)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetFilled(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetFilled(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetPolySides(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetPolySides(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetLineSize(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetLineSize(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetRoundRadius(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetRoundRadius(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetStartAngle(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetStartAngle(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetArcAngle(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetArcAngle(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetRoundEnds(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetRoundEnds(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetDashes(TQExecContext &ctxt, uindex_t &, int32_t *&)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetDashes(TQExecContext &ctxt, uindex_t, const int32_t *)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetMenuBar(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetMenuBar(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetEditMenus(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetEditMenus(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetBufferMode(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetBufferMode(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetMultiEffect(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetMultiEffect(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetUserLevel(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetUserLevel(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetUserModify(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetUserModify(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetPaintCompression(TQExecContext &ctxt, int32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetPaintCompression(TQExecContext &ctxt, int32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetHideConsoleWindows(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetHideConsoleWindows(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetLongWindowTitles(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetLongWindowTitles(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetBlindTyping(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetBlindTyping(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetPowerKeys(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetPowerKeys(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetTextArrows(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetTextArrows(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetScreenNoPixmaps(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetScreenNoPixmaps(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetLowResolutionTimers(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetLowResolutionTimers(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetColorMap(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetColorMap(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetScreenVCSharedMemory(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetScreenVCSharedMemory(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetMultiple(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetMultiple(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetMultiSpace(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetMultiSpace(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetCentered(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetCentered(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetGrid(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetGrid(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetGridSize(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetGridSize(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetSlices(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetSlices(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceSetTool(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetBrush(TQExecContext &ctxt, uint32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetBrush(TQExecContext &ctxt, uint32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetEraser(TQExecContext &ctxt, uint32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetEraser(TQExecContext &ctxt, uint32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetSpray(TQExecContext &ctxt, uint32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetSpray(TQExecContext &ctxt, uint32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetColorDialogColors(TQExecContext &ctxt, uindex_t &, TQStringRef *&)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetColorDialogColors(TQExecContext &ctxt, uindex_t, const TQStringRef *)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetPixelScale(TQExecContext &ctxt, double &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetPixelScale(TQExecContext &ctxt, double)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetSystemPixelScale(TQExecContext &ctxt, double &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceGetUsePixelScaling(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceSetUsePixelScaling(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQInterfaceGetScreenPixelScale(TQExecContext &ctxt, double &)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceGetScreenPixelScales(TQExecContext &ctxt, uindex_t &, double *&)
+{
+    NotReadable(ctxt);
+}
+
+void TQInterfaceGetSystemAppearance(TQExecContext &ctxt, int32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingGetPrinterFeatures(TQExecContext &ctxt, uint32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingGetPrinterOutput(TQExecContext &ctxt, TQPrintDeviceOutput &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrinterOutput(TQExecContext &ctxt, const TQPrintDeviceOutput &)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintPaperOrientation(TQExecContext &ctxt, int32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintPaperOrientation(TQExecContext &ctxt, int32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintRanges(TQExecContext &ctxt, TQPrinterPageRanges &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintRanges(TQExecContext &ctxt, const TQPrinterPageRanges &)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintPaperSize(TQExecContext &ctxt, TQPoint32 &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintPaperSize(TQExecContext &ctxt, const TQPoint32 &)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintPaperScale(TQExecContext &ctxt, double &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintPaperScale(TQExecContext &ctxt, double)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintPaperRectangle(TQExecContext &ctxt, TQRectangle &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingGetPrintTitle(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintTitle(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintCopies(TQExecContext &ctxt, int16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintCopies(TQExecContext &ctxt, int16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintCollate(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintCollate(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintColors(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintColors(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintDuplex(TQExecContext &ctxt, int32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintDuplex(TQExecContext &ctxt, int32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintPageNumber(TQExecContext &ctxt, int16_t *&)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingGetPrintRectangle(TQExecContext &ctxt, TQRectangle &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingGetPrinterSettings(TQExecContext &ctxt, TQDataRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrinterSettings(TQExecContext &ctxt, TQDataRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrinterName(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrinterName(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintFontTable(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintFontTable(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintGutters(TQExecContext &ctxt, TQPoint32 &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintGutters(TQExecContext &ctxt, const TQPoint32 &)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintMargins(TQExecContext &ctxt, TQQuad32 &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintMargins(TQExecContext &ctxt, const TQQuad32 &)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintRowsFirst(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintRowsFirst(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintScale(TQExecContext &ctxt, double &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintScale(TQExecContext &ctxt, double)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintCommand(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintCommand(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintRotated(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintRotated(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetPrintCardBorders(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetPrintCardBorders(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetAvailablePrinters(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingGetTextAlign(TQExecContext &ctxt, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingGetTextFont(TQExecContext &ctxt, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetTextFont(TQExecContext &ctxt, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetTextHeight(TQExecContext &ctxt, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetTextHeight(TQExecContext &ctxt, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetTextSize(TQExecContext &ctxt, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetTextSize(TQExecContext &ctxt, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingGetTextStyle(TQExecContext &ctxt, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPrintingSetTextStyle(TQExecContext &ctxt, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPrintingSetPrintTextAlign(TQExecContext &ctxt, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQServerGetErrorMode(TQExecContext &ctxt, int32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQServerSetErrorMode(TQExecContext &ctxt, int32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQServerGetOutputLineEndings(TQExecContext &ctxt, int32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQServerSetOutputLineEndings(TQExecContext &ctxt, int32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQServerGetOutputTextEncoding(TQExecContext &ctxt, int32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQServerSetOutputTextEncoding(TQExecContext &ctxt, int32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQServerGetSessionSavePath(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQServerSetSessionSavePath(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQServerGetSessionLifetime(TQExecContext &ctxt, uint32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQServerSetSessionLifetime(TQExecContext &ctxt, uint32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQServerGetSessionCookieName(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQServerSetSessionCookieName(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQServerGetSessionId(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQServerSetSessionId(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetRecordSampleSize(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetRecordSampleSize(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetRecordRate(TQExecContext &ctxt, double &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetRecordRate(TQExecContext &ctxt, double)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetRecordChannels(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetRecordChannels(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetRecordFormat(TQExecContext &ctxt, TQRecordFormat &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetRecordFormat(TQExecContext &ctxt, const TQRecordFormat &)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetRecordCompression(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetRecordCompression(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetRecordInput(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetRecordInput(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetPlayDestination(TQExecContext &ctxt, int32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetPlayDestination(TQExecContext &ctxt, int32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetPlayLoudness(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetPlayLoudness(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetQTIdleRate(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetQTIdleRate(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetDontUseQT(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetDontUseQT(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetDontUseQTEffects(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetDontUseQTEffects(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetVideoClipPlayer(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetVideoClipPlayer(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetSoundChannel(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetSoundChannel(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQMultimediaGetRecording(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQMultimediaSetRecording(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetDragAction(TQExecContext &ctxt, int32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetDragAction(TQExecContext &ctxt, int32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetAcceptDrop(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetAcceptDrop(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetDragImage(TQExecContext &ctxt, uint32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetDragImage(TQExecContext &ctxt, uint32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetDragImageOffset(TQExecContext &ctxt, TQPoint *&)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetDragImageOffset(TQExecContext &ctxt, const TQPoint *)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetAllowableDragActions(TQExecContext &ctxt, uint32_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetAllowableDragActions(TQExecContext &ctxt, uint32_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetClipboardData(TQExecContext &ctxt, TQNameRef, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetClipboardData(TQExecContext &ctxt, TQNameRef, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetDragData(TQExecContext &ctxt, TQNameRef, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetDragData(TQExecContext &ctxt, TQNameRef, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetClipboardData(TQExecContext &ctxt, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetClipboardData(TQExecContext &ctxt, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetDragData(TQExecContext &ctxt, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetDragData(TQExecContext &ctxt, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetRawClipboardData(TQExecContext &ctxt, TQNameRef, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetRawClipboardData(TQExecContext &ctxt, TQNameRef, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetRawClipboardData(TQExecContext &ctxt, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetRawClipboardData(TQExecContext &ctxt, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetRawDragData(TQExecContext &ctxt, TQNameRef, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetRawDragData(TQExecContext &ctxt, TQNameRef, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetRawDragData(TQExecContext &ctxt, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetRawDragData(TQExecContext &ctxt, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetFullClipboardData(TQExecContext &ctxt, TQNameRef, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetFullClipboardData(TQExecContext &ctxt, TQNameRef, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetFullClipboardData(TQExecContext &ctxt, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetFullClipboardData(TQExecContext &ctxt, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetFullDragData(TQExecContext &ctxt, TQNameRef, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetFullDragData(TQExecContext &ctxt, TQNameRef, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQPasteboardGetFullDragData(TQExecContext &ctxt, TQValueRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQPasteboardSetFullDragData(TQExecContext &ctxt, TQValueRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQFilesGetUmask(TQExecContext &ctxt, uint16_t &)
+{
+    NotReadable(ctxt);
+}
+
+void TQFilesSetUmask(TQExecContext &ctxt, uint16_t)
+{
+    NotSettable(ctxt);
+}
+
+void TQFilesGetFileType(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQFilesSetFileType(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQFilesGetStackFiles(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQFilesSetStackFiles(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQFilesGetFontFilesInUse(TQExecContext &ctxt, uindex_t &, TQStringRef *&)
+{
+    NotReadable(ctxt);
+}
+
+void TQFilesGetShellCommand(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQFilesSetShellCommand(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQFilesGetDefaultFolder(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQFilesSetDefaultFolder(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQFilesGetEngine(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQFilesGetHome(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQFilesGetDocuments(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQFilesGetDesktop(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQFilesGetTemporary(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQNetworkGetAllowDatagramBroadcasts(TQExecContext &ctxt, bool &)
+{
+    NotReadable(ctxt);
+}
+
+void TQNetworkSetAllowDatagramBroadcasts(TQExecContext &ctxt, bool)
+{
+    NotSettable(ctxt);
+}
+
+void TQNetworkGetURLResponse(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQNetworkGetFTPProxy(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQNetworkSetFTPProxy(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQNetworkGetHTTPProxy(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQNetworkSetHTTPProxy(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQNetworkGetHTTPHeaders(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQNetworkSetHTTPHeaders(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQNetworkGetSocketTimeoutInterval(TQExecContext &ctxt, double &)
+{
+    NotReadable(ctxt);
+}
+
+void TQNetworkSetSocketTimeoutInterval(TQExecContext &ctxt, double)
+{
+    NotSettable(ctxt);
+}
+
+void TQNetworkGetSerialControlString(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQNetworkSetSerialControlString(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQNetworkGetSSLCertificates(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQNetworkSetSSLCertificates(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQNetworkGetDefaultNetworkInterface(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+
+void TQNetworkSetDefaultNetworkInterface(TQExecContext &ctxt, TQStringRef)
+{
+    NotSettable(ctxt);
+}
+
+void TQNetworkGetNetworkInterfaces(TQExecContext &ctxt, TQStringRef &)
+{
+    NotReadable(ctxt);
+}
+

@@ -1,0 +1,259 @@
+#include "engine/exec/math.h"
+
+#include "engine/exec/arithmetic.h"
+#include "engine/runtime/random.h"
+#include "engine/script/exec-context.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+
+// A non-finite result from a finite argument fails: 153 at a pole, else 7
+// or 152. Non-finite arguments pass their result through.
+void Checked(TQExecContext &ctxt, double x, double result, bool pole, double &r_result)
+{
+    if (!std::isfinite(result) && std::isfinite(x))
+    {
+        ctxt.throwError(pole                   ? kTQExecErrorDivideByZero
+                        : std::isnan(result) ? kTQExecErrorNotANumber
+                                             : kTQExecErrorOverflow);
+        return;
+    }
+    r_result = result;
+}
+
+// The same check over a list: only when every item is finite.
+void CheckedList(TQExecContext &ctxt, const double *values, uindex_t count, double result, double &r_result)
+{
+    if (!std::isfinite(result) && std::all_of(values, values + count, [](double v) { return std::isfinite(v); }))
+    {
+        ctxt.throwError(std::isnan(result) ? kTQExecErrorNotANumber : kTQExecErrorOverflow);
+        return;
+    }
+    r_result = result;
+}
+
+double Mean(const double *values, uindex_t count)
+{
+    double t_sum = 0;
+    for (uindex_t i = 0; i < count; i++)
+        t_sum += values[i];
+    return t_sum / count;
+}
+
+double SquaredDeviations(const double *values, uindex_t count)
+{
+    double t_mean = Mean(values, count);
+    double t_sum = 0;
+    for (uindex_t i = 0; i < count; i++)
+        t_sum += (values[i] - t_mean) * (values[i] - t_mean);
+    return t_sum;
+}
+
+}  // namespace
+
+void TQEvalAbs(TQExecContext &, double x, double &r_result)
+{
+    r_result = std::fabs(x);
+}
+
+void TQEvalTrunc(TQExecContext &, double x, double &r_result)
+{
+    r_result = x < 0 ? std::ceil(x) : std::floor(x);
+}
+
+void TQEvalFloor(TQExecContext &, double x, double &r_result)
+{
+    r_result = std::floor(x);
+}
+
+void TQEvalCeil(TQExecContext &, double x, double &r_result)
+{
+    r_result = std::ceil(x);
+}
+
+void TQEvalSin(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::sin(x), false, r_result);
+}
+
+void TQEvalCos(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::cos(x), false, r_result);
+}
+
+void TQEvalTan(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::tan(x), false, r_result);
+}
+
+void TQEvalAsin(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::asin(x), false, r_result);
+}
+
+void TQEvalAcos(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::acos(x), false, r_result);
+}
+
+void TQEvalAtan(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::atan(x), false, r_result);
+}
+
+void TQEvalExp(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::exp(x), false, r_result);
+}
+
+void TQEvalExp1(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::expm1(x), false, r_result);
+}
+
+void TQEvalExp2(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::exp2(x), false, r_result);
+}
+
+void TQEvalExp10(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::pow(10.0, x), false, r_result);
+}
+
+void TQEvalLn(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::log(x), x == 0, r_result);
+}
+
+void TQEvalLn1(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::log1p(x), x == -1, r_result);
+}
+
+void TQEvalLog2(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::log2(x), x == 0, r_result);
+}
+
+void TQEvalLog10(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::log10(x), x == 0, r_result);
+}
+
+void TQEvalSqrt(TQExecContext &ctxt, double x, double &r_result)
+{
+    Checked(ctxt, x, std::sqrt(x), false, r_result);
+}
+
+void TQEvalRandom(TQExecContext &ctxt, double n, double &r_result)
+{
+    double t_range = std::floor(n + 0.5);
+    // Written so that a NaN fails too.
+    if (!(t_range >= 1 && t_range <= 9007199254740992.0))
+    {
+        ctxt.throwError(kTQExecErrorRandomRange);
+        return;
+    }
+    r_result = std::floor(TQRandomReal() * t_range) + 1;
+}
+
+void TQEvalSum(TQExecContext &ctxt, double *values, uindex_t count, double &r_result)
+{
+    double t_sum = 0;
+    for (uindex_t i = 0; i < count; i++)
+        t_sum += values[i];
+    CheckedList(ctxt, values, count, t_sum, r_result);
+}
+
+void TQEvalArithmeticMean(TQExecContext &ctxt, double *values, uindex_t count, double &r_result)
+{
+    CheckedList(ctxt, values, count, count == 0 ? 0 : Mean(values, count), r_result);
+}
+
+void TQEvalGeometricMean(TQExecContext &ctxt, double *values, uindex_t count, double &r_result)
+{
+    double t_product = count == 0 ? 0 : 1;
+    for (uindex_t i = 0; i < count; i++)
+        t_product *= std::pow(values[i], 1.0 / count);
+    CheckedList(ctxt, values, count, t_product, r_result);
+}
+
+void TQEvalHarmonicMean(TQExecContext &ctxt, double *values, uindex_t count, double &r_result)
+{
+    double t_reciprocals = 0;
+    for (uindex_t i = 0; i < count; i++)
+        t_reciprocals += 1 / values[i];
+    CheckedList(ctxt, values, count, count == 0 ? 0 : count / t_reciprocals, r_result);
+}
+
+void TQEvalMedian(TQExecContext &ctxt, double *values, uindex_t count, double &r_result)
+{
+    if (count == 0)
+    {
+        r_result = 0;
+        return;
+    }
+    // Not-a-number items go last, so the order stays a strict one.
+    std::sort(values, values + count,
+              [](double a, double b) { return a < b || (std::isnan(b) && !std::isnan(a)); });
+    double t_median = count % 2 != 0 ? values[count / 2] : (values[count / 2 - 1] + values[count / 2]) / 2;
+    CheckedList(ctxt, values, count, t_median, r_result);
+}
+
+void TQEvalMin(TQExecContext &ctxt, double *values, uindex_t count, double &r_result)
+{
+    double t_min = count == 0 ? 0 : values[0];
+    for (uindex_t i = 1; i < count; i++)
+        if (values[i] < t_min)
+            t_min = values[i];
+    CheckedList(ctxt, values, count, t_min, r_result);
+}
+
+void TQEvalMax(TQExecContext &ctxt, double *values, uindex_t count, double &r_result)
+{
+    double t_max = count == 0 ? 0 : values[0];
+    for (uindex_t i = 1; i < count; i++)
+        if (values[i] > t_max)
+            t_max = values[i];
+    CheckedList(ctxt, values, count, t_max, r_result);
+}
+
+void TQEvalSampleStandardDeviation(TQExecContext &ctxt, double *values, uindex_t count, double &r_result)
+{
+    CheckedList(ctxt, values, count, count < 2 ? 0 : std::sqrt(SquaredDeviations(values, count) / (count - 1)),
+                r_result);
+}
+
+void TQEvalSampleVariance(TQExecContext &ctxt, double *values, uindex_t count, double &r_result)
+{
+    CheckedList(ctxt, values, count, count < 2 ? 0 : SquaredDeviations(values, count) / (count - 1), r_result);
+}
+
+void TQEvalPopulationStandardDeviation(TQExecContext &ctxt, double *values, uindex_t count, double &r_result)
+{
+    CheckedList(ctxt, values, count, count == 0 ? 0 : std::sqrt(SquaredDeviations(values, count) / count),
+                r_result);
+}
+
+void TQEvalPopulationVariance(TQExecContext &ctxt, double *values, uindex_t count, double &r_result)
+{
+    CheckedList(ctxt, values, count, count == 0 ? 0 : SquaredDeviations(values, count) / count, r_result);
+}
+
+void TQEvalAverageDeviation(TQExecContext &ctxt, double *values, uindex_t count, double &r_result)
+{
+    if (count == 0)
+    {
+        r_result = 0;
+        return;
+    }
+    double t_mean = Mean(values, count);
+    double t_sum = 0;
+    for (uindex_t i = 0; i < count; i++)
+        t_sum += std::fabs(values[i] - t_mean);
+    CheckedList(ctxt, values, count, t_sum / count, r_result);
+}

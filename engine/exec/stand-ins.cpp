@@ -1,0 +1,823 @@
+#include "engine/exec/stand-ins.h"
+
+#include "engine/script/exec-context.h"
+
+namespace
+{
+
+void NotBuilt(TQExecContext &ctxt)
+{
+    ctxt.status = kTQExecStatusError;
+}
+
+void NotBuilt(TQExecContext &ctxt, uint16_t code)
+{
+    ctxt.throwError(code);
+}
+
+}  // namespace
+
+// ---- Arrays ----
+void TQArraysEvalExtents(TQExecContext &ctxt, TQArrayRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 197);
+}
+
+void TQArraysEvalTranspose(TQExecContext &ctxt, TQArrayRef, TQArrayRef &)
+{
+    NotBuilt(ctxt, 600);
+}
+
+void TQArraysEvalArrayDecode(TQExecContext &ctxt, TQDataRef, TQArrayRef &)
+{
+    NotBuilt(ctxt, 671);
+}
+
+
+// ---- DateTime ----
+void TQDateTimeEvalDate(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQDateTimeEvalDateFormat(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQDateTimeEvalMilliseconds(TQExecContext &ctxt, double &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQDateTimeEvalMonthNames(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQDateTimeEvalSeconds(TQExecContext &ctxt, double &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQDateTimeEvalTicks(TQExecContext &ctxt, double &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQDateTimeEvalTime(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQDateTimeEvalWeekdayNames(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+
+// ---- Engine ----
+void TQEngineEvalBuildNumber(TQExecContext &ctxt, int32_t &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalCommandNames(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalConstantNames(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalEnvironment(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalFunctionNames(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalGlobalNames(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalInterrupt(TQExecContext &ctxt, bool &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalLocalNames(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalMachine(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalMe(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalParams(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalParamCount(TQExecContext &ctxt, int32_t &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalPendingMessages(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalPlatform(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalProcessor(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalPropertyNames(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalResult(TQExecContext &ctxt, TQValueRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalSysError(TQExecContext &ctxt, uint32_t &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalSystemVersion(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalVariableNames(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalVersion(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEngineEvalParam(TQExecContext &ctxt, int32_t, TQValueRef &)
+{
+    NotBuilt(ctxt, 381);
+}
+
+
+// ---- Files ----
+void TQFilesEvalDiskSpace(TQExecContext &ctxt, double &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQFilesEvalDriverNames(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQFilesEvalDrives(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQFilesEvalOpenFiles(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQFilesEvalOpenProcesses(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQFilesEvalOpenProcessIds(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQFilesEvalProcessId(TQExecContext &ctxt, int32_t &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQFilesEvalTempName(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQFilesEvalAliasReference(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 13);
+}
+
+void TQFilesEvalLongFilePath(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 295);
+}
+
+void TQFilesEvalShell(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 540);
+}
+
+void TQFilesEvalShortFilePath(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 542);
+}
+
+void TQFilesEvalSpecialFolderPath(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 553);
+}
+
+void TQFilesEvalDeleteRegistry(TQExecContext &ctxt, TQStringRef, bool &)
+{
+    NotBuilt(ctxt, 537);
+}
+
+void TQFilesEvalListRegistry(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 537);
+}
+
+
+// ---- Filters ----
+void TQFiltersEvalBase64Decode(TQExecContext &ctxt, TQStringRef, TQDataRef &)
+{
+    NotBuilt(ctxt, 37);
+}
+
+void TQFiltersEvalBase64Encode(TQExecContext &ctxt, TQDataRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 38);
+}
+
+void TQFiltersEvalCompress(TQExecContext &ctxt, TQDataRef, TQDataRef &)
+{
+    NotBuilt(ctxt, 114);
+}
+
+void TQFiltersEvalDecompress(TQExecContext &ctxt, TQDataRef, TQDataRef &)
+{
+    NotBuilt(ctxt, 140);
+}
+
+void TQFiltersEvalIsoToMac(TQExecContext &ctxt, TQDataRef, TQDataRef &)
+{
+    NotBuilt(ctxt, 274);
+}
+
+void TQFiltersEvalMacToIso(TQExecContext &ctxt, TQDataRef, TQDataRef &)
+{
+    NotBuilt(ctxt, 296);
+}
+
+void TQFiltersEvalUrlDecode(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 614);
+}
+
+void TQFiltersEvalUrlEncode(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 615);
+}
+
+
+// ---- Interface ----
+void TQInterfaceEvalCapsLockKey(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalClickChar(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalClickCharChunk(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalClickChunk(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalClickField(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalClickH(TQExecContext &ctxt, int32_t &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalClickLine(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalClickLoc(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalClickStack(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalClickText(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalClickV(TQExecContext &ctxt, int32_t &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalColorNames(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalCommandKey(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalControlKey(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalFocusedObject(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalFoundChunk(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalFoundField(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalFoundLine(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalFoundLoc(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalFoundText(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalKeysDown(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMainStacks(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMenuObject(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouseChar(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouseCharChunk(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouseChunk(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouseClick(TQExecContext &ctxt, bool &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouseColor(TQExecContext &ctxt, TQColor &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouseControl(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouseH(TQExecContext &ctxt, int32_t &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouseLine(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouseLoc(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouseStack(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouseText(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouseV(TQExecContext &ctxt, int32_t &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMovingControls(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalOptionKey(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalScreenColors(TQExecContext &ctxt, double &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalScreenDepth(TQExecContext &ctxt, int32_t &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalScreenLoc(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalScreenName(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalSelectedField(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalSelectedImage(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalSelectedObject(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalShiftKey(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalStacks(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalWaitDepth(TQExecContext &ctxt, int32_t &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalEventCapsLockKey(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalEventCommandKey(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalEventControlKey(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalEventOptionKey(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalEventShiftKey(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceExecFlushEvents(TQExecContext &ctxt, TQNameRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 212);
+}
+
+void TQInterfaceEvalGlobalLoc(TQExecContext &ctxt, TQPoint, TQPoint &)
+{
+    NotBuilt(ctxt, 225);
+}
+
+void TQInterfaceEvalLocalLoc(TQExecContext &ctxt, TQPoint, TQPoint &)
+{
+    NotBuilt(ctxt, 290);
+}
+
+
+// ---- Legacy ----
+void TQEvalHeapSpace(TQExecContext &ctxt, int32_t &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalMenus(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalScreenType(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalScreenVendor(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalStackSpace(TQExecContext &ctxt, int32_t &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalHasMemory(TQExecContext &ctxt, uint32_t, bool &)
+{
+    NotBuilt(ctxt, 244);
+}
+
+void TQEvalIsNumber(TQExecContext &ctxt, TQStringRef, bool &)
+{
+    NotBuilt(ctxt, 273);
+}
+
+
+// ---- Multimedia ----
+void TQEvalMovie(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalQtEffects(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalQtVersion(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalRecordCompressionTypes(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalRecordFormats(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalRecordLoudness(TQExecContext &ctxt, int32_t &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+
+// ---- Network ----
+void TQEvalCachedUrls(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalDnsServers(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalHostName(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalOpenSockets(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQEvalHostAddress(TQExecContext &ctxt, TQNameRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 247);
+}
+
+void TQEvalHostAddressToName(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 248);
+}
+
+void TQEvalPeerAddress(TQExecContext &ctxt, TQNameRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 247);
+}
+
+void TQEvalUrlStatus(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 616);
+}
+
+
+// ---- Pasteboard ----
+void TQEvalClipboard(TQExecContext &ctxt, TQNameRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQPasteboardEvalDragDestination(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQPasteboardEvalDragSource(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+
+// ---- Security ----
+void TQSecurityEvalAlternateLanguages(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQSecurityEvalCipherNames(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQSecurityEvalEncrypt(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 180);
+}
+
+void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t, TQDataRef &)
+{
+    NotBuilt(ctxt, 717);
+}
+
+
+// ---- Strings ----
+void TQStringsEvalBidiDirection(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 844);
+}
+
+void TQStringsEvalByteToNum(TQExecContext &ctxt, TQStringRef, int32_t &)
+{
+    NotBuilt(ctxt, 667);
+}
+
+void TQStringsEvalCharToNum(TQExecContext &ctxt, TQValueRef, TQValueRef &)
+{
+    NotBuilt(ctxt, 59);
+}
+
+void TQStringsEvalMerge(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 310);
+}
+
+void TQStringsEvalNativeCharToNum(TQExecContext &ctxt, TQStringRef, uint32_t &)
+{
+    NotBuilt(ctxt, 59);
+}
+
+void TQStringsEvalNumToChar(TQExecContext &ctxt, uint32_t, TQValueRef &)
+{
+    NotBuilt(ctxt, 341);
+}
+
+void TQStringsEvalNumToNativeChar(TQExecContext &ctxt, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 341);
+}
+
+void TQStringsEvalNumToCodepoint(TQExecContext &ctxt, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 341);
+}
+
+void TQStringsEvalNumToByte(TQExecContext &ctxt, int32_t, TQDataRef &)
+{
+    NotBuilt(ctxt, 668);
+}
+
+void TQStringsEvalToLower(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 597);
+}
+
+void TQStringsEvalToUpper(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 599);
+}
+
+void TQStringsEvalCodepointToNum(TQExecContext &ctxt, TQStringRef, uint32_t &)
+{
+    NotBuilt(ctxt, 59);
+}
+
+
+// ---- Text ----
+void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef, TQNameRef &)
+{
+    NotBuilt(ctxt, 908);
+}
+
+void TQTextEvalFontSizes(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 215);
+}

@@ -1,0 +1,195 @@
+// Operations of built-in functions whose subsystems are not built yet. Each
+// fails through the context and produces nothing: one with a parameter
+// records that parameter's execution error code, one without leaves the
+// status failed for its caller to report. The subsystem that builds an
+// operation replaces its line here.
+#pragma once
+
+#include "engine/runtime/ui-driver.h"
+#include "foundation/value.h"
+
+#include <cstdint>
+
+class TQExecContext;
+
+// ---- Arrays ----
+void TQArraysEvalExtents(TQExecContext &ctxt, TQArrayRef parameter, TQStringRef &r_result);
+void TQArraysEvalTranspose(TQExecContext &ctxt, TQArrayRef parameter, TQArrayRef &r_result);
+void TQArraysEvalArrayDecode(TQExecContext &ctxt, TQDataRef parameter, TQArrayRef &r_result);
+
+// ---- DateTime ----
+void TQDateTimeEvalDate(TQExecContext &ctxt, TQStringRef &r_result);
+void TQDateTimeEvalDateFormat(TQExecContext &ctxt, TQStringRef &r_result);
+void TQDateTimeEvalMilliseconds(TQExecContext &ctxt, double &r_result);
+void TQDateTimeEvalMonthNames(TQExecContext &ctxt, TQStringRef &r_result);
+void TQDateTimeEvalSeconds(TQExecContext &ctxt, double &r_result);
+void TQDateTimeEvalTicks(TQExecContext &ctxt, double &r_result);
+void TQDateTimeEvalTime(TQExecContext &ctxt, TQStringRef &r_result);
+void TQDateTimeEvalWeekdayNames(TQExecContext &ctxt, TQStringRef &r_result);
+
+// ---- Engine ----
+void TQEngineEvalBuildNumber(TQExecContext &ctxt, int32_t &r_result);
+void TQEngineEvalCommandNames(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEngineEvalConstantNames(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEngineEvalEnvironment(TQExecContext &ctxt, TQNameRef &r_result);
+void TQEngineEvalFunctionNames(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEngineEvalGlobalNames(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEngineEvalInterrupt(TQExecContext &ctxt, bool &r_result);
+void TQEngineEvalLocalNames(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEngineEvalMachine(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEngineEvalMe(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEngineEvalParams(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEngineEvalParamCount(TQExecContext &ctxt, int32_t &r_result);
+void TQEngineEvalPendingMessages(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEngineEvalPlatform(TQExecContext &ctxt, TQNameRef &r_result);
+void TQEngineEvalProcessor(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEngineEvalPropertyNames(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEngineEvalResult(TQExecContext &ctxt, TQValueRef &r_result);
+void TQEngineEvalSysError(TQExecContext &ctxt, uint32_t &r_result);
+void TQEngineEvalSystemVersion(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEngineEvalVariableNames(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEngineEvalVersion(TQExecContext &ctxt, TQNameRef &r_result);
+void TQEngineEvalParam(TQExecContext &ctxt, int32_t parameter, TQValueRef &r_result);
+
+// ---- Files ----
+void TQFilesEvalDiskSpace(TQExecContext &ctxt, double &r_result);
+void TQFilesEvalDriverNames(TQExecContext &ctxt, TQStringRef &r_result);
+void TQFilesEvalDrives(TQExecContext &ctxt, TQStringRef &r_result);
+void TQFilesEvalOpenFiles(TQExecContext &ctxt, TQStringRef &r_result);
+void TQFilesEvalOpenProcesses(TQExecContext &ctxt, TQStringRef &r_result);
+void TQFilesEvalOpenProcessIds(TQExecContext &ctxt, TQStringRef &r_result);
+void TQFilesEvalProcessId(TQExecContext &ctxt, int32_t &r_result);
+void TQFilesEvalTempName(TQExecContext &ctxt, TQStringRef &r_result);
+void TQFilesEvalAliasReference(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQFilesEvalLongFilePath(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQFilesEvalShell(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQFilesEvalShortFilePath(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQFilesEvalSpecialFolderPath(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQFilesEvalDeleteRegistry(TQExecContext &ctxt, TQStringRef parameter, bool &r_result);
+void TQFilesEvalListRegistry(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+
+// ---- Filters ----
+void TQFiltersEvalBase64Decode(TQExecContext &ctxt, TQStringRef parameter, TQDataRef &r_result);
+void TQFiltersEvalBase64Encode(TQExecContext &ctxt, TQDataRef parameter, TQStringRef &r_result);
+void TQFiltersEvalCompress(TQExecContext &ctxt, TQDataRef parameter, TQDataRef &r_result);
+void TQFiltersEvalDecompress(TQExecContext &ctxt, TQDataRef parameter, TQDataRef &r_result);
+void TQFiltersEvalIsoToMac(TQExecContext &ctxt, TQDataRef parameter, TQDataRef &r_result);
+void TQFiltersEvalMacToIso(TQExecContext &ctxt, TQDataRef parameter, TQDataRef &r_result);
+void TQFiltersEvalUrlDecode(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQFiltersEvalUrlEncode(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+
+// ---- Interface ----
+void TQInterfaceEvalCapsLockKey(TQExecContext &ctxt, TQNameRef &r_result);
+void TQInterfaceEvalClickChar(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalClickCharChunk(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalClickChunk(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalClickField(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalClickH(TQExecContext &ctxt, int32_t &r_result);
+void TQInterfaceEvalClickLine(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalClickLoc(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalClickStack(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalClickText(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalClickV(TQExecContext &ctxt, int32_t &r_result);
+void TQInterfaceEvalColorNames(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalCommandKey(TQExecContext &ctxt, TQNameRef &r_result);
+void TQInterfaceEvalControlKey(TQExecContext &ctxt, TQNameRef &r_result);
+void TQInterfaceEvalFocusedObject(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalFoundChunk(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalFoundField(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalFoundLine(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalFoundLoc(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalFoundText(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalKeysDown(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalMainStacks(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalMenuObject(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalMouseChar(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalMouseCharChunk(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalMouseChunk(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalMouseClick(TQExecContext &ctxt, bool &r_result);
+void TQInterfaceEvalMouseColor(TQExecContext &ctxt, TQColor &r_result);
+void TQInterfaceEvalMouseControl(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalMouseH(TQExecContext &ctxt, int32_t &r_result);
+void TQInterfaceEvalMouseLine(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalMouseLoc(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalMouseStack(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalMouseText(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalMouseV(TQExecContext &ctxt, int32_t &r_result);
+void TQInterfaceEvalMovingControls(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalOptionKey(TQExecContext &ctxt, TQNameRef &r_result);
+void TQInterfaceEvalScreenColors(TQExecContext &ctxt, double &r_result);
+void TQInterfaceEvalScreenDepth(TQExecContext &ctxt, int32_t &r_result);
+void TQInterfaceEvalScreenLoc(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalScreenName(TQExecContext &ctxt, TQNameRef &r_result);
+void TQInterfaceEvalSelectedField(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalSelectedImage(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalSelectedObject(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalShiftKey(TQExecContext &ctxt, TQNameRef &r_result);
+void TQInterfaceEvalStacks(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalWaitDepth(TQExecContext &ctxt, int32_t &r_result);
+void TQInterfaceEvalEventCapsLockKey(TQExecContext &ctxt, TQNameRef &r_result);
+void TQInterfaceEvalEventCommandKey(TQExecContext &ctxt, TQNameRef &r_result);
+void TQInterfaceEvalEventControlKey(TQExecContext &ctxt, TQNameRef &r_result);
+void TQInterfaceEvalEventOptionKey(TQExecContext &ctxt, TQNameRef &r_result);
+void TQInterfaceEvalEventShiftKey(TQExecContext &ctxt, TQNameRef &r_result);
+void TQInterfaceExecFlushEvents(TQExecContext &ctxt, TQNameRef parameter, TQStringRef &r_result);
+void TQInterfaceEvalGlobalLoc(TQExecContext &ctxt, TQPoint parameter, TQPoint &r_result);
+void TQInterfaceEvalLocalLoc(TQExecContext &ctxt, TQPoint parameter, TQPoint &r_result);
+
+// ---- Legacy ----
+void TQEvalHeapSpace(TQExecContext &ctxt, int32_t &r_result);
+void TQEvalMenus(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalScreenType(TQExecContext &ctxt, TQNameRef &r_result);
+void TQEvalScreenVendor(TQExecContext &ctxt, TQNameRef &r_result);
+void TQEvalStackSpace(TQExecContext &ctxt, int32_t &r_result);
+void TQEvalHasMemory(TQExecContext &ctxt, uint32_t parameter, bool &r_result);
+void TQEvalIsNumber(TQExecContext &ctxt, TQStringRef parameter, bool &r_result);
+
+// ---- Multimedia ----
+void TQEvalMovie(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalQtEffects(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalQtVersion(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalRecordCompressionTypes(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalRecordFormats(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalRecordLoudness(TQExecContext &ctxt, int32_t &r_result);
+void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &r_result);
+
+// ---- Network ----
+void TQEvalCachedUrls(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalDnsServers(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalHostName(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalOpenSockets(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalHostAddress(TQExecContext &ctxt, TQNameRef parameter, TQStringRef &r_result);
+void TQEvalHostAddressToName(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQEvalPeerAddress(TQExecContext &ctxt, TQNameRef parameter, TQStringRef &r_result);
+void TQEvalUrlStatus(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+
+// ---- Pasteboard ----
+void TQEvalClipboard(TQExecContext &ctxt, TQNameRef &r_result);
+void TQPasteboardEvalDragDestination(TQExecContext &ctxt, TQStringRef &r_result);
+void TQPasteboardEvalDragSource(TQExecContext &ctxt, TQStringRef &r_result);
+void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &r_result);
+
+// ---- Security ----
+void TQSecurityEvalAlternateLanguages(TQExecContext &ctxt, TQStringRef &r_result);
+void TQSecurityEvalCipherNames(TQExecContext &ctxt, TQStringRef &r_result);
+void TQSecurityEvalEncrypt(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t parameter, TQDataRef &r_result);
+
+// ---- Strings ----
+void TQStringsEvalBidiDirection(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQStringsEvalByteToNum(TQExecContext &ctxt, TQStringRef parameter, int32_t &r_result);
+void TQStringsEvalCharToNum(TQExecContext &ctxt, TQValueRef parameter, TQValueRef &r_result);
+void TQStringsEvalMerge(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQStringsEvalNativeCharToNum(TQExecContext &ctxt, TQStringRef parameter, uint32_t &r_result);
+void TQStringsEvalNumToChar(TQExecContext &ctxt, uint32_t parameter, TQValueRef &r_result);
+void TQStringsEvalNumToNativeChar(TQExecContext &ctxt, uint32_t parameter, TQStringRef &r_result);
+void TQStringsEvalNumToCodepoint(TQExecContext &ctxt, uint32_t parameter, TQStringRef &r_result);
+void TQStringsEvalNumToByte(TQExecContext &ctxt, int32_t parameter, TQDataRef &r_result);
+void TQStringsEvalToLower(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQStringsEvalToUpper(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+void TQStringsEvalCodepointToNum(TQExecContext &ctxt, TQStringRef parameter, uint32_t &r_result);
+
+// ---- Text ----
+void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef parameter, TQNameRef &r_result);
+void TQTextEvalFontSizes(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);

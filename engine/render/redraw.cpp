@@ -1,0 +1,42 @@
+#include "engine/render/redraw.h"
+
+#include "engine/runtime/script-state.h"
+
+namespace
+{
+
+uint32_t s_reset_all_count = 0;
+
+}  // namespace
+
+bool TQRedrawIsScreenLocked()
+{
+    return g_screen_lock_count != 0;
+}
+
+void TQRedrawLockScreen()
+{
+    if (g_screen_lock_count != UINT16_MAX)
+        g_screen_lock_count++;
+}
+
+void TQRedrawUnlockScreen()
+{
+    if (g_screen_lock_count != 0)
+        g_screen_lock_count--;
+}
+
+void TQRedrawUnlockScreenWithEffect()
+{
+    TQRedrawUnlockScreen();
+}
+
+void TQRedrawResetAllStackLayers()
+{
+    s_reset_all_count++;
+}
+
+uint32_t TQRedrawGetResetAllCount()
+{
+    return s_reset_all_count;
+}

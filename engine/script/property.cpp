@@ -1,0 +1,305 @@
+#include "engine/script/property.h"
+
+#include "engine/objects/property-types.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/global-properties.h"
+#include "engine/script/keyword-tables.h"
+#include "engine/script/lexer.h"
+#include "engine/script/variable.h"
+#include "foundation/name.h"
+
+#include <new>
+
+namespace
+{
+
+// Word ids of the factor table.
+constexpr uint16_t kWordEffective = 5;
+constexpr uint16_t kWordFolder = 43;
+constexpr uint16_t kWordOf = 8;
+constexpr uint16_t kPluralMarked = 47;
+constexpr uint16_t kChunkUrl = 30;
+
+constexpr uint32_t kPropertyMark = 403;
+constexpr uint32_t kPropertyUrl = 662;
+constexpr uint32_t kPropertyTool = 147;
+
+enum class Group
+{
+    kGlobal,
+    kGlobalOrObject,
+    kKeyedGlobal,
+    kTool,
+    kObject,
+};
+
+struct Range
+{
+    uint16_t first;
+    uint16_t last;
+};
+
+bool InRanges(uint32_t id, const Range *ranges, size_t count)
+{
+    for (size_t i = 0; i < count; i++)
+        if (id >= ranges[i].first && id <= ranges[i].last)
+            return true;
+    return false;
+}
+
+Group GroupOf(uint32_t id)
+{
+    static const Range kGlobal[] = {
+        {9, 16}, {18, 24}, {26, 26}, {28, 34}, {37, 40}, {43, 47}, {49, 56}, {58, 117}, {119, 122}, {124, 143},
+        {145, 146}, {149, 150}, {153, 158}, {160, 162}, {164, 164}, {167, 169}, {171, 173}, {178, 216},
+        {277, 277}, {281, 282}, {284, 285}, {287, 288}, {294, 295}, {312, 312}, {318, 318}, {368, 368},
+        {588, 588}, {616, 616}, {618, 619}, {621, 623}, {625, 629}, {631, 633}, {638, 643}, {735, 735},
+        {748, 748},
+    };
+    static const Range kGlobalOrObject[] = {
+        {17, 17},   {25, 25},   {27, 27},   {35, 35},   {41, 42},   {57, 57},   {148, 148}, {151, 152},
+        {159, 159}, {163, 163}, {166, 166}, {170, 170}, {174, 177}, {241, 241}, {278, 280}, {283, 283},
+        {286, 286}, {289, 291}, {293, 293}, {296, 300}, {330, 331}, {369, 369}, {474, 474}, {525, 527},
+        {533, 533}, {661, 661},
+    };
+    static const Range kKeyed[] = {{118, 118}, {123, 123}, {614, 614}, {736, 739}, {746, 746}};
+    if (id == kPropertyTool)
+        return Group::kTool;
+    if (InRanges(id, kKeyed, sizeof(kKeyed) / sizeof(kKeyed[0])))
+        return Group::kKeyedGlobal;
+    if (InRanges(id, kGlobal, sizeof(kGlobal) / sizeof(kGlobal[0])))
+        return Group::kGlobal;
+    if (InRanges(id, kGlobalOrObject, sizeof(kGlobalOrObject) / sizeof(kGlobalOrObject[0])))
+        return Group::kGlobalOrObject;
+    return Group::kObject;
+}
+
+uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
+{
+    lexer.recordParseError(code);
+    return 0;
+}
+
+// The next token is the factor word of that id (left unread either way).
+bool NextIsFactorWord(TQScriptLexer &lexer, uint16_t id)
+{
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+    {
+        // Nothing was read at a line end.
+        return false;
+    }
+    const TQKeywordEntry *t_entry = nullptr;
+    bool t_match = lexer.lookupFactor(t_entry) == kTQLexToken && t_entry->id == id;
+    lexer.backup();
+    return t_match;
+}
+
+}  // namespace
+
+TQExpression *TQPropertyCreate()
+{
+    return new (std::nothrow) TQProperty;
+}
+
+TQProperty::~TQProperty()
+{
+    delete m_key;
+    delete m_variable;
+}
+
+uint32_t TQProperty::parse(TQScriptLexer &lexer, bool the_form)
+{
+    initPosition(lexer);
+    TQSymbolType t_type;
+    const TQKeywordEntry *t_entry = nullptr;
+    if (lexer.skipKeyword(kTQTableFactor, kTQTokenProperty, kWordEffective) == kTQLexToken)
+        m_effective = true;
+
+    if (lexer.next(t_type) != kTQLexToken)
+        return Fail(lexer, kTQParseErrorPropertyNothing);
+    if (lexer.lookupFactor(t_entry) != kTQLexToken)
+    {
+        // Custom and dynamic properties belong to objects, which need "of"
+        // and the the-form; with both they wait for object expressions.
+        if (NextIsFactorWord(lexer, kWordOf) && the_form)
+            return Fail(lexer, kTQParseErrorPropertyObject);
+        return 0;
+    }
+    if (t_entry->token_type == kTQTokenPlural && t_entry->id == kPluralMarked)
+        m_property = kPropertyMark;
+    else if (the_form && t_entry->token_type == kTQTokenChunk && t_entry->id == kChunkUrl)
+        m_property = kPropertyUrl;
+    else if (t_entry->token_type == kTQTokenProperty)
+        m_property = t_entry->id;
+    else
+        return Fail(lexer, kTQParseErrorPropertyNotAProperty);
+    // Kept for the form that reads a variable of the word's name.
+    TQNameRef t_word = static_cast<TQNameRef>(TQValueRetain(lexer.getTokenName()));
+    uint32_t t_result = parseRest(lexer, the_form, t_word);
+    TQValueRelease(t_word);
+    return t_result;
+}
+
+uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef word)
+{
+    TQSymbolType t_type;
+    const TQKeywordEntry *t_entry = nullptr;
+
+    // Date and time adjectives name formatted forms, not built here.
+    if (m_property < 9)
+        return Fail(lexer, kTQParseErrorPropertyFunction);
+
+    if (m_property >= 625 && m_property <= 629)
+    {
+        if (lexer.next(t_type) != kTQLexToken)
+            return Fail(lexer, kTQParseErrorPropertyMissingWord);
+        if (lexer.lookupFactor(t_entry) != kTQLexToken || t_entry->id != kWordFolder)
+            return Fail(lexer, kTQParseErrorPropertyWord);
+        return 1;
+    }
+
+    Group t_group = m_property == kPropertyMark || m_property == kPropertyUrl ? Group::kObject : GroupOf(m_property);
+    switch (t_group)
+    {
+    case Group::kGlobal:
+        return 1;
+    case Group::kKeyedGlobal:
+        if (lexer.next(t_type) == kTQLexToken)
+        {
+            if (t_type != kTQSymbolLeftBracket)
+            {
+                lexer.backup();
+                return 1;
+            }
+            if (lexer.parseExpression(false, true, m_key) != 1)
+                return Fail(lexer, kTQParseErrorPropertyKey);
+            if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolRightBracket)
+                return Fail(lexer, kTQParseErrorPropertyKeyEnd);
+        }
+        return 1;
+    case Group::kTool:
+        if (lexer.next(t_type) == kTQLexToken)
+        {
+            if (t_type == kTQSymbolLeftParen)
+            {
+                if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolRightParen)
+                    return Fail(lexer, kTQParseErrorPropertyTool);
+                return 1;
+            }
+            lexer.backup();
+        }
+        if (!NextIsFactorWord(lexer, kWordOf))
+            return 1;
+        break;
+    case Group::kGlobalOrObject:
+        if (m_property <= 650 && !NextIsFactorWord(lexer, kWordOf))
+            return 1;
+        break;
+    case Group::kObject:
+        break;
+    }
+
+    // The object form: "[" index "]", then "(", "of", or after "the" the
+    // object itself.
+    bool t_object_follows = the_form;
+    if (lexer.next(t_type) == kTQLexToken)
+    {
+        if (t_type == kTQSymbolLeftParen)
+            t_object_follows = true;
+        else if (lexer.lookupFactor(t_entry) == kTQLexToken && t_entry->token_type == kTQTokenOf)
+            t_object_follows = true;
+        else
+            lexer.backup();
+    }
+    if (!t_object_follows)
+    {
+        // A property word alone reads the variable of that name.
+        if (lexer.findOrAddImplicitVariable(word, m_variable) != kTQLexToken)
+            return Fail(lexer, kTQParseErrorPropertyVariable);
+        return 1;
+    }
+    if (lexer.next(t_type) != kTQLexToken)
+        return Fail(lexer, kTQParseErrorPropertyNoObject);
+    // Object references come with chunk expressions.
+    lexer.backup();
+    return Fail(lexer, kTQParseErrorPropertyObject);
+}
+
+bool TQProperty::evalKey(TQExecContext &ctxt, TQNameRef &r_key)
+{
+    r_key = nullptr;
+    if (m_key == nullptr)
+        return true;
+    TQNameRef t_key = nullptr;
+    if (!ctxt.evalAsName(m_key, kTQExecErrorPropertyKey, t_key))
+        return false;
+    r_key = t_key;
+    return true;
+}
+
+void TQProperty::eval(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    ctxt.line = line;
+    ctxt.column = column;
+    if (m_variable != nullptr)
+    {
+        m_variable->eval(ctxt, r_value);
+        return;
+    }
+
+    TQNameRef t_key = nullptr;
+    if (!evalKey(ctxt, t_key))
+    {
+        // The property is then read without its key.
+        ctxt.status = kTQExecStatusNormal;
+        t_key = nullptr;
+    }
+    bool t_keyed = t_key != nullptr && !TQNameIsEmpty(t_key);
+    const TQPropertyInfo *t_row = TQGlobalPropertyFind(m_property, m_effective, t_keyed);
+    if (t_row == nullptr || t_row->getter.none == nullptr)
+    {
+        if (t_key != nullptr)
+            TQValueRelease(t_key);
+        ctxt.throwError(kTQExecErrorPropertyNotRead);
+        return;
+    }
+    TQPropertyTarget t_target{nullptr, 0, t_keyed ? t_key : nullptr};
+    TQExecValue t_value = TQExecValueMakeNone();
+    TQPropertyFetchTyped(ctxt, *t_row, t_target, t_value);
+    if (t_key != nullptr)
+        TQValueRelease(t_key);
+    if (ctxt.isFailed())
+        return;
+    r_value = t_value;
+}
+
+void TQProperty::assign(TQExecContext &ctxt, TQExecValue &x_value)
+{
+    if (m_variable != nullptr)
+    {
+        (void)m_variable->giveValue(ctxt, x_value, 0);
+        return;
+    }
+    TQNameRef t_key = nullptr;
+    if (!evalKey(ctxt, t_key))
+    {
+        TQExecValueFree(x_value);
+        return;
+    }
+    bool t_keyed = t_key != nullptr && !TQNameIsEmpty(t_key);
+    const TQPropertyInfo *t_row = TQGlobalPropertyFind(m_property, m_effective, t_keyed);
+    if (t_row == nullptr || t_row->setter.none == nullptr)
+    {
+        if (t_key != nullptr)
+            TQValueRelease(t_key);
+        TQExecValueFree(x_value);
+        ctxt.throwError(kTQExecErrorPropertyNotSet);
+        return;
+    }
+    TQPropertyTarget t_target{nullptr, 0, t_keyed ? t_key : nullptr};
+    TQPropertyStoreTyped(ctxt, *t_row, t_target, x_value);
+    if (t_key != nullptr)
+        TQValueRelease(t_key);
+}

@@ -1,0 +1,17 @@
+// Decodes outside bytes as XPM source (colour keys and rows): whatever the bytes, the
+// reader stops cleanly, its frame matches its header within the decode
+// limit, and what it decoded writes as PNG and reads back unchanged.
+#include "fuzz/image-fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!fuzz::Begin("xpm_fuzz", size, 1u << 16))
+        return 0;
+    fuzz::BeginImages();
+    TQImageBitmapFrame *t_frames = nullptr;
+    uint32_t t_count = 0;
+    if (fuzz::DecodeImage(data, size, TQImageLoaderCreateXPM, t_frames, t_count))
+        fuzz::CheckPNGRoundTrip(t_frames[0].bitmap);
+    TQImageBitmapFramesFree(t_frames, t_count);
+    return fuzz::Finish();
+}

@@ -1,0 +1,185 @@
+#include "engine/exec/math.h"
+#include "engine/runtime/globals.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// What an operation gave: the number, or "error <code>".
+struct Outcome
+{
+    double value;
+    int code;
+};
+
+class MathOperations : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved = TQExecErrors;
+        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
+    }
+    void TearDown() override
+    {
+        TQErrorListDelete(TQExecErrors);
+        TQExecErrors = m_saved;
+    }
+
+    // The code of the one error line, 0 when none.
+    int Code()
+    {
+        TQStringRef t_text;
+        EXPECT_TRUE(TQExecErrors->copyText(t_text));
+        std::string t_line;
+        for (uindex_t i = 0; i < TQStringGetLength(t_text); i++)
+            t_line += char(TQStringGetCharAtIndex(t_text, i));
+        TQValueRelease(t_text);
+        TQExecErrors->clear();
+        return t_line.empty() ? 0 : std::stoi(t_line);
+    }
+
+    template <typename Call>
+    Outcome Run(Call call)
+    {
+        TQExecContext t_ctxt;
+        double t_result = -12345;
+        call(t_ctxt, t_result);
+        int t_code = Code();
+        EXPECT_EQ(t_ctxt.isFailed(), t_code != 0);
+        return Outcome{t_result, t_code};
+    }
+
+    TQErrorList *m_saved = nullptr;
+};
+
+using Unary = void (*)(TQExecContext &, double, double &);
+using Reduction = void (*)(TQExecContext &, double *, uindex_t, double &);
+
+TEST_F(MathOperations, OneNumber)
+{
+    const double t_inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char *name;
+        Unary operation;
+        double x;
+        double value;
+        int code;
+    } t_cases[] = {
+        {"abs", TQEvalAbs, -3, 3, 0},
+        {"trunc", TQEvalTrunc, -3.7, -3, 0},
+        {"floor", TQEvalFloor, -3.5, -4, 0},
+        {"ceil", TQEvalCeil, -3.5, -3, 0},
+        {"sqrt", TQEvalSqrt, -1, 0, 7},
+        {"acos", TQEvalAcos, 2, 0, 7},
+        {"asin", TQEvalAsin, -2, 0, 7},
+        {"exp", TQEvalExp, 1000, 0, 152},
+        {"exp1", TQEvalExp1, 0, 0, 0},
+        {"exp2", TQEvalExp2, 10, 1024, 0},
+        {"exp10", TQEvalExp10, 3, 1000, 0},
+        {"ln", TQEvalLn, 0, 0, 153},
+        {"ln", TQEvalLn, -1, 0, 7},
+        {"ln1", TQEvalLn1, -1, 0, 153},
+        {"log2", TQEvalLog2, 0, 0, 153},
+        {"log10", TQEvalLog10, 1000, 3, 0},
+        // A parameter that is not finite passes its result through.
+        {"exp", TQEvalExp, t_inf, t_inf, 0},
+        {"abs", TQEvalAbs, -t_inf, t_inf, 0},
+        {"random", TQEvalRandom, 1, 1, 0},
+        {"random", TQEvalRandom, 0.4, 0, 469},
+        {"random", TQEvalRandom, 1e17, 0, 469},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        Outcome t_outcome = Run([&](TQExecContext &ctxt, double &r) { t_case.operation(ctxt, t_case.x, r); });
+        EXPECT_EQ(t_outcome.code, t_case.code) << t_case.name << "(" << t_case.x << ")";
+        if (t_case.code == 0)
+        {
+            EXPECT_DOUBLE_EQ(t_outcome.value, t_case.value) << t_case.name << "(" << t_case.x << ")";
+        }
+        else
+        {
+            EXPECT_EQ(t_outcome.value, -12345) << t_case.name << ": a failure writes nothing";
+        }
+    }
+}
+
+TEST_F(MathOperations, RandomStaysInRange)
+{
+    for (int i = 0; i < 200; i++)
+    {
+        Outcome t_outcome = Run([](TQExecContext &ctxt, double &r) { TQEvalRandom(ctxt, 10, r); });
+        EXPECT_EQ(t_outcome.value, std::floor(t_outcome.value));
+        EXPECT_GE(t_outcome.value, 1);
+        EXPECT_LE(t_outcome.value, 10);
+    }
+}
+
+TEST_F(MathOperations, Reductions)
+{
+    const struct
+    {
+        const char *name;
+        Reduction operation;
+        std::vector<double> values;
+        double value;
+        int code;
+    } t_cases[] = {
+        {"sum", TQEvalSum, {1, 2, 3}, 6, 0},
+        {"sum", TQEvalSum, {1e308, 1e308}, 0, 152},
+        {"average", TQEvalArithmeticMean, {1, 2, 3, 4}, 2.5, 0},
+        {"median", TQEvalMedian, {3, 1, 2}, 2, 0},
+        {"median", TQEvalMedian, {4, 1, 3, 2}, 2.5, 0},
+        {"min", TQEvalMin, {3, -1, 2}, -1, 0},
+        {"max", TQEvalMax, {3, -1, 2}, 3, 0},
+        {"geometricmean", TQEvalGeometricMean, {2, 8}, 4, 0},
+        {"geometricmean", TQEvalGeometricMean, {-2, 8}, 0, 7},
+        {"harmonicmean", TQEvalHarmonicMean, {1, 2, 4}, 12.0 / 7, 0},
+        {"harmonicmean", TQEvalHarmonicMean, {0, 1}, 0, 0},
+        {"stddev", TQEvalSampleStandardDeviation, {5}, 0, 0},
+        {"variance", TQEvalSampleVariance, {5}, 0, 0},
+        {"popstddev", TQEvalPopulationStandardDeviation, {5}, 0, 0},
+        {"variance", TQEvalSampleVariance, {1, 2, 3, 4}, 1.6666666666666667, 0},
+        {"popvariance", TQEvalPopulationVariance, {1, 2, 3, 4}, 1.25, 0},
+        {"avgdev", TQEvalAverageDeviation, {1, 2, 3, 4}, 1, 0},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        std::vector<double> t_values = t_case.values;
+        Outcome t_outcome = Run([&](TQExecContext &ctxt, double &r) {
+            t_case.operation(ctxt, t_values.data(), uindex_t(t_values.size()), r);
+        });
+        EXPECT_EQ(t_outcome.code, t_case.code) << t_case.name;
+        if (t_case.code == 0)
+        {
+            EXPECT_DOUBLE_EQ(t_outcome.value, t_case.value) << t_case.name;
+        }
+    }
+    // Every reduction of nothing is 0.
+    for (Reduction t_operation :
+         {TQEvalSum, TQEvalArithmeticMean, TQEvalGeometricMean, TQEvalHarmonicMean, TQEvalMedian, TQEvalMin, TQEvalMax,
+          TQEvalSampleStandardDeviation, TQEvalSampleVariance, TQEvalPopulationStandardDeviation,
+          TQEvalPopulationVariance, TQEvalAverageDeviation})
+    {
+        Outcome t_outcome = Run([&](TQExecContext &ctxt, double &r) { t_operation(ctxt, nullptr, 0, r); });
+        EXPECT_EQ(t_outcome.code, 0);
+        EXPECT_EQ(t_outcome.value, 0);
+    }
+    // Items that are themselves not finite pass a non-finite result through.
+    std::vector<double> t_infinite = {std::numeric_limits<double>::infinity(), 1};
+    Outcome t_outcome =
+        Run([&](TQExecContext &ctxt, double &r) { TQEvalSum(ctxt, t_infinite.data(), 2, r); });
+    EXPECT_EQ(t_outcome.code, 0);
+    EXPECT_TRUE(std::isinf(t_outcome.value));
+}
+
+}  // namespace

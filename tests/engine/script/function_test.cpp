@@ -1,0 +1,423 @@
+#include "engine/exec/value-text.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/script-state.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/function.h"
+#include "engine/script/keyword-tables.h"
+#include "engine/script/lexer.h"
+#include "engine/script/parse-factories.h"
+#include "foundation/array.h"
+#include "foundation/memory.h"
+#include "foundation/number.h"
+#include "foundation/string-encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeindex>
+
+namespace
+{
+
+std::string Utf8(TQStringRef string)
+{
+    char *t_utf8;
+    uindex_t t_length;
+    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
+        return "<unconvertible>";
+    std::string t_text(t_utf8, t_length);
+    TQMemoryDeallocate(t_utf8);
+    return t_text;
+}
+
+// The codes of an error list's lines, space-separated.
+std::string Codes(TQErrorList *list)
+{
+    TQStringRef t_text;
+    if (!list->copyText(t_text))
+        return "<none>";
+    std::string t_all = Utf8(t_text);
+    TQValueRelease(t_text);
+    std::string t_codes;
+    size_t t_at = 0;
+    while (t_at < t_all.size())
+    {
+        size_t t_end = t_all.find('\n', t_at);
+        if (t_end == std::string::npos)
+            t_end = t_all.size();
+        if (!t_codes.empty())
+            t_codes += ' ';
+        t_codes += t_all.substr(t_at, t_all.find(',', t_at) - t_at);
+        t_at = t_end + 1;
+    }
+    return t_codes;
+}
+
+// The ids of each family, as the table of built-in functions lists them.
+const uint16_t kNullaryIds[] = {
+    4,   18,  20,  21,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  39,  41,  43,  46,  47,  50,  51,
+    55,  56,  57,  58,  59,  60,  61,  63,  73,  79,  80,  81,  82,  83,  85,  90,  93,  96,  98,  104, 111, 116, 117,
+    124, 126, 127, 129, 131, 133, 134, 135, 136, 137, 138, 139, 140, 141, 142, 143, 144, 145, 146, 153, 154, 155, 156,
+    157, 158, 163, 164, 165, 166, 169, 170, 171, 172, 173, 176, 177, 178, 180, 183, 184, 185, 186, 189, 190, 192, 195,
+    196, 200, 205, 210, 213, 214, 217, 218, 221, 237, 238, 253, 254, 255, 256, 276, 277, 278, 279, 280};
+const uint16_t kUnaryIds[] = {1,   2,   3,   7,   8,   13,  14,  15,  22,  23,  24,  45,  49,  52,  62,  65,  66,
+                              67,  68,  69,  71,  72,  74,  76,  89,  92,  94,  95,  100, 101, 105, 108, 109, 110,
+                              112, 113, 114, 115, 123, 128, 147, 148, 149, 150, 151, 160, 162, 175, 204, 206, 207,
+                              211, 212, 219, 239, 240, 243, 245, 246, 249, 250, 251, 260, 261, 264, 265, 266};
+const uint16_t kNumberListIds[] = {6, 10, 88, 91, 121, 125, 130, 167, 168, 208, 209, 216};
+
+enum class Family
+{
+    kNone,
+    kNullary,
+    kUnary,
+    kNumberList,
+    kTemplate,
+};
+
+Family FamilyOf(uint16_t id)
+{
+    auto t_in = [id](const auto &ids) { return std::find(std::begin(ids), std::end(ids), id) != std::end(ids); };
+    if (t_in(kNullaryIds))
+        return Family::kNullary;
+    if (t_in(kUnaryIds))
+        return Family::kUnary;
+    if (t_in(kNumberListIds))
+        return Family::kNumberList;
+    if (id >= 222 && id <= 233)
+        return Family::kTemplate;
+    return Family::kNone;
+}
+
+// Gives a copy of its value.
+class ValueExpression : public TQExpression
+{
+public:
+    explicit ValueExpression(TQValueRef value) : m_value(TQValueRetain(value)) {}
+    ~ValueExpression() override { TQValueRelease(m_value); }
+    void eval(TQExecContext &, TQExecValue &r_value) override
+    {
+        TQExecValueSetValueRef(r_value, TQValueRetain(m_value));
+    }
+
+private:
+    TQValueRef m_value;
+};
+
+class Functions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved_parse = TQParseErrors;
+        m_saved_exec = TQExecErrors;
+        m_saved_factories = g_parse_factories;
+        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
+        g_parse_factories.function = TQFunctionCreate;
+    }
+    void TearDown() override
+    {
+        TQErrorListDelete(TQParseErrors);
+        TQErrorListDelete(TQExecErrors);
+        TQParseErrors = m_saved_parse;
+        TQExecErrors = m_saved_exec;
+        g_parse_factories = m_saved_factories;
+        EXPECT_EQ(TQErrorLockCount, 0);
+    }
+
+    // The expression's tree, or null when it does not parse.
+    std::unique_ptr<TQExpression> Parse(const std::string &text, std::string *r_rest = nullptr)
+    {
+        TQStringRef t_text;
+        EXPECT_TRUE(TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(text.data()), uindex_t(text.size()),
+                                            kTQStringEncodingUTF8, false, t_text));
+        TQScriptLexer t_lexer;
+        EXPECT_TRUE(t_lexer.initWithObject(nullptr, nullptr, t_text));
+        TQExpression *t_root = nullptr;
+        uint32_t t_parsed = t_lexer.parseExpression(false, false, t_root);
+        if (r_rest != nullptr)
+            *r_rest = text.substr(t_lexer.getOffset());
+        t_lexer.finalize();
+        TQValueRelease(t_text);
+        if (t_parsed == 0)
+        {
+            delete t_root;
+            return nullptr;
+        }
+        return std::unique_ptr<TQExpression>(t_root);
+    }
+
+    // The value as text, or "error" when the evaluation failed.
+    std::string Eval(TQExpression &node, TQExecType *r_type = nullptr)
+    {
+        TQExecContext t_ctxt;
+        TQExecValue t_value = TQExecValueMakeNone();
+        node.eval(t_ctxt, t_value);
+        if (t_ctxt.isFailed())
+            return "error";
+        if (r_type != nullptr)
+            *r_type = t_value.type;
+        TQValueRef t_ref = nullptr;
+        EXPECT_TRUE(t_ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_ref));
+        TQExecValueFree(t_value);
+        TQStringRef t_text = nullptr;
+        EXPECT_TRUE(TQConvertValueToString(t_ref, t_text));
+        TQValueRelease(t_ref);
+        std::string t_out = t_text != nullptr ? Utf8(t_text) : "";
+        TQValueRelease(t_text);
+        return t_out;
+    }
+
+    TQErrorList *m_saved_parse = nullptr;
+    TQErrorList *m_saved_exec = nullptr;
+    TQParseFactories m_saved_factories{};
+};
+
+// Every function word of the factor table: a word of a family parses, in
+// that family's form, to a node of its id's own class (synonyms share it);
+// a template word has no class.
+TEST_F(Functions, EveryKeywordParsesToItsIdsClass)
+{
+    const TQKeywordEntry *t_table = kTQKeywordTables[kTQTableFactor];
+    std::map<std::type_index, uint16_t> t_id_of_class;
+    std::set<uint16_t> t_ids_seen;
+    for (uint16_t i = 0; i < kTQKeywordTableCounts[kTQTableFactor]; i++)
+    {
+        const TQKeywordEntry &t_entry = t_table[i];
+        if (t_entry.token_type != kTQTokenFunction)
+            continue;
+        std::string t_word = t_entry.name;
+        Family t_family = FamilyOf(t_entry.id);
+        std::string t_source;
+        switch (t_family)
+        {
+        case Family::kNullary:
+            t_source = "the " + t_word;
+            break;
+        case Family::kUnary:
+            t_source = t_word + "(1)";
+            break;
+        case Family::kNumberList:
+            t_source = t_word + "(1, 2)";
+            break;
+        case Family::kTemplate:
+            EXPECT_EQ(Parse(t_word), nullptr) << t_word;
+            EXPECT_EQ(Codes(TQParseErrors), "110") << t_word;
+            TQParseErrors->clear();
+            continue;
+        case Family::kNone:
+            // Classes of their own come with the command vocabulary.
+            continue;
+        }
+        t_ids_seen.insert(t_entry.id);
+        std::unique_ptr<TQExpression> t_node = Parse(t_source);
+        ASSERT_NE(t_node, nullptr) << t_source << ": " << Codes(TQParseErrors);
+        std::unique_ptr<TQExpression> t_made(TQFunctionCreate(t_entry.id));
+        ASSERT_NE(t_made, nullptr) << t_word;
+        EXPECT_EQ(std::type_index(typeid(*t_node)), std::type_index(typeid(*t_made))) << t_source;
+        bool t_in_family = t_family == Family::kNullary      ? dynamic_cast<TQNullaryFunctionBase *>(t_node.get()) != nullptr
+                           : t_family == Family::kUnary      ? dynamic_cast<TQUnaryFunctionBase *>(t_node.get()) != nullptr
+                                                             : dynamic_cast<TQNumberListFunctionBase *>(t_node.get()) != nullptr;
+        EXPECT_TRUE(t_in_family) << t_source;
+        auto [t_slot, t_new] = t_id_of_class.emplace(std::type_index(typeid(*t_node)), t_entry.id);
+        EXPECT_EQ(t_slot->second, t_entry.id) << t_source << " shares a class with another id";
+    }
+    EXPECT_EQ(Codes(TQParseErrors), "");
+    // Every id of the families has a word.
+    for (uint16_t t_id : kNullaryIds)
+        EXPECT_TRUE(t_ids_seen.count(t_id) != 0) << t_id;
+    for (uint16_t t_id : kUnaryIds)
+        EXPECT_TRUE(t_ids_seen.count(t_id) != 0) << t_id;
+    for (uint16_t t_id : kNumberListIds)
+        EXPECT_TRUE(t_ids_seen.count(t_id) != 0) << t_id;
+    // Ids without a word or beyond the last have no class.
+    for (uint16_t t_id : {0, 182, 257, 281, 65535})
+        EXPECT_EQ(TQFunctionCreate(uint16_t(t_id)), nullptr) << t_id;
+}
+
+// What each failing parse records, the expression parser's 110 last.
+TEST_F(Functions, ParseCodes)
+{
+    const struct
+    {
+        const char *text;
+        const char *errors;
+    } t_cases[] = {
+        {"abs()", "3,1,4,)\n110,1,4,)"},
+        {"abs(1, 2)", "3,1,8,)\n110,1,8,)"},
+        // The line ends at the word: nothing is tried.
+        {"abs\n", "123,1,1\n110,1,1"},
+        {"the abs\n", "123,1,1\n110,1,1"},
+        // The script ends there instead.
+        {"the abs", "123,1,1\n3,1,1\n110,1,1"},
+        {"the abs -3", "123,1,5\n3,1,5\n110,1,5"},
+        {"ticks(1)", "141,1,7,)\n110,1,7,)"},
+        {"ticks", "124,1,1\n141,1,1\n110,1,1"},
+        // A list function's own code stands at the node.
+        {"the average of 1, 2", "124,1,5,of\n24,1,1\n110,1,5,of"},
+        {"sum(1 2)", "126,1,5,2\n408,1,1\n110,1,5,2"},
+        {"templatebutton", "110,1,1,templatebutton"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        EXPECT_EQ(Parse(t_case.text), nullptr) << t_case.text;
+        TQStringRef t_errors;
+        ASSERT_TRUE(TQParseErrors->copyText(t_errors));
+        EXPECT_EQ(Utf8(t_errors), t_case.errors) << t_case.text;
+        TQValueRelease(t_errors);
+        TQParseErrors->clear();
+    }
+    // After "the" a function without parameters reads nothing more: the
+    // "()" is left to what follows.
+    std::string t_rest;
+    EXPECT_NE(Parse("the ticks()", &t_rest), nullptr);
+    EXPECT_EQ(t_rest, "()");
+    EXPECT_NE(Parse("ticks( )", &t_rest), nullptr);
+    EXPECT_EQ(t_rest, "");
+    EXPECT_EQ(Codes(TQParseErrors), "");
+}
+
+TEST_F(Functions, EvaluateThroughTheirFamilies)
+{
+    const struct
+    {
+        const char *text;
+        const char *value;
+        const char *exec_codes;
+    } t_cases[] = {
+        {"the abs of -3", "3", ""},
+        {"abs(-3)", "3", ""},
+        {"the abs on -3", "3", ""},
+        {"ABS(-1) + 1", "2", ""},
+        // The "the" form takes one factor.
+        {"the abs of -3 & 4", "34", ""},
+        {"the sqrt of \"x\"", "error", "554"},
+        {"sqrt(-1)", "error", "7"},
+        {"ln(0)", "error", "153"},
+        {"max(3, -1, 2)", "3", ""},
+        {"min(3, -1, 2)", "-1", ""},
+        {"average(1, 2, 3, 4)", "2.5", ""},
+        {"mean(1, 2)", "1.5", ""},
+        {"sum()", "0", ""},
+        {"average()", "0", ""},
+        {"sum(\"1,2,3\")", "6", ""},
+        {"sum(\"1,2,,4\")", "7", ""},
+        {"median(3, 1, 2)", "2", ""},
+        {"median(1, 2, 3, 4)", "2.5", ""},
+        {"stdDev(5)", "0", ""},
+        {"variance(1, 2, 3, 4)", "1.666667", ""},
+        {"sum(1, \"w\")", "error", "220 584"},
+        {"average(1, \"w\")", "error", "220 36"},
+        {"avgDev(1, \"w\")", "error", "220 36"},
+        {"sum(\"1,w\")", "error", "220 584"},
+        {"sum(1e308, 1e308)", "error", "152"},
+        {"the length of 12345", "5", ""},
+        // A letter with a combining mark is one character.
+        {"length(\"e\xCC\x81x\")", "2", ""},
+        // Operations of subsystems not built yet fail: with the parameter's
+        // code, or with no line of their own.
+        {"the shell of \"ls\"", "error", "540"},
+        {"base64Encode(\"a\")", "error", "38"},
+        {"the clickH", "error", ""},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        std::unique_ptr<TQExpression> t_node = Parse(t_case.text);
+        ASSERT_NE(t_node, nullptr) << t_case.text << ": " << Codes(TQParseErrors);
+        EXPECT_EQ(Eval(*t_node), t_case.value) << t_case.text;
+        EXPECT_EQ(Codes(TQExecErrors), t_case.exec_codes) << t_case.text;
+        TQExecErrors->clear();
+    }
+    EXPECT_EQ(Codes(TQParseErrors), "");
+}
+
+TEST_F(Functions, ResultsCarryTheirRowsType)
+{
+    const struct
+    {
+        const char *text;
+        TQExecType type;
+    } t_cases[] = {
+        {"abs(1)", kTQExecTypeDouble},
+        {"length(\"ab\")", kTQExecTypeInt},
+        {"sum(1)", kTQExecTypeDouble},
+        {"md5Digest(\"\")", kTQExecTypeData},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        std::unique_ptr<TQExpression> t_node = Parse(t_case.text);
+        ASSERT_NE(t_node, nullptr) << t_case.text;
+        TQExecType t_type = kTQExecTypeNone;
+        EXPECT_NE(Eval(*t_node, &t_type), "error") << t_case.text;
+        EXPECT_EQ(t_type, t_case.type) << t_case.text;
+    }
+}
+
+// One array parameter gives its elements; one text its items; several
+// parameters one number each, unsplit.
+TEST_F(Functions, NumberLists)
+{
+    TQArrayRef t_array;
+    ASSERT_TRUE(TQArrayCreateMutable(t_array));
+    for (int i = 1; i <= 3; i++)
+    {
+        TQNumberRef t_number;
+        ASSERT_TRUE(TQNumberCreateWithInteger(i * 10, t_number));
+        ASSERT_TRUE(TQArrayStoreValueAtIndex(t_array, i, t_number));
+        TQValueRelease(t_number);
+    }
+    const struct
+    {
+        std::vector<TQValueRef> values;
+        bool done;
+        std::vector<double> numbers;
+        // Array elements come in the array's own order.
+        bool any_order = false;
+    } t_cases[] = {
+        {{}, true, {}},
+        {{t_array}, true, {10, 20, 30}, true},
+        {{TQSTR("1,,3")}, true, {1, 0, 3}},
+        {{TQSTR("")}, true, {0}},
+        {{TQSTR("1"), TQSTR("2,3")}, false, {}},
+        {{TQSTR("1"), TQSTR(" 2 ")}, true, {1, 2}},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        TQParameter *t_chain = nullptr;
+        TQParameter **t_tail = &t_chain;
+        for (TQValueRef t_value : t_case.values)
+        {
+            TQParameter *t_parameter;
+            ASSERT_TRUE(TQParameterCreate(nullptr, t_parameter));
+            t_parameter->expression = new ValueExpression(t_value);
+            *t_tail = t_parameter;
+            t_tail = &t_parameter->next;
+        }
+        TQExecContext t_ctxt;
+        double *t_numbers = nullptr;
+        uindex_t t_count = 0;
+        bool t_done = TQFunction::evalNumberList(t_ctxt, t_chain, t_numbers, t_count);
+        EXPECT_EQ(t_done, t_case.done);
+        if (t_done)
+        {
+            std::vector<double> t_got(t_numbers, t_numbers + t_count);
+            if (t_case.any_order)
+                std::sort(t_got.begin(), t_got.end());
+            EXPECT_EQ(t_got, t_case.numbers);
+            TQMemoryFreeArray(t_numbers);
+        }
+        else
+            EXPECT_EQ(Codes(TQExecErrors), "220");
+        TQExecErrors->clear();
+        TQParameterFreeChain(t_chain);
+    }
+    TQValueRelease(t_array);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+// Property expressions of global properties: what the parse takes, what it
+// leaves unread and what it refuses, and reading and setting through the
+// global property table.
+
+#include "engine/script/lexer.h"
+#include "engine/script/parse-factories.h"
+#include "engine/script/property.h"
+#include "foundation/string-encoding.h"
+#include "tests/engine/script/global_property_access.h"
+
+namespace
+{
+
+class PropertyExpression : public GlobalPropertyFixture
+{
+protected:
+    void SetUp() override
+    {
+        GlobalPropertyFixture::SetUp();
+        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+    }
+    void TearDown() override
+    {
+        delete property;
+        property = nullptr;
+        lexer.finalize();
+        if (text != nullptr)
+            TQValueRelease(text);
+        TQErrorListDelete(TQParseErrors);
+        TQParseErrors = nullptr;
+        GlobalPropertyFixture::TearDown();
+    }
+
+    // The parse's answer; the rest of the text stays in the lexer.
+    uint32_t Parse(const char *source, bool the_form = true)
+    {
+        delete property;
+        lexer.finalize();
+        if (text != nullptr)
+            TQValueRelease(text);
+        EXPECT_TRUE(TQStringCreateWithCString(source, text));
+        EXPECT_TRUE(lexer.initWithObject(nullptr, nullptr, text));
+        property = new TQProperty;
+        return property->parse(lexer, the_form);
+    }
+
+    std::string Rest() { return std::string(GlobalText(text)).substr(lexer.getOffset()); }
+
+    std::string ParseErrors()
+    {
+        TQStringRef t_text = nullptr;
+        EXPECT_TRUE(TQParseErrors->copyText(t_text));
+        std::string t_out = GlobalText(t_text);
+        TQValueRelease(t_text);
+        TQParseErrors->clear();
+        return t_out;
+    }
+
+    std::string Eval()
+    {
+        ctxt.status = kTQExecStatusNormal;
+        TQExecValue t_value = TQExecValueMakeNone();
+        property->eval(ctxt, t_value);
+        if (ctxt.isFailed())
+            return "<failed>";
+        TQValueRef t_ref = nullptr;
+        TQStringRef t_string = nullptr;
+        std::string t_out = "<none>";
+        if (ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_ref) &&
+            ctxt.convertToString(t_ref, t_string))
+            t_out = GlobalText(t_string);
+        if (t_string != nullptr)
+            TQValueRelease(t_string);
+        if (t_ref != nullptr)
+            TQValueRelease(t_ref);
+        TQExecValueFree(t_value);
+        return t_out;
+    }
+
+    bool Assign(const char *value)
+    {
+        ctxt.status = kTQExecStatusNormal;
+        TQExecValue t_value = TQExecValueMakeNone();
+        EXPECT_TRUE(TQStringCreateWithCString(value, t_value.payload.stringref));
+        t_value.type = kTQExecTypeString;
+        property->assign(ctxt, t_value);
+        return !ctxt.isFailed();
+    }
+
+    TQScriptLexer lexer;
+    TQStringRef text = nullptr;
+    TQProperty *property = nullptr;
+};
+
+TEST_F(PropertyExpression, ParsesGlobalFormsAndLeavesTheRest)
+{
+    struct Case
+    {
+        const char *source;
+        uint32_t parsed;
+        uint32_t id;
+        const char *rest;
+        const char *errors;
+    };
+    const Case t_cases[] = {
+        {"itemdelimiter", 1, 13, "", ""},
+        {"itemDel of button 1", 1, 13, " of button 1", ""},
+        {"effective stacklimit", 1, 623, "", ""},
+        {"clipboarddata[\"text\"] & x", 1, 123, " & x", ""},
+        {"clipboarddata[\"text\"", 0, 123, "", "443,1,14"},
+        {"tool()", 1, 147, "", ""},
+        {"tool(", 0, 147, "", "125,1,1"},
+        {"engine folder", 1, 625, "", ""},
+        {"engine", 0, 625, "", "146,1,1"},
+        {"engine stack", 0, 625, "", "145,1,1,stack"},
+        {"textfont", 1, 298, "", ""},
+        // The object forms wait for object references.
+        {"textstyle", 0, 661, "", "294,1,1"},
+        {"width", 0, 274, "", "294,1,1"},
+        {"textfont of field 1", 0, 298, "field 1", "290,1,10"},
+        {"", 0, 0, "", "295,1,1"},
+        {"abs", 0, 0, "", "296,1,1,abs"},
+        // A custom property needs an object: no error of its own.
+        {"foo", 0, 0, "", ""},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        EXPECT_EQ(Parse(t_case.source), t_case.parsed) << t_case.source;
+        EXPECT_EQ(property->getPropertyId(), t_case.id) << t_case.source;
+        if (t_case.parsed != 0)
+        {
+            EXPECT_EQ(Rest(), t_case.rest) << t_case.source;
+        }
+        EXPECT_EQ(ParseErrors(), t_case.errors) << t_case.source;
+    }
+    ASSERT_EQ(Parse("effective stacklimit"), 1u);
+    EXPECT_TRUE(property->isEffective());
+}
+
+TEST_F(PropertyExpression, ReadsAndSetsThroughTheTable)
+{
+    ASSERT_EQ(Parse("itemDelimiter"), 1u);
+    EXPECT_EQ(Eval(), ",");
+    EXPECT_TRUE(Assign("|"));
+    EXPECT_EQ(Eval(), "|");
+
+    ASSERT_EQ(Parse("effective stacklimit"), 1u);
+    EXPECT_EQ(Eval(), "8388608");
+    EXPECT_FALSE(Assign("1"));
+    EXPECT_EQ(Codes(), "448");
+
+    ASSERT_EQ(Parse("kwxlibrarymapping"), 1u);
+    EXPECT_EQ(Eval(), "<failed>");
+    EXPECT_EQ(Codes(), "456");
+    ASSERT_EQ(Parse("address"), 1u);
+    EXPECT_FALSE(Assign("x"));
+    EXPECT_EQ(Codes(), "448");
+
+    // An empty key is no key.
+    ASSERT_EQ(Parse("clipboarddata[\"\"]"), 1u);
+    EXPECT_EQ(Eval(), "<failed>");
+    EXPECT_EQ(Codes(), "456");
+
+    ASSERT_EQ(Parse("errorMode"), 1u);
+    EXPECT_FALSE(Assign("debugger"));
+    EXPECT_EQ(Codes(), "855");
+
+    ASSERT_EQ(Parse("idleTicks"), 1u);
+    EXPECT_TRUE(Assign("1"));
+    ASSERT_EQ(Parse("idleRate"), 1u);
+    EXPECT_EQ(Eval(), "16");
+}
+
+TEST_F(PropertyExpression, AWordAloneWithoutTheIsAVariable)
+{
+    g_parse_factories.property = TQPropertyCreate;
+    TQScriptLexer t_lexer;
+    ASSERT_TRUE(t_lexer.initWithObject(nullptr, nullptr, TQSTR("the itemdelimiter")));
+    TQExpression *t_root = nullptr;
+    ASSERT_EQ(t_lexer.parseExpression(false, false, t_root), 1u);
+    auto *t_property = dynamic_cast<TQProperty *>(t_root);
+    ASSERT_NE(t_property, nullptr);
+    EXPECT_EQ(t_property->getPropertyId(), 13u);
+    EXPECT_FALSE(t_property->hasVariable());
+    delete t_root;
+    t_lexer.finalize();
+    g_parse_factories.property = nullptr;
+}
+
+}  // namespace
