@@ -1,6 +1,8 @@
 #include "engine/exec/debugging.h"
 
+#include "engine/exec/message-sending.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
@@ -169,8 +171,14 @@ void TQDebuggingSetTraceStack(TQExecContext &ctxt, TQStringRef name)
         TQDebuggingForgetTraceStack();
         return;
     }
-    // Stacks are found by name once stacks can be looked up that way.
-    ctxt.throwError(kTQExecErrorTraceStack, name);
+    TQStack *t_stack = TQEngineFindStackByName(name);
+    if (t_stack == nullptr)
+    {
+        ctxt.throwError(kTQExecErrorTraceStack, name);
+        return;
+    }
+    TQDebuggingForgetTraceStack();
+    TQTraceStack = t_stack->getHandle()->retain();
 }
 
 void TQDebuggingGetTraceUntil(TQExecContext &, uint16_t &r_value)

@@ -114,21 +114,19 @@ private:
     bool m_pushed;
 };
 
-TQStack *FindStackByName(TQStringRef name)
+}  // namespace
+
+// From the default stack: its substacks and the open stacks.
+TQStack *TQEngineFindStackByName(TQStringRef name)
 {
-    if (g_dispatch == nullptr || g_dispatch->getStacks() == nullptr)
-        return nullptr;
-    TQStack *t_first = g_dispatch->getStacks();
-    TQStack *t_stack = t_first;
-    do
-    {
-        if (t_stack->getName() != nullptr &&
-            TQStringIsEqualTo(TQNameGetString(t_stack->getName()), name, kTQStringCompareCaseless))
-            return t_stack;
-        t_stack = static_cast<TQStack *>(t_stack->next());
-    } while (t_stack != t_first);
-    return nullptr;
+    TQObject *t_default = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
+    if (t_default != nullptr && t_default->getType() == kTQObjectTypeStack)
+        return static_cast<TQStack *>(t_default)->findStackByName(name);
+    return g_dispatch != nullptr ? g_dispatch->findStackByName(name) : nullptr;
 }
+
+namespace
+{
 
 bool RemoveFromStacksInUse(TQObject *stack)
 {
@@ -504,7 +502,7 @@ void TQEngineExecStartUsingStack(TQExecContext &ctxt, TQObject *stack)
 
 void TQEngineExecStartUsingStackByName(TQExecContext &ctxt, TQStringRef name)
 {
-    TQStack *t_stack = FindStackByName(name);
+    TQStack *t_stack = TQEngineFindStackByName(name);
     if (t_stack == nullptr)
     {
         ctxt.throwError(kTQExecErrorNoStack, name);
@@ -526,7 +524,7 @@ void TQEngineExecStopUsingStack(TQExecContext &, TQObject *stack)
 
 void TQEngineExecStopUsingStackByName(TQExecContext &ctxt, TQStringRef name)
 {
-    TQStack *t_stack = FindStackByName(name);
+    TQStack *t_stack = TQEngineFindStackByName(name);
     if (t_stack == nullptr)
     {
         ctxt.throwError(kTQExecErrorNoStack, name);

@@ -70,5 +70,7 @@ void TQEngineExecStopUsingStack(TQExecContext &ctxt, TQObject *stack);
 void TQEngineExecStopUsingStackByName(TQExecContext &ctxt, TQStringRef name);
 // Short names, newest first, one a line.
 void TQEngineGetStacksInUse(TQExecContext &ctxt, TQStringRef &r_list);
+// A stack by name as scripts find it, from the default stack; null when none.
+TQStack *TQEngineFindStackByName(TQStringRef name);
 // Forgets every stack in use (engine close and tests).
 void TQEngineClearStacksInUse();

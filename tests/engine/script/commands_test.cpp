@@ -949,6 +949,31 @@ TEST_F(ObjectCommands, StacksInUseAndFrontScripts)
     EXPECT_EQ(Text(t_list), "");
     TQValueRelease(t_list);
     TQEngineRemoveMarkedScripts();
+
+    // The sends above made the stack the default stack already.
+    if (g_default_stack != nullptr)
+        g_default_stack->release();
+    g_default_stack = stack->getHandle()->retain();
+    TQEngineExecStartUsingStackByName(t_ctxt, TQSTR("main"));
+    EXPECT_EQ(g_stacks_in_use_count, 1);
+    TQEngineExecStopUsingStackByName(t_ctxt, TQSTR("Main"));
+    EXPECT_EQ(g_stacks_in_use_count, 0);
+    TQEngineExecStartUsingStackByName(t_ctxt, TQSTR("Nowhere"));
+    EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "568");
+    TQExecErrors->clear();
+
+    // The trace stack is found the same way.
+    t_ctxt.status = kTQExecStatusNormal;
+    TQDebuggingSetTraceStack(t_ctxt, TQSTR("Main"));
+    TQDebuggingGetTraceStack(t_ctxt, t_list);
+    EXPECT_EQ(Text(t_list), "Main");
+    TQValueRelease(t_list);
+    TQDebuggingSetTraceStack(t_ctxt, TQSTR("Nowhere"));
+    EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "454");
+    TQDebuggingSetTraceStack(t_ctxt, kTQEmptyString);
+    TQDebuggingGetTraceStack(t_ctxt, t_list);
+    EXPECT_EQ(Text(t_list), "");
+    TQValueRelease(t_list);
 }
 
 }  // namespace
