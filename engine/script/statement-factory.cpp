@@ -1,5 +1,6 @@
 #include "engine/script/statement-factory.h"
 
+#include "engine/objects/mode-hooks.h"
 #include "engine/script/commands.h"
 #include "engine/script/control.h"
 
@@ -91,11 +92,6 @@ uint32_t TQPendingStatement::parse(TQScriptLexer &lexer)
 uint32_t TQPendingStatement::countStatements()
 {
     return m_id == kTQStatementReturn ? 0 : 1;
-}
-
-TQStatement *TQModeExtraCommand(uint16_t)
-{
-    return nullptr;
 }
 
 TQStatement *TQStatementCreate(uint16_t id)

@@ -66,10 +66,6 @@ private:
 using TQStatementCreator = TQStatement *(*)(uint16_t id);
 extern TQStatementCreator g_statement_creators[kTQStatementIdLast + 1];
 
-// The deployment mode's own commands for ids without a class; none in this
-// build.
-TQStatement *TQModeExtraCommand(uint16_t id);
-
 // A new statement of the id's class, position 0 and no next; never null
 // (allocation is not expected to fail).
 TQStatement *TQStatementCreate(uint16_t id);
