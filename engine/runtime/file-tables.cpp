@@ -139,6 +139,9 @@ void TQFileTablesFinalize()
     while (g_open_file_count > 0)
         if (!TQOpenFileTableClose(g_open_files[g_open_file_count - 1].name))
             break;
+    // Children with pipes are ended, and every entry's handles closed.
+    if (g_system_interface != nullptr)
+        g_system_interface->killAll();
     while (g_process_count > 0)
     {
         CloseProcessHandles(g_processes[g_process_count - 1]);

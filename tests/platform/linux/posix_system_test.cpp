@@ -359,11 +359,6 @@ TEST_F(PosixSystemTest, SimpleServices)
 // Operations whose units are not here yet report failure.
 TEST_F(PosixSystemTest, NotYetAvailableOperationsFail)
 {
-    TQDataRef t_data = nullptr;
-    int32_t t_status = 0;
-    EXPECT_FALSE(m_system.shell(S("echo hi"), t_data, t_status));
-    EXPECT_FALSE(m_system.startProcess(TQNAME("/bin/true"), nullptr, 1, false));
-    EXPECT_EQ(m_system.openDevice(S("/dev/ttyS0"), 2), nullptr);
     TQListRef t_list = nullptr;
     EXPECT_FALSE(m_system.getDNSServers(t_list));
 }

@@ -1,0 +1,303 @@
+// Child processes, the shell and the signal work, with real children.
+
+#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-tables.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/pending-messages.h"
+#include "platform/linux/posix-processes.h"
+#include "platform/linux/posix-system.h"
+#include "tests/platform/linux/system-test-support.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tq_sysif_test;
+
+namespace
+{
+
+class PosixProcesses : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved_system = g_system_interface;
+        g_system_interface = &m_system;
+        m_saved_shell = g_shellcommand;
+        g_shellcommand = TQValueRetain(TQSTR("/bin/sh"));
+        TQPosixInstallSignalHandlers();
+        char t_template[] = "/tmp/posix-processes-XXXXXX";
+        ASSERT_NE(mkdtemp(t_template), nullptr);
+        m_folder = t_template;
+    }
+    void TearDown() override
+    {
+        m_system.killAll();
+        TQValueRelease(g_shellcommand);
+        g_shellcommand = m_saved_shell;
+        g_system_interface = m_saved_system;
+        std::string t_command = "rm -rf '" + m_folder + "'";
+        ASSERT_EQ(system(t_command.c_str()), 0);
+    }
+
+    // The newest entry of that name.
+    TQFileTableEntry *Entry(const char *name)
+    {
+        uindex_t t_index;
+        if (!TQFileTableFind(g_processes, g_process_count, TQNAME(name), t_index))
+            return nullptr;
+        return &g_processes[t_index];
+    }
+
+    // Everything the child writes until its output ends; driven by the
+    // output, bounded by the tests' 30 seconds.
+    std::string ReadToEnd(TQFileHandle *handle)
+    {
+        std::string t_text;
+        int t_fd = fileno(static_cast<FILE *>(handle->getNativeHandle()));
+        for (int t_round = 0; t_round < 3000; t_round++)
+        {
+            char t_buffer[4096];
+            ssize_t t_count = read(t_fd, t_buffer, sizeof(t_buffer));
+            if (t_count > 0)
+                t_text.append(t_buffer, size_t(t_count));
+            else if (t_count == 0)
+                break;
+            else
+            {
+                struct pollfd t_poll = {t_fd, POLLIN, 0};
+                poll(&t_poll, 1, 10);
+            }
+        }
+        return t_text;
+    }
+
+    static TQNameRef Name(const std::string &text)
+    {
+        TQNameRef t_name = nullptr;
+        EXPECT_TRUE(TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>(text.data()), uindex_t(text.size()), t_name));
+        return t_name;
+    }
+
+    // Waits in the system interface's wait until the entry's child has been
+    // reaped (pid 0).
+    bool WaitForEnd(const char *name)
+    {
+        for (int t_round = 0; t_round < 600; t_round++)
+        {
+            TQFileTableEntry *t_entry = Entry(name);
+            if (t_entry == nullptr || t_entry->pid == 0)
+                return true;
+            (void)m_system.waitForEvent(0.05, -1);
+        }
+        return false;
+    }
+
+    std::string Path(const char *leaf) const { return m_folder + "/" + leaf; }
+
+    TQPosixSystemInterface m_system;
+    std::string m_folder;
+
+private:
+    TQSystemInterface *m_saved_system = nullptr;
+    TQStringRef m_saved_shell = nullptr;
+};
+
+TEST_F(PosixProcesses, ShellGivesOutputAndExitStatus)
+{
+    struct Case
+    {
+        const char *command;
+        size_t size;
+        std::string start;
+        int32_t status;
+    };
+    const Case kCases[] = {
+        {"echo hi; exit 3", 3, "hi\n", 3},
+        {"true", 0, "", 0},
+        {"echo to-error >&2", 9, "to-error\n", 0},
+        // More than the first read's room: the buffer grows while reading.
+        {"head -c 30000 /dev/zero | tr '\\0' x", 30000, "xxxx", 0},
+        {"printf 'a\\nb'; exit 7", 3, "a\nb", 7},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.command);
+        TQDataRef t_output = nullptr;
+        int32_t t_status = -99;
+        TQStringRef t_command = Str(t_case.command);
+        ASSERT_TRUE(m_system.shell(t_command, t_output, t_status));
+        TQValueRelease(t_command);
+        std::string t_bytes(reinterpret_cast<const char *>(TQDataGetBytePtr(t_output)), TQDataGetLength(t_output));
+        TQValueRelease(t_output);
+        EXPECT_EQ(t_bytes.size(), t_case.size);
+        EXPECT_EQ(t_bytes.substr(0, t_case.start.size()), t_case.start);
+        EXPECT_EQ(t_status, t_case.status);
+    }
+    // No shell entry outlives its run once the table is reaped.
+    TQProcessTableReap();
+    EXPECT_EQ(Entry("shell"), nullptr);
+}
+
+TEST_F(PosixProcesses, ShellNeedsAShellCommand)
+{
+    TQValueRelease(g_shellcommand);
+    g_shellcommand = TQValueRetain(kTQEmptyString);
+    TQDataRef t_output = nullptr;
+    int32_t t_status = 0;
+    TQStringRef t_command = Str("echo hi");
+    EXPECT_FALSE(m_system.shell(t_command, t_output, t_status));
+    TQValueRelease(t_command);
+}
+
+TEST_F(PosixProcesses, ReadModeSplitsTheCommandLineAndEnds)
+{
+    struct Case
+    {
+        const char *command;
+        std::string output;
+    };
+    const Case kCases[] = {
+        {"/bin/echo \"a  b\" c", "a  b c\n"},
+        {"\"/bin/echo\" one\ttwo", "one two\n"},
+        {"/bin/sh -c exit", ""},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.command);
+        ASSERT_TRUE(m_system.startProcess(TQNAME(t_case.command), nullptr, 3, false));
+        TQFileTableEntry *t_entry = Entry(t_case.command);
+        ASSERT_NE(t_entry, nullptr);
+        EXPECT_EQ(t_entry->output, nullptr);
+        ASSERT_NE(t_entry->input, nullptr);
+        EXPECT_EQ(ReadToEnd(t_entry->input), t_case.output);
+        EXPECT_TRUE(WaitForEnd(t_case.command));
+        EXPECT_EQ(Entry(t_case.command)->status, 0);
+    }
+}
+
+// A launch passes the whole text as the program, unsplit, and the document
+// as its one argument.
+TEST_F(PosixProcesses, DocumentIsTheOneArgument)
+{
+    std::string t_program = Path("prog with space");
+    WriteFile(t_program, "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/args\"\n");
+    ASSERT_EQ(chmod(t_program.c_str(), 0755), 0);
+    TQNameRef t_name = Name(t_program);
+    TQStringRef t_document = Str("$(x);'\" two");
+    ASSERT_TRUE(m_system.startProcess(t_name, t_document, 1, false));
+    TQValueRelease(t_document);
+    TQFileTableEntry *t_entry = Entry(t_program.c_str());
+    ASSERT_NE(t_entry, nullptr);
+    EXPECT_EQ(t_entry->input, nullptr);
+    EXPECT_EQ(t_entry->output, nullptr);
+    EXPECT_TRUE(WaitForEnd(t_program.c_str()));
+    EXPECT_EQ(ReadFile(Path("args")), "$(x);'\" two|");
+    TQValueRelease(t_name);
+}
+
+TEST_F(PosixProcesses, ProgramThatCannotStartFailsAndLeavesNoEntry)
+{
+    uint16_t t_count = g_process_count;
+    EXPECT_FALSE(m_system.startProcess(TQNAME("/no/such/program arg"), nullptr, 5, false));
+    EXPECT_EQ(g_process_count, t_count);
+}
+
+TEST_F(PosixProcesses, UpdateModeTalksBothWays)
+{
+    ASSERT_TRUE(m_system.startProcess(TQNAME("cat"), nullptr, 5, false));
+    TQFileTableEntry *t_entry = Entry("cat");
+    ASSERT_NE(t_entry, nullptr);
+    ASSERT_NE(t_entry->output, nullptr);
+    ASSERT_TRUE(t_entry->output->write("ping\n", 5));
+    ASSERT_TRUE(t_entry->output->flush());
+    // Closing its input ends cat, which then ends its output.
+    TQFileHandleClose(t_entry->output);
+    EXPECT_EQ(ReadToEnd(t_entry->input), "ping\n");
+    EXPECT_TRUE(WaitForEnd("cat"));
+}
+
+// Pipes are closed on exec: the second child does not hold the first one's
+// input open, so the first still sees the end of its input.
+TEST_F(PosixProcesses, TwoChildrenDoNotShareTheirPipes)
+{
+    ASSERT_TRUE(m_system.startProcess(TQNAME("cat"), nullptr, 5, false));
+    ASSERT_TRUE(m_system.startProcess(TQNAME("cat -"), nullptr, 5, false));
+    uindex_t t_index;
+    ASSERT_TRUE(TQFileTableFind(g_processes, g_process_count, TQNAME("cat"), t_index));
+    TQFileHandleClose(g_processes[t_index].output);
+    EXPECT_EQ(ReadToEnd(g_processes[t_index].input), "");
+    EXPECT_TRUE(WaitForEnd("cat"));
+    EXPECT_NE(Entry("cat -")->pid, 0);
+}
+
+// A stream the child is not given leads to /dev/null: a file the child opens
+// must not take the place of its standard output.
+TEST_F(PosixProcesses, UnusedStreamsLeadNowhere)
+{
+    std::string t_command = "tee " + Path("copy");
+    TQNameRef t_name = Name(t_command);
+    ASSERT_TRUE(m_system.startProcess(t_name, nullptr, 4, false));
+    TQFileTableEntry *t_entry = Entry(t_command.c_str());
+    ASSERT_NE(t_entry, nullptr);
+    EXPECT_EQ(t_entry->input, nullptr);
+    ASSERT_TRUE(t_entry->output->write("x\n", 2));
+    TQFileHandleClose(t_entry->output);
+    EXPECT_TRUE(WaitForEnd(t_command.c_str()));
+    EXPECT_EQ(ReadFile(Path("copy")), "x\n");
+    TQValueRelease(t_name);
+}
+
+TEST_F(PosixProcesses, CloseProcessDropsThePipesAndKeepsTheEntry)
+{
+    ASSERT_TRUE(m_system.startProcess(TQNAME("cat"), nullptr, 5, false));
+    uindex_t t_index;
+    ASSERT_TRUE(TQFileTableFind(g_processes, g_process_count, TQNAME("cat"), t_index));
+    m_system.closeProcess(t_index);
+    EXPECT_EQ(g_processes[t_index].input, nullptr);
+    EXPECT_EQ(g_processes[t_index].output, nullptr);
+    EXPECT_EQ(g_processes[t_index].mode, 1u);
+    EXPECT_TRUE(WaitForEnd("cat"));
+}
+
+// killAll ends the piped children, closes their handles and empties the
+// table.
+TEST_F(PosixProcesses, KillAllEndsPipedChildren)
+{
+    ASSERT_TRUE(m_system.startProcess(TQNAME("cat"), nullptr, 5, false));
+    int32_t t_pid = Entry("cat")->pid;
+    ASSERT_GT(t_pid, 0);
+    m_system.killAll();
+    EXPECT_EQ(g_process_count, 0u);
+    // Already waited for: no such child remains.
+    EXPECT_EQ(waitpid(pid_t(t_pid), nullptr, WNOHANG), -1);
+    EXPECT_EQ(::kill(pid_t(t_pid), 0), -1);
+}
+
+// SIGCHLD reaches the table through the self-pipe that the wait watches.
+TEST_F(PosixProcesses, ChildSignalReapsThroughTheWait)
+{
+    ASSERT_TRUE(m_system.startProcess(TQNAME("/bin/sh -c \"exit 4\""), nullptr, 1, false));
+    EXPECT_TRUE(WaitForEnd("/bin/sh -c \"exit 4\""));
+    EXPECT_EQ(Entry("/bin/sh -c \"exit 4\"")->status, 4);
+}
+
+TEST_F(PosixProcesses, UserSignalsAreCountedAndFpeIsSurvived)
+{
+    uint16_t t_before = g_user_signal_counts[1];
+    raise(SIGUSR2);
+    EXPECT_EQ(g_user_signal_counts[1], uint16_t(t_before + 1));
+    g_user_signal_counts[1] = t_before;
+    errno = 0;
+    raise(SIGFPE);
+    EXPECT_EQ(errno, EDOM);
+}
+
+}  // namespace
