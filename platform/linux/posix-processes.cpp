@@ -319,6 +319,96 @@ void RunChildWork()
 
 }  // namespace
 
+// Starts the program of the words (searched on the PATH) and appends its
+// table entry. False, with no entry and no child left, when it cannot start.
+bool TQPosixStartChild(TQSystemInterface &system, TQNameRef name, char **t_words, uint32_t mode)
+{
+    bool t_reads = mode == 3 || mode == 5;
+    bool t_writes = mode == 0 || mode == 4 || mode == 5;
+    int t_output_pipe[2] = {-1, -1};
+    int t_input_pipe[2] = {-1, -1};
+    // Tells the engine whether the exec failed: it closes on a successful
+    // exec, or carries the child's errno.
+    int t_exec_pipe[2] = {-1, -1};
+    // Streams the child does not use lead nowhere, so that the next file it
+    // opens does not become its standard output.
+    int t_null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if ((t_reads && !MakePipe(t_output_pipe)) || (t_writes && !MakePipe(t_input_pipe)) || !MakePipe(t_exec_pipe) ||
+        t_null < 0)
+    {
+        for (int *t_fd : {&t_output_pipe[0], &t_output_pipe[1], &t_input_pipe[0], &t_input_pipe[1], &t_exec_pipe[0],
+                          &t_exec_pipe[1], &t_null})
+            CloseDescriptor(*t_fd);
+        return false;
+    }
+
+    pid_t t_pid = fork();
+    if (t_pid == 0)
+    {
+        int t_out = t_reads ? t_output_pipe[1] : t_null;
+        int t_in = t_writes ? t_input_pipe[0] : t_null;
+        if (dup2(t_in, 0) < 0 || dup2(t_out, 1) < 0 || dup2(t_out, 2) < 0)
+            _exit(255);
+        execvp(t_words[0], t_words);
+        int t_errno = errno;
+        ssize_t t_ignored = write(t_exec_pipe[1], &t_errno, sizeof(t_errno));
+        (void)t_ignored;
+        _exit(255);
+    }
+
+    CloseDescriptor(t_null);
+    CloseDescriptor(t_output_pipe[1]);
+    CloseDescriptor(t_input_pipe[0]);
+    CloseDescriptor(t_exec_pipe[1]);
+
+    bool t_exec_failed = t_pid < 0;
+    if (t_pid > 0)
+    {
+        int t_errno = 0;
+        ssize_t t_count;
+        do
+            t_count = read(t_exec_pipe[0], &t_errno, sizeof(t_errno));
+        while (t_count < 0 && errno == EINTR);
+        t_exec_failed = t_count > 0;
+        if (t_exec_failed)
+            waitpid(t_pid, nullptr, 0);
+    }
+    CloseDescriptor(t_exec_pipe[0]);
+    if (t_exec_failed)
+    {
+        CloseDescriptor(t_output_pipe[0]);
+        CloseDescriptor(t_input_pipe[1]);
+        return false;
+    }
+
+    TQFileHandle *t_input = nullptr;
+    TQFileHandle *t_output = nullptr;
+    if (t_reads)
+    {
+        SetNonBlocking(t_output_pipe[0]);
+        t_input = system.openStdFile(t_output_pipe[0], kTQSystemOpenModeRead);
+        if (t_input == nullptr)
+            CloseDescriptor(t_output_pipe[0]);
+    }
+    if (t_writes)
+    {
+        t_output = system.openStdFile(t_input_pipe[1], kTQSystemOpenModeWrite);
+        if (t_output == nullptr)
+            CloseDescriptor(t_input_pipe[1]);
+    }
+    if ((t_reads && t_input == nullptr) || (t_writes && t_output == nullptr) ||
+        !TQProcessTableAdd(name, mode, 1, t_output, t_input, int32_t(t_pid)))
+    {
+        TQFileHandleClose(t_input);
+        TQFileHandleClose(t_output);
+        ::kill(t_pid, SIGKILL);
+        waitpid(t_pid, nullptr, 0);
+        return false;
+    }
+    system.checkProcesses();
+    return true;
+}
+
 // ---- stand-ins for what later subsystems bring ----
 
 // The player list's share of SIGCHLD; there are no players yet, so no child
@@ -453,90 +543,9 @@ bool TQPosixSystemInterface::startProcess(TQNameRef name, TQStringRef document, 
         return false;
     }
 
-    int t_output_pipe[2] = {-1, -1};
-    int t_input_pipe[2] = {-1, -1};
-    // Tells the engine whether the exec failed: it closes on a successful
-    // exec, or carries the child's errno.
-    int t_exec_pipe[2] = {-1, -1};
-    // Streams the child does not use lead nowhere, so that the next file it
-    // opens does not become its standard output.
-    int t_null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    if ((t_reads && !MakePipe(t_output_pipe)) || (t_writes && !MakePipe(t_input_pipe)) || !MakePipe(t_exec_pipe) ||
-        t_null < 0)
-    {
-        for (int *t_fd : {&t_output_pipe[0], &t_output_pipe[1], &t_input_pipe[0], &t_input_pipe[1], &t_exec_pipe[0],
-                          &t_exec_pipe[1], &t_null})
-            CloseDescriptor(*t_fd);
-        FreeWords(t_words, t_word_count);
-        return false;
-    }
-
-    pid_t t_pid = fork();
-    if (t_pid == 0)
-    {
-        int t_out = t_reads ? t_output_pipe[1] : t_null;
-        int t_in = t_writes ? t_input_pipe[0] : t_null;
-        if (dup2(t_in, 0) < 0 || dup2(t_out, 1) < 0 || dup2(t_out, 2) < 0)
-            _exit(255);
-        execvp(t_words[0], t_words);
-        int t_errno = errno;
-        ssize_t t_ignored = write(t_exec_pipe[1], &t_errno, sizeof(t_errno));
-        (void)t_ignored;
-        _exit(255);
-    }
-
+    bool t_started = TQPosixStartChild(*this, name, t_words, mode);
     FreeWords(t_words, t_word_count);
-    CloseDescriptor(t_null);
-    CloseDescriptor(t_output_pipe[1]);
-    CloseDescriptor(t_input_pipe[0]);
-    CloseDescriptor(t_exec_pipe[1]);
-
-    bool t_exec_failed = t_pid < 0;
-    if (t_pid > 0)
-    {
-        int t_errno = 0;
-        ssize_t t_count;
-        do
-            t_count = read(t_exec_pipe[0], &t_errno, sizeof(t_errno));
-        while (t_count < 0 && errno == EINTR);
-        t_exec_failed = t_count > 0;
-        if (t_exec_failed)
-            waitpid(t_pid, nullptr, 0);
-    }
-    CloseDescriptor(t_exec_pipe[0]);
-    if (t_exec_failed)
-    {
-        CloseDescriptor(t_output_pipe[0]);
-        CloseDescriptor(t_input_pipe[1]);
-        return false;
-    }
-
-    TQFileHandle *t_input = nullptr;
-    TQFileHandle *t_output = nullptr;
-    if (t_reads)
-    {
-        SetNonBlocking(t_output_pipe[0]);
-        t_input = openStdFile(t_output_pipe[0], kTQSystemOpenModeRead);
-        if (t_input == nullptr)
-            CloseDescriptor(t_output_pipe[0]);
-    }
-    if (t_writes)
-    {
-        t_output = openStdFile(t_input_pipe[1], kTQSystemOpenModeWrite);
-        if (t_output == nullptr)
-            CloseDescriptor(t_input_pipe[1]);
-    }
-    if ((t_reads && t_input == nullptr) || (t_writes && t_output == nullptr) ||
-        !TQProcessTableAdd(name, mode, 1, t_output, t_input, int32_t(t_pid)))
-    {
-        TQFileHandleClose(t_input);
-        TQFileHandleClose(t_output);
-        ::kill(t_pid, SIGKILL);
-        waitpid(t_pid, nullptr, 0);
-        return false;
-    }
-    checkProcesses();
-    return true;
+    return t_started;
 }
 
 void TQPosixSystemInterface::checkProcesses()

@@ -479,12 +479,6 @@ TQFileHandle *TQPosixSystemInterface::openStdFile(int32_t descriptor, uint32_t m
     return WrapStream(t_stream);
 }
 
-// Serial devices come with the device support; until then none opens.
-TQFileHandle *TQPosixSystemInterface::openDevice(TQStringRef, uint32_t)
-{
-    return nullptr;
-}
-
 bool TQPosixSystemInterface::getTempFileName(TQStringRef &r_name)
 {
     // A name made and released at once: the C library's name generator with
@@ -733,14 +727,6 @@ int32_t TQPosixSystemInterface::getErrno()
 void TQPosixSystemInterface::setErrno(int32_t value)
 {
     errno = value;
-}
-
-void TQPosixSystemInterface::launchDocument(TQStringRef)
-{
-}
-
-void TQPosixSystemInterface::launchUrl(TQStringRef)
-{
 }
 
 // The answer "alternate language not found" goes into the script result,

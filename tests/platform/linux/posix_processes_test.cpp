@@ -15,6 +15,7 @@
 #include <cstring>
 #include <poll.h>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -298,6 +299,171 @@ TEST_F(PosixProcesses, UserSignalsAreCountedAndFpeIsSurvived)
     errno = 0;
     raise(SIGFPE);
     EXPECT_EQ(errno, EDOM);
+}
+
+}  // namespace
+
+// ---- serial devices and the desktop's opener ----
+
+#include "engine/script/variable.h"
+
+#include <fcntl.h>
+#include <termios.h>
+
+namespace
+{
+
+TEST(SerialSettings, AttributesFollowTheControlString)
+{
+    struct Case
+    {
+        const char *settings;
+        speed_t speed;
+        tcflag_t size;
+        bool parity;
+        bool odd;
+        bool two_stops;
+    };
+    const Case kCases[] = {
+        {"baud=115200 parity=E data=7 stop=2", B115200, CS7, true, false, true},
+        {"baud=9600 parity=N data=8 stop=1", B9600, CS8, false, false, false},
+        // Unknown rates give 9600; a shortened name is the first keyword it
+        // begins; pieces without "=" and other sizes are ignored.
+        {"baud=7 p=O junk data=5 stop=3", B9600, CS8, true, true, false},
+        {"b=19200 parity=E parity=N", B19200, CS8, false, false, false},
+        {"", B9600, CS8, false, false, false},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.settings);
+        struct termios t_attributes;
+        memset(&t_attributes, 0xFF, sizeof(t_attributes));
+        TQPosixSerialAttributes(t_case.settings, t_attributes);
+        EXPECT_EQ(cfgetispeed(&t_attributes), t_case.speed);
+        EXPECT_EQ(cfgetospeed(&t_attributes), t_case.speed);
+        EXPECT_EQ(t_attributes.c_cflag & CSIZE, t_case.size);
+        EXPECT_EQ((t_attributes.c_cflag & PARENB) != 0, t_case.parity);
+        EXPECT_EQ((t_attributes.c_cflag & PARODD) != 0, t_case.odd);
+        EXPECT_EQ((t_attributes.c_cflag & CSTOPB) != 0, t_case.two_stops);
+        // Kept on, or nothing could be read from the device.
+        EXPECT_NE(t_attributes.c_cflag & CREAD, 0u);
+        EXPECT_NE(t_attributes.c_cflag & CLOCAL, 0u);
+    }
+}
+
+// A pseudo-terminal stands in for the serial line: the settings reach it
+// (as far as a pseudo-terminal keeps them) and bytes pass.
+TEST_F(PosixProcesses, DeviceOpensWithTheSerialSettings)
+{
+    int t_master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(t_master, 0);
+    ASSERT_EQ(grantpt(t_master), 0);
+    ASSERT_EQ(unlockpt(t_master), 0);
+    TQStringRef t_saved = g_serialcontrolstring;
+    g_serialcontrolstring = Str("baud=57600 stop=2");
+    TQStringRef t_path = Str(ptsname(t_master));
+    TQFileHandle *t_device = m_system.openDevice(t_path, 2);
+    TQValueRelease(t_path);
+    TQValueRelease(g_serialcontrolstring);
+    g_serialcontrolstring = t_saved;
+    ASSERT_NE(t_device, nullptr);
+    struct termios t_attributes;
+    ASSERT_EQ(tcgetattr(fileno(static_cast<FILE *>(t_device->getNativeHandle())), &t_attributes), 0);
+    EXPECT_EQ(cfgetospeed(&t_attributes), speed_t(B57600));
+    EXPECT_NE(t_attributes.c_cflag & CSTOPB, 0u);
+    EXPECT_NE(t_attributes.c_cflag & CREAD, 0u);
+    EXPECT_NE(t_attributes.c_cflag & CLOCAL, 0u);
+    ASSERT_TRUE(t_device->write("z", 1));
+    char t_byte = 0;
+    ASSERT_EQ(read(t_master, &t_byte, 1), 1);
+    EXPECT_EQ(t_byte, 'z');
+    t_device->close();
+    close(t_master);
+}
+
+class DesktopOpen : public PosixProcesses
+{
+protected:
+    void SetUp() override
+    {
+        PosixProcesses::SetUp();
+        const char *t_path = getenv("PATH");
+        m_saved_path = t_path != nullptr ? t_path : "";
+        for (const char *t_name : {"GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION"})
+        {
+            const char *t_value = getenv(t_name);
+            m_saved_env.push_back(t_value != nullptr ? t_value : "");
+            unsetenv(t_name);
+        }
+        // Only the test's folder is searched, so the machine's openers do not
+        // count.
+        setenv("PATH", m_folder.c_str(), 1);
+        m_saved_result = TQresult;
+        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), m_result));
+        TQresult = m_result;
+    }
+    void TearDown() override
+    {
+        setenv("PATH", m_saved_path.c_str(), 1);
+        const char *kNames[] = {"GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION"};
+        for (size_t i = 0; i < 2; i++)
+            if (!m_saved_env[i].empty())
+                setenv(kNames[i], m_saved_env[i].c_str(), 1);
+        TQresult = m_saved_result;
+        m_result->destroy();
+        PosixProcesses::TearDown();
+    }
+
+    // A fake opener that records its arguments, one per line.
+    void MakeOpener(const char *name)
+    {
+        std::string t_path = Path(name);
+        WriteFile(t_path, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n");
+        ASSERT_EQ(chmod(t_path.c_str(), 0755), 0);
+    }
+
+    std::string Result() { return m_result->isUndefined() ? "" : Text(static_cast<TQStringRef>(m_result->getValue())); }
+
+    std::string m_saved_path;
+    std::vector<std::string> m_saved_env;
+    TQVariable *m_saved_result = nullptr;
+    TQVariable *m_result = nullptr;
+};
+
+TEST_F(DesktopOpen, TheTargetIsOneArgumentNeverShellText)
+{
+    MakeOpener("xdg-open");
+    TQStringRef t_url = Str("http://x/$(touch pwned);'\" a b");
+    m_system.launchUrl(t_url);
+    TQValueRelease(t_url);
+    std::string t_opener = Path("xdg-open");
+    EXPECT_TRUE(WaitForEnd(t_opener.c_str()));
+    EXPECT_EQ(ReadFile(t_opener + ".args"), "http://x/$(touch pwned);'\" a b\n");
+    EXPECT_FALSE(access(Path("pwned").c_str(), F_OK) == 0);
+    EXPECT_EQ(Result(), "");
+}
+
+TEST_F(DesktopOpen, KdeFallsBackToKfmclientExec)
+{
+    MakeOpener("kfmclient");
+    setenv("KDE_FULL_SESSION", "true", 1);
+    TQStringRef t_path = Str("/tmp/a document.txt");
+    m_system.launchDocument(t_path);
+    TQValueRelease(t_path);
+    std::string t_opener = Path("kfmclient");
+    EXPECT_TRUE(WaitForEnd(t_opener.c_str()));
+    EXPECT_EQ(ReadFile(t_opener + ".args"), "exec\n/tmp/a document.txt\n");
+    unsetenv("KDE_FULL_SESSION");
+}
+
+TEST_F(DesktopOpen, NoOpenerIsNotSupported)
+{
+    // gnome-open counts only inside a GNOME session.
+    MakeOpener("gnome-open");
+    TQStringRef t_url = Str("http://example.com/");
+    m_system.launchUrl(t_url);
+    TQValueRelease(t_url);
+    EXPECT_EQ(Result(), "not supported");
 }
 
 }  // namespace
