@@ -604,6 +604,8 @@ void TQPosixSystemInterface::killAll()
         }
         TQValueRelease(t_entry.name);
         t_entry.name = nullptr;
+        TQValueRelease(t_entry.look_ahead);
+        t_entry.look_ahead = nullptr;
     }
 }
 
