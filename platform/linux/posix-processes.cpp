@@ -292,12 +292,13 @@ bool ExitStatusOf(int32_t pid, int32_t &r_status)
 void RunTermWork()
 {
     const TQEngineObjectSeam &t_objects = TQEngineGetObjectSeam();
-    TQMessageStatus t_status = t_objects.send(nullptr, kTQShutDownRequestName, nullptr);
+    TQNameRef t_request = kTQShutDownRequestName != nullptr ? kTQShutDownRequestName : TQNAME("shutDownRequest");
+    TQMessageStatus t_status = t_objects.send(nullptr, t_request, nullptr);
     if (t_status == kTQMessageStatusHandled)
         return;
     if (t_status == kTQMessageStatusNotHandled && TQHandlerPassed)
     {
-        t_objects.send(nullptr, kTQShutDownName, nullptr);
+        t_objects.send(nullptr, kTQShutDownName != nullptr ? kTQShutDownName : TQNAME("shutDown"), nullptr);
         g_quit = true;
         return;
     }

@@ -467,3 +467,156 @@ TEST_F(DesktopOpen, NoOpenerIsNotSupported)
 }
 
 }  // namespace
+
+// ---- the signal handler in a child of the test ----
+
+#include "engine/runtime/pending-messages.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/script/handler.h"
+
+namespace
+{
+
+struct SignalOutcome
+{
+    int status;
+    std::string error_text;
+    std::string said;
+};
+
+// What the child's shutDownRequest handler does: 0 handles it, 1 leaves it
+// unhandled with the handler-passed flag set, 2 leaves it unhandled.
+int s_term_answer = 0;
+int s_said_descriptor = -1;
+
+TQMessageStatus AnswerShutDown(TQObjectHandle *, TQNameRef message, TQParameter *)
+{
+    if (TQNameIsEqualToCaseless(message, TQNAME("shutDownRequest")))
+    {
+        if (s_term_answer == 0)
+        {
+            ssize_t t_ignored = write(s_said_descriptor, "request handled\n", 16);
+            (void)t_ignored;
+            return kTQMessageStatusHandled;
+        }
+        TQHandlerPassed = s_term_answer == 1;
+        return kTQMessageStatusNotHandled;
+    }
+    ssize_t t_ignored = write(s_said_descriptor, "shutDown\n", 9);
+    (void)t_ignored;
+    return kTQMessageStatusHandled;
+}
+
+// Forks a child that installs the handler, says it is ready, and waits in
+// the system interface's wait until it quits; the parent sends the signal
+// once the child is ready (never after a sleep).
+SignalOutcome SignalChild(int signal_number, bool headless, int term_answer)
+{
+    int t_said[2], t_error[2];
+    EXPECT_EQ(pipe(t_said), 0);
+    EXPECT_EQ(pipe(t_error), 0);
+    pid_t t_child = fork();
+    if (t_child == 0)
+    {
+        dup2(t_error[1], 2);
+        close(t_said[0]);
+        close(t_error[0]);
+        s_said_descriptor = t_said[1];
+        s_term_answer = term_answer;
+        g_no_ui = headless;
+        static const TQEngineObjectSeam s_seam = {nullptr, AnswerShutDown, nullptr, nullptr};
+        TQEngineSetObjectSeam(&s_seam);
+        TQPosixInstallSignalHandlers();
+        TQPosixSystemInterface t_system;
+        ssize_t t_ignored = write(t_said[1], "ready\n", 6);
+        (void)t_ignored;
+        for (int t_round = 0; t_round < 300 && !g_quit; t_round++)
+            (void)t_system.waitForEvent(0.1, -1);
+        _exit(g_quit ? 0 : 3);
+    }
+    close(t_said[1]);
+    close(t_error[1]);
+    SignalOutcome t_outcome = {-1, "", ""};
+    char t_buffer[256];
+    std::string t_ready;
+    while (t_ready.find('\n') == std::string::npos)
+    {
+        ssize_t t_count = read(t_said[0], t_buffer, sizeof(t_buffer));
+        if (t_count <= 0)
+            break;
+        t_ready.append(t_buffer, size_t(t_count));
+    }
+    kill(t_child, signal_number);
+    if (term_answer == 0 && signal_number == SIGTERM)
+    {
+        // Handled: the child runs on until told otherwise.
+        std::string t_more;
+        while (t_more.find('\n') == std::string::npos)
+        {
+            ssize_t t_count = read(t_said[0], t_buffer, sizeof(t_buffer));
+            if (t_count <= 0)
+                break;
+            t_more.append(t_buffer, size_t(t_count));
+        }
+        t_outcome.said = t_more;
+        EXPECT_EQ(kill(t_child, 0), 0);
+        kill(t_child, SIGKILL);
+    }
+    for (;;)
+    {
+        ssize_t t_count = read(t_error[0], t_buffer, sizeof(t_buffer));
+        if (t_count <= 0)
+            break;
+        t_outcome.error_text.append(t_buffer, size_t(t_count));
+    }
+    for (;;)
+    {
+        ssize_t t_count = read(t_said[0], t_buffer, sizeof(t_buffer));
+        if (t_count <= 0)
+            break;
+        t_outcome.said.append(t_buffer, size_t(t_count));
+    }
+    int t_status = 0;
+    waitpid(t_child, &t_status, 0);
+    t_outcome.status = WIFEXITED(t_status) ? WEXITSTATUS(t_status) : 128 + WTERMSIG(t_status);
+    close(t_said[0]);
+    close(t_error[0]);
+    return t_outcome;
+}
+
+TEST(SignalHandler, InterruptEndsAHeadlessEngine)
+{
+    SignalOutcome t_outcome = SignalChild(SIGINT, true, 2);
+    EXPECT_EQ(t_outcome.status, 1);
+    EXPECT_EQ(t_outcome.error_text, "\n\nGot SIGIOT\n");
+}
+
+TEST(SignalHandler, TermAsksTheScriptsFirst)
+{
+    struct Case
+    {
+        int answer;
+        int status;
+        const char *said;
+        bool fatal;
+    };
+    const Case kCases[] = {
+        // Handled: the engine keeps running (the test ends it).
+        {0, 128 + SIGKILL, "request handled\n", false},
+        // Passed: shutDown, then a normal end.
+        {1, 0, "shutDown\n", false},
+        // Not handled: the fatal path.
+        {2, 255, "", true},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.answer);
+        SignalOutcome t_outcome = SignalChild(SIGTERM, false, t_case.answer);
+        EXPECT_EQ(t_outcome.status, t_case.status);
+        EXPECT_EQ(t_outcome.said, t_case.said);
+        EXPECT_EQ(t_outcome.error_text.find("exiting on signal 15\n") != std::string::npos, t_case.fatal)
+            << t_outcome.error_text;
+    }
+}
+
+}  // namespace
