@@ -360,9 +360,17 @@ bool TQFilesReadBinaryChunks(TQFileReader &x_reader, uint32_t kind, uint32_t cou
     if (kind <= kTQFileChunkCodeunit)
     {
         if (encoding == kTQFileEncodingBinary)
-            t_ok = TQDataCreateWithBytes(t_buffer, t_read, reinterpret_cast<TQDataRef &>(r_value));
+        {
+            TQDataRef t_data = nullptr;
+            t_ok = TQDataCreateWithBytes(t_buffer, t_read, t_data);
+            r_value = t_data;
+        }
         else
-            t_ok = TQStringCreateWithNativeChars(t_buffer, t_read, reinterpret_cast<TQStringRef &>(r_value));
+        {
+            TQStringRef t_string = nullptr;
+            t_ok = TQStringCreateWithNativeChars(t_buffer, t_read, t_string);
+            r_value = t_string;
+        }
         TQMemoryDeallocate(t_buffer);
         if (!t_ok)
             x_reader.status = kTQReadStatusError;
@@ -692,6 +700,36 @@ bool TQFilesReadBinaryUntil(TQFileReader &x_reader, uint32_t count, TQStringRef 
     return true;
 }
 
+namespace
+{
+
+// The readers' outputs as plain values.
+bool BinaryUntilValue(TQFileReader &x_reader, uint32_t count, TQStringRef delimiter, bool words, TQValueRef &r_value)
+{
+    TQDataRef t_data = nullptr;
+    bool t_ok = TQFilesReadBinaryUntil(x_reader, count, delimiter, words, t_data);
+    r_value = t_data;
+    return t_ok;
+}
+
+bool TextUntilValue(TQFileReader &x_reader, uint32_t count, TQStringRef delimiter, bool words, uint32_t encoding, TQValueRef &r_value)
+{
+    TQStringRef t_text = nullptr;
+    bool t_ok = TQFilesReadTextUntil(x_reader, count, delimiter, words, encoding, t_text);
+    r_value = t_text;
+    return t_ok;
+}
+
+bool CharacterChunksValue(TQFileReader &x_reader, uint32_t kind, uint32_t count, uint32_t encoding, TQValueRef &r_value)
+{
+    TQStringRef t_text = nullptr;
+    bool t_ok = TQFilesReadCharacterChunks(x_reader, kind, count, encoding, t_text);
+    r_value = t_text;
+    return t_ok;
+}
+
+}  // namespace
+
 bool TQFilesReadChunks(TQFileReader &x_reader, uint32_t kind, uint32_t count, uint32_t encoding, TQValueRef &r_value)
 {
     r_value = nullptr;
@@ -700,12 +738,12 @@ bool TQFilesReadChunks(TQFileReader &x_reader, uint32_t kind, uint32_t count, ui
         TQStringRef t_delimiter = kind == kTQFileChunkLine ? TQSTR("\n") : kind == kTQFileChunkItem ? TQSTR(",") : kTQEmptyString;
         bool t_words = kind == kTQFileChunkWord;
         if (encoding == kTQFileEncodingBinary)
-            return TQFilesReadBinaryUntil(x_reader, count, t_delimiter, t_words, reinterpret_cast<TQDataRef &>(r_value));
-        return TQFilesReadTextUntil(x_reader, count, t_delimiter, t_words, encoding, reinterpret_cast<TQStringRef &>(r_value));
+            return BinaryUntilValue(x_reader, count, t_delimiter, t_words, r_value);
+        return TextUntilValue(x_reader, count, t_delimiter, t_words, encoding, r_value);
     }
     if (encoding == kTQFileEncodingBinary || encoding == kTQFileEncodingNative)
         return TQFilesReadBinaryChunks(x_reader, kind, count, encoding, r_value);
-    return TQFilesReadCharacterChunks(x_reader, kind, count, encoding, reinterpret_cast<TQStringRef &>(r_value));
+    return CharacterChunksValue(x_reader, kind, count, encoding, r_value);
 }
 
 // ---- open files and drivers ----
@@ -993,9 +1031,8 @@ bool TQFilesFetchFromFileUntil(TQExecContext &ctxt, TQNameRef name, uint32_t pos
         TQStringRef t_delimiter = delimiter != nullptr ? delimiter : TQSTR("end");
         TQFileReader t_reader = MakeReader(ctxt, *t_entry, -1, duration, unit);
         bool t_ok = t_encoding == kTQFileEncodingBinary
-                        ? TQFilesReadBinaryUntil(t_reader, 1, t_delimiter, false, reinterpret_cast<TQDataRef &>(r_value))
-                        : TQFilesReadTextUntil(t_reader, 1, t_delimiter, false, t_encoding,
-                                               reinterpret_cast<TQStringRef &>(r_value));
+                        ? BinaryUntilValue(t_reader, 1, t_delimiter, false, r_value)
+                        : TextUntilValue(t_reader, 1, t_delimiter, false, t_encoding, r_value);
         r_status = t_ok ? t_reader.status : kTQReadStatusError;
     }
     return true;
@@ -1046,10 +1083,10 @@ bool TQFilesFetchFromProcessUntil(TQExecContext &ctxt, TQNameRef name, TQStringR
     {
         if (IsEndOfFileDelimiter(t_delimiter))
             t_delimiter = kTQEmptyString;
-        t_ok = TQFilesReadBinaryUntil(t_reader, 1, t_delimiter, false, reinterpret_cast<TQDataRef &>(r_value));
+        t_ok = BinaryUntilValue(t_reader, 1, t_delimiter, false, r_value);
     }
     else
-        t_ok = TQFilesReadTextUntil(t_reader, 1, t_delimiter, false, t_encoding, reinterpret_cast<TQStringRef &>(r_value));
+        t_ok = TextUntilValue(t_reader, 1, t_delimiter, false, t_encoding, r_value);
     r_status = t_ok ? t_reader.status : kTQReadStatusError;
     return true;
 }
@@ -1175,8 +1212,8 @@ void TQFilesExecReadFromStdinFor(TQExecContext &ctxt, uint32_t count, uint32_t k
     TQValueRef t_value = nullptr;
     bool t_ok;
     if (kind == kTQFileChunkLine || kind == kTQFileChunkWord || kind == kTQFileChunkItem)
-        t_ok = TQFilesReadTextUntil(t_reader, count, kind == kTQFileChunkLine ? TQSTR("\n") : kind == kTQFileChunkItem ? TQSTR(",") : kTQEmptyString,
-                                    kind == kTQFileChunkWord, kTQFileEncodingNative, reinterpret_cast<TQStringRef &>(t_value));
+        t_ok = TextUntilValue(t_reader, count, kind == kTQFileChunkLine ? TQSTR("\n") : kind == kTQFileChunkItem ? TQSTR(",") : kTQEmptyString,
+                                    kind == kTQFileChunkWord, kTQFileEncodingNative, t_value);
     else
         t_ok = TQFilesReadBinaryChunks(t_reader, kind, count, kTQFileEncodingNative, t_value);
     TQFilesSetReadResult(ctxt, t_value, t_ok ? t_reader.status : kTQReadStatusError, true);
