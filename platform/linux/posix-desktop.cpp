@@ -146,22 +146,20 @@ std::string FindOnPath(const char *program)
     const char *t_path = getenv("PATH");
     if (t_path == nullptr)
         return std::string();
-    std::string t_folders(t_path);
-    size_t t_start = 0;
-    while (t_start <= t_folders.size())
+    const char *t_start = t_path;
+    for (;;)
     {
-        size_t t_end = t_folders.find(':', t_start);
-        if (t_end == std::string::npos)
-            t_end = t_folders.size();
-        std::string t_folder = t_folders.substr(t_start, t_end - t_start);
-        if (t_folder.empty())
-            t_folder = ".";
-        std::string t_candidate = t_folder + "/" + program;
-        if (access(t_candidate.c_str(), X_OK) == 0)
-            return t_candidate;
+        const char *t_end = strchr(t_start, ':');
+        size_t t_length = t_end != nullptr ? size_t(t_end - t_start) : strlen(t_start);
+        char t_candidate[4096];
+        int t_written = t_length == 0 ? snprintf(t_candidate, sizeof(t_candidate), "./%s", program)
+                                      : snprintf(t_candidate, sizeof(t_candidate), "%.*s/%s", int(t_length), t_start, program);
+        if (t_written > 0 && size_t(t_written) < sizeof(t_candidate) && access(t_candidate, X_OK) == 0)
+            return std::string(t_candidate);
+        if (t_end == nullptr)
+            return std::string();
         t_start = t_end + 1;
     }
-    return std::string();
 }
 
 bool EnvironmentSet(const char *name)

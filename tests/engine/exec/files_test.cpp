@@ -709,3 +709,60 @@ TEST_F(Files, RenameDeleteAndCreate)
 }
 
 }  // namespace
+
+// ---- the system-interface forwards ----
+
+#include "engine/exec/system-environment.h"
+
+namespace
+{
+
+TEST_F(Files, RunShellCommandWordsTheExitStatus)
+{
+    TQStringRef t_command = Str("echo out; exit 3");
+    TQStringRef t_output = nullptr;
+    ASSERT_EQ(TQSystemRunShellCommand(t_command, t_output), 0u);
+    EXPECT_EQ(Utf8(t_output), "out\n");
+    EXPECT_EQ(Result(), "3");
+    TQValueRelease(t_output);
+    TQValueRelease(t_command);
+
+    t_command = Str("true");
+    ASSERT_EQ(TQSystemRunShellCommand(t_command, t_output), 0u);
+    EXPECT_EQ(Result(), "");
+    TQValueRelease(t_output);
+
+    // No shell: nothing is touched.
+    TQResultSetCString(ctxt, "kept");
+    TQValueRelease(g_shellcommand);
+    g_shellcommand = TQValueRetain(kTQEmptyString);
+    t_output = nullptr;
+    EXPECT_EQ(TQSystemRunShellCommand(t_command, t_output), 2u);
+    EXPECT_EQ(t_output, nullptr);
+    EXPECT_EQ(Result(), "kept");
+    TQValueRelease(t_command);
+}
+
+TEST_F(Files, ServicesLinuxLacksAreNotSupported)
+{
+    TQValueRef t_value = nullptr;
+    TQStringRef t_type = nullptr;
+    TQStringRef t_error = nullptr;
+    EXPECT_TRUE(TQSystemQueryRegistry(kTQEmptyString, t_value, t_type, t_error));
+    EXPECT_EQ(t_value, nullptr);
+    EXPECT_EQ(Utf8(t_error), "not supported");
+    TQValueRelease(t_error);
+    EXPECT_EQ(TQSystemGetProcessType(), 1u);
+    EXPECT_EQ(Result(), "not supported");
+
+    TQStringRef t_name = Str("RUNVANE_FILES_TEST");
+    TQStringRef t_set = Str("1");
+    TQSystemSetEnvironmentVariable(t_name, t_set);
+    TQSystemUnsetEnvironmentVariable(t_name);
+    TQStringRef t_read = nullptr;
+    EXPECT_FALSE(TQSystemGetEnvironmentVariable(t_name, t_read));
+    TQValueRelease(t_set);
+    TQValueRelease(t_name);
+}
+
+}  // namespace
