@@ -8,6 +8,7 @@
 #include "foundation/foundation.h"
 #include "platform/linux/posix-file-handle.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -237,7 +238,7 @@ TQFileHandle *TQPosixSystemInterface::openDevice(TQStringRef path, uint32_t mode
     {
         const char *t_mode = TQPosixOpenModeString(mode);
         t_stream = t_mode != nullptr ? fopen(t_path, t_mode) : nullptr;
-        if (t_stream == nullptr)
+        if (t_stream == nullptr && (t_mode == nullptr || errno == ENOENT))
             t_stream = fopen(t_path, "w+");
     }
     TQMemoryDeallocate(t_path);

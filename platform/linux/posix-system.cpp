@@ -460,8 +460,9 @@ TQFileHandle *TQPosixSystemInterface::openFileMapped(TQStringRef path, uint32_t 
     if (t_mode == nullptr)
         return nullptr;
     FILE *t_stream = fopen(t_path.Get(), t_mode);
-    // Writing to a file that cannot be opened as asked creates it.
-    if (t_stream == nullptr && mode != kTQSystemOpenModeRead)
+    // Writing to a file that does not exist creates it; an existing file
+    // that refuses the mode is never emptied by a second try.
+    if (t_stream == nullptr && mode != kTQSystemOpenModeRead && errno == ENOENT)
         t_stream = fopen(t_path.Get(), "w+");
     return WrapStream(t_stream);
 }

@@ -407,3 +407,28 @@ TEST_F(PosixSystemTest, InitializeSetsEngineState)
 }
 
 }  // namespace
+
+namespace
+{
+
+// Only a missing file is created by a second, emptying try: an existing file
+// that refuses the mode keeps its contents.
+TEST_F(PosixSystemTest, WritingOpensEmptyOnlyMissingFiles)
+{
+    const std::string t_missing = Path("new");
+    TQFileHandle *t_handle = m_system.openFileMapped(S(t_missing), kTQSystemOpenModeUpdate, false);
+    ASSERT_NE(t_handle, nullptr);
+    t_handle->close();
+    EXPECT_TRUE(m_system.fileExists(S(t_missing)));
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    const std::string t_locked = Path("write-only");
+    WriteFile(t_locked, "keep");
+    ASSERT_EQ(chmod(t_locked.c_str(), 0200), 0);
+    EXPECT_EQ(m_system.openFileMapped(S(t_locked), kTQSystemOpenModeUpdate, false), nullptr);
+    ASSERT_EQ(chmod(t_locked.c_str(), 0600), 0);
+    EXPECT_EQ(ReadFile(t_locked), "keep");
+}
+
+}  // namespace
