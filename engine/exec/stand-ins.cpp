@@ -189,42 +189,12 @@ void TQEngineEvalParam(TQExecContext &ctxt, int32_t, TQValueRef &)
 
 
 // ---- Files ----
-void TQFilesEvalDiskSpace(TQExecContext &ctxt, double &)
-{
-    NotBuilt(ctxt);
-}
-
 void TQFilesEvalDriverNames(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
 
 void TQFilesEvalDrives(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQFilesEvalOpenFiles(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQFilesEvalOpenProcesses(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQFilesEvalOpenProcessIds(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQFilesEvalProcessId(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQFilesEvalTempName(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
@@ -237,11 +207,6 @@ void TQFilesEvalAliasReference(TQExecContext &ctxt, TQStringRef, TQStringRef &)
 void TQFilesEvalLongFilePath(TQExecContext &ctxt, TQStringRef, TQStringRef &)
 {
     NotBuilt(ctxt, 295);
-}
-
-void TQFilesEvalShell(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 540);
 }
 
 void TQFilesEvalShortFilePath(TQExecContext &ctxt, TQStringRef, TQStringRef &)

@@ -5,6 +5,7 @@
 // operation replaces its line here.
 #pragma once
 
+#include "engine/exec/files.h"
 #include "engine/runtime/ui-driver.h"
 #include "foundation/value.h"
 
@@ -52,17 +53,10 @@ void TQEngineEvalVersion(TQExecContext &ctxt, TQNameRef &r_result);
 void TQEngineEvalParam(TQExecContext &ctxt, int32_t parameter, TQValueRef &r_result);
 
 // ---- Files ----
-void TQFilesEvalDiskSpace(TQExecContext &ctxt, double &r_result);
 void TQFilesEvalDriverNames(TQExecContext &ctxt, TQStringRef &r_result);
 void TQFilesEvalDrives(TQExecContext &ctxt, TQStringRef &r_result);
-void TQFilesEvalOpenFiles(TQExecContext &ctxt, TQStringRef &r_result);
-void TQFilesEvalOpenProcesses(TQExecContext &ctxt, TQStringRef &r_result);
-void TQFilesEvalOpenProcessIds(TQExecContext &ctxt, TQStringRef &r_result);
-void TQFilesEvalProcessId(TQExecContext &ctxt, int32_t &r_result);
-void TQFilesEvalTempName(TQExecContext &ctxt, TQStringRef &r_result);
 void TQFilesEvalAliasReference(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 void TQFilesEvalLongFilePath(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQFilesEvalShell(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 void TQFilesEvalShortFilePath(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 void TQFilesEvalSpecialFolderPath(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 void TQFilesEvalDeleteRegistry(TQExecContext &ctxt, TQStringRef parameter, bool &r_result);

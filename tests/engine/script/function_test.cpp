@@ -335,9 +335,10 @@ TEST_F(Functions, EvaluateThroughTheirFamilies)
         {"the length of 12345", "5", ""},
         // A letter with a combining mark is one character.
         {"length(\"e\xCC\x81x\")", "2", ""},
+        // No shell program set: the shell records 539.
+        {"the shell of \"ls\"", "error", "539"},
         // Operations of subsystems not built yet fail: with the parameter's
         // code, or with no line of their own.
-        {"the shell of \"ls\"", "error", "540"},
         {"arrayDecode(\"a\")", "error", "671"},
         {"the clickH", "error", ""},
     };
