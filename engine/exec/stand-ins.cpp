@@ -765,11 +765,6 @@ void TQStringsEvalCharToNum(TQExecContext &ctxt, TQValueRef, TQValueRef &)
     NotBuilt(ctxt, 59);
 }
 
-void TQStringsEvalMerge(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 310);
-}
-
 void TQStringsEvalNativeCharToNum(TQExecContext &ctxt, TQStringRef, uint32_t &)
 {
     NotBuilt(ctxt, 59);

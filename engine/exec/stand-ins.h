@@ -180,7 +180,6 @@ void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t parameter, TQDataRe
 void TQStringsEvalBidiDirection(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 void TQStringsEvalByteToNum(TQExecContext &ctxt, TQStringRef parameter, int32_t &r_result);
 void TQStringsEvalCharToNum(TQExecContext &ctxt, TQValueRef parameter, TQValueRef &r_result);
-void TQStringsEvalMerge(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 void TQStringsEvalNativeCharToNum(TQExecContext &ctxt, TQStringRef parameter, uint32_t &r_result);
 void TQStringsEvalNumToChar(TQExecContext &ctxt, uint32_t parameter, TQValueRef &r_result);
 void TQStringsEvalNumToNativeChar(TQExecContext &ctxt, uint32_t parameter, TQStringRef &r_result);

@@ -1,6 +1,7 @@
 #include "engine/script/function.h"
 
 #include "engine/exec/math.h"
+#include "engine/exec/patterns.h"
 #include "engine/exec/stand-ins.h"
 #include "engine/exec/strings-eval.h"
 #include "engine/objects/mode-hooks.h"
