@@ -17,23 +17,6 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 
 }  // namespace
 
-// ---- Arrays ----
-void TQArraysEvalExtents(TQExecContext &ctxt, TQArrayRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 197);
-}
-
-void TQArraysEvalTranspose(TQExecContext &ctxt, TQArrayRef, TQArrayRef &)
-{
-    NotBuilt(ctxt, 600);
-}
-
-void TQArraysEvalArrayDecode(TQExecContext &ctxt, TQDataRef, TQArrayRef &)
-{
-    NotBuilt(ctxt, 671);
-}
-
-
 // ---- DateTime ----
 void TQDateTimeEvalDate(TQExecContext &ctxt, TQStringRef &)
 {

@@ -12,11 +12,6 @@
 
 class TQExecContext;
 
-// ---- Arrays ----
-void TQArraysEvalExtents(TQExecContext &ctxt, TQArrayRef parameter, TQStringRef &r_result);
-void TQArraysEvalTranspose(TQExecContext &ctxt, TQArrayRef parameter, TQArrayRef &r_result);
-void TQArraysEvalArrayDecode(TQExecContext &ctxt, TQDataRef parameter, TQArrayRef &r_result);
-
 // ---- DateTime ----
 void TQDateTimeEvalDate(TQExecContext &ctxt, TQStringRef &r_result);
 void TQDateTimeEvalDateFormat(TQExecContext &ctxt, TQStringRef &r_result);
