@@ -17,48 +17,6 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 
 }  // namespace
 
-// ---- DateTime ----
-void TQDateTimeEvalDate(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalDateFormat(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalMilliseconds(TQExecContext &ctxt, double &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalMonthNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalSeconds(TQExecContext &ctxt, double &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalTicks(TQExecContext &ctxt, double &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalTime(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalWeekdayNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-
 // ---- Engine ----
 void TQEngineEvalBuildNumber(TQExecContext &ctxt, int32_t &)
 {

@@ -12,16 +12,6 @@
 
 class TQExecContext;
 
-// ---- DateTime ----
-void TQDateTimeEvalDate(TQExecContext &ctxt, TQStringRef &r_result);
-void TQDateTimeEvalDateFormat(TQExecContext &ctxt, TQStringRef &r_result);
-void TQDateTimeEvalMilliseconds(TQExecContext &ctxt, double &r_result);
-void TQDateTimeEvalMonthNames(TQExecContext &ctxt, TQStringRef &r_result);
-void TQDateTimeEvalSeconds(TQExecContext &ctxt, double &r_result);
-void TQDateTimeEvalTicks(TQExecContext &ctxt, double &r_result);
-void TQDateTimeEvalTime(TQExecContext &ctxt, TQStringRef &r_result);
-void TQDateTimeEvalWeekdayNames(TQExecContext &ctxt, TQStringRef &r_result);
-
 // ---- Engine ----
 void TQEngineEvalBuildNumber(TQExecContext &ctxt, int32_t &r_result);
 void TQEngineEvalCommandNames(TQExecContext &ctxt, TQStringRef &r_result);
