@@ -1,7 +1,11 @@
 #include "engine/exec/patterns.h"
+#include "engine/exec/sorting.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/expression.h"
+#include "engine/script/handler.h"
+#include "engine/script/lexer.h"
 #include "foundation/array.h"
 #include "foundation/name.h"
 
@@ -409,6 +413,172 @@ TEST(Splits, CutAtEveryOccurrence)
             TQStringPiecesRelease(t_pieces, t_count);
         }
     }
+}
+
+}  // namespace
+
+namespace
+{
+
+// A handler "test" with one run in progress: expressions parse and run as in
+// its body.
+class InHandler : public Patterns
+{
+protected:
+    void SetUp() override
+    {
+        Patterns::SetUp();
+        m_saved_parse = TQParseErrors;
+        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+        m_handler = new TQScriptHandler(&m_list, kTQHandlerKindCommand, TQNAME("test"));
+        ASSERT_TRUE(m_handler->finishHeader());
+        ASSERT_TRUE(m_handler->beginRun(nullptr, 0, m_saved_run));
+        ctxt.initForHandler(nullptr, &m_list, m_handler, nullptr);
+    }
+    void TearDown() override
+    {
+        for (TQExpression *t_node : m_trees)
+            delete t_node;
+        m_handler->endRun(m_saved_run);
+        delete m_handler;
+        TQErrorListDelete(TQParseErrors);
+        TQParseErrors = m_saved_parse;
+        Patterns::TearDown();
+    }
+
+    TQExpression *Parse(const char *text)
+    {
+        TQStringRef t_text = Make(text);
+        TQScriptLexer t_lexer;
+        TQExpression *t_root = nullptr;
+        uint32_t t_parsed = 0;
+        if (t_lexer.initWithObject(nullptr, &m_list, t_text))
+        {
+            t_lexer.setHandler(m_handler);
+            t_parsed = t_lexer.parseExpression(false, true, t_root);
+        }
+        t_lexer.finalize();
+        TQValueRelease(t_text);
+        EXPECT_EQ(t_parsed, 1u) << text;
+        m_trees.push_back(t_root);
+        return t_root;
+    }
+
+    TQExecContext ctxt;
+    TQHandlerList m_list;
+    TQScriptHandler *m_handler = nullptr;
+    TQHandlerRunState m_saved_run;
+    TQErrorList *m_saved_parse = nullptr;
+    std::vector<TQExpression *> m_trees;
+};
+
+TEST_F(InHandler, WhereFiltersJudgeEachPieceAndCountFailuresAsFalse)
+{
+    TQExpression *t_where = Parse("each + 0 > 1");
+    TQExecContext &t_ctxt = ctxt;
+    TQStringRef t_result = nullptr;
+    TQStringsEvalFilterExpression(t_ctxt, TQSTR("3,x,1,2"), t_where, false, false, t_result);
+    ASSERT_NE(t_result, nullptr);
+    EXPECT_EQ(Text(t_result), "3,2");
+    EXPECT_FALSE(t_ctxt.isFailed());
+    EXPECT_EQ(Code(), 0);
+    TQValueRelease(t_result);
+    TQStringsEvalFilterExpression(t_ctxt, TQSTR("3,x,1,2"), t_where, true, false, t_result);
+    EXPECT_EQ(Text(t_result), "x,1");
+    TQValueRelease(t_result);
+
+    // Keys 1..3 where each is 2.
+    TQExpression *t_two = Parse("each = 2");
+    TQArrayRef t_array;
+    ASSERT_TRUE(TQArrayCreateMutable(t_array));
+    for (int i = 1; i <= 3; i++)
+    {
+        TQNameRef t_key;
+        ASSERT_TRUE(TQNameCreateWithIndex(i, t_key));
+        ASSERT_TRUE(TQArrayStoreValue(t_array, true, t_key, kTQEmptyString));
+        TQValueRelease(t_key);
+    }
+    TQArrayRef t_kept = nullptr;
+    TQArraysEvalFilterExpression(t_ctxt, t_array, t_two, false, true, t_kept);
+    ASSERT_NE(t_kept, nullptr);
+    EXPECT_EQ(Keys(t_kept), "2;");
+    TQValueRelease(t_kept);
+    TQValueRelease(t_array);
+}
+
+TEST_F(InHandler, MergeEvaluatesSegmentsOnce)
+{
+    const struct
+    {
+        const char *text;
+        const char *merged;
+    } kCases[] = {
+        {"a[[1+1]]b", "a2b"},
+        {"[[\"[[1]]\"]]", "[[1]]"},
+        {"x[[1+]]y", "x[[1+]]y"},
+        {"[[]]z", "z"},
+        {"[[ [1] ]]", "[[ [1] ]]"},
+        {"open [[ only", "open [[ only"},
+        {"", ""},
+    };
+    for (const auto &t_case : kCases)
+    {
+        TQExecContext &t_ctxt = ctxt;
+        TQStringRef t_result = nullptr;
+        TQStringsEvalMerge(t_ctxt, TQSTR(t_case.text), t_result);
+        ASSERT_NE(t_result, nullptr) << t_case.text;
+        EXPECT_EQ(Text(t_result), t_case.merged) << t_case.text;
+        EXPECT_FALSE(t_ctxt.isFailed());
+        EXPECT_EQ(Code(), 0) << t_case.text;
+        TQValueRelease(t_result);
+    }
+}
+
+}  // namespace
+
+namespace
+{
+
+// Sort keys made by an expression over each; one that fails keys its item by
+// the item's own text (chunk sort) or by the lowest key (pairs).
+TEST_F(InHandler, SortKeysComeFromTheExpression)
+{
+    TQExpression *t_negated = Parse("0 - each");
+    TQExpression *t_doubled = Parse("each * 2");
+    const struct
+    {
+        TQExpression *key;
+        uint32_t type;
+        const char *text;
+        const char *sorted;
+    } kCases[] = {
+        {t_negated, kTQSortTypeNumeric, "3\n1\n2", "3\n2\n1"},
+        {t_doubled, kTQSortTypeNumeric, "2\nx\n1", "x\n1\n2"},
+        // "x" fails and keys as "x"; the others key as "2" and "20".
+        {t_doubled, kTQSortTypeText, "10\nx\n1", "1\n10\nx"},
+    };
+    for (const auto &t_case : kCases)
+    {
+        TQStringRef t_text = Make(t_case.text);
+        TQInterfaceExecSortContainer(ctxt, t_text, 61, true, t_case.type, t_case.key);
+        EXPECT_EQ(Text(t_text), t_case.sorted) << t_case.text;
+        EXPECT_FALSE(ctxt.isFailed());
+        EXPECT_EQ(Code(), 0);
+        TQValueRelease(t_text);
+    }
+
+    TQSortValue t_pairs[3];
+    uindex_t t_index = 0;
+    const char *const kItems[] = {"2", "x", "1"};
+    for (int i = 0; i < 3; i++)
+        TQExecContextEvalSortKey(ctxt, t_pairs, t_index, kTQSortTypeNumeric, TQSTR(kItems[i]),
+                                 reinterpret_cast<void *>(uintptr_t(i)), t_doubled);
+    EXPECT_EQ(t_pairs[1].number, kTQSortKeyLowest);
+    EXPECT_EQ(t_pairs[0].number, 4);
+    ASSERT_TRUE(TQSortValueList(t_pairs, 3, kTQSortDescending, kTQSortTypeNumeric, ctxt.options));
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(t_pairs[0].item), 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(t_pairs[2].item), 1u);
+    TQSortValueListClear(t_pairs, 3);
 }
 
 }  // namespace
