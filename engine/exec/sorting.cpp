@@ -317,6 +317,39 @@ bool TQStringsSortItems(TQExecContext &ctxt, uint32_t direction, uint32_t type, 
     if (t_collator != nullptr)
         TQUnicodeDestroyCollator(t_collator);
 
+    // Text keys compare as bytes: native bytes when every key is native, else
+    // UTF-16 high byte first; either way in the order of their code units.
+    if (t_ok && type != kTQSortTypeNumeric && type != kTQSortTypeDateTime && type != kTQSortTypeBinary &&
+        type != kTQSortTypeInternational)
+    {
+        bool t_all_native = true;
+        for (uindex_t i = 0; i < count && t_all_native; i++)
+            t_all_native = TQStringIsNative(t_keys[i].text);
+        for (uindex_t i = 0; i < count; i++)
+        {
+            TQStringRef t_text = t_keys[i].text;
+            uindex_t t_length = TQStringGetLength(t_text);
+            if (t_all_native)
+            {
+                t_keys[i].bytes.resize(t_length);
+                if (t_length != 0)
+                    TQStringGetNativeChars(t_text, TQRangeMake(0, t_length),
+                                           reinterpret_cast<char_t *>(t_keys[i].bytes.data()));
+            }
+            else
+            {
+                std::u16string t_units;
+                StringUnits(t_text, t_units);
+                t_keys[i].bytes.resize(2 * t_units.size());
+                for (size_t k = 0; k < t_units.size(); k++)
+                {
+                    t_keys[i].bytes[2 * k] = char(t_units[k] >> 8);
+                    t_keys[i].bytes[2 * k + 1] = char(t_units[k] & 0xFF);
+                }
+            }
+        }
+    }
+
     if (t_ok)
     {
         bool t_descending = direction == kTQSortDescending;
@@ -324,13 +357,9 @@ bool TQStringsSortItems(TQExecContext &ctxt, uint32_t direction, uint32_t type, 
             t_ok = MergeSort(t_indices, count, t_descending, [&](uindex_t l, uindex_t r) {
                 return CompareDoubles(t_keys[l].number, t_keys[r].number);
             });
-        else if (type == kTQSortTypeBinary || type == kTQSortTypeInternational)
-            t_ok = MergeSort(t_indices, count, t_descending, [&](uindex_t l, uindex_t r) {
-                return int32_t(t_keys[l].bytes.compare(t_keys[r].bytes));
-            });
         else
             t_ok = MergeSort(t_indices, count, t_descending, [&](uindex_t l, uindex_t r) {
-                return TQStringCompareTo(t_keys[l].text, t_keys[r].text, kTQStringCompareExact);
+                return int32_t(t_keys[l].bytes.compare(t_keys[r].bytes));
             });
     }
     if (t_ok)
