@@ -236,12 +236,22 @@ TQValueRef EvalKeyExpression(TQExecContext &ctxt, TQVariable *each, TQExpression
     return t_value;
 }
 
+// Byte keys live in one pool, in item order, so that comparisons during the
+// sort read memory close together.
 struct ItemKey
 {
     TQStringRef text = nullptr;
-    std::string bytes;
+    size_t offset = 0;
+    size_t length = 0;
     double number = 0;
 };
+
+void PoolAppend(std::string &x_pool, ItemKey &x_key, const std::string &bytes)
+{
+    x_key.offset = x_pool.size();
+    x_key.length = bytes.size();
+    x_pool += bytes;
+}
 
 }  // namespace
 
@@ -276,6 +286,7 @@ bool TQStringsSortItems(TQExecContext &ctxt, uint32_t direction, uint32_t type, 
     }
 
     TQUnicodeCollatorRef t_collator = t_ok && type == kTQSortTypeInternational ? CreateCollator(ctxt.options) : nullptr;
+    std::string t_pool;
     for (uindex_t i = 0; t_ok && i < count; i++)
     {
         t_indices[i] = i;
@@ -288,12 +299,12 @@ bool TQStringsSortItems(TQExecContext &ctxt, uint32_t direction, uint32_t type, 
             t_keys[i].number = DateTimeKey(ctxt, t_values[i]);
             break;
         case kTQSortTypeBinary:
-            t_keys[i].bytes = BinaryKey(ctxt, t_values[i]);
+            PoolAppend(t_pool, t_keys[i], BinaryKey(ctxt, t_values[i]));
             break;
         case kTQSortTypeInternational:
         {
             TQStringRef t_text = TextKey(ctxt, t_values[i]);
-            t_keys[i].bytes = InternationalKey(t_collator, t_text);
+            PoolAppend(t_pool, t_keys[i], InternationalKey(t_collator, t_text));
             TQValueRelease(t_text);
             break;
         }
@@ -323,30 +334,38 @@ bool TQStringsSortItems(TQExecContext &ctxt, uint32_t direction, uint32_t type, 
         type != kTQSortTypeInternational)
     {
         bool t_all_native = true;
-        for (uindex_t i = 0; i < count && t_all_native; i++)
-            t_all_native = TQStringIsNative(t_keys[i].text);
+        size_t t_total = 0;
+        for (uindex_t i = 0; i < count; i++)
+        {
+            t_all_native = t_all_native && TQStringIsNative(t_keys[i].text);
+            t_total += TQStringGetLength(t_keys[i].text);
+        }
+        t_pool.resize(t_all_native ? t_total : 2 * t_total);
+        size_t t_offset = 0;
         for (uindex_t i = 0; i < count; i++)
         {
             TQStringRef t_text = t_keys[i].text;
             uindex_t t_length = TQStringGetLength(t_text);
+            t_keys[i].offset = t_offset;
             if (t_all_native)
             {
-                t_keys[i].bytes.resize(t_length);
                 if (t_length != 0)
                     TQStringGetNativeChars(t_text, TQRangeMake(0, t_length),
-                                           reinterpret_cast<char_t *>(t_keys[i].bytes.data()));
+                                           reinterpret_cast<char_t *>(&t_pool[t_offset]));
+                t_keys[i].length = t_length;
             }
             else
             {
                 std::u16string t_units;
                 StringUnits(t_text, t_units);
-                t_keys[i].bytes.resize(2 * t_units.size());
                 for (size_t k = 0; k < t_units.size(); k++)
                 {
-                    t_keys[i].bytes[2 * k] = char(t_units[k] >> 8);
-                    t_keys[i].bytes[2 * k + 1] = char(t_units[k] & 0xFF);
+                    t_pool[t_offset + 2 * k] = char(t_units[k] >> 8);
+                    t_pool[t_offset + 2 * k + 1] = char(t_units[k] & 0xFF);
                 }
+                t_keys[i].length = 2 * t_units.size();
             }
+            t_offset += t_keys[i].length;
         }
     }
 
@@ -358,9 +377,13 @@ bool TQStringsSortItems(TQExecContext &ctxt, uint32_t direction, uint32_t type, 
                 return CompareDoubles(t_keys[l].number, t_keys[r].number);
             });
         else
+        {
+            const uint8_t *t_bytes = reinterpret_cast<const uint8_t *>(t_pool.data());
             t_ok = MergeSort(t_indices, count, t_descending, [&](uindex_t l, uindex_t r) {
-                return int32_t(t_keys[l].bytes.compare(t_keys[r].bytes));
+                return CompareBytes(t_bytes + t_keys[l].offset, uindex_t(t_keys[l].length),
+                                    t_bytes + t_keys[r].offset, uindex_t(t_keys[r].length));
             });
+        }
     }
     if (t_ok)
         for (uindex_t i = 0; i < count; i++)
