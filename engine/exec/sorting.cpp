@@ -373,9 +373,17 @@ bool TQStringsSortItems(TQExecContext &ctxt, uint32_t direction, uint32_t type, 
     {
         bool t_descending = direction == kTQSortDescending;
         if (type == kTQSortTypeNumeric || type == kTQSortTypeDateTime)
-            t_ok = MergeSort(t_indices, count, t_descending, [&](uindex_t l, uindex_t r) {
-                return CompareDoubles(t_keys[l].number, t_keys[r].number);
-            });
+        {
+            // The numbers side by side, as the byte keys are.
+            double *t_numbers = new (std::nothrow) double[count];
+            t_ok = t_numbers != nullptr;
+            for (uindex_t i = 0; t_ok && i < count; i++)
+                t_numbers[i] = t_keys[i].number;
+            t_ok = t_ok && MergeSort(t_indices, count, t_descending, [&](uindex_t l, uindex_t r) {
+                       return CompareDoubles(t_numbers[l], t_numbers[r]);
+                   });
+            delete[] t_numbers;
+        }
         else
         {
             const uint8_t *t_bytes = reinterpret_cast<const uint8_t *>(t_pool.data());
