@@ -31,6 +31,35 @@ bool KeyAsIndex(TQNameRef key, int64_t &r_index)
     return true;
 }
 
+// A key as an integer the way sequence starts read it: a key of more than one
+// character beginning with "0" is none; otherwise the whole key is a decimal
+// integer, blanks and a sign allowed before it.
+bool KeyAsSignedIndex(TQNameRef key, int64_t &r_index)
+{
+    TQStringRef t_text = TQNameGetString(key);
+    uindex_t t_length = TQStringGetLength(t_text);
+    if (t_length == 0 || (t_length > 1 && TQStringGetCharAtIndex(t_text, 0) == '0'))
+        return false;
+    uindex_t i = 0;
+    while (i < t_length && (TQStringGetCharAtIndex(t_text, i) == ' ' || TQStringGetCharAtIndex(t_text, i) == '\t'))
+        i++;
+    bool t_negative = false;
+    if (i < t_length && (TQStringGetCharAtIndex(t_text, i) == '-' || TQStringGetCharAtIndex(t_text, i) == '+'))
+        t_negative = TQStringGetCharAtIndex(t_text, i++) == '-';
+    if (i == t_length || t_length - i > 10)
+        return false;
+    int64_t t_index = 0;
+    for (; i < t_length; i++)
+    {
+        unichar_t t_char = TQStringGetCharAtIndex(t_text, i);
+        if (t_char < '0' || t_char > '9')
+            return false;
+        t_index = t_index * 10 + (t_char - '0');
+    }
+    r_index = t_negative ? -t_index : t_index;
+    return true;
+}
+
 }  // namespace
 
 uindex_t TQUTF8DecodeToUTF16(const uint8_t *bytes, uindex_t byte_count, unichar_t *r_units, uindex_t capacity)
@@ -100,4 +129,29 @@ bool TQArrayIsSequence(TQArrayRef array)
         t_max = t_index > t_max ? t_index : t_max;
     }
     return t_min == 1 && t_max - t_min + 1 == int64_t(t_count);
+}
+
+bool TQArraySequenceStart(TQArrayRef array, int64_t &r_start)
+{
+    uindex_t t_count = TQArrayGetCount(array);
+    if (t_count == 0)
+        return false;
+    int64_t t_min = INT64_MAX;
+    int64_t t_max = INT64_MIN;
+    uindex_t t_cursor = 0;
+    TQNameRef t_key;
+    TQValueRef t_value;
+    while (TQArrayIterate(array, t_cursor, t_key, t_value))
+    {
+        int64_t t_index;
+        if (!KeyAsSignedIndex(t_key, t_index))
+            return false;
+        t_min = t_index < t_min ? t_index : t_min;
+        t_max = t_index > t_max ? t_index : t_max;
+    }
+    // Keys are unique, so as many keys as the span holds are all of it.
+    if (t_max - t_min + 1 != int64_t(t_count))
+        return false;
+    r_start = t_min;
+    return true;
 }

@@ -30,3 +30,6 @@ uindex_t TQUTF16EncodeToUTF8(const unichar_t *units, uindex_t unit_count, uint8_
 // True when the keys are exactly 1 ... count (decimal, no leading zero);
 // false for an empty array.
 [[nodiscard]] bool TQArrayIsSequence(TQArrayRef array);
+// True when the keys are count consecutive integers, the smallest of which is
+// r_start ("-1", " 2" and "+3" count; "01" does not); false for an empty array.
+[[nodiscard]] bool TQArraySequenceStart(TQArrayRef array, int64_t &r_start);

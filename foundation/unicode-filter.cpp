@@ -963,77 +963,112 @@ bool CollectCodepoints(const TextArg &text, TQStringCompareOption option, codepo
     return true;
 }
 
+// Whether the class whose "[" is just before member matches t; false when the
+// class never closes. r_next is past its "]".
+bool WildcardClassMatches(const codepoint_t *pattern, uindex_t pattern_count, uindex_t member, codepoint_t t,
+                          uindex_t &r_next)
+{
+    bool t_negated = false;
+    if (member < pattern_count && pattern[member] == '!')
+    {
+        t_negated = true;
+        member++;
+    }
+    bool t_in_set = false;
+    bool t_first = true;
+    for (;;)
+    {
+        if (member >= pattern_count)
+            return false;
+        codepoint_t m = pattern[member];
+        if (m == ']' && !t_first)
+            break;
+        t_first = false;
+        if (member + 2 < pattern_count && pattern[member + 1] == '-' && pattern[member + 2] != ']')
+        {
+            if (t >= m && t <= pattern[member + 2])
+                t_in_set = true;
+            member += 3;
+        }
+        else
+        {
+            if (t == m)
+                t_in_set = true;
+            member++;
+        }
+    }
+    r_next = member + 1;
+    return t_in_set != t_negated;
+}
+
+// On a mismatch only the last "*" takes one more character: a pattern of many
+// stars costs time in proportion to text times pattern, and no stack.
 bool WildcardMatchCodepoints(const codepoint_t *text, uindex_t text_count, const codepoint_t *pattern, uindex_t pattern_count)
 {
+    constexpr uindex_t kNoStar = ~uindex_t(0);
     uindex_t t_text = 0;
     uindex_t t_pattern = 0;
-    while (t_text < text_count && t_pattern < pattern_count)
+    uindex_t t_star_pattern = kNoStar;
+    uindex_t t_star_text = 0;
+    for (;;)
     {
-        codepoint_t p = pattern[t_pattern];
-        codepoint_t t = text[t_text];
-        if (p == 0)
-            return t == 0;
-        if (p == '*')
+        if (t_text < text_count && t_pattern < pattern_count)
         {
-            while (t_pattern < pattern_count && pattern[t_pattern] == '*')
-                t_pattern++;
-            if (t_pattern == pattern_count)
-                return true;
-            codepoint_t c = pattern[t_pattern];
-            for (; t_text < text_count; t_text++)
+            codepoint_t p = pattern[t_pattern];
+            codepoint_t t = text[t_text];
+            if (p == '*')
             {
-                if ((text[t_text] == c || c == '[' || c == '?') &&
-                    WildcardMatchCodepoints(text + t_text, text_count - t_text, pattern + t_pattern, pattern_count - t_pattern))
+                while (t_pattern < pattern_count && pattern[t_pattern] == '*')
+                    t_pattern++;
+                if (t_pattern == pattern_count)
                     return true;
-            }
-            return false;
-        }
-        if (p == '[')
-        {
-            uindex_t t_member = t_pattern + 1;
-            bool t_negated = false;
-            if (t_member < pattern_count && pattern[t_member] == '!')
-            {
-                t_negated = true;
-                t_member++;
-            }
-            bool t_in_set = false;
-            bool t_first = true;
-            for (;;)
-            {
-                if (t_member >= pattern_count)
+                t_star_pattern = t_pattern;
+                t_star_text = t_text;
+                codepoint_t c = pattern[t_pattern];
+                while (t_star_text < text_count && c != '[' && c != '?' && text[t_star_text] != c)
+                    t_star_text++;
+                if (t_star_text == text_count)
                     return false;
-                codepoint_t m = pattern[t_member];
-                if (m == ']' && !t_first)
-                    break;
-                t_first = false;
-                if (t_member + 2 < pattern_count && pattern[t_member + 1] == '-' && pattern[t_member + 2] != ']')
-                {
-                    if (t >= m && t <= pattern[t_member + 2])
-                        t_in_set = true;
-                    t_member += 3;
-                }
-                else
-                {
-                    if (t == m)
-                        t_in_set = true;
-                    t_member++;
-                }
+                t_text = t_star_text;
+                continue;
             }
-            if (t_in_set == t_negated)
-                return false;
-            t_pattern = t_member + 1;
-            t_text++;
-            continue;
+            // A zero in the pattern ends the match: it succeeds on a zero.
+            if (p == 0 && t == 0)
+                return true;
+            bool t_matched;
+            uindex_t t_next = t_pattern + 1;
+            if (p == 0)
+                t_matched = false;
+            else if (p == '[')
+                t_matched = WildcardClassMatches(pattern, pattern_count, t_pattern + 1, t, t_next);
+            else
+                t_matched = p == '?' || p == t;
+            if (t_matched)
+            {
+                t_pattern = t_next;
+                t_text++;
+                continue;
+            }
         }
-        if (p != '?' && p != t)
+        else
+        {
+            uindex_t t_rest = t_pattern;
+            while (t_rest < pattern_count && pattern[t_rest] == '*')
+                t_rest++;
+            if (t_rest == pattern_count && t_text == text_count)
+                return true;
+        }
+        if (t_star_pattern == kNoStar)
             return false;
-        t_pattern++;
-        t_text++;
+        codepoint_t c = pattern[t_star_pattern];
+        t_star_text++;
+        while (t_star_text < text_count && c != '[' && c != '?' && text[t_star_text] != c)
+            t_star_text++;
+        if (t_star_text >= text_count)
+            return false;
+        t_text = t_star_text;
+        t_pattern = t_star_pattern;
     }
-    while (t_pattern < pattern_count && pattern[t_pattern] == '*')
-        t_pattern++;
-    return t_pattern == pattern_count && t_text == text_count;
 }
 
 template <class S>

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <langinfo.h>
+#include <locale.h>
 #include <new>
 
 namespace
@@ -154,15 +155,17 @@ bool TQDateTimeTwelveHourPatterns(const char *am_pm_format, TQStringRef &r_short
 
 bool TQDateTimeCreateLocaleFromTimeLocale(const char *locale_name, TQDateLocale *&r_locale)
 {
-    const char *t_current = setlocale(LC_TIME, nullptr);
-    char *t_saved = strdup(t_current != nullptr ? t_current : "C");
-    if (t_saved == nullptr)
-        return false;
-    // An environment naming a missing locale leaves the current one in use.
-    if (setlocale(LC_TIME, locale_name) == nullptr && *locale_name != '\0')
+    // A locale object of its own: the process's time locale is never switched,
+    // so threads formatting meanwhile see no change.
+    locale_t t_time_locale = newlocale(LC_TIME_MASK, locale_name, locale_t(0));
+    if (t_time_locale == locale_t(0))
     {
-        free(t_saved);
-        return false;
+        // An environment naming a missing locale leaves the portable one.
+        if (*locale_name != '\0')
+            return false;
+        t_time_locale = newlocale(LC_TIME_MASK, "C", locale_t(0));
+        if (t_time_locale == locale_t(0))
+            return false;
     }
 
     TQDateLocale *t_locale = new (std::nothrow) TQDateLocale;
@@ -179,19 +182,21 @@ bool TQDateTimeCreateLocaleFromTimeLocale(const char *locale_name, TQDateLocale 
                                               ABMON_7, ABMON_8, ABMON_9, ABMON_10, ABMON_11, ABMON_12};
         for (uint32_t i = 0; i < 7; i++)
         {
-            SetEntryFromSys(*t_locale, kTQDateLocaleWeekdayNames + i, nullptr, nl_langinfo(kDays[i]));
-            SetEntryFromSys(*t_locale, kTQDateLocaleAbbreviatedWeekdayNames + i, nullptr, nl_langinfo(kAbDays[i]));
+            SetEntryFromSys(*t_locale, kTQDateLocaleWeekdayNames + i, nullptr, nl_langinfo_l(kDays[i], t_time_locale));
+            SetEntryFromSys(*t_locale, kTQDateLocaleAbbreviatedWeekdayNames + i, nullptr,
+                            nl_langinfo_l(kAbDays[i], t_time_locale));
         }
         for (uint32_t i = 0; i < 12; i++)
         {
-            SetEntryFromSys(*t_locale, kTQDateLocaleMonthNames + i, nullptr, nl_langinfo(kMonths[i]));
-            SetEntryFromSys(*t_locale, kTQDateLocaleAbbreviatedMonthNames + i, nullptr, nl_langinfo(kAbMonths[i]));
+            SetEntryFromSys(*t_locale, kTQDateLocaleMonthNames + i, nullptr, nl_langinfo_l(kMonths[i], t_time_locale));
+            SetEntryFromSys(*t_locale, kTQDateLocaleAbbreviatedMonthNames + i, nullptr,
+                            nl_langinfo_l(kAbMonths[i], t_time_locale));
         }
-        SetEntryFromSys(*t_locale, kTQDateLocaleShortDate, "^", nl_langinfo(D_FMT));
+        SetEntryFromSys(*t_locale, kTQDateLocaleShortDate, "^", nl_langinfo_l(D_FMT, t_time_locale));
         SetEntryFromCString(*t_locale, kTQDateLocaleAbbreviatedDate, "%a, %b %#d, %#Y");
         SetEntryFromCString(*t_locale, kTQDateLocaleLongDate, "%A, %B %#d, %#Y");
         TQStringRef t_short, t_long;
-        if (TQDateTimeTwelveHourPatterns(nl_langinfo(T_FMT_AMPM), t_short, t_long))
+        if (TQDateTimeTwelveHourPatterns(nl_langinfo_l(T_FMT_AMPM, t_time_locale), t_short, t_long))
         {
             SetEntry(*t_locale, kTQDateLocaleShortTime12, t_short);
             SetEntry(*t_locale, kTQDateLocaleLongTime12, t_long);
@@ -202,8 +207,7 @@ bool TQDateTimeCreateLocaleFromTimeLocale(const char *locale_name, TQDateLocale 
         SetEntryFromCString(*t_locale, kTQDateLocaleAfternoon, "PM");
     }
 
-    setlocale(LC_TIME, t_saved);
-    free(t_saved);
+    freelocale(t_time_locale);
     if (t_locale == nullptr)
         return false;
     r_locale = t_locale;

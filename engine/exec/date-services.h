@@ -16,8 +16,9 @@ void TQDateTimeFieldsGetLocalNow(TQDateTime &r_record);
 // memory runs out.
 const TQDateLocale *TQDateTimeGetSystemLocale();
 // What the system locale is built from, for a given time locale name ("" for
-// the environment's). The time locale is put back afterwards. False when the
-// locale cannot be set or the record cannot be made.
+// the environment's), read through a locale object of its own, so the
+// process's locale never changes. False when the locale or the record cannot
+// be made.
 [[nodiscard]] bool TQDateTimeCreateLocaleFromTimeLocale(const char *locale_name, TQDateLocale *&r_locale);
 // The twelve-hour time patterns made from the C library's am/pm time format.
 // Both stay empty when the format is empty.

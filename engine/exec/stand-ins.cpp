@@ -17,65 +17,6 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 
 }  // namespace
 
-// ---- Arrays ----
-void TQArraysEvalExtents(TQExecContext &ctxt, TQArrayRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 197);
-}
-
-void TQArraysEvalTranspose(TQExecContext &ctxt, TQArrayRef, TQArrayRef &)
-{
-    NotBuilt(ctxt, 600);
-}
-
-void TQArraysEvalArrayDecode(TQExecContext &ctxt, TQDataRef, TQArrayRef &)
-{
-    NotBuilt(ctxt, 671);
-}
-
-
-// ---- DateTime ----
-void TQDateTimeEvalDate(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalDateFormat(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalMilliseconds(TQExecContext &ctxt, double &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalMonthNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalSeconds(TQExecContext &ctxt, double &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalTicks(TQExecContext &ctxt, double &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalTime(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQDateTimeEvalWeekdayNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-
 // ---- Engine ----
 void TQEngineEvalBuildNumber(TQExecContext &ctxt, int32_t &)
 {
@@ -670,13 +611,6 @@ void TQSecurityEvalEncrypt(TQExecContext &ctxt, TQStringRef, TQStringRef &)
 void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t, TQDataRef &)
 {
     NotBuilt(ctxt, 717);
-}
-
-
-// ---- Strings ----
-void TQStringsEvalMerge(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 310);
 }
 
 

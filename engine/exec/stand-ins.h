@@ -13,21 +13,6 @@
 
 class TQExecContext;
 
-// ---- Arrays ----
-void TQArraysEvalExtents(TQExecContext &ctxt, TQArrayRef parameter, TQStringRef &r_result);
-void TQArraysEvalTranspose(TQExecContext &ctxt, TQArrayRef parameter, TQArrayRef &r_result);
-void TQArraysEvalArrayDecode(TQExecContext &ctxt, TQDataRef parameter, TQArrayRef &r_result);
-
-// ---- DateTime ----
-void TQDateTimeEvalDate(TQExecContext &ctxt, TQStringRef &r_result);
-void TQDateTimeEvalDateFormat(TQExecContext &ctxt, TQStringRef &r_result);
-void TQDateTimeEvalMilliseconds(TQExecContext &ctxt, double &r_result);
-void TQDateTimeEvalMonthNames(TQExecContext &ctxt, TQStringRef &r_result);
-void TQDateTimeEvalSeconds(TQExecContext &ctxt, double &r_result);
-void TQDateTimeEvalTicks(TQExecContext &ctxt, double &r_result);
-void TQDateTimeEvalTime(TQExecContext &ctxt, TQStringRef &r_result);
-void TQDateTimeEvalWeekdayNames(TQExecContext &ctxt, TQStringRef &r_result);
-
 // ---- Engine ----
 void TQEngineEvalBuildNumber(TQExecContext &ctxt, int32_t &r_result);
 void TQEngineEvalCommandNames(TQExecContext &ctxt, TQStringRef &r_result);
@@ -159,9 +144,6 @@ void TQSecurityEvalAlternateLanguages(TQExecContext &ctxt, TQStringRef &r_result
 void TQSecurityEvalCipherNames(TQExecContext &ctxt, TQStringRef &r_result);
 void TQSecurityEvalEncrypt(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t parameter, TQDataRef &r_result);
-
-// ---- Strings ----
-void TQStringsEvalMerge(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 
 // ---- Text ----
 void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef parameter, TQNameRef &r_result);

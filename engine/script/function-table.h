@@ -184,7 +184,7 @@
     X(251, TQEvalUrlStatus, TQStringRef, 616, 439, TQStringRef) /* "urlstatus" */ \
     X(260, TQFilesEvalDeleteRegistry, TQStringRef, 537, 376, bool) /* "deleteregistry" */ \
     X(261, TQFilesEvalListRegistry, TQStringRef, 537, 376, TQStringRef) /* "listregistry" */ \
-    X(264, TQArraysEvalArrayDecode, TQDataRef, 671, 476, TQArrayRef) /* "arraydecode" */ \
+    X(264, TQArraysEvalArrayDecode, TQDataRef, 671, 476, TQValueRef) /* "arraydecode" */ \
     X(265, TQSecurityEvalRandomBytes, uint32_t, 717, 497, TQDataRef) /* "randombytes" */ \
     X(266, TQDigestEvalSHA1, TQDataRef, 718, 498, TQDataRef) /* "sha1digest" */
 

@@ -1,6 +1,9 @@
 #include "engine/script/function.h"
 
+#include "engine/exec/arrays.h"
+#include "engine/exec/date-functions.h"
 #include "engine/exec/math.h"
+#include "engine/exec/patterns.h"
 #include "engine/exec/stand-ins.h"
 #include "engine/exec/strings-convert.h"
 #include "engine/exec/strings-eval.h"

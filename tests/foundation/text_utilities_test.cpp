@@ -130,6 +130,40 @@ TEST(ValueTests, EmptyValuesAndSequences)
     TQValueRelease(t_zero);
 }
 
+TEST(ValueTests, SequenceStartTakesSignsAndBlanksNotLeadingZeros)
+{
+    const struct
+    {
+        std::vector<const char *> keys;
+        bool sequence;
+        int64_t start;
+    } kCases[] = {
+        {{"2", "3"}, true, 2},
+        {{"1", "2"}, true, 1},
+        {{"-1", "0", "+1"}, true, -1},
+        {{" 5"}, true, 5},
+        {{"01"}, false, 0},
+        {{"1", "3"}, false, 0},
+        {{"1", "x"}, false, 0},
+        {{"-"}, false, 0},
+        {{}, false, 0},
+    };
+    for (const auto &t_case : kCases)
+    {
+        TQArrayRef t_array = nullptr;
+        ASSERT_TRUE(TQArrayCreateMutable(t_array));
+        for (const char *t_key : t_case.keys)
+            ASSERT_TRUE(TQArrayStoreValue(t_array, true, TQNAME(t_key), kTQTrue));
+        int64_t t_start = 0;
+        EXPECT_EQ(TQArraySequenceStart(t_array, t_start), t_case.sequence) << t_case.keys.size();
+        if (t_case.sequence)
+        {
+            EXPECT_EQ(t_start, t_case.start);
+        }
+        TQValueRelease(t_array);
+    }
+}
+
 TEST(ValueTests, ListAppendInteger)
 {
     TQListRef t_list = nullptr;

@@ -313,3 +313,22 @@ TEST(UnicodeFilter, WildcardMatch)
             << "case " << (&t_case - kCases);
     }
 }
+
+// "*a*a*...*ab" against a long run of "a" has a number of ways to place the
+// stars that grows exponentially; the match must neither take that long nor
+// recurse once per star.
+TEST(UnicodeFilter, WildcardManyStarsStayLinear)
+{
+    std::u16string t_pattern;
+    for (int i = 0; i < 4000; i++)
+        t_pattern += u"*\u0416";
+    t_pattern += u"b";
+    std::u16string t_text(12000, u'\u0416');
+    EXPECT_FALSE(TQUnicodeWildcardMatch(t_text.data(), uindex_t(t_text.size()), kTQUnicodeTextKindUTF16,
+                                        t_pattern.data(), uindex_t(t_pattern.size()), kTQUnicodeTextKindUTF16,
+                                        kTQStringCompareExact));
+    t_text += u"b";
+    EXPECT_TRUE(TQUnicodeWildcardMatch(t_text.data(), uindex_t(t_text.size()), kTQUnicodeTextKindUTF16,
+                                       t_pattern.data(), uindex_t(t_pattern.size()), kTQUnicodeTextKindUTF16,
+                                       kTQStringCompareExact));
+}

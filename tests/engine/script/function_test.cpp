@@ -339,7 +339,6 @@ TEST_F(Functions, EvaluateThroughTheirFamilies)
         {"the shell of \"ls\"", "error", "539"},
         // Operations of subsystems not built yet fail: with the parameter's
         // code, or with no line of their own.
-        {"arrayDecode(\"a\")", "error", "671"},
         {"the clickH", "error", ""},
     };
     for (const auto &t_case : t_cases)
