@@ -79,9 +79,9 @@ bool CardIsMarked(TQObject *card)
 }
 
 // Whether one of the card's object references has the id.
-bool CardHoldsObject(TQObject *, uint32_t)
+bool CardHoldsObject(TQObject *card, uint32_t id)
 {
-    return false;
+    return card->getType() == kTQObjectTypeCard && static_cast<TQCard *>(card)->hasControlId(id);
 }
 
 // A copy of the engine's template card owned by the stack; none until the

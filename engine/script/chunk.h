@@ -166,8 +166,9 @@ public:
     // The keys the element parts name, outermost first: an array gives its
     // elements as further keys.
     bool evalElementPath(TQExecContext &ctxt, TQProperListRef &r_path);
-    // The number of chunks of a type (61-72, or an object type) in the chunk.
-    bool count(TQExecContext &ctxt, uint32_t chunk_type, uindex_t &r_count);
+    // The number of chunks of a type (61-72, or an object type) in the chunk;
+    // controls on a card count within the layer (45, 46, or 0 for both).
+    bool count(TQExecContext &ctxt, uint32_t chunk_type, uindex_t &r_count, uint32_t layer = 0);
 
     void initTextParts(TQChunkTextParts &r_parts) const;
 
