@@ -2,6 +2,8 @@
 // reading, changing and counting the text they name.
 #include "engine/script/chunk.h"
 
+#include "engine/objects/card.h"
+#include "engine/objects/group.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
@@ -849,10 +851,25 @@ void TQChunk::resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool a
         r_object.object = t_nested.object->getOwner();
         return;
     }
+    case kTQChunkKindTarget:
+        if (TQTarget.isValid())
+        {
+            r_object.object = TQTarget.get();
+            r_object.part_id = TQTarget.part_id;
+        }
+        return;
+    case kTQChunkKindTemplateCard:
+        r_object.object = g_template_card;
+        return;
+    case kTQChunkKindTemplateGroup:
+        r_object.object = g_template_group;
+        return;
+    case kTQChunkKindTemplateStack:
+        r_object.object = g_template_stack;
+        return;
     default:
-        // The menu object, the target and the templates are kept by the
-        // message path and the object classes, which do not hand them out
-        // yet: no object.
+        // The menu object and the templates of the control classes still to
+        // come: no object.
         return;
     }
 }

@@ -54,6 +54,10 @@ constexpr uint32_t kTQChunkKindExpression = 3;
 constexpr uint32_t kTQChunkKindMe = 4;
 constexpr uint32_t kTQChunkKindMenuObject = 5;
 constexpr uint32_t kTQChunkKindTarget = 6;
+// Templates: 7 button ... 18 stack (the function id - 215).
+constexpr uint32_t kTQChunkKindTemplateCard = 8;
+constexpr uint32_t kTQChunkKindTemplateGroup = 10;
+constexpr uint32_t kTQChunkKindTemplateStack = 18;
 constexpr uint32_t kTQChunkKindSelectedObject = 20;
 constexpr uint32_t kTQChunkKindTopStack = 22;
 constexpr uint32_t kTQChunkKindClickStack = 23;

@@ -206,6 +206,24 @@ TEST_F(ChunkObjects, EachSourceFormResolvesToItsObjectOrCode)
     tags[o1] = "o1";
     for (const auto &t_case : kCases)
         EXPECT_EQ(Resolve(t_case.text), t_case.expected) << t_case.text;
+    // "recent" is one step back in the recent cards, which stay as they are.
+    g_recent_cards.addCard(c2);
+    g_recent_cards.addCard(c3);
+    EXPECT_EQ(Resolve("recent card"), "c2@c2");
+    EXPECT_EQ(Resolve("recent card"), "c2@c2");
+
+    // Sources kept by the message path and the object classes: the target
+    // with its part id, the templates that exist.
+    EXPECT_EQ(Resolve("the target"), "92");
+    TQTarget.set(b3->getHandle(), c2->getId());
+    EXPECT_EQ(Resolve("the target"), "b3@c2");
+    EXPECT_EQ(Resolve("button \"inner\" of the target"), "b3@c2");
+    TQTarget.set(nullptr, 0);
+    EXPECT_EQ(Resolve("the templateButton"), "92");
+    TQGroup *t_template = g_template_group;
+    g_template_group = cg;
+    EXPECT_EQ(Resolve("button 1 of the templateGroup"), "inner");
+    g_template_group = t_template;
     // No lookup leaves a filter behind.
     EXPECT_EQ(stack->findCard(kTQChunkByNameOrNumber, TQSTR("3"), kTQObjectTypeCard), c3);
     EXPECT_EQ(stack->getState() & kTQStackStateMarkedOnly, 0u);
