@@ -1904,10 +1904,22 @@ TQObject *GroupAt(TQObject *ring, uindex_t index)
     return nullptr;
 }
 
-// The first background group of a card: comes with the card's object
-// references.
-TQObject *CardFirstBackground(TQObject *)
+// The first background group among the card's object references.
+TQObject *CardFirstBackground(TQObject *card)
 {
+    if (card == nullptr || card->getType() != kTQObjectTypeCard)
+        return nullptr;
+    TQObjectRef *t_first = static_cast<TQCard *>(card)->getObjects();
+    for (TQObjectRef *t_entry = t_first; t_entry != nullptr;)
+    {
+        TQObject *t_object = t_entry->getObject();
+        if (t_object != nullptr && t_object->getType() == kTQObjectTypeGroup &&
+            (t_object->getFlags() & kTQGroupFlagNotBackground) == 0)
+            return t_object;
+        t_entry = t_entry->nextRef();
+        if (t_entry == t_first)
+            break;
+    }
     return nullptr;
 }
 
