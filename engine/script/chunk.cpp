@@ -558,6 +558,8 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
 namespace
 {
 
+constexpr uint32_t kTQChunkOwnerProperty = 357;
+
 bool IsSelector(uint32_t mode)
 {
     return mode >= kTQChunkRecent - 1 && mode <= kTQChunkAny;
@@ -1057,9 +1059,13 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
             ctxt.throwError(kTQExecErrorChunkObject);
             return false;
         }
-        // The owner property belongs to the property table, not built yet.
-        ctxt.throwError(kTQExecErrorChunkNoText);
-        return false;
+        // The owner's name as its owner property gives it.
+        if (!t_object.object->getProperty(ctxt, t_object.part_id, kTQChunkOwnerProperty, nullptr, false, r_value))
+        {
+            ctxt.status = kTQExecStatusError;
+            return false;
+        }
+        return true;
     }
     return ctxt.evalToExecValue(source, kTQExecErrorChunkSourceValue, r_value);
 }
