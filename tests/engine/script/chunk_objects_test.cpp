@@ -175,6 +175,8 @@ TEST_F(ChunkObjects, EachSourceFormResolvesToItsObjectOrCode)
         // A shared background's control is meant for the card named.
         {"button \"b3\" of card 2", "b3@c2"},
         {"button \"b1\" of card 2", "89"},
+        {"card button 1 of card 2", "89"},
+        {"button 1 of background 1", "b3"},
         {"button id {b1} of card 2", "89"},
         // Without a card part an id off the card is found in the stack.
         {"field id {f1}", "f1@c1"},
