@@ -68,16 +68,6 @@ void TQFilesEvalSpecialFolderPath(TQExecContext &ctxt, TQStringRef parameter, TQ
 void TQFilesEvalDeleteRegistry(TQExecContext &ctxt, TQStringRef parameter, bool &r_result);
 void TQFilesEvalListRegistry(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 
-// ---- Filters ----
-void TQFiltersEvalBase64Decode(TQExecContext &ctxt, TQStringRef parameter, TQDataRef &r_result);
-void TQFiltersEvalBase64Encode(TQExecContext &ctxt, TQDataRef parameter, TQStringRef &r_result);
-void TQFiltersEvalCompress(TQExecContext &ctxt, TQDataRef parameter, TQDataRef &r_result);
-void TQFiltersEvalDecompress(TQExecContext &ctxt, TQDataRef parameter, TQDataRef &r_result);
-void TQFiltersEvalIsoToMac(TQExecContext &ctxt, TQDataRef parameter, TQDataRef &r_result);
-void TQFiltersEvalMacToIso(TQExecContext &ctxt, TQDataRef parameter, TQDataRef &r_result);
-void TQFiltersEvalUrlDecode(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQFiltersEvalUrlEncode(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-
 // ---- Interface ----
 void TQInterfaceEvalCapsLockKey(TQExecContext &ctxt, TQNameRef &r_result);
 void TQInterfaceEvalClickChar(TQExecContext &ctxt, TQStringRef &r_result);
@@ -177,18 +167,7 @@ void TQSecurityEvalEncrypt(TQExecContext &ctxt, TQStringRef parameter, TQStringR
 void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t parameter, TQDataRef &r_result);
 
 // ---- Strings ----
-void TQStringsEvalBidiDirection(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQStringsEvalByteToNum(TQExecContext &ctxt, TQStringRef parameter, int32_t &r_result);
-void TQStringsEvalCharToNum(TQExecContext &ctxt, TQValueRef parameter, TQValueRef &r_result);
 void TQStringsEvalMerge(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQStringsEvalNativeCharToNum(TQExecContext &ctxt, TQStringRef parameter, uint32_t &r_result);
-void TQStringsEvalNumToChar(TQExecContext &ctxt, uint32_t parameter, TQValueRef &r_result);
-void TQStringsEvalNumToNativeChar(TQExecContext &ctxt, uint32_t parameter, TQStringRef &r_result);
-void TQStringsEvalNumToCodepoint(TQExecContext &ctxt, uint32_t parameter, TQStringRef &r_result);
-void TQStringsEvalNumToByte(TQExecContext &ctxt, int32_t parameter, TQDataRef &r_result);
-void TQStringsEvalToLower(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQStringsEvalToUpper(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQStringsEvalCodepointToNum(TQExecContext &ctxt, TQStringRef parameter, uint32_t &r_result);
 
 // ---- Text ----
 void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef parameter, TQNameRef &r_result);
