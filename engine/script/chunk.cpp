@@ -697,7 +697,14 @@ void TQChunk::resolveChain(TQExecContext &ctxt, TQObjectPart &x_object)
         if (x_object.object == nullptr)
             return;
     }
+    if (card != nullptr || groups != nullptr || controls != nullptr)
+        resolveCardAndControls(ctxt, x_object);
+}
 
+// The card (the current card when none is written and groups or controls
+// follow), then the groups from the outermost, then the controls.
+void TQChunk::resolveCardAndControls(TQExecContext &ctxt, TQObjectPart &x_object)
+{
     bool t_marked = (flags & 1) != 0;
     if (card != nullptr)
     {
@@ -721,7 +728,7 @@ void TQChunk::resolveChain(TQExecContext &ctxt, TQObjectPart &x_object)
         if (x_object.object == nullptr)
             return;
     }
-    else if ((groups != nullptr || controls != nullptr) && x_object.object->getType() == kTQObjectTypeStack)
+    else if (x_object.object->getType() == kTQObjectTypeStack)
     {
         TQObject *t_card = static_cast<TQStack *>(x_object.object)->getCurrentCard();
         if (t_card == nullptr)

@@ -197,6 +197,7 @@ private:
     bool hasObjectParts() const;
     bool parseSource(TQScriptLexer &lexer);
     void resolveChain(TQExecContext &ctxt, TQObjectPart &x_object);
+    void resolveCardAndControls(TQExecContext &ctxt, TQObjectPart &x_object);
     void resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool allowance);
     void resolveReference(TQExecContext &ctxt, TQObjectPart &r_object, TQChunkTextParts *x_parts);
     bool evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecValue &r_value);
