@@ -776,7 +776,8 @@ void TQChunk::resolveCardAndControls(TQExecContext &ctxt, TQObjectPart &x_object
         }
         TQObjectPart t_found;
         PartKey t_key;
-        int32_t t_type = int32_t(t_part->type);
+        // Menus are the menu bar's buttons.
+        int32_t t_type = t_part->type == kTQChunkMenu ? kTQObjectTypeButton : int32_t(t_part->type);
         if (IsSelector(t_part->mode))
             TQChunkGetControlByOrdinal(ctxt, x_object.object, x_object.part_id, t_type, t_part->layer, t_part->mode,
                                        t_found);

@@ -229,6 +229,11 @@ TEST_F(ChunkObjects, EachSourceFormResolvesToItsObjectOrCode)
     g_template_group = cg;
     EXPECT_EQ(Resolve("button 1 of the templateGroup"), "inner");
     g_template_group = t_template;
+    // Menus are buttons of the menu bar.
+    TQObjectHandleAssign(g_defaultmenubar, cg);
+    EXPECT_EQ(Resolve("menu 1"), "inner@c1");
+    EXPECT_EQ(Resolve("menu \"b1\""), "89");
+    TQObjectHandleAssign(g_defaultmenubar, nullptr);
     // No lookup leaves a filter behind.
     EXPECT_EQ(stack->findCard(kTQChunkByNameOrNumber, TQSTR("3"), kTQObjectTypeCard), c3);
     EXPECT_EQ(stack->getState() & kTQStackStateMarkedOnly, 0u);
