@@ -1,16 +1,25 @@
-// The object steps of chunk resolution over the object layer as it stands.
-// Where the layer has no lookup yet (the engine's interface handles, the ring
-// of open stacks, substacks, cards, backgrounds and clips) a step records the
-// error of an object not found, so a script that names such an object fails
-// through its context instead of reaching the wrong object.
+// The object steps of chunk resolution over the lookups of stacks, cards and
+// groups. Where the engine keeps no handle yet (the interface's click, mouse,
+// found and selection objects) the source records that there is none, so a
+// script that names one fails through its context instead of reaching the
+// wrong object.
 #include "engine/exec/chunk-objects.h"
 
+#include "engine/objects/card-data.h"
+#include "engine/objects/card.h"
+#include "engine/objects/dispatch.h"
+#include "engine/objects/group.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
+#include "engine/script/chunk.h"
+#include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
 #include "foundation/name.h"
+#include "foundation/number.h"
 
 namespace
 {
@@ -41,11 +50,50 @@ bool IsNamed(TQObject *object, TQStringRef name)
     return t_name != nullptr && TQStringIsEqualTo(TQNameGetString(t_name), name, kTQStringCompareCaseless);
 }
 
+void Result(TQExecContext &ctxt, TQObject *found, uint32_t part_id, uint16_t code, TQObjectPart &r_object)
+{
+    if (found == nullptr)
+        NotFound(ctxt, code, r_object);
+    else
+        Found(found, part_id, r_object);
+}
+
+TQStack *AsStack(TQObject *object)
+{
+    return object != nullptr && object->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(object) : nullptr;
+}
+
+TQStack *DefaultStack()
+{
+    return g_default_stack != nullptr && g_default_stack->isValid() ? AsStack(g_default_stack->get()) : nullptr;
+}
+
+// The stack with the alternate id: this one, else a substack of its main
+// stack. A zero id names none.
+TQStack *StackByAltIdInTree(TQStack *stack, uint32_t id)
+{
+    if (id == 0)
+        return nullptr;
+    if (stack->getAltId() == id)
+        return stack;
+    TQStack *t_ring = stack->getMainStack()->getSubstacks();
+    for (TQStack *t_sub = t_ring; t_sub != nullptr;)
+    {
+        if (t_sub->getAltId() == id)
+            return t_sub;
+        t_sub = static_cast<TQStack *>(t_sub->next());
+        if (t_sub == t_ring)
+            break;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // The engine holds none of these handles yet (selection list, top, click and
-// mouse stacks, click, found and active fields, active image, the mouse
-// control, key focus, the ring of open stacks): each source is empty.
+// mouse stacks, click, found and active fields, active image): each source
+// is empty. The mouse control is the control under the pointer on the mouse
+// stack's card, so it waits for the mouse stack.
 void TQChunkGetSelectedObject(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
 void TQChunkGetTopStack(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
 void TQChunkGetClickStack(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
@@ -55,9 +103,44 @@ void TQChunkGetFoundField(TQExecContext &ctxt, TQObjectPart &r_object) { FromHan
 void TQChunkGetSelectedField(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
 void TQChunkGetSelectedImage(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
 void TQChunkGetMouseControl(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
-void TQChunkGetFocusedObject(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
-void TQChunkGetHelpStack(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
-void TQChunkGetFirstStack(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
+
+void TQChunkGetFocusedObject(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    TQStack *t_stack = DefaultStack();
+    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    if (t_card == nullptr)
+    {
+        NotFound(ctxt, kTQExecErrorNoSourceObject, r_object);
+        return;
+    }
+    TQObject *t_focused = static_cast<TQCard *>(t_card)->getKeyFocusedControl();
+    Found(t_focused != nullptr ? t_focused : t_card, 0, r_object);
+}
+
+void TQChunkGetHelpStack(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    TQStack *t_stack = DefaultStack();
+    TQStringRef t_name = nullptr;
+    TQStack *t_help = nullptr;
+    if (t_stack != nullptr && TQStringCreateWithCString("help", t_name))
+    {
+        t_help = t_stack->findStackByName(t_name);
+        TQValueRelease(t_name);
+    }
+    if (t_help == nullptr)
+        NotFound(ctxt, kTQExecErrorNoSourceObject, r_object);
+    else
+        Found(t_help, 0, r_object);
+}
+
+void TQChunkGetFirstStack(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    TQStack *t_first = g_dispatch != nullptr ? g_dispatch->getStacks() : nullptr;
+    if (t_first == nullptr)
+        NotFound(ctxt, kTQExecErrorNoSourceObject, r_object);
+    else
+        Found(t_first, 0, r_object);
+}
 
 void TQChunkGetDefaultStack(TQExecContext &ctxt, TQObjectPart &r_object)
 {
@@ -67,75 +150,469 @@ void TQChunkGetDefaultStack(TQExecContext &ctxt, TQObjectPart &r_object)
         Found(g_default_stack->get(), 0, r_object);
 }
 
-// Only the stack searched from can match: its substacks and the other open
-// stacks are not reachable from the object layer yet.
 void TQChunkGetStackByName(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, TQStringRef name,
                            TQObjectPart &r_object)
 {
-    if (IsNamed(stack, name))
-        Found(stack, part_id, r_object);
-    else
+    TQStack *t_stack = AsStack(stack);
+    TQStack *t_found = t_stack != nullptr ? t_stack->findStackByName(name) : nullptr;
+    if (t_found == nullptr)
         NotFound(ctxt, kTQExecErrorNoSuchStack, r_object);
+    else
+        Found(t_found, part_id, r_object);
 }
 
-// Stacks have no alternate id yet.
-void TQChunkGetStackById(TQExecContext &ctxt, TQObject *, uint32_t, uint32_t, TQObjectPart &r_object)
+void TQChunkGetStackById(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t id, TQObjectPart &r_object)
 {
-    NotFound(ctxt, kTQExecErrorNoSuchStack, r_object);
+    TQStack *t_stack = AsStack(stack);
+    TQStack *t_found = t_stack != nullptr ? StackByAltIdInTree(t_stack, id) : nullptr;
+    // Then every open stack and its substacks.
+    TQStack *t_ring = g_dispatch != nullptr ? g_dispatch->getStacks() : nullptr;
+    for (TQStack *t_open = t_ring; t_found == nullptr && t_open != nullptr;)
+    {
+        t_found = StackByAltIdInTree(t_open, id);
+        t_open = static_cast<TQStack *>(t_open->next());
+        if (t_open == t_ring)
+            break;
+    }
+    if (t_found == nullptr)
+        NotFound(ctxt, kTQExecErrorNoSuchStack, r_object);
+    else
+        Found(t_found, part_id, r_object);
 }
 
 void TQChunkGetSubstackByName(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, TQStringRef name,
                               TQObjectPart &r_object)
 {
-    TQChunkGetStackByName(ctxt, stack, part_id, name, r_object);
+    TQStack *t_stack = AsStack(stack);
+    TQStack *t_found = t_stack != nullptr ? t_stack->findSubstackOrSelf(name) : nullptr;
+    if (t_found == nullptr)
+        NotFound(ctxt, kTQExecErrorNoSuchStack, r_object);
+    else
+        Found(t_found, part_id, r_object);
 }
 
 void TQChunkGetSubstackById(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t id,
                             TQObjectPart &r_object)
 {
-    TQChunkGetStackById(ctxt, stack, part_id, id, r_object);
+    TQStack *t_stack = AsStack(stack);
+    TQStack *t_found = t_stack != nullptr ? StackByAltIdInTree(t_stack, id) : nullptr;
+    if (t_found == nullptr)
+        NotFound(ctxt, kTQExecErrorNoSuchStack, r_object);
+    else
+        Found(t_found, part_id, r_object);
 }
 
-// Stacks hold no clips, backgrounds or cards yet.
-void TQChunkGetAudioClipByOrdinal(TQExecContext &ctxt, TQObject *, uint32_t, uint32_t, TQObjectPart &r_object)
+// ---- clips ----
+
+namespace
 {
-    NotFound(ctxt, kTQExecErrorNoSuchControl, r_object);
+
+void ClipByOrdinal(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t ordinal, int32_t type,
+                   TQObjectPart &r_object)
+{
+    TQStack *t_stack = AsStack(stack);
+    Result(ctxt, t_stack != nullptr ? t_stack->findClip(ordinal, nullptr, type) : nullptr, part_id,
+           kTQExecErrorNoSuchControl, r_object);
 }
-void TQChunkGetAudioClipById(TQExecContext &ctxt, TQObject *, uint32_t, uint32_t, TQObjectPart &r_object)
+
+void ClipById(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t id, int32_t type,
+              TQObjectPart &r_object)
 {
-    NotFound(ctxt, kTQExecErrorNoSuchControl, r_object);
+    TQStack *t_stack = AsStack(stack);
+    TQObject *t_clip = nullptr;
+    if (t_stack != nullptr)
+    {
+        t_clip = t_stack->findClipById(type, id);
+        if (t_clip == nullptr)
+            t_clip = t_stack->findObjectById(type, id);
+    }
+    Result(ctxt, t_clip, part_id, kTQExecErrorNoSuchControl, r_object);
 }
-void TQChunkGetAudioClipByName(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef, TQObjectPart &r_object)
+
+}  // namespace
+
+void TQChunkGetAudioClipByOrdinal(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t ordinal,
+                                  TQObjectPart &r_object)
 {
-    NotFound(ctxt, kTQExecErrorNoSuchControl, r_object);
+    ClipByOrdinal(ctxt, stack, part_id, ordinal, kTQChunkAudioClip, r_object);
 }
-void TQChunkGetVideoClipByOrdinal(TQExecContext &ctxt, TQObject *, uint32_t, uint32_t, TQObjectPart &r_object)
+void TQChunkGetAudioClipById(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t id,
+                             TQObjectPart &r_object)
 {
-    NotFound(ctxt, kTQExecErrorNoSuchControl, r_object);
+    ClipById(ctxt, stack, part_id, id, kTQChunkAudioClip, r_object);
 }
-void TQChunkGetVideoClipById(TQExecContext &ctxt, TQObject *, uint32_t, uint32_t, TQObjectPart &r_object)
+void TQChunkGetAudioClipByName(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, TQStringRef name,
+                               TQObjectPart &r_object)
 {
-    NotFound(ctxt, kTQExecErrorNoSuchControl, r_object);
+    TQStack *t_stack = AsStack(stack);
+    TQObject *t_clip = t_stack != nullptr ? t_stack->findClipByName(kTQChunkAudioClip, name) : nullptr;
+    // The clip that is playing answers to its name from anywhere.
+    if (t_clip == nullptr && g_playing_clip != nullptr && g_playing_clip->isValid() &&
+        IsNamed(g_playing_clip->get(), name))
+        t_clip = g_playing_clip->get();
+    Result(ctxt, t_clip, part_id, kTQExecErrorNoSuchControl, r_object);
 }
-void TQChunkGetVideoClipByName(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef, TQObjectPart &r_object)
+void TQChunkGetVideoClipByOrdinal(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t ordinal,
+                                  TQObjectPart &r_object)
 {
-    NotFound(ctxt, kTQExecErrorNoSuchControl, r_object);
+    ClipByOrdinal(ctxt, stack, part_id, ordinal, kTQChunkVideoClip, r_object);
 }
-void TQChunkGetBackgroundByOrdinal(TQExecContext &ctxt, TQObject *, uint32_t, uint32_t, TQObjectPart &r_object)
+void TQChunkGetVideoClipById(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t id,
+                             TQObjectPart &r_object)
 {
-    NotFound(ctxt, kTQExecErrorNoSuchBackground, r_object);
+    ClipById(ctxt, stack, part_id, id, kTQChunkVideoClip, r_object);
 }
-void TQChunkGetBackgroundById(TQExecContext &ctxt, TQObject *, uint32_t, uint32_t, TQObjectPart &r_object)
+// Players found by name come with the player class.
+void TQChunkGetVideoClipByName(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, TQStringRef name,
+                               TQObjectPart &r_object)
 {
-    NotFound(ctxt, kTQExecErrorNoSuchBackground, r_object);
+    TQStack *t_stack = AsStack(stack);
+    Result(ctxt, t_stack != nullptr ? t_stack->findClipByName(kTQChunkVideoClip, name) : nullptr, part_id,
+           kTQExecErrorNoSuchControl, r_object);
 }
-void TQChunkGetBackgroundByName(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef, TQObjectPart &r_object)
+
+// ---- backgrounds ----
+
+namespace
 {
-    NotFound(ctxt, kTQExecErrorNoSuchBackground, r_object);
+
+TQObject *BackgroundByOrdinal(TQObject *stack, uint32_t ordinal)
+{
+    TQStack *t_stack = AsStack(stack);
+    return t_stack != nullptr ? t_stack->findBackground(ordinal, nullptr, kTQObjectTypeGroup) : nullptr;
 }
-void TQChunkGetCardByOrdinal(TQExecContext &ctxt, TQObject *, uint32_t, uint32_t, bool, TQObjectPart &r_object)
+
+TQObject *BackgroundById(TQObject *stack, uint32_t id)
 {
-    NotFound(ctxt, kTQExecErrorNoSuchCard, r_object);
+    TQStack *t_stack = AsStack(stack);
+    TQNumberRef t_id = nullptr;
+    if (t_stack == nullptr || !TQNumberCreateWithUnsignedInteger(id, t_id))
+        return nullptr;
+    TQObject *t_found = t_stack->findBackground(kTQChunkById, t_id, kTQObjectTypeGroup);
+    TQValueRelease(t_id);
+    return t_found;
+}
+
+TQObject *BackgroundByName(TQObject *stack, TQStringRef name)
+{
+    TQStack *t_stack = AsStack(stack);
+    return t_stack != nullptr ? t_stack->findBackground(kTQChunkByNameOrNumber, name, kTQObjectTypeGroup) : nullptr;
+}
+
+void FilterByBackground(TQObject *stack, uint32_t part_id, TQObject *background, TQObjectPart &x_object)
+{
+    if (background == nullptr)
+        return;
+    static_cast<TQStack *>(stack)->setBackgroundFilter(background->getId());
+    Found(stack, part_id, x_object);
+}
+
+}  // namespace
+
+void TQChunkGetBackgroundByOrdinal(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t ordinal,
+                                   TQObjectPart &r_object)
+{
+    Result(ctxt, BackgroundByOrdinal(stack, ordinal), part_id, kTQExecErrorNoSuchBackground, r_object);
+}
+void TQChunkGetBackgroundById(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t id,
+                              TQObjectPart &r_object)
+{
+    Result(ctxt, BackgroundById(stack, id), part_id, kTQExecErrorNoSuchBackground, r_object);
+}
+void TQChunkGetBackgroundByName(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, TQStringRef name,
+                                TQObjectPart &r_object)
+{
+    Result(ctxt, BackgroundByName(stack, name), part_id, kTQExecErrorNoSuchBackground, r_object);
+}
+void TQChunkGetCardBackgroundByOrdinal(TQExecContext &, TQObject *stack, uint32_t part_id, uint32_t ordinal,
+                                       TQObjectPart &x_object)
+{
+    FilterByBackground(stack, part_id, BackgroundByOrdinal(stack, ordinal), x_object);
+}
+void TQChunkGetCardBackgroundById(TQExecContext &, TQObject *stack, uint32_t part_id, uint32_t id,
+                                  TQObjectPart &x_object)
+{
+    FilterByBackground(stack, part_id, BackgroundById(stack, id), x_object);
+}
+void TQChunkGetCardBackgroundByName(TQExecContext &, TQObject *stack, uint32_t part_id, TQStringRef name,
+                                    TQObjectPart &x_object)
+{
+    FilterByBackground(stack, part_id, BackgroundByName(stack, name), x_object);
+}
+
+// ---- cards ----
+
+namespace
+{
+
+// The stack's card lookup under the marked-only filter when asked; the
+// background filter a card step was given ends with it.
+void CardLookup(TQExecContext &ctxt, TQObject *stack, uint32_t kind, TQValueRef expression, bool marked,
+                TQObjectPart &r_object)
+{
+    TQStack *t_stack = AsStack(stack);
+    TQObject *t_card = nullptr;
+    if (t_stack != nullptr)
+    {
+        if (marked)
+            t_stack->beginMarkedCardsOnly();
+        t_card = t_stack->findCard(kind, expression, kTQObjectTypeCard);
+        if (marked)
+            t_stack->endMarkedCardsOnly();
+        t_stack->clearBackgroundFilter();
+    }
+    Result(ctxt, t_card, t_card != nullptr ? t_card->getId() : 0, kTQExecErrorNoSuchCard, r_object);
+}
+
+}  // namespace
+
+void TQChunkGetCardByOrdinal(TQExecContext &ctxt, TQObject *stack, uint32_t, uint32_t ordinal, bool marked,
+                             TQObjectPart &r_object)
+{
+    if (ordinal == kTQChunkRecent)
+    {
+        TQStack *t_stack = AsStack(stack);
+        if (t_stack != nullptr)
+            t_stack->clearBackgroundFilter();
+        TQObject *t_card = g_recent_cards.getCard(-1);
+        Result(ctxt, t_card, t_card != nullptr ? t_card->getId() : 0, kTQExecErrorNoSuchCard, r_object);
+        return;
+    }
+    CardLookup(ctxt, stack, ordinal, nullptr, marked, r_object);
+}
+
+void TQChunkGetCardById(TQExecContext &ctxt, TQObject *stack, uint32_t, uint32_t id, bool marked,
+                        TQObjectPart &r_object)
+{
+    TQNumberRef t_id = nullptr;
+    if (!TQNumberCreateWithUnsignedInteger(id, t_id))
+    {
+        NotFound(ctxt, kTQExecErrorNoSuchCard, r_object);
+        return;
+    }
+    CardLookup(ctxt, stack, kTQChunkById, t_id, marked, r_object);
+    TQValueRelease(t_id);
+}
+
+void TQChunkGetCardByName(TQExecContext &ctxt, TQObject *stack, uint32_t, TQStringRef name, bool marked,
+                          TQObjectPart &r_object)
+{
+    CardLookup(ctxt, stack, kTQChunkByNameOrNumber, name, marked, r_object);
+}
+
+void TQInterfaceFindStackOf(TQObject *object, uint32_t part_id, TQObjectPart &r_object)
+{
+    TQObject *t_stack = object != nullptr && object->getType() != kTQObjectTypeStack ? object->getStackObject()
+                                                                                      : object;
+    Found(t_stack, part_id, r_object);
+}
+
+void TQInterfaceFindCardStart(TQObject *object, uint32_t part_id, TQObjectPart &r_object)
+{
+    if (object == nullptr || (object->getType() != kTQObjectTypeGroup && object->getType() != kTQObjectTypeCard))
+    {
+        Found(object, part_id, r_object);
+        return;
+    }
+    TQStack *t_stack = object->getStackObject();
+    if (t_stack != nullptr && object->getType() == kTQObjectTypeGroup)
+        t_stack->setBackgroundFilter(object->getId());
+    Found(t_stack, object->getType() == kTQObjectTypeGroup ? part_id : 0, r_object);
+}
+
+// ---- groups and controls ----
+
+namespace
+{
+
+int32_t LayerFilter(uint32_t layer)
+{
+    return layer == kTQChunkBackground ? kTQCardFilterBackground
+           : layer == kTQChunkCard     ? kTQCardFilterCard
+                                       : kTQCardFilterAll;
+}
+
+bool IsPlace(TQObject *place)
+{
+    return place != nullptr &&
+           (place->getType() == kTQObjectTypeCard || place->getType() == kTQObjectTypeGroup);
+}
+
+TQObject *ByOrdinal(TQObject *place, int32_t type, uint32_t layer, uint32_t ordinal)
+{
+    if (place->getType() == kTQObjectTypeCard)
+        return static_cast<TQCard *>(place)->getChild(ordinal, nullptr, type, LayerFilter(layer));
+    return static_cast<TQGroup *>(place)->findChildByOrdinal(ordinal, type);
+}
+
+TQObject *ById(TQObject *place, int32_t type, uint32_t layer, uint32_t id, bool stack_wide)
+{
+    TQObject *t_found = place->getType() == kTQObjectTypeCard
+                            ? static_cast<TQCard *>(place)->getChildById(id, type, LayerFilter(layer))
+                            : static_cast<TQGroup *>(place)->findChildById(id, type);
+    if (t_found == nullptr && stack_wide && place->getType() == kTQObjectTypeCard)
+    {
+        TQStack *t_stack = place->getStackObject();
+        if (t_stack != nullptr)
+            t_found = t_stack->findControlById(type, id);
+    }
+    return t_found;
+}
+
+TQObject *ByName(TQObject *place, int32_t type, uint32_t layer, TQStringRef name)
+{
+    if (place->getType() == kTQObjectTypeCard)
+        return static_cast<TQCard *>(place)->getChild(kTQChunkByNameOrNumber, name, type, LayerFilter(layer));
+    return static_cast<TQGroup *>(place)->findChildByNameOrNumber(name, type);
+}
+
+// Below anything but a card or a group no control can be named: 94.
+bool CheckPlace(TQExecContext &ctxt, TQObject *place, TQObjectPart &r_object)
+{
+    if (IsPlace(place))
+        return true;
+    NotFound(ctxt, kTQExecErrorNotCardOrGroup, r_object);
+    return false;
+}
+
+}  // namespace
+
+void TQChunkGetGroupByOrdinal(TQExecContext &ctxt, TQObject *place, uint32_t part_id, uint32_t layer,
+                              uint32_t ordinal, TQObjectPart &r_object)
+{
+    if (CheckPlace(ctxt, place, r_object))
+        Result(ctxt, ByOrdinal(place, kTQObjectTypeGroup, layer, ordinal), part_id, kTQExecErrorNoSuchBackground,
+               r_object);
+}
+void TQChunkGetGroupById(TQExecContext &ctxt, TQObject *place, uint32_t part_id, uint32_t layer, uint32_t id,
+                         bool stack_wide, TQObjectPart &r_object)
+{
+    if (CheckPlace(ctxt, place, r_object))
+        Result(ctxt, ById(place, kTQObjectTypeGroup, layer, id, stack_wide), part_id, kTQExecErrorNoSuchBackground,
+               r_object);
+}
+void TQChunkGetGroupByName(TQExecContext &ctxt, TQObject *place, uint32_t part_id, uint32_t layer, TQStringRef name,
+                           TQObjectPart &r_object)
+{
+    if (CheckPlace(ctxt, place, r_object))
+        Result(ctxt, ByName(place, kTQObjectTypeGroup, layer, name), part_id, kTQExecErrorNoSuchBackground,
+               r_object);
+}
+void TQChunkGetControlByOrdinal(TQExecContext &ctxt, TQObject *place, uint32_t part_id, int32_t type,
+                                uint32_t layer, uint32_t ordinal, TQObjectPart &r_object)
+{
+    if (CheckPlace(ctxt, place, r_object))
+        Result(ctxt, ByOrdinal(place, type, layer, ordinal), part_id, kTQExecErrorNoSuchControl, r_object);
+}
+void TQChunkGetControlById(TQExecContext &ctxt, TQObject *place, uint32_t part_id, int32_t type, uint32_t layer,
+                           uint32_t id, bool stack_wide, TQObjectPart &r_object)
+{
+    if (CheckPlace(ctxt, place, r_object))
+        Result(ctxt, ById(place, type, layer, id, stack_wide), part_id, kTQExecErrorNoSuchControl, r_object);
+}
+void TQChunkGetControlByName(TQExecContext &ctxt, TQObject *place, uint32_t part_id, int32_t type, uint32_t layer,
+                             TQStringRef name, TQObjectPart &r_object)
+{
+    if (CheckPlace(ctxt, place, r_object))
+        Result(ctxt, ByName(place, type, layer, name), part_id, kTQExecErrorNoSuchControl, r_object);
+}
+
+// The default stack's own menu bar waits for its accessor: the engine's
+// default menu bar serves.
+void TQChunkGetMenuBar(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    if (g_defaultmenubar == nullptr || !g_defaultmenubar->isValid())
+        NotFound(ctxt, kTQExecErrorNoSuchBackground, r_object);
+    else
+        Found(g_defaultmenubar->get(), 0, r_object);
+}
+
+uint32_t TQChunkGetCardIdOf(TQObject *object)
+{
+    for (TQObject *t_owner = object != nullptr ? object->getOwner() : nullptr; t_owner != nullptr;
+         t_owner = t_owner->getOwner())
+    {
+        if (t_owner->getType() == kTQObjectTypeCard)
+            return t_owner->getId();
+        if (t_owner->getType() == kTQObjectTypeStack)
+        {
+            TQObject *t_card = static_cast<TQStack *>(t_owner)->getCurrentCard();
+            return t_card != nullptr ? t_card->getId() : 0;
+        }
+    }
+    return 0;
+}
+
+// ---- counting ----
+
+void TQChunkCountObjects(TQExecContext &, TQObject *object, uint32_t type, uint32_t layer, uindex_t &r_count)
+{
+    r_count = 0;
+    if (object == nullptr)
+        return;
+    uint32_t t_count = 0;
+    switch (object->getType())
+    {
+    case kTQObjectTypeStack: {
+        TQStack *t_stack = static_cast<TQStack *>(object);
+        if (type == kTQChunkMarked)
+        {
+            t_stack->beginMarkedCardsOnly();
+            (void)t_stack->countObjects(kTQObjectTypeCard, nullptr, t_count);
+            t_stack->endMarkedCardsOnly();
+        }
+        else if (type <= kTQChunkCard)
+            (void)t_stack->countObjects(int32_t(type), nullptr, t_count);
+        else
+        {
+            // Controls count on the current card.
+            TQObject *t_card = t_stack->getCurrentCard();
+            if (t_card != nullptr)
+                (void)static_cast<TQCard *>(t_card)->countChildren(int32_t(type), LayerFilter(layer), nullptr,
+                                                                   t_count, true);
+        }
+        break;
+    }
+    case kTQObjectTypeCard:
+        if (type >= kTQChunkGroup)
+            (void)static_cast<TQCard *>(object)->countChildren(int32_t(type), LayerFilter(layer), nullptr, t_count,
+                                                               true);
+        break;
+    case kTQObjectTypeGroup:
+        if (type == kTQChunkCard || type >= kTQChunkGroup)
+        {
+            TQGroup *t_group = static_cast<TQGroup *>(object);
+            TQ_FOR_EACH_CHILD(t_group->getFirstChild(), t_child)
+            if (t_child->countObjects(int32_t(type), nullptr, t_count))
+                break;
+            if (type == kTQChunkCard)
+            {
+                t_count = 0;
+                (void)t_group->countObjects(kTQObjectTypeCard, nullptr, t_count);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    r_count = t_count;
+}
+
+void TQInterfaceEvalThereIsAnObject(TQExecContext &ctxt, TQChunk &chunk, bool &r_result)
+{
+    TQExecStatus t_status = ctxt.status;
+    TQErrorLockCount += 1;
+    TQObjectPart t_object;
+    chunk.getObject(ctxt, t_object, true);
+    TQErrorLockCount -= 1;
+    ctxt.status = t_status;
+    r_result = t_object.object != nullptr;
+}
+
+void TQInterfaceEvalThereIsNotAnObject(TQExecContext &ctxt, TQChunk &chunk, bool &r_result)
+{
+    TQInterfaceEvalThereIsAnObject(ctxt, chunk, r_result);
+    r_result = !r_result;
 }
 
 bool TQInterfaceIsStackText(TQStringRef text)

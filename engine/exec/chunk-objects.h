@@ -6,9 +6,11 @@
 #pragma once
 
 #include "foundation/string.h"
+#include "foundation/value.h"
 
 #include <cstdint>
 
+class TQChunk;
 class TQExecContext;
 class TQObject;
 
@@ -17,6 +19,7 @@ constexpr uint16_t kTQExecErrorNoSuchCard = 88;
 constexpr uint16_t kTQExecErrorNoSuchControl = 89;
 constexpr uint16_t kTQExecErrorNoSuchStack = 91;
 constexpr uint16_t kTQExecErrorNoSourceObject = 92;
+constexpr uint16_t kTQExecErrorNotCardOrGroup = 94;
 
 // A resolved object and the id of the card a shared control is meant for (0).
 struct TQObjectPart
@@ -72,6 +75,63 @@ void TQChunkGetBackgroundByName(TQExecContext &ctxt, TQObject *stack, uint32_t p
                                 TQObjectPart &r_object);
 void TQChunkGetCardByOrdinal(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t ordinal, bool marked,
                              TQObjectPart &r_object);
+void TQChunkGetCardById(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t id, bool marked,
+                        TQObjectPart &r_object);
+// A number is an ordinal; "window" is the current card.
+void TQChunkGetCardByName(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, TQStringRef name, bool marked,
+                          TQObjectPart &r_object);
+
+// A background named before a card: its id restricts the card lookup that
+// follows (the stack's background filter, cleared by the card steps) and the
+// stack stays the result. Nothing is written or recorded when it is missing.
+void TQChunkGetCardBackgroundByOrdinal(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t ordinal,
+                                       TQObjectPart &x_object);
+void TQChunkGetCardBackgroundById(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t id,
+                                  TQObjectPart &x_object);
+void TQChunkGetCardBackgroundByName(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, TQStringRef name,
+                                    TQObjectPart &x_object);
+
+// The stack an object belongs to (the object itself for a stack); the part
+// id stays.
+void TQInterfaceFindStackOf(TQObject *object, uint32_t part_id, TQObjectPart &r_object);
+// Where a card step starts from a card or group: a group gives its stack
+// with the card lookup restricted to it as background; a card gives its
+// stack with the part id cleared; anything else stays.
+void TQInterfaceFindCardStart(TQObject *object, uint32_t part_id, TQObjectPart &r_object);
+
+// Groups (87) and controls (89) on a card or inside a group. The layer is
+// 45 background, 46 card or 0 both (cards only). By id, with stack_wide, an
+// object not on the card is looked for among all objects of its stack.
+// Control types are 49 (any) and 50-60; menus live in the menu bar.
+void TQChunkGetGroupByOrdinal(TQExecContext &ctxt, TQObject *place, uint32_t part_id, uint32_t layer,
+                              uint32_t ordinal, TQObjectPart &r_object);
+void TQChunkGetGroupById(TQExecContext &ctxt, TQObject *place, uint32_t part_id, uint32_t layer, uint32_t id,
+                         bool stack_wide, TQObjectPart &r_object);
+void TQChunkGetGroupByName(TQExecContext &ctxt, TQObject *place, uint32_t part_id, uint32_t layer, TQStringRef name,
+                           TQObjectPart &r_object);
+void TQChunkGetControlByOrdinal(TQExecContext &ctxt, TQObject *place, uint32_t part_id, int32_t type,
+                                uint32_t layer, uint32_t ordinal, TQObjectPart &r_object);
+void TQChunkGetControlById(TQExecContext &ctxt, TQObject *place, uint32_t part_id, int32_t type, uint32_t layer,
+                           uint32_t id, bool stack_wide, TQObjectPart &r_object);
+void TQChunkGetControlByName(TQExecContext &ctxt, TQObject *place, uint32_t part_id, int32_t type, uint32_t layer,
+                             TQStringRef name, TQObjectPart &r_object);
+// The menu-bar group menus are found in: 87 when there is none.
+void TQChunkGetMenuBar(TQExecContext &ctxt, TQObjectPart &r_object);
+// The id of the card a control lies on (its stack's current card for a
+// control the stack holds directly); 0 for anything else.
+uint32_t TQChunkGetCardIdOf(TQObject *object);
+
+// The objects of a type (41 substacks, 43/44 clips, 45 backgrounds, 46
+// cards, 47 marked cards, 48 groups, 49-60 controls) in an object: a stack
+// counts its cards and clips itself and the controls of its current card; a
+// card its controls within the layer; a group its own controls (never
+// itself).
+void TQChunkCountObjects(TQExecContext &ctxt, TQObject *object, uint32_t type, uint32_t layer, uindex_t &r_count);
+
+// Whether the chunk names an object, resolved with every error suppressed:
+// nothing is recorded and the context's status is left as it was.
+void TQInterfaceEvalThereIsAnObject(TQExecContext &ctxt, TQChunk &chunk, bool &r_result);
+void TQInterfaceEvalThereIsNotAnObject(TQExecContext &ctxt, TQChunk &chunk, bool &r_result);
 
 // Whether the text holds a stack (a stack file or a script-only stack).
 bool TQInterfaceIsStackText(TQStringRef text);

@@ -79,9 +79,9 @@ bool CardIsMarked(TQObject *card)
 }
 
 // Whether one of the card's object references has the id.
-bool CardHoldsObject(TQObject *, uint32_t)
+bool CardHoldsObject(TQObject *card, uint32_t id)
 {
-    return false;
+    return card->getType() == kTQObjectTypeCard && static_cast<TQCard *>(card)->hasControlId(id);
 }
 
 // A copy of the engine's template card (a plain card before engine open
@@ -1971,10 +1971,22 @@ TQObject *GroupAt(TQObject *ring, uindex_t index)
     return nullptr;
 }
 
-// The first background group of a card: comes with the card's object
-// references.
-TQObject *CardFirstBackground(TQObject *)
+// The first background group among the card's object references.
+TQObject *CardFirstBackground(TQObject *card)
 {
+    if (card == nullptr || card->getType() != kTQObjectTypeCard)
+        return nullptr;
+    TQObjectRef *t_first = static_cast<TQCard *>(card)->getObjects();
+    for (TQObjectRef *t_entry = t_first; t_entry != nullptr;)
+    {
+        TQObject *t_object = t_entry->getObject();
+        if (t_object != nullptr && t_object->getType() == kTQObjectTypeGroup &&
+            (t_object->getFlags() & kTQGroupFlagNotBackground) == 0)
+            return t_object;
+        t_entry = t_entry->nextRef();
+        if (t_entry == t_first)
+            break;
+    }
     return nullptr;
 }
 

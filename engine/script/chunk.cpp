@@ -3,8 +3,10 @@
 #include "engine/script/chunk.h"
 
 #include "engine/exec/object-text.h"
-
+#include "engine/objects/card.h"
+#include "engine/objects/group.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/local-urls.h"
 #include "engine/runtime/random.h"
@@ -554,10 +556,49 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
 ////////////////////////////////////////////////////////////////////////////////
 // Objects
 
-// Stacks, backgrounds, cards, groups and controls below the object reached.
+namespace
+{
+
+constexpr uint32_t kTQChunkOwnerProperty = 357;
+
+bool IsSelector(uint32_t mode)
+{
+    return mode >= kTQChunkRecent - 1 && mode <= kTQChunkAny;
+}
+
+// A part's id (mode 27) or name (mode 28); false with the code recorded when
+// it cannot be evaluated, or for any other mode.
+struct PartKey
+{
+    uint32_t id = 0;
+    TQStringRef name = nullptr;
+    ~PartKey()
+    {
+        if (name != nullptr)
+            TQValueRelease(name);
+    }
+};
+
+bool EvalPartKey(TQExecContext &ctxt, const TQChunkPart &part, uint16_t code, PartKey &r_key)
+{
+    if (part.mode == kTQChunkModeId)
+        return ctxt.evalAsNonEmptyUnsigned(part.start, code, r_key.id);
+    if (part.mode == kTQChunkModeExpression)
+        return ctxt.evalAsString(part.start, code, r_key.name);
+    ctxt.throwError(code);
+    return false;
+}
+
+}  // namespace
+
+// Stacks, clips, backgrounds, cards, groups and controls below the object
+// reached. Each step replaces the object with the one it finds, or leaves it
+// empty with the step's error recorded.
 void TQChunk::resolveChain(TQExecContext &ctxt, TQObjectPart &x_object)
 {
     // Stack parts: the head selects the stack, the second a substack of it.
+    if (stacks != nullptr)
+        TQInterfaceFindStackOf(x_object.object, x_object.part_id, x_object);
     uint32_t t_index = 0;
     for (TQChunkPart *t_part = stacks; t_part != nullptr && t_index < 2; t_part = t_part->next, t_index++)
     {
@@ -604,31 +645,156 @@ void TQChunk::resolveChain(TQExecContext &ctxt, TQObjectPart &x_object)
 
     if (controls != nullptr && (controls->type == kTQChunkAudioClip || controls->type == kTQChunkVideoClip))
     {
-        // Clips belong to stacks, which hold none yet: the clip steps record
-        // that none is found.
+        bool t_audio = controls->type == kTQChunkAudioClip;
+        TQInterfaceFindStackOf(x_object.object, x_object.part_id, x_object);
         TQObjectPart t_found;
-        if (controls->type == kTQChunkAudioClip)
-            TQChunkGetAudioClipByOrdinal(ctxt, x_object.object, x_object.part_id, controls->mode, t_found);
+        PartKey t_key;
+        if (IsSelector(controls->mode))
+            (t_audio ? TQChunkGetAudioClipByOrdinal : TQChunkGetVideoClipByOrdinal)(
+                ctxt, x_object.object, x_object.part_id, controls->mode, t_found);
+        else if (!EvalPartKey(ctxt, *controls, kTQExecErrorChunkObject, t_key))
+            {
+                // The key could not be read: recorded.
+            }
+        else if (controls->mode == kTQChunkModeId)
+            (t_audio ? TQChunkGetAudioClipById : TQChunkGetVideoClipById)(ctxt, x_object.object, x_object.part_id,
+                                                                          t_key.id, t_found);
         else
-            TQChunkGetVideoClipByOrdinal(ctxt, x_object.object, x_object.part_id, controls->mode, t_found);
+            (t_audio ? TQChunkGetAudioClipByName : TQChunkGetVideoClipByName)(ctxt, x_object.object,
+                                                                              x_object.part_id, t_key.name, t_found);
         x_object = t_found;
         return;
     }
-    if (background != nullptr && card == nullptr)
+
+    // A background before a card restricts the card lookup; on its own it is
+    // the object reached.
+    if (background != nullptr)
     {
-        TQObjectPart t_found;
-        TQChunkGetBackgroundByOrdinal(ctxt, x_object.object, x_object.part_id, background->mode, t_found);
+        TQInterfaceFindStackOf(x_object.object, x_object.part_id, x_object);
+        TQObjectPart t_found = card != nullptr ? x_object : TQObjectPart();
+        PartKey t_key;
+        bool t_selector = IsSelector(background->mode);
+        if (!t_selector && !EvalPartKey(ctxt, *background, kTQExecErrorChunkBackground, t_key))
+        {
+            x_object = TQObjectPart();
+            return;
+        }
+        if (card != nullptr)
+        {
+            if (t_selector)
+                TQChunkGetCardBackgroundByOrdinal(ctxt, x_object.object, x_object.part_id, background->mode, t_found);
+            else if (background->mode == kTQChunkModeId)
+                TQChunkGetCardBackgroundById(ctxt, x_object.object, x_object.part_id, t_key.id, t_found);
+            else
+                TQChunkGetCardBackgroundByName(ctxt, x_object.object, x_object.part_id, t_key.name, t_found);
+        }
+        else if (t_selector)
+            TQChunkGetBackgroundByOrdinal(ctxt, x_object.object, x_object.part_id, background->mode, t_found);
+        else if (background->mode == kTQChunkModeId)
+            TQChunkGetBackgroundById(ctxt, x_object.object, x_object.part_id, t_key.id, t_found);
+        else
+            TQChunkGetBackgroundByName(ctxt, x_object.object, x_object.part_id, t_key.name, t_found);
         x_object = t_found;
-        return;
+        if (x_object.object == nullptr)
+            return;
     }
     if (card != nullptr || groups != nullptr || controls != nullptr)
+        resolveCardAndControls(ctxt, x_object);
+}
+
+// The card (the current card when none is written and groups or controls
+// follow), then the groups from the outermost, then the controls.
+void TQChunk::resolveCardAndControls(TQExecContext &ctxt, TQObjectPart &x_object)
+{
+    bool t_marked = (flags & 1) != 0;
+    if (card != nullptr)
     {
-        // Cards, and the groups and controls on them, are reached through the
-        // card lookups of the object layer, which stacks do not offer yet.
+        TQInterfaceFindCardStart(x_object.object, x_object.part_id, x_object);
         TQObjectPart t_found;
-        TQChunkGetCardByOrdinal(ctxt, x_object.object, x_object.part_id, card != nullptr ? card->mode : uint32_t(kTQChunkThis),
-                                (flags & 1) != 0, t_found);
+        PartKey t_key;
+        if (IsSelector(card->mode))
+            TQChunkGetCardByOrdinal(ctxt, x_object.object, x_object.part_id, card->mode, t_marked, t_found);
+        else if (!EvalPartKey(ctxt, *card, kTQExecErrorChunkCard, t_key))
+            {
+                // The key could not be read: recorded.
+            }
+        else if (card->mode == kTQChunkModeId)
+            TQChunkGetCardById(ctxt, x_object.object, x_object.part_id, t_key.id, t_marked, t_found);
+        else
+            TQChunkGetCardByName(ctxt, x_object.object, x_object.part_id, t_key.name, t_marked, t_found);
+        // A filter left by a background whose card step did not run ends here.
+        if (x_object.object != nullptr && x_object.object->getType() == kTQObjectTypeStack)
+            static_cast<TQStack *>(x_object.object)->clearBackgroundFilter();
         x_object = t_found;
+        if (x_object.object == nullptr)
+            return;
+    }
+    else if (x_object.object->getType() == kTQObjectTypeStack)
+    {
+        TQObject *t_card = static_cast<TQStack *>(x_object.object)->getCurrentCard();
+        if (t_card == nullptr)
+        {
+            ctxt.throwError(kTQExecErrorChunkCard);
+            x_object = TQObjectPart();
+            return;
+        }
+        x_object.object = t_card;
+        x_object.part_id = t_card->getId();
+    }
+
+    // Group and control ids not on the card are looked for in the whole stack
+    // when no card was named.
+    bool t_group_stack_wide = stacks != nullptr && card == nullptr;
+    for (TQChunkPart *t_part = groups; t_part != nullptr; t_part = t_part->next)
+    {
+        TQObjectPart t_found;
+        PartKey t_key;
+        if (IsSelector(t_part->mode))
+            TQChunkGetGroupByOrdinal(ctxt, x_object.object, x_object.part_id, t_part->layer, t_part->mode, t_found);
+        else if (!EvalPartKey(ctxt, *t_part, kTQExecErrorChunkBackground, t_key))
+            {
+                // The key could not be read: recorded.
+            }
+        else if (t_part->mode == kTQChunkModeId)
+            TQChunkGetGroupById(ctxt, x_object.object, x_object.part_id, t_part->layer, t_key.id, t_group_stack_wide,
+                                t_found);
+        else
+            TQChunkGetGroupByName(ctxt, x_object.object, x_object.part_id, t_part->layer, t_key.name, t_found);
+        x_object = t_found;
+        if (x_object.object == nullptr)
+            return;
+    }
+
+    for (TQChunkPart *t_part = controls; t_part != nullptr; t_part = t_part->next)
+    {
+        if (t_part->type == kTQChunkMenu)
+        {
+            uint32_t t_part_id = x_object.part_id;
+            TQChunkGetMenuBar(ctxt, x_object);
+            if (x_object.object == nullptr)
+                return;
+            x_object.part_id = t_part_id;
+        }
+        TQObjectPart t_found;
+        PartKey t_key;
+        // Menus are the menu bar's buttons.
+        int32_t t_type = t_part->type == kTQChunkMenu ? kTQObjectTypeButton : int32_t(t_part->type);
+        if (IsSelector(t_part->mode))
+            TQChunkGetControlByOrdinal(ctxt, x_object.object, x_object.part_id, t_type, t_part->layer, t_part->mode,
+                                       t_found);
+        else if (!EvalPartKey(ctxt, *t_part, kTQExecErrorChunkObject, t_key))
+            {
+                // The key could not be read: recorded.
+            }
+        else if (t_part->mode == kTQChunkModeId)
+            TQChunkGetControlById(ctxt, x_object.object, x_object.part_id, t_type, t_part->layer, t_key.id,
+                                  card == nullptr, t_found);
+        else
+            TQChunkGetControlByName(ctxt, x_object.object, x_object.part_id, t_type, t_part->layer, t_key.name,
+                                    t_found);
+        x_object = t_found;
+        if (x_object.object == nullptr)
+            return;
     }
 }
 
@@ -696,10 +862,25 @@ void TQChunk::resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool a
         r_object.object = t_nested.object->getOwner();
         return;
     }
+    case kTQChunkKindTarget:
+        if (TQTarget.isValid())
+        {
+            r_object.object = TQTarget.get();
+            r_object.part_id = TQTarget.part_id;
+        }
+        return;
+    case kTQChunkKindTemplateCard:
+        r_object.object = g_template_card;
+        return;
+    case kTQChunkKindTemplateGroup:
+        r_object.object = g_template_group;
+        return;
+    case kTQChunkKindTemplateStack:
+        r_object.object = g_template_stack;
+        return;
     default:
-        // The menu object, the target and the templates are kept by the
-        // message path and the object classes, which do not hand them out
-        // yet: no object.
+        // The menu object and the templates of the control classes still to
+        // come: no object.
         return;
     }
 }
@@ -782,8 +963,12 @@ void TQChunk::getObject(TQExecContext &ctxt, TQObjectPart &r_object, bool allowa
         ctxt.throwError(kTQExecErrorNoSourceObject);
         return;
     }
-    if (r_object.object->isControl())
+    // A control is the object; anything else starts the chain.
+    if (r_object.object->getType() > kTQObjectTypeGroup)
+    {
+        r_object.part_id = TQChunkGetCardIdOf(r_object.object);
         return;
+    }
     resolveChain(ctxt, r_object);
 }
 
@@ -883,9 +1068,13 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
             ctxt.throwError(kTQExecErrorChunkObject);
             return false;
         }
-        // The owner property belongs to the property table, not built yet.
-        ctxt.throwError(kTQExecErrorChunkNoText);
-        return false;
+        // The owner's name as its owner property gives it.
+        if (!t_object.object->getProperty(ctxt, t_object.part_id, kTQChunkOwnerProperty, nullptr, false, r_value))
+        {
+            ctxt.status = kTQExecStatusError;
+            return false;
+        }
+        return true;
     }
     return ctxt.evalToExecValue(source, kTQExecErrorChunkSourceValue, r_value);
 }
@@ -1406,7 +1595,7 @@ bool TQChunk::evalElementPath(TQExecContext &ctxt, TQProperListRef &r_path)
 ////////////////////////////////////////////////////////////////////////////////
 // Counting
 
-bool TQChunk::count(TQExecContext &ctxt, uint32_t chunk_type, uindex_t &r_count)
+bool TQChunk::count(TQExecContext &ctxt, uint32_t chunk_type, uindex_t &r_count, uint32_t layer)
 {
     r_count = 0;
     if (IsTextType(chunk_type) || chunk_type == kTQChunkElement)
@@ -1444,11 +1633,22 @@ bool TQChunk::count(TQExecContext &ctxt, uint32_t chunk_type, uindex_t &r_count)
             ctxt.throwError(kTQExecErrorChunkCountSource);
         return t_ok;
     }
-    // Objects: cards and controls are counted on cards and in groups, which
-    // stacks do not hold yet.
+    // Objects: in the object named, else in the default stack.
     TQObjectPart t_object;
     getObject(ctxt, t_object, true);
-    if (!ctxt.isFailed())
-        ctxt.throwError(kTQExecErrorChunkNoObject);
-    return false;
+    if (ctxt.isFailed())
+        return false;
+    if (t_object.object == nullptr)
+    {
+        if (stacks != nullptr)
+        {
+            ctxt.status = kTQExecStatusError;
+            return false;
+        }
+        TQChunkGetDefaultStack(ctxt, t_object);
+        if (t_object.object == nullptr)
+            return false;
+    }
+    TQChunkCountObjects(ctxt, t_object.object, chunk_type, layer, r_count);
+    return true;
 }

@@ -54,6 +54,10 @@ constexpr uint32_t kTQChunkKindExpression = 3;
 constexpr uint32_t kTQChunkKindMe = 4;
 constexpr uint32_t kTQChunkKindMenuObject = 5;
 constexpr uint32_t kTQChunkKindTarget = 6;
+// Templates: 7 button ... 18 stack (the function id - 215).
+constexpr uint32_t kTQChunkKindTemplateCard = 8;
+constexpr uint32_t kTQChunkKindTemplateGroup = 10;
+constexpr uint32_t kTQChunkKindTemplateStack = 18;
 constexpr uint32_t kTQChunkKindSelectedObject = 20;
 constexpr uint32_t kTQChunkKindTopStack = 22;
 constexpr uint32_t kTQChunkKindClickStack = 23;
@@ -166,8 +170,9 @@ public:
     // The keys the element parts name, outermost first: an array gives its
     // elements as further keys.
     bool evalElementPath(TQExecContext &ctxt, TQProperListRef &r_path);
-    // The number of chunks of a type (61-72, or an object type) in the chunk.
-    bool count(TQExecContext &ctxt, uint32_t chunk_type, uindex_t &r_count);
+    // The number of chunks of a type (61-72, or an object type) in the chunk;
+    // controls on a card count within the layer (45, 46, or 0 for both).
+    bool count(TQExecContext &ctxt, uint32_t chunk_type, uindex_t &r_count, uint32_t layer = 0);
 
     void initTextParts(TQChunkTextParts &r_parts) const;
 
@@ -192,6 +197,7 @@ private:
     bool hasObjectParts() const;
     bool parseSource(TQScriptLexer &lexer);
     void resolveChain(TQExecContext &ctxt, TQObjectPart &x_object);
+    void resolveCardAndControls(TQExecContext &ctxt, TQObjectPart &x_object);
     void resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool allowance);
     void resolveReference(TQExecContext &ctxt, TQObjectPart &r_object, TQChunkTextParts *x_parts);
     bool evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecValue &r_value);

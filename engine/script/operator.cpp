@@ -1,10 +1,12 @@
 #include "engine/script/operator.h"
 
 #include "engine/exec/arithmetic.h"
+#include "engine/exec/chunk-objects.h"
 #include "engine/exec/comparison.h"
 #include "engine/exec/file-services.h"
 #include "engine/exec/geometry-tests.h"
 #include "engine/exec/strings-eval.h"
+#include "engine/script/chunk.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
@@ -1001,13 +1003,29 @@ uint32_t TQThereOperator::parse(TQScriptLexer &lexer, bool)
         }
         return kTQParseOperatorComplete;
     }
-    // Object chunks are not built yet.
     lexer.backup();
-    return Fail(lexer, kParseErrorThereObject);
+    TQChunk *t_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    if (t_object == nullptr || t_object->parse(lexer, false) != 1)
+    {
+        delete t_object;
+        return Fail(lexer, kParseErrorThereObject);
+    }
+    m_object = t_object;
+    return kTQParseOperatorComplete;
 }
 
 void TQThereOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
 {
+    if (m_object != nullptr)
+    {
+        bool t_exists = false;
+        if (m_form == kTQIsFormNot)
+            TQInterfaceEvalThereIsNotAnObject(ctxt, *m_object, t_exists);
+        else
+            TQInterfaceEvalThereIsAnObject(ctxt, *m_object, t_exists);
+        SetBoolean(r_value, t_exists);
+        return;
+    }
     TQStringRef t_path;
     if (!StringOperand(ctxt, *this, right, kErrorThereOperand, t_path))
         return;

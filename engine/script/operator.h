@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class TQChunk;
+
 // Operator ids, as the factor table's operator entries carry them.
 enum TQOperatorId : uint16_t
 {
@@ -135,8 +137,8 @@ public:
 
 private:
     uint32_t m_form = kTQIsFormPlain;
-    // An object chunk, once chunks exist; never set before.
-    TQExpression *m_object = nullptr;
+    // The object chunk of 'there is a button 2'; null for the file kinds.
+    TQChunk *m_object = nullptr;
     // The table-28 word's id: 1 folder or directory, 2 file, 3 process, 4 url.
     uint16_t m_kind = 0;
 };

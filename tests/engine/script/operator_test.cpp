@@ -306,7 +306,9 @@ TEST_F(Operators, ExpressionTable)
         {"1 is strictly a binary", "parse 563"},
         {"\"abc\" begins \"a\"", "parse 473"},
         {"there 1", "parse 417"},
-        {"there is a button 1", "parse 418"},
+        // Without a default stack no object can be found, and nothing is recorded.
+        {"there is a button 1", "false"},
+        {"there is a button of", "parse 117 43 418"},
         {"there is a file", "parse 114 416"},
         // Anything after the expression fails without a code of its own.
         {"1 + 2 3", "error "},
