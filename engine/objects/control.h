@@ -239,6 +239,11 @@ private:
 
 constexpr uint8_t kTQControlLayerClipRectSet = 0x10;
 
+// The table every control class's own table searches after itself (margins,
+// tooltip, layer and effect properties), then the object table's. It holds
+// no entry of its own here: its accessors are the control properties'.
+extern const TQPropertyTable kTQControlPropertyTable;
+
 // Makes the parent the owner of each control it visits, and its children's
 // parent in turn. Used by undo.
 class TQControlReparentVisitor : public TQObjectVisitor
