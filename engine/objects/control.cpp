@@ -4,7 +4,6 @@
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/group.h"
-#include "engine/objects/property-table.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
@@ -23,10 +22,6 @@ int16_t g_duplicate_offset = 32;
 uint16_t g_default_scrollbar_width = 20;
 bool g_relayergroupedcontrols = false;
 TQObjectHandle *g_mouse_control = nullptr;
-
-// A stand-in until the control properties' table takes its place: no entry,
-// so every control property falls through to the object table.
-const TQPropertyTable kTQControlPropertyTable = {&kTQObjectPropertyTable, 0, nullptr};
 
 namespace
 {

@@ -425,4 +425,49 @@ TEST_F(CardProperties, AUnicodeLabelSetThroughTheTableIsSaved)
     EXPECT_EQ(Get(t_group, 497), "Z\xe4hl");
 }
 
+// ---- the control table, through a group ----
+
+TEST_F(CardProperties, SharedControlEntriesThroughAGroup)
+{
+    TQCard *t_card = NewCard(stack, "card");
+    TQGroup *t_group = Place(new TQGroup, t_card, "g");
+    HiliteControl *t_button = Place(new HiliteControl, t_card, "b");
+    EXPECT_EQ(t_button->getPropertyTable(), &kTQControlPropertyTable);
+
+    // One number sets all four; one side alone makes them read as four. The
+    // group stores margins only while they differ from the default.
+    EXPECT_TRUE(Set(t_group, 491, "8"));
+    EXPECT_EQ(Get(t_group, 491), "8");
+    EXPECT_NE(t_group->getFlags() & kTQGroupFlagMarginsStored, 0u);
+    EXPECT_TRUE(Set(t_group, 492, "4"));
+    EXPECT_EQ(Get(t_group, 491), "4,8,8,8");
+    EXPECT_EQ(Get(t_group, 495), "8");
+    EXPECT_TRUE(Set(t_group, 491, "1,2,3,4"));
+    EXPECT_EQ(Get(t_group, 493), "3");
+    EXPECT_EQ(Get(t_group, 494), "2");
+    EXPECT_TRUE(Set(t_group, 491, "4"));
+    EXPECT_EQ(t_group->getFlags() & kTQGroupFlagMarginsStored, 0u);
+    EXPECT_FALSE(Set(t_group, 491, "1,2"));
+    EXPECT_EQ(Get(t_group, 491), "4");
+
+    EXPECT_EQ(Get(t_button, 366), "");
+    EXPECT_TRUE(Set(t_button, 366, "Hilfe"));
+    EXPECT_EQ(Get(t_button, 366), "Hilfe");
+    EXPECT_EQ(Get(t_button, 367).size(), 10u);
+
+    EXPECT_EQ(Get(t_group, 747), "");
+    EXPECT_TRUE(Set(t_group, 747, "1,2,11,22"));
+    EXPECT_EQ(Get(t_group, 747), "1,2,11,22");
+    EXPECT_TRUE(Set(t_group, 747, ""));
+    EXPECT_EQ(Get(t_group, 747), "");
+
+    EXPECT_EQ(Get(t_group, 624), "static");
+    EXPECT_TRUE(Set(t_group, 624, "scrolling"));
+    EXPECT_EQ(Get(t_group, 624), "scrolling");
+    // What the layer redraw computed: the static mode until it exists.
+    EXPECT_EQ(Get(t_group, 624, true), "static");
+    EXPECT_FALSE(Set(t_group, 624, "sideways"));
+    EXPECT_EQ(Get(t_group, 624), "scrolling");
+}
+
 }  // namespace
