@@ -130,7 +130,16 @@ public:
     void moveCardData(TQStack *target_stack);
     TQCardData *getSavedCardData() const { return m_saved_data; }
 
-    // ---- properties ----
+    // ---- properties (card-properties.cpp) ----
+    const TQPropertyTable *getPropertyTable() const override;
+    // Setting a property the card hides fails with 348, as reading it does.
+    bool setProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t property_id, TQNameRef index, bool effective,
+                     TQExecValue &x_value) override;
+    // What every change of the card's look ends with (colours, patterns, text
+    // attributes, theme): everything on the card inherits it, so the whole
+    // window of its stack is redrawn. With unless_failed nothing is asked
+    // when the setter before it failed.
+    void redrawWindowAfterLookChange(TQExecContext &ctxt, bool unless_failed);
     bool getCantDelete() const { return (getFlags() & kTQCardFlagCantDelete) != 0; }
     void setCantDelete(bool on) { setFlag(on, kTQCardFlagCantDelete); }
     bool getMark() const { return (getFlags() & kTQCardFlagMark) != 0; }

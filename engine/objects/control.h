@@ -84,6 +84,8 @@ public:
     // ---- object operations ----
     const char *getTypeName() const override { return "control"; }
     bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onControl(this); }
+    // The shared control table (control-table.cpp).
+    const TQPropertyTable *getPropertyTable() const override;
     void open() override;
     void close() override;
     bool deleteObject(bool ask = true) override;
@@ -217,6 +219,10 @@ private:
 };
 
 constexpr uint8_t kTQControlLayerClipRectSet = 0x10;
+
+// The table every control class's own table searches after itself (margins,
+// tooltip, layer properties), then the object table's (control-table.cpp).
+extern const TQPropertyTable kTQControlPropertyTable;
 
 // Makes the parent the owner of each control it visits, and its children's
 // parent in turn. Used by undo.

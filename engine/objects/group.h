@@ -141,7 +141,8 @@ public:
     uint16_t getFontAscent() const { return 0; }
     uint16_t getFontLineHeight() const { return 0; }
 
-    // ---- properties ----
+    // ---- properties (group-properties.cpp) ----
+    const TQPropertyTable *getPropertyTable() const override;
     TQStringRef getLabel() const { return m_label; }
     void setLabelProperty(TQStringRef label);
     // UTF-16 in host byte order; a value that does not decode fails.

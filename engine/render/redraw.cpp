@@ -6,6 +6,8 @@ namespace
 {
 
 uint32_t s_reset_all_count = 0;
+uint32_t s_stack_window_count = 0;
+TQObject *s_last_stack_window = nullptr;
 
 }  // namespace
 
@@ -39,4 +41,20 @@ void TQRedrawResetAllStackLayers()
 uint32_t TQRedrawGetResetAllCount()
 {
     return s_reset_all_count;
+}
+
+void TQRedrawStackWindow(TQObject *stack)
+{
+    s_stack_window_count++;
+    s_last_stack_window = stack;
+}
+
+uint32_t TQRedrawGetStackWindowCount()
+{
+    return s_stack_window_count;
+}
+
+TQObject *TQRedrawGetLastStackWindow()
+{
+    return s_last_stack_window;
 }

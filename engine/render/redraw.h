@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class TQObject;
+
 [[nodiscard]] bool TQRedrawIsScreenLocked();
 void TQRedrawLockScreen();
 // The count never drops below 0.
@@ -14,3 +16,8 @@ void TQRedrawUnlockScreenWithEffect();
 void TQRedrawResetAllStackLayers();
 // How many times every stack was asked to redraw.
 uint32_t TQRedrawGetResetAllCount();
+// The whole window of the stack is marked for redraw (its look changed).
+void TQRedrawStackWindow(TQObject *stack);
+// How many times a stack window was marked, and the last stack marked.
+uint32_t TQRedrawGetStackWindowCount();
+TQObject *TQRedrawGetLastStackWindow();
