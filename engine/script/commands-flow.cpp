@@ -66,7 +66,7 @@ constexpr uint16_t kRepeatWith = 7;
 // Wait-word table: "messages".
 constexpr uint16_t kWaitMessages = 1;
 // Return modes.
-constexpr uint32_t kReturnPlain = 0;
+// (0 is a plain return.)
 constexpr uint32_t kReturnForValue = 1;
 constexpr uint32_t kReturnForError = 2;
 constexpr uint32_t kReturnWithUrlResult = 3;

@@ -49,7 +49,7 @@ constexpr uint16_t kKindDrag = 1;
 constexpr uint16_t kKindEditing = 2;
 constexpr uint16_t kKindMoving = 3;
 constexpr uint16_t kKindPlayer = 4;
-constexpr uint16_t kKindPlaying = 5;
+// 5: "playing".
 constexpr uint16_t kKindRecording = 6;
 constexpr uint16_t kKindSession = 7;
 constexpr uint16_t kKindUsing = 8;
