@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/objects/object.h"
+#include "engine/render/redraw.h"
 #include "engine/runtime/geometry.h"
 
 #include <cstdint>
@@ -173,8 +174,8 @@ public:
     TQCard *getOwnerCard() const;
     // Marks the layer attributes for recomputation.
     void layerResetAttributes();
-    // Redraws come with the layer redraw; nothing is drawn yet.
-    void layerRedrawAll() {}
+    // Redraws come with the layer redraw; until then the request is counted.
+    void layerRedrawAll() { TQRedrawNoteLayerRequest(); }
 
     int16_t getLeftMargin() const { return m_left_margin; }
     int16_t getRightMargin() const { return m_right_margin; }

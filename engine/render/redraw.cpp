@@ -40,3 +40,18 @@ uint32_t TQRedrawGetResetAllCount()
 {
     return s_reset_all_count;
 }
+
+namespace
+{
+uint32_t s_layer_requests = 0;
+}
+
+void TQRedrawNoteLayerRequest()
+{
+    s_layer_requests++;
+}
+
+uint32_t TQRedrawGetLayerRequestCount()
+{
+    return s_layer_requests;
+}

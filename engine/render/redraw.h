@@ -14,3 +14,7 @@ void TQRedrawUnlockScreenWithEffect();
 void TQRedrawResetAllStackLayers();
 // How many times every stack was asked to redraw.
 uint32_t TQRedrawGetResetAllCount();
+
+// A control asks for its layer to be redrawn; counted until layers draw.
+void TQRedrawNoteLayerRequest();
+uint32_t TQRedrawGetLayerRequestCount();
