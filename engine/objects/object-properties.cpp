@@ -1721,7 +1721,9 @@ void GetProperties(TQExecContext &ctxt, TQObject *object, TQArrayRef &r_array)
             continue;
         TQValueRef t_ref = nullptr;
         TQNameRef t_name = nullptr;
-        bool t_stored = t_ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_ref) &&
+        bool t_converted = t_ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_ref);
+        TQExecValueFree(t_value);
+        bool t_stored = t_converted &&
                         TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>(t_key),
                                                     uindex_t(strlen(t_key)), t_name) &&
                         TQArrayStoreValue(r_array, false, t_name, t_ref);
