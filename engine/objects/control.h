@@ -195,7 +195,13 @@ public:
     uint8_t getLayerState() const { return m_layer_state; }
     uint8_t getLayerFlags() const { return m_layer_flags; }
 
-    // ---- properties ----
+    // ---- properties (control-properties.cpp) ----
+    const TQPropertyTable *getPropertyTable() const override;
+    void setInkProperty(TQExecContext &ctxt, const int32_t &ink) override;
+    void setShowBorderProperty(TQExecContext &ctxt, const bool &on) override;
+    void setShowFocusBorderProperty(TQExecContext &ctxt, const bool &on) override;
+    void setOpaqueProperty(TQExecContext &ctxt, const bool &on) override;
+    void setShadowProperty(TQExecContext &ctxt, const TQShadowValue &shadow) override;
     // "margins": one value when all four agree, else left, top, right, bottom.
     void getMarginsProperty(bool &r_uniform, int16_t r_values[4]) const;
     void getTooltipProperty(TQStringRef &r_text) const { r_text = TQValueRetain(getTooltip()); }

@@ -442,3 +442,72 @@ TEST_F(ObjectPropertiesTest, TheCustomPropertiesArrayReplacesASet)
 }
 
 }  // namespace
+
+namespace
+{
+
+constexpr uint32_t kMargins = 491, kLeftMargin = 492, kTooltip = 366, kLayerMode = 624, kLayerClipRect = 747;
+constexpr uint32_t kDropShadow = 656;
+
+TEST_F(ObjectPropertiesTest, OneMarginOrFour)
+{
+    ASSERT_TRUE(Set(button, kMargins, "8"));
+    EXPECT_EQ(Get(button, kMargins), "8");
+    ASSERT_TRUE(Set(button, kLeftMargin, "4"));
+    EXPECT_EQ(Get(button, kMargins), "4,8,8,8");
+    ASSERT_TRUE(Set(button, kMargins, "1,2,3,4"));
+    EXPECT_EQ(button->getRightMargin(), 3);
+    EXPECT_EQ(button->getBottomMargin(), 4);
+    EXPECT_FALSE(Set(button, kMargins, "1,2"));
+    EXPECT_EQ(Get(button, kMargins), "1,2,3,4");
+    // Cards have no control table.
+    EXPECT_EQ(Get(card, kMargins), "<fail>");
+}
+
+TEST_F(ObjectPropertiesTest, ControlPropertiesReadBackAndEffectsFailUntilTheyExist)
+{
+    ASSERT_TRUE(Set(button, kTooltip, "Press me"));
+    EXPECT_EQ(Get(button, kTooltip), "Press me");
+    EXPECT_EQ(Get(button, kLayerMode), "static");
+    ASSERT_TRUE(Set(button, kLayerMode, "dynamic"));
+    EXPECT_EQ(Get(button, kLayerMode), "dynamic");
+    EXPECT_EQ(Get(button, kLayerMode, true), "static");
+    EXPECT_FALSE(Set(button, kLayerMode, "floating"));
+    EXPECT_EQ(Get(button, kLayerClipRect), "");
+    ASSERT_TRUE(Set(button, kLayerClipRect, "0,0,10,10"));
+    EXPECT_EQ(Get(button, kLayerClipRect), "0,0,10,10");
+    EXPECT_EQ(Get(button, kDropShadow), "<fail>");
+    EXPECT_FALSE(Set(button, kDropShadow, "x", false, "size"));
+}
+
+TEST_F(ObjectPropertiesTest, AnOpenControlRedrawsOnlyWhenItsLookChanges)
+{
+    button->open();
+    ASSERT_NE(button->getOpenCount(), 0u);
+    uint32_t t_start = TQRedrawGetLayerRequestCount();
+    ASSERT_TRUE(Set(button, kBackColor, "red"));
+    EXPECT_GT(TQRedrawGetLayerRequestCount(), t_start);
+
+    struct
+    {
+        uint32_t property;
+        const char *value;
+        bool redraws;
+    } t_cases[] = {
+        {kLayerClipRect, "0,0,10,10", true}, {kLayerClipRect, "0,0,10,10", false},
+        {kLayerClipRect, "", true},          {kLayerClipRect, "", false},
+        {kLayerMode, "dynamic", true},       {kLayerMode, "dynamic", false},
+        {kInk, "srcCopy", false},            {kInk, "blend", true},
+        {kBlendLevel, "0", false},           {kRect, "10,10,110,60", false},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        uint32_t t_before = TQRedrawGetLayerRequestCount();
+        ASSERT_TRUE(Set(button, t_case.property, t_case.value)) << t_case.property << " " << t_case.value;
+        EXPECT_EQ(TQRedrawGetLayerRequestCount() != t_before, t_case.redraws)
+            << t_case.property << " " << t_case.value;
+    }
+    button->close();
+}
+
+}  // namespace
