@@ -15,7 +15,6 @@ constexpr uint32_t kTQObjectPropertyCount = 157;
 extern const TQPropertyInfo kTQObjectPropertyEntries[kTQObjectPropertyCount];
 
 // Execution errors of the object-wide accessors.
-constexpr uint16_t kTQExecErrorNoSuchCard = 88;
 constexpr uint16_t kTQExecErrorIdInUse = 257;
 constexpr uint16_t kTQExecErrorLayerNotChanged = 345;
 constexpr uint16_t kTQExecErrorBadTextStyle = 346;

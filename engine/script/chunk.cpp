@@ -2,6 +2,8 @@
 // reading, changing and counting the text they name.
 #include "engine/script/chunk.h"
 
+#include "engine/objects/object-references.h"
+
 #include "engine/objects/object.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/local-urls.h"
@@ -620,14 +622,105 @@ void TQChunk::resolveChain(TQExecContext &ctxt, TQObjectPart &x_object)
         return;
     }
     if (card != nullptr || groups != nullptr || controls != nullptr)
+        resolveCardAndControls(ctxt, x_object);
+}
+
+// The card level (the current card when none is written), then the groups
+// from the outermost, then the control.
+void TQChunk::resolveCardAndControls(TQExecContext &ctxt, TQObjectPart &x_object)
+{
+    TQObjectPart t_found;
+    bool t_marked = (flags & 1) != 0;
+    if (card != nullptr)
     {
-        // Cards, and the groups and controls on them, are reached through the
-        // card lookups of the object layer, which stacks do not offer yet.
-        TQObjectPart t_found;
-        TQChunkGetCardByOrdinal(ctxt, x_object.object, x_object.part_id, card != nullptr ? card->mode : uint32_t(kTQChunkThis),
-                                (flags & 1) != 0, t_found);
-        x_object = t_found;
+        TQObjectPart t_context;
+        TQReferenceCardContext(x_object.object, x_object.part_id, t_context);
+        if (card->mode == kTQChunkModeId)
+        {
+            uint32_t t_id;
+            if (!ctxt.evalAsNonEmptyUnsigned(card->start, kTQExecErrorNoSuchCard, t_id))
+            {
+                x_object = TQObjectPart();
+                return;
+            }
+            TQReferenceCardOfBackgroundById(ctxt, t_context.object, t_context.part_id, t_marked, t_id, t_found);
+        }
+        else if (card->mode == kTQChunkModeExpression)
+        {
+            TQStringRef t_name;
+            if (!ctxt.evalAsString(card->start, kTQExecErrorNoSuchCard, t_name))
+            {
+                x_object = TQObjectPart();
+                return;
+            }
+            TQReferenceCardOfBackgroundByName(ctxt, t_context.object, t_context.part_id, t_marked, t_name, t_found);
+            TQValueRelease(t_name);
+        }
+        else
+            TQReferenceCardOfBackgroundByOrdinal(ctxt, t_context.object, t_context.part_id, t_marked, card->mode,
+                                                 t_found);
     }
+    else
+        TQReferenceCurrentCard(ctxt, x_object.object, x_object.part_id, t_found);
+    // A reference that names a stack but no card finds controls by id
+    // anywhere in the stack.
+    bool t_stack_wide = card == nullptr && stacks != nullptr;
+    x_object = t_found;
+    for (TQChunkPart *t_part = groups; x_object.object != nullptr && t_part != nullptr; t_part = t_part->next)
+    {
+        x_object = resolveControlPart(ctxt, x_object, t_part, kTQObjectTypeGroup, t_stack_wide);
+        t_stack_wide = false;
+    }
+    if (x_object.object != nullptr && controls != nullptr)
+    {
+        int32_t t_type = int32_t(controls->type);
+        if (t_type == int32_t(kTQChunkMenu))
+        {
+            TQReferenceMenubar(ctxt, x_object);
+            if (x_object.object == nullptr)
+                return;
+            t_type = kTQObjectTypeButton;
+        }
+        x_object = resolveControlPart(ctxt, x_object, controls, t_type, t_stack_wide);
+    }
+}
+
+TQObjectPart TQChunk::resolveControlPart(TQExecContext &ctxt, const TQObjectPart &object, TQChunkPart *part,
+                                         int32_t type, bool stack_wide)
+{
+    TQObjectPart t_found;
+    bool t_group = object.object->getType() == kTQObjectTypeGroup;
+    uint16_t t_error = type == kTQObjectTypeGroup ? kTQExecErrorNoSuchBackground : kTQExecErrorNoSuchControl;
+    if (part->mode == kTQChunkModeId)
+    {
+        uint32_t t_id;
+        if (!ctxt.evalAsNonEmptyUnsigned(part->start, t_error, t_id))
+            return TQObjectPart();
+        if (t_group)
+            TQReferenceControlOfGroupById(ctxt, object.object, object.part_id, type, t_id, t_found);
+        else if (stack_wide)
+            TQReferenceControlOfCardOrStackById(ctxt, object.object, object.part_id, type, part->layer, t_id,
+                                                t_found);
+        else
+            TQReferenceControlOfCardById(ctxt, object.object, object.part_id, type, part->layer, t_id, t_found);
+    }
+    else if (part->mode == kTQChunkModeExpression)
+    {
+        TQStringRef t_name;
+        if (!ctxt.evalAsString(part->start, t_error, t_name))
+            return TQObjectPart();
+        if (t_group)
+            TQReferenceControlOfGroupByName(ctxt, object.object, object.part_id, type, t_name, t_found);
+        else
+            TQReferenceControlOfCardByName(ctxt, object.object, object.part_id, type, part->layer, t_name, t_found);
+        TQValueRelease(t_name);
+    }
+    else if (t_group)
+        TQReferenceControlOfGroupByOrdinal(ctxt, object.object, object.part_id, type, part->mode, t_found);
+    else
+        TQReferenceControlOfCardByOrdinal(ctxt, object.object, object.part_id, type, part->layer, part->mode,
+                                          t_found);
+    return t_found;
 }
 
 void TQChunk::resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool allowance)
