@@ -223,7 +223,14 @@ void TQReferenceCardByName(TQExecContext &ctxt, TQObject *stack, uint32_t part_i
     TQObject *t_card = nullptr;
     if (t_stack != nullptr)
         t_card = SearchCards(t_stack, marked, [&] {
-            return IsWindow(name) ? CurrentCard(t_stack) : t_stack->findCardByName(name);
+            // Only the exact word names the window's card; a number is a
+            // position.
+            uint32_t t_number;
+            if (IsWindow(name))
+                return CurrentCard(t_stack);
+            if (name != nullptr && TQStringToUnsignedInteger(name, t_number))
+                return t_stack->findCard(kTQChunkByNameOrNumber, name, kTQObjectTypeCard);
+            return t_stack->findCardByName(name);
         });
     CardFound(ctxt, t_card, r_result);
 }

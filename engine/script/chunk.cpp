@@ -690,6 +690,8 @@ TQObjectPart TQChunk::resolveControlPart(TQExecContext &ctxt, const TQObjectPart
 {
     TQObjectPart t_found;
     bool t_group = object.object->getType() == kTQObjectTypeGroup;
+    if (type == kTQObjectTypeGroup)
+        return resolveGroupPart(ctxt, object, part, t_group, stack_wide);
     uint16_t t_error = type == kTQObjectTypeGroup ? kTQExecErrorNoSuchBackground : kTQExecErrorNoSuchControl;
     if (part->mode == kTQChunkModeId)
     {
@@ -720,6 +722,40 @@ TQObjectPart TQChunk::resolveControlPart(TQExecContext &ctxt, const TQObjectPart
     else
         TQReferenceControlOfCardByOrdinal(ctxt, object.object, object.part_id, type, part->layer, part->mode,
                                           t_found);
+    return t_found;
+}
+
+TQObjectPart TQChunk::resolveGroupPart(TQExecContext &ctxt, const TQObjectPart &object, TQChunkPart *part,
+                                       bool in_group, bool stack_wide)
+{
+    TQObjectPart t_found;
+    if (part->mode == kTQChunkModeId)
+    {
+        uint32_t t_id;
+        if (!ctxt.evalAsNonEmptyUnsigned(part->start, kTQExecErrorNoSuchBackground, t_id))
+            return TQObjectPart();
+        if (in_group)
+            TQReferenceGroupOfGroupById(ctxt, object.object, object.part_id, t_id, t_found);
+        else if (stack_wide)
+            TQReferenceGroupOfCardOrStackById(ctxt, object.object, object.part_id, part->layer, t_id, t_found);
+        else
+            TQReferenceGroupOfCardById(ctxt, object.object, object.part_id, part->layer, t_id, t_found);
+    }
+    else if (part->mode == kTQChunkModeExpression)
+    {
+        TQStringRef t_name;
+        if (!ctxt.evalAsString(part->start, kTQExecErrorNoSuchBackground, t_name))
+            return TQObjectPart();
+        if (in_group)
+            TQReferenceGroupOfGroupByName(ctxt, object.object, object.part_id, t_name, t_found);
+        else
+            TQReferenceGroupOfCardByName(ctxt, object.object, object.part_id, part->layer, t_name, t_found);
+        TQValueRelease(t_name);
+    }
+    else if (in_group)
+        TQReferenceGroupOfGroupByOrdinal(ctxt, object.object, object.part_id, part->mode, t_found);
+    else
+        TQReferenceGroupOfCardByOrdinal(ctxt, object.object, object.part_id, part->layer, part->mode, t_found);
     return t_found;
 }
 

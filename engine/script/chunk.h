@@ -193,6 +193,8 @@ private:
     void resolveCardAndControls(TQExecContext &ctxt, TQObjectPart &x_object);
     TQObjectPart resolveControlPart(TQExecContext &ctxt, const TQObjectPart &object, TQChunkPart *part, int32_t type,
                                     bool stack_wide);
+    TQObjectPart resolveGroupPart(TQExecContext &ctxt, const TQObjectPart &object, TQChunkPart *part, bool in_group,
+                                  bool stack_wide);
     bool parseSource(TQScriptLexer &lexer);
     void resolveChain(TQExecContext &ctxt, TQObjectPart &x_object);
     void resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool allowance);

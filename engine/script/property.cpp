@@ -132,11 +132,15 @@ uint32_t TQProperty::parse(TQScriptLexer &lexer, bool the_form)
     if (lexer.lookupFactor(t_entry) != kTQLexToken)
     {
         // Any other word after "the" and before "of" is a custom property.
+        TQNameRef t_name = static_cast<TQNameRef>(TQValueRetain(lexer.getTokenName()));
         if (!the_form || !NextIsFactorWord(lexer, kWordOf))
+        {
+            TQValueRelease(t_name);
             return 0;
+        }
         m_property = kTQPropertyCustom;
-        m_custom = static_cast<TQNameRef>(TQValueRetain(lexer.getTokenName()));
-        lexer.skipKeyword(kTQTableFactor, kTQTokenOf, kWordOf);
+        m_custom = t_name;
+        (void)lexer.skipKeyword(kTQTableFactor, kTQTokenOf, kWordOf);
         return parseObject(lexer);
     }
     if (t_entry->token_type == kTQTokenPlural && t_entry->id == kPluralMarked)

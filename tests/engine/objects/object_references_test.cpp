@@ -1,0 +1,193 @@
+// Object references and property expressions as scripts write them,
+// evaluated in a button's context on a stack built in code.
+
+#include "card-fixture.h"
+
+#include "engine/objects/object-properties.h"
+#include "engine/objects/object-references.h"
+#include "engine/objects/property-table.h"
+#include "engine/runtime/script-state.h"
+#include "engine/script/parse-factories.h"
+#include "engine/script/property.h"
+#include "engine/script/statement-factory.h"
+#include "engine/script/statement.h"
+#include "engine/script/variable.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+// A plain "return" until the command itself exists.
+class TestReturn : public TQStatement
+{
+public:
+    ~TestReturn() override { delete m_value; }
+    uint32_t parse(TQScriptLexer &lexer) override
+    {
+        initPosition(lexer);
+        return lexer.parseExpression(false, false, m_value) == 1 ? 1 : 0;
+    }
+    void exec(TQExecContext &ctxt) override
+    {
+        TQValueRef t_value;
+        if (!ctxt.evalAsValue(m_value, 1, t_value))
+            return;
+        TQResultSetValue(ctxt, t_value);
+        TQValueRelease(t_value);
+        ctxt.status = kTQExecStatusReturn;
+    }
+    uint32_t countStatements() override { return 0; }
+
+private:
+    TQExpression *m_value = nullptr;
+};
+
+TQStatement *MakeReturn(uint16_t)
+{
+    return new TestReturn;
+}
+
+class ObjectReferencesTest : public CardFixture
+{
+protected:
+    void SetUp() override
+    {
+        CardFixture::SetUp();
+        first = NewCard(stack, "first");
+        second = NewCard(stack, "second");
+        second->setName(TQNAME("Second"));
+        group = Background(second, "group");
+        button = Place(new HiliteControl, first, "btn");
+        button->setName(TQNAME("OK"));
+        ASSERT_TRUE(stack->setCurrentCard(first, false, false));
+        log.clear();
+        TQExecErrors->clear();
+        g_statement_creators[kTQStatementReturn] = MakeReturn;
+        g_parse_factories.property = TQPropertyCreate;
+        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+    }
+
+    void TearDown() override
+    {
+        g_statement_creators[kTQStatementReturn] = nullptr;
+        g_parse_factories.property = nullptr;
+        TQresult->destroy();
+        TQresult = nullptr;
+        CardFixture::TearDown();
+    }
+
+    // The value, or "<error N>" with the first error code recorded.
+    std::string Eval(TQObject *object, const char *expression)
+    {
+        TQExecErrors->clear();
+        TQExecContext t_ctxt;
+        TQValueRef t_value = nullptr;
+        TQStringRef t_text = MakeString(expression);
+        object->evaluate(t_ctxt, t_text, t_value);
+        TQValueRelease(t_text);
+        std::string t_result;
+        if (t_ctxt.status != kTQExecStatusNormal)
+        {
+            std::string t_errors = ErrorText();
+            t_result = "<error " + t_errors.substr(0, t_errors.find(',')) + ">";
+        }
+        else
+        {
+            TQStringRef t_string = nullptr;
+            t_result = t_ctxt.convertToString(t_value, t_string) ? NativeText(t_string) : "<none>";
+            if (t_string != nullptr)
+                TQValueRelease(t_string);
+        }
+        if (t_value != nullptr)
+            TQValueRelease(t_value);
+        return t_result;
+    }
+
+    TQCard *first = nullptr;
+    TQCard *second = nullptr;
+    TQGroup *group = nullptr;
+    HiliteControl *button = nullptr;
+};
+
+TEST_F(ObjectReferencesTest, PropertyExpressionsNameObjectsOfTheStack)
+{
+    second->setFontAttributes(4, nullptr, 18, 0);
+    std::string t_group = "group id " + std::to_string(group->getId()) + " of card id " +
+                          std::to_string(second->getId()) + " of stack \"Main\"";
+    std::string t_by_id = "the long id of group id " + std::to_string(group->getId()) + " of card \"Second\"";
+    struct
+    {
+        std::string expression;
+        std::string value;
+    } t_cases[] = {
+        {"the textSize of card 2", "18"},
+        {"the textSize of this card", ""},
+        {"the effective textSize of this card", "14"},
+        {"the short name of me", "OK"},
+        {"the long id of group 1 of card 2", t_group},
+        {t_by_id, t_group},
+        {"the short name of card \"window\"", "card id " + std::to_string(first->getId())},
+        {"the short name of card \"Window\"", "<error 88>"},
+        {"the short name of recent card", "<error 88>"},
+        {"the short name of marked card 1", "<error 88>"},
+        {"the name of button 2", "<error 89>"},
+        {"the name of group 2 of card 2", "<error 87>"},
+        {"the name of menu 1", "<error 87>"},
+        {"the name of button \"OK\"", "button \"OK\""},
+        {"char 1 of card 1", "<error 94>"},
+    };
+    for (const auto &t_case : t_cases)
+        EXPECT_EQ(Eval(button, t_case.expression.c_str()), t_case.value) << t_case.expression;
+    // Marked-only counting ended with the search.
+    EXPECT_EQ(stack->getState() & kTQStackStateMarkedOnly, 0u);
+}
+
+TEST_F(ObjectReferencesTest, ABackgroundFilterIsClearedAfterTheCardStep)
+{
+    TQExecContext t_ctxt;
+    TQObjectPart t_context;
+    TQReferenceCardContext(group, 0, t_context);
+    EXPECT_EQ(t_context.object, stack);
+    TQObjectPart t_card;
+    TQReferenceCardOfBackgroundByOrdinal(t_ctxt, stack, 0, false, kTQChunkFirst, t_card);
+    // Without the filter card 1 is the first card again.
+    TQReferenceCardOfBackgroundByOrdinal(t_ctxt, stack, 0, false, kTQChunkFirst, t_card);
+    EXPECT_EQ(t_card.object, first);
+}
+
+TEST_F(ObjectReferencesTest, AControlByIdWithOnlyAStackGivenIsFoundAnywhere)
+{
+    TQExecContext t_ctxt;
+    TQObjectPart t_found;
+    TQReferenceControlOfCardOrStackById(t_ctxt, first, 0, kTQObjectTypeButton, 0, button->getId(), t_found);
+    EXPECT_EQ(t_found.object, button);
+    EXPECT_EQ(t_found.part_id, first->getId());
+    TQReferenceControlOfCardOrStackById(t_ctxt, second, 0, kTQObjectTypeButton, 0, button->getId(), t_found);
+    EXPECT_EQ(t_found.object, button);
+    EXPECT_EQ(t_found.part_id, 0u);
+}
+
+TEST_F(ObjectReferencesTest, CustomPropertiesGoThroughGetPropHandlers)
+{
+    TQExecContext t_ctxt;
+    TQExecValue t_value = TQExecValueMakeNone();
+    t_value.type = kTQExecTypeValue;
+    t_value.payload.valueref = MakeString("v");
+    ASSERT_TRUE(button->setCustomProperty(t_ctxt, kTQEmptyName, TQNAME("cX"), nullptr, t_value));
+    EXPECT_EQ(Eval(button, "the cX of me"), "v");
+    EXPECT_EQ(Eval(first, "the cX of button 1"), "v");
+    EXPECT_EQ(Eval(button, "the cNone of me"), "");
+    // The handlers' steps saw the messages, named by the property.
+    EXPECT_NE(log.find("btn:cX|"), std::string::npos);
+
+    // A getProp handler reading its own property gets the stored value.
+    TQStringRef t_script = MakeString("getProp cX\nreturn the cX of me & \"!\"\nend cX\n");
+    button->setScript(t_script);
+    TQValueRelease(t_script);
+    EXPECT_EQ(Eval(first, "the cX of button 1"), "v!");
+}
+
+}  // namespace
