@@ -188,6 +188,10 @@ TEST_F(ObjectReferencesTest, CustomPropertiesGoThroughGetPropHandlers)
     button->setScript(t_script);
     TQValueRelease(t_script);
     EXPECT_EQ(Eval(first, "the cX of button 1"), "v!");
+    // With messages locked the stored value is read directly.
+    g_lockmessages = true;
+    EXPECT_EQ(Eval(first, "the cX of button 1"), "v");
+    g_lockmessages = false;
 }
 
 }  // namespace
