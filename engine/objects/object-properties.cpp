@@ -4,6 +4,7 @@
 
 #include "engine/objects/object-properties.h"
 
+#include "engine/exec/chunk-objects.h"
 #include "engine/exec/interface-values.h"
 #include "engine/objects/behaviors.h"
 #include "engine/objects/card.h"
@@ -1338,6 +1339,66 @@ void GetScriptStatus(TQExecContext &, TQObject *object, int32_t &r_value)
         r_value = 0;
 }
 
+// ---- layer and number ----
+
+// The card the part id names, else the stack's current one.
+TQCard *CardOfPart(TQObject *object, uint32_t part_id)
+{
+    TQStack *t_stack = object->getStackObject();
+    if (t_stack == nullptr)
+        return nullptr;
+    TQObject *t_card = part_id != 0 ? t_stack->findCardById(part_id) : t_stack->getCurrentCard();
+    return t_card != nullptr && t_card->getType() == kTQObjectTypeCard ? static_cast<TQCard *>(t_card) : nullptr;
+}
+
+void GetLayer(TQExecContext &ctxt, TQObject *object, uint32_t part_id, int32_t &r_layer)
+{
+    r_layer = 0;
+    if (object->getOwner() == nullptr || !object->isControl())
+        return;
+    TQCard *t_card = CardOfPart(object, part_id);
+    if (t_card == nullptr)
+    {
+        ctxt.throwError(kTQExecErrorNoSuchCard);
+        return;
+    }
+    uint32_t t_count = 0;
+    if (t_card->countChildren(kTQObjectTypeAnyControl, 0, object, t_count, false))
+        r_layer = int32_t(t_count);
+}
+
+void SetLayer(TQExecContext &ctxt, TQObject *object, uint32_t part_id, const int32_t &layer)
+{
+    TQCard *t_card = object->getOwner() != nullptr && object->isControl() ? CardOfPart(object, part_id) : nullptr;
+    if (t_card == nullptr || !t_card->relayer(static_cast<TQControl *>(object), uint32_t(layer)))
+        ctxt.throwError(kTQExecErrorLayerNotChanged);
+}
+
+void GetNumber(TQExecContext &, TQObject *object, uint32_t part_id, uint32_t &r_number)
+{
+    r_number = 0;
+    TQStack *t_stack = object->getStackObject();
+    if (t_stack == nullptr)
+        return;
+    if (object->getType() == kTQObjectTypeCard)
+    {
+        (void)t_stack->countObjects(kTQObjectTypeCard, object, r_number);
+        return;
+    }
+    TQCard *t_card = object->isControl() ? CardOfPart(object, part_id) : nullptr;
+    if (t_card == nullptr)
+        return;
+    // Legacy addressing counts card objects and background objects apart.
+    int32_t t_filter = 0;
+    if (t_stack->getLegacyAddressing())
+        t_filter = object->getOwner() != nullptr && object->getOwner()->getType() == kTQObjectTypeCard
+                       ? kTQObjectTypeCard
+                       : kTQObjectTypeBackground;
+    uint32_t t_count = 0;
+    if (t_card->countChildren(object->getType(), t_filter, object, t_count, false))
+        r_number = t_count;
+}
+
 // ---- geometry ----
 
 template <bool kEffective>
@@ -1875,10 +1936,10 @@ const TQPropertyInfo kTQObjectPropertyEntries[kTQObjectPropertyCount] = {
     Row(218, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyShortName>>, nullptr, 0, 0),  // short name
     Row(220, 0, 11, nullptr, G<TQStringRef, &GetNameForm<kTQPropertyLongName>>, nullptr, 0, 0),  // long name
     Row(225, 0, 8, nullptr, G<uint32_t, &GetAltId>, S<uint32_t, &SetAltId>, 0, 0),  // altid
-    Row(459, 0, 24, &kTQInterfaceLayerType, nullptr, nullptr, 0, 0),  // layer, partnumber
+    Row(459, 0, 24, &kTQInterfaceLayerType, GP<int32_t, &GetLayer>, SP<int32_t, &SetLayer>, 0, 0),  // layer, partnumber
     Row(319, 0, 11, nullptr, G<TQStringRef, &GetScript>, S<TQStringRef, &SetScript>, 0, 0),  // script
     Row(620, 0, 31, nullptr, G<TQStringRef, &GetBehavior>, nullptr, 0, 0),  // behavior, parentscript
-    Row(226, 0, 8, nullptr, nullptr, nullptr, 0, 0),  // num, number
+    Row(226, 0, 8, nullptr, GP<uint32_t, &GetNumber>, nullptr, 0, 0),  // num, number
     Row(231, 0, 29, nullptr, GO<uint32_t, &GetPixel<0>>, VO<uint32_t, &TQObject::setForePixelProperty>, 1, 0),  // firstpixel, foregroundpixel, forepixel
     Row(231, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<0>>, nullptr, 1, 0),  // firstpixel, foregroundpixel, forepixel (effective)
     Row(232, 0, 29, nullptr, GO<uint32_t, &GetPixel<1>>, VO<uint32_t, &TQObject::setBackPixelProperty>, 1, 0),  // backgroundpixel, backpixel, secondpixel

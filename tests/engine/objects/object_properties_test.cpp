@@ -511,3 +511,34 @@ TEST_F(ObjectPropertiesTest, AnOpenControlRedrawsOnlyWhenItsLookChanges)
 }
 
 }  // namespace
+
+namespace
+{
+
+constexpr uint32_t kLayer = 459, kNumber = 226;
+
+TEST_F(ObjectPropertiesTest, LayerAndNumberCountOnTheCardOfThePart)
+{
+    ASSERT_EQ(stack->getCurrentCard(), card);
+    HiliteControl *t_second = Place(new HiliteControl, card, "btn2");
+    EXPECT_EQ(Get(group, kLayer), "1");
+    EXPECT_EQ(Get(button, kLayer), "2");
+    EXPECT_EQ(Get(t_second, kLayer), "3");
+    EXPECT_EQ(Get(t_second, kNumber), "2");
+    EXPECT_EQ(Get(group, kNumber), "1");
+    TQCard *t_other = NewCard(stack, "other");
+    EXPECT_EQ(Get(t_other, kNumber), "2");
+    EXPECT_EQ(Get(card, kLayer), "0");
+
+    TQExecContext t_ctxt;
+    TQExecValue t_value = TQExecValueMakeNone();
+    EXPECT_FALSE(button->getProperty(t_ctxt, 99999, kLayer, nullptr, false, t_value));
+    EXPECT_TRUE(HasError(88));
+    // A closed card does not change layers.
+    EXPECT_FALSE(Set(button, kLayer, "top"));
+    EXPECT_TRUE(HasError(345));
+    EXPECT_FALSE(Set(button, kLayer, "middle"));
+    EXPECT_TRUE(HasError(349));
+}
+
+}  // namespace
