@@ -862,8 +862,19 @@ void SetScript(TQExecContext &ctxt, TQObject *object, const TQStringRef &text)
     }
     else
         object->setScript(t_text);
-    if (t_length != 0 && object->getId() != 0)
-        (void)object->ensureScriptParsed(false, true);
+    if (t_length == 0 || object->getId() == 0)
+        return;
+    // The script is kept even when it does not parse; "the result" tells.
+    (void)object->ensureScriptParsed(false, true);
+    TQStringRef t_errors = nullptr;
+    if (TQParseErrors != nullptr && !TQParseErrors->isEmpty() && TQParseErrors->copyText(t_errors))
+    {
+        TQResultSetValue(ctxt, t_errors);
+        TQValueRelease(t_errors);
+        TQParseErrors->clear();
+    }
+    else
+        TQResultSetValue(ctxt, kTQEmptyString);
 }
 
 void GetBehavior(TQExecContext &ctxt, TQObject *object, TQStringRef &r_text)

@@ -195,3 +195,47 @@ TEST_F(ObjectReferencesTest, CustomPropertiesGoThroughGetPropHandlers)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(ObjectReferencesTest, AScriptThatDoesNotParseIsKept)
+{
+    struct
+    {
+        const char *script;
+        bool reported;
+    } t_cases[] = {{"on mouseUp\nend mouseUp", false}, {"on mouseUp\nend mouseDown", true}};
+    for (const auto &t_case : t_cases)
+    {
+        TQExecContext t_ctxt;
+        TQExecValue t_value = TQExecValueMakeNone();
+        t_value.type = kTQExecTypeValue;
+        t_value.payload.valueref = MakeString(t_case.script);
+        ASSERT_TRUE(button->setProperty(t_ctxt, 0, 319, nullptr, false, t_value));
+        EXPECT_EQ(NativeText(button->getScript()), std::string(t_case.script) + "\n");
+        EXPECT_EQ((button->getHandlerFlags() & kTQObjectHandlerParseFailed) != 0, t_case.reported);
+        TQExecValue t_status = TQExecValueMakeNone();
+        ASSERT_TRUE(button->getProperty(t_ctxt, 0, 742, nullptr, false, t_status));
+        TQValueRef t_status_ref = nullptr;
+        ASSERT_TRUE(t_ctxt.convertExecValueToValue(t_status.type, t_status.payload, t_status_ref));
+        TQExecValueFree(t_status);
+        TQStringRef t_status_text = nullptr;
+        ASSERT_TRUE(t_ctxt.convertToString(t_status_ref, t_status_text));
+        EXPECT_EQ(NativeText(t_status_text), t_case.reported ? "error" : "compiled");
+        TQValueRelease(t_status_text);
+        TQValueRelease(t_status_ref);
+        TQValueRef t_result = nullptr;
+        ASSERT_TRUE(TQresult->copyValue(t_result));
+        TQStringRef t_text = nullptr;
+        ASSERT_TRUE(t_ctxt.convertToString(t_result, t_text));
+        if (!t_case.reported)
+        {
+            EXPECT_EQ(NativeText(t_text), "");
+        }
+        TQValueRelease(t_text);
+        TQValueRelease(t_result);
+    }
+}
+
+}  // namespace
