@@ -1,5 +1,6 @@
 #include "engine/objects/object-references.h"
 
+#include "engine/objects/behaviors.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
@@ -441,4 +442,80 @@ void TQReferenceMarkObjectText(TQExecContext &ctxt, TQObject *object, uint32_t p
     }
     r_mark.text = t_text;
     r_mark.finish = TQStringGetLength(t_text);
+}
+
+void TQReferenceMarkFieldFunction(TQExecContext &ctxt, TQObject *field, uint32_t part_id, uint32_t,
+                                  TQReferenceTextMark &r_mark)
+{
+    r_mark = TQReferenceTextMark();
+    if (field == nullptr || field->getType() != kTQObjectTypeField)
+    {
+        r_mark.text = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    // The click, mouse, found and selection ranges come with the field
+    // class; until then the whole text is the range.
+    TQStringRef t_text = nullptr;
+    if (!field->getStringProperty(ctxt, part_id, kPropertyText, false, t_text))
+    {
+        r_mark.text = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    r_mark.text = t_text;
+    r_mark.finish = TQStringGetLength(t_text);
+}
+
+namespace
+{
+
+constexpr int32_t kTypeImage = 54;
+
+// The stacks searched for an image, in order: for the object and each
+// owner up to its stack, the stacks of its behaviour chain; then the
+// object's own stack.
+template <typename Find>
+TQObject *FindImage(TQObject *object, Find find)
+{
+    for (TQObject *t_object = object; t_object != nullptr && t_object->getType() != kTQObjectTypeStack;
+         t_object = t_object->getOwner())
+        for (TQBehaviorUse *t_use = t_object->getBehaviorUse(); t_use != nullptr; t_use = t_use->getChild())
+        {
+            TQObject *t_behavior = t_use->getBehavior() != nullptr ? t_use->getBehavior()->getObject() : nullptr;
+            TQStack *t_stack = t_behavior != nullptr ? t_behavior->getStackObject() : nullptr;
+            TQObject *t_image = t_stack != nullptr ? find(t_stack) : nullptr;
+            if (t_image != nullptr)
+                return t_image;
+        }
+    TQStack *t_stack = object != nullptr ? object->getStackObject() : nullptr;
+    return t_stack != nullptr ? find(t_stack) : nullptr;
+}
+
+void SetItToImage(TQExecContext &ctxt, TQObject *image)
+{
+    if (image == nullptr)
+    {
+        ctxt.setIt(kTQEmptyString);
+        return;
+    }
+    TQStringRef t_long_id = nullptr;
+    if (!image->getStringProperty(ctxt, 0, kTQPropertyLongId, false, t_long_id))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    ctxt.setIt(t_long_id);
+    TQValueRelease(t_long_id);
+}
+
+}  // namespace
+
+void TQReferenceResolveImageById(TQExecContext &ctxt, TQObject *object, uint32_t id)
+{
+    SetItToImage(ctxt, FindImage(object, [id](TQStack *stack) { return stack->findObjectById(kTypeImage, id); }));
+}
+
+void TQReferenceResolveImageByName(TQExecContext &ctxt, TQObject *object, TQStringRef name)
+{
+    SetItToImage(ctxt,
+                 FindImage(object, [name](TQStack *stack) { return stack->findObjectByName(kTypeImage, name); }));
 }

@@ -81,3 +81,15 @@ struct TQReferenceTextMark
 };
 // The "text" of buttons, fields, images and clips; 94 for anything else.
 void TQReferenceMarkObjectText(TQExecContext &ctxt, TQObject *object, uint32_t part_id, TQReferenceTextMark &r_mark);
+
+// For a chunk function whose value is a range of a field's text: the
+// field's text and the range. Fields keep no text here yet, so any object
+// gives an empty mark.
+void TQReferenceMarkFieldFunction(TQExecContext &ctxt, TQObject *field, uint32_t part_id, uint32_t function_id,
+                                  TQReferenceTextMark &r_mark);
+
+// An image (type 54) by id or name relative to an object: the stacks of
+// the object's owners' behaviours, then its own stack. "it" becomes the
+// image's long id, or empty when none is found.
+void TQReferenceResolveImageById(TQExecContext &ctxt, TQObject *object, uint32_t id);
+void TQReferenceResolveImageByName(TQExecContext &ctxt, TQObject *object, TQStringRef name);
