@@ -19,9 +19,11 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
+#include "engine/script/chunk.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
+#include "engine/script/lexer.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
@@ -888,6 +890,74 @@ void GetBehavior(TQExecContext &ctxt, TQObject *object, TQStringRef &r_text)
                     ? TQStringFormat(r_text, "stack \"%@\"", t_stack)
                     : TQStringFormat(r_text, "button id %d of stack \"%@\"", t_behavior->getId(), t_stack);
     if (!t_ok)
+        Fail(ctxt);
+}
+
+TQObject *BehaviorObject(TQObject *object)
+{
+    TQBehavior *t_behavior = object->getBehavior();
+    return t_behavior != nullptr ? t_behavior->getObject() : nullptr;
+}
+
+// The object a reference's text names, read as one complete object chunk
+// with errors unrecorded; null when it names none.
+TQObject *ObjectOfText(TQExecContext &ctxt, TQStringRef text)
+{
+    TQScriptLexer t_lexer;
+    TQObject *t_object = nullptr;
+    TQErrorLockCount++;
+    TQChunk *t_chunk = t_lexer.initWithString(text) ? new (std::nothrow) TQChunk(kTQChunkKindObject) : nullptr;
+    TQSymbolType t_type;
+    bool t_parsed = t_chunk != nullptr && t_chunk->parse(t_lexer, false) == 1 && t_lexer.next(t_type) != kTQLexToken;
+    if (t_parsed)
+    {
+        TQExecContext t_ctxt(ctxt);
+        TQObjectPart t_found;
+        t_chunk->getObject(t_ctxt, t_found, true);
+        t_object = t_ctxt.isFailed() ? nullptr : t_found.object;
+    }
+    TQErrorLockCount--;
+    delete t_chunk;
+    t_lexer.finalize();
+    return t_object;
+}
+
+void SetBehavior(TQExecContext &ctxt, TQObject *object, const TQStringRef &text)
+{
+    TQObject *t_current = BehaviorObject(object);
+    bool t_current_runs = t_current != nullptr && t_current->getScriptDepth() > 0;
+    if (text == nullptr || TQStringIsEmpty(text))
+    {
+        if (t_current_runs)
+            ctxt.throwError(kTQExecErrorBehaviorRunning);
+        else
+            object->clearBehavior();
+        return;
+    }
+    TQObject *t_new = ObjectOfText(ctxt, text);
+    if (t_new != nullptr && t_new == t_current)
+        return;
+    if (t_current_runs)
+    {
+        ctxt.throwError(kTQExecErrorBehaviorRunning);
+        return;
+    }
+    if (t_new == nullptr || (t_new->getType() != kTQObjectTypeButton && t_new->getType() != kTQObjectTypeStack))
+    {
+        ctxt.throwError(kTQExecErrorBadBehavior);
+        return;
+    }
+    for (TQObject *t_link = t_new; t_link != nullptr; t_link = BehaviorObject(t_link))
+        if (t_link == object)
+        {
+            ctxt.throwError(kTQExecErrorBehaviorLoop);
+            return;
+        }
+    TQStack *t_stack = t_new->getStackObject();
+    bool t_is_stack = t_new->getType() == kTQObjectTypeStack;
+    TQNameRef t_stack_name = t_is_stack ? t_new->getName() : t_stack != nullptr ? t_stack->getName() : nullptr;
+    if (!object->setBehavior(t_is_stack ? 0 : t_new->getId(), t_stack_name != nullptr ? t_stack_name : kTQEmptyName) ||
+        !object->resolveBehavior())
         Fail(ctxt);
 }
 
@@ -1949,7 +2019,7 @@ const TQPropertyInfo kTQObjectPropertyEntries[kTQObjectPropertyCount] = {
     Row(225, 0, 8, nullptr, G<uint32_t, &GetAltId>, S<uint32_t, &SetAltId>, 0, 0),  // altid
     Row(459, 0, 24, &kTQInterfaceLayerType, GP<int32_t, &GetLayer>, SP<int32_t, &SetLayer>, 0, 0),  // layer, partnumber
     Row(319, 0, 11, nullptr, G<TQStringRef, &GetScript>, S<TQStringRef, &SetScript>, 0, 0),  // script
-    Row(620, 0, 31, nullptr, G<TQStringRef, &GetBehavior>, nullptr, 0, 0),  // behavior, parentscript
+    Row(620, 0, 31, nullptr, G<TQStringRef, &GetBehavior>, S<TQStringRef, &SetBehavior>, 0, 0),  // behavior, parentscript
     Row(226, 0, 8, nullptr, GP<uint32_t, &GetNumber>, nullptr, 0, 0),  // num, number
     Row(231, 0, 29, nullptr, GO<uint32_t, &GetPixel<0>>, VO<uint32_t, &TQObject::setForePixelProperty>, 1, 0),  // firstpixel, foregroundpixel, forepixel
     Row(231, 1, 8, nullptr, G<uint32_t, &GetEffectivePixel<0>>, nullptr, 1, 0),  // firstpixel, foregroundpixel, forepixel (effective)

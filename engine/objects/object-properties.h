@@ -22,6 +22,9 @@ constexpr uint16_t kTQExecErrorBadLayer = 349;
 constexpr uint16_t kTQExecErrorNotABoolean = 352;
 constexpr uint16_t kTQExecErrorScriptRunning = 360;
 constexpr uint16_t kTQExecErrorIdWhileEditing = 710;
+constexpr uint16_t kTQExecErrorBadBehavior = 673;
+constexpr uint16_t kTQExecErrorBehaviorLoop = 678;
+constexpr uint16_t kTQExecErrorBehaviorRunning = 898;
 
 // Property ids the accessors and the priority list use.
 constexpr uint32_t kTQPropertyLayer = 459;

@@ -3,6 +3,7 @@
 
 #include "card-fixture.h"
 
+#include "engine/objects/behaviors.h"
 #include "engine/objects/object-properties.h"
 #include "engine/objects/object-references.h"
 #include "engine/objects/property-table.h"
@@ -236,6 +237,40 @@ TEST_F(ObjectReferencesTest, AScriptThatDoesNotParseIsKept)
         TQValueRelease(t_text);
         TQValueRelease(t_result);
     }
+}
+
+}  // namespace
+
+namespace
+{
+
+constexpr uint32_t kBehavior = 620;
+
+TEST_F(ObjectReferencesTest, ABehaviorIsAButtonOrStackThatDoesNotLoopBack)
+{
+    HiliteControl *t_parent = Place(new HiliteControl, first, "parent");
+    t_parent->setName(TQNAME("Parent"));
+    auto t_set = [&](TQObject *object, const char *text) {
+        TQExecErrors->clear();
+        TQExecContext t_ctxt;
+        TQExecValue t_value = TQExecValueMakeNone();
+        t_value.type = kTQExecTypeValue;
+        t_value.payload.valueref = MakeString(text);
+        bool t_ok = object->setProperty(t_ctxt, 0, kBehavior, nullptr, false, t_value) && !t_ctxt.isFailed();
+        std::string t_errors = ErrorText();
+        return t_ok ? std::string("ok") : "<error " + t_errors.substr(0, t_errors.find(',')) + ">";
+    };
+    EXPECT_EQ(t_set(button, "button \"Parent\""), "ok");
+    EXPECT_EQ(Eval(button, "the behavior of me"),
+              "button id " + std::to_string(t_parent->getId()) + " of stack \"Main\"");
+    EXPECT_EQ(button->getBehavior()->getObject(), t_parent);
+    EXPECT_EQ(t_set(t_parent, "button \"OK\""), "<error 678>");
+    EXPECT_EQ(t_set(t_parent, "card 1"), "<error 673>");
+    EXPECT_EQ(t_set(t_parent, "button \"Missing\""), "<error 673>");
+    EXPECT_EQ(t_set(button, "stack \"Main\""), "ok");
+    EXPECT_EQ(Eval(button, "the behavior of me"), "stack \"Main\"");
+    EXPECT_EQ(t_set(button, ""), "ok");
+    EXPECT_EQ(Eval(button, "the behavior of me"), "");
 }
 
 }  // namespace
