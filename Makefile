@@ -28,8 +28,8 @@ endef
 
 run:
 	bash tools/install-deps
-	$(call build,i386,runvane)
-	build/i386/runvane $(ARGS)
+	$(call build,i386)
+	build/i386/app/runvane $(ARGS)
 
 check:
 	bash tools/install-deps

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <new>
 
+TQFileHandle *TQStandardInputHandle = nullptr;
+TQFileHandle *TQStandardOutputHandle = nullptr;
+TQFileHandle *TQStandardErrorHandle = nullptr;
+
 uint32_t TQFileHandleRead(void *buffer, uindex_t count, TQFileHandle *handle, uindex_t &r_read)
 {
     r_read = 0;
@@ -40,6 +44,8 @@ uint32_t TQFileHandleWrite(const void *buffer, uindex_t size, uindex_t count, TQ
 {
     if (handle == nullptr)
         return kTQStreamStatusError;
+    if (handle == TQStandardInputHandle)
+        return kTQStreamStatusSuccess;
     uint64_t t_total = uint64_t(size) * count;
     if (t_total > UINT32_MAX)
         return kTQStreamStatusError;
@@ -162,10 +168,13 @@ bool TQMemoryFileHandle::write(const void *buffer, uindex_t count)
     if (t_needed > m_capacity)
     {
         // Whole pages with room to spare, so byte-at-a-time writers do not
-        // reallocate every time.
+        // reallocate every time. Sizes are 32-bit: beyond 4 GiB the write is
+        // refused, and the last page is cut short rather than wrap.
+        if (t_needed > UINT32_MAX)
+            return false;
         uint64_t t_size = (t_needed + 4096) & ~uint64_t(4095);
         if (t_size > UINT32_MAX)
-            return false;
+            t_size = UINT32_MAX;
         uint8_t *t_grown;
         if (!TQMemoryReallocate(m_buffer, size_t(t_size), t_grown))
             return false;
@@ -260,4 +269,93 @@ uint32_t TQMemoryFileHandleTakeBufferChecked(TQFileHandle *&x_handle, void *&r_b
     }
     TQFileHandleClose(x_handle);
     return t_ok ? kTQStreamStatusSuccess : kTQStreamStatusError;
+}
+
+// ---- Bytes through callbacks ----
+
+bool TQCallbackFileHandle::read(void *buffer, uindex_t count, uindex_t &r_read)
+{
+    r_read = 0;
+    if (m_callbacks == nullptr || m_callbacks->read == nullptr)
+        return false;
+    uindex_t t_read = 0;
+    uint32_t t_status = m_callbacks->read(m_context, buffer, count, t_read);
+    r_read = t_read;
+    m_at_end = t_status == kTQStreamStatusEnd;
+    return t_status == kTQStreamStatusSuccess;
+}
+
+bool TQCallbackFileHandle::seek(int64_t offset, int32_t origin)
+{
+    if (m_callbacks == nullptr || origin < 0)
+        return false;
+    if (origin > 0)
+        return m_callbacks->seek_set != nullptr && m_callbacks->seek_set(m_context, offset) == 0;
+    return m_callbacks->seek_current != nullptr && m_callbacks->seek_current(m_context, offset) == 0;
+}
+
+uint64_t TQCallbackFileHandle::tell()
+{
+    return m_callbacks != nullptr && m_callbacks->tell != nullptr ? m_callbacks->tell(m_context) : 0;
+}
+
+TQCallbackFileHandle *TQCallbackFileHandleCreate(const TQFileHandleCallbacks *callbacks, void *context)
+{
+    return new (std::nothrow) TQCallbackFileHandle(callbacks, context);
+}
+
+// ---- Byte-order marks ----
+
+TQDetectedTextEncoding TQTextDetectByteOrderMark(const void *bytes, uindex_t count, uindex_t &r_mark_length)
+{
+    const uint8_t *b = static_cast<const uint8_t *>(bytes);
+    r_mark_length = 0;
+    if (b == nullptr || count < 2)
+        return kTQDetectedTextEncodingNative;
+    if (b[0] == 0xFF && b[1] == 0xFE)
+    {
+        if (count >= 4 && b[2] == 0 && b[3] == 0)
+        {
+            r_mark_length = 4;
+            return kTQDetectedTextEncodingUTF32LE;
+        }
+        r_mark_length = 2;
+        return kTQDetectedTextEncodingUTF16LE;
+    }
+    if (count >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF)
+    {
+        r_mark_length = 4;
+        return kTQDetectedTextEncodingUTF32BE;
+    }
+    if (b[0] == 0xFE && b[1] == 0xFF)
+    {
+        r_mark_length = 2;
+        return kTQDetectedTextEncodingUTF16BE;
+    }
+    if (count >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+    {
+        r_mark_length = 3;
+        return kTQDetectedTextEncodingUTF8;
+    }
+    return kTQDetectedTextEncodingNative;
+}
+
+TQDetectedTextEncoding TQFileHandleDetectByteOrderMark(TQFileHandle *handle, uindex_t &r_mark_length)
+{
+    r_mark_length = 0;
+    if (handle == nullptr)
+        return kTQDetectedTextEncodingNative;
+    uint64_t t_back = handle->tell();
+    uint64_t t_size = handle->getSize();
+    uint8_t t_bytes[4] = {};
+    uindex_t t_read = 0;
+    TQDetectedTextEncoding t_encoding = kTQDetectedTextEncodingNative;
+    if (handle->seek(0, 1))
+    {
+        uindex_t t_wanted = t_size < 4 ? uindex_t(t_size) : 4;
+        (void)handle->read(t_bytes, t_wanted, t_read);
+        t_encoding = TQTextDetectByteOrderMark(t_bytes, t_read, r_mark_length);
+    }
+    (void)handle->seek(int64_t(t_back), 1);
+    return t_encoding;
 }

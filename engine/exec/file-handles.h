@@ -10,6 +10,12 @@ constexpr uint32_t kTQStreamStatusSuccess = 0;
 constexpr uint32_t kTQStreamStatusError = 2;
 constexpr uint32_t kTQStreamStatusEnd = 3;
 
+// The standard streams as handles, made when the system interface starts;
+// null until then. A write to the standard-input handle does nothing.
+extern TQFileHandle *TQStandardInputHandle;
+extern TQFileHandle *TQStandardOutputHandle;
+extern TQFileHandle *TQStandardErrorHandle;
+
 // Reads up to count bytes; 3 when the handle is at its end after the read.
 // Fails after an interrupt.
 [[nodiscard]] uint32_t TQFileHandleRead(void *buffer, uindex_t count, TQFileHandle *handle, uindex_t &r_read);
@@ -88,3 +94,70 @@ private:
 // null pointer and 0); the checked form touches the outputs only on success.
 [[nodiscard]] uint32_t TQMemoryFileHandleTakeBuffer(TQFileHandle *&x_handle, void *&r_buffer, uindex_t &r_length);
 [[nodiscard]] uint32_t TQMemoryFileHandleTakeBufferChecked(TQFileHandle *&x_handle, void *&r_buffer, uindex_t &r_length);
+
+// ---- Bytes through callbacks ----
+
+// Statuses of the read callback: 0 success, 3 end of data, others error.
+struct TQFileHandleCallbacks
+{
+    uint32_t (*read)(void *context, void *buffer, uindex_t count, uindex_t &r_read);
+    uint64_t (*tell)(void *context);
+    // 0 on success.
+    int32_t (*seek_set)(void *context, int64_t offset);
+    int32_t (*seek_current)(void *context, int64_t offset);
+};
+
+// A read-only handle whose bytes come from a caller's callbacks; closing it
+// leaves the context to its owner.
+class TQCallbackFileHandle : public TQFileHandle
+{
+public:
+    TQCallbackFileHandle(const TQFileHandleCallbacks *callbacks, void *context)
+        : m_context(context), m_callbacks(callbacks)
+    {
+    }
+    TQCallbackFileHandle(const TQCallbackFileHandle &) = delete;
+    TQCallbackFileHandle &operator=(const TQCallbackFileHandle &) = delete;
+    ~TQCallbackFileHandle() override {}
+
+    void close() override { delete this; }
+    [[nodiscard]] bool isAtEnd() override { return m_at_end; }
+    [[nodiscard]] bool read(void *buffer, uindex_t count, uindex_t &r_read) override;
+    [[nodiscard]] bool write(const void *, uindex_t) override { return false; }
+    [[nodiscard]] bool seek(int64_t offset, int32_t origin) override;
+    [[nodiscard]] bool truncate() override { return false; }
+    [[nodiscard]] bool sync() override { return true; }
+    [[nodiscard]] bool flush() override { return true; }
+    [[nodiscard]] bool putBack(char) override { return false; }
+    uint64_t tell() override;
+    void *getNativeHandle() override { return nullptr; }
+    uint64_t getSize() override { return 0; }
+    [[nodiscard]] bool takeBuffer(void *&, uindex_t &) override { return false; }
+
+private:
+    void *m_context;
+    const TQFileHandleCallbacks *m_callbacks;
+    bool m_at_end = false;
+};
+
+// Null when memory runs out.
+[[nodiscard]] TQCallbackFileHandle *TQCallbackFileHandleCreate(const TQFileHandleCallbacks *callbacks, void *context);
+
+// ---- Byte-order marks ----
+
+enum TQDetectedTextEncoding : uint32_t
+{
+    kTQDetectedTextEncodingNative = 1,
+    kTQDetectedTextEncodingUTF8 = 2,
+    kTQDetectedTextEncodingUTF16LE = 4,
+    kTQDetectedTextEncodingUTF16BE = 5,
+    kTQDetectedTextEncodingUTF32LE = 7,
+    kTQDetectedTextEncodingUTF32BE = 8,
+};
+
+// The encoding a mark at the start of the bytes announces, and the mark's
+// length (0 without one).
+TQDetectedTextEncoding TQTextDetectByteOrderMark(const void *bytes, uindex_t count, uindex_t &r_mark_length);
+// The same over the first bytes of a handle, whose position is kept. A null
+// handle or a failed read counts as no mark.
+TQDetectedTextEncoding TQFileHandleDetectByteOrderMark(TQFileHandle *handle, uindex_t &r_mark_length);

@@ -47,16 +47,6 @@ void ClearResult()
         TQresult->clear();
 }
 
-bool ResultHoldsValue()
-{
-    if (TQresult == nullptr || TQresult->isUndefined())
-        return false;
-    TQValueRef t_value = TQresult->getValue();
-    if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeString)
-        return !TQStringIsEmpty(static_cast<TQStringRef>(t_value));
-    return TQValueGetTypeCode(t_value) != kTQValueTypeCodeNull;
-}
-
 bool CheckDisk()
 {
     if (TQSecurityCanAccessDisk())
@@ -148,6 +138,56 @@ TQStringEncoding DetectByteOrderMark(const uint8_t *bytes, uindex_t count, uinde
 
 // Writes the bytes over the file; false with the message in the result. The
 // caller checks the disk.
+// Writes all bytes through a handle opened for writing; false when any of
+// them did not reach the file.
+bool WriteAll(TQFileHandle *handle, const uint8_t *bytes, uindex_t count)
+{
+    if (count != 0 && TQFileHandleWrite(bytes, 1, count, handle) != kTQStreamStatusSuccess)
+        return false;
+    return TQFileHandleFlush(handle) == kTQStreamStatusSuccess;
+}
+
+struct PermissionSearch
+{
+    TQStringRef leaf;
+    bool found;
+    uint32_t permissions;
+};
+
+bool FindPermissions(void *context, const TQFolderEntry *entry)
+{
+    auto *t_search = static_cast<PermissionSearch *>(context);
+    if (!entry->is_folder && TQStringIsEqualTo(entry->name, t_search->leaf, kTQStringCompareExact))
+    {
+        t_search->found = true;
+        t_search->permissions = entry->permissions;
+        return false;
+    }
+    return true;
+}
+
+// The folder part (up to the last "/") and the leaf of a native path.
+bool SplitNative(TQStringRef native, TQStringRef &r_folder, TQStringRef &r_leaf)
+{
+    uindex_t t_length = TQStringGetLength(native);
+    uindex_t t_slash;
+    if (!TQStringLastIndexOfChar(native, '/', t_length, kTQStringCompareExact, t_slash))
+        return false;
+    uindex_t t_folder_length = t_slash == 0 ? 1 : t_slash;
+    if (!TQStringCopySubstring(native, TQRange{0, t_folder_length}, r_folder))
+        return false;
+    if (!TQStringCopySubstring(native, TQRange{t_slash + 1, t_length - t_slash - 1}, r_leaf))
+    {
+        TQValueRelease(r_folder);
+        return false;
+    }
+    return true;
+}
+
+// Saves never truncate the target first: the bytes go into a new file beside
+// it, which takes the target's permissions and is renamed over it, so a full
+// disk or a size limit leaves the old contents whole. Only a folder that
+// refuses new files makes the save write in place.
 bool SaveBytes(TQStringRef path, const uint8_t *bytes, uindex_t count)
 {
     TQValueHolder<TQStringObj> t_native;
@@ -156,14 +196,61 @@ bool SaveBytes(TQStringRef path, const uint8_t *bytes, uindex_t count)
         SetResult("can't open file");
         return false;
     }
-    OpenHandle t_handle(g_system_interface->openFileMapped(t_native.Get(), kTQSystemOpenModeWrite, false));
-    if (t_handle.Get() == nullptr)
+    TQSystemInterface *t_system = g_system_interface;
+    if (t_system->folderExists(t_native.Get()))
     {
         SetResult("can't open file");
         return false;
     }
-    if (count != 0 && TQFileHandleWrite(bytes, 1, count, t_handle.Get()) != kTQStreamStatusSuccess)
+
+    TQValueHolder<TQStringObj> t_folder, t_leaf, t_temporary;
+    TQFileHandle *t_handle = nullptr;
+    if (SplitNative(t_native.Get(), t_folder.Ref(), t_leaf.Ref()))
     {
+        int32_t t_pid = t_system->getProcessId();
+        for (uint32_t t_try = 0; t_handle == nullptr && t_try < 100; t_try++)
+        {
+            t_temporary.Set(nullptr);
+            if (!TQStringFormat(t_temporary.Ref(), "%@/.%@.%d-%u.part", t_folder.Get(), t_leaf.Get(), t_pid, t_try))
+                break;
+            if (t_system->fileExists(t_temporary.Get()) || t_system->folderExists(t_temporary.Get()))
+                continue;
+            t_handle = t_system->openFileMapped(t_temporary.Get(), kTQSystemOpenModeWrite, false);
+            if (t_handle == nullptr)
+                break;  // the folder refuses new files
+        }
+    }
+
+    if (t_handle == nullptr)
+    {
+        OpenHandle t_in_place(t_system->openFileMapped(t_native.Get(), kTQSystemOpenModeWrite, false));
+        if (t_in_place.Get() == nullptr)
+        {
+            SetResult("can't open file");
+            return false;
+        }
+        if (!WriteAll(t_in_place.Get(), bytes, count))
+        {
+            SetResult("error writing file");
+            return false;
+        }
+        return true;
+    }
+
+    bool t_written = WriteAll(t_handle, bytes, count);
+    t_handle->close();
+    PermissionSearch t_search = {t_leaf.Get(), false, 0};
+    if (t_written && t_system->fileExists(t_native.Get()))
+    {
+        // A listing stopped by its callback may answer false; what counts is
+        // the entry found.
+        (void)t_system->listFolderEntries(t_folder.Get(), FindPermissions, &t_search);
+        if (t_search.found)
+            t_system->changePermissions(t_temporary.Get(), uint16_t(t_search.permissions & 0777));
+    }
+    if (!t_written || !t_system->rename(t_temporary.Get(), t_native.Get()))
+    {
+        (void)t_system->deleteFile(t_temporary.Get());
         SetResult("error writing file");
         return false;
     }
@@ -295,9 +382,11 @@ bool TQFileSaveText(TQStringRef path, TQStringRef text)
         SetResult("error writing file");
         return false;
     }
-    SaveBytes(path, t_native, t_count);
+    // Its own outcome: a result left over from before says nothing of this
+    // save.
+    bool t_saved = SaveBytes(path, t_native, t_count);
     TQMemoryDeallocate(t_native);
-    return !ResultHoldsValue();
+    return t_saved;
 }
 
 bool TQFileSaveBinary(TQStringRef path, TQDataRef data)

@@ -31,8 +31,10 @@ class TQObjectHandle;
 [[nodiscard]] bool TQFileLoadText(TQStringRef path, TQStringRef &r_text);
 // The bytes as they are; clears the result on success.
 [[nodiscard]] bool TQFileLoadBinary(TQStringRef path, TQDataRef &r_data);
-// Writes native text with line feeds; true exactly when the result holds no
-// value afterwards (it is not cleared first).
+// Writes native text with line feeds; true when the save succeeded (the
+// result is not cleared). Saves write a new file beside the target and rename
+// it over, so a failed save leaves the old contents; only a folder that
+// refuses new files makes them write in place.
 [[nodiscard]] bool TQFileSaveText(TQStringRef path, TQStringRef text);
 // True unless a message was put into the result (which is not cleared).
 [[nodiscard]] bool TQFileSaveBinary(TQStringRef path, TQDataRef data);

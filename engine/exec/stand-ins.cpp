@@ -189,42 +189,12 @@ void TQEngineEvalParam(TQExecContext &ctxt, int32_t, TQValueRef &)
 
 
 // ---- Files ----
-void TQFilesEvalDiskSpace(TQExecContext &ctxt, double &)
-{
-    NotBuilt(ctxt);
-}
-
 void TQFilesEvalDriverNames(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
 
 void TQFilesEvalDrives(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQFilesEvalOpenFiles(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQFilesEvalOpenProcesses(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQFilesEvalOpenProcessIds(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQFilesEvalProcessId(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQFilesEvalTempName(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
@@ -237,11 +207,6 @@ void TQFilesEvalAliasReference(TQExecContext &ctxt, TQStringRef, TQStringRef &)
 void TQFilesEvalLongFilePath(TQExecContext &ctxt, TQStringRef, TQStringRef &)
 {
     NotBuilt(ctxt, 295);
-}
-
-void TQFilesEvalShell(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 540);
 }
 
 void TQFilesEvalShortFilePath(TQExecContext &ctxt, TQStringRef, TQStringRef &)
@@ -264,47 +229,6 @@ void TQFilesEvalListRegistry(TQExecContext &ctxt, TQStringRef, TQStringRef &)
     NotBuilt(ctxt, 537);
 }
 
-
-// ---- Filters ----
-void TQFiltersEvalBase64Decode(TQExecContext &ctxt, TQStringRef, TQDataRef &)
-{
-    NotBuilt(ctxt, 37);
-}
-
-void TQFiltersEvalBase64Encode(TQExecContext &ctxt, TQDataRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 38);
-}
-
-void TQFiltersEvalCompress(TQExecContext &ctxt, TQDataRef, TQDataRef &)
-{
-    NotBuilt(ctxt, 114);
-}
-
-void TQFiltersEvalDecompress(TQExecContext &ctxt, TQDataRef, TQDataRef &)
-{
-    NotBuilt(ctxt, 140);
-}
-
-void TQFiltersEvalIsoToMac(TQExecContext &ctxt, TQDataRef, TQDataRef &)
-{
-    NotBuilt(ctxt, 274);
-}
-
-void TQFiltersEvalMacToIso(TQExecContext &ctxt, TQDataRef, TQDataRef &)
-{
-    NotBuilt(ctxt, 296);
-}
-
-void TQFiltersEvalUrlDecode(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 614);
-}
-
-void TQFiltersEvalUrlEncode(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 615);
-}
 
 
 // ---- Interface ----
@@ -750,64 +674,9 @@ void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t, TQDataRef &)
 
 
 // ---- Strings ----
-void TQStringsEvalBidiDirection(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 844);
-}
-
-void TQStringsEvalByteToNum(TQExecContext &ctxt, TQStringRef, int32_t &)
-{
-    NotBuilt(ctxt, 667);
-}
-
-void TQStringsEvalCharToNum(TQExecContext &ctxt, TQValueRef, TQValueRef &)
-{
-    NotBuilt(ctxt, 59);
-}
-
 void TQStringsEvalMerge(TQExecContext &ctxt, TQStringRef, TQStringRef &)
 {
     NotBuilt(ctxt, 310);
-}
-
-void TQStringsEvalNativeCharToNum(TQExecContext &ctxt, TQStringRef, uint32_t &)
-{
-    NotBuilt(ctxt, 59);
-}
-
-void TQStringsEvalNumToChar(TQExecContext &ctxt, uint32_t, TQValueRef &)
-{
-    NotBuilt(ctxt, 341);
-}
-
-void TQStringsEvalNumToNativeChar(TQExecContext &ctxt, uint32_t, TQStringRef &)
-{
-    NotBuilt(ctxt, 341);
-}
-
-void TQStringsEvalNumToCodepoint(TQExecContext &ctxt, uint32_t, TQStringRef &)
-{
-    NotBuilt(ctxt, 341);
-}
-
-void TQStringsEvalNumToByte(TQExecContext &ctxt, int32_t, TQDataRef &)
-{
-    NotBuilt(ctxt, 668);
-}
-
-void TQStringsEvalToLower(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 597);
-}
-
-void TQStringsEvalToUpper(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 599);
-}
-
-void TQStringsEvalCodepointToNum(TQExecContext &ctxt, TQStringRef, uint32_t &)
-{
-    NotBuilt(ctxt, 59);
 }
 
 

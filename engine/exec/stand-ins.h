@@ -5,6 +5,7 @@
 // operation replaces its line here.
 #pragma once
 
+#include "engine/exec/files.h"
 #include "engine/runtime/ui-driver.h"
 #include "foundation/value.h"
 
@@ -52,31 +53,14 @@ void TQEngineEvalVersion(TQExecContext &ctxt, TQNameRef &r_result);
 void TQEngineEvalParam(TQExecContext &ctxt, int32_t parameter, TQValueRef &r_result);
 
 // ---- Files ----
-void TQFilesEvalDiskSpace(TQExecContext &ctxt, double &r_result);
 void TQFilesEvalDriverNames(TQExecContext &ctxt, TQStringRef &r_result);
 void TQFilesEvalDrives(TQExecContext &ctxt, TQStringRef &r_result);
-void TQFilesEvalOpenFiles(TQExecContext &ctxt, TQStringRef &r_result);
-void TQFilesEvalOpenProcesses(TQExecContext &ctxt, TQStringRef &r_result);
-void TQFilesEvalOpenProcessIds(TQExecContext &ctxt, TQStringRef &r_result);
-void TQFilesEvalProcessId(TQExecContext &ctxt, int32_t &r_result);
-void TQFilesEvalTempName(TQExecContext &ctxt, TQStringRef &r_result);
 void TQFilesEvalAliasReference(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 void TQFilesEvalLongFilePath(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQFilesEvalShell(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 void TQFilesEvalShortFilePath(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 void TQFilesEvalSpecialFolderPath(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 void TQFilesEvalDeleteRegistry(TQExecContext &ctxt, TQStringRef parameter, bool &r_result);
 void TQFilesEvalListRegistry(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-
-// ---- Filters ----
-void TQFiltersEvalBase64Decode(TQExecContext &ctxt, TQStringRef parameter, TQDataRef &r_result);
-void TQFiltersEvalBase64Encode(TQExecContext &ctxt, TQDataRef parameter, TQStringRef &r_result);
-void TQFiltersEvalCompress(TQExecContext &ctxt, TQDataRef parameter, TQDataRef &r_result);
-void TQFiltersEvalDecompress(TQExecContext &ctxt, TQDataRef parameter, TQDataRef &r_result);
-void TQFiltersEvalIsoToMac(TQExecContext &ctxt, TQDataRef parameter, TQDataRef &r_result);
-void TQFiltersEvalMacToIso(TQExecContext &ctxt, TQDataRef parameter, TQDataRef &r_result);
-void TQFiltersEvalUrlDecode(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQFiltersEvalUrlEncode(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 
 // ---- Interface ----
 void TQInterfaceEvalCapsLockKey(TQExecContext &ctxt, TQNameRef &r_result);
@@ -177,18 +161,7 @@ void TQSecurityEvalEncrypt(TQExecContext &ctxt, TQStringRef parameter, TQStringR
 void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t parameter, TQDataRef &r_result);
 
 // ---- Strings ----
-void TQStringsEvalBidiDirection(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQStringsEvalByteToNum(TQExecContext &ctxt, TQStringRef parameter, int32_t &r_result);
-void TQStringsEvalCharToNum(TQExecContext &ctxt, TQValueRef parameter, TQValueRef &r_result);
 void TQStringsEvalMerge(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQStringsEvalNativeCharToNum(TQExecContext &ctxt, TQStringRef parameter, uint32_t &r_result);
-void TQStringsEvalNumToChar(TQExecContext &ctxt, uint32_t parameter, TQValueRef &r_result);
-void TQStringsEvalNumToNativeChar(TQExecContext &ctxt, uint32_t parameter, TQStringRef &r_result);
-void TQStringsEvalNumToCodepoint(TQExecContext &ctxt, uint32_t parameter, TQStringRef &r_result);
-void TQStringsEvalNumToByte(TQExecContext &ctxt, int32_t parameter, TQDataRef &r_result);
-void TQStringsEvalToLower(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQStringsEvalToUpper(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQStringsEvalCodepointToNum(TQExecContext &ctxt, TQStringRef parameter, uint32_t &r_result);
 
 // ---- Text ----
 void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef parameter, TQNameRef &r_result);

@@ -2,6 +2,8 @@
 
 #include "engine/runtime/globals.h"
 #include "engine/runtime/system-interface.h"
+#include "engine/script/variable.h"
+#include "foundation/foundation.h"
 
 void TQSystemSetEnvironmentVariable(TQStringRef name, TQStringRef value)
 {
@@ -19,4 +21,235 @@ void TQSystemUnsetEnvironmentVariable(TQStringRef name)
 bool TQSystemGetEnvironmentVariable(TQStringRef name, TQStringRef &r_value)
 {
     return g_system_interface != nullptr && g_system_interface->getEnv(name, r_value);
+}
+
+// ---- the rest of the system interface, forwarded ----
+
+double TQSystemGetCurrentTime()
+{
+    return g_system_interface->getCurrentTime();
+}
+
+void TQSystemSetErrno(int32_t value)
+{
+    g_system_interface->setErrno(value);
+}
+
+int32_t TQSystemGetErrno()
+{
+    return g_system_interface->getErrno();
+}
+
+void TQSystemSleep(double seconds)
+{
+    g_system_interface->sleep(seconds);
+}
+
+void TQSystemSetAlarmInterval(double seconds)
+{
+    g_system_interface->alarm(seconds);
+}
+
+int32_t TQSystemGetProcessId()
+{
+    return g_system_interface->getProcessId();
+}
+
+bool TQSystemGetVersion(TQStringRef &r_version)
+{
+    return g_system_interface->getVersion(r_version);
+}
+
+bool TQSystemGetMachine(TQStringRef &r_machine)
+{
+    return g_system_interface->getMachine(r_machine);
+}
+
+bool TQSystemGetAddress(TQStringRef &r_address)
+{
+    return g_system_interface->getAddress(r_address);
+}
+
+void TQSystemLaunchDocument(TQStringRef path)
+{
+    g_system_interface->launchDocument(path);
+}
+
+void TQSystemLaunchUrl(TQStringRef url)
+{
+    g_system_interface->launchUrl(url);
+}
+
+void TQSystemDoAlternateLanguage(TQStringRef script, TQStringRef language)
+{
+    g_system_interface->doAlternateLanguage(script, language);
+}
+
+bool TQSystemListAlternateLanguages(TQListRef &r_languages)
+{
+    return g_system_interface->getAlternateLanguages(r_languages);
+}
+
+bool TQSystemStartProcess(TQNameRef command, TQStringRef document, uint32_t mode, bool elevated)
+{
+    return g_system_interface->startProcess(command, document, mode, elevated);
+}
+
+void TQSystemCloseProcess(uint16_t index)
+{
+    g_system_interface->closeProcess(index);
+}
+
+void TQSystemReapChildProcesses()
+{
+    g_system_interface->checkProcesses();
+}
+
+int32_t TQSystemKillProcess(int32_t pid, int32_t signal)
+{
+    return g_system_interface->kill(pid, signal);
+}
+
+void TQSystemCloseAllProcesses()
+{
+    g_system_interface->killAll();
+}
+
+int32_t TQSystemGetSystemError()
+{
+    return g_system_interface->getSystemError();
+}
+
+bool TQSystemListDNSServers(TQListRef &r_servers)
+{
+    return g_system_interface->getDNSServers(r_servers);
+}
+
+bool TQSystemWaitForEvent(double seconds, bool any_event)
+{
+    // The interface's wait returns at the first input anyway; any_event
+    // only matters to the UI driver's loop around it.
+    (void)any_event;
+    return g_system_interface->waitForEvent(seconds, -1);
+}
+
+bool TQSystemIsInteractiveConsole(int32_t descriptor)
+{
+    return g_system_interface->isInteractiveConsole(descriptor);
+}
+
+uint32_t TQSystemRunShellCommand(TQStringRef command, TQStringRef &r_output)
+{
+    TQDataRef t_output = nullptr;
+    int32_t t_status = 0;
+    if (!g_system_interface->shell(command, t_output, t_status))
+        return 2;
+    if (TQresult != nullptr)
+    {
+        if (t_status != 0)
+        {
+            TQNumberRef t_number = nullptr;
+            if (TQNumberCreateWithInteger(t_status, t_number))
+            {
+                (void)TQresult->setValue(t_number);
+                TQValueRelease(t_number);
+            }
+        }
+        else
+            TQresult->clear();
+    }
+    if (!TQStringCreateWithNativeChars(TQDataGetBytePtr(t_output), TQDataGetLength(t_output), r_output))
+        r_output = TQValueRetain(kTQEmptyString);
+    TQValueRelease(t_output);
+    return 0;
+}
+
+// ---- services only some platforms offer ----
+
+namespace
+{
+
+void NotSupported(TQStringRef &r_text)
+{
+    r_text = TQValueRetain(TQSTR("not supported"));
+}
+
+void ResultNotSupported()
+{
+    if (TQresult != nullptr)
+        (void)TQresult->setCString("not supported");
+}
+
+}  // namespace
+
+bool TQSystemQueryRegistry(TQStringRef, TQValueRef &r_value, TQStringRef &r_type, TQStringRef &r_error)
+{
+    r_value = nullptr;
+    r_type = nullptr;
+    NotSupported(r_error);
+    return true;
+}
+
+bool TQSystemSetRegistry(TQStringRef, TQValueRef, uint32_t, TQStringRef &r_error)
+{
+    NotSupported(r_error);
+    return true;
+}
+
+bool TQSystemDeleteRegistry(TQStringRef, TQStringRef &r_error)
+{
+    NotSupported(r_error);
+    return true;
+}
+
+bool TQSystemListRegistry(TQStringRef, TQListRef &r_list, TQStringRef &r_error)
+{
+    r_list = nullptr;
+    NotSupported(r_error);
+    return true;
+}
+
+uint32_t TQSystemRegistryTypeFromName(TQStringRef)
+{
+    return 0;
+}
+
+void TQSystemMediaControlString(TQStringRef, TQStringRef &r_answer, bool &r_is_error)
+{
+    NotSupported(r_answer);
+    r_is_error = true;
+}
+
+void TQSystemSendToProgram(TQStringRef, TQStringRef, const char *, bool)
+{
+    ResultNotSupported();
+}
+
+void TQSystemReply(TQStringRef, TQStringRef, bool)
+{
+    ResultNotSupported();
+}
+
+void TQSystemRequestMessageData(TQStringRef, uint16_t, TQStringRef &r_text)
+{
+    r_text = nullptr;
+    ResultNotSupported();
+}
+
+void TQSystemRequestFromProgram(TQStringRef, TQStringRef, TQStringRef &r_text)
+{
+    r_text = nullptr;
+    ResultNotSupported();
+}
+
+bool TQSystemSetProcessType(bool)
+{
+    ResultNotSupported();
+    return true;
+}
+
+uint32_t TQSystemGetProcessType()
+{
+    ResultNotSupported();
+    return 1;
 }

@@ -4,7 +4,62 @@
 
 #include "foundation/value.h"
 
+#include <cstdint>
+
 void TQSystemSetEnvironmentVariable(TQStringRef name, TQStringRef value);
 void TQSystemUnsetEnvironmentVariable(TQStringRef name);
 // False when the variable is not set.
 [[nodiscard]] bool TQSystemGetEnvironmentVariable(TQStringRef name, TQStringRef &r_value);
+
+// ---- the rest of the system interface, forwarded ----
+// Each calls the one operation of g_system_interface named after it; the
+// interface must exist.
+
+double TQSystemGetCurrentTime();
+void TQSystemSetErrno(int32_t value);
+int32_t TQSystemGetErrno();
+void TQSystemSleep(double seconds);
+// The periodic alarm that raises the interrupt check; 0 stops it.
+void TQSystemSetAlarmInterval(double seconds);
+int32_t TQSystemGetProcessId();
+[[nodiscard]] bool TQSystemGetVersion(TQStringRef &r_version);
+[[nodiscard]] bool TQSystemGetMachine(TQStringRef &r_machine);
+[[nodiscard]] bool TQSystemGetAddress(TQStringRef &r_address);
+void TQSystemLaunchDocument(TQStringRef path);
+void TQSystemLaunchUrl(TQStringRef url);
+void TQSystemDoAlternateLanguage(TQStringRef script, TQStringRef language);
+[[nodiscard]] bool TQSystemListAlternateLanguages(TQListRef &r_languages);
+[[nodiscard]] bool TQSystemStartProcess(TQNameRef command, TQStringRef document, uint32_t mode, bool elevated);
+void TQSystemCloseProcess(uint16_t index);
+void TQSystemReapChildProcesses();
+int32_t TQSystemKillProcess(int32_t pid, int32_t signal);
+// Ends every child with pipes and empties the process table: at engine close.
+void TQSystemCloseAllProcesses();
+int32_t TQSystemGetSystemError();
+[[nodiscard]] bool TQSystemListDNSServers(TQListRef &r_servers);
+[[nodiscard]] bool TQSystemWaitForEvent(double seconds, bool any_event);
+[[nodiscard]] bool TQSystemIsInteractiveConsole(int32_t descriptor);
+
+// Runs the command through the shell program. On success a non-zero exit
+// status becomes the result (a zero one clears it), the output comes back as
+// native text, and the answer is 0; 2 when the shell could not run, with the
+// result and the output untouched.
+[[nodiscard]] uint32_t TQSystemRunShellCommand(TQStringRef command, TQStringRef &r_output);
+
+// ---- services only some platforms offer (none on Linux) ----
+// Without the service the error text (or answer) is "not supported" and the
+// registry functions still answer true; after a success the text is null.
+[[nodiscard]] bool TQSystemQueryRegistry(TQStringRef key, TQValueRef &r_value, TQStringRef &r_type, TQStringRef &r_error);
+[[nodiscard]] bool TQSystemSetRegistry(TQStringRef key, TQValueRef value, uint32_t type, TQStringRef &r_error);
+[[nodiscard]] bool TQSystemDeleteRegistry(TQStringRef key, TQStringRef &r_error);
+[[nodiscard]] bool TQSystemListRegistry(TQStringRef key, TQListRef &r_list, TQStringRef &r_error);
+// Always 0 (no type): callers pass the value as text.
+uint32_t TQSystemRegistryTypeFromName(TQStringRef name);
+void TQSystemMediaControlString(TQStringRef command, TQStringRef &r_answer, bool &r_is_error);
+void TQSystemSendToProgram(TQStringRef message, TQStringRef program, const char *event_type, bool wait);
+void TQSystemReply(TQStringRef reply, TQStringRef keyword, bool is_error);
+void TQSystemRequestMessageData(TQStringRef keyword, uint16_t mode, TQStringRef &r_text);
+void TQSystemRequestFromProgram(TQStringRef expression, TQStringRef program, TQStringRef &r_text);
+[[nodiscard]] bool TQSystemSetProcessType(bool foreground);
+// 1: foreground.
+uint32_t TQSystemGetProcessType();

@@ -93,10 +93,10 @@ public:
     void insertGroupAtBackgroundNumber(TQGroup *group);
 
     // ---- focus ----
-    bool focusNext(bool from_start);
-    bool focusPrevious(bool from_start);
+    bool focusNext(bool from_start) override;
+    bool focusPrevious(bool from_start) override;
     void focusIn();
-    void focusOut();
+    void focusOut() override;
     void focusFirstControl(TQControl *control);
     TQControl *getKeyFocusedControl() const;
     TQControl *getMouseFocusedControl() const;

@@ -28,27 +28,6 @@ constexpr int32_t kTQObjectTypeGraphic = 55;
 constexpr int32_t kTQObjectTypeEPS = 56;
 constexpr int32_t kTQObjectTypeWidget = 59;
 
-// Record tags of stored objects: each record begins with the tag of its
-// class, read by whoever chooses the class.
-constexpr uint8_t kTQRecordTagCard = 4;
-constexpr uint8_t kTQRecordTagGroup = 5;
-constexpr uint8_t kTQRecordTagGroupEnd = 6;
-constexpr uint8_t kTQRecordTagObjectRef = 7;
-constexpr uint8_t kTQRecordTagButton = 8;
-constexpr uint8_t kTQRecordTagButtonCardData = 9;
-constexpr uint8_t kTQRecordTagField = 10;
-constexpr uint8_t kTQRecordTagFieldCardData = 11;
-constexpr uint8_t kTQRecordTagParagraph = 12;
-constexpr uint8_t kTQRecordTagImage = 14;
-constexpr uint8_t kTQRecordTagScrollbar = 15;
-constexpr uint8_t kTQRecordTagMagnifier = 16;
-constexpr uint8_t kTQRecordTagColorPalette = 17;
-constexpr uint8_t kTQRecordTagGraphic = 18;
-constexpr uint8_t kTQRecordTagEPS = 19;
-constexpr uint8_t kTQRecordTagPlayer = 23;
-constexpr uint8_t kTQRecordTagParagraphNew = 26;
-constexpr uint8_t kTQRecordTagWidget = 28;
-
 // Flag-word bits the control base reads.
 constexpr uint32_t kTQControlFlagHScrollbar = 0x400000;
 constexpr uint32_t kTQControlFlagVScrollbar = 0x800000;
@@ -111,12 +90,12 @@ public:
     bool deleteObject(bool ask = true) override;
     // Keyboard focus; false when the control does not take it.
     virtual bool focusIn();
-    virtual void focusOut();
+    void focusOut() override;
     // Whether the control takes the focus on traversal.
-    virtual bool focusNext(bool from_start);
-    virtual bool focusPrevious(bool from_start);
+    bool focusNext(bool from_start) override;
+    bool focusPrevious(bool from_start) override;
     // True when the key was taken.
-    virtual bool keyDown(TQStringRef text, uint32_t key);
+    bool keyDown(TQStringRef text, uint32_t key) override;
     virtual uint16_t focusBorderWidth() const;
     int16_t getFocusBorderWidth() const override { return int16_t(focusBorderWidth()); }
     virtual void select();

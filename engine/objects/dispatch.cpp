@@ -1,4 +1,5 @@
 #include "engine/objects/dispatch.h"
+#include "engine/objects/stack-files.h"
 
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/stack.h"
@@ -386,18 +387,7 @@ bool TQDispatch::queryFlag(bool flag) const
 
 uint32_t TQDispatch::startup(const TQStringRef *script_arguments, uindex_t count)
 {
-    (void)script_arguments;
-    // No capsule is carried yet, so the first argument names the stack file.
-    if (count == 0)
-    {
-        if (TQresult != nullptr)
-            (void)TQresult->setCString("no stackfile to run");  // best effort: only a message
-        return 1;
-    }
-    // The stack-file reader does not exist yet: no file can be read.
-    if (TQresult != nullptr)
-        (void)TQresult->setCString("failed to read stackfile");
-    return 1;
+    return TQDeployedStartup(this, script_arguments, count);
 }
 
 // ---- rings ----
@@ -491,11 +481,6 @@ TQStack *TQDispatch::findStackInStacks(TQStringRef name)
             t_stack = NextStack(t_stack);
         } while (t_stack != m_stacks);
     return nullptr;
-}
-
-TQStack *TQDispatch::findStackByName(TQStringRef name)
-{
-    return findStackInStacks(name);
 }
 
 bool TQDispatch::listStackNames(TQStringRef &r_names)

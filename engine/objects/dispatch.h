@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class TQFileHandle;
 class TQStack;
 
 // The value of one of the properties every object finally inherits.
@@ -63,8 +64,8 @@ public:
     // The stack (or substack) whose window it is; never any while stacks
     // have no windows.
     TQStack *findStackOfWindow(TQWindowId window);
-    // Among the open stacks and their substacks. Stack files on the search
-    // path join this search with the stack-file reader.
+    // Among the open stacks and their substacks, then the stacks their
+    // stack-file lists name, then stack files on the search path.
     TQStack *findStackByName(TQStringRef name);
     TQStack *findStackInStacks(TQStringRef name);
     // The short names of the top-level stacks, one per line.
@@ -77,6 +78,35 @@ public:
     // Applies the operation to every top-level stack in ring order; false
     // at the first that answers false, true otherwise (also with none).
     bool forEachStackFamily(bool (*operation)(TQStack *stack, void *context), void *context);
+
+    // ---- stack files ----
+    // Readers: 0 with the stack, or 2 with the reason in the result.
+    uint32_t readStackFile(TQStringRef file_name, TQStringRef stack_name, TQFileHandle *handle, TQStack *&r_stack);
+    uint32_t readStackFromMemory(TQStringRef file_name, TQStringRef stack_name, TQFileHandle *handle,
+                                 TQStack *&r_stack);
+    // A plain script as the only stack, named "kwxScript".
+    uint32_t readCommandLineScript(TQFileHandle *handle, TQStack *&r_stack);
+    uint32_t readCapsuleMainStack(TQFileHandle *handle, TQStack *&r_stack);
+    uint32_t readCapsuleStack(TQStringRef file_name, TQStringRef stack_name, TQFileHandle *handle, TQStack *parent,
+                              TQStack *&r_stack, const char *&r_message);
+    // The stack to use: the new one now in the ring, or an open one of the
+    // same name (the new one deleted), or none.
+    TQStack *addLoadedStack(TQStringRef file_name, TQStack *stack);
+    // 0 without a stack when the text is no script-only stack.
+    uint32_t readScriptOnlyStack(TQStringRef file_name, TQFileHandle *handle, TQStack *parent, TQStack *&r_stack,
+                                 const char *&r_message);
+    uint32_t readCapsuleScriptOnlyMainStack(TQFileHandle *handle, uint32_t length, TQStack *&r_stack);
+    uint32_t readCapsuleScriptOnlyStack(TQStringRef file_name, TQFileHandle *handle, uint32_t length,
+                                        TQStack *parent, TQStack *&r_stack);
+    uint32_t saveStack(TQStack *stack, TQStringRef path, int32_t version);
+    uint32_t writeStackFile(TQStack *stack, TQStringRef path, uint32_t version);
+    uint32_t saveScriptOnlyStack(TQStack *stack, TQStringRef path);
+    // Finds the file by the name, on the search path, and reads it.
+    uint32_t loadStackFile(TQStringRef name, TQStack *&r_stack);
+    // "startUp" to the default stack's current card.
+    void sendStartUp();
+    // "key:value"; the value is empty without a colon.
+    [[nodiscard]] bool addLibraryMapping(TQStringRef text);
 
     // ---- objects ----
     TQObject *findObjectById(int32_t type, uint32_t id);
@@ -129,8 +159,6 @@ private:
     TQStringRef m_program_folder = nullptr;
     bool m_drag_source = false;
     bool m_drag_target = false;
-    bool m_drop_handled = false;
-    bool m_key_modifier = false;
     TQStack *m_transient_stacks = nullptr;
     TQArrayRef m_library_mappings = nullptr;
 };

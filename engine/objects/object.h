@@ -39,6 +39,30 @@ constexpr int32_t kTQObjectTypeGroup = 48;
 constexpr int32_t kTQObjectTypeButton = 50;
 constexpr int32_t kTQObjectTypeField = 60;
 
+// Record tags of stored objects: each record begins with the tag of its
+// class, read by whoever chooses the class.
+constexpr uint8_t kTQRecordTagStack = 3;
+constexpr uint8_t kTQRecordTagCard = 4;
+constexpr uint8_t kTQRecordTagGroup = 5;
+constexpr uint8_t kTQRecordTagGroupEnd = 6;
+constexpr uint8_t kTQRecordTagObjectRef = 7;
+constexpr uint8_t kTQRecordTagButton = 8;
+constexpr uint8_t kTQRecordTagButtonCardData = 9;
+constexpr uint8_t kTQRecordTagField = 10;
+constexpr uint8_t kTQRecordTagFieldCardData = 11;
+constexpr uint8_t kTQRecordTagParagraph = 12;
+constexpr uint8_t kTQRecordTagImage = 14;
+constexpr uint8_t kTQRecordTagScrollbar = 15;
+constexpr uint8_t kTQRecordTagMagnifier = 16;
+constexpr uint8_t kTQRecordTagColorPalette = 17;
+constexpr uint8_t kTQRecordTagGraphic = 18;
+constexpr uint8_t kTQRecordTagEPS = 19;
+constexpr uint8_t kTQRecordTagAudioClip = 20;
+constexpr uint8_t kTQRecordTagVideoClip = 21;
+constexpr uint8_t kTQRecordTagPlayer = 23;
+constexpr uint8_t kTQRecordTagParagraphNew = 26;
+constexpr uint8_t kTQRecordTagWidget = 28;
+
 // Key codes (X keysyms) objects act on.
 constexpr uint32_t kTQKeyReturn = 0xFF0D;
 constexpr uint32_t kTQKeyEnter = 0xFF8D;
@@ -643,6 +667,8 @@ public:
 
 // Visit options.
 constexpr uint32_t kTQVisitPostOrder = 1;
+// Into every level: a stack's cards' controls and its substacks.
+constexpr uint32_t kTQVisitDeep = 4;
 
 // ---- engine state of the message path ----
 

@@ -84,11 +84,16 @@ bool CardHoldsObject(TQObject *, uint32_t)
     return false;
 }
 
-// A copy of the engine's template card owned by the stack; none until the
-// template card exists.
-TQObject *CardCreateFromTemplate(TQStack *)
+// A copy of the engine's template card (a plain card before engine open
+// makes one) with an id of the stack.
+TQObject *CardCreateFromTemplate(TQStack *stack)
 {
-    return nullptr;
+    TQCard *t_card = g_template_card != nullptr ? new (std::nothrow) TQCard(*g_template_card)
+                                                : new (std::nothrow) TQCard;
+    if (t_card == nullptr)
+        return nullptr;
+    t_card->setId(stack->allocateObjectId());
+    return t_card;
 }
 
 void CardFocusIn(TQObject *)
@@ -384,6 +389,14 @@ TQStack::TQStack(const TQStack &source)
       m_document_filename(TQValueRetain(kTQEmptyString)),
       m_built_menu(source.m_built_menu)
 {
+    // Out of memory the copy goes without the link colours or the list.
+    (void)setLinkAttributes(source.m_link_attributes);
+    TQStringRef t_files = nullptr;
+    if (source.m_stack_file_count != 0 && source.getStackFilesText(t_files))
+    {
+        (void)setStackFilesFromText(t_files);
+        TQValueRelease(t_files);
+    }
     setId(source.getId());
     // The copy has no window, focus or suspension of its own.
     setState(false, ~0u);
@@ -411,14 +424,63 @@ TQStack::TQStack(const TQStack &source)
 
 bool TQStack::createCopy(const TQStack &source, TQStack *&r_copy)
 {
-    // Controls, cards and clips copy through their own classes, which the
-    // stack cannot reach yet: a stack that holds any cannot be copied.
-    if (source.m_controls != nullptr || source.m_cards != nullptr || source.m_audio_clips != nullptr ||
-        source.m_video_clips != nullptr)
+    // Clips and controls other than groups copy through classes the engine
+    // does not have yet: a stack holding any cannot be copied.
+    if (source.m_audio_clips != nullptr || source.m_video_clips != nullptr)
         return false;
+    TQObject *t_control = source.m_controls;
+    if (t_control != nullptr)
+        do
+        {
+            if (t_control->getType() != kTQObjectTypeGroup)
+                return false;
+            t_control = Next(t_control);
+        } while (t_control != source.m_controls);
+
     TQStack *t_copy = new (std::nothrow) TQStack(source);
     if (t_copy == nullptr)
         return false;
+    // The copy must not go on with a missing object: any failure drops it.
+    bool t_ok = true;
+    t_control = source.m_controls;
+    if (t_control != nullptr)
+        do
+        {
+            TQGroup *t_group = new (std::nothrow) TQGroup(*static_cast<const TQGroup *>(t_control), true);
+            if (t_group == nullptr)
+            {
+                t_ok = false;
+                break;
+            }
+            t_group->setId(t_control->getId());
+            t_group->setOwner(t_copy);
+            t_copy->appendControl(t_group);
+            t_control = Next(t_control);
+        } while (t_control != source.m_controls);
+    TQObject *t_card = t_ok ? source.m_cards : nullptr;
+    if (t_card != nullptr)
+        do
+        {
+            TQCard *t_new = static_cast<TQCard *>(t_card)->clone(false, false, t_copy);
+            if (t_new == nullptr)
+            {
+                t_ok = false;
+                break;
+            }
+            t_new->setId(t_card->getId());
+            t_new->setOwner(t_copy);
+            t_new->appendToList(t_copy->m_cards);
+            // Its references find the copy's controls by id.
+            t_new->dropHandles();
+            t_new->rebindAll();
+            t_card = Next(t_card);
+        } while (t_card != source.m_cards);
+    if (!t_ok)
+    {
+        delete t_copy;
+        return false;
+    }
+    t_copy->m_current_card = t_copy->m_cards;
     r_copy = t_copy;
     return true;
 }
@@ -466,6 +528,8 @@ TQStack::~TQStack()
     ReleaseValue(m_document_filename);
     if (m_menubar != nullptr)
         TQValueRelease(m_menubar);
+    (void)setLinkAttributes(nullptr);
+    (void)setStackFilesFromText(kTQEmptyString);
 }
 
 // ---- visiting ----
@@ -497,14 +561,17 @@ bool TQStack::visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *vi
             t_going = t_substack->visit(options, 0, visitor);
             t_substack = NextStack(t_substack);
         } while (t_going && t_substack != m_substacks);
-    return true;
+    return t_going;
 }
 
 // ---- fields ----
 
-void TQStack::setFileName(TQStringRef name)
+void TQStack::setMenubar(TQNameRef name)
 {
-    AssignString(m_file_name, name);
+    TQNameRef t_old = m_menubar;
+    m_menubar = TQValueRetain(name != nullptr ? name : kTQEmptyName);
+    if (t_old != nullptr)
+        TQValueRelease(t_old);
 }
 
 void TQStack::setExternals(TQStringRef text)
@@ -1591,7 +1658,7 @@ void TQStack::removeReferences()
 
 void TQStack::paste()
 {
-    if (g_dispatch != nullptr && g_dispatch->findStackByName(TQNameGetString(getName())) != nullptr)
+    if (g_dispatch != nullptr && g_dispatch->findStackInStacks(TQNameGetString(getName())) != nullptr)
     {
         TQStringRef t_base = TQNameIsEmpty(getName()) ? TQSTR("Unnamed") : TQNameGetString(getName());
         TQStringRef t_text = nullptr;
@@ -1601,7 +1668,7 @@ void TQStack::paste()
                                       : TQStringFormat(t_text, "Copy (%u) of %@", t_copy, t_base);
             if (!t_made)
                 return;
-            if (g_dispatch->findStackByName(t_text) == nullptr)
+            if (g_dispatch->findStackInStacks(t_text) == nullptr)
                 break;
             TQValueRelease(t_text);
             t_text = nullptr;
@@ -2082,10 +2149,10 @@ public:
 
 bool TQStack::resolveBehaviors()
 {
-    // The stack first, then what its visit reaches: cards, controls and
-    // substacks.
+    // The stack, its cards, its controls, then its substacks (the deep
+    // visit's order).
     ResolveVisitor t_visitor;
-    return visit(0, 0, &t_visitor);
+    return visit(kTQVisitDeep, 0, &t_visitor);
 }
 
 uint32_t TQStack::getCardNumber(const TQObject *card) const

@@ -15,6 +15,8 @@
 #include <cstdint>
 
 class TQObjectIdCache;
+class TQObjectInputStream;
+class TQObjectOutputStream;
 
 // Stack flag word bits.
 constexpr uint32_t kTQStackFlagStyleMask = 0x7;
@@ -26,11 +28,17 @@ constexpr uint32_t kTQStackFlagHcAddressing = 0x400000;
 constexpr uint32_t kTQStackFlagResizable = 0x1000000;
 constexpr uint32_t kTQStackFlagDestroyWindow = 0x10000000;
 constexpr uint32_t kTQStackFlagDestroyStack = 0x20000000;
+constexpr uint32_t kTQStackFlagLinkAttributes = 0x20;
+constexpr uint32_t kTQStackFlagOldVersion = 0x40;
+constexpr uint32_t kTQStackFlagMenubar = 0x20000;
+constexpr uint32_t kTQStackFlagTitle = 0x2000000;
+constexpr uint32_t kTQStackFlagStackFiles = 0x80000000;
 constexpr uint32_t kTQStackInitialFlags = 0x1200840;
 
 // Stack state word bits.
 constexpr uint32_t kTQStackStateHasFocus = 0x10;
 constexpr uint32_t kTQStackStateMoved = 0x2000;
+constexpr uint32_t kTQStackStateOpening = 0x8000;
 constexpr uint32_t kTQStackStateSuspended = 0x10000;
 constexpr uint32_t kTQStackStateMarkedOnly = 0x20000;
 constexpr uint32_t kTQStackStateIconic = 0x40000;
@@ -48,6 +56,18 @@ constexpr uint32_t kTQStackFlag2ModifiedMark = 0x200000;
 constexpr uint32_t kTQStackFlag2HeldForSubstacks = 0x400000;
 constexpr uint32_t kTQStackFlag2BehaviorSource = 0x800000;
 constexpr uint32_t kTQStackFlag2Fullscreen = 0x1000000;
+
+// The link colours a stack may set for itself.
+struct TQStackLinkAttributes
+{
+    TQColor color;
+    TQStringRef color_name;
+    TQColor hilite_color;
+    TQStringRef hilite_color_name;
+    TQColor visited_color;
+    TQStringRef visited_color_name;
+    bool underline;
+};
 
 // Menu byte bits.
 constexpr uint8_t kTQStackMenuScrolling = 0x1;
@@ -117,18 +137,74 @@ public:
     // Runs the script-only stack's script and gives it a card. False when
     // the card could not be made.
     bool setScriptOnlyScript(TQStringRef script);
+    bool isScriptOnly() const { return (m_menu_byte & kTQStackMenuScriptOnly) != 0; }
+    // 0 LF, 1 CR, 2 CR LF: how a script-only stack's file ended its lines.
+    uint32_t getLineEndingStyle() const { return uint32_t(m_menu_byte & kTQStackMenuLineEndings) >> 2; }
+    void setLineEndingStyle(uint32_t style)
+    {
+        m_menu_byte = uint8_t((m_menu_byte & ~kTQStackMenuLineEndings) | ((style << 2) & kTQStackMenuLineEndings));
+    }
+    // A plain script file run as the only stack: stores and parses the
+    // text; false, with a line on standard error, when it does not parse or
+    // has no handler.
+    bool setScriptFromText(TQStringRef text);
+
+    // ---- the stored record ----
+    // The stack, its cards, controls, clips and substacks. Statuses 0, 2, 3.
+    uint32_t saveRecord(TQFileHandle *handle, TQObject *card, bool force_extended, uint32_t version) override;
+    // Stacks are read through loadStackRecord.
+    uint32_t loadRecord(TQFileHandle *handle, uint32_t version) override;
+    uint32_t saveExtendedData(TQObjectOutputStream &stream, TQObject *card, uint32_t version) override;
+    uint32_t loadExtendedDataIfPresent(TQObjectInputStream &stream, uint32_t version, uint32_t remaining) override;
+    // The stack's own record and its cards, controls and clips; the caller
+    // has consumed the tag.
+    uint32_t loadStackRecord(TQFileHandle *handle, uint32_t version, uint8_t tag);
+    // Substack records while the next tag is a stack's.
+    uint32_t loadSubstacks(TQFileHandle *handle, uint32_t version);
+    // Groups on no card or on several become shared.
+    void markSharedGroups();
+    // "name,path" lines; lines without a path are passed over.
+    [[nodiscard]] bool setStackFilesFromText(TQStringRef text);
+    [[nodiscard]] bool getStackFilesText(TQStringRef &r_text) const;
+    // The stack the stack-file list names for the name, loaded from its file.
+    TQStack *findStackInStackFiles(TQStringRef name);
+    const TQStackLinkAttributes *getLinkAttributes() const { return m_link_attributes; }
+    // Copies the attributes in; null removes them.
+    [[nodiscard]] bool setLinkAttributes(const TQStackLinkAttributes *attributes);
+    uint32_t getIcon() const { return m_icon; }
+    void setIcon(uint32_t id) { m_icon = id; }
+    void setDecorations(uint16_t decorations) { m_decorations = decorations; }
+    void setMenubar(TQNameRef name);
+    TQNameRef getMenubar() const { return m_menubar; }
+    void setScroll(int32_t scroll) { m_scroll = scroll; }
+    // The largest version the stack and everything in it need.
+    uint32_t getMinimumSaveVersion();
+
+    // ---- opening ----
+    // A main stack with substacks (or any, forced) is held open for them
+    // without counting as open.
+    void holdForSubstacks(bool force);
+    void releaseForSubstacks(bool force);
+    // Opens the stack without a window: the opening messages in order, and
+    // the stack counts as open. False when a message ended in an error.
+    bool openHeadless();
+    // Gives a stack without cards its first card; false out of memory.
+    bool ensureCard();
+    // Lets "saveStackRequest" refuse, then saves the main stack's file; the
+    // version -1 chooses. 0 or 2 with the reason in the result.
+    uint32_t saveToFile(TQStringRef path, int32_t version);
 
     // ---- message path and events ----
     TQMessageStatus handle(uint32_t kind, TQNameRef message, TQParameter *parameters, TQObject *pass_from) override;
     void timer(TQNameRef message, TQParameter *parameters) override;
     void focusIn();
-    void focusOut();
+    void focusOut() override;
     void mouseLeave();
     bool mouseMove(int16_t x, int16_t y) override;
     bool mouseDown(uint16_t button) override;
     bool mouseUp(uint16_t button, bool release) override;
-    bool keyDown(TQStringRef text, uint32_t key);
-    bool keyUp(TQStringRef text, uint32_t key);
+    bool keyDown(TQStringRef text, uint32_t key) override;
+    bool keyUp(TQStringRef text, uint32_t key) override;
     void setRect(const TQRectangle &rect) override;
     // Whether the stack takes events now: open and not closing.
     bool isActive() const;
@@ -351,6 +427,9 @@ private:
     uint32_t m_show_invisibles = 0;
     uint8_t m_built_menu = 0;
     uint8_t m_cursor_held = 0;
+    TQStackLinkAttributes *m_link_attributes = nullptr;
+    TQStringRef *m_stack_files = nullptr;
+    uint16_t m_stack_file_count = 0;
 };
 
 // ---- engine stack state ----

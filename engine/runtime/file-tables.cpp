@@ -38,6 +38,7 @@ bool Append(TQFileTableEntry *&x_entries, uint16_t &x_count, uindex_t &x_capacit
 void Remove(TQFileTableEntry *entries, uint16_t &x_count, uindex_t index)
 {
     TQValueRelease(entries[index].name);
+    TQValueRelease(entries[index].look_ahead);
     for (uindex_t i = index + 1; i < x_count; i++)
         entries[i - 1] = entries[i];
     x_count -= 1;
@@ -77,7 +78,7 @@ bool TQFileTableFind(const TQFileTableEntry *entries, uindex_t count, TQNameRef 
 bool TQOpenFileTableAdd(TQNameRef name, uint32_t mode, uint32_t option, TQFileHandle *output, TQFileHandle *input)
 {
     return Append(g_open_files, g_open_file_count, s_open_file_capacity,
-                  TQFileTableEntry{name, mode, option, output, input, 0, 0});
+                  TQFileTableEntry{name, mode, option, output, input, 0, 0, nullptr});
 }
 
 bool TQOpenFileTableFind(TQNameRef name, uindex_t &r_index)
@@ -103,7 +104,7 @@ bool TQOpenFileTableClose(TQNameRef name)
 bool TQProcessTableAdd(TQNameRef name, uint32_t mode, uint32_t option, TQFileHandle *output, TQFileHandle *input, int32_t pid)
 {
     return Append(g_processes, g_process_count, s_process_capacity,
-                  TQFileTableEntry{name, mode, option, output, input, pid, 0});
+                  TQFileTableEntry{name, mode, option, output, input, pid, 0, nullptr});
 }
 
 void TQProcessTableReap()
@@ -139,6 +140,9 @@ void TQFileTablesFinalize()
     while (g_open_file_count > 0)
         if (!TQOpenFileTableClose(g_open_files[g_open_file_count - 1].name))
             break;
+    // Children with pipes are ended, and every entry's handles closed.
+    if (g_system_interface != nullptr)
+        g_system_interface->killAll();
     while (g_process_count > 0)
     {
         CloseProcessHandles(g_processes[g_process_count - 1]);

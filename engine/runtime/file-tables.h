@@ -24,6 +24,10 @@ struct TQFileTableEntry
     // The child's id while it runs; 0 once reaped.
     int32_t pid;
     int32_t status;
+    // Characters a text read took from the stream beyond what it returned
+    // (the look-ahead that ends a character); the next read starts with them
+    // and a seek drops them. Owned; null when none.
+    TQStringRef look_ahead;
 };
 
 // The open-file table; its count is g_open_file_count (globals.h).

@@ -2,6 +2,7 @@
 // reading, changing and counting the text they name.
 #include "engine/script/chunk.h"
 
+#include "engine/exec/object-text.h"
 #include "engine/objects/object-references.h"
 
 #include "engine/objects/object.h"
@@ -1433,10 +1434,17 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
         ctxt.status = kTQExecStatusError;
         return false;
     }
-    // Text puts go to fields, buttons, images and clips, whose classes are not
-    // built yet: no object so far holds text.
-    ctxt.throwError(binary ? 766 : kTQExecErrorChunkCannotPut);
-    return false;
+    if (binary)
+    {
+        ctxt.throwError(766);
+        return false;
+    }
+    TQObjectTextRange t_range;
+    t_range.object = t_object.object;
+    t_range.part_id = t_object.part_id;
+    t_range.chunk_type = t_parts.any() ? getTextChunkType() : 0;
+    TQInterfaceExecPutValueIntoObjectText(ctxt, value, preposition, t_range);
+    return !ctxt.isFailed();
 }
 
 bool TQChunk::setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExecValue &x_value, bool binary)

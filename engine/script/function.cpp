@@ -2,7 +2,9 @@
 
 #include "engine/exec/math.h"
 #include "engine/exec/stand-ins.h"
+#include "engine/exec/strings-convert.h"
 #include "engine/exec/strings-eval.h"
+#include "engine/exec/text-filters.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"

@@ -882,11 +882,18 @@ bool TQIsOperator::evalAmong(TQExecContext &ctxt, bool &r_result)
         TQExecValueFree(t_right);
         return true;
     }
-    // The text chunk forms need the execution layer's chunk iterators, which
-    // are not built yet.
-    NodePosition t_at(ctxt, *this);
-    ctxt.throwError(kErrorIsRight);
-    return false;
+    TQStringRef t_left, t_right;
+    if (!StringOperand(ctxt, *this, left, kErrorIsLeft, t_left))
+        return false;
+    if (!StringOperand(ctxt, *this, right, kErrorIsRight, t_right))
+    {
+        TQValueRelease(t_left);
+        return false;
+    }
+    TQStringsEvalIsAmongChunks(ctxt, m_chunk_type, t_left, t_right, r_result);
+    TQValueRelease(t_left);
+    TQValueRelease(t_right);
+    return !ctxt.isFailed();
 }
 
 void TQIsOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)

@@ -1,5 +1,7 @@
 #include "engine/script/statement-factory.h"
 
+#include "engine/objects/mode-hooks.h"
+#include "engine/script/commands.h"
 #include "engine/script/control.h"
 
 #include "engine/script/lexer.h"
@@ -92,17 +94,6 @@ uint32_t TQPendingStatement::countStatements()
     return m_id == kTQStatementReturn ? 0 : 1;
 }
 
-uint32_t TQHandlerWordStatement::parse(TQScriptLexer &lexer)
-{
-    initPosition(lexer);
-    return 0;
-}
-
-TQStatement *TQModeExtraCommand(uint16_t)
-{
-    return nullptr;
-}
-
 TQStatement *TQStatementCreate(uint16_t id)
 {
     if (HasNoClass(id))
@@ -117,7 +108,7 @@ TQStatement *TQStatementCreate(uint16_t id)
         return new TQVisualEffectStatement;
     if (TQStatement *t_control = TQControlStatementCreate(id))
         return t_control;
-    if (id == kTQStatementHandlerWord)
-        return new TQHandlerWordStatement;
+    if (TQStatement *t_command = TQCommandStatementCreate(id))
+        return t_command;
     return new TQPendingStatement(id);
 }

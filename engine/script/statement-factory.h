@@ -61,21 +61,10 @@ private:
     TQStatementFamilyValue m_family;
 };
 
-// A handler word where a statement is expected: its parse always fails.
-class TQHandlerWordStatement : public TQStatement
-{
-public:
-    uint32_t parse(TQScriptLexer &lexer) override;
-};
-
 // Command classes install their creators here as they are built (id 1-136);
 // an id without one gets a pending statement.
 using TQStatementCreator = TQStatement *(*)(uint16_t id);
 extern TQStatementCreator g_statement_creators[kTQStatementIdLast + 1];
-
-// The deployment mode's own commands for ids without a class; none in this
-// build.
-TQStatement *TQModeExtraCommand(uint16_t id);
 
 // A new statement of the id's class, position 0 and no next; never null
 // (allocation is not expected to fail).

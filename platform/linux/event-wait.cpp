@@ -4,6 +4,8 @@
 
 #include "platform/linux/posix-system.h"
 
+#include "platform/linux/posix-processes.h"
+
 #include "engine/runtime/notify.h"
 #include "foundation/memory.h"
 
@@ -130,6 +132,8 @@ bool TQPosixSystemInterface::waitForEvent(double seconds, int32_t descriptor)
     Watch(t_sync_descriptor, t_read, t_highest);
     int t_wake_descriptor = TQNotifyGetWakeDescriptor();
     Watch(t_wake_descriptor, t_read, t_highest);
+    // TERM and CHLD wake the wait; their work runs before it returns.
+    Watch(TQPosixSignalWorkDescriptor(), t_read, t_highest);
 
     double t_timeout_seconds = seconds;
     bool t_result_on_timeout = false;
@@ -170,6 +174,8 @@ bool TQPosixSystemInterface::waitForEvent(double seconds, int32_t descriptor)
 
     struct timeval t_timeout = TimevalOf(t_timeout_seconds);
     int t_ready = select(t_highest + 1, &t_read, &t_write, &t_error, &t_timeout);
+    // Also after an interrupted select: the signal's byte is already there.
+    TQPosixRunSignalWork();
 
     bool t_result = t_result_on_timeout;
     if (t_ready > 0)

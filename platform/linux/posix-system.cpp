@@ -3,10 +3,13 @@
 
 #include "platform/linux/posix-system.h"
 
+#include "engine/exec/file-handles.h"
+#include "engine/runtime/globals.h"
 #include "engine/runtime/local-urls.h"
 
 #include "foundation/foundation.h"
 #include "platform/linux/posix-file-handle.h"
+#include "platform/linux/posix-processes.h"
 #include "platform/linux/text-conversion.h"
 
 #include <cerrno>
@@ -82,10 +85,6 @@ bool CopyOrEmpty(TQStringRef string, TQStringRef &r_copy)
     return TQStringCopy(string, r_copy);
 }
 
-void HandleAlarmSignal(int)
-{
-    g_posix_engine_state.interrupt_check = 1;
-}
 
 }  // namespace
 
@@ -118,18 +117,10 @@ bool TQPosixSystemInterface::initialize()
 
     t_state.infinity = HUGE_VAL;
 
-    // The full signal handler (children, terminal interrupts, user signals,
-    // faults, termination) comes with process handling; until then only the
-    // interval alarm is caught, so that an armed alarm cannot end the process.
-    struct sigaction t_action;
-    memset(&t_action, 0, sizeof(t_action));
-    t_action.sa_handler = HandleAlarmSignal;
-    t_action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
-    sigemptyset(&t_action.sa_mask);
-    sigaction(SIGALRM, &t_action, nullptr);
-    // A peer that goes away must fail the write, not end the engine: TLS
-    // writes cannot ask for MSG_NOSIGNAL.
-    signal(SIGPIPE, SIG_IGN);
+    // A peer that goes away must fail the write, not end the engine (TLS
+    // writes cannot ask for MSG_NOSIGNAL); the handler catches SIGPIPE rather
+    // than ignoring it, so that children start with the default.
+    TQPosixInstallSignalHandlers();
 
     if (!isInteractiveConsole(0))
     {
@@ -145,6 +136,16 @@ bool TQPosixSystemInterface::initialize()
     TQValueRetain(t_shell);
     TQValueRelease(t_state.shell_command);
     t_state.shell_command = t_shell;
+    // The engine's property is what the shell runs; it starts as this.
+    if (g_shellcommand == nullptr || TQStringIsEmpty(g_shellcommand))
+    {
+        TQValueRelease(g_shellcommand);
+        g_shellcommand = TQValueRetain(t_shell);
+    }
+
+    TQStandardInputHandle = t_state.standard_input;
+    TQStandardOutputHandle = t_state.standard_output;
+    TQStandardErrorHandle = t_state.standard_error;
     return true;
 }
 
@@ -459,8 +460,9 @@ TQFileHandle *TQPosixSystemInterface::openFileMapped(TQStringRef path, uint32_t 
     if (t_mode == nullptr)
         return nullptr;
     FILE *t_stream = fopen(t_path.Get(), t_mode);
-    // Writing to a file that cannot be opened as asked creates it.
-    if (t_stream == nullptr && mode != kTQSystemOpenModeRead)
+    // Writing to a file that does not exist creates it; an existing file
+    // that refuses the mode is never emptied by a second try.
+    if (t_stream == nullptr && mode != kTQSystemOpenModeRead && errno == ENOENT)
         t_stream = fopen(t_path.Get(), "w+");
     return WrapStream(t_stream);
 }
@@ -476,12 +478,6 @@ TQFileHandle *TQPosixSystemInterface::openStdFile(int32_t descriptor, uint32_t m
     if (isatty(descriptor))
         setvbuf(t_stream, nullptr, _IONBF, 0);
     return WrapStream(t_stream);
-}
-
-// Serial devices come with the device support; until then none opens.
-TQFileHandle *TQPosixSystemInterface::openDevice(TQStringRef, uint32_t)
-{
-    return nullptr;
 }
 
 bool TQPosixSystemInterface::getTempFileName(TQStringRef &r_name)
@@ -677,11 +673,6 @@ bool TQPosixSystemInterface::resolvePath(TQStringRef path, TQStringRef &r_resolv
 // and the desktop services arrive with their own units; until then these
 // report failure (or do nothing where the operation has no result).
 
-bool TQPosixSystemInterface::shell(TQStringRef, TQDataRef &, int32_t &)
-{
-    return false;
-}
-
 uindex_t TQPosixSystemInterface::convertText(const void *source, uindex_t source_length, void *destination,
                                              uindex_t destination_size, uint32_t from_charset, uint32_t to_charset)
 {
@@ -719,31 +710,9 @@ bool TQPosixSystemInterface::convertTextEncoding(uint32_t charset, const void *s
     return TQPosixConvertTextEncoding(charset, source, source_length, destination, x_destination_size, r_written);
 }
 
-void TQPosixSystemInterface::checkProcesses()
-{
-}
-
 int32_t TQPosixSystemInterface::getSystemError()
 {
     return errno;
-}
-
-bool TQPosixSystemInterface::startProcess(TQNameRef, TQStringRef, uint32_t, bool)
-{
-    return false;
-}
-
-void TQPosixSystemInterface::closeProcess(uindex_t)
-{
-}
-
-int32_t TQPosixSystemInterface::kill(int32_t pid, int32_t signal)
-{
-    return ::kill(pid_t(pid), signal);
-}
-
-void TQPosixSystemInterface::killAll()
-{
 }
 
 bool TQPosixSystemInterface::isInteractiveConsole(int32_t descriptor)
@@ -759,14 +728,6 @@ int32_t TQPosixSystemInterface::getErrno()
 void TQPosixSystemInterface::setErrno(int32_t value)
 {
     errno = value;
-}
-
-void TQPosixSystemInterface::launchDocument(TQStringRef)
-{
-}
-
-void TQPosixSystemInterface::launchUrl(TQStringRef)
-{
 }
 
 // The answer "alternate language not found" goes into the script result,

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,10 +173,90 @@ TEST_F(FileServices, SavesWriteLineFeedsAndNativeBytes)
     TQStringRef t_folder = Str(m_folder);
     EXPECT_FALSE(TQFileSaveBinary(t_folder, t_data));
     EXPECT_EQ(Result(), "can't open file");
-    // The text save answers by the result, which it does not clear first.
-    EXPECT_FALSE(TQFileSaveText(t_path, t_text));
+    // The text save answers by its own outcome, not by a message an earlier
+    // operation left in the result.
+    EXPECT_TRUE(TQFileSaveText(t_path, t_text));
+    EXPECT_EQ(Result(), "can't open file");
     TQValueRelease(t_folder);
     TQValueRelease(t_data);
+    TQValueRelease(t_text);
+    TQValueRelease(t_path);
+}
+
+// The names in a folder, to show that a save leaves nothing behind.
+std::string Listing(const std::string &folder)
+{
+    std::string t_command = "ls -A '" + folder + "'";
+    std::string t_names;
+    FILE *t_pipe = popen(t_command.c_str(), "r");
+    if (t_pipe == nullptr)
+        return "<no listing>";
+    char t_line[256];
+    while (fgets(t_line, sizeof(t_line), t_pipe) != nullptr)
+        t_names += t_line;
+    pclose(t_pipe);
+    return t_names;
+}
+
+TEST_F(FileServices, SavesReplaceTheTargetWholeAndKeepItsPermissions)
+{
+    WriteFile(Path("keep.txt"), "old contents");
+    ASSERT_EQ(chmod(Path("keep.txt").c_str(), 0640), 0);
+    TQStringRef t_path = Str(Path("keep.txt"));
+    TQStringRef t_text = Str("new");
+    EXPECT_TRUE(TQFileSaveText(t_path, t_text));
+    EXPECT_EQ(ReadFile(Path("keep.txt")), "new");
+    struct stat t_status;
+    ASSERT_EQ(stat(Path("keep.txt").c_str(), &t_status), 0);
+    EXPECT_EQ(t_status.st_mode & 0777, 0640u);
+    EXPECT_EQ(Listing(m_folder), "keep.txt\n");
+    TQValueRelease(t_text);
+    TQValueRelease(t_path);
+}
+
+// A save that cannot be written whole (here: past the process's file size
+// limit) leaves the old file as it was and removes its partial copy.
+TEST_F(FileServices, FailedSaveKeepsTheOldContents)
+{
+    WriteFile(Path("big.bin"), "original");
+    std::string t_bytes(64 * 1024, 'x');
+    TQDataRef t_data = nullptr;
+    ASSERT_TRUE(TQDataCreateWithBytes(reinterpret_cast<const uint8_t *>(t_bytes.data()), uindex_t(t_bytes.size()), t_data));
+    TQStringRef t_path = Str(Path("big.bin"));
+
+    struct rlimit t_saved_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &t_saved_limit), 0);
+    sighandler_t t_saved_handler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit t_limit = t_saved_limit;
+    t_limit.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &t_limit), 0);
+    bool t_saved = TQFileSaveBinary(t_path, t_data);
+    setrlimit(RLIMIT_FSIZE, &t_saved_limit);
+    signal(SIGXFSZ, t_saved_handler);
+
+    EXPECT_FALSE(t_saved);
+    EXPECT_EQ(Result(), "error writing file");
+    EXPECT_EQ(ReadFile(Path("big.bin")), "original");
+    EXPECT_EQ(Listing(m_folder), "big.bin\n");
+    TQValueRelease(t_path);
+    TQValueRelease(t_data);
+}
+
+// A folder where no new file may be made still lets an existing file be
+// saved, in place.
+TEST_F(FileServices, SaveInAClosedFolderWritesInPlace)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind the superuser";
+    WriteFile(Path("fixed.txt"), "old");
+    ASSERT_EQ(chmod(m_folder.c_str(), 0500), 0);
+    TQStringRef t_path = Str(Path("fixed.txt"));
+    TQStringRef t_text = Str("newer");
+    bool t_saved = TQFileSaveText(t_path, t_text);
+    ASSERT_EQ(chmod(m_folder.c_str(), 0700), 0);
+    EXPECT_TRUE(t_saved);
+    EXPECT_EQ(ReadFile(Path("fixed.txt")), "newer");
+    EXPECT_EQ(Listing(m_folder), "fixed.txt\n");
     TQValueRelease(t_text);
     TQValueRelease(t_path);
 }

@@ -17,7 +17,6 @@
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/parameter.h"
-#include "engine/script/statement-factory.h"
 #include "engine/script/variable.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
@@ -108,36 +107,6 @@ bool NoteCall(const TQHandlerProvider *, TQNameRef name, TQParameter *parameters
 
 const TQHandlerProvider s_note = {NoteHas, NoteCall};
 
-// A plain "return" until the command itself exists.
-class TestReturn : public TQStatement
-{
-public:
-    ~TestReturn() override { delete m_value; }
-    uint32_t parse(TQScriptLexer &lexer) override
-    {
-        initPosition(lexer);
-        return lexer.parseExpression(false, false, m_value) == 1 ? 1 : 0;
-    }
-    void exec(TQExecContext &ctxt) override
-    {
-        TQValueRef t_value;
-        if (!ctxt.evalAsValue(m_value, 1, t_value))
-            return;
-        TQResultSetValue(ctxt, t_value);
-        TQValueRelease(t_value);
-        ctxt.status = kTQExecStatusReturn;
-    }
-    uint32_t countStatements() override { return 0; }
-
-private:
-    TQExpression *m_value = nullptr;
-};
-
-TQStatement *MakeReturn(uint16_t)
-{
-    return new TestReturn;
-}
-
 // A stack, a card with a script and a button on it.
 class ScriptPathFixture : public ::testing::Test
 {
@@ -161,13 +130,11 @@ protected:
         stack->setOwner(root);
         ASSERT_TRUE(TQProviderRegister(0, &s_note));
         TQObjectLayerInstallSeams();
-        g_statement_creators[kTQStatementReturn] = MakeReturn;
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
         s_log.clear();
     }
     void TearDown() override
     {
-        g_statement_creators[kTQStatementReturn] = nullptr;
         TQresult->destroy();
         TQresult = nullptr;
         TQObjectLayerRemoveSeams();

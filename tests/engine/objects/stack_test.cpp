@@ -4,6 +4,7 @@
 
 #include "stack_fixture.h"
 
+#include "engine/objects/group.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-id-cache.h"
 #include "engine/runtime/event-queue.h"
@@ -83,9 +84,29 @@ TEST_F(StackFixture, UnnamedCopiesAreNamedBySecondAndCounter)
     ASSERT_TRUE(TQModeCopyStack(&t_source, t_copy));
     EXPECT_EQ(Text(t_copy->getName()), "Named");
     delete t_copy;
-    // A stack with cards cannot be copied without its cards.
-    AddCard(&t_source, "one");
-    EXPECT_FALSE(TQModeCopyStack(&t_source, t_copy));
+    // Cards and groups come along with their ids; the copy's cards refer to
+    // the copy's groups.
+    Card *t_one = AddCard(&t_source, "one");
+    AddCard(&t_source, "two");
+    TQGroup *t_group = new TQGroup;
+    t_group->setId(t_source.allocateObjectId());
+    t_group->setOwner(&t_source);
+    t_source.appendControl(t_group);
+    t_one->addObject(t_group);
+    ASSERT_TRUE(TQModeCopyStack(&t_source, t_copy));
+    uint32_t t_count = 0;
+    ASSERT_TRUE(t_copy->countObjects(kTQObjectTypeCard, nullptr, t_count));
+    EXPECT_EQ(t_count, 2u);
+    TQCard *t_first = static_cast<TQCard *>(t_copy->getCards());
+    EXPECT_EQ(t_first->getId(), t_one->getId());
+    EXPECT_EQ(t_copy->getCurrentCard(), t_first);
+    TQObject *t_copied_group = t_copy->findControlById(kTQObjectTypeGroup, t_group->getId());
+    ASSERT_NE(t_copied_group, nullptr);
+    EXPECT_NE(t_copied_group, t_group);
+    TQObjectRef *t_entry = t_first->findObjectEntry(t_copied_group);
+    ASSERT_NE(t_entry, nullptr);
+    EXPECT_EQ(t_entry->getObject(), t_copied_group);
+    delete t_copy;
     TQEngineSetClock(nullptr);
 }
 
@@ -683,3 +704,44 @@ TEST_F(StackFixture, PastedStackIsCentredOnTheDefaultStack)
 }
 
 }  // namespace
+
+namespace stacktest
+{
+namespace
+{
+
+// A deep visit goes stack, cards, controls, substacks; a visitor that stops
+// stops the whole walk and the visit answers false.
+TEST_F(StackFixture, DeepVisitOrderAndStop)
+{
+    struct Recorder : TQObjectVisitor
+    {
+        std::vector<TQObject *> seen;
+        TQObject *stop_at = nullptr;
+        bool onObject(TQObject *object) override
+        {
+            seen.push_back(object);
+            return object != stop_at;
+        }
+    };
+    TQStack *t_main = MainStack("Main");
+    Card *t_card = AddCard(t_main, "one");
+    TQGroup *t_group = new TQGroup;
+    t_group->setId(t_main->allocateObjectId());
+    t_group->setOwner(t_main);
+    t_main->appendControl(t_group);
+    TQStack *t_sub = Substack(t_main, "Sub");
+    Card *t_inner = AddCard(t_sub, "inner");
+
+    Recorder t_all;
+    EXPECT_TRUE(t_main->visit(kTQVisitDeep, 0, &t_all));
+    EXPECT_EQ(t_all.seen, (std::vector<TQObject *>{t_main, t_card, t_group, t_sub, t_inner}));
+
+    Recorder t_stopping;
+    t_stopping.stop_at = t_group;
+    EXPECT_FALSE(t_main->visit(kTQVisitDeep, 0, &t_stopping));
+    EXPECT_EQ(t_stopping.seen, (std::vector<TQObject *>{t_main, t_card, t_group}));
+}
+
+}  // namespace
+}  // namespace stacktest

@@ -1,7 +1,5 @@
 // Chunk expressions in handlers run directly in an execution context. "note"
-// logs its parameters; put, delete and set are small test stand-ins for the
-// commands (put and delete hand their destination to the chunk node; set
-// changes the context's delimiters and caseSensitive).
+// logs its parameters.
 
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
@@ -26,9 +24,6 @@
 namespace
 {
 
-constexpr uint16_t kStatementDelete = 26;
-constexpr uint16_t kStatementPut = 85;
-constexpr uint16_t kStatementSet = 111;
 
 std::string Utf8(TQStringRef string)
 {
@@ -72,108 +67,6 @@ bool ProviderCall(const TQHandlerProvider *, TQNameRef, TQParameter *parameters,
 
 const TQHandlerProvider kProvider = {ProviderHas, ProviderCall};
 
-// 'put <expression> into|before|after <destination>'
-class TestPut : public TQStatement
-{
-public:
-    ~TestPut() override
-    {
-        delete m_value;
-        delete m_destination;
-    }
-    uint32_t parse(TQScriptLexer &lexer) override
-    {
-        initPosition(lexer);
-        if (lexer.parseExpression(false, false, m_value) != 1)
-            return 0;
-        TQSymbolType t_type;
-        if (lexer.next(t_type) != kTQLexToken)
-            return 0;
-        m_preposition = lexer.tokenEquals("before") ? kTQPrepositionBefore
-                        : lexer.tokenEquals("after") ? kTQPrepositionAfter
-                                                     : kTQPrepositionInto;
-        m_destination = new TQChunk(kTQChunkKindDestination);
-        return m_destination->parse(lexer, false);
-    }
-    void exec(TQExecContext &ctxt) override
-    {
-        TQValueRef t_value;
-        if (!ctxt.evalAsValue(m_value, 1, t_value))
-            return;
-        (void)m_destination->set(ctxt, m_preposition, t_value, false);
-        TQValueRelease(t_value);
-    }
-
-private:
-    TQExpression *m_value = nullptr;
-    TQChunk *m_destination = nullptr;
-    uint32_t m_preposition = kTQPrepositionInto;
-};
-
-class TestDelete : public TQStatement
-{
-public:
-    ~TestDelete() override { delete m_chunk; }
-    uint32_t parse(TQScriptLexer &lexer) override
-    {
-        initPosition(lexer);
-        m_chunk = new TQChunk(kTQChunkKindDestination);
-        return m_chunk->parse(lexer, false);
-    }
-    void exec(TQExecContext &ctxt) override { (void)m_chunk->deleteText(ctxt); }
-
-private:
-    TQChunk *m_chunk = nullptr;
-};
-
-// 'set itemDelimiter|lineDelimiter|caseSensitive to <expression>'
-class TestSet : public TQStatement
-{
-public:
-    ~TestSet() override { delete m_value; }
-    uint32_t parse(TQScriptLexer &lexer) override
-    {
-        initPosition(lexer);
-        TQSymbolType t_type;
-        if (lexer.next(t_type) != kTQLexToken)
-            return 0;
-        m_which = lexer.tokenEquals("itemDelimiter") ? 1 : lexer.tokenEquals("lineDelimiter") ? 2 : 3;
-        if (lexer.next(t_type) != kTQLexToken || !lexer.tokenEquals("to"))
-            return 0;
-        return lexer.parseExpression(false, false, m_value);
-    }
-    void exec(TQExecContext &ctxt) override
-    {
-        TQStringRef t_value;
-        if (!ctxt.evalAsString(m_value, 1, t_value))
-            return;
-        if (m_which == 1)
-            ctxt.setItemDelimiter(t_value);
-        else if (m_which == 2)
-            ctxt.setLineDelimiter(t_value);
-        else
-            ctxt.setCaseSensitive(TQStringIsEqualToCString(t_value, "true", kTQStringCompareCaseless));
-        TQValueRelease(t_value);
-    }
-
-private:
-    int m_which = 0;
-    TQExpression *m_value = nullptr;
-};
-
-TQStatement *MakePut(uint16_t)
-{
-    return new TestPut;
-}
-TQStatement *MakeDelete(uint16_t)
-{
-    return new TestDelete;
-}
-TQStatement *MakeSet(uint16_t)
-{
-    return new TestSet;
-}
-
 class Chunks : public ::testing::Test
 {
 protected:
@@ -184,17 +77,11 @@ protected:
         ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
         ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
         ASSERT_TRUE(TQProviderRegister(0, &kProvider));
-        g_statement_creators[kStatementPut] = MakePut;
-        g_statement_creators[kStatementDelete] = MakeDelete;
-        g_statement_creators[kStatementSet] = MakeSet;
         s_log.clear();
     }
     void TearDown() override
     {
         delete m_list;
-        g_statement_creators[kStatementPut] = nullptr;
-        g_statement_creators[kStatementDelete] = nullptr;
-        g_statement_creators[kStatementSet] = nullptr;
         TQProviderUnregister(0, &kProvider);
         TQErrorListDelete(TQExecErrors);
         TQErrorListDelete(TQParseErrors);

@@ -8,6 +8,7 @@
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
 #include "foundation/array.h"
+#include "foundation/data.h"
 #include "foundation/memory.h"
 #include "foundation/number.h"
 #include "foundation/string-encoding.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -154,7 +156,7 @@ protected:
     }
 
     // The value as text, or "error" when the evaluation failed.
-    std::string Eval(TQExpression &node, TQExecType *r_type = nullptr)
+    std::string Eval(TQExpression &node, TQExecType *r_type = nullptr, bool data_as_hex = false)
     {
         TQExecContext t_ctxt;
         TQExecValue t_value = TQExecValueMakeNone();
@@ -163,6 +165,19 @@ protected:
             return "error";
         if (r_type != nullptr)
             *r_type = t_value.type;
+        if (data_as_hex && t_value.type == kTQExecTypeData)
+        {
+            std::string t_hex = "0x";
+            TQDataRef t_data = t_value.payload.dataref;
+            for (uindex_t i = 0; i < TQDataGetLength(t_data); i++)
+            {
+                char t_byte[3];
+                snprintf(t_byte, sizeof t_byte, "%02X", TQDataGetBytePtr(t_data)[i]);
+                t_hex += t_byte;
+            }
+            TQExecValueFree(t_value);
+            return t_hex;
+        }
         TQValueRef t_ref = nullptr;
         EXPECT_TRUE(t_ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_ref));
         TQExecValueFree(t_value);
@@ -320,10 +335,11 @@ TEST_F(Functions, EvaluateThroughTheirFamilies)
         {"the length of 12345", "5", ""},
         // A letter with a combining mark is one character.
         {"length(\"e\xCC\x81x\")", "2", ""},
+        // No shell program set: the shell records 539.
+        {"the shell of \"ls\"", "error", "539"},
         // Operations of subsystems not built yet fail: with the parameter's
         // code, or with no line of their own.
-        {"the shell of \"ls\"", "error", "540"},
-        {"base64Encode(\"a\")", "error", "38"},
+        {"arrayDecode(\"a\")", "error", "671"},
         {"the clickH", "error", ""},
     };
     for (const auto &t_case : t_cases)
@@ -335,6 +351,60 @@ TEST_F(Functions, EvaluateThroughTheirFamilies)
         TQExecErrors->clear();
     }
     EXPECT_EQ(Codes(TQParseErrors), "");
+}
+
+// The text and filter functions of the one-parameter family. Data results
+// are shown as hexadecimal bytes.
+TEST_F(Functions, TextConversionsAndFilters)
+{
+    const struct
+    {
+        const char *text;
+        const char *value;
+        const char *exec_codes;
+    } t_cases[] = {
+        {"toUpper(\"\xCF\x83x\")", "\xCE\xA3X", ""},
+        {"the lower of \"\xC3\x89T\xC3\x89\"", "\xC3\xA9t\xC3\xA9", ""},
+        {"numToCodepoint(1114112)", "\xEF\xBF\xBD", ""},
+        {"numToCodepoint(128512)", "\xF0\x9F\x98\x80", ""},
+        {"numToCodepoint(65)", "A", ""},
+        {"codepointToNum(numToCodepoint(128512))", "128512", ""},
+        {"codepointToNum(\"\")", "0", ""},
+        {"codepointToNum(\"ab\")", "error", ""},
+        {"numToChar(321)", "A", ""},
+        {"numToNativeChar(256)", "?", ""},
+        {"numToNativeChar(233)", "\xC3\xA9", ""},
+        {"charToNum(\"A\")", "65", ""},
+        {"charToNum(\"\")", "", ""},
+        {"nativeCharToNum(\"\xC3\xA9\")", "233", ""},
+        {"nativeCharToNum(\"e\xCC\x81\")", "233", ""},
+        {"nativeCharToNum(\"ab\")", "error", ""},
+        {"byteToNum(\"ab\")", "error", "667"},
+        {"byteToNum(\"\")", "0", ""},
+        {"numToByte(-1)", "0xFF", ""},
+        {"bidiDirection(\"abc\")", "ltr", ""},
+        {"bidiDirection(\"\xD7\x90\")", "rtl", ""},
+        {"urlDecode(\"%41%42+%4\")", "AB @", ""},
+        {"urlDecode(\"%4a\")", "J", ""},
+        {"urlDecode(\"a%0D%0Ab\")", "a\nb", ""},
+        {"urlEncode(\"a b~\" & numToChar(10) & numToChar(233))", "a+b%7E%0D%0A%E9", ""},
+        {"base64Encode(\"abc\")", "YWJj", ""},
+        {"base64Decode(\"YWJj\")", "0x616263", ""},
+        {"isoToMac(numToChar(233) & numToChar(128))", "0x8EF0", ""},
+        {"macToIso(numToChar(142))", "0xE9", ""},
+        {"decompress(compress(\"hello\"))", "0x68656C6C6F", ""},
+        {"decompress(\"hello, world\")", "error", "141"},
+        // A gzip header before a block of a reserved type.
+        {"decompress(base64Decode(\"H4sIAAAAAAAAA/////8BAAAABQAAAA==\"))", "error", "142"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        std::unique_ptr<TQExpression> t_node = Parse(t_case.text);
+        ASSERT_NE(t_node, nullptr) << t_case.text << ": " << Codes(TQParseErrors);
+        EXPECT_EQ(Eval(*t_node, nullptr, true), t_case.value) << t_case.text;
+        EXPECT_EQ(Codes(TQExecErrors), t_case.exec_codes) << t_case.text;
+        TQExecErrors->clear();
+    }
 }
 
 TEST_F(Functions, ResultsCarryTheirRowsType)

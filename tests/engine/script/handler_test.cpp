@@ -12,7 +12,6 @@
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parameter.h"
-#include "engine/script/statement-factory.h"
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
 #include "foundation/number.h"
@@ -84,48 +83,6 @@ bool ProviderCall(const TQHandlerProvider *, TQNameRef name, TQParameter *parame
 
 const TQHandlerProvider kProvider = {ProviderHas, ProviderCall};
 
-// "return" until the command itself exists: a value, then "for value" or
-// "for error".
-class TestReturn : public TQStatement
-{
-public:
-    ~TestReturn() override { delete m_value; }
-    uint32_t parse(TQScriptLexer &lexer) override
-    {
-        initPosition(lexer);
-        if (lexer.parseExpression(false, false, m_value) != 1)
-            return 0;
-        TQSymbolType t_type;
-        if (lexer.next(t_type) == kTQLexToken && lexer.tokenEquals("for") && lexer.next(t_type) == kTQLexToken)
-            m_mode = lexer.tokenEquals("value") ? kTQReturnModeForValue : kTQReturnModeForError;
-        return 1;
-    }
-    void exec(TQExecContext &ctxt) override
-    {
-        TQValueRef t_value;
-        if (!ctxt.evalAsValue(m_value, 1, t_value))
-            return;
-        if (m_mode == kTQReturnModeForValue)
-            TQResultSetForValue(ctxt, t_value);
-        else if (m_mode == kTQReturnModeForError)
-            TQResultSetForError(ctxt, t_value);
-        else
-            TQResultSetValue(ctxt, t_value);
-        TQValueRelease(t_value);
-        ctxt.status = kTQExecStatusReturn;
-    }
-    uint32_t countStatements() override { return 0; }
-
-private:
-    TQExpression *m_value = nullptr;
-    uint32_t m_mode = kTQReturnModePlain;
-};
-
-TQStatement *MakeReturn(uint16_t)
-{
-    return new TestReturn;
-}
-
 class Handlers : public ::testing::Test
 {
 protected:
@@ -137,14 +94,12 @@ protected:
         ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
         ASSERT_TRUE(TQProviderRegister(0, &kProvider));
-        g_statement_creators[kTQStatementReturn] = MakeReturn;
         s_log.clear();
         s_ticks = 0;
     }
     void TearDown() override
     {
         delete m_list;
-        g_statement_creators[kTQStatementReturn] = nullptr;
         TQProviderUnregister(0, &kProvider);
         TQresult->destroy();
         TQresult = nullptr;

@@ -283,8 +283,12 @@ TEST_F(Operators, ExpressionTable)
         {"\"b\" is among the bytes of \"abc\"", "true"},
         {"\"\" is among the bytes of \"abc\"", "false"},
         {"\"b\" is not among the bytes of \"abc\"", "false"},
+        {"\"a\" is among the lines of \"a\"", "true"},
+        {"\"b\" is not among the items of \"a,b,c\"", "false"},
+        {"\"b\" is among the words of \"ab c\"", "false"},
+        {"\"\" is among the lines of \"a\" & return & return & \"b\"", "false"},
+        {"\"B\" is among the codepoints of \"abc\"", "true"},
         // Forms whose services come later fail through the error path.
-        {"\"a\" is among the lines of \"a\"", "error 269 831"},
         {"\"1/1/2000\" is a date", "error 268 831"},
         {"\"text\" is among the keys of the clipboarddata", "error 268 831"},
         {"\"text\" is not among the keys of the fulldragdata", "error 268 831"},

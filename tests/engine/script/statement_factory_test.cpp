@@ -4,6 +4,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
+#include "engine/script/commands.h"
 #include "engine/script/statement-factory.h"
 #include "foundation/string.h"
 #include "foundation/string-encoding.h"
@@ -48,7 +49,7 @@ Kind KindOf(TQStatement *statement)
 {
     if (typeid(*statement) == typeid(TQStatement))
         return kPlain;
-    if (typeid(*statement) == typeid(TQHandlerWordStatement))
+    if (typeid(*statement) == typeid(TQHandlerKeywordCommand))
         return kHandlerWord;
     if (typeid(*statement) == typeid(TQPendingStatement))
         return kPending;
@@ -68,6 +69,12 @@ TEST(StatementFactory, ClassOfEveryId)
         bool t_built = t_id == 7 || t_id == 17 || t_id == 39 || t_id == 46 || t_id == 52 || t_id == 61 ||
                        t_id == 70 || t_id == 74 || t_id == 94 || t_id == 120 || t_id == 121 || t_id == 124 ||
                        t_id == 134;
+        // The commands built so far.
+        if (TQStatement *t_command = TQCommandStatementCreate(uint16_t(t_id)))
+        {
+            t_built = t_built || t_id != 106;
+            delete t_command;
+        }
         Kind t_expected = t_no_keyword ? kPlain : t_id == 106 ? kHandlerWord : t_built ? kBuilt : kPending;
         EXPECT_EQ(KindOf(t_statement), t_expected) << t_id;
         if (t_expected == kPending)
@@ -253,7 +260,7 @@ TEST_F(DoScript, Codes)
         {"beep bad", "161,7,3,beep bad", 0},
         // A handler nobody takes; the commands themselves come later.
         {"myHandler", "573,6,1,myHandler\n162,7,3,myHandler", 0},
-        {"put 1", "161,7,3,put 1", 0},
+        {"wait 0 milliseconds", "", 0},
         {"on mouseUp", "161,7,3,on mouseUp", 0},
         // A failing line spares the rest; the first line of the text is the hint.
         {"beep one\nbeep fail\nbeep three", "162,7,3,beep one", 2},

@@ -359,11 +359,6 @@ TEST_F(PosixSystemTest, SimpleServices)
 // Operations whose units are not here yet report failure.
 TEST_F(PosixSystemTest, NotYetAvailableOperationsFail)
 {
-    TQDataRef t_data = nullptr;
-    int32_t t_status = 0;
-    EXPECT_FALSE(m_system.shell(S("echo hi"), t_data, t_status));
-    EXPECT_FALSE(m_system.startProcess(TQNAME("/bin/true"), nullptr, 1, false));
-    EXPECT_EQ(m_system.openDevice(S("/dev/ttyS0"), 2), nullptr);
     TQListRef t_list = nullptr;
     EXPECT_FALSE(m_system.getDNSServers(t_list));
 }
@@ -409,6 +404,31 @@ TEST_F(PosixSystemTest, InitializeSetsEngineState)
     ASSERT_NE(g_posix_engine_state.standard_output, nullptr);
     ASSERT_NE(g_posix_engine_state.standard_error, nullptr);
     EXPECT_TRUE(g_posix_engine_state.standard_error->flush());
+}
+
+}  // namespace
+
+namespace
+{
+
+// Only a missing file is created by a second, emptying try: an existing file
+// that refuses the mode keeps its contents.
+TEST_F(PosixSystemTest, WritingOpensEmptyOnlyMissingFiles)
+{
+    const std::string t_missing = Path("new");
+    TQFileHandle *t_handle = m_system.openFileMapped(S(t_missing), kTQSystemOpenModeUpdate, false);
+    ASSERT_NE(t_handle, nullptr);
+    t_handle->close();
+    EXPECT_TRUE(m_system.fileExists(S(t_missing)));
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "file permissions do not bind the superuser";
+    const std::string t_locked = Path("write-only");
+    WriteFile(t_locked, "keep");
+    ASSERT_EQ(chmod(t_locked.c_str(), 0200), 0);
+    EXPECT_EQ(m_system.openFileMapped(S(t_locked), kTQSystemOpenModeUpdate, false), nullptr);
+    ASSERT_EQ(chmod(t_locked.c_str(), 0600), 0);
+    EXPECT_EQ(ReadFile(t_locked), "keep");
 }
 
 }  // namespace

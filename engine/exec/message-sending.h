@@ -1,0 +1,76 @@
+// Messages that scripts send: send, call, send in time, the script form of
+// send and dispatch; and the front scripts, back scripts and stacks in use
+// beside the message path.
+#pragma once
+
+#include "engine/exec/chunk-objects.h"
+#include "engine/script/exec-context.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+
+#include <cstdint>
+
+class TQObject;
+class TQStack;
+struct TQParameter;
+
+constexpr uint16_t kTQExecErrorDispatchAborted = 240;
+constexpr uint16_t kTQExecErrorSend = 529;
+constexpr uint16_t kTQExecErrorDispatchHandle = 675;
+constexpr uint16_t kTQExecErrorSendInTime = 807;
+constexpr uint16_t kTQExecErrorInsertScript = 265;
+constexpr uint16_t kTQExecErrorNoStack = 568;
+constexpr uint16_t kTQExecErrorStackScript = 845;
+
+// Message kinds of dispatch.
+constexpr uint32_t kTQDispatchCommand = 1;
+constexpr uint32_t kTQDispatchFunction = 2;
+
+// The name before the first space-like character; the rest split at commas
+// outside quotes, each piece evaluated as one expression, or kept as text
+// when it is none. Records nothing.
+[[nodiscard]] bool TQEngineParseMessageText(TQExecContext &ctxt, TQStringRef text, TQNameRef &r_name,
+                                            TQParameter *&r_parameters);
+// A null target means the running object.
+void TQEngineSendMessageText(TQExecContext &ctxt, TQStringRef text, TQObject *target, bool is_send);
+void TQEngineExecSend(TQExecContext &ctxt, TQStringRef text, TQObject *target);
+void TQEngineExecCall(TQExecContext &ctxt, TQStringRef text, TQObject *target);
+void TQEngineExecSendScript(TQExecContext &ctxt, TQStringRef script, TQObject *target);
+// Unit: 129 milliseconds, 192 seconds, 237 ticks. The result is the id.
+void TQEngineExecSendInTime(TQExecContext &ctxt, TQStringRef text, TQObject *target, double delay, uint16_t unit);
+// The delivery status (1 or 4 handled, 8 passed, 10/11 not handled, 0 error).
+uint32_t TQEngineDispatchMessage(TQExecContext &ctxt, uint32_t kind, TQNameRef name, const TQObjectPart *target,
+                                 TQParameter *parameters);
+// Puts "handled", "passed", "unhandled" or empty into "it".
+void TQEngineExecDispatch(TQExecContext &ctxt, uint32_t kind, TQNameRef name, const TQObjectPart *target,
+                          TQParameter *parameters);
+
+// Runs the text as statements of the object, the object as target; the
+// status ends in the context (0 when the text failed).
+void TQEngineExecuteStatementsInObject(TQExecContext &ctxt, TQObject *object, TQStringRef text);
+
+// ---- front scripts, back scripts and stacks in use ----
+
+void TQEngineExecInsertScript(TQExecContext &ctxt, TQObject *object, bool front);
+void TQEngineExecRemoveScript(TQExecContext &ctxt, TQObject *object, bool front);
+void TQEngineExecRemoveAllScripts(TQExecContext &ctxt, bool front);
+// The long ids of the live entries from the head, one a line.
+[[nodiscard]] bool TQEngineListScriptObjects(bool front, TQStringRef &r_list);
+void TQEngineEvalBackScripts(TQExecContext &ctxt, TQStringRef &r_list);
+void TQEngineEvalFrontScripts(TQExecContext &ctxt, TQStringRef &r_list);
+
+// The stacks in use, the newest last.
+constexpr uint16_t kTQStacksInUseLimit = UINT16_MAX;
+extern TQObjectHandle **g_stacks_in_use;
+extern uint16_t g_stacks_in_use_count;
+
+void TQEngineExecStartUsingStack(TQExecContext &ctxt, TQObject *stack);
+void TQEngineExecStartUsingStackByName(TQExecContext &ctxt, TQStringRef name);
+void TQEngineExecStopUsingStack(TQExecContext &ctxt, TQObject *stack);
+void TQEngineExecStopUsingStackByName(TQExecContext &ctxt, TQStringRef name);
+// Short names, newest first, one a line.
+void TQEngineGetStacksInUse(TQExecContext &ctxt, TQStringRef &r_list);
+// A stack by name as scripts find it, from the default stack; null when none.
+TQStack *TQEngineFindStackByName(TQStringRef name);
+// Forgets every stack in use (engine close and tests).
+void TQEngineClearStacksInUse();

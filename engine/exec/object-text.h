@@ -1,0 +1,38 @@
+// Puts into text held by objects: a chunk of a field's text or the text of a
+// button, image or clip.
+#pragma once
+
+#include "engine/script/exec-context.h"
+#include "foundation/data.h"
+#include "foundation/string.h"
+
+#include <cstdint>
+
+class TQObject;
+
+constexpr uint16_t kTQExecErrorFieldReplace = 85;
+constexpr uint16_t kTQExecErrorObjectText = 97;
+
+// A range of an object's text as the chunk resolver found it.
+struct TQObjectTextRange
+{
+    TQObject *object = nullptr;
+    uint32_t part_id = 0;
+    // 0 when the chunk names the whole text.
+    uint32_t chunk_type = 0;
+    // Borrowed.
+    TQStringRef text = nullptr;
+    uindex_t start = 0;
+    uindex_t end = 0;
+    // Delimiters the range lies beyond the end of the text by.
+    uindex_t missing = 0;
+};
+
+// Mode: 7 into, 1 after, anything else before.
+void TQInterfaceExecPutIntoField(TQExecContext &ctxt, TQStringRef text, uint32_t mode, const TQObjectTextRange &range);
+void TQInterfaceExecPutUnicodeIntoField(TQExecContext &ctxt, TQDataRef data, uint32_t mode,
+                                        const TQObjectTextRange &range);
+void TQInterfaceExecPutIntoObjectText(TQExecContext &ctxt, TQStringRef text, uint32_t mode,
+                                      const TQObjectTextRange &range);
+void TQInterfaceExecPutValueIntoObjectText(TQExecContext &ctxt, TQValueRef value, uint32_t mode,
+                                           const TQObjectTextRange &range);

@@ -1,0 +1,37 @@
+// The process side of the Linux system interface that other units reach:
+// the signal handler and the work it hands to the main thread.
+#pragma once
+
+#include "foundation/value.h"
+
+#include <cstdint>
+
+// Installs the handler for the fourteen signals the engine handles and makes
+// the self-pipe that carries TERM and CHLD work to the main thread.
+void TQPosixInstallSignalHandlers();
+// The self-pipe's read end (-1 before installation); waitForEvent watches it.
+int TQPosixSignalWorkDescriptor();
+// Carries out the TERM and CHLD work the handler noted; main thread only.
+void TQPosixRunSignalWork();
+
+class TQSystemInterface;
+
+// Starts the program of a null-terminated word vector (searched on the PATH)
+// in an open mode and appends its process-table entry under the name. False,
+// with no entry and no child left, when it cannot start.
+[[nodiscard]] bool TQPosixStartChild(TQSystemInterface &system, TQNameRef name, char **words, uint32_t mode);
+
+// Stand-ins until players and the elevated copy exist; both fail.
+// The player list's share of SIGCHLD: true when a player's child was reaped.
+[[nodiscard]] bool TQPlayerListReapChild(int32_t &r_pid);
+// Starts a command with higher privileges: its pid and the descriptors of its
+// output and input.
+[[nodiscard]] bool TQPosixElevatedStart(const char *command, int32_t &r_pid, int &r_read, int &r_write);
+// The GNOME branch of the launches; this build never loads GNOME.
+[[nodiscard]] bool TQPosixGnomeAvailable();
+
+struct termios;
+// The terminal attributes a device opens with: eight data bits, receiver on,
+// modem lines ignored, 9600 baud, then the serial control string's
+// "name=value" pieces (baud, parity, data, stop; a name may be shortened).
+void TQPosixSerialAttributes(const char *settings, struct termios &x_attributes);
