@@ -10,8 +10,6 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/parse-factories.h"
 #include "engine/script/property.h"
-#include "engine/script/statement-factory.h"
-#include "engine/script/statement.h"
 #include "engine/script/variable.h"
 
 #include <gtest/gtest.h>
@@ -20,36 +18,6 @@
 
 namespace
 {
-
-// A plain "return" until the command itself exists.
-class TestReturn : public TQStatement
-{
-public:
-    ~TestReturn() override { delete m_value; }
-    uint32_t parse(TQScriptLexer &lexer) override
-    {
-        initPosition(lexer);
-        return lexer.parseExpression(false, false, m_value) == 1 ? 1 : 0;
-    }
-    void exec(TQExecContext &ctxt) override
-    {
-        TQValueRef t_value;
-        if (!ctxt.evalAsValue(m_value, 1, t_value))
-            return;
-        TQResultSetValue(ctxt, t_value);
-        TQValueRelease(t_value);
-        ctxt.status = kTQExecStatusReturn;
-    }
-    uint32_t countStatements() override { return 0; }
-
-private:
-    TQExpression *m_value = nullptr;
-};
-
-TQStatement *MakeReturn(uint16_t)
-{
-    return new TestReturn;
-}
 
 class ObjectReferencesTest : public CardFixture
 {
@@ -66,14 +34,12 @@ protected:
         ASSERT_TRUE(stack->setCurrentCard(first, false, false));
         log.clear();
         TQExecErrors->clear();
-        g_statement_creators[kTQStatementReturn] = MakeReturn;
         g_parse_factories.property = TQPropertyCreate;
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
     }
 
     void TearDown() override
     {
-        g_statement_creators[kTQStatementReturn] = nullptr;
         g_parse_factories.property = nullptr;
         TQresult->destroy();
         TQresult = nullptr;
