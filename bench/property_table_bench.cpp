@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "bench/bench-support.h"
+#include "engine/objects/control-properties.h"
+#include "engine/objects/object-properties.h"
 #include "engine/objects/property-table.h"
 
 namespace
@@ -98,5 +100,69 @@ void BM_UnorderedMapFind(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(t_tables.requests.size()));
 }
 BENCHMARK(BM_UnorderedMapFind);
+
+// The engine's own control and object tables: every plain, effective and
+// keyed form they hold, plus misses, in a shuffled order.
+struct RealRequest
+{
+    uint32_t id;
+    bool effective;
+    bool keyed;
+};
+
+const std::vector<RealRequest> &GetRealRequests()
+{
+    static const std::vector<RealRequest> s_requests = [] {
+        std::vector<RealRequest> t_requests;
+        for (const TQPropertyTable *t_table = &kTQControlPropertyTable; t_table != nullptr; t_table = t_table->parent)
+            for (uint32_t i = 0; i < t_table->count; i++)
+                t_requests.push_back({t_table->entries[i].property_id, t_table->entries[i].effective != 0,
+                                      t_table->entries[i].is_array != 0});
+        size_t t_hits = t_requests.size();
+        for (uint32_t i = 0; i < t_hits / 7; i++)
+            t_requests.push_back({100000 + i, false, false});
+        std::mt19937 t_random(20261217);
+        std::shuffle(t_requests.begin(), t_requests.end(), t_random);
+        return t_requests;
+    }();
+    return s_requests;
+}
+
+void BM_EngineTablesFind(benchmark::State &state)
+{
+    const std::vector<RealRequest> &t_requests = GetRealRequests();
+    for (auto _ : state)
+    {
+        uint32_t t_found = 0;
+        for (const RealRequest &t_request : t_requests)
+            t_found += TQPropertyTableFind(&kTQControlPropertyTable, t_request.id, t_request.effective,
+                                           t_request.keyed) != nullptr
+                           ? 1
+                           : 0;
+        benchmark::DoNotOptimize(t_found);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(t_requests.size()));
+}
+BENCHMARK(BM_EngineTablesFind);
+
+void BM_EngineTablesUnorderedMapFind(benchmark::State &state)
+{
+    const std::vector<RealRequest> &t_requests = GetRealRequests();
+    std::unordered_map<uint64_t, const TQPropertyInfo *> t_map;
+    // Parents first, so that the control's entries mask the object's.
+    for (const TQPropertyInfo &t_entry : kTQObjectPropertyEntries)
+        t_map.emplace(KeyOf(t_entry.property_id, t_entry.effective != 0, t_entry.is_array != 0), &t_entry);
+    for (const TQPropertyInfo &t_entry : kTQControlPropertyEntries)
+        t_map[KeyOf(t_entry.property_id, t_entry.effective != 0, t_entry.is_array != 0)] = &t_entry;
+    for (auto _ : state)
+    {
+        uint32_t t_found = 0;
+        for (const RealRequest &t_request : t_requests)
+            t_found += t_map.find(KeyOf(t_request.id, t_request.effective, t_request.keyed)) != t_map.end() ? 1 : 0;
+        benchmark::DoNotOptimize(t_found);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(t_requests.size()));
+}
+BENCHMARK(BM_EngineTablesUnorderedMapFind);
 
 }  // namespace

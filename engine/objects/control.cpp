@@ -359,25 +359,25 @@ TQRectangle TQControl::getEffectiveRect()
 void TQControl::setLeftMargin(int16_t value)
 {
     m_left_margin = value;
-    layerRedrawAll();
+    redrawIfOpenControl();
 }
 
 void TQControl::setRightMargin(int16_t value)
 {
     m_right_margin = value;
-    layerRedrawAll();
+    redrawIfOpenControl();
 }
 
 void TQControl::setTopMargin(int16_t value)
 {
     m_top_margin = value;
-    layerRedrawAll();
+    redrawIfOpenControl();
 }
 
 void TQControl::setBottomMargin(int16_t value)
 {
     m_bottom_margin = value;
-    layerRedrawAll();
+    redrawIfOpenControl();
 }
 
 void TQControl::setMargins(const TQControlMargins &margins)
@@ -391,7 +391,7 @@ void TQControl::setMargins(const TQControlMargins &margins)
     }
     else
         m_left_margin = m_top_margin = m_right_margin = m_bottom_margin = margins.a;
-    layerRedrawAll();
+    redrawIfOpenControl();
 }
 
 // ---- the rest of the class ----

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/objects/object.h"
+#include "engine/render/redraw.h"
 #include "engine/runtime/geometry.h"
 
 #include <cstdint>
@@ -84,8 +85,6 @@ public:
     // ---- object operations ----
     const char *getTypeName() const override { return "control"; }
     bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onControl(this); }
-    // The shared control table (control-table.cpp).
-    const TQPropertyTable *getPropertyTable() const override;
     void open() override;
     void close() override;
     bool deleteObject(bool ask = true) override;
@@ -154,8 +153,8 @@ public:
     TQCard *getOwnerCard() const;
     // Marks the layer attributes for recomputation.
     void layerResetAttributes();
-    // Redraws come with the layer redraw; nothing is drawn yet.
-    void layerRedrawAll() {}
+    // Redraws come with the layer redraw; until then the request is counted.
+    void layerRedrawAll() { TQRedrawNoteLayerRequest(); }
 
     int16_t getLeftMargin() const { return m_left_margin; }
     int16_t getRightMargin() const { return m_right_margin; }
@@ -175,7 +174,13 @@ public:
     uint8_t getLayerState() const { return m_layer_state; }
     uint8_t getLayerFlags() const { return m_layer_flags; }
 
-    // ---- properties ----
+    // ---- properties (control-properties.cpp) ----
+    const TQPropertyTable *getPropertyTable() const override;
+    void setInkProperty(TQExecContext &ctxt, const int32_t &ink) override;
+    void setShowBorderProperty(TQExecContext &ctxt, const bool &on) override;
+    void setShowFocusBorderProperty(TQExecContext &ctxt, const bool &on) override;
+    void setOpaqueProperty(TQExecContext &ctxt, const bool &on) override;
+    void setShadowProperty(TQExecContext &ctxt, const TQShadowValue &shadow) override;
     // "margins": one value when all four agree, else left, top, right, bottom.
     void getMarginsProperty(bool &r_uniform, int16_t r_values[4]) const;
     void getTooltipProperty(TQStringRef &r_text) const { r_text = TQValueRetain(getTooltip()); }
@@ -221,7 +226,7 @@ private:
 constexpr uint8_t kTQControlLayerClipRectSet = 0x10;
 
 // The table every control class's own table searches after itself (margins,
-// tooltip, layer properties), then the object table's (control-table.cpp).
+// tooltip, layer properties), then the object table's.
 extern const TQPropertyTable kTQControlPropertyTable;
 
 // Makes the parent the owner of each control it visits, and its children's

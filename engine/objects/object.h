@@ -28,6 +28,8 @@ struct TQDeletionPoolFrame;
 struct TQExecValue;
 struct TQParameter;
 struct TQPropertyTable;
+struct TQNamedColor;
+struct TQShadowValue;
 
 // Type numbers; from 48 up the objects are controls.
 constexpr int32_t kTQObjectTypeNone = 0;
@@ -322,6 +324,72 @@ public:
     uint32_t getEffectiveTheme() const;
     bool getThemePropertyInfo(uint32_t property_id, uint32_t &r_class, uint32_t &r_part, uint32_t &r_state,
                               uint32_t &r_kind, uint32_t &r_type);
+
+    // ---- property setters a class may refine (object-properties.cpp);
+    // the table's setters forward here. Optional values: null is "no value".
+    virtual void setIdProperty(TQExecContext &ctxt, const uint32_t &id);
+    virtual void setNameProperty(TQExecContext &ctxt, const TQStringRef &name);
+    virtual void setForePixelProperty(TQExecContext &ctxt, const uint32_t *pixel) { setPixelSlot(ctxt, 0, pixel); }
+    virtual void setBackPixelProperty(TQExecContext &ctxt, const uint32_t *pixel) { setPixelSlot(ctxt, 1, pixel); }
+    virtual void setHilitePixelProperty(TQExecContext &ctxt, const uint32_t *pixel) { setPixelSlot(ctxt, 2, pixel); }
+    virtual void setBorderPixelProperty(TQExecContext &ctxt, const uint32_t *pixel) { setPixelSlot(ctxt, 3, pixel); }
+    virtual void setTopPixelProperty(TQExecContext &ctxt, const uint32_t *pixel) { setPixelSlot(ctxt, 4, pixel); }
+    virtual void setBottomPixelProperty(TQExecContext &ctxt, const uint32_t *pixel) { setPixelSlot(ctxt, 5, pixel); }
+    virtual void setShadowPixelProperty(TQExecContext &ctxt, const uint32_t *pixel) { setPixelSlot(ctxt, 6, pixel); }
+    virtual void setFocusPixelProperty(TQExecContext &ctxt, const uint32_t *pixel) { setPixelSlot(ctxt, 7, pixel); }
+    virtual void setForeColorProperty(TQExecContext &ctxt, const TQNamedColor &color) { setColorSlot(ctxt, 0, color); }
+    virtual void setBackColorProperty(TQExecContext &ctxt, const TQNamedColor &color) { setColorSlot(ctxt, 1, color); }
+    virtual void setHiliteColorProperty(TQExecContext &ctxt, const TQNamedColor &color) { setColorSlot(ctxt, 2, color); }
+    virtual void setBorderColorProperty(TQExecContext &ctxt, const TQNamedColor &color) { setColorSlot(ctxt, 3, color); }
+    virtual void setTopColorProperty(TQExecContext &ctxt, const TQNamedColor &color) { setColorSlot(ctxt, 4, color); }
+    virtual void setBottomColorProperty(TQExecContext &ctxt, const TQNamedColor &color) { setColorSlot(ctxt, 5, color); }
+    virtual void setShadowColorProperty(TQExecContext &ctxt, const TQNamedColor &color) { setColorSlot(ctxt, 6, color); }
+    virtual void setFocusColorProperty(TQExecContext &ctxt, const TQNamedColor &color) { setColorSlot(ctxt, 7, color); }
+    virtual void setForePatternProperty(TQExecContext &ctxt, const uint32_t *id) { setPatternSlot(ctxt, 0, id); }
+    virtual void setBackPatternProperty(TQExecContext &ctxt, const uint32_t *id) { setPatternSlot(ctxt, 1, id); }
+    virtual void setHilitePatternProperty(TQExecContext &ctxt, const uint32_t *id) { setPatternSlot(ctxt, 2, id); }
+    virtual void setBorderPatternProperty(TQExecContext &ctxt, const uint32_t *id) { setPatternSlot(ctxt, 3, id); }
+    virtual void setTopPatternProperty(TQExecContext &ctxt, const uint32_t *id) { setPatternSlot(ctxt, 4, id); }
+    virtual void setBottomPatternProperty(TQExecContext &ctxt, const uint32_t *id) { setPatternSlot(ctxt, 5, id); }
+    virtual void setShadowPatternProperty(TQExecContext &ctxt, const uint32_t *id) { setPatternSlot(ctxt, 6, id); }
+    virtual void setFocusPatternProperty(TQExecContext &ctxt, const uint32_t *id) { setPatternSlot(ctxt, 7, id); }
+    virtual void setTextHeightProperty(TQExecContext &ctxt, const uint16_t *height);
+    virtual void setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font);
+    virtual void setTextSizeProperty(TQExecContext &ctxt, const uint16_t *size);
+    virtual void setTextStyleProperty(TQExecContext &ctxt, const uint16_t &style);
+    virtual void setShowBorderProperty(TQExecContext &ctxt, const bool &on);
+    virtual void setShowFocusBorderProperty(TQExecContext &ctxt, const bool &on);
+    virtual void setBorderWidthProperty(TQExecContext &ctxt, const uint16_t &width);
+    virtual void setOpaqueProperty(TQExecContext &ctxt, const bool &on);
+    virtual void setShadowProperty(TQExecContext &ctxt, const TQShadowValue &shadow);
+    virtual void setThreeDProperty(TQExecContext &ctxt, const bool &on);
+    virtual void setVisibleProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on);
+    virtual void setInvisibleProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on);
+    virtual void setEnabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on);
+    virtual void setDisabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on);
+    virtual void setInkProperty(TQExecContext &ctxt, const int32_t &ink);
+    virtual void setCantSelectProperty(TQExecContext &ctxt, const bool &on);
+    virtual void setBlendLevelProperty(TQExecContext &ctxt, const uint16_t &level);
+    virtual void setWidthProperty(TQExecContext &ctxt, const uint16_t &width);
+    virtual void setEffectiveWidthProperty(TQExecContext &ctxt, const uint16_t &width);
+    virtual void setHeightProperty(TQExecContext &ctxt, const uint16_t &height);
+    virtual void setEffectiveHeightProperty(TQExecContext &ctxt, const uint16_t &height);
+    virtual void setRectProperty(TQExecContext &ctxt, const TQRectangle &rect);
+    virtual void setEffectiveRectProperty(TQExecContext &ctxt, const TQRectangle &rect);
+    virtual void setThemeProperty(TQExecContext &ctxt, const int32_t &theme);
+    // The rectangle the object covers: plain, or with its decorations.
+    virtual TQRectangle getPropertyRect(bool effective);
+    // The common parts of the slot setters.
+    void setPixelSlot(TQExecContext &ctxt, uint16_t slot, const uint32_t *pixel);
+    void setColorSlot(TQExecContext &ctxt, uint16_t slot, const TQNamedColor &color);
+    void setPatternSlot(TQExecContext &ctxt, uint16_t slot, const uint32_t *id);
+    // The colour name slot i was given, or null.
+    TQStringRef getColorName(uint16_t index) const;
+    // Asks an open control to redraw; cards and stacks are not.
+    void redrawIfOpenControl();
+    // The named sets in the given order (caseless; missing ones made empty)
+    // behind the default set, which becomes current; all others go.
+    bool setCustomPropertySetNames(const TQStringRef *names, uindex_t count);
 
     // ---- names, colours, fonts, script ----
     bool getNameProperty(uint32_t property, bool effective, TQStringRef &r_text);

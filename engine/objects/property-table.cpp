@@ -15,7 +15,6 @@
 #include "foundation/number.h"
 
 const TQPropertyTable kTQSharedPropertyTable = {nullptr, 0, nullptr};
-const TQPropertyTable kTQObjectPropertyTable = {nullptr, 0, nullptr};
 
 const TQPropertyInfo *TQPropertyTableFind(const TQPropertyTable *table, uint32_t property_id, bool effective,
                                           bool is_array)

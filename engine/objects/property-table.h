@@ -26,8 +26,7 @@ const TQPropertyInfo *TQObjectFindProperty(TQObject *object, uint32_t property_i
 
 // Empty and parentless: the hook a secondary lookup consults.
 extern const TQPropertyTable kTQSharedPropertyTable;
-// The base class table. Until the object-wide accessors exist it holds no
-// entry, so every object property answers 348 / 361.
+// The base class table, whose entries are in object-properties.cpp.
 extern const TQPropertyTable kTQObjectPropertyTable;
 
 // ---- accessor thunks: one per shape, unpacking the target ----

@@ -956,8 +956,9 @@ TQObject *TQStack::findCard(uint32_t kind, TQValueRef expression, int32_t type)
     }
     case kKindExpression:
     {
+        // Only the word in lower case: "Window" is a card name like any other.
         TQStringRef t_text = ValueAsString(expression);
-        if (t_text != nullptr && TQStringIsEqualToCString(t_text, "window", kTQStringCompareCaseless))
+        if (t_text != nullptr && TQStringIsEqualToCString(t_text, "window", kTQStringCompareExact))
             return findRelativeCard(kKindThis);
         int64_t t_number;
         if (ValueAsInteger(expression, t_number))

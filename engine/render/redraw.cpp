@@ -58,3 +58,18 @@ TQObject *TQRedrawGetLastStackWindow()
 {
     return s_last_stack_window;
 }
+
+namespace
+{
+uint32_t s_layer_requests = 0;
+}
+
+void TQRedrawNoteLayerRequest()
+{
+    s_layer_requests++;
+}
+
+uint32_t TQRedrawGetLayerRequestCount()
+{
+    return s_layer_requests;
+}

@@ -21,3 +21,7 @@ void TQRedrawStackWindow(TQObject *stack);
 // How many times a stack window was marked, and the last stack marked.
 uint32_t TQRedrawGetStackWindowCount();
 TQObject *TQRedrawGetLastStackWindow();
+
+// A control asks for its layer to be redrawn; counted until layers draw.
+void TQRedrawNoteLayerRequest();
+uint32_t TQRedrawGetLayerRequestCount();

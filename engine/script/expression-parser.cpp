@@ -12,6 +12,7 @@
 #include "engine/script/literal.h"
 #include "engine/script/operator.h"
 #include "engine/script/parse-factories.h"
+#include "engine/script/property.h"
 #include "engine/script/variable.h"
 #include "foundation/name.h"
 #include "foundation/number.h"
@@ -532,7 +533,12 @@ ExpressionParse::Outcome ExpressionParse::propertyOrWord(bool property_word)
         TQErrorLockCount -= 1;
         if (t_parsed != 0)
             return placeOperand(t_property, false);
+        // A property after "the" with nothing to name its object says so.
+        const TQProperty *t_as_property = dynamic_cast<const TQProperty *>(t_property);
+        uint16_t t_failure = t_as_property != nullptr ? t_as_property->getParseFailure() : 0;
         delete t_property;
+        if (m_the_form && t_failure == kTQParseErrorPropertyNoObject)
+            return fail(t_failure);
         m_lexer.assign(m_saved);
     }
     if (!property_word)

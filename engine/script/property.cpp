@@ -1,6 +1,8 @@
 #include "engine/script/property.h"
 
 #include "engine/objects/property-types.h"
+#include "engine/objects/object.h"
+#include "engine/script/chunk.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/global-properties.h"
@@ -81,6 +83,11 @@ uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
     return 0;
 }
 
+constexpr uint16_t kFunctionOwner = 159;
+constexpr uint32_t kPropertyNameWord = 217;
+constexpr uint32_t kPropertyIdWord = 221;
+constexpr uint32_t kPropertyOwnerForms = 357;
+
 // The next token is the factor word of that id (left unread either way).
 bool NextIsFactorWord(TQScriptLexer &lexer, uint16_t id)
 {
@@ -107,6 +114,9 @@ TQProperty::~TQProperty()
 {
     delete m_key;
     delete m_variable;
+    delete m_object;
+    if (m_custom != nullptr)
+        TQValueRelease(m_custom);
 }
 
 uint32_t TQProperty::parse(TQScriptLexer &lexer, bool the_form)
@@ -121,11 +131,17 @@ uint32_t TQProperty::parse(TQScriptLexer &lexer, bool the_form)
         return Fail(lexer, kTQParseErrorPropertyNothing);
     if (lexer.lookupFactor(t_entry) != kTQLexToken)
     {
-        // Custom and dynamic properties belong to objects, which need "of"
-        // and the the-form; with both they wait for object expressions.
-        if (NextIsFactorWord(lexer, kWordOf) && the_form)
-            return Fail(lexer, kTQParseErrorPropertyObject);
-        return 0;
+        // Any other word after "the" and before "of" is a custom property.
+        TQNameRef t_name = static_cast<TQNameRef>(TQValueRetain(lexer.getTokenName()));
+        if (!the_form || !NextIsFactorWord(lexer, kWordOf))
+        {
+            TQValueRelease(t_name);
+            return 0;
+        }
+        m_property = kTQPropertyCustom;
+        m_custom = t_name;
+        (void)lexer.skipKeyword(kTQTableFactor, kTQTokenOf, kWordOf);
+        return parseObject(lexer);
     }
     if (t_entry->token_type == kTQTokenPlural && t_entry->id == kPluralMarked)
         m_property = kPropertyMark;
@@ -147,9 +163,21 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
     TQSymbolType t_type;
     const TQKeywordEntry *t_entry = nullptr;
 
-    // Date and time adjectives name formatted forms, not built here.
+    // Short, abbreviated and long before name, id or owner name their
+    // forms; before anything else they are date and time adjectives, which
+    // name formatted forms not built here.
     if (m_property < 9)
-        return Fail(lexer, kTQParseErrorPropertyFunction);
+    {
+        uint32_t t_adjective = m_property;
+        if (lexer.next(t_type) == kTQLexToken && lexer.lookupFactor(t_entry) == kTQLexToken &&
+            ((t_entry->token_type == kTQTokenProperty &&
+              (t_entry->id == kPropertyNameWord || t_entry->id == kPropertyIdWord)) ||
+             (t_entry->token_type == kTQTokenFunction && t_entry->id == kFunctionOwner)) &&
+            t_adjective <= 3)
+            m_property = (t_entry->token_type == kTQTokenFunction ? kPropertyOwnerForms : t_entry->id) + t_adjective;
+        else
+            return Fail(lexer, kTQParseErrorPropertyFunction);
+    }
 
     if (m_property >= 625 && m_property <= 629)
     {
@@ -220,11 +248,80 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
             return Fail(lexer, kTQParseErrorPropertyVariable);
         return 1;
     }
+    return parseObject(lexer);
+}
+
+uint32_t TQProperty::parseObject(TQScriptLexer &lexer)
+{
+    TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
+    {
+        m_failure = kTQParseErrorPropertyNoObject;
         return Fail(lexer, kTQParseErrorPropertyNoObject);
-    // Object references come with chunk expressions.
+    }
     lexer.backup();
-    return Fail(lexer, kTQParseErrorPropertyObject);
+    m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    if (m_object == nullptr || m_object->parse(lexer, false) == 0)
+    {
+        m_failure = kTQParseErrorPropertyObject;
+        return Fail(lexer, kTQParseErrorPropertyObject);
+    }
+    return 1;
+}
+
+void TQProperty::evalObject(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    TQObjectPart t_object;
+    if (!m_object->getObjectForProperty(ctxt, t_object))
+        return;
+    TQNameRef t_key = nullptr;
+    if (!evalKey(ctxt, t_key))
+        return;
+    TQExecValue t_value = TQExecValueMakeNone();
+    bool t_ok;
+    if (m_custom != nullptr)
+    {
+        // With a key the word names the set and the key the property.
+        bool t_keyed = t_key != nullptr && !TQNameIsEmpty(t_key);
+        t_ok = t_object.object->getCustomProperty(ctxt, t_keyed ? m_custom : kTQEmptyName,
+                                                  t_keyed ? t_key : m_custom, nullptr, t_value);
+    }
+    else
+        t_ok = t_object.object->getProperty(ctxt, t_object.part_id, m_property, t_key, m_effective, t_value);
+    if (t_key != nullptr)
+        TQValueRelease(t_key);
+    if (!t_ok)
+    {
+        TQExecValueFree(t_value);
+        if (!ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
+    r_value = t_value;
+}
+
+void TQProperty::assignObject(TQExecContext &ctxt, TQExecValue &x_value)
+{
+    TQObjectPart t_object;
+    TQNameRef t_key = nullptr;
+    if (!m_object->getObjectForProperty(ctxt, t_object) || !evalKey(ctxt, t_key))
+    {
+        TQExecValueFree(x_value);
+        return;
+    }
+    bool t_ok;
+    if (m_custom != nullptr)
+    {
+        bool t_keyed = t_key != nullptr && !TQNameIsEmpty(t_key);
+        t_ok = t_object.object->setCustomProperty(ctxt, t_keyed ? m_custom : kTQEmptyName,
+                                                  t_keyed ? t_key : m_custom, nullptr, x_value);
+    }
+    else
+        t_ok = t_object.object->setProperty(ctxt, t_object.part_id, m_property, t_key, m_effective, x_value);
+    if (t_key != nullptr)
+        TQValueRelease(t_key);
+    if (!t_ok && !ctxt.isFailed())
+        ctxt.status = kTQExecStatusError;
 }
 
 bool TQProperty::evalKey(TQExecContext &ctxt, TQNameRef &r_key)
@@ -246,6 +343,11 @@ void TQProperty::eval(TQExecContext &ctxt, TQExecValue &r_value)
     if (m_variable != nullptr)
     {
         m_variable->eval(ctxt, r_value);
+        return;
+    }
+    if (m_object != nullptr)
+    {
+        evalObject(ctxt, r_value);
         return;
     }
 
@@ -280,6 +382,11 @@ void TQProperty::assign(TQExecContext &ctxt, TQExecValue &x_value)
     if (m_variable != nullptr)
     {
         (void)m_variable->giveValue(ctxt, x_value, 0);
+        return;
+    }
+    if (m_object != nullptr)
+    {
+        assignObject(ctxt, x_value);
         return;
     }
     TQNameRef t_key = nullptr;

@@ -1,6 +1,7 @@
 // The property expression: 'the <property>' read by eval and written by
 // assign. Global properties go through the global property table; object
-// forms wait for chunk expressions and fail to parse (290).
+// forms ('the textSize of this card', 'the cX of me') through the object's
+// tables or its custom properties.
 #pragma once
 
 #include "engine/script/expression.h"
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 
+class TQChunk;
 class TQVariableReference;
 
 // Parse errors.
@@ -46,6 +48,9 @@ public:
     uint32_t getPropertyId() const { return m_property; }
     bool isEffective() const { return m_effective; }
     bool hasVariable() const { return m_variable != nullptr; }
+    bool hasObject() const { return m_object != nullptr; }
+    // The error the last failed parse stopped at (0 none).
+    uint16_t getParseFailure() const { return m_failure; }
 
 private:
     // What follows the property word.
@@ -54,8 +59,17 @@ private:
     // does not evaluate.
     bool evalKey(TQExecContext &ctxt, TQNameRef &r_key);
 
+    // The object form: what names the object, after "of" or "the".
+    uint32_t parseObject(TQScriptLexer &lexer);
+    void evalObject(TQExecContext &ctxt, TQExecValue &r_value);
+    void assignObject(TQExecContext &ctxt, TQExecValue &x_value);
+
     uint32_t m_property = 0;
     TQVariableReference *m_variable = nullptr;
+    TQChunk *m_object = nullptr;
+    // A custom property's name.
+    TQNameRef m_custom = nullptr;
+    uint16_t m_failure = 0;
     TQExpression *m_key = nullptr;
     bool m_effective = false;
 };

@@ -449,7 +449,11 @@ TEST_F(PropertyTableFixture, BaseObjectsAnswerFromTheObjectTableAndTheSharedOne)
     TQObject t_object;
     EXPECT_EQ(t_object.getPropertyTable(), &kTQObjectPropertyTable);
     EXPECT_EQ(t_object.getSecondaryPropertyTable(), &kTQSharedPropertyTable);
-    EXPECT_EQ(TQObjectFindProperty(&t_object, kPropWidth, false, false), nullptr);
+    // Width is an object-wide property; the field's own ones are not.
+    const TQPropertyInfo *t_width = TQObjectFindProperty(&t_object, kPropWidth, false, false);
+    ASSERT_NE(t_width, nullptr);
+    EXPECT_EQ(t_width->property_id, kPropWidth);
+    EXPECT_EQ(TQObjectFindProperty(&t_object, kPropFieldOnly, false, false), nullptr);
 }
 
 // ---- custom properties ----

@@ -336,7 +336,9 @@ TEST_F(StackFixture, LookupsOverCardsControlsAndStacks)
         {"last", false, 21, nullptr, t_cards[3]},
         {"middle", false, 24, nullptr, t_cards[2]},
         {"this", false, 10, nullptr, t_cards[0]},
-        {"window", false, 28, "WINDOW", t_cards[0]},
+        {"window", false, 28, "window", t_cards[0]},
+        // With a capital letter it is a name like any other: no such card.
+        {"Window", false, 28, "WINDOW", nullptr},
         {"name", false, 28, "Gamma", t_cards[2]},
         {"card name", false, 28, "card \"delta\"", t_cards[3]},
         {"next", false, 22, nullptr, t_cards[1]},

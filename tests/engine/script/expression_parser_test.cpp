@@ -9,6 +9,7 @@
 #include "engine/script/operator.h"
 #include "engine/script/parameter.h"
 #include "engine/script/parse-factories.h"
+#include "engine/script/property.h"
 #include "engine/script/statement.h"
 #include "foundation/foundation.h"
 #include "foundation/string-encoding.h"
@@ -318,6 +319,16 @@ TEST_F(ExpressionParser, FailedTrialParseLeavesNoLine)
     // Without "the" the word stands for itself after the trial.
     EXPECT_EQ(Parse("width + 1"), "[width + 1]");
     EXPECT_EQ(Parse("the width of 2"), "<node>");
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(ExpressionParser, APropertyWithoutItsObjectSaysSo)
+{
+    g_parse_factories.property = TQPropertyCreate;
+    EXPECT_EQ(Parse("the textstyle"), "fail");
+    EXPECT_EQ(Errors().substr(0, 4), "294,");
+    m_errors->clear();
+    EXPECT_EQ(Parse("the itemdelimiter"), "<node>");
     EXPECT_EQ(Errors(), "");
 }
 

@@ -114,10 +114,15 @@ TEST_F(PropertyExpression, ParsesGlobalFormsAndLeavesTheRest)
         {"engine", 0, 625, "", "146,1,1"},
         {"engine stack", 0, 625, "", "145,1,1,stack"},
         {"textfont", 1, 298, "", ""},
-        // The object forms wait for object references.
+        // Object forms need an object after "of" or "the".
         {"textstyle", 0, 661, "", "294,1,1"},
         {"width", 0, 274, "", "294,1,1"},
-        {"textfont of field 1", 0, 298, "field 1", "290,1,10"},
+        {"textfont of field 1", 1, 298, "", ""},
+        {"long id of group id 1005 of card 2 + 1", 1, 224, "+ 1", ""},
+        {"short name of this card", 1, 218, "", ""},
+        {"abbrev owner of me", 1, 359, "", ""},
+        {"long date", 0, 3, "", "144,1,1,date"},
+        {"cX of me", 1, 361, "", ""},
         {"", 0, 0, "", "295,1,1"},
         {"abs", 0, 0, "", "296,1,1,abs"},
         // A custom property needs an object: no error of its own.

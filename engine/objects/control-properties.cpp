@@ -1,0 +1,325 @@
+// Properties every control shares beyond the object-wide ones, and the
+// control's refinements of the object-wide setters that the layer mode
+// depends on.
+
+#include "engine/objects/control-properties.h"
+
+#include "engine/objects/control.h"
+#include "engine/objects/object-properties.h"
+#include "engine/objects/property-table.h"
+#include "engine/script/exec-context.h"
+#include "foundation/data.h"
+#include "foundation/number-text.h"
+#include "foundation/string.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+// ---- margins ----
+
+bool ParseMargins(TQExecContext &ctxt, TQStringRef text, void *r_value)
+{
+    TQControlMargins &r_margins = *static_cast<TQControlMargins *>(r_value);
+    uindex_t t_length = TQStringGetLength(text);
+    std::string t_text(t_length, '\0');
+    TQStringGetNativeChars(text, TQRange{0, t_length}, reinterpret_cast<char_t *>(t_text.data()));
+    int32_t t_values[4] = {0, 0, 0, 0};
+    uint32_t t_count = 0;
+    size_t t_start = 0;
+    bool t_ok = true;
+    while (t_ok)
+    {
+        size_t t_end = t_text.find(',', t_start);
+        if (t_end == std::string::npos)
+            t_end = t_text.size();
+        uindex_t t_remaining = 0;
+        t_ok = t_count < 4 && t_end > t_start &&
+               TQTypeConvertNativeCharsToInteger(reinterpret_cast<const char_t *>(t_text.data() + t_start),
+                                                 uindex_t(t_end - t_start), false, t_values[t_count], t_remaining) &&
+               t_remaining == 0 && t_values[t_count] >= -32768 && t_values[t_count] <= 32767;
+        t_count++;
+        if (t_end == t_text.size())
+            break;
+        t_start = t_end + 1;
+    }
+    if (!t_ok || (t_count != 1 && t_count != 4))
+    {
+        ctxt.throwError(kTQPropertyErrorRange);
+        return false;
+    }
+    r_margins = TQControlMargins{t_count == 4, int16_t(t_values[0]), int16_t(t_values[1]), int16_t(t_values[2]),
+                                 int16_t(t_values[3])};
+    return true;
+}
+
+bool FormatMargins(TQExecContext &ctxt, const void *value, TQStringRef &r_text)
+{
+    const TQControlMargins &t_margins = *static_cast<const TQControlMargins *>(value);
+    bool t_ok = t_margins.is_rect ? TQStringFormat(r_text, "%d,%d,%d,%d", t_margins.a, t_margins.b, t_margins.c,
+                                                   t_margins.d)
+                                  : TQStringFormat(r_text, "%d", t_margins.a);
+    if (!t_ok)
+        ctxt.status = kTQExecStatusError;
+    return t_ok;
+}
+
+void FreeNothing(TQExecContext &, void *)
+{
+}
+
+constexpr TQEnumPropertyTypeEntry kLayerModeNames[] = {
+    {"static", 0, 0}, {"dynamic", 1, 0}, {"scrolling", 2, 0}, {"container", 3, 0}};
+
+// ---- accessors ----
+
+TQControl *ControlOf(const TQPropertyTarget &target)
+{
+    return static_cast<TQControl *>(target.object);
+}
+
+template <int kSide>
+void GetMargin(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    TQControl *t_control = ControlOf(target);
+    int16_t t_values[4] = {t_control->getLeftMargin(), t_control->getRightMargin(), t_control->getTopMargin(),
+                           t_control->getBottomMargin()};
+    *static_cast<int16_t *>(r_native) = t_values[kSide];
+}
+
+template <int kSide>
+void SetMargin(TQExecContext &, const TQPropertyTarget &target, const void *native)
+{
+    TQControl *t_control = ControlOf(target);
+    int16_t t_value = *static_cast<const int16_t *>(native);
+    switch (kSide)
+    {
+    case 0: t_control->setLeftMargin(t_value); break;
+    case 1: t_control->setRightMargin(t_value); break;
+    case 2: t_control->setTopMargin(t_value); break;
+    default: t_control->setBottomMargin(t_value); break;
+    }
+}
+
+void GetMargins(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    bool t_uniform;
+    int16_t t_values[4];
+    ControlOf(target)->getMarginsProperty(t_uniform, t_values);
+    *static_cast<TQControlMargins *>(r_native) =
+        TQControlMargins{!t_uniform, t_values[0], t_values[1], t_values[2], t_values[3]};
+}
+
+void SetMargins(TQExecContext &, const TQPropertyTarget &target, const void *native)
+{
+    ControlOf(target)->setMargins(*static_cast<const TQControlMargins *>(native));
+}
+
+void GetTooltip(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    ControlOf(target)->getTooltipProperty(*static_cast<TQStringRef *>(r_native));
+}
+
+void SetTooltip(TQExecContext &, const TQPropertyTarget &target, const void *native)
+{
+    TQStringRef t_text = *static_cast<const TQStringRef *>(native);
+    TQControl *t_control = ControlOf(target);
+    TQStringRef t_old = t_control->getTooltip();
+    if (t_old != nullptr && TQStringIsEqualTo(t_old, t_text, kTQStringCompareExact))
+        return;
+    // The tooltip window comes with the platform's; none is shown headless.
+    t_control->setTooltipProperty(t_text);
+}
+
+void GetUnicodeTooltip(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
+{
+    TQDataRef &r_data = *static_cast<TQDataRef *>(r_native);
+    r_data = nullptr;
+    TQStringRef t_text = ControlOf(target)->getTooltip();
+    uindex_t t_length = t_text != nullptr ? TQStringGetLength(t_text) : 0;
+    std::basic_string<unichar_t> t_chars(t_length, 0);
+    if (t_length != 0)
+        (void)TQStringGetChars(t_text, TQRange{0, t_length}, t_chars.data());
+    if (!TQDataCreateWithBytes(reinterpret_cast<const uint8_t *>(t_chars.data()),
+                               uindex_t(t_length * sizeof(unichar_t)), r_data))
+        ctxt.status = kTQExecStatusError;
+}
+
+void SetUnicodeTooltip(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+{
+    TQDataRef t_data = *static_cast<const TQDataRef *>(native);
+    uindex_t t_bytes = t_data != nullptr ? TQDataGetLength(t_data) : 0;
+    std::basic_string<unichar_t> t_chars(t_bytes / sizeof(unichar_t), 0);
+    if (t_bytes != 0)
+        memcpy(t_chars.data(), TQDataGetBytePtr(t_data), t_chars.size() * sizeof(unichar_t));
+    TQStringRef t_text = nullptr;
+    if ((t_bytes % sizeof(unichar_t)) != 0 ||
+        !TQStringCreateWithChars(t_chars.data(), uindex_t(t_chars.size()), t_text))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    TQControl *t_control = ControlOf(target);
+    TQStringRef t_old = t_control->getTooltip();
+    if (t_old == nullptr || !TQStringIsEqualTo(t_old, t_text, kTQStringCompareExact))
+        t_control->setTooltipProperty(t_text);
+    TQValueRelease(t_text);
+}
+
+void GetLayerClipRect(TQExecContext &, const TQPropertyTarget &target, void *&x_native)
+{
+    if (!ControlOf(target)->getLayerClipRect(*static_cast<TQRectangle *>(x_native)))
+        x_native = nullptr;
+}
+
+void SetLayerClipRect(TQExecContext &, const TQPropertyTarget &target, const void *native)
+{
+    TQControl *t_control = ControlOf(target);
+    TQRectangle t_old;
+    bool t_was_set = t_control->getLayerClipRect(t_old);
+    const TQRectangle *t_new = static_cast<const TQRectangle *>(native);
+    bool t_changed = t_new == nullptr ? t_was_set : !t_was_set || memcmp(&t_old, t_new, sizeof t_old) != 0;
+    if (!t_changed)
+        return;
+    t_control->setLayerClipRect(t_new);
+}
+
+void GetLayerMode(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    *static_cast<int32_t *>(r_native) = ControlOf(target)->getLayerMode();
+}
+
+void GetEffectiveLayerMode(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    *static_cast<int32_t *>(r_native) = ControlOf(target)->getEffectiveLayerMode();
+}
+
+void SetLayerMode(TQExecContext &, const TQPropertyTarget &target, const void *native)
+{
+    TQControl *t_control = ControlOf(target);
+    uint8_t t_mode = uint8_t(*static_cast<const int32_t *>(native));
+    if (t_control->getLayerMode() == t_mode)
+        return;
+    t_control->setLayerMode(t_mode);
+}
+
+// The effects record comes with the drawing layer; until then every effect
+// fails.
+void GetEffect(TQExecContext &ctxt, const TQPropertyTarget &, TQExecValue &r_value)
+{
+    r_value = TQExecValueMakeNone();
+    ctxt.status = kTQExecStatusError;
+}
+
+void SetEffect(TQExecContext &ctxt, const TQPropertyTarget &, TQExecValue &x_value)
+{
+    TQExecValueFree(x_value);
+    ctxt.status = kTQExecStatusError;
+}
+
+// ---- rows ----
+
+constexpr TQPropertyInfo Plain(uint32_t id, uint8_t effective, uint32_t code, const void *type_info,
+                               TQPropertyGetPlain getter, TQPropertySetPlain setter, uint8_t has_effective)
+{
+    TQPropertyInfo t_info{};
+    t_info.property_id = id;
+    t_info.effective = effective;
+    t_info.type = code;
+    t_info.type_info = type_info;
+    if (code == 23 || code == 24)
+        t_info.getter.local = getter;
+    else
+        t_info.getter.plain = getter;
+    t_info.setter.plain = setter;
+    t_info.has_effective = has_effective;
+    return t_info;
+}
+
+constexpr TQPropertyInfo Optional(uint32_t id, uint32_t code, TQPropertyGetOptional getter,
+                                  TQPropertySetPlain setter)
+{
+    TQPropertyInfo t_info{};
+    t_info.property_id = id;
+    t_info.type = code;
+    t_info.getter.optional = getter;
+    t_info.setter.plain = setter;
+    return t_info;
+}
+
+constexpr TQPropertyInfo Effect(uint32_t id, uint8_t is_array)
+{
+    TQPropertyInfo t_info{};
+    t_info.property_id = id;
+    t_info.type = kTQPropertyTypeExecValue;
+    t_info.getter.typed = GetEffect;
+    t_info.setter.typed = SetEffect;
+    t_info.is_array = is_array;
+    return t_info;
+}
+
+}  // namespace
+
+const TQCustomPropertyType kTQInterfaceMarginsType = {"Interface.Margins", sizeof(TQControlMargins), ParseMargins,
+                                                      FormatMargins, FreeNothing};
+const TQEnumPropertyType kTQInterfaceLayerModeType = {"Interface.LayerMode", 4, kLayerModeNames};
+
+const TQPropertyInfo kTQControlPropertyEntries[kTQControlPropertyCount] = {
+    Plain(492, 0, 2, nullptr, GetMargin<0>, SetMargin<0>, 0),  // leftmargin
+    Plain(493, 0, 2, nullptr, GetMargin<1>, SetMargin<1>, 0),  // rightmargin
+    Plain(494, 0, 2, nullptr, GetMargin<2>, SetMargin<2>, 0),  // topmargin
+    Plain(495, 0, 2, nullptr, GetMargin<3>, SetMargin<3>, 0),  // bottommargin
+    Plain(491, 0, 24, &kTQInterfaceMarginsType, GetMargins, SetMargins, 0),  // margins
+    Plain(366, 0, 11, nullptr, GetTooltip, SetTooltip, 0),  // tooltip
+    Plain(367, 0, 12, nullptr, GetUnicodeTooltip, SetUnicodeTooltip, 0),  // unicodetooltip
+    Optional(747, 32, GetLayerClipRect, SetLayerClipRect),  // layercliprect
+    Plain(624, 0, 23, &kTQInterfaceLayerModeType, GetLayerMode, SetLayerMode, 1),  // layermode
+    Plain(624, 1, 23, &kTQInterfaceLayerModeType, GetEffectiveLayerMode, nullptr, 1),  // layermode (effective)
+    Effect(656, 1), Effect(656, 0),  // dropshadow
+    Effect(657, 1), Effect(657, 0),  // innershadow
+    Effect(658, 1), Effect(658, 0),  // outerglow
+    Effect(659, 1), Effect(659, 0),  // innerglow
+    Effect(660, 1), Effect(660, 0),  // coloroverlay
+};
+
+const TQPropertyTable kTQControlPropertyTable = {&kTQObjectPropertyTable, kTQControlPropertyCount,
+                                                 kTQControlPropertyEntries};
+
+const TQPropertyTable *TQControl::getPropertyTable() const
+{
+    return &kTQControlPropertyTable;
+}
+
+// The layer mode is worked out again after these change.
+void TQControl::setInkProperty(TQExecContext &ctxt, const int32_t &ink)
+{
+    TQObject::setInkProperty(ctxt, ink);
+    layerResetAttributes();
+}
+
+void TQControl::setShowBorderProperty(TQExecContext &ctxt, const bool &on)
+{
+    TQObject::setShowBorderProperty(ctxt, on);
+    layerResetAttributes();
+}
+
+void TQControl::setShowFocusBorderProperty(TQExecContext &ctxt, const bool &on)
+{
+    TQObject::setShowFocusBorderProperty(ctxt, on);
+    layerResetAttributes();
+}
+
+void TQControl::setOpaqueProperty(TQExecContext &ctxt, const bool &on)
+{
+    TQObject::setOpaqueProperty(ctxt, on);
+    layerResetAttributes();
+}
+
+void TQControl::setShadowProperty(TQExecContext &ctxt, const TQShadowValue &shadow)
+{
+    TQObject::setShadowProperty(ctxt, shadow);
+    layerResetAttributes();
+}
