@@ -1,12 +1,17 @@
 #include "engine/objects/stack-properties.h"
 
+#include "engine/objects/card-data.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/group.h"
 #include "engine/objects/property-table.h"
 #include "engine/objects/stack.h"
+#include "engine/render/redraw.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/script/exec-context.h"
+#include "foundation/data.h"
+#include "foundation/memory.h"
 #include "foundation/name.h"
 #include "foundation/number-text.h"
 #include "foundation/number.h"
@@ -15,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // The accessors reach the stack's fields the window will be made from.
 struct TQStackProperties
@@ -262,6 +268,40 @@ void SetLabel(TQExecContext &, const TQPropertyTarget &target, const void *nativ
     TQStringRef t_old = t_stack->getLabel();
     if (t_old == nullptr || !TQStringIsEqualTo(t_old, t_text, kTQStringCompareExact))
         t_stack->setLabel(t_text);
+}
+
+// The label as UTF-16 code units in host byte order.
+void GetUnicodeLabel(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
+{
+    TQStringRef t_label = StackOf(target)->getLabel();
+    uindex_t t_length = t_label != nullptr ? TQStringGetLength(t_label) : 0;
+    std::vector<unichar_t> t_chars(t_length);
+    if (t_length != 0)
+        TQStringGetChars(t_label, TQRange{0, t_length}, t_chars.data());
+    TQDataRef t_data = nullptr;
+    if (!TQDataCreateWithBytes(reinterpret_cast<const uint8_t *>(t_chars.data()),
+                               uindex_t(t_length * sizeof(unichar_t)), t_data))
+        return FailMemory(ctxt);
+    *static_cast<TQDataRef *>(r_native) = t_data;
+}
+
+void SetUnicodeLabel(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+{
+    TQDataRef t_data = *static_cast<const TQDataRef *>(native);
+    uindex_t t_bytes = TQDataGetLength(t_data);
+    if (t_bytes % sizeof(unichar_t) != 0)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    std::vector<unichar_t> t_chars(t_bytes / sizeof(unichar_t));
+    if (t_bytes != 0)
+        std::memcpy(t_chars.data(), TQDataGetBytePtr(t_data), t_bytes);
+    TQStringRef t_text = nullptr;
+    if (!TQStringCreateWithChars(t_chars.data(), uindex_t(t_chars.size()), t_text))
+        return FailMemory(ctxt);
+    SetLabel(ctxt, target, &t_text);
+    TQValueRelease(t_text);
 }
 
 // ---- decorations ----
@@ -900,6 +940,47 @@ void SetCurrentCard(TQExecContext &, const TQPropertyTarget &target, const void 
         (void)t_stack->gotoCardIfAllowed(t_card, true, false);
 }
 
+// ---- engine-wide answers ----
+
+template <uint32_t kForm>
+void GetRecentCards(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
+{
+    TQStringRef t_text = nullptr;
+    if (!g_recent_cards.list(ctxt, StackOf(target), kForm, t_text))
+        return FailMemory(ctxt);
+    SetString(r_native, t_text);
+}
+
+void GetLockScreen(TQExecContext &, const TQPropertyTarget &, void *r_native)
+{
+    *static_cast<bool *>(r_native) = TQRedrawIsScreenLocked();
+}
+
+// The same lock for every stack.
+void SetLockScreen(TQExecContext &, const TQPropertyTarget &, const void *native)
+{
+    if (*static_cast<const bool *>(native))
+        TQRedrawLockScreen();
+    else
+        TQRedrawUnlockScreenWithEffect();
+}
+
+// 1 + the index of the display the stack overlaps most; 0 without one.
+void GetScreen(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    int16_t t_screen = 0;
+    if (g_ui_driver != nullptr)
+    {
+        const TQDisplay *t_displays = nullptr;
+        uindex_t t_count = g_ui_driver->getDisplays(false, t_displays);
+        const TQDisplay *t_found = g_ui_driver->findDisplayForRect(target.object->getRect());
+        for (uindex_t i = 0; t_found != nullptr && i < t_count; i++)
+            if (&t_displays[i] == t_found)
+                t_screen = int16_t(i + 1);
+    }
+    *static_cast<int16_t *>(r_native) = t_screen;
+}
+
 // ---- minimum version ----
 
 void GetMinStackFileVersion(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
@@ -1002,6 +1083,7 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(353, kTQPropertyTypeBool, GetFlag<kTQStackFlagDynamicPaths>, SetFlag<kTQStackFlagDynamicPaths>),
     Entry(344, kTQPropertyTypeBool, GetFlag<kFlagAlwaysBuffer>, SetFlag<kFlagAlwaysBuffer>),
     Entry(497, kTQPropertyTypeString, GetLabel, SetLabel),
+    Entry(399, kTQPropertyTypeBinaryString, GetUnicodeLabel, SetUnicodeLabel),
     Entry(320, kTQPropertyTypeBool, GetDecoration<kDecoClose>, SetDecoration<kDecoClose>),
     Entry(323, kTQPropertyTypeBool, GetDecoration<kDecoMaximize>, SetDecoration<kDecoMaximize>),
     Entry(321, kTQPropertyTypeBool, GetDecoration<kDecoTitle>, SetDraggable),
@@ -1017,6 +1099,8 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(326, kTQPropertyTypeUInt16, GetLimit<Limit::kMaxWidth>, SetLimit<Limit::kMaxWidth>),
     Entry(325, kTQPropertyTypeUInt16, GetLimit<Limit::kMinHeight>, SetLimit<Limit::kMinHeight>),
     Entry(327, kTQPropertyTypeUInt16, GetLimit<Limit::kMaxHeight>, SetLimit<Limit::kMaxHeight>),
+    Entry(331, kTQPropertyTypeString, GetRecentCards<kNameFormShort>),
+    Entry(330, kTQPropertyTypeString, GetRecentCards<kNameFormLongId>),
     Entry(328, kTQPropertyTypeBool, GetState<kTQStackStateIconic>, SetState<kTQStackStateIconic>),
     Entry(329, kTQPropertyTypeBool, GetFlag<kFlagStartupIconic>, SetFlag<kFlagStartupIconic>),
     Entry(474, kTQPropertyTypeUInt16, GetIcon, SetIcon),
@@ -1042,6 +1126,7 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(352, kTQPropertyTypeBool, GetFlag<kFlagHcStack>),
     Entry(355, kTQPropertyTypeUInt16, GetUInt16Constant<10000>),
     Entry(356, kTQPropertyTypeUInt16, GetUInt16Constant<0>),
+    Entry(35, kTQPropertyTypeBool, GetLockScreen, SetLockScreen),
     Entry(27, kTQPropertyTypeString, GetStackFiles, SetStackFiles),
     Entry(369, kTQPropertyTypeString, GetMenubar, SetMenubar),
     Entry(148, kTQPropertyTypeBool, GetState<kStateEditMenus>, SetState<kStateEditMenus>),
@@ -1049,6 +1134,7 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(370, kTQPropertyTypeEnum, GetCharset, nullptr, &kCharsetType),
     Entry(371, kTQPropertyTypeBool, GetFlag<kFlagFormatForPrinting>, SetFlag<kFlagFormatForPrinting>),
     Entry(372, kTQPropertyTypeUInt32, GetWindowShape, SetWindowShape),
+    Entry(379, kTQPropertyTypeInt16, GetScreen),
     Entry(383, kTQPropertyTypeOptionalString, GetCurrentCard, SetCurrentCard),
     Entry(384, kTQPropertyTypeBool, GetStackFlag<kTQStackFlag2ModifiedMark>, SetStackFlag<kTQStackFlag2ModifiedMark>),
     Pair(Entry(630, kTQPropertyTypeBool, GetDeferScreenUpdates, SetDeferScreenUpdates), false),

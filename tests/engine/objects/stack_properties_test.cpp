@@ -6,6 +6,8 @@
 
 #include "stack_fixture.h"
 
+#include "foundation/data.h"
+
 #include <vector>
 
 namespace
@@ -37,6 +39,7 @@ constexpr uint32_t kPropCantDelete = 315;
 constexpr uint32_t kPropShowInvisibles = 159;
 constexpr uint32_t kPropIcon = 474;
 constexpr uint32_t kPropLiveResizing = 375;
+constexpr uint32_t kPropUnicodeLabel = 399;
 
 class StackPropertiesTest : public StackFixture
 {
@@ -116,6 +119,18 @@ TEST_F(StackPropertiesTest, SizeLimitsKeepMinimumBelowMaximum)
     ASSERT_TRUE(Set(t_stack, kPropMaxHeight, "100"));
     EXPECT_EQ(Get(t_stack, kPropMinHeight), "100");
     EXPECT_EQ(Get(t_stack, kPropSize), "10000");
+
+    // The label read back as UTF-16 and set from it.
+    ASSERT_TRUE(Set(t_stack, kPropLabel, "Ab"));
+    EXPECT_EQ(Get(t_stack, kPropUnicodeLabel), std::string("A\0b\0", 4));
+    TQExecContext t_ctxt;
+    const unichar_t kChars[] = {'X', 0x00FC};
+    TQExecValue t_value = TQExecValueMakeNone();
+    ASSERT_TRUE(TQDataCreateWithBytes(reinterpret_cast<const uint8_t *>(kChars), 4, t_value.payload.dataref));
+    t_value.type = kTQExecTypeData;
+    ASSERT_TRUE(t_stack->setProperty(t_ctxt, 0, kPropUnicodeLabel, nullptr, false, t_value));
+    EXPECT_EQ(TQStringGetLength(t_stack->getLabel()), 2u);
+    EXPECT_EQ(TQStringGetCharAtIndex(t_stack->getLabel(), 1), 0x00FC);
 }
 
 struct RefusalCase
