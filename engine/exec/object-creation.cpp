@@ -97,7 +97,27 @@ bool StackCanChange(TQStack *stack)
 
 }  // namespace
 
-void TQInterfaceExecCreateStack(TQExecContext &ctxt, TQStack *main_stack, TQStringRef name, bool invisible)
+namespace
+{
+
+// The group, copied onto the new stack's card, keeps only the data of the
+// card it shows on.
+void PlaceGroupCopy(TQStack *stack, TQGroup *group)
+{
+    TQStack *t_source = group->getStackObject();
+    if (t_source != nullptr)
+        stack->setRect(t_source->getRect());
+    if (!stack->ensureCard())
+        return;
+    TQObject *t_owner = group->getOwner();
+    group->setOwner(stack->getCurrentCard());
+    TQControl *t_copy = group->clone(true, kTQCreationPlaceAsIs, false);
+    group->setOwner(t_owner);
+    if (t_copy != nullptr)
+        t_copy->tidyCardData();
+}
+
+void CreateStackCore(TQExecContext &ctxt, TQStack *main_stack, TQGroup *group, TQStringRef name, bool invisible)
 {
     if (g_template_stack == nullptr)
         return;
@@ -125,21 +145,37 @@ void TQInterfaceExecCreateStack(TQExecContext &ctxt, TQStack *main_stack, TQStri
     AdoptStack(t_copy);
     TQObjectHandleAssign(g_default_stack, t_copy);
     t_copy->open();
+    if (group != nullptr)
+        PlaceGroupCopy(t_copy, group);
 
     if (t_main_name != nullptr)
     {
         TQExecValue t_value = TQExecValueMakeNone();
-        t_value.payload.stringref = t_main_name;
+        t_value.payload.stringref = TQValueRetain(t_main_name);
         t_value.type = kTQExecTypeString;
         if (!t_copy->setProperty(ctxt, 0, kPropertyMainStack, nullptr, false, t_value))
         {
+            TQValueRelease(t_main_name);
             DiscardStack(t_copy);
             ctxt.throwError(kTQExecErrorCreateMainStack);
             return;
         }
     }
+    TQValueRelease(t_main_name);
     NameObject(ctxt, t_copy, name);
     PutLongIdIntoIt(ctxt, t_copy);
+}
+
+}  // namespace
+
+void TQInterfaceExecCreateStack(TQExecContext &ctxt, TQStack *main_stack, TQStringRef name, bool invisible)
+{
+    CreateStackCore(ctxt, main_stack, nullptr, name, invisible);
+}
+
+void TQInterfaceExecCreateStackWithGroup(TQExecContext &ctxt, TQGroup *group, TQStringRef name, bool invisible)
+{
+    CreateStackCore(ctxt, nullptr, group, name, invisible);
 }
 
 void TQInterfaceExecCreateScriptOnlyStack(TQExecContext &ctxt, TQStringRef name)

@@ -20,6 +20,8 @@ constexpr uint16_t kTQExecErrorCreateCantModify = 134;
 
 // A top-level stack, or with a main stack one of its substacks.
 void TQInterfaceExecCreateStack(TQExecContext &ctxt, TQStack *main_stack, TQStringRef name, bool invisible);
+// A stack of the group's stack's size holding a copy of the group.
+void TQInterfaceExecCreateStackWithGroup(TQExecContext &ctxt, TQGroup *group, TQStringRef name, bool invisible);
 void TQInterfaceExecCreateScriptOnlyStack(TQExecContext &ctxt, TQStringRef name);
 // After the current card of the stack (or of the default stack).
 void TQInterfaceExecCreateCard(TQExecContext &ctxt, TQStringRef name, TQStack *stack, bool invisible);

@@ -130,6 +130,49 @@ TEST_F(ObjectOperations, CreateCardGroupAndBackgroundFromTheTemplates)
     EXPECT_EQ(CardCount(main), 2u);
 }
 
+TEST_F(ObjectOperations, CreateStacksTopLevelAsSubstacksAndAroundAGroup)
+{
+    TQInterfaceExecCreateStack(ctxt, nullptr, TQSTR("Quiz"), true);
+    ASSERT_EQ(ctxt.status, kTQExecStatusNormal) << ErrorText();
+    TQStack *t_quiz = root->findStackInStacks(TQSTR("Quiz"));
+    ASSERT_NE(t_quiz, nullptr);
+    EXPECT_TRUE(root->isTopLevelStack(t_quiz));
+    EXPECT_EQ(t_quiz->getFlags() & kTQObjectFlagVisible, 0u);
+    EXPECT_NE(g_template_stack->getFlags() & kTQObjectFlagVisible, 0u);
+    EXPECT_EQ(It(), LongId(t_quiz));
+    EXPECT_EQ(g_default_stack->get(), main);
+
+    TQInterfaceExecCreateStack(ctxt, main, TQSTR("Sub"), false);
+    ASSERT_EQ(ctxt.status, kTQExecStatusNormal) << ErrorText();
+    TQStack *t_sub = main->getSubstacks();
+    ASSERT_NE(t_sub, nullptr);
+    EXPECT_EQ(Text(TQNameGetString(t_sub->getName())), "Sub");
+    EXPECT_EQ(It(), LongId(t_sub));
+
+    // A substack cannot be a main stack: the new stack is not kept.
+    TQInterfaceExecCreateStack(ctxt, t_sub, TQSTR("Bad"), false);
+    EXPECT_EQ(ctxt.status, kTQExecStatusError);
+    EXPECT_EQ(ErrorText(), "566,0,0\n131,0,0");
+    TQDeletionPoolDrain();
+    EXPECT_EQ(root->findStackInStacks(TQSTR("Bad")), nullptr);
+
+    TQExecErrors->clear();
+    ctxt.status = kTQExecStatusNormal;
+    TQGroup *t_group = CreateGroup("tally", first);
+    ASSERT_NE(t_group, nullptr);
+    TQInterfaceExecCreateStackWithGroup(ctxt, t_group, TQSTR("Clock"), false);
+    ASSERT_EQ(ctxt.status, kTQExecStatusNormal) << ErrorText();
+    TQStack *t_clock = root->findStackInStacks(TQSTR("Clock"));
+    ASSERT_NE(t_clock, nullptr);
+    TQCard *t_card = static_cast<TQCard *>(t_clock->getCurrentCard());
+    ASSERT_NE(t_card, nullptr);
+    EXPECT_NE(t_card->getChildByName(TQSTR("tally"), kTQObjectTypeGroup, 0), nullptr);
+    EXPECT_EQ(t_group->getOwner(), first);
+    t_quiz->close();
+    t_clock->close();
+    t_sub->close();
+}
+
 TEST_F(ObjectOperations, ClonesTakeNewIdsAndTheirSourcesNames)
 {
     TQGroup *t_group = CreateGroup("tally", first);
