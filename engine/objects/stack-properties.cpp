@@ -1,5 +1,6 @@
 #include "engine/objects/stack-properties.h"
 
+#include "engine/exec/interface-values.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/group.h"
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -940,6 +942,153 @@ void SetCurrentCard(TQExecContext &, const TQPropertyTarget &target, const void 
         (void)t_stack->gotoCardIfAllowed(t_card, true, false);
 }
 
+// ---- link attributes ----
+
+// A link colour or, set on the stack, none (empty text).
+struct LinkColor
+{
+    uint8_t empty;
+    TQNamedColor color;
+};
+
+bool ParseLinkColor(TQExecContext &ctxt, TQStringRef text, void *r_value)
+{
+    LinkColor &r_color = *static_cast<LinkColor *>(r_value);
+    TQNamedColorInit(r_color.color);
+    r_color.empty = TQStringGetLength(text) == 0 ? 1 : 0;
+    return r_color.empty != 0 || TQExecParseColor(ctxt, text, r_color.color);
+}
+
+bool FormatLinkColor(TQExecContext &ctxt, const void *value, TQStringRef &r_text)
+{
+    const LinkColor &t_color = *static_cast<const LinkColor *>(value);
+    if (t_color.empty != 0)
+        return TQStringCreateWithCString("", r_text);
+    return TQNamedColorFormat(ctxt, t_color.color, r_text);
+}
+
+void FreeLinkColor(TQExecContext &, void *value)
+{
+    TQNamedColorFree(static_cast<LinkColor *>(value)->color);
+}
+
+const TQCustomPropertyType kLinkColorType = {"Interface.NamedColor", sizeof(LinkColor), ParseLinkColor,
+                                             FormatLinkColor, FreeLinkColor};
+
+// The engine's defaults, the names retained.
+TQStackLinkAttributes DefaultLinkAttributes()
+{
+    TQStackLinkAttributes t_attributes{};
+    t_attributes.color = g_linkcolor;
+    t_attributes.color_name = g_linkcolorname;
+    t_attributes.hilite_color = g_linkhilitecolor;
+    t_attributes.hilite_color_name = g_linkhilitecolorname;
+    t_attributes.visited_color = g_linkvisitedcolor;
+    t_attributes.visited_color_name = g_linkvisitedcolorname;
+    t_attributes.underline = g_underlinelinks;
+    return t_attributes;
+}
+
+enum class Link
+{
+    kColor,
+    kHilite,
+    kVisited
+};
+
+template <Link kLink>
+void LinkSlot(TQStackLinkAttributes &x_attributes, TQColor *&r_color, TQStringRef *&r_name)
+{
+    r_color = kLink == Link::kColor ? &x_attributes.color : kLink == Link::kHilite ? &x_attributes.hilite_color
+                                                                                 : &x_attributes.visited_color;
+    r_name = kLink == Link::kColor    ? &x_attributes.color_name
+             : kLink == Link::kHilite ? &x_attributes.hilite_color_name
+                                      : &x_attributes.visited_color_name;
+}
+
+template <Link kLink, bool kEffective>
+void GetLinkColor(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    LinkColor &r_color = *static_cast<LinkColor *>(r_native);
+    TQNamedColorInit(r_color.color);
+    const TQStackLinkAttributes *t_own = StackOf(target)->getLinkAttributes();
+    r_color.empty = !kEffective && t_own == nullptr ? 1 : 0;
+    if (r_color.empty != 0)
+        return;
+    TQStackLinkAttributes t_attributes = t_own != nullptr ? *t_own : DefaultLinkAttributes();
+    TQColor *t_color;
+    TQStringRef *t_name;
+    LinkSlot<kLink>(t_attributes, t_color, t_name);
+    TQNamedColorMake(*t_color, *t_name, r_color.color);
+}
+
+// Changes the stack's record, made from the defaults when it has none; a
+// null change removes the record.
+bool ChangeLinkAttributes(TQStack *stack, void (*change)(TQStackLinkAttributes &, const void *), const void *value)
+{
+    if (change == nullptr)
+        return stack->setLinkAttributes(nullptr);
+    const TQStackLinkAttributes *t_own = stack->getLinkAttributes();
+    TQStackLinkAttributes t_attributes = t_own != nullptr ? *t_own : DefaultLinkAttributes();
+    // The record keeps its own references; these are released below.
+    for (TQStringRef t_name : {t_attributes.color_name, t_attributes.hilite_color_name,
+                               t_attributes.visited_color_name})
+        if (t_name != nullptr)
+            TQValueRetain(t_name);
+    change(t_attributes, value);
+    bool t_ok = stack->setLinkAttributes(&t_attributes);
+    TQValueRelease(t_attributes.color_name);
+    TQValueRelease(t_attributes.hilite_color_name);
+    TQValueRelease(t_attributes.visited_color_name);
+    return t_ok;
+}
+
+template <Link kLink>
+void ChangeColor(TQStackLinkAttributes &x_attributes, const void *value)
+{
+    const TQNamedColor &t_color = *static_cast<const TQNamedColor *>(value);
+    TQColor *t_slot;
+    TQStringRef *t_name;
+    LinkSlot<kLink>(x_attributes, t_slot, t_name);
+    TQNamedColorSplit(*t_slot, *t_name, t_color);
+}
+
+template <Link kLink>
+void SetLinkColor(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+{
+    const LinkColor &t_value = *static_cast<const LinkColor *>(native);
+    bool t_ok = t_value.empty != 0 ? ChangeLinkAttributes(StackOf(target), nullptr, nullptr)
+                                   : ChangeLinkAttributes(StackOf(target), ChangeColor<kLink>, &t_value.color);
+    if (!t_ok)
+        FailMemory(ctxt);
+}
+
+void GetUnderlineLinks(TQExecContext &, const TQPropertyTarget &target, void *&x_native)
+{
+    const TQStackLinkAttributes *t_own = StackOf(target)->getLinkAttributes();
+    if (t_own == nullptr)
+        x_native = nullptr;
+    else
+        *static_cast<bool *>(x_native) = t_own->underline;
+}
+
+void GetEffectiveUnderlineLinks(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    const TQStackLinkAttributes *t_own = StackOf(target)->getLinkAttributes();
+    *static_cast<bool *>(r_native) = t_own != nullptr ? t_own->underline : g_underlinelinks;
+}
+
+void ChangeUnderline(TQStackLinkAttributes &x_attributes, const void *value)
+{
+    x_attributes.underline = *static_cast<const bool *>(value);
+}
+
+void SetUnderlineLinks(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+{
+    if (!ChangeLinkAttributes(StackOf(target), native != nullptr ? ChangeUnderline : nullptr, native))
+        FailMemory(ctxt);
+}
+
 // ---- engine-wide answers ----
 
 template <uint32_t kForm>
@@ -1133,6 +1282,20 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(565, kTQPropertyTypeInt32, GetScroll),
     Entry(370, kTQPropertyTypeEnum, GetCharset, nullptr, &kCharsetType),
     Entry(371, kTQPropertyTypeBool, GetFlag<kFlagFormatForPrinting>, SetFlag<kFlagFormatForPrinting>),
+    Pair(Entry(174, kTQPropertyTypeCustom, GetLinkColor<Link::kColor, false>, SetLinkColor<Link::kColor>,
+               &kLinkColorType),
+         false),
+    Pair(Entry(174, kTQPropertyTypeCustom, GetLinkColor<Link::kColor, true>, nullptr, &kLinkColorType), true),
+    Pair(Entry(175, kTQPropertyTypeCustom, GetLinkColor<Link::kHilite, false>, SetLinkColor<Link::kHilite>,
+               &kLinkColorType),
+         false),
+    Pair(Entry(175, kTQPropertyTypeCustom, GetLinkColor<Link::kHilite, true>, nullptr, &kLinkColorType), true),
+    Pair(Entry(176, kTQPropertyTypeCustom, GetLinkColor<Link::kVisited, false>, SetLinkColor<Link::kVisited>,
+               &kLinkColorType),
+         false),
+    Pair(Entry(176, kTQPropertyTypeCustom, GetLinkColor<Link::kVisited, true>, nullptr, &kLinkColorType), true),
+    Pair(Optional(177, kTQPropertyTypeOptionalBool, GetUnderlineLinks, SetUnderlineLinks), false),
+    Pair(Entry(177, kTQPropertyTypeBool, GetEffectiveUnderlineLinks), true),
     Entry(372, kTQPropertyTypeUInt32, GetWindowShape, SetWindowShape),
     Entry(379, kTQPropertyTypeInt16, GetScreen),
     Entry(383, kTQPropertyTypeOptionalString, GetCurrentCard, SetCurrentCard),

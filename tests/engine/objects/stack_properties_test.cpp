@@ -207,6 +207,34 @@ TEST_F(StackPropertiesTest, PlaceAmongStacksAndCardLists)
     EXPECT_EQ(Get(t_main, kPropSubstacks), "");
 }
 
+TEST_F(StackPropertiesTest, LinkColoursFallBackToTheEngineDefaults)
+{
+    TQStack *t_stack = MainStack("Main");
+    g_linkcolor = TQColor{0, 0, 0xEEEE};
+    constexpr uint32_t kPropLinkColor = 174;
+    constexpr uint32_t kPropLinkHiliteColor = 175;
+    constexpr uint32_t kPropUnderlineLinks = 177;
+    g_underlinelinks = true;
+    EXPECT_EQ(Get(t_stack, kPropLinkColor), "");
+    EXPECT_EQ(Get(t_stack, kPropLinkColor, true), "0,0,238");
+    EXPECT_EQ(Get(t_stack, kPropUnderlineLinks), "");
+
+    // One colour set: the record starts from the defaults.
+    ASSERT_TRUE(Set(t_stack, kPropLinkHiliteColor, "red")) << ErrorText();
+    EXPECT_EQ(Get(t_stack, kPropLinkHiliteColor), "red");
+    EXPECT_EQ(Get(t_stack, kPropLinkColor), "0,0,238");
+    EXPECT_EQ(Get(t_stack, kPropUnderlineLinks), "true");
+    ASSERT_TRUE(Set(t_stack, kPropUnderlineLinks, "false"));
+    EXPECT_EQ(Get(t_stack, kPropUnderlineLinks, true), "false");
+
+    // Empty drops the whole record.
+    ASSERT_TRUE(Set(t_stack, kPropLinkColor, ""));
+    EXPECT_EQ(Get(t_stack, kPropLinkHiliteColor), "");
+    EXPECT_EQ(Get(t_stack, kPropUnderlineLinks, true), "true");
+    g_underlinelinks = false;
+    g_linkcolor = TQColor{0, 0, 0};
+}
+
 TEST(StackMinimumVersion, FormatsMajorMinorAndPatch)
 {
     const std::pair<uint32_t, const char *> kCases[] = {
