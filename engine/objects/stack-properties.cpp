@@ -37,6 +37,8 @@ struct TQStackProperties
     static uint16_t &minHeight(TQStack *s) { return s->m_min_height; }
     static uint16_t &maxWidth(TQStack *s) { return s->m_max_width; }
     static uint16_t &maxHeight(TQStack *s) { return s->m_max_height; }
+    static int32_t &fullscreenMode(TQStack *s) { return s->m_fullscreen_mode; }
+    static double &scaleFactor(TQStack *s) { return s->m_scale_factor; }
 };
 
 namespace
@@ -1089,6 +1091,63 @@ void SetUnderlineLinks(TQExecContext &ctxt, const TQPropertyTarget &target, cons
         FailMemory(ctxt);
 }
 
+// ---- view and compositor ----
+
+void GetFullscreenMode(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    *static_cast<int32_t *>(r_native) = P::fullscreenMode(StackOf(target));
+}
+
+// Without a window the new mode only waits for one.
+void SetFullscreenMode(TQExecContext &, const TQPropertyTarget &target, const void *native)
+{
+    P::fullscreenMode(StackOf(target)) = *static_cast<const int32_t *>(native);
+}
+
+void GetScaleFactor(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    *static_cast<double *>(r_native) = P::scaleFactor(StackOf(target));
+}
+
+void SetScaleFactor(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+{
+    double t_factor = *static_cast<const double *>(native);
+    if (!(t_factor > 0))
+        return ctxt.throwError(kTQExecErrorBadScaleFactor);
+    P::scaleFactor(StackOf(target)) = t_factor;
+}
+
+// The tile cache comes with the drawing layer: no stack has one, so
+// accelerated rendering is off and the compositor settings read empty.
+void GetNoCompositorValue(TQExecContext &, const TQPropertyTarget &, void *&x_native)
+{
+    x_native = nullptr;
+}
+
+void SetAcceleratedRendering(TQExecContext &ctxt, const TQPropertyTarget &, const void *native)
+{
+    if (*static_cast<const bool *>(native))
+        ctxt.status = kTQExecStatusError;
+}
+
+void GetCompositorType(TQExecContext &, const TQPropertyTarget &, void *r_native)
+{
+    *static_cast<int32_t *>(r_native) = 0;
+}
+
+void SetCompositorType(TQExecContext &ctxt, const TQPropertyTarget &, const void *native)
+{
+    if (*static_cast<const int32_t *>(native) != 0)
+        ctxt.throwError(kTQExecErrorCompositorUnsupported);
+}
+
+// Empty is refused; any other value waits for a tile cache.
+void SetCompositorSetting(TQExecContext &ctxt, const TQPropertyTarget &, const void *native)
+{
+    if (native == nullptr)
+        ctxt.throwError(kTQExecErrorCompositorEmpty);
+}
+
 // ---- engine-wide answers ----
 
 template <uint32_t kForm>
@@ -1186,6 +1245,20 @@ const TQEnumPropertyTypeEntry kStackStyleEntries[] = {
     {"modeless", 3, 0}, {"palette", 4, 0}, {"shadow", 4, 0},  {"roundrect", 4, 0}, {"modal", 5, 0},
     {"dialog", 5, 0},   {"movable", 5, 0}, {"sheet", 6, 0},   {"drawer", 13, 1},   {"toplevel", 1, 0},
 };
+
+const TQEnumPropertyTypeEntry kFullscreenModeEntries[] = {
+    {"", 1, 0}, {"exactfit", 2, 0}, {"letterbox", 3, 0}, {"noborder", 4, 0},
+    {"noscale", 5, 0}, {"showAll", 6, 0}, {"", 0, 1},
+};
+
+const TQEnumPropertyType kFullscreenModeType = {"Interface.StackFullscreenMode", 7, kFullscreenModeEntries};
+
+const TQEnumPropertyTypeEntry kCompositorTypeEntries[] = {
+    {"", 0, 0},        {"none", 0, 1},           {"Software", 1, 0},       {"CoreGraphics", 2, 0},
+    {"opengl", 3, 0},  {"Static OpenGL", 4, 0},  {"Dynamic OpenGL", 5, 0},
+};
+
+const TQEnumPropertyType kCompositorType = {"Interface.CompositorType", 7, kCompositorTypeEntries};
 
 const TQEnumPropertyTypeEntry kCharsetEntries[] = {
     {"ISO", 0, 1},
@@ -1299,6 +1372,10 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(372, kTQPropertyTypeUInt32, GetWindowShape, SetWindowShape),
     Entry(379, kTQPropertyTypeInt16, GetScreen),
     Entry(383, kTQPropertyTypeOptionalString, GetCurrentCard, SetCurrentCard),
+    Entry(389, kTQPropertyTypeBool, GetFalse, SetAcceleratedRendering),
+    Entry(385, kTQPropertyTypeEnum, GetCompositorType, SetCompositorType, &kCompositorType),
+    Optional(386, kTQPropertyTypeOptionalUInt32, GetNoCompositorValue, SetCompositorSetting),
+    Optional(387, kTQPropertyTypeOptionalUInt32, GetNoCompositorValue, SetCompositorSetting),
     Entry(384, kTQPropertyTypeBool, GetStackFlag<kTQStackFlag2ModifiedMark>, SetStackFlag<kTQStackFlag2ModifiedMark>),
     Pair(Entry(630, kTQPropertyTypeBool, GetDeferScreenUpdates, SetDeferScreenUpdates), false),
     Pair(Entry(630, kTQPropertyTypeBool, GetFalse), true),
@@ -1313,6 +1390,8 @@ const TQPropertyInfo kStackEntries[] = {
     Hidden(260),
     Hidden(366),
     Hidden(367),
+    Entry(307, kTQPropertyTypeEnum, GetFullscreenMode, SetFullscreenMode, &kFullscreenModeType),
+    Entry(308, kTQPropertyTypeDouble, GetScaleFactor, SetScaleFactor),
     Entry(309, kTQPropertyTypeBool, GetScriptOnly, SetScriptOnly),
     Entry(650, kTQPropertyTypeString, GetDocumentFilename, SetDocumentFilename),
     Pair(Optional(159, kTQPropertyTypeOptionalBool, GetShowInvisibles, SetShowInvisibles), false),

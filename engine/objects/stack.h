@@ -434,6 +434,9 @@ private:
     TQStackLinkAttributes *m_link_attributes = nullptr;
     TQStringRef *m_stack_files = nullptr;
     uint16_t m_stack_file_count = 0;
+    // How the content fits a full-screen window, and the view's scale.
+    int32_t m_fullscreen_mode = 1;
+    double m_scale_factor = 1.0;
 };
 
 // ---- engine stack state ----

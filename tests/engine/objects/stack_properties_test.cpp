@@ -98,6 +98,10 @@ TEST_F(StackPropertiesTest, StoredValuesReadBackInTheirOwnForm)
         {kPropCantDelete, "true", kPropCantDelete, "true"},
         {kPropShowInvisibles, "false", kPropShowInvisibles, "false"},
         {kPropShowInvisibles, "", kPropShowInvisibles, ""},
+        {307, "LetterBox", 307, "letterbox"},
+        {307, "", 307, ""},
+        {308, "2.5", 308, "2.5"},
+        {386, "1000", 386, ""},
         // A closed stack keeps its icon.
         {kPropIcon, "200", kPropIcon, "0"},
     };
@@ -150,6 +154,9 @@ TEST_F(StackPropertiesTest, RefusalsRecordTheirCodes)
         {kPropShowBorder, nullptr, "348,0,0"},
         {kPropShowBorder, "true", "361,0,0"},
         {kPropMainStack, "Nowhere", "565,0,0"},
+        {308, "0", "802,0,0"},
+        {385, "Software", "746,0,0"},
+        {387, "", "354,0,0"},
     };
     for (const RefusalCase &t_case : kCases)
     {
