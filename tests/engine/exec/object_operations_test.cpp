@@ -168,9 +168,15 @@ TEST_F(ObjectOperations, CreateStacksTopLevelAsSubstacksAndAroundAGroup)
     ASSERT_NE(t_card, nullptr);
     EXPECT_NE(t_card->getChildByName(TQSTR("tally"), kTQObjectTypeGroup, 0), nullptr);
     EXPECT_EQ(t_group->getOwner(), first);
-    t_quiz->close();
-    t_clock->close();
-    t_sub->close();
+
+    TQInterfaceExecCreateScriptOnlyStack(ctxt, TQSTR("Lib"));
+    ASSERT_EQ(ctxt.status, kTQExecStatusNormal) << ErrorText();
+    TQStack *t_lib = root->findStackInStacks(TQSTR("Lib"));
+    ASSERT_NE(t_lib, nullptr);
+    EXPECT_EQ(t_lib->getFlags() & kTQObjectFlagVisible, 0u);
+    EXPECT_EQ(It(), LongId(t_lib));
+    for (TQStack *t_stack : {t_quiz, t_clock, t_sub, t_lib})
+        t_stack->close();
 }
 
 TEST_F(ObjectOperations, ClonesTakeNewIdsAndTheirSourcesNames)
@@ -248,6 +254,30 @@ TEST_F(ObjectOperations, DeletingTheTargetInsideItsMessageFreesItOnlyWhenTheFram
     EXPECT_EQ(t_errors.substr(0, 4), "347,");
     EXPECT_EQ(t_errors.substr(t_errors.size() - 7), "\n76,0,0");
     EXPECT_EQ(CardCount(main), 1u);
+}
+
+TEST_F(ObjectOperations, DeletesSubstacksAndGroupsUnlessTheyRefuse)
+{
+    TQStack *t_keep = Substack(main, "Keep");
+    TQStack *t_gone = Substack(main, "Gone");
+    TQGroup *t_group = CreateGroup("tally", first);
+    ASSERT_NE(t_group, nullptr);
+    t_keep->setFlag(true, kTQStackFlagCantDelete);
+
+    TQObjectPart t_parts[3];
+    t_parts[0].object = t_gone;
+    t_parts[1].object = t_group;
+    t_parts[2].object = t_keep;
+    TQInterfaceExecDeleteObjects(ctxt, t_parts, 3);
+    // The first two went; the protected one stopped the statement.
+    EXPECT_EQ(ctxt.status, kTQExecStatusError);
+    std::string t_errors = ErrorText();
+    EXPECT_EQ(t_errors.substr(0, 4), "347,");
+    EXPECT_EQ(t_errors.substr(t_errors.size() - 7), "\n76,0,0");
+    EXPECT_EQ(main->getSubstacks(), t_keep);
+    EXPECT_EQ(t_keep->next(), t_keep);
+    EXPECT_EQ(first->getChildByName(TQSTR("tally"), kTQObjectTypeGroup, 0), nullptr);
+    TQDeletionPoolDrain();
 }
 
 TEST_F(ObjectOperations, CopiesGroupsToCardsAndStacks)
