@@ -387,7 +387,9 @@ TQStack::TQStack(const TQStack &source)
       m_menubar(TQValueRetain(source.m_menubar)),
       m_menu_byte(uint8_t(source.m_menu_byte & (kTQStackMenuScriptOnly | kTQStackMenuLockedToplevel))),
       m_document_filename(TQValueRetain(kTQEmptyString)),
-      m_built_menu(source.m_built_menu)
+      m_built_menu(source.m_built_menu),
+      m_fullscreen_mode(source.m_fullscreen_mode),
+      m_scale_factor(source.m_scale_factor)
 {
     // Out of memory the copy goes without the link colours or the list.
     (void)setLinkAttributes(source.m_link_attributes);

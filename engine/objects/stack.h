@@ -119,6 +119,10 @@ public:
 
     int32_t getType() const override { return kTQObjectTypeStack; }
     const char *getTypeName() const override { return "stack"; }
+    // The stack table (stack-properties.cpp), whose accessors reach the
+    // window fields kept for a closed stack.
+    const TQPropertyTable *getPropertyTable() const override;
+    friend struct TQStackProperties;
     TQObjectHandle *getStack() override { return getHandle() != nullptr ? getHandle()->retain() : nullptr; }
     bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onStack(this); }
     bool visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor) override;
@@ -430,6 +434,9 @@ private:
     TQStackLinkAttributes *m_link_attributes = nullptr;
     TQStringRef *m_stack_files = nullptr;
     uint16_t m_stack_file_count = 0;
+    // How the content fits a full-screen window, and the view's scale.
+    int32_t m_fullscreen_mode = 1;
+    double m_scale_factor = 1.0;
 };
 
 // ---- engine stack state ----

@@ -1,0 +1,181 @@
+#include "engine/exec/object-clipboard.h"
+
+#include "engine/objects/card.h"
+#include "engine/objects/control.h"
+#include "engine/objects/dispatch.h"
+#include "engine/objects/object-handle.h"
+#include "engine/objects/object.h"
+#include "engine/objects/stack.h"
+#include "engine/render/redraw.h"
+#include "engine/runtime/globals.h"
+#include "engine/script/exec-context.h"
+#include "foundation/string.h"
+
+namespace
+{
+
+constexpr int32_t kTypeAudioClip = 43;
+constexpr int32_t kTypeVideoClip = 44;
+constexpr int32_t kTypeFirstControl = 47;
+
+bool IsCopiedControlType(int32_t type)
+{
+    return type == kTQObjectTypeGroup || type == kTQObjectTypeButton ||
+           (type >= kTQObjectTypeScrollbar && type <= kTQObjectTypeEPS) ||
+           (type >= 58 && type <= kTQObjectTypeField);
+}
+
+void PutLongIdIntoIt(TQExecContext &ctxt, TQObject *object)
+{
+    TQStringRef t_id = nullptr;
+    if (!object->getNameProperty(kTQPropertyLongId, false, t_id))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    ctxt.setIt(t_id);
+    TQValueRelease(t_id);
+}
+
+// A card copied into another stack, which is the default stack while it
+// is made.
+TQObject *CopyCard(TQCard *card, TQStack *destination)
+{
+    TQObjectHandle *t_previous = g_default_stack != nullptr ? g_default_stack->retain() : nullptr;
+    TQObjectHandleAssign(g_default_stack, destination);
+    TQCard *t_copy = card->clone(true, true, destination);
+    TQObject *t_restore = t_previous != nullptr ? t_previous->get() : nullptr;
+    if (t_restore != nullptr)
+        TQObjectHandleAssign(g_default_stack, t_restore);
+    if (t_previous != nullptr)
+        t_previous->release();
+    return t_copy;
+}
+
+// The control cloned onto the destination (a card or group), which owns it
+// only while the clone attaches the copy to it.
+TQObject *CopyControl(TQControl *control, TQObject *destination)
+{
+    TQObject *t_owner = control->getOwner();
+    TQStack *t_old_stack = control->getStackObject();
+    control->setOwner(destination);
+    TQRedrawLockScreen();
+    TQControl *t_copy = control->clone(true, kTQCreationPlaceAsIs, false);
+    if (t_copy != nullptr)
+    {
+        // Per-card data of the old stack's cards means nothing in another.
+        if (t_old_stack != destination->getStackObject())
+            t_copy->tidyCardData();
+        t_copy->layerRedrawAll();
+    }
+    TQRedrawUnlockScreen();
+    control->setOwner(t_owner);
+    return t_copy;
+}
+
+}  // namespace
+
+void TQInterfaceExecDeleteObjects(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; i++)
+    {
+        TQObject *t_object = objects[i].object;
+        if (!t_object->deleteObject(true))
+        {
+            ctxt.throwError(kTQExecErrorCantDeleteObject);
+            return;
+        }
+        // The stack window list comes with windows: a deleted stack is only
+        // taken out of the dispatch's rings, by its own delete.
+        t_object->scheduleDeletion(false);
+    }
+}
+
+void TQInterfaceExecCopyObjectsToContainer(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count,
+                                           TQObject *destination, uint32_t destination_part)
+{
+    TQInterfaceExecCopyOrCutObjects(ctxt, objects, count, destination, destination_part, false);
+}
+
+void TQInterfaceExecCutObjectsToContainer(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count,
+                                          TQObject *destination, uint32_t destination_part)
+{
+    TQInterfaceExecCopyOrCutObjects(ctxt, objects, count, destination, destination_part, true);
+}
+
+void TQInterfaceExecCopyOrCutObjects(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count,
+                                     TQObject *destination, uint32_t, bool cut)
+{
+    if (count == 0)
+        return;
+    int32_t t_destination_type = destination->getType();
+    if (t_destination_type != kTQObjectTypeCard && t_destination_type != kTQObjectTypeGroup &&
+        t_destination_type != kTQObjectTypeStack)
+    {
+        ctxt.throwError(kTQExecErrorBadCopyDestination);
+        return;
+    }
+    if (t_destination_type != kTQObjectTypeStack)
+        for (uint32_t i = 0; i < count; i++)
+            if (objects[i].object->getType() < kTypeFirstControl)
+            {
+                ctxt.throwError(kTQExecErrorBadCopyDestination);
+                return;
+            }
+
+    TQObject *t_last_copy = nullptr;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        TQObject *t_object = objects[i].object;
+        TQStack *t_stack = t_object->getStackObject();
+        if (t_stack != nullptr && t_stack->getCantModify())
+        {
+            TQResultSetCString(ctxt, "can't cut object (stack is password protected)");
+            continue;
+        }
+        int32_t t_type = t_object->getType();
+        if (t_type == kTypeAudioClip || t_type == kTypeVideoClip)
+        {
+            // Clips are not built yet: none can be in a stack to copy.
+            ctxt.throwError(kTQExecErrorCantCopyObject);
+            return;
+        }
+        if (t_type == kTQObjectTypeCard)
+        {
+            if (cut)
+                continue;
+            TQObject *t_copy = CopyCard(static_cast<TQCard *>(t_object), static_cast<TQStack *>(destination));
+            if (t_copy != nullptr)
+                t_last_copy = t_copy;
+            continue;
+        }
+        if (IsCopiedControlType(t_type))
+        {
+            if (cut)
+                continue;
+            TQObject *t_target = destination;
+            if (t_destination_type == kTQObjectTypeStack)
+                t_target = static_cast<TQStack *>(destination)->getCurrentCard();
+            if (t_target == nullptr)
+                continue;
+            TQObject *t_copy = CopyControl(static_cast<TQControl *>(t_object), t_target);
+            if (t_copy != nullptr)
+                t_last_copy = t_copy;
+            continue;
+        }
+        ctxt.throwError(kTQExecErrorCantCopyObject);
+        return;
+    }
+    if (t_last_copy != nullptr)
+        PutLongIdIntoIt(ctxt, t_last_copy);
+}
+
+void TQInterfaceExecCopyObjectsToClipboard(TQExecContext &ctxt, const TQObjectPart *, uint32_t)
+{
+    ctxt.status = kTQExecStatusError;
+}
+
+void TQInterfaceExecCutObjectsToClipboard(TQExecContext &ctxt, const TQObjectPart *, uint32_t)
+{
+    ctxt.status = kTQExecStatusError;
+}

@@ -1,0 +1,345 @@
+#include "engine/exec/object-creation.h"
+
+#include "engine/objects/card.h"
+#include "engine/objects/control.h"
+#include "engine/objects/dispatch.h"
+#include "engine/objects/group.h"
+#include "engine/objects/mode-hooks.h"
+#include "engine/objects/object-handle.h"
+#include "engine/objects/object.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/script/exec-context.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+
+namespace
+{
+
+constexpr uint32_t kPropertyMainStack = 332;
+
+TQStack *DefaultStack()
+{
+    TQObject *t_object = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
+    return t_object != nullptr && t_object->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_object)
+                                                                           : nullptr;
+}
+
+// Keeps the default stack of the operation's start and puts it back,
+// unless it has gone meanwhile.
+class DefaultStackKeeper
+{
+public:
+    DefaultStackKeeper() : m_handle(g_default_stack != nullptr ? g_default_stack->retain() : nullptr) {}
+    ~DefaultStackKeeper()
+    {
+        if (m_handle == nullptr)
+            return;
+        TQObject *t_stack = m_handle->get();
+        if (t_stack != nullptr && t_stack != DefaultStack())
+            TQObjectHandleAssign(g_default_stack, t_stack);
+        m_handle->release();
+    }
+    DefaultStackKeeper(const DefaultStackKeeper &) = delete;
+    DefaultStackKeeper &operator=(const DefaultStackKeeper &) = delete;
+
+private:
+    TQObjectHandle *m_handle;
+};
+
+void NameObject(TQExecContext &ctxt, TQObject *object, TQStringRef name)
+{
+    if (name == nullptr)
+        return;
+    TQNameRef t_name = nullptr;
+    if (!TQNameCreate(name, t_name))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    object->setName(t_name);
+    TQValueRelease(t_name);
+}
+
+void PutLongIdIntoIt(TQExecContext &ctxt, TQObject *object)
+{
+    TQStringRef t_id = nullptr;
+    if (!object->getNameProperty(kTQPropertyLongId, false, t_id))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    ctxt.setIt(t_id);
+    TQValueRelease(t_id);
+}
+
+// Joins the dispatch's ring of top-level stacks, owned by the first one.
+void AdoptStack(TQStack *stack)
+{
+    if (g_dispatch == nullptr)
+        return;
+    TQStack *t_first = g_dispatch->getStacks();
+    stack->setOwner(t_first != nullptr ? static_cast<TQObject *>(t_first) : g_dispatch);
+    g_dispatch->appendStack(stack);
+}
+
+void DiscardStack(TQStack *stack)
+{
+    if (stack->deleteObject(false))
+        stack->scheduleDeletion(false);
+}
+
+bool StackCanChange(TQStack *stack)
+{
+    return stack == nullptr || !stack->getCantModify();
+}
+
+}  // namespace
+
+namespace
+{
+
+// The group, copied onto the new stack's card, keeps only the data of the
+// card it shows on.
+void PlaceGroupCopy(TQStack *stack, TQGroup *group)
+{
+    TQStack *t_source = group->getStackObject();
+    if (t_source != nullptr)
+        stack->setRect(t_source->getRect());
+    if (!stack->ensureCard())
+        return;
+    TQObject *t_owner = group->getOwner();
+    group->setOwner(stack->getCurrentCard());
+    TQControl *t_copy = group->clone(true, kTQCreationPlaceAsIs, false);
+    group->setOwner(t_owner);
+    if (t_copy != nullptr)
+        t_copy->tidyCardData();
+}
+
+void CreateStackCore(TQExecContext &ctxt, TQStack *main_stack, TQGroup *group, TQStringRef name, bool invisible)
+{
+    if (g_template_stack == nullptr)
+        return;
+    DefaultStackKeeper t_keeper;
+    bool t_template_visible = (g_template_stack->getFlags() & kTQObjectFlagVisible) != 0;
+    TQStringRef t_main_name = nullptr;
+    if (main_stack != nullptr && !TQStringCopy(TQNameGetString(main_stack->getName()), t_main_name))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    if (invisible)
+        g_template_stack->setFlag(false, kTQObjectFlagVisible);
+
+    TQStack *t_copy = nullptr;
+    if (!TQStack::createCopy(*g_template_stack, t_copy))
+        t_copy = nullptr;
+    g_template_stack->setFlag(t_template_visible, kTQObjectFlagVisible);
+    if (t_copy == nullptr)
+    {
+        TQValueRelease(t_main_name);
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    AdoptStack(t_copy);
+    TQObjectHandleAssign(g_default_stack, t_copy);
+    t_copy->open();
+    if (group != nullptr)
+        PlaceGroupCopy(t_copy, group);
+
+    if (t_main_name != nullptr)
+    {
+        TQExecValue t_value = TQExecValueMakeNone();
+        t_value.payload.stringref = TQValueRetain(t_main_name);
+        t_value.type = kTQExecTypeString;
+        if (!t_copy->setProperty(ctxt, 0, kPropertyMainStack, nullptr, false, t_value))
+        {
+            TQValueRelease(t_main_name);
+            DiscardStack(t_copy);
+            ctxt.throwError(kTQExecErrorCreateMainStack);
+            return;
+        }
+    }
+    TQValueRelease(t_main_name);
+    NameObject(ctxt, t_copy, name);
+    PutLongIdIntoIt(ctxt, t_copy);
+}
+
+}  // namespace
+
+void TQInterfaceExecCreateStack(TQExecContext &ctxt, TQStack *main_stack, TQStringRef name, bool invisible)
+{
+    CreateStackCore(ctxt, main_stack, nullptr, name, invisible);
+}
+
+void TQInterfaceExecCreateStackWithGroup(TQExecContext &ctxt, TQGroup *group, TQStringRef name, bool invisible)
+{
+    CreateStackCore(ctxt, nullptr, group, name, invisible);
+}
+
+void TQInterfaceExecCreateScriptOnlyStack(TQExecContext &ctxt, TQStringRef name)
+{
+    TQStack *t_stack = nullptr;
+    if (!TQModeCreateStack(t_stack))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    AdoptStack(t_stack);
+    (void)TQObjectSendMessage(t_stack, kTQNewStackName, nullptr, true, false, false);
+    t_stack->setFlag(false, kTQObjectFlagVisible);
+    t_stack->setScript(kTQEmptyString);
+    NameObject(ctxt, t_stack, name);
+    t_stack->open();
+    PutLongIdIntoIt(ctxt, t_stack);
+}
+
+// The invisible flag of "create card" changes nothing: a card is made
+// exactly like any other.
+void TQInterfaceExecCreateCard(TQExecContext &ctxt, TQStringRef name, TQStack *stack, bool)
+{
+    TQStack *t_stack = stack != nullptr ? stack : DefaultStack();
+    if (t_stack == nullptr || g_template_card == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    if (t_stack->getCantModify())
+    {
+        ctxt.throwError(kTQExecErrorCreateCantModify);
+        return;
+    }
+    TQCard *t_card = g_template_card->clone(true, false, t_stack);
+    if (t_card == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    NameObject(ctxt, t_card, name);
+    PutLongIdIntoIt(ctxt, t_card);
+}
+
+void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t type, TQObject *container,
+                                  bool invisible)
+{
+    TQStack *t_stack = container != nullptr ? container->getStackObject() : DefaultStack();
+    if (t_stack != nullptr && t_stack->getCantModify())
+    {
+        ctxt.throwError(kTQExecErrorCreateCantModify);
+        return;
+    }
+    // Groups and backgrounds are the only classes with a template yet.
+    TQControl *t_template = nullptr;
+    if (type == kTQObjectTypeBackground || type == kTQObjectTypeGroup)
+        t_template = g_template_group;
+    if (t_template == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    TQObject *t_owner = container != nullptr ? container : t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    if (t_owner == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    bool t_visible = (t_template->getFlags() & kTQObjectFlagVisible) != 0;
+    if (invisible)
+        t_template->setFlag(false, kTQObjectFlagVisible);
+    t_template->setOwner(t_owner);
+    TQControl *t_control = t_template->clone(true, kTQCreationCreate, false);
+    t_template->setOwner(nullptr);
+    t_template->setFlag(t_visible, kTQObjectFlagVisible);
+    if (t_control == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    NameObject(ctxt, t_control, name);
+    PutLongIdIntoIt(ctxt, t_control);
+}
+
+void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef name, bool invisible)
+{
+    DefaultStackKeeper t_keeper;
+    TQObject *t_copy = nullptr;
+    switch (object->getType())
+    {
+    case kTQObjectTypeStack:
+    {
+        TQStack *t_source = static_cast<TQStack *>(object);
+        TQStack *t_stack = nullptr;
+        if (!TQStack::createCopy(*t_source, t_stack) || t_stack == nullptr)
+        {
+            ctxt.throwError(kTQExecErrorCloneFailed);
+            return;
+        }
+        if (name == nullptr)
+        {
+            TQStringRef t_text = nullptr;
+            TQNameRef t_name = nullptr;
+            if (!TQStringFormat(t_text, "Copy of %@", TQNameGetString(t_source->getName())) ||
+                !TQNameCreateAndRelease(t_text, t_name))
+            {
+                ctxt.status = kTQExecStatusError;
+                delete t_stack;
+                return;
+            }
+            t_stack->setName(t_name);
+            TQValueRelease(t_name);
+        }
+        AdoptStack(t_stack);
+        TQObjectHandleAssign(g_default_stack, t_stack);
+        if (invisible)
+            t_stack->setFlag(false, kTQObjectFlagVisible);
+        t_stack->open();
+        NameObject(ctxt, t_stack, name);
+        PutLongIdIntoIt(ctxt, t_stack);
+        return;
+    }
+    case kTQObjectTypeCard:
+    {
+        TQStack *t_default = DefaultStack();
+        TQStack *t_own = object->getStackObject();
+        if (t_own != t_default ? !StackCanChange(t_default) : !StackCanChange(t_own))
+        {
+            ctxt.throwError(kTQExecErrorCloneCantModify);
+            return;
+        }
+        if (t_own != t_default && (!StackCanChange(t_own) || !StackCanChange(t_default)))
+        {
+            ctxt.throwError(kTQExecErrorCloneFailed);
+            return;
+        }
+        t_copy = static_cast<TQCard *>(object)->clone(true, true, nullptr);
+        break;
+    }
+    case kTQObjectTypeGroup:
+    {
+        TQStack *t_stack = object->getStackObject();
+        if (t_stack != nullptr && t_stack->getBackgroundBeingEdited() == object)
+        {
+            ctxt.throwError(kTQExecErrorCloneFailed);
+            return;
+        }
+        if (!StackCanChange(t_stack))
+        {
+            ctxt.throwError(kTQExecErrorCloneCantModify);
+            return;
+        }
+        t_copy = static_cast<TQGroup *>(object)->clone(true, kTQCreationClone, invisible);
+        break;
+    }
+    default:
+        // The other control classes are not built yet.
+        break;
+    }
+    if (t_copy == nullptr)
+    {
+        ctxt.throwError(kTQExecErrorCloneFailed);
+        return;
+    }
+    NameObject(ctxt, t_copy, name);
+    PutLongIdIntoIt(ctxt, t_copy);
+}
