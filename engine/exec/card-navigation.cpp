@@ -57,7 +57,11 @@ TQStack *RunningStack(TQExecContext &ctxt)
 
 bool ResultIsEmpty()
 {
-    return TQresult == nullptr || TQresult->isEmpty();
+    if (TQresult == nullptr || TQresult->isEmpty())
+        return true;
+    // A cleared result holds nothing at all.
+    TQValueRef t_value = TQresult->getValue();
+    return t_value == nullptr || t_value == kTQNull;
 }
 
 // The core of every go to a card: the card becomes current in its stack,

@@ -1,0 +1,375 @@
+// Going to cards, the pushed cards, locks, marks, relayering, closing and the
+// save version, on stacks built in code.
+#include "engine/exec/card-navigation.h"
+#include "engine/exec/visual-effects.h"
+#include "engine/objects/stack-list.h"
+#include "engine/runtime/script-state.h"
+#include "engine/script/variable.h"
+#include "tests/engine/objects/card-fixture.h"
+
+#include <functional>
+#include <string>
+
+namespace
+{
+
+class NavigationTest : public CardFixture
+{
+protected:
+    void SetUp() override
+    {
+        CardFixture::SetUp();
+        ASSERT_TRUE(TQVariableCreateUnnamed(TQresult));
+        TQresult->clear();
+        c1 = NewCard(stack, "c1");
+        c2 = NewCard(stack, "c2");
+        ASSERT_TRUE(stack->setCurrentCard(c1, false, false));
+        other = NewStack("Other", "other");
+        o1 = NewCard(other, "o1");
+        o2 = NewCard(other, "o2");
+        ASSERT_TRUE(other->setCurrentCard(o1, false, false));
+        ASSERT_TRUE(stack->openHeadless());
+        g_recent_cards.clear();
+        log.clear();
+    }
+    void TearDown() override
+    {
+        g_open_stacks.clear();
+        TQVisualEffectsClear();
+        TQresult->destroy();
+        TQresult = nullptr;
+        CardFixture::TearDown();
+    }
+
+public:
+    std::string &Log() { return log; }
+    // The first error code recorded, 0 without one.
+    int FirstErrorCode()
+    {
+        std::string t_text = ErrorText();
+        return t_text.empty() ? 0 : std::stoi(t_text);
+    }
+    std::string Result()
+    {
+        TQStringRef t_text = nullptr;
+        TQExecContext t_ctxt;
+        if (TQresult->getValue() == nullptr || !t_ctxt.convertToString(TQresult->getValue(), t_text))
+            return "";
+        std::string t_native = NativeText(t_text);
+        TQValueRelease(t_text);
+        return t_native;
+    }
+
+    TQExecContext ctxt;
+    TQCard *c1 = nullptr;
+    TQCard *c2 = nullptr;
+    TQStack *other = nullptr;
+    TQCard *o1 = nullptr;
+    TQCard *o2 = nullptr;
+};
+
+struct GoCase
+{
+    const char *name;
+    std::function<void(NavigationTest &, TQExecContext &)> go;
+    int error;
+    const char *current;  // tag of the default stack's current card afterwards
+    int32_t other_mode;   // window mode of "Other" afterwards
+};
+
+class GoForms : public NavigationTest, public ::testing::WithParamInterface<GoCase>
+{
+};
+
+TEST_P(GoForms, ReachTheirCardOrRecordTheirError)
+{
+    const GoCase &t_case = GetParam();
+    t_case.go(*this, ctxt);
+    EXPECT_EQ(FirstErrorCode(), t_case.error) << ErrorText();
+    EXPECT_EQ(t_case.error != 0, ctxt.hasError());
+    TQObject *t_default = g_default_stack->get();
+    EXPECT_EQ(Tag(static_cast<TQStack *>(t_default)->getCurrentCard()), t_case.current);
+    EXPECT_EQ(other->getWindowMode(), t_case.other_mode);
+    EXPECT_EQ(g_screen_lock_count, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GoForms,
+    ::testing::Values(
+        GoCase{"CardOfAnotherStackOpensItHeadless",
+               [](NavigationTest &t, TQExecContext &c) {
+                   TQInterfaceExecGoCardAsMode(c, t.o2, 16, kTQGoVisibilityUnchanged, false);
+                   EXPECT_EQ(g_open_stacks.getNth(1), t.other);
+                   EXPECT_EQ(g_top_stack, t.other);
+                   EXPECT_NE(t.Log().find("other:preOpenStack"), std::string::npos);
+               },
+               0, "o2", 1},
+        GoCase{"ModeHintThreeOpensModal",
+               [](NavigationTest &t, TQExecContext &c) {
+                   t.other->setFlag(true, 3);
+                   TQInterfaceExecGoCardAsMode(c, t.o1, 16, kTQGoVisibilityUnchanged, false);
+               },
+               // A modal stack does not become the default stack.
+               0, "c1", 5},
+        GoCase{"InvisiblyClearsTheVisibleFlag",
+               [](NavigationTest &t, TQExecContext &c) {
+                   TQInterfaceExecGoCardAsMode(c, t.o1, 16, kTQGoVisibilityInvisible, false);
+                   EXPECT_EQ(t.other->getFlags() & kTQObjectFlagVisible, 0u);
+               },
+               0, "o1", 1},
+        GoCase{"NoCardLeavesNoSuchCard",
+               [](NavigationTest &t, TQExecContext &c) {
+                   TQInterfaceExecGoCardAsMode(c, nullptr, 16, kTQGoVisibilityUnchanged, false);
+                   EXPECT_EQ(t.Result(), "No such card");
+               },
+               0, "c1", 0},
+        GoCase{"AsAMenuNeedsAButton",
+               [](NavigationTest &t, TQExecContext &c) {
+                   TQInterfaceExecGoCardAsMode(c, t.o1, 8, kTQGoVisibilityUnchanged, false);
+               },
+               kTQExecErrorGoMenu, "c1", 0},
+        GoCase{"IntoAnotherStacksWindow",
+               [](NavigationTest &t, TQExecContext &c) {
+                   TQInterfaceExecGoCardInWindow(c, t.o1, TQSTR("Main"), kTQGoVisibilityUnchanged, false);
+               },
+               kTQExecErrorGoWindow, "c1", 0},
+        GoCase{"ASheetOnItsOwnStack",
+               [](NavigationTest &t, TQExecContext &c) {
+                   c.object = t.c1->getHandle();
+                   TQInterfaceExecGoCardAsMode(c, t.c2, 6, kTQGoVisibilityUnchanged, false);
+               },
+               kTQExecErrorGoWindow, "c1", 0},
+        GoCase{"RecentCardGoesBack",
+               [](NavigationTest &t, TQExecContext &c) {
+                   TQInterfaceExecGoCardAsMode(c, t.c2, 16, kTQGoVisibilityUnchanged, false);
+                   TQInterfaceExecGoCardAsMode(c, t.o1, 16, kTQGoVisibilityUnchanged, false);
+                   TQInterfaceExecGoRecentCard(c);
+               },
+               0, "c2", 1},
+        GoCase{"BackByATruncatedCount",
+               [](NavigationTest &t, TQExecContext &c) {
+                   TQInterfaceExecGoCardAsMode(c, t.c2, 16, kTQGoVisibilityUnchanged, false);
+                   TQInterfaceExecGoCardAsMode(c, t.o1, 16, kTQGoVisibilityUnchanged, false);
+                   TQInterfaceExecGoCardAsMode(c, t.o2, 16, kTQGoVisibilityUnchanged, false);
+                   TQInterfaceExecGoInHistory(c, false, 2.7);
+               },
+               0, "c2", 1},
+        GoCase{"HistoryStartIsTheFirstVisited",
+               [](NavigationTest &t, TQExecContext &c) {
+                   TQInterfaceExecGoCardAsMode(c, t.c2, 16, kTQGoVisibilityUnchanged, false);
+                   TQInterfaceExecGoCardAsMode(c, t.o2, 16, kTQGoVisibilityUnchanged, false);
+                   TQInterfaceExecGoHistoryEnd(c, true);
+               },
+               0, "c2", 1}),
+    [](const ::testing::TestParamInfo<GoCase> &info) { return std::string(info.param.name); });
+
+TEST_F(NavigationTest, PushThenPopReturnsAndAnEmptyListGivesTheHomeCard)
+{
+    TQInterfaceExecPushCurrentCard(ctxt);
+    ASSERT_TRUE(stack->setCurrentCard(c2, true, false));
+    TQInterfaceExecPopToLast(ctxt);
+    EXPECT_FALSE(ctxt.hasError());
+    EXPECT_EQ(stack->getCurrentCard(), c1);
+
+    // Nothing pushed: the home stack's current card.
+    ASSERT_TRUE(stack->setCurrentCard(c2, true, false));
+    TQStringRef t_id = nullptr;
+    TQInterfaceEvalPoppedCard(ctxt, t_id);
+    EXPECT_EQ(NativeText(t_id).find("card id " + std::to_string(c2->getId()) + " "), 0u) << NativeText(t_id);
+    TQValueRelease(t_id);
+
+    // A pushed card that is gone changes nothing.
+    TQInterfaceExecPushCard(ctxt, o2);
+    other->removeCard(o2);
+    delete o2;
+    o2 = nullptr;
+    TQInterfaceExecPopToLast(ctxt);
+    EXPECT_FALSE(ctxt.hasError());
+    EXPECT_EQ(stack->getCurrentCard(), c2);
+    EXPECT_EQ(other->getOpenCount(), 0u);
+}
+
+TEST_F(NavigationTest, ScreenLocksCountAndTheFlagsDoNot)
+{
+    TQInterfaceExecLockScreen(ctxt);
+    TQRectangle t_rect = TQRectangleMake(1, 2, 3, 4);
+    TQInterfaceExecLockScreenForEffect(ctxt, &t_rect);
+    // Already locked: the effect rectangle stays as it was.
+    EXPECT_EQ(g_effect_rect.width, 0);
+    ASSERT_TRUE(TQInterfaceExecVisualEffect(ctxt, TQSTR("dissolve"), nullptr, nullptr, 0, 0, 0, 0, 0));
+    ASSERT_NE(g_visual_effects, nullptr);
+    TQInterfaceExecUnlockScreen(ctxt);
+    EXPECT_EQ(g_screen_lock_count, 1u);
+    EXPECT_NE(g_visual_effects, nullptr);
+    TQInterfaceExecUnlockScreen(ctxt);
+    EXPECT_EQ(g_screen_lock_count, 0u);
+    EXPECT_EQ(g_visual_effects, nullptr);
+    TQInterfaceExecUnlockScreen(ctxt);
+    EXPECT_EQ(g_screen_lock_count, 0u);
+
+    TQInterfaceExecLockScreenForEffect(ctxt, &t_rect);
+    EXPECT_EQ(g_effect_rect.width, 3);
+    TQInterfaceExecUnlockScreen(ctxt);
+
+    TQInterfaceExecLockCursor(ctxt);
+    TQInterfaceExecLockCursor(ctxt);
+    TQInterfaceExecUnlockCursor(ctxt);
+    EXPECT_FALSE(g_lockcursor);
+
+    TQInterfaceExecLockMenus(ctxt);
+    TQInterfaceExecLockMoves(ctxt);
+    TQEngineExecLockMessages(ctxt);
+    TQEngineExecLockErrors(ctxt);
+    TQPasteboardExecLockClipboard(ctxt);
+    TQPasteboardExecLockClipboard(ctxt);
+    EXPECT_TRUE(g_lockmenus && g_moves_locked && g_lockmessages && g_lockerrordialogs);
+    TQPasteboardExecUnlockClipboard(ctxt);
+    EXPECT_EQ(g_clipboard_lock_count, 1);
+    TQPasteboardExecUnlockClipboard(ctxt);
+    TQPasteboardExecUnlockClipboard(ctxt);
+    EXPECT_EQ(g_clipboard_lock_count, 0);
+    TQInterfaceExecUnlockMenus(ctxt);
+    TQInterfaceExecUnlockMoves(ctxt);
+    TQEngineExecUnlockMessages(ctxt);
+    TQEngineExecUnlockErrors(ctxt);
+    EXPECT_FALSE(g_lockmenus || g_moves_locked || g_lockmessages || g_lockerrordialogs);
+
+    // Recent locked: visits are not recorded.
+    TQInterfaceExecLockRecent(ctxt);
+    ASSERT_TRUE(stack->setCurrentCard(c2, true, false));
+    TQInterfaceExecUnlockRecent(ctxt);
+    EXPECT_EQ(g_recent_cards.getCount(), 0u);
+}
+
+TEST_F(NavigationTest, MarkingACardAndMarkedFlipping)
+{
+    TQMarkCard(ctxt, c2, 0, true);
+    EXPECT_TRUE(c2->getMark());
+    TQMarkCard(ctxt, stack, 0, true);
+    EXPECT_EQ(FirstErrorCode(), kTQExecErrorNotACard);
+    TQExecContext t_ctxt;
+    TQInterfaceExecShowMarkedCards(t_ctxt);
+    EXPECT_EQ(stack->getCurrentCard(), c2);
+    TQMarkAllCards(t_ctxt, false);
+    EXPECT_FALSE(c1->getMark() || c2->getMark());
+}
+
+TEST_F(NavigationTest, CloseStackRequestCanRefuse)
+{
+    answer = [](const std::string &tag, const std::string &message) {
+        return tag == "c1" && message == "closeStackRequest" ? kTQMessageStatusHandled : kTQMessageStatusNotHandled;
+    };
+    TQInterfaceExecCloseStack(ctxt, stack);
+    EXPECT_NE(stack->getOpenCount(), 0u);
+    EXPECT_TRUE(g_open_stacks.contains(stack));
+    answer = nullptr;
+    TQInterfaceExecCloseDefaultStack(ctxt);
+    EXPECT_EQ(stack->getOpenCount(), 0u);
+    EXPECT_FALSE(g_open_stacks.contains(stack));
+}
+
+TEST(SaveVersion, ReadsTwoOrThreeNumbersInRange)
+{
+    struct
+    {
+        const char *text;
+        int32_t version;  // 0: refused
+    } const t_cases[] = {{"5.5", 5500}, {"8.1", 8100}, {"2.4", 2400}, {"7.0.5", 7050},
+                         {"9.0", 0},    {"5", 0},      {"8.0.99", 0}, {"x.1", 0}};
+    for (const auto &t_case : t_cases)
+    {
+        TQStringRef t_text = MakeString(t_case.text);
+        int32_t t_version = 0;
+        bool t_ok = TQStackParseSaveVersion(t_text, t_version);
+        EXPECT_EQ(t_ok ? t_version : 0, t_case.version) << t_case.text;
+        TQValueRelease(t_text);
+    }
+}
+
+class RelayerTest : public NavigationTest
+{
+protected:
+    void SetUp() override
+    {
+        NavigationTest::SetUp();
+        b1 = Place(new HiliteControl, c1, "b1");
+        b2 = Place(new HiliteControl, c1, "b2");
+        g = Place(new TQGroup, c1, "g");
+        inner = new TQGroup;
+        inner->setId(stack->allocateObjectId());
+        g->appendChild(inner);
+        tags[inner] = "inner";
+        b3 = Place(new HiliteControl, c2, "b3");
+    }
+    std::string Layers(TQCard *card)
+    {
+        std::string t_text;
+        TQObjectRef *t_first = card->getObjects();
+        TQObjectRef *t_entry = t_first;
+        if (t_entry != nullptr)
+            do
+            {
+                t_text += Tag(t_entry->getObject()) + " ";
+                t_entry = t_entry->nextRef();
+            } while (t_entry != t_first);
+        return t_text;
+    }
+
+    HiliteControl *b1 = nullptr;
+    HiliteControl *b2 = nullptr;
+    HiliteControl *b3 = nullptr;
+    TQGroup *g = nullptr;
+    TQGroup *inner = nullptr;
+};
+
+TEST_F(RelayerTest, ErrorsLeaveTheLayersAsTheyWere)
+{
+    struct
+    {
+        uint32_t relation;
+        TQObject *control;
+        TQObject *target;
+        uint32_t target_part;
+        int error;
+    } const t_cases[] = {
+        {kTQRelayerBefore, c1, b2, 0, kTQExecErrorRelayerNotControl},
+        {kTQRelayerFront, b1, b2, 0, kTQExecErrorRelayerTarget},
+        {kTQRelayerAfter, b1, c1, 0, kTQExecErrorRelayerNeedsControl},
+        {kTQRelayerBefore, b1, b3, c2->getId(), kTQExecErrorRelayerOtherCard},
+        {kTQRelayerFront, g, inner, 0, kTQExecErrorRelayerIntoItself},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        TQExecErrors->clear();
+        TQExecContext t_ctxt;
+        TQRelayerControl(t_ctxt, t_case.relation, t_case.control, 0, t_case.target, t_case.target_part);
+        EXPECT_EQ(FirstErrorCode(), t_case.error);
+        EXPECT_EQ(Layers(c1), "b1 b2 g ");
+    }
+    TQExecErrors->clear();
+    TQExecContext t_ctxt;
+    TQRelayerToLayer(t_ctxt, kTQRelayerBefore, b1, 0, 9);
+    EXPECT_EQ(FirstErrorCode(), kTQExecErrorRelayerLayer);
+}
+
+TEST_F(RelayerTest, MovesWithinTheCardAndIntoAndOutOfGroups)
+{
+    TQRelayerControl(ctxt, kTQRelayerAfter, b1, 0, b2, 0);
+    EXPECT_EQ(Layers(c1), "b2 b1 g ");
+    TQRelayerToLayer(ctxt, kTQRelayerBefore, b1, 0, 1);
+    EXPECT_EQ(Layers(c1), "b1 b2 g ");
+
+    // After the last child of a group: into the group, on top.
+    TQRelayerControl(ctxt, kTQRelayerAfter, b1, 0, inner, 0);
+    EXPECT_EQ(b1->getOwner(), g);
+    EXPECT_EQ(g->getFirstChild()->prev(), b1);
+    EXPECT_EQ(Layers(c1), "b2 g ");
+
+    // To the back of the card: out of the group, the card's bottom control.
+    TQRelayerControl(ctxt, kTQRelayerBack, b1, 0, c1, 0);
+    EXPECT_EQ(b1->getOwner(), c1);
+    EXPECT_EQ(Layers(c1), "b1 b2 g ");
+    EXPECT_FALSE(ctxt.hasError());
+}
+
+}  // namespace
