@@ -3,6 +3,8 @@
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/group.h"
+#include "engine/objects/object-ref.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
@@ -12,6 +14,7 @@
 #include "foundation/string.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cfloat>
 #include <vector>
 
@@ -217,5 +220,39 @@ bool TQStack::openInMode(int32_t mode)
     if (getOpenCount() == 0)
         return openHeadless();
     g_open_stacks.bringToTop(this);
+    return true;
+}
+
+bool TQStack::ungroup(TQObject *object)
+{
+    TQCard *t_card = static_cast<TQCard *>(m_current_card);
+    if (t_card == nullptr || object == nullptr || object->getType() != kTQObjectTypeGroup)
+        return false;
+    TQGroup *t_group = static_cast<TQGroup *>(object);
+    TQObjectRef *t_entry = t_card->findObjectEntry(t_group);
+    if (t_entry == nullptr)
+        return false;
+    // The children go where the group was in the layer order.
+    TQControl *t_anchor = t_entry->nextRef() != t_card->getObjects()
+                              ? static_cast<TQControl *>(t_entry->nextRef()->getObject())
+                              : nullptr;
+    t_card->removeControlEntry(t_group);
+    TQControl *t_children = t_group->getFirstChild();
+    t_group->setChildren(nullptr);
+    while (t_children != nullptr)
+    {
+        TQControl *t_child = t_children;
+        t_child->removeFromList(t_children);
+        TQObject *t_same = findInIdCache(t_child->getId());
+        if (t_same != nullptr && t_same != t_child && t_same->getType() == t_child->getType())
+        {
+            fprintf(stderr, "ERROR: found duplicate id %u\n", t_child->getId());
+            t_child->setId(allocateObjectId());
+        }
+        if (!t_child->isInIdCache())
+            addToIdCache(t_child);
+        t_card->insertControlBefore(t_child, t_anchor);
+    }
+    t_group->setOwner(this);
     return true;
 }

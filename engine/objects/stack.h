@@ -307,6 +307,10 @@ public:
     // marked or unmarked; the current card is put back.
     void markCardsWhere(TQExecContext &ctxt, TQExpression *condition, bool mark);
     uint32_t countCards() const;
+    // The group leaves the current card and its children take its place on
+    // the card; the group stays the stack's. False when the current card
+    // does not show it.
+    bool ungroup(TQObject *group);
     // Without windows a mode is recorded, not shown: 0 and 16 take the
     // stack's own mode. Opens the stack headless when it is closed, else
     // brings it to the front of the open stacks.

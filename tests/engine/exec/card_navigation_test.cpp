@@ -1,6 +1,7 @@
 // Going to cards, the pushed cards, locks, marks, relayering, closing and the
 // save version, on stacks built in code.
 #include "engine/exec/card-navigation.h"
+#include "engine/exec/group-operations.h"
 #include "engine/exec/visual-effects.h"
 #include "engine/objects/stack-list.h"
 #include "engine/runtime/script-state.h"
@@ -36,6 +37,7 @@ protected:
     {
         g_open_stacks.clear();
         TQVisualEffectsClear();
+        TQUngroupedGroupsClear();
         TQresult->destroy();
         TQresult = nullptr;
         CardFixture::TearDown();
@@ -370,6 +372,60 @@ TEST_F(RelayerTest, MovesWithinTheCardAndIntoAndOutOfGroups)
     EXPECT_EQ(b1->getOwner(), c1);
     EXPECT_EQ(Layers(c1), "b1 b2 g ");
     EXPECT_FALSE(ctxt.hasError());
+}
+
+TEST_F(RelayerTest, GroupThenUngroupThenGroupGivesBackTheSameGroup)
+{
+    TQObjectPart t_parts[] = {{b1, 0}, {b2, 0}};
+    TQInterfaceExecGroupObjects(ctxt, t_parts, 2);
+    TQObject *t_group = b1->getOwner();
+    ASSERT_NE(t_group, nullptr);
+    ASSERT_EQ(t_group->getType(), kTQObjectTypeGroup);
+    EXPECT_EQ(b2->getOwner(), t_group);
+    EXPECT_EQ(c1->findObjectEntry(b1), nullptr);
+    EXPECT_NE(c1->findObjectEntry(t_group), nullptr);
+    uint32_t t_id = t_group->getId();
+
+    tags[t_group] = "made";
+    TQInterfaceExecUngroupObject(ctxt, static_cast<TQGroup *>(t_group));
+    EXPECT_EQ(Layers(c1), "g b1 b2 ");
+    EXPECT_EQ(g_ungrouped_groups, t_group);
+
+    TQInterfaceExecGroupObjects(ctxt, t_parts, 2);
+    EXPECT_EQ(b1->getOwner(), t_group);
+    EXPECT_EQ(t_group->getId(), t_id);
+    EXPECT_EQ(g_ungrouped_groups, nullptr);
+}
+
+TEST_F(RelayerTest, GroupPlaceAndRemoveErrorsChangeNothing)
+{
+    TQObjectPart t_parts[] = {{b1, 0}, {b3, 0}};
+    TQInterfaceExecGroupObjects(ctxt, t_parts, 2);
+    EXPECT_EQ(FirstErrorCode(), kTQExecErrorGroupOtherCards);
+    EXPECT_EQ(b1->getOwner(), c1);
+
+    TQExecErrors->clear();
+    TQExecContext t_place;
+    TQInterfaceExecPlaceGroupOnCard(t_place, g, c1);
+    EXPECT_EQ(FirstErrorCode(), kTQExecErrorPlaceOtherCard);
+    TQExecErrors->clear();
+    TQExecContext t_other;
+    TQInterfaceExecPlaceGroupOnCard(t_other, g, o1);
+    EXPECT_EQ(FirstErrorCode(), kTQExecErrorPlaceOtherCard);
+
+    TQExecErrors->clear();
+    TQExecContext t_nested;
+    TQInterfaceExecRemoveGroupFromCard(t_nested, inner, 0, c1);
+    EXPECT_EQ(FirstErrorCode(), kTQExecErrorRemoveNestedGroup);
+
+    // Placed on the second card it is shared; removed, it stays shared.
+    TQExecContext t_ok;
+    TQInterfaceExecPlaceGroupOnCard(t_ok, g, c2);
+    EXPECT_FALSE(t_ok.hasError());
+    EXPECT_TRUE(c2->hasControlId(g->getId()));
+    TQInterfaceExecRemoveGroupFromCard(t_ok, g, 0, c2);
+    EXPECT_FALSE(c2->hasControlId(g->getId()));
+    EXPECT_NE(g->getFlags() & kTQGroupFlagSharedBehavior, 0u);
 }
 
 }  // namespace
