@@ -5,7 +5,13 @@
 #include "engine/exec/visual-effects.h"
 #include "engine/objects/stack-list.h"
 #include "engine/runtime/script-state.h"
+#include "engine/script/expression.h"
 #include "engine/script/variable.h"
+#include "foundation/name.h"
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
 #include "tests/engine/objects/card-fixture.h"
 
 #include <functional>
@@ -426,6 +432,74 @@ TEST_F(RelayerTest, GroupPlaceAndRemoveErrorsChangeNothing)
     TQInterfaceExecRemoveGroupFromCard(t_ok, g, 0, c2);
     EXPECT_FALSE(c2->hasControlId(g->getId()));
     EXPECT_NE(g->getFlags() & kTQGroupFlagSharedBehavior, 0u);
+}
+
+// The sort key: the name of the default stack's current card.
+class CardNameKey : public TQExpression
+{
+public:
+    void eval(TQExecContext &, TQExecValue &r_value) override
+    {
+        TQStack *t_stack = static_cast<TQStack *>(g_default_stack->get());
+        TQExecValueSetValueRef(r_value, TQValueRetain(TQNameGetString(t_stack->getCurrentCard()->getName())));
+    }
+};
+
+TEST_F(NavigationTest, SortingByAKeyPutsUnmarkedCardsLast)
+{
+    TQCard *t_c3 = NewCard(stack, "c3");
+    c1->setName(TQNAME("pear"));
+    c2->setName(TQNAME("apple"));
+    t_c3->setName(TQNAME("fig"));
+    CardNameKey t_key;
+    stack->sortCards(ctxt, 12, 7, &t_key, false);
+    EXPECT_EQ(stack->getCardNumber(c2), 1u);
+    EXPECT_EQ(stack->getCardNumber(t_c3), 2u);
+    EXPECT_EQ(stack->getCardNumber(c1), 3u);
+    EXPECT_EQ(stack->getCurrentCard(), c2);
+
+    // Only pear and fig are marked: apple goes last.
+    c1->setMark(true);
+    t_c3->setMark(true);
+    stack->sortCards(ctxt, 12, 7, &t_key, true);
+    EXPECT_EQ(stack->getCardNumber(t_c3), 1u);
+    EXPECT_EQ(stack->getCardNumber(c1), 2u);
+    EXPECT_EQ(stack->getCardNumber(c2), 3u);
+    stack->sortCards(ctxt, 13, 7, &t_key, false);
+    EXPECT_EQ(stack->getCardNumber(c1), 1u);
+    EXPECT_FALSE(ctxt.hasError());
+}
+
+TEST_F(NavigationTest, SavingWritesTheFormatAskedUnlessARequestHandlerRefuses)
+{
+    char t_folder[] = "/tmp/navsaveXXXXXX";
+    ASSERT_NE(mkdtemp(t_folder), nullptr);
+    // The home stack is the application itself and is never saved.
+    std::string t_path = std::string(t_folder) + "/other.kwx";
+    TQStringRef t_file = MakeString(t_path.c_str());
+    TQStringRef t_old = MakeString("5.5");
+    TQInterfaceExecSaveStackAsWithVersion(ctxt, other, t_file, t_old);
+    EXPECT_FALSE(ctxt.hasError()) << ErrorText();
+    char t_header[9] = {0};
+    std::ifstream(t_path, std::ios::binary).read(t_header, 8);
+    EXPECT_STREQ(t_header, "KWEX5500") << Result();
+
+    TQStringRef t_bad = MakeString("9.0");
+    TQInterfaceExecSaveStackAsWithVersion(ctxt, other, t_file, t_bad);
+    EXPECT_EQ(FirstErrorCode(), kTQExecErrorSaveVersion);
+
+    std::remove(t_path.c_str());
+    std::remove((t_path + "~").c_str());
+    answer = [](const std::string &tag, const std::string &message) {
+        return tag == "o1" && message == "saveStackRequest" ? kTQMessageStatusHandled : kTQMessageStatusNotHandled;
+    };
+    TQExecContext t_ctxt;
+    TQInterfaceExecSaveStackAsWithNewestFormat(t_ctxt, other, t_file);
+    EXPECT_FALSE(std::ifstream(t_path).good());
+
+    for (TQStringRef t_string : {t_file, t_old, t_bad})
+        TQValueRelease(t_string);
+    rmdir(t_folder);
 }
 
 }  // namespace
