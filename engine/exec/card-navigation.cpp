@@ -13,6 +13,7 @@
 #include "engine/render/redraw.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/object-moves.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/ui-driver.h"
@@ -24,6 +25,7 @@
 #include <initializer_list>
 
 TQRectangle g_effect_rect{};
+bool g_show_groups = false;
 
 namespace
 {
@@ -434,6 +436,139 @@ void TQInterfaceEvalTopStack(TQExecContext &ctxt, TQStringRef &r_result)
     }
     if (!g_top_stack->getNameProperty(kTQPropertyLongName, false, r_result))
         ctxt.status = kTQExecStatusError;
+}
+
+// ---- moving and hiding ----
+
+namespace
+{
+
+bool MoveGetRect(TQObjectHandle *object, TQRectangle &r_rect)
+{
+    TQObject *t_object = object != nullptr ? object->get() : nullptr;
+    if (t_object == nullptr)
+        return false;
+    r_rect = t_object->getRect();
+    return true;
+}
+
+void MoveSetPosition(TQObjectHandle *object, int16_t x, int16_t y)
+{
+    TQObject *t_object = object != nullptr ? object->get() : nullptr;
+    if (t_object == nullptr)
+        return;
+    TQRectangle t_rect = t_object->getRect();
+    t_rect.x = x;
+    t_rect.y = y;
+    t_object->setRect(t_rect);
+}
+
+const TQMoveObjectSeam kMoveSeam = {MoveGetRect, MoveSetPosition};
+
+void MoveAlongPath(TQExecContext &ctxt, TQObject *object, const TQPoint *points, uindex_t count, double duration,
+                   uint32_t unit, bool wait, bool messages)
+{
+    if (object == nullptr || object->getHandle() == nullptr)
+        return;
+    if (unit == kTQMoveUnitMilliseconds)
+        duration /= 1000.0;
+    else if (unit == kTQMoveUnitTicks)
+        duration /= 60.0;
+    // Objects give the moves their rectangles through the object base.
+    TQMovesSetObjectSeam(&kMoveSeam);
+    if (!TQMoveStart(object->getHandle(), points, count, duration, false))
+        return;
+    if (!wait)
+        return;
+    if (g_ui_driver != nullptr && g_ui_driver->wait(duration, messages, false))
+    {
+        ctxt.throwError(kTQExecErrorMoveAborted);
+        return;
+    }
+    TQMoveStop(object->getHandle(), true);
+}
+
+}  // namespace
+
+void TQInterfaceExecMoveObjectBetween(TQExecContext &ctxt, TQObject *object, TQPoint start, TQPoint end,
+                                      double duration, uint32_t unit, bool wait, bool messages)
+{
+    TQPoint t_path[2] = {start, end};
+    MoveAlongPath(ctxt, object, t_path, 2, duration, unit, wait, messages);
+}
+
+void TQInterfaceExecMoveObjectAlong(TQExecContext &ctxt, TQObject *object, const TQPoint *points, uindex_t count,
+                                    bool relative, double duration, uint32_t unit, bool wait, bool messages)
+{
+    if (object == nullptr || count == 0)
+        return;
+    if (count >= 2)
+    {
+        MoveAlongPath(ctxt, object, points, count, duration, unit, wait, messages);
+        return;
+    }
+    TQRectangle t_rect = object->getRect();
+    TQPoint t_centre = {int16_t(t_rect.x + t_rect.width / 2), int16_t(t_rect.y + t_rect.height / 2)};
+    TQPoint t_path[2] = {t_centre, points[0]};
+    if (relative)
+        t_path[1] = {int16_t(t_centre.x + points[0].x), int16_t(t_centre.y + points[0].y)};
+    MoveAlongPath(ctxt, object, t_path, 2, duration, unit, wait, messages);
+}
+
+void TQInterfaceExecHideObject(TQExecContext &, TQObject *object, uint32_t)
+{
+    if (object != nullptr)
+        object->setFlag(false, kTQObjectFlagVisible);
+}
+
+void TQInterfaceExecHideObjectWithEffect(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStatement *effect)
+{
+    if (object == nullptr)
+        return;
+    if (TQRedrawIsScreenLocked())
+    {
+        TQInterfaceExecHideObject(ctxt, object, part);
+        return;
+    }
+    if (effect != nullptr)
+    {
+        effect->exec(ctxt);
+        if (ctxt.status != kTQExecStatusNormal)
+        {
+            ctxt.throwError(kTQExecErrorHideEffect);
+            return;
+        }
+    }
+    TQRedrawLockScreen();
+    TQInterfaceExecHideObject(ctxt, object, part);
+    TQRedrawUnlockScreen();
+    // The effect plays over the object's area once stacks draw; headless
+    // there is nothing to play it on.
+    TQVisualEffectsClear();
+}
+
+void TQInterfaceExecHideGroups(TQExecContext &)
+{
+    g_show_groups = false;
+    TQRedrawResetAllStackLayers();
+}
+
+void TQInterfaceExecShowGroups(TQExecContext &)
+{
+    g_show_groups = true;
+    TQRedrawResetAllStackLayers();
+}
+
+void TQInterfaceExecHideMenubar(TQExecContext &)
+{
+    if (g_ui_driver != nullptr)
+        g_ui_driver->hideMenuBar();
+}
+
+void TQInterfaceExecHideTaskbar(TQExecContext &)
+{
+    if (g_ui_driver != nullptr)
+        g_ui_driver->hideTaskBar();
 }
 
 // ---- lock and unlock ----

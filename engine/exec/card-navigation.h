@@ -88,6 +88,32 @@ void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &r_result);
 // The top stack's long name; empty without one.
 void TQInterfaceEvalTopStack(TQExecContext &ctxt, TQStringRef &r_result);
 
+// ---- moving and hiding ----
+constexpr uint16_t kTQExecErrorMoveAborted = 324;
+constexpr uint16_t kTQExecErrorHideEffect = 245;
+constexpr uint16_t kTQExecErrorEffectAborted = 240;
+// Duration units: the ids of "milliseconds", "seconds" and "ticks".
+constexpr uint32_t kTQMoveUnitMilliseconds = 129;
+constexpr uint32_t kTQMoveUnitSeconds = 192;
+constexpr uint32_t kTQMoveUnitTicks = 237;
+void TQInterfaceExecMoveObjectBetween(TQExecContext &ctxt, TQObject *object, TQPoint start, TQPoint end,
+                                      double duration, uint32_t unit, bool wait, bool messages);
+// One point: from the object's centre to it (relative: by it); more: the
+// path as given; none: nothing.
+void TQInterfaceExecMoveObjectAlong(TQExecContext &ctxt, TQObject *object, const TQPoint *points, uindex_t count,
+                                    bool relative, double duration, uint32_t unit, bool wait, bool messages);
+void TQInterfaceExecHideObject(TQExecContext &ctxt, TQObject *object, uint32_t part);
+// While the screen is locked the object is only hidden; otherwise the effect
+// statement queues its effect first (245 when it fails).
+void TQInterfaceExecHideObjectWithEffect(TQExecContext &ctxt, TQObject *object, uint32_t part,
+                                         TQStatement *effect);
+void TQInterfaceExecHideGroups(TQExecContext &ctxt);
+void TQInterfaceExecShowGroups(TQExecContext &ctxt);
+void TQInterfaceExecHideMenubar(TQExecContext &ctxt);
+void TQInterfaceExecHideTaskbar(TQExecContext &ctxt);
+// Group outlines are drawn while this is on.
+extern bool g_show_groups;
+
 // ---- lock and unlock ----
 void TQInterfaceExecLockCursor(TQExecContext &ctxt);
 void TQInterfaceExecUnlockCursor(TQExecContext &ctxt);

@@ -4,6 +4,7 @@
 #include "engine/exec/group-operations.h"
 #include "engine/exec/visual-effects.h"
 #include "engine/objects/stack-list.h"
+#include "engine/runtime/object-moves.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/expression.h"
 #include "engine/script/variable.h"
@@ -432,6 +433,25 @@ TEST_F(RelayerTest, GroupPlaceAndRemoveErrorsChangeNothing)
     TQInterfaceExecRemoveGroupFromCard(t_ok, g, 0, c2);
     EXPECT_FALSE(c2->hasControlId(g->getId()));
     EXPECT_NE(g->getFlags() & kTQGroupFlagSharedBehavior, 0u);
+}
+
+TEST_F(RelayerTest, AWaitedMoveEndsAtItsLastPointAndHidingClearsVisible)
+{
+    b1->setRect(TQRectangleMake(0, 0, 20, 20));
+    TQPoint t_by = {10, 0};
+    TQInterfaceExecMoveObjectAlong(ctxt, b1, &t_by, 1, true, 100, kTQMoveUnitMilliseconds, true, false);
+    EXPECT_FALSE(ctxt.hasError());
+    TQRectangle t_rect = b1->getRect();
+    EXPECT_EQ(t_rect.x + t_rect.width / 2, 20);
+    EXPECT_EQ(t_rect.y + t_rect.height / 2, 10);
+    EXPECT_FALSE(TQMovesInProgress());
+
+    // While the screen is locked only the hiding happens.
+    TQInterfaceExecLockScreen(ctxt);
+    TQInterfaceExecHideObjectWithEffect(ctxt, b2, 0, nullptr);
+    EXPECT_EQ(b2->getFlags() & kTQObjectFlagVisible, 0u);
+    EXPECT_EQ(g_screen_lock_count, 1u);
+    TQInterfaceExecUnlockScreen(ctxt);
 }
 
 // The sort key: the name of the default stack's current card.
