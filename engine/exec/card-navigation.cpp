@@ -263,6 +263,38 @@ void TQInterfaceExecGoHome(TQExecContext &ctxt, TQCard *card)
     GoToCard(ctxt, card, nullptr, 0, false, kTQGoVisibilityUnchanged);
 }
 
+void TQStackRevert(TQExecContext &ctxt, TQStack *stack)
+{
+    if (stack == nullptr || g_dispatch == nullptr)
+        return;
+    int32_t t_mode = int32_t(stack->getEffectiveMode());
+    if (!g_dispatch->isTopLevelStack(stack))
+    {
+        stack = stack->getMainStack();
+        if (stack == nullptr || !g_dispatch->isTopLevelStack(stack))
+            return;
+    }
+    if (g_dispatch->getStacks() == stack)
+    {
+        ctxt.throwError(kTQExecErrorRevertHome);
+        return;
+    }
+    TQStringRef t_file = TQValueRetain(stack->getFileName() != nullptr ? stack->getFileName() : kTQEmptyString);
+    if (!stack->deleteObject(false))
+    {
+        TQValueRelease(t_file);
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    TQStack *t_loaded = g_dispatch->findStackByName(t_file);
+    if (t_loaded == nullptr && g_dispatch->loadStackFile(t_file, t_loaded) != 0)
+        t_loaded = nullptr;
+    TQValueRelease(t_file);
+    // A stack that was closed comes back closed.
+    if (t_loaded != nullptr && t_mode != 0)
+        (void)t_loaded->openInMode(t_mode);
+}
+
 // ---- pushed cards ----
 
 void TQInterfaceExecPushRecentCard(TQExecContext &ctxt)

@@ -59,6 +59,10 @@ void TQInterfaceExecGoInHistory(TQExecContext &ctxt, bool forward, double count)
 void TQInterfaceExecGoHistoryEnd(TQExecContext &ctxt, bool start);
 void TQInterfaceExecGoHome(TQExecContext &ctxt, TQCard *card);
 
+// Loads the stack again from its file and opens it in the mode it was in;
+// the home stack cannot be reverted (512).
+void TQStackRevert(TQExecContext &ctxt, TQStack *stack);
+
 // ---- pushed cards ----
 void TQInterfaceExecPushRecentCard(TQExecContext &ctxt);
 void TQInterfaceExecPushCurrentCard(TQExecContext &ctxt);

@@ -1,6 +1,8 @@
 #include "engine/exec/group-operations.h"
 
+#include "engine/exec/card-navigation.h"
 #include "engine/objects/card.h"
+#include "engine/runtime/script-state.h"
 #include "engine/objects/group.h"
 #include "engine/objects/stack.h"
 
@@ -136,4 +138,25 @@ void TQInterfaceExecGroupSelection(TQExecContext &ctxt)
 void TQInterfaceExecUngroupSelection(TQExecContext &ctxt)
 {
     ctxt.throwError(kTQExecErrorUngroupSelection);
+}
+
+void TQInterfaceExecUndo(TQExecContext &ctxt)
+{
+    ctxt.status = kTQExecStatusError;
+}
+
+void TQInterfaceExecRevert(TQExecContext &ctxt)
+{
+    if (g_top_stack != nullptr)
+        TQStackRevert(ctxt, g_top_stack);
+}
+
+void TQInterfaceExecRevertStack(TQExecContext &ctxt, TQObject *object)
+{
+    if (object == nullptr || object->getType() != kTQObjectTypeStack)
+    {
+        ctxt.throwError(kTQExecErrorRevertNotStack);
+        return;
+    }
+    TQStackRevert(ctxt, static_cast<TQStack *>(object));
 }

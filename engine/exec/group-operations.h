@@ -30,6 +30,14 @@ void TQInterfaceExecRemoveGroupFromCard(TQExecContext &ctxt, TQGroup *group, uin
 void TQInterfaceExecGroupSelection(TQExecContext &ctxt);
 void TQInterfaceExecUngroupSelection(TQExecContext &ctxt);
 
+// The undo list does not exist yet: undo fails without a code.
+void TQInterfaceExecUndo(TQExecContext &ctxt);
+// The top stack, when there is one, is loaded again from its file.
+void TQInterfaceExecRevert(TQExecContext &ctxt);
+// 888 for an object that is not a stack.
+void TQInterfaceExecRevertStack(TQExecContext &ctxt, TQObject *object);
+constexpr uint16_t kTQExecErrorRevertNotStack = 888;
+
 // Groups that ungroup dissolved, newest first; group takes them back.
 extern TQGroup *g_ungrouped_groups;
 // Deletes the groups left there (engine close).

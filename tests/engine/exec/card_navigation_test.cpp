@@ -5,11 +5,13 @@
 #include "engine/exec/visual-effects.h"
 #include "engine/objects/stack-list.h"
 #include "engine/runtime/object-moves.h"
+#include "engine/runtime/stackfile-stream.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/expression.h"
 #include "engine/script/variable.h"
 #include "foundation/name.h"
 
+#include <bit>
 #include <cstdio>
 #include <fstream>
 #include <unistd.h>
@@ -27,6 +29,9 @@ protected:
     void SetUp() override
     {
         CardFixture::SetUp();
+        // Stack files are big-endian, as engine start-up arranges.
+        saved_byte_swap = TQStreamByteSwap;
+        TQStreamByteSwap = std::endian::native == std::endian::little;
         ASSERT_TRUE(TQVariableCreateUnnamed(TQresult));
         TQresult->clear();
         c1 = NewCard(stack, "c1");
@@ -45,6 +50,7 @@ protected:
         g_open_stacks.clear();
         TQVisualEffectsClear();
         TQUngroupedGroupsClear();
+        TQStreamByteSwap = saved_byte_swap;
         TQresult->destroy();
         TQresult = nullptr;
         CardFixture::TearDown();
@@ -70,6 +76,7 @@ public:
     }
 
     TQExecContext ctxt;
+    bool saved_byte_swap = false;
     TQCard *c1 = nullptr;
     TQCard *c2 = nullptr;
     TQStack *other = nullptr;
@@ -454,6 +461,37 @@ TEST_F(RelayerTest, AWaitedMoveEndsAtItsLastPointAndHidingClearsVisible)
     TQInterfaceExecUnlockScreen(ctxt);
 }
 
+TEST_F(NavigationTest, RevertLoadsTheStackAgainFromItsFile)
+{
+    char t_folder[] = "/tmp/navrevertXXXXXX";
+    ASSERT_NE(mkdtemp(t_folder), nullptr);
+    std::string t_path = std::string(t_folder) + "/fresh.kwx";
+    TQStringRef t_file = MakeString(t_path.c_str());
+    TQStack *t_fresh = NewStack("Fresh");
+    TQCard *t_card = NewCard(t_fresh, "f1");
+    t_card->setName(TQNAME("first"));
+    t_fresh->setFileName(t_file);
+    TQExecContext t_ctxt;
+    TQInterfaceExecSaveStack(t_ctxt, t_fresh);
+    ASSERT_TRUE(std::ifstream(t_path).good()) << Result();
+    t_card->setName(TQNAME("changed"));
+    TQInterfaceExecRevertStack(t_ctxt, t_fresh);
+    EXPECT_FALSE(t_ctxt.hasError());
+    TQStack *t_back = root->findStackByName(TQSTR("Fresh"));
+    ASSERT_NE(t_back, nullptr) << Result();
+    EXPECT_NE(t_back, t_fresh);
+    EXPECT_EQ(NativeText(TQNameGetString(t_back->getCards()->getName())), "first");
+    TQInterfaceExecRevertStack(t_ctxt, c1);
+    EXPECT_EQ(FirstErrorCode(), kTQExecErrorRevertNotStack);
+    TQExecErrors->clear();
+    TQInterfaceExecRevertStack(t_ctxt, stack);
+    EXPECT_EQ(FirstErrorCode(), kTQExecErrorRevertHome);
+    std::remove(t_path.c_str());
+    std::remove((t_path + "~").c_str());
+    TQValueRelease(t_file);
+    rmdir(t_folder);
+}
+
 // The sort key: the name of the default stack's current card.
 class CardNameKey : public TQExpression
 {
@@ -517,6 +555,8 @@ TEST_F(NavigationTest, SavingWritesTheFormatAskedUnlessARequestHandlerRefuses)
     TQInterfaceExecSaveStackAsWithNewestFormat(t_ctxt, other, t_file);
     EXPECT_FALSE(std::ifstream(t_path).good());
 
+    std::remove(t_path.c_str());
+    std::remove((t_path + "~").c_str());
     for (TQStringRef t_string : {t_file, t_old, t_bad})
         TQValueRelease(t_string);
     rmdir(t_folder);
