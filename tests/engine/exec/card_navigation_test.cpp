@@ -8,6 +8,7 @@
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/expression.h"
+#include "engine/script/statement.h"
 #include "engine/script/variable.h"
 #include "foundation/name.h"
 
@@ -255,6 +256,48 @@ TEST_F(NavigationTest, ScreenLocksCountAndTheFlagsDoNot)
     ASSERT_TRUE(stack->setCurrentCard(c2, true, false));
     TQInterfaceExecUnlockRecent(ctxt);
     EXPECT_EQ(g_recent_cards.getCount(), 0u);
+}
+
+// A visual effect statement: queues "dissolve", or fails.
+class EffectStatement : public TQStatement
+{
+public:
+    explicit EffectStatement(bool fails) : m_fails(fails) {}
+    void exec(TQExecContext &ctxt) override
+    {
+        if (m_fails)
+            ctxt.status = kTQExecStatusError;
+        else
+            (void)TQInterfaceExecVisualEffect(ctxt, TQSTR("dissolve"), nullptr, nullptr, 0, 0, 0, 0, 0);
+    }
+
+private:
+    bool m_fails;
+};
+
+TEST_F(NavigationTest, UnlockingWithABadEffectKeepsTheScreenLocked)
+{
+    EffectStatement t_bad(true);
+    EffectStatement t_good(false);
+    TQInterfaceExecLockScreen(ctxt);
+    TQInterfaceExecUnlockScreenWithEffect(ctxt, &t_bad);
+    EXPECT_EQ(FirstErrorCode(), kTQExecErrorUnlockEffect);
+    EXPECT_EQ(g_screen_lock_count, 1u);
+
+    TQExecContext t_ctxt;
+    TQInterfaceExecUnlockScreenWithEffect(t_ctxt, &t_good);
+    EXPECT_FALSE(t_ctxt.hasError());
+    EXPECT_EQ(g_screen_lock_count, 0u);
+    // Headless the effect is dropped once the screen is free.
+    EXPECT_EQ(g_visual_effects, nullptr);
+
+    // A hide with an effect when the screen is free hides and drops it.
+    TQInterfaceExecHideObjectWithEffect(t_ctxt, o1, 0, &t_good);
+    EXPECT_EQ(o1->getFlags() & kTQObjectFlagVisible, 0u);
+    EXPECT_EQ(g_visual_effects, nullptr);
+    EXPECT_EQ(g_screen_lock_count, 0u);
+    TQInterfaceExecHideObjectWithEffect(t_ctxt, o2, 0, &t_bad);
+    EXPECT_NE(o2->getFlags() & kTQObjectFlagVisible, 0u);
 }
 
 TEST_F(NavigationTest, MarkingACardAndMarkedFlipping)
