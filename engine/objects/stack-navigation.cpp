@@ -134,7 +134,22 @@ void TQStack::sortCards(TQExecContext &ctxt, uint32_t direction, uint32_t type, 
             m_current_card = t_current;
             if (!t_ok)
                 break;
-            if (type == kSortNumeric || type == kSortDateTime)
+            if (type == kSortDateTime)
+            {
+                // Dates compare as their seconds; what reads as no date
+                // sorts after the dates.
+                TQValueRef t_seconds = nullptr;
+                bool t_date = ctxt.convertDateTime(t_key.text, 0, 0, 5, 0, t_seconds) &&
+                              ctxt.convertToReal(t_seconds, t_key.number);
+                if (t_seconds != nullptr)
+                    TQValueRelease(t_seconds);
+                if (!t_date)
+                {
+                    ctxt.status = kTQExecStatusNormal;
+                    t_key.number = DBL_MAX;
+                }
+            }
+            else if (type == kSortNumeric)
             {
                 if (!ctxt.convertToReal(t_key.text, t_key.number))
                 {

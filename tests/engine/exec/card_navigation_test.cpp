@@ -568,6 +568,21 @@ TEST_F(NavigationTest, SortingByAKeyPutsUnmarkedCardsLast)
     EXPECT_EQ(stack->getCardNumber(c2), 3u);
     stack->sortCards(ctxt, 13, 7, &t_key, false);
     EXPECT_EQ(stack->getCardNumber(c1), 1u);
+
+    // Numbers and dates compare by value, not as text.
+    c1->setName(TQNAME("10"));
+    c2->setName(TQNAME("9"));
+    t_c3->setName(TQNAME("100"));
+    stack->sortCards(ctxt, 12, 9, &t_key, false);
+    EXPECT_EQ(stack->getCardNumber(c2), 1u);
+    EXPECT_EQ(stack->getCardNumber(t_c3), 3u);
+    c1->setName(TQNAME("1/2/2020"));
+    c2->setName(TQNAME("12/31/2019"));
+    t_c3->setName(TQNAME("3/1/2019"));
+    stack->sortCards(ctxt, 12, 11, &t_key, false);
+    EXPECT_EQ(stack->getCardNumber(t_c3), 1u);
+    EXPECT_EQ(stack->getCardNumber(c2), 2u);
+    EXPECT_EQ(stack->getCardNumber(c1), 3u);
     EXPECT_FALSE(ctxt.hasError());
 }
 
