@@ -276,6 +276,9 @@ TQCard *TQCardHistory::getCard(int32_t steps) const
 namespace
 {
 
+// A stack imported from a HyperCard stack (the "hcstack" flag).
+constexpr uint32_t kHcStackFlag = 0x800000;
+
 // The card becomes current in its stack, which opens in its own mode and
 // becomes the default stack.
 bool GoToHistoryCard(TQCard *card)
@@ -287,7 +290,7 @@ bool GoToHistoryCard(TQCard *card)
         return false;
     TQObject *t_default = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
     if (t_default != nullptr && t_default != t_stack && t_default->getType() == kTQObjectTypeStack &&
-        static_cast<TQStack *>(t_default)->getLegacyAddressing())
+        (t_default->getFlags() & kHcStackFlag) != 0)
         t_default->close();
     bool t_ok = t_stack->gotoCardIfAllowed(card, true, false) && t_stack->openInMode(16);
     TQObjectHandleAssign(g_default_stack, t_stack);
