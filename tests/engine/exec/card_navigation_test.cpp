@@ -454,6 +454,22 @@ TEST_F(RelayerTest, GroupThenUngroupThenGroupGivesBackTheSameGroup)
     EXPECT_EQ(g_ungrouped_groups, nullptr);
 }
 
+TEST_F(RelayerTest, UngroupingRenumbersAChildWhoseIdIsTaken)
+{
+    // The inner group is a group too, so its id may clash with another group's.
+    TQGroup *t_other = Place(new TQGroup, c1, "other");
+    stack->addToIdCache(t_other);
+    uint32_t t_taken = t_other->getId();
+    inner->setId(t_taken);
+    ::testing::internal::CaptureStderr();
+    TQInterfaceExecUngroupObject(ctxt, g);
+    std::string t_printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t_printed, "ERROR: found duplicate id " + std::to_string(t_taken) + "\n");
+    EXPECT_NE(inner->getId(), t_taken);
+    EXPECT_EQ(inner->getOwner(), c1);
+    EXPECT_EQ(Layers(c1), "b1 b2 inner other ");
+}
+
 TEST_F(RelayerTest, GroupPlaceAndRemoveErrorsChangeNothing)
 {
     TQObjectPart t_parts[] = {{b1, 0}, {b3, 0}};
