@@ -353,11 +353,6 @@ void TQInterfaceEvalMovingControls(TQExecContext &ctxt, TQStringRef &)
     NotBuilt(ctxt);
 }
 
-void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
 void TQInterfaceEvalOptionKey(TQExecContext &ctxt, TQNameRef &)
 {
     NotBuilt(ctxt);

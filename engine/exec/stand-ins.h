@@ -84,6 +84,7 @@ void TQInterfaceEvalMouseStack(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalMouseText(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalMouseV(TQExecContext &ctxt, int32_t &r_result);
 void TQInterfaceEvalMovingControls(TQExecContext &ctxt, TQStringRef &r_result);
+// Built in card-navigation.cpp; declared here for the function table.
 void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalOptionKey(TQExecContext &ctxt, TQNameRef &r_result);
 void TQInterfaceEvalScreenColors(TQExecContext &ctxt, double &r_result);

@@ -273,18 +273,49 @@ TQCard *TQCardHistory::getCard(int32_t steps) const
     return t_entry->getCard();
 }
 
+namespace
+{
+
+// A stack imported from a HyperCard stack (the "hcstack" flag).
+constexpr uint32_t kHcStackFlag = 0x800000;
+
+// The card becomes current in its stack, which opens in its own mode and
+// becomes the default stack.
+bool GoToHistoryCard(TQCard *card)
+{
+    if (card == nullptr)
+        return false;
+    TQStack *t_stack = card->getStackObject();
+    if (t_stack == nullptr)
+        return false;
+    TQObject *t_default = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
+    if (t_default != nullptr && t_default != t_stack && t_default->getType() == kTQObjectTypeStack &&
+        (t_default->getFlags() & kHcStackFlag) != 0)
+        t_default->close();
+    bool t_ok = t_stack->gotoCardIfAllowed(card, true, false) && t_stack->openInMode(16);
+    TQObjectHandleAssign(g_default_stack, t_stack);
+    return t_ok;
+}
+
+}  // namespace
+
 bool TQCardHistory::go(int32_t steps)
 {
-    (void)steps;
-    // Going to a card opens its stack's window; stack windows do not exist
-    // yet, so going back and forth fails and the list stays as it is.
-    return false;
+    if (m_head == nullptr)
+        return false;
+    for (int32_t i = steps; i < 0; i++)
+        m_head = m_head->nextEntry();
+    for (int32_t i = steps; i > 0; i--)
+        m_head = m_head->prevEntry();
+    return GoToHistoryCard(m_head->getCard());
 }
 
 bool TQCardHistory::goRemembered(bool at_remembered)
 {
-    (void)at_remembered;
-    return false;
+    if (m_remembered == nullptr)
+        return false;
+    m_head = at_remembered ? m_remembered : m_remembered->nextEntry();
+    return GoToHistoryCard(m_head->getCard());
 }
 
 bool TQCardHistory::list(TQExecContext &ctxt, TQStack *stack, uint32_t name_property, TQStringRef &r_text) const

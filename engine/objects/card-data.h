@@ -104,8 +104,10 @@ public:
     // Steps from the newest without moving: negative to older, positive to
     // newer (wrapping). Null on an empty list or a vanished card.
     TQCard *getCard(int32_t steps) const;
-    // Going to a card needs stack windows; it fails until they exist.
+    // Moves the head by the steps and goes to its card, opening its stack
+    // in its own mode as the default stack. False on an empty list.
     bool go(int32_t steps);
+    // The remembered (oldest) entry, or the one after it (the newest).
     bool goRemembered(bool at_remembered);
     // The recent cards of the stack (or all) as lines: short names for 218,
     // else long ids.

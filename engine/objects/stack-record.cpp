@@ -2,6 +2,8 @@
 // everything it owns, then its substacks. Also the fix-ups after a read
 // (shared groups, the stack's own font) and the stack-file list's text.
 #include "engine/objects/stack.h"
+#include "engine/objects/stack-list.h"
+#include "engine/objects/card-data.h"
 
 #include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"
@@ -798,6 +800,10 @@ bool TQStack::openHeadless()
     TQObject::open();
     m_current_card->open();
     TQObjectHandleAssign(g_chosen_default_stack, this);
+    g_stacks_to_destroy.remove(this);
+    g_open_stacks.add(this);
+    if (m_window_mode == 1 || m_window_mode == 2)
+        g_recent_cards.addCard(static_cast<TQCard *>(m_current_card));
 
     setState(true, kTQStackStateOpening);
     TQCard *t_card = static_cast<TQCard *>(m_current_card);

@@ -8,6 +8,9 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-id-cache.h"
+#include "engine/objects/stack-list.h"
+#include "engine/exec/visual-effects.h"
+#include "engine/render/redraw.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
@@ -63,14 +66,18 @@ constexpr int32_t kTypeAnyControl = 49;
 // class takes them over when it lands.
 
 // "closeControl" to each of the card's own controls.
-void CardCloseControls(TQObject *)
+void CardCloseControls(TQObject *card)
 {
+    if (card != nullptr)
+        (void)static_cast<TQCard *>(card)->closeCardGroups();
 }
 
 // "closeControl" to the controls of each background, then
 // "closeBackground" with the group's id.
-void CardCloseBackgrounds(TQObject *)
+void CardCloseBackgrounds(TQObject *card)
 {
+    if (card != nullptr)
+        (void)static_cast<TQCard *>(card)->closeBackgrounds(nullptr);
 }
 
 bool CardIsMarked(TQObject *card)
@@ -493,6 +500,8 @@ TQStack::~TQStack()
     setState(true, kTQStackStateBeingDeleted);
     while (getOpenCount() > 0)
         close();
+    g_open_stacks.remove(this);
+    g_stacks_to_destroy.remove(this);
     while (m_substacks != nullptr)
     {
         TQStack *t_substack = m_substacks;
@@ -814,18 +823,99 @@ void TQStack::moveCardToPosition(TQObject *card, uint32_t number)
 
 bool TQStack::setCurrentCard(TQObject *card, bool add_to_history, bool dynamic_path)
 {
-    (void)add_to_history;
-    (void)dynamic_path;
-    // Background editing ends first; it comes with background editing.
+    if (m_editing != nullptr && card != m_current_card)
+        m_editing = nullptr;
     if (getOpenCount() == 0)
     {
         m_current_card = card;
         return true;
     }
-    if (card == m_current_card)
-        return true;
-    // Closing the old card and opening the new one need the card class.
-    return false;
+    if (card == nullptr)
+        return false;
+
+    TQRedrawLockScreen();
+    bool t_old_lockmessages = g_lockmessages;
+    TQCard *t_old = static_cast<TQCard *>(m_current_card);
+    TQCard *t_new = static_cast<TQCard *>(card);
+    bool t_had_focus = (getState() & kTQStackStateHasFocus) != 0;
+
+    // A handler that goes elsewhere or closes the stack ends this change:
+    // the card it went to stands.
+    auto t_interrupted = [&]() { return m_current_card != t_old || getOpenCount() == 0; };
+
+    if (t_new != t_old && t_old != nullptr)
+    {
+        if (g_mouse_stack == this)
+            CardMouseLeave(t_old);
+        if (t_had_focus)
+            t_old->focusOut();
+        (void)t_old->closeCardGroups();
+        if (t_interrupted())
+        {
+            TQRedrawUnlockScreen();
+            return true;
+        }
+        (void)SendPlain(t_old, kTQCloseCardName);
+        if (t_interrupted())
+        {
+            TQRedrawUnlockScreen();
+            return true;
+        }
+        (void)t_old->closeBackgrounds(t_new);
+        if (t_interrupted())
+        {
+            TQRedrawUnlockScreen();
+            return true;
+        }
+    }
+
+    if (t_new != t_old)
+    {
+        if (dynamic_path && (getFlags() & kTQStackFlagDynamicPaths) != 0)
+            TQObjectHandleAssign(g_dynamic_path_object, t_new);
+        m_current_card = t_new;
+        t_new->open();
+        if (t_old != nullptr)
+            t_old->close();
+
+        // Each pre-open step may go elsewhere or close the stack.
+        auto t_still = [&]() { return m_current_card == t_new && getOpenCount() != 0; };
+        bool t_ok = t_new->openBackgrounds(true, t_old) && t_still() &&
+                    SendPlain(t_new, kTQPreOpenCardName) != kTQMessageStatusError && t_still() &&
+                    t_new->openCardGroups(true) && t_still();
+        if (!t_ok)
+        {
+            TQRedrawUnlockScreen();
+            if (m_current_card != t_new)
+                return true;
+            setState(true, kTQStackStateTitleStale);
+            return false;
+        }
+        g_lockmessages = true;
+        uint32_t t_mode = getEffectiveMode();
+        if (t_mode == 1 || t_mode == 2)
+        {
+            setState(true, kTQStackStateTitleStale);
+            if (add_to_history && (m_menu_byte & kTQStackMenuLockedToplevel) == 0)
+                g_recent_cards.addCard(t_new);
+        }
+    }
+
+    TQRedrawUnlockScreen();
+    // Effects are played on the card's rectangle once the screen is free;
+    // without a window there is nothing to play them on, so they go.
+    TQVisualEffectsClear();
+    g_lockmessages = t_old_lockmessages;
+    if (t_new != t_old)
+    {
+        auto t_still = [&]() { return m_current_card == t_new && getOpenCount() != 0; };
+        (void)(t_new->openBackgrounds(false, t_old) && t_still() &&
+               SendPlain(t_new, kTQOpenCardName) != kTQMessageStatusError && t_still() &&
+               t_new->openCardGroups(false));
+        if (t_had_focus && m_current_card == t_new)
+            t_new->focusIn();
+    }
+    return true;
 }
 
 bool TQStack::gotoCardIfAllowed(TQObject *card, bool add_to_history, bool dynamic_path)
@@ -1495,6 +1585,8 @@ void TQStack::close()
     // own, so the base close only does its last-close work when the stack
     // is truly closed.
     TQObject::close();
+    if (getOpenCount() == 0)
+        g_open_stacks.remove(this);
     setState(false, kTQStackStateSyncingRect | kTQStackStateClosing | kTQStackStateHasFocus);
     g_screen_lock_count--;
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class TQObjectIdCache;
+class TQExpression;
 class TQObjectInputStream;
 class TQObjectOutputStream;
 
@@ -299,6 +300,27 @@ public:
     // an open stack comes with card opening: it answers false, unchanged.
     bool setCurrentCard(TQObject *card, bool add_to_history, bool dynamic_path);
     bool gotoCardIfAllowed(TQObject *card, bool add_to_history, bool dynamic_path);
+    // Steps through count cards after the current one (only marked ones
+    // while marked-only lookups are on); the abort key stops it with 488.
+    void showCards(TQExecContext &ctxt, uint32_t count);
+    // Sort codes: types 7 text, 8 binary, 9 numeric, 10 international, 11
+    // dateTime; directions 12 ascending, 13 descending. The key is evaluated
+    // with each card current; with marked only, unmarked cards sort last.
+    void sortCards(TQExecContext &ctxt, uint32_t direction, uint32_t type, TQExpression *key, bool marked_only);
+    // Every card for which the condition holds (every card without one) is
+    // marked or unmarked; the current card is put back.
+    void markCardsWhere(TQExecContext &ctxt, TQExpression *condition, bool mark);
+    uint32_t countCards() const;
+    // The group leaves the current card and its children take its place on
+    // the card; the group stays the stack's. False when the current card
+    // does not show it.
+    bool ungroup(TQObject *group);
+    // Without windows a mode is recorded, not shown: 0 and 16 take the
+    // stack's own mode. Opens the stack headless when it is closed, else
+    // brings it to the front of the open stacks.
+    bool openInMode(int32_t mode);
+    // The mode 16 asks for: the default-mode hint plus 2, else 0.
+    int32_t getHintedMode() const { return (getFlags() & kTQStackFlagStyleMask) != 0 ? int32_t(getFlags() & kTQStackFlagStyleMask) + 2 : 0; }
 
     // ---- object ids ----
     void addToIdCache(TQObject *object);

@@ -1,0 +1,913 @@
+#include "engine/exec/card-navigation.h"
+
+#include "engine/exec/control-flow.h"
+#include "engine/exec/visual-effects.h"
+#include "engine/objects/card-data.h"
+#include "engine/objects/card.h"
+#include "engine/objects/control.h"
+#include "engine/objects/dispatch.h"
+#include "engine/objects/group.h"
+#include "engine/objects/object-ref.h"
+#include "engine/objects/stack-list.h"
+#include "engine/objects/stack.h"
+#include "engine/render/redraw.h"
+#include "engine/runtime/debugger.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/object-moves.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/runtime/script-state.h"
+#include "engine/runtime/ui-driver.h"
+#include "engine/script/statement.h"
+#include "engine/script/variable.h"
+#include "foundation/string.h"
+
+#include <cstdio>
+#include <initializer_list>
+
+TQRectangle g_effect_rect{};
+bool g_show_groups = false;
+
+namespace
+{
+
+// Window modes.
+constexpr int32_t kModeModeless = 3;
+constexpr int32_t kModeModal = 5;
+constexpr int32_t kModeSheet = 6;
+constexpr int32_t kModePulldown = 7;
+constexpr int32_t kModeOption = 9;
+constexpr int32_t kModeDrawer = 13;
+constexpr int32_t kModeDefault = 16;
+
+TQStack *DefaultStack()
+{
+    TQObject *t_object = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
+    return t_object != nullptr && t_object->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_object)
+                                                                            : nullptr;
+}
+
+TQObject *RunningObject(TQExecContext &ctxt)
+{
+    return ctxt.object != nullptr ? ctxt.object->get() : nullptr;
+}
+
+TQStack *RunningStack(TQExecContext &ctxt)
+{
+    TQObject *t_object = RunningObject(ctxt);
+    return t_object != nullptr ? t_object->getStackObject() : nullptr;
+}
+
+bool ResultIsEmpty()
+{
+    if (TQresult == nullptr || TQresult->isEmpty())
+        return true;
+    // A cleared result holds nothing at all.
+    TQValueRef t_value = TQresult->getValue();
+    return t_value == nullptr || t_value == kTQNull;
+}
+
+// The core of every go to a card: the card becomes current in its stack,
+// which opens (headless) in the mode asked.
+void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mode, bool this_window,
+              uint32_t visibility)
+{
+    if (card == nullptr)
+    {
+        if (ResultIsEmpty())
+            TQResultSetCString(ctxt, "No such card");
+        return;
+    }
+    TQStack *t_stack = card->getStackObject();
+    if (t_stack == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+
+    if (mode >= kModePulldown && mode <= kModeOption)
+    {
+        // A stack shown as a menu hangs on the button whose handler runs;
+        // menus need windows, so no button accepts it yet.
+        ctxt.throwError(kTQExecErrorGoMenu);
+        return;
+    }
+    TQStack *t_reference = RunningStack(ctxt);
+    if (mode == kModeDefault && t_stack->getHintedMode() != 0 && !this_window && window == nullptr)
+        mode = t_stack->getHintedMode();
+
+    if (window != nullptr || this_window)
+    {
+        // The window of another stack: a stack that shows one. No stack has
+        // a window headless, so the stand-in for the takeover is never
+        // reached and the go fails as for a window that is not open.
+        TQStack *t_owner = nullptr;
+        if (this_window)
+            t_owner = DefaultStack();
+        else if (t_reference != nullptr)
+            t_owner = t_reference->findStackByName(window);
+        else if (g_dispatch != nullptr)
+            t_owner = g_dispatch->findStackByName(window);
+        if (t_owner == nullptr || !t_owner->hasWindow() || t_owner != t_stack)
+        {
+            ctxt.throwError(kTQExecErrorGoWindow);
+            return;
+        }
+    }
+    else if (mode >= kModeModeless && mode != kModeDefault)
+        g_screen_lock_count = 0;
+
+    if (t_stack == t_reference && (mode == kModeDrawer || mode == kModeSheet))
+    {
+        ctxt.throwError(kTQExecErrorGoWindow);
+        return;
+    }
+
+    bool t_tracing = g_tracing;
+    g_tracing = false;
+    if (visibility == kTQGoVisibilityVisible)
+        t_stack->setFlag(true, kTQObjectFlagVisible);
+    else if (visibility == kTQGoVisibilityInvisible)
+        t_stack->setFlag(false, kTQObjectFlagVisible);
+
+    bool t_ok = t_stack->gotoCardIfAllowed(card, true, true) && t_stack->openInMode(mode);
+    g_tracing = t_tracing;
+
+    uint32_t t_effective = t_stack->getEffectiveMode();
+    if (t_ok && (t_effective == 1 || t_effective == 2))
+        TQObjectHandleAssign(g_default_stack, t_stack);
+    if (!t_ok)
+        ctxt.status = kTQExecStatusError;
+}
+
+void SaveStack(TQExecContext &ctxt, TQStack *stack, TQStringRef path, TQStringRef version_text, int32_t version)
+{
+    TQResultSetEmpty(ctxt);
+    if (!TQExecContextCheckSecurityDisk(ctxt))
+    {
+        ctxt.throwError(kTQExecErrorSaveDisk);
+        return;
+    }
+    if (version_text != nullptr && !TQStackParseSaveVersion(version_text, version))
+    {
+        ctxt.throwError(kTQExecErrorSaveVersion);
+        return;
+    }
+    if (stack == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    // The reason of a failed save is left in the result.
+    (void)stack->saveToFile(path != nullptr ? path : kTQEmptyString, version);
+}
+
+// The card of the stack with the id; the current card for 0.
+TQCard *CardOfPart(TQStack *stack, uint32_t part)
+{
+    if (stack == nullptr)
+        return nullptr;
+    if (part == 0)
+        return static_cast<TQCard *>(stack->getCurrentCard());
+    TQObject *t_card = stack->getCards();
+    if (t_card != nullptr)
+        do
+        {
+            if (t_card->getId() == part)
+                return static_cast<TQCard *>(t_card);
+            t_card = static_cast<TQObject *>(t_card->next());
+        } while (t_card != stack->getCards());
+    return nullptr;
+}
+
+bool IsCardOrGroup(TQObject *object)
+{
+    return object->getType() == kTQObjectTypeCard || object->getType() == kTQObjectTypeGroup;
+}
+
+// The control an owner shows right after the target, or null when the
+// target is its last (the list wraps to its first).
+TQControl *ControlAfter(TQObject *owner, TQCard *card, TQObject *target)
+{
+    if (owner->getType() == kTQObjectTypeGroup)
+    {
+        TQGroup *t_group = static_cast<TQGroup *>(owner);
+        TQControl *t_next = static_cast<TQControl *>(target->next());
+        return t_next == t_group->getFirstChild() ? nullptr : t_next;
+    }
+    TQObjectRef *t_entry = card->findObjectEntry(target);
+    if (t_entry == nullptr || t_entry->nextRef() == card->getObjects())
+        return nullptr;
+    return static_cast<TQControl *>(t_entry->nextRef()->getObject());
+}
+
+TQControl *FirstControlOf(TQObject *owner)
+{
+    if (owner->getType() == kTQObjectTypeGroup)
+        return static_cast<TQGroup *>(owner)->getFirstChild();
+    TQCard *t_card = static_cast<TQCard *>(owner);
+    return t_card->getObjects() != nullptr ? static_cast<TQControl *>(t_card->getObjects()->getObject()) : nullptr;
+}
+
+// The owner that keeps the control's layer: its group, else the card.
+TQObject *LayerOwner(TQObject *control, TQCard *card)
+{
+    TQObject *t_owner = control->getOwner();
+    if (t_owner != nullptr && t_owner->getType() == kTQObjectTypeGroup)
+        return t_owner;
+    return card;
+}
+
+}  // namespace
+
+// ---- go ----
+
+void TQInterfaceExecGoCardAsMode(TQExecContext &ctxt, TQCard *card, int32_t mode, uint32_t visibility,
+                                 bool this_window)
+{
+    GoToCard(ctxt, card, nullptr, mode, this_window, visibility);
+}
+
+void TQInterfaceExecGoCardInWindow(TQExecContext &ctxt, TQCard *card, TQStringRef window, uint32_t visibility,
+                                   bool this_window)
+{
+    GoToCard(ctxt, card, window != nullptr ? window : kTQEmptyString, kModeModeless, this_window, visibility);
+}
+
+void TQInterfaceExecGoRecentCard(TQExecContext &ctxt)
+{
+    (void)ctxt;
+    (void)g_recent_cards.go(-1);
+}
+
+void TQInterfaceExecGoInHistory(TQExecContext &ctxt, bool forward, double count)
+{
+    (void)ctxt;
+    int16_t t_steps = int16_t(count);
+    (void)g_recent_cards.go(forward ? t_steps : -t_steps);
+}
+
+void TQInterfaceExecGoHistoryEnd(TQExecContext &ctxt, bool start)
+{
+    (void)ctxt;
+    (void)g_recent_cards.goRemembered(start);
+}
+
+void TQInterfaceExecGoHome(TQExecContext &ctxt, TQCard *card)
+{
+    TQStack *t_default = DefaultStack();
+    if (card != nullptr && t_default != nullptr && card->getStackObject() != t_default)
+    {
+        t_default->close();
+        TQStackCheckDestroy(t_default);
+    }
+    GoToCard(ctxt, card, nullptr, 0, false, kTQGoVisibilityUnchanged);
+}
+
+void TQStackRevert(TQExecContext &ctxt, TQStack *stack)
+{
+    if (stack == nullptr || g_dispatch == nullptr)
+        return;
+    int32_t t_mode = int32_t(stack->getEffectiveMode());
+    if (!g_dispatch->isTopLevelStack(stack))
+    {
+        stack = stack->getMainStack();
+        if (stack == nullptr || !g_dispatch->isTopLevelStack(stack))
+            return;
+    }
+    if (g_dispatch->getStacks() == stack)
+    {
+        ctxt.throwError(kTQExecErrorRevertHome);
+        return;
+    }
+    TQStringRef t_file = TQValueRetain(stack->getFileName() != nullptr ? stack->getFileName() : kTQEmptyString);
+    if (!stack->deleteObject(false))
+    {
+        TQValueRelease(t_file);
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    TQStack *t_loaded = g_dispatch->findStackByName(t_file);
+    if (t_loaded == nullptr && g_dispatch->loadStackFile(t_file, t_loaded) != 0)
+        t_loaded = nullptr;
+    TQValueRelease(t_file);
+    // A stack that was closed comes back closed.
+    if (t_loaded != nullptr && t_mode != 0)
+        (void)t_loaded->openInMode(t_mode);
+}
+
+// ---- pushed cards ----
+
+void TQInterfaceExecPushRecentCard(TQExecContext &ctxt)
+{
+    (void)ctxt;
+    TQPushedCardsPush(g_pushed_cards, g_recent_cards.getCard(-1));
+}
+
+void TQInterfaceExecPushCurrentCard(TQExecContext &ctxt)
+{
+    (void)ctxt;
+    TQStack *t_stack = DefaultStack();
+    if (t_stack != nullptr)
+        TQPushedCardsPush(g_pushed_cards, static_cast<TQCard *>(t_stack->getCurrentCard()));
+}
+
+void TQInterfaceExecPushCard(TQExecContext &ctxt, TQCard *card)
+{
+    (void)ctxt;
+    TQPushedCardsPush(g_pushed_cards, card);
+}
+
+void TQInterfaceExecPopToLast(TQExecContext &ctxt)
+{
+    TQCard *t_card = TQPushedCardsPop(g_pushed_cards);
+    if (t_card == nullptr)
+        return;
+    TQStack *t_stack = t_card->getStackObject();
+    if (t_stack == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    TQObjectHandleAssign(g_default_stack, t_stack);
+    if (!t_stack->gotoCardIfAllowed(t_card, true, false) || !t_stack->openInMode(kModeDefault))
+        ctxt.status = kTQExecStatusError;
+}
+
+void TQInterfaceEvalPoppedCard(TQExecContext &ctxt, TQStringRef &r_long_id)
+{
+    TQCard *t_card = TQPushedCardsPop(g_pushed_cards);
+    if (t_card == nullptr)
+    {
+        r_long_id = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    if (!t_card->getNameProperty(kTQPropertyLongId, false, r_long_id))
+        ctxt.status = kTQExecStatusError;
+}
+
+// ---- stacks ----
+
+void TQInterfaceExecCloseStack(TQExecContext &ctxt, TQStack *stack)
+{
+    (void)ctxt;
+    if (stack == nullptr)
+        return;
+    TQObject *t_card = stack->getCurrentCard();
+    if (stack->getOpenCount() != 0 && t_card != nullptr)
+    {
+        TQMessageStatus t_status = TQObjectSendMessage(t_card, kTQCloseStackRequestName, nullptr, true, false, false);
+        // A handler that does not pass the request keeps the stack open.
+        if (t_status == kTQMessageStatusHandled)
+            return;
+    }
+    stack->close();
+    TQStackCheckDestroy(stack);
+}
+
+void TQInterfaceExecCloseDefaultStack(TQExecContext &ctxt)
+{
+    TQStack *t_stack = DefaultStack();
+    if (t_stack != nullptr)
+        TQInterfaceExecCloseStack(ctxt, t_stack);
+}
+
+bool TQStackParseSaveVersion(TQStringRef text, int32_t &r_version)
+{
+    char t_text[64] = {0};
+    uindex_t t_length = TQStringGetLength(text);
+    if (t_length >= sizeof(t_text))
+        return false;
+    (void)TQStringGetNativeChars(text, TQRange{0, t_length}, reinterpret_cast<char_t *>(t_text));
+    int t_parts[3] = {0, 0, 0};
+    int t_read = sscanf(t_text, "%d.%d.%d", &t_parts[0], &t_parts[1], &t_parts[2]);
+    if (t_read < 2)
+        return false;
+    int64_t t_version = int64_t(t_parts[0]) * 1000 + int64_t(t_parts[1]) * 100 + int64_t(t_parts[2]) * 10;
+    if (!((t_version >= 2400 && t_version <= 8098) || t_version == 8100))
+        return false;
+    r_version = int32_t(t_version);
+    return true;
+}
+
+void TQInterfaceExecSaveStack(TQExecContext &ctxt, TQStack *stack)
+{
+    SaveStack(ctxt, stack, nullptr, nullptr, int32_t(g_stackfileversion));
+}
+
+void TQInterfaceExecSaveStackAs(TQExecContext &ctxt, TQStack *stack, TQStringRef path)
+{
+    SaveStack(ctxt, stack, path, nullptr, int32_t(g_stackfileversion));
+}
+
+void TQInterfaceExecSaveStackWithVersion(TQExecContext &ctxt, TQStack *stack, TQStringRef version)
+{
+    SaveStack(ctxt, stack, nullptr, version, 0);
+}
+
+void TQInterfaceExecSaveStackAsWithVersion(TQExecContext &ctxt, TQStack *stack, TQStringRef path,
+                                           TQStringRef version)
+{
+    SaveStack(ctxt, stack, path, version, 0);
+}
+
+void TQInterfaceExecSaveStackWithNewestFormat(TQExecContext &ctxt, TQStack *stack)
+{
+    SaveStack(ctxt, stack, nullptr, nullptr, -1);
+}
+
+void TQInterfaceExecSaveStackAsWithNewestFormat(TQExecContext &ctxt, TQStack *stack, TQStringRef path)
+{
+    SaveStack(ctxt, stack, path, nullptr, -1);
+}
+
+void TQInterfaceExecShowAllCards(TQExecContext &ctxt)
+{
+    TQStack *t_stack = DefaultStack();
+    if (t_stack != nullptr)
+        t_stack->showCards(ctxt, t_stack->countCards());
+}
+
+void TQInterfaceExecShowMarkedCards(TQExecContext &ctxt)
+{
+    TQStack *t_stack = DefaultStack();
+    if (t_stack == nullptr)
+        return;
+    uint32_t t_marked = 0;
+    TQObject *t_card = t_stack->getCards();
+    if (t_card != nullptr)
+        do
+        {
+            if (static_cast<TQCard *>(t_card)->getMark())
+                t_marked++;
+            t_card = static_cast<TQObject *>(t_card->next());
+        } while (t_card != t_stack->getCards());
+    t_stack->beginMarkedCardsOnly();
+    t_stack->showCards(ctxt, t_marked);
+    t_stack->endMarkedCardsOnly();
+}
+
+void TQInterfaceExecShowCards(TQExecContext &ctxt, uint32_t count)
+{
+    TQStack *t_stack = DefaultStack();
+    if (t_stack != nullptr)
+        t_stack->showCards(ctxt, uint16_t(count));
+}
+
+void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    if (!g_open_stacks.copyProperty(ctxt, kTQPropertyShortName, r_result))
+        ctxt.status = kTQExecStatusError;
+}
+
+void TQInterfaceEvalTopStack(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    if (g_top_stack == nullptr)
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    if (!g_top_stack->getNameProperty(kTQPropertyLongName, false, r_result))
+        ctxt.status = kTQExecStatusError;
+}
+
+// ---- moving and hiding ----
+
+namespace
+{
+
+bool MoveGetRect(TQObjectHandle *object, TQRectangle &r_rect)
+{
+    TQObject *t_object = object != nullptr ? object->get() : nullptr;
+    if (t_object == nullptr)
+        return false;
+    r_rect = t_object->getRect();
+    return true;
+}
+
+void MoveSetPosition(TQObjectHandle *object, int16_t x, int16_t y)
+{
+    TQObject *t_object = object != nullptr ? object->get() : nullptr;
+    if (t_object == nullptr)
+        return;
+    TQRectangle t_rect = t_object->getRect();
+    t_rect.x = x;
+    t_rect.y = y;
+    t_object->setRect(t_rect);
+}
+
+const TQMoveObjectSeam kMoveSeam = {MoveGetRect, MoveSetPosition};
+
+void MoveAlongPath(TQExecContext &ctxt, TQObject *object, const TQPoint *points, uindex_t count, double duration,
+                   uint32_t unit, bool wait, bool messages)
+{
+    if (object == nullptr || object->getHandle() == nullptr)
+        return;
+    if (unit == kTQMoveUnitMilliseconds)
+        duration /= 1000.0;
+    else if (unit == kTQMoveUnitTicks)
+        duration /= 60.0;
+    // Objects give the moves their rectangles through the object base.
+    TQMovesSetObjectSeam(&kMoveSeam);
+    if (!TQMoveStart(object->getHandle(), points, count, duration, false))
+        return;
+    if (!wait)
+        return;
+    if (g_ui_driver != nullptr && g_ui_driver->wait(duration, messages, false))
+    {
+        ctxt.throwError(kTQExecErrorMoveAborted);
+        return;
+    }
+    TQMoveStop(object->getHandle(), true);
+}
+
+}  // namespace
+
+void TQInterfaceExecMoveObjectBetween(TQExecContext &ctxt, TQObject *object, TQPoint start, TQPoint end,
+                                      double duration, uint32_t unit, bool wait, bool messages)
+{
+    TQPoint t_path[2] = {start, end};
+    MoveAlongPath(ctxt, object, t_path, 2, duration, unit, wait, messages);
+}
+
+void TQInterfaceExecMoveObjectAlong(TQExecContext &ctxt, TQObject *object, const TQPoint *points, uindex_t count,
+                                    bool relative, double duration, uint32_t unit, bool wait, bool messages)
+{
+    if (object == nullptr || count == 0)
+        return;
+    if (count >= 2)
+    {
+        MoveAlongPath(ctxt, object, points, count, duration, unit, wait, messages);
+        return;
+    }
+    TQRectangle t_rect = object->getRect();
+    TQPoint t_centre = {int16_t(t_rect.x + t_rect.width / 2), int16_t(t_rect.y + t_rect.height / 2)};
+    TQPoint t_path[2] = {t_centre, points[0]};
+    if (relative)
+        t_path[1] = {int16_t(t_centre.x + points[0].x), int16_t(t_centre.y + points[0].y)};
+    MoveAlongPath(ctxt, object, t_path, 2, duration, unit, wait, messages);
+}
+
+void TQInterfaceExecHideObject(TQExecContext &, TQObject *object, uint32_t)
+{
+    if (object != nullptr)
+        object->setFlag(false, kTQObjectFlagVisible);
+}
+
+void TQInterfaceExecHideObjectWithEffect(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStatement *effect)
+{
+    if (object == nullptr)
+        return;
+    if (TQRedrawIsScreenLocked())
+    {
+        TQInterfaceExecHideObject(ctxt, object, part);
+        return;
+    }
+    if (effect != nullptr)
+    {
+        effect->exec(ctxt);
+        if (ctxt.status != kTQExecStatusNormal)
+        {
+            ctxt.throwError(kTQExecErrorHideEffect);
+            return;
+        }
+    }
+    TQRedrawLockScreen();
+    TQInterfaceExecHideObject(ctxt, object, part);
+    TQRedrawUnlockScreen();
+    // The effect plays over the object's area once stacks draw; headless
+    // there is nothing to play it on.
+    TQVisualEffectsClear();
+}
+
+void TQInterfaceExecHideGroups(TQExecContext &)
+{
+    g_show_groups = false;
+    TQRedrawResetAllStackLayers();
+}
+
+void TQInterfaceExecShowGroups(TQExecContext &)
+{
+    g_show_groups = true;
+    TQRedrawResetAllStackLayers();
+}
+
+void TQInterfaceExecHideMenubar(TQExecContext &)
+{
+    if (g_ui_driver != nullptr)
+        g_ui_driver->hideMenuBar();
+}
+
+void TQInterfaceExecHideTaskbar(TQExecContext &)
+{
+    if (g_ui_driver != nullptr)
+        g_ui_driver->hideTaskBar();
+}
+
+// ---- lock and unlock ----
+
+void TQInterfaceExecLockCursor(TQExecContext &)
+{
+    g_lockcursor = true;
+}
+
+void TQInterfaceExecUnlockCursor(TQExecContext &)
+{
+    g_lockcursor = false;
+    TQStack *t_stack = DefaultStack();
+    if (t_stack != nullptr && TQScriptStateGetSeam().reset_cursor != nullptr)
+        TQScriptStateGetSeam().reset_cursor(t_stack, true);
+}
+
+void TQInterfaceExecLockMenus(TQExecContext &)
+{
+    g_lockmenus = true;
+}
+
+void TQInterfaceExecUnlockMenus(TQExecContext &)
+{
+    g_lockmenus = false;
+    if (g_ui_driver != nullptr)
+        g_ui_driver->updateMenuBar();
+}
+
+void TQInterfaceExecLockRecent(TQExecContext &)
+{
+    g_lockrecent = true;
+}
+
+void TQInterfaceExecUnlockRecent(TQExecContext &)
+{
+    g_lockrecent = false;
+}
+
+void TQInterfaceExecLockMoves(TQExecContext &)
+{
+    g_moves_locked = true;
+    if (g_ui_driver != nullptr)
+        g_ui_driver->setLockMoves(true);
+}
+
+void TQInterfaceExecUnlockMoves(TQExecContext &)
+{
+    g_moves_locked = false;
+    if (g_ui_driver != nullptr)
+        g_ui_driver->setLockMoves(false);
+}
+
+void TQInterfaceExecLockScreen(TQExecContext &)
+{
+    TQRedrawLockScreen();
+}
+
+void TQInterfaceExecLockScreenForEffect(TQExecContext &, const TQRectangle *rect)
+{
+    if (!TQRedrawIsScreenLocked())
+    {
+        if (rect != nullptr)
+            g_effect_rect = *rect;
+        else
+        {
+            TQStack *t_stack = DefaultStack();
+            TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+            g_effect_rect = t_card != nullptr ? t_card->getRect() : TQRectangle{};
+        }
+        // The card's image for the effect is captured once stacks draw.
+    }
+    TQRedrawLockScreen();
+}
+
+void TQInterfaceExecUnlockScreen(TQExecContext &)
+{
+    TQRedrawUnlockScreenWithEffect();
+    if (!TQRedrawIsScreenLocked() && g_visual_effects != nullptr)
+    {
+        // Played over the effect rectangle once stacks draw; headless they go.
+        TQVisualEffectsClear();
+        g_pending_actions |= kTQPendingActionWindowUpdates;
+    }
+}
+
+void TQInterfaceExecUnlockScreenWithEffect(TQExecContext &ctxt, TQStatement *effect)
+{
+    if (effect != nullptr)
+    {
+        effect->exec(ctxt);
+        if (ctxt.status != kTQExecStatusNormal)
+        {
+            ctxt.throwError(kTQExecErrorUnlockEffect);
+            return;
+        }
+    }
+    TQInterfaceExecUnlockScreen(ctxt);
+}
+
+void TQEngineExecLockMessages(TQExecContext &)
+{
+    g_lockmessages = true;
+}
+
+void TQEngineExecUnlockMessages(TQExecContext &)
+{
+    g_lockmessages = false;
+}
+
+void TQEngineExecLockErrors(TQExecContext &)
+{
+    g_lockerrordialogs = true;
+}
+
+void TQEngineExecUnlockErrors(TQExecContext &)
+{
+    g_lockerrordialogs = false;
+}
+
+void TQPasteboardExecLockClipboard(TQExecContext &)
+{
+    g_clipboard_lock_count++;
+}
+
+void TQPasteboardExecUnlockClipboard(TQExecContext &)
+{
+    if (g_clipboard_lock_count == 0)
+        return;
+    if (--g_clipboard_lock_count == 0 && TQScriptStateGetSeam().clipboard_unlocked != nullptr)
+        TQScriptStateGetSeam().clipboard_unlocked();
+}
+
+// ---- marking ----
+
+void TQMarkCard(TQExecContext &ctxt, TQObject *card, uint32_t part, bool mark)
+{
+    (void)part;
+    if (card == nullptr || card->getType() != kTQObjectTypeCard)
+    {
+        ctxt.throwError(kTQExecErrorNotACard);
+        return;
+    }
+    static_cast<TQCard *>(card)->setMark(mark);
+}
+
+void TQMarkCardsWhere(TQExecContext &ctxt, TQExpression *condition, bool mark)
+{
+    TQStack *t_stack = DefaultStack();
+    if (t_stack != nullptr)
+        t_stack->markCardsWhere(ctxt, condition, mark);
+}
+
+void TQMarkAllCards(TQExecContext &ctxt, bool mark)
+{
+    TQMarkCardsWhere(ctxt, nullptr, mark);
+}
+
+void TQMarkCardsByFinding(TQExecContext &ctxt, uint32_t, TQStringRef, TQObject *, bool)
+{
+    ctxt.status = kTQExecStatusError;
+}
+
+// ---- relayering ----
+
+void TQRelayerToLayer(TQExecContext &ctxt, uint32_t relation, TQObject *control, uint32_t part, uint32_t layer)
+{
+    TQStack *t_stack = control != nullptr ? control->getStackObject() : nullptr;
+    TQCard *t_card = CardOfPart(t_stack, part);
+    TQObject *t_target = nullptr;
+    if (t_card != nullptr && layer >= 1)
+    {
+        TQObjectRef *t_entry = t_card->getObjects();
+        for (uint32_t i = 1; t_entry != nullptr && i < layer; i++)
+        {
+            t_entry = t_entry->nextRef();
+            if (t_entry == t_card->getObjects())
+                t_entry = nullptr;
+        }
+        t_target = t_entry != nullptr ? t_entry->getObject() : nullptr;
+    }
+    if (t_target == nullptr)
+    {
+        ctxt.throwError(kTQExecErrorRelayerLayer);
+        return;
+    }
+    TQRelayerControl(ctxt, relation, control, part, t_target, part);
+}
+
+void TQRelayerRelativeTo(TQExecContext &ctxt, uint32_t relation, TQObject *control, uint32_t part, TQObject *target,
+                         uint32_t target_part)
+{
+    TQRelayerControl(ctxt, relation, control, part, target, target_part);
+}
+
+void TQRelayerRelativeToOwner(TQExecContext &ctxt, uint32_t relation, TQObject *control, uint32_t part)
+{
+    if (control == nullptr || control->getOwner() == nullptr)
+    {
+        ctxt.throwError(kTQExecErrorRelayerGone);
+        return;
+    }
+    TQRelayerControl(ctxt, relation, control, part, control->getOwner(), part);
+}
+
+void TQRelayerControl(TQExecContext &ctxt, uint32_t relation, TQObject *control, uint32_t part, TQObject *target,
+                      uint32_t target_part)
+{
+    if (control == nullptr || !control->isControl())
+    {
+        ctxt.throwError(kTQExecErrorRelayerNotControl);
+        return;
+    }
+    if (target == nullptr)
+    {
+        ctxt.throwError(kTQExecErrorRelayerLayer);
+        return;
+    }
+    TQStack *t_stack = control->getStackObject();
+    TQCard *t_card = CardOfPart(t_stack, part);
+    // No relation written is taken as "before", checks included.
+    if (relation == kTQRelayerNone)
+        relation = kTQRelayerBefore;
+    if ((relation == kTQRelayerFront || relation == kTQRelayerBack) && !IsCardOrGroup(target))
+    {
+        ctxt.throwError(kTQExecErrorRelayerTarget);
+        return;
+    }
+    if ((relation == kTQRelayerBefore || relation == kTQRelayerAfter) && !target->isControl())
+    {
+        ctxt.throwError(kTQExecErrorRelayerNeedsControl);
+        return;
+    }
+    if (t_card == nullptr || target->getStackObject() != t_stack ||
+        (target->getType() == kTQObjectTypeCard ? target != t_card : CardOfPart(t_stack, target_part) != t_card))
+    {
+        ctxt.throwError(kTQExecErrorRelayerOtherCard);
+        return;
+    }
+
+    TQObject *t_new_owner;
+    TQControl *t_anchor;
+    if (relation == kTQRelayerBefore || relation == kTQRelayerAfter)
+    {
+        t_new_owner = LayerOwner(target, t_card);
+        t_anchor = relation == kTQRelayerAfter ? ControlAfter(t_new_owner, t_card, target)
+                                               : static_cast<TQControl *>(target);
+    }
+    else
+    {
+        t_new_owner = target;
+        t_anchor = relation == kTQRelayerBack ? FirstControlOf(target) : nullptr;
+    }
+
+    if (t_new_owner->getType() == kTQObjectTypeGroup)
+        for (TQObject *t_up = t_new_owner; t_up != nullptr && t_up->getType() != kTQObjectTypeCard;
+             t_up = t_up->getOwner())
+            if (t_up == control)
+            {
+                ctxt.throwError(kTQExecErrorRelayerIntoItself);
+                return;
+            }
+
+    TQControl *t_control = static_cast<TQControl *>(control);
+    TQObject *t_old_owner = LayerOwner(control, t_card);
+    if (t_old_owner == t_new_owner)
+    {
+        if (t_anchor == t_control)
+            return;
+        if (t_new_owner->getType() == kTQObjectTypeGroup)
+            static_cast<TQGroup *>(t_new_owner)->relayerChild(t_control, t_anchor);
+        else
+            t_card->moveControlBefore(t_control, t_anchor);
+        return;
+    }
+
+    TQObjectHandle *t_control_handle = control->getHandle() != nullptr ? control->getHandle()->retain() : nullptr;
+    TQObjectHandle *t_owner_handle = t_new_owner->getHandle() != nullptr ? t_new_owner->getHandle()->retain() : nullptr;
+    TQObjectHandle *t_anchor_handle =
+        t_anchor != nullptr && t_anchor->getHandle() != nullptr ? t_anchor->getHandle()->retain() : nullptr;
+    bool t_card_focus = (t_card->getState() & kTQObjectStateFocused) != 0;
+    TQControl *t_key_focus = t_card_focus ? t_card->getKeyFocusedControl() : nullptr;
+    if (t_card_focus)
+        t_card->focusOut();
+
+    bool t_exists = t_control_handle != nullptr && t_control_handle->get() != nullptr && t_owner_handle != nullptr &&
+                    t_owner_handle->get() != nullptr &&
+                    (t_anchor == nullptr ||
+                     (t_anchor_handle != nullptr && t_anchor_handle->get() != nullptr &&
+                      LayerOwner(t_anchor, t_card) == t_new_owner));
+    if (t_exists)
+    {
+        if (t_old_owner->getType() == kTQObjectTypeGroup)
+            static_cast<TQGroup *>(t_old_owner)->removeChild(t_control);
+        else
+            t_card->removeControlEntry(t_control);
+        if (t_new_owner->getType() == kTQObjectTypeGroup)
+            static_cast<TQGroup *>(t_new_owner)->insertChild(t_control, t_anchor);
+        else
+            t_card->insertControlBefore(t_control, t_anchor);
+    }
+    else
+        ctxt.throwError(kTQExecErrorRelayerGone);
+
+    if (t_card_focus && t_key_focus != nullptr && t_key_focus->getHandle() != nullptr)
+        t_card->focusFirstControl(t_key_focus);
+    for (TQObjectHandle *t_handle : {t_control_handle, t_owner_handle, t_anchor_handle})
+        if (t_handle != nullptr)
+            t_handle->release();
+}

@@ -1,0 +1,159 @@
+// The operations behind going to cards, the card histories, locks, marking,
+// relayering, closing and saving stacks and the lists of open stacks. Each
+// takes the running context first; failures are recorded there.
+#pragma once
+
+#include "engine/runtime/geometry.h"
+#include "engine/script/exec-context.h"
+#include "foundation/value.h"
+
+#include <cstdint>
+
+class TQCard;
+class TQExpression;
+class TQObject;
+class TQStack;
+class TQStatement;
+
+// Execution errors of these operations.
+constexpr uint16_t kTQExecErrorGoWindow = 229;
+constexpr uint16_t kTQExecErrorGoMenu = 230;
+constexpr uint16_t kTQExecErrorRevertHome = 512;
+constexpr uint16_t kTQExecErrorUnlockEffect = 613;
+constexpr uint16_t kTQExecErrorSaveVersion = 632;
+constexpr uint16_t kTQExecErrorSaveDisk = 679;
+constexpr uint16_t kTQExecErrorShowCardsAborted = 488;
+constexpr uint16_t kTQExecErrorRelayerTarget = 767;
+constexpr uint16_t kTQExecErrorRelayerLayer = 768;
+constexpr uint16_t kTQExecErrorRelayerNotControl = 770;
+constexpr uint16_t kTQExecErrorRelayerOtherCard = 771;
+constexpr uint16_t kTQExecErrorRelayerNeedsControl = 774;
+constexpr uint16_t kTQExecErrorRelayerIntoItself = 775;
+constexpr uint16_t kTQExecErrorRelayerGone = 776;
+constexpr uint16_t kTQExecErrorNotACard = 297;
+
+// Visibility of a go: 0 unchanged, 1 shown, 2 hidden ("invisibly").
+constexpr uint32_t kTQGoVisibilityUnchanged = 0;
+constexpr uint32_t kTQGoVisibilityVisible = 1;
+constexpr uint32_t kTQGoVisibilityInvisible = 2;
+
+// Relations of relayer: 0 none written, 1 before, 2 after, 3 to front of,
+// 4 to back of.
+constexpr uint32_t kTQRelayerNone = 0;
+constexpr uint32_t kTQRelayerBefore = 1;
+constexpr uint32_t kTQRelayerAfter = 2;
+constexpr uint32_t kTQRelayerFront = 3;
+constexpr uint32_t kTQRelayerBack = 4;
+
+// ---- go ----
+// A null card leaves "No such card" in an empty result and nothing else.
+void TQInterfaceExecGoCardAsMode(TQExecContext &ctxt, TQCard *card, int32_t mode, uint32_t visibility,
+                                 bool this_window);
+// Into the window of another stack: that needs windows, so a window that is
+// not the card's own stack's records 229.
+void TQInterfaceExecGoCardInWindow(TQExecContext &ctxt, TQCard *card, TQStringRef window, uint32_t visibility,
+                                   bool this_window);
+void TQInterfaceExecGoRecentCard(TQExecContext &ctxt);
+// The count is truncated to a 16-bit integer.
+void TQInterfaceExecGoInHistory(TQExecContext &ctxt, bool forward, double count);
+void TQInterfaceExecGoHistoryEnd(TQExecContext &ctxt, bool start);
+void TQInterfaceExecGoHome(TQExecContext &ctxt, TQCard *card);
+
+// Loads the stack again from its file and opens it in the mode it was in;
+// the home stack cannot be reverted (512).
+void TQStackRevert(TQExecContext &ctxt, TQStack *stack);
+
+// ---- pushed cards ----
+void TQInterfaceExecPushRecentCard(TQExecContext &ctxt);
+void TQInterfaceExecPushCurrentCard(TQExecContext &ctxt);
+void TQInterfaceExecPushCard(TQExecContext &ctxt, TQCard *card);
+void TQInterfaceExecPopToLast(TQExecContext &ctxt);
+void TQInterfaceEvalPoppedCard(TQExecContext &ctxt, TQStringRef &r_long_id);
+
+// ---- stacks ----
+// "closeStackRequest" to the stack's current card may refuse (handled).
+void TQInterfaceExecCloseStack(TQExecContext &ctxt, TQStack *stack);
+void TQInterfaceExecCloseDefaultStack(TQExecContext &ctxt);
+// "%d.%d[.%d]" as first x 1000 + second x 100 + third x 10; false when it
+// does not read or lies outside 2400-8098 and is not 8100.
+[[nodiscard]] bool TQStackParseSaveVersion(TQStringRef text, int32_t &r_version);
+void TQInterfaceExecSaveStack(TQExecContext &ctxt, TQStack *stack);
+void TQInterfaceExecSaveStackAs(TQExecContext &ctxt, TQStack *stack, TQStringRef path);
+void TQInterfaceExecSaveStackWithVersion(TQExecContext &ctxt, TQStack *stack, TQStringRef version);
+void TQInterfaceExecSaveStackAsWithVersion(TQExecContext &ctxt, TQStack *stack, TQStringRef path,
+                                           TQStringRef version);
+void TQInterfaceExecSaveStackWithNewestFormat(TQExecContext &ctxt, TQStack *stack);
+void TQInterfaceExecSaveStackAsWithNewestFormat(TQExecContext &ctxt, TQStack *stack, TQStringRef path);
+void TQInterfaceExecShowAllCards(TQExecContext &ctxt);
+void TQInterfaceExecShowMarkedCards(TQExecContext &ctxt);
+void TQInterfaceExecShowCards(TQExecContext &ctxt, uint32_t count);
+// The open stacks' short names, front first.
+void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &r_result);
+// The top stack's long name; empty without one.
+void TQInterfaceEvalTopStack(TQExecContext &ctxt, TQStringRef &r_result);
+
+// ---- moving and hiding ----
+constexpr uint16_t kTQExecErrorMoveAborted = 324;
+constexpr uint16_t kTQExecErrorHideEffect = 245;
+constexpr uint16_t kTQExecErrorEffectAborted = 240;
+// Duration units: the ids of "milliseconds", "seconds" and "ticks".
+constexpr uint32_t kTQMoveUnitMilliseconds = 129;
+constexpr uint32_t kTQMoveUnitSeconds = 192;
+constexpr uint32_t kTQMoveUnitTicks = 237;
+void TQInterfaceExecMoveObjectBetween(TQExecContext &ctxt, TQObject *object, TQPoint start, TQPoint end,
+                                      double duration, uint32_t unit, bool wait, bool messages);
+// One point: from the object's centre to it (relative: by it); more: the
+// path as given; none: nothing.
+void TQInterfaceExecMoveObjectAlong(TQExecContext &ctxt, TQObject *object, const TQPoint *points, uindex_t count,
+                                    bool relative, double duration, uint32_t unit, bool wait, bool messages);
+void TQInterfaceExecHideObject(TQExecContext &ctxt, TQObject *object, uint32_t part);
+// While the screen is locked the object is only hidden; otherwise the effect
+// statement queues its effect first (245 when it fails).
+void TQInterfaceExecHideObjectWithEffect(TQExecContext &ctxt, TQObject *object, uint32_t part,
+                                         TQStatement *effect);
+void TQInterfaceExecHideGroups(TQExecContext &ctxt);
+void TQInterfaceExecShowGroups(TQExecContext &ctxt);
+void TQInterfaceExecHideMenubar(TQExecContext &ctxt);
+void TQInterfaceExecHideTaskbar(TQExecContext &ctxt);
+// Group outlines are drawn while this is on.
+extern bool g_show_groups;
+
+// ---- lock and unlock ----
+void TQInterfaceExecLockCursor(TQExecContext &ctxt);
+void TQInterfaceExecUnlockCursor(TQExecContext &ctxt);
+void TQInterfaceExecLockMenus(TQExecContext &ctxt);
+void TQInterfaceExecUnlockMenus(TQExecContext &ctxt);
+void TQInterfaceExecLockRecent(TQExecContext &ctxt);
+void TQInterfaceExecUnlockRecent(TQExecContext &ctxt);
+void TQInterfaceExecLockMoves(TQExecContext &ctxt);
+void TQInterfaceExecUnlockMoves(TQExecContext &ctxt);
+void TQInterfaceExecLockScreen(TQExecContext &ctxt);
+// Null: the default stack's current card's rectangle.
+void TQInterfaceExecLockScreenForEffect(TQExecContext &ctxt, const TQRectangle *rect);
+void TQInterfaceExecUnlockScreen(TQExecContext &ctxt);
+// The effect statement queues its effect first; a failure records 613 and
+// leaves the screen locked.
+void TQInterfaceExecUnlockScreenWithEffect(TQExecContext &ctxt, TQStatement *effect);
+void TQEngineExecLockMessages(TQExecContext &ctxt);
+void TQEngineExecUnlockMessages(TQExecContext &ctxt);
+void TQEngineExecLockErrors(TQExecContext &ctxt);
+void TQEngineExecUnlockErrors(TQExecContext &ctxt);
+void TQPasteboardExecLockClipboard(TQExecContext &ctxt);
+void TQPasteboardExecUnlockClipboard(TQExecContext &ctxt);
+// The area a pending visual effect covers.
+extern TQRectangle g_effect_rect;
+
+// ---- marking ----
+void TQMarkCard(TQExecContext &ctxt, TQObject *card, uint32_t part, bool mark);
+void TQMarkCardsWhere(TQExecContext &ctxt, TQExpression *condition, bool mark);
+void TQMarkAllCards(TQExecContext &ctxt, bool mark);
+// Finding text needs fields' text search: it fails until fields exist.
+void TQMarkCardsByFinding(TQExecContext &ctxt, uint32_t mode, TQStringRef text, TQObject *field, bool mark);
+
+// ---- relayering ----
+void TQRelayerToLayer(TQExecContext &ctxt, uint32_t relation, TQObject *control, uint32_t part, uint32_t layer);
+void TQRelayerRelativeTo(TQExecContext &ctxt, uint32_t relation, TQObject *control, uint32_t part, TQObject *target,
+                         uint32_t target_part);
+void TQRelayerRelativeToOwner(TQExecContext &ctxt, uint32_t relation, TQObject *control, uint32_t part);
+void TQRelayerControl(TQExecContext &ctxt, uint32_t relation, TQObject *control, uint32_t part, TQObject *target,
+                      uint32_t target_part);

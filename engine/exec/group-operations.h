@@ -1,0 +1,44 @@
+// The operations behind group, ungroup, place and remove of groups. Each
+// takes the running context first; failures are recorded there and change
+// nothing.
+#pragma once
+
+#include "engine/exec/chunk-objects.h"
+#include "engine/script/exec-context.h"
+
+#include <cstdint>
+
+class TQCard;
+class TQGroup;
+class TQObject;
+
+constexpr uint16_t kTQExecErrorPlaceOtherCard = 386;
+constexpr uint16_t kTQExecErrorPlaceOwner = 389;
+constexpr uint16_t kTQExecErrorUngroupSelection = 607;
+constexpr uint16_t kTQExecErrorRemoveNestedGroup = 721;
+constexpr uint16_t kTQExecErrorGroupShared = 723;
+constexpr uint16_t kTQExecErrorGroupOtherCards = 782;
+constexpr uint16_t kTQExecErrorGroupNotOnCard = 796;
+
+// The objects (all on one card) become the children of a group: the last
+// one ungrouped, else a copy of the template group. "it" gets its long id.
+void TQInterfaceExecGroupObjects(TQExecContext &ctxt, const TQObjectPart *objects, uindex_t count);
+void TQInterfaceExecUngroupObject(TQExecContext &ctxt, TQGroup *group);
+void TQInterfaceExecPlaceGroupOnCard(TQExecContext &ctxt, TQGroup *group, TQCard *card);
+void TQInterfaceExecRemoveGroupFromCard(TQExecContext &ctxt, TQGroup *group, uint32_t part, TQCard *card);
+// The selection list does not exist yet: both fail without a code.
+void TQInterfaceExecGroupSelection(TQExecContext &ctxt);
+void TQInterfaceExecUngroupSelection(TQExecContext &ctxt);
+
+// The undo list does not exist yet: undo fails without a code.
+void TQInterfaceExecUndo(TQExecContext &ctxt);
+// The top stack, when there is one, is loaded again from its file.
+void TQInterfaceExecRevert(TQExecContext &ctxt);
+// 888 for an object that is not a stack.
+void TQInterfaceExecRevertStack(TQExecContext &ctxt, TQObject *object);
+constexpr uint16_t kTQExecErrorRevertNotStack = 888;
+
+// Groups that ungroup dissolved, newest first; group takes them back.
+extern TQGroup *g_ungrouped_groups;
+// Deletes the groups left there (engine close).
+void TQUngroupedGroupsClear();

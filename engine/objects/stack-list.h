@@ -1,0 +1,72 @@
+// The engine's two lists of stacks: the open stacks in window order (front
+// first), which decide the top stack and what scripts list as the open
+// stacks, and the stacks waiting to be destroyed between events.
+#pragma once
+
+#include "engine/runtime/dllist.h"
+#include "foundation/value.h"
+
+#include <cstdint>
+
+class TQExecContext;
+class TQStack;
+
+class TQStackListEntry : public TQDLList
+{
+public:
+    explicit TQStackListEntry(TQStack *stack) : m_stack(stack) {}
+    TQStack *getStack() const { return m_stack; }
+    TQStackListEntry *nextEntry() const { return static_cast<TQStackListEntry *>(next()); }
+
+private:
+    TQStack *m_stack;
+};
+
+class TQStackList
+{
+public:
+    // ordering: the list keeps the engine's top stack (the open stacks).
+    explicit TQStackList(bool ordering) : m_ordering(ordering) {}
+    TQStackList(const TQStackList &) = delete;
+    TQStackList &operator=(const TQStackList &) = delete;
+    ~TQStackList() { clear(); }
+
+    // At the end; with ordering, moved to the front. A stack already in the
+    // list is not added twice.
+    void add(TQStack *stack);
+    void remove(TQStack *stack);
+    void bringToTop(TQStack *stack);
+    bool isEmpty() const { return m_stacks == nullptr; }
+    bool contains(const TQStack *stack) const;
+    // 1-based from the front (0 is the front too); none past the end, and
+    // none for a stack used as a menu or a transient one.
+    TQStack *getNth(uint16_t n) const;
+    // One line per open stack, front first, of the property (name forms by
+    // their name property); menu and transient stacks are passed over.
+    [[nodiscard]] bool copyProperty(TQExecContext &ctxt, uint32_t property_id, TQStringRef &r_lines) const;
+    // The destroy list's purge, between events: every stack that agrees to
+    // go is destroyed, messages and errors locked.
+    void destroyAll();
+    // Engine close: closes the front stack until none is left.
+    void closeAll();
+    void clear();
+    bool hasChanged() const { return m_changed; }
+    uint32_t getCount() const;
+
+private:
+    TQStackListEntry *find(const TQStack *stack) const;
+    // The frontmost stack of the lowest effective mode, not being destroyed.
+    void computeTopStack();
+
+    TQStackListEntry *m_stacks = nullptr;
+    bool m_changed = false;
+    bool m_ordering;
+};
+
+extern TQStackList g_open_stacks;
+extern TQStackList g_stacks_to_destroy;
+
+// A closed stack whose main stack has destroyStack set, is not the home
+// stack, and has no substack open leaves the open list and waits to be
+// destroyed.
+void TQStackCheckDestroy(TQStack *stack);
