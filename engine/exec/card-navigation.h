@@ -19,7 +19,6 @@ class TQStatement;
 constexpr uint16_t kTQExecErrorGoWindow = 229;
 constexpr uint16_t kTQExecErrorGoMenu = 230;
 constexpr uint16_t kTQExecErrorRevertHome = 512;
-constexpr uint16_t kTQExecErrorUnlockEffect = 613;
 constexpr uint16_t kTQExecErrorSaveVersion = 632;
 constexpr uint16_t kTQExecErrorSaveDisk = 679;
 constexpr uint16_t kTQExecErrorShowCardsAborted = 488;
@@ -118,30 +117,7 @@ void TQInterfaceExecHideTaskbar(TQExecContext &ctxt);
 // Group outlines are drawn while this is on.
 extern bool g_show_groups;
 
-// ---- lock and unlock ----
-void TQInterfaceExecLockCursor(TQExecContext &ctxt);
-void TQInterfaceExecUnlockCursor(TQExecContext &ctxt);
-void TQInterfaceExecLockMenus(TQExecContext &ctxt);
-void TQInterfaceExecUnlockMenus(TQExecContext &ctxt);
-void TQInterfaceExecLockRecent(TQExecContext &ctxt);
-void TQInterfaceExecUnlockRecent(TQExecContext &ctxt);
-void TQInterfaceExecLockMoves(TQExecContext &ctxt);
-void TQInterfaceExecUnlockMoves(TQExecContext &ctxt);
-void TQInterfaceExecLockScreen(TQExecContext &ctxt);
-// Null: the default stack's current card's rectangle.
-void TQInterfaceExecLockScreenForEffect(TQExecContext &ctxt, const TQRectangle *rect);
-void TQInterfaceExecUnlockScreen(TQExecContext &ctxt);
-// The effect statement queues its effect first; a failure records 613 and
-// leaves the screen locked.
-void TQInterfaceExecUnlockScreenWithEffect(TQExecContext &ctxt, TQStatement *effect);
-void TQEngineExecLockMessages(TQExecContext &ctxt);
-void TQEngineExecUnlockMessages(TQExecContext &ctxt);
-void TQEngineExecLockErrors(TQExecContext &ctxt);
-void TQEngineExecUnlockErrors(TQExecContext &ctxt);
-void TQPasteboardExecLockClipboard(TQExecContext &ctxt);
-void TQPasteboardExecUnlockClipboard(TQExecContext &ctxt);
-// The area a pending visual effect covers.
-extern TQRectangle g_effect_rect;
+// The locks are in locks.h.
 
 // ---- marking ----
 void TQMarkCard(TQExecContext &ctxt, TQObject *card, uint32_t part, bool mark);

@@ -1,15 +1,26 @@
 #include "engine/exec/locks.h"
 
+#include "engine/exec/visual-effects.h"
+#include "engine/objects/stack.h"
+#include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/script/statement.h"
 
-bool g_effect_area_set = false;
-TQRectangle g_effect_area = {};
+TQRectangle g_effect_rect{};
 
-// Resetting the cursor, redrawing the menu bar, playing a pending effect and
-// moving the clipboard's contents need windows, menus and the clipboard;
-// until they exist the locks are the flags and counts alone.
+namespace
+{
+
+TQStack *DefaultStack()
+{
+    TQObject *t_object = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
+    return t_object != nullptr && t_object->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_object)
+                                                                            : nullptr;
+}
+
+}  // namespace
 
 void TQInterfaceExecLockCursor(TQExecContext &)
 {
@@ -19,6 +30,9 @@ void TQInterfaceExecLockCursor(TQExecContext &)
 void TQInterfaceExecUnlockCursor(TQExecContext &)
 {
     g_lockcursor = false;
+    TQStack *t_stack = DefaultStack();
+    if (t_stack != nullptr && TQScriptStateGetSeam().reset_cursor != nullptr)
+        TQScriptStateGetSeam().reset_cursor(t_stack, true);
 }
 
 void TQInterfaceExecLockMenus(TQExecContext &)
@@ -29,16 +43,8 @@ void TQInterfaceExecLockMenus(TQExecContext &)
 void TQInterfaceExecUnlockMenus(TQExecContext &)
 {
     g_lockmenus = false;
-}
-
-void TQInterfaceExecLockMoves(TQExecContext &)
-{
-    g_moves_locked = true;
-}
-
-void TQInterfaceExecUnlockMoves(TQExecContext &)
-{
-    g_moves_locked = false;
+    if (g_ui_driver != nullptr)
+        g_ui_driver->updateMenuBar();
 }
 
 void TQInterfaceExecLockRecent(TQExecContext &)
@@ -51,52 +57,78 @@ void TQInterfaceExecUnlockRecent(TQExecContext &)
     g_lockrecent = false;
 }
 
+void TQInterfaceExecLockMoves(TQExecContext &)
+{
+    g_moves_locked = true;
+    if (g_ui_driver != nullptr)
+        g_ui_driver->setLockMoves(true);
+}
+
+void TQInterfaceExecUnlockMoves(TQExecContext &)
+{
+    g_moves_locked = false;
+    if (g_ui_driver != nullptr)
+        g_ui_driver->setLockMoves(false);
+}
+
 void TQInterfaceExecLockScreen(TQExecContext &)
 {
-    if (g_screen_lock_count < UINT16_MAX)
-        g_screen_lock_count += 1;
+    TQRedrawLockScreen();
+}
+
+void TQInterfaceExecLockScreenForEffect(TQExecContext &, const TQRectangle *rect)
+{
+    if (!TQRedrawIsScreenLocked())
+    {
+        if (rect != nullptr)
+            g_effect_rect = *rect;
+        else
+        {
+            TQStack *t_stack = DefaultStack();
+            TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+            g_effect_rect = t_card != nullptr ? t_card->getRect() : TQRectangle{};
+        }
+        // The card's image for the effect is captured once stacks draw.
+    }
+    TQRedrawLockScreen();
 }
 
 void TQInterfaceExecUnlockScreen(TQExecContext &)
 {
-    if (g_screen_lock_count > 0)
-        g_screen_lock_count -= 1;
-    if (g_screen_lock_count == 0)
-        g_effect_area_set = false;
-}
-
-void TQInterfaceExecLockScreenForEffect(TQExecContext &ctxt, const TQRectangle *rectangle)
-{
-    if (g_screen_lock_count == 0)
+    TQRedrawUnlockScreenWithEffect();
+    if (!TQRedrawIsScreenLocked() && g_visual_effects != nullptr)
     {
-        g_effect_area_set = rectangle != nullptr;
-        if (rectangle != nullptr)
-            g_effect_area = *rectangle;
+        // Played over the effect rectangle once stacks draw; headless they go.
+        TQVisualEffectsClear();
+        g_pending_actions |= kTQPendingActionWindowUpdates;
     }
-    TQInterfaceExecLockScreen(ctxt);
 }
 
 void TQInterfaceExecUnlockScreenWithEffect(TQExecContext &ctxt, TQStatement *effect)
 {
-    ctxt.status = kTQExecStatusNormal;
-    effect->exec(ctxt);
-    if (ctxt.status != kTQExecStatusNormal)
+    if (effect != nullptr)
     {
-        ctxt.throwError(kTQExecErrorUnlockEffect);
-        return;
+        effect->exec(ctxt);
+        if (ctxt.status != kTQExecStatusNormal)
+        {
+            ctxt.throwError(kTQExecErrorUnlockEffect);
+            return;
+        }
     }
     TQInterfaceExecUnlockScreen(ctxt);
 }
 
-void TQInterfaceExecLockClipboard(TQExecContext &)
+void TQPasteboardExecLockClipboard(TQExecContext &)
 {
-    g_clipboard_lock_count += 1;
+    g_clipboard_lock_count++;
 }
 
-void TQInterfaceExecUnlockClipboard(TQExecContext &)
+void TQPasteboardExecUnlockClipboard(TQExecContext &)
 {
-    if (g_clipboard_lock_count > 0)
-        g_clipboard_lock_count -= 1;
+    if (g_clipboard_lock_count == 0)
+        return;
+    if (--g_clipboard_lock_count == 0 && TQScriptStateGetSeam().clipboard_unlocked != nullptr)
+        TQScriptStateGetSeam().clipboard_unlocked();
 }
 
 void TQInterfaceExecBeep(TQExecContext &, uint32_t count)

@@ -21,16 +21,16 @@ void TQInterfaceExecUnlockRecent(TQExecContext &ctxt);
 // The screen lock nests.
 void TQInterfaceExecLockScreen(TQExecContext &ctxt);
 void TQInterfaceExecUnlockScreen(TQExecContext &ctxt);
-// Null rectangle: the current card's.
-void TQInterfaceExecLockScreenForEffect(TQExecContext &ctxt, const TQRectangle *rectangle);
-// Runs the effect statement (613 unless it ends normally), then unlocks.
+// Null: the default stack's current card's rectangle.
+void TQInterfaceExecLockScreenForEffect(TQExecContext &ctxt, const TQRectangle *rect);
+// The effect statement queues its effect first; a failure records 613 and
+// leaves the screen locked.
 void TQInterfaceExecUnlockScreenWithEffect(TQExecContext &ctxt, TQStatement *effect);
-void TQInterfaceExecLockClipboard(TQExecContext &ctxt);
-void TQInterfaceExecUnlockClipboard(TQExecContext &ctxt);
+void TQPasteboardExecLockClipboard(TQExecContext &ctxt);
+void TQPasteboardExecUnlockClipboard(TQExecContext &ctxt);
 
-// The area a lock for a visual effect recorded, while the screen is locked.
-extern bool g_effect_area_set;
-extern TQRectangle g_effect_area;
+// The area a pending visual effect covers.
+extern TQRectangle g_effect_rect;
 
 // Sounds the bell count times.
 void TQInterfaceExecBeep(TQExecContext &ctxt, uint32_t count);

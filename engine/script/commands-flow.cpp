@@ -564,7 +564,7 @@ void TQLockCommand::exec(TQExecContext &ctxt)
         break;
     }
     case kLockClipboard:
-        TQInterfaceExecLockClipboard(ctxt);
+        TQPasteboardExecLockClipboard(ctxt);
         break;
     default:
         break;
@@ -631,7 +631,7 @@ void TQUnlockCommand::exec(TQExecContext &ctxt)
             TQInterfaceExecUnlockScreen(ctxt);
         break;
     case kLockClipboard:
-        TQInterfaceExecUnlockClipboard(ctxt);
+        TQPasteboardExecUnlockClipboard(ctxt);
         break;
     default:
         break;

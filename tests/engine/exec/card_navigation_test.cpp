@@ -1,6 +1,8 @@
 // Going to cards, the pushed cards, locks, marks, relayering, closing and the
 // save version, on stacks built in code.
 #include "engine/exec/card-navigation.h"
+#include "engine/exec/locks.h"
+#include "engine/exec/script-flow.h"
 #include "engine/exec/group-operations.h"
 #include "engine/exec/visual-effects.h"
 #include "engine/objects/stack-list.h"
