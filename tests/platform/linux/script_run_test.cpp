@@ -1,0 +1,215 @@
+// Whole scripts run by the program: `runvane -ui <file>` with a command-line
+// script or a script-only stack, what it prints on standard output and
+// standard error, and its exit status. A script whose "startUp" ends in an
+// error leaves the program waiting: the run ends once the expected error line
+// has been printed. Every run is killed after 30 seconds.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace
+{
+
+std::string ProgramPath()
+{
+    char t_self[PATH_MAX];
+    ssize_t t_length = readlink("/proc/self/exe", t_self, sizeof t_self - 1);
+    if (t_length <= 0)
+        return "";
+    std::string t_path(t_self, size_t(t_length));
+    return t_path.substr(0, t_path.rfind('/')) + "/runvane";
+}
+
+struct Outcome
+{
+    // The exit status; -1 when the run was ended from here.
+    int status = -1;
+    std::string out;
+    std::string error;
+    bool timed_out = false;
+};
+
+// Runs the program on the text written to a file. With `until`, the run is
+// ended once standard error holds that text.
+Outcome RunScript(const std::string &text, const char *until = nullptr, const char *file_name = "script.kwxs")
+{
+    Outcome t_outcome;
+    char t_folder[] = "/tmp/runvane-script-XXXXXX";
+    if (mkdtemp(t_folder) == nullptr)
+        return t_outcome;
+    std::string t_file = std::string(t_folder) + "/" + file_name;
+    FILE *t_stream = fopen(t_file.c_str(), "w");
+    if (t_stream == nullptr)
+        return t_outcome;
+    fwrite(text.data(), 1, text.size(), t_stream);
+    fclose(t_stream);
+
+    std::string t_program = ProgramPath();
+    std::string t_option = "-ui";
+    std::vector<char *> t_argv = {t_program.data(), t_option.data(), t_file.data(), nullptr};
+    int t_out[2], t_err[2];
+    if (pipe(t_out) != 0 || pipe(t_err) != 0)
+        return t_outcome;
+    pid_t t_child = fork();
+    if (t_child == 0)
+    {
+        dup2(t_out[1], 1);
+        dup2(t_err[1], 2);
+        close(t_out[0]);
+        close(t_out[1]);
+        close(t_err[0]);
+        close(t_err[1]);
+        execve(t_program.c_str(), t_argv.data(), environ);
+        _exit(127);
+    }
+    close(t_out[1]);
+    close(t_err[1]);
+    time_t t_deadline = time(nullptr) + 30;
+    bool t_out_open = true, t_err_open = true, t_ended_here = false;
+    while (t_out_open || t_err_open)
+    {
+        if (until != nullptr && t_outcome.error.find(until) != std::string::npos)
+        {
+            kill(t_child, SIGKILL);
+            t_ended_here = true;
+            break;
+        }
+        if (time(nullptr) >= t_deadline)
+        {
+            kill(t_child, SIGKILL);
+            t_outcome.timed_out = true;
+            t_ended_here = true;
+            break;
+        }
+        pollfd t_fds[2] = {{t_out_open ? t_out[0] : -1, POLLIN, 0}, {t_err_open ? t_err[0] : -1, POLLIN, 0}};
+        if (poll(t_fds, 2, 1000) < 0)
+            break;
+        char t_buffer[4096];
+        for (int i = 0; i < 2; i++)
+        {
+            if ((t_fds[i].revents & (POLLIN | POLLHUP)) == 0)
+                continue;
+            ssize_t t_read = read(i == 0 ? t_out[0] : t_err[0], t_buffer, sizeof t_buffer);
+            if (t_read <= 0)
+                (i == 0 ? t_out_open : t_err_open) = false;
+            else
+                (i == 0 ? t_outcome.out : t_outcome.error).append(t_buffer, size_t(t_read));
+        }
+    }
+    close(t_out[0]);
+    close(t_err[0]);
+    int t_wait_status = 0;
+    waitpid(t_child, &t_wait_status, 0);
+    if (!t_ended_here && WIFEXITED(t_wait_status))
+        t_outcome.status = WEXITSTATUS(t_wait_status);
+    unlink(t_file.c_str());
+    rmdir(t_folder);
+    return t_outcome;
+}
+
+std::string StartUp(const std::string &body, const std::string &handlers = "")
+{
+    return "on startUp\n" + body + "end startUp\n" + handlers;
+}
+
+// Scripts that quit: what they print and their status.
+TEST(ScriptRun, QuittingScriptsPrintAndExit)
+{
+    const struct
+    {
+        const char *what;
+        std::string script;
+        const char *out;
+        int status;
+    } t_cases[] = {
+        {"quit status", StartUp("  put \"hello\"\n  quit 3\n"), "hello\n", 3},
+        {"script-only stack", "script \"Lib\"\n" + StartUp("  put the short name of this stack\n  quit 0\n"), "Lib\n", 0},
+        {"put into an item past the end", StartUp("  put \"x\" into item 5 of y\n  put y\n  quit 0\n"), ",,,,x\n", 0},
+        {"delete a line",
+         StartUp("  put \"a\" & return & \"b\" & return & \"c\" into x\n  delete line 2 of x\n  put x\n  quit 0\n"),
+         "a\nc\n", 0},
+        {"middle line of four and of five lines",
+         StartUp("  put \"a\" & return & \"b\" & return & \"c\" & return & \"d\" into x\n  put middle line of x\n"
+                 "  put return & \"e\" after x\n  put middle line of x\n  quit 0\n"),
+         "c\nc\n", 0},
+        {"itemDelimiter changed inside repeat for each",
+         StartUp("  put \"a,b;c,d\" into x\n  repeat for each item i in x\n    put i\n"
+                 "    set the itemDelimiter to \";\"\n  end repeat\n  quit 0\n"),
+         "a\nb\nc,d\n", 0},
+        {"urlDecode with an escape cut at the end", StartUp("  put urlDecode(\"%41%42+%4\")\n  quit 0\n"), "AB @\n", 0},
+        {"recursive function",
+         StartUp("  put fib(15)\n  quit 0\n",
+                 "function fib n\n  if n < 2 then return n\n  return fib(n - 1) + fib(n - 2)\nend fib\n"),
+         "610\n", 0},
+        {"send to this card reaches the stack's script",
+         StartUp("  send \"ping\" to this card\n  quit 0\n", "on ping\n  put \"pong\"\nend ping\n"), "pong\n", 0},
+        {"dispatch outcomes",
+         StartUp("  dispatch \"ping\"\n  put it\n  dispatch \"nobody\"\n  put it\n  quit 0\n",
+                 "on ping\nend ping\n"),
+         "handled\nunhandled\n", 0},
+        {"quit refused by shutDownRequest",
+         StartUp("  quit 4\n  put \"still here\"\n  quit 0\n",
+                 "on shutDownRequest\n  global g\n  if g is empty then\n    put 1 into g\n  else\n    pass shutDownRequest\n"
+                 "  end if\nend shutDownRequest\n"),
+         "still here\n", 0},
+        {"a handler calling itself past the recursion limit",
+         StartUp("  try\n    deep 1\n  catch e\n    put item 1 of line 1 of e\n  end try\n  quit 0\n",
+                 "on deep n\n  deep n + 1\nend deep\n"),
+         "2\n", 0},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.what);
+        Outcome t_outcome = RunScript(t_case.script);
+        EXPECT_FALSE(t_outcome.timed_out);
+        EXPECT_EQ(t_outcome.out, t_case.out) << t_outcome.error;
+        EXPECT_EQ(t_outcome.status, t_case.status) << t_outcome.error;
+    }
+}
+
+// An uncaught error in "startUp" prints one line naming the object and
+// start-up goes on: the stack stays open and the program waits.
+TEST(ScriptRun, UncaughtErrorsPrintOneLine)
+{
+    const struct
+    {
+        const char *what;
+        std::string script;
+        const char *line;
+    } t_cases[] = {
+        {"next line", StartUp("  put \"a\" & return & \"b\" into x\n  put next line of x\n  quit 0\n"),
+         "Script execution error at line 3, column 1 in card id 1002\n"},
+        {"a command of a later subsystem", StartUp("  answer \"hi\"\n  quit 0\n"),
+         "Script execution error at line 2, column 1 in card id 1002\n"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.what);
+        Outcome t_outcome = RunScript(t_case.script, t_case.line);
+        EXPECT_FALSE(t_outcome.timed_out) << t_outcome.error;
+        EXPECT_NE(t_outcome.error.find(t_case.line), std::string::npos) << t_outcome.error;
+        EXPECT_EQ(t_outcome.out, "");
+    }
+}
+
+// A script that does not parse ends start-up.
+TEST(ScriptRun, ScriptsThatCannotRun)
+{
+    Outcome t_broken = RunScript("on startUp\n  put (\nend startUp\n", "Startup error");
+    EXPECT_FALSE(t_broken.timed_out);
+    EXPECT_NE(t_broken.error.find("Startup error - failed to read stackfile"), std::string::npos) << t_broken.error;
+}
+
+}  // namespace
