@@ -10,12 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
@@ -110,43 +109,30 @@ std::string WriteFile(const std::string &name, const std::string &text)
 }
 
 // Runs the program on the script, its output sent nowhere; its exit status,
-// or -1 when it did not run, died or took more than five minutes (an error
-// leaves a headless stack open and the program waiting).
+// or -1 when it did not run or died. timeout(1) ends a run after five
+// minutes (an error leaves a headless stack open and the program waiting),
+// so the wait here blocks and the time is the process's own.
 int Run(const char *program, const char *option, const std::string &script)
 {
     posix_spawn_file_actions_t t_actions;
     posix_spawn_file_actions_init(&t_actions);
     posix_spawn_file_actions_addopen(&t_actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&t_actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string t_program = program, t_option = option != nullptr ? option : "", t_script = script;
-    char *t_arguments[4] = {t_program.data(), nullptr, nullptr, nullptr};
+    std::string t_timeout = "timeout", t_limit = "300", t_program = program,
+                t_option = option != nullptr ? option : "", t_script = script;
+    std::vector<char *> t_arguments = {t_timeout.data(), t_limit.data(), t_program.data()};
     if (option != nullptr)
-    {
-        t_arguments[1] = t_option.data();
-        t_arguments[2] = t_script.data();
-    }
-    else
-        t_arguments[1] = t_script.data();
+        t_arguments.push_back(t_option.data());
+    t_arguments.push_back(t_script.data());
+    t_arguments.push_back(nullptr);
     pid_t t_pid;
-    int t_error = posix_spawnp(&t_pid, program, &t_actions, nullptr, t_arguments, environ);
+    int t_error = posix_spawnp(&t_pid, "timeout", &t_actions, nullptr, t_arguments.data(), environ);
     posix_spawn_file_actions_destroy(&t_actions);
     if (t_error != 0)
         return -1;
     int t_status = 0;
-    for (int t_tenths = 0;; t_tenths++)
-    {
-        pid_t t_done = waitpid(t_pid, &t_status, WNOHANG);
-        if (t_done == t_pid)
-            break;
-        if (t_done < 0 || t_tenths > 3000)
-        {
-            kill(t_pid, SIGKILL);
-            waitpid(t_pid, &t_status, 0);
-            return -1;
-        }
-        struct timespec t_tenth = {0, 100000000};
-        nanosleep(&t_tenth, nullptr);
-    }
+    if (waitpid(t_pid, &t_status, 0) != t_pid)
+        return -1;
     return WIFEXITED(t_status) ? WEXITSTATUS(t_status) : -1;
 }
 
