@@ -9,6 +9,8 @@
 #include "engine/script/exec-context.h"
 #include "foundation/name.h"
 
+#include <string_view>
+
 namespace
 {
 
@@ -323,3 +325,14 @@ void TQCard::redrawWindowAfterLookChange(TQExecContext &ctxt, bool unless_failed
         TQRedrawStackWindow(t_stack->get());
     t_stack->release();
 }
+
+// The text font's redraw waits for the font to be found: a failed setter asks
+// nothing. The others redraw whatever happened.
+#define TQ_CARD_LOOK_SETTER(name, type)                                                                     \
+    void TQCard::name(TQExecContext &ctxt, type value)                                                      \
+    {                                                                                                       \
+        TQObject::name(ctxt, value);                                                                        \
+        redrawWindowAfterLookChange(ctxt, std::string_view(#name) == "setTextFontProperty");                \
+    }
+#include "engine/objects/card-look-setters.def"
+#undef TQ_CARD_LOOK_SETTER

@@ -140,6 +140,11 @@ public:
     // window of its stack is redrawn. With unless_failed nothing is asked
     // when the setter before it failed.
     void redrawWindowAfterLookChange(TQExecContext &ctxt, bool unless_failed);
+    // The card's look setters: the base stores the value, then the whole
+    // window of its stack is redrawn (everything on the card inherits it).
+#define TQ_CARD_LOOK_SETTER(name, type) void name(TQExecContext &ctxt, type value) override;
+#include "engine/objects/card-look-setters.def"
+#undef TQ_CARD_LOOK_SETTER
     bool getCantDelete() const { return (getFlags() & kTQCardFlagCantDelete) != 0; }
     void setCantDelete(bool on) { setFlag(on, kTQCardFlagCantDelete); }
     bool getMark() const { return (getFlags() & kTQCardFlagMark) != 0; }

@@ -246,6 +246,16 @@ TEST_F(CardProperties, ALookChangeRedrawsTheWholeWindowUnlessItFailed)
     EXPECT_EQ(TQRedrawGetStackWindowCount(), t_before + 1);
     t_card->redrawWindowAfterLookChange(t_ctxt, false);
     EXPECT_EQ(TQRedrawGetStackWindowCount(), t_before + 2);
+
+    // Through the card's own setters: a colour, a pattern, a text size.
+    TQExecContext t_set;
+    const uint32_t t_pixel = 0xFF0000, t_pattern = 12;
+    const uint16_t t_size = 18;
+    t_card->setBackPixelProperty(t_set, &t_pixel);
+    t_card->setBackPatternProperty(t_set, &t_pattern);
+    t_card->setTextSizeProperty(t_set, &t_size);
+    EXPECT_FALSE(t_set.isFailed());
+    EXPECT_EQ(TQRedrawGetStackWindowCount(), t_before + 5);
 }
 
 // ---- the group table ----
