@@ -1,11 +1,14 @@
 #include "engine/objects/group.h"
 
+#include "engine/render/redraw.h"
+
 #include "engine/exec/file-handles.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/object-stream.h"
 #include "engine/objects/stack.h"
+#include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/random.h"
@@ -1270,4 +1273,38 @@ uint32_t TQGroup::loadChildren(TQFileHandle *handle, uint32_t version, uint32_t 
             setFlag(false, kTQObjectFlagShowBorder | kTQObjectFlagOpaque);
     }
     return kTQStreamStatusSuccess;
+}
+
+// ---- property setters ----
+
+void TQGroup::setTextSizeProperty(TQExecContext &ctxt, const uint16_t *size)
+{
+    TQControl::setTextSizeProperty(ctxt, size);
+    (void)computeChildBounds(false);
+}
+
+void TQGroup::setShowBorderProperty(TQExecContext &ctxt, const bool &on)
+{
+    TQControl::setShowBorderProperty(ctxt, on);
+    (void)computeChildBounds(false);
+}
+
+void TQGroup::setBorderWidthProperty(TQExecContext &ctxt, const uint16_t &width)
+{
+    TQControl::setBorderWidthProperty(ctxt, width);
+    (void)computeChildBounds(false);
+}
+
+void TQGroup::setDisabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on)
+{
+    bool t_was = (getFlags() & kTQObjectFlagDisabled) != 0;
+    TQControl::setDisabledProperty(ctxt, part_id, on);
+    if (t_was == on)
+        return;
+    // The group's scrollbars take its state once groups scroll.
+    TQRedrawLockScreen();
+    TQ_FOR_EACH_CHILD(m_children, t_child)
+    t_child->setDisabledProperty(ctxt, part_id, on);
+    TQRedrawUnlockScreen();
+    redrawIfOpenControl();
 }

@@ -176,6 +176,12 @@ public:
     void setClipsToRect(bool on);
     bool setBoundingRect(const TQRectangle *rect);
     void setMargins(const TQControlMargins &margins) override;
+    // Setters that change what the children may use re-run the layout; the
+    // disabled state goes to every child.
+    void setTextSizeProperty(TQExecContext &ctxt, const uint16_t *size) override;
+    void setShowBorderProperty(TQExecContext &ctxt, const bool &on) override;
+    void setBorderWidthProperty(TQExecContext &ctxt, const uint16_t &width) override;
+    void setDisabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on) override;
     void setLeftMargin(int16_t value) override;
     void setRightMargin(int16_t value) override;
     void setTopMargin(int16_t value) override;

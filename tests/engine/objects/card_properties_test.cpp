@@ -480,4 +480,21 @@ TEST_F(CardProperties, SharedControlEntriesThroughAGroup)
     EXPECT_EQ(Get(t_group, 624), "scrolling");
 }
 
+
+// Disabling a group disables each child through its own setter; enabling
+// brings them back.
+TEST_F(CardProperties, DisablingAGroupDisablesItsChildren)
+{
+    TQCard *t_card = NewCard(stack, "card");
+    TQGroup *t_group = Place(new TQGroup, t_card, "g");
+    HiliteControl *t_child = new HiliteControl;
+    t_group->appendChild(t_child);
+    TQExecContext t_ctxt;
+    t_group->setDisabledProperty(t_ctxt, 0, true);
+    EXPECT_NE(t_child->getFlags() & kTQObjectFlagDisabled, 0u);
+    t_group->setEnabledProperty(t_ctxt, 0, true);
+    EXPECT_EQ(t_child->getFlags() & kTQObjectFlagDisabled, 0u);
+    EXPECT_EQ(t_group->getFlags() & kTQObjectFlagDisabled, 0u);
+}
+
 }  // namespace
