@@ -1,0 +1,178 @@
+// Stack files: saving and loading a stack of 2,000 cards, each with a script
+// and a custom property, beside writing and reading the same bytes as one
+// block, so the difference is the engine's record work. Loading reads from
+// the bytes in memory.
+#include "bench/bench-support.h"
+#include "engine/exec/file-handles.h"
+#include "engine/objects/card.h"
+#include "engine/objects/custom-property-sets.h"
+#include "engine/objects/deletion-pool.h"
+#include "engine/objects/dispatch.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/runtime/stackfile-stream.h"
+#include "engine/script/error-list.h"
+#include "engine/script/variable.h"
+#include "foundation/array.h"
+#include "foundation/string.h"
+
+#include <bit>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kCards = 2000;
+
+struct World
+{
+    std::string folder;
+    std::string path;
+    TQStack *stack = nullptr;
+    std::vector<char> bytes;
+
+    World()
+    {
+        if (!TQPredefinedNamesCreate())
+            abort();
+        TQEngineInitializeGlobals();
+        if (!TQErrorListCreate(TQExecErrors) || !TQErrorListCreate(TQParseErrors) || !TQDeletionPoolInitialize() ||
+            !TQVariableCreate(bench::MakeName("TQresult"), TQresult))
+            abort();
+        TQStreamByteSwap = std::endian::native == std::endian::little;
+        g_dispatch = TQDispatch::create();
+        if (g_dispatch == nullptr)
+            abort();
+        char t_template[] = "/tmp/runvane-stackfile-bench-XXXXXX";
+        if (mkdtemp(t_template) == nullptr)
+            abort();
+        folder = t_template;
+        path = folder + "/big.kwx";
+        // The application's stack first, so the big one is an ordinary stack.
+        TQStack *t_first = new TQStack;
+        t_first->setName(bench::MakeName("Application"));
+        t_first->setOwner(g_dispatch);
+        g_dispatch->appendStack(t_first);
+        stack = new TQStack;
+        stack->setName(bench::MakeName("Big"));
+        stack->setOwner(t_first);
+        g_dispatch->appendStack(stack);
+        for (int i = 0; i < kCards; i++)
+        {
+            TQCard *t_card = new TQCard;
+            t_card->setId(stack->allocateObjectId());
+            t_card->setName(bench::MakeName("card " + std::to_string(i)));
+            t_card->setScript(bench::MakeString("on openCard\n  put " + std::to_string(i) + " into x\nend openCard\n"));
+            TQCustomPropertySet *t_set = nullptr;
+            TQArrayRef t_array = nullptr;
+            TQStringRef t_value = bench::MakeString("value " + std::to_string(i));
+            TQNameRef t_key = bench::MakeName("score");
+            if (!t_card->findOrCreateCustomPropertySet(kTQEmptyName, true, t_set) || !TQArrayCreateMutable(t_array) ||
+                !TQArrayStoreValue(t_array, false, t_key, t_value) || !t_set->setArray(t_array))
+                abort();
+            TQValueRelease(t_array);
+            TQValueRelease(t_value);
+            TQValueRelease(t_key);
+            stack->addCard(t_card);
+        }
+        if (Save(stack) != 0)
+            abort();
+        FILE *t_file = fopen(path.c_str(), "rb");
+        if (t_file == nullptr)
+            abort();
+        bytes.resize(std::filesystem::file_size(path));
+        if (fread(bytes.data(), 1, bytes.size(), t_file) != bytes.size())
+            abort();
+        fclose(t_file);
+    }
+
+    uint32_t Save(TQStack *which)
+    {
+        TQStringRef t_path = bench::MakeString(path);
+        uint32_t t_status = g_dispatch->writeStackFile(which, t_path, 8100);
+        TQValueRelease(t_path);
+        return t_status;
+    }
+};
+
+World &GetWorld()
+{
+    static World *s_world = new World;
+    return *s_world;
+}
+
+void BM_SaveStack(benchmark::State &state)
+{
+    World &t_world = GetWorld();
+    for (auto _ : state)
+        if (t_world.Save(t_world.stack) != 0)
+        {
+            state.SkipWithError("save failed");
+            break;
+        }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_world.bytes.size()));
+}
+BENCHMARK(BM_SaveStack)->Unit(benchmark::kMillisecond);
+
+void BM_LoadStack(benchmark::State &state)
+{
+    World &t_world = GetWorld();
+    for (auto _ : state)
+    {
+        // From the bytes in memory: the baseline reads them from the file.
+        TQStringRef t_path = bench::MakeString(t_world.folder + "/copy.kwx");
+        TQStack *t_loaded = nullptr;
+        TQFileHandle *t_handle = TQMemoryFileHandleCreateWithData(t_world.bytes.data(), uint32_t(t_world.bytes.size()));
+        uint32_t t_status = g_dispatch->readStackFromMemory(t_path, nullptr, t_handle, t_loaded);
+        TQFileHandleClose(t_handle);
+        TQValueRelease(t_path);
+        if (t_status != 0 || t_loaded == nullptr)
+        {
+            state.SkipWithError("load failed");
+            break;
+        }
+        state.PauseTiming();
+        delete t_loaded;
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_world.bytes.size()));
+}
+BENCHMARK(BM_LoadStack)->Unit(benchmark::kMillisecond);
+
+// Baselines: the same bytes written and read as one block.
+void BM_WriteRawBytes(benchmark::State &state)
+{
+    World &t_world = GetWorld();
+    std::string t_raw = t_world.folder + "/raw.bin";
+    for (auto _ : state)
+    {
+        FILE *t_file = fopen(t_raw.c_str(), "wb");
+        if (t_file == nullptr || fwrite(t_world.bytes.data(), 1, t_world.bytes.size(), t_file) != t_world.bytes.size())
+            abort();
+        fclose(t_file);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_world.bytes.size()));
+}
+BENCHMARK(BM_WriteRawBytes)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRawBytes(benchmark::State &state)
+{
+    World &t_world = GetWorld();
+    std::vector<char> t_buffer(t_world.bytes.size());
+    for (auto _ : state)
+    {
+        FILE *t_file = fopen(t_world.path.c_str(), "rb");
+        if (t_file == nullptr || fread(t_buffer.data(), 1, t_buffer.size(), t_file) != t_buffer.size())
+            abort();
+        fclose(t_file);
+        benchmark::DoNotOptimize(t_buffer.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_world.bytes.size()));
+}
+BENCHMARK(BM_ReadRawBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
