@@ -164,6 +164,14 @@ TEST(ScriptRun, QuittingScriptsPrintAndExit)
                  "on shutDownRequest\n  global g\n  if g is empty then\n    put 1 into g\n  else\n    pass shutDownRequest\n"
                  "  end if\nend shutDownRequest\n"),
          "still here\n", 0},
+        {"properties of the stack and card, a global one and a getProp-served one",
+         "script \"Props\"\n" +
+             StartUp("  set the textSize of this card to 18\n  put the textSize of this card\n"
+                     "  set the cX of this stack to 5\n  put the cX of this stack\n"
+                     "  set the itemDelimiter to \";\"\n  put the itemDelimiter\n  put the cY of this stack\n"
+                     "  set the label of this stack to \"Kopf\"\n  put the label of this stack\n  quit 0\n",
+                     "getProp cY\n  return 42\nend cY\n"),
+         "18\n5\n;\n42\nKopf\n", 0},
         {"a handler calling itself past the recursion limit",
          StartUp("  try\n    deep 1\n  catch e\n    put item 1 of line 1 of e\n  end try\n  quit 0\n",
                  "on deep n\n  deep n + 1\nend deep\n"),
