@@ -506,10 +506,12 @@ void TQControl::setLayerClipRect(const TQRectangle *rect)
 
 void TQControl::setLayerMode(uint8_t mode)
 {
-    uint8_t t_new = uint8_t((m_layer_state & ~0x0E) | ((mode & 7) << 1) | 1);
+    // The attributes are marked for recomputation only when the mode changes.
     bool t_changed = getLayerMode() != (mode & 7);
-    m_layer_state = t_new;
-    if (t_changed && getOpenCount() != 0)
+    if (!t_changed)
+        return;
+    m_layer_state = uint8_t((m_layer_state & ~0x0E) | ((mode & 7) << 1) | 1);
+    if (getOpenCount() != 0)
         layerRedrawAll();
 }
 
