@@ -75,14 +75,14 @@ bool ParameterString(TQExecContext &ctxt, TQParameter &parameter, uint16_t error
     return t_ok;
 }
 
-// The values of the parameters from the first given on; all released by
-// the destructor.
-struct ValueList
+// Values made for the function, all released by the destructor.
+template <typename T>
+struct RefList
 {
-    ValueList() = default;
-    ValueList(const ValueList &) = delete;
-    ValueList &operator=(const ValueList &) = delete;
-    ~ValueList()
+    RefList() = default;
+    RefList(const RefList &) = delete;
+    RefList &operator=(const RefList &) = delete;
+    ~RefList()
     {
         for (uindex_t i = 0; i < count; i++)
             if (values[i] != nullptr)
@@ -94,15 +94,16 @@ struct ValueList
         if (size == 0)
             return true;
         void *t_block = nullptr;
-        if (!TQMemoryAllocateZeroedArray(size, sizeof(TQValueRef), t_block))
+        if (!TQMemoryAllocateZeroedArray(size, sizeof(T), t_block))
         {
             ctxt.status = kTQExecStatusError;
             return false;
         }
-        values = static_cast<TQValueRef *>(t_block);
+        values = static_cast<T *>(t_block);
         count = size;
         return true;
     }
+    // The values of the parameters from the first given on.
     bool evalFrom(TQExecContext &ctxt, TQParameter *first, uint16_t error)
     {
         uindex_t t_size = 0;
@@ -117,9 +118,10 @@ struct ValueList
         return true;
     }
 
-    TQValueRef *values = nullptr;
+    T *values = nullptr;
     uindex_t count = 0;
 };
+using ValueList = RefList<TQValueRef>;
 
 // Stores the value into the parameter's container; false when it names none.
 bool StoreInto(TQExecContext &ctxt, TQParameter &parameter, TQValueRef value)
@@ -386,15 +388,14 @@ void TQMatchTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     uindex_t t_wanted = 0;
     for (TQParameter *p = t_variables; p != nullptr; p = p->next)
         t_wanted++;
-    ValueList t_slots;
+    RefList<TQStringRef> t_slots;
     bool t_match = false;
     if (t_slots.allocate(ctxt, t_wanted))
     {
-        TQStringRef *t_strings = reinterpret_cast<TQStringRef *>(t_slots.values);
         if (m_positions)
-            TQStringsEvalMatchChunk(ctxt, t_text, t_pattern, t_strings, t_slots.count, t_match);
+            TQStringsEvalMatchChunk(ctxt, t_text, t_pattern, t_slots.values, t_slots.count, t_match);
         else
-            TQStringsEvalMatchText(ctxt, t_text, t_pattern, t_strings, t_slots.count, t_match);
+            TQStringsEvalMatchText(ctxt, t_text, t_pattern, t_slots.values, t_slots.count, t_match);
     }
     TQValueRelease(t_text);
     TQValueRelease(t_pattern);
@@ -405,7 +406,7 @@ void TQMatchTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
         TQParameter *p = t_variables;
         for (uindex_t i = 0; i < t_slots.count; i++, p = p->next)
         {
-            TQValueRef t_slot = t_slots.values[i] != nullptr ? t_slots.values[i] : kTQEmptyString;
+            TQValueRef t_slot = t_slots.values[i] != nullptr ? TQValueRef(t_slots.values[i]) : TQValueRef(kTQEmptyString);
             if (!StoreInto(ctxt, *p, t_slot))
             {
                 if (!ctxt.isFailed())
