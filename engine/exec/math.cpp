@@ -3,6 +3,7 @@
 #include "engine/exec/arithmetic.h"
 #include "engine/runtime/random.h"
 #include "engine/script/exec-context.h"
+#include "foundation/string.h"
 
 #include <algorithm>
 #include <cmath>
@@ -256,4 +257,141 @@ void TQEvalAverageDeviation(TQExecContext &ctxt, double *values, uindex_t count,
     for (uindex_t i = 0; i < count; i++)
         t_sum += std::fabs(values[i] - t_mean);
     CheckedList(ctxt, values, count, t_sum / count, r_result);
+}
+
+// ---- Two-argument, rounding and base functions ----
+
+namespace
+{
+
+constexpr uint16_t kExecErrorDestinationBase = 39;
+constexpr uint16_t kExecErrorSourceBase = 41;
+constexpr uint16_t kExecErrorBaseNumber = 42;
+
+// As Checked, over two finite arguments; the pole is the caller's to name.
+void CheckedPair(TQExecContext &ctxt, double a, double b, double result, bool pole, double &r_result)
+{
+    if (!std::isfinite(result) && std::isfinite(a) && std::isfinite(b))
+    {
+        ctxt.throwError(pole                   ? kTQExecErrorDivideByZero
+                        : std::isnan(result) ? kTQExecErrorNotANumber
+                                             : kTQExecErrorOverflow);
+        return;
+    }
+    r_result = result;
+}
+
+// One unit in the last place above 10, so that decimal halves such as
+// 1.005 land where their written form puts them.
+double PrecisionScale(double digits)
+{
+    return std::pow(10.000000000000002, digits);
+}
+
+double RoundHalfAway(double x)
+{
+    return x < 0 ? std::ceil(x - 0.5) : std::floor(x + 0.5);
+}
+
+double RoundHalfEven(double x)
+{
+    if (x >= 0)
+    {
+        double u = x + 0.5;
+        return std::fmod(u, 2.0) == 1.0 ? u - 1 : std::floor(u);
+    }
+    double u = x - 0.5;
+    return std::fmod(u, 2.0) == -1.0 ? u + 1 : std::ceil(u);
+}
+
+}  // namespace
+
+void TQMathEvalAnnuity(TQExecContext &ctxt, double rate, double periods, double &r_result)
+{
+    double t_result = rate == 0 ? periods : (1 - std::pow(1 + rate, -periods)) / rate;
+    CheckedPair(ctxt, rate, periods, t_result, rate == -1 && periods > 0, r_result);
+}
+
+void TQMathEvalCompound(TQExecContext &ctxt, double rate, double periods, double &r_result)
+{
+    CheckedPair(ctxt, rate, periods, std::pow(1 + rate, periods), rate == -1 && periods < 0, r_result);
+}
+
+void TQMathEvalAtan2(TQExecContext &ctxt, double y, double x, double &r_result)
+{
+    CheckedPair(ctxt, y, x, std::atan2(y, x), false, r_result);
+}
+
+void TQMathEvalRound(TQExecContext &, double x, double &r_result)
+{
+    r_result = RoundHalfAway(x);
+}
+
+void TQMathEvalRoundToPrecision(TQExecContext &, double x, double digits, double &r_result)
+{
+    double t_scale = PrecisionScale(digits);
+    r_result = RoundHalfAway(x * t_scale) / t_scale;
+}
+
+void TQMathEvalStatRound(TQExecContext &, double x, double &r_result)
+{
+    r_result = RoundHalfEven(x);
+}
+
+void TQMathEvalStatRoundToPrecision(TQExecContext &, double x, double digits, double &r_result)
+{
+    double t_scale = PrecisionScale(digits);
+    r_result = RoundHalfEven(x * t_scale) / t_scale;
+}
+
+void TQMathEvalBaseConvert(TQExecContext &ctxt, TQStringRef text, uint32_t source_base, uint32_t destination_base,
+                           TQStringRef &r_result)
+{
+    if (source_base < 2 || source_base > 36)
+    {
+        ctxt.throwError(kExecErrorSourceBase);
+        return;
+    }
+    if (destination_base < 2 || destination_base > 36)
+    {
+        ctxt.throwError(kExecErrorDestinationBase);
+        return;
+    }
+    uindex_t t_length = TQStringGetLength(text);
+    uindex_t i = 0;
+    bool t_negative = false;
+    if (i < t_length && (TQStringGetCharAtIndex(text, i) == '-' || TQStringGetCharAtIndex(text, i) == '+'))
+        t_negative = TQStringGetCharAtIndex(text, i++) == '-';
+    // The magnitude, kept within what a signed 64-bit number holds.
+    uint64_t t_value = 0;
+    bool t_ok = i < t_length;
+    for (; t_ok && i < t_length; i++)
+    {
+        unichar_t c = TQStringGetCharAtIndex(text, i);
+        uint32_t t_digit = c >= '0' && c <= '9'   ? uint32_t(c - '0')
+                           : c >= 'a' && c <= 'z' ? uint32_t(c - 'a' + 10)
+                           : c >= 'A' && c <= 'Z' ? uint32_t(c - 'A' + 10)
+                                                  : 99;
+        if (t_digit >= source_base || t_value > (uint64_t(INT64_MAX) - t_digit) / source_base)
+            t_ok = false;
+        else
+            t_value = t_value * source_base + t_digit;
+    }
+    if (!t_ok)
+    {
+        ctxt.throwError(kExecErrorBaseNumber, text);
+        return;
+    }
+    char_t t_digits[72];
+    size_t t_at = sizeof t_digits;
+    do
+    {
+        uint32_t t_digit = uint32_t(t_value % destination_base);
+        t_digits[--t_at] = char_t(t_digit < 10 ? '0' + t_digit : 'A' + t_digit - 10);
+        t_value /= destination_base;
+    } while (t_value != 0);
+    if (t_negative && !(t_at == sizeof t_digits - 1 && t_digits[t_at] == '0'))
+        t_digits[--t_at] = '-';
+    if (!TQStringCreateWithNativeChars(t_digits + t_at, uindex_t(sizeof t_digits - t_at), r_result))
+        ctxt.status = kTQExecStatusError;
 }

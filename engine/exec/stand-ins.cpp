@@ -619,3 +619,14 @@ void TQTextEvalFontSizes(TQExecContext &ctxt, TQStringRef, TQStringRef &)
 {
     NotBuilt(ctxt, 215);
 }
+
+// ---- Filters ----
+void TQFiltersEvalUniEncodeWithLanguage(TQExecContext &ctxt, TQNameRef, TQDataRef, TQDataRef &)
+{
+    NotBuilt(ctxt, 611);
+}
+
+void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef, TQDataRef, TQDataRef &)
+{
+    NotBuilt(ctxt, 609);
+}

@@ -149,3 +149,8 @@ void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t parameter, TQDataRe
 // ---- Text ----
 void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef parameter, TQNameRef &r_result);
 void TQTextEvalFontSizes(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
+
+// ---- Filters ----
+// The language-tagged forms of uniEncode and uniDecode.
+void TQFiltersEvalUniEncodeWithLanguage(TQExecContext &ctxt, TQNameRef language, TQDataRef data, TQDataRef &r_result);
+void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef language, TQDataRef data, TQDataRef &r_result);

@@ -11,6 +11,7 @@
 #include "engine/objects/mode-hooks.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"
+#include "engine/script/function-classes.h"
 #include "engine/script/function-parse.h"
 #include "engine/script/function-table.h"
 #include "engine/script/lexer.h"
@@ -337,8 +338,10 @@ TQExpression *TQFunctionCreate(uint16_t id)
     }
     // The ids without a spelling (0, 182, 257), the template words
     // (222-233) and those above the last are the deployment's to offer.
-    // The classes of their own (offsets, matches and the rest) come with
-    // the command vocabulary; until then their words have no class.
+    if (TQExpression *t_own = TQFunctionCreateOwn(id); t_own != nullptr)
+        return t_own;
+    // The remaining classes of their own come with the command vocabulary;
+    // until then their words have no class.
     if (id == 0 || id == 182 || id == 257 || (id >= 222 && id <= 233) || id > kTQFunctionIdLast)
         return TQModeExtraFunction(id);
     return nullptr;

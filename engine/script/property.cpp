@@ -22,6 +22,10 @@ constexpr uint16_t kWordFolder = 43;
 constexpr uint16_t kWordOf = 8;
 constexpr uint16_t kPluralMarked = 47;
 constexpr uint16_t kChunkUrl = 30;
+constexpr uint16_t kChunkBackground = 45;
+constexpr uint16_t kChunkCard = 46;
+constexpr uint16_t kPluralGroup = 48;
+constexpr uint32_t kChunkTextFirst = 61;
 
 constexpr uint32_t kPropertyMark = 403;
 constexpr uint32_t kPropertyUrl = 662;
@@ -251,6 +255,81 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
     return parseObject(lexer);
 }
 
+uint32_t TQProperty::parseCount(TQScriptLexer &lexer)
+{
+    TQSymbolType t_type;
+    const TQKeywordEntry *t_entry = nullptr;
+    if (lexer.next(t_type) != kTQLexToken || lexer.lookupFactor(t_entry) != kTQLexToken)
+    {
+        lexer.backup();
+        return 2;
+    }
+    // 'card buttons' and 'background fields' count within one layer.
+    if (t_entry->token_type == kTQTokenChunk && (t_entry->id == kChunkCard || t_entry->id == kChunkBackground))
+    {
+        uint32_t t_layer = t_entry->id;
+        const TQKeywordEntry *t_plural = nullptr;
+        if (lexer.next(t_type) == kTQLexToken && lexer.lookupFactor(t_plural) == kTQLexToken &&
+            t_plural->token_type == kTQTokenPlural && t_plural->id > kPluralGroup)
+        {
+            m_count_qualifier = t_layer;
+            t_entry = t_plural;
+        }
+        else
+        {
+            // Both words start an object.
+            lexer.backup();
+            lexer.backup();
+            return 2;
+        }
+    }
+    else if (t_entry->token_type != kTQTokenPlural)
+    {
+        lexer.backup();
+        return 2;
+    }
+    m_count_type = t_entry->id;
+    if (m_count_type == kPluralMarked)
+        (void)lexer.skipKeyword(kTQTableFactor, kTQTokenPlural, kChunkCard);
+
+    TQLexResult t_next = lexer.next(t_type);
+    const TQKeywordEntry *t_of = nullptr;
+    if (t_next == kTQLexToken && lexer.lookupFactor(t_of) == kTQLexToken &&
+        (t_of->token_type == kTQTokenOf || t_of->token_type == kTQTokenIn))
+    {
+        bool t_the = lexer.skipKeyword(kTQTableFactor, kTQTokenThe, 0) == kTQLexToken;
+        m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
+        if (m_object == nullptr || m_object->parse(lexer, t_the) == 0)
+        {
+            m_failure = kTQParseErrorPropertyObject;
+            return Fail(lexer, kTQParseErrorPropertyObject);
+        }
+        return 1;
+    }
+    if (t_next == kTQLexToken)
+        lexer.backup();
+    // Text has no default container; objects count on the current card.
+    if (m_count_type >= kChunkTextFirst)
+        return Fail(lexer, t_next == kTQLexToken ? kTQParseErrorPropertyCountWord : kTQParseErrorPropertyCountEnd);
+    m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    if (m_object == nullptr)
+        return Fail(lexer, kTQParseErrorPropertyObject);
+    return 1;
+}
+
+void TQProperty::evalCount(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    uindex_t t_count = 0;
+    if (!m_object->count(ctxt, m_count_type, t_count, m_count_qualifier) || ctxt.isFailed())
+    {
+        if (!ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
+    r_value.payload.uint = uint32_t(t_count);
+    r_value.type = kTQExecTypeUInt;
+}
+
 uint32_t TQProperty::parseObject(TQScriptLexer &lexer)
 {
     TQSymbolType t_type;
@@ -260,6 +339,12 @@ uint32_t TQProperty::parseObject(TQScriptLexer &lexer)
         return Fail(lexer, kTQParseErrorPropertyNoObject);
     }
     lexer.backup();
+    if (m_property == kTQPropertyNumber && m_custom == nullptr)
+    {
+        uint32_t t_counted = parseCount(lexer);
+        if (t_counted != 2)
+            return t_counted;
+    }
     m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
     if (m_object == nullptr || m_object->parse(lexer, false) == 0)
     {
@@ -343,6 +428,11 @@ void TQProperty::eval(TQExecContext &ctxt, TQExecValue &r_value)
     if (m_variable != nullptr)
     {
         m_variable->eval(ctxt, r_value);
+        return;
+    }
+    if (m_count_type != 0)
+    {
+        evalCount(ctxt, r_value);
         return;
     }
     if (m_object != nullptr)

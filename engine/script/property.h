@@ -19,6 +19,8 @@ constexpr uint16_t kTQParseErrorPropertyMissingWord = 146;
 constexpr uint16_t kTQParseErrorPropertyTool = 125;
 constexpr uint16_t kTQParseErrorPropertyObject = 290;
 constexpr uint16_t kTQParseErrorPropertyNoObject = 294;
+constexpr uint16_t kTQParseErrorPropertyCountEnd = 293;
+constexpr uint16_t kTQParseErrorPropertyCountWord = 298;
 constexpr uint16_t kTQParseErrorPropertyNothing = 295;
 constexpr uint16_t kTQParseErrorPropertyNotAProperty = 296;
 constexpr uint16_t kTQParseErrorPropertyVariable = 297;
@@ -33,6 +35,8 @@ constexpr uint16_t kTQExecErrorPropertyNotRead = 456;
 // Property ids with a meaning of their own.
 constexpr uint32_t kTQPropertyCustom = 361;
 constexpr uint32_t kTQPropertyDynamic = 362;
+// 'the number of <plural> of <container>'.
+constexpr uint32_t kTQPropertyNumber = 226;
 
 class TQProperty : public TQExpression
 {
@@ -46,6 +50,8 @@ public:
     void assign(TQExecContext &ctxt, TQExecValue &x_value);
 
     uint32_t getPropertyId() const { return m_property; }
+    // The plural's chunk or object id in the counting form (0 otherwise).
+    uint32_t getCountType() const { return m_count_type; }
     bool isEffective() const { return m_effective; }
     bool hasVariable() const { return m_variable != nullptr; }
     bool hasObject() const { return m_object != nullptr; }
@@ -61,6 +67,10 @@ private:
 
     // The object form: what names the object, after "of" or "the".
     uint32_t parseObject(TQScriptLexer &lexer);
+    // 'number of <plural> [of <container>]': 1 or 0 as parses go, 2 when
+    // no plural follows and the words are an object instead.
+    uint32_t parseCount(TQScriptLexer &lexer);
+    void evalCount(TQExecContext &ctxt, TQExecValue &r_value);
     void evalObject(TQExecContext &ctxt, TQExecValue &r_value);
     void assignObject(TQExecContext &ctxt, TQExecValue &x_value);
 
@@ -70,6 +80,9 @@ private:
     // A custom property's name.
     TQNameRef m_custom = nullptr;
     uint16_t m_failure = 0;
+    uint32_t m_count_type = 0;
+    // 45 or 46 when card or background controls are counted.
+    uint32_t m_count_qualifier = 0;
     TQExpression *m_key = nullptr;
     bool m_effective = false;
 };

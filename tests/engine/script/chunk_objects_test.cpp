@@ -7,6 +7,7 @@
 #include "engine/exec/chunk-objects.h"
 #include "engine/script/chunk.h"
 #include "engine/script/lexer.h"
+#include "engine/script/property.h"
 
 #include <string>
 
@@ -287,6 +288,64 @@ TEST_F(ChunkObjects, CountsObjectsOfTheObjectNamed)
     EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
     EXPECT_EQ(ErrorText(), "91,0,0");
     delete t_missing;
+}
+
+// 'the number of <plural> [of <container>]' counts through the chunk; the
+// words after "the" are what the property node parses.
+TEST_F(ChunkObjects, TheNumberOfCountsObjectsAndText)
+{
+    const struct
+    {
+        const char *text;
+        const char *value;
+        const char *parse_errors;
+    } kCases[] = {
+        {"number of cards", "3", ""},
+        {"number of marked cards", "1", ""},
+        {"number of buttons", "4", ""},
+        {"number of buttons of card 2", "1", ""},
+        {"number of card buttons of card 1", "3", ""},
+        {"number of background buttons of card 1", "1", ""},
+        {"number of fields in the card 2", "1", ""},
+        {"number of cards of stack \"Other\"", "1", ""},
+        {"number of lines of (\"a\" & return & \"b\")", "2", ""},
+        {"number of items of \"a,b,c\"", "3", ""},
+        {"number of words on \"one two\"", "2", ""},
+        {"number of bytes of \"abc\"", "3", ""},
+        // Text has no default container.
+        {"number of lines", nullptr, "293"},
+        {"number of lines to 3", nullptr, "298"},
+    };
+    for (const auto &t_case : kCases)
+    {
+        TQStringRef t_text = MakeString(t_case.text);
+        TQScriptLexer t_lexer;
+        ASSERT_TRUE(t_lexer.initWithString(t_text));
+        TQValueRelease(t_text);
+        TQProperty t_property;
+        uint32_t t_parsed = t_property.parse(t_lexer, true);
+        t_lexer.finalize();
+        TQStringRef t_errors = nullptr;
+        ASSERT_TRUE(TQParseErrors->copyText(t_errors));
+        std::string t_codes = NativeText(t_errors);
+        TQValueRelease(t_errors);
+        TQParseErrors->clear();
+        EXPECT_EQ(t_codes.substr(0, t_codes.find(',')), t_case.parse_errors) << t_case.text;
+        if (t_case.value == nullptr)
+        {
+            EXPECT_EQ(t_parsed, 0u) << t_case.text;
+            continue;
+        }
+        ASSERT_EQ(t_parsed, 1u) << t_case.text;
+        EXPECT_EQ(t_property.getPropertyId(), kTQPropertyNumber);
+        TQExecContext t_ctxt;
+        TQExecValue t_value = TQExecValueMakeNone();
+        t_property.eval(t_ctxt, t_value);
+        ASSERT_FALSE(t_ctxt.isFailed()) << t_case.text << ": " << ErrorText();
+        EXPECT_EQ(t_value.type, kTQExecTypeUInt) << t_case.text;
+        EXPECT_EQ(std::to_string(t_value.payload.uint), t_case.value) << t_case.text;
+        TQExecValueFree(t_value);
+    }
 }
 
 TEST_F(ChunkObjects, ThereIsAnObjectRecordsNothing)

@@ -564,6 +564,23 @@ TEST_F(ScriptCommands, DeleteVariablesAndRangesOfThem)
     EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "749");
 }
 
+// binaryDecode and the match functions write their variables in order; a
+// value the format skips is not counted, and no match leaves them alone.
+TEST_F(ScriptCommands, DecodeAndMatchFunctionsWriteTheirVariables)
+{
+    EXPECT_EQ(Run("on test\nput binaryDecode(\"xn\", binaryEncode(\"xn\", 0, 7), a, b) into n\n"
+                  "note n & \":\" & a & \":\" & b\n"
+                  "put \"k\" into m\nget matchText(\"x=12\", \"(\\w)=(\\d+)\", k, v)\nnote it & \":\" & k & \":\" & v\n"
+                  "get matchText(\"abc\", \"(z)\", m)\nnote it & \":\" & m\n"
+                  "get matchChunk(\"abcd\", \"b(c)\", s, e)\nnote it & \":\" & s & \":\" & e\nend test\n"),
+              kTQExecStatusNormal)
+        << Codes(TQExecErrors);
+    // "a" is never set: it reads as its name.
+    EXPECT_EQ(s_log, "1:a:7|true:x:12|false:k|true:3:3|") << Codes(TQExecErrors) << Codes(TQParseErrors);
+    EXPECT_EQ(Run("on test\nget binaryDecode(\"n\", binaryEncode(\"n\", 7), 3)\nend test\n"), kTQExecStatusError);
+    EXPECT_EQ(Codes(TQExecErrors).substr(0, 2), "45");
+}
+
 TEST_F(ScriptCommands, ReplaceInAVariableAndItsChunks)
 {
     EXPECT_EQ(Run("on test\nput \"a-b-c\" into x\nreplace \"-\" with \"+\" in x\nreplace \"+\" with \"\" in item 1 of x\n"

@@ -3,6 +3,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/function-classes.h"
 #include "engine/script/function.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
@@ -487,6 +488,130 @@ TEST_F(Functions, NumberLists)
         TQParameterFreeChain(t_chain);
     }
     TQValueRelease(t_array);
+}
+
+// The functions with classes of their own: each parses to the class of its
+// id and evaluates through its operation, operands in their order. Data
+// results are shown as hexadecimal bytes.
+TEST_F(Functions, OwnClassesParseAndEvaluate)
+{
+    const struct
+    {
+        const char *text;
+        uint16_t id;
+        const char *value;
+        const char *exec_codes;
+    } t_cases[] = {
+        {"format(\"%5s|\", \"ab\")", 78, "   ab|", ""},
+        {"format(\"%d-%d\", 1, 2)", 78, "1-2", ""},
+        {"format(\"%d\")", 78, "error", "218"},
+        {"offset(\"b\", \"abc\")", 152, "2", ""},
+        {"offset(\"b\", \"abcb\", 2)", 152, "2", ""},
+        {"offset(\"z\", \"abc\")", 152, "0", ""},
+        {"itemOffset(\"c\", \"a,b,c\")", 102, "3", ""},
+        {"lineOffset(\"y\", \"x\" & return & \"y\")", 107, "2", ""},
+        {"wordOffset(\"two\", \"one two\")", 259, "2", ""},
+        {"segmentOffset(\"two\", \"one two\")", 259, "2", ""},
+        {"byteOffset(\"c\", \"abc\")", 19, "3", ""},
+        {"offset(\"b\", \"abc\", \"x\")", 152, "error", "364"},
+        {"binaryEncode(\"NnA4\", 1, -2, \"ab\")", 17, "0x00000001FFFE61622020", ""},
+        {"binaryDecode(\"n\", binaryEncode(\"n\", 7))", 16, "error", "45"},
+        {"binaryDecode(\"n\")", 16, "error", "47"},
+        {"matchText(\"abc\", \"b.\")", 119, "true", ""},
+        {"matchText(\"abc\", \"x\")", 119, "false", ""},
+        {"matchText(\"abc\", \"(\")", 119, "error", "301"},
+        {"matchChunk(\"abc\", \"c\")", 118, "true", ""},
+        {"replaceText(\"a-b-c\", \"-\", \"+\")", 179, "a+b+c", ""},
+        {"replaceText(\"a\", \"(\", \"+\")", 179, "error", "501"},
+        {"textEncode(\"\xC3\xA9\", \"UTF-8\")", 235, "0xC3A9", ""},
+        {"textEncode(\"x\", \"nope\")", 235, "error", "836"},
+        {"textDecode(\"hi\", \"UTF-8\")", 234, "hi", ""},
+        {"normalizeText(\"abc\", \"nfc\")", 273, "abc", ""},
+        {"normalizeText(\"abc\", \"x\")", 273, "error", "838"},
+        {"codepointProperty(\"ab\", \"x\")", 274, "error", "840"},
+        {"uniEncode(\"A\")", 248, "0x4100", ""},
+        {"uniDecode(uniEncode(\"hi\"))", 247, "hi", ""},
+        {"uniEncode(\"A\", \"Japanese\")", 248, "error", "611"},
+        {"baseConvert(255, 10, 16)", 12, "FF", ""},
+        {"baseConvert(\"-ff\", 16, 2)", 12, "-11111111", ""},
+        // The destination base is evaluated first, then the source base, then
+        // the text; the operation checks the source base first.
+        {"baseConvert(\"zz\", \"q\", \"x\")", 12, "error", "39"},
+        {"baseConvert(\"zz\", \"q\", 2)", 12, "error", "41"},
+        {"baseConvert(1, 1, 40)", 12, "error", "41"},
+        {"baseConvert(1, 10, 40)", 12, "error", "39"},
+        {"baseConvert(\"1g\", 16, 10)", 12, "error", "42"},
+        {"round(2.5)", 181, "3", ""},
+        {"round(-2.5)", 181, "-3", ""},
+        {"the round of 2.4", 181, "2", ""},
+        {"round(1.005, 2)", 181, "1.01", ""},
+        {"round(1251, -2)", 181, "1300", ""},
+        {"statRound(2.5)", 215, "2", ""},
+        {"statRound(3.5)", 215, "4", ""},
+        {"statRound(-2.5)", 215, "-2", ""},
+        {"statRound(0.125, 2)", 215, "0.13", ""},
+        {"annuity(0, 12)", 5, "12", ""},
+        {"annuity(-1, 1)", 5, "error", "153"},
+        {"compound(0.1, 2)", 44, "1.21", ""},
+        {"compound(-1, -1)", 44, "error", "153"},
+        {"atan2(1, 1)", 9, "0.785398", ""},
+        {"atan2(\"y\", 1)", 9, "error", "31"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        std::unique_ptr<TQExpression> t_node = Parse(t_case.text);
+        ASSERT_NE(t_node, nullptr) << t_case.text << ": " << Codes(TQParseErrors);
+        std::unique_ptr<TQExpression> t_made(TQFunctionCreate(t_case.id));
+        ASSERT_NE(t_made, nullptr) << t_case.id;
+        EXPECT_EQ(std::type_index(typeid(*t_node)), std::type_index(typeid(*t_made))) << t_case.text;
+        EXPECT_EQ(Eval(*t_node, nullptr, true), t_case.value) << t_case.text;
+        EXPECT_EQ(Codes(TQExecErrors), t_case.exec_codes) << t_case.text;
+        TQExecErrors->clear();
+    }
+    EXPECT_EQ(Codes(TQParseErrors), "");
+
+    // The offsets share one class, told apart by the chunk type.
+    std::unique_ptr<TQExpression> t_words(TQFunctionCreate(259));
+    auto *t_offset = dynamic_cast<TQChunkOffsetFunction *>(t_words.get());
+    ASSERT_NE(t_offset, nullptr);
+    EXPECT_EQ(t_offset->getChunkType(), 65u);
+}
+
+// Each class's own code, after the form's, when its operands are missing.
+TEST_F(Functions, OwnClassesParseCodes)
+{
+    const struct
+    {
+        const char *text;
+        const char *codes;
+    } t_cases[] = {
+        {"format()", "140 110"},
+        {"binaryEncode()", "29 110"},
+        {"binaryDecode()", "28 110"},
+        {"matchText(\"a\")", "237 110"},
+        {"offset(\"a\")", "258 110"},
+        {"offset(1, 2, 3, 4)", "258 110"},
+        {"replaceText(\"a\", \"b\")", "342 110"},
+        {"baseConvert(1, 10)", "27 110"},
+        {"textEncode()", "543 110"},
+        {"textDecode()", "542 110"},
+        {"normalizeText(\"a\")", "544 110"},
+        {"codepointProperty(\"a\")", "545 110"},
+        {"uniEncode()", "432 110"},
+        {"round()", "354 110"},
+        {"statRound(1, 2, 3)", "354 110"},
+        {"the annuity of 1", "124 10 110"},
+        {"atan2(1)", "22 110"},
+        {"compound(1)", "55 110"},
+        {"matrixMultiply(1)", "238 110"},
+        {"vectorDotProduct(1)", "572 110"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        EXPECT_EQ(Parse(t_case.text), nullptr) << t_case.text;
+        EXPECT_EQ(Codes(TQParseErrors), t_case.codes) << t_case.text;
+        TQParseErrors->clear();
+    }
 }
 
 }  // namespace
