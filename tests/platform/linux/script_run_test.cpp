@@ -148,6 +148,10 @@ TEST(ScriptRun, QuittingScriptsPrintAndExit)
          StartUp("  put \"a,b;c,d\" into x\n  repeat for each item i in x\n    put i\n"
                  "    set the itemDelimiter to \";\"\n  end repeat\n  quit 0\n"),
          "a\nb\nc,d\n", 0},
+        {"counting, format and offset",
+         StartUp("  put the number of lines of (\"a\" & return & \"b\")\n  put format(\"%5s|\",\"ab\")\n"
+                 "  put offset(\"b\", \"abc\")\n  put the number of cards\n  quit 0\n"),
+         "2\n   ab|\n2\n1\n", 0},
         {"urlDecode with an escape cut at the end", StartUp("  put urlDecode(\"%41%42+%4\")\n  quit 0\n"), "AB @\n", 0},
         {"recursive function",
          StartUp("  put fib(15)\n  quit 0\n",
