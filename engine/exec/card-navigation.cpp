@@ -31,7 +31,7 @@ namespace
 
 // Window modes.
 constexpr int32_t kModeModeless = 3;
-constexpr int32_t kModeModal = 5;
+// (5: modal.)
 constexpr int32_t kModeSheet = 6;
 constexpr int32_t kModePulldown = 7;
 constexpr int32_t kModeOption = 9;
