@@ -18,62 +18,7 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 }  // namespace
 
 // ---- Engine ----
-void TQEngineEvalBuildNumber(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalCommandNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalConstantNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalEnvironment(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalFunctionNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalGlobalNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalInterrupt(TQExecContext &ctxt, bool &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalLocalNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalMachine(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
 void TQEngineEvalMe(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalParams(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalParamCount(TQExecContext &ctxt, int32_t &)
 {
     NotBuilt(ctxt);
 }
@@ -81,51 +26,6 @@ void TQEngineEvalParamCount(TQExecContext &ctxt, int32_t &)
 void TQEngineEvalPendingMessages(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
-}
-
-void TQEngineEvalPlatform(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalProcessor(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalPropertyNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalResult(TQExecContext &ctxt, TQValueRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalSysError(TQExecContext &ctxt, uint32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalSystemVersion(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalVariableNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalVersion(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEngineEvalParam(TQExecContext &ctxt, int32_t, TQValueRef &)
-{
-    NotBuilt(ctxt, 381);
 }
 
 
