@@ -203,7 +203,7 @@ void TQEngineEvalGlobalNames(TQExecContext &ctxt, TQStringRef &r_result)
     for (TQVariable *t_global = TQVariableFirstGlobal(); t_ok && t_global != nullptr; t_global = t_global->next)
     {
         // A global declared but never set holds nothing to name.
-        if (t_global->isEmpty())
+        if (t_global->isUndefined() || t_global->isEmpty())
             continue;
         if (!t_first)
             t_ok = TQStringAppendNativeChar(t_list, ',');

@@ -1,0 +1,287 @@
+// The engine information functions seen from running handlers: the script
+// reports through the command "note", which logs its parameters.
+
+#include "engine/exec/engine-info.h"
+#include "engine/runtime/debugger.h"
+#include "engine/runtime/globals.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/handler-call.h"
+#include "engine/script/handler.h"
+#include "engine/script/parameter.h"
+#include "engine/script/variable.h"
+#include "foundation/array.h"
+#include "foundation/memory.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+#include "foundation/string-encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+std::string Utf8(TQStringRef string)
+{
+    char *t_utf8;
+    uindex_t t_length;
+    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
+        return "<unconvertible>";
+    std::string t_text(t_utf8, t_length);
+    TQMemoryDeallocate(t_utf8);
+    return t_text;
+}
+
+std::string Text(TQValueRef value)
+{
+    if (value == nullptr)
+        return "";
+    TQExecContext t_ctxt;
+    TQStringRef t_string;
+    if (!t_ctxt.convertToString(value, t_string))
+        return "<no text>";
+    std::string t_text = Utf8(t_string);
+    TQValueRelease(t_string);
+    return t_text;
+}
+
+std::string s_log;
+
+bool ProviderHas(const TQHandlerProvider *, TQNameRef name)
+{
+    return TQNameIsEqualToCaseless(name, TQNAME("note"));
+}
+
+bool ProviderCall(const TQHandlerProvider *, TQNameRef, TQParameter *parameters, TQMessageStatus &r_status)
+{
+    for (TQParameter *p = parameters; p != nullptr; p = p->next)
+        s_log += Text(p->value) + (p->next != nullptr ? "," : "");
+    s_log += "|";
+    r_status = kTQMessageStatusHandled;
+    return true;
+}
+
+const TQHandlerProvider kProvider = {ProviderHas, ProviderCall};
+
+std::string Codes(TQErrorList *list)
+{
+    TQStringRef t_text;
+    if (!list->copyText(t_text))
+        return "<none>";
+    std::string t_out = Utf8(t_text);
+    TQValueRelease(t_text);
+    return t_out;
+}
+
+class EngineInfo : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved_exec = TQExecErrors;
+        m_saved_parse = TQParseErrors;
+        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
+        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+        ASSERT_TRUE(TQProviderRegister(0, &kProvider));
+        s_log.clear();
+    }
+    void TearDown() override
+    {
+        delete m_list;
+        TQProviderUnregister(0, &kProvider);
+        TQresult->destroy();
+        TQresult = nullptr;
+        TQErrorListDelete(TQExecErrors);
+        TQErrorListDelete(TQParseErrors);
+        TQExecErrors = m_saved_exec;
+        TQParseErrors = m_saved_parse;
+        TQExitAllFlag = false;
+        TQReturnMode = kTQReturnModePlain;
+    }
+
+    // Builds the script and runs its command handler "test"; the log.
+    std::string Run(const char *script)
+    {
+        delete m_list;
+        m_list = new TQHandlerList;
+        s_log.clear();
+        TQStringRef t_text;
+        EXPECT_TRUE(TQStringCreateWithCString(script, t_text));
+        bool t_built = m_list->buildFromString(nullptr, t_text);
+        TQValueRelease(t_text);
+        EXPECT_TRUE(t_built) << script << Codes(TQParseErrors);
+        TQScriptHandler *t_handler = m_list->findHandler(kTQHandlerKindCommand, TQNAME("test"));
+        EXPECT_NE(t_handler, nullptr);
+        if (t_handler == nullptr)
+            return "<no test>";
+        TQExecContext t_ctxt;
+        t_ctxt.initForHandler(nullptr, m_list, nullptr, nullptr);
+        uint32_t t_status = TQExecRunHandler(t_ctxt, t_handler, nullptr);
+        if (t_status != kTQExecStatusNormal)
+            s_log += "<status " + std::to_string(t_status) + ">";
+        return s_log;
+    }
+
+    TQHandlerList *m_list = nullptr;
+
+private:
+    TQErrorList *m_saved_exec = nullptr;
+    TQErrorList *m_saved_parse = nullptr;
+};
+
+// The call as text, the count and the single parameters, in command and
+// function handlers with and without parameters.
+TEST_F(EngineInfo, ParamsParamCountAndParam)
+{
+    const struct
+    {
+        const char *call;
+        const char *log;
+    } t_cases[] = {
+        // A bare command call: the name and one space.
+        {"foo", "foo |0|foo||"},
+        {"foo 1, \"a b\"", "foo \"1\",\"a b\"|2|foo|1|"},
+        // Numbers are converted in the running handler's number format.
+        {"foo 1/3", "foo \"0.333333\"|1|foo|0.333333|"},
+        {"get bar()", "bar()|0|bar||"},
+        {"get bar(2, 3)", "bar(\"2\",\"3\")|2|bar|2|"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        std::string t_script = std::string("on test\n  ") + t_case.call +
+                               "\nend test\n"
+                               "on foo\n  note the params\n  note the paramCount\n  note param(0)\n"
+                               "  note param(1)\nend foo\n"
+                               "function bar x, y, z\n  note the params\n  note the paramCount\n  note param(0)\n"
+                               "  note param(1)\nend bar\n";
+        EXPECT_EQ(Run(t_script.c_str()), t_case.log) << t_case.call;
+    }
+}
+
+// Parameters past the count, negative ones, and the result of a call.
+TEST_F(EngineInfo, ParamEdgesAndResult)
+{
+    EXPECT_EQ(Run("on test\n  foo 7\n  note param(0), the paramCount\n"
+                  "  get bar()\n  note the result\nend test\n"
+                  "on foo a, b\n  note param(2), param(5), param(-1), param(1)\nend foo\n"
+                  "function bar\n  return \"r\"\nend bar\n"),
+              ",,,7|test,0|r|");
+}
+
+// Engine constants and the environment of a headless run.
+TEST_F(EngineInfo, EngineValues)
+{
+    bool t_saved_no_ui = g_no_ui;
+    bool t_saved_secure = g_secure_mode;
+    g_no_ui = true;
+    EXPECT_EQ(Run("on test\n  note the version, the buildNumber, the platform, the processor, the environment\n"
+                  "end test\n"),
+              "8.1.0,1,Linux,x86,command line|");
+    g_no_ui = false;
+    g_secure_mode = false;
+    EXPECT_EQ(Run("on test\n  note the environment\nend test\n"), "standalone application|");
+    g_secure_mode = true;
+    EXPECT_EQ(Run("on test\n  note the environment\nend test\n"), "helper application|");
+    g_no_ui = t_saved_no_ui;
+    g_secure_mode = t_saved_secure;
+}
+
+// The vocabulary lists: one word a line, in table order.
+TEST_F(EngineInfo, VocabularyLists)
+{
+    TQExecContext t_ctxt;
+    TQStringRef t_text = nullptr;
+    TQEngineEvalConstantNames(t_ctxt, t_text);
+    ASSERT_FALSE(t_ctxt.isFailed());
+    std::string t_constants = Utf8(t_text);
+    TQValueRelease(t_text);
+    EXPECT_EQ(t_constants.substr(0, 21), "arrow\nbackslash\nbusy\n");
+    EXPECT_EQ(t_constants.substr(t_constants.size() - 10), "watch\nzero");
+
+    TQEngineEvalCommandNames(t_ctxt, t_text);
+    ASSERT_FALSE(t_ctxt.isFailed());
+    std::string t_commands = "\n" + Utf8(t_text) + "\n";
+    TQValueRelease(t_text);
+    EXPECT_NE(t_commands.find("\n_internal\n"), std::string::npos);
+    EXPECT_NE(t_commands.find("\nput\n"), std::string::npos);
+    EXPECT_EQ(t_commands.find("\nabs\n"), std::string::npos);
+
+    TQEngineEvalFunctionNames(t_ctxt, t_text);
+    ASSERT_FALSE(t_ctxt.isFailed());
+    std::string t_functions = "\n" + Utf8(t_text) + "\n";
+    TQValueRelease(t_text);
+    EXPECT_NE(t_functions.find("\nabs\n"), std::string::npos);
+    EXPECT_NE(t_functions.find("\nparamcount\n"), std::string::npos);
+    EXPECT_EQ(t_functions.find("\nput\n"), std::string::npos);
+
+    TQEngineEvalPropertyNames(t_ctxt, t_text);
+    ASSERT_FALSE(t_ctxt.isFailed());
+    std::string t_properties = "\n" + Utf8(t_text) + "\n";
+    TQValueRelease(t_text);
+    EXPECT_NE(t_properties.find("\nitemdelimiter\n"), std::string::npos);
+    EXPECT_EQ(t_properties.find("\nabs\n"), std::string::npos);
+}
+
+// Globals that hold a value are named; a declared but unset one is not.
+TEST_F(EngineInfo, GlobalAndVariableNames)
+{
+    std::string t_log = Run("on test p\n  global gInfoSet, gInfoUnset\n  local x\n  put 1 into gInfoSet\n"
+                            "  note the globalNames\n  note the localNames\n  note the variableNames\nend test\n");
+    std::string t_globals = "," + t_log.substr(0, t_log.find('|')) + ",";
+    EXPECT_NE(t_globals.find(",gInfoSet,"), std::string::npos) << t_log;
+    EXPECT_EQ(t_globals.find(",gInfoUnset,"), std::string::npos) << t_log;
+    std::string t_rest = t_log.substr(t_log.find('|') + 1);
+    EXPECT_EQ(t_rest, "p\nit,x\n|p\nit,x\n\ngInfoSet,gInfoUnset|") << t_log;
+    TQVariableDestroyGlobal(TQVariableFindGlobal(TQNAME("gInfoSet")));
+    TQVariableDestroyGlobal(TQVariableFindGlobal(TQNAME("gInfoUnset")));
+}
+
+// The command line: the name, the array, and an argument by index; index 0
+// records 862.
+TEST_F(EngineInfo, CommandLine)
+{
+    TQStringRef t_saved_name = g_command_name;
+    TQArrayRef t_saved_arguments = g_command_arguments;
+    ASSERT_TRUE(TQStringCreateWithCString("tool", g_command_name));
+    ASSERT_TRUE(TQArrayCreateMutable(g_command_arguments));
+    TQStringRef t_argument;
+    ASSERT_TRUE(TQStringCreateWithCString("-x", t_argument));
+    ASSERT_TRUE(TQArrayStoreValueAtIndex(g_command_arguments, 1, t_argument));
+    TQValueRelease(t_argument);
+
+    TQExecContext t_ctxt;
+    TQStringRef t_name = nullptr;
+    TQEngineEvalCommandName(t_ctxt, t_name);
+    EXPECT_EQ(Utf8(t_name), "tool");
+    TQValueRelease(t_name);
+    TQArrayRef t_array = nullptr;
+    TQEngineEvalCommandArguments(t_ctxt, t_array);
+    EXPECT_EQ(t_array, g_command_arguments);
+    TQValueRelease(t_array);
+    const struct
+    {
+        uint32_t index;
+        const char *value;
+        const char *codes;
+    } t_cases[] = {{1, "-x", ""}, {2, "", ""}, {0, "<failed>", "862"}};
+    for (const auto &t_case : t_cases)
+    {
+        TQExecContext t_run;
+        TQValueRef t_value = nullptr;
+        TQEngineEvalCommandArgumentAtIndex(t_run, t_case.index, t_value);
+        EXPECT_EQ(t_run.isFailed() ? std::string("<failed>") : Text(t_value), t_case.value) << t_case.index;
+        EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), t_case.codes) << t_case.index;
+        if (t_value != nullptr)
+            TQValueRelease(t_value);
+        TQExecErrors->clear();
+    }
+    TQValueRelease(g_command_name);
+    TQValueRelease(g_command_arguments);
+    g_command_name = t_saved_name;
+    g_command_arguments = t_saved_arguments;
+}
+
+}  // namespace
