@@ -5,6 +5,7 @@
 #include "tests/engine/objects/card-fixture.h"
 
 #include "engine/exec/chunk-objects.h"
+#include "engine/exec/object-sources.h"
 #include "engine/script/chunk.h"
 #include "engine/script/lexer.h"
 
@@ -238,6 +239,50 @@ TEST_F(ChunkObjects, EachSourceFormResolvesToItsObjectOrCode)
     // No lookup leaves a filter behind.
     EXPECT_EQ(stack->findCard(kTQChunkByNameOrNumber, TQSTR("3"), kTQObjectTypeCard), c3);
     EXPECT_EQ(stack->getState() & kTQStackStateMarkedOnly, 0u);
+}
+
+// An object text resolves when its chunk parses (wholly, when strict);
+// otherwise it names no object, and the resolving form records 69.
+TEST_F(ChunkObjects, ObjectTextsResolveWhenTheirChunkParses)
+{
+    const struct
+    {
+        const char *text;
+        bool strict;
+        const char *expected;  // the tag, or the codes recorded
+        bool parsed;
+    } kCases[] = {
+        {"stack \"Other\"", true, "other", true},
+        {"card \"three\"", true, "c3", true},
+        {"button \"b2\"", true, "b2", true},
+        {"stack \"Other\" and more", true, "69", true},
+        {"stack \"Other\" and more", false, "other", true},
+        {"stack \"Nope\"", true, "69", true},
+        {"", true, "69", false},
+        {"of", true, "69", false},
+    };
+    for (const auto &t_case : kCases)
+    {
+        TQStringRef t_text = MakeString(t_case.text);
+        TQObjectPart t_object;
+        bool t_parsed = false;
+        TQEngineParseObjectString(t_text, t_case.strict, t_object, t_parsed);
+        EXPECT_EQ(t_parsed, t_case.parsed) << t_case.text;
+        std::string t_out = t_object.object != nullptr ? Tag(t_object.object) : "";
+        EXPECT_EQ(ErrorText(), "") << t_case.text;
+        if (t_case.strict)
+        {
+            TQExecContext t_ctxt;
+            TQObjectPart t_resolved;
+            TQEngineResolveObjectString(t_ctxt, t_text, t_resolved);
+            EXPECT_EQ(t_resolved.object, t_object.object) << t_case.text;
+            if (t_resolved.object == nullptr)
+                t_out = ErrorText().substr(0, 2);
+            TQExecErrors->clear();
+        }
+        EXPECT_EQ(t_out, t_case.expected) << t_case.text;
+        TQValueRelease(t_text);
+    }
 }
 
 TEST_F(ChunkObjects, CountsObjectsOfTheObjectNamed)
