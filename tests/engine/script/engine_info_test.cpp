@@ -2,6 +2,7 @@
 // reports through the command "note", which logs its parameters.
 
 #include "engine/exec/engine-info.h"
+#include "engine/exec/object-sources.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"
@@ -282,6 +283,66 @@ TEST_F(EngineInfo, CommandLine)
     TQValueRelease(g_command_arguments);
     g_command_name = t_saved_name;
     g_command_arguments = t_saved_arguments;
+}
+
+}  // namespace
+
+namespace
+{
+
+// The uuid forms: the version digit, a fixed name-based value for a fixed
+// namespace and name, and a namespace that is no UUID text (787).
+TEST_F(EngineInfo, UuidForms)
+{
+    const char *kNamespace = "6ba7b810-9dad-11d1-80b4-00c04fd430c8";
+    const struct
+    {
+        const char *kind;
+        const char *namespace_id;
+        const char *expected;  // a full value, "?" and the version digit, or the codes
+    } t_cases[] = {
+        {"random", nullptr, "?4"},
+        // The DNS namespace of RFC 4122 and "www.example.com".
+        {"md5", kNamespace, "5df41881-3aed-3515-88a7-2f4a814cf09e"},
+        {"sha1", kNamespace, "2ed6657d-e927-568b-95e1-2665a8aea6a2"},
+        {"md5", "6ba7b810-9dad-11d1-80b4-00c04fd430c", "787"},
+        {"sha1", "6ba7b810x9dad-11d1-80b4-00c04fd430c8", "787"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        TQExecContext t_ctxt;
+        TQStringRef t_out = nullptr;
+        TQStringRef t_name = nullptr;
+        TQStringRef t_namespace = nullptr;
+        ASSERT_TRUE(TQStringCreateWithCString("www.example.com", t_name));
+        if (t_case.namespace_id != nullptr)
+        {
+            ASSERT_TRUE(TQStringCreateWithCString(t_case.namespace_id, t_namespace));
+        }
+        if (std::string(t_case.kind) == "random")
+            TQEngineEvalRandomUuid(t_ctxt, t_out);
+        else if (std::string(t_case.kind) == "md5")
+            TQEngineEvalMd5Uuid(t_ctxt, t_namespace, t_name, t_out);
+        else
+            TQEngineEvalSha1Uuid(t_ctxt, t_namespace, t_name, t_out);
+        std::string t_value = t_ctxt.isFailed() ? Codes(TQExecErrors).substr(0, 3) : Utf8(t_out);
+        if (t_case.expected[0] == '?')
+        {
+            ASSERT_EQ(t_value.size(), 36u) << t_value;
+            EXPECT_EQ(t_value[14], t_case.expected[1]) << t_value;
+            EXPECT_NE(std::string("89ab").find(t_value[19]), std::string::npos) << t_value;
+        }
+        else
+        {
+            EXPECT_EQ(t_value, t_case.expected) << t_case.kind;
+        }
+        if (t_out != nullptr)
+            TQValueRelease(t_out);
+        TQValueRelease(t_name);
+        if (t_namespace != nullptr)
+            TQValueRelease(t_namespace);
+        TQExecErrors->clear();
+    }
 }
 
 }  // namespace
