@@ -1,6 +1,9 @@
 #include "engine/exec/engine-info.h"
 
 #include "engine/exec/system-environment.h"
+#include "engine/objects/object-handle.h"
+#include "engine/objects/object-references.h"
+#include "engine/objects/object.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/handler.h"
@@ -211,6 +214,33 @@ void TQEngineEvalGlobalNames(TQExecContext &ctxt, TQStringRef &r_result)
         t_ok = t_ok && TQStringAppend(t_list, TQNameGetString(t_global->getName()));
     }
     Finish(ctxt, t_ok, t_list, r_result);
+}
+
+void TQEngineEvalMe(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    TQObject *t_object = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
+    if (t_object == nullptr)
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    int32_t t_type = t_object->getType();
+    if (t_type == kTQObjectTypeField || t_type == kTQObjectTypeButton)
+    {
+        // A field or a button stands for its contents.
+        TQReferenceTextMark t_mark;
+        TQReferenceMarkObjectText(ctxt, t_object, 0, t_mark);
+        if (ctxt.isFailed())
+        {
+            if (t_mark.text != nullptr)
+                TQValueRelease(t_mark.text);
+            return;
+        }
+        r_result = t_mark.text != nullptr ? t_mark.text : TQValueRetain(kTQEmptyString);
+        return;
+    }
+    if (!t_object->getStringProperty(ctxt, 0, kTQPropertyName, false, r_result))
+        Fail(ctxt);
 }
 
 // ---- the vocabulary ----

@@ -20,6 +20,8 @@ void TQEngineEvalResult(TQExecContext &ctxt, TQValueRef &r_result);
 void TQEngineEvalLocalNames(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEngineEvalVariableNames(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEngineEvalGlobalNames(TQExecContext &ctxt, TQStringRef &r_result);
+// A field's or a button's text; any other object's name.
+void TQEngineEvalMe(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- the vocabulary ----
 void TQEngineEvalCommandNames(TQExecContext &ctxt, TQStringRef &r_result);

@@ -18,11 +18,6 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 }  // namespace
 
 // ---- Engine ----
-void TQEngineEvalMe(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
 void TQEngineEvalPendingMessages(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);

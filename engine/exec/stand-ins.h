@@ -14,7 +14,6 @@
 class TQExecContext;
 
 // ---- Engine ----
-void TQEngineEvalMe(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEngineEvalPendingMessages(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- Files ----

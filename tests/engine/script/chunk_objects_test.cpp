@@ -5,6 +5,7 @@
 #include "tests/engine/objects/card-fixture.h"
 
 #include "engine/exec/chunk-objects.h"
+#include "engine/exec/engine-info.h"
 #include "engine/exec/object-sources.h"
 #include "engine/script/chunk.h"
 #include "engine/script/lexer.h"
@@ -282,6 +283,23 @@ TEST_F(ChunkObjects, ObjectTextsResolveWhenTheirChunkParses)
         }
         EXPECT_EQ(t_out, t_case.expected) << t_case.text;
         TQValueRelease(t_text);
+    }
+}
+
+// "me" is a field's or a button's text and any other object's name.
+TEST_F(ChunkObjects, MeIsTheTextOfAFieldOrButtonElseTheName)
+{
+    const std::pair<TQObject *, const char *> kCases[] = {
+        {c1, "card \"one\""}, {stack, "stack \"Main\""}, {f1, ""}, {b1, ""}, {nullptr, ""}};
+    for (const auto &t_case : kCases)
+    {
+        TQExecContext t_ctxt;
+        t_ctxt.object = t_case.first != nullptr ? t_case.first->getHandle() : nullptr;
+        TQStringRef t_me = nullptr;
+        TQEngineEvalMe(t_ctxt, t_me);
+        ASSERT_FALSE(t_ctxt.isFailed()) << t_case.second << ErrorText();
+        EXPECT_EQ(NativeText(t_me), t_case.second);
+        TQValueRelease(t_me);
     }
 }
 
