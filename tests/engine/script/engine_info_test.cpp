@@ -179,8 +179,8 @@ TEST_F(EngineInfo, EngineValues)
     bool t_saved_secure = g_secure_mode;
     g_no_ui = true;
     EXPECT_EQ(Run("on test\n  note the version, the buildNumber, the platform, the processor, the environment\n"
-                  "end test\n"),
-              "8.1.0,1,Linux,x86,command line|");
+                  "  note the commandName\nend test\n"),
+              "8.1.0,1,Linux,x86,command line||");
     g_no_ui = false;
     g_secure_mode = false;
     EXPECT_EQ(Run("on test\n  note the environment\nend test\n"), "standalone application|");
