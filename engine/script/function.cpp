@@ -14,6 +14,7 @@
 #include "engine/script/error-list.h"
 #include "engine/script/function-parse.h"
 #include "engine/script/function-table.h"
+#include "engine/script/functions-engine.h"
 #include "engine/script/lexer.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
@@ -336,6 +337,8 @@ TQExpression *TQFunctionCreate(uint16_t id)
     default:
         break;
     }
+    if (TQExpression *t_engine = TQEngineFunctionCreate(id))
+        return t_engine;
     // The ids without a spelling (0, 182, 257), the template words
     // (222-233) and those above the last are the deployment's to offer.
     // The classes of their own (offsets, matches and the rest) come with

@@ -346,3 +346,61 @@ TEST_F(EngineInfo, UuidForms)
 }
 
 }  // namespace
+
+namespace
+{
+
+// The own forms of commandArguments and uuid, as scripts write them.
+TEST_F(EngineInfo, CommandArgumentsAndUuidForms)
+{
+    TQArrayRef t_saved_arguments = g_command_arguments;
+    ASSERT_TRUE(TQArrayCreateMutable(g_command_arguments));
+    TQStringRef t_argument;
+    ASSERT_TRUE(TQStringCreateWithCString("-x", t_argument));
+    ASSERT_TRUE(TQArrayStoreValueAtIndex(g_command_arguments, 1, t_argument));
+    TQValueRelease(t_argument);
+    const struct
+    {
+        const char *expression;
+        const char *log;
+        const char *first_code;
+    } t_cases[] = {
+        {"commandArguments(1)", "-x|", ""},
+        {"commandArguments(2)", "|", ""},
+        {"commandArguments() is an array", "true|", ""},
+        {"commandArguments(0)", "<status 3>", "862"},
+        {"commandArguments(\"a\")", "<status 3>", "862"},
+        {"the length of uuid()", "36|", ""},
+        {"char 15 of uuid(\"RANDOM\")", "4|", ""},
+        {"uuid(\"md5\", \"6ba7b810-9dad-11d1-80b4-00c04fd430c8\", \"www.example.com\")",
+         "5df41881-3aed-3515-88a7-2f4a814cf09e|", ""},
+        {"char 15 of uuid(\"sha1\", \"6ba7b810-9dad-11d1-80b4-00c04fd430c8\", \"n\")", "5|", ""},
+        {"uuid(\"md5\")", "<status 3>", "784"},
+        {"uuid(\"random\", \"a\", \"b\")", "<status 3>", "784"},
+        {"uuid(\"other\")", "<status 3>", "785"},
+        {"uuid(\"md5\", \"not a uuid\", \"n\")", "<status 3>", "787"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        std::string t_script = std::string("on test\n  note ") + t_case.expression + "\nend test\n";
+        std::string t_log = Run(t_script.c_str());
+        // The error status's number, whatever it is, reads as "<status 3>".
+        if (t_log.rfind("<status ", 0) == 0)
+            t_log = "<status 3>";
+        EXPECT_EQ(t_log, t_case.log) << t_case.expression;
+        EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), t_case.first_code) << t_case.expression;
+        TQExecErrors->clear();
+    }
+    TQValueRelease(g_command_arguments);
+    g_command_arguments = t_saved_arguments;
+
+    // uuid takes none, one or three parameters.
+    TQHandlerList t_list;
+    TQStringRef t_text;
+    ASSERT_TRUE(TQStringCreateWithCString("on test\n  get uuid(\"md5\", \"x\")\nend test\n", t_text));
+    EXPECT_FALSE(t_list.buildFromString(nullptr, t_text));
+    TQValueRelease(t_text);
+    EXPECT_NE(Codes(TQParseErrors).find("524"), std::string::npos) << Codes(TQParseErrors);
+}
+
+}  // namespace
