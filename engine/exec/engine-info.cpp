@@ -243,6 +243,48 @@ void TQEngineEvalMe(TQExecContext &ctxt, TQStringRef &r_result)
         Fail(ctxt);
 }
 
+namespace
+{
+
+// The target's name, or with contents a field target's text; empty when
+// the target is gone.
+void EvalTarget(TQExecContext &ctxt, bool contents, TQStringRef &r_result)
+{
+    TQObject *t_target = TQTarget.isValid() ? TQTarget.get() : nullptr;
+    if (t_target == nullptr)
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    if (contents && t_target->getType() == kTQObjectTypeField)
+    {
+        TQReferenceTextMark t_mark;
+        TQReferenceMarkObjectText(ctxt, t_target, TQTarget.part_id, t_mark);
+        if (ctxt.isFailed())
+        {
+            if (t_mark.text != nullptr)
+                TQValueRelease(t_mark.text);
+            return;
+        }
+        r_result = t_mark.text != nullptr ? t_mark.text : TQValueRetain(kTQEmptyString);
+        return;
+    }
+    if (!t_target->getStringProperty(ctxt, TQTarget.part_id, kTQPropertyName, false, r_result))
+        Fail(ctxt);
+}
+
+}  // namespace
+
+void TQEngineEvalTarget(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    EvalTarget(ctxt, false, r_result);
+}
+
+void TQEngineEvalTargetContents(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    EvalTarget(ctxt, true, r_result);
+}
+
 // ---- the vocabulary ----
 
 void TQEngineEvalCommandNames(TQExecContext &ctxt, TQStringRef &r_result)

@@ -22,6 +22,10 @@ void TQEngineEvalVariableNames(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEngineEvalGlobalNames(TQExecContext &ctxt, TQStringRef &r_result);
 // A field's or a button's text; any other object's name.
 void TQEngineEvalMe(TQExecContext &ctxt, TQStringRef &r_result);
+// The target's name; empty when it no longer exists.
+void TQEngineEvalTarget(TQExecContext &ctxt, TQStringRef &r_result);
+// The same, except that a field target gives its text.
+void TQEngineEvalTargetContents(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- the vocabulary ----
 void TQEngineEvalCommandNames(TQExecContext &ctxt, TQStringRef &r_result);

@@ -16,6 +16,8 @@ namespace
 
 constexpr uint16_t kFunctionIdCommandArguments = 40;
 constexpr uint16_t kFunctionIdUuid = 270;
+constexpr uint16_t kFunctionIdTarget = 220;
+constexpr uint16_t kParseErrorTargetParen = 125;
 
 constexpr uint16_t kParseErrorCommandArguments = 122;
 constexpr uint16_t kParseErrorUuid = 524;
@@ -156,6 +158,44 @@ void TQUuidFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     TQFunctionStoreResult(r_out, t_uuid);
 }
 
+// ---- target ----
+
+uint32_t TQTargetFunction::parse(TQScriptLexer &lexer, bool the_form)
+{
+    initPosition(lexer);
+    if (the_form)
+        return 1;
+    TQSymbolType t_type;
+    TQLexResult t_result = lexer.next(t_type);
+    if (t_result != kTQLexToken || t_type != kTQSymbolLeftParen)
+    {
+        if (t_result == kTQLexToken)
+            (void)lexer.backup();
+        m_contents = true;
+        return 1;
+    }
+    if (lexer.next(t_type) == kTQLexToken && t_type == kTQSymbolRightParen)
+        return 1;
+    RecordAt(*this, kParseErrorTargetParen);
+    return 0;
+}
+
+void TQTargetFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQStringRef t_name = nullptr;
+    if (m_contents)
+        TQEngineEvalTargetContents(ctxt, t_name);
+    else
+        TQEngineEvalTarget(ctxt, t_name);
+    if (ctxt.isFailed())
+    {
+        if (t_name != nullptr)
+            TQValueRelease(t_name);
+        return;
+    }
+    TQFunctionStoreResult(r_out, t_name);
+}
+
 TQExpression *TQEngineFunctionCreate(uint16_t id)
 {
     switch (id)
@@ -164,6 +204,8 @@ TQExpression *TQEngineFunctionCreate(uint16_t id)
         return new (std::nothrow) TQCommandArgumentsFunction;
     case kFunctionIdUuid:
         return new (std::nothrow) TQUuidFunction;
+    case kFunctionIdTarget:
+        return new (std::nothrow) TQTargetFunction;
     default:
         return nullptr;
     }

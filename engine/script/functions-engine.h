@@ -29,5 +29,17 @@ private:
     uint32_t m_count = 0;
 };
 
+// "the target" is the target's name; the bare word "target" a field
+// target's text.
+class TQTargetFunction : public TQFunction
+{
+public:
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    bool m_contents = false;
+};
+
 // The engine's classes by function id; null for other ids.
 TQExpression *TQEngineFunctionCreate(uint16_t id);

@@ -303,6 +303,49 @@ TEST_F(ChunkObjects, MeIsTheTextOfAFieldOrButtonElseTheName)
     }
 }
 
+// "the target" names the target; the bare word gives a field target's text.
+TEST_F(ChunkObjects, TargetFunctionForms)
+{
+    auto t_eval = [](const char *text) -> std::string {
+        TQStringRef t_text = MakeString(text);
+        TQScriptLexer t_lexer;
+        EXPECT_TRUE(t_lexer.initWithString(t_text));
+        TQValueRelease(t_text);
+        TQExpression *t_root = nullptr;
+        uint32_t t_parsed = t_lexer.parseExpression(false, false, t_root);
+        t_lexer.finalize();
+        if (t_parsed == 0)
+        {
+            delete t_root;
+            return "<parse>";
+        }
+        TQExecContext t_ctxt;
+        TQExecValue t_value = TQExecValueMakeNone();
+        t_root->eval(t_ctxt, t_value);
+        delete t_root;
+        std::string t_out = "<failed>";
+        if (!t_ctxt.isFailed() && t_value.type == kTQExecTypeString)
+            t_out = NativeText(t_value.payload.stringref);
+        TQExecValueFree(t_value);
+        return t_out;
+    };
+    const struct
+    {
+        TQObject *target;
+        const char *text;
+        const char *expected;
+    } kCases[] = {
+        {f1, "the target", "field \"f1\""}, {f1, "target()", "field \"f1\""}, {f1, "target", ""},
+        {c1, "target", "card \"one\""},     {nullptr, "the target", ""},         {c1, "target(1)", "<parse>"},
+    };
+    for (const auto &t_case : kCases)
+    {
+        TQTarget.set(t_case.target != nullptr ? t_case.target->getHandle() : nullptr, 0);
+        EXPECT_EQ(t_eval(t_case.text), t_case.expected) << t_case.text;
+    }
+    TQTarget.set(nullptr, 0);
+}
+
 TEST_F(ChunkObjects, CountsObjectsOfTheObjectNamed)
 {
     const struct
