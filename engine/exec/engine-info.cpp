@@ -5,6 +5,7 @@
 #include "engine/objects/object-references.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/handler.h"
 #include "engine/script/keyword-tables.h"
@@ -373,6 +374,17 @@ void TQEngineEvalInterrupt(TQExecContext &, bool &r_result)
 void TQEngineEvalSysError(TQExecContext &, uint32_t &r_result)
 {
     r_result = g_system_interface != nullptr ? static_cast<uint32_t>(TQSystemGetSystemError()) : 0;
+}
+
+void TQEngineEvalPendingMessages(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    if (g_ui_driver == nullptr)
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    if (!g_ui_driver->listPendingMessages(ctxt.number_format, r_result))
+        Fail(ctxt);
 }
 
 // ---- the command line ----

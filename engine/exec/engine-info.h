@@ -43,6 +43,8 @@ void TQEngineEvalProcessor(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEngineEvalSystemVersion(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEngineEvalInterrupt(TQExecContext &ctxt, bool &r_result);
 void TQEngineEvalSysError(TQExecContext &ctxt, uint32_t &r_result);
+// One line per pending message with an id and a living target.
+void TQEngineEvalPendingMessages(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- the command line ----
 void TQEngineEvalCommandName(TQExecContext &ctxt, TQStringRef &r_result);

@@ -17,12 +17,6 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 
 }  // namespace
 
-// ---- Engine ----
-void TQEngineEvalPendingMessages(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
 
 // ---- Files ----
 void TQFilesEvalDriverNames(TQExecContext &ctxt, TQStringRef &)

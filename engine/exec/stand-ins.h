@@ -13,9 +13,6 @@
 
 class TQExecContext;
 
-// ---- Engine ----
-void TQEngineEvalPendingMessages(TQExecContext &ctxt, TQStringRef &r_result);
-
 // ---- Files ----
 void TQFilesEvalDriverNames(TQExecContext &ctxt, TQStringRef &r_result);
 void TQFilesEvalDrives(TQExecContext &ctxt, TQStringRef &r_result);

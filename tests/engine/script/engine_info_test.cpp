@@ -188,6 +188,11 @@ TEST_F(EngineInfo, EngineValues)
     EXPECT_EQ(Run("on test\n  note the environment\nend test\n"), "helper application|");
     g_no_ui = t_saved_no_ui;
     g_secure_mode = t_saved_secure;
+    // Without a UI driver nothing is pending.
+    TQUIDriver *t_saved_driver = g_ui_driver;
+    g_ui_driver = nullptr;
+    EXPECT_EQ(Run("on test\n  note \"[\" & the pendingMessages & \"]\"\nend test\n"), "[]|");
+    g_ui_driver = t_saved_driver;
 }
 
 // The vocabulary lists: one word a line, in table order.
