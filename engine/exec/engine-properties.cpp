@@ -3,6 +3,8 @@
 
 #include "engine/exec/global-property-accessors.h"
 
+#include "engine/exec/system-environment.h"
+#include "engine/objects/dispatch.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/secure-mode.h"
@@ -13,6 +15,8 @@
 
 namespace
 {
+
+constexpr uint16_t kExecErrorLibraryMapping = 907;
 
 TQStringRef Retained(TQStringRef string)
 {
@@ -270,4 +274,29 @@ void TQEngineGetPreserveVariables(TQExecContext &, bool &r_value)
 void TQEngineSetPreserveVariables(TQExecContext &, bool p_value)
 {
     g_preserve_variables = p_value;
+}
+
+// ---- the host address and the library mapping ----
+
+void TQEngineGetAddress(TQExecContext &ctxt, TQStringRef &r_value)
+{
+    if (g_system_interface == nullptr || !TQSystemGetAddress(r_value))
+        ctxt.status = kTQExecStatusError;
+}
+
+void TQEngineGetKwxLibraryMapping(TQExecContext &ctxt, TQNameRef p_index, TQStringRef &r_value)
+{
+    TQStringRef t_path = g_dispatch != nullptr ? g_dispatch->fetchLibraryMapping(p_index) : nullptr;
+    if (t_path == nullptr || TQStringIsEmpty(t_path))
+    {
+        ctxt.throwError(kExecErrorLibraryMapping);
+        return;
+    }
+    r_value = Retained(t_path);
+}
+
+void TQEngineSetKwxLibraryMapping(TQExecContext &ctxt, TQNameRef p_index, TQStringRef p_value)
+{
+    if (g_dispatch == nullptr || !g_dispatch->setLibraryMapping(p_index, p_value))
+        ctxt.throwError(kExecErrorLibraryMapping);
 }

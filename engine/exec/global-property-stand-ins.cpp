@@ -44,16 +44,6 @@ const TQCustomPropertyType kTQPrintingPrinterPageRangeType = {"Printing.PrinterP
 const TQCustomPropertyType kTQMultimediaRecordFormatType = {"Multimedia.RecordFormat", sizeof(TQRecordFormat), NoParse,
                                                             NoFormat, NoFree};
 
-void TQEngineGetKwxLibraryMapping(TQExecContext &ctxt, TQNameRef, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQEngineSetKwxLibraryMapping(TQExecContext &ctxt, TQNameRef, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
 void TQEngineGetKwxRuntimeBehaviour(TQExecContext &ctxt, uint16_t &)
 {
     NotReadable(ctxt);
@@ -112,11 +102,6 @@ void TQEngineGetTwelveHourTime(TQExecContext &ctxt, bool &)
 void TQEngineSetTwelveHourTime(TQExecContext &ctxt, bool)
 {
     NotSettable(ctxt);
-}
-
-void TQEngineGetAddress(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
 }
 
 void TQEngineGetLoadedExtensions(TQExecContext &ctxt, TQProperListRef &)

@@ -13,30 +13,6 @@
 
 class TQExecContext;
 
-// ---- Engine ----
-void TQEngineEvalBuildNumber(TQExecContext &ctxt, int32_t &r_result);
-void TQEngineEvalCommandNames(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEngineEvalConstantNames(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEngineEvalEnvironment(TQExecContext &ctxt, TQNameRef &r_result);
-void TQEngineEvalFunctionNames(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEngineEvalGlobalNames(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEngineEvalInterrupt(TQExecContext &ctxt, bool &r_result);
-void TQEngineEvalLocalNames(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEngineEvalMachine(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEngineEvalMe(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEngineEvalParams(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEngineEvalParamCount(TQExecContext &ctxt, int32_t &r_result);
-void TQEngineEvalPendingMessages(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEngineEvalPlatform(TQExecContext &ctxt, TQNameRef &r_result);
-void TQEngineEvalProcessor(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEngineEvalPropertyNames(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEngineEvalResult(TQExecContext &ctxt, TQValueRef &r_result);
-void TQEngineEvalSysError(TQExecContext &ctxt, uint32_t &r_result);
-void TQEngineEvalSystemVersion(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEngineEvalVariableNames(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEngineEvalVersion(TQExecContext &ctxt, TQNameRef &r_result);
-void TQEngineEvalParam(TQExecContext &ctxt, int32_t parameter, TQValueRef &r_result);
-
 // ---- Files ----
 void TQFilesEvalDriverNames(TQExecContext &ctxt, TQStringRef &r_result);
 void TQFilesEvalDrives(TQExecContext &ctxt, TQStringRef &r_result);

@@ -23,6 +23,7 @@
     X(36, TQEvalClipboard, TQNameRef) /* "clipboard" */ \
     X(39, TQInterfaceEvalColorNames, TQStringRef) /* "colornames" */ \
     X(41, TQInterfaceEvalCommandKey, TQNameRef) /* "cmdkey", "commandkey" */ \
+    X(42, TQEngineEvalCommandName, TQStringRef) /* "commandname" */ \
     X(43, TQEngineEvalCommandNames, TQStringRef) /* "commandnames" */ \
     X(46, TQEngineEvalConstantNames, TQStringRef) /* "constantnames" */ \
     X(47, TQInterfaceEvalControlKey, TQNameRef) /* "controlkey", "ctrlkey" */ \

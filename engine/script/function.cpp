@@ -2,6 +2,7 @@
 
 #include "engine/exec/arrays.h"
 #include "engine/exec/date-functions.h"
+#include "engine/exec/engine-info.h"
 #include "engine/exec/math.h"
 #include "engine/exec/patterns.h"
 #include "engine/exec/stand-ins.h"
@@ -14,6 +15,7 @@
 #include "engine/script/function-classes.h"
 #include "engine/script/function-parse.h"
 #include "engine/script/function-table.h"
+#include "engine/script/functions-engine.h"
 #include "engine/script/lexer.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
@@ -336,6 +338,8 @@ TQExpression *TQFunctionCreate(uint16_t id)
     default:
         break;
     }
+    if (TQExpression *t_engine = TQEngineFunctionCreate(id))
+        return t_engine;
     // The ids without a spelling (0, 182, 257), the template words
     // (222-233) and those above the last are the deployment's to offer.
     if (TQExpression *t_own = TQFunctionCreateOwn(id); t_own != nullptr)

@@ -5,6 +5,8 @@
 #include "tests/engine/objects/card-fixture.h"
 
 #include "engine/exec/chunk-objects.h"
+#include "engine/exec/engine-info.h"
+#include "engine/exec/object-sources.h"
 #include "engine/script/chunk.h"
 #include "engine/script/lexer.h"
 #include "engine/script/property.h"
@@ -239,6 +241,110 @@ TEST_F(ChunkObjects, EachSourceFormResolvesToItsObjectOrCode)
     // No lookup leaves a filter behind.
     EXPECT_EQ(stack->findCard(kTQChunkByNameOrNumber, TQSTR("3"), kTQObjectTypeCard), c3);
     EXPECT_EQ(stack->getState() & kTQStackStateMarkedOnly, 0u);
+}
+
+// An object text resolves when its chunk parses (wholly, when strict);
+// otherwise it names no object, and the resolving form records 69.
+TEST_F(ChunkObjects, ObjectTextsResolveWhenTheirChunkParses)
+{
+    const struct
+    {
+        const char *text;
+        bool strict;
+        const char *expected;  // the tag, or the codes recorded
+        bool parsed;
+    } kCases[] = {
+        {"stack \"Other\"", true, "other", true},
+        {"card \"three\"", true, "c3", true},
+        {"button \"b2\"", true, "b2", true},
+        {"stack \"Other\" and more", true, "69", true},
+        {"stack \"Other\" and more", false, "other", true},
+        {"stack \"Nope\"", true, "69", true},
+        {"", true, "69", false},
+        {"of", true, "69", false},
+    };
+    for (const auto &t_case : kCases)
+    {
+        TQStringRef t_text = MakeString(t_case.text);
+        TQObjectPart t_object;
+        bool t_parsed = false;
+        TQEngineParseObjectString(t_text, t_case.strict, t_object, t_parsed);
+        EXPECT_EQ(t_parsed, t_case.parsed) << t_case.text;
+        std::string t_out = t_object.object != nullptr ? Tag(t_object.object) : "";
+        EXPECT_EQ(ErrorText(), "") << t_case.text;
+        if (t_case.strict)
+        {
+            TQExecContext t_ctxt;
+            TQObjectPart t_resolved;
+            TQEngineResolveObjectString(t_ctxt, t_text, t_resolved);
+            EXPECT_EQ(t_resolved.object, t_object.object) << t_case.text;
+            if (t_resolved.object == nullptr)
+                t_out = ErrorText().substr(0, 2);
+            TQExecErrors->clear();
+        }
+        EXPECT_EQ(t_out, t_case.expected) << t_case.text;
+        TQValueRelease(t_text);
+    }
+}
+
+// "me" is a field's or a button's text and any other object's name.
+TEST_F(ChunkObjects, MeIsTheTextOfAFieldOrButtonElseTheName)
+{
+    const std::pair<TQObject *, const char *> kCases[] = {
+        {c1, "card \"one\""}, {stack, "stack \"Main\""}, {f1, ""}, {b1, ""}, {nullptr, ""}};
+    for (const auto &t_case : kCases)
+    {
+        TQExecContext t_ctxt;
+        t_ctxt.object = t_case.first != nullptr ? t_case.first->getHandle() : nullptr;
+        TQStringRef t_me = nullptr;
+        TQEngineEvalMe(t_ctxt, t_me);
+        ASSERT_FALSE(t_ctxt.isFailed()) << t_case.second << ErrorText();
+        EXPECT_EQ(NativeText(t_me), t_case.second);
+        TQValueRelease(t_me);
+    }
+}
+
+// "the target" names the target; the bare word gives a field target's text.
+TEST_F(ChunkObjects, TargetFunctionForms)
+{
+    auto t_eval = [](const char *text) -> std::string {
+        TQStringRef t_text = MakeString(text);
+        TQScriptLexer t_lexer;
+        EXPECT_TRUE(t_lexer.initWithString(t_text));
+        TQValueRelease(t_text);
+        TQExpression *t_root = nullptr;
+        uint32_t t_parsed = t_lexer.parseExpression(false, false, t_root);
+        t_lexer.finalize();
+        if (t_parsed == 0)
+        {
+            delete t_root;
+            return "<parse>";
+        }
+        TQExecContext t_ctxt;
+        TQExecValue t_value = TQExecValueMakeNone();
+        t_root->eval(t_ctxt, t_value);
+        delete t_root;
+        std::string t_out = "<failed>";
+        if (!t_ctxt.isFailed() && t_value.type == kTQExecTypeString)
+            t_out = NativeText(t_value.payload.stringref);
+        TQExecValueFree(t_value);
+        return t_out;
+    };
+    const struct
+    {
+        TQObject *target;
+        const char *text;
+        const char *expected;
+    } kCases[] = {
+        {f1, "the target", "field \"f1\""}, {f1, "target()", "field \"f1\""}, {f1, "target", ""},
+        {c1, "target", "card \"one\""},     {nullptr, "the target", ""},         {c1, "target(1)", "<parse>"},
+    };
+    for (const auto &t_case : kCases)
+    {
+        TQTarget.set(t_case.target != nullptr ? t_case.target->getHandle() : nullptr, 0);
+        EXPECT_EQ(t_eval(t_case.text), t_case.expected) << t_case.text;
+    }
+    TQTarget.set(nullptr, 0);
 }
 
 TEST_F(ChunkObjects, CountsObjectsOfTheObjectNamed)
