@@ -6,6 +6,8 @@
 #include "foundation/foundation.h"
 #include "platform/linux/posix-system.h"
 
+#include "tests/support/unprivileged.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -246,13 +248,12 @@ TEST_F(FileServices, FailedSaveKeepsTheOldContents)
 // saved, in place.
 TEST_F(FileServices, SaveInAClosedFolderWritesInPlace)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
     WriteFile(Path("fixed.txt"), "old");
+    ASSERT_TRUE(testsupport::GiveToUnprivileged({m_folder, Path("fixed.txt")}));
     ASSERT_EQ(chmod(m_folder.c_str(), 0500), 0);
     TQStringRef t_path = Str(Path("fixed.txt"));
     TQStringRef t_text = Str("newer");
-    bool t_saved = TQFileSaveText(t_path, t_text);
+    bool t_saved = testsupport::RunUnprivileged([&] { return TQFileSaveText(t_path, t_text); });
     ASSERT_EQ(chmod(m_folder.c_str(), 0700), 0);
     EXPECT_TRUE(t_saved);
     EXPECT_EQ(ReadFile(Path("fixed.txt")), "newer");

@@ -2,6 +2,7 @@
 // services, in a temporary folder.
 
 #include "system-test-support.h"
+#include "tests/support/unprivileged.h"
 
 #include <cmath>
 #include <pwd.h>
@@ -421,12 +422,13 @@ TEST_F(PosixSystemTest, WritingOpensEmptyOnlyMissingFiles)
     t_handle->close();
     EXPECT_TRUE(m_system.fileExists(S(t_missing)));
 
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file permissions do not bind the superuser";
     const std::string t_locked = Path("write-only");
     WriteFile(t_locked, "keep");
+    ASSERT_TRUE(testsupport::GiveToUnprivileged({m_folder, t_locked}));
     ASSERT_EQ(chmod(t_locked.c_str(), 0200), 0);
-    EXPECT_EQ(m_system.openFileMapped(S(t_locked), kTQSystemOpenModeUpdate, false), nullptr);
+    // A file that cannot be read is not opened empty in its place.
+    EXPECT_TRUE(testsupport::RunUnprivileged(
+        [&] { return m_system.openFileMapped(S(t_locked), kTQSystemOpenModeUpdate, false) == nullptr; }));
     ASSERT_EQ(chmod(t_locked.c_str(), 0600), 0);
     EXPECT_EQ(ReadFile(t_locked), "keep");
 }
