@@ -519,3 +519,64 @@ void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef, TQDataRe
 {
     NotBuilt(ctxt, 609);
 }
+
+// ---- Interface: selection, mouse, screens, measures of objects ----
+void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *, uint32_t, int32_t &)
+{
+    NotBuilt(ctxt, 590);
+}
+
+void TQInterfaceEvalSelectedChunk(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalSelectedChunkOf(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 525);
+}
+
+void TQInterfaceEvalSelectedLine(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalSelectedLineOf(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 525);
+}
+
+void TQInterfaceEvalSelectedLoc(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalSelectedLocOf(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 525);
+}
+
+void TQInterfaceEvalSelectedText(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalSelectedTextOf(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 525);
+}
+
+void TQInterfaceEvalTopStackAt(TQExecContext &ctxt, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 598);
+}
+
+void TQInterfaceEvalScreenRect(TQExecContext &ctxt, bool, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t, TQNameRef &)
+{
+    NotBuilt(ctxt, 323);
+}

@@ -130,3 +130,18 @@ void TQTextEvalFontSizes(TQExecContext &ctxt, TQStringRef parameter, TQStringRef
 // The language-tagged forms of uniEncode and uniDecode.
 void TQFiltersEvalUniEncodeWithLanguage(TQExecContext &ctxt, TQNameRef language, TQDataRef data, TQDataRef &r_result);
 void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef language, TQDataRef data, TQDataRef &r_result);
+
+// ---- Interface: selection, mouse, screens, measures of objects ----
+class TQObject;
+void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *object, uint32_t part, int32_t &r_result);
+void TQInterfaceEvalSelectedChunk(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalSelectedChunkOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
+void TQInterfaceEvalSelectedLine(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalSelectedLineOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
+void TQInterfaceEvalSelectedLoc(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalSelectedLocOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
+void TQInterfaceEvalSelectedText(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalSelectedTextOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
+void TQInterfaceEvalTopStackAt(TQExecContext &ctxt, uint32_t index, TQStringRef &r_result);
+void TQInterfaceEvalScreenRect(TQExecContext &ctxt, bool plural, TQStringRef &r_result);
+void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t button, TQNameRef &r_result);

@@ -1,0 +1,382 @@
+#include "engine/script/functions-objects.h"
+
+#include "engine/exec/card-navigation.h"
+#include "engine/exec/chunk-objects.h"
+#include "engine/exec/engine-info.h"
+#include "engine/exec/files.h"
+#include "engine/exec/message-sending.h"
+#include "engine/exec/object-owner.h"
+#include "engine/exec/stand-ins.h"
+#include "engine/runtime/globals.h"
+#include "engine/script/chunk.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/function-parse.h"
+#include "engine/script/keyword-tables.h"
+#include "engine/script/lexer.h"
+#include "foundation/string.h"
+
+#include <new>
+
+namespace
+{
+
+constexpr uint16_t kFunctionIdBackScripts = 11;
+constexpr uint16_t kFunctionIdFolders = 54;
+constexpr uint16_t kFunctionIdExists = 64;
+constexpr uint16_t kFunctionIdFiles = 70;
+constexpr uint16_t kFunctionIdFrontScripts = 84;
+constexpr uint16_t kFunctionIdMouse = 132;
+constexpr uint16_t kFunctionIdOwner = 159;
+constexpr uint16_t kFunctionIdScreenRect = 187;
+constexpr uint16_t kFunctionIdScreenRects = 188;
+constexpr uint16_t kFunctionIdSelectedChunk = 194;
+constexpr uint16_t kFunctionIdSelectedLine = 197;
+constexpr uint16_t kFunctionIdSelectedLoc = 198;
+constexpr uint16_t kFunctionIdSelectedText = 199;
+constexpr uint16_t kFunctionIdTextHeightSum = 236;
+constexpr uint16_t kFunctionIdTopStack = 242;
+
+constexpr uint16_t kParseErrorOpenParen = 124;
+constexpr uint16_t kParseErrorCloseParen = 125;
+constexpr uint16_t kParseErrorObject = 142;
+constexpr uint16_t kParseErrorMouse = 246;
+constexpr uint16_t kParseErrorTopStack = 421;
+constexpr uint16_t kParseErrorFiles = 575;
+constexpr uint16_t kParseErrorFolders = 576;
+
+constexpr uint16_t kExecErrorMouseButton = 323;
+constexpr uint16_t kExecErrorSelectionObject = 525;
+constexpr uint16_t kExecErrorTextHeightSumObject = 590;
+constexpr uint16_t kExecErrorTopStackIndex = 598;
+constexpr uint16_t kExecErrorFilesFolder = 892;
+constexpr uint16_t kExecErrorFoldersFolder = 893;
+constexpr uint16_t kExecErrorFilesKind = 905;
+constexpr uint16_t kExecErrorFoldersKind = 906;
+
+void RecordAt(const TQExpression &node, uint16_t code)
+{
+    if (TQParseErrors != nullptr)
+        TQParseErrors->addCode(code, node.line, node.column);
+}
+
+bool NextIs(TQScriptLexer &lexer, TQSymbolType symbol)
+{
+    TQSymbolType t_type;
+    TQLexResult t_result = lexer.next(t_type);
+    if (t_result == kTQLexToken && t_type == symbol)
+        return true;
+    if (t_result == kTQLexToken)
+        (void)lexer.backup();
+    return false;
+}
+
+bool ParseChunk(TQScriptLexer &lexer, TQChunk *&r_object)
+{
+    r_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    if (r_object != nullptr && r_object->parse(lexer, false) != 0)
+        return true;
+    delete r_object;
+    r_object = nullptr;
+    lexer.recordParseError(kParseErrorObject);
+    return false;
+}
+
+void StoreString(TQExecContext &ctxt, TQExecValue &r_out, TQStringRef value)
+{
+    if (ctxt.isFailed())
+    {
+        if (value != nullptr)
+            TQValueRelease(value);
+        return;
+    }
+    TQFunctionStoreResult(r_out, value);
+}
+
+}  // namespace
+
+// ---- the object form ----
+
+TQObjectFunction::~TQObjectFunction()
+{
+    delete m_object;
+}
+
+uint32_t TQObjectFunction::parse(TQScriptLexer &lexer, bool the_form)
+{
+    initPosition(lexer);
+    if (lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) == kTQLexToken)
+        return ParseChunk(lexer, m_object) ? 1 : 0;
+    if (the_form && !m_required)
+        return 1;
+    if (!NextIs(lexer, kTQSymbolLeftParen))
+    {
+        lexer.recordParseError(kParseErrorOpenParen);
+        return 0;
+    }
+    if (!m_required && NextIs(lexer, kTQSymbolRightParen))
+        return 1;
+    if (!ParseChunk(lexer, m_object))
+        return 0;
+    if (!NextIs(lexer, kTQSymbolRightParen))
+    {
+        lexer.recordParseError(kParseErrorCloseParen);
+        return 0;
+    }
+    return 1;
+}
+
+void TQExistsFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    bool t_exists = false;
+    TQInterfaceEvalThereIsAnObject(ctxt, *m_object, t_exists);
+    TQFunctionStoreResult(r_out, t_exists);
+}
+
+void TQOwnerFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQObjectPart t_object;
+    if (!m_object->getObjectChecked(ctxt, t_object, false))
+        return;
+    TQStringRef t_owner = nullptr;
+    TQEngineEvalOwner(ctxt, t_object.object, t_object.part_id, t_owner);
+    StoreString(ctxt, r_out, t_owner);
+}
+
+void TQTextHeightSumFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQObject *t_object = nullptr;
+    uint32_t t_part = 0;
+    if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, false))
+    {
+        ctxt.throwError(kExecErrorTextHeightSumObject);
+        return;
+    }
+    int32_t t_sum = 0;
+    TQInterfaceEvalTextHeightSum(ctxt, t_object, t_part, t_sum);
+    if (!ctxt.isFailed())
+        TQFunctionStoreResult(r_out, t_sum);
+}
+
+void TQSelectedFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQStringRef t_result = nullptr;
+    if (m_object == nullptr)
+    {
+        switch (m_id)
+        {
+        case kFunctionIdSelectedChunk:
+            TQInterfaceEvalSelectedChunk(ctxt, t_result);
+            break;
+        case kFunctionIdSelectedLine:
+            TQInterfaceEvalSelectedLine(ctxt, t_result);
+            break;
+        case kFunctionIdSelectedLoc:
+            TQInterfaceEvalSelectedLoc(ctxt, t_result);
+            break;
+        default:
+            TQInterfaceEvalSelectedText(ctxt, t_result);
+            break;
+        }
+        StoreString(ctxt, r_out, t_result);
+        return;
+    }
+    TQObject *t_object = nullptr;
+    uint32_t t_part = 0;
+    if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, false))
+    {
+        ctxt.throwError(kExecErrorSelectionObject);
+        return;
+    }
+    switch (m_id)
+    {
+    case kFunctionIdSelectedChunk:
+        TQInterfaceEvalSelectedChunkOf(ctxt, t_object, t_part, t_result);
+        break;
+    case kFunctionIdSelectedLine:
+        TQInterfaceEvalSelectedLineOf(ctxt, t_object, t_part, t_result);
+        break;
+    case kFunctionIdSelectedLoc:
+        TQInterfaceEvalSelectedLocOf(ctxt, t_object, t_part, t_result);
+        break;
+    default:
+        TQInterfaceEvalSelectedTextOf(ctxt, t_object, t_part, t_result);
+        break;
+    }
+    StoreString(ctxt, r_out, t_result);
+}
+
+// ---- files and folders ----
+
+TQFilesFunction::~TQFilesFunction()
+{
+    delete m_folder;
+    delete m_kind;
+}
+
+uint32_t TQFilesFunction::parse(TQScriptLexer &lexer, bool the_form)
+{
+    initPosition(lexer);
+    if (the_form)
+        return 1;
+    if (TQFunctionParseOneOrTwoParameters(*this, lexer, false, m_folder, m_kind) != 0)
+        return 1;
+    RecordAt(*this, m_files ? kParseErrorFiles : kParseErrorFolders);
+    return 0;
+}
+
+void TQFilesFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQStringRef t_folder = nullptr;
+    if (m_folder != nullptr &&
+        !ctxt.evalAsString(m_folder, m_files ? kExecErrorFilesFolder : kExecErrorFoldersFolder, t_folder))
+        return;
+    bool t_detailed = false;
+    bool t_utf8 = false;
+    if (m_kind != nullptr)
+    {
+        uint16_t t_error = m_files ? kExecErrorFilesKind : kExecErrorFoldersKind;
+        TQStringRef t_kind = nullptr;
+        if (!ctxt.evalAsString(m_kind, t_error, t_kind))
+        {
+            if (t_folder != nullptr)
+                TQValueRelease(t_folder);
+            return;
+        }
+        bool t_empty = TQStringIsEmpty(t_kind);
+        t_detailed = TQStringIsEqualToCString(t_kind, "detailed", kTQStringCompareCaseless);
+        t_utf8 = TQStringIsEqualToCString(t_kind, "detailed-utf8", kTQStringCompareCaseless);
+        TQValueRelease(t_kind);
+        if (!t_empty && !t_detailed && !t_utf8)
+        {
+            if (t_folder != nullptr)
+                TQValueRelease(t_folder);
+            ctxt.throwError(t_error);
+            return;
+        }
+        t_detailed = t_detailed || t_utf8;
+    }
+    TQStringRef t_listing = nullptr;
+    TQFilesEvalFileListing(ctxt, t_folder, m_files, t_detailed, t_utf8, t_listing);
+    if (t_folder != nullptr)
+        TQValueRelease(t_folder);
+    StoreString(ctxt, r_out, t_listing);
+}
+
+// ---- plain strings ----
+
+void TQPlainStringFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQStringRef t_result = nullptr;
+    switch (m_id)
+    {
+    case kFunctionIdBackScripts:
+        TQEngineEvalBackScripts(ctxt, t_result);
+        break;
+    case kFunctionIdFrontScripts:
+        TQEngineEvalFrontScripts(ctxt, t_result);
+        break;
+    default:
+        TQInterfaceEvalScreenRect(ctxt, m_id == kFunctionIdScreenRects, t_result);
+        break;
+    }
+    StoreString(ctxt, r_out, t_result);
+}
+
+// ---- top stack ----
+
+TQTopStackFunction::~TQTopStackFunction()
+{
+    delete m_index;
+}
+
+uint32_t TQTopStackFunction::parse(TQScriptLexer &lexer, bool the_form)
+{
+    initPosition(lexer);
+    if (TQFunctionParseOptionalParameter(*this, lexer, the_form, m_index) != 0)
+        return 1;
+    RecordAt(*this, kParseErrorTopStack);
+    return 0;
+}
+
+void TQTopStackFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQStringRef t_result = nullptr;
+    if (m_index == nullptr)
+        TQInterfaceEvalTopStack(ctxt, t_result);
+    else
+    {
+        uint32_t t_index;
+        if (!ctxt.evalAsUnsigned(m_index, kExecErrorTopStackIndex, t_index))
+            return;
+        TQInterfaceEvalTopStackAt(ctxt, t_index, t_result);
+    }
+    StoreString(ctxt, r_out, t_result);
+}
+
+// ---- mouse ----
+
+TQMouseFunction::~TQMouseFunction()
+{
+    delete m_button;
+}
+
+uint32_t TQMouseFunction::parse(TQScriptLexer &lexer, bool the_form)
+{
+    initPosition(lexer);
+    if (the_form)
+        return 1;
+    if (TQFunctionParseOptionalParameter(*this, lexer, false, m_button) != 0)
+        return 1;
+    RecordAt(*this, kParseErrorMouse);
+    return 0;
+}
+
+void TQMouseFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    uint32_t t_button = 1;
+    if (m_button != nullptr && !ctxt.evalAsUnsigned(m_button, kExecErrorMouseButton, t_button))
+        return;
+    TQNameRef t_state = nullptr;
+    TQInterfaceEvalMouse(ctxt, t_button, t_state);
+    if (ctxt.isFailed())
+    {
+        if (t_state != nullptr)
+            TQValueRelease(t_state);
+        return;
+    }
+    TQFunctionStoreResult(r_out, t_state);
+}
+
+TQExpression *TQObjectFunctionCreate(uint16_t id)
+{
+    switch (id)
+    {
+    case kFunctionIdExists:
+        return new (std::nothrow) TQExistsFunction;
+    case kFunctionIdOwner:
+        return new (std::nothrow) TQOwnerFunction;
+    case kFunctionIdTextHeightSum:
+        return new (std::nothrow) TQTextHeightSumFunction;
+    case kFunctionIdSelectedChunk:
+    case kFunctionIdSelectedLine:
+    case kFunctionIdSelectedLoc:
+    case kFunctionIdSelectedText:
+        return new (std::nothrow) TQSelectedFunction(id);
+    case kFunctionIdFiles:
+        return new (std::nothrow) TQFilesFunction(true);
+    case kFunctionIdFolders:
+        return new (std::nothrow) TQFilesFunction(false);
+    case kFunctionIdBackScripts:
+    case kFunctionIdFrontScripts:
+    case kFunctionIdScreenRect:
+    case kFunctionIdScreenRects:
+        return new (std::nothrow) TQPlainStringFunction(id);
+    case kFunctionIdTopStack:
+        return new (std::nothrow) TQTopStackFunction;
+    case kFunctionIdMouse:
+        return new (std::nothrow) TQMouseFunction;
+    default:
+        return nullptr;
+    }
+}

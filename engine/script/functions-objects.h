@@ -1,0 +1,110 @@
+// Built-in function classes that name, test or list objects, the selection,
+// the scripts in the message path and the files of a folder.
+#pragma once
+
+#include "engine/script/function.h"
+
+class TQChunk;
+
+// A function of one object chunk: "f of <chunk>" or "f(<chunk>)"; with an
+// optional object also "the f" and "f()".
+class TQObjectFunction : public TQFunction
+{
+public:
+    ~TQObjectFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+
+protected:
+    explicit TQObjectFunction(bool required) : m_required(required) {}
+    TQChunk *m_object = nullptr;
+
+private:
+    bool m_required;
+};
+
+class TQExistsFunction : public TQObjectFunction
+{
+public:
+    TQExistsFunction() : TQObjectFunction(true) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+};
+
+class TQOwnerFunction : public TQObjectFunction
+{
+public:
+    TQOwnerFunction() : TQObjectFunction(true) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+};
+
+class TQTextHeightSumFunction : public TQObjectFunction
+{
+public:
+    TQTextHeightSumFunction() : TQObjectFunction(true) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+};
+
+// The selected chunk, line, loc and text share parse and evaluation; the
+// id picks the operations.
+class TQSelectedFunction : public TQObjectFunction
+{
+public:
+    explicit TQSelectedFunction(uint16_t id) : TQObjectFunction(false), m_id(id) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    uint16_t m_id;
+};
+
+// "files" and "folders": an optional folder and an optional listing kind.
+class TQFilesFunction : public TQFunction
+{
+public:
+    explicit TQFilesFunction(bool files) : m_files(files) {}
+    ~TQFilesFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQExpression *m_folder = nullptr;
+    TQExpression *m_kind = nullptr;
+    bool m_files;
+};
+
+// The no-parameter string functions of this family (back and front
+// scripts, screen rects); the id picks the operation.
+class TQPlainStringFunction : public TQFunction
+{
+public:
+    explicit TQPlainStringFunction(uint16_t id) : m_id(id) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    uint16_t m_id;
+};
+
+// "the topStack" or topStack(n).
+class TQTopStackFunction : public TQFunction
+{
+public:
+    ~TQTopStackFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQExpression *m_index = nullptr;
+};
+
+// "the mouse" or mouse(button).
+class TQMouseFunction : public TQFunction
+{
+public:
+    ~TQMouseFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQExpression *m_button = nullptr;
+};
+
+// The classes of this family by function id; null for other ids.
+TQExpression *TQObjectFunctionCreate(uint16_t id);

@@ -1,0 +1,211 @@
+#include "engine/exec/value-text.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/script-state.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/function.h"
+#include "engine/script/functions-objects.h"
+#include "engine/script/lexer.h"
+#include "engine/script/parse-factories.h"
+#include "foundation/memory.h"
+#include "foundation/string-encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeindex>
+
+namespace
+{
+
+std::string Utf8(TQStringRef string)
+{
+    char *t_utf8;
+    uindex_t t_length;
+    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
+        return "<unconvertible>";
+    std::string t_text(t_utf8, t_length);
+    TQMemoryDeallocate(t_utf8);
+    return t_text;
+}
+
+// The codes of an error list's lines, space-separated.
+std::string Codes(TQErrorList *list)
+{
+    TQStringRef t_text;
+    if (!list->copyText(t_text))
+        return "<none>";
+    std::string t_all = Utf8(t_text);
+    TQValueRelease(t_text);
+    std::string t_codes;
+    size_t t_at = 0;
+    while (t_at < t_all.size())
+    {
+        size_t t_end = t_all.find('\n', t_at);
+        if (t_end == std::string::npos)
+            t_end = t_all.size();
+        if (!t_codes.empty())
+            t_codes += ' ';
+        t_codes += t_all.substr(t_at, t_all.find(',', t_at) - t_at);
+        t_at = t_end + 1;
+    }
+    return t_codes;
+}
+
+class ObjectFunctions : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_saved_parse = TQParseErrors;
+        m_saved_exec = TQExecErrors;
+        m_saved_factories = g_parse_factories;
+        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
+        g_parse_factories.function = TQFunctionCreate;
+    }
+    void TearDown() override
+    {
+        TQErrorListDelete(TQParseErrors);
+        TQErrorListDelete(TQExecErrors);
+        TQParseErrors = m_saved_parse;
+        TQExecErrors = m_saved_exec;
+        g_parse_factories = m_saved_factories;
+        EXPECT_EQ(TQErrorLockCount, 0);
+    }
+
+    std::unique_ptr<TQExpression> Parse(const std::string &text)
+    {
+        TQStringRef t_text;
+        EXPECT_TRUE(TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(text.data()), uindex_t(text.size()),
+                                            kTQStringEncodingUTF8, false, t_text));
+        TQScriptLexer t_lexer;
+        EXPECT_TRUE(t_lexer.initWithObject(nullptr, nullptr, t_text));
+        TQExpression *t_root = nullptr;
+        uint32_t t_parsed = t_lexer.parseExpression(false, false, t_root);
+        t_lexer.finalize();
+        TQValueRelease(t_text);
+        if (t_parsed == 0)
+        {
+            delete t_root;
+            return nullptr;
+        }
+        return std::unique_ptr<TQExpression>(t_root);
+    }
+
+    // The value as text, or "error" when the evaluation failed.
+    std::string Eval(TQExpression &node)
+    {
+        TQExecContext t_ctxt;
+        TQExecValue t_value = TQExecValueMakeNone();
+        node.eval(t_ctxt, t_value);
+        if (t_ctxt.isFailed())
+            return "error";
+        TQValueRef t_ref = nullptr;
+        EXPECT_TRUE(t_ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_ref));
+        TQExecValueFree(t_value);
+        TQStringRef t_text = nullptr;
+        EXPECT_TRUE(TQConvertValueToString(t_ref, t_text));
+        TQValueRelease(t_ref);
+        std::string t_out = t_text != nullptr ? Utf8(t_text) : "";
+        TQValueRelease(t_text);
+        return t_out;
+    }
+
+    TQErrorList *m_saved_parse = nullptr;
+    TQErrorList *m_saved_exec = nullptr;
+    TQParseFactories m_saved_factories{};
+};
+
+// Each form parses to the class of its id; a null value skips the
+// evaluation (listings need the platform's file system).
+TEST_F(ObjectFunctions, ParseToTheirClassAndEvaluate)
+{
+    const struct
+    {
+        const char *text;
+        uint16_t id;
+        const char *value;
+        const char *exec_codes;
+    } t_cases[] = {
+        // No stack is open: nothing exists, and asking never fails.
+        {"exists(card 1)", 64, "false", ""},
+        {"there is a card 1 or the exists of button \"x\"", 0, "false", ""},
+        {"the existence of field 2", 64, "false", ""},
+        {"owner(card 1)", 159, "error", nullptr},
+        {"the owner of button 1", 159, "error", nullptr},
+        {"the textHeightSum of field 1", 236, "error", nullptr},
+        // The selection and the mouse belong to the interface not built yet.
+        {"the selectedText", 199, "error", ""},
+        {"selection()", 199, "error", ""},
+        {"hilitedText(field 1)", 199, "error", nullptr},
+        {"the selectedChunk of field 1", 194, "error", nullptr},
+        {"selectedLines()", 197, "error", ""},
+        {"the selectedLoc", 198, "error", ""},
+        {"the mouse", 132, "error", "323"},
+        {"mouse(\"x\")", 132, "error", "323"},
+        {"the screenRects", 188, "error", ""},
+        {"screenRect()", 187, "error", ""},
+        {"topStack(\"x\")", 242, "error", "598"},
+        {"the files", 70, nullptr, ""},
+        {"files()", 70, nullptr, ""},
+        {"folders(\".\", \"DETAILED\")", 54, nullptr, ""},
+        {"directories(\".\")", 54, nullptr, ""},
+        {"files(\".\", \"xyz\")", 70, "error", "905"},
+        {"the folders", 54, nullptr, ""},
+        {"folders(\"\", \"xyz\")", 54, "error", "906"},
+        {"the backScripts", 11, "", ""},
+        {"frontScripts()", 84, "", ""},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        std::unique_ptr<TQExpression> t_node = Parse(t_case.text);
+        ASSERT_NE(t_node, nullptr) << t_case.text << ": " << Codes(TQParseErrors);
+        if (t_case.id != 0)
+        {
+            std::unique_ptr<TQExpression> t_made(TQFunctionCreate(t_case.id));
+            ASSERT_NE(t_made, nullptr) << t_case.id;
+            EXPECT_EQ(std::type_index(typeid(*t_node)), std::type_index(typeid(*t_made))) << t_case.text;
+        }
+        if (t_case.value == nullptr)
+            continue;
+        EXPECT_EQ(Eval(*t_node), t_case.value) << t_case.text;
+        if (t_case.exec_codes != nullptr)
+        {
+            EXPECT_EQ(Codes(TQExecErrors), t_case.exec_codes) << t_case.text;
+        }
+        TQExecErrors->clear();
+    }
+    EXPECT_EQ(Codes(TQParseErrors), "");
+}
+
+// What a missing or malformed operand records, the expression parser's 110
+// last.
+TEST_F(ObjectFunctions, ParseCodes)
+{
+    const struct
+    {
+        const char *text;
+        const char *codes;
+    } t_cases[] = {
+        {"exists", "124 110"},
+        {"the owner", "124 110"},
+        {"owner()", "114 36 142 110"},
+        {"exists(card 1", "125 110"},
+        {"the exists of +", "114 36 142 110"},
+        {"files(1, 2, 3)", "575 110"},
+        {"folders(1, 2, 3)", "576 110"},
+        {"topStack(1, 2)", "421 110"},
+        {"mouse(1, 2)", "246 110"},
+        {"backScripts(1)", "141 110"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        EXPECT_EQ(Parse(t_case.text), nullptr) << t_case.text;
+        EXPECT_EQ(Codes(TQParseErrors), t_case.codes) << t_case.text;
+        TQParseErrors->clear();
+    }
+}
+
+}  // namespace
