@@ -580,3 +580,41 @@ void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t, TQNameRef &)
 {
     NotBuilt(ctxt, 323);
 }
+
+// ---- Files: resource forks ----
+void TQFilesEvalCopyResource(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}
+
+void TQFilesEvalCopyResourceWithNewId(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef,
+                                      TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}
+
+void TQFilesEvalDeleteResource(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}
+
+void TQFilesEvalGetResource(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}
+
+void TQFilesEvalGetResources(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}
+
+void TQFilesEvalGetResourcesOfType(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}
+
+void TQFilesEvalSetResource(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef, TQStringRef,
+                            TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}

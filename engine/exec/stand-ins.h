@@ -145,3 +145,17 @@ void TQInterfaceEvalSelectedTextOf(TQExecContext &ctxt, TQObject *object, uint32
 void TQInterfaceEvalTopStackAt(TQExecContext &ctxt, uint32_t index, TQStringRef &r_result);
 void TQInterfaceEvalScreenRect(TQExecContext &ctxt, bool plural, TQStringRef &r_result);
 void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t button, TQNameRef &r_result);
+
+// ---- Files: resource forks ----
+void TQFilesEvalCopyResource(TQExecContext &ctxt, TQStringRef source, TQStringRef destination, TQStringRef type,
+                             TQStringRef name, TQStringRef &r_result);
+void TQFilesEvalCopyResourceWithNewId(TQExecContext &ctxt, TQStringRef source, TQStringRef destination,
+                                      TQStringRef type, TQStringRef name, TQStringRef new_id, TQStringRef &r_result);
+void TQFilesEvalDeleteResource(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef name,
+                               TQStringRef &r_result);
+void TQFilesEvalGetResource(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef name,
+                            TQStringRef &r_result);
+void TQFilesEvalGetResources(TQExecContext &ctxt, TQStringRef file, TQStringRef &r_result);
+void TQFilesEvalGetResourcesOfType(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef &r_result);
+void TQFilesEvalSetResource(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef id,
+                            TQStringRef name, TQStringRef flags, TQStringRef value, TQStringRef &r_result);

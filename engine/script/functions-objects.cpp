@@ -2,6 +2,7 @@
 
 #include "engine/exec/card-navigation.h"
 #include "engine/exec/chunk-objects.h"
+#include "engine/exec/containers.h"
 #include "engine/exec/engine-info.h"
 #include "engine/exec/files.h"
 #include "engine/exec/message-sending.h"
@@ -36,6 +37,19 @@ constexpr uint16_t kFunctionIdSelectedLoc = 198;
 constexpr uint16_t kFunctionIdSelectedText = 199;
 constexpr uint16_t kFunctionIdTextHeightSum = 236;
 constexpr uint16_t kFunctionIdTopStack = 242;
+constexpr uint16_t kFunctionIdValue = 252;
+constexpr uint16_t kFunctionIdCopyResource = 48;
+constexpr uint16_t kFunctionIdDeleteResource = 53;
+constexpr uint16_t kFunctionIdGetResource = 86;
+constexpr uint16_t kFunctionIdGetResources = 87;
+constexpr uint16_t kFunctionIdSetResource = 203;
+
+constexpr uint16_t kParseErrorValue = 440;
+constexpr uint16_t kParseErrorValueObject = 441;
+constexpr uint16_t kParseErrorResource = 350;
+constexpr uint16_t kExecErrorValueText = 617;
+constexpr uint16_t kExecErrorValueObject = 619;
+constexpr uint16_t kExecErrorResource = 509;
 
 constexpr uint16_t kParseErrorOpenParen = 124;
 constexpr uint16_t kParseErrorCloseParen = 125;
@@ -348,6 +362,179 @@ void TQMouseFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     TQFunctionStoreResult(r_out, t_state);
 }
 
+// ---- value ----
+
+TQValueFunction::~TQValueFunction()
+{
+    delete m_text;
+    delete m_object;
+}
+
+uint32_t TQValueFunction::parse(TQScriptLexer &lexer, bool the_form)
+{
+    initPosition(lexer);
+    if (the_form)
+    {
+        if (TQFunctionParseOneParameter(*this, lexer, true, m_text) != 0)
+            return 1;
+        lexer.recordParseError(kParseErrorValue);
+        return 0;
+    }
+    if (!NextIs(lexer, kTQSymbolLeftParen))
+    {
+        lexer.recordParseError(kParseErrorOpenParen);
+        return 0;
+    }
+    if (lexer.parseExpression(false, false, m_text) == 0)
+    {
+        lexer.recordParseError(kParseErrorValue);
+        return 0;
+    }
+    if (NextIs(lexer, kTQSymbolRightParen))
+        return 1;
+    if (!NextIs(lexer, kTQSymbolComma))
+    {
+        lexer.recordParseError(kParseErrorCloseParen);
+        return 0;
+    }
+    m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    if (m_object == nullptr || m_object->parse(lexer, false) == 0)
+    {
+        lexer.recordParseError(kParseErrorValueObject);
+        return 0;
+    }
+    if (!NextIs(lexer, kTQSymbolRightParen))
+    {
+        lexer.recordParseError(kParseErrorCloseParen);
+        return 0;
+    }
+    return 1;
+}
+
+void TQValueFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQStringRef t_text = nullptr;
+    if (!ctxt.evalAsOptionalString(m_text, kExecErrorValueText, t_text))
+        return;
+    TQValueRef t_value = nullptr;
+    if (m_object != nullptr && t_text != nullptr)
+    {
+        TQObject *t_object = nullptr;
+        uint32_t t_part = 0;
+        if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, false))
+        {
+            TQValueRelease(t_text);
+            ctxt.throwError(kExecErrorValueObject);
+            return;
+        }
+        TQEngineEvalValueInObject(ctxt, t_text, t_object, t_part, t_value);
+    }
+    else
+        TQEngineEvalValue(ctxt, t_text != nullptr ? t_text : kTQEmptyString, t_value);
+    if (t_text != nullptr)
+        TQValueRelease(t_text);
+    if (ctxt.isFailed())
+    {
+        if (t_value != nullptr)
+            TQValueRelease(t_value);
+        return;
+    }
+    TQFunctionStoreResult(r_out, t_value);
+}
+
+// ---- resources ----
+
+TQResourceFunction::~TQResourceFunction()
+{
+    for (TQExpression *t_operand : m_operands)
+        delete t_operand;
+}
+
+uint32_t TQResourceFunction::parse(TQScriptLexer &lexer, bool)
+{
+    initPosition(lexer);
+    uint32_t t_least = 1, t_most = 2;
+    switch (m_id)
+    {
+    case kFunctionIdCopyResource:
+        t_least = 4, t_most = 5;
+        break;
+    case kFunctionIdDeleteResource:
+    case kFunctionIdGetResource:
+        t_least = t_most = 3;
+        break;
+    case kFunctionIdSetResource:
+        t_least = t_most = 6;
+        break;
+    default:
+        break;
+    }
+    TQExpression *t_parameters[kTQFunctionParameterLimit] = {};
+    uint32_t t_count = 0;
+    bool t_parsed = TQFunctionParseParameterList(*this, lexer, t_parameters, t_count) != 0;
+    if (t_parsed && t_count >= t_least && t_count <= t_most)
+    {
+        for (uint32_t i = 0; i < t_count; i++)
+            m_operands[i] = t_parameters[i];
+        m_count = t_count;
+        return 1;
+    }
+    for (uint32_t i = 0; i < t_count; i++)
+        delete t_parameters[i];
+    RecordAt(*this, kParseErrorResource);
+    return 0;
+}
+
+void TQResourceFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQStringRef t_texts[6] = {};
+    uint32_t t_evaluated = 0;
+    bool t_ok = true;
+    for (; t_evaluated < m_count && t_ok; t_evaluated++)
+        t_ok = ctxt.evalAsString(m_operands[t_evaluated], kExecErrorResource, t_texts[t_evaluated]);
+    // The id and the name of a new resource must both be given.
+    if (t_ok && m_id == kFunctionIdSetResource && (TQStringIsEmpty(t_texts[2]) || TQStringIsEmpty(t_texts[3])))
+    {
+        ctxt.throwError(kExecErrorResource);
+        t_ok = false;
+    }
+    TQStringRef t_result = nullptr;
+    if (t_ok)
+    {
+        switch (m_id)
+        {
+        case kFunctionIdCopyResource:
+            if (m_count == 5)
+                TQFilesEvalCopyResourceWithNewId(ctxt, t_texts[0], t_texts[1], t_texts[2], t_texts[3], t_texts[4],
+                                                 t_result);
+            else
+                TQFilesEvalCopyResource(ctxt, t_texts[0], t_texts[1], t_texts[2], t_texts[3], t_result);
+            break;
+        case kFunctionIdDeleteResource:
+            TQFilesEvalDeleteResource(ctxt, t_texts[0], t_texts[1], t_texts[2], t_result);
+            break;
+        case kFunctionIdGetResource:
+            TQFilesEvalGetResource(ctxt, t_texts[0], t_texts[1], t_texts[2], t_result);
+            break;
+        case kFunctionIdGetResources:
+            if (m_count == 2)
+                TQFilesEvalGetResourcesOfType(ctxt, t_texts[0], t_texts[1], t_result);
+            else
+                TQFilesEvalGetResources(ctxt, t_texts[0], t_result);
+            break;
+        default:
+            TQFilesEvalSetResource(ctxt, t_texts[0], t_texts[1], t_texts[2], t_texts[3], t_texts[4], t_texts[5],
+                                   t_result);
+            break;
+        }
+    }
+    for (TQStringRef t_text : t_texts)
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+    if (t_ok)
+        StoreString(ctxt, r_out, t_result);
+}
+
 TQExpression *TQObjectFunctionCreate(uint16_t id)
 {
     switch (id)
@@ -376,6 +563,14 @@ TQExpression *TQObjectFunctionCreate(uint16_t id)
         return new (std::nothrow) TQTopStackFunction;
     case kFunctionIdMouse:
         return new (std::nothrow) TQMouseFunction;
+    case kFunctionIdValue:
+        return new (std::nothrow) TQValueFunction;
+    case kFunctionIdCopyResource:
+    case kFunctionIdDeleteResource:
+    case kFunctionIdGetResource:
+    case kFunctionIdGetResources:
+    case kFunctionIdSetResource:
+        return new (std::nothrow) TQResourceFunction(id);
     default:
         return nullptr;
     }

@@ -106,5 +106,35 @@ private:
     TQExpression *m_button = nullptr;
 };
 
+// "value(text)", "value(text, object)" and "the value of factor": the text
+// evaluated as an expression, in the object's context when one is given.
+class TQValueFunction : public TQFunction
+{
+public:
+    ~TQValueFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQExpression *m_text = nullptr;
+    TQChunk *m_object = nullptr;
+};
+
+// The resource functions: a fixed range of text operands, each evaluated
+// (the same code for all) before the operation is asked; the id picks it.
+class TQResourceFunction : public TQFunction
+{
+public:
+    explicit TQResourceFunction(uint16_t id) : m_id(id) {}
+    ~TQResourceFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    uint16_t m_id;
+    TQExpression *m_operands[6] = {};
+    uint32_t m_count = 0;
+};
+
 // The classes of this family by function id; null for other ids.
 TQExpression *TQObjectFunctionCreate(uint16_t id);

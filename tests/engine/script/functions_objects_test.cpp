@@ -155,6 +155,16 @@ TEST_F(ObjectFunctions, ParseToTheirClassAndEvaluate)
         {"files(\".\", \"xyz\")", 70, "error", "905"},
         {"the folders", 54, nullptr, ""},
         {"folders(\"\", \"xyz\")", 54, "error", "906"},
+        {"value(\"1 + 2\")", 252, "3", ""},
+        // The "the" form takes one factor: the join comes after.
+        {"the value of \"2\" & \"*3\"", 0, "2*3", ""},
+        {"the value of \"2*3\"", 252, "6", ""},
+        {"value(\"\")", 252, "", ""},
+        {"value(\"1\", card 1)", 252, "error", nullptr},
+        // Resource forks have no home here; every operand is checked first.
+        {"setResource(\"f\", \"t\", \"\", \"n\", \"\", \"v\")", 203, "error", "509"},
+        {"getResources(\"f\")", 87, "error", "509"},
+        {"copyResource(\"a\", \"b\", \"t\", \"n\", 5)", 48, "error", "509"},
         {"the backScripts", 11, "", ""},
         {"frontScripts()", 84, "", ""},
     };
@@ -199,6 +209,11 @@ TEST_F(ObjectFunctions, ParseCodes)
         {"topStack(1, 2)", "421 110"},
         {"mouse(1, 2)", "246 110"},
         {"backScripts(1)", "141 110"},
+        {"value", "124 110"},
+        {"the value", "123 440 110"},
+        {"value(1 2)", "125 110"},
+        {"getResource(1)", "350 110"},
+        {"setResource(1, 2, 3, 4, 5)", "350 110"},
     };
     for (const auto &t_case : t_cases)
     {
