@@ -618,3 +618,70 @@ void TQFilesEvalSetResource(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStr
 {
     NotBuilt(ctxt, 509);
 }
+
+// ---- Interface: keys of the transfer arrays, geometry of objects ----
+void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalKeysOfDragData(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalKeysOfRawClipboardData(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalKeysOfRawDragData(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalWithin(TQExecContext &ctxt, TQObject *, uint32_t, TQPoint, bool &)
+{
+    NotBuilt(ctxt, 628);
+}
+
+void TQInterfaceEvalIntersectBounds(TQExecContext &ctxt, TQObject *, uint32_t, TQObject *, uint32_t, bool &)
+{
+    NotBuilt(ctxt, 267);
+}
+
+void TQInterfaceEvalIntersect(TQExecContext &ctxt, TQObject *, uint32_t, TQObject *, uint32_t, TQStringRef, bool &)
+{
+    NotBuilt(ctxt, 747);
+}
+
+// ---- System ----
+void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 307);
+}
+
+void TQSystemEvalHostNameToAddress(TQExecContext &ctxt, TQStringRef, TQNameRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 250);
+}
+
+void TQSystemEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQSystemEvalHttpProxyForUrlWithScript(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}

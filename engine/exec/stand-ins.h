@@ -159,3 +159,23 @@ void TQFilesEvalGetResources(TQExecContext &ctxt, TQStringRef file, TQStringRef 
 void TQFilesEvalGetResourcesOfType(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef &r_result);
 void TQFilesEvalSetResource(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef id,
                             TQStringRef name, TQStringRef flags, TQStringRef value, TQStringRef &r_result);
+
+// ---- Interface: keys of the transfer arrays, geometry of objects ----
+void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalKeysOfDragData(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalKeysOfRawClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalKeysOfRawDragData(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalWithin(TQExecContext &ctxt, TQObject *object, uint32_t part, TQPoint point, bool &r_result);
+void TQInterfaceEvalIntersectBounds(TQExecContext &ctxt, TQObject *first, uint32_t first_part, TQObject *second,
+                                    uint32_t second_part, bool &r_result);
+void TQInterfaceEvalIntersect(TQExecContext &ctxt, TQObject *first, uint32_t first_part, TQObject *second,
+                              uint32_t second_part, TQStringRef threshold, bool &r_result);
+
+// ---- System ----
+void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef command, TQStringRef &r_result);
+void TQSystemEvalHostNameToAddress(TQExecContext &ctxt, TQStringRef host, TQNameRef message, TQStringRef &r_result);
+void TQSystemEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef url, TQStringRef host, TQStringRef &r_result);
+void TQSystemEvalHttpProxyForUrlWithScript(TQExecContext &ctxt, TQStringRef url, TQStringRef host,
+                                           TQStringRef script, TQStringRef &r_result);

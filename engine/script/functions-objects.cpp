@@ -1,6 +1,7 @@
 #include "engine/script/functions-objects.h"
 
 #include "engine/exec/card-navigation.h"
+#include "engine/exec/arrays.h"
 #include "engine/exec/chunk-objects.h"
 #include "engine/exec/containers.h"
 #include "engine/exec/engine-info.h"
@@ -43,6 +44,30 @@ constexpr uint16_t kFunctionIdDeleteResource = 53;
 constexpr uint16_t kFunctionIdGetResource = 86;
 constexpr uint16_t kFunctionIdGetResources = 87;
 constexpr uint16_t kFunctionIdSetResource = 203;
+
+constexpr uint16_t kFunctionIdKeys = 103;
+constexpr uint16_t kFunctionIdWithin = 258;
+constexpr uint16_t kFunctionIdIntersect = 99;
+constexpr uint16_t kFunctionIdMciSendString = 122;
+constexpr uint16_t kFunctionIdHostNameToAddress = 97;
+constexpr uint16_t kFunctionIdHttpProxyForUrl = 262;
+
+constexpr uint16_t kParseErrorOf = 123;
+constexpr uint16_t kParseErrorKeys = 209;
+constexpr uint16_t kParseErrorWithinObject = 451;
+constexpr uint16_t kParseErrorWithinPoint = 452;
+constexpr uint16_t kParseErrorIntersect = 202;
+constexpr uint16_t kParseErrorMciSendString = 240;
+constexpr uint16_t kParseErrorHostNameToAddress = 183;
+constexpr uint16_t kParseErrorHttpProxyForUrl = 9;
+constexpr uint16_t kExecErrorKeys = 277;
+constexpr uint16_t kExecErrorWithinObject = 627;
+constexpr uint16_t kExecErrorWithinPoint = 628;
+constexpr uint16_t kExecErrorIntersectObject = 267;
+constexpr uint16_t kExecErrorIntersectThreshold = 747;
+constexpr uint16_t kExecErrorMciSendString = 307;
+constexpr uint16_t kExecErrorHostName = 250;
+constexpr uint16_t kExecErrorHostNameMessage = 367;
 
 constexpr uint16_t kParseErrorValue = 440;
 constexpr uint16_t kParseErrorValueObject = 441;
@@ -535,6 +560,296 @@ void TQResourceFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
         StoreString(ctxt, r_out, t_result);
 }
 
+// ---- keys ----
+
+namespace
+{
+
+const char *const kKeysProperties[] = {"clipboarddata",    "dragdata",          "rawclipboarddata",
+                                       "rawdragdata",      "fullclipboarddata", "fulldragdata"};
+
+}  // namespace
+
+TQKeysFunction::~TQKeysFunction()
+{
+    delete m_array;
+}
+
+uint32_t TQKeysFunction::parse(TQScriptLexer &lexer, bool the_form)
+{
+    initPosition(lexer);
+    bool t_parenthesised = !the_form && NextIs(lexer, kTQSymbolLeftParen);
+    if (!t_parenthesised && lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) != kTQLexToken)
+    {
+        lexer.recordParseError(kParseErrorOf);
+        return 0;
+    }
+    TQSymbolType t_type;
+    TQLexResult t_read = lexer.next(t_type);
+    if (t_read == kTQLexToken && lexer.tokenEquals("the"))
+    {
+        if (lexer.next(t_type) == kTQLexToken)
+            for (uint32_t i = 0; i < 6 && m_property == 0; i++)
+                if (lexer.tokenEquals(kKeysProperties[i]))
+                    m_property = i + 1;
+        if (m_property == 0)
+        {
+            lexer.recordParseError(kParseErrorKeys);
+            return 0;
+        }
+    }
+    else
+    {
+        if (t_read == kTQLexToken)
+            (void)lexer.backup();
+        if (lexer.parseExpression(true, false, m_array) == 0)
+        {
+            lexer.recordParseError(kParseErrorKeys);
+            return 0;
+        }
+    }
+    if (t_parenthesised)
+        (void)NextIs(lexer, kTQSymbolRightParen);
+    return 1;
+}
+
+void TQKeysFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQStringRef t_keys = nullptr;
+    switch (m_property)
+    {
+    case 0:
+    {
+        TQArrayRef t_array = nullptr;
+        ctxt.evalAsArrayOrEmpty(m_array, kExecErrorKeys, t_array);
+        TQArraysEvalKeys(ctxt, t_array, t_keys);
+        if (t_array != nullptr)
+            TQValueRelease(t_array);
+        break;
+    }
+    case 1:
+        TQInterfaceEvalKeysOfClipboardData(ctxt, t_keys);
+        break;
+    case 2:
+        TQInterfaceEvalKeysOfDragData(ctxt, t_keys);
+        break;
+    case 3:
+        TQInterfaceEvalKeysOfRawClipboardData(ctxt, t_keys);
+        break;
+    case 4:
+        TQInterfaceEvalKeysOfRawDragData(ctxt, t_keys);
+        break;
+    case 5:
+        TQInterfaceEvalKeysOfFullClipboardData(ctxt, t_keys);
+        break;
+    default:
+        TQInterfaceEvalKeysOfFullDragData(ctxt, t_keys);
+        break;
+    }
+    StoreString(ctxt, r_out, t_keys);
+}
+
+// ---- within and intersect ----
+
+TQWithinFunction::~TQWithinFunction()
+{
+    delete m_object;
+    delete m_point;
+}
+
+uint32_t TQWithinFunction::parse(TQScriptLexer &lexer, bool)
+{
+    initPosition(lexer);
+    if (!NextIs(lexer, kTQSymbolLeftParen))
+    {
+        lexer.recordParseError(kParseErrorOpenParen);
+        return 0;
+    }
+    m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    if (m_object == nullptr || m_object->parse(lexer, false) == 0)
+    {
+        lexer.recordParseError(kParseErrorWithinObject);
+        return 0;
+    }
+    if (!NextIs(lexer, kTQSymbolComma) || lexer.parseExpression(true, false, m_point) == 0)
+    {
+        lexer.recordParseError(kParseErrorWithinPoint);
+        return 0;
+    }
+    if (!NextIs(lexer, kTQSymbolRightParen))
+    {
+        lexer.recordParseError(kParseErrorCloseParen);
+        return 0;
+    }
+    return 1;
+}
+
+void TQWithinFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQObject *t_object = nullptr;
+    uint32_t t_part = 0;
+    if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, false))
+    {
+        ctxt.throwError(kExecErrorWithinObject);
+        return;
+    }
+    TQPoint t_point;
+    if (!TQFunctionEvalParameter(ctxt, m_point, kExecErrorWithinPoint, t_point))
+        return;
+    bool t_within = false;
+    TQInterfaceEvalWithin(ctxt, t_object, t_part, t_point, t_within);
+    if (!ctxt.isFailed())
+        TQFunctionStoreResult(r_out, t_within);
+}
+
+TQIntersectFunction::~TQIntersectFunction()
+{
+    delete m_first;
+    delete m_second;
+    delete m_threshold;
+}
+
+uint32_t TQIntersectFunction::parse(TQScriptLexer &lexer, bool)
+{
+    initPosition(lexer);
+    if (!NextIs(lexer, kTQSymbolLeftParen))
+    {
+        lexer.recordParseError(kParseErrorOpenParen);
+        return 0;
+    }
+    m_first = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    m_second = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    if (m_first == nullptr || m_second == nullptr || m_first->parse(lexer, false) == 0 ||
+        !NextIs(lexer, kTQSymbolComma) || m_second->parse(lexer, false) == 0)
+    {
+        lexer.recordParseError(kParseErrorIntersect);
+        return 0;
+    }
+    if (NextIs(lexer, kTQSymbolComma) && lexer.parseExpression(false, false, m_threshold) == 0)
+    {
+        lexer.recordParseError(kParseErrorIntersect);
+        return 0;
+    }
+    if (!NextIs(lexer, kTQSymbolRightParen))
+    {
+        lexer.recordParseError(kParseErrorCloseParen);
+        return 0;
+    }
+    return 1;
+}
+
+void TQIntersectFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQObject *t_first = nullptr;
+    TQObject *t_second = nullptr;
+    uint32_t t_first_part = 0;
+    uint32_t t_second_part = 0;
+    if (!m_first->getObjectAndPartId(ctxt, t_first, t_first_part, false) ||
+        !m_second->getObjectAndPartId(ctxt, t_second, t_second_part, false))
+    {
+        ctxt.throwError(kExecErrorIntersectObject);
+        return;
+    }
+    bool t_result = false;
+    if (m_threshold == nullptr)
+        TQInterfaceEvalIntersectBounds(ctxt, t_first, t_first_part, t_second, t_second_part, t_result);
+    else
+    {
+        TQStringRef t_threshold = nullptr;
+        if (!ctxt.evalAsString(m_threshold, kExecErrorIntersectThreshold, t_threshold))
+            return;
+        TQInterfaceEvalIntersect(ctxt, t_first, t_first_part, t_second, t_second_part, t_threshold, t_result);
+        TQValueRelease(t_threshold);
+    }
+    if (!ctxt.isFailed())
+        TQFunctionStoreResult(r_out, t_result);
+}
+
+// ---- the system's text functions ----
+
+TQSystemTextFunction::~TQSystemTextFunction()
+{
+    for (TQExpression *t_operand : m_operands)
+        delete t_operand;
+}
+
+uint32_t TQSystemTextFunction::parse(TQScriptLexer &lexer, bool the_form)
+{
+    initPosition(lexer);
+    uint16_t t_error = kParseErrorHttpProxyForUrl;
+    bool t_parsed = false;
+    switch (m_id)
+    {
+    case kFunctionIdMciSendString:
+        if (the_form)
+            return 1;
+        t_error = kParseErrorMciSendString;
+        t_parsed = TQFunctionParseOneParameter(*this, lexer, false, m_operands[0]) != 0;
+        break;
+    case kFunctionIdHostNameToAddress:
+        t_error = kParseErrorHostNameToAddress;
+        t_parsed = TQFunctionParseOneOrTwoRequired(*this, lexer, the_form, m_operands[0], m_operands[1]) != 0;
+        break;
+    default:
+        t_parsed = TQFunctionParseTwoOrThreeParameters(*this, lexer, m_operands) != 0;
+        break;
+    }
+    if (t_parsed)
+        return 1;
+    RecordAt(*this, t_error);
+    return 0;
+}
+
+void TQSystemTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQStringRef t_result = nullptr;
+    if (m_id == kFunctionIdMciSendString)
+    {
+        // Bare "the mciSendString" has no command: the empty one is sent.
+        TQStringRef t_command = nullptr;
+        if (!ctxt.evalAsOptionalStringOrDefault(m_operands[0], kTQEmptyString, kExecErrorMciSendString, t_command))
+            return;
+        TQSystemEvalMciSendString(ctxt, t_command, t_result);
+        TQValueRelease(t_command);
+        StoreString(ctxt, r_out, t_result);
+        return;
+    }
+    if (m_id == kFunctionIdHostNameToAddress)
+    {
+        TQStringRef t_host = nullptr;
+        if (!ctxt.evalAsString(m_operands[0], kExecErrorHostName, t_host))
+            return;
+        TQNameRef t_message = nullptr;
+        if (!ctxt.evalAsNameOrDefault(m_operands[1], kTQEmptyName, kExecErrorHostNameMessage, t_message))
+        {
+            TQValueRelease(t_host);
+            return;
+        }
+        TQSystemEvalHostNameToAddress(ctxt, t_host, t_message, t_result);
+        TQValueRelease(t_host);
+        TQValueRelease(t_message);
+        StoreString(ctxt, r_out, t_result);
+        return;
+    }
+    TQStringRef t_texts[3] = {};
+    bool t_ok = true;
+    for (uint32_t i = 0; i < 3 && t_ok; i++)
+        if (m_operands[i] != nullptr)
+            t_ok = ctxt.evalAsString(m_operands[i], 0, t_texts[i]);
+    if (t_ok)
+    {
+        if (t_texts[2] != nullptr)
+            TQSystemEvalHttpProxyForUrlWithScript(ctxt, t_texts[0], t_texts[1], t_texts[2], t_result);
+        else
+            TQSystemEvalHttpProxyForUrl(ctxt, t_texts[0], t_texts[1], t_result);
+    }
+    for (TQStringRef t_text : t_texts)
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+    if (t_ok)
+        StoreString(ctxt, r_out, t_result);
+}
+
 TQExpression *TQObjectFunctionCreate(uint16_t id)
 {
     switch (id)
@@ -565,6 +880,16 @@ TQExpression *TQObjectFunctionCreate(uint16_t id)
         return new (std::nothrow) TQMouseFunction;
     case kFunctionIdValue:
         return new (std::nothrow) TQValueFunction;
+    case kFunctionIdKeys:
+        return new (std::nothrow) TQKeysFunction;
+    case kFunctionIdWithin:
+        return new (std::nothrow) TQWithinFunction;
+    case kFunctionIdIntersect:
+        return new (std::nothrow) TQIntersectFunction;
+    case kFunctionIdMciSendString:
+    case kFunctionIdHostNameToAddress:
+    case kFunctionIdHttpProxyForUrl:
+        return new (std::nothrow) TQSystemTextFunction(id);
     case kFunctionIdCopyResource:
     case kFunctionIdDeleteResource:
     case kFunctionIdGetResource:

@@ -136,5 +136,61 @@ private:
     uint32_t m_count = 0;
 };
 
+// "keys(array)", "the keys of factor" and the keys of the clipboard and
+// drag arrays ("the keys of the dragData").
+class TQKeysFunction : public TQFunction
+{
+public:
+    ~TQKeysFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQExpression *m_array = nullptr;
+    uint32_t m_property = 0;  // 1-6 for the property words, 0 for an array
+};
+
+// within(object, point).
+class TQWithinFunction : public TQFunction
+{
+public:
+    ~TQWithinFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQChunk *m_object = nullptr;
+    TQExpression *m_point = nullptr;
+};
+
+// intersect(object, object[, threshold]).
+class TQIntersectFunction : public TQFunction
+{
+public:
+    ~TQIntersectFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQChunk *m_first = nullptr;
+    TQChunk *m_second = nullptr;
+    TQExpression *m_threshold = nullptr;
+};
+
+// The system's text functions with one to three operands (mciSendString,
+// hostNameToAddress, httpProxyForUrl); the id picks form and operation.
+class TQSystemTextFunction : public TQFunction
+{
+public:
+    explicit TQSystemTextFunction(uint16_t id) : m_id(id) {}
+    ~TQSystemTextFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    uint16_t m_id;
+    TQExpression *m_operands[3] = {};
+};
+
 // The classes of this family by function id; null for other ids.
 TQExpression *TQObjectFunctionCreate(uint16_t id);
