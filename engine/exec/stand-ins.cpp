@@ -685,3 +685,24 @@ void TQSystemEvalHttpProxyForUrlWithScript(TQExecContext &ctxt, TQStringRef, TQS
 {
     NotBuilt(ctxt);
 }
+
+// ---- Interface: controls at a point; fonts ----
+void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint, TQStringRef &)
+{
+    NotBuilt(ctxt, 777);
+}
+
+void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint, TQStringRef &)
+{
+    NotBuilt(ctxt, 777);
+}
+
+void TQInterfaceEvalFontNames(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 214);
+}
+
+void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 217);
+}

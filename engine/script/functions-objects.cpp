@@ -69,6 +69,18 @@ constexpr uint16_t kExecErrorMciSendString = 307;
 constexpr uint16_t kExecErrorHostName = 250;
 constexpr uint16_t kExecErrorHostNameMessage = 367;
 
+constexpr uint16_t kFunctionIdControlAtLoc = 268;
+constexpr uint16_t kFunctionIdControlAtScreenLoc = 269;
+constexpr uint16_t kFunctionIdFontNames = 75;
+constexpr uint16_t kFunctionIdFontStyles = 77;
+constexpr uint16_t kParseErrorControlAtLoc = 522;
+constexpr uint16_t kParseErrorFontNames = 137;
+constexpr uint16_t kParseErrorFontStyles = 139;
+constexpr uint16_t kExecErrorControlAtLocPoint = 777;
+constexpr uint16_t kExecErrorFontNamesType = 214;
+constexpr uint16_t kExecErrorFontStylesName = 216;
+constexpr uint16_t kExecErrorFontStylesSize = 217;
+
 constexpr uint16_t kParseErrorValue = 440;
 constexpr uint16_t kParseErrorValueObject = 441;
 constexpr uint16_t kParseErrorResource = 350;
@@ -850,6 +862,96 @@ void TQSystemTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
         StoreString(ctxt, r_out, t_result);
 }
 
+// ---- controls at a point, fonts ----
+
+TQControlAtLocFunction::~TQControlAtLocFunction()
+{
+    delete m_point;
+}
+
+uint32_t TQControlAtLocFunction::parse(TQScriptLexer &lexer, bool the_form)
+{
+    initPosition(lexer);
+    if (TQFunctionParseOneParameter(*this, lexer, the_form, m_point) != 0)
+        return 1;
+    RecordAt(*this, kParseErrorControlAtLoc);
+    return 0;
+}
+
+void TQControlAtLocFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQPoint t_point;
+    if (!TQFunctionEvalParameter(ctxt, m_point, kExecErrorControlAtLocPoint, t_point))
+        return;
+    TQStringRef t_control = nullptr;
+    if (m_screen)
+        TQInterfaceEvalControlAtScreenLoc(ctxt, t_point, t_control);
+    else
+        TQInterfaceEvalControlAtLoc(ctxt, t_point, t_control);
+    StoreString(ctxt, r_out, t_control);
+}
+
+TQFontNamesFunction::~TQFontNamesFunction()
+{
+    delete m_type;
+}
+
+uint32_t TQFontNamesFunction::parse(TQScriptLexer &lexer, bool the_form)
+{
+    initPosition(lexer);
+    if (the_form)
+        return 1;
+    if (TQFunctionParseOptionalParameter(*this, lexer, false, m_type) != 0)
+        return 1;
+    RecordAt(*this, kParseErrorFontNames);
+    return 0;
+}
+
+void TQFontNamesFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQStringRef t_type = nullptr;
+    if (!ctxt.evalAsOptionalStringOrDefault(m_type, kTQEmptyString, kExecErrorFontNamesType, t_type))
+        return;
+    TQStringRef t_names = nullptr;
+    TQInterfaceEvalFontNames(ctxt, t_type, t_names);
+    TQValueRelease(t_type);
+    StoreString(ctxt, r_out, t_names);
+}
+
+TQFontStylesFunction::~TQFontStylesFunction()
+{
+    delete m_font;
+    delete m_size;
+}
+
+uint32_t TQFontStylesFunction::parse(TQScriptLexer &lexer, bool)
+{
+    initPosition(lexer);
+    if (TQFunctionParseTwoParameters(*this, lexer, m_font, m_size) != 0)
+        return 1;
+    RecordAt(*this, kParseErrorFontStyles);
+    return 0;
+}
+
+void TQFontStylesFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQStringRef t_font = nullptr;
+    if (!ctxt.evalAsString(m_font, kExecErrorFontStylesName, t_font))
+        return;
+    uint32_t t_size = 0;
+    if (!ctxt.evalAsUnsigned(m_size, kExecErrorFontStylesSize, t_size) || t_size == 0)
+    {
+        if (!ctxt.isFailed())
+            ctxt.throwError(kExecErrorFontStylesSize);
+        TQValueRelease(t_font);
+        return;
+    }
+    TQStringRef t_styles = nullptr;
+    TQInterfaceEvalFontStyles(ctxt, t_font, t_size, t_styles);
+    TQValueRelease(t_font);
+    StoreString(ctxt, r_out, t_styles);
+}
+
 TQExpression *TQObjectFunctionCreate(uint16_t id)
 {
     switch (id)
@@ -880,6 +982,14 @@ TQExpression *TQObjectFunctionCreate(uint16_t id)
         return new (std::nothrow) TQMouseFunction;
     case kFunctionIdValue:
         return new (std::nothrow) TQValueFunction;
+    case kFunctionIdControlAtLoc:
+        return new (std::nothrow) TQControlAtLocFunction(false);
+    case kFunctionIdControlAtScreenLoc:
+        return new (std::nothrow) TQControlAtLocFunction(true);
+    case kFunctionIdFontNames:
+        return new (std::nothrow) TQFontNamesFunction;
+    case kFunctionIdFontStyles:
+        return new (std::nothrow) TQFontStylesFunction;
     case kFunctionIdKeys:
         return new (std::nothrow) TQKeysFunction;
     case kFunctionIdWithin:

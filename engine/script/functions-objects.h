@@ -192,5 +192,44 @@ private:
     TQExpression *m_operands[3] = {};
 };
 
+// controlAtLoc(point) and controlAtScreenLoc(point).
+class TQControlAtLocFunction : public TQFunction
+{
+public:
+    explicit TQControlAtLocFunction(bool screen) : m_screen(screen) {}
+    ~TQControlAtLocFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQExpression *m_point = nullptr;
+    bool m_screen;
+};
+
+// "the fontNames" or fontNames(type).
+class TQFontNamesFunction : public TQFunction
+{
+public:
+    ~TQFontNamesFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQExpression *m_type = nullptr;
+};
+
+// fontStyles(font, size).
+class TQFontStylesFunction : public TQFunction
+{
+public:
+    ~TQFontStylesFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQExpression *m_font = nullptr;
+    TQExpression *m_size = nullptr;
+};
+
 // The classes of this family by function id; null for other ids.
 TQExpression *TQObjectFunctionCreate(uint16_t id);
