@@ -9,6 +9,7 @@
 #include "engine/script/parse-factories.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
+#include "tests/engine/objects/card-fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,76 @@ TEST_F(ObjectFunctions, ParseCodes)
         EXPECT_EQ(Codes(TQParseErrors), t_case.codes) << t_case.text;
         TQParseErrors->clear();
     }
+}
+
+// On a stack built in code: what exists, and whose an object is.
+class ObjectFunctionsOnAStack : public CardFixture
+{
+protected:
+    void SetUp() override
+    {
+        CardFixture::SetUp();
+        m_saved_factories = g_parse_factories;
+        g_parse_factories.function = TQFunctionCreate;
+        TQCard *t_card = NewCard(stack, "c1");
+        ASSERT_TRUE(stack->setCurrentCard(t_card, false, false));
+        HiliteControl *t_button = Place(new HiliteControl, t_card, "b1");
+        t_button->setName(TQNAME("Go"));
+    }
+    void TearDown() override
+    {
+        g_parse_factories = m_saved_factories;
+        CardFixture::TearDown();
+    }
+
+    std::string Evaluate(const std::string &text)
+    {
+        TQStringRef t_text = MakeString(text.c_str());
+        TQScriptLexer t_lexer;
+        EXPECT_TRUE(t_lexer.initWithObject(nullptr, nullptr, t_text));
+        TQExpression *t_root = nullptr;
+        uint32_t t_parsed = t_lexer.parseExpression(false, false, t_root);
+        t_lexer.finalize();
+        TQValueRelease(t_text);
+        std::unique_ptr<TQExpression> t_node(t_root);
+        if (t_parsed == 0)
+            return "parse error";
+        TQExecContext t_ctxt;
+        TQExecValue t_value = TQExecValueMakeNone();
+        t_node->eval(t_ctxt, t_value);
+        if (t_ctxt.isFailed())
+            return "error";
+        TQValueRef t_ref = nullptr;
+        EXPECT_TRUE(t_ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_ref));
+        TQExecValueFree(t_value);
+        TQStringRef t_string = nullptr;
+        EXPECT_TRUE(TQConvertValueToString(t_ref, t_string));
+        TQValueRelease(t_ref);
+        std::string t_out = NativeText(t_string);
+        TQValueRelease(t_string);
+        return t_out;
+    }
+
+    TQParseFactories m_saved_factories{};
+};
+
+TEST_F(ObjectFunctionsOnAStack, ExistsAndOwner)
+{
+    const struct
+    {
+        const char *text;
+        const char *value;
+    } t_cases[] = {
+        {"exists(card 1)", "true"},
+        {"the exists of button \"Go\"", "true"},
+        {"exists(card 2)", "false"},
+        {"exists(button 2)", "false"},
+        {"the owner of button \"Go\"", "card id 1002"},
+        {"owner(card 1)", "stack \"Main\""},
+        {"owner(card 2)", "error"},
+    };
+    for (const auto &t_case : t_cases)
+        EXPECT_EQ(Evaluate(t_case.text), t_case.value) << t_case.text << ": " << ErrorText();
 }
 
 }  // namespace
