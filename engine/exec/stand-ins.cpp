@@ -706,3 +706,14 @@ void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef, uint32_t, TQStr
 {
     NotBuilt(ctxt, 217);
 }
+
+// ---- Files: registry ----
+void TQFilesEvalSetRegistry(TQExecContext &ctxt, TQStringRef, TQStringRef, bool &)
+{
+    NotBuilt(ctxt, 537);
+}
+
+void TQFilesEvalSetRegistryWithType(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, bool &)
+{
+    NotBuilt(ctxt, 537);
+}

@@ -185,3 +185,8 @@ void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef
 void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);
 void TQInterfaceEvalFontNames(TQExecContext &ctxt, TQStringRef type, TQStringRef &r_result);
 void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef font, uint32_t size, TQStringRef &r_result);
+
+// ---- Files: registry ----
+void TQFilesEvalSetRegistry(TQExecContext &ctxt, TQStringRef key, TQStringRef value, bool &r_result);
+void TQFilesEvalSetRegistryWithType(TQExecContext &ctxt, TQStringRef key, TQStringRef value, TQStringRef type,
+                                    bool &r_result);

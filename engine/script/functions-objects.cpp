@@ -81,6 +81,10 @@ constexpr uint16_t kExecErrorFontNamesType = 214;
 constexpr uint16_t kExecErrorFontStylesName = 216;
 constexpr uint16_t kExecErrorFontStylesSize = 217;
 
+constexpr uint16_t kFunctionIdSetRegistry = 202;
+constexpr uint16_t kParseErrorSetRegistry = 376;
+constexpr uint16_t kExecErrorSetRegistry = 537;
+
 constexpr uint16_t kParseErrorValue = 440;
 constexpr uint16_t kParseErrorValueObject = 441;
 constexpr uint16_t kParseErrorResource = 350;
@@ -952,6 +956,45 @@ void TQFontStylesFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     StoreString(ctxt, r_out, t_styles);
 }
 
+// ---- registry ----
+
+TQSetRegistryFunction::~TQSetRegistryFunction()
+{
+    for (TQExpression *t_operand : m_operands)
+        delete t_operand;
+}
+
+uint32_t TQSetRegistryFunction::parse(TQScriptLexer &lexer, bool)
+{
+    initPosition(lexer);
+    if (TQFunctionParseTwoOrThreeParameters(*this, lexer, m_operands) != 0)
+        return 1;
+    RecordAt(*this, kParseErrorSetRegistry);
+    return 0;
+}
+
+void TQSetRegistryFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQStringRef t_texts[3] = {};
+    bool t_ok = true;
+    for (uint32_t i = 0; i < 3 && t_ok; i++)
+        if (m_operands[i] != nullptr)
+            t_ok = ctxt.evalAsString(m_operands[i], kExecErrorSetRegistry, t_texts[i]);
+    bool t_set = false;
+    if (t_ok)
+    {
+        if (t_texts[2] != nullptr)
+            TQFilesEvalSetRegistryWithType(ctxt, t_texts[0], t_texts[1], t_texts[2], t_set);
+        else
+            TQFilesEvalSetRegistry(ctxt, t_texts[0], t_texts[1], t_set);
+    }
+    for (TQStringRef t_text : t_texts)
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+    if (t_ok && !ctxt.isFailed())
+        TQFunctionStoreResult(r_out, t_set);
+}
+
 TQExpression *TQObjectFunctionCreate(uint16_t id)
 {
     switch (id)
@@ -990,6 +1033,8 @@ TQExpression *TQObjectFunctionCreate(uint16_t id)
         return new (std::nothrow) TQFontNamesFunction;
     case kFunctionIdFontStyles:
         return new (std::nothrow) TQFontStylesFunction;
+    case kFunctionIdSetRegistry:
+        return new (std::nothrow) TQSetRegistryFunction;
     case kFunctionIdKeys:
         return new (std::nothrow) TQKeysFunction;
     case kFunctionIdWithin:

@@ -231,5 +231,17 @@ private:
     TQExpression *m_size = nullptr;
 };
 
+// setRegistry(key, value[, type]).
+class TQSetRegistryFunction : public TQFunction
+{
+public:
+    ~TQSetRegistryFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQExpression *m_operands[3] = {};
+};
+
 // The classes of this family by function id; null for other ids.
 TQExpression *TQObjectFunctionCreate(uint16_t id);

@@ -182,6 +182,8 @@ TEST_F(ObjectFunctions, ParseToTheirClassAndEvaluate)
         {"controlAtScreenLoc(\"1,2\")", 269, "error", "777"},
         {"the fontNames", 75, "error", "214"},
         {"fontStyles(\"Sans\", 0)", 77, "error", "217"},
+        {"setRegistry(\"k\", \"v\")", 202, "error", "537"},
+        {"setRegistry(\"k\", \"v\", \"string\")", 202, "error", "537"},
         {"the backScripts", 11, "", ""},
         {"frontScripts()", 84, "", ""},
     };
@@ -230,6 +232,7 @@ TEST_F(ObjectFunctions, ParseCodes)
         {"the value", "123 440 110"},
         {"value(1 2)", "125 110"},
         {"getResource(1)", "350 110"},
+        {"setRegistry(1)", "376 110"},
         {"controlAtLoc()", "522 110"},
         {"the controlAtLoc", "123 522 110"},
         {"fontNames(1, 2)", "137 110"},
