@@ -717,3 +717,20 @@ void TQFilesEvalSetRegistryWithType(TQExecContext &ctxt, TQStringRef, TQStringRe
 {
     NotBuilt(ctxt, 537);
 }
+
+// ---- Interface: measures of text, radio families ----
+void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef, TQStringRef, bool,
+                                TQStringRef &)
+{
+    NotBuilt(ctxt, 797);
+}
+
+void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool, int32_t, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool, int32_t, TQObject *, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 527);
+}

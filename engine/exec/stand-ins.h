@@ -190,3 +190,10 @@ void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef font, uint32_t s
 void TQFilesEvalSetRegistry(TQExecContext &ctxt, TQStringRef key, TQStringRef value, bool &r_result);
 void TQFilesEvalSetRegistryWithType(TQExecContext &ctxt, TQStringRef key, TQStringRef value, TQStringRef type,
                                     bool &r_result);
+
+// ---- Interface: measures of text, radio families ----
+void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef text,
+                                TQStringRef mode, bool unicode, TQStringRef &r_result);
+void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool background, int32_t family, TQStringRef &r_result);
+void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background, int32_t family, TQObject *object,
+                                           uint32_t part, TQStringRef &r_result);

@@ -18,6 +18,7 @@
 #include "engine/script/lexer.h"
 #include "foundation/string.h"
 
+#include <initializer_list>
 #include <new>
 
 namespace
@@ -84,6 +85,20 @@ constexpr uint16_t kExecErrorFontStylesSize = 217;
 constexpr uint16_t kFunctionIdSetRegistry = 202;
 constexpr uint16_t kParseErrorSetRegistry = 376;
 constexpr uint16_t kExecErrorSetRegistry = 537;
+
+constexpr uint16_t kFunctionIdMeasureText = 271;
+constexpr uint16_t kFunctionIdMeasureUnicodeText = 272;
+constexpr uint16_t kFunctionIdSelectedButton = 193;
+constexpr uint16_t kParseErrorMeasureObject = 531;
+constexpr uint16_t kParseErrorMeasureText = 532;
+constexpr uint16_t kParseErrorMeasureMode = 533;
+constexpr uint16_t kParseErrorParameter = 122;
+constexpr uint16_t kParseErrorSelectedButtonFamily = 367;
+constexpr uint16_t kParseErrorSelectedButtonObject = 368;
+constexpr uint16_t kExecErrorMeasureObject = 797;
+constexpr uint16_t kExecErrorMeasureText = 73;
+constexpr uint16_t kExecErrorSelectedButtonFamily = 526;
+constexpr uint16_t kExecErrorSelectedButtonObject = 527;
 
 constexpr uint16_t kParseErrorValue = 440;
 constexpr uint16_t kParseErrorValueObject = 441;
@@ -995,6 +1010,155 @@ void TQSetRegistryFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
         TQFunctionStoreResult(r_out, t_set);
 }
 
+// ---- measureText ----
+
+TQMeasureTextFunction::~TQMeasureTextFunction()
+{
+    delete m_text;
+    delete m_object;
+    delete m_mode;
+}
+
+uint32_t TQMeasureTextFunction::parse(TQScriptLexer &lexer, bool)
+{
+    initPosition(lexer);
+    if (!NextIs(lexer, kTQSymbolLeftParen))
+    {
+        lexer.recordParseError(kParseErrorOpenParen);
+        return 0;
+    }
+    if (lexer.parseExpression(true, false, m_text) == 0)
+    {
+        lexer.recordParseError(kParseErrorMeasureText);
+        return 0;
+    }
+    m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    if (!NextIs(lexer, kTQSymbolComma) || m_object == nullptr || m_object->parse(lexer, false) == 0)
+    {
+        lexer.recordParseError(kParseErrorMeasureObject);
+        return 0;
+    }
+    if (NextIs(lexer, kTQSymbolComma) && lexer.parseExpression(true, false, m_mode) == 0)
+    {
+        lexer.recordParseError(kParseErrorMeasureMode);
+        return 0;
+    }
+    if (!NextIs(lexer, kTQSymbolRightParen))
+    {
+        lexer.recordParseError(kParseErrorCloseParen);
+        return 0;
+    }
+    return 1;
+}
+
+void TQMeasureTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQObject *t_object = nullptr;
+    uint32_t t_part = 0;
+    if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, false))
+    {
+        ctxt.throwError(kExecErrorMeasureObject);
+        return;
+    }
+    TQStringRef t_text = nullptr;
+    if (!ctxt.evalAsString(m_text, kExecErrorMeasureText, t_text))
+        return;
+    TQStringRef t_mode = nullptr;
+    if (!ctxt.evalAsOptionalString(m_mode, kExecErrorMeasureText, t_mode))
+    {
+        TQValueRelease(t_text);
+        return;
+    }
+    TQStringRef t_result = nullptr;
+    TQInterfaceEvalMeasureText(ctxt, t_object, t_part, t_text, t_mode, m_unicode, t_result);
+    TQValueRelease(t_text);
+    if (t_mode != nullptr)
+        TQValueRelease(t_mode);
+    StoreString(ctxt, r_out, t_result);
+}
+
+// ---- selectedButton ----
+
+namespace
+{
+
+bool TokenIsOneOf(TQScriptLexer &lexer, std::initializer_list<const char *> words)
+{
+    for (const char *t_word : words)
+        if (lexer.tokenEquals(t_word))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TQSelectedButtonFunction::~TQSelectedButtonFunction()
+{
+    delete m_family;
+    delete m_object;
+}
+
+uint32_t TQSelectedButtonFunction::parse(TQScriptLexer &lexer, bool)
+{
+    initPosition(lexer);
+    if (lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) != kTQLexToken)
+    {
+        lexer.recordParseError(kParseErrorOf);
+        return 0;
+    }
+    TQSymbolType t_type;
+    TQLexResult t_read = lexer.next(t_type);
+    if (t_read == kTQLexToken && TokenIsOneOf(lexer, {"background", "backgrounds", "bkgnd", "bkgnds", "bg", "bgs"}))
+    {
+        m_background = true;
+        t_read = lexer.next(t_type);
+    }
+    else if (t_read == kTQLexToken && TokenIsOneOf(lexer, {"card", "cards", "cd", "cds"}))
+        t_read = lexer.next(t_type);
+    if (t_read != kTQLexToken || !lexer.tokenEquals("family"))
+    {
+        lexer.recordParseError(kParseErrorSelectedButtonFamily);
+        return 0;
+    }
+    if (lexer.parseExpression(true, false, m_family) == 0)
+    {
+        lexer.recordParseError(kParseErrorParameter);
+        return 0;
+    }
+    if (lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) == kTQLexToken)
+    {
+        m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
+        if (m_object == nullptr || m_object->parse(lexer, false) == 0)
+        {
+            lexer.recordParseError(kParseErrorSelectedButtonObject);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+void TQSelectedButtonFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    int32_t t_family;
+    if (!TQFunctionEvalParameter(ctxt, m_family, kExecErrorSelectedButtonFamily, t_family))
+        return;
+    TQStringRef t_result = nullptr;
+    if (m_object == nullptr)
+        TQInterfaceEvalSelectedButton(ctxt, m_background, t_family, t_result);
+    else
+    {
+        TQObject *t_object = nullptr;
+        uint32_t t_part = 0;
+        if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, false))
+        {
+            ctxt.throwError(kExecErrorSelectedButtonObject);
+            return;
+        }
+        TQInterfaceEvalSelectedButtonOfObject(ctxt, m_background, t_family, t_object, t_part, t_result);
+    }
+    StoreString(ctxt, r_out, t_result);
+}
+
 TQExpression *TQObjectFunctionCreate(uint16_t id)
 {
     switch (id)
@@ -1035,6 +1199,12 @@ TQExpression *TQObjectFunctionCreate(uint16_t id)
         return new (std::nothrow) TQFontStylesFunction;
     case kFunctionIdSetRegistry:
         return new (std::nothrow) TQSetRegistryFunction;
+    case kFunctionIdMeasureText:
+        return new (std::nothrow) TQMeasureTextFunction(false);
+    case kFunctionIdMeasureUnicodeText:
+        return new (std::nothrow) TQMeasureTextFunction(true);
+    case kFunctionIdSelectedButton:
+        return new (std::nothrow) TQSelectedButtonFunction;
     case kFunctionIdKeys:
         return new (std::nothrow) TQKeysFunction;
     case kFunctionIdWithin:

@@ -243,5 +243,36 @@ private:
     TQExpression *m_operands[3] = {};
 };
 
+// measureText(text, object[, mode]); measureUnicodeText takes its text as
+// UTF-16.
+class TQMeasureTextFunction : public TQFunction
+{
+public:
+    explicit TQMeasureTextFunction(bool unicode) : m_unicode(unicode) {}
+    ~TQMeasureTextFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQExpression *m_text = nullptr;
+    TQChunk *m_object = nullptr;
+    TQExpression *m_mode = nullptr;
+    bool m_unicode;
+};
+
+// "the selectedButton of [background|card] family n [of object]".
+class TQSelectedButtonFunction : public TQFunction
+{
+public:
+    ~TQSelectedButtonFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQExpression *m_family = nullptr;
+    TQChunk *m_object = nullptr;
+    bool m_background = false;
+};
+
 // The classes of this family by function id; null for other ids.
 TQExpression *TQObjectFunctionCreate(uint16_t id);
