@@ -734,3 +734,13 @@ void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool, int32_t, T
 {
     NotBuilt(ctxt, 527);
 }
+
+void TQFilesEvalQueryRegistry(TQExecContext &ctxt, TQStringRef, TQValueRef &)
+{
+    NotBuilt(ctxt, 468);
+}
+
+void TQFilesEvalQueryRegistryWithType(TQExecContext &ctxt, TQStringRef, TQValueRef &, TQStringRef &)
+{
+    NotBuilt(ctxt, 468);
+}

@@ -197,3 +197,5 @@ void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *object, uint32_t 
 void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool background, int32_t family, TQStringRef &r_result);
 void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background, int32_t family, TQObject *object,
                                            uint32_t part, TQStringRef &r_result);
+void TQFilesEvalQueryRegistry(TQExecContext &ctxt, TQStringRef key, TQValueRef &r_value);
+void TQFilesEvalQueryRegistryWithType(TQExecContext &ctxt, TQStringRef key, TQValueRef &r_value, TQStringRef &r_type);

@@ -16,6 +16,7 @@
 #include "engine/script/function-parse.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
+#include "engine/script/variable.h"
 #include "foundation/string.h"
 
 #include <initializer_list>
@@ -99,6 +100,11 @@ constexpr uint16_t kExecErrorMeasureObject = 797;
 constexpr uint16_t kExecErrorMeasureText = 73;
 constexpr uint16_t kExecErrorSelectedButtonFamily = 526;
 constexpr uint16_t kExecErrorSelectedButtonObject = 527;
+
+constexpr uint16_t kFunctionIdQueryRegistry = 174;
+constexpr uint16_t kParseErrorQueryRegistry = 303;
+constexpr uint16_t kExecErrorQueryRegistryKey = 468;
+constexpr uint16_t kExecErrorQueryRegistryType = 677;
 
 constexpr uint16_t kParseErrorValue = 440;
 constexpr uint16_t kParseErrorValueObject = 441;
@@ -973,6 +979,56 @@ void TQFontStylesFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 
 // ---- registry ----
 
+TQQueryRegistryFunction::~TQQueryRegistryFunction()
+{
+    delete m_key;
+    delete m_type;
+}
+
+uint32_t TQQueryRegistryFunction::parse(TQScriptLexer &lexer, bool the_form)
+{
+    initPosition(lexer);
+    if (TQFunctionParseOneOrTwoRequired(*this, lexer, the_form, m_key, m_type) != 0)
+        return 1;
+    RecordAt(*this, kParseErrorQueryRegistry);
+    return 0;
+}
+
+void TQQueryRegistryFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    TQStringRef t_key = nullptr;
+    if (!ctxt.evalAsString(m_key, kExecErrorQueryRegistryKey, t_key))
+        return;
+    TQValueRef t_value = nullptr;
+    if (m_type == nullptr)
+        TQFilesEvalQueryRegistry(ctxt, t_key, t_value);
+    else
+    {
+        TQContainer t_container;
+        TQContainer *t_place = &t_container;
+        if (!m_type->evalContainer(ctxt, t_place) || t_place->variable == nullptr)
+        {
+            TQValueRelease(t_key);
+            ctxt.throwError(kExecErrorQueryRegistryType);
+            return;
+        }
+        TQStringRef t_type = nullptr;
+        TQFilesEvalQueryRegistryWithType(ctxt, t_key, t_value, t_type);
+        if (!ctxt.isFailed() && !t_place->set(ctxt, t_type, 0))
+            ctxt.status = kTQExecStatusError;
+        if (t_type != nullptr)
+            TQValueRelease(t_type);
+    }
+    TQValueRelease(t_key);
+    if (ctxt.isFailed())
+    {
+        if (t_value != nullptr)
+            TQValueRelease(t_value);
+        return;
+    }
+    TQFunctionStoreResult(r_out, t_value);
+}
+
 TQSetRegistryFunction::~TQSetRegistryFunction()
 {
     for (TQExpression *t_operand : m_operands)
@@ -1205,6 +1261,8 @@ TQExpression *TQObjectFunctionCreate(uint16_t id)
         return new (std::nothrow) TQMeasureTextFunction(true);
     case kFunctionIdSelectedButton:
         return new (std::nothrow) TQSelectedButtonFunction;
+    case kFunctionIdQueryRegistry:
+        return new (std::nothrow) TQQueryRegistryFunction;
     case kFunctionIdKeys:
         return new (std::nothrow) TQKeysFunction;
     case kFunctionIdWithin:

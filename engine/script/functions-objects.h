@@ -274,5 +274,18 @@ private:
     bool m_background = false;
 };
 
+// queryRegistry(key[, typeVariable]).
+class TQQueryRegistryFunction : public TQFunction
+{
+public:
+    ~TQQueryRegistryFunction() override;
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+
+private:
+    TQExpression *m_key = nullptr;
+    TQExpression *m_type = nullptr;
+};
+
 // The classes of this family by function id; null for other ids.
 TQExpression *TQObjectFunctionCreate(uint16_t id);

@@ -190,6 +190,8 @@ TEST_F(ObjectFunctions, ParseToTheirClassAndEvaluate)
         {"the selectedButton of bg family 1", 193, "error", ""},
         {"the selectedButton of card family \"x\"", 193, "error", "526"},
         {"the selectedButton of family 1 of card 1", 193, "error", nullptr},
+        {"queryRegistry(\"k\")", 174, "error", "468"},
+        {"queryRegistry(\"k\", \"literal\")", 174, "error", "677"},
         {"the backScripts", 11, "", ""},
         {"frontScripts()", 84, "", ""},
     };
@@ -238,6 +240,7 @@ TEST_F(ObjectFunctions, ParseCodes)
         {"the value", "123 440 110"},
         {"value(1 2)", "125 110"},
         {"getResource(1)", "350 110"},
+        {"queryRegistry()", "303 110"},
         {"measureText(\"ab\")", "531 110"},
         {"measureText(\"ab\", field 1, \"x\"", "125 110"},
         {"the selectedButton", "123 110"},
