@@ -519,3 +519,228 @@ void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef, TQDataRe
 {
     NotBuilt(ctxt, 609);
 }
+
+// ---- Interface: selection, mouse, screens, measures of objects ----
+void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *, uint32_t, int32_t &)
+{
+    NotBuilt(ctxt, 590);
+}
+
+void TQInterfaceEvalSelectedChunk(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalSelectedChunkOf(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 525);
+}
+
+void TQInterfaceEvalSelectedLine(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalSelectedLineOf(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 525);
+}
+
+void TQInterfaceEvalSelectedLoc(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalSelectedLocOf(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 525);
+}
+
+void TQInterfaceEvalSelectedText(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalSelectedTextOf(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 525);
+}
+
+void TQInterfaceEvalTopStackAt(TQExecContext &ctxt, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 598);
+}
+
+void TQInterfaceEvalScreenRect(TQExecContext &ctxt, bool, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t, TQNameRef &)
+{
+    NotBuilt(ctxt, 323);
+}
+
+// ---- Files: resource forks ----
+void TQFilesEvalCopyResource(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}
+
+void TQFilesEvalCopyResourceWithNewId(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef,
+                                      TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}
+
+void TQFilesEvalDeleteResource(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}
+
+void TQFilesEvalGetResource(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}
+
+void TQFilesEvalGetResources(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}
+
+void TQFilesEvalGetResourcesOfType(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}
+
+void TQFilesEvalSetResource(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef, TQStringRef,
+                            TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 509);
+}
+
+// ---- Interface: keys of the transfer arrays, geometry of objects ----
+void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalKeysOfDragData(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalKeysOfRawClipboardData(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalKeysOfRawDragData(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalWithin(TQExecContext &ctxt, TQObject *, uint32_t, TQPoint, bool &)
+{
+    NotBuilt(ctxt, 628);
+}
+
+void TQInterfaceEvalIntersectBounds(TQExecContext &ctxt, TQObject *, uint32_t, TQObject *, uint32_t, bool &)
+{
+    NotBuilt(ctxt, 267);
+}
+
+void TQInterfaceEvalIntersect(TQExecContext &ctxt, TQObject *, uint32_t, TQObject *, uint32_t, TQStringRef, bool &)
+{
+    NotBuilt(ctxt, 747);
+}
+
+// ---- System ----
+void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 307);
+}
+
+void TQSystemEvalHostNameToAddress(TQExecContext &ctxt, TQStringRef, TQNameRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 250);
+}
+
+void TQSystemEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQSystemEvalHttpProxyForUrlWithScript(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+// ---- Interface: controls at a point; fonts ----
+void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint, TQStringRef &)
+{
+    NotBuilt(ctxt, 777);
+}
+
+void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint, TQStringRef &)
+{
+    NotBuilt(ctxt, 777);
+}
+
+void TQInterfaceEvalFontNames(TQExecContext &ctxt, TQStringRef, TQStringRef &)
+{
+    NotBuilt(ctxt, 214);
+}
+
+void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 217);
+}
+
+// ---- Files: registry ----
+void TQFilesEvalSetRegistry(TQExecContext &ctxt, TQStringRef, TQStringRef, bool &)
+{
+    NotBuilt(ctxt, 537);
+}
+
+void TQFilesEvalSetRegistryWithType(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, bool &)
+{
+    NotBuilt(ctxt, 537);
+}
+
+// ---- Interface: measures of text, radio families ----
+void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef, TQStringRef, bool,
+                                TQStringRef &)
+{
+    NotBuilt(ctxt, 797);
+}
+
+void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool, int32_t, TQStringRef &)
+{
+    NotBuilt(ctxt);
+}
+
+void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool, int32_t, TQObject *, uint32_t, TQStringRef &)
+{
+    NotBuilt(ctxt, 527);
+}
+
+void TQFilesEvalQueryRegistry(TQExecContext &ctxt, TQStringRef, TQValueRef &)
+{
+    NotBuilt(ctxt, 468);
+}
+
+void TQFilesEvalQueryRegistryWithType(TQExecContext &ctxt, TQStringRef, TQValueRef &, TQStringRef &)
+{
+    NotBuilt(ctxt, 468);
+}

@@ -130,3 +130,72 @@ void TQTextEvalFontSizes(TQExecContext &ctxt, TQStringRef parameter, TQStringRef
 // The language-tagged forms of uniEncode and uniDecode.
 void TQFiltersEvalUniEncodeWithLanguage(TQExecContext &ctxt, TQNameRef language, TQDataRef data, TQDataRef &r_result);
 void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef language, TQDataRef data, TQDataRef &r_result);
+
+// ---- Interface: selection, mouse, screens, measures of objects ----
+class TQObject;
+void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *object, uint32_t part, int32_t &r_result);
+void TQInterfaceEvalSelectedChunk(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalSelectedChunkOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
+void TQInterfaceEvalSelectedLine(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalSelectedLineOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
+void TQInterfaceEvalSelectedLoc(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalSelectedLocOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
+void TQInterfaceEvalSelectedText(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalSelectedTextOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
+void TQInterfaceEvalTopStackAt(TQExecContext &ctxt, uint32_t index, TQStringRef &r_result);
+void TQInterfaceEvalScreenRect(TQExecContext &ctxt, bool plural, TQStringRef &r_result);
+void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t button, TQNameRef &r_result);
+
+// ---- Files: resource forks ----
+void TQFilesEvalCopyResource(TQExecContext &ctxt, TQStringRef source, TQStringRef destination, TQStringRef type,
+                             TQStringRef name, TQStringRef &r_result);
+void TQFilesEvalCopyResourceWithNewId(TQExecContext &ctxt, TQStringRef source, TQStringRef destination,
+                                      TQStringRef type, TQStringRef name, TQStringRef new_id, TQStringRef &r_result);
+void TQFilesEvalDeleteResource(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef name,
+                               TQStringRef &r_result);
+void TQFilesEvalGetResource(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef name,
+                            TQStringRef &r_result);
+void TQFilesEvalGetResources(TQExecContext &ctxt, TQStringRef file, TQStringRef &r_result);
+void TQFilesEvalGetResourcesOfType(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef &r_result);
+void TQFilesEvalSetResource(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef id,
+                            TQStringRef name, TQStringRef flags, TQStringRef value, TQStringRef &r_result);
+
+// ---- Interface: keys of the transfer arrays, geometry of objects ----
+void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalKeysOfDragData(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalKeysOfRawClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalKeysOfRawDragData(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &r_result);
+void TQInterfaceEvalWithin(TQExecContext &ctxt, TQObject *object, uint32_t part, TQPoint point, bool &r_result);
+void TQInterfaceEvalIntersectBounds(TQExecContext &ctxt, TQObject *first, uint32_t first_part, TQObject *second,
+                                    uint32_t second_part, bool &r_result);
+void TQInterfaceEvalIntersect(TQExecContext &ctxt, TQObject *first, uint32_t first_part, TQObject *second,
+                              uint32_t second_part, TQStringRef threshold, bool &r_result);
+
+// ---- System ----
+void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef command, TQStringRef &r_result);
+void TQSystemEvalHostNameToAddress(TQExecContext &ctxt, TQStringRef host, TQNameRef message, TQStringRef &r_result);
+void TQSystemEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef url, TQStringRef host, TQStringRef &r_result);
+void TQSystemEvalHttpProxyForUrlWithScript(TQExecContext &ctxt, TQStringRef url, TQStringRef host,
+                                           TQStringRef script, TQStringRef &r_result);
+
+// ---- Interface: controls at a point; fonts ----
+void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);
+void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);
+void TQInterfaceEvalFontNames(TQExecContext &ctxt, TQStringRef type, TQStringRef &r_result);
+void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef font, uint32_t size, TQStringRef &r_result);
+
+// ---- Files: registry ----
+void TQFilesEvalSetRegistry(TQExecContext &ctxt, TQStringRef key, TQStringRef value, bool &r_result);
+void TQFilesEvalSetRegistryWithType(TQExecContext &ctxt, TQStringRef key, TQStringRef value, TQStringRef type,
+                                    bool &r_result);
+
+// ---- Interface: measures of text, radio families ----
+void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef text,
+                                TQStringRef mode, bool unicode, TQStringRef &r_result);
+void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool background, int32_t family, TQStringRef &r_result);
+void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background, int32_t family, TQObject *object,
+                                           uint32_t part, TQStringRef &r_result);
+void TQFilesEvalQueryRegistry(TQExecContext &ctxt, TQStringRef key, TQValueRef &r_value);
+void TQFilesEvalQueryRegistryWithType(TQExecContext &ctxt, TQStringRef key, TQValueRef &r_value, TQStringRef &r_type);

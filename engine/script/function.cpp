@@ -16,6 +16,7 @@
 #include "engine/script/function-parse.h"
 #include "engine/script/function-table.h"
 #include "engine/script/functions-engine.h"
+#include "engine/script/functions-objects.h"
 #include "engine/script/lexer.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
@@ -340,6 +341,8 @@ TQExpression *TQFunctionCreate(uint16_t id)
     }
     if (TQExpression *t_engine = TQEngineFunctionCreate(id))
         return t_engine;
+    if (TQExpression *t_objects = TQObjectFunctionCreate(id))
+        return t_objects;
     // The ids without a spelling (0, 182, 257), the template words
     // (222-233) and those above the last are the deployment's to offer.
     if (TQExpression *t_own = TQFunctionCreateOwn(id); t_own != nullptr)
