@@ -66,7 +66,7 @@ void TQDebuggingExecDebugDo(TQExecContext &ctxt, TQStringRef script, uint16_t li
         return;
     if (TQDebugContextIndex >= g_debug_context_count)
         TQDebugContextIndex = uint16_t(g_debug_context_count - 1);
-    TQExecContext *t_target = g_debug_contexts[TQDebugContextIndex];
+    TQExecContext *t_target = TQCallStack[TQDebugContextIndex];
     t_target->doScript(script, line, column);
     t_target->status = kTQExecStatusNormal;
     if (t_pushed)
@@ -230,7 +230,7 @@ void TQDebuggingGetDebugContext(TQExecContext &ctxt, TQStringRef &r_value)
         r_value = TQValueRetain(kTQEmptyString);
         return;
     }
-    if (!DescribeContext(*g_debug_contexts[TQDebugContextIndex], true, false, r_value))
+    if (!DescribeContext(*TQCallStack[TQDebugContextIndex], true, false, r_value))
         ctxt.status = kTQExecStatusError;
 }
 
@@ -270,7 +270,7 @@ void TQDebuggingGetExecutionContexts(TQExecContext &ctxt, TQStringRef &r_list)
     for (uint16_t i = 0; t_ok && i < g_debug_context_count; i++)
     {
         TQStringRef t_line;
-        t_ok = DescribeContext(*g_debug_contexts[i], false, true, t_line);
+        t_ok = DescribeContext(*TQCallStack[i], false, true, t_line);
         if (t_ok)
         {
             t_ok = TQStringAppendFormat(t_list, i == 0 ? "%@" : "\n%@", t_line);

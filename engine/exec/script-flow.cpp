@@ -79,7 +79,7 @@ void TQEngineExecDoInCaller(TQExecContext &ctxt, TQStringRef script, uint16_t li
             ctxt.throwError(kTQExecErrorDoInCaller);
             return;
         }
-        TQExecContext *t_caller = g_debug_contexts[g_debug_context_count - 2];
+        TQExecContext *t_caller = TQCallStack[g_debug_context_count - 2];
         t_caller->doScript(script, line, column);
         // The caller's own flow is not this statement's: only a failure
         // carries over.
@@ -91,7 +91,7 @@ void TQEngineExecDoInCaller(TQExecContext &ctxt, TQStringRef script, uint16_t li
         TQDebugContextPop();
         return;
     }
-    TQExecContext *t_caller = g_debug_contexts[g_debug_context_count - 1];
+    TQExecContext *t_caller = TQCallStack[g_debug_context_count - 1];
     t_caller->doScript(script, line, column);
     if (t_caller->status == kTQExecStatusError)
     {

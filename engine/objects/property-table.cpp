@@ -148,7 +148,7 @@ TQMessageStatus SendPropMessage(TQObject *object, TQExecContext &ctxt, uint32_t 
     TQTarget.set(object->getHandle(), 0);
     bool t_pushed = g_debug_context_count < kTQDebugContextLimit;
     if (t_pushed)
-        g_debug_contexts[g_debug_context_count++] = &ctxt;
+        TQCallStack[g_debug_context_count++] = &ctxt;
 
     TQObjectHandle *t_self = object->getHandle()->retain();
     auto t_status = static_cast<TQMessageStatus>(TQFrontScriptsHandleMessage(kind, t_message, t_parameters));

@@ -462,7 +462,7 @@ bool TQExecCallHandlerProviders(TQNameRef name, TQParameter *parameters, TQMessa
 
 // ---- trace state and debugger messages ----
 
-TQExecContext *g_debug_contexts[kTQDebugContextLimit];
+TQExecContext *TQCallStack[kTQDebugContextLimit];
 uint16_t g_debug_context_count = 0;
 bool g_tracing = false;
 uint16_t g_trace_depth = kTQTraceDepthNone;
@@ -482,7 +482,7 @@ bool TQDebugContextPush(TQExecContext *context)
 {
     if (g_debug_context_count >= kTQDebugContextLimit)
         return false;
-    g_debug_contexts[g_debug_context_count++] = context;
+    TQCallStack[g_debug_context_count++] = context;
     return true;
 }
 

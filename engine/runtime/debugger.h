@@ -88,7 +88,7 @@ class TQExecContext;
 constexpr uint16_t kTQDebugContextLimit = 100;
 constexpr uint16_t kTQTraceDepthNone = 0xFFFF;
 
-extern TQExecContext *g_debug_contexts[kTQDebugContextLimit];
+extern TQExecContext *TQCallStack[kTQDebugContextLimit];
 extern uint16_t g_debug_context_count;
 extern bool g_tracing;
 extern uint16_t g_trace_depth;

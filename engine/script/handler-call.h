@@ -21,7 +21,7 @@ struct TQKeywordEntry;
 struct TQParameter;
 
 // The running handler calls, outermost first: the debugger's context stack
-// (g_debug_contexts, g_debug_context_count); a call beyond the limit runs
+// (TQCallStack, g_debug_context_count); a call beyond the limit runs
 // unrecorded. TQCurrentContext is the innermost running call.
 extern TQExecContext *TQCurrentContext;
 // Saved and restored around calls; the message path (engine/objects/object.h)

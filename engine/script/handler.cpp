@@ -387,7 +387,7 @@ TQLexResult TQHandlerList::findVariable(TQNameRef name, bool skip_implicit, TQVa
     if (t_result != kTQLexNoMatch || TQDebugContextIndex >= g_debug_context_count)
         return t_result;
     // Script the debugger evaluates sees the names of the context it shows.
-    TQExecContext *t_shown = g_debug_contexts[TQDebugContextIndex];
+    TQExecContext *t_shown = TQCallStack[TQDebugContextIndex];
     if (t_shown == nullptr || t_shown->handler_list == this)
         return kTQLexNoMatch;
     if (t_shown->handler != nullptr)
