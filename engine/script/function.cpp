@@ -317,10 +317,33 @@ void TQFunctionStoreResult(TQExecValue &r_out, TQColor value)
 
 // ---- the factory ----
 
+namespace
+{
+
+// "me" reads nothing, not even "()"; the word takes no "the" (242).
+constexpr uint16_t kParseErrorMeWithThe = 242;
+
+class TQMeFunction : public TQNullaryFunction<124, TQEngineEvalMe, TQStringRef>
+{
+public:
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override
+    {
+        initPosition(lexer);
+        if (!the_form)
+            return 1;
+        lexer.recordParseError(kParseErrorMeWithThe);
+        return 0;
+    }
+};
+
+}  // namespace
+
 TQExpression *TQFunctionCreate(uint16_t id)
 {
     switch (id)
     {
+    case 124:
+        return new (std::nothrow) TQMeFunction;
 #define TQ_NULLARY_CASE(id, operation, result)                                                                     \
     case id:                                                                                                       \
         return new (std::nothrow) TQNullaryFunction<id, operation, result>;

@@ -214,7 +214,8 @@ TEST_F(Functions, EveryKeywordParsesToItsIdsClass)
         switch (t_family)
         {
         case Family::kNullary:
-            t_source = "the " + t_word;
+            // "me" takes no "the" (242).
+            t_source = t_entry.id == 124 ? t_word : "the " + t_word;
             break;
         case Family::kUnary:
             t_source = t_word + "(1)";
@@ -279,6 +280,8 @@ TEST_F(Functions, ParseCodes)
         {"the average of 1, 2", "124,1,5,of\n24,1,1\n110,1,5,of"},
         {"sum(1 2)", "126,1,5,2\n408,1,1\n110,1,5,2"},
         {"templatebutton", "110,1,1,templatebutton"},
+        // "me" takes no "the".
+        {"the me", "242,1,1,me\n110,1,1,me"},
     };
     for (const auto &t_case : t_cases)
     {

@@ -152,6 +152,7 @@ TEST(ScriptRun, QuittingScriptsPrintAndExit)
          StartUp("  put the number of lines of (\"a\" & return & \"b\")\n  put format(\"%5s|\",\"ab\")\n"
                  "  put offset(\"b\", \"abc\")\n  put the number of cards\n  quit 0\n"),
          "2\n   ab|\n2\n1\n", 0},
+        {"me is the object whose script runs", StartUp("  put me\n  quit 0\n"), "stack \"kwxScript\"\n", 0},
         {"urlDecode with an escape cut at the end", StartUp("  put urlDecode(\"%41%42+%4\")\n  quit 0\n"), "AB @\n", 0},
         {"recursive function",
          StartUp("  put fib(15)\n  quit 0\n",
