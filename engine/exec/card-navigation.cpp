@@ -38,13 +38,6 @@ constexpr int32_t kModeOption = 9;
 constexpr int32_t kModeDrawer = 13;
 constexpr int32_t kModeDefault = 16;
 
-TQStack *DefaultStack()
-{
-    TQObject *t_object = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
-    return t_object != nullptr && t_object->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_object)
-                                                                            : nullptr;
-}
-
 TQObject *RunningObject(TQExecContext &ctxt)
 {
     return ctxt.object != nullptr ? ctxt.object->get() : nullptr;
@@ -101,7 +94,7 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
         // reached and the go fails as for a window that is not open.
         TQStack *t_owner = nullptr;
         if (this_window)
-            t_owner = DefaultStack();
+            t_owner = TQStackGetDefault();
         else if (t_reference != nullptr)
             t_owner = t_reference->findStackByName(window);
         else if (g_dispatch != nullptr)
@@ -253,7 +246,7 @@ void TQInterfaceExecGoHistoryEnd(TQExecContext &ctxt, bool start)
 
 void TQInterfaceExecGoHome(TQExecContext &ctxt, TQCard *card)
 {
-    TQStack *t_default = DefaultStack();
+    TQStack *t_default = TQStackGetDefault();
     if (card != nullptr && t_default != nullptr && card->getStackObject() != t_default)
     {
         t_default->close();
@@ -305,7 +298,7 @@ void TQInterfaceExecPushRecentCard(TQExecContext &ctxt)
 void TQInterfaceExecPushCurrentCard(TQExecContext &ctxt)
 {
     (void)ctxt;
-    TQStack *t_stack = DefaultStack();
+    TQStack *t_stack = TQStackGetDefault();
     if (t_stack != nullptr)
         TQPushedCardsPush(g_pushed_cards, static_cast<TQCard *>(t_stack->getCurrentCard()));
 }
@@ -365,7 +358,7 @@ void TQInterfaceExecCloseStack(TQExecContext &ctxt, TQStack *stack)
 
 void TQInterfaceExecCloseDefaultStack(TQExecContext &ctxt)
 {
-    TQStack *t_stack = DefaultStack();
+    TQStack *t_stack = TQStackGetDefault();
     if (t_stack != nullptr)
         TQInterfaceExecCloseStack(ctxt, t_stack);
 }
@@ -421,14 +414,14 @@ void TQInterfaceExecSaveStackAsWithNewestFormat(TQExecContext &ctxt, TQStack *st
 
 void TQInterfaceExecShowAllCards(TQExecContext &ctxt)
 {
-    TQStack *t_stack = DefaultStack();
+    TQStack *t_stack = TQStackGetDefault();
     if (t_stack != nullptr)
         t_stack->showCards(ctxt, t_stack->countCards());
 }
 
 void TQInterfaceExecShowMarkedCards(TQExecContext &ctxt)
 {
-    TQStack *t_stack = DefaultStack();
+    TQStack *t_stack = TQStackGetDefault();
     if (t_stack == nullptr)
         return;
     uint32_t t_marked = 0;
@@ -447,7 +440,7 @@ void TQInterfaceExecShowMarkedCards(TQExecContext &ctxt)
 
 void TQInterfaceExecShowCards(TQExecContext &ctxt, uint32_t count)
 {
-    TQStack *t_stack = DefaultStack();
+    TQStack *t_stack = TQStackGetDefault();
     if (t_stack != nullptr)
         t_stack->showCards(ctxt, uint16_t(count));
 }
@@ -617,7 +610,7 @@ void TQMarkCard(TQExecContext &ctxt, TQObject *card, uint32_t part, bool mark)
 
 void TQMarkCardsWhere(TQExecContext &ctxt, TQExpression *condition, bool mark)
 {
-    TQStack *t_stack = DefaultStack();
+    TQStack *t_stack = TQStackGetDefault();
     if (t_stack != nullptr)
         t_stack->markCardsWhere(ctxt, condition, mark);
 }

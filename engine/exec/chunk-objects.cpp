@@ -63,11 +63,6 @@ TQStack *AsStack(TQObject *object)
     return object != nullptr && object->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(object) : nullptr;
 }
 
-TQStack *DefaultStack()
-{
-    return g_default_stack != nullptr && g_default_stack->isValid() ? AsStack(g_default_stack->get()) : nullptr;
-}
-
 // The stack with the alternate id: this one, else a substack of its main
 // stack. A zero id names none.
 TQStack *StackByAltIdInTree(TQStack *stack, uint32_t id)
@@ -106,7 +101,7 @@ void TQChunkGetMouseControl(TQExecContext &ctxt, TQObjectPart &r_object) { FromH
 
 void TQChunkGetFocusedObject(TQExecContext &ctxt, TQObjectPart &r_object)
 {
-    TQStack *t_stack = DefaultStack();
+    TQStack *t_stack = TQStackGetDefault();
     TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
     if (t_card == nullptr)
     {
@@ -119,7 +114,7 @@ void TQChunkGetFocusedObject(TQExecContext &ctxt, TQObjectPart &r_object)
 
 void TQChunkGetHelpStack(TQExecContext &ctxt, TQObjectPart &r_object)
 {
-    TQStack *t_stack = DefaultStack();
+    TQStack *t_stack = TQStackGetDefault();
     TQStringRef t_name = nullptr;
     TQStack *t_help = nullptr;
     if (t_stack != nullptr && TQStringCreateWithCString("help", t_name))

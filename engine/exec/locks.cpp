@@ -10,18 +10,6 @@
 
 TQRectangle g_effect_rect{};
 
-namespace
-{
-
-TQStack *DefaultStack()
-{
-    TQObject *t_object = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
-    return t_object != nullptr && t_object->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_object)
-                                                                            : nullptr;
-}
-
-}  // namespace
-
 void TQInterfaceExecLockCursor(TQExecContext &)
 {
     g_lockcursor = true;
@@ -30,7 +18,7 @@ void TQInterfaceExecLockCursor(TQExecContext &)
 void TQInterfaceExecUnlockCursor(TQExecContext &)
 {
     g_lockcursor = false;
-    TQStack *t_stack = DefaultStack();
+    TQStack *t_stack = TQStackGetDefault();
     if (t_stack != nullptr && TQScriptStateGetSeam().reset_cursor != nullptr)
         TQScriptStateGetSeam().reset_cursor(t_stack, true);
 }
@@ -84,7 +72,7 @@ void TQInterfaceExecLockScreenForEffect(TQExecContext &, const TQRectangle *rect
             g_effect_rect = *rect;
         else
         {
-            TQStack *t_stack = DefaultStack();
+            TQStack *t_stack = TQStackGetDefault();
             TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
             g_effect_rect = t_card != nullptr ? t_card->getRect() : TQRectangle{};
         }

@@ -19,13 +19,6 @@ namespace
 
 constexpr uint32_t kPropertyMainStack = 332;
 
-TQStack *DefaultStack()
-{
-    TQObject *t_object = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
-    return t_object != nullptr && t_object->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_object)
-                                                                           : nullptr;
-}
-
 // Keeps the default stack of the operation's start and puts it back,
 // unless it has gone meanwhile.
 class DefaultStackKeeper
@@ -37,7 +30,7 @@ public:
         if (m_handle == nullptr)
             return;
         TQObject *t_stack = m_handle->get();
-        if (t_stack != nullptr && t_stack != DefaultStack())
+        if (t_stack != nullptr && t_stack != TQStackGetDefault())
             TQObjectHandleAssign(g_default_stack, t_stack);
         m_handle->release();
     }
@@ -199,7 +192,7 @@ void TQInterfaceExecCreateScriptOnlyStack(TQExecContext &ctxt, TQStringRef name)
 // exactly like any other.
 void TQInterfaceExecCreateCard(TQExecContext &ctxt, TQStringRef name, TQStack *stack, bool)
 {
-    TQStack *t_stack = stack != nullptr ? stack : DefaultStack();
+    TQStack *t_stack = stack != nullptr ? stack : TQStackGetDefault();
     if (t_stack == nullptr || g_template_card == nullptr)
     {
         ctxt.status = kTQExecStatusError;
@@ -223,7 +216,7 @@ void TQInterfaceExecCreateCard(TQExecContext &ctxt, TQStringRef name, TQStack *s
 void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t type, TQObject *container,
                                   bool invisible)
 {
-    TQStack *t_stack = container != nullptr ? container->getStackObject() : DefaultStack();
+    TQStack *t_stack = container != nullptr ? container->getStackObject() : TQStackGetDefault();
     if (t_stack != nullptr && t_stack->getCantModify())
     {
         ctxt.throwError(kTQExecErrorCreateCantModify);
@@ -300,7 +293,7 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
     }
     case kTQObjectTypeCard:
     {
-        TQStack *t_default = DefaultStack();
+        TQStack *t_default = TQStackGetDefault();
         TQStack *t_own = object->getStackObject();
         if (t_own != t_default ? !StackCanChange(t_default) : !StackCanChange(t_own))
         {

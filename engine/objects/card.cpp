@@ -1119,12 +1119,6 @@ bool TQCard::closeCardGroups()
 namespace
 {
 
-TQStack *DefaultStack()
-{
-    TQObject *t_stack = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
-    return t_stack != nullptr && t_stack->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_stack) : nullptr;
-}
-
 void GatherCardData(TQCard *card, TQCardData *&x_ring)
 {
     if (card->getSavedCardData() != nullptr)
@@ -1148,7 +1142,7 @@ void GatherCardData(TQCard *card, TQCardData *&x_ring)
 TQCard *TQCard::clone(bool new_ids, bool copy_controls, TQStack *target_stack)
 {
     cleanObjectList();
-    TQStack *t_target = target_stack != nullptr ? target_stack : DefaultStack();
+    TQStack *t_target = target_stack != nullptr ? target_stack : TQStackGetDefault();
     TQCard *t_new = new (std::nothrow) TQCard(*this);
     if (t_new == nullptr)
         return nullptr;
@@ -1266,7 +1260,7 @@ void TQCard::moveCardData(TQStack *target_stack)
 
 void TQCard::paste()
 {
-    TQStack *t_stack = DefaultStack();
+    TQStack *t_stack = TQStackGetDefault();
     if (t_stack == nullptr || t_stack->getCantModify())
         return;
     setId(t_stack->allocateObjectId());

@@ -143,13 +143,6 @@ bool HasOpenStacks()
     return g_dispatch != nullptr && g_dispatch->hasOpenStacks();
 }
 
-TQStack *DefaultStack()
-{
-    TQObject *t_object = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
-    return t_object != nullptr && t_object->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_object)
-                                                                            : nullptr;
-}
-
 void StackEnter(TQStack *stack)
 {
     // The window cursor comes with windows.
@@ -231,7 +224,7 @@ void InstallSeams()
     TQEventSetStackSeam(&s_event_seam);
 
     s_state_seam = s_previous_state_seam;
-    s_state_seam.default_stack = DefaultStack;
+    s_state_seam.default_stack = TQStackGetDefault;
     s_state_seam.object_type_script_word = ScriptWord;
     TQScriptStateSetSeam(&s_state_seam);
 }

@@ -2277,3 +2277,10 @@ uint32_t TQStack::getCardNumber(const TQObject *card) const
     } while (t_card != m_cards);
     return 0;
 }
+
+TQStack *TQStackGetDefault()
+{
+    TQObject *t_object = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
+    return t_object != nullptr && t_object->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_object)
+                                                                            : nullptr;
+}

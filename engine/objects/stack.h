@@ -482,3 +482,6 @@ constexpr uint16_t kTQStackSizeUnit = 32;
 
 // Points the handle variable at the object (retained), or empties it.
 void TQObjectHandleAssign(TQObjectHandle *&x_handle, TQObject *object);
+
+// The default stack, or null when there is none.
+TQStack *TQStackGetDefault();
