@@ -1,0 +1,155 @@
+// Running the program on whole scripts: `runvane -ui <file>` with a
+// command-line script or a script-only stack, what it prints on standard
+// output and standard error, and its exit status. A script whose "startUp"
+// ends in an error leaves the program waiting: the run ends once the expected
+// error line has been printed. Every run is killed after 30 seconds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <ctime>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace script_run
+{
+
+inline std::string ProgramPath()
+{
+    char t_self[PATH_MAX];
+    ssize_t t_length = readlink("/proc/self/exe", t_self, sizeof t_self - 1);
+    if (t_length <= 0)
+        return "";
+    std::string t_path(t_self, size_t(t_length));
+    return t_path.substr(0, t_path.rfind('/')) + "/runvane";
+}
+
+struct Outcome
+{
+    // The exit status; -1 when the run was ended from here.
+    int status = -1;
+    std::string out;
+    std::string error;
+    bool timed_out = false;
+};
+
+// Runs the program on the text written to a file in `folder`, which the
+// caller owns. With `until`, the run is ended once standard error holds that
+// text.
+inline Outcome RunScriptIn(const std::string &folder, const std::string &text, const char *until = nullptr,
+                           const char *file_name = "script.kwxs")
+{
+    Outcome t_outcome;
+    std::string t_file = folder + "/" + file_name;
+    FILE *t_stream = fopen(t_file.c_str(), "w");
+    if (t_stream == nullptr)
+        return t_outcome;
+    fwrite(text.data(), 1, text.size(), t_stream);
+    fclose(t_stream);
+
+    std::string t_program = ProgramPath();
+    std::string t_option = "-ui";
+    std::vector<char *> t_argv = {t_program.data(), t_option.data(), t_file.data(), nullptr};
+    int t_out[2], t_err[2];
+    if (pipe(t_out) != 0 || pipe(t_err) != 0)
+        return t_outcome;
+    pid_t t_child = fork();
+    if (t_child == 0)
+    {
+        dup2(t_out[1], 1);
+        dup2(t_err[1], 2);
+        close(t_out[0]);
+        close(t_out[1]);
+        close(t_err[0]);
+        close(t_err[1]);
+        execve(t_program.c_str(), t_argv.data(), environ);
+        _exit(127);
+    }
+    close(t_out[1]);
+    close(t_err[1]);
+    time_t t_deadline = time(nullptr) + 30;
+    bool t_out_open = true, t_err_open = true, t_ended_here = false;
+    while (t_out_open || t_err_open)
+    {
+        if (until != nullptr && t_outcome.error.find(until) != std::string::npos)
+        {
+            kill(t_child, SIGKILL);
+            t_ended_here = true;
+            break;
+        }
+        if (time(nullptr) >= t_deadline)
+        {
+            kill(t_child, SIGKILL);
+            t_outcome.timed_out = true;
+            t_ended_here = true;
+            break;
+        }
+        pollfd t_fds[2] = {{t_out_open ? t_out[0] : -1, POLLIN, 0}, {t_err_open ? t_err[0] : -1, POLLIN, 0}};
+        if (poll(t_fds, 2, 1000) < 0)
+            break;
+        char t_buffer[4096];
+        for (int i = 0; i < 2; i++)
+        {
+            if ((t_fds[i].revents & (POLLIN | POLLHUP)) == 0)
+                continue;
+            ssize_t t_read = read(i == 0 ? t_out[0] : t_err[0], t_buffer, sizeof t_buffer);
+            if (t_read <= 0)
+                (i == 0 ? t_out_open : t_err_open) = false;
+            else
+                (i == 0 ? t_outcome.out : t_outcome.error).append(t_buffer, size_t(t_read));
+        }
+    }
+    close(t_out[0]);
+    close(t_err[0]);
+    int t_wait_status = 0;
+    waitpid(t_child, &t_wait_status, 0);
+    if (!t_ended_here && WIFEXITED(t_wait_status))
+        t_outcome.status = WEXITSTATUS(t_wait_status);
+    unlink(t_file.c_str());
+    return t_outcome;
+}
+
+// A fresh folder, removed with what is left in it when the object ends.
+struct ScratchFolder
+{
+    std::string path;
+    ScratchFolder()
+    {
+        char t_template[] = "/tmp/runvane-script-XXXXXX";
+        if (mkdtemp(t_template) != nullptr)
+            path = t_template;
+    }
+    ~ScratchFolder()
+    {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+};
+
+// Runs the program on the text in a folder of its own.
+inline Outcome RunScript(const std::string &text, const char *until = nullptr, const char *file_name = "script.kwxs")
+{
+    ScratchFolder t_folder;
+    if (t_folder.path.empty())
+        return Outcome();
+    return RunScriptIn(t_folder.path, text, until, file_name);
+}
+
+inline std::string StartUp(const std::string &body, const std::string &handlers = "")
+{
+    return "on startUp\n" + body + "end startUp\n" + handlers;
+}
+
+}  // namespace script_run
