@@ -185,7 +185,7 @@ TQMessageStatus TQObject::execHandler(TQScriptHandler *handler, TQParameter *par
     return static_cast<TQMessageStatus>(t_status);
 }
 
-bool TQObject::parseScript(bool report_errors)
+bool TQObject::parseScript(bool report_errors, uint16_t *r_line, uint16_t *r_column)
 {
     if (g_ui_driver != nullptr && m_handle != nullptr)
         g_ui_driver->cancelMessage(m_handle, kTQIdleName, nullptr);
@@ -261,7 +261,11 @@ bool TQObject::parseScript(bool report_errors)
         TQParseErrors->clear();
     }
     else if (TQParseErrors != nullptr)
+    {
+        if (r_line != nullptr && r_column != nullptr)
+            TQParseErrors->getFirstPosition(*r_line, *r_column);
         TQParseErrors->clear();
+    }
     return false;
 }
 

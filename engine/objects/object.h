@@ -201,7 +201,9 @@ public:
     void notifyMessageHandled(uint32_t kind, TQNameRef name, bool handled);
     // Builds the handler list from the script; a failure is remembered in
     // the handler flags and, when reporting, sent as "scriptParsingError".
-    bool parseScript(bool report_errors);
+    // Without a report, the position of the first parse error goes to r_line
+    // and r_column when given (the error list is cleared either way).
+    bool parseScript(bool report_errors, uint16_t *r_line = nullptr, uint16_t *r_column = nullptr);
     bool ensureScriptParsed(bool report_errors, bool force);
     // Private handlers are found too; parses silently when needed.
     TQScriptHandler *findHandler(TQHandlerKind kind, TQNameRef name);

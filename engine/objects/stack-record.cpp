@@ -376,11 +376,9 @@ bool TQStack::setScriptFromText(TQStringRef text)
         TQStringConvertToCString(g_command_name, t_program_text))
         t_program = t_program_text;
     bool t_result = true;
-    if (!parseScript(false))
+    uint16_t t_line = 0, t_column = 0;
+    if (!parseScript(false, &t_line, &t_column))
     {
-        uint16_t t_line = 0, t_column = 0;
-        if (TQParseErrors != nullptr)
-            TQParseErrors->getFirstPosition(t_line, t_column);
         fprintf(stderr, "%s: Script parsing error at line %d, column %d\n", t_program, t_line, t_column);
         t_result = false;
     }

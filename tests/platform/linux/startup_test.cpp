@@ -150,7 +150,7 @@ TEST(Startup, ScriptThatDoesNotParseFails)
     Outcome t_outcome = RunHeadless(t_script.path);
     EXPECT_TRUE(t_outcome.exited);
     EXPECT_EQ(t_outcome.status, 255);
-    EXPECT_NE(t_outcome.error.find(": Script parsing error at line"), std::string::npos) << t_outcome.error;
+    EXPECT_NE(t_outcome.error.find(": Script parsing error at line 2, column "), std::string::npos) << t_outcome.error;
     EXPECT_NE(t_outcome.error.find("Startup error - failed to read stackfile\n"), std::string::npos);
 }
 
