@@ -12,7 +12,10 @@
 #include "foundation/data.h"
 #include "foundation/string-encoding.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -380,6 +383,34 @@ TEST_F(ObjectPickle, SaveVersionIsTheNewestAnyObjectNeeds)
     EXPECT_EQ(stack->getMinimumSaveVersion(), 8000u);
     EXPECT_EQ(t_card->getRequiredSaveVersion(), 2400u);
     EXPECT_EQ(t_sub_card->getRequiredSaveVersion(), 8000u);
+}
+
+TEST_F(ObjectPickle, SavingPicksTheFormatTheStackNeeds)
+{
+    char t_folder[] = "/tmp/pickles.XXXXXX";
+    ASSERT_NE(mkdtemp(t_folder), nullptr);
+    std::string t_file = std::string(t_folder) + "/saved.stack";
+    TQStack *t_saved = NewStack("Saved");
+    TQCard *t_card = NewCard(t_saved, "card");
+    TQGroup *t_group = Place(new TQGroup, t_card, "group");
+    TQStringRef t_path = MakeString(t_file.c_str());
+    auto t_header = [&]() {
+        std::string t_bytes(8, '\0');
+        FILE *t_stream = fopen(t_file.c_str(), "rb");
+        if (t_stream == nullptr || fread(t_bytes.data(), 1, 8, t_stream) != 8)
+            t_bytes = "<unread>";
+        if (t_stream != nullptr)
+            fclose(t_stream);
+        return t_bytes;
+    };
+    ASSERT_EQ(root->saveStack(t_saved, t_path, -1), 0u);
+    EXPECT_EQ(t_header(), "KWEX7000");
+    t_group->setChildren(new NewerGroup);
+    ASSERT_EQ(root->saveStack(t_saved, t_path, -1), 0u);
+    EXPECT_EQ(t_header(), "KWEX8100");
+    TQValueRelease(t_path);
+    remove(t_file.c_str());
+    rmdir(t_folder);
 }
 
 }  // namespace
