@@ -655,16 +655,6 @@ void TQInterfaceEvalWithin(TQExecContext &ctxt, TQObject *, uint32_t, TQPoint, b
     NotBuilt(ctxt, 628);
 }
 
-void TQInterfaceEvalIntersectBounds(TQExecContext &ctxt, TQObject *, uint32_t, TQObject *, uint32_t, bool &)
-{
-    NotBuilt(ctxt, 267);
-}
-
-void TQInterfaceEvalIntersect(TQExecContext &ctxt, TQObject *, uint32_t, TQObject *, uint32_t, TQStringRef, bool &)
-{
-    NotBuilt(ctxt, 747);
-}
-
 // ---- System ----
 void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef, TQStringRef &)
 {

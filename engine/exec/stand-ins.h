@@ -168,10 +168,6 @@ void TQInterfaceEvalKeysOfRawDragData(TQExecContext &ctxt, TQStringRef &r_result
 void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalWithin(TQExecContext &ctxt, TQObject *object, uint32_t part, TQPoint point, bool &r_result);
-void TQInterfaceEvalIntersectBounds(TQExecContext &ctxt, TQObject *first, uint32_t first_part, TQObject *second,
-                                    uint32_t second_part, bool &r_result);
-void TQInterfaceEvalIntersect(TQExecContext &ctxt, TQObject *first, uint32_t first_part, TQObject *second,
-                              uint32_t second_part, TQStringRef threshold, bool &r_result);
 
 // ---- System ----
 void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef command, TQStringRef &r_result);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class TQFileHandle;
 class TQObject;
 
 // Stack-file versions at which the base record changes.
@@ -44,6 +45,14 @@ void TQFontTableGet(uint16_t index, TQNameRef &r_name, uint16_t &r_style, uint16
 // The stack writer fills the table before writing, the reader as it reads.
 [[nodiscard]] bool TQFontTableAdd(TQNameRef name, uint16_t style, uint16_t size, bool unicode);
 void TQFontTableClear();
+// Adds the fonts of the object and everything in it (for the part) to the
+// table, as a pickle writes them.
+void TQFontTableCollect(TQObject *object, uint32_t part);
+// The table as stack records carry it: a count, then size, style and name
+// per entry. Statuses 0 success, 2 error, 3 end of the data.
+[[nodiscard]] uint32_t TQFontTableSave(TQFileHandle *handle, uint32_t version);
+// Replaces the table with the one read.
+[[nodiscard]] uint32_t TQFontTableLoad(TQFileHandle *handle, uint32_t version);
 uint32_t TQFontTableGetCount();
 
 // Names of the stored theme and theme-class values.

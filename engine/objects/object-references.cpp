@@ -468,28 +468,6 @@ void TQReferenceMarkFieldFunction(TQExecContext &ctxt, TQObject *field, uint32_t
 namespace
 {
 
-constexpr int32_t kTypeImage = 54;
-
-// The stacks searched for an image, in order: for the object and each
-// owner up to its stack, the stacks of its behaviour chain; then the
-// object's own stack.
-template <typename Find>
-TQObject *FindImage(TQObject *object, Find find)
-{
-    for (TQObject *t_object = object; t_object != nullptr && t_object->getType() != kTQObjectTypeStack;
-         t_object = t_object->getOwner())
-        for (TQBehaviorUse *t_use = t_object->getBehaviorUse(); t_use != nullptr; t_use = t_use->getChild())
-        {
-            TQObject *t_behavior = t_use->getBehavior() != nullptr ? t_use->getBehavior()->getObject() : nullptr;
-            TQStack *t_stack = t_behavior != nullptr ? t_behavior->getStackObject() : nullptr;
-            TQObject *t_image = t_stack != nullptr ? find(t_stack) : nullptr;
-            if (t_image != nullptr)
-                return t_image;
-        }
-    TQStack *t_stack = object != nullptr ? object->getStackObject() : nullptr;
-    return t_stack != nullptr ? find(t_stack) : nullptr;
-}
-
 void SetItToImage(TQExecContext &ctxt, TQObject *image)
 {
     if (image == nullptr)
@@ -511,11 +489,10 @@ void SetItToImage(TQExecContext &ctxt, TQObject *image)
 
 void TQReferenceResolveImageById(TQExecContext &ctxt, TQObject *object, uint32_t id)
 {
-    SetItToImage(ctxt, FindImage(object, [id](TQStack *stack) { return stack->findObjectById(kTypeImage, id); }));
+    SetItToImage(ctxt, object != nullptr ? object->findImageById(id) : nullptr);
 }
 
 void TQReferenceResolveImageByName(TQExecContext &ctxt, TQObject *object, TQStringRef name)
 {
-    SetItToImage(ctxt,
-                 FindImage(object, [name](TQStack *stack) { return stack->findObjectByName(kTypeImage, name); }));
+    SetItToImage(ctxt, object != nullptr ? object->findImageByName(name) : nullptr);
 }

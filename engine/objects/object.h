@@ -25,6 +25,8 @@ class TQObjectVisitor;
 class TQStack;
 class TQExecContext;
 struct TQDeletionPoolFrame;
+struct TQImageBitmap;
+struct TQObjectShape;
 struct TQExecValue;
 struct TQParameter;
 struct TQPropertyTable;
@@ -156,6 +158,30 @@ public:
     virtual bool visit(uint32_t options, uint32_t part, TQObjectVisitor *visitor);
     virtual bool visitSelf(TQObjectVisitor *visitor);
     virtual bool visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor);
+
+    // ---- shape, images, snapshots and save versions ----
+    // Whether the two overlap on the screen at the alpha threshold: 0 their
+    // rectangles, 1 any pixel that shows, 255 opaque pixels only; above 255
+    // nothing. r_intersects is set only when the answer could be made.
+    [[nodiscard]] bool intersects(TQObject *other, uint32_t threshold, bool &r_intersects);
+    // The object's shape in card coordinates; the base's is whatever it
+    // draws over its rectangle. False when none can be given.
+    virtual bool lockShape(TQObjectShape &r_shape);
+    virtual void unlockShape(TQObjectShape &shape);
+    // The image (type 54) by name when one is given, else by id: first in the
+    // stacks of the behaviours of the object and of its owners up to its
+    // stack, then from the object's own stack outward. Null when none.
+    TQObject *findImage(TQStringRef name, uint32_t id);
+    TQObject *findImageByName(TQStringRef name) { return findImage(name, 0); }
+    TQObject *findImageById(uint32_t id) { return findImage(nullptr, id); }
+    // The object drawn into a new bitmap of the region (the object's, cut by
+    // the rectangle when given) at the size (else the region's) and scale.
+    // Null for stacks, empty regions, and while nothing can draw.
+    TQImageBitmap *snapshot(const TQRectangle *rect, const TQPoint *size, float scale, bool with_effects);
+    // The oldest stack-file format that can hold this object's record.
+    virtual uint32_t minimumSaveVersion() const { return 2400; }
+    // The largest minimum over the object and everything in it.
+    uint32_t getRequiredSaveVersion();
 
     // ---- life ----
     virtual void open();

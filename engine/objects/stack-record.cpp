@@ -10,6 +10,7 @@
 #include "engine/objects/group.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-record.h"
+#include "engine/objects/object-save-version.h"
 #include "engine/objects/object-stream.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
@@ -237,6 +238,24 @@ bool NormalizePath(TQStringRef path, TQStringRef &r_path)
 
 }  // namespace
 
+// ---- the font table for object pickles ----
+
+void TQFontTableCollect(TQObject *object, uint32_t part)
+{
+    FontCollector t_collector;
+    (void)object->visit(kTQVisitDeep, part, &t_collector);
+}
+
+uint32_t TQFontTableSave(TQFileHandle *handle, uint32_t version)
+{
+    return SaveFontTable(version, handle);
+}
+
+uint32_t TQFontTableLoad(TQFileHandle *handle, uint32_t version)
+{
+    return LoadFontTable(version, handle);
+}
+
 // ---- fields ----
 
 void TQStack::setFileName(TQStringRef name)
@@ -360,8 +379,7 @@ TQStack *TQStack::findStackInStackFiles(TQStringRef name)
 
 uint32_t TQStack::getMinimumSaveVersion()
 {
-    // Every class the stack can store yet fits the 7000 format.
-    return 2400;
+    return TQObjectGetMinimumSaveVersion(this);
 }
 
 // ---- script text as the stack's script ----

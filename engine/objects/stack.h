@@ -182,6 +182,7 @@ public:
     void setMenubar(TQNameRef name);
     TQNameRef getMenubar() const { return m_menubar; }
     void setScroll(int32_t scroll) { m_scroll = scroll; }
+    int32_t getScroll() const { return m_scroll; }
     // The largest version the stack and everything in it need.
     uint32_t getMinimumSaveVersion();
 
@@ -381,6 +382,8 @@ public:
     TQRectangle cardRectToGlobalRect(const TQRectangle &rect) const;
     TQRectangle globalRectToCardRect(const TQRectangle &rect) const;
     TQRectangle getEffectiveRect(bool effective) const;
+    // The content area as a solid rectangle in card coordinates.
+    bool lockShape(TQObjectShape &r_shape) override;
     void constrainSize(uint16_t &x_width, uint16_t &x_height) const;
 
     // ---- window callbacks ----

@@ -1,6 +1,7 @@
 // choose, domenu, edit, reset and resolve.
 
 #include "engine/exec/control-flow.h"
+#include "engine/exec/image-lookup.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/object.h"
 #include "engine/script/chunk.h"
@@ -205,12 +206,12 @@ void TQResolveCommand::exec(TQExecContext &ctxt)
         uint32_t t_id;
         if (!ctxt.evalAsUnsigned(m_name_or_id, 813, t_id))
             return;
-        TQObjectExecResolveImageById(ctxt, 813);
+        TQObjectExecResolveImageById(ctxt, t_object, t_id);
         return;
     }
     TQStringRef t_name;
     if (!ctxt.evalAsString(m_name_or_id, 813, t_name))
         return;
+    TQObjectExecResolveImageByName(ctxt, t_object, t_name);
     TQValueRelease(t_name);
-    TQObjectExecResolveImageByName(ctxt, 813);
 }

@@ -1,0 +1,96 @@
+// Object pickles from outside bytes (the clipboard, drag and drop): blocks of
+// any version, legacy blocks of three forms, cards with their controls,
+// groups nested however deep and stacks with substacks. Whatever the bytes,
+// unpickling fails leaving nothing behind or gives objects that pickle, read
+// back and pickle again to the same length.
+#include "fuzz/fuzz-support.h"
+
+#include "engine/objects/card.h"
+#include "engine/objects/deletion-pool.h"
+#include "engine/objects/dispatch.h"
+#include "engine/objects/object-pickle.h"
+#include "engine/objects/object-record.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/runtime/stackfile-stream.h"
+#include "engine/script/error-list.h"
+#include "foundation/data.h"
+
+using fuzz::Check;
+
+namespace
+{
+
+TQStack *s_destination = nullptr;
+
+bool StartEngine()
+{
+    if (!TQPredefinedNamesCreate())
+        return false;
+    TQEngineInitializeGlobals();
+    g_no_ui = true;
+    TQStreamByteSwap = true;
+    if (!TQErrorListCreate(TQExecErrors) || !TQErrorListCreate(TQParseErrors) || !TQDeletionPoolInitialize())
+        return false;
+    g_dispatch = TQDispatch::create();
+    if (g_dispatch == nullptr)
+        return false;
+    // Per-card data read lands on the destination's current card.
+    s_destination = new TQStack;
+    s_destination->setOwner(g_dispatch);
+    g_dispatch->appendStack(s_destination);
+    return s_destination->ensureCard();
+}
+
+TQDataRef Repickle(TQObject *object)
+{
+    TQDataRef t_data = nullptr;
+    Check(TQObjectPickleSingle(object, 0, t_data), "an object read does not pickle");
+    return t_data;
+}
+
+TQObject *Unpickle(TQDataRef data)
+{
+    TQObject *t_ring = TQObjectUnpickle(data, s_destination);
+    Check(TQFontTableGetCount() == 0, "font table left behind");
+    return t_ring;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!fuzz::Begin("object_pickle_fuzz", size, 1 << 16))
+        return 0;
+    static const bool s_started = StartEngine();
+    Check(s_started, "engine start-up failed");
+
+    TQDataRef t_input = fuzz::Bytes(data, size);
+    TQObject *t_ring = Unpickle(t_input);
+    TQValueRelease(t_input);
+    TQObject *t_object = t_ring;
+    if (t_object != nullptr)
+        do
+        {
+            // The first pickle may drop what the read could not keep; from
+            // then on the pickle is stable.
+            TQDataRef t_first = Repickle(t_object);
+            TQObject *t_again = Unpickle(t_first);
+            Check(t_again != nullptr && t_again->next() == t_again, "a pickle written does not read");
+            TQDataRef t_second = Repickle(t_again);
+            TQObject *t_third = Unpickle(t_second);
+            Check(t_third != nullptr, "a pickle written does not read");
+            TQDataRef t_last = Repickle(t_third);
+            Check(TQDataGetLength(t_last) == TQDataGetLength(t_second), "a pickle changed on the way back");
+            TQValueRelease(t_first);
+            TQValueRelease(t_second);
+            TQValueRelease(t_last);
+            TQObjectPickleFreeObjects(t_again);
+            TQObjectPickleFreeObjects(t_third);
+            t_object = static_cast<TQObject *>(t_object->next());
+        } while (t_object != t_ring);
+    TQObjectPickleFreeObjects(t_ring);
+    TQDeletionPoolDrain();
+    return fuzz::Finish();
+}
