@@ -16,6 +16,7 @@
 #include "engine/runtime/system-interface.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/parameter.h"
 #include "engine/script/variable.h"
 #include "foundation/data.h"
 #include "foundation/list.h"
@@ -77,6 +78,22 @@ void AfterUrlMessage(TQExecContext &ctxt, TQMessageStatus status)
 {
     if (status == kTQMessageStatusError)
         ctxt.status = kTQExecStatusError;
+}
+
+// Sent as "send" does: a handler's result must outlive the message, since
+// the command or function answers with it.
+TQMessageStatus SendUrlMessage(TQExecContext &ctxt, TQNameRef message, TQValueRef first, TQValueRef second)
+{
+    TQParameter *t_chain = nullptr;
+    if ((first != nullptr && !TQParameterCreate(first, t_chain)) ||
+        (second != nullptr && !TQParameterCreate(second, t_chain->next)))
+    {
+        TQParameterFreeChain(t_chain);
+        return kTQMessageStatusError;
+    }
+    TQMessageStatus t_status = TQObjectSendMessage(Target(ctxt), message, t_chain, true, true, false);
+    TQParameterFreeChain(t_chain);
+    return t_status;
 }
 
 void OpenSocket(TQExecContext &ctxt, TQNameRef name, TQNameRef local_address, TQNameRef message,
@@ -368,12 +385,12 @@ void TQExecSecureSocket(TQExecContext &ctxt, TQNameRef name, bool verify, TQName
 void TQExecLoadUrl(TQExecContext &ctxt, TQStringRef url, TQNameRef message)
 {
     TQValueRef t_message = message != nullptr ? static_cast<TQValueRef>(message) : kTQEmptyName;
-    AfterUrlMessage(ctxt, TQObjectSendMessageWithTwoStrings(Target(ctxt), kTQLoadURLName, url, t_message));
+    AfterUrlMessage(ctxt, SendUrlMessage(ctxt, kTQLoadURLName, url, t_message));
 }
 
 void TQExecUnloadUrl(TQExecContext &ctxt, TQStringRef url)
 {
-    AfterUrlMessage(ctxt, TQObjectSendMessageWithString(Target(ctxt), kTQUnloadURLName, url));
+    AfterUrlMessage(ctxt, SendUrlMessage(ctxt, kTQUnloadURLName, url, nullptr));
 }
 
 void TQExecPostToUrl(TQExecContext &ctxt, TQValueRef data, TQStringRef url)
@@ -389,7 +406,7 @@ void TQExecPostToUrl(TQExecContext &ctxt, TQValueRef data, TQStringRef url)
         TQResultSetValue(ctxt, t_message.Get());
         return;
     }
-    TQMessageStatus t_status = TQObjectSendMessageWithTwoStrings(Target(ctxt), kTQPostURLName, data, url);
+    TQMessageStatus t_status = SendUrlMessage(ctxt, kTQPostURLName, data, url);
     if (t_status == kTQMessageStatusError)
     {
         ctxt.status = kTQExecStatusError;
@@ -449,7 +466,7 @@ void TQExecDeleteUrl(TQExecContext &ctxt, TQStringRef url)
     // not silence it.
     bool t_locked = g_lockmessages;
     g_lockmessages = false;
-    TQMessageStatus t_status = TQObjectSendMessageWithString(Target(ctxt), kTQDeleteURLName, url);
+    TQMessageStatus t_status = SendUrlMessage(ctxt, kTQDeleteURLName, url, nullptr);
     g_lockmessages = t_locked;
     AfterUrlMessage(ctxt, t_status);
 }
@@ -458,13 +475,13 @@ void TQExecDeleteUrl(TQExecContext &ctxt, TQStringRef url)
 
 void TQEvalCachedUrls(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    (void)TQObjectSendMessage(Target(ctxt), kTQGetCachedURLsName, nullptr, true, false, false);
+    (void)SendUrlMessage(ctxt, kTQGetCachedURLsName, nullptr, nullptr);
     ResultText(ctxt, r_result);
 }
 
 void TQEvalUrlStatus(TQExecContext &ctxt, TQStringRef url, TQStringRef &r_result)
 {
-    (void)TQObjectSendMessageWithString(Target(ctxt), kTQGetURLStatusName, url);
+    (void)SendUrlMessage(ctxt, kTQGetURLStatusName, url, nullptr);
     ResultText(ctxt, r_result);
 }
 

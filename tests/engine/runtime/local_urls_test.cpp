@@ -62,7 +62,8 @@ TEST(UrlScheme, DecidesWhatLooksLikeAUrl)
         const char *text;
         bool is_url;
     } kCases[] = {
-        {"ab:c", true},     {"x-y.z:1", true}, {"abc.def", true}, {"http://x", true}, {"a", true},
+        {"ab:c", true},     {"x-y.z:1", true}, {"abc.def", false}, {"http://x", true}, {"a", false},
+        {"nourl", false},
         {"1ab:c", false},   {"ab:", false},    {"c:/dir", false}, {"", false},        {"ab c:d", false},
         {"a\xC3\xA9:x", false},
     };
