@@ -521,3 +521,46 @@ TEST(NetworkScript, UrlsThroughHandlersAndLocalFiles)
 }
 
 }  // namespace
+
+namespace
+{
+
+// The URL messages reach the script's handlers with their parameters and
+// their answers; a URL's text serves as a chunk container.
+TEST(NetworkScript, UrlMessagesAndUrlChunks)
+{
+    ScratchFolder t_folder;
+    std::string t_script = Replace(
+        StartUp("  load URL \"ab://one\" with message \"loaded\"\n"
+                "  unload URL \"ab://one\"\n"
+                "  put the cachedURLs\n"
+                "  put URLStatus(\"ab://one\")\n"
+                "  lock messages\n"
+                "  delete URL \"ab://two\"\n"
+                "  unlock messages\n"
+                "  put \"a,b\" & return & \"c\" into URL \"file:FOLDER/t.txt\"\n"
+                "  put item 2 of line 1 of URL \"file:FOLDER/t.txt\"\n"
+                "  put \"X\" into char 1 of line 2 of URL \"file:FOLDER/t.txt\"\n"
+                "  put URL \"file:FOLDER/t.txt\"\n"
+                "  put the hostName is empty\n"
+                "  quit 0\n",
+                "on loadURL pUrl, pMessage\n  put \"load \" & pUrl && pMessage\nend loadURL\n"
+                "on unloadURL pUrl\n  put \"unload \" & pUrl\nend unloadURL\n"
+                "on getCachedURLs\n  return \"ab://one\"\nend getCachedURLs\n"
+                "on getURLStatus pUrl\n  return \"cached \" & pUrl\nend getURLStatus\n"
+                "on deleteURL pUrl\n  put \"delete \" & pUrl\nend deleteURL\n"),
+        "FOLDER", t_folder.path);
+    Outcome t_outcome = RunScriptIn(t_folder.path, t_script);
+    EXPECT_EQ(t_outcome.out, "load ab://one loaded\n"
+                             "unload ab://one\n"
+                             "ab://one\n"
+                             "cached ab://one\n"
+                             "delete ab://two\n"
+                             "b\n"
+                             "a,b\nX\n"
+                             "false\n")
+        << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0) << t_outcome.error;
+}
+
+}  // namespace
