@@ -471,6 +471,69 @@ void TQExecDeleteUrl(TQExecContext &ctxt, TQStringRef url)
     AfterUrlMessage(ctxt, t_status);
 }
 
+void TQExecPutIntoUrl(TQExecContext &ctxt, TQValueRef value, uint32_t preposition, TQStringRef url, TQStringRef text,
+                      uindex_t start, uindex_t end)
+{
+    constexpr uint32_t kAfter = 1, kBefore = 4, kInto = 7;
+    TQValueHolder<TQValueObj> t_content;
+    bool t_made;
+    if (text != nullptr)
+    {
+        TQValueHolder<TQStringObj> t_value, t_text;
+        t_made = ctxt.convertToString(value, t_value.Ref()) && TQStringMutableCopy(text, t_text.Ref());
+        uindex_t t_length = t_made ? TQStringGetLength(t_text.Get()) : 0;
+        start = start < t_length ? start : t_length;
+        end = end < t_length ? end : t_length;
+        if (t_made && preposition == kInto)
+            t_made = end >= start ? TQStringReplace(t_text.Get(), TQRange{start, end - start}, t_value.Get())
+                                  : TQStringInsert(t_text.Get(), end, t_value.Get());
+        else if (t_made)
+            t_made = TQStringInsert(t_text.Get(), preposition == kBefore ? start : end, t_value.Get());
+        if (t_made)
+            t_content.Set(t_text.Take());
+    }
+    else if (preposition == kInto)
+    {
+        t_content.Set(TQValueRetain(value));
+        t_made = true;
+    }
+    else
+    {
+        TQValueHolder<TQValueObj> t_old;
+        TQUrlGet(ctxt, url, t_old.Ref());
+        if (ctxt.isFailed())
+            return;
+        TQValueRef t_first = preposition == kAfter ? t_old.Get() : value;
+        TQValueRef t_second = preposition == kAfter ? value : t_old.Get();
+        if (TQValueGetTypeCode(t_first) == kTQValueTypeCodeString && TQValueGetTypeCode(t_second) == kTQValueTypeCodeString)
+        {
+            TQValueHolder<TQStringObj> t_joined;
+            t_made = TQStringMutableCopy(static_cast<TQStringRef>(t_first), t_joined.Ref()) &&
+                     TQStringAppend(t_joined.Get(), static_cast<TQStringRef>(t_second));
+            if (t_made)
+                t_content.Set(t_joined.Take());
+        }
+        else
+        {
+            // Either side is no text: the two are joined byte for byte.
+            TQValueHolder<TQDataObj> t_first_data, t_second_data, t_joined;
+            t_made = ctxt.convertToData(t_first, t_first_data.Ref()) &&
+                     ctxt.convertToData(t_second, t_second_data.Ref()) &&
+                     TQDataMutableCopy(t_first_data.Get(), t_joined.Ref()) &&
+                     TQDataAppend(t_joined.Get(), t_second_data.Get());
+            if (t_made)
+                t_content.Set(t_joined.Take());
+        }
+    }
+    if (!t_made)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    TQResultSetEmpty(ctxt);
+    TQUrlPut(ctxt, url, t_content.Get());
+}
+
 // ---- Functions ----
 
 void TQEvalCachedUrls(TQExecContext &ctxt, TQStringRef &r_result)

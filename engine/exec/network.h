@@ -44,6 +44,10 @@ void TQExecLoadUrl(TQExecContext &ctxt, TQStringRef url, TQNameRef message);
 void TQExecUnloadUrl(TQExecContext &ctxt, TQStringRef url);
 void TQExecPostToUrl(TQExecContext &ctxt, TQValueRef data, TQStringRef url);
 void TQExecDeleteUrl(TQExecContext &ctxt, TQStringRef url);
+// preposition: 1 after, 4 before, 7 into. With a chunk, text is the URL's
+// current text and [start, end) the chunk in it; without one text is null.
+void TQExecPutIntoUrl(TQExecContext &ctxt, TQValueRef value, uint32_t preposition, TQStringRef url, TQStringRef text,
+                      uindex_t start, uindex_t end);
 
 // ---- Functions ----
 

@@ -416,3 +416,69 @@ TEST_F(Network, ProxyScriptsRunInTheDriversEnvironment)
 }
 
 }  // namespace
+
+namespace
+{
+
+std::string ReadBytes(const std::string &path)
+{
+    FILE *t_file = fopen(path.c_str(), "rb");
+    if (t_file == nullptr)
+        return "<missing>";
+    std::string t_bytes;
+    char t_buffer[256];
+    size_t t_read;
+    while ((t_read = fread(t_buffer, 1, sizeof t_buffer, t_file)) > 0)
+        t_bytes.append(t_buffer, t_read);
+    fclose(t_file);
+    return t_bytes;
+}
+
+// Local URLs: text joins as text, anything binary joins byte for byte, and a
+// named chunk of the URL's text is spliced.
+TEST_F(Network, PutIntoUrlJoinsAndSplices)
+{
+    char t_template[] = "/tmp/network-XXXXXX";
+    ASSERT_NE(mkdtemp(t_template), nullptr);
+    std::string t_folder = t_template;
+    std::string t_text_url = "file:" + t_folder + "/t.txt";
+    std::string t_data_url = "binfile:" + t_folder + "/b.bin";
+
+    TQExecPutIntoUrl(ctxt, TQSTR("middle"), 7, TQSTR(t_text_url.c_str()), nullptr, 0, 0);
+    TQExecPutIntoUrl(ctxt, TQSTR("<"), 4, TQSTR(t_text_url.c_str()), nullptr, 0, 0);
+    TQExecPutIntoUrl(ctxt, TQSTR(">"), 1, TQSTR(t_text_url.c_str()), nullptr, 0, 0);
+    EXPECT_EQ(ReadBytes(t_folder + "/t.txt"), "<middle>");
+
+    TQDataRef t_bytes = nullptr;
+    const uint8_t t_raw[] = {0, 0xFF, '\r', '\n'};
+    ASSERT_TRUE(TQDataCreateWithBytes(t_raw, 4, t_bytes));
+    TQExecPutIntoUrl(ctxt, t_bytes, 7, TQSTR(t_data_url.c_str()), nullptr, 0, 0);
+    TQExecPutIntoUrl(ctxt, TQSTR("ab"), 1, TQSTR(t_data_url.c_str()), nullptr, 0, 0);
+    TQExecPutIntoUrl(ctxt, t_bytes, 4, TQSTR(t_data_url.c_str()), nullptr, 0, 0);
+    TQValueRelease(t_bytes);
+    EXPECT_EQ(ReadBytes(t_folder + "/b.bin"), std::string("\0\xFF\r\n\0\xFF\r\nab", 10));
+
+    const struct
+    {
+        uint32_t preposition;
+        uindex_t start, end;
+        const char *file;
+    } t_splices[] = {
+        {7, 1, 3, "hXYlo"},
+        {7, 3, 1, "hXYello"},
+        {4, 1, 3, "hXYello"},
+        {1, 1, 3, "helXYlo"},
+    };
+    for (const auto &t_case : t_splices)
+    {
+        SCOPED_TRACE(t_case.file);
+        TQExecPutIntoUrl(ctxt, TQSTR("XY"), t_case.preposition, TQSTR(t_text_url.c_str()), TQSTR("hello"),
+                         t_case.start, t_case.end);
+        EXPECT_EQ(ReadBytes(t_folder + "/t.txt"), t_case.file);
+    }
+    EXPECT_EQ(ctxt.status, kTQExecStatusNormal);
+    std::string t_command = "rm -rf '" + t_folder + "'";
+    ASSERT_EQ(system(t_command.c_str()), 0);
+}
+
+}  // namespace
