@@ -353,7 +353,7 @@ TEST(NetworkScript, AcceptedConnectionsAndDatagramsReachTheirMessages)
 }
 
 // "accept" refuses a port beyond 16 bits before listening; secure mode
-// refuses every socket and lookup with 680.
+// refuses every socket and lookup with 680, deleting a local URL with 679.
 TEST(NetworkScript, RefusalsAreExecutionErrors)
 {
     const struct
@@ -367,11 +367,12 @@ TEST(NetworkScript, RefusalsAreExecutionErrors)
         {"refused accept", "accept connections on port 0 with message \"m\"", "680"},
         {"refused reverse lookup", "get hostAddressToName(\"127.0.0.1\")", "680"},
         {"refused lookup", "get hostNameToAddress(\"localhost\")", "680"},
+        {"refused file deletion", "delete URL \"file:/nonexistent/x\"", "679"},
     };
     for (const auto &t_case : t_cases)
     {
         SCOPED_TRACE(t_case.what);
-        bool t_secure = std::string(t_case.code) == "680";
+        bool t_secure = std::string(t_case.code) != "4";
         Outcome t_outcome = RunScript(StartUp(std::string(t_secure ? "  set the secureMode to true\n" : "") +
                                               "  try\n    " + t_case.statement +
                                               "\n  catch e\n    put item 1 of line 1 of e\n  end try\n"
@@ -543,12 +544,15 @@ TEST(NetworkScript, UrlMessagesAndUrlChunks)
                 "  put \"X\" into char 1 of line 2 of URL \"file:FOLDER/t.txt\"\n"
                 "  put URL \"file:FOLDER/t.txt\"\n"
                 "  put the hostName is empty\n"
+                "  get URL \"ab://three\"\n"
+                "  put it && the urlResponse\n"
                 "  quit 0\n",
                 "on loadURL pUrl, pMessage\n  put \"load \" & pUrl && pMessage\nend loadURL\n"
                 "on unloadURL pUrl\n  put \"unload \" & pUrl\nend unloadURL\n"
                 "on getCachedURLs\n  return \"ab://one\"\nend getCachedURLs\n"
                 "on getURLStatus pUrl\n  return \"cached \" & pUrl\nend getURLStatus\n"
-                "on deleteURL pUrl\n  put \"delete \" & pUrl\nend deleteURL\n"),
+                "on deleteURL pUrl\n  put \"delete \" & pUrl\nend deleteURL\n"
+                "on getURL pUrl\n  return \"status\" with urlResult \"body of \" & pUrl\nend getURL\n"),
         "FOLDER", t_folder.path);
     Outcome t_outcome = RunScriptIn(t_folder.path, t_script);
     EXPECT_EQ(t_outcome.out, "load ab://one loaded\n"
@@ -558,7 +562,8 @@ TEST(NetworkScript, UrlMessagesAndUrlChunks)
                              "delete ab://two\n"
                              "b\n"
                              "a,b\nX\n"
-                             "false\n")
+                             "false\n"
+                             "body of ab://three body of ab://three\n")
         << t_outcome.error;
     EXPECT_EQ(t_outcome.status, 0) << t_outcome.error;
 }
