@@ -79,8 +79,8 @@ bool IsAsciiLetter(unichar_t unit)
 }
 
 // The scheme test as written down: letters, digits, "+", "-" and "." after a
-// first letter, then the end, or ":" after at least two characters with at
-// least one after it.
+// first letter, then ":" after at least two characters with at least one
+// after it (a bare word is no URL).
 bool ModelHasScheme(const std::vector<unichar_t> &units)
 {
     if (units.empty() || !IsAsciiLetter(units[0]))
@@ -89,7 +89,7 @@ bool ModelHasScheme(const std::vector<unichar_t> &units)
     while (i < units.size() && (IsAsciiLetter(units[i]) || (units[i] >= '0' && units[i] <= '9') || units[i] == '+' ||
                                 units[i] == '-' || units[i] == '.'))
         i++;
-    return i == units.size() || (units[i] == ':' && i >= 2 && i + 1 < units.size());
+    return i < units.size() && units[i] == ':' && i >= 2 && i + 1 < units.size();
 }
 
 // Simple case folding as far as it reaches ASCII letters: besides A-Z, the

@@ -1304,61 +1304,6 @@ void TQFilesGetTemporary(TQExecContext &ctxt, TQStringRef &)
     NotReadable(ctxt);
 }
 
-void TQNetworkGetAllowDatagramBroadcasts(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQNetworkSetAllowDatagramBroadcasts(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQNetworkGetURLResponse(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQNetworkGetFTPProxy(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQNetworkSetFTPProxy(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQNetworkGetHTTPProxy(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQNetworkSetHTTPProxy(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQNetworkGetHTTPHeaders(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQNetworkSetHTTPHeaders(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQNetworkGetSocketTimeoutInterval(TQExecContext &ctxt, double &)
-{
-    NotReadable(ctxt);
-}
-
-void TQNetworkSetSocketTimeoutInterval(TQExecContext &ctxt, double)
-{
-    NotSettable(ctxt);
-}
-
 void TQNetworkGetSerialControlString(TQExecContext &ctxt, TQStringRef &)
 {
     NotReadable(ctxt);
@@ -1367,30 +1312,5 @@ void TQNetworkGetSerialControlString(TQExecContext &ctxt, TQStringRef &)
 void TQNetworkSetSerialControlString(TQExecContext &ctxt, TQStringRef)
 {
     NotSettable(ctxt);
-}
-
-void TQNetworkGetSSLCertificates(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQNetworkSetSSLCertificates(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQNetworkGetDefaultNetworkInterface(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQNetworkSetDefaultNetworkInterface(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQNetworkGetNetworkInterfaces(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
 }
 

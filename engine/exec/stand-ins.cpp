@@ -413,44 +413,9 @@ void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &)
 
 
 // ---- Network ----
-void TQEvalCachedUrls(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
 void TQEvalDnsServers(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
-}
-
-void TQEvalHostName(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalOpenSockets(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalHostAddress(TQExecContext &ctxt, TQNameRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 247);
-}
-
-void TQEvalHostAddressToName(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 248);
-}
-
-void TQEvalPeerAddress(TQExecContext &ctxt, TQNameRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 247);
-}
-
-void TQEvalUrlStatus(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 616);
 }
 
 
@@ -659,21 +624,6 @@ void TQInterfaceEvalWithin(TQExecContext &ctxt, TQObject *, uint32_t, TQPoint, b
 void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef, TQStringRef &)
 {
     NotBuilt(ctxt, 307);
-}
-
-void TQSystemEvalHostNameToAddress(TQExecContext &ctxt, TQStringRef, TQNameRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 250);
-}
-
-void TQSystemEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQSystemEvalHttpProxyForUrlWithScript(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt);
 }
 
 // ---- Interface: controls at a point; fonts ----

@@ -101,14 +101,7 @@ void TQEvalRecordLoudness(TQExecContext &ctxt, int32_t &r_result);
 void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- Network ----
-void TQEvalCachedUrls(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEvalDnsServers(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEvalHostName(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEvalOpenSockets(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEvalHostAddress(TQExecContext &ctxt, TQNameRef parameter, TQStringRef &r_result);
-void TQEvalHostAddressToName(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQEvalPeerAddress(TQExecContext &ctxt, TQNameRef parameter, TQStringRef &r_result);
-void TQEvalUrlStatus(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 
 // ---- Pasteboard ----
 void TQEvalClipboard(TQExecContext &ctxt, TQNameRef &r_result);
@@ -171,10 +164,6 @@ void TQInterfaceEvalWithin(TQExecContext &ctxt, TQObject *object, uint32_t part,
 
 // ---- System ----
 void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef command, TQStringRef &r_result);
-void TQSystemEvalHostNameToAddress(TQExecContext &ctxt, TQStringRef host, TQNameRef message, TQStringRef &r_result);
-void TQSystemEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef url, TQStringRef host, TQStringRef &r_result);
-void TQSystemEvalHttpProxyForUrlWithScript(TQExecContext &ctxt, TQStringRef url, TQStringRef host,
-                                           TQStringRef script, TQStringRef &r_result);
 
 // ---- Interface: controls at a point; fonts ----
 void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);

@@ -167,6 +167,7 @@ TQStringRef g_serialcontrolstring = nullptr;
 TQStringRef g_httpheaders = nullptr;
 TQStringRef g_httpproxy = nullptr;
 TQStringRef g_ftpproxy = nullptr;
+uint16_t g_ftpproxy_port = 0;
 TQStringRef g_shellcommand = nullptr;
 TQStringRef g_scripttextfont = nullptr;
 char *g_sslcertificates = nullptr;
@@ -685,6 +686,7 @@ void TQEngineInitializeGlobals()
     AssignValue(g_httpheaders, kTQEmptyString);
     AssignValue(g_httpproxy, kTQEmptyString);
     AssignValue(g_ftpproxy, kTQEmptyString);
+    g_ftpproxy_port = 0;
     AssignValue(g_shellcommand, kTQEmptyString);
     AssignValue(g_scripttextfont, kTQEmptyString);
     FreeCString(g_sslcertificates);

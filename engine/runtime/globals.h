@@ -220,7 +220,8 @@ extern TQStringRef g_videoclipplayer;
 extern TQStringRef g_serialcontrolstring;
 extern TQStringRef g_httpheaders;
 extern TQStringRef g_httpproxy;
-extern TQStringRef g_ftpproxy;
+extern TQStringRef g_ftpproxy;  // the host of "ftpproxy"
+extern uint16_t g_ftpproxy_port;
 extern TQStringRef g_shellcommand;
 extern TQStringRef g_scripttextfont;
 extern char *g_sslcertificates;  // new[]; null when empty

@@ -22,18 +22,15 @@
 namespace
 {
 
-// The host part of a socket name: the text before the first colon that comes
-// before any vertical bar.
+// The host part of a socket name.
 bool HostPart(TQStringRef text, TQStringRef &r_host)
 {
-    uindex_t t_length = TQStringGetLength(text);
-    uindex_t t_bar;
-    if (!TQStringFirstIndexOfChar(text, '|', 0, kTQStringCompareExact, t_bar))
-        t_bar = t_length;
-    uindex_t t_colon;
-    if (!TQStringFirstIndexOfCharInRange(text, ':', TQRange{0, t_bar}, kTQStringCompareExact, t_colon))
-        t_colon = t_bar;
-    return TQStringCopySubstring(text, TQRange{0, t_colon}, r_host);
+    TQStringRef t_port = nullptr, t_id = nullptr;
+    if (!TQSocketNameGetHost(text, r_host, t_port, t_id))
+        return false;
+    TQValueRelease(t_port);
+    TQValueRelease(t_id);
+    return true;
 }
 
 struct AddressCollector
@@ -122,6 +119,33 @@ bool EndAddress(TQSocket *socket, bool peer, TQStringRef &r_address)
 }
 
 }  // namespace
+
+bool TQSocketNameGetHost(TQStringRef name, TQStringRef &r_host, TQStringRef &r_port, TQStringRef &r_id)
+{
+    uindex_t t_length = TQStringGetLength(name);
+    uindex_t t_bar;
+    if (!TQStringFirstIndexOfChar(name, '|', 0, kTQStringCompareExact, t_bar))
+        t_bar = t_length;
+    uindex_t t_colon;
+    bool t_has_port = TQStringFirstIndexOfCharInRange(name, ':', TQRange{0, t_bar}, kTQStringCompareExact, t_colon);
+    if (!t_has_port)
+        t_colon = t_bar;
+    uindex_t t_port_start = t_has_port ? t_colon + 1 : t_bar;
+    uindex_t t_id_start = t_bar < t_length ? t_bar + 1 : t_length;
+    TQStringRef t_host = nullptr, t_port = nullptr, t_id = nullptr;
+    if (!TQStringCopySubstring(name, TQRange{0, t_colon}, t_host) ||
+        !TQStringCopySubstring(name, TQRange{t_port_start, t_bar - t_port_start}, t_port) ||
+        !TQStringCopySubstring(name, TQRange{t_id_start, t_length - t_id_start}, t_id))
+    {
+        TQValueRelease(t_host);
+        TQValueRelease(t_port);
+        return false;
+    }
+    r_host = t_host;
+    r_port = t_port;
+    r_id = t_id;
+    return true;
+}
 
 bool TQSocketGetHostName(TQStringRef &r_name)
 {

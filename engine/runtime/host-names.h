@@ -9,6 +9,11 @@
 class TQObjectHandle;
 class TQSocket;
 
+// Splits a socket name "host[:port][|id]": the id follows the first "|"; before
+// it the host runs to the first ":" and the port follows it. Missing parts are
+// empty. False only when a string could not be made.
+[[nodiscard]] bool TQSocketNameGetHost(TQStringRef name, TQStringRef &r_host, TQStringRef &r_port, TQStringRef &r_id);
+
 [[nodiscard]] bool TQSocketGetHostName(TQStringRef &r_name);
 // The numeric host of the socket's own end.
 [[nodiscard]] bool TQSocketGetLocalAddress(TQSocket *socket, TQStringRef &r_address);

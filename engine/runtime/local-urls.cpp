@@ -127,8 +127,9 @@ bool TQUrlHasScheme(TQStringRef string)
     uindex_t i = 1;
     while (i < t_length && IsSchemeChar(TQStringGetCharAtIndex(string, i)))
         i++;
+    // A bare word names no scheme: "nourl" is no URL.
     if (i == t_length)
-        return true;
+        return false;
     return TQStringGetCharAtIndex(string, i) == ':' && i >= 2 && i + 1 < t_length;
 }
 

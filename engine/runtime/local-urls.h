@@ -8,7 +8,7 @@
 
 class TQExecContext;
 
-// Whether the text looks like "scheme:rest" (or is a bare scheme name).
+// Whether the text looks like "scheme:rest".
 [[nodiscard]] bool TQUrlHasScheme(TQStringRef string);
 
 // The URL's content. Failures of the local schemes are worded in the result;

@@ -127,6 +127,8 @@ public:
     [[nodiscard]] virtual bool getAlternateLanguages(TQListRef &r_languages) = 0;
     [[nodiscard]] virtual bool getDNSServers(TQListRef &r_servers) = 0;
     virtual void showMessageDialog(TQStringRef title, TQStringRef message) = 0;
+    // The machine's IPv4 interface addresses, one a line.
+    [[nodiscard]] virtual bool getNetworkInterfaces(TQStringRef &r_addresses) = 0;
 
 protected:
     // Never destroyed through the interface.

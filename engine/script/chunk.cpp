@@ -2,6 +2,7 @@
 // reading, changing and counting the text they name.
 #include "engine/script/chunk.h"
 
+#include "engine/exec/network.h"
 #include "engine/exec/object-text.h"
 #include "engine/objects/card.h"
 #include "engine/objects/group.h"
@@ -1449,10 +1450,9 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
         TQStringRef t_url;
         if (!ctxt.evalAsString(url->start, kTQExecErrorChunkContainer, t_url))
             return false;
-        TQValueRef t_result = nullptr;
         bool t_ok = true;
-        if (preposition == kTQPrepositionInto && !hasTextParts())
-            t_result = TQValueRetain(value);
+        if (!hasTextParts())
+            TQExecPutIntoUrl(ctxt, value, preposition, t_url, nullptr, 0, 0);
         else
         {
             TQValueRef t_contents = nullptr;
@@ -1468,19 +1468,16 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
                 t_mark.finish = TQStringGetLength(t_string);
                 TQChunkTextParts t_parts;
                 initTextParts(t_parts);
-                if (!t_parts.any())
-                    t_mark.start = preposition == kTQPrepositionAfter ? t_mark.finish : 0;
-                if (!t_parts.any() && preposition == kTQPrepositionBefore)
-                    t_mark.finish = 0;
                 markTextForChange(ctxt, t_parts, true, false, t_mark);
-                t_ok = !ctxt.isFailed() && ComposeText(ctxt, t_mark, preposition, value, t_result);
+                TQStringRef t_text = nullptr;
+                t_ok = !ctxt.isFailed() && ctxt.convertToString(t_mark.text, t_text);
+                if (t_ok)
+                    TQExecPutIntoUrl(ctxt, value, preposition, t_url, t_text, t_mark.start, t_mark.finish);
+                if (t_text != nullptr)
+                    TQValueRelease(t_text);
             }
             TQTextMarkClear(t_mark);
         }
-        if (t_ok)
-            TQUrlPut(ctxt, t_url, t_result);
-        if (t_result != nullptr)
-            TQValueRelease(t_result);
         TQValueRelease(t_url);
         return t_ok && !ctxt.isFailed();
     }

@@ -1,5 +1,6 @@
 // open, close, kill and secure; read, write and seek.
 
+#include "engine/exec/network.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/script-state.h"
@@ -102,6 +103,58 @@ bool EvalString(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
         return false;
     TQValueRelease(t_value);
     return true;
+}
+
+// ---- sockets ----
+
+void OpenSocket(TQExecContext &ctxt, TQExpression *name, TQExpression *message, TQExpression *local,
+                TQExpression *host, uint8_t flags)
+{
+    TQValueHolder<TQNameObj> t_name, t_message, t_local, t_host;
+    if (!ctxt.evalAsName(name, 368, t_name.Ref()) || !ctxt.evalAsOptionalName(message, 367, t_message.Ref()) ||
+        !ctxt.evalAsOptionalName(local, 900, t_local.Ref()) || !ctxt.evalAsOptionalName(host, 809, t_host.Ref()))
+        return;
+    if ((flags & 2) != 0)
+        TQExecOpenDatagramSocket(ctxt, t_name.Get(), t_local.Get(), t_message.Get(), t_host.Get());
+    else if ((flags & 8) != 0)
+        TQExecOpenSecureSocket(ctxt, t_name.Get(), t_local.Get(), t_message.Get(), t_host.Get(), (flags & 16) != 0);
+    else
+        TQExecOpenSocket(ctxt, t_name.Get(), t_local.Get(), t_message.Get(), t_host.Get());
+}
+
+void ReadSocket(TQExecContext &ctxt, TQExpression *name, TQExpression *message, uint32_t form,
+                TQExpression *operand, uint32_t kind)
+{
+    TQValueHolder<TQNameObj> t_name, t_message;
+    if (!ctxt.evalAsName(name, 368, t_name.Ref()) || !ctxt.evalAsOptionalName(message, 629, t_message.Ref()))
+        return;
+    if (form == kRepeatFor)
+    {
+        uint32_t t_count;
+        if (operand == nullptr)
+            ctxt.throwError(478);
+        else if (ctxt.evalAsUnsigned(operand, 478, t_count))
+            TQExecReadFromSocketFor(ctxt, t_name.Get(), t_count, kind, t_message.Get());
+        return;
+    }
+    if (form != kRepeatUntil)
+    {
+        ctxt.throwError(472);
+        return;
+    }
+    TQValueHolder<TQStringObj> t_terminator;
+    if (ctxt.evalAsOptionalString(operand, 476, t_terminator.Ref()))
+        TQExecReadFromSocketUntil(ctxt, t_name.Get(), t_terminator.Get(), t_message.Get());
+}
+
+void WriteSocket(TQExecContext &ctxt, TQExpression *data, TQExpression *name, TQExpression *message)
+{
+    TQValueHolder<TQStringObj> t_data;
+    TQValueHolder<TQNameObj> t_name, t_message;
+    if (!ctxt.evalAsString(data, 629, t_data.Ref()) || !ctxt.evalAsName(name, 629, t_name.Ref()) ||
+        !ctxt.evalAsOptionalName(message, 629, t_message.Ref()))
+        return;
+    TQExecWriteToSocket(ctxt, t_name.Get(), t_data.Get(), t_message.Get());
 }
 
 }  // namespace
@@ -253,6 +306,8 @@ void TQOpenCommand::exec(TQExecContext &ctxt)
         }
         return (m_flags & 1) != 0 ? TQPrintingExecOpenPrintingWithDialog(ctxt, 368) : TQPrintingExecOpenPrinting(ctxt, 368);
     }
+    if (m_target == kSocket)
+        return OpenSocket(ctxt, m_name, m_message, m_local, m_host, m_flags);
     if (!EvalName(ctxt, m_name, 368))
         return;
     if (m_encoding != nullptr && !EvalString(ctxt, m_encoding, 842))
@@ -265,21 +320,6 @@ void TQOpenCommand::exec(TQExecContext &ctxt)
         return TQFilesExecOpenFile(ctxt, 368);
     case kProcess:
         return (m_flags & 64) != 0 ? TQFilesExecOpenElevatedProcess(ctxt, 368) : TQFilesExecOpenProcess(ctxt, 368);
-    case kSocket:
-    {
-        TQNameRef t_message = nullptr;
-        if (!ctxt.evalAsOptionalName(m_message, 367, t_message))
-            return;
-        if (t_message != nullptr)
-            TQValueRelease(t_message);
-        if ((m_local != nullptr && !EvalName(ctxt, m_local, 900)) || (m_host != nullptr && !EvalName(ctxt, m_host, 809)))
-            return;
-        if ((m_flags & 2) != 0)
-            return TQNetworkExecOpenDatagramSocket(ctxt, 368);
-        if ((m_flags & 8) != 0)
-            return TQNetworkExecOpenSecureSocket(ctxt, 368);
-        return TQNetworkExecOpenSocket(ctxt, 368);
-    }
     default:
         return;
     }
@@ -341,7 +381,7 @@ void TQCloseCommand::exec(TQExecContext &ctxt)
     default:
         break;
     }
-    if (!EvalName(ctxt, m_name, 107))
+    if (m_target != kSocket && !EvalName(ctxt, m_name, 107))
         return;
     switch (m_target)
     {
@@ -352,7 +392,13 @@ void TQCloseCommand::exec(TQExecContext &ctxt)
     case kProcess:
         return TQFilesExecCloseProcess(ctxt, 107);
     case kSocket:
-        return TQNetworkExecCloseSocket(ctxt, 107);
+    {
+        TQNameRef t_name;
+        if (!ctxt.evalAsName(m_name, 107, t_name))
+            return;
+        TQExecCloseSocket(ctxt, t_name);
+        return TQValueRelease(t_name);
+    }
     default:
         return;
     }
@@ -427,8 +473,10 @@ uint32_t TQSecureCommand::parse(TQScriptLexer &lexer)
 
 void TQSecureCommand::exec(TQExecContext &ctxt)
 {
-    if (EvalName(ctxt, m_name, 805) && (m_host == nullptr || EvalName(ctxt, m_host, 808)))
-        TQNetworkExecSecureSocket(ctxt, 805);
+    TQValueHolder<TQNameObj> t_name, t_host;
+    if (!ctxt.evalAsName(m_name, 805, t_name.Ref()) || !ctxt.evalAsOptionalName(m_host, 808, t_host.Ref()))
+        return;
+    TQExecSecureSocket(ctxt, t_name.Get(), m_verification != 0, t_host.Get());
 }
 
 // ---- read, write, seek ----
@@ -502,6 +550,8 @@ void TQReadCommand::exec(TQExecContext &ctxt)
     if (!ctxt.evalAsOptionalDouble(m_duration, 4294967295.0, 473, t_duration))
         return;
     TQResultSetEmpty(ctxt);
+    if (m_target == kSocket)
+        return ReadSocket(ctxt, m_name, m_at_or_message, m_form, m_operand, m_kind);
     if (m_target != kStdin && !EvalName(ctxt, m_name, 368))
         return;
     if (m_at_or_message != nullptr && !EvalString(ctxt, m_at_or_message, m_target == kSocket ? 629 : 471))
@@ -578,6 +628,8 @@ uint32_t TQWriteCommand::parse(TQScriptLexer &lexer)
 void TQWriteCommand::exec(TQExecContext &ctxt)
 {
     TQResultSetEmpty(ctxt);
+    if (m_target == kSocket)
+        return WriteSocket(ctxt, m_data, m_name, m_at_or_message);
     if (!EvalString(ctxt, m_data, 629))
         return;
     if (m_target != kStderr && m_target != kStdout)

@@ -1,5 +1,6 @@
 // accept, reply and request; play and prepare.
 
+#include "engine/exec/network.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/script-state.h"
@@ -104,13 +105,13 @@ void TQAcceptCommand::exec(TQExecContext &ctxt)
     TQNameRef t_message;
     if (!ctxt.evalAsName(m_message, 4, t_message))
         return;
-    TQValueRelease(t_message);
     if (m_datagram)
-        TQNetworkExecAcceptDatagramConnectionsOnPort(ctxt, 4);
+        TQExecAcceptDatagramConnections(ctxt, uint16_t(t_port), t_message);
     else if (m_secure)
-        TQNetworkExecAcceptSecureConnectionsOnPort(ctxt, 4);
+        TQExecAcceptSecureConnections(ctxt, uint16_t(t_port), t_message, m_verification);
     else
-        TQNetworkExecAcceptConnectionsOnPort(ctxt, 4);
+        TQExecAcceptConnections(ctxt, uint16_t(t_port), t_message);
+    TQValueRelease(t_message);
 }
 
 // ---- reply and request ----

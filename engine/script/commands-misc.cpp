@@ -1,6 +1,7 @@
 // load, unload, launch, post, record, rename, replace, define, undefine,
 // undo and redo.
 
+#include "engine/exec/network.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/text-chunks.h"
 #include "engine/objects/object.h"
@@ -113,12 +114,17 @@ void TQLoadCommand::exec(TQExecContext &ctxt)
 {
     if (m_unload)
     {
-        if (!EvalString(ctxt, m_source, 288))
-            return;
         if ((m_flags & kFlagExtension) != 0)
-            TQExtensionUnload(ctxt, 288);
-        else
-            TQNetworkExecUnloadUrl(ctxt, 288);
+        {
+            if (EvalString(ctxt, m_source, 288))
+                TQExtensionUnload(ctxt, 288);
+            return;
+        }
+        TQStringRef t_url;
+        if (!ctxt.evalAsString(m_source, 288, t_url))
+            return;
+        TQExecUnloadUrl(ctxt, t_url);
+        TQValueRelease(t_url);
         return;
     }
     if ((m_flags & kFlagExtension) != 0)
@@ -141,10 +147,14 @@ void TQLoadCommand::exec(TQExecContext &ctxt)
     TQNameRef t_message = nullptr;
     if (!ctxt.evalAsOptionalName(m_extra, 289, t_message))
         return;
+    TQStringRef t_url;
+    if (ctxt.evalAsString(m_source, 288, t_url))
+    {
+        TQExecLoadUrl(ctxt, t_url, t_message);
+        TQValueRelease(t_url);
+    }
     if (t_message != nullptr)
         TQValueRelease(t_message);
-    if (EvalString(ctxt, m_source, 288))
-        TQNetworkExecLoadUrl(ctxt, 288);
 }
 
 // ---- launch ----
@@ -238,9 +248,13 @@ void TQPostCommand::exec(TQExecContext &ctxt)
     TQValueRef t_data;
     if (!ctxt.evalAsValue(m_data, 399, t_data))
         return;
+    TQStringRef t_url;
+    if (ctxt.evalAsString(m_url, 398, t_url))
+    {
+        TQExecPostToUrl(ctxt, t_data, t_url);
+        TQValueRelease(t_url);
+    }
     TQValueRelease(t_data);
-    if (EvalString(ctxt, m_url, 398))
-        TQNetworkExecPostToUrl(ctxt, 398);
 }
 
 TQRecordCommand::~TQRecordCommand()

@@ -1,5 +1,6 @@
 // create and clone; delete, cut, copy and paste.
 
+#include "engine/exec/network.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/script-state.h"
@@ -327,10 +328,10 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
         TQStringRef t_path;
         if (!ctxt.evalAsString(m_path, 143, t_path))
             return;
-        TQValueRelease(t_path);
         if (m_url != 0)
-            TQNetworkExecDeleteUrl(ctxt, 143);
-        else
+            TQExecDeleteUrl(ctxt, t_path);
+        TQValueRelease(t_path);
+        if (m_url == 0)
             TQFilesExecDeleteFile(ctxt, 143);
         return;
     }

@@ -4,6 +4,7 @@
 #include "engine/exec/date-functions.h"
 #include "engine/exec/engine-info.h"
 #include "engine/exec/math.h"
+#include "engine/exec/network.h"
 #include "engine/exec/patterns.h"
 #include "engine/exec/stand-ins.h"
 #include "engine/exec/strings-convert.h"

@@ -7,6 +7,7 @@
 #include "engine/exec/engine-info.h"
 #include "engine/exec/files.h"
 #include "engine/exec/message-sending.h"
+#include "engine/exec/network.h"
 #include "engine/exec/object-geometry.h"
 #include "engine/exec/object-owner.h"
 #include "engine/exec/stand-ins.h"

@@ -8,6 +8,7 @@
 #include "engine/runtime/local-urls.h"
 
 #include "foundation/foundation.h"
+#include "platform/linux/network-interfaces.h"
 #include "platform/linux/posix-file-handle.h"
 #include "platform/linux/posix-processes.h"
 #include "platform/linux/text-conversion.h"
@@ -749,4 +750,9 @@ bool TQPosixSystemInterface::getDNSServers(TQListRef &)
 
 void TQPosixSystemInterface::showMessageDialog(TQStringRef, TQStringRef)
 {
+}
+
+bool TQPosixSystemInterface::getNetworkInterfaces(TQStringRef &r_addresses)
+{
+    return TQPlatformGetNetworkInterfaces(r_addresses);
 }

@@ -127,6 +127,7 @@ public:
     [[nodiscard]] bool getAlternateLanguages(TQListRef &r_languages) override;
     [[nodiscard]] bool getDNSServers(TQListRef &r_servers) override;
     void showMessageDialog(TQStringRef title, TQStringRef message) override;
+    [[nodiscard]] bool getNetworkInterfaces(TQStringRef &r_addresses) override;
 };
 
 // The engine-side path resolution the operations apply to their path

@@ -25,6 +25,33 @@ TEST_F(HostNamesTest, MachineNameIsNotEmpty)
     EXPECT_EQ(Lines(t_name), t_expected);
 }
 
+TEST_F(HostNamesTest, SocketNamesSplitIntoHostPortAndId)
+{
+    const struct
+    {
+        const char *name;
+        const char *host;
+        const char *port;
+        const char *id;
+    } t_cases[] = {
+        {"example.com", "example.com", "", ""},
+        {"example.com:80", "example.com", "80", ""},
+        {"example.com:80|one", "example.com", "80", "one"},
+        {"example.com|a:b|c", "example.com", "", "a:b|c"},
+        {":8080", "", "8080", ""},
+        {"", "", "", ""},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.name);
+        TQStringRef t_host = nullptr, t_port = nullptr, t_id = nullptr;
+        ASSERT_TRUE(TQSocketNameGetHost(TQSTR(t_case.name), t_host, t_port, t_id));
+        EXPECT_EQ(Lines(t_host), t_case.host);
+        EXPECT_EQ(Lines(t_port), t_case.port);
+        EXPECT_EQ(Lines(t_id), t_case.id);
+    }
+}
+
 TEST_F(HostNamesTest, WaitedLookupUsesTheHostPartOnly)
 {
     TQStringRef t_addresses = nullptr;

@@ -62,7 +62,8 @@ TEST(UrlScheme, DecidesWhatLooksLikeAUrl)
         const char *text;
         bool is_url;
     } kCases[] = {
-        {"ab:c", true},     {"x-y.z:1", true}, {"abc.def", true}, {"http://x", true}, {"a", true},
+        {"ab:c", true},     {"x-y.z:1", true}, {"abc.def", false}, {"http://x", true}, {"a", false},
+        {"nourl", false},
         {"1ab:c", false},   {"ab:", false},    {"c:/dir", false}, {"", false},        {"ab c:d", false},
         {"a\xC3\xA9:x", false},
     };
@@ -309,7 +310,7 @@ TEST_F(LocalUrls, ResourceForksAreNotSupported)
 
 TEST_F(LocalUrls, TextThatIsNoUrl)
 {
-    const char *kTexts[] = {"file:", "binfile:", "1ab:c", "c:/dir"};
+    const char *kTexts[] = {"file:", "binfile:", "1ab:c", "c:/dir", "nourl"};
     for (const char *t_text : kTexts)
     {
         m_result->clear();
@@ -325,10 +326,10 @@ TEST_F(LocalUrls, TextThatIsNoUrl)
 TEST_F(LocalUrls, OtherSchemesGoToScriptHandlersWithMessagesUnlocked)
 {
     g_lockmessages = true;
-    EXPECT_EQ(Get("abc.def"), "fetched");
+    EXPECT_EQ(Get("abc.def:x"), "fetched");
     ASSERT_EQ(s_sent.size(), 1u);
     EXPECT_EQ(s_sent[0].message, kTQGetURLName);
-    EXPECT_EQ(s_sent[0].parameters, std::vector<std::string>{"abc.def"});
+    EXPECT_EQ(s_sent[0].parameters, std::vector<std::string>{"abc.def:x"});
     EXPECT_FALSE(s_sent[0].lockmessages);
     EXPECT_TRUE(g_lockmessages);
     EXPECT_EQ(m_context.status, kTQExecStatusNormal);
