@@ -620,7 +620,8 @@ void TQReadCommand::exec(TQExecContext &ctxt)
     // Scripts count positions from 1; a negative one counts from the end.
     PositionForm t_at = kPositionBad;
     int64_t t_position = 0;
-    if (t_file && m_at_or_message != nullptr)
+    // The message of a message read is no position.
+    if (t_file && m_at_or_message != nullptr && m_form != kRepeatWith)
     {
         TQStringRef t_text;
         if (!ctxt.evalAsString(m_at_or_message, 471, t_text))

@@ -103,8 +103,9 @@ bool TQSystemFileHandle::sync()
     if (m_stream == nullptr)
         return true;
     off_t t_position = ftello(m_stream);
+    // A terminal or pipe has no position to come back to: nothing to sync.
     if (t_position < 0)
-        return false;
+        return errno == ESPIPE;
     return fseeko(m_stream, t_position, SEEK_SET) == 0;
 }
 

@@ -296,7 +296,10 @@ void RunTermWork()
     TQMessageStatus t_status = t_objects.send(nullptr, t_request, nullptr);
     if (t_status == kTQMessageStatusHandled)
         return;
-    if (t_status == kTQMessageStatusNotHandled && TQHandlerPassed)
+    // A handler that passed the request lets the program end normally,
+    // whether the object layer answers "passed" or "not handled" with the
+    // passed flag.
+    if (t_status == kTQMessageStatusPassed || (t_status == kTQMessageStatusNotHandled && TQHandlerPassed))
     {
         t_objects.send(nullptr, kTQShutDownName != nullptr ? kTQShutDownName : TQNAME("shutDown"), nullptr);
         g_quit = true;
