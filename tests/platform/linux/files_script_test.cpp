@@ -446,9 +446,12 @@ TEST(FilesScript, Shell)
         "put shell(\"printf 'a\\nb'\") & \"|\" & the result\n"
         "put the number of chars of shell(\"yes x | head -c 30000\")\n"
         "put shell(\"echo out; echo err >&2\")\n"
+        // A shell that closes its output but does not end is ended.
+        "put shell(\"exec >&- 2>&-; exec sleep 86398.5\") & \"|\" & the result\n"
         "quit 0\n";
     Outcome t_outcome = RunScript(StartUp(kBody));
-    EXPECT_EQ(t_outcome.out, "[]3\na\nb|\n30000\nout\nerr\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.out, "[]3\na\nb|\n30000\nout\nerr\n|-1\n") << t_outcome.error;
+    EXPECT_TRUE(ProcessesRunning({"sleep", "86398.5"}).empty());
 }
 
 // kill reaches a process of ours by name, or a single process by a positive
