@@ -241,6 +241,10 @@ TEST(FilesScript, OpenReadWriteSeekTable)
          "open file f for read\nread from file f for 1 line\nput codes(it)\nread from file f until eof\n"
          "put it & \"|\" & the result\n",
          "97 10\nb|eof\n"},
+        {"a long text before a two-character delimiter", std::string(100, 'x') + "-x--y",
+         "open file f for read\nread from file f until \"--\"\nput the number of chars of it\n"
+         "read from file f until eof\nput it\n",
+         "104\ny\n"},
         {"binary reads keep the bytes", "a\r\nb",
          "open file f for binary read\nread from file f for 4 bytes\nput codes(it)\n", "97 13 10 98\n"},
         {"read positions", "abcdef",
