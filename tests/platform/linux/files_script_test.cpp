@@ -197,8 +197,8 @@ private:
     Outcome m_outcome;
 };
 
-// The code points of a text, for output that does not depend on encodings;
-// "the error of" a statement gives its execution error code.
+// The code points of a text, for output that does not depend on encodings.
+// A function call sets the result: scripts keep the result before calling it.
 const char *const kHelpers =
     "function codes t\n  local r\n  repeat for each char c in t\n    put codepointToNum(c) & \" \" after r\n"
     "  end repeat\n  delete char -1 of r\n  return r\nend codes\n";
