@@ -360,28 +360,42 @@ TEST(FilesScript, DriverOnAPseudoTerminal)
     ASSERT_EQ(unlockpt(t_master), 0);
     std::string t_device = ptsname(t_master);
     ScratchFolder t_folder;
+    // More than the terminal holds: the write waits for room.
     std::string t_body = "put " + Quoted(t_device) + " into d\nopen driver d for update\nput the result\n"
+                         "read from driver d for 1 line in 300 milliseconds\nput \"[\" & it & \"]\" & the result\n"
                          "write \"ping\" & return to driver d\nput \"ready\"\n"
                          "read from driver d until \"g\" in 10 seconds\nput it & \"|\" & the result\n"
+                         "put \"x\" into t\nrepeat 18 times\n  put t after t\nend repeat\n"
+                         "write t to driver d\nput the result\n"
                          "close driver d\nput the openFiles\nquit 0\n";
     Session t_run;
     ASSERT_TRUE(t_run.Start(t_folder.path, StartUp(t_body)));
     ASSERT_TRUE(t_run.WaitFor("ready\n")) << t_run.SoFar().error;
-    std::string t_heard;
-    while (t_heard.find("ping") == std::string::npos)
-    {
-        pollfd t_fd = {t_master, POLLIN, 0};
-        ASSERT_EQ(poll(&t_fd, 1, 10000), 1) << t_heard;
-        char t_buffer[64];
-        ssize_t t_count = read(t_master, t_buffer, sizeof t_buffer);
-        ASSERT_GT(t_count, 0);
-        t_heard.append(t_buffer, size_t(t_count));
-    }
+    auto t_hear = [t_master](const std::string &text, size_t count) {
+        std::string t_heard;
+        size_t t_found = 0;
+        while (t_found < count)
+        {
+            pollfd t_fd = {t_master, POLLIN, 0};
+            if (poll(&t_fd, 1, 10000) != 1)
+                return false;
+            char t_buffer[4096];
+            ssize_t t_count = read(t_master, t_buffer, sizeof t_buffer);
+            if (t_count <= 0)
+                return false;
+            t_heard.append(t_buffer, size_t(t_count));
+            for (size_t t_at; (t_at = t_heard.find(text)) != std::string::npos; t_heard.erase(0, t_at + text.size()))
+                t_found++;
+        }
+        return true;
+    };
+    ASSERT_TRUE(t_hear("ping", 1));
     // The terminal stays line-buffered: the script's read sees a whole line.
     ASSERT_EQ(write(t_master, "pong\n", 5), 5);
+    EXPECT_TRUE(t_hear("x", size_t(1) << 18));
     Outcome t_outcome = t_run.Finish();
     close(t_master);
-    EXPECT_EQ(t_outcome.out, "\nready\npong|\n\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.out, "\n[]timed out\nready\npong|\n\n\n") << t_outcome.error;
     EXPECT_EQ(t_outcome.status, 0);
 }
 
