@@ -603,17 +603,29 @@ bool TQFilesReadTextUntil(TQFileReader &x_reader, uint32_t count, TQStringRef de
             continue;
         }
 
-        TQStringRef t_piece = nullptr;
-        TQStringRef t_normal = nullptr;
-        if (TQStringCopySubstring(t_text, TQRange{t_before, TQStringGetLength(t_text) - t_before}, t_piece) &&
-            TQStringNormalizedCopyNFC(t_piece, t_normal))
-            (void)TQStringAppend(t_compare, t_normal);
-        TQValueRelease(t_piece);
-        TQValueRelease(t_normal);
+        // A lone ASCII character is its own normal form.
+        if (t_char < 0x80)
+            (void)TQStringAppendChar(t_compare, unichar_t(t_char));
+        else
+        {
+            TQStringRef t_piece = nullptr;
+            TQStringRef t_normal = nullptr;
+            if (TQStringCopySubstring(t_text, TQRange{t_before, TQStringGetLength(t_text) - t_before}, t_piece) &&
+                TQStringNormalizedCopyNFC(t_piece, t_normal))
+                (void)TQStringAppend(t_compare, t_normal);
+            TQValueRelease(t_piece);
+            TQValueRelease(t_normal);
+        }
         if (TQStringEndsWith(t_compare, t_delimiter.Get(), kTQStringCompareExact))
         {
             t_ends++;
             (void)TQStringRemove(t_compare, TQRange{0, TQStringGetLength(t_compare)});
+        }
+        else if (TQStringGetLength(t_compare) > 2 * TQStringGetLength(t_delimiter.Get()) + 64)
+        {
+            // Only the tail can still end in the delimiter.
+            uindex_t t_keep = TQStringGetLength(t_delimiter.Get());
+            (void)TQStringRemove(t_compare, TQRange{0, TQStringGetLength(t_compare) - t_keep});
         }
     }
     TQValueRelease(t_compare);

@@ -937,9 +937,18 @@ TQMessageStatus DeliverTimer(TQObjectHandle *target, TQNameRef message, TQParame
     return TQObjectSendMessage(t_object, message, parameters, true, true, false);
 }
 
+// A null target stands for the current card of the default stack.
+TQObject *DefaultCard()
+{
+    TQObject *t_stack = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
+    if (t_stack == nullptr || t_stack->getType() != kTQObjectTypeStack)
+        return nullptr;
+    return static_cast<TQStack *>(t_stack)->getCurrentCard();
+}
+
 TQMessageStatus Send(TQObjectHandle *target, TQNameRef message, TQParameter *parameters)
 {
-    TQObject *t_object = target != nullptr ? target->get() : nullptr;
+    TQObject *t_object = target != nullptr ? target->get() : DefaultCard();
     if (t_object == nullptr)
         return s_previous_seam.send(target, message, parameters);
     return TQObjectSendMessage(t_object, message, parameters, true, true, false);

@@ -1,6 +1,7 @@
 // open, close, kill and secure; read, write and seek.
 
 #include "engine/exec/network.h"
+#include "engine/exec/files.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/script-state.h"
@@ -10,7 +11,9 @@
 #include "engine/script/lexer.h"
 #include "engine/script/statement-factory.h"
 
+#include <cmath>
 #include <initializer_list>
+#include <string>
 
 namespace
 {
@@ -37,6 +40,7 @@ constexpr uint16_t kPrepositionAs = 2;
 constexpr uint16_t kModeBinary = 7;
 constexpr uint16_t kModeText = 6;
 constexpr uint16_t kStatementGo = 47;
+constexpr uint32_t kSeekTo = 11;
 
 bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
 {
@@ -85,15 +89,6 @@ uint32_t Word(TQScriptLexer &lexer, uint32_t table, uint16_t none, uint16_t unkn
     }
     r_error = 0;
     return t_entry->id == 0 ? UINT32_MAX : t_entry->id;
-}
-
-bool EvalName(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
-{
-    TQNameRef t_name;
-    if (!ctxt.evalAsName(expression, error, t_name))
-        return false;
-    TQValueRelease(t_name);
-    return true;
 }
 
 bool EvalString(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
@@ -156,6 +151,102 @@ void WriteSocket(TQExecContext &ctxt, TQExpression *data, TQExpression *name, TQ
         return;
     TQExecWriteToSocket(ctxt, t_name.Get(), t_data.Get(), t_message.Get());
 }
+// Truncates toward zero, clamped to the 64-bit range (NaN gives 0).
+int64_t Truncate64(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 9223372036854775807.0)
+        return INT64_MAX;
+    if (value <= -9223372036854775808.0)
+        return INT64_MIN;
+    return int64_t(value);
+}
+
+enum PositionForm
+{
+    kPositionEnd,
+    kPositionNumber,
+    kPositionBad,
+};
+
+// A file position as scripts write it: the end-of-file character or "eof",
+// else a number.
+PositionForm ParsePosition(TQExecContext &ctxt, TQStringRef text, double &r_number)
+{
+    r_number = 0;
+    if ((TQStringGetLength(text) > 0 && TQStringGetCharAtIndex(text, 0) == 4) ||
+        TQStringIsEqualToCString(text, "eof", kTQStringCompareCaseless))
+        return kPositionEnd;
+    return ctxt.convertToReal(text, r_number) ? kPositionNumber : kPositionBad;
+}
+
+// The encoding an open asks for: detect for text and binary without a name;
+// a name is matched with case, punctuation and leading zeros ignored.
+bool OpenEncoding(TQExecContext &ctxt, TQExpression *expression, bool text, uint32_t &r_encoding)
+{
+    if (expression == nullptr)
+    {
+        r_encoding = text ? kTQFileEncodingDetect : kTQFileEncodingBinary;
+        return true;
+    }
+    TQStringRef t_name;
+    if (!ctxt.evalAsString(expression, 842, t_name))
+        return false;
+    std::string t_key;
+    bool t_binary = TQStringIsEqualToCString(t_name, "binary", kTQStringCompareCaseless);
+    bool t_after_digit = false;
+    for (uindex_t i = 0; !t_binary && i < TQStringGetLength(t_name); i++)
+    {
+        unichar_t t_char = TQStringGetCharAtIndex(t_name, i);
+        bool t_digit = (t_char >= '1' && t_char <= '9') || (t_char == '0' && t_after_digit);
+        if (t_char >= 'A' && t_char <= 'Z')
+            t_key += char(t_char - 'A' + 'a');
+        else if ((t_char >= 'a' && t_char <= 'z') || t_digit)
+            t_key += char(t_char);
+        t_after_digit = t_digit;
+    }
+    TQValueRelease(t_name);
+    if (t_binary)
+    {
+        r_encoding = kTQFileEncodingBinary;
+        return true;
+    }
+    static const struct
+    {
+        const char *name;
+        uint32_t encoding;
+    } kNames[] = {
+        {"iso88591", kTQFileEncodingNative}, {"native", kTQFileEncodingNative},   {"utf8", kTQFileEncodingUTF8},
+        {"utf16", kTQFileEncodingUTF16},     {"utf16le", kTQFileEncodingUTF16LE}, {"utf16be", kTQFileEncodingUTF16BE},
+        {"utf32", kTQFileEncodingUTF32},     {"utf32le", kTQFileEncodingUTF32LE}, {"utf32be", kTQFileEncodingUTF32BE},
+        {"ascii", UINT32_MAX},               {"macroman", UINT32_MAX},            {"cp1252", UINT32_MAX},
+    };
+    for (const auto &t_entry : kNames)
+        if (t_key == t_entry.name)
+        {
+            if (t_entry.encoding == UINT32_MAX)
+            {
+                ctxt.throwError(843);
+                return false;
+            }
+            r_encoding = t_entry.encoding;
+            return true;
+        }
+    ctxt.throwError(842);
+    return false;
+}
+
+// Releases the values a command evaluated when it ends.
+struct Held
+{
+    TQValueRef value = nullptr;
+    ~Held()
+    {
+        if (value != nullptr)
+            TQValueRelease(value);
+    }
+};
 
 }  // namespace
 
@@ -308,18 +399,23 @@ void TQOpenCommand::exec(TQExecContext &ctxt)
     }
     if (m_target == kSocket)
         return OpenSocket(ctxt, m_name, m_message, m_local, m_host, m_flags);
-    if (!EvalName(ctxt, m_name, 368))
+    TQNameRef t_name;
+    if (!ctxt.evalAsName(m_name, 368, t_name))
         return;
-    if (m_encoding != nullptr && !EvalString(ctxt, m_encoding, 842))
+    Held t_held_name{t_name};
+    uint32_t t_encoding;
+    if (!OpenEncoding(ctxt, m_encoding, (m_flags & 32) != 0, t_encoding))
         return;
     switch (m_target)
     {
     case kDriver:
-        return TQFilesExecOpenDriver(ctxt, 368);
+        return TQFilesExecOpenDriver(ctxt, t_name, m_mode, t_encoding);
     case kFile:
-        return TQFilesExecOpenFile(ctxt, 368);
+        return TQFilesExecOpenFile(ctxt, t_name, m_mode, t_encoding);
     case kProcess:
-        return (m_flags & 64) != 0 ? TQFilesExecOpenElevatedProcess(ctxt, 368) : TQFilesExecOpenProcess(ctxt, 368);
+        if ((m_flags & 64) != 0)
+            return TQFilesExecOpenElevatedProcess(ctxt, t_name, m_mode, t_encoding);
+        return TQFilesExecOpenProcess(ctxt, t_name, m_mode, t_encoding);
     default:
         return;
     }
@@ -381,24 +477,20 @@ void TQCloseCommand::exec(TQExecContext &ctxt)
     default:
         break;
     }
-    if (m_target != kSocket && !EvalName(ctxt, m_name, 107))
+    TQNameRef t_name;
+    if (!ctxt.evalAsName(m_name, 107, t_name))
         return;
+    Held t_held_name{t_name};
     switch (m_target)
     {
     case kDriver:
-        return TQFilesExecCloseDriver(ctxt, 107);
+        return TQFilesExecCloseDriver(ctxt, t_name);
     case kFile:
-        return TQFilesExecCloseFile(ctxt, 107);
+        return TQFilesExecCloseFile(ctxt, t_name);
     case kProcess:
-        return TQFilesExecCloseProcess(ctxt, 107);
+        return TQFilesExecCloseProcess(ctxt, t_name);
     case kSocket:
-    {
-        TQNameRef t_name;
-        if (!ctxt.evalAsName(m_name, 107, t_name))
-            return;
-        TQExecCloseSocket(ctxt, t_name);
-        return TQValueRelease(t_name);
-    }
+        return TQExecCloseSocket(ctxt, t_name);
     default:
         return;
     }
@@ -430,10 +522,12 @@ void TQKillCommand::exec(TQExecContext &ctxt)
     TQStringRef t_signal = nullptr;
     if (!ctxt.evalAsOptionalString(m_signal, 279, t_signal))
         return;
-    if (t_signal != nullptr)
-        TQValueRelease(t_signal);
-    if (EvalString(ctxt, m_name, 278))
-        TQFilesExecKillProcess(ctxt, 278);
+    Held t_held_signal{t_signal};
+    TQStringRef t_name;
+    if (!ctxt.evalAsString(m_name, 278, t_name))
+        return;
+    Held t_held_name{t_name};
+    TQFilesExecKillProcess(ctxt, t_name, t_signal);
 }
 
 TQSecureCommand::~TQSecureCommand()
@@ -552,10 +646,38 @@ void TQReadCommand::exec(TQExecContext &ctxt)
     TQResultSetEmpty(ctxt);
     if (m_target == kSocket)
         return ReadSocket(ctxt, m_name, m_at_or_message, m_form, m_operand, m_kind);
-    if (m_target != kStdin && !EvalName(ctxt, m_name, 368))
+    TQNameRef t_name = nullptr;
+    if (m_target != kStdin && !ctxt.evalAsName(m_name, 368, t_name))
         return;
-    if (m_at_or_message != nullptr && !EvalString(ctxt, m_at_or_message, m_target == kSocket ? 629 : 471))
-        return;
+    Held t_held_name{t_name};
+    bool t_file = m_target == kFile || m_target == kDriver;
+    // Scripts count positions from 1; a negative one counts from the end.
+    PositionForm t_at = kPositionBad;
+    int64_t t_position = 0;
+    // The message of a message read is no position.
+    if (t_file && m_at_or_message != nullptr && m_form != kRepeatWith)
+    {
+        TQStringRef t_text;
+        if (!ctxt.evalAsString(m_at_or_message, 471, t_text))
+            return;
+        double t_number;
+        t_at = ParsePosition(ctxt, t_text, t_number);
+        TQValueRelease(t_text);
+        if (t_at == kPositionBad)
+        {
+            TQResultSetCString(ctxt, "error seeking in file");
+            return;
+        }
+        if (t_at == kPositionNumber && t_number < 0)
+        {
+            t_at = kPositionEnd;
+            t_position = Truncate64(t_number);
+        }
+        else if (t_at == kPositionNumber)
+            t_position = Truncate64(t_number) - 1;
+    }
+    bool t_driver = m_target == kDriver;
+    uint32_t t_unit = m_unit;
     if (m_form == kRepeatFor)
     {
         uint32_t t_count;
@@ -565,16 +687,45 @@ void TQReadCommand::exec(TQExecContext &ctxt)
                 ctxt.throwError(478);
             return;
         }
-        return TQFilesExecReadFor(ctxt, 478);
+        switch (m_target)
+        {
+        case kFile:
+        case kDriver:
+            if (m_at_or_message == nullptr)
+                return TQFilesExecReadFromFileFor(ctxt, t_driver, t_name, t_count, m_kind, t_duration, t_unit);
+            if (t_at == kPositionEnd)
+                return TQFilesExecReadFromFileAtEndFor(ctxt, t_driver, t_name, t_position, t_count, m_kind, t_duration, t_unit);
+            return TQFilesExecReadFromFileAtFor(ctxt, t_driver, t_name, t_position, t_count, m_kind, t_duration, t_unit);
+        case kProcess:
+            return TQFilesExecReadFromProcessFor(ctxt, t_name, t_count, m_kind, t_duration, t_unit);
+        case kStdin:
+            return TQFilesExecReadFromStdinFor(ctxt, t_count, m_kind, t_duration, t_unit);
+        default:
+            return;
+        }
     }
     if (m_form == kRepeatUntil)
     {
         TQStringRef t_delimiter = nullptr;
         if (!ctxt.evalAsOptionalString(m_operand, 476, t_delimiter))
             return;
-        if (t_delimiter != nullptr)
-            TQValueRelease(t_delimiter);
-        return TQFilesExecReadUntil(ctxt, 476);
+        Held t_held_delimiter{t_delimiter};
+        switch (m_target)
+        {
+        case kFile:
+        case kDriver:
+            if (m_at_or_message == nullptr)
+                return TQFilesExecReadFromFileUntil(ctxt, t_driver, t_name, t_delimiter, t_duration, t_unit);
+            if (t_at == kPositionEnd)
+                return TQFilesExecReadFromFileAtEndUntil(ctxt, t_driver, t_name, t_position, t_delimiter, t_duration, t_unit);
+            return TQFilesExecReadFromFileAtUntil(ctxt, t_driver, t_name, t_position, t_delimiter, t_duration, t_unit);
+        case kProcess:
+            return TQFilesExecReadFromProcessUntil(ctxt, t_name, t_delimiter, t_duration, t_unit);
+        case kStdin:
+            return TQFilesExecReadFromStdinUntil(ctxt, t_delimiter, t_duration, t_unit);
+        default:
+            return;
+        }
     }
     ctxt.throwError(472);
 }
@@ -630,16 +781,44 @@ void TQWriteCommand::exec(TQExecContext &ctxt)
     TQResultSetEmpty(ctxt);
     if (m_target == kSocket)
         return WriteSocket(ctxt, m_data, m_name, m_at_or_message);
-    if (!EvalString(ctxt, m_data, 629))
+    TQStringRef t_data;
+    if (!ctxt.evalAsString(m_data, 629, t_data))
         return;
-    if (m_target != kStderr && m_target != kStdout)
+    Held t_held_data{t_data};
+    if (m_target == kStderr)
+        return TQFilesExecWriteToStderr(ctxt, t_data, m_kind);
+    if (m_target == kStdout)
+        return TQFilesExecWriteToStdout(ctxt, t_data, m_kind);
+    TQNameRef t_name;
+    if (!ctxt.evalAsName(m_name, 629, t_name))
+        return;
+    Held t_held_name{t_name};
+    switch (m_target)
     {
-        if (!EvalName(ctxt, m_name, 629))
+    case kFile:
+    case kDriver:
+    {
+        if (m_at_or_message == nullptr || m_message)
+            return TQFilesExecWriteToFile(ctxt, t_name, t_data, m_kind);
+        // Unlike read, write takes the position as a zero-based offset.
+        TQStringRef t_text;
+        if (!ctxt.evalAsString(m_at_or_message, 629, t_text))
             return;
-        if (m_at_or_message != nullptr && !EvalString(ctxt, m_at_or_message, 629))
-            return;
+        double t_number;
+        PositionForm t_at = ParsePosition(ctxt, t_text, t_number);
+        TQValueRelease(t_text);
+        if (t_at == kPositionEnd)
+            return TQFilesExecWriteToFileAtEnd(ctxt, t_name, t_data, m_kind);
+        if (t_at == kPositionNumber)
+            return TQFilesExecWriteToFileAt(ctxt, t_name, t_data, m_kind, Truncate64(t_number));
+        TQResultSetCString(ctxt, "error seeking in file");
+        return;
     }
-    TQFilesExecWrite(ctxt, 629);
+    case kProcess:
+        return TQFilesExecWriteToProcess(ctxt, t_name, t_data, m_kind);
+    default:
+        return;
+    }
 }
 
 TQSeekCommand::~TQSeekCommand()
@@ -674,7 +853,24 @@ uint32_t TQSeekCommand::parse(TQScriptLexer &lexer)
 
 void TQSeekCommand::exec(TQExecContext &ctxt)
 {
-    if (!EvalName(ctxt, m_name, 521) || !EvalString(ctxt, m_position, 0))
+    TQNameRef t_name;
+    if (!ctxt.evalAsName(m_name, 521, t_name))
         return;
-    TQFilesExecSeek(ctxt, 522);
+    Held t_held_name{t_name};
+    TQStringRef t_text;
+    if (!ctxt.evalAsString(m_position, 0, t_text))
+        return;
+    double t_number;
+    PositionForm t_at = ParsePosition(ctxt, t_text, t_number);
+    TQValueRelease(t_text);
+    if (t_at == kPositionEnd)
+        return TQFilesExecSeekToEnd(ctxt, t_name);
+    if (t_at == kPositionBad)
+    {
+        ctxt.throwError(522);
+        return;
+    }
+    if (m_mode == kSeekTo)
+        return TQFilesExecSeekTo(ctxt, Truncate64(t_number), t_name);
+    TQFilesExecSeekRelative(ctxt, Truncate64(t_number), t_name);
 }

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
 #include <string>
 #include <strings.h>
@@ -245,6 +246,11 @@ TQFileHandle *TQPosixSystemInterface::openDevice(TQStringRef path, uint32_t mode
     if (t_stream == nullptr)
         return nullptr;
     setvbuf(t_stream, nullptr, _IONBF, 0);
+    // Reads poll: a device with nothing to give must not hold the engine past
+    // a read's time limit (writes wait for room themselves).
+    int t_flags = fcntl(fileno(t_stream), F_GETFL);
+    if (t_flags != -1)
+        (void)fcntl(fileno(t_stream), F_SETFL, t_flags | O_NONBLOCK);
     ApplySerialSettings(fileno(t_stream));
     TQFileHandle *t_handle = new (std::nothrow) TQSystemFileHandle(t_stream);
     if (t_handle == nullptr)

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,7 +80,27 @@ bool TQSystemFileHandle::read(void *buffer, uindex_t count, uindex_t &r_read)
 
 bool TQSystemFileHandle::write(const void *buffer, uindex_t count)
 {
-    return fwrite(buffer, 1, count, m_stream) == count;
+    const uint8_t *t_bytes = static_cast<const uint8_t *>(buffer);
+    for (;;)
+    {
+        errno = 0;
+        size_t t_put = fwrite(t_bytes, 1, count, m_stream);
+        if (t_put == count)
+            return true;
+        int t_error = errno;
+        if (!ferror(m_stream) || (t_error != EAGAIN && t_error != EINTR))
+            return false;
+        clearerr(m_stream);
+        t_bytes += t_put;
+        count -= uindex_t(t_put);
+        // A non-blocking device or pipe that is full: wait until it drains.
+        if (t_error == EAGAIN)
+        {
+            pollfd t_room = {fileno(m_stream), POLLOUT, 0};
+            if (poll(&t_room, 1, -1) < 0 && errno != EINTR)
+                return false;
+        }
+    }
 }
 
 bool TQSystemFileHandle::seek(int64_t offset, int32_t origin)
@@ -103,8 +124,9 @@ bool TQSystemFileHandle::sync()
     if (m_stream == nullptr)
         return true;
     off_t t_position = ftello(m_stream);
+    // A terminal or pipe has no position to come back to: nothing to sync.
     if (t_position < 0)
-        return false;
+        return errno == ESPIPE;
     return fseeko(m_stream, t_position, SEEK_SET) == 0;
 }
 

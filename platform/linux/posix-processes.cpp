@@ -296,7 +296,10 @@ void RunTermWork()
     TQMessageStatus t_status = t_objects.send(nullptr, t_request, nullptr);
     if (t_status == kTQMessageStatusHandled)
         return;
-    if (t_status == kTQMessageStatusNotHandled && TQHandlerPassed)
+    // A handler that passed the request lets the program end normally,
+    // whether the object layer answers "passed" or "not handled" with the
+    // passed flag.
+    if (t_status == kTQMessageStatusPassed || (t_status == kTQMessageStatusNotHandled && TQHandlerPassed))
     {
         t_objects.send(nullptr, kTQShutDownName != nullptr ? kTQShutDownName : TQNAME("shutDown"), nullptr);
         g_quit = true;
@@ -741,10 +744,15 @@ bool TQPosixSystemInterface::shell(TQStringRef command, TQDataRef &r_output, int
         return false;
     }
 
+    // The end of the output comes a moment before the child can be reaped:
+    // short pauses at first so that a quick command does not pay a whole
+    // twentieth of a second, within the same one-second bound.
     checkProcesses();
-    for (int t_wait = 0; !ExitStatusOf(int32_t(t_pid), r_status); t_wait++)
+    double t_deadline = getCurrentTime() + 20 * 0.05;
+    double t_pause = 0.001;
+    while (!ExitStatusOf(int32_t(t_pid), r_status))
     {
-        if (t_wait == 20)
+        if (getCurrentTime() >= t_deadline)
         {
             for (uindex_t i = 0; i < g_process_count; i++)
                 if (g_processes[i].pid == int32_t(t_pid))
@@ -753,13 +761,14 @@ bool TQPosixSystemInterface::shell(TQStringRef command, TQDataRef &r_output, int
             r_status = -1;
             return true;
         }
-        if (WaitAWhile(0.05, false))
+        if (WaitAWhile(t_pause, false))
         {
             ::kill(t_pid, SIGKILL);
             TQValueRelease(r_output);
             r_output = nullptr;
             return false;
         }
+        t_pause = t_pause * 2 < 0.05 ? t_pause * 2 : 0.05;
         checkProcesses();
     }
     return true;
