@@ -166,7 +166,8 @@ void TQArithmeticCommand::exec(TQExecContext &ctxt)
         t_evaluated = ctxt.evalToExecValue(m_destination, t_codes.destination, t_destination);
     if (!t_evaluated || !EvalNumeric(ctxt, t_destination, t_codes.destination))
     {
-        if (t_evaluated || ctxt.status != kTQExecStatusError)
+        // The conversion records the code itself.
+        if (!t_evaluated && m_variable != nullptr)
             ctxt.throwError(t_codes.destination);
         TQExecValueFree(t_source);
         return;

@@ -559,6 +559,13 @@ TEST_F(Functions, OwnClassesParseAndEvaluate)
         {"compound(-1, -1)", 44, "error", "153"},
         {"atan2(1, 1)", 9, "0.785398", ""},
         {"atan2(\"y\", 1)", 9, "error", "31"},
+        {"round(2.675, 2)", 181, "2.68", ""},
+        // Inside format and matchText a backslash keeps a quote in the
+        // literal.
+        {"format(\"a\\\"b\")", 78, "a\"b", ""},
+        {"matchText(\"x\\\"y\", \"\\\"y\")", 119, "true", ""},
+        {"messageDigest(\"abc\", \"MD5\")", 267, "0x900150983CD24FB0D6963F7D28E17F72", ""},
+        {"messageDigest(\"abc\", \"none\")", 267, "error", ""},
     };
     for (const auto &t_case : t_cases)
     {
@@ -608,6 +615,7 @@ TEST_F(Functions, OwnClassesParseCodes)
         {"compound(1)", "55 110"},
         {"matrixMultiply(1)", "238 110"},
         {"vectorDotProduct(1)", "572 110"},
+        {"messageDigest(\"abc\")", "578 110"},
     };
     for (const auto &t_case : t_cases)
     {
