@@ -174,6 +174,10 @@ TEST(TextScripts, MergeConvertAndEscapes)
          "  put \"3/1/2020\" into d\n  convert d from date to dateItems\n  put d\n"
          "  convert \"3/1/2020\" to dateItems\n  put it\n",
          "2020,3,1,0,0,0,1\n2020,3,1,0,0,0,1\n"},
+        {"twelveHourTime chooses the time's pattern",
+         "  put the twelveHourTime && (the time contains \"M\")\n  set the twelveHourTime to false\n"
+         "  put the twelveHourTime && (the time contains \"M\")\n",
+         "true true\nfalse false\n"},
         {"a date that is none", "  put \"abc\" into d\n  convert d to seconds\n  put d && the result\n",
          "abc invalid date\n"},
         {"format keeps an escaped quote; the literal after it ends at its quote",
