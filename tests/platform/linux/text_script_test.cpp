@@ -174,6 +174,10 @@ TEST(TextScripts, MergeConvertAndEscapes)
          "  put \"3/1/2020\" into d\n  convert d from date to dateItems\n  put d\n"
          "  convert \"3/1/2020\" to dateItems\n  put it\n",
          "2020,3,1,0,0,0,1\n2020,3,1,0,0,0,1\n"},
+        {"adjectives choose the form",
+         "  put (the long seconds is not the seconds) && the number of lines of the english monthnames && "
+         "line 1 of the english weekdaynames && the short english dateFormat\n",
+         "true 12 Sunday %#m/%#d/%y\n"},
         {"twelveHourTime chooses the time's pattern",
          "  put the twelveHourTime && (the time contains \"M\")\n  set the twelveHourTime to false\n"
          "  put the twelveHourTime && (the time contains \"M\")\n",
