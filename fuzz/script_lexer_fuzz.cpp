@@ -5,7 +5,8 @@
 //
 // The first byte selects: bit 0 reads the rest as UTF-16 (else UTF-8), bit 1
 // skips line ends while reading, bit 2 undoes and repeats every read, bit 3
-// reads a copy beside the original.
+// reads a copy beside the original, bit 4 keeps backslash escapes in quoted
+// literals (the copy takes the mode with it).
 #include "engine/runtime/globals.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
@@ -51,6 +52,7 @@ void Lex(TQStringRef text, uint8_t selector)
 
     TQScriptLexer t_lexer;
     Check(t_lexer.initWithString(text), "lexer not made");
+    t_lexer.setKeepEscapes((selector & 16) != 0);
     TQScriptLexer t_shadow;
     if (t_copy)
         t_shadow.copy(t_lexer);

@@ -68,10 +68,43 @@ std::vector<Element> Elements(TQArrayRef array)
 
 std::vector<Element> ElementsByKeyText(TQArrayRef array)
 {
-    std::vector<Element> t_elements = Elements(array);
-    std::sort(t_elements.begin(), t_elements.end(), [](const Element &l, const Element &r) {
-        return TQStringCompareTo(TQNameGetString(l.key), TQNameGetString(r.key), kTQStringCompareExact) < 0;
+    // Keys are looked up once. 8-bit keys (most are) compare as bytes, which
+    // is their code-unit order, first by their leading eight bytes held in
+    // the record: the sort then rarely touches the key texts themselves.
+    struct Keyed
+    {
+        uint64_t prefix;
+        const char_t *native;
+        uindex_t length;
+        TQStringRef text;
+        Element element;
+    };
+    std::vector<Keyed> t_keyed;
+    t_keyed.reserve(TQArrayGetCount(array));
+    for (const Element &t_element : Elements(array))
+    {
+        TQStringRef t_text = TQNameGetString(t_element.key);
+        const char_t *t_native = TQStringGetNativeCharPtr(t_text);
+        uindex_t t_length = TQStringGetLength(t_text);
+        uint64_t t_prefix = 0;
+        for (uindex_t i = 0; i < 8; i++)
+            t_prefix = (t_prefix << 8) | (t_native != nullptr && i < t_length ? uint8_t(t_native[i]) : 0);
+        t_keyed.push_back(Keyed{t_prefix, t_native, t_length, t_text, t_element});
+    }
+    std::sort(t_keyed.begin(), t_keyed.end(), [](const Keyed &l, const Keyed &r) {
+        if (l.native != nullptr && r.native != nullptr)
+        {
+            if (l.prefix != r.prefix)
+                return l.prefix < r.prefix;
+            int t_order = memcmp(l.native, r.native, std::min(l.length, r.length));
+            return t_order != 0 ? t_order < 0 : l.length < r.length;
+        }
+        return TQStringCompareTo(l.text, r.text, kTQStringCompareExact) < 0;
     });
+    std::vector<Element> t_elements;
+    t_elements.reserve(t_keyed.size());
+    for (const Keyed &t_one : t_keyed)
+        t_elements.push_back(t_one.element);
     return t_elements;
 }
 

@@ -94,8 +94,6 @@ void TQEngineGetSecurityPermissions(TQExecContext &ctxt, uint32_t &r_value);
 void TQEngineSetSecurityPermissions(TQExecContext &ctxt, uint32_t p_value);
 void TQEngineGetRandomSeed(TQExecContext &ctxt, int32_t &r_value);
 void TQEngineSetRandomSeed(TQExecContext &ctxt, int32_t p_value);
-void TQEngineGetTwelveHourTime(TQExecContext &ctxt, bool &r_value);
-void TQEngineSetTwelveHourTime(TQExecContext &ctxt, bool p_value);
 void TQEngineGetRecursionLimit(TQExecContext &ctxt, uint32_t &r_value);
 void TQEngineSetRecursionLimit(TQExecContext &ctxt, uint32_t p_value);
 void TQEngineGetAddress(TQExecContext &ctxt, TQStringRef &r_value);

@@ -94,16 +94,6 @@ void TQEngineSetRandomSeed(TQExecContext &ctxt, int32_t)
     NotSettable(ctxt);
 }
 
-void TQEngineGetTwelveHourTime(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQEngineSetTwelveHourTime(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
 void TQEngineGetLoadedExtensions(TQExecContext &ctxt, TQProperListRef &)
 {
     NotReadable(ctxt);

@@ -2,13 +2,16 @@
 // and difference.
 
 #include "engine/exec/arithmetic.h"
+#include "engine/exec/arrays.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/chunk.h"
 #include "engine/script/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/operator.h"
 #include "engine/script/variable.h"
+#include "foundation/array.h"
 #include "foundation/number.h"
 
 namespace
@@ -163,7 +166,8 @@ void TQArithmeticCommand::exec(TQExecContext &ctxt)
         t_evaluated = ctxt.evalToExecValue(m_destination, t_codes.destination, t_destination);
     if (!t_evaluated || !EvalNumeric(ctxt, t_destination, t_codes.destination))
     {
-        if (t_evaluated || ctxt.status != kTQExecStatusError)
+        // The conversion records the code itself.
+        if (!t_evaluated && m_variable != nullptr)
             ctxt.throwError(t_codes.destination);
         TQExecValueFree(t_source);
         return;
@@ -299,7 +303,19 @@ uint32_t TQCombineSplitCommand::parse(TQScriptLexer &lexer)
             lexer.backup();
         if (lexer.parseExpression(false, false, m_element_delimiter) != 1)
             return Fail(lexer, kErrorCombineDelimiter);
-        if (Skip(lexer, kTQTableFactor, kTQTokenBinary, kOperatorAnd) &&
+        // The expression takes "and" as its operator, lowest of all: its
+        // operands are the two delimiters.
+        auto *t_and = dynamic_cast<TQOperator *>(m_element_delimiter);
+        if (t_and != nullptr && t_and->getId() == kTQOperatorAnd && t_and->left != nullptr &&
+            t_and->right != nullptr)
+        {
+            m_element_delimiter = t_and->left;
+            m_key_delimiter = t_and->right;
+            t_and->left = nullptr;
+            t_and->right = nullptr;
+            delete t_and;
+        }
+        else if (Skip(lexer, kTQTableFactor, kTQTokenBinary, kOperatorAnd) &&
             lexer.parseExpression(false, false, m_key_delimiter) != 1)
             return Fail(lexer, kErrorCombineDelimiter);
     }
@@ -325,36 +341,71 @@ void TQCombineSplitCommand::exec(TQExecContext &ctxt)
             TQValueRelease(t_element);
         return;
     }
-    if (t_element != nullptr)
-        TQValueRelease(t_element);
-    if (t_key != nullptr)
-        TQValueRelease(t_key);
-    TQExecValue t_value = TQExecValueMakeNone();
-    m_container->eval(ctxt, t_value);
-    if (ctxt.isFailed())
+    if (t_delimiters != 0)
+        t_element = static_cast<TQStringRef>(
+            TQValueRetain(t_delimiters == 1 ? ctxt.row_delimiter : ctxt.column_delimiter));
+    TQContainer t_container;
+    TQValueRef t_value = nullptr;
+    if (!m_container->resolve(ctxt, t_container) || !t_container.eval(ctxt, t_value))
     {
+        TQValueRelease(t_element);
+        if (t_key != nullptr)
+            TQValueRelease(t_key);
         ctxt.throwError(kErrorCombineValue);
         return;
     }
-    TQExecValueFree(t_value);
     bool t_as_set = (m_form & (1 << 5)) != 0;
+    TQValueRef t_result = nullptr;
     if ((m_form & 1) != 0)
     {
+        TQArrayRef t_array = nullptr;
+        if (!ctxt.convertToArray(t_value, false, t_array))
+            t_array = static_cast<TQArrayRef>(TQValueRetain(kTQEmptyArray));
+        TQStringRef t_string = nullptr;
         if (t_as_set)
-            TQArraysExecCombineAsSet(ctxt, kErrorCombineValue);
+            TQArraysExecCombineAsSet(ctxt, t_array, t_element, t_string);
         else if (t_delimiters == 1)
-            TQArraysExecCombineByRow(ctxt, kErrorCombineValue);
+            TQArraysExecCombineByRow(ctxt, t_array, t_string);
         else if (t_delimiters == 2)
-            TQArraysExecCombineByColumn(ctxt, kErrorCombineValue);
+            TQArraysExecCombineByColumn(ctxt, t_array, t_string);
         else
-            TQArraysExecCombine(ctxt, kErrorCombineValue);
+            TQArraysExecCombine(ctxt, t_array, t_element, t_key, t_string);
+        TQValueRelease(t_array);
+        t_result = t_string;
     }
-    else if (t_as_set)
-        TQArraysExecSplitAsSet(ctxt, kErrorCombineValue);
-    else if (t_delimiters == 2)
-        TQArraysExecSplitByColumn(ctxt, kErrorCombineValue);
     else
-        TQArraysExecSplit(ctxt, kErrorCombineValue);
+    {
+        TQStringRef t_string = nullptr;
+        TQArrayRef t_array = nullptr;
+        if (!ctxt.convertToString(t_value, t_string))
+            ctxt.throwError(kErrorCombineValue);
+        else
+        {
+            if (t_as_set)
+                TQArraysExecSplitAsSet(ctxt, t_string, t_element, t_array);
+            else if (t_delimiters == 2)
+                TQArraysExecSplitByColumn(ctxt, t_string, t_array);
+            else
+                TQArraysExecSplit(ctxt, t_string, t_element, t_key, t_array);
+            TQValueRelease(t_string);
+        }
+        t_result = t_array;
+    }
+    TQValueRelease(t_value);
+    TQValueRelease(t_element);
+    if (t_key != nullptr)
+        TQValueRelease(t_key);
+    if (t_result == nullptr || ctxt.isFailed())
+    {
+        if (t_result != nullptr)
+            TQValueRelease(t_result);
+        if (!ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
+    if (!t_container.set(ctxt, t_result, kTQVariableModeInto) && !ctxt.isFailed())
+        ctxt.status = kTQExecStatusError;
+    TQValueRelease(t_result);
 }
 
 // ---- union, intersect, difference ----
@@ -431,32 +482,57 @@ void TQUnionCommand::exec(TQExecContext &ctxt)
     TQValueRef t_second;
     if (!ctxt.evalAsValue(m_second, kErrorCombineValue, t_second))
         return;
-    TQValueRef t_first;
-    bool t_ok = m_into != 0 ? ctxt.evalAsValue(m_first, kErrorCombineValue, t_first)
-                            : ctxt.evalAsValue(m_destination, kErrorCombineValue, t_first);
-    TQValueRelease(t_second);
+    TQValueRef t_first = nullptr;
+    TQContainer t_container;
+    bool t_ok;
+    if (m_into != 0)
+        t_ok = ctxt.evalAsValue(m_first, kErrorCombineValue, t_first);
+    else
+    {
+        t_ok = m_destination->resolve(ctxt, t_container) && t_container.eval(ctxt, t_first);
+        if (!t_ok)
+            ctxt.throwError(kErrorCombineValue);
+    }
     if (!t_ok)
+    {
+        TQValueRelease(t_second);
         return;
-    TQValueRelease(t_first);
+    }
+    TQValueRef t_result = nullptr;
     switch (m_operation)
     {
     case 1:
-        TQArraysExecUnion(ctxt, kErrorCombineValue);
+        TQArraysExecUnion(ctxt, t_first, t_second, t_result);
         break;
     case 2:
-        TQArraysExecUnionRecursively(ctxt, kErrorCombineValue);
+        TQArraysExecUnionRecursively(ctxt, t_first, t_second, t_result);
         break;
     case 3:
-        TQArraysExecIntersect(ctxt, kErrorCombineValue);
+        TQArraysExecIntersect(ctxt, t_first, t_second, t_result);
         break;
     case 4:
-        TQArraysExecIntersectRecursively(ctxt, kErrorCombineValue);
+        TQArraysExecIntersectRecursively(ctxt, t_first, t_second, t_result);
         break;
     case 5:
-        TQArraysExecDifference(ctxt, kErrorCombineValue);
+        TQArraysExecDifference(ctxt, t_first, t_second, t_result);
         break;
     default:
-        TQArraysExecSymmetricDifference(ctxt, kErrorCombineValue);
+        TQArraysExecSymmetricDifference(ctxt, t_first, t_second, t_result);
         break;
     }
+    TQValueRelease(t_first);
+    TQValueRelease(t_second);
+    if (t_result == nullptr || ctxt.isFailed())
+    {
+        if (t_result != nullptr)
+            TQValueRelease(t_result);
+        if (!ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
+    bool t_stored = m_into != 0 ? m_destination->setWithMode(ctxt, t_result, kTQVariableModeInto)
+                                : t_container.set(ctxt, t_result, kTQVariableModeInto);
+    if (!t_stored && !ctxt.isFailed())
+        ctxt.status = kTQExecStatusError;
+    TQValueRelease(t_result);
 }

@@ -1,5 +1,6 @@
 // filter; encrypt and decrypt; print.
 
+#include "engine/exec/patterns.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/script-state.h"
@@ -7,6 +8,7 @@
 #include "engine/script/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "foundation/array.h"
 
 namespace
 {
@@ -140,20 +142,74 @@ uint32_t TQFilterCommand::parse(TQScriptLexer &lexer)
 
 void TQFilterCommand::exec(TQExecContext &ctxt)
 {
+    TQExpression *t_source_expression =
+        m_source_container != nullptr ? static_cast<TQExpression *>(m_source_container) : m_source;
     TQValueRef t_source;
-    if (!ctxt.evalAsValue(m_source_container != nullptr ? static_cast<TQExpression *>(m_source_container) : m_source,
-                          206, t_source))
+    if (!ctxt.evalAsValue(t_source_expression, 206, t_source))
         return;
-    TQValueRelease(t_source);
-    if (m_kind != 3 && !EvalString(ctxt, m_pattern, 207))
+    TQStringRef t_pattern = nullptr;
+    if (m_kind != 3 && !ctxt.evalAsString(m_pattern, 207, t_pattern))
+    {
+        TQValueRelease(t_source);
         return;
+    }
     bool t_text = m_chunk_type == 61 || m_chunk_type == 64;
-    if (m_kind == 2)
-        t_text ? TQStringsEvalFilterRegex(ctxt, 208) : TQArraysEvalFilterRegex(ctxt, 208);
-    else if (m_kind == 3)
-        t_text ? TQStringsEvalFilterExpression(ctxt, 208) : TQArraysEvalFilterExpression(ctxt, 208);
+    bool t_without = m_invert != 0;
+    TQValueRef t_result = nullptr;
+    if (t_text)
+    {
+        TQStringRef t_string = nullptr;
+        if (!ctxt.convertToString(t_source, t_string))
+            ctxt.throwError(206);
+        else
+        {
+            bool t_lines = m_chunk_type == 61;
+            TQStringRef t_filtered = nullptr;
+            if (m_kind == 2)
+                TQStringsEvalFilterRegex(ctxt, t_string, t_pattern, t_without, t_lines, t_filtered);
+            else if (m_kind == 3)
+                TQStringsEvalFilterExpression(ctxt, t_string, m_pattern, t_without, t_lines, t_filtered);
+            else
+                TQStringsEvalFilterWildcard(ctxt, t_string, t_pattern, t_without, t_lines, t_filtered);
+            t_result = t_filtered;
+            TQValueRelease(t_string);
+        }
+    }
     else
-        t_text ? TQStringsEvalFilterWildcard(ctxt, 208) : TQArraysEvalFilterWildcard(ctxt, 208);
+    {
+        TQArrayRef t_array = nullptr;
+        // What is no array filters as the empty one.
+        if (!ctxt.convertToArray(t_source, false, t_array))
+            t_array = static_cast<TQArrayRef>(TQValueRetain(kTQEmptyArray));
+        bool t_keys = m_chunk_type == 74;
+        TQArrayRef t_filtered = nullptr;
+        if (m_kind == 2)
+            TQArraysEvalFilterRegex(ctxt, t_array, t_pattern, t_without, t_keys, t_filtered);
+        else if (m_kind == 3)
+            TQArraysEvalFilterExpression(ctxt, t_array, m_pattern, t_without, t_keys, t_filtered);
+        else
+            TQArraysEvalFilterWildcard(ctxt, t_array, t_pattern, t_without, t_keys, t_filtered);
+        t_result = t_filtered;
+        TQValueRelease(t_array);
+    }
+    TQValueRelease(t_source);
+    if (t_pattern != nullptr)
+        TQValueRelease(t_pattern);
+
+    if (t_result != nullptr)
+    {
+        if (m_target != nullptr)
+            (void)m_target->set(ctxt, kTQPrepositionInto, t_result, false);
+        else if (m_source_container != nullptr)
+            (void)m_source_container->set(ctxt, kTQPrepositionInto, t_result, false);
+        else
+            ctxt.setIt(t_result);
+        TQValueRelease(t_result);
+    }
+    else if (m_target == nullptr && m_source_container == nullptr)
+        ctxt.clearIt();
+    if (ctxt.isFailed())
+        ctxt.throwError(208);
 }
 
 // ---- encrypt and decrypt ----

@@ -1,7 +1,10 @@
 // find, mark, unmark, sort and convert.
 
+#include "engine/exec/date-functions.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/sorting.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/chunk.h"
@@ -240,7 +243,9 @@ void TQSortCommand::exec(TQExecContext &ctxt)
     else if (g_default_stack != nullptr)
         t_object.object = g_default_stack->get();
     int32_t t_type = t_object.object != nullptr ? t_object.object->getType() : 0;
-    bool t_cards = m_chunk_type == 46 || m_chunk_type == 47;
+    uint32_t t_chunk_type = m_chunk_type;
+    bool t_cards = t_chunk_type == 46 || t_chunk_type == 47;
+    bool t_ascending = m_direction == 12;
     if ((t_object.object != nullptr && t_type < 49 && t_cards) || (m_container == nullptr && t_cards))
     {
         if (t_type != kTQObjectTypeStack)
@@ -248,18 +253,25 @@ void TQSortCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(551);
             return;
         }
-        return TQInterfaceExecSortCardsOfStack(ctxt, 551);
+        return TQInterfaceExecSortCardsOfStack(ctxt, static_cast<TQStack *>(t_object.object), t_ascending, m_type,
+                                               m_key, t_chunk_type == 47);
     }
+    if (t_object.object != nullptr && t_type >= 49 && t_cards)
+        t_chunk_type = 61;
     if (t_object.object == nullptr || t_type == kTQObjectTypeButton)
     {
         TQStringRef t_text;
         if (!ctxt.evalAsString(m_container, 550, t_text))
             return;
+        TQInterfaceExecSortContainer(ctxt, t_text, t_chunk_type, t_ascending, m_type, m_key);
+        if (!ctxt.isFailed())
+            (void)m_container->set(ctxt, kTQPrepositionInto, t_text, false);
         TQValueRelease(t_text);
-        return TQInterfaceExecSortContainer(ctxt, 550);
+        return;
     }
     if (t_type == kTQObjectTypeField && !m_container->hasTextParts())
-        return TQInterfaceExecSortField(ctxt, 551);
+        return TQInterfaceExecSortField(ctxt, t_object.object, t_object.part_id, t_chunk_type, t_ascending, m_type,
+                                        m_key);
     ctxt.throwError(551);
 }
 
@@ -350,9 +362,22 @@ void TQConvertCommand::exec(TQExecContext &ctxt)
     if (!ctxt.evalAsString(m_container != nullptr ? static_cast<TQExpression *>(m_container) : m_expression, 122,
                            t_text))
         return;
+    auto t_form = [](uint32_t code) { return static_cast<int32_t>(code); };
+    if (m_container == nullptr)
+    {
+        TQDateTimeExecConvertIntoIt(ctxt, t_text, t_form(m_from[0]), t_form(m_from[1]), t_form(m_to[0]),
+                                    t_form(m_to[1]));
+        TQValueRelease(t_text);
+        return;
+    }
+    TQValueRef t_converted = nullptr;
+    TQDateTimeExecConvert(ctxt, t_text, t_form(m_from[0]), t_form(m_from[1]), t_form(m_to[0]), t_form(m_to[1]),
+                          t_converted);
     TQValueRelease(t_text);
-    if (m_container != nullptr)
-        TQDateTimeExecConvert(ctxt, 122);
-    else
-        TQDateTimeExecConvertIntoIt(ctxt, 122);
+    if (t_converted == nullptr)
+        return;
+    (void)m_container->set(ctxt, kTQPrepositionInto, t_converted, false);
+    if (ctxt.isFailed())
+        ctxt.throwError(123, t_converted);
+    TQValueRelease(t_converted);
 }

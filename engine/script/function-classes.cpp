@@ -45,6 +45,7 @@ constexpr uint16_t kParseErrorTextEncode = 543;
 constexpr uint16_t kParseErrorNormalizeText = 544;
 constexpr uint16_t kParseErrorCodepointProperty = 545;
 constexpr uint16_t kParseErrorVectorDotProduct = 572;
+constexpr uint16_t kParseErrorMessageDigest = 578;
 
 constexpr uint32_t kChunkByte = 71;
 
@@ -236,7 +237,10 @@ void TQChunkOffsetFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 
 uint32_t TQFormatFunction::parse(TQScriptLexer &lexer, bool)
 {
-    return parseChain(lexer, 1, kParseErrorFormat);
+    lexer.setKeepEscapes(true);
+    uint32_t t_result = parseChain(lexer, 1, kParseErrorFormat);
+    lexer.setKeepEscapes(false);
+    return t_result;
 }
 
 void TQFormatFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
@@ -353,7 +357,10 @@ void TQBinaryDecodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 
 uint32_t TQMatchTextFunction::parse(TQScriptLexer &lexer, bool)
 {
-    return parseChain(lexer, 2, kParseErrorMatch);
+    lexer.setKeepEscapes(true);
+    uint32_t t_result = parseChain(lexer, 2, kParseErrorMatch);
+    lexer.setKeepEscapes(false);
+    return t_result;
 }
 
 void TQMatchTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
@@ -661,6 +668,40 @@ void TQArrayEncodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     TQValueRelease(t_array);
 }
 
+uint32_t TQMessageDigestFunction::parse(TQScriptLexer &lexer, bool)
+{
+    initPosition(lexer);
+    TQExpression *t_parameters[kTQFunctionParameterLimit] = {};
+    uint32_t t_count = 0;
+    bool t_parsed = TQFunctionParseParameterList(*this, lexer, t_parameters, t_count) != 0;
+    if (t_parsed && t_count == 2)
+    {
+        operands[0] = t_parameters[0];
+        operands[1] = t_parameters[1];
+        return 1;
+    }
+    for (uint32_t i = 0; i < t_count; i++)
+        delete t_parameters[i];
+    return failAtNode(kParseErrorMessageDigest);
+}
+
+void TQMessageDigestFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
+{
+    // The name comes first.
+    TQNameRef t_name = nullptr;
+    if (!ctxt.evalAsName(operands[1], 901, t_name))
+        return;
+    TQDataRef t_data = nullptr;
+    if (ctxt.evalAsData(operands[0], 902, t_data))
+    {
+        TQDataRef t_digest = nullptr;
+        if (TQDigestEvalByName(ctxt, t_data, t_name, t_digest))
+            Deliver(ctxt, t_digest, r_out);
+        TQValueRelease(t_data);
+    }
+    TQValueRelease(t_name);
+}
+
 // ---- Math ----
 
 namespace
@@ -854,6 +895,8 @@ TQExpression *TQFunctionCreateOwn(uint16_t id)
         return new (std::nothrow) TQNormalizeTextFunction;
     case 274:
         return new (std::nothrow) TQCodepointPropertyFunction;
+    case 267:
+        return new (std::nothrow) TQMessageDigestFunction;
     case 275:
         return new (std::nothrow) TQVectorDotProductFunction;
     default:

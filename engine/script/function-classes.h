@@ -140,3 +140,11 @@ TQ_FIXED_CLASS(TQStatRoundFunction)
 TQ_FIXED_CLASS(TQMatrixMultiplyFunction)
 TQ_FIXED_CLASS(TQVectorDotProductFunction)
 #undef TQ_FIXED_CLASS
+
+// Exactly two parameters: the data and the digest's name.
+class TQMessageDigestFunction : public TQFixedFunctionBase
+{
+public:
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override;
+    void eval(TQExecContext &ctxt, TQExecValue &r_out) override;
+};

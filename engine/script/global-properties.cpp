@@ -4,6 +4,7 @@
 
 #include "engine/script/global-properties.h"
 
+#include "engine/exec/date-functions.h"
 #include "engine/exec/global-property-accessors.h"
 
 #include <cstddef>
@@ -430,7 +431,7 @@ const TQPropertyInfo kTQGlobalPropertyTable[kTQGlobalPropertyCount] = {
     Row(26, 0, 11, nullptr, Get<TQStringRef, &TQInterfaceGetDefaultStack>, Set<TQStringRef, &TQInterfaceSetDefaultStack>, 0, 0),  // defaultstack
     Row(22, 0, 8, nullptr, Get<uint32_t, &TQInterfaceGetDefaultCursor>, Set<uint32_t, &TQInterfaceSetDefaultCursor>, 0, 0),  // defaultcursor
     Row(21, 0, 29, nullptr, GetOptional<uint32_t, &TQInterfaceGetCursor>, SetOptional<uint32_t, &TQInterfaceSetCursor>, 0, 0),  // cursor
-    Row(44, 0, 1, nullptr, Get<bool, &TQEngineGetTwelveHourTime>, Set<bool, &TQEngineSetTwelveHourTime>, 0, 0),  // twelvehourtime
+    Row(44, 0, 1, nullptr, Get<bool, &TQDateTimeGetTwelveHourTime>, Set<bool, &TQDateTimeSetTwelveHourTime>, 0, 0),  // twelvehourtime
     Row(194, 0, 5, nullptr, Get<uint16_t, &TQMultimediaGetQTIdleRate>, Set<uint16_t, &TQMultimediaSetQTIdleRate>, 0, 0),  // qtidlerate
     Row(57, 0, 1, nullptr, Get<bool, &TQMultimediaGetDontUseQT>, Set<bool, &TQMultimediaSetDontUseQT>, 0, 0),  // dontuseqt
     Row(58, 0, 1, nullptr, Get<bool, &TQMultimediaGetDontUseQTEffects>, Set<bool, &TQMultimediaSetDontUseQTEffects>, 0, 0),  // dontuseqteffects

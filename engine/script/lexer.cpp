@@ -168,6 +168,7 @@ void TQScriptLexer::copy(const TQScriptLexer &other)
     m_last_type = kTQSymbolOther;
     m_char = other.m_char;
     m_width = other.m_width;
+    m_keep_escapes = other.m_keep_escapes;
 }
 
 void TQScriptLexer::assign(const TQScriptLexer &other)
@@ -400,6 +401,12 @@ TQLexResult TQScriptLexer::next(TQSymbolType &r_type)
             {
                 recordError(kTQParseErrorBadLiteral);
                 return kTQLexBad;
+            }
+            if (m_keep_escapes && m_char == '\\')
+            {
+                uint32_t t_next = charClass(peek(1));
+                if (t_next != kTQSymbolEnd && t_next != kTQSymbolEol)
+                    advance();
             }
             advance();
         }

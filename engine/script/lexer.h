@@ -187,6 +187,10 @@ public:
     TQSymbolType getLastSymbolType() const { return m_last_type; }
     [[nodiscard]] bool isAtEnd() const { return m_position >= m_limit; }
 
+    // While on, a backslash in a quoted literal takes the next character
+    // with it (a quote does not end the literal); both stay in the token.
+    void setKeepEscapes(bool value) { m_keep_escapes = value; }
+
     static uint32_t charClass(codepoint_t codepoint);
     [[nodiscard]] static bool isIdentifierChar(codepoint_t codepoint, bool first);
 
@@ -221,6 +225,7 @@ private:
     TQSymbolType m_last_type;
     codepoint_t m_char;
     uint8_t m_width;
+    bool m_keep_escapes = false;
 };
 
 // Whether the text is exactly one script token.

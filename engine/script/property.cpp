@@ -1,5 +1,8 @@
 #include "engine/script/property.h"
 
+#include "engine/exec/date-functions.h"
+#include "engine/exec/files.h"
+#include "engine/exec/interface-values.h"
 #include "engine/objects/property-types.h"
 #include "engine/objects/object.h"
 #include "engine/script/chunk.h"
@@ -88,6 +91,27 @@ uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
 }
 
 constexpr uint16_t kFunctionOwner = 159;
+constexpr uint16_t kFunctionDate = 50;
+constexpr uint16_t kFunctionDateFormat = 51;
+constexpr uint16_t kFunctionFolders = 54;
+constexpr uint16_t kFunctionFiles = 70;
+constexpr uint16_t kFunctionMilliseconds = 129;
+constexpr uint16_t kFunctionMonthNames = 131;
+constexpr uint16_t kFunctionScreenRect = 187;
+constexpr uint16_t kFunctionScreenRects = 188;
+constexpr uint16_t kFunctionSeconds = 192;
+constexpr uint16_t kFunctionTicks = 237;
+constexpr uint16_t kFunctionTime = 238;
+constexpr uint16_t kFunctionWeekdayNames = 256;
+constexpr uint16_t kAdjectiveLong = 3;
+constexpr uint16_t kAdjectiveInternet = 4;
+constexpr uint16_t kAdjectiveEnglish = 6;
+constexpr uint16_t kAdjectiveSystem = 7;
+constexpr uint16_t kAdjectiveWorking = 8;
+constexpr uint32_t kFormEnglish = 1000;
+constexpr uint32_t kFormSystem = 2000;
+// 'the working screenRects' as text.
+constexpr uint32_t kPropertyScreenRectsText = 1003;
 constexpr uint32_t kPropertyNameWord = 217;
 constexpr uint32_t kPropertyIdWord = 221;
 constexpr uint32_t kPropertyOwnerForms = 357;
@@ -167,20 +191,13 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
     TQSymbolType t_type;
     const TQKeywordEntry *t_entry = nullptr;
 
-    // Short, abbreviated and long before name, id or owner name their
-    // forms; before anything else they are date and time adjectives, which
-    // name formatted forms not built here.
+    // Adjectives: formatted forms of dates, times and lists, or the forms
+    // of name, id and owner.
     if (m_property < 9)
     {
-        uint32_t t_adjective = m_property;
-        if (lexer.next(t_type) == kTQLexToken && lexer.lookupFactor(t_entry) == kTQLexToken &&
-            ((t_entry->token_type == kTQTokenProperty &&
-              (t_entry->id == kPropertyNameWord || t_entry->id == kPropertyIdWord)) ||
-             (t_entry->token_type == kTQTokenFunction && t_entry->id == kFunctionOwner)) &&
-            t_adjective <= 3)
-            m_property = (t_entry->token_type == kTQTokenFunction ? kPropertyOwnerForms : t_entry->id) + t_adjective;
-        else
-            return Fail(lexer, kTQParseErrorPropertyFunction);
+        uint32_t t_adjectives = parseAdjectives(lexer);
+        if (t_adjectives != 2)
+            return t_adjectives;
     }
 
     if (m_property >= 625 && m_property <= 629)
@@ -253,6 +270,161 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
         return 1;
     }
     return parseObject(lexer);
+}
+
+uint32_t TQProperty::parseAdjectives(TQScriptLexer &lexer)
+{
+    auto t_follows = [&lexer](uint16_t id) {
+        return lexer.skipKeyword(kTQTableFactor, kTQTokenProperty, id) == kTQLexToken;
+    };
+    uint32_t t_adjective = m_property;
+    if (t_adjective == kAdjectiveSystem)
+        t_adjective = kFormSystem + kAdjectiveSystem;
+    else if (t_follows(kAdjectiveSystem))
+        t_adjective += kFormSystem;
+    else if (t_adjective == kAdjectiveEnglish)
+        t_adjective = kFormEnglish + kAdjectiveEnglish;
+    else if (t_follows(kAdjectiveEnglish))
+        t_adjective += kFormEnglish;
+    else if (t_adjective == kAdjectiveWorking)
+        t_adjective = kFormEnglish + kAdjectiveWorking;
+    else if (t_follows(kAdjectiveWorking))
+        t_adjective += kFormEnglish;
+    else if (t_follows(kAdjectiveInternet))
+        t_adjective = kAdjectiveInternet;
+    m_property = t_adjective;
+
+    TQSymbolType t_type;
+    const TQKeywordEntry *t_entry = nullptr;
+    if (lexer.next(t_type) != kTQLexToken)
+        return Fail(lexer, kTQParseErrorPropertyMissingWord);
+    if (lexer.lookupFactor(t_entry) != kTQLexToken)
+        return Fail(lexer, kTQParseErrorPropertyWord);
+    bool t_plain = t_adjective >= 1 && t_adjective <= 3;
+    if (t_entry->token_type == kTQTokenFunction)
+    {
+        switch (t_entry->id)
+        {
+        case kFunctionDate:
+        case kFunctionDateFormat:
+        case kFunctionFolders:
+        case kFunctionFiles:
+        case kFunctionMilliseconds:
+        case kFunctionMonthNames:
+        case kFunctionSeconds:
+        case kFunctionTicks:
+        case kFunctionTime:
+        case kFunctionWeekdayNames:
+            if (t_adjective == kAdjectiveInternet && t_entry->id != kFunctionDate)
+                return Fail(lexer, kTQParseErrorFunctionParameter);
+            m_form_word = t_entry->id;
+            return 1;
+        case kFunctionScreenRect:
+        case kFunctionScreenRects:
+            if (t_adjective != kFormEnglish + kAdjectiveWorking)
+                return Fail(lexer, kTQParseErrorFunctionParameter);
+            m_form_word = kFunctionScreenRect;
+            if (t_entry->id == kFunctionScreenRects)
+                m_property = kPropertyScreenRectsText;
+            return 1;
+        case kFunctionOwner:
+            if (t_plain)
+                m_property = kPropertyOwnerForms + t_adjective;
+            return 2;
+        default:
+            return Fail(lexer, kTQParseErrorPropertyFunction);
+        }
+    }
+    if (t_entry->token_type == kTQTokenProperty)
+    {
+        if (t_entry->id != kPropertyNameWord && t_entry->id != kPropertyIdWord)
+            return Fail(lexer, kTQParseErrorPropertyAdjective);
+        if (t_plain)
+            m_property = t_entry->id + t_adjective;
+        return 2;
+    }
+    return Fail(lexer, kTQParseErrorPropertyWord);
+}
+
+void TQProperty::evalFormatted(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    int32_t t_form = int32_t(m_property);
+    bool t_long = m_property == kAdjectiveLong;
+    TQStringRef t_text = nullptr;
+    double t_number = 0;
+    bool t_is_number = false;
+    switch (m_form_word)
+    {
+    case kFunctionDate:
+        TQDateTimeEvalDateInForm(ctxt, t_form, t_text);
+        break;
+    case kFunctionTime:
+        TQDateTimeEvalTimeInForm(ctxt, t_form, t_text);
+        break;
+    case kFunctionDateFormat:
+        TQDateTimeEvalDateFormatInForm(ctxt, t_form, t_text);
+        break;
+    case kFunctionMonthNames:
+        TQDateTimeEvalMonthNamesInForm(ctxt, t_form, t_text);
+        break;
+    case kFunctionWeekdayNames:
+        TQDateTimeEvalWeekdayNamesInForm(ctxt, t_form, t_text);
+        break;
+    case kFunctionFolders:
+    case kFunctionFiles:
+        TQFilesEvalFileListing(ctxt, nullptr, m_form_word == kFunctionFiles, t_long, false, t_text);
+        break;
+    case kFunctionMilliseconds:
+        t_long ? TQDateTimeEvalLongMilliseconds(ctxt, t_number) : TQDateTimeEvalMilliseconds(ctxt, t_number);
+        t_is_number = true;
+        break;
+    case kFunctionSeconds:
+        t_long ? TQDateTimeEvalLongSeconds(ctxt, t_number) : TQDateTimeEvalSeconds(ctxt, t_number);
+        t_is_number = true;
+        break;
+    case kFunctionTicks:
+        t_long ? TQDateTimeEvalLongTicks(ctxt, t_number) : TQDateTimeEvalTicks(ctxt, t_number);
+        t_is_number = true;
+        break;
+    case kFunctionScreenRect:
+        if (m_property == kPropertyScreenRectsText)
+            TQInterfaceGetScreenRects(ctxt, true, m_effective, t_text);
+        else
+        {
+            TQRectangle t_rect{};
+            TQInterfaceGetScreenRect(ctxt, true, m_effective, t_rect);
+            if (ctxt.isFailed())
+                return;
+            r_value.payload.bits = 0;
+            r_value.payload.rectangle = t_rect;
+            r_value.type = kTQExecTypeRectangle;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (ctxt.isFailed())
+    {
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+        return;
+    }
+    if (t_is_number)
+    {
+        r_value.payload.bits = 0;
+        r_value.payload.real = t_number;
+        r_value.type = kTQExecTypeDouble;
+        return;
+    }
+    if (t_text == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    r_value.payload.bits = 0;
+    r_value.payload.stringref = t_text;
+    r_value.type = kTQExecTypeString;
 }
 
 uint32_t TQProperty::parseCount(TQScriptLexer &lexer)
@@ -428,6 +600,11 @@ void TQProperty::eval(TQExecContext &ctxt, TQExecValue &r_value)
     if (m_variable != nullptr)
     {
         m_variable->eval(ctxt, r_value);
+        return;
+    }
+    if (m_form_word != 0)
+    {
+        evalFormatted(ctxt, r_value);
         return;
     }
     if (m_count_type != 0)

@@ -14,6 +14,7 @@ class TQVariableReference;
 
 // Parse errors.
 constexpr uint16_t kTQParseErrorPropertyFunction = 144;
+constexpr uint16_t kTQParseErrorPropertyAdjective = 292;
 constexpr uint16_t kTQParseErrorPropertyWord = 145;
 constexpr uint16_t kTQParseErrorPropertyMissingWord = 146;
 constexpr uint16_t kTQParseErrorPropertyTool = 125;
@@ -73,8 +74,14 @@ private:
     void evalCount(TQExecContext &ctxt, TQExecValue &r_value);
     void evalObject(TQExecContext &ctxt, TQExecValue &r_value);
     void assignObject(TQExecContext &ctxt, TQExecValue &x_value);
+    // The adjectives before a word; 1 when a formatted form was read, 2 when
+    // name, id or owner follow and the group decides the rest.
+    uint32_t parseAdjectives(TQScriptLexer &lexer);
+    void evalFormatted(TQExecContext &ctxt, TQExecValue &r_value);
 
     uint32_t m_property = 0;
+    // The function word of a formatted form ('the long date'), 0 otherwise.
+    uint32_t m_form_word = 0;
     TQVariableReference *m_variable = nullptr;
     TQChunk *m_object = nullptr;
     // A custom property's name.

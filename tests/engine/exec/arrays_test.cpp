@@ -151,6 +151,31 @@ TEST_F(Arrays, CombineOrdersByKeyText)
     EXPECT_FALSE(t_ctxt.isFailed());
 }
 
+// Keys sharing their first eight bytes, a key that is a prefix of another,
+// bytes above 127, and a key that is not 8-bit among 8-bit ones.
+TEST_F(Arrays, CombineOrdersLongAndWideKeys)
+{
+    TQExecContext t_ctxt;
+    TQArrayRef t_array = Array({{"abcdefgh1", "3"}, {"abcdefgh", "2"}, {"abcdefgh0", "a"}, {"abcdefg", "1"},
+                                {"\xE9", "e"}, {"b", "b"}});
+    const unichar_t kWide[] = {0x100};
+    TQStringRef t_wide_text = nullptr;
+    ASSERT_TRUE(TQStringCreateWithChars(kWide, 1, t_wide_text));
+    TQNameRef t_wide = nullptr;
+    ASSERT_TRUE(TQNameCreateAndRelease(t_wide_text, t_wide));
+    TQStringRef t_value = Make("w");
+    ASSERT_TRUE(TQArrayStoreValue(t_array, true, t_wide, t_value));
+    TQValueRelease(t_value);
+    TQValueRelease(t_wide);
+
+    TQStringRef t_text = nullptr;
+    TQArraysExecCombine(t_ctxt, t_array, TQSTR(","), nullptr, t_text);
+    ASSERT_NE(t_text, nullptr);
+    EXPECT_EQ(Text(t_text), "1,2,a,3,b,e,w");
+    TQValueRelease(t_text);
+    TQValueRelease(t_array);
+}
+
 TEST_F(Arrays, SplitTable)
 {
     struct Case

@@ -90,6 +90,39 @@ TEST_F(DateFunctions, ConvertTable)
     }
 }
 
+// The same instants read in other zones, one with summer time.
+TEST_F(DateFunctions, ConvertFollowsTheZone)
+{
+    const struct
+    {
+        const char *zone;
+        const char *text;
+        int32_t from;
+        int32_t to;
+        const char *converted;
+    } kCases[] = {
+        {"UTC0", "1700000000", kTQDateFormSeconds, kTQDateFormDateItems, "2023,11,14,22,13,20,3"},
+        {"<-05>5", "1700000000", kTQDateFormSeconds, kTQDateFormDateItems, "2023,11,14,17,13,20,3"},
+        {"<+0530>-5:30", "1700000000", kTQDateFormSeconds, kTQDateFormDateItems, "2023,11,15,3,43,20,4"},
+        {"EST5EDT,M3.2.0,M11.1.0", "1700000000", kTQDateFormSeconds, kTQDateFormDateItems,
+         "2023,11,14,17,13,20,3"},
+        {"EST5EDT,M3.2.0,M11.1.0", "7/1/2023", kTQDateFormNone, kTQDateFormSeconds, "1688184000"},
+        {"EST5EDT,M3.2.0,M11.1.0", "1/1/2023", kTQDateFormNone, kTQDateFormSeconds, "1672549200"},
+        {"<+0530>-5:30", "2/29/2023", kTQDateFormNone, kTQDateFormSeconds, "2/29/2023"},
+    };
+    for (const auto &t_case : kCases)
+    {
+        tq_test::ZoneScope::Use(t_case.zone);
+        TQExecContext t_ctxt;
+        TQValueRef t_converted = nullptr;
+        TQDateTimeExecConvert(t_ctxt, TQSTR(t_case.text), t_case.from, kTQDateFormNone, t_case.to, kTQDateFormNone,
+                              t_converted);
+        ASSERT_NE(t_converted, nullptr) << t_case.zone << " " << t_case.text;
+        EXPECT_EQ(Text(t_converted), t_case.converted) << t_case.zone << " " << t_case.text;
+        TQValueRelease(t_converted);
+    }
+}
+
 TEST_F(DateFunctions, NamesFormsAndClocks)
 {
     TQExecContext t_ctxt;

@@ -559,6 +559,22 @@ TEST_F(Functions, OwnClassesParseAndEvaluate)
         {"compound(-1, -1)", 44, "error", "153"},
         {"atan2(1, 1)", 9, "0.785398", ""},
         {"atan2(\"y\", 1)", 9, "error", "31"},
+        {"round(2.675, 2)", 181, "2.68", ""},
+        // Inside format and matchText a backslash keeps a quote in the
+        // literal.
+        {"format(\"a\\\"b\")", 78, "a\"b", ""},
+        {"matchText(\"x\\\"y\", \"\\\"y\")", 119, "true", ""},
+        {"messageDigest(\"abc\", \"MD5\")", 267, "0x900150983CD24FB0D6963F7D28E17F72", ""},
+        {"messageDigest(\"abc\", \"none\")", 267, "error", ""},
+        // Both operands fail: the code tells which was evaluated first.
+        {"messageDigest(1 / 0, 1 / 0)", 267, "error", "153 901"},
+        {"uniDecode(1 / 0, 1 / 0)", 247, "error", "153 608"},
+        {"textDecode(1 / 0, 1 / 0)", 234, "error", "153 832"},
+        {"replaceText(1 / 0, 1 / 0, 1 / 0)", 179, "error", "153 502"},
+        {"matchText(1 / 0, 1 / 0)", 119, "error", "153 380 300"},
+        {"arrayEncode(1 / 0, 1 / 0)", 263, "error", "153 669"},
+        {"vectorDotProduct(1 / 0, 1 / 0)", 275, "error", "153 889"},
+        {"annuity(1 / 0, 1 / 0)", 5, "error", "153 19"},
     };
     for (const auto &t_case : t_cases)
     {
@@ -608,6 +624,7 @@ TEST_F(Functions, OwnClassesParseCodes)
         {"compound(1)", "55 110"},
         {"matrixMultiply(1)", "238 110"},
         {"vectorDotProduct(1)", "572 110"},
+        {"messageDigest(\"abc\")", "578 110"},
     };
     for (const auto &t_case : t_cases)
     {

@@ -275,6 +275,8 @@ TEST_F(Operators, ExpressionTable)
         {"\"0,0\" is within \"0,0,2,2\"", "true"},
         {"\"2,1\" is within \"0,0,2,2\"", "false"},
         {"\"0,0\" is not within \"0,0,2,2\"", "false"},
+        {"\"255,0,0\" is a color", "true"},
+        {"\"10,20\" is not a rectangle", "true"},
         {"true is strictly a boolean", "true"},
         {"\"a\" is strictly a string", "true"},
         {"\"a\" is strictly nothing", "false"},

@@ -2,11 +2,14 @@
 // leaves unread and what it refuses, and reading and setting through the
 // global property table.
 
+#include "engine/runtime/date-time.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
 #include "engine/script/property.h"
 #include "foundation/string-encoding.h"
 #include "tests/engine/script/global_property_access.h"
+
+#include <regex.h>
 
 namespace
 {
@@ -121,7 +124,20 @@ TEST_F(PropertyExpression, ParsesGlobalFormsAndLeavesTheRest)
         {"long id of group id 1005 of card 2 + 1", 1, 224, "+ 1", ""},
         {"short name of this card", 1, 218, "", ""},
         {"abbrev owner of me", 1, 359, "", ""},
-        {"long date", 0, 3, "", "144,1,1,date"},
+        // Date and time adjectives; english and system add to the form.
+        {"long date", 1, 3, "", ""},
+        {"long english time & x", 1, 1003, " & x", ""},
+        // "english" alone takes no other adjective after it.
+        {"english long date", 0, 1006, "", "292,1,1,long"},
+        {"system date", 1, 2007, "", ""},
+        {"english seconds", 1, 1006, "", ""},
+        {"internet date", 1, 4, "", ""},
+        {"internet time", 0, 4, "", "122,1,1,time"},
+        {"long width", 0, 3, "", "292,1,1,width"},
+        {"long abs", 0, 3, "", "144,1,1,abs"},
+        {"long", 0, 3, "", "146,1,1"},
+        {"long screenrect", 0, 3, "", "122,1,1,screenrect"},
+        {"working screenrects", 1, 1003, "", ""},
         {"cX of me", 1, 361, "", ""},
         {"", 0, 0, "", "295,1,1"},
         {"abs", 0, 0, "", "296,1,1,abs"},
@@ -174,6 +190,39 @@ TEST_F(PropertyExpression, ReadsAndSetsThroughTheTable)
     EXPECT_TRUE(Assign("1"));
     ASSERT_EQ(Parse("idleRate"), 1u);
     EXPECT_EQ(Eval(), "16");
+}
+
+// The formatted forms read the clock, the tables and the listings.
+TEST_F(PropertyExpression, FormattedForms)
+{
+    if (g_english_date_locale == nullptr)
+    {
+        ASSERT_TRUE(TQDateLocaleCreateEnglish(g_english_date_locale));
+    }
+    struct Case
+    {
+        const char *source;
+        const char *pattern;
+    };
+    const Case t_cases[] = {
+        {"short english date", "[0-9]{1,2}/[0-9]{1,2}/[0-9]{2}"},
+        {"long english date", "[A-Z][a-z]+, [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}"},
+        {"internet date", "[A-Z][a-z]{2}, [0-9]{1,2} [A-Z][a-z]{2} [0-9]{4} [0-9:]{8} [+-][0-9]{4}"},
+        {"long seconds", "[0-9]+\\.[0-9]+"},
+        {"short seconds", "[0-9]+"},
+        {"english monthnames", "January\nFebruary(\n[A-Za-z]+){10}"},
+        {"short weekdaynames", "1\n2\n3\n4\n5\n6\n7"},
+        {"english dateformat", "%#m/%#d/%y"},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        ASSERT_EQ(Parse(t_case.source), 1u) << t_case.source << ": " << ParseErrors();
+        std::string t_value = Eval();
+        regex_t t_regex;
+        ASSERT_EQ(regcomp(&t_regex, (std::string("^(") + t_case.pattern + ")$").c_str(), REG_EXTENDED | REG_NOSUB), 0);
+        EXPECT_EQ(regexec(&t_regex, t_value.c_str(), 0, nullptr, 0), 0) << t_case.source << ": " << t_value;
+        regfree(&t_regex);
+    }
 }
 
 TEST_F(PropertyExpression, AWordAloneWithoutTheIsAVariable)
