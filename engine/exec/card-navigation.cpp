@@ -92,9 +92,8 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
 
     if (window != nullptr || this_window)
     {
-        // The window of another stack: a stack that shows one. No stack has
-        // a window headless, so the stand-in for the takeover is never
-        // reached and the go fails as for a window that is not open.
+        // Taking over another stack's window needs windows: headless it
+        // fails as for a window that is not open.
         TQStack *t_owner = nullptr;
         if (this_window)
             t_owner = TQStackGetDefault();
@@ -102,7 +101,9 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
             t_owner = t_reference->findStackByName(window);
         else if (g_dispatch != nullptr)
             t_owner = g_dispatch->findStackByName(window);
-        if (t_owner == nullptr || !t_owner->hasWindow() || t_owner != t_stack)
+        // The card's own stack needs no takeover; being open stands for
+        // having its window.
+        if (t_owner == nullptr || t_owner != t_stack || (!t_owner->hasWindow() && t_owner->getOpenCount() == 0))
         {
             ctxt.throwError(kTQExecErrorGoWindow);
             return;

@@ -293,4 +293,36 @@ TEST(NavigationScript, OpenStacksFollowSubstacks)
                          "refused: Sub\nkwxScript\n");
 }
 
+TEST(NavigationScript, StacksClosedForGoodGoBetweenEventsAndQuitClosesFrontFirst)
+{
+    // A pending message runs within the main loop's wait, before the loop
+    // destroys what waits: the second one sees the stack gone.
+    std::string t_body = "  go to card 1\n"
+                         "  create stack \"Gone\"\n"
+                         "  set the destroyStack of stack \"Gone\" to true\n"
+                         "  go stack \"Gone\"\n"
+                         "  close stack \"Gone\"\n"
+                         "  put \"closed\" && there is a stack \"Gone\"\n"
+                         "  create stack \"Sub\" in stack \"kwxScript\"\n"
+                         "  go stack \"Sub\"\n"
+                         "  send \"check\" to me in 0 seconds\n";
+    std::string t_handlers = "on check\n"
+                             "  send \"check2\" to me in 0 seconds\n"
+                             "end check\n"
+                             "on check2\n"
+                             "  put \"later\" && there is a stack \"Gone\"\n"
+                             "  quit\n"
+                             "end check2\n"
+                             "on closeStack\n"
+                             "  put \"closeStack\" && the short name of the owner of the target\n"
+                             "end closeStack\n";
+    script_run::Outcome t_run = RunScript(StartUp(t_body, t_handlers));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    // "Gone" is no substack: its closeStack does not reach this script.
+    EXPECT_EQ(t_run.out, "closed true\n"
+                         "later false\n"
+                         "closeStack Sub\n"
+                         "closeStack kwxScript\n");
+}
+
 }  // namespace
