@@ -66,6 +66,35 @@ TEST(NavigationScript, CardChangesSendCloseAndOpenInOrder)
                          "close 1\n");
 }
 
+TEST(NavigationScript, HistoryMovesNamedCardsAndStackText)
+{
+    std::string t_body = "  create card \"two\"\n"
+                         "  create card \"three\"\n"
+                         "  go to card 1\n"
+                         "  go card 2\n"
+                         "  go card 3\n"
+                         "  go back 2.7\n"
+                         "  put \"back\" && the number of this card\n"
+                         "  go forth\n"
+                         "  put \"forth\" && the number of this card\n"
+                         "  go finish\n"
+                         "  put \"finish\" && the number of this card\n"
+                         "  go to card \"two\" of this stack\n"
+                         "  put \"named\" && the number of this card\n"
+                         "  go \"card 3 of stack\" && quote & \"kwxScript\" & quote\n"
+                         "  put \"chunk\" && the number of this card\n"
+                         "  put \"script \" & quote & \"Texty\" & quote & return & \"on openStack\" & return"
+                         " & \"put \" & quote & \"Texty opens\" & quote & return & \"end openStack\" into tText\n"
+                         "  go stack tText\n"
+                         "  put \"default\" && the short name of this stack\n"
+                         "  go home\n"
+                         "  put \"home\" && the short name of this stack\n"
+                         "  quit\n";
+    script_run::Outcome t_run = RunScript(StartUp(t_body));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    EXPECT_EQ(t_run.out, "back 1\nforth 2\nfinish 3\nnamed 2\nchunk 3\nTexty opens\ndefault Texty\nhome kwxScript\n");
+}
+
 TEST(NavigationScript, GoErrorsAndMissingCards)
 {
     struct Case
