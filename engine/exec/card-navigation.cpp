@@ -1,6 +1,7 @@
 #include "engine/exec/card-navigation.h"
 
 #include "engine/exec/control-flow.h"
+#include "engine/exec/file-handles.h"
 #include "engine/exec/visual-effects.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
@@ -19,6 +20,8 @@
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/statement.h"
 #include "engine/script/variable.h"
+#include "foundation/memory.h"
+#include "foundation/string-encoding.h"
 #include "foundation/string.h"
 
 #include <cstdio>
@@ -89,9 +92,8 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
 
     if (window != nullptr || this_window)
     {
-        // The window of another stack: a stack that shows one. No stack has
-        // a window headless, so the stand-in for the takeover is never
-        // reached and the go fails as for a window that is not open.
+        // Taking over another stack's window needs windows: headless it
+        // fails as for a window that is not open.
         TQStack *t_owner = nullptr;
         if (this_window)
             t_owner = TQStackGetDefault();
@@ -99,7 +101,9 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
             t_owner = t_reference->findStackByName(window);
         else if (g_dispatch != nullptr)
             t_owner = g_dispatch->findStackByName(window);
-        if (t_owner == nullptr || !t_owner->hasWindow() || t_owner != t_stack)
+        // The card's own stack needs no takeover; being open stands for
+        // having its window.
+        if (t_owner == nullptr || t_owner != t_stack || (!t_owner->hasWindow() && t_owner->getOpenCount() == 0))
         {
             ctxt.throwError(kTQExecErrorGoWindow);
             return;
@@ -253,6 +257,41 @@ void TQInterfaceExecGoHome(TQExecContext &ctxt, TQCard *card)
         TQStackCheckDestroy(t_default);
     }
     GoToCard(ctxt, card, nullptr, 0, false, kTQGoVisibilityUnchanged);
+}
+
+bool TQInterfaceLoadStackFromText(TQExecContext &ctxt, TQStringRef text, TQStack *&r_stack)
+{
+    (void)ctxt;
+    r_stack = nullptr;
+    if (g_dispatch == nullptr)
+        return false;
+    // Stack-file data arrives as native text, byte for byte; a script-only
+    // stack's text is read as a file's UTF-8.
+    uint8_t *t_bytes = nullptr;
+    uindex_t t_count = 0;
+    bool t_ok;
+    if (TQStringIsNative(text))
+    {
+        char_t *t_native = nullptr;
+        t_ok = TQStringConvertToNative(text, t_native, t_count);
+        t_bytes = t_native;
+    }
+    else
+    {
+        char *t_utf8 = nullptr;
+        t_ok = TQStringConvertToUTF8(text, t_utf8, t_count);
+        t_bytes = reinterpret_cast<uint8_t *>(t_utf8);
+    }
+    TQMemoryFileHandle *t_handle =
+        t_ok ? TQMemoryFileHandleCreateWithData(t_bytes, uint32_t(t_count)) : nullptr;
+    TQStack *t_stack = nullptr;
+    t_ok = t_handle != nullptr && g_dispatch->readStackFromMemory(nullptr, nullptr, t_handle, t_stack) == 0 &&
+           t_stack != nullptr;
+    if (t_handle != nullptr)
+        t_handle->close();
+    TQMemoryDeallocate(t_bytes);
+    r_stack = t_ok ? t_stack : nullptr;
+    return t_ok;
 }
 
 void TQStackRevert(TQExecContext &ctxt, TQStack *stack)

@@ -58,6 +58,11 @@ void TQInterfaceExecGoInHistory(TQExecContext &ctxt, bool forward, double count)
 void TQInterfaceExecGoHistoryEnd(TQExecContext &ctxt, bool start);
 void TQInterfaceExecGoHome(TQExecContext &ctxt, TQCard *card);
 
+// A stack from stack text (stack-file data or a script-only stack's text),
+// added to the stacks as a file's would be; false with the reason in the
+// result.
+[[nodiscard]] bool TQInterfaceLoadStackFromText(TQExecContext &ctxt, TQStringRef text, TQStack *&r_stack);
+
 // Loads the stack again from its file and opens it in the mode it was in;
 // the home stack cannot be reverted (512).
 void TQStackRevert(TQExecContext &ctxt, TQStack *stack);

@@ -7,6 +7,7 @@
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"
@@ -646,8 +647,8 @@ void TQInterfaceGetRaisePalettes(TQExecContext &, bool &r_value)
 
 void TQInterfaceSetRaisePalettes(TQExecContext &, bool p_value)
 {
-    // The stack lists that raise the palettes come with stack windows.
     g_raisepalettes = p_value;
+    (void)g_open_stacks.raisePalettes(nullptr);
 }
 
 void TQInterfaceGetScreenGamma(TQExecContext &, double &r_value)

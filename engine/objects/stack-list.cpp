@@ -3,10 +3,12 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "foundation/list.h"
 
+#include <initializer_list>
 #include <new>
 
 TQStackList g_open_stacks(true);
@@ -194,6 +196,127 @@ void TQStackList::clear()
     }
     if (m_ordering)
         g_top_stack = nullptr;
+}
+
+namespace
+{
+
+constexpr int32_t kModeModeless = 3;
+constexpr int32_t kModePalette = 4;
+constexpr int32_t kModeModal = 5;
+
+bool IsShown(const TQStack *stack)
+{
+    return (stack->getFlags() & kTQObjectFlagVisible) != 0;
+}
+
+bool HasOpenWindow(const TQStack *stack)
+{
+    return stack->hasWindow() && stack->getOpenCount() != 0;
+}
+
+}  // namespace
+
+TQWindowId TQStackList::raisePalettes(TQStack *stack)
+{
+    if (m_stacks == nullptr || !g_raisepalettes || (stack != nullptr && stack->getWindowMode() > kModeModeless))
+        return 0;
+
+    // The document stack: the given one, else the first document stack from
+    // the front, then from the back towards the front.
+    TQStack *t_document = stack;
+    if (t_document == nullptr)
+    {
+        TQStackListEntry *t_entry = m_stacks;
+        do
+        {
+            if (t_entry->getStack()->getWindowMode() <= kModeModeless)
+            {
+                t_document = t_entry->getStack();
+                break;
+            }
+            t_entry = static_cast<TQStackListEntry *>(t_entry == m_stacks ? m_stacks->prev() : t_entry->prev());
+        } while (t_entry != m_stacks);
+    }
+
+    // From the back to the front, each floating stack goes to the front, so
+    // that they end up in front in their former order. The entry that was
+    // at the front comes last.
+    TQStackListEntry *t_front = m_stacks;
+    TQStackListEntry *t_lowest = nullptr;
+    TQStackListEntry *t_entry = static_cast<TQStackListEntry *>(t_front->prev());
+    while (t_entry != t_front)
+    {
+        TQStackListEntry *t_before = static_cast<TQStackListEntry *>(t_entry->prev());
+        TQStack *t_stack = t_entry->getStack();
+        if (IsShown(t_stack) && t_stack->getWindowMode() > kModeModeless)
+        {
+            if (t_stack->getWindowMode() == kModePalette && t_document != nullptr && t_stack->hasWindow() &&
+                t_document->hasWindow())
+            {
+                g_ui_driver->setTransientFor(t_stack->getWindow(), t_document->getWindow());
+                g_ui_driver->raiseWindow(t_stack->getWindow());
+            }
+            t_entry->moveToHead(m_stacks);
+            if (t_lowest == nullptr)
+                t_lowest = t_entry;
+        }
+        t_entry = t_before;
+    }
+    bool t_front_palette = IsShown(t_front->getStack()) && t_front->getStack()->getWindowMode() == kModePalette;
+    if (t_front_palette)
+        t_front->moveToHead(m_stacks);
+    if (t_lowest == nullptr && t_front_palette)
+        t_lowest = t_front;
+    computeTopStack();
+    return t_lowest != nullptr ? t_lowest->getStack()->getWindow() : 0;
+}
+
+void TQStackList::updateModality(TQWindowId window, bool ignore)
+{
+    TQStack *t_owner = g_dispatch != nullptr ? g_dispatch->findStackOfWindow(window) : nullptr;
+    TQStackListEntry *t_entry = m_stacks;
+    if (t_entry == nullptr)
+        return;
+    do
+    {
+        TQStack *t_stack = t_entry->getStack();
+        if (IsShown(t_stack) && HasOpenWindow(t_stack))
+        {
+            // Blocked by a shown modal stack in front of it. (Sheets and
+            // windows attached to others come with the platform's windows.)
+            bool t_blocked = false;
+            for (TQStackListEntry *t_front = t_entry; t_front != m_stacks && !t_blocked;)
+            {
+                t_front = static_cast<TQStackListEntry *>(t_front->prev());
+                TQStack *t_other = t_front->getStack();
+                if (ignore && t_other == t_owner)
+                    continue;
+                t_blocked = IsShown(t_other) && t_other->hasWindow() && t_other->getWindowMode() == kModeModal;
+            }
+            // The platform switches the window's input with the bit.
+            (void)t_stack->setStackFlag(t_blocked, kTQStackFlag2Blocked);
+        }
+        t_entry = t_entry->nextEntry();
+    } while (t_entry != m_stacks);
+}
+
+void TQStackList::rescheduleIdle()
+{
+    TQStackListEntry *t_entry = m_stacks;
+    if (t_entry == nullptr || g_ui_driver == nullptr)
+        return;
+    do
+    {
+        TQStack *t_stack = t_entry->getStack();
+        for (TQObject *t_object : {static_cast<TQObject *>(t_stack), t_stack->getCurrentCard()})
+            if (t_object != nullptr && t_object->getHandle() != nullptr)
+            {
+                g_ui_driver->cancelMessage(t_object->getHandle(), kTQIdleName, nullptr);
+                (void)g_ui_driver->addTimer(t_object->getHandle(), kTQIdleName, g_idlerate);
+            }
+        t_entry = t_entry->nextEntry();
+    } while (t_entry != m_stacks);
 }
 
 namespace

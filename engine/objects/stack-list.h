@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/runtime/dllist.h"
+#include "engine/runtime/ui-driver.h"
 #include "foundation/value.h"
 
 #include <cstdint>
@@ -51,6 +52,17 @@ public:
     void closeAll();
     void clear();
     bool hasChanged() const { return m_changed; }
+    // Moves the visible floating stacks (modes above 3) in front of the
+    // document stacks, keeping their order; palettes are made transient for
+    // the document stack's window and raised. Nothing when raisePalettes is
+    // off or the given stack floats itself. The window of the lowest
+    // floating stack moved, or 0.
+    TQWindowId raisePalettes(TQStack *stack);
+    // After a window is shown (ignore false) or before it is hidden (ignore
+    // true): every shown stack behind a modal one is blocked.
+    void updateModality(TQWindowId window, bool ignore);
+    // Every open stack and its current card get a fresh "idle" timer.
+    void rescheduleIdle();
     uint32_t getCount() const;
 
 private:

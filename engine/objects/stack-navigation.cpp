@@ -234,7 +234,9 @@ bool TQStack::openInMode(int32_t mode)
     m_window_mode = mode;
     if (getOpenCount() == 0)
         return openHeadless();
-    g_open_stacks.bringToTop(this);
+    // Open without having been shown (a new stack's open, or held for its
+    // substacks): being gone to shows it, so it joins the front.
+    g_open_stacks.add(this);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/objects/stack.h"
 #include "engine/objects/object.h"
 #include "engine/objects/object-handle.h"
+#include "engine/objects/stack-list.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/notify.h"
 #include "engine/runtime/number-format.h"
@@ -916,6 +917,9 @@ int32_t TQEngineClose()
         g_ui_driver->disableBackdrop(true);
     }
 
+    // The open stacks close front first; the dispatch then closes whatever
+    // is still open without having been shown.
+    g_open_stacks.closeAll();
     if (g_dispatch != nullptr)
         g_dispatch->close();
     TQExtensionSupportFinalize();

@@ -2,6 +2,7 @@
 
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/object-handle.h"
+#include "engine/objects/stack-list.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
@@ -42,8 +43,13 @@ bool TQEngineRunLoopIteration()
 
     g_interrupt_received = 0;
 
-    // The debugger's "traceDone" and the stacks waiting for destruction are
-    // handled here once the debugger and stacks exist; none can be pending yet.
+    // The debugger's "traceDone" is sent here once the debugger exists.
+
+    // Stacks closed for good go between events, outside any handler. (The
+    // tooltip hides first once it exists.)
+    if (!g_stacks_to_destroy.isEmpty())
+        g_stacks_to_destroy.destroyAll();
+
     TQEngineRemoveMarkedScripts();
 
     g_ui_driver->dispatchUserSignals();

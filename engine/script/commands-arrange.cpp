@@ -1,14 +1,22 @@
 // group, ungroup, place, remove, relayer and grab; flip, rotate and crop;
 // save, compact and revert.
 
+#include "engine/exec/card-navigation.h"
+#include "engine/exec/control-flow.h"
+#include "engine/exec/group-operations.h"
 #include "engine/exec/message-sending.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/objects/card.h"
+#include "engine/objects/group.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/chunk.h"
 #include "engine/script/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+
+#include <vector>
 
 namespace
 {
@@ -141,7 +149,8 @@ uint32_t TQGroupCommand::parse(TQScriptLexer &lexer)
 void TQGroupCommand::exec(TQExecContext &ctxt)
 {
     if (m_targets == nullptr)
-        return TQInterfaceExecGroupSelection(ctxt, 1);
+        return TQInterfaceExecGroupSelection(ctxt);
+    std::vector<TQObjectPart> t_objects;
     for (TQChunk *t_chunk = m_targets; t_chunk != nullptr; t_chunk = t_chunk->next)
     {
         TQObjectPart t_object;
@@ -151,8 +160,9 @@ void TQGroupCommand::exec(TQExecContext &ctxt)
             ctxt.status = kTQExecStatusError;
             return;
         }
+        t_objects.push_back(t_object);
     }
-    TQInterfaceExecGroupObjects(ctxt, 1);
+    TQInterfaceExecGroupObjects(ctxt, t_objects.data(), uindex_t(t_objects.size()));
 }
 
 TQUngroupCommand::~TQUngroupCommand()
@@ -176,9 +186,9 @@ uint32_t TQUngroupCommand::parse(TQScriptLexer &lexer)
 void TQUngroupCommand::exec(TQExecContext &ctxt)
 {
     if (m_group == nullptr)
-        return TQInterfaceExecUngroupSelection(ctxt, 606);
-    if (ResolveTyped(ctxt, m_group, 606, kTQObjectTypeGroup, 607) != nullptr)
-        TQInterfaceExecUngroupObject(ctxt, 606);
+        return TQInterfaceExecUngroupSelection(ctxt);
+    if (TQObject *t_group = ResolveTyped(ctxt, m_group, 606, kTQObjectTypeGroup, 607))
+        TQInterfaceExecUngroupObject(ctxt, static_cast<TQGroup *>(t_group));
 }
 
 // ---- place and remove ----
@@ -204,9 +214,11 @@ uint32_t TQPlaceCommand::parse(TQScriptLexer &lexer)
 
 void TQPlaceCommand::exec(TQExecContext &ctxt)
 {
-    if (ResolveTyped(ctxt, m_group, 387, kTQObjectTypeGroup, 389) != nullptr &&
-        ResolveTyped(ctxt, m_card, 388, kTQObjectTypeCard, 390) != nullptr)
-        TQInterfaceExecPlaceGroupOnCard(ctxt, 387);
+    TQObject *t_group = ResolveTyped(ctxt, m_group, 387, kTQObjectTypeGroup, 389);
+    if (t_group == nullptr)
+        return;
+    if (TQObject *t_card = ResolveTyped(ctxt, m_card, 388, kTQObjectTypeCard, 390))
+        TQInterfaceExecPlaceGroupOnCard(ctxt, static_cast<TQGroup *>(t_group), static_cast<TQCard *>(t_card));
 }
 
 TQRemoveCommand::~TQRemoveCommand()
@@ -266,8 +278,9 @@ void TQRemoveCommand::exec(TQExecContext &ctxt)
         ctxt.throwError(484);
         return;
     }
-    if (ResolveTyped(ctxt, m_card, 483, kTQObjectTypeCard, 485) != nullptr)
-        TQInterfaceExecRemoveGroupFromCard(ctxt, 483);
+    if (TQObject *t_card = ResolveTyped(ctxt, m_card, 483, kTQObjectTypeCard, 485))
+        TQInterfaceExecRemoveGroupFromCard(ctxt, static_cast<TQGroup *>(t_object.object), t_object.part_id,
+                                           static_cast<TQCard *>(t_card));
 }
 
 // ---- relayer and grab ----
@@ -321,7 +334,7 @@ uint32_t TQRelayerCommand::parse(TQScriptLexer &lexer)
 void TQRelayerCommand::exec(TQExecContext &ctxt)
 {
     TQObjectPart t_control;
-    if (!m_control->getObjectChecked(ctxt, t_control, true))
+    if (!m_control->getObjectChecked(ctxt, t_control, true) || t_control.object == nullptr)
     {
         ctxt.throwError(769);
         return;
@@ -332,22 +345,23 @@ void TQRelayerCommand::exec(TQExecContext &ctxt)
     {
         uint32_t t_layer;
         if (ctxt.evalAsUnsigned(m_target_layer, 773, t_layer))
-            TQInterfaceExecRelayerRelativeToLayer(ctxt, 773);
+            TQRelayerToLayer(ctxt, m_relation, t_control.object, t_control.part_id, t_layer);
         return;
     }
     case 2:
     {
         TQObjectPart t_target;
-        if (!m_target_object->getObjectChecked(ctxt, t_target, true))
+        if (!m_target_object->getObjectChecked(ctxt, t_target, true) || t_target.object == nullptr)
         {
             ctxt.throwError(768);
             return;
         }
-        TQInterfaceExecRelayerRelativeToObject(ctxt, 768);
+        TQRelayerRelativeTo(ctxt, m_relation, t_control.object, t_control.part_id, t_target.object,
+                            t_target.part_id);
         return;
     }
     case 3:
-        TQInterfaceExecRelayerRelativeToOwner(ctxt, 769);
+        TQRelayerRelativeToOwner(ctxt, m_relation, t_control.object, t_control.part_id);
         return;
     default:
         return;
@@ -510,24 +524,27 @@ uint32_t TQSaveCommand::parse(TQScriptLexer &lexer)
 
 void TQSaveCommand::exec(TQExecContext &ctxt)
 {
-    if (ResolveTyped(ctxt, m_stack, 519, kTQObjectTypeStack, 520) == nullptr)
+    TQObject *t_object = ResolveTyped(ctxt, m_stack, 519, kTQObjectTypeStack, 520);
+    if (t_object == nullptr)
         return;
+    TQStack *t_stack = static_cast<TQStack *>(t_object);
     TQStringRef t_path = nullptr;
     TQStringRef t_format = nullptr;
-    bool t_ok = ctxt.evalAsOptionalString(m_path, 517, t_path) && ctxt.evalAsOptionalString(m_format, 883, t_format);
+    if (ctxt.evalAsOptionalString(m_path, 517, t_path) && ctxt.evalAsOptionalString(m_format, 883, t_format))
+    {
+        if (t_format != nullptr)
+            t_path != nullptr ? TQInterfaceExecSaveStackAsWithVersion(ctxt, t_stack, t_path, t_format)
+                              : TQInterfaceExecSaveStackWithVersion(ctxt, t_stack, t_format);
+        else if (m_newest != 0)
+            t_path != nullptr ? TQInterfaceExecSaveStackAsWithNewestFormat(ctxt, t_stack, t_path)
+                              : TQInterfaceExecSaveStackWithNewestFormat(ctxt, t_stack);
+        else
+            t_path != nullptr ? TQInterfaceExecSaveStackAs(ctxt, t_stack, t_path) : TQInterfaceExecSaveStack(ctxt, t_stack);
+    }
     if (t_path != nullptr)
         TQValueRelease(t_path);
     if (t_format != nullptr)
         TQValueRelease(t_format);
-    if (!t_ok)
-        return;
-    if (m_format != nullptr)
-        return m_path != nullptr ? TQInterfaceExecSaveStackAsWithVersion(ctxt, 519)
-                                 : TQInterfaceExecSaveStackWithVersion(ctxt, 519);
-    if (m_newest != 0)
-        return m_path != nullptr ? TQInterfaceExecSaveStackAsWithNewestFormat(ctxt, 519)
-                                 : TQInterfaceExecSaveStackWithNewestFormat(ctxt, 519);
-    m_path != nullptr ? TQInterfaceExecSaveStackAs(ctxt, 519) : TQInterfaceExecSaveStack(ctxt, 519);
 }
 
 TQCompactCommand::~TQCompactCommand()
@@ -545,8 +562,8 @@ uint32_t TQCompactCommand::parse(TQScriptLexer &lexer)
 
 void TQCompactCommand::exec(TQExecContext &ctxt)
 {
-    if (ResolveTyped(ctxt, m_stack, 110, kTQObjectTypeStack, 111) != nullptr)
-        TQInterfaceExecCompactStack(ctxt, 110);
+    if (TQObject *t_stack = ResolveTyped(ctxt, m_stack, 110, kTQObjectTypeStack, 111))
+        TQExecCompactStack(ctxt, static_cast<TQStack *>(t_stack));
 }
 
 TQRevertCommand::~TQRevertCommand()
@@ -569,7 +586,7 @@ uint32_t TQRevertCommand::parse(TQScriptLexer &lexer)
 void TQRevertCommand::exec(TQExecContext &ctxt)
 {
     if (m_stack == nullptr)
-        return TQInterfaceExecRevert(ctxt, 519);
-    if (Resolve(ctxt, m_stack, 519) != nullptr)
-        TQInterfaceExecRevertStack(ctxt, 519);
+        return TQInterfaceExecRevert(ctxt);
+    if (TQObject *t_object = Resolve(ctxt, m_stack, 519))
+        TQInterfaceExecRevertStack(ctxt, t_object);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/exec/network.h"
 #include "engine/exec/files.h"
+#include "engine/exec/card-navigation.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/script-state.h"
@@ -462,7 +463,7 @@ void TQCloseCommand::exec(TQExecContext &ctxt)
     case kStack:
     {
         if (m_stack == nullptr)
-            return TQInterfaceExecCloseDefaultStack(ctxt, 108);
+            return TQInterfaceExecCloseDefaultStack(ctxt);
         TQObjectPart t_object;
         if (!m_stack->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr ||
             t_object.object->getType() != kTQObjectTypeStack)
@@ -470,7 +471,7 @@ void TQCloseCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(108);
             return;
         }
-        return TQInterfaceExecCloseStack(ctxt, 108);
+        return TQInterfaceExecCloseStack(ctxt, t_object.object->getStackObject());
     }
     case kPrinting:
         return TQPrintingExecClosePrinting(ctxt, 107);

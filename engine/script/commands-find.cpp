@@ -1,6 +1,7 @@
 // find, mark, unmark, sort and convert.
 
 #include "engine/exec/date-functions.h"
+#include "engine/exec/card-navigation.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/sorting.h"
 #include "engine/objects/object.h"
@@ -150,7 +151,7 @@ void TQMarkCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(297);
             return;
         }
-        return t_mark ? TQObjectExecMarkCard(ctxt, 297) : TQObjectExecUnmarkCard(ctxt, 297);
+        return TQMarkCard(ctxt, t_object.object, t_object.part_id, t_mark);
     }
     if (m_text != nullptr)
     {
@@ -161,8 +162,8 @@ void TQMarkCommand::exec(TQExecContext &ctxt)
         return t_mark ? TQObjectExecMarkCardsByFinding(ctxt, 298) : TQObjectExecUnmarkCardsByFinding(ctxt, 298);
     }
     if (m_condition != nullptr)
-        return t_mark ? TQObjectExecMarkCardsWhere(ctxt, 298) : TQObjectExecUnmarkCardsWhere(ctxt, 298);
-    t_mark ? TQObjectExecMarkAllCards(ctxt, 298) : TQObjectExecUnmarkAllCards(ctxt, 298);
+        return TQMarkCardsWhere(ctxt, m_condition, t_mark);
+    TQMarkAllCards(ctxt, t_mark);
 }
 
 // ---- sort ----

@@ -1,13 +1,21 @@
 // go, push and pop.
 
+#include "engine/exec/card-navigation.h"
+#include "engine/exec/chunk-objects.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/objects/card.h"
+#include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/chunk.h"
 #include "engine/script/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/variable.h"
 
+#include <cstdio>
 #include <initializer_list>
 
 namespace
@@ -75,19 +83,221 @@ void DeleteNodes(TQGoCommand::Node *node)
     }
 }
 
-// The expressions of the nodes in order, each as a string with the code.
-bool EvalNodes(TQExecContext &ctxt, TQGoCommand::Node *node, uint16_t error)
+bool ResultIsEmpty()
 {
-    for (; node != nullptr; node = node->next)
+    if (TQresult == nullptr || TQresult->isEmpty())
+        return true;
+    TQValueRef t_value = TQresult->getValue();
+    return t_value == nullptr || t_value == kTQNull;
+}
+
+TQStack *StackByAltIdIn(TQStack *ring, uint32_t id)
+{
+    TQStack *t_stack = ring;
+    if (t_stack != nullptr && id != 0)
+        do
+        {
+            if (t_stack->getAltId() == id)
+                return t_stack;
+            if (TQStack *t_found = StackByAltIdIn(t_stack->getSubstacks(), id))
+                return t_found;
+            t_stack = static_cast<TQStack *>(t_stack->next());
+        } while (t_stack != ring);
+    return nullptr;
+}
+
+// The stack built from stack text, or null with the reason in the result.
+TQStack *StackFromText(TQExecContext &ctxt, TQStringRef text)
+{
+    TQStack *t_stack = nullptr;
+    if (!TQInterfaceLoadStackFromText(ctxt, text, t_stack) && ResultIsEmpty())
+        TQResultSetCString(ctxt, "can't build stack from string");
+    return t_stack;
+}
+
+// A stack named by an expression's value: stack text, a stack's name, or a
+// chunk naming a stack or a card (the card becomes the target).
+TQStack *ResolveStackText(TQExecContext &ctxt, TQStringRef text, TQCard *&r_card)
+{
+    if (TQInterfaceIsStackText(text))
+        return StackFromText(ctxt, text);
+    TQStack *t_default = TQStackGetDefault();
+    TQStack *t_stack = t_default != nullptr ? t_default->findStackByName(text)
+                       : g_dispatch != nullptr ? g_dispatch->findStackByName(text)
+                                               : nullptr;
+    if (t_stack != nullptr)
+        return t_stack;
+
+    TQScriptLexer t_lexer;
+    TQChunk t_chunk(kTQChunkKindObject);
+    TQExecStatus t_status = ctxt.status;
+    TQErrorLockCount += 1;
+    TQObjectPart t_object;
+    if (t_lexer.initWithString(text) && t_chunk.parse(t_lexer, false) == 1)
+        t_chunk.getObject(ctxt, t_object, false);
+    TQErrorLockCount -= 1;
+    ctxt.status = t_status;
+    t_lexer.finalize();
+    if (t_object.object != nullptr && t_object.object->getType() == kTQObjectTypeStack)
+        return static_cast<TQStack *>(t_object.object);
+    if (t_object.object != nullptr && t_object.object->getType() == kTQObjectTypeCard)
     {
-        if (node->expression == nullptr)
-            continue;
-        TQStringRef t_value;
-        if (!ctxt.evalAsString(node->expression, error, t_value))
+        r_card = static_cast<TQCard *>(t_object.object);
+        return r_card->getStackObject();
+    }
+    return nullptr;
+}
+
+// The stack the first stack node names; false when an error ended the go.
+bool FindFirstStack(TQExecContext &ctxt, const TQGoCommand::Node &node, TQStack *&r_stack, TQCard *&r_card,
+                    bool &r_home)
+{
+    switch (node.form)
+    {
+    case kFormHome:
+        r_home = true;
+        r_stack = g_dispatch != nullptr ? g_dispatch->getStacks() : nullptr;
+        return true;
+    case kFormHelp:
+    {
+        TQStack *t_default = TQStackGetDefault();
+        TQStringRef t_name = nullptr;
+        if (t_default != nullptr && TQStringCreateWithCString("help", t_name))
+        {
+            r_stack = t_default->findStackByName(t_name);
+            TQValueRelease(t_name);
+        }
+        return true;
+    }
+    case kTQChunkThis:
+        r_stack = TQStackGetDefault();
+        return true;
+    case kFormId:
+    {
+        uint32_t t_id = 0;
+        if (!ctxt.evalAsUnsigned(node.expression, 228, t_id))
             return false;
+        r_stack = StackByAltIdIn(g_dispatch != nullptr ? g_dispatch->getStacks() : nullptr, t_id);
+        return true;
+    }
+    case kFormExpression:
+    {
+        TQStringRef t_text = nullptr;
+        if (!ctxt.evalAsString(node.expression, 228, t_text))
+            return false;
+        r_stack = ResolveStackText(ctxt, t_text, r_card);
+        TQValueRelease(t_text);
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+// A second stack node: the substack of that name or id (72 otherwise).
+bool NarrowToSubstack(TQExecContext &ctxt, const TQGoCommand::Node &node, TQStack *&x_stack)
+{
+    TQStack *t_found = nullptr;
+    if (node.form == kFormId)
+    {
+        uint32_t t_id = 0;
+        if (!ctxt.evalAsUnsigned(node.expression, 72, t_id))
+            return false;
+        t_found = StackByAltIdIn(x_stack->getSubstacks(), t_id);
+    }
+    else if (node.form == kFormExpression)
+    {
+        TQStringRef t_name = nullptr;
+        if (!ctxt.evalAsString(node.expression, 72, t_name))
+            return false;
+        t_found = x_stack->findSubstackOrSelf(t_name);
+        TQValueRelease(t_name);
+    }
+    if (t_found == nullptr)
+    {
+        ctxt.throwError(72);
+        return false;
+    }
+    x_stack = t_found;
+    return true;
+}
+
+// A background node restricts the card lookups of the stack to its cards.
+bool FilterByBackground(TQExecContext &ctxt, const TQGoCommand::Node &node, TQStack *stack)
+{
+    TQObject *t_background = nullptr;
+    if (node.expression == nullptr)
+        t_background = stack->findBackground(node.form, nullptr, kTQObjectTypeGroup);
+    else
+    {
+        TQStringRef t_value = nullptr;
+        if (!ctxt.evalAsString(node.expression, 226, t_value))
+            return false;
+        t_background = stack->findBackground(node.form, t_value, kTQObjectTypeGroup);
         TQValueRelease(t_value);
     }
+    if (t_background != nullptr)
+        stack->setBackgroundFilter(t_background->getId());
     return true;
+}
+
+// The card node: a card of the stack (null when there is none), or a move
+// in the history with its count. False when the go ends here.
+bool FindCardOf(TQExecContext &ctxt, const TQGoCommand::Node &node, bool marked, TQStack *&x_stack,
+                TQCard *&r_card, uint32_t &r_history, double &r_count)
+{
+    switch (node.form)
+    {
+    case 0:
+        fprintf(stderr, "Go: ERROR no card type %d\n", int(node.type));
+        ctxt.status = kTQExecStatusError;
+        return false;
+    case kFormStart:
+    case kFormFinish:
+    case kFormBack:
+    case kFormForth:
+        x_stack->clearBackgroundFilter();
+        if (node.expression != nullptr && !ctxt.evalAsDouble(node.expression, 227, r_count))
+            return false;
+        r_history = node.form;
+        return true;
+    case kFormRecent:
+        r_history = node.form;
+        return true;
+    case kFormId:
+    case kFormExpression:
+    {
+        TQStringRef t_value = nullptr;
+        if (!ctxt.evalAsString(node.expression, 227, t_value))
+            return false;
+        if (marked)
+            x_stack->beginMarkedCardsOnly();
+        r_card = static_cast<TQCard *>(x_stack->findCard(node.form, t_value, kTQObjectTypeCard));
+        if (r_card == nullptr && TQInterfaceIsStackText(t_value))
+        {
+            TQStack *t_built = StackFromText(ctxt, t_value);
+            if (t_built != nullptr)
+            {
+                x_stack->clearBackgroundFilter();
+                x_stack->endMarkedCardsOnly();
+                x_stack = t_built;
+                r_card = static_cast<TQCard *>(t_built->getCurrentCard());
+            }
+        }
+        TQValueRelease(t_value);
+        if (r_card == nullptr && ResultIsEmpty())
+        {
+            TQResultSetCString(ctxt, "No such a card");
+            return false;
+        }
+        return true;
+    }
+    default:
+        if (marked)
+            x_stack->beginMarkedCardsOnly();
+        r_card = static_cast<TQCard *>(x_stack->findCard(node.form, nullptr, kTQObjectTypeCard));
+        return true;
+    }
 }
 
 }  // namespace
@@ -351,38 +561,80 @@ void TQGoCommand::exec(TQExecContext &ctxt)
             TQWidgetExecGoForward(ctxt, 879);
         return;
     }
-    if (m_stacks == nullptr && m_background == nullptr && m_card == nullptr)
+
+    TQStack *t_stack = nullptr;
+    TQCard *t_card = nullptr;
+    bool t_home = false;
+    if (m_stacks != nullptr)
     {
-        ctxt.throwError(231);
-        return;
+        if (!FindFirstStack(ctxt, *m_stacks, t_stack, t_card, t_home))
+            return;
+        if (t_stack == nullptr)
+        {
+            if (ResultIsEmpty())
+                TQResultSetCString(ctxt, "no such card");
+            return;
+        }
+        if (m_stacks->next != nullptr && !NarrowToSubstack(ctxt, *m_stacks->next, t_stack))
+            return;
     }
-    if (!EvalNodes(ctxt, m_stacks, 228) || !EvalNodes(ctxt, m_background, 226) || !EvalNodes(ctxt, m_card, 227))
-        return;
+    else
+    {
+        if (m_background == nullptr && m_card == nullptr)
+        {
+            ctxt.throwError(231);
+            return;
+        }
+        t_stack = TQStackGetDefault();
+    }
+
+    // What the card node asks for: a card, or a move in the history.
+    uint32_t t_history = 0;
+    double t_count = 1;
+    if (t_stack != nullptr)
+    {
+        if (t_stack->isEditingBackground())
+            t_stack->setBackgroundBeingEdited(nullptr);
+        if (m_background != nullptr && !FilterByBackground(ctxt, *m_background, t_stack))
+            return;
+        if (m_card != nullptr)
+        {
+            bool t_ok = FindCardOf(ctxt, *m_card, m_marked != 0, t_stack, t_card, t_history, t_count);
+            t_stack->clearBackgroundFilter();
+            t_stack->endMarkedCardsOnly();
+            if (!t_ok)
+                return;
+        }
+        else if (t_card == nullptr)
+        {
+            // A stack made by "create stack" has no card until it opens;
+            // opening gives it its first, so going there does too.
+            if (t_stack->getCurrentCard() == nullptr && !t_stack->ensureCard())
+            {
+                ctxt.status = kTQExecStatusError;
+                return;
+            }
+            t_card = static_cast<TQCard *>(t_stack->getCurrentCard());
+        }
+    }
+
     TQStringRef t_window = nullptr;
     if (m_this_window == 0 && !ctxt.evalAsOptionalString(m_window, 229, t_window))
         return;
+    if (t_home)
+        TQInterfaceExecGoHome(ctxt, t_card);
+    else if (t_history == kFormStart || t_history == kFormFinish)
+        TQInterfaceExecGoHistoryEnd(ctxt, t_history == kFormStart);
+    else if (t_history == kFormBack || t_history == kFormForth)
+        TQInterfaceExecGoInHistory(ctxt, t_history == kFormForth, t_count);
+    else if (t_history == kFormRecent)
+        TQInterfaceExecGoRecentCard(ctxt);
+    else if (t_window != nullptr)
+        TQInterfaceExecGoCardInWindow(ctxt, t_card, t_window, m_visibility, m_this_window != 0);
+    else
+        TQInterfaceExecGoCardAsMode(ctxt, t_card, int32_t(m_mode), m_visibility, m_this_window != 0);
     if (t_window != nullptr)
         TQValueRelease(t_window);
-    if (m_stacks != nullptr && m_stacks->form == kFormHome)
-        return TQInterfaceExecGoHome(ctxt, 228);
-    if (m_card != nullptr)
-        switch (m_card->form)
-        {
-        case kFormStart:
-        case kFormFinish:
-            return TQInterfaceExecGoHistoryEnd(ctxt, 227);
-        case kFormBack:
-        case kFormForth:
-            return TQInterfaceExecGoInHistory(ctxt, 227);
-        case kFormRecent:
-            return TQInterfaceExecGoRecentCard(ctxt, 227);
-        default:
-            break;
-        }
-    if (m_window != nullptr)
-        TQInterfaceExecGoCardInWindow(ctxt, 227);
-    else
-        TQInterfaceExecGoCardAsMode(ctxt, 227);
 }
 
 // ---- push and pop ----
@@ -433,13 +685,13 @@ void TQPushCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(463);
             return;
         }
-        TQInterfaceExecPushCard(ctxt, 464);
+        TQInterfaceExecPushCard(ctxt, static_cast<TQCard *>(t_object.object));
         return;
     }
     if (m_recent != 0)
-        TQInterfaceExecPushRecentCard(ctxt, 464);
+        TQInterfaceExecPushRecentCard(ctxt);
     else
-        TQInterfaceExecPushCurrentCard(ctxt, 464);
+        TQInterfaceExecPushCurrentCard(ctxt);
 }
 
 TQPopCommand::~TQPopCommand()
@@ -473,8 +725,17 @@ uint32_t TQPopCommand::parse(TQScriptLexer &lexer)
 
 void TQPopCommand::exec(TQExecContext &ctxt)
 {
-    if (m_destination != nullptr)
-        TQInterfaceEvalPoppedCard(ctxt, 397);
-    else
-        TQInterfaceExecPopToLast(ctxt, 397);
+    if (m_destination == nullptr)
+        return TQInterfaceExecPopToLast(ctxt);
+    TQStringRef t_long_id = nullptr;
+    TQInterfaceEvalPoppedCard(ctxt, t_long_id);
+    if (t_long_id == nullptr || ctxt.isFailed())
+    {
+        if (t_long_id != nullptr)
+            TQValueRelease(t_long_id);
+        return;
+    }
+    if (!m_destination->set(ctxt, m_preposition, t_long_id, false))
+        ctxt.throwError(397);
+    TQValueRelease(t_long_id);
 }

@@ -1,8 +1,11 @@
 // create and clone; delete, cut, copy and paste.
 
 #include "engine/exec/network.h"
+#include "engine/exec/object-creation.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/objects/group.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/chunk.h"
 #include "engine/script/commands.h"
@@ -82,8 +85,9 @@ void TryChunkList(TQScriptLexer &lexer, uint32_t kind, TQChunk *&r_first)
     t_saved.finalize();
 }
 
-bool Container(TQExecContext &ctxt, TQChunk *chunk, uint32_t type_a, uint32_t type_b)
+bool Container(TQExecContext &ctxt, TQChunk *chunk, uint32_t type_a, uint32_t type_b, TQObject *&r_object)
 {
+    r_object = nullptr;
     if (chunk == nullptr)
         return true;
     TQObject *t_object = nullptr;
@@ -94,6 +98,7 @@ bool Container(TQExecContext &ctxt, TQChunk *chunk, uint32_t type_a, uint32_t ty
         ctxt.throwError(131);
         return false;
     }
+    r_object = t_object;
     return true;
 }
 
@@ -201,15 +206,22 @@ void TQCreateCommand::exec(TQExecContext &ctxt)
     TQStringRef t_name = nullptr;
     if (!ctxt.evalAsOptionalString(m_name, 132, t_name))
         return;
+    CreateObject(ctxt, t_name);
     if (t_name != nullptr)
         TQValueRelease(t_name);
+}
+
+void TQCreateCommand::CreateObject(TQExecContext &ctxt, TQStringRef name)
+{
+    bool t_invisible = (m_flags & kFlagVisible) == 0;
+    TQObject *t_container = nullptr;
     if ((m_flags & kFlagScriptOnly) != 0)
-        return TQInterfaceExecCreateScriptOnlyStack(ctxt, 132);
+        return TQInterfaceExecCreateScriptOnlyStack(ctxt, name);
     switch (m_type)
     {
     case kTypeCard:
-        if (Container(ctxt, m_container, kTypeStack, kTypeStack))
-            TQInterfaceExecCreateCard(ctxt, 131);
+        if (Container(ctxt, m_container, kTypeStack, kTypeStack, t_container))
+            TQInterfaceExecCreateCard(ctxt, name, static_cast<TQStack *>(t_container), t_invisible);
         return;
     case kTypeWidget:
     {
@@ -217,18 +229,21 @@ void TQCreateCommand::exec(TQExecContext &ctxt)
         if (!ctxt.evalAsName(m_kind, 132, t_kind))
             return;
         TQValueRelease(t_kind);
-        if (Container(ctxt, m_container, kTypeGroup, kTypeCard))
+        if (Container(ctxt, m_container, kTypeGroup, kTypeCard, t_container))
             TQInterfaceExecCreateWidget(ctxt, 131);
         return;
     }
     case kTypeStack:
-        if (!Container(ctxt, m_container, kTypeGroup, kTypeStack))
+        if (!Container(ctxt, m_container, kTypeGroup, kTypeStack, t_container))
             return;
-        TQInterfaceExecCreateStack(ctxt, 131);
+        if (t_container != nullptr && t_container->getType() == int32_t(kTypeGroup))
+            TQInterfaceExecCreateStackWithGroup(ctxt, static_cast<TQGroup *>(t_container), name, t_invisible);
+        else
+            TQInterfaceExecCreateStack(ctxt, static_cast<TQStack *>(t_container), name, t_invisible);
         return;
     default:
-        if (Container(ctxt, m_container, kTypeGroup, kTypeCard))
-            TQInterfaceExecCreateControl(ctxt, 131);
+        if (Container(ctxt, m_container, kTypeGroup, kTypeCard, t_container))
+            TQInterfaceExecCreateControl(ctxt, name, int32_t(m_type), t_container, t_invisible);
         return;
     }
 }

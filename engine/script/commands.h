@@ -697,6 +697,7 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
+    void CreateObject(TQExecContext &ctxt, TQStringRef name);
     uint32_t m_type = 0;
     TQExpression *m_name = nullptr;
     TQExpression *m_target = nullptr;

@@ -196,3 +196,78 @@ TEST_F(CardFixture, OpenStacksAreListedFrontFirstWithTheTopStack)
 }
 
 }  // namespace
+
+namespace
+{
+
+std::string OpenStackNames()
+{
+    TQExecContext t_ctxt;
+    TQStringRef t_names = nullptr;
+    if (!g_open_stacks.copyProperty(t_ctxt, kTQPropertyShortName, t_names))
+        return "<failed>";
+    std::string t_text = NativeText(t_names);
+    TQValueRelease(t_names);
+    return t_text;
+}
+
+}  // namespace
+
+TEST_F(CardFixture, RaisingPalettesPutsFloatingStacksInFrontInTheirOrder)
+{
+    g_open_stacks.clear();
+    // Opened last is in front: document D1, palette A, document D2, palette B.
+    struct Opening
+    {
+        const char *name;
+        int32_t mode;
+    };
+    TQStack *t_stacks[4] = {};
+    const Opening t_openings[] = {{"B", 4}, {"D2", 1}, {"A", 4}, {"D1", 1}};
+    for (int i = 0; i < 4; i++)
+    {
+        t_stacks[i] = NewStack(t_openings[i].name);
+        NewCard(t_stacks[i], "c");
+        ASSERT_TRUE(t_stacks[i]->openInMode(t_openings[i].mode));
+    }
+    ASSERT_EQ(OpenStackNames(), "D1\nA\nD2\nB");
+
+    g_raisepalettes = false;
+    EXPECT_EQ(g_open_stacks.raisePalettes(nullptr), TQWindowId(0));
+    EXPECT_EQ(OpenStackNames(), "D1\nA\nD2\nB");
+
+    // A floating stack given leaves the order alone.
+    g_raisepalettes = true;
+    (void)g_open_stacks.raisePalettes(t_stacks[2]);
+    EXPECT_EQ(OpenStackNames(), "D1\nA\nD2\nB");
+
+    // Headless nothing has a window to return.
+    EXPECT_EQ(g_open_stacks.raisePalettes(nullptr), TQWindowId(0));
+    EXPECT_EQ(OpenStackNames(), "A\nB\nD1\nD2");
+    EXPECT_EQ(g_top_stack, t_stacks[3]);
+
+    // A hidden palette stays where it is.
+    t_stacks[2]->setFlag(false, kTQObjectFlagVisible);
+    ASSERT_TRUE(t_stacks[3]->openInMode(1));
+    (void)g_open_stacks.raisePalettes(nullptr);
+    EXPECT_EQ(OpenStackNames(), "B\nD1\nA\nD2");
+    for (TQStack *t_stack : t_stacks)
+        t_stack->close();
+}
+
+TEST_F(CardFixture, IdleTimersAreRescheduledForOpenStacksAndTheirCards)
+{
+    TQUIDriver t_driver;
+    g_ui_driver = &t_driver;
+    g_open_stacks.clear();
+    NewCard(stack, "m1");
+    ASSERT_TRUE(stack->openHeadless());
+    uindex_t t_before = t_driver.getPendingMessageCount();
+    g_open_stacks.rescheduleIdle();
+    EXPECT_EQ(t_driver.getPendingMessageCount(), t_before + 2);
+    // The earlier timers are cancelled, not doubled.
+    g_open_stacks.rescheduleIdle();
+    EXPECT_EQ(t_driver.getPendingMessageCount(), t_before + 2);
+    stack->close();
+    g_ui_driver = nullptr;
+}
