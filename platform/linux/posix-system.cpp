@@ -536,10 +536,8 @@ bool TQPosixSystemInterface::listFolderEntries(TQStringRef folder, TQSystemListF
             t_record.data_size = uint64_t(t_status.st_size);
             t_record.modification_time = uint32_t(t_status.st_mtime);
             t_record.access_time = uint32_t(t_status.st_atime);
-            // Both id fields carry the owner's user id, as listings on
-            // this platform always have.
             t_record.user_id = uint32_t(t_status.st_uid);
-            t_record.group_id = uint32_t(t_status.st_uid);
+            t_record.group_id = uint32_t(t_status.st_gid);
             t_record.permissions = uint32_t(t_status.st_mode & 0777);
             t_record.is_folder = S_ISDIR(t_status.st_mode);
         }

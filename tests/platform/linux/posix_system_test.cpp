@@ -254,6 +254,13 @@ TEST_F(PosixSystemTest, ListFolderEntries)
     ASSERT_EQ(chmod(Path("file").c_str(), 0640), 0);
     ASSERT_EQ(mkdir(Path("dir").c_str(), 0755), 0);
     ASSERT_EQ(symlink(Path("file").c_str(), Path("link").c_str()), 0);
+    // A group other than the owner's number shows which id each field holds.
+    if (geteuid() == 0)
+    {
+        ASSERT_EQ(chown(Path("file").c_str(), getuid(), getuid() + 4321), 0);
+    }
+    struct stat t_file_status;
+    ASSERT_EQ(stat(Path("file").c_str(), &t_file_status), 0);
 
     // With and without a trailing "/", and the current folder for null.
     for (const std::string &t_folder : {m_folder, m_folder + "/", std::string()})
@@ -279,7 +286,7 @@ TEST_F(PosixSystemTest, ListFolderEntries)
                 EXPECT_EQ(t_entry.permissions, 0640u);
                 EXPECT_FALSE(t_entry.is_folder);
                 EXPECT_EQ(t_entry.user_id, uint32_t(getuid()));
-                EXPECT_EQ(t_entry.group_id, uint32_t(getuid()));
+                EXPECT_EQ(t_entry.group_id, uint32_t(t_file_status.st_gid));
                 EXPECT_GT(t_entry.modification_time, 0u);
             }
             if (t_entry.name == "dir" || t_entry.name == "..")
