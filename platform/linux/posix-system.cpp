@@ -314,7 +314,9 @@ bool TQPosixSystemInterface::getStandardFolder(TQNameRef name, TQStringRef &r_fo
         return TQStringCreateWithCString("/tmp", r_folder);
     if (TQNameIsEqualToCaseless(name, TQNAME("engine")) || TQNameIsEqualToCaseless(name, TQNAME("resources")))
     {
-        TQStringRef t_path = g_posix_engine_state.command_path;
+        // The engine's own global: the copy in g_posix_engine_state is made
+        // only after start-up, when "startUp" has already run.
+        TQStringRef t_path = g_engine_path != nullptr ? g_engine_path : g_posix_engine_state.command_path;
         if (t_path == nullptr)
             t_path = kTQEmptyString;
         uindex_t t_slash;

@@ -2,6 +2,7 @@
 // services, in a temporary folder.
 
 #include "system-test-support.h"
+#include "engine/runtime/globals.h"
 #include "tests/support/unprivileged.h"
 
 #include <cmath>
@@ -192,13 +193,17 @@ TEST_F(PosixSystemTest, StandardFolders)
         {"engine", "runvane", "runvane"},
         {"documents", nullptr, ""},
     };
+    // The engine's live global decides, not the copy made after start-up.
+    TQStringRef t_saved_engine_path = g_engine_path;
+    g_posix_engine_state.command_path = S("/stale/copy/runvane");
     for (const auto &t_case : kCases)
     {
-        g_posix_engine_state.command_path = t_case.command_path != nullptr ? S(t_case.command_path) : nullptr;
+        g_engine_path = t_case.command_path != nullptr ? S(t_case.command_path) : nullptr;
         TQStringRef t_folder = nullptr;
         ASSERT_TRUE(m_system.getStandardFolder(TQNAME(t_case.name), t_folder)) << t_case.name;
         EXPECT_EQ(Take(t_folder), t_case.expected) << t_case.name;
     }
+    g_engine_path = t_saved_engine_path;
     unsetenv("TMPDIR");
 }
 
