@@ -742,6 +742,9 @@ bool TQPosixSystemInterface::getAlternateLanguages(TQListRef &r_languages)
     return true;
 }
 
+// The list is read by a script of the engine's own language (the resolver's
+// file through a "binfile:" URL), and scripts cannot read URLs yet: until
+// they can, this fails.
 bool TQPosixSystemInterface::getDNSServers(TQListRef &)
 {
     return false;
