@@ -472,3 +472,37 @@ TEST_F(FileSystem, ByteRangesChangeEncoding)
 }
 
 }  // namespace
+
+#include "tests/engine/objects/card-fixture.h"
+
+namespace
+{
+
+// The resources folder without deployment: where the default stack's file
+// lies, or its main stack's.
+class ResourcesFolder : public CardFixture
+{
+};
+
+TEST_F(ResourcesFolder, FollowsTheDefaultStacksFile)
+{
+    TQStringRef t_folder = nullptr;
+    TQSystemGetResourcesFolder(false, t_folder);
+    EXPECT_EQ(Take(t_folder), "");
+
+    stack->setFileName(TQSTR("/srv/stacks/main.kwx"));
+    TQSystemGetResourcesFolder(false, t_folder);
+    EXPECT_EQ(Take(t_folder), "/srv/stacks");
+
+    TQPosixSystemInterface t_system;
+    TQSystemInterface *t_saved = g_system_interface;
+    TQStringRef t_saved_path = g_engine_path;
+    g_system_interface = &t_system;
+    g_engine_path = TQSTR("/opt/runvane/runvane");
+    TQSystemGetResourcesFolder(true, t_folder);
+    EXPECT_EQ(Take(t_folder), "/opt/runvane");
+    g_engine_path = t_saved_path;
+    g_system_interface = t_saved;
+}
+
+}  // namespace
