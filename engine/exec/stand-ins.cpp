@@ -644,4 +644,3 @@ void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool, int32_t, T
 {
     NotBuilt(ctxt, 527);
 }
-
