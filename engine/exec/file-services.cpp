@@ -1,5 +1,6 @@
 #include "engine/exec/file-services.h"
 
+#include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/local-urls.h"
 #include "engine/runtime/secure-mode.h"
@@ -7,6 +8,7 @@
 #include "engine/runtime/system-interface.h"
 #include "engine/script/variable.h"
 #include "foundation/data.h"
+#include "foundation/list.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
@@ -317,14 +319,261 @@ bool TQSystemResolvePath(TQStringRef path, TQStringRef &r_resolved)
            TQPathResolveDotSegments(t_script.Get(), r_resolved);
 }
 
+namespace
+{
+
+// Resolve, make native, convert, back to a script path.
+bool ConvertPath(TQStringRef path, bool (TQSystemInterface::*convert)(TQStringRef, TQStringRef &), TQStringRef &r_path)
+{
+    TQValueHolder<TQStringObj> t_native, t_converted;
+    return ResolveNative(path, t_native.Ref()) && (g_system_interface->*convert)(t_native.Get(), t_converted.Ref()) &&
+           g_system_interface->pathFromNative(t_converted.Get(), r_path);
+}
+
+bool OnNative(TQStringRef path, bool (TQSystemInterface::*operation)(TQStringRef))
+{
+    TQValueHolder<TQStringObj> t_native;
+    return ResolveNative(path, t_native.Ref()) && (g_system_interface->*operation)(t_native.Get());
+}
+
+bool OnNativePair(TQStringRef first, TQStringRef second, bool (TQSystemInterface::*operation)(TQStringRef, TQStringRef))
+{
+    TQValueHolder<TQStringObj> t_first, t_second;
+    return ResolveNative(first, t_first.Ref()) && ResolveNative(second, t_second.Ref()) &&
+           (g_system_interface->*operation)(t_first.Get(), t_second.Get());
+}
+
+}  // namespace
+
+bool TQSystemGetLongFilePath(TQStringRef path, TQStringRef &r_long)
+{
+    return ConvertPath(path, &TQSystemInterface::longFilePath, r_long);
+}
+
+bool TQSystemGetShortFilePath(TQStringRef path, TQStringRef &r_short)
+{
+    return ConvertPath(path, &TQSystemInterface::shortFilePath, r_short);
+}
+
+void TQSystemGetCurrentFolder(TQStringRef &r_folder)
+{
+    TQValueHolder<TQStringObj> t_native;
+    if (g_system_interface == nullptr || !g_system_interface->getCurrentFolder(t_native.Ref()) ||
+        !g_system_interface->pathFromNative(t_native.Get(), r_folder))
+        r_folder = TQValueRetain(kTQEmptyString);
+}
+
+bool TQSystemSetCurrentFolder(TQStringRef path)
+{
+    return OnNative(path, &TQSystemInterface::setCurrentFolder);
+}
+
+bool TQSystemGetSpecialFolder(TQNameRef name, TQStringRef &r_folder)
+{
+    TQValueHolder<TQStringObj> t_native;
+    return g_system_interface != nullptr && g_system_interface->getStandardFolder(name, t_native.Ref()) &&
+           g_system_interface->pathFromNative(t_native.Get(), r_folder);
+}
+
+void TQSystemGetResourcesFolder(bool deployed, TQStringRef &r_folder)
+{
+    if (deployed)
+    {
+        if (!TQSystemGetSpecialFolder(TQNAME("resources"), r_folder))
+            r_folder = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    TQStack *t_stack = TQStackGetDefault();
+    TQStringRef t_file = t_stack != nullptr ? t_stack->getFileName() : nullptr;
+    if (t_stack != nullptr && TQStringIsEmpty(t_file) && t_stack->getMainStack() != nullptr)
+        t_file = t_stack->getMainStack()->getFileName();
+    uindex_t t_slash;
+    if (t_file == nullptr ||
+        !TQStringLastIndexOfChar(t_file, '/', TQStringGetLength(t_file), kTQStringCompareExact, t_slash) ||
+        !TQStringCopySubstring(t_file, TQRange{0, t_slash}, r_folder))
+        r_folder = TQValueRetain(kTQEmptyString);
+}
+
+bool TQSystemGetTemporaryFileName(TQStringRef &r_native)
+{
+    return g_system_interface != nullptr && g_system_interface->getTempFileName(r_native);
+}
+
+// ---- Files and folders ----
+
 bool TQSystemFileOrFolderExists(TQStringRef path, bool is_file)
 {
     if (TQStringIsEmpty(path))
         return false;
+    return OnNative(path, is_file ? &TQSystemInterface::fileExists : &TQSystemInterface::folderExists);
+}
+
+bool TQSystemCreateFolder(TQStringRef path)
+{
+    return OnNative(path, &TQSystemInterface::createFolder);
+}
+
+bool TQSystemDeleteFolder(TQStringRef path)
+{
+    return OnNative(path, &TQSystemInterface::deleteFolder);
+}
+
+bool TQSystemDeleteFile(TQStringRef path)
+{
+    return OnNative(path, &TQSystemInterface::deleteFile);
+}
+
+bool TQSystemDeleteFileWithCString(const char *path)
+{
+    TQValueHolder<TQStringObj> t_path;
+    return path != nullptr && TQStringCreateWithCString(path, t_path.Ref()) && TQSystemDeleteFile(t_path.Get());
+}
+
+bool TQSystemRenameFile(TQStringRef from, TQStringRef to)
+{
+    return OnNativePair(from, to, &TQSystemInterface::rename);
+}
+
+bool TQSystemBackupFile(TQStringRef file, TQStringRef backup)
+{
+    return OnNativePair(file, backup, &TQSystemInterface::backupFile);
+}
+
+bool TQSystemUnbackupFile(TQStringRef backup, TQStringRef file)
+{
+    return OnNativePair(backup, file, &TQSystemInterface::unbackupFile);
+}
+
+bool TQSystemCreateAlias(TQStringRef target, TQStringRef alias)
+{
+    return OnNativePair(target, alias, &TQSystemInterface::createAlias);
+}
+
+bool TQSystemResolveAlias(TQStringRef alias, TQStringRef &r_target)
+{
+    return ConvertPath(alias, &TQSystemInterface::resolveAlias, r_target);
+}
+
+bool TQSystemSetFilePermissions(TQStringRef path, uint16_t mode)
+{
     TQValueHolder<TQStringObj> t_native;
     if (!ResolveNative(path, t_native.Ref()))
         return false;
-    return is_file ? g_system_interface->fileExists(t_native.Get()) : g_system_interface->folderExists(t_native.Get());
+    g_system_interface->changePermissions(t_native.Get(), mode);
+    return true;
+}
+
+bool TQSystemIsFileReadOnly(TQStringRef path)
+{
+    return OnNative(path, &TQSystemInterface::fileNotWritable);
+}
+
+uint16_t TQSystemGetUmask()
+{
+    // The mask can only be read by replacing it.
+    uint16_t t_mask = g_system_interface->setUmask(0);
+    (void)g_system_interface->setUmask(t_mask);
+    return t_mask;
+}
+
+uint16_t TQSystemSetUmask(uint16_t mask)
+{
+    return g_system_interface->setUmask(mask);
+}
+
+double TQSystemGetFreeDiskSpace()
+{
+    return g_system_interface != nullptr ? g_system_interface->getFreeDiskSpace() : 0.0;
+}
+
+bool TQSystemListDrives(TQStringRef &r_drives)
+{
+    return g_system_interface != nullptr && g_system_interface->getDrives(r_drives);
+}
+
+bool TQSystemGetDriverNames(TQStringRef &r_names)
+{
+    // The interface's getVolumes slot is the driver list.
+    return g_system_interface != nullptr && g_system_interface->getVolumes(r_names);
+}
+
+namespace
+{
+
+struct Listing
+{
+    TQListRef list;
+    bool want_files;
+    bool detailed;
+    bool utf8;
+    bool ok;
+};
+
+bool AppendListingEntry(void *context, const TQFolderEntry *entry)
+{
+    auto *t_listing = static_cast<Listing *>(context);
+    if (TQStringIsEqualToCString(entry->name, "..", kTQStringCompareExact) || entry->is_folder == t_listing->want_files)
+        return true;
+    if (!t_listing->detailed)
+    {
+        t_listing->ok = TQListAppend(t_listing->list, entry->name);
+        return t_listing->ok;
+    }
+    TQValueHolder<TQStringObj> t_normal, t_encoded;
+    t_listing->ok = TQStringNormalizedCopyNFC(entry->name, t_normal.Ref()) &&
+                    TQFiltersUrlEncodeText(t_normal.Get(), t_listing->utf8, t_encoded.Ref()) &&
+                    TQListAppendFormat(t_listing->list, "%@,%lld,,,%u,%u,,%d,%d,%03o,", t_encoded.Get(),
+                                       (long long)entry->data_size, unsigned(entry->modification_time),
+                                       unsigned(entry->access_time), int(entry->user_id), int(entry->group_id),
+                                       unsigned(entry->permissions & 0777));
+    return t_listing->ok;
+}
+
+}  // namespace
+
+bool TQSystemListFolderEntries(TQStringRef folder, bool want_files, bool detailed, bool utf8, TQListRef &r_list)
+{
+    if (g_system_interface == nullptr)
+        return false;
+    TQValueHolder<TQStringObj> t_native;
+    if (folder != nullptr && !ResolveNative(folder, t_native.Ref()))
+        return false;
+    Listing t_listing = {nullptr, want_files, detailed, utf8, true};
+    if (!TQListCreateMutableWithDelimiterChar('\n', t_listing.list))
+        return false;
+    if (!want_files)
+        t_listing.ok = TQListAppendNativeChars(t_listing.list, reinterpret_cast<const char_t *>(".."), 2);
+    if (!t_listing.ok || !g_system_interface->listFolderEntries(t_native.Get(), AppendListingEntry, &t_listing) ||
+        !t_listing.ok)
+    {
+        TQValueRelease(t_listing.list);
+        return false;
+    }
+    return TQListCopyAndRelease(t_listing.list, r_list);
+}
+
+TQFileHandle *TQSystemOpenFile(TQStringRef path, uint32_t mode, bool map, bool is_device, int64_t start_offset)
+{
+    TQValueHolder<TQStringObj> t_native;
+    if (g_system_interface == nullptr || !ResolveNative(path, t_native.Ref()))
+        return nullptr;
+    TQFileHandle *t_handle =
+        is_device ? g_system_interface->openDevice(t_native.Get(), mode)
+                  : g_system_interface->openFileMapped(t_native.Get(), mode, map && g_memory_map);
+    if (t_handle == nullptr)
+        return nullptr;
+    // A handle that cannot be placed is still the file opened: its reads and
+    // writes say what is wrong.
+    if (mode == kTQSystemOpenModeAppend)
+        (void)t_handle->seek(0, -1);
+    else if (start_offset != 0)
+        (void)t_handle->seek(start_offset, 1);
+    return t_handle;
+}
+
+TQFileHandle *TQSystemOpenNativeFile(TQStringRef native, uint32_t mode)
+{
+    return g_system_interface != nullptr ? g_system_interface->openFile(native, mode) : nullptr;
 }
 
 // ---- Whole files ----
@@ -408,6 +657,47 @@ bool TQSystemSaveResourceFork(TQStringRef, TQDataRef)
 {
     SetResult("not supported");
     return false;
+}
+
+void TQSystemCopyResourceFork(TQStringRef, TQStringRef) {}
+
+namespace
+{
+
+bool ResourcesNotSupported(TQStringRef &r_error)
+{
+    r_error = TQValueRetain(TQSTR("not supported"));
+    return true;
+}
+
+}  // namespace
+
+bool TQSystemSetResource(TQStringRef, TQStringRef, TQStringRef, TQStringRef, TQStringRef, TQStringRef,
+                         TQStringRef &r_error)
+{
+    return ResourcesNotSupported(r_error);
+}
+
+bool TQSystemGetResource(TQStringRef, TQStringRef, TQStringRef, TQStringRef &r_value, TQStringRef &r_error)
+{
+    r_value = nullptr;
+    return ResourcesNotSupported(r_error);
+}
+
+bool TQSystemListResources(TQStringRef, TQStringRef, TQStringRef &r_list, TQStringRef &r_error)
+{
+    r_list = nullptr;
+    return ResourcesNotSupported(r_error);
+}
+
+bool TQSystemCopyResource(TQStringRef, TQStringRef, TQStringRef, TQStringRef, TQStringRef, TQStringRef &r_error)
+{
+    return ResourcesNotSupported(r_error);
+}
+
+bool TQSystemDeleteResource(TQStringRef, TQStringRef, TQStringRef, TQStringRef &r_error)
+{
+    return ResourcesNotSupported(r_error);
 }
 
 // ---- Built-in URL transfers ----

@@ -324,16 +324,6 @@ void TQInterfaceSetPaintCompression(TQExecContext &ctxt, int32_t)
     NotSettable(ctxt);
 }
 
-void TQInterfaceGetHideConsoleWindows(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetHideConsoleWindows(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
 void TQInterfaceGetLongWindowTitles(TQExecContext &ctxt, bool &)
 {
     NotReadable(ctxt);
@@ -1214,26 +1204,6 @@ void TQPasteboardSetFullDragData(TQExecContext &ctxt, TQValueRef)
     NotSettable(ctxt);
 }
 
-void TQFilesGetUmask(TQExecContext &ctxt, uint16_t &)
-{
-    NotReadable(ctxt);
-}
-
-void TQFilesSetUmask(TQExecContext &ctxt, uint16_t)
-{
-    NotSettable(ctxt);
-}
-
-void TQFilesGetFileType(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQFilesSetFileType(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
 void TQFilesGetStackFiles(TQExecContext &ctxt, TQStringRef &)
 {
     NotReadable(ctxt);
@@ -1247,60 +1217,5 @@ void TQFilesSetStackFiles(TQExecContext &ctxt, TQStringRef)
 void TQFilesGetFontFilesInUse(TQExecContext &ctxt, uindex_t &, TQStringRef *&)
 {
     NotReadable(ctxt);
-}
-
-void TQFilesGetShellCommand(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQFilesSetShellCommand(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQFilesGetDefaultFolder(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQFilesSetDefaultFolder(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQFilesGetEngine(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQFilesGetHome(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQFilesGetDocuments(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQFilesGetDesktop(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQFilesGetTemporary(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQNetworkGetSerialControlString(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQNetworkSetSerialControlString(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
 }
 

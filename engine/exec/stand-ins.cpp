@@ -18,47 +18,6 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 }  // namespace
 
 
-// ---- Files ----
-void TQFilesEvalDriverNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQFilesEvalDrives(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQFilesEvalAliasReference(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 13);
-}
-
-void TQFilesEvalLongFilePath(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 295);
-}
-
-void TQFilesEvalShortFilePath(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 542);
-}
-
-void TQFilesEvalSpecialFolderPath(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 553);
-}
-
-void TQFilesEvalDeleteRegistry(TQExecContext &ctxt, TQStringRef, bool &)
-{
-    NotBuilt(ctxt, 537);
-}
-
-void TQFilesEvalListRegistry(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 537);
-}
-
 
 
 // ---- Interface ----
@@ -546,44 +505,6 @@ void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t, TQNameRef &)
     NotBuilt(ctxt, 323);
 }
 
-// ---- Files: resource forks ----
-void TQFilesEvalCopyResource(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 509);
-}
-
-void TQFilesEvalCopyResourceWithNewId(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef,
-                                      TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 509);
-}
-
-void TQFilesEvalDeleteResource(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 509);
-}
-
-void TQFilesEvalGetResource(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 509);
-}
-
-void TQFilesEvalGetResources(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 509);
-}
-
-void TQFilesEvalGetResourcesOfType(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 509);
-}
-
-void TQFilesEvalSetResource(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, TQStringRef, TQStringRef,
-                            TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 509);
-}
-
 // ---- Interface: keys of the transfer arrays, geometry of objects ----
 void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &)
 {
@@ -647,17 +568,6 @@ void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef, uint32_t, TQStr
     NotBuilt(ctxt, 217);
 }
 
-// ---- Files: registry ----
-void TQFilesEvalSetRegistry(TQExecContext &ctxt, TQStringRef, TQStringRef, bool &)
-{
-    NotBuilt(ctxt, 537);
-}
-
-void TQFilesEvalSetRegistryWithType(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef, bool &)
-{
-    NotBuilt(ctxt, 537);
-}
-
 // ---- Interface: measures of text, radio families ----
 void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef, TQStringRef, bool,
                                 TQStringRef &)
@@ -673,14 +583,4 @@ void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool, int32_t, TQStringR
 void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool, int32_t, TQObject *, uint32_t, TQStringRef &)
 {
     NotBuilt(ctxt, 527);
-}
-
-void TQFilesEvalQueryRegistry(TQExecContext &ctxt, TQStringRef, TQValueRef &)
-{
-    NotBuilt(ctxt, 468);
-}
-
-void TQFilesEvalQueryRegistryWithType(TQExecContext &ctxt, TQStringRef, TQValueRef &, TQStringRef &)
-{
-    NotBuilt(ctxt, 468);
 }

@@ -5,6 +5,7 @@
 // operation replaces its line here.
 #pragma once
 
+#include "engine/exec/file-system.h"
 #include "engine/exec/files.h"
 #include "engine/runtime/ui-driver.h"
 #include "foundation/value.h"
@@ -12,16 +13,6 @@
 #include <cstdint>
 
 class TQExecContext;
-
-// ---- Files ----
-void TQFilesEvalDriverNames(TQExecContext &ctxt, TQStringRef &r_result);
-void TQFilesEvalDrives(TQExecContext &ctxt, TQStringRef &r_result);
-void TQFilesEvalAliasReference(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQFilesEvalLongFilePath(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQFilesEvalShortFilePath(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQFilesEvalSpecialFolderPath(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQFilesEvalDeleteRegistry(TQExecContext &ctxt, TQStringRef parameter, bool &r_result);
-void TQFilesEvalListRegistry(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 
 // ---- Interface ----
 void TQInterfaceEvalCapsLockKey(TQExecContext &ctxt, TQNameRef &r_result);
@@ -139,20 +130,6 @@ void TQInterfaceEvalTopStackAt(TQExecContext &ctxt, uint32_t index, TQStringRef 
 void TQInterfaceEvalScreenRect(TQExecContext &ctxt, bool plural, TQStringRef &r_result);
 void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t button, TQNameRef &r_result);
 
-// ---- Files: resource forks ----
-void TQFilesEvalCopyResource(TQExecContext &ctxt, TQStringRef source, TQStringRef destination, TQStringRef type,
-                             TQStringRef name, TQStringRef &r_result);
-void TQFilesEvalCopyResourceWithNewId(TQExecContext &ctxt, TQStringRef source, TQStringRef destination,
-                                      TQStringRef type, TQStringRef name, TQStringRef new_id, TQStringRef &r_result);
-void TQFilesEvalDeleteResource(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef name,
-                               TQStringRef &r_result);
-void TQFilesEvalGetResource(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef name,
-                            TQStringRef &r_result);
-void TQFilesEvalGetResources(TQExecContext &ctxt, TQStringRef file, TQStringRef &r_result);
-void TQFilesEvalGetResourcesOfType(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef &r_result);
-void TQFilesEvalSetResource(TQExecContext &ctxt, TQStringRef file, TQStringRef type, TQStringRef id,
-                            TQStringRef name, TQStringRef flags, TQStringRef value, TQStringRef &r_result);
-
 // ---- Interface: keys of the transfer arrays, geometry of objects ----
 void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalKeysOfDragData(TQExecContext &ctxt, TQStringRef &r_result);
@@ -171,16 +148,9 @@ void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint point, TQStr
 void TQInterfaceEvalFontNames(TQExecContext &ctxt, TQStringRef type, TQStringRef &r_result);
 void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef font, uint32_t size, TQStringRef &r_result);
 
-// ---- Files: registry ----
-void TQFilesEvalSetRegistry(TQExecContext &ctxt, TQStringRef key, TQStringRef value, bool &r_result);
-void TQFilesEvalSetRegistryWithType(TQExecContext &ctxt, TQStringRef key, TQStringRef value, TQStringRef type,
-                                    bool &r_result);
-
 // ---- Interface: measures of text, radio families ----
 void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef text,
                                 TQStringRef mode, bool unicode, TQStringRef &r_result);
 void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool background, int32_t family, TQStringRef &r_result);
 void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background, int32_t family, TQObject *object,
                                            uint32_t part, TQStringRef &r_result);
-void TQFilesEvalQueryRegistry(TQExecContext &ctxt, TQStringRef key, TQValueRef &r_value);
-void TQFilesEvalQueryRegistryWithType(TQExecContext &ctxt, TQStringRef key, TQValueRef &r_value, TQStringRef &r_type);

@@ -4,6 +4,70 @@
 #include "engine/runtime/system-interface.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
+#include "foundation/locale.h"
+#include "foundation/system.h"
+
+// ---- life cycle ----
+
+namespace
+{
+
+TQSystemInterfaceFactory s_interface_factory = nullptr;
+
+// The bytes of text in one encoding as a new block in another.
+bool ConvertBytes(const uint8_t *bytes, uindex_t count, TQStringEncoding from, TQStringEncoding to, uint8_t *&r_bytes,
+                  uindex_t &r_count)
+{
+    if (from == kTQStringEncodingUTF16)
+        count &= ~uindex_t(1);
+    TQStringRef t_text = nullptr;
+    if (!TQStringCreateWithBytes(bytes, count, from, false, t_text))
+        return false;
+    bool t_converted = TQStringConvertToBytes(t_text, to, false, r_bytes, r_count);
+    TQValueRelease(t_text);
+    return t_converted;
+}
+
+}  // namespace
+
+void TQSystemSetInterfaceFactory(TQSystemInterfaceFactory factory)
+{
+    s_interface_factory = factory;
+}
+
+bool TQSystemCreate()
+{
+    if (s_interface_factory == nullptr)
+        return false;
+    TQSystemInterface *t_interface = s_interface_factory();
+    if (t_interface == nullptr)
+        return false;
+    g_system_interface = t_interface;
+    return true;
+}
+
+bool TQSystemInitialize()
+{
+    if (g_system_interface == nullptr && !TQSystemCreate())
+        return false;
+    return TQSystemInitializeExisting();
+}
+
+bool TQSystemInitializeExisting()
+{
+    // The lexer and the number conversions take infinity from the C++
+    // library, so no constant of the engine's needs setting here; nor does
+    // this system deploy with a start-up hook.
+    return g_system_interface != nullptr && g_system_interface->initialize();
+}
+
+void TQSystemFinalize()
+{
+    if (g_system_interface != nullptr)
+        g_system_interface->finalize();
+}
+
+// ---- environment ----
 
 void TQSystemSetEnvironmentVariable(TQStringRef name, TQStringRef value)
 {
@@ -162,6 +226,45 @@ uint32_t TQSystemRunShellCommand(TQStringRef command, TQStringRef &r_output)
         r_output = TQValueRetain(kTQEmptyString);
     TQValueRelease(t_output);
     return 0;
+}
+
+bool TQSystemGetArchitecture(TQStringRef &r_architecture)
+{
+    return TQSInfoGetArchitecture(r_architecture);
+}
+
+uindex_t TQSystemConvertText(const void *source, uindex_t source_length, void *destination, uindex_t destination_size,
+                             uint32_t from_charset, uint32_t to_charset)
+{
+    return g_system_interface->convertText(source, source_length, destination, destination_size, from_charset,
+                                           to_charset);
+}
+
+// ---- conversions of byte ranges ----
+
+bool TQSystemConvertNativeToUTF16(const uint8_t *bytes, uindex_t count, uint8_t *&r_bytes, uindex_t &r_count)
+{
+    return ConvertBytes(bytes, count, kTQStringEncodingNative, kTQStringEncodingUTF16, r_bytes, r_count);
+}
+
+bool TQSystemConvertUTF16ToNative(const uint8_t *bytes, uindex_t count, uint8_t *&r_bytes, uindex_t &r_count)
+{
+    return ConvertBytes(bytes, count, kTQStringEncodingUTF16, kTQStringEncodingNative, r_bytes, r_count);
+}
+
+bool TQSystemConvertNativeToUTF8(const uint8_t *bytes, uindex_t count, uint8_t *&r_bytes, uindex_t &r_count)
+{
+    return ConvertBytes(bytes, count, kTQStringEncodingNative, kTQStringEncodingUTF8, r_bytes, r_count);
+}
+
+bool TQSystemConvertUTF8ToNative(const uint8_t *bytes, uindex_t count, uint8_t *&r_bytes, uindex_t &r_count)
+{
+    return ConvertBytes(bytes, count, kTQStringEncodingUTF8, kTQStringEncodingNative, r_bytes, r_count);
+}
+
+bool TQLocaleCreateEnUS(TQLocaleRef &r_locale)
+{
+    return TQLocaleCreateWithName(TQSTR("en_US"), r_locale);
 }
 
 // ---- services only some platforms offer ----

@@ -2,9 +2,33 @@
 // (g_system_interface). Without an interface nothing is read or written.
 #pragma once
 
+#include "foundation/string.h"
 #include "foundation/value.h"
 
 #include <cstdint>
+
+class TQSystemInterface;
+
+// ---- life cycle ----
+
+// How the platform makes its system interface. The platform layer, above the
+// engine, registers it with its other seams before anything starts; null
+// takes it away.
+typedef TQSystemInterface *(*TQSystemInterfaceFactory)();
+void TQSystemSetInterfaceFactory(TQSystemInterfaceFactory factory);
+
+// Makes the one system interface into g_system_interface; false when no
+// factory is registered or it made none.
+[[nodiscard]] bool TQSystemCreate();
+// Makes the interface first when there is none, then starts it (standard
+// streams, locale, signals, the shell).
+[[nodiscard]] bool TQSystemInitialize();
+// Starts the interface that exists; false without one.
+[[nodiscard]] bool TQSystemInitializeExisting();
+// At engine close.
+void TQSystemFinalize();
+
+// ---- environment ----
 
 void TQSystemSetEnvironmentVariable(TQStringRef name, TQStringRef value);
 void TQSystemUnsetEnvironmentVariable(TQStringRef name);
@@ -45,6 +69,25 @@ int32_t TQSystemGetSystemError();
 // native text, and the answer is 0; 2 when the shell could not run, with the
 // result and the output untouched.
 [[nodiscard]] uint32_t TQSystemRunShellCommand(TQStringRef command, TQStringRef &r_output);
+
+// The processor architecture's name.
+[[nodiscard]] bool TQSystemGetArchitecture(TQStringRef &r_architecture);
+// 8-bit text to UTF-16 or back, through the platform; the bytes written.
+uindex_t TQSystemConvertText(const void *source, uindex_t source_length, void *destination, uindex_t destination_size,
+                             uint32_t from_charset, uint32_t to_charset);
+
+// ---- conversions of byte ranges ----
+// Each reads the bytes as text in the first encoding (native, UTF-16 in host
+// order, UTF-8) and hands out a new block (free with TQMemoryDeallocate) of
+// the text in the second; UTF-16 input of an odd length loses its last byte.
+
+[[nodiscard]] bool TQSystemConvertNativeToUTF16(const uint8_t *bytes, uindex_t count, uint8_t *&r_bytes, uindex_t &r_count);
+[[nodiscard]] bool TQSystemConvertUTF16ToNative(const uint8_t *bytes, uindex_t count, uint8_t *&r_bytes, uindex_t &r_count);
+[[nodiscard]] bool TQSystemConvertNativeToUTF8(const uint8_t *bytes, uindex_t count, uint8_t *&r_bytes, uindex_t &r_count);
+[[nodiscard]] bool TQSystemConvertUTF8ToNative(const uint8_t *bytes, uindex_t count, uint8_t *&r_bytes, uindex_t &r_count);
+
+// The "en_US" locale of the text functions; the caller releases it.
+[[nodiscard]] bool TQLocaleCreateEnUS(TQLocaleRef &r_locale);
 
 // ---- services only some platforms offer (none on Linux) ----
 // Without the service the error text (or answer) is "not supported" and the

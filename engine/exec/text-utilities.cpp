@@ -1,8 +1,11 @@
 #include "engine/exec/text-utilities.h"
 
 #include "foundation/foundation.h"
+#include "foundation/text-utilities.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -214,6 +217,96 @@ bool TQCStringSplitArguments(const char *cstring, char **&r_words, uindex_t &r_c
     }
 }
 
+bool TQCStringCloneBytes(const char *bytes, uindex_t count, char *&r_clone)
+{
+    return CloneBytes(bytes, count, r_clone);
+}
+
+bool TQCStringFormatV(char *&r_cstring, const char *format, va_list args)
+{
+    va_list t_measure;
+    va_copy(t_measure, args);
+    int t_length = vsnprintf(nullptr, 0, format, t_measure);
+    va_end(t_measure);
+    char *t_text = nullptr;
+    if (t_length < 0 || !TQMemoryAllocate(size_t(t_length) + 1, t_text))
+        return false;
+    vsnprintf(t_text, size_t(t_length) + 1, format, args);
+    r_cstring = t_text;
+    return true;
+}
+
+bool TQCStringFormat(char *&r_cstring, const char *format, ...)
+{
+    va_list t_args;
+    va_start(t_args, format);
+    bool t_made = TQCStringFormatV(r_cstring, format, t_args);
+    va_end(t_args);
+    return t_made;
+}
+
+bool TQCStringAppendFormat(char *&x_cstring, const char *format, ...)
+{
+    va_list t_args;
+    va_start(t_args, format);
+    char *t_suffix = nullptr;
+    bool t_made = TQCStringFormatV(t_suffix, format, t_args);
+    va_end(t_args);
+    t_made = t_made && TQCStringAppend(x_cstring, t_suffix);
+    TQMemoryDeallocate(t_suffix);
+    return t_made;
+}
+
+bool TQCStringFirstIndexOfChar(const char *cstring, char c, uindex_t &r_index)
+{
+    const char *t_found = cstring != nullptr ? strchr(cstring, c) : nullptr;
+    if (t_found == nullptr || c == '\0')
+        return false;
+    r_index = uindex_t(t_found - cstring);
+    return true;
+}
+
+bool TQCStringLastIndexOfChar(const char *cstring, char c, uindex_t &r_index)
+{
+    const char *t_found = cstring != nullptr ? strrchr(cstring, c) : nullptr;
+    if (t_found == nullptr || c == '\0')
+        return false;
+    r_index = uindex_t(t_found - cstring);
+    return true;
+}
+
+bool TQCStringFirstIndexOf(const char *cstring, const char *sought, uindex_t &r_index)
+{
+    const char *t_found = cstring != nullptr && sought != nullptr ? strstr(cstring, sought) : nullptr;
+    if (t_found == nullptr)
+        return false;
+    r_index = uindex_t(t_found - cstring);
+    return true;
+}
+
+bool TQCStringLastIndexOf(const char *cstring, const char *sought, uindex_t &r_index)
+{
+    if (cstring == nullptr || sought == nullptr)
+        return false;
+    size_t t_length = strlen(cstring);
+    size_t t_sought = strlen(sought);
+    if (t_sought > t_length)
+        return false;
+    for (size_t t_at = t_length - t_sought + 1; t_at-- > 0;)
+        if (memcmp(cstring + t_at, sought, t_sought) == 0)
+        {
+            r_index = uindex_t(t_at);
+            return true;
+        }
+    return false;
+}
+
+bool TQCStringContains(const char *cstring, const char *sought)
+{
+    uindex_t t_index;
+    return TQCStringFirstIndexOf(cstring, sought, t_index);
+}
+
 bool TQNativeBytesCopyAsUTF8(const uint8_t *bytes, uindex_t count, char *&r_utf8)
 {
     char *t_utf8 = nullptr;
@@ -234,6 +327,129 @@ bool TQNativeBytesCopyAsUTF8(const uint8_t *bytes, uindex_t count, char *&r_utf8
     t_utf8[t_at] = '\0';
     r_utf8 = t_utf8;
     return true;
+}
+
+bool TQCStringCopyAsUTF8(const char *cstring, char *&r_utf8)
+{
+    const char *t_text = cstring != nullptr ? cstring : "";
+    return TQNativeBytesCopyAsUTF8(reinterpret_cast<const uint8_t *>(t_text), uindex_t(strlen(t_text)), r_utf8);
+}
+
+bool TQCStringCopyAsUTF16(const char *cstring, unichar_t *&r_units)
+{
+    const char *t_text = cstring != nullptr ? cstring : "";
+    const uint8_t *t_bytes = reinterpret_cast<const uint8_t *>(t_text);
+    uindex_t t_length = uindex_t(strlen(t_text));
+    uindex_t t_size = TQUTF8DecodeToUTF16(t_bytes, t_length, nullptr, 0);
+    unichar_t *t_units = nullptr;
+    if (!TQMemoryAllocate(size_t(t_size) + sizeof(unichar_t), t_units))
+        return false;
+    uindex_t t_written = TQUTF8DecodeToUTF16(t_bytes, t_length, t_units, t_size);
+    t_units[t_written / sizeof(unichar_t)] = 0;
+    r_units = t_units;
+    return true;
+}
+
+bool TQUnicodeCopyAsUTF8CString(const unichar_t *units, uindex_t count, char *&r_utf8)
+{
+    uindex_t t_size = TQUTF16EncodeToUTF8(units, count, nullptr, 0);
+    char *t_utf8 = nullptr;
+    if (!TQMemoryAllocate(size_t(t_size) + 1, t_utf8))
+        return false;
+    uindex_t t_written = TQUTF16EncodeToUTF8(units, count, reinterpret_cast<uint8_t *>(t_utf8), t_size);
+    t_utf8[t_written] = '\0';
+    r_utf8 = t_utf8;
+    return true;
+}
+
+bool TQUnicodeCopyAsUTF8CStringZ(const unichar_t *units, char *&r_utf8)
+{
+    if (units == nullptr)
+        return false;
+    uindex_t t_count = 0;
+    while (units[t_count] != 0)
+        t_count++;
+    return TQUnicodeCopyAsUTF8CString(units, t_count, r_utf8);
+}
+
+// ---- singly linked nodes ----
+
+void TQListAppendNode(TQListNode *&x_list, TQListNode *node)
+{
+    node->next = nullptr;
+    TQListNode **t_link = &x_list;
+    while (*t_link != nullptr)
+        t_link = &(*t_link)->next;
+    *t_link = node;
+}
+
+void TQListPushNode(TQListNode *&x_list, TQListNode *node)
+{
+    node->next = x_list;
+    x_list = node;
+}
+
+TQListNode *TQListPopNode(TQListNode *&x_list)
+{
+    TQListNode *t_head = x_list;
+    x_list = t_head->next;
+    t_head->next = nullptr;
+    return t_head;
+}
+
+void TQListRemoveNode(TQListNode *&x_list, TQListNode *node)
+{
+    for (TQListNode **t_link = &x_list; *t_link != nullptr; t_link = &(*t_link)->next)
+        if (*t_link == node)
+        {
+            *t_link = node->next;
+            node->next = nullptr;
+            return;
+        }
+}
+
+// ---- lists and values ----
+
+bool TQListAppendCString(TQListRef list, const char *cstring)
+{
+    const char *t_text = cstring != nullptr ? cstring : "";
+    return TQListAppendNativeChars(list, reinterpret_cast<const char_t *>(t_text), uindex_t(strlen(t_text)));
+}
+
+bool TQListAppendUnsigned(TQListRef list, uint32_t value)
+{
+    return TQListAppendFormat(list, "%u", unsigned(value));
+}
+
+bool TQValueIsArray(TQValueRef value)
+{
+    return value != nullptr && TQValueGetTypeCode(value) == kTQValueTypeCodeArray;
+}
+
+bool TQNativeStringCopyAsString(const char_t *chars, uindex_t count, TQStringRef &r_string)
+{
+    return TQStringCreateWithNativeChars(chars, count, r_string);
+}
+
+bool TQNativeCharsIsEqual(TQStringRef string, const char_t *chars, uindex_t count, TQStringCompareOption option)
+{
+    return TQStringIsEqualToNativeChars(string, chars, count, option);
+}
+
+void TQDataGetSpan(TQDataRef data, const uint8_t *&r_bytes, uindex_t &r_count)
+{
+    r_bytes = TQDataGetBytePtr(data);
+    r_count = TQDataGetLength(data);
+}
+
+bool TQNumberIsNaN(double number)
+{
+    return std::isnan(number);
+}
+
+bool TQNumberIsFinite(double number)
+{
+    return std::isfinite(number);
 }
 
 namespace

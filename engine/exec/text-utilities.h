@@ -8,17 +8,33 @@
 #include "engine/runtime/c-text.h"
 #include "foundation/value.h"
 
+#include <cstdarg>
 #include <cstdint>
 
 void TQCStringFree(void *block);
 [[nodiscard]] bool TQCStringClone(const char *cstring, char *&r_clone);
+// count bytes and a terminator.
+[[nodiscard]] bool TQCStringCloneBytes(const char *bytes, uindex_t count, char *&r_clone);
 [[nodiscard]] bool TQCStringAppend(char *&x_cstring, const char *suffix);
+// printf-style into a new C string, or appended to an allocated one.
+[[nodiscard]] bool TQCStringFormat(char *&r_cstring, const char *format, ...) __attribute__((format(printf, 2, 3)));
+[[nodiscard]] bool TQCStringFormatV(char *&r_cstring, const char *format, va_list args)
+    __attribute__((format(printf, 2, 0)));
+[[nodiscard]] bool TQCStringAppendFormat(char *&x_cstring, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
 uindex_t TQCStringLength(const char *cstring);
 [[nodiscard]] bool TQCStringIsEmpty(const char *cstring);
 [[nodiscard]] bool TQCStringBeginsWith(const char *cstring, const char *prefix);
 [[nodiscard]] bool TQCStringBeginsWithCaseless(const char *cstring, const char *prefix);
 [[nodiscard]] bool TQCStringEndsWith(const char *cstring, const char *suffix);
 [[nodiscard]] bool TQCStringEndsWithCaseless(const char *cstring, const char *suffix);
+// Offsets of the first or last occurrence; false when absent or the text is
+// null.
+[[nodiscard]] bool TQCStringFirstIndexOfChar(const char *cstring, char c, uindex_t &r_index);
+[[nodiscard]] bool TQCStringLastIndexOfChar(const char *cstring, char c, uindex_t &r_index);
+[[nodiscard]] bool TQCStringFirstIndexOf(const char *cstring, const char *sought, uindex_t &r_index);
+[[nodiscard]] bool TQCStringLastIndexOf(const char *cstring, const char *sought, uindex_t &r_index);
+[[nodiscard]] bool TQCStringContains(const char *cstring, const char *sought);
 
 // Pieces between every separator byte, empty ones kept; a null text gives
 // no array and 0.
@@ -30,8 +46,42 @@ void TQCStringArrayFree(char **pieces, uindex_t count);
 // next one and keeps both quotes.
 [[nodiscard]] bool TQCStringSplitArguments(const char *cstring, char **&r_words, uindex_t &r_count);
 
-// ISO-8859-1 bytes as a new zero-terminated UTF-8 text.
+// ISO-8859-1 bytes (or a C string, null counting as empty) as a new
+// zero-terminated UTF-8 text.
 [[nodiscard]] bool TQNativeBytesCopyAsUTF8(const uint8_t *bytes, uindex_t count, char *&r_utf8);
+[[nodiscard]] bool TQCStringCopyAsUTF8(const char *cstring, char *&r_utf8);
+// A UTF-8 C string (null counting as empty) as new zero-terminated UTF-16.
+[[nodiscard]] bool TQCStringCopyAsUTF16(const char *cstring, unichar_t *&r_units);
+// UTF-16 units (count of them, or up to a zero unit) as a new UTF-8 C string;
+// the Z form refuses null.
+[[nodiscard]] bool TQUnicodeCopyAsUTF8CString(const unichar_t *units, uindex_t count, char *&r_utf8);
+[[nodiscard]] bool TQUnicodeCopyAsUTF8CStringZ(const unichar_t *units, char *&r_utf8);
+
+// ---- singly linked nodes: each node begins with its next pointer ----
+
+struct TQListNode
+{
+    TQListNode *next;
+};
+void TQListAppendNode(TQListNode *&x_list, TQListNode *node);
+void TQListPushNode(TQListNode *&x_list, TQListNode *node);
+// The list must not be empty.
+TQListNode *TQListPopNode(TQListNode *&x_list);
+// Nothing happens when the node is not in the list.
+void TQListRemoveNode(TQListNode *&x_list, TQListNode *node);
+
+// ---- lists and values ----
+
+// A null text appends an empty element.
+[[nodiscard]] bool TQListAppendCString(TQListRef list, const char *cstring);
+[[nodiscard]] bool TQListAppendUnsigned(TQListRef list, uint32_t value);
+[[nodiscard]] bool TQValueIsArray(TQValueRef value);
+[[nodiscard]] bool TQNativeStringCopyAsString(const char_t *chars, uindex_t count, TQStringRef &r_string);
+[[nodiscard]] bool TQNativeCharsIsEqual(TQStringRef string, const char_t *chars, uindex_t count,
+                                        TQStringCompareOption option);
+void TQDataGetSpan(TQDataRef data, const uint8_t *&r_bytes, uindex_t &r_count);
+[[nodiscard]] bool TQNumberIsNaN(double number);
+[[nodiscard]] bool TQNumberIsFinite(double number);
 
 // Over the whole text, or false.
 [[nodiscard]] bool TQStringToIntegerStrict(TQStringRef string, int32_t &r_integer);

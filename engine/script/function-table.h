@@ -33,8 +33,6 @@
     X(56, TQEvalDnsServers, TQStringRef) /* "dnsservers" */ \
     X(57, TQPasteboardEvalDragDestination, TQStringRef) /* "dragdestination" */ \
     X(58, TQPasteboardEvalDragSource, TQStringRef) /* "dragsource" */ \
-    X(59, TQFilesEvalDriverNames, TQStringRef) /* "drivernames" */ \
-    X(60, TQFilesEvalDrives, TQStringRef) /* "drives", "volumes" */ \
     X(61, TQPasteboardEvalDropChunk, TQStringRef) /* "dropchunk" */ \
     X(63, TQEngineEvalEnvironment, TQNameRef) /* "environment" */ \
     X(73, TQInterfaceEvalFocusedObject, TQStringRef) /* "focusedobject" */ \

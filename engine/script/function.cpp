@@ -337,6 +337,29 @@ public:
     }
 };
 
+// driverNames and drives accept one parameter, which nothing reads; with
+// "the" they read nothing.
+template <uint16_t Id, auto Operation, uint16_t ParseError>
+class TQOptionalParameterNullaryFunction : public TQNullaryFunction<Id, Operation, TQStringRef>
+{
+public:
+    ~TQOptionalParameterNullaryFunction() override { delete m_parameter; }
+
+    uint32_t parse(TQScriptLexer &lexer, bool the_form) override
+    {
+        this->initPosition(lexer);
+        if (the_form)
+            return 1;
+        if (TQFunctionParseOptionalParameter(*this, lexer, false, m_parameter) != 0)
+            return 1;
+        lexer.recordParseError(ParseError);
+        return 0;
+    }
+
+private:
+    TQExpression *m_parameter = nullptr;
+};
+
 }  // namespace
 
 TQExpression *TQFunctionCreate(uint16_t id)
@@ -345,6 +368,10 @@ TQExpression *TQFunctionCreate(uint16_t id)
     {
     case 124:
         return new (std::nothrow) TQMeFunction;
+    case 59:
+        return new (std::nothrow) TQOptionalParameterNullaryFunction<59, TQFilesEvalDriverNames, 91>;
+    case 60:
+        return new (std::nothrow) TQOptionalParameterNullaryFunction<60, TQFilesEvalDrives, 92>;
 #define TQ_NULLARY_CASE(id, operation, result)                                                                     \
     case id:                                                                                                       \
         return new (std::nothrow) TQNullaryFunction<id, operation, result>;

@@ -1,5 +1,6 @@
 #include "platform/linux/entry.h"
 
+#include "engine/exec/system-environment.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/run-loop.h"
 #include "engine/script/variable.h"
@@ -116,7 +117,8 @@ int TQPlatformMain(int argc, char **argv, char **envp)
     if (!TQPlatformBuiltinModulesRegistered() || !TQScriptInitialize())
         Fatal("Fatal: script initialization failed\n");
 
-    g_system_interface = new (std::nothrow) TQPosixSystemInterface;
+    if (!TQSystemCreate())
+        Fatal("Fatal: platform initialization failed\n");
     TQGLibLoad();
 
     int t_env_count = 0;

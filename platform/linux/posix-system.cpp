@@ -315,7 +315,9 @@ bool TQPosixSystemInterface::getStandardFolder(TQNameRef name, TQStringRef &r_fo
         return TQStringCreateWithCString("/tmp", r_folder);
     if (TQNameIsEqualToCaseless(name, TQNAME("engine")) || TQNameIsEqualToCaseless(name, TQNAME("resources")))
     {
-        TQStringRef t_path = g_posix_engine_state.command_path;
+        // The engine's own global: the copy in g_posix_engine_state is made
+        // only after start-up, when "startUp" has already run.
+        TQStringRef t_path = g_engine_path != nullptr ? g_engine_path : g_posix_engine_state.command_path;
         if (t_path == nullptr)
             t_path = kTQEmptyString;
         uindex_t t_slash;
@@ -537,10 +539,8 @@ bool TQPosixSystemInterface::listFolderEntries(TQStringRef folder, TQSystemListF
             t_record.data_size = uint64_t(t_status.st_size);
             t_record.modification_time = uint32_t(t_status.st_mtime);
             t_record.access_time = uint32_t(t_status.st_atime);
-            // Both id fields carry the owner's user id, as listings on
-            // this platform always have.
             t_record.user_id = uint32_t(t_status.st_uid);
-            t_record.group_id = uint32_t(t_status.st_uid);
+            t_record.group_id = uint32_t(t_status.st_gid);
             t_record.permissions = uint32_t(t_status.st_mode & 0777);
             t_record.is_folder = S_ISDIR(t_status.st_mode);
         }
@@ -743,6 +743,9 @@ bool TQPosixSystemInterface::getAlternateLanguages(TQListRef &r_languages)
     return true;
 }
 
+// The list is read by a script of the engine's own language (the resolver's
+// file through a "binfile:" URL), and scripts cannot read URLs yet: until
+// they can, this fails.
 bool TQPosixSystemInterface::getDNSServers(TQListRef &)
 {
     return false;

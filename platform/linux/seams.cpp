@@ -1,9 +1,13 @@
 #include "platform/linux/seams.h"
 
+#include "engine/exec/system-environment.h"
 #include "engine/runtime/platform-seam.h"
 #include "foundation/rtf-charset.h"
 #include "platform/linux/name-resolution.h"
+#include "platform/linux/posix-system.h"
 #include "platform/linux/text-conversion.h"
+
+#include <new>
 
 namespace
 {
@@ -13,10 +17,17 @@ const TQPlatformSeam kLinuxSeam = {
     TQPosixParseSocketAddress, TQPosixResolveSocketAddress, TQPosixResolveHostPort,
 };
 
+// The one interface lives until the process ends.
+TQSystemInterface *CreateSystemInterface()
+{
+    return new (std::nothrow) TQPosixSystemInterface;
+}
+
 }  // namespace
 
 void TQPlatformRegisterSeams()
 {
     TQEngineSetPlatformSeam(&kLinuxSeam);
+    TQSystemSetInterfaceFactory(CreateSystemInterface);
     TQTextSetPlatformConverter(TQPosixConvertTextEncoding);
 }

@@ -142,3 +142,105 @@ TEST(TextUtilities, BuffersRoundTripAndRefuseShortData)
 }
 
 }  // namespace
+
+namespace
+{
+
+std::string Take(char *cstring)
+{
+    std::string t_text = cstring != nullptr ? cstring : "<null>";
+    TQCStringFree(cstring);
+    return t_text;
+}
+
+TEST(TextUtilities, FormatsAndSearches)
+{
+    char *t_text = nullptr;
+    ASSERT_TRUE(TQCStringFormat(t_text, "%s-%d", "ab", 42));
+    ASSERT_TRUE(TQCStringAppendFormat(t_text, "/%03u", 7u));
+    EXPECT_EQ(Take(t_text), "ab-42/007");
+
+    const struct
+    {
+        const char *text;
+        const char *sought;
+        bool first_found;
+        uindex_t first;
+        bool last_found;
+        uindex_t last;
+    } kCases[] = {
+        {"abcabc", "bc", true, 1, true, 4},
+        {"abc", "abc", true, 0, true, 0},
+        {"ab", "abc", false, 0, false, 0},
+        {"abc", "", true, 0, true, 3},
+        {nullptr, "a", false, 0, false, 0},
+    };
+    for (const auto &t_case : kCases)
+    {
+        uindex_t t_index = 99;
+        EXPECT_EQ(TQCStringFirstIndexOf(t_case.text, t_case.sought, t_index), t_case.first_found) << t_case.sought;
+        if (t_case.first_found)
+        {
+            EXPECT_EQ(t_index, t_case.first) << t_case.sought;
+        }
+        EXPECT_EQ(TQCStringLastIndexOf(t_case.text, t_case.sought, t_index), t_case.last_found) << t_case.sought;
+        if (t_case.last_found)
+        {
+            EXPECT_EQ(t_index, t_case.last) << t_case.sought;
+        }
+        EXPECT_EQ(TQCStringContains(t_case.text, t_case.sought), t_case.first_found);
+    }
+    uindex_t t_index = 0;
+    ASSERT_TRUE(TQCStringLastIndexOfChar("a/b/c", '/', t_index));
+    EXPECT_EQ(t_index, 3u);
+    ASSERT_TRUE(TQCStringFirstIndexOfChar("a/b/c", '/', t_index));
+    EXPECT_EQ(t_index, 1u);
+    EXPECT_FALSE(TQCStringFirstIndexOfChar("abc", '/', t_index));
+    EXPECT_FALSE(TQCStringLastIndexOfChar(nullptr, '/', t_index));
+}
+
+TEST(TextUtilities, UnicodeCopiesSkipMalformedBytesAndKeepLoneSurrogates)
+{
+    // A lone lead byte goes; a four-byte sequence becomes a pair.
+    unichar_t *t_units = nullptr;
+    ASSERT_TRUE(TQCStringCopyAsUTF16("\xC3(\xF0\x9F\x98\x80", t_units));
+    EXPECT_EQ(std::u16string(reinterpret_cast<char16_t *>(t_units)), u"(\xD83D\xDE00");
+    TQCStringFree(t_units);
+    ASSERT_TRUE(TQCStringCopyAsUTF16(nullptr, t_units));
+    EXPECT_EQ(t_units[0], 0);
+    TQCStringFree(t_units);
+
+    const unichar_t kLoneHigh[] = {0xD83D, 0x0041, 0};
+    char *t_utf8 = nullptr;
+    ASSERT_TRUE(TQUnicodeCopyAsUTF8CStringZ(kLoneHigh, t_utf8));
+    EXPECT_EQ(Take(t_utf8), "\xED\xA0\xBD" "A");
+    EXPECT_FALSE(TQUnicodeCopyAsUTF8CStringZ(nullptr, t_utf8));
+
+    ASSERT_TRUE(TQCStringCopyAsUTF8("caf\xE9", t_utf8));
+    EXPECT_EQ(Take(t_utf8), "caf\xC3\xA9");
+}
+
+TEST(TextUtilities, NodeListsLinkAndUnlinkAnywhere)
+{
+    TQListNode t_nodes[3] = {};
+    TQListNode *t_list = nullptr;
+    TQListAppendNode(t_list, &t_nodes[1]);
+    TQListAppendNode(t_list, &t_nodes[2]);
+    TQListPushNode(t_list, &t_nodes[0]);
+    auto t_order = [&]() {
+        std::vector<int> t_out;
+        for (TQListNode *t_node = t_list; t_node != nullptr; t_node = t_node->next)
+            t_out.push_back(int(t_node - t_nodes));
+        return t_out;
+    };
+    EXPECT_EQ(t_order(), (std::vector<int>{0, 1, 2}));
+    TQListRemoveNode(t_list, &t_nodes[1]);
+    EXPECT_EQ(t_order(), (std::vector<int>{0, 2}));
+    TQListRemoveNode(t_list, &t_nodes[1]);  // not in the list
+    EXPECT_EQ(t_order(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(TQListPopNode(t_list), &t_nodes[0]);
+    TQListRemoveNode(t_list, &t_nodes[2]);
+    EXPECT_EQ(t_list, nullptr);
+}
+
+}  // namespace

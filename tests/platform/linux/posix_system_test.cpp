@@ -2,6 +2,7 @@
 // services, in a temporary folder.
 
 #include "system-test-support.h"
+#include "engine/runtime/globals.h"
 #include "tests/support/unprivileged.h"
 
 #include <cmath>
@@ -192,13 +193,17 @@ TEST_F(PosixSystemTest, StandardFolders)
         {"engine", "runvane", "runvane"},
         {"documents", nullptr, ""},
     };
+    // The engine's live global decides, not the copy made after start-up.
+    TQStringRef t_saved_engine_path = g_engine_path;
+    g_posix_engine_state.command_path = S("/stale/copy/runvane");
     for (const auto &t_case : kCases)
     {
-        g_posix_engine_state.command_path = t_case.command_path != nullptr ? S(t_case.command_path) : nullptr;
+        g_engine_path = t_case.command_path != nullptr ? S(t_case.command_path) : nullptr;
         TQStringRef t_folder = nullptr;
         ASSERT_TRUE(m_system.getStandardFolder(TQNAME(t_case.name), t_folder)) << t_case.name;
         EXPECT_EQ(Take(t_folder), t_case.expected) << t_case.name;
     }
+    g_engine_path = t_saved_engine_path;
     unsetenv("TMPDIR");
 }
 
@@ -254,6 +259,13 @@ TEST_F(PosixSystemTest, ListFolderEntries)
     ASSERT_EQ(chmod(Path("file").c_str(), 0640), 0);
     ASSERT_EQ(mkdir(Path("dir").c_str(), 0755), 0);
     ASSERT_EQ(symlink(Path("file").c_str(), Path("link").c_str()), 0);
+    // A group other than the owner's number shows which id each field holds.
+    if (geteuid() == 0)
+    {
+        ASSERT_EQ(chown(Path("file").c_str(), getuid(), getuid() + 4321), 0);
+    }
+    struct stat t_file_status;
+    ASSERT_EQ(stat(Path("file").c_str(), &t_file_status), 0);
 
     // With and without a trailing "/", and the current folder for null.
     for (const std::string &t_folder : {m_folder, m_folder + "/", std::string()})
@@ -279,7 +291,7 @@ TEST_F(PosixSystemTest, ListFolderEntries)
                 EXPECT_EQ(t_entry.permissions, 0640u);
                 EXPECT_FALSE(t_entry.is_folder);
                 EXPECT_EQ(t_entry.user_id, uint32_t(getuid()));
-                EXPECT_EQ(t_entry.group_id, uint32_t(getuid()));
+                EXPECT_EQ(t_entry.group_id, uint32_t(t_file_status.st_gid));
                 EXPECT_GT(t_entry.modification_time, 0u);
             }
             if (t_entry.name == "dir" || t_entry.name == "..")
