@@ -17,7 +17,6 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 
 }  // namespace
 
-
 // ---- Files ----
 void TQFilesEvalDriverNames(TQExecContext &ctxt, TQStringRef &)
 {
@@ -59,140 +58,9 @@ void TQFilesEvalListRegistry(TQExecContext &ctxt, TQStringRef, TQStringRef &)
     NotBuilt(ctxt, 537);
 }
 
-
-
 // ---- Interface ----
-void TQInterfaceEvalCapsLockKey(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalClickChar(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalClickCharChunk(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalClickChunk(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalClickField(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalClickH(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalClickLine(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalClickLoc(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalClickStack(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalClickText(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalClickV(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalColorNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalCommandKey(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalControlKey(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalFocusedObject(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalFoundChunk(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalFoundField(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalFoundLine(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalFoundLoc(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalFoundText(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalKeysDown(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalMainStacks(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
 
 void TQInterfaceEvalMenuObject(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalMouseChar(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalMouseCharChunk(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalMouseChunk(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalMouseClick(TQExecContext &ctxt, bool &)
 {
     NotBuilt(ctxt);
 }
@@ -201,142 +69,6 @@ void TQInterfaceEvalMouseColor(TQExecContext &ctxt, TQColor &)
 {
     NotBuilt(ctxt);
 }
-
-void TQInterfaceEvalMouseControl(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalMouseH(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalMouseLine(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalMouseLoc(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalMouseStack(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalMouseText(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalMouseV(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalMovingControls(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalOptionKey(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalScreenColors(TQExecContext &ctxt, double &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalScreenDepth(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalScreenLoc(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalScreenName(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalSelectedField(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalSelectedImage(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalSelectedObject(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalShiftKey(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalStacks(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalWaitDepth(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalEventCapsLockKey(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalEventCommandKey(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalEventControlKey(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalEventOptionKey(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalEventShiftKey(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceExecFlushEvents(TQExecContext &ctxt, TQNameRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 212);
-}
-
-void TQInterfaceEvalGlobalLoc(TQExecContext &ctxt, TQPoint, TQPoint &)
-{
-    NotBuilt(ctxt, 225);
-}
-
-void TQInterfaceEvalLocalLoc(TQExecContext &ctxt, TQPoint, TQPoint &)
-{
-    NotBuilt(ctxt, 290);
-}
-
 
 // ---- Legacy ----
 void TQEvalHeapSpace(TQExecContext &ctxt, int32_t &)
@@ -374,7 +106,6 @@ void TQEvalIsNumber(TQExecContext &ctxt, TQStringRef, bool &)
     NotBuilt(ctxt, 273);
 }
 
-
 // ---- Multimedia ----
 void TQEvalMovie(TQExecContext &ctxt, TQStringRef &)
 {
@@ -410,7 +141,6 @@ void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
 }
-
 
 // ---- Network ----
 void TQEvalCachedUrls(TQExecContext &ctxt, TQStringRef &)
@@ -453,7 +183,6 @@ void TQEvalUrlStatus(TQExecContext &ctxt, TQStringRef, TQStringRef &)
     NotBuilt(ctxt, 616);
 }
 
-
 // ---- Pasteboard ----
 void TQEvalClipboard(TQExecContext &ctxt, TQNameRef &)
 {
@@ -475,7 +204,6 @@ void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &)
     NotBuilt(ctxt);
 }
 
-
 // ---- Security ----
 void TQSecurityEvalAlternateLanguages(TQExecContext &ctxt, TQStringRef &)
 {
@@ -496,7 +224,6 @@ void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t, TQDataRef &)
 {
     NotBuilt(ctxt, 717);
 }
-
 
 // ---- Text ----
 void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef, TQNameRef &)
@@ -524,61 +251,6 @@ void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef, TQDataRe
 void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *, uint32_t, int32_t &)
 {
     NotBuilt(ctxt, 590);
-}
-
-void TQInterfaceEvalSelectedChunk(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalSelectedChunkOf(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef &)
-{
-    NotBuilt(ctxt, 525);
-}
-
-void TQInterfaceEvalSelectedLine(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalSelectedLineOf(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef &)
-{
-    NotBuilt(ctxt, 525);
-}
-
-void TQInterfaceEvalSelectedLoc(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalSelectedLocOf(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef &)
-{
-    NotBuilt(ctxt, 525);
-}
-
-void TQInterfaceEvalSelectedText(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalSelectedTextOf(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef &)
-{
-    NotBuilt(ctxt, 525);
-}
-
-void TQInterfaceEvalTopStackAt(TQExecContext &ctxt, uint32_t, TQStringRef &)
-{
-    NotBuilt(ctxt, 598);
-}
-
-void TQInterfaceEvalScreenRect(TQExecContext &ctxt, bool, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t, TQNameRef &)
-{
-    NotBuilt(ctxt, 323);
 }
 
 // ---- Files: resource forks ----
@@ -648,21 +320,6 @@ void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &)
 void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalWithin(TQExecContext &ctxt, TQObject *, uint32_t, TQPoint, bool &)
-{
-    NotBuilt(ctxt, 628);
-}
-
-void TQInterfaceEvalIntersectBounds(TQExecContext &ctxt, TQObject *, uint32_t, TQObject *, uint32_t, bool &)
-{
-    NotBuilt(ctxt, 267);
-}
-
-void TQInterfaceEvalIntersect(TQExecContext &ctxt, TQObject *, uint32_t, TQObject *, uint32_t, TQStringRef, bool &)
-{
-    NotBuilt(ctxt, 747);
 }
 
 // ---- System ----

@@ -8,6 +8,7 @@
 #include "engine/exec/files.h"
 #include "engine/exec/message-sending.h"
 #include "engine/exec/object-owner.h"
+#include "engine/exec/interface-functions.h"
 #include "engine/exec/stand-ins.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/chunk.h"
