@@ -1,13 +1,19 @@
 // create and clone; delete, cut, copy and paste.
 
+#include "engine/exec/files.h"
+#include "engine/exec/object-clipboard.h"
+#include "engine/exec/object-creation.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/objects/group.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/chunk.h"
 #include "engine/script/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
+#include "foundation/memory.h"
 
 namespace
 {
@@ -81,8 +87,11 @@ void TryChunkList(TQScriptLexer &lexer, uint32_t kind, TQChunk *&r_first)
     t_saved.finalize();
 }
 
-bool Container(TQExecContext &ctxt, TQChunk *chunk, uint32_t type_a, uint32_t type_b)
+// The container's object (null without a container); false, with 131,
+// when it is not of either type.
+bool Container(TQExecContext &ctxt, TQChunk *chunk, uint32_t type_a, uint32_t type_b, TQObject *&r_object)
 {
+    r_object = nullptr;
     if (chunk == nullptr)
         return true;
     TQObject *t_object = nullptr;
@@ -93,8 +102,46 @@ bool Container(TQExecContext &ctxt, TQChunk *chunk, uint32_t type_a, uint32_t ty
         ctxt.throwError(131);
         return false;
     }
+    r_object = t_object;
     return true;
 }
+
+// The objects of a chunk list, grown one at a time (error 1 when memory
+// runs out).
+class ObjectList
+{
+public:
+    ObjectList() = default;
+    ObjectList(const ObjectList &) = delete;
+    ObjectList &operator=(const ObjectList &) = delete;
+    ~ObjectList() { TQMemoryDeallocate(m_objects); }
+
+    bool add(TQExecContext &ctxt, const TQObjectPart &object)
+    {
+        if (m_count == m_capacity)
+        {
+            void *t_block = m_objects;
+            uindex_t t_capacity = m_capacity;
+            if (!TQMemoryResizeZeroedArray(m_capacity == 0 ? 4 : m_capacity * 2, sizeof(TQObjectPart), t_block,
+                                           t_capacity))
+            {
+                ctxt.throwError(1);
+                return false;
+            }
+            m_objects = static_cast<TQObjectPart *>(t_block);
+            m_capacity = t_capacity;
+        }
+        m_objects[m_count++] = object;
+        return true;
+    }
+    const TQObjectPart *get() const { return m_objects; }
+    uint32_t count() const { return uint32_t(m_count); }
+
+private:
+    TQObjectPart *m_objects = nullptr;
+    uindex_t m_count = 0;
+    uindex_t m_capacity = 0;
+};
 
 }  // namespace
 
@@ -188,27 +235,40 @@ void TQCreateCommand::exec(TQExecContext &ctxt)
         TQStringRef t_path;
         if (!ctxt.evalAsString(m_name, t_alias ? 133 : 132, t_path))
             return;
-        TQValueRelease(t_path);
         if (!t_alias)
-            return TQFilesExecCreateFolder(ctxt, 132);
-        TQStringRef t_target;
-        if (!ctxt.evalAsString(m_target, 132, t_target))
+        {
+            TQFilesExecCreateFolder(ctxt, t_path);
+            TQValueRelease(t_path);
             return;
-        TQValueRelease(t_target);
-        return TQFilesExecCreateAlias(ctxt, 132);
+        }
+        TQStringRef t_target;
+        if (ctxt.evalAsString(m_target, 132, t_target))
+        {
+            TQFilesExecCreateAlias(ctxt, t_path, t_target);
+            TQValueRelease(t_target);
+        }
+        TQValueRelease(t_path);
+        return;
     }
     TQStringRef t_name = nullptr;
     if (!ctxt.evalAsOptionalString(m_name, 132, t_name))
         return;
+    execCreate(ctxt, t_name);
     if (t_name != nullptr)
         TQValueRelease(t_name);
+}
+
+void TQCreateCommand::execCreate(TQExecContext &ctxt, TQStringRef name)
+{
+    bool t_invisible = (m_flags & kFlagVisible) == 0;
     if ((m_flags & kFlagScriptOnly) != 0)
-        return TQInterfaceExecCreateScriptOnlyStack(ctxt, 132);
+        return TQInterfaceExecCreateScriptOnlyStack(ctxt, name);
+    TQObject *t_container = nullptr;
     switch (m_type)
     {
     case kTypeCard:
-        if (Container(ctxt, m_container, kTypeStack, kTypeStack))
-            TQInterfaceExecCreateCard(ctxt, 131);
+        if (Container(ctxt, m_container, kTypeStack, kTypeStack, t_container))
+            TQInterfaceExecCreateCard(ctxt, name, static_cast<TQStack *>(t_container), t_invisible);
         return;
     case kTypeWidget:
     {
@@ -216,18 +276,21 @@ void TQCreateCommand::exec(TQExecContext &ctxt)
         if (!ctxt.evalAsName(m_kind, 132, t_kind))
             return;
         TQValueRelease(t_kind);
-        if (Container(ctxt, m_container, kTypeGroup, kTypeCard))
+        if (Container(ctxt, m_container, kTypeGroup, kTypeCard, t_container))
             TQInterfaceExecCreateWidget(ctxt, 131);
         return;
     }
     case kTypeStack:
-        if (!Container(ctxt, m_container, kTypeGroup, kTypeStack))
+        if (!Container(ctxt, m_container, kTypeGroup, kTypeStack, t_container))
             return;
-        TQInterfaceExecCreateStack(ctxt, 131);
+        if (t_container != nullptr && t_container->getType() == kTQObjectTypeGroup)
+            TQInterfaceExecCreateStackWithGroup(ctxt, static_cast<TQGroup *>(t_container), name, t_invisible);
+        else
+            TQInterfaceExecCreateStack(ctxt, static_cast<TQStack *>(t_container), name, t_invisible);
         return;
     default:
-        if (Container(ctxt, m_container, kTypeGroup, kTypeCard))
-            TQInterfaceExecCreateControl(ctxt, 131);
+        if (Container(ctxt, m_container, kTypeGroup, kTypeCard, t_container))
+            TQInterfaceExecCreateControl(ctxt, name, int32_t(m_type), t_container, t_invisible);
         return;
     }
 }
@@ -266,9 +329,9 @@ void TQCloneCommand::exec(TQExecContext &ctxt)
     TQStringRef t_name = nullptr;
     if (!ctxt.evalAsOptionalString(m_name, 103, t_name))
         return;
+    TQInterfaceExecClone(ctxt, t_object, t_name, m_visible == 0);
     if (t_name != nullptr)
         TQValueRelease(t_name);
-    TQInterfaceExecClone(ctxt, 106);
 }
 
 // ---- delete ----
@@ -327,11 +390,11 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
         TQStringRef t_path;
         if (!ctxt.evalAsString(m_path, 143, t_path))
             return;
-        TQValueRelease(t_path);
         if (m_url != 0)
             TQNetworkExecDeleteUrl(ctxt, 143);
         else
-            TQFilesExecDeleteFile(ctxt, 143);
+            TQFilesExecDeleteFile(ctxt, t_path);
+        TQValueRelease(t_path);
         return;
     }
     if (m_targets == nullptr)
@@ -364,6 +427,9 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
     if (!m_targets->getObjectChecked(ctxt, t_first, true))
         return;
     bool t_text = m_targets->isTextChunk();
+    ObjectList t_objects;
+    if (!t_text && !t_objects.add(ctxt, t_first))
+        return;
     for (TQChunk *t_chunk = m_targets->next; t_chunk != nullptr; t_chunk = t_chunk->next)
     {
         if (t_chunk->isTextChunk() != t_text)
@@ -374,11 +440,13 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
         TQObjectPart t_object;
         if (!t_chunk->getObjectChecked(ctxt, t_object, true))
             return;
+        if (!t_text && !t_objects.add(ctxt, t_object))
+            return;
     }
     if (t_text)
         TQInterfaceExecDeleteObjectChunks(ctxt, 640);
     else
-        TQInterfaceExecDeleteObjects(ctxt, 640);
+        TQInterfaceExecDeleteObjects(ctxt, t_objects.get(), t_objects.count());
 }
 
 // ---- cut and copy ----
@@ -427,6 +495,7 @@ void TQClipboardCommand::exec(TQExecContext &ctxt)
         }
         return t_cut ? TQInterfaceExecCutTextOfField(ctxt, 641) : TQInterfaceExecCopyTextOfField(ctxt, 641);
     }
+    ObjectList t_objects;
     for (TQChunk *t_chunk = m_sources; t_chunk != nullptr; t_chunk = t_chunk->next)
     {
         if (t_chunk->isTextChunk())
@@ -440,6 +509,8 @@ void TQClipboardCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(126);
             return;
         }
+        if (!t_objects.add(ctxt, t_object))
+            return;
     }
     if (m_destination != nullptr)
     {
@@ -449,10 +520,11 @@ void TQClipboardCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(126);
             return;
         }
-        return t_cut ? TQInterfaceExecCutObjectsToContainer(ctxt, 126)
-                     : TQInterfaceExecCopyObjectsToContainer(ctxt, 126);
+        return TQInterfaceExecCopyOrCutObjects(ctxt, t_objects.get(), t_objects.count(), t_object.object,
+                                               t_object.part_id, t_cut);
     }
-    t_cut ? TQInterfaceExecCutObjectsToClipboard(ctxt, 126) : TQInterfaceExecCopyObjectsToClipboard(ctxt, 126);
+    t_cut ? TQInterfaceExecCutObjectsToClipboard(ctxt, t_objects.get(), t_objects.count())
+          : TQInterfaceExecCopyObjectsToClipboard(ctxt, t_objects.get(), t_objects.count());
 }
 
 uint32_t TQPasteCommand::parse(TQScriptLexer &lexer)
