@@ -78,7 +78,7 @@ TEST(ObjectsScript, StackListsFrontScriptsAndSystemState)
         "script \"Objs\"\n" +
         StartUp("  create stack \"Other\"\n"
                 "  put the mainStacks\n"
-                "  put (the number of lines of the stacks) = (the number of lines of the openStacks)\n"
+                "  put the number of lines of (the stacks) = the number of lines of (the openStacks)\n"
                 "  put the frontScripts & \"|\"\n"
                 "  insert script of card 1 into front\n"
                 "  put the frontScripts\n"
