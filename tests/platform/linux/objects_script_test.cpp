@@ -72,6 +72,60 @@ TEST(ObjectsScript, DeleteTheCloneInsideItsOwnHandlerChain)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// The forms of create, clone, copy and delete, and the codes of the ones
+// that cannot be carried out.
+TEST(ObjectsScript, CreateCloneCopyAndDeleteForms)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    std::string t_made = t_folder.path + "/made";
+    Outcome t_outcome = RunScriptIn(
+        t_folder.path,
+        "script \"Main\"\n" +
+            StartUp("  create stack \"Other\"\n"
+                    "  create card \"far\" in stack \"Other\"\n"
+                    "  put the short name of the owner of it\n"
+                    "  create group \"g\"\n"
+                    "  try\n"
+                    "    create card in group \"g\"\n"
+                    "  catch e\n"
+                    "    put item 1 of line -1 of e\n"
+                    "  end try\n"
+                    "  create stack \"Sub\" in stack \"Main\"\n"
+                    "  put the substacks of stack \"Main\"\n"
+                    "  clone stack \"Other\"\n"
+                    "  put the short name of it\n"
+                    "  create card \"two\"\n"
+                    "  copy group \"g\" of card 1 to card \"two\"\n"
+                    "  put the number of groups of card \"two\"\n"
+                    "  create invisible group \"h\"\n"
+                    "  put the visible of group \"h\"\n"
+                    "  delete group \"g\" of card 1 and group \"h\"\n"
+                    "  put the number of groups of card 1\n"
+                    "  try\n"
+                    "    clone button 7\n"
+                    "  catch e\n"
+                    "    put item 1 of line -1 of e\n"
+                    "  end try\n"
+                    "  create folder \"" + t_made + "\"\n"
+                    "  put the result & \"|\" & (there is a folder \"" + t_made + "\")\n"
+                    "  delete folder \"" + t_made + "\"\n"
+                    "  put the result & \"|\" & (there is a folder \"" + t_made + "\")\n"
+                    "  quit 0\n"));
+    EXPECT_EQ(t_outcome.out, "Other\n"
+                             "131\n"
+                             "Sub\n"
+                             "Copy of Other\n"
+                             "1\n"
+                             "false\n"
+                             "0\n"
+                             "106\n"
+                             "|true\n"
+                             "|false\n");
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 TEST(ObjectsScript, StackListsFrontScriptsAndSystemState)
 {
     Outcome t_outcome = RunScript(
