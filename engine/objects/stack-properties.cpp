@@ -1464,6 +1464,14 @@ void TQStack::setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font)
         TQRedrawResetAllStackLayers();
 }
 
+// The window fades from the level it had; it asks for its update once
+// windows exist.
+void TQStack::setBlendLevelProperty(TQExecContext &ctxt, const uint16_t &level)
+{
+    m_previous_blend = getOpacity();
+    TQObject::setBlendLevelProperty(ctxt, level);
+}
+
 #define TQ_STACK_INHERITED_SETTER(Name, Type)                                                                       \
     void TQStack::Name(TQExecContext &ctxt, Type value)                                                             \
     {                                                                                                              \

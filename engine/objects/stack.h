@@ -129,6 +129,7 @@ public:
     void setIdProperty(TQExecContext &ctxt, const uint32_t &id) override;
     void setNameProperty(TQExecContext &ctxt, const TQStringRef &name) override;
     void setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font) override;
+    void setBlendLevelProperty(TQExecContext &ctxt, const uint16_t &level) override;
 #define TQ_STACK_INHERITED_SETTER(Name, Type) void Name(TQExecContext &ctxt, Type value) override;
 #include "engine/objects/stack-inherited-setters.def"
 #undef TQ_STACK_INHERITED_SETTER
