@@ -528,13 +528,15 @@ void TQInterfaceEvalWithin(TQExecContext &, TQObject *object, uint32_t, TQPoint 
 
 bool TQInterfaceObjectsOverlap(TQObject *first, TQObject *second)
 {
+    // A stack's rectangle is its window's, already on the screen; anything
+    // else is placed through its stack's window.
     TQRectangle t_rects[2];
     TQObject *t_objects[2] = {first, second};
     for (int i = 0; i < 2; i++)
     {
         TQStack *t_stack = t_objects[i]->getStackObject();
-        t_rects[i] = t_stack != nullptr && t_stack != t_objects[i] ? t_stack->cardRectToGlobalRect(t_objects[i]->getRect())
-                                                                   : t_objects[i]->getRect();
+        const TQRectangle &t_rect = t_objects[i]->getRect();
+        t_rects[i] = t_stack != nullptr && t_stack != t_objects[i] ? t_stack->cardRectToGlobalRect(t_rect) : t_rect;
     }
     TQRectangle t_overlap = TQRectangleIntersect(t_rects[0], t_rects[1]);
     return t_overlap.width != 0 && t_overlap.height != 0;
