@@ -1,6 +1,7 @@
 #include "engine/exec/interface-functions.h"
 
 #include "engine/exec/interface-values.h"
+#include "engine/exec/object-sources.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
@@ -581,4 +582,11 @@ void TQInterfaceEvalIntersect(TQExecContext &ctxt, TQObject *first, uint32_t, TQ
     // Comparing pixels needs each object's shape, which comes from drawing it
     // off screen: the objects cannot do that yet.
     ctxt.status = kTQExecStatusError;
+}
+
+bool TQInterfaceResolveObjectString(TQExecContext &, TQStringRef text, TQObjectPart &r_object)
+{
+    bool t_parsed = false;
+    TQEngineParseObjectString(text, false, r_object, t_parsed);
+    return t_parsed && r_object.object != nullptr;
 }

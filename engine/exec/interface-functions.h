@@ -4,6 +4,7 @@
 // ask the UI driver; an object they need that is absent gives empty.
 #pragma once
 
+#include "engine/exec/chunk-objects.h"
 #include "engine/runtime/ui-driver.h"
 #include "foundation/value.h"
 
@@ -116,3 +117,6 @@ void TQInterfaceEvalIntersect(TQExecContext &ctxt, TQObject *first, uint32_t fir
                               uint32_t second_part, TQStringRef threshold, bool &r_result);
 // Whether the two objects' rectangles overlap on the screen (threshold 0).
 [[nodiscard]] bool TQInterfaceObjectsOverlap(TQObject *first, TQObject *second);
+// Whether the text reads as an object reference naming an object that
+// exists; nothing is recorded either way.
+[[nodiscard]] bool TQInterfaceResolveObjectString(TQExecContext &ctxt, TQStringRef text, TQObjectPart &r_object);

@@ -311,6 +311,20 @@ TEST_F(InterfaceFunctionsOnAStack, StackListsInWindowOrder)
         TQInterfaceEvalTopStackAt(ctxt, t_case.index, t_text);
         EXPECT_EQ(Text(t_text), t_case.name) << t_case.index;
     }
+    // Texts naming objects, for the operations that take one.
+    const struct
+    {
+        const char *text;
+        bool found;
+    } t_references[] = {
+        {"stack \"Other\"", true}, {"card 1 of stack \"Main\"", true}, {"card 7", false}, {"not an object", false}};
+    for (const auto &t_case : t_references)
+    {
+        TQObjectPart t_object;
+        EXPECT_EQ(TQInterfaceResolveObjectString(ctxt, TQSTR(t_case.text), t_object), t_case.found) << t_case.text;
+        EXPECT_EQ(t_object.object != nullptr, t_case.found) << t_case.text;
+    }
+    EXPECT_EQ(ErrorText(), "");
     g_open_stacks.remove(t_other);
     EXPECT_EQ(Evaluated(TQInterfaceEvalStacks), "/tmp/main.kwx");
     EXPECT_FALSE(ctxt.isFailed());
