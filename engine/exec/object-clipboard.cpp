@@ -5,6 +5,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object-handle.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"
@@ -43,6 +44,9 @@ TQObject *CopyCard(TQCard *card, TQStack *destination)
 {
     TQObjectHandle *t_previous = g_default_stack != nullptr ? g_default_stack->retain() : nullptr;
     TQObjectHandleAssign(g_default_stack, destination);
+    // The copy joins the stack's own card list, never a background's.
+    if (destination->isEditingBackground())
+        destination->setBackgroundBeingEdited(nullptr);
     TQCard *t_copy = card->clone(true, true, destination);
     TQObject *t_restore = t_previous != nullptr ? t_previous->get() : nullptr;
     if (t_restore != nullptr)
@@ -85,8 +89,8 @@ void TQInterfaceExecDeleteObjects(TQExecContext &ctxt, const TQObjectPart *objec
             ctxt.throwError(kTQExecErrorCantDeleteObject);
             return;
         }
-        // The stack window list comes with windows: a deleted stack is only
-        // taken out of the dispatch's rings, by its own delete.
+        if (t_object->getType() == kTQObjectTypeStack)
+            g_open_stacks.remove(static_cast<TQStack *>(t_object));
         t_object->scheduleDeletion(false);
     }
 }

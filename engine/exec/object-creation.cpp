@@ -19,6 +19,13 @@ namespace
 
 constexpr uint32_t kPropertyMainStack = 332;
 
+// New cards join the stack's own card list, never a background's.
+void EndBackgroundEditing(TQStack *stack)
+{
+    if (stack != nullptr && stack->isEditingBackground())
+        stack->setBackgroundBeingEdited(nullptr);
+}
+
 // Keeps the default stack of the operation's start and puts it back,
 // unless it has gone meanwhile.
 class DefaultStackKeeper
@@ -203,6 +210,7 @@ void TQInterfaceExecCreateCard(TQExecContext &ctxt, TQStringRef name, TQStack *s
         ctxt.throwError(kTQExecErrorCreateCantModify);
         return;
     }
+    EndBackgroundEditing(t_stack);
     TQCard *t_card = g_template_card->clone(true, false, t_stack);
     if (t_card == nullptr)
     {
@@ -305,6 +313,7 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
             ctxt.throwError(kTQExecErrorCloneFailed);
             return;
         }
+        EndBackgroundEditing(t_own);
         t_copy = static_cast<TQCard *>(object)->clone(true, true, nullptr);
         break;
     }

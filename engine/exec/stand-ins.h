@@ -15,63 +15,10 @@
 class TQExecContext;
 
 // ---- Interface ----
-void TQInterfaceEvalCapsLockKey(TQExecContext &ctxt, TQNameRef &r_result);
-void TQInterfaceEvalClickChar(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalClickCharChunk(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalClickChunk(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalClickField(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalClickH(TQExecContext &ctxt, int32_t &r_result);
-void TQInterfaceEvalClickLine(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalClickLoc(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalClickStack(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalClickText(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalClickV(TQExecContext &ctxt, int32_t &r_result);
-void TQInterfaceEvalColorNames(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalCommandKey(TQExecContext &ctxt, TQNameRef &r_result);
-void TQInterfaceEvalControlKey(TQExecContext &ctxt, TQNameRef &r_result);
-void TQInterfaceEvalFocusedObject(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalFoundChunk(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalFoundField(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalFoundLine(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalFoundLoc(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalFoundText(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalKeysDown(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalMainStacks(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalMenuObject(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalMouseChar(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalMouseCharChunk(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalMouseChunk(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalMouseClick(TQExecContext &ctxt, bool &r_result);
 void TQInterfaceEvalMouseColor(TQExecContext &ctxt, TQColor &r_result);
-void TQInterfaceEvalMouseControl(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalMouseH(TQExecContext &ctxt, int32_t &r_result);
-void TQInterfaceEvalMouseLine(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalMouseLoc(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalMouseStack(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalMouseText(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalMouseV(TQExecContext &ctxt, int32_t &r_result);
-void TQInterfaceEvalMovingControls(TQExecContext &ctxt, TQStringRef &r_result);
 // Built in card-navigation.cpp; declared here for the function table.
 void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalOptionKey(TQExecContext &ctxt, TQNameRef &r_result);
-void TQInterfaceEvalScreenColors(TQExecContext &ctxt, double &r_result);
-void TQInterfaceEvalScreenDepth(TQExecContext &ctxt, int32_t &r_result);
-void TQInterfaceEvalScreenLoc(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalScreenName(TQExecContext &ctxt, TQNameRef &r_result);
-void TQInterfaceEvalSelectedField(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalSelectedImage(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalSelectedObject(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalShiftKey(TQExecContext &ctxt, TQNameRef &r_result);
-void TQInterfaceEvalStacks(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalWaitDepth(TQExecContext &ctxt, int32_t &r_result);
-void TQInterfaceEvalEventCapsLockKey(TQExecContext &ctxt, TQNameRef &r_result);
-void TQInterfaceEvalEventCommandKey(TQExecContext &ctxt, TQNameRef &r_result);
-void TQInterfaceEvalEventControlKey(TQExecContext &ctxt, TQNameRef &r_result);
-void TQInterfaceEvalEventOptionKey(TQExecContext &ctxt, TQNameRef &r_result);
-void TQInterfaceEvalEventShiftKey(TQExecContext &ctxt, TQNameRef &r_result);
-void TQInterfaceExecFlushEvents(TQExecContext &ctxt, TQNameRef parameter, TQStringRef &r_result);
-void TQInterfaceEvalGlobalLoc(TQExecContext &ctxt, TQPoint parameter, TQPoint &r_result);
-void TQInterfaceEvalLocalLoc(TQExecContext &ctxt, TQPoint parameter, TQPoint &r_result);
 
 // ---- Legacy ----
 void TQEvalHeapSpace(TQExecContext &ctxt, int32_t &r_result);
@@ -118,17 +65,6 @@ void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef language,
 // ---- Interface: selection, mouse, screens, measures of objects ----
 class TQObject;
 void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *object, uint32_t part, int32_t &r_result);
-void TQInterfaceEvalSelectedChunk(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalSelectedChunkOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
-void TQInterfaceEvalSelectedLine(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalSelectedLineOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
-void TQInterfaceEvalSelectedLoc(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalSelectedLocOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
-void TQInterfaceEvalSelectedText(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalSelectedTextOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
-void TQInterfaceEvalTopStackAt(TQExecContext &ctxt, uint32_t index, TQStringRef &r_result);
-void TQInterfaceEvalScreenRect(TQExecContext &ctxt, bool plural, TQStringRef &r_result);
-void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t button, TQNameRef &r_result);
 
 // ---- Interface: keys of the transfer arrays, geometry of objects ----
 void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
@@ -137,7 +73,6 @@ void TQInterfaceEvalKeysOfRawClipboardData(TQExecContext &ctxt, TQStringRef &r_r
 void TQInterfaceEvalKeysOfRawDragData(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalWithin(TQExecContext &ctxt, TQObject *object, uint32_t part, TQPoint point, bool &r_result);
 
 // ---- System ----
 void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef command, TQStringRef &r_result);

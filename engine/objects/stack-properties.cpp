@@ -1409,3 +1409,74 @@ const TQPropertyTable *TQStack::getPropertyTable() const
 {
     return &kTQStackPropertyTable;
 }
+
+// ---- setter overrides ----
+
+namespace
+{
+
+constexpr uint16_t kExecErrorStackIdTooLow = 557;
+
+}  // namespace
+
+void TQStack::setIdProperty(TQExecContext &ctxt, const uint32_t &id)
+{
+    uint32_t t_old = getId();
+    if (id < t_old)
+    {
+        ctxt.throwError(kExecErrorStackIdTooLow);
+        return;
+    }
+    if (id == t_old)
+        return;
+    setId(id);
+    TQObjectSendMessageWithTwoIntegers(this, kTQIdChangedName, int32_t(t_old), int32_t(id));
+}
+
+void TQStack::setNameProperty(TQExecContext &ctxt, const TQStringRef &name)
+{
+    TQStringRef t_name = nullptr;
+    if (name == nullptr || TQStringIsEmpty(name))
+        t_name = TQValueRetain(TQSTR("Untitled"));
+    else if (!TQStringMutableCopy(name, t_name) || !TQStringFindAndReplaceChar(t_name, ',', '_', kTQStringCompareExact))
+    {
+        if (t_name != nullptr)
+            TQValueRelease(t_name);
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    TQNameRef t_old = TQValueRetain(getName() != nullptr ? getName() : kTQEmptyName);
+    TQObject::setNameProperty(ctxt, t_name);
+    TQValueRelease(t_name);
+    // Windows carry no title yet. Behaviours that name this stack hold on to
+    // it by its old name: they are let go, and their records with them once
+    // the behaviour registry keeps any.
+    if (!ctxt.isFailed() && (getStackFlags() & kTQStackFlag2BehaviorSource) != 0 &&
+        !TQNameIsEqualTo(t_old, getName(), kTQStringCompareCaseless))
+        (void)setStackFlag(false, kTQStackFlag2BehaviorSource);
+    TQValueRelease(t_old);
+}
+
+void TQStack::setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font)
+{
+    TQObject::setTextFontProperty(ctxt, font);
+    if (!ctxt.isFailed())
+        TQRedrawResetAllStackLayers();
+}
+
+// The window fades from the level it had; it asks for its update once
+// windows exist.
+void TQStack::setBlendLevelProperty(TQExecContext &ctxt, const uint16_t &level)
+{
+    m_previous_blend = getOpacity();
+    TQObject::setBlendLevelProperty(ctxt, level);
+}
+
+#define TQ_STACK_INHERITED_SETTER(Name, Type)                                                                       \
+    void TQStack::Name(TQExecContext &ctxt, Type value)                                                             \
+    {                                                                                                              \
+        TQObject::Name(ctxt, value);                                                                               \
+        TQRedrawResetAllStackLayers();                                                                             \
+    }
+#include "engine/objects/stack-inherited-setters.def"
+#undef TQ_STACK_INHERITED_SETTER

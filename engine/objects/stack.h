@@ -124,6 +124,15 @@ public:
     // window fields kept for a closed stack.
     const TQPropertyTable *getPropertyTable() const override;
     friend struct TQStackProperties;
+    // Setter overrides: ids stay above the ids given out, names take no
+    // commas, and what every object of the stack inherits redraws them all.
+    void setIdProperty(TQExecContext &ctxt, const uint32_t &id) override;
+    void setNameProperty(TQExecContext &ctxt, const TQStringRef &name) override;
+    void setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font) override;
+    void setBlendLevelProperty(TQExecContext &ctxt, const uint16_t &level) override;
+#define TQ_STACK_INHERITED_SETTER(Name, Type) void Name(TQExecContext &ctxt, Type value) override;
+#include "engine/objects/stack-inherited-setters.def"
+#undef TQ_STACK_INHERITED_SETTER
     TQObjectHandle *getStack() override { return getHandle() != nullptr ? getHandle()->retain() : nullptr; }
     bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onStack(this); }
     bool visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor) override;

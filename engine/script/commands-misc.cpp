@@ -2,6 +2,7 @@
 // undo and redo.
 
 #include "engine/exec/network.h"
+#include "engine/exec/files.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/text-chunks.h"
 #include "engine/objects/object.h"
@@ -202,14 +203,20 @@ void TQLaunchCommand::exec(TQExecContext &ctxt)
     TQStringRef t_document = nullptr;
     bool t_ok = ctxt.evalAsOptionalName(m_application, 280, t_program) &&
                 ctxt.evalAsOptionalString(m_document, 280, t_document);
+    if (t_ok)
+        launch(ctxt, t_program, t_document);
     if (t_program != nullptr)
         TQValueRelease(t_program);
     if (t_document != nullptr)
         TQValueRelease(t_document);
-    if (!t_ok)
+}
+
+void TQLaunchCommand::launch(TQExecContext &ctxt, TQNameRef program, TQStringRef document)
+{
+    if (program != nullptr)
+        return TQFilesExecLaunchApplication(ctxt, TQNameGetString(program), document);
+    if (document == nullptr)
         return;
-    if (m_application != nullptr)
-        return TQFilesExecLaunchApplication(ctxt, 280);
     if (m_url != 0 && m_widget != nullptr)
     {
         TQObjectPart t_object;
@@ -221,7 +228,7 @@ void TQLaunchCommand::exec(TQExecContext &ctxt)
         }
         return TQWidgetExecLaunchUrl(ctxt, 880);
     }
-    m_url != 0 ? TQFilesExecLaunchUrl(ctxt, 280) : TQFilesExecLaunchDocument(ctxt, 280);
+    m_url != 0 ? TQFilesExecLaunchUrl(ctxt, document) : TQFilesExecLaunchDocument(ctxt, document);
 }
 
 // ---- post, record, rename ----
@@ -307,8 +314,16 @@ uint32_t TQRenameCommand::parse(TQScriptLexer &lexer)
 
 void TQRenameCommand::exec(TQExecContext &ctxt)
 {
-    if (EvalString(ctxt, m_old, 486) && EvalString(ctxt, m_new, 487))
-        TQFilesExecRename(ctxt, 486);
+    TQStringRef t_old;
+    if (!ctxt.evalAsString(m_old, 486, t_old))
+        return;
+    TQStringRef t_new;
+    if (ctxt.evalAsString(m_new, 487, t_new))
+    {
+        TQFilesExecRename(ctxt, t_old, t_new);
+        TQValueRelease(t_new);
+    }
+    TQValueRelease(t_old);
 }
 
 // ---- replace ----

@@ -1,6 +1,8 @@
 // create and clone; delete, cut, copy and paste.
 
+#include "engine/exec/files.h"
 #include "engine/exec/network.h"
+#include "engine/exec/object-clipboard.h"
 #include "engine/exec/object-creation.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/group.h"
@@ -12,6 +14,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
+#include "foundation/memory.h"
 
 namespace
 {
@@ -85,6 +88,8 @@ void TryChunkList(TQScriptLexer &lexer, uint32_t kind, TQChunk *&r_first)
     t_saved.finalize();
 }
 
+// The container's object (null without a container); false, with 131,
+// when it is not of either type.
 bool Container(TQExecContext &ctxt, TQChunk *chunk, uint32_t type_a, uint32_t type_b, TQObject *&r_object)
 {
     r_object = nullptr;
@@ -101,6 +106,43 @@ bool Container(TQExecContext &ctxt, TQChunk *chunk, uint32_t type_a, uint32_t ty
     r_object = t_object;
     return true;
 }
+
+// The objects of a chunk list, grown one at a time (error 1 when memory
+// runs out).
+class ObjectList
+{
+public:
+    ObjectList() = default;
+    ObjectList(const ObjectList &) = delete;
+    ObjectList &operator=(const ObjectList &) = delete;
+    ~ObjectList() { TQMemoryDeallocate(m_objects); }
+
+    bool add(TQExecContext &ctxt, const TQObjectPart &object)
+    {
+        if (m_count == m_capacity)
+        {
+            void *t_block = m_objects;
+            uindex_t t_capacity = m_capacity;
+            if (!TQMemoryResizeZeroedArray(m_capacity == 0 ? 4 : m_capacity * 2, sizeof(TQObjectPart), t_block,
+                                           t_capacity))
+            {
+                ctxt.throwError(1);
+                return false;
+            }
+            m_objects = static_cast<TQObjectPart *>(t_block);
+            m_capacity = t_capacity;
+        }
+        m_objects[m_count++] = object;
+        return true;
+    }
+    const TQObjectPart *get() const { return m_objects; }
+    uint32_t count() const { return uint32_t(m_count); }
+
+private:
+    TQObjectPart *m_objects = nullptr;
+    uindex_t m_count = 0;
+    uindex_t m_capacity = 0;
+};
 
 }  // namespace
 
@@ -194,29 +236,35 @@ void TQCreateCommand::exec(TQExecContext &ctxt)
         TQStringRef t_path;
         if (!ctxt.evalAsString(m_name, t_alias ? 133 : 132, t_path))
             return;
-        TQValueRelease(t_path);
         if (!t_alias)
-            return TQFilesExecCreateFolder(ctxt, 132);
-        TQStringRef t_target;
-        if (!ctxt.evalAsString(m_target, 132, t_target))
+        {
+            TQFilesExecCreateFolder(ctxt, t_path);
+            TQValueRelease(t_path);
             return;
-        TQValueRelease(t_target);
-        return TQFilesExecCreateAlias(ctxt, 132);
+        }
+        TQStringRef t_target;
+        if (ctxt.evalAsString(m_target, 132, t_target))
+        {
+            TQFilesExecCreateAlias(ctxt, t_path, t_target);
+            TQValueRelease(t_target);
+        }
+        TQValueRelease(t_path);
+        return;
     }
     TQStringRef t_name = nullptr;
     if (!ctxt.evalAsOptionalString(m_name, 132, t_name))
         return;
-    CreateObject(ctxt, t_name);
+    execCreate(ctxt, t_name);
     if (t_name != nullptr)
         TQValueRelease(t_name);
 }
 
-void TQCreateCommand::CreateObject(TQExecContext &ctxt, TQStringRef name)
+void TQCreateCommand::execCreate(TQExecContext &ctxt, TQStringRef name)
 {
     bool t_invisible = (m_flags & kFlagVisible) == 0;
-    TQObject *t_container = nullptr;
     if ((m_flags & kFlagScriptOnly) != 0)
         return TQInterfaceExecCreateScriptOnlyStack(ctxt, name);
+    TQObject *t_container = nullptr;
     switch (m_type)
     {
     case kTypeCard:
@@ -236,7 +284,7 @@ void TQCreateCommand::CreateObject(TQExecContext &ctxt, TQStringRef name)
     case kTypeStack:
         if (!Container(ctxt, m_container, kTypeGroup, kTypeStack, t_container))
             return;
-        if (t_container != nullptr && t_container->getType() == int32_t(kTypeGroup))
+        if (t_container != nullptr && t_container->getType() == kTQObjectTypeGroup)
             TQInterfaceExecCreateStackWithGroup(ctxt, static_cast<TQGroup *>(t_container), name, t_invisible);
         else
             TQInterfaceExecCreateStack(ctxt, static_cast<TQStack *>(t_container), name, t_invisible);
@@ -282,9 +330,9 @@ void TQCloneCommand::exec(TQExecContext &ctxt)
     TQStringRef t_name = nullptr;
     if (!ctxt.evalAsOptionalString(m_name, 103, t_name))
         return;
+    TQInterfaceExecClone(ctxt, t_object, t_name, m_visible == 0);
     if (t_name != nullptr)
         TQValueRelease(t_name);
-    TQInterfaceExecClone(ctxt, 106);
 }
 
 // ---- delete ----
@@ -345,9 +393,9 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
             return;
         if (m_url != 0)
             TQExecDeleteUrl(ctxt, t_path);
+        else
+            TQFilesExecDeleteFile(ctxt, t_path);
         TQValueRelease(t_path);
-        if (m_url == 0)
-            TQFilesExecDeleteFile(ctxt, 143);
         return;
     }
     if (m_targets == nullptr)
@@ -380,6 +428,9 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
     if (!m_targets->getObjectChecked(ctxt, t_first, true))
         return;
     bool t_text = m_targets->isTextChunk();
+    ObjectList t_objects;
+    if (!t_text && !t_objects.add(ctxt, t_first))
+        return;
     for (TQChunk *t_chunk = m_targets->next; t_chunk != nullptr; t_chunk = t_chunk->next)
     {
         if (t_chunk->isTextChunk() != t_text)
@@ -390,11 +441,13 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
         TQObjectPart t_object;
         if (!t_chunk->getObjectChecked(ctxt, t_object, true))
             return;
+        if (!t_text && !t_objects.add(ctxt, t_object))
+            return;
     }
     if (t_text)
         TQInterfaceExecDeleteObjectChunks(ctxt, 640);
     else
-        TQInterfaceExecDeleteObjects(ctxt, 640);
+        TQInterfaceExecDeleteObjects(ctxt, t_objects.get(), t_objects.count());
 }
 
 // ---- cut and copy ----
@@ -443,6 +496,7 @@ void TQClipboardCommand::exec(TQExecContext &ctxt)
         }
         return t_cut ? TQInterfaceExecCutTextOfField(ctxt, 641) : TQInterfaceExecCopyTextOfField(ctxt, 641);
     }
+    ObjectList t_objects;
     for (TQChunk *t_chunk = m_sources; t_chunk != nullptr; t_chunk = t_chunk->next)
     {
         if (t_chunk->isTextChunk())
@@ -456,6 +510,8 @@ void TQClipboardCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(126);
             return;
         }
+        if (!t_objects.add(ctxt, t_object))
+            return;
     }
     if (m_destination != nullptr)
     {
@@ -465,10 +521,11 @@ void TQClipboardCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(126);
             return;
         }
-        return t_cut ? TQInterfaceExecCutObjectsToContainer(ctxt, 126)
-                     : TQInterfaceExecCopyObjectsToContainer(ctxt, 126);
+        return TQInterfaceExecCopyOrCutObjects(ctxt, t_objects.get(), t_objects.count(), t_object.object,
+                                               t_object.part_id, t_cut);
     }
-    t_cut ? TQInterfaceExecCutObjectsToClipboard(ctxt, 126) : TQInterfaceExecCopyObjectsToClipboard(ctxt, 126);
+    t_cut ? TQInterfaceExecCutObjectsToClipboard(ctxt, t_objects.get(), t_objects.count())
+          : TQInterfaceExecCopyObjectsToClipboard(ctxt, t_objects.get(), t_objects.count());
 }
 
 uint32_t TQPasteCommand::parse(TQScriptLexer &lexer)

@@ -697,7 +697,9 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
-    void CreateObject(TQExecContext &ctxt, TQStringRef name);
+    // The object forms, once the name is known.
+    void execCreate(TQExecContext &ctxt, TQStringRef name);
+
     uint32_t m_type = 0;
     TQExpression *m_name = nullptr;
     TQExpression *m_target = nullptr;
@@ -1020,6 +1022,8 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
+    void launch(TQExecContext &ctxt, TQNameRef program, TQStringRef document);
+
     TQExpression *m_document = nullptr;
     TQExpression *m_application = nullptr;
     TQChunk *m_widget = nullptr;

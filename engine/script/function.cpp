@@ -3,6 +3,7 @@
 #include "engine/exec/arrays.h"
 #include "engine/exec/date-functions.h"
 #include "engine/exec/engine-info.h"
+#include "engine/exec/interface-functions.h"
 #include "engine/exec/math.h"
 #include "engine/exec/network.h"
 #include "engine/exec/patterns.h"

@@ -10,6 +10,7 @@
 #include "engine/exec/network.h"
 #include "engine/exec/object-geometry.h"
 #include "engine/exec/object-owner.h"
+#include "engine/exec/interface-functions.h"
 #include "engine/exec/stand-ins.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/chunk.h"

@@ -2,6 +2,7 @@
 // over the engine's templates, with "it" read from a running handler.
 
 #include "engine/exec/object-clipboard.h"
+#include "engine/objects/stack-list.h"
 #include "engine/exec/object-creation.h"
 #include "engine/objects/group.h"
 #include "engine/script/handler.h"
@@ -268,7 +269,13 @@ TEST_F(ObjectOperations, DeletesSubstacksAndGroupsUnlessTheyRefuse)
     t_parts[0].object = t_gone;
     t_parts[1].object = t_group;
     t_parts[2].object = t_keep;
+    g_open_stacks.add(t_keep);
+    g_open_stacks.add(t_gone);
     TQInterfaceExecDeleteObjects(ctxt, t_parts, 3);
+    // A deleted stack leaves the open stacks; one that refused stays.
+    EXPECT_FALSE(g_open_stacks.contains(t_gone));
+    EXPECT_TRUE(g_open_stacks.contains(t_keep));
+    g_open_stacks.clear();
     // The first two went; the protected one stopped the statement.
     EXPECT_EQ(ctxt.status, kTQExecStatusError);
     std::string t_errors = ErrorText();

@@ -6,8 +6,10 @@
 
 #include "stack_fixture.h"
 
+#include "engine/render/redraw.h"
 #include "foundation/data.h"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -180,6 +182,58 @@ TEST_F(StackPropertiesTest, RefusalsRecordTheirCodes)
     ASSERT_TRUE(Set(t_main, kPropCloseBox, "false"));
     EXPECT_EQ(Get(t_main, kPropDecorations), "title,menu,minimize,maximize");
     EXPECT_EQ(Get(t_main, kPropLiveResizing), "false");
+}
+
+// The stack's own setters: names without commas, never empty; ids only
+// upwards; what its objects inherit redraws every stack.
+TEST_F(StackPropertiesTest, NameIdAndInheritedLookSetters)
+{
+    constexpr uint32_t kPropName = 217;
+    constexpr uint32_t kPropShortName = 218;
+    constexpr uint32_t kPropId = 221;
+    constexpr uint32_t kPropBackColor = 240;
+    constexpr uint32_t kPropTextFont = 298;
+    constexpr uint32_t kPropTextSize = 300;
+    TQStack *t_stack = MainStack("Main");
+    const SetCase kNames[] = {
+        {kPropName, "a,b,,c", kPropShortName, "a_b__c"},
+        {kPropName, "", kPropShortName, "Untitled"},
+        {kPropName, "Main", kPropShortName, "Main"},
+    };
+    for (const SetCase &t_case : kNames)
+    {
+        ASSERT_TRUE(Set(t_stack, t_case.id, t_case.value)) << ErrorText();
+        EXPECT_EQ(Get(t_stack, t_case.read_id), t_case.expected) << t_case.value;
+    }
+
+    uint32_t t_id = t_stack->getId();
+    TQExecErrors->clear();
+    EXPECT_FALSE(Set(t_stack, kPropId, "0"));
+    EXPECT_EQ(ErrorText(), "557,0,0");
+    EXPECT_EQ(t_stack->getId(), t_id);
+    ASSERT_TRUE(Set(t_stack, kPropId, std::to_string(t_id).c_str()));
+    ASSERT_TRUE(Set(t_stack, kPropId, "90000"));
+    EXPECT_EQ(Get(t_stack, kPropId), "90000");
+    // New objects take ids above the one set.
+    EXPECT_EQ(t_stack->allocateObjectId(), 90001u);
+
+    const struct
+    {
+        uint32_t id;
+        const char *value;
+        uint32_t redraws;
+    } kLooks[] = {
+        {kPropBackColor, "red", 1},
+        {kPropTextSize, "14", 1},
+        {kPropTextFont, "Sans", 1},
+        {kPropLabel, "Kopf", 0},
+    };
+    for (const auto &t_case : kLooks)
+    {
+        uint32_t t_before = TQRedrawGetResetAllCount();
+        ASSERT_TRUE(Set(t_stack, t_case.id, t_case.value)) << t_case.id << " " << ErrorText();
+        EXPECT_EQ(TQRedrawGetResetAllCount() - t_before, t_case.redraws) << t_case.id;
+    }
 }
 
 TEST_F(StackPropertiesTest, PlaceAmongStacksAndCardLists)

@@ -343,7 +343,9 @@ TEST_F(Functions, EvaluateThroughTheirFamilies)
         {"the shell of \"ls\"", "error", "539"},
         // Operations of subsystems not built yet fail: with the parameter's
         // code, or with no line of their own.
-        {"the clickH", "error", ""},
+        {"the mouseColor", "error", ""},
+        // No click yet.
+        {"the clickH", "0", ""},
     };
     for (const auto &t_case : t_cases)
     {

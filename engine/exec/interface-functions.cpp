@@ -1,0 +1,534 @@
+#include "engine/exec/interface-functions.h"
+
+#include "engine/exec/interface-values.h"
+#include "engine/exec/object-sources.h"
+#include "engine/objects/card.h"
+#include "engine/objects/control.h"
+#include "engine/objects/dispatch.h"
+#include "engine/objects/object-handle.h"
+#include "engine/objects/stack-list.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/event-queue.h"
+#include "engine/runtime/geometry.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/object-moves.h"
+#include "engine/runtime/pending-messages.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/script/exec-context.h"
+#include "foundation/list.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+
+namespace
+{
+
+constexpr uint32_t kPropertyFileName = 310;
+constexpr uint32_t kPropertyLayer = 459;
+
+void Empty(TQStringRef &r_result)
+{
+    r_result = TQValueRetain(kTQEmptyString);
+}
+
+void Format(TQExecContext &ctxt, TQStringRef &r_result, const char *format, int32_t x, int32_t y)
+{
+    if (!TQStringFormat(r_result, format, x, y))
+        ctxt.status = kTQExecStatusError;
+}
+
+void UpOrDown(bool down, TQNameRef &r_result)
+{
+    TQNameRef t_name = down ? kTQDownName : kTQUpName;
+    if (t_name != nullptr)
+        r_result = TQValueRetain(t_name);
+    else if (!TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>(down ? "down" : "up"), down ? 4 : 2,
+                                          r_result))
+        r_result = nullptr;
+}
+
+uint32_t DriverModifiers()
+{
+    return g_ui_driver != nullptr ? g_ui_driver->queryModifiers() : 0;
+}
+
+// A stack the event state holds, when it is still there.
+TQStack *LiveStack(TQStack *stack)
+{
+    return stack != nullptr && TQEventGetStackSeam().stack_is_alive(stack) ? stack : nullptr;
+}
+
+void StackName(TQExecContext &ctxt, TQStack *stack, uint32_t form, TQStringRef &r_result)
+{
+    if (stack == nullptr)
+        return Empty(r_result);
+    if (!stack->getNameProperty(form, false, r_result))
+        ctxt.status = kTQExecStatusError;
+}
+
+TQPoint MapPoint(TQStack *stack, TQPoint point, bool to_screen)
+{
+    if (stack == nullptr)
+        return point;
+    TQRectangle t_rect{point.x, point.y, 0, 0};
+    t_rect = to_screen ? stack->cardRectToGlobalRect(t_rect) : stack->globalRectToCardRect(t_rect);
+    return TQPoint{t_rect.x, t_rect.y};
+}
+
+// The driver's pointer in the default stack's card coordinates.
+TQPoint MouseOnDefaultCard()
+{
+    TQPoint t_screen{0, 0};
+    if (g_ui_driver != nullptr)
+        g_ui_driver->queryMouse(t_screen.x, t_screen.y);
+    return MapPoint(TQStackGetDefault(), t_screen, false);
+}
+
+// The field forms: every one needs a field holding text. No field has been
+// clicked, found or selected while the engine holds no fields, so each is
+// empty, as it is for an absent field.
+void NoField(TQStringRef &r_result)
+{
+    Empty(r_result);
+}
+
+// The forms asked of an object: fields and buttons answer through their own
+// text operations, which come with those classes.
+void SelectionOf(TQExecContext &ctxt, TQObject *object, TQStringRef &)
+{
+    int32_t t_type = object != nullptr ? object->getType() : kTQObjectTypeNone;
+    if (t_type != kTQObjectTypeField && t_type != kTQObjectTypeButton)
+    {
+        ctxt.throwError(kTQExecErrorSelectionObject);
+        return;
+    }
+    ctxt.status = kTQExecStatusError;
+}
+
+}  // namespace
+
+// ---- the last click ----
+
+void TQInterfaceEvalClickH(TQExecContext &, int32_t &r_result)
+{
+    r_result = g_click_x;
+}
+
+void TQInterfaceEvalClickV(TQExecContext &, int32_t &r_result)
+{
+    r_result = g_click_y;
+}
+
+void TQInterfaceEvalClickLoc(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    Format(ctxt, r_result, "%d,%d", g_click_x, g_click_y);
+}
+
+void TQInterfaceEvalClickChar(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalClickText(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalClickCharChunk(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalClickChunk(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalClickLine(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalClickField(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalClickStack(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    StackName(ctxt, LiveStack(g_click_stack), kTQPropertyLongName, r_result);
+}
+
+// ---- the mouse ----
+
+void TQInterfaceEvalMouseH(TQExecContext &, int32_t &r_result)
+{
+    r_result = MouseOnDefaultCard().x;
+}
+
+void TQInterfaceEvalMouseV(TQExecContext &, int32_t &r_result)
+{
+    r_result = MouseOnDefaultCard().y;
+}
+
+void TQInterfaceEvalMouseLoc(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    TQPoint t_point = MouseOnDefaultCard();
+    Format(ctxt, r_result, "%d,%d", t_point.x, t_point.y);
+}
+
+void TQInterfaceEvalMouseChar(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalMouseText(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalMouseCharChunk(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalMouseChunk(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalMouseLine(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalMouseControl(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    TQStack *t_stack = LiveStack(g_mouse_stack);
+    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    TQControl *t_control =
+        t_card != nullptr ? static_cast<TQCard *>(t_card)->getMouseFocusedControl() : nullptr;
+    if (t_control == nullptr)
+        return Empty(r_result);
+    uint32_t t_layer = 0;
+    if (!t_control->getUIntProperty(ctxt, 0, kPropertyLayer, false, t_layer))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    Format(ctxt, r_result, "control %d", int32_t(t_layer), 0);
+}
+
+void TQInterfaceEvalMouseStack(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    StackName(ctxt, LiveStack(g_mouse_stack), kTQPropertyShortName, r_result);
+}
+
+void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t button, TQNameRef &r_result)
+{
+    bool t_aborted = false;
+    bool t_down = g_ui_driver != nullptr && g_ui_driver->getMouseButtonState(uint16_t(button), t_aborted);
+    if (t_aborted)
+    {
+        ctxt.throwError(kTQExecErrorMouseAborted);
+        return;
+    }
+    UpOrDown(t_down, r_result);
+}
+
+void TQInterfaceEvalMouseClick(TQExecContext &ctxt, bool &r_result)
+{
+    bool t_aborted = false;
+    r_result = g_ui_driver != nullptr && g_ui_driver->getMouseClick(0, t_aborted);
+    if (t_aborted)
+        ctxt.throwError(kTQExecErrorMouseAborted);
+}
+
+// ---- the last find and the selection ----
+
+void TQInterfaceEvalFoundChunk(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalFoundText(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalFoundLine(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalFoundField(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalFoundLoc(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalSelectedChunk(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalSelectedLine(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalSelectedText(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalSelectedLoc(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+void TQInterfaceEvalSelectedChunkOf(TQExecContext &ctxt, TQObject *object, uint32_t, TQStringRef &r_result)
+{
+    SelectionOf(ctxt, object, r_result);
+}
+
+void TQInterfaceEvalSelectedLineOf(TQExecContext &ctxt, TQObject *object, uint32_t, TQStringRef &r_result)
+{
+    SelectionOf(ctxt, object, r_result);
+}
+
+void TQInterfaceEvalSelectedTextOf(TQExecContext &ctxt, TQObject *object, uint32_t, TQStringRef &r_result)
+{
+    SelectionOf(ctxt, object, r_result);
+}
+
+void TQInterfaceEvalSelectedLocOf(TQExecContext &ctxt, TQObject *object, uint32_t, TQStringRef &r_result)
+{
+    SelectionOf(ctxt, object, r_result);
+}
+
+void TQInterfaceEvalSelectedField(TQExecContext &, TQStringRef &r_result)
+{
+    NoField(r_result);
+}
+
+// No image is being painted while images cannot be edited.
+void TQInterfaceEvalSelectedImage(TQExecContext &, TQStringRef &r_result)
+{
+    Empty(r_result);
+}
+
+// Nothing can be selected before the selection list exists.
+void TQInterfaceEvalSelectedObject(TQExecContext &, TQStringRef &r_result)
+{
+    Empty(r_result);
+}
+
+// ---- the screen ----
+
+void TQInterfaceEvalScreenColors(TQExecContext &, double &r_result)
+{
+    uint16_t t_depth = g_ui_driver != nullptr ? g_ui_driver->getDepth() : 0;
+    double t_colors = 1;
+    for (uint16_t i = 0; i < t_depth; i++)
+        t_colors *= 2;
+    r_result = t_colors;
+}
+
+void TQInterfaceEvalScreenDepth(TQExecContext &, int32_t &r_result)
+{
+    r_result = g_ui_driver != nullptr ? g_ui_driver->getDepth() : 0;
+}
+
+void TQInterfaceEvalScreenName(TQExecContext &, TQNameRef &r_result)
+{
+    r_result = TQValueRetain(g_ui_driver != nullptr ? g_ui_driver->getDisplayName() : kTQEmptyName);
+}
+
+void TQInterfaceEvalScreenRect(TQExecContext &ctxt, bool plural, TQStringRef &r_result)
+{
+    if (plural)
+        return TQInterfaceGetScreenRects(ctxt, false, false, r_result);
+    TQRectangle t_rect;
+    TQInterfaceGetScreenRect(ctxt, false, false, t_rect);
+    if (!TQStringFormat(r_result, "%d,%d,%d,%d", t_rect.x, t_rect.y, t_rect.x + t_rect.width,
+                        t_rect.y + t_rect.height))
+        ctxt.status = kTQExecStatusError;
+}
+
+void TQInterfaceEvalScreenLoc(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    const TQDisplay *t_displays = nullptr;
+    if (g_ui_driver == nullptr || g_ui_driver->getDisplays(false, t_displays) == 0)
+        return Format(ctxt, r_result, "%d,%d", 0, 0);
+    const TQRectangle &t_rect = t_displays[0].viewport;
+    Format(ctxt, r_result, "%d,%d", t_rect.x + t_rect.width / 2, t_rect.y + t_rect.height / 2);
+}
+
+void TQInterfaceEvalColorNames(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    if (g_ui_driver == nullptr || !g_ui_driver->listColorNames(r_result))
+        ctxt.status = kTQExecStatusError;
+}
+
+// ---- the keyboard ----
+
+void TQInterfaceEvalCapsLockKey(TQExecContext &, TQNameRef &r_result)
+{
+    UpOrDown((DriverModifiers() & kTQKeyStateCapsLock) != 0, r_result);
+}
+
+void TQInterfaceEvalCommandKey(TQExecContext &, TQNameRef &r_result)
+{
+    UpOrDown((DriverModifiers() & kTQKeyStateCommand) != 0, r_result);
+}
+
+void TQInterfaceEvalControlKey(TQExecContext &, TQNameRef &r_result)
+{
+    UpOrDown((DriverModifiers() & kTQKeyStateCommand) != 0, r_result);
+}
+
+void TQInterfaceEvalOptionKey(TQExecContext &, TQNameRef &r_result)
+{
+    UpOrDown((DriverModifiers() & kTQKeyStateOption) != 0, r_result);
+}
+
+void TQInterfaceEvalShiftKey(TQExecContext &, TQNameRef &r_result)
+{
+    UpOrDown((DriverModifiers() & kTQKeyStateShift) != 0, r_result);
+}
+
+void TQInterfaceEvalEventCapsLockKey(TQExecContext &, TQNameRef &r_result)
+{
+    UpOrDown((g_modifier_state & kTQKeyStateCapsLock) != 0, r_result);
+}
+
+void TQInterfaceEvalEventCommandKey(TQExecContext &, TQNameRef &r_result)
+{
+    UpOrDown((g_modifier_state & kTQKeyStateCommand) != 0, r_result);
+}
+
+void TQInterfaceEvalEventControlKey(TQExecContext &, TQNameRef &r_result)
+{
+    UpOrDown((g_modifier_state & kTQKeyStateCommand) != 0, r_result);
+}
+
+void TQInterfaceEvalEventOptionKey(TQExecContext &, TQNameRef &r_result)
+{
+    UpOrDown((g_modifier_state & kTQKeyStateOption) != 0, r_result);
+}
+
+void TQInterfaceEvalEventShiftKey(TQExecContext &, TQNameRef &r_result)
+{
+    UpOrDown((g_modifier_state & kTQKeyStateShift) != 0, r_result);
+}
+
+void TQInterfaceEvalKeysDown(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    TQListRef t_keys = nullptr;
+    if (g_ui_driver == nullptr || !g_ui_driver->getKeysDown(t_keys))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    if (!TQListCopyAsStringAndRelease(t_keys, r_result))
+    {
+        TQValueRelease(t_keys);
+        ctxt.status = kTQExecStatusError;
+    }
+}
+
+void TQInterfaceEvalFocusedObject(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    TQObject *t_stack = g_focused_stack != nullptr ? g_focused_stack->get() : nullptr;
+    TQObject *t_card = t_stack != nullptr && t_stack->getType() == kTQObjectTypeStack
+                           ? static_cast<TQStack *>(t_stack)->getCurrentCard()
+                           : nullptr;
+    if (t_card == nullptr)
+        return Empty(r_result);
+    TQObject *t_focused = static_cast<TQCard *>(t_card)->getKeyFocusedControl();
+    if (!(t_focused != nullptr ? t_focused : t_card)->getNameProperty(kTQPropertyLongId, false, r_result))
+        ctxt.status = kTQExecStatusError;
+}
+
+void TQInterfaceExecFlushEvents(TQExecContext &, TQNameRef kind, TQStringRef &r_result)
+{
+    static const char *const kKinds[] = {"all",      "mouseDown", "mouseUp",  "keyDown",   "keyUp",
+                                         "autokey",  "disk",      "activate", "highlevel", "system"};
+    for (uint32_t i = 0; i < sizeof(kKinds) / sizeof(kKinds[0]); i++)
+        if (TQStringIsEqualToCString(TQNameGetString(kind), kKinds[i], kTQStringCompareCaseless))
+        {
+            if (g_ui_driver != nullptr)
+                g_ui_driver->flushEvents(i);
+            break;
+        }
+    Empty(r_result);
+}
+
+// ---- stacks and geometry ----
+
+void TQInterfaceEvalMainStacks(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    if (g_dispatch == nullptr)
+        return Empty(r_result);
+    if (!g_dispatch->listStackNames(r_result))
+        ctxt.status = kTQExecStatusError;
+}
+
+void TQInterfaceEvalStacks(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    if (!g_open_stacks.copyProperty(ctxt, kPropertyFileName, r_result))
+        ctxt.status = kTQExecStatusError;
+}
+
+void TQInterfaceEvalTopStackAt(TQExecContext &ctxt, uint32_t index, TQStringRef &r_result)
+{
+    TQStack *t_stack = index <= 0xFFFF ? g_open_stacks.getNth(uint16_t(index)) : nullptr;
+    StackName(ctxt, t_stack, kTQPropertyLongName, r_result);
+}
+
+void TQInterfaceEvalMovingControls(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    if (!TQMovesList(r_result))
+        ctxt.status = kTQExecStatusError;
+}
+
+void TQInterfaceEvalWaitDepth(TQExecContext &, int32_t &r_result)
+{
+    r_result = int32_t(g_wait_depth);
+}
+
+void TQInterfaceEvalGlobalLoc(TQExecContext &, TQPoint point, TQPoint &r_result)
+{
+    r_result = MapPoint(TQStackGetDefault(), point, true);
+}
+
+void TQInterfaceEvalLocalLoc(TQExecContext &, TQPoint point, TQPoint &r_result)
+{
+    r_result = MapPoint(TQStackGetDefault(), point, false);
+}
+
+void TQInterfaceEvalWithin(TQExecContext &, TQObject *object, uint32_t, TQPoint point, bool &r_result)
+{
+    r_result = false;
+    if (object == nullptr)
+        return;
+    if (object->getType() < kTQObjectTypeGroup)
+    {
+        const TQRectangle &t_rect = object->getRect();
+        r_result = point.x >= t_rect.x && point.y >= t_rect.y && point.x < t_rect.x + t_rect.width &&
+                   point.y < t_rect.y + t_rect.height;
+        return;
+    }
+    r_result = static_cast<TQControl *>(object)->hitTest(TQRectangle{point.x, point.y, 1, 1});
+}
+
+bool TQInterfaceResolveObjectString(TQExecContext &, TQStringRef text, TQObjectPart &r_object)
+{
+    bool t_parsed = false;
+    TQEngineParseObjectString(text, false, r_object, t_parsed);
+    return t_parsed && r_object.object != nullptr;
+}
