@@ -338,43 +338,6 @@ void TQInterfaceEvalLocalLoc(TQExecContext &ctxt, TQPoint, TQPoint &)
 }
 
 
-// ---- Legacy ----
-void TQEvalHeapSpace(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalMenus(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalScreenType(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalScreenVendor(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalStackSpace(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalHasMemory(TQExecContext &ctxt, uint32_t, bool &)
-{
-    NotBuilt(ctxt, 244);
-}
-
-void TQEvalIsNumber(TQExecContext &ctxt, TQStringRef, bool &)
-{
-    NotBuilt(ctxt, 273);
-}
-
-
 // ---- Multimedia ----
 void TQEvalMovie(TQExecContext &ctxt, TQStringRef &)
 {
@@ -473,28 +436,6 @@ void TQPasteboardEvalDragSource(TQExecContext &ctxt, TQStringRef &)
 void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
-}
-
-
-// ---- Security ----
-void TQSecurityEvalAlternateLanguages(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQSecurityEvalCipherNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQSecurityEvalEncrypt(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 180);
-}
-
-void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t, TQDataRef &)
-{
-    NotBuilt(ctxt, 717);
 }
 
 

@@ -82,15 +82,6 @@ void TQInterfaceExecFlushEvents(TQExecContext &ctxt, TQNameRef parameter, TQStri
 void TQInterfaceEvalGlobalLoc(TQExecContext &ctxt, TQPoint parameter, TQPoint &r_result);
 void TQInterfaceEvalLocalLoc(TQExecContext &ctxt, TQPoint parameter, TQPoint &r_result);
 
-// ---- Legacy ----
-void TQEvalHeapSpace(TQExecContext &ctxt, int32_t &r_result);
-void TQEvalMenus(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEvalScreenType(TQExecContext &ctxt, TQNameRef &r_result);
-void TQEvalScreenVendor(TQExecContext &ctxt, TQNameRef &r_result);
-void TQEvalStackSpace(TQExecContext &ctxt, int32_t &r_result);
-void TQEvalHasMemory(TQExecContext &ctxt, uint32_t parameter, bool &r_result);
-void TQEvalIsNumber(TQExecContext &ctxt, TQStringRef parameter, bool &r_result);
-
 // ---- Multimedia ----
 void TQEvalMovie(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEvalQtEffects(TQExecContext &ctxt, TQStringRef &r_result);
@@ -115,12 +106,6 @@ void TQEvalClipboard(TQExecContext &ctxt, TQNameRef &r_result);
 void TQPasteboardEvalDragDestination(TQExecContext &ctxt, TQStringRef &r_result);
 void TQPasteboardEvalDragSource(TQExecContext &ctxt, TQStringRef &r_result);
 void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &r_result);
-
-// ---- Security ----
-void TQSecurityEvalAlternateLanguages(TQExecContext &ctxt, TQStringRef &r_result);
-void TQSecurityEvalCipherNames(TQExecContext &ctxt, TQStringRef &r_result);
-void TQSecurityEvalEncrypt(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t parameter, TQDataRef &r_result);
 
 // ---- Text ----
 void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef parameter, TQNameRef &r_result);

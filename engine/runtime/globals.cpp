@@ -167,8 +167,18 @@ TQStringRef g_serialcontrolstring = nullptr;
 TQStringRef g_httpheaders = nullptr;
 TQStringRef g_httpproxy = nullptr;
 TQStringRef g_ftpproxy = nullptr;
+uint16_t g_ftpproxyport;
 TQStringRef g_shellcommand = nullptr;
 TQStringRef g_scripttextfont = nullptr;
+int32_t g_kwxruntimebehaviour;
+TQStringRef g_hcimportstat = nullptr;
+uint16_t g_scripttextsize;
+uint16_t g_soundchannel;
+bool g_longwindowtitles;
+bool g_lowresolutiontimers;
+bool g_screenvcsharedmemory;
+bool g_multiple;
+TQObjectHandle *g_menubar = nullptr;
 char *g_sslcertificates = nullptr;
 char *g_defaultnetworkinterface = nullptr;
 TQStringRef g_linkcolorname = nullptr;
@@ -685,8 +695,18 @@ void TQEngineInitializeGlobals()
     AssignValue(g_httpheaders, kTQEmptyString);
     AssignValue(g_httpproxy, kTQEmptyString);
     AssignValue(g_ftpproxy, kTQEmptyString);
+    g_ftpproxyport = 0;
     AssignValue(g_shellcommand, kTQEmptyString);
     AssignValue(g_scripttextfont, kTQEmptyString);
+    g_kwxruntimebehaviour = 0;
+    ReleaseValue(g_hcimportstat);
+    g_scripttextsize = 0;
+    g_soundchannel = 0;
+    g_longwindowtitles = false;
+    g_lowresolutiontimers = false;
+    g_screenvcsharedmemory = false;
+    g_multiple = false;
+    ReleaseHandle(g_menubar);
     FreeCString(g_sslcertificates);
     FreeCString(g_defaultnetworkinterface);
 
@@ -941,6 +961,8 @@ int32_t TQEngineClose()
     ReleaseValue(g_httpproxy);
     ReleaseValue(g_ftpproxy);
     ReleaseValue(g_scripttextfont);
+    ReleaseValue(g_hcimportstat);
+    ReleaseHandle(g_menubar);
     for (TQStringRef *t_name : {&g_linkcolorname, &g_linkhilitecolorname, &g_linkvisitedcolorname,
                                 &g_accentcolorname, &g_hilitecolorname, &g_selectionhandlecolorname})
         ReleaseValue(*t_name);

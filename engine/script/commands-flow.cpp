@@ -139,10 +139,13 @@ void TQServerExecInclude(TQExecContext &ctxt, TQStringRef, bool require)
     ctxt.status = kTQExecStatusError;
 }
 
+// Text outside server tags is the page itself: once it is out, the handlers
+// that produced it have nothing more to say.
 void TQServerExecEcho(TQExecContext &ctxt, TQStringRef text)
 {
     if (!TQMessageBoxModify(ctxt, kTQMessageBoxSet, text))
         g_quitting = true;
+    TQExitAllFlag = true;
 }
 
 // Other script languages are not offered by this system.
