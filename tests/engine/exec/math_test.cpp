@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -281,6 +282,31 @@ TEST_F(MathOperations, SettingTheSeedRepeatsTheSequence)
     EXPECT_EQ(Draw(), t_first);
     TQEngineSetRandomSeed(t_ctxt, 4243);
     EXPECT_NE(Draw(), t_first);
+}
+
+// The median picks the middle places without sorting the whole list: it must
+// agree with a full sort, for odd and even counts and with repeated items.
+TEST_F(MathOperations, MedianAgreesWithASortedList)
+{
+    for (size_t t_count : {1001u, 1000u, 2u})
+    {
+        std::vector<double> t_values;
+        uint32_t t_state = 12345;
+        for (size_t i = 0; i < t_count; i++)
+        {
+            t_state = t_state * 1103515245u + 12345u;
+            t_values.push_back(double((t_state >> 16) % 97) - 40.5);
+        }
+        std::vector<double> t_sorted = t_values;
+        std::sort(t_sorted.begin(), t_sorted.end());
+        double t_expected = t_count % 2 != 0 ? t_sorted[t_count / 2]
+                                             : (t_sorted[t_count / 2 - 1] + t_sorted[t_count / 2]) / 2;
+        Outcome t_outcome = Run([&](TQExecContext &ctxt, double &r) {
+            TQEvalMedian(ctxt, t_values.data(), uindex_t(t_values.size()), r);
+        });
+        EXPECT_EQ(t_outcome.code, 0);
+        EXPECT_EQ(t_outcome.value, t_expected) << t_count;
+    }
 }
 
 }  // namespace
