@@ -15,6 +15,7 @@ namespace
 {
 
 constexpr uint16_t kErrorLegacyEncrypt = 180;
+constexpr uint16_t kErrorEventClass = 529;
 
 // "it" changes only on success, so a failed decrypt never leaves the
 // plaintext looking like a result; the message (or the code) tells why.
@@ -149,6 +150,33 @@ void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t count, TQDataRef &r
     }
     TQResultSetCString(ctxt, "error: could not get random bytes");
     r_result = TQValueRetain(kTQEmptyData);
+}
+
+void TQScriptingExecDoAsAlternateLanguage(TQExecContext &ctxt, TQStringRef script, TQStringRef language)
+{
+    if (!TQSecurityCheckDoAlternate(ctxt.line, ctxt.column))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    TQResultSetEmpty(ctxt);
+    if (g_system_interface != nullptr)
+        g_system_interface->doAlternateLanguage(script, language);
+}
+
+void TQSystemExecSendToProgram(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef event_class, bool)
+{
+    if (event_class != nullptr && TQStringGetLength(event_class) != 8)
+    {
+        ctxt.throwError(kErrorEventClass);
+        return;
+    }
+    if (!TQSecurityCheckProcess(ctxt.line, ctxt.column))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    NotSupported(ctxt);
 }
 
 void TQSystemExecReply(TQExecContext &ctxt, TQStringRef, TQStringRef)

@@ -36,6 +36,13 @@ void TQSecurityEvalCipherNames(TQExecContext &ctxt, TQStringRef &r_result);
 void TQSecurityEvalEncrypt(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t count, TQDataRef &r_result);
 
+// The doalternate category first (697); this system runs no other script
+// language, which its system interface says in the result.
+void TQScriptingExecDoAsAlternateLanguage(TQExecContext &ctxt, TQStringRef script, TQStringRef language);
+// An event class must be 8 characters (529), checked before the process
+// category (681). The event class may be null.
+void TQSystemExecSendToProgram(TQExecContext &ctxt, TQStringRef message, TQStringRef program,
+                               TQStringRef event_class, bool wait_for_reply);
 // Keyword may be null.
 void TQSystemExecReply(TQExecContext &ctxt, TQStringRef message, TQStringRef keyword);
 void TQSystemExecReplyError(TQExecContext &ctxt, TQStringRef message);

@@ -10,6 +10,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/chunk.h"
+#include "engine/exec/security.h"
 #include "engine/script/commands.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
@@ -38,7 +39,6 @@ constexpr uint16_t kErrorIncludeParse = 514;
 constexpr uint16_t kErrorIncludeFile = 733;
 constexpr uint16_t kErrorInclude = 732;
 constexpr uint16_t kErrorRequire = 735;
-constexpr uint16_t kErrorAlternateLanguage = 702;
 constexpr uint16_t kErrorLockNothing = 222;
 constexpr uint16_t kErrorLockTarget = 223;
 constexpr uint16_t kErrorLockRectangle = 517;
@@ -146,12 +146,6 @@ void TQServerExecEcho(TQExecContext &ctxt, TQStringRef text)
     if (!TQMessageBoxModify(ctxt, kTQMessageBoxSet, text))
         g_quitting = true;
     TQExitAllFlag = true;
-}
-
-// Other script languages are not offered by this system.
-void TQScriptingExecDoAsAlternateLanguage(TQExecContext &ctxt, TQStringRef, TQStringRef)
-{
-    ctxt.throwError(kErrorAlternateLanguage);
 }
 
 }  // namespace

@@ -227,4 +227,25 @@ TEST(SettingScripts, StoredAndFixedAnswers)
         << t_outcome.error;
 }
 
+// Other programs and other script languages: Linux offers neither.
+TEST(ProgramScripts, AnswerNotSupported)
+{
+    Outcome t_outcome = script_run::RunScript(StartUp(
+        "  reply \"x\" with keyword \"k\"\n  put the result\n"
+        "  reply error \"x\"\n  put the result\n"
+        "  request appleEvent data\n  put the result\n"
+        "  request \"1+1\" from program \"p\"\n  put the result\n"
+        "  send \"x\" to program \"p\"\n  put the result\n"
+        "  try\n    send \"x\" to program \"p\" with \"1234567\"\n  catch e\n    put item 1 of line 1 of e\n  end try\n"
+        "  do \"x\" as \"applescript\"\n  put the result\n"
+        "  put the alternateLanguages is empty\n"
+        "  put \"aes-128-cbc,128\" is among the lines of the cipherNames\n"
+        "  put the number of chars of randomBytes(16)\n"
+        "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    EXPECT_EQ(t_outcome.out, "not supported\nnot supported\nnot supported\nnot supported\nnot supported\n529\n"
+                             "alternate language not found\ntrue\ntrue\n16\n")
+        << t_outcome.error;
+}
+
 }  // namespace
