@@ -1,5 +1,6 @@
 #include "engine/exec/interface-environment.h"
 
+#include "engine/objects/object.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/ui-driver.h"
@@ -12,6 +13,8 @@
 
 namespace
 {
+
+constexpr uint32_t kPropertyFormattedHeight = 562;
 
 // What older scripts were told of memory and stack: always plenty.
 constexpr int32_t kPlentyOfSpace = 1000000;
@@ -66,4 +69,10 @@ void TQEvalScreenVendor(TQExecContext &, TQNameRef &r_result)
     if (t_vendor == nullptr)
         t_vendor = kTQEmptyName;
     r_result = static_cast<TQNameRef>(TQValueRetain(t_vendor));
+}
+
+void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *object, uint32_t part, int32_t &r_result)
+{
+    if (!object->getIntProperty(ctxt, part, kPropertyFormattedHeight, false, r_result))
+        ctxt.status = kTQExecStatusError;
 }

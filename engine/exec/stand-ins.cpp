@@ -462,11 +462,6 @@ void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef, TQDataRe
 }
 
 // ---- Interface: selection, mouse, screens, measures of objects ----
-void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *, uint32_t, int32_t &)
-{
-    NotBuilt(ctxt, 590);
-}
-
 void TQInterfaceEvalSelectedChunk(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);

@@ -118,7 +118,6 @@ void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef language,
 
 // ---- Interface: selection, mouse, screens, measures of objects ----
 class TQObject;
-void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *object, uint32_t part, int32_t &r_result);
 void TQInterfaceEvalSelectedChunk(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalSelectedChunkOf(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef &r_result);
 void TQInterfaceEvalSelectedLine(TQExecContext &ctxt, TQStringRef &r_result);
