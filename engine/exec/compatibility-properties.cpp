@@ -59,12 +59,13 @@ void Fixed(TQStringRef &r_value, const char *text)
 
 // ---- stored ----
 
-void TQEngineGetKwxRuntimeBehaviour(TQExecContext &, int32_t &r_value)
+// Stored as 32 bits; the property table hands over 16.
+void TQEngineGetKwxRuntimeBehaviour(TQExecContext &, uint16_t &r_value)
 {
-    r_value = g_kwxruntimebehaviour;
+    r_value = uint16_t(g_kwxruntimebehaviour);
 }
 
-void TQEngineSetKwxRuntimeBehaviour(TQExecContext &, int32_t p_value)
+void TQEngineSetKwxRuntimeBehaviour(TQExecContext &, uint16_t p_value)
 {
     g_kwxruntimebehaviour = p_value;
 }

@@ -70,8 +70,8 @@ void TQEngineGetScriptExecutionErrors(TQExecContext &ctxt, TQStringRef &r_value)
 void TQEngineGetScriptParsingErrors(TQExecContext &ctxt, TQStringRef &r_value);
 void TQEngineGetKwxLibraryMapping(TQExecContext &ctxt, TQNameRef p_index, TQStringRef &r_value);
 void TQEngineSetKwxLibraryMapping(TQExecContext &ctxt, TQNameRef p_index, TQStringRef p_value);
-void TQEngineGetKwxRuntimeBehaviour(TQExecContext &ctxt, int32_t &r_value);
-void TQEngineSetKwxRuntimeBehaviour(TQExecContext &ctxt, int32_t p_value);
+void TQEngineGetKwxRuntimeBehaviour(TQExecContext &ctxt, uint16_t &r_value);
+void TQEngineSetKwxRuntimeBehaviour(TQExecContext &ctxt, uint16_t p_value);
 void TQEngineGetHCImportStat(TQExecContext &ctxt, TQStringRef &r_value);
 void TQEngineSetHCImportStat(TQExecContext &ctxt, TQStringRef p_value);
 void TQEngineGetScriptTextFont(TQExecContext &ctxt, TQStringRef &r_value);

@@ -318,7 +318,7 @@ const TQPropertyInfo kTQGlobalPropertyTable[kTQGlobalPropertyCount] = {
     Row(208, 0, 11, nullptr, Get<TQStringRef, &TQEngineGetScriptExecutionErrors>, nullptr, 0, 0),  // scriptexecutionerrors
     Row(209, 0, 11, nullptr, Get<TQStringRef, &TQEngineGetScriptParsingErrors>, nullptr, 0, 0),  // scriptparsingerrors
     Row(746, 0, 11, nullptr, GetKeyed<TQStringRef, &TQEngineGetKwxLibraryMapping>, SetKeyed<TQStringRef, &TQEngineSetKwxLibraryMapping>, 0, 1),  // kwxlibrarymapping
-    Row(618, 0, 3, nullptr, Get<int32_t, &TQEngineGetKwxRuntimeBehaviour>, Set<int32_t, &TQEngineSetKwxRuntimeBehaviour>, 0, 0),  // kwxruntimebehaviour
+    Row(618, 0, 5, nullptr, Get<uint16_t, &TQEngineGetKwxRuntimeBehaviour>, Set<uint16_t, &TQEngineSetKwxRuntimeBehaviour>, 0, 0),  // kwxruntimebehaviour
     Row(124, 0, 11, nullptr, Get<TQStringRef, &TQEngineGetHCImportStat>, Set<TQStringRef, &TQEngineSetHCImportStat>, 0, 0),  // hcimportstat
     Row(125, 0, 11, nullptr, Get<TQStringRef, &TQEngineGetScriptTextFont>, Set<TQStringRef, &TQEngineSetScriptTextFont>, 0, 0),  // scripttextfont
     Row(126, 0, 3, nullptr, Get<int32_t, &TQEngineGetScriptTextSize>, Set<int32_t, &TQEngineSetScriptTextSize>, 0, 0),  // scripttextsize

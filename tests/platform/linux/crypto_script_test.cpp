@@ -218,12 +218,14 @@ TEST(SettingScripts, StoredAndFixedAnswers)
         "  set the bufferMode to \"thousands\"\n  set the userModify to false\n"
         "  put the bufferMode, the colorMap, the userModify, the editMenus\n"
         "  set the outputTextEncoding to \"utf-8\"\n  put the outputTextEncoding\n"
+        "  set the errorMode to \"inline\"\n  set the sessionId to \"s\"\n"
+        "  put (the errorMode is empty), the outputLineEndings, (the sessionId is empty)\n"
         "  set the randomSeed to 77\n  put random(1000000) into a\n"
         "  set the randomSeed to 77\n  put (random(1000000) = a), the randomSeed\n"
         "  put (textHeightSum(this card) = the formattedHeight of this card), isNumber(\"12abc\"), stackSpace()\n"
         "  quit 0\n"));
     EXPECT_FALSE(t_outcome.timed_out);
-    EXPECT_EQ(t_outcome.out, "4464\n65535\nproxy.test:80\nproxy.test:80\nmillions,fixed,true,true\niso-8859-1\n"
+    EXPECT_EQ(t_outcome.out, "4464\n65535\nproxy.test:80\nproxy.test:80\nmillions,fixed,true,true\niso-8859-1\ntrue,lf,true\n"
                              "true,77\ntrue,false,1000000\n")
         << t_outcome.error;
 }
