@@ -1,5 +1,6 @@
 #include "engine/exec/interface-environment.h"
 
+#include "engine/objects/object-handle.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
@@ -74,5 +75,17 @@ void TQEvalScreenVendor(TQExecContext &, TQNameRef &r_result)
 void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *object, uint32_t part, int32_t &r_result)
 {
     if (!object->getIntProperty(ctxt, part, kPropertyFormattedHeight, false, r_result))
+        ctxt.status = kTQExecStatusError;
+}
+
+void TQInterfaceEvalMenuObject(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    TQObject *t_button = g_menubutton != nullptr ? g_menubutton->get() : nullptr;
+    if (t_button == nullptr)
+    {
+        r_result = static_cast<TQStringRef>(TQValueRetain(kTQEmptyString));
+        return;
+    }
+    if (!t_button->getStringProperty(ctxt, 0, kTQPropertyName, false, r_result))
         ctxt.status = kTQExecStatusError;
 }

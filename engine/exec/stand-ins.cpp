@@ -172,11 +172,6 @@ void TQInterfaceEvalMainStacks(TQExecContext &ctxt, TQStringRef &)
     NotBuilt(ctxt);
 }
 
-void TQInterfaceEvalMenuObject(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
 void TQInterfaceEvalMouseChar(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);

@@ -46,7 +46,6 @@ void TQInterfaceEvalFoundLoc(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalFoundText(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalKeysDown(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalMainStacks(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalMenuObject(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalMouseChar(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalMouseCharChunk(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalMouseChunk(TQExecContext &ctxt, TQStringRef &r_result);

@@ -179,6 +179,7 @@ bool g_lowresolutiontimers;
 bool g_screenvcsharedmemory;
 bool g_multiple;
 TQObjectHandle *g_menubar = nullptr;
+TQObjectHandle *g_menubutton = nullptr;
 char *g_sslcertificates = nullptr;
 char *g_defaultnetworkinterface = nullptr;
 TQStringRef g_linkcolorname = nullptr;
@@ -707,6 +708,7 @@ void TQEngineInitializeGlobals()
     g_screenvcsharedmemory = false;
     g_multiple = false;
     ReleaseHandle(g_menubar);
+    ReleaseHandle(g_menubutton);
     FreeCString(g_sslcertificates);
     FreeCString(g_defaultnetworkinterface);
 
@@ -963,6 +965,7 @@ int32_t TQEngineClose()
     ReleaseValue(g_scripttextfont);
     ReleaseValue(g_hcimportstat);
     ReleaseHandle(g_menubar);
+    ReleaseHandle(g_menubutton);
     for (TQStringRef *t_name : {&g_linkcolorname, &g_linkhilitecolorname, &g_linkvisitedcolorname,
                                 &g_accentcolorname, &g_hilitecolorname, &g_selectionhandlecolorname})
         ReleaseValue(*t_name);

@@ -236,6 +236,9 @@ extern bool g_multiple;
 // The group the stack that last updated the menu bar made current; null
 // while none did.
 extern TQObjectHandle *g_menubar;
+// The button whose menu was shown last (set by the button); it may no
+// longer exist. Null while none was shown.
+extern TQObjectHandle *g_menubutton;
 extern char *g_sslcertificates;  // new[]; null when empty
 // Names the script gave the link colours (retained), or null.
 extern TQStringRef g_linkcolorname;
