@@ -44,56 +44,6 @@ const TQCustomPropertyType kTQPrintingPrinterPageRangeType = {"Printing.PrinterP
 const TQCustomPropertyType kTQMultimediaRecordFormatType = {"Multimedia.RecordFormat", sizeof(TQRecordFormat), NoParse,
                                                             NoFormat, NoFree};
 
-void TQEngineGetKwxRuntimeBehaviour(TQExecContext &ctxt, uint16_t &)
-{
-    NotReadable(ctxt);
-}
-
-void TQEngineSetKwxRuntimeBehaviour(TQExecContext &ctxt, uint16_t)
-{
-    NotSettable(ctxt);
-}
-
-void TQEngineGetHCImportStat(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQEngineSetHCImportStat(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQEngineGetScriptTextFont(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQEngineSetScriptTextFont(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQEngineGetScriptTextSize(TQExecContext &ctxt, uint16_t &)
-{
-    NotReadable(ctxt);
-}
-
-void TQEngineSetScriptTextSize(TQExecContext &ctxt, uint16_t)
-{
-    NotSettable(ctxt);
-}
-
-void TQEngineGetRandomSeed(TQExecContext &ctxt, int32_t &)
-{
-    NotReadable(ctxt);
-}
-
-void TQEngineSetRandomSeed(TQExecContext &ctxt, int32_t)
-{
-    NotSettable(ctxt);
-}
-
 void TQEngineGetLoadedExtensions(TQExecContext &ctxt, TQProperListRef &)
 {
     NotReadable(ctxt);
@@ -254,172 +204,12 @@ void TQInterfaceSetDashes(TQExecContext &ctxt, uindex_t, const int32_t *)
     NotSettable(ctxt);
 }
 
-void TQInterfaceGetMenuBar(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetMenuBar(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetEditMenus(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetEditMenus(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetBufferMode(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetBufferMode(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetMultiEffect(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetMultiEffect(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetUserLevel(TQExecContext &ctxt, uint16_t &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetUserLevel(TQExecContext &ctxt, uint16_t)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetUserModify(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetUserModify(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
 void TQInterfaceGetPaintCompression(TQExecContext &ctxt, int32_t &)
 {
     NotReadable(ctxt);
 }
 
 void TQInterfaceSetPaintCompression(TQExecContext &ctxt, int32_t)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetLongWindowTitles(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetLongWindowTitles(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetBlindTyping(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetBlindTyping(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetPowerKeys(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetPowerKeys(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetTextArrows(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetTextArrows(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetScreenNoPixmaps(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetScreenNoPixmaps(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetLowResolutionTimers(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetLowResolutionTimers(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetColorMap(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetColorMap(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetScreenVCSharedMemory(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetScreenVCSharedMemory(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetMultiple(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetMultiple(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetMultiSpace(TQExecContext &ctxt, uint16_t &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetMultiSpace(TQExecContext &ctxt, uint16_t)
 {
     NotSettable(ctxt);
 }
@@ -774,126 +564,6 @@ void TQPrintingGetAvailablePrinters(TQExecContext &ctxt, TQStringRef &)
     NotReadable(ctxt);
 }
 
-void TQPrintingGetTextAlign(TQExecContext &ctxt, TQValueRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQPrintingGetTextFont(TQExecContext &ctxt, TQValueRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQPrintingSetTextFont(TQExecContext &ctxt, TQValueRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQPrintingGetTextHeight(TQExecContext &ctxt, TQValueRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQPrintingSetTextHeight(TQExecContext &ctxt, TQValueRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQPrintingGetTextSize(TQExecContext &ctxt, TQValueRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQPrintingSetTextSize(TQExecContext &ctxt, TQValueRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQPrintingGetTextStyle(TQExecContext &ctxt, TQValueRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQPrintingSetTextStyle(TQExecContext &ctxt, TQValueRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQPrintingSetPrintTextAlign(TQExecContext &ctxt, TQValueRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQServerGetErrorMode(TQExecContext &ctxt, int32_t &)
-{
-    NotReadable(ctxt);
-}
-
-void TQServerSetErrorMode(TQExecContext &ctxt, int32_t)
-{
-    NotSettable(ctxt);
-}
-
-void TQServerGetOutputLineEndings(TQExecContext &ctxt, int32_t &)
-{
-    NotReadable(ctxt);
-}
-
-void TQServerSetOutputLineEndings(TQExecContext &ctxt, int32_t)
-{
-    NotSettable(ctxt);
-}
-
-void TQServerGetOutputTextEncoding(TQExecContext &ctxt, int32_t &)
-{
-    NotReadable(ctxt);
-}
-
-void TQServerSetOutputTextEncoding(TQExecContext &ctxt, int32_t)
-{
-    NotSettable(ctxt);
-}
-
-void TQServerGetSessionSavePath(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQServerSetSessionSavePath(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQServerGetSessionLifetime(TQExecContext &ctxt, uint32_t &)
-{
-    NotReadable(ctxt);
-}
-
-void TQServerSetSessionLifetime(TQExecContext &ctxt, uint32_t)
-{
-    NotSettable(ctxt);
-}
-
-void TQServerGetSessionCookieName(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQServerSetSessionCookieName(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQServerGetSessionId(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQServerSetSessionId(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
 void TQMultimediaGetRecordSampleSize(TQExecContext &ctxt, uint16_t &)
 {
     NotReadable(ctxt);
@@ -1000,26 +670,6 @@ void TQMultimediaGetDontUseQTEffects(TQExecContext &ctxt, bool &)
 }
 
 void TQMultimediaSetDontUseQTEffects(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQMultimediaGetVideoClipPlayer(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQMultimediaSetVideoClipPlayer(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQMultimediaGetSoundChannel(TQExecContext &ctxt, uint16_t &)
-{
-    NotReadable(ctxt);
-}
-
-void TQMultimediaSetSoundChannel(TQExecContext &ctxt, uint16_t)
 {
     NotSettable(ctxt);
 }
@@ -1200,16 +850,6 @@ void TQPasteboardGetFullDragData(TQExecContext &ctxt, TQValueRef &)
 }
 
 void TQPasteboardSetFullDragData(TQExecContext &ctxt, TQValueRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQFilesGetStackFiles(TQExecContext &ctxt, TQStringRef &)
-{
-    NotReadable(ctxt);
-}
-
-void TQFilesSetStackFiles(TQExecContext &ctxt, TQStringRef)
 {
     NotSettable(ctxt);
 }

@@ -6,6 +6,7 @@
 #include "foundation/string.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace
@@ -198,10 +199,14 @@ void TQEvalMedian(TQExecContext &ctxt, double *values, uindex_t count, double &r
         r_result = 0;
         return;
     }
-    // Not-a-number items go last, so the order stays a strict one.
-    std::sort(values, values + count,
-              [](double a, double b) { return a < b || (std::isnan(b) && !std::isnan(a)); });
-    double t_median = count % 2 != 0 ? values[count / 2] : (values[count / 2 - 1] + values[count / 2]) / 2;
+    // Not-a-number items go last, so the order stays a strict one. Only the
+    // middle places are needed: the list is the caller's scratch copy, so
+    // the rest may stay unsorted.
+    auto t_before = [](double a, double b) { return a < b || (std::isnan(b) && !std::isnan(a)); };
+    std::nth_element(values, values + count / 2, values + count, t_before);
+    double t_median = values[count / 2];
+    if (count % 2 == 0)
+        t_median = (*std::max_element(values, values + count / 2, t_before) + t_median) / 2;
     CheckedList(ctxt, values, count, t_median, r_result);
 }
 
@@ -285,6 +290,17 @@ void CheckedPair(TQExecContext &ctxt, double a, double b, double result, bool po
 // 1.005 land where their written form puts them.
 double PrecisionScale(double digits)
 {
+    // Whole digit counts come from a table of the same pow results, made
+    // once: pow is most of the cost of rounding to digits.
+    constexpr int kTableReach = 32;
+    static const auto s_table = [] {
+        std::array<double, 2 * kTableReach + 1> t_table{};
+        for (int i = -kTableReach; i <= kTableReach; i++)
+            t_table[size_t(i + kTableReach)] = std::pow(10.000000000000002, double(i));
+        return t_table;
+    }();
+    if (digits >= -kTableReach && digits <= kTableReach && digits == std::floor(digits))
+        return s_table[size_t(int(digits) + kTableReach)];
     return std::pow(10.000000000000002, digits);
 }
 
@@ -295,13 +311,16 @@ double RoundHalfAway(double x)
 
 double RoundHalfEven(double x)
 {
+    // Only a whole u can be odd, so the remainder is taken for those alone.
     if (x >= 0)
     {
         double u = x + 0.5;
-        return std::fmod(u, 2.0) == 1.0 ? u - 1 : std::floor(u);
+        double t_floor = std::floor(u);
+        return t_floor == u && std::fmod(u, 2.0) == 1.0 ? u - 1 : t_floor;
     }
     double u = x - 0.5;
-    return std::fmod(u, 2.0) == -1.0 ? u + 1 : std::ceil(u);
+    double t_ceil = std::ceil(u);
+    return t_ceil == u && std::fmod(u, 2.0) == -1.0 ? u + 1 : t_ceil;
 }
 
 }  // namespace
@@ -360,11 +379,15 @@ void TQMathEvalBaseConvert(TQExecContext &ctxt, TQStringRef text, uint32_t sourc
     uindex_t t_length = TQStringGetLength(text);
     uindex_t i = 0;
     bool t_negative = false;
+    bool t_signed = false;
     if (i < t_length && (TQStringGetCharAtIndex(text, i) == '-' || TQStringGetCharAtIndex(text, i) == '+'))
+    {
         t_negative = TQStringGetCharAtIndex(text, i++) == '-';
-    // The magnitude, kept within what a signed 64-bit number holds.
-    uint64_t t_value = 0;
-    bool t_ok = i < t_length;
+        t_signed = true;
+    }
+    // The magnitude wraps as an unsigned 32-bit number: 4294967296 is 0.
+    uint32_t t_value = 0;
+    bool t_ok = t_signed || i < t_length;
     for (; t_ok && i < t_length; i++)
     {
         unichar_t c = TQStringGetCharAtIndex(text, i);
@@ -372,7 +395,7 @@ void TQMathEvalBaseConvert(TQExecContext &ctxt, TQStringRef text, uint32_t sourc
                            : c >= 'a' && c <= 'z' ? uint32_t(c - 'a' + 10)
                            : c >= 'A' && c <= 'Z' ? uint32_t(c - 'A' + 10)
                                                   : 99;
-        if (t_digit >= source_base || t_value > (uint64_t(INT64_MAX) - t_digit) / source_base)
+        if (t_digit >= source_base)
             t_ok = false;
         else
             t_value = t_value * source_base + t_digit;
@@ -390,7 +413,7 @@ void TQMathEvalBaseConvert(TQExecContext &ctxt, TQStringRef text, uint32_t sourc
         t_digits[--t_at] = char_t(t_digit < 10 ? '0' + t_digit : 'A' + t_digit - 10);
         t_value /= destination_base;
     } while (t_value != 0);
-    if (t_negative && !(t_at == sizeof t_digits - 1 && t_digits[t_at] == '0'))
+    if (t_negative)
         t_digits[--t_at] = '-';
     if (!TQStringCreateWithNativeChars(t_digits + t_at, uindex_t(sizeof t_digits - t_at), r_result))
         ctxt.status = kTQExecStatusError;

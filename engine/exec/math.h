@@ -35,7 +35,7 @@ void TQEvalSqrt(TQExecContext &ctxt, double x, double &r_result);
 // 469 when that is below 1 or above 2^53.
 void TQEvalRandom(TQExecContext &ctxt, double n, double &r_result);
 
-// Every reduction of an empty list is 0. The median sorts the list in place.
+// Every reduction of an empty list is 0. The median reorders the list in place.
 void TQEvalSum(TQExecContext &ctxt, double *values, uindex_t count, double &r_result);
 void TQEvalArithmeticMean(TQExecContext &ctxt, double *values, uindex_t count, double &r_result);
 void TQEvalGeometricMean(TQExecContext &ctxt, double *values, uindex_t count, double &r_result);

@@ -21,11 +21,6 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 
 
 // ---- Interface ----
-void TQInterfaceEvalMenuObject(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
 void TQInterfaceEvalMouseColor(TQExecContext &ctxt, TQColor &)
 {
     NotBuilt(ctxt);
@@ -33,41 +28,6 @@ void TQInterfaceEvalMouseColor(TQExecContext &ctxt, TQColor &)
 
 
 // ---- Legacy ----
-void TQEvalHeapSpace(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalMenus(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalScreenType(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalScreenVendor(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalStackSpace(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalHasMemory(TQExecContext &ctxt, uint32_t, bool &)
-{
-    NotBuilt(ctxt, 244);
-}
-
-void TQEvalIsNumber(TQExecContext &ctxt, TQStringRef, bool &)
-{
-    NotBuilt(ctxt, 273);
-}
-
 
 // ---- Multimedia ----
 void TQEvalMovie(TQExecContext &ctxt, TQStringRef &)
@@ -136,26 +96,6 @@ void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &)
 
 
 // ---- Security ----
-void TQSecurityEvalAlternateLanguages(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQSecurityEvalCipherNames(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQSecurityEvalEncrypt(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 180);
-}
-
-void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t, TQDataRef &)
-{
-    NotBuilt(ctxt, 717);
-}
-
 
 // ---- Text ----
 void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef, TQNameRef &)
@@ -180,11 +120,6 @@ void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef, TQDataRe
 }
 
 // ---- Interface: selection, mouse, screens, measures of objects ----
-void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *, uint32_t, int32_t &)
-{
-    NotBuilt(ctxt, 590);
-}
-
 // ---- Interface: keys of the transfer arrays, geometry of objects ----
 void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &)
 {

@@ -15,19 +15,9 @@
 class TQExecContext;
 
 // ---- Interface ----
-void TQInterfaceEvalMenuObject(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalMouseColor(TQExecContext &ctxt, TQColor &r_result);
 // Built in card-navigation.cpp; declared here for the function table.
 void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &r_result);
-
-// ---- Legacy ----
-void TQEvalHeapSpace(TQExecContext &ctxt, int32_t &r_result);
-void TQEvalMenus(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEvalScreenType(TQExecContext &ctxt, TQNameRef &r_result);
-void TQEvalScreenVendor(TQExecContext &ctxt, TQNameRef &r_result);
-void TQEvalStackSpace(TQExecContext &ctxt, int32_t &r_result);
-void TQEvalHasMemory(TQExecContext &ctxt, uint32_t parameter, bool &r_result);
-void TQEvalIsNumber(TQExecContext &ctxt, TQStringRef parameter, bool &r_result);
 
 // ---- Multimedia ----
 void TQEvalMovie(TQExecContext &ctxt, TQStringRef &r_result);
@@ -47,12 +37,6 @@ void TQPasteboardEvalDragDestination(TQExecContext &ctxt, TQStringRef &r_result)
 void TQPasteboardEvalDragSource(TQExecContext &ctxt, TQStringRef &r_result);
 void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &r_result);
 
-// ---- Security ----
-void TQSecurityEvalAlternateLanguages(TQExecContext &ctxt, TQStringRef &r_result);
-void TQSecurityEvalCipherNames(TQExecContext &ctxt, TQStringRef &r_result);
-void TQSecurityEvalEncrypt(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-void TQSecurityEvalRandomBytes(TQExecContext &ctxt, uint32_t parameter, TQDataRef &r_result);
-
 // ---- Text ----
 void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef parameter, TQNameRef &r_result);
 void TQTextEvalFontSizes(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
@@ -64,7 +48,6 @@ void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef language,
 
 // ---- Interface: selection, mouse, screens, measures of objects ----
 class TQObject;
-void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *object, uint32_t part, int32_t &r_result);
 
 // ---- Interface: keys of the transfer arrays, geometry of objects ----
 void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &r_result);

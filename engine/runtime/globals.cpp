@@ -171,6 +171,16 @@ TQStringRef g_ftpproxy = nullptr;
 uint16_t g_ftpproxy_port = 0;
 TQStringRef g_shellcommand = nullptr;
 TQStringRef g_scripttextfont = nullptr;
+int32_t g_kwxruntimebehaviour;
+TQStringRef g_hcimportstat = nullptr;
+uint16_t g_scripttextsize;
+uint16_t g_soundchannel;
+bool g_longwindowtitles;
+bool g_lowresolutiontimers;
+bool g_screenvcsharedmemory;
+bool g_multiple;
+TQObjectHandle *g_menubar = nullptr;
+TQObjectHandle *g_menubutton = nullptr;
 char *g_sslcertificates = nullptr;
 char *g_defaultnetworkinterface = nullptr;
 TQStringRef g_linkcolorname = nullptr;
@@ -690,6 +700,16 @@ void TQEngineInitializeGlobals()
     g_ftpproxy_port = 0;
     AssignValue(g_shellcommand, kTQEmptyString);
     AssignValue(g_scripttextfont, kTQEmptyString);
+    g_kwxruntimebehaviour = 0;
+    ReleaseValue(g_hcimportstat);
+    g_scripttextsize = 0;
+    g_soundchannel = 0;
+    g_longwindowtitles = false;
+    g_lowresolutiontimers = false;
+    g_screenvcsharedmemory = false;
+    g_multiple = false;
+    ReleaseHandle(g_menubar);
+    ReleaseHandle(g_menubutton);
     FreeCString(g_sslcertificates);
     FreeCString(g_defaultnetworkinterface);
 
@@ -947,6 +967,9 @@ int32_t TQEngineClose()
     ReleaseValue(g_httpproxy);
     ReleaseValue(g_ftpproxy);
     ReleaseValue(g_scripttextfont);
+    ReleaseValue(g_hcimportstat);
+    ReleaseHandle(g_menubar);
+    ReleaseHandle(g_menubutton);
     for (TQStringRef *t_name : {&g_linkcolorname, &g_linkhilitecolorname, &g_linkvisitedcolorname,
                                 &g_accentcolorname, &g_hilitecolorname, &g_selectionhandlecolorname})
         ReleaseValue(*t_name);

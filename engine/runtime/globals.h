@@ -224,6 +224,21 @@ extern TQStringRef g_ftpproxy;  // the host of "ftpproxy"
 extern uint16_t g_ftpproxy_port;
 extern TQStringRef g_shellcommand;
 extern TQStringRef g_scripttextfont;
+// Settings older scripts expect to find; only stored.
+extern int32_t g_kwxruntimebehaviour;
+extern TQStringRef g_hcimportstat;  // null until an import writes it
+extern uint16_t g_scripttextsize;
+extern uint16_t g_soundchannel;
+extern bool g_longwindowtitles;
+extern bool g_lowresolutiontimers;
+extern bool g_screenvcsharedmemory;
+extern bool g_multiple;
+// The group the stack that last updated the menu bar made current; null
+// while none did.
+extern TQObjectHandle *g_menubar;
+// The button whose menu was shown last (set by the button); it may no
+// longer exist. Null while none was shown.
+extern TQObjectHandle *g_menubutton;
 extern char *g_sslcertificates;  // new[]; null when empty
 // Names the script gave the link colours (retained), or null.
 extern TQStringRef g_linkcolorname;

@@ -2,6 +2,7 @@
 
 #include "engine/exec/patterns.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/security.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/chunk.h"
@@ -9,6 +10,8 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "foundation/array.h"
+
+#include <initializer_list>
 
 namespace
 {
@@ -57,6 +60,13 @@ bool EvalString(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
         return false;
     TQValueRelease(t_value);
     return true;
+}
+
+void ReleaseAll(std::initializer_list<TQStringRef> values)
+{
+    for (TQStringRef t_value : values)
+        if (t_value != nullptr)
+            TQValueRelease(t_value);
 }
 
 }  // namespace
@@ -299,39 +309,48 @@ void TQEncryptCommand::exec(TQExecContext &ctxt)
     TQResultSetEmpty(ctxt);
     if (m_rsa)
     {
-        TQStringRef t_passphrase = nullptr;
-        if (!EvalString(ctxt, m_key, 368) ||
-            !ctxt.evalAsOptionalStringOrDefault(m_passphrase, kTQEmptyString, 368, t_passphrase))
-            return;
-        TQValueRelease(t_passphrase);
-        if (!EvalString(ctxt, m_source, 368))
-            return;
-        return m_decrypt ? TQSecurityExecRsaDecrypt(ctxt, 368) : TQSecurityExecRsaEncrypt(ctxt, 368);
+        TQStringRef t_key = nullptr, t_passphrase = nullptr, t_source = nullptr;
+        if (ctxt.evalAsString(m_key, 368, t_key) &&
+            ctxt.evalAsOptionalStringOrDefault(m_passphrase, kTQEmptyString, 368, t_passphrase) &&
+            ctxt.evalAsString(m_source, 368, t_source))
+        {
+            bool t_public = m_rsa_kind != 2;
+            if (m_decrypt)
+                TQSecurityExecRsaDecrypt(ctxt, t_source, t_public, t_key, t_passphrase);
+            else
+                TQSecurityExecRsaEncrypt(ctxt, t_source, t_public, t_key, t_passphrase);
+        }
+        ReleaseAll({t_key, t_passphrase, t_source});
+        return;
     }
-    TQNameRef t_cipher;
-    if (!ctxt.evalAsName(m_cipher, 368, t_cipher))
-        return;
-    TQValueRelease(t_cipher);
-    if (!EvalString(ctxt, m_key, 368))
-        return;
-    uint32_t t_bits;
-    if (!ctxt.evalAsOptionalUnsigned(m_bits, 0, 368, t_bits))
-        return;
-    if (t_bits > 65535)
-        return;
-    TQStringRef t_salt = nullptr;
-    TQStringRef t_iv = nullptr;
-    bool t_ok = ctxt.evalAsOptionalString(m_salt, 368, t_salt) && ctxt.evalAsOptionalString(m_iv, 368, t_iv);
-    if (t_salt != nullptr)
-        TQValueRelease(t_salt);
-    if (t_iv != nullptr)
-        TQValueRelease(t_iv);
-    if (!t_ok || !EvalString(ctxt, m_source, 471))
-        return;
-    if (m_password)
-        m_decrypt ? TQSecurityExecDecryptWithPassword(ctxt, 471) : TQSecurityExecEncryptWithPassword(ctxt, 471);
-    else
-        m_decrypt ? TQSecurityExecDecryptWithKey(ctxt, 471) : TQSecurityExecEncryptWithKey(ctxt, 471);
+    TQNameRef t_cipher = nullptr;
+    TQStringRef t_key = nullptr, t_salt = nullptr, t_iv = nullptr, t_source = nullptr;
+    uint32_t t_bits = 0;
+    bool t_ok = ctxt.evalAsName(m_cipher, 368, t_cipher) && ctxt.evalAsString(m_key, 368, t_key) &&
+                ctxt.evalAsOptionalUnsigned(m_bits, 0, 368, t_bits);
+    // A key length past 16 bits used to end the command silently, leaving
+    // the plaintext in "it" for a script to store as if it were encrypted.
+    if (t_ok && t_bits > 65535)
+    {
+        ctxt.throwError(368);
+        t_ok = false;
+    }
+    t_ok = t_ok && ctxt.evalAsOptionalString(m_salt, 368, t_salt) && ctxt.evalAsOptionalString(m_iv, 368, t_iv) &&
+           ctxt.evalAsString(m_source, 471, t_source);
+    if (t_ok)
+    {
+        if (m_password && m_decrypt)
+            TQSecurityExecDecryptWithPassword(ctxt, t_source, t_cipher, t_key, t_salt, t_iv, t_bits);
+        else if (m_password)
+            TQSecurityExecEncryptWithPassword(ctxt, t_source, t_cipher, t_key, t_salt, t_iv, t_bits);
+        else if (m_decrypt)
+            TQSecurityExecDecryptWithKey(ctxt, t_source, t_cipher, t_key, t_iv, t_bits);
+        else
+            TQSecurityExecEncryptWithKey(ctxt, t_source, t_cipher, t_key, t_iv, t_bits);
+    }
+    if (t_cipher != nullptr)
+        TQValueRelease(t_cipher);
+    ReleaseAll({t_key, t_salt, t_iv, t_source});
 }
 
 // ---- print ----

@@ -10,6 +10,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/chunk.h"
+#include "engine/exec/security.h"
 #include "engine/script/commands.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
@@ -38,7 +39,6 @@ constexpr uint16_t kErrorIncludeParse = 514;
 constexpr uint16_t kErrorIncludeFile = 733;
 constexpr uint16_t kErrorInclude = 732;
 constexpr uint16_t kErrorRequire = 735;
-constexpr uint16_t kErrorAlternateLanguage = 702;
 constexpr uint16_t kErrorLockNothing = 222;
 constexpr uint16_t kErrorLockTarget = 223;
 constexpr uint16_t kErrorLockRectangle = 517;
@@ -139,16 +139,13 @@ void TQServerExecInclude(TQExecContext &ctxt, TQStringRef, bool require)
     ctxt.status = kTQExecStatusError;
 }
 
+// Text outside server tags is the page itself: once it is out, the handlers
+// that produced it have nothing more to say.
 void TQServerExecEcho(TQExecContext &ctxt, TQStringRef text)
 {
     if (!TQMessageBoxModify(ctxt, kTQMessageBoxSet, text))
         g_quitting = true;
-}
-
-// Other script languages are not offered by this system.
-void TQScriptingExecDoAsAlternateLanguage(TQExecContext &ctxt, TQStringRef, TQStringRef)
-{
-    ctxt.throwError(kErrorAlternateLanguage);
+    TQExitAllFlag = true;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/exec/network.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/security.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/chunk.h"
@@ -140,16 +141,20 @@ uint32_t TQReplyCommand::parse(TQScriptLexer &lexer)
 
 void TQReplyCommand::exec(TQExecContext &ctxt)
 {
-    if (!EvalString(ctxt, m_message, 504))
+    TQStringRef t_message = nullptr;
+    if (!ctxt.evalAsString(m_message, 504, t_message))
         return;
     if (m_error)
-        return TQSystemExecReplyError(ctxt, 504);
-    TQStringRef t_keyword = nullptr;
-    if (!ctxt.evalAsOptionalString(m_keyword, 503, t_keyword))
-        return;
-    if (t_keyword != nullptr)
-        TQValueRelease(t_keyword);
-    TQSystemExecReply(ctxt, 504);
+        TQSystemExecReplyError(ctxt, t_message);
+    else
+    {
+        TQStringRef t_keyword = nullptr;
+        if (ctxt.evalAsOptionalString(m_keyword, 503, t_keyword))
+            TQSystemExecReply(ctxt, t_message, t_keyword);
+        if (t_keyword != nullptr)
+            TQValueRelease(t_keyword);
+    }
+    TQValueRelease(t_message);
 }
 
 TQRequestCommand::~TQRequestCommand()
@@ -195,12 +200,18 @@ void TQRequestCommand::exec(TQExecContext &ctxt)
         TQStringRef t_keyword = nullptr;
         if (!ctxt.evalAsOptionalString(m_program, 505, t_keyword))
             return;
+        TQSystemExecRequestAppleEvent(ctxt, m_part, t_keyword);
         if (t_keyword != nullptr)
             TQValueRelease(t_keyword);
-        return TQSystemExecRequestAppleEvent(ctxt, 505);
+        return;
     }
-    if (EvalString(ctxt, m_expression, 506) && EvalString(ctxt, m_program, 507))
-        TQSystemExecRequestFromProgram(ctxt, 506);
+    TQStringRef t_expression = nullptr, t_program = nullptr;
+    if (ctxt.evalAsString(m_expression, 506, t_expression) && ctxt.evalAsString(m_program, 507, t_program))
+        TQSystemExecRequestFromProgram(ctxt, t_expression, t_program);
+    if (t_expression != nullptr)
+        TQValueRelease(t_expression);
+    if (t_program != nullptr)
+        TQValueRelease(t_program);
 }
 
 // ---- play and prepare ----

@@ -4,6 +4,7 @@
 #include "engine/objects/object.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/chunk.h"
+#include "engine/exec/security.h"
 #include "engine/script/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/handler-call.h"
@@ -30,7 +31,6 @@ constexpr uint16_t kErrorDispatchTargetParse = 480;
 constexpr uint16_t kErrorDispatchMessage = 674;
 constexpr uint16_t kErrorDispatchTarget = 676;
 constexpr uint16_t kErrorOutOfMemory = 1;
-constexpr uint16_t kErrorSendToProgramEvent = 529;
 
 constexpr uint16_t kPropertyScript = 319;
 constexpr uint16_t kStatementReply = 96;
@@ -49,17 +49,6 @@ uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
 {
     lexer.recordParseError(code);
     return 0;
-}
-
-// Other programs are reached through the system layer once it offers that.
-void TQSystemExecSendToProgram(TQExecContext &ctxt, TQStringRef, TQStringRef, TQStringRef event_type, bool)
-{
-    if (event_type != nullptr && TQStringGetLength(event_type) != 8)
-    {
-        ctxt.throwError(kErrorSendToProgramEvent);
-        return;
-    }
-    TQResultSetCString(ctxt, "not supported");
 }
 
 }  // namespace

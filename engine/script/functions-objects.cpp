@@ -6,6 +6,7 @@
 #include "engine/exec/containers.h"
 #include "engine/exec/engine-info.h"
 #include "engine/exec/files.h"
+#include "engine/exec/interface-environment.h"
 #include "engine/exec/message-sending.h"
 #include "engine/exec/network.h"
 #include "engine/exec/object-geometry.h"

@@ -322,7 +322,7 @@ const TQPropertyInfo kTQGlobalPropertyTable[kTQGlobalPropertyCount] = {
     Row(618, 0, 5, nullptr, Get<uint16_t, &TQEngineGetKwxRuntimeBehaviour>, Set<uint16_t, &TQEngineSetKwxRuntimeBehaviour>, 0, 0),  // kwxruntimebehaviour
     Row(124, 0, 11, nullptr, Get<TQStringRef, &TQEngineGetHCImportStat>, Set<TQStringRef, &TQEngineSetHCImportStat>, 0, 0),  // hcimportstat
     Row(125, 0, 11, nullptr, Get<TQStringRef, &TQEngineGetScriptTextFont>, Set<TQStringRef, &TQEngineSetScriptTextFont>, 0, 0),  // scripttextfont
-    Row(126, 0, 5, nullptr, Get<uint16_t, &TQEngineGetScriptTextSize>, Set<uint16_t, &TQEngineSetScriptTextSize>, 0, 0),  // scripttextsize
+    Row(126, 0, 3, nullptr, Get<int32_t, &TQEngineGetScriptTextSize>, Set<int32_t, &TQEngineSetScriptTextSize>, 0, 0),  // scripttextsize
     Row(115, 0, 0, nullptr, Get<TQValueRef, &TQInterfaceGetDialogData>, Set<TQValueRef, &TQInterfaceSetDialogData>, 0, 0),  // dialogdata
     Row(127, 0, 23, &kLookAndFeelEnum, Get<int32_t, &TQInterfaceGetLookAndFeel>, Set<int32_t, &TQInterfaceSetLookAndFeel>, 0, 0),  // lookandfeel
     Row(128, 0, 16, nullptr, Get<TQPoint, &TQInterfaceGetScreenMouseLoc>, SetRef<TQPoint, &TQInterfaceSetScreenMouseLoc>, 0, 0),  // screenmouseloc
@@ -397,7 +397,7 @@ const TQPropertyInfo kTQGlobalPropertyTable[kTQGlobalPropertyCount] = {
     Row(148, 0, 1, nullptr, Get<bool, &TQInterfaceGetEditMenus>, Set<bool, &TQInterfaceSetEditMenus>, 0, 0),  // editmenus
     Row(131, 0, 11, nullptr, Get<TQStringRef, &TQInterfaceGetBufferMode>, Set<TQStringRef, &TQInterfaceSetBufferMode>, 0, 0),  // buffermode
     Row(134, 0, 1, nullptr, Get<bool, &TQInterfaceGetMultiEffect>, Set<bool, &TQInterfaceSetMultiEffect>, 0, 0),  // multieffect
-    Row(312, 0, 5, nullptr, Get<uint16_t, &TQInterfaceGetUserLevel>, Set<uint16_t, &TQInterfaceSetUserLevel>, 0, 0),  // userlevel
+    Row(312, 0, 3, nullptr, Get<int32_t, &TQInterfaceGetUserLevel>, Set<int32_t, &TQInterfaceSetUserLevel>, 0, 0),  // userlevel
     Row(318, 0, 1, nullptr, Get<bool, &TQInterfaceGetUserModify>, Set<bool, &TQInterfaceSetUserModify>, 0, 0),  // usermodify
     Row(163, 0, 24, &kTQInterfaceNamedColorType, Get<TQNamedColor, &TQInterfaceGetAccentColor>, SetRef<TQNamedColor, &TQInterfaceSetAccentColor>, 0, 0),  // accentcolor
     Row(241, 0, 24, &kTQInterfaceNamedColorType, Get<TQNamedColor, &TQInterfaceGetHiliteColor>, SetRef<TQNamedColor, &TQInterfaceSetHiliteColor>, 0, 0),  // hilitecolor, markercolor, thirdcolor
@@ -475,9 +475,9 @@ const TQPropertyInfo kTQGlobalPropertyTable[kTQGlobalPropertyCount] = {
     Row(169, 0, 1, nullptr, Get<bool, &TQInterfaceGetRelayerGroupedControls>, Set<bool, &TQInterfaceSetRelayerGroupedControls>, 0, 0),  // relayergroupedcontrols
     Row(77, 0, 1, nullptr, Get<bool, &TQInterfaceGetScreenVCSharedMemory>, Set<bool, &TQInterfaceSetScreenVCSharedMemory>, 0, 0),  // screenvcsharedmemory
     Row(78, 0, 11, nullptr, Get<TQStringRef, &TQMultimediaGetVideoClipPlayer>, Set<TQStringRef, &TQMultimediaSetVideoClipPlayer>, 0, 0),  // vcplayer, videoclipplayer
-    Row(168, 0, 5, nullptr, Get<uint16_t, &TQMultimediaGetSoundChannel>, Set<uint16_t, &TQMultimediaSetSoundChannel>, 0, 0),  // soundchannel
+    Row(168, 0, 3, nullptr, Get<int32_t, &TQMultimediaGetSoundChannel>, Set<int32_t, &TQMultimediaSetSoundChannel>, 0, 0),  // soundchannel
     Row(287, 0, 1, nullptr, Get<bool, &TQInterfaceGetMultiple>, Set<bool, &TQInterfaceSetMultiple>, 0, 0),  // multiple
-    Row(288, 0, 5, nullptr, Get<uint16_t, &TQInterfaceGetMultiSpace>, Set<uint16_t, &TQInterfaceSetMultiSpace>, 0, 0),  // multispace
+    Row(288, 0, 3, nullptr, Get<int32_t, &TQInterfaceGetMultiSpace>, Set<int32_t, &TQInterfaceSetMultiSpace>, 0, 0),  // multispace
     Row(213, 0, 11, nullptr, Get<TQStringRef, &TQEngineGetAddress>, nullptr, 0, 0),  // address
     Row(214, 0, 11, nullptr, Get<TQStringRef, &TQEngineGetStacksInUse>, nullptr, 0, 0),  // libraries, stacksinuse
     Row(216, 0, 38, nullptr, GetCounted<TQStringRef, &TQFilesGetFontFilesInUse>, nullptr, 0, 0),  // fontfilesinuse

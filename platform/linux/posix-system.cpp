@@ -6,6 +6,7 @@
 #include "engine/exec/file-handles.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/local-urls.h"
+#include "engine/script/variable.h"
 
 #include "foundation/foundation.h"
 #include "platform/linux/network-interfaces.h"
@@ -733,8 +734,11 @@ void TQPosixSystemInterface::setErrno(int32_t value)
 
 // The answer "alternate language not found" goes into the script result,
 // which does not exist yet.
+// Linux offers no other script language to hand text to.
 void TQPosixSystemInterface::doAlternateLanguage(TQStringRef, TQStringRef)
 {
+    if (TQresult != nullptr)
+        (void)TQresult->setCString("alternate language not found");
 }
 
 bool TQPosixSystemInterface::getAlternateLanguages(TQListRef &r_languages)

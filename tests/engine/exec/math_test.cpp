@@ -1,10 +1,13 @@
+#include "engine/exec/global-property-accessors.h"
 #include "engine/exec/math.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "foundation/string.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -180,6 +183,130 @@ TEST_F(MathOperations, Reductions)
         Run([&](TQExecContext &ctxt, double &r) { TQEvalSum(ctxt, t_infinite.data(), 2, r); });
     EXPECT_EQ(t_outcome.code, 0);
     EXPECT_TRUE(std::isinf(t_outcome.value));
+}
+
+TEST_F(MathOperations, RoundingHalves)
+{
+    using Binary = void (*)(TQExecContext &, double, double, double &);
+    const struct
+    {
+        const char *name;
+        Unary one;
+        Binary two;
+        double x;
+        double digits;
+        double value;
+    } t_cases[] = {
+        {"round", TQMathEvalRound, nullptr, -2.5, 0, -3},
+        {"round", TQMathEvalRound, nullptr, 2.5, 0, 3},
+        {"statRound", TQMathEvalStatRound, nullptr, -2.5, 0, -2},
+        {"statRound", TQMathEvalStatRound, nullptr, 3.5, 0, 4},
+        // The scale lies just above the power of ten, so these decimal
+        // halves round up although their doubles lie a little below.
+        {"statRound", nullptr, TQMathEvalStatRoundToPrecision, 0.125, 2, 0.13},
+        {"round", nullptr, TQMathEvalRoundToPrecision, 1.005, 2, 1.01},
+        {"round", nullptr, TQMathEvalRoundToPrecision, 2.675, 2, 2.68},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        Outcome t_outcome = Run([&](TQExecContext &ctxt, double &r) {
+            if (t_case.one != nullptr)
+                t_case.one(ctxt, t_case.x, r);
+            else
+                t_case.two(ctxt, t_case.x, t_case.digits, r);
+        });
+        EXPECT_EQ(t_outcome.code, 0);
+        EXPECT_NEAR(t_outcome.value, t_case.value, 1e-12) << t_case.name << "(" << t_case.x << ")";
+    }
+}
+
+TEST_F(MathOperations, BaseConversionWrapsAt32Bits)
+{
+    const struct
+    {
+        const char *text;
+        uint32_t from;
+        uint32_t to;
+        const char *result;
+        int code;
+    } t_cases[] = {
+        {"4294967296", 10, 10, "0", 0},
+        {"4294967297", 10, 16, "1", 0},
+        {"FF", 16, 10, "255", 0},
+        {"-1010", 2, 16, "-A", 0},
+        {"ff", 16, 2, "11111111", 0},
+        {"-", 10, 10, "-0", 0},
+        {"G", 16, 10, nullptr, 42},
+        {"", 10, 10, nullptr, 42},
+        {"1", 1, 10, nullptr, 41},
+        {"1", 10, 37, nullptr, 39},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        TQStringRef t_text;
+        ASSERT_TRUE(TQStringCreateWithCString(t_case.text, t_text));
+        TQStringRef t_result = nullptr;
+        Outcome t_outcome = Run([&](TQExecContext &ctxt, double &) {
+            TQMathEvalBaseConvert(ctxt, t_text, t_case.from, t_case.to, t_result);
+        });
+        TQValueRelease(t_text);
+        EXPECT_EQ(t_outcome.code, t_case.code) << t_case.text;
+        if (t_case.result != nullptr && t_result != nullptr)
+        {
+            std::string t_got;
+            for (uindex_t i = 0; i < TQStringGetLength(t_result); i++)
+                t_got += char(TQStringGetCharAtIndex(t_result, i));
+            EXPECT_EQ(t_got, t_case.result) << t_case.text;
+        }
+        EXPECT_EQ(t_result != nullptr, t_case.result != nullptr) << t_case.text;
+        if (t_result != nullptr)
+            TQValueRelease(t_result);
+    }
+}
+
+TEST_F(MathOperations, SettingTheSeedRepeatsTheSequence)
+{
+    auto Draw = [&]() {
+        std::vector<double> t_values;
+        for (int i = 0; i < 5; i++)
+            t_values.push_back(Run([](TQExecContext &ctxt, double &r) { TQEvalRandom(ctxt, 1000000, r); }).value);
+        return t_values;
+    };
+    TQExecContext t_ctxt;
+    TQEngineSetRandomSeed(t_ctxt, 4242);
+    std::vector<double> t_first = Draw();
+    int32_t t_seed = 0;
+    TQEngineGetRandomSeed(t_ctxt, t_seed);
+    EXPECT_EQ(t_seed, 4242);
+    TQEngineSetRandomSeed(t_ctxt, 4242);
+    EXPECT_EQ(Draw(), t_first);
+    TQEngineSetRandomSeed(t_ctxt, 4243);
+    EXPECT_NE(Draw(), t_first);
+}
+
+// The median picks the middle places without sorting the whole list: it must
+// agree with a full sort, for odd and even counts and with repeated items.
+TEST_F(MathOperations, MedianAgreesWithASortedList)
+{
+    for (size_t t_count : {1001u, 1000u, 2u})
+    {
+        std::vector<double> t_values;
+        uint32_t t_state = 12345;
+        for (size_t i = 0; i < t_count; i++)
+        {
+            t_state = t_state * 1103515245u + 12345u;
+            t_values.push_back(double((t_state >> 16) % 97) - 40.5);
+        }
+        std::vector<double> t_sorted = t_values;
+        std::sort(t_sorted.begin(), t_sorted.end());
+        double t_expected = t_count % 2 != 0 ? t_sorted[t_count / 2]
+                                             : (t_sorted[t_count / 2 - 1] + t_sorted[t_count / 2]) / 2;
+        Outcome t_outcome = Run([&](TQExecContext &ctxt, double &r) {
+            TQEvalMedian(ctxt, t_values.data(), uindex_t(t_values.size()), r);
+        });
+        EXPECT_EQ(t_outcome.code, 0);
+        EXPECT_EQ(t_outcome.value, t_expected) << t_count;
+    }
 }
 
 }  // namespace
