@@ -82,10 +82,13 @@ void TQMemoryDeallocate(void *block)
 
 bool TQMemoryNew(size_t size, void *&r_block)
 {
-    void *t_block = nullptr;
-    if (!TQMemoryAllocate(size, t_block))
-        return false;
-    std::memset(t_block, 0, EffectiveSize(size));
+    if (!FitsIn32Bits(size))
+        return TQErrorThrowOutOfMemory();
+    // calloc leaves fresh pages from the system untouched: a large table costs
+    // nothing until it is used.
+    void *t_block = std::calloc(1, EffectiveSize(size));
+    if (t_block == nullptr)
+        return TQErrorThrowOutOfMemory();
     r_block = t_block;
     return true;
 }

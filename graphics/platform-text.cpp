@@ -38,6 +38,10 @@ PangoFontMap *s_font_map;
 PangoContext *s_context;
 PangoLayout *s_layout;
 bool s_available;
+// Loading Pango and starting fontconfig costs more than the rest of the
+// program's start-up, and a script may never measure or draw text: the layer
+// starts on its first use after TQGPlatformTextInitialize asked for it.
+bool s_start_pending;
 
 template <typename F>
 bool Bind(void *library, const char *name, F &r_function)
@@ -128,12 +132,8 @@ bool FirstLineExtents(const void *text, uint32_t byte_length, const TQGFont &fon
     return true;
 }
 
-} // namespace
-
-void TQGPlatformTextInitialize()
+void Start()
 {
-    // A second start replaces the first layer's objects.
-    TQGPlatformTextFinalize();
     if (!LoadLibraries())
         return;
     s_font_map = s_api.ft2_font_map_new();
@@ -142,6 +142,25 @@ void TQGPlatformTextInitialize()
     if (s_context != nullptr)
         s_layout = s_api.layout_new(s_context);
     s_available = s_layout != nullptr;
+}
+
+bool Available()
+{
+    if (s_start_pending)
+    {
+        s_start_pending = false;
+        Start();
+    }
+    return s_available;
+}
+
+} // namespace
+
+void TQGPlatformTextInitialize()
+{
+    // A second start replaces the first layer's objects.
+    TQGPlatformTextFinalize();
+    s_start_pending = true;
 }
 
 void TQGPlatformTextFinalize()
@@ -154,18 +173,19 @@ void TQGPlatformTextFinalize()
         *t_object = nullptr;
     }
     s_available = false;
+    s_start_pending = false;
     // The libraries stay loaded: GLib's type system cannot be unloaded.
 }
 
 bool TQGPlatformTextIsAvailable()
 {
-    return s_available;
+    return Available();
 }
 
 float TQGContextMeasurePlatformTextUncached(TQGContext *, const void *text, uint32_t byte_length,
                                            const TQGFont &font, const TQGAffineTransform &transform)
 {
-    if (!s_available)
+    if (!Available())
         return 0.0f;
     // Measured under the transform the cache keys the result by.
     SetMatrix(transform, false);
@@ -179,7 +199,7 @@ float TQGContextMeasurePlatformTextUncached(TQGContext *, const void *text, uint
 bool TQGContextMeasurePlatformTextBounds(TQGContext *, const void *text, uint32_t byte_length, const TQGFont &font,
                                          const TQGAffineTransform &, TQGRectangle &r_bounds)
 {
-    return s_available &&
+    return Available() &&
            FirstLineExtents(text, byte_length, font, TQGAffineTransformMakeIdentity(), true, r_bounds);
 }
 
@@ -225,12 +245,12 @@ float TQGContextMeasurePlatformText(TQGContext *context, const void *text, uint3
 bool TQGPlatformTextLayoutLine(const void *text, uint32_t byte_length, const TQGFont &font,
                                const TQGAffineTransform &matrix, TQGRectangle &r_logical)
 {
-    return s_available && FirstLineExtents(text, byte_length, font, matrix, false, r_logical);
+    return Available() && FirstLineExtents(text, byte_length, font, matrix, false, r_logical);
 }
 
 void TQGPlatformTextRenderLine(const TQGAffineTransform &matrix, uint8_t *grey, int32_t width, int32_t height)
 {
-    if (!s_available)
+    if (!Available())
         return;
     SetMatrix(matrix, true);
     PangoLayoutLine *t_line = FirstLine();

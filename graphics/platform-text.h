@@ -1,6 +1,6 @@
-// Text through Pango and its FreeType back end, loaded at run time by soname:
-// without those libraries text draws nothing and measures 0, and the rest of
-// the graphics library works.
+// Text through Pango and its FreeType back end, loaded at run time by soname on
+// first use: without those libraries text draws nothing and measures 0, and the
+// rest of the graphics library works.
 #pragma once
 
 #include "graphics/geometry.h"

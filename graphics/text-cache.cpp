@@ -109,7 +109,9 @@ bool TQGCacheCreate(uint32_t slot_count, uint32_t entry_limit, uint32_t byte_bud
 
 void TQGCacheFlush(TQGCache *cache)
 {
-    if (cache == nullptr)
+    // Without entries every slot is already clear; a walk would only bring
+    // the untouched table into memory.
+    if (cache == nullptr || cache->entries == 0)
         return;
     for (uint32_t i = 0; i < cache->slot_count; i++)
     {

@@ -969,6 +969,40 @@ bool TQStack::cardPassesFilters(TQObject *card) const
 TQObject *TQStack::cardAtOrdinal(uint32_t kind, TQValueRef expression)
 {
     TQObject *t_list = cardList();
+    // A position counted from the front needs no count of the cards: walking
+    // off the end is the same miss as a position past the count, so a lookup
+    // near the front does not cost a walk over every card.
+    int64_t t_position = 0;
+    if (kind >= kKindFirst && kind <= kKindTenth)
+        t_position = int64_t(kind - kKindFirst) + 1;
+    else if (kind == kKindExpression && (!ValueAsInteger(expression, t_position) || t_position <= 0))
+        return nullptr;
+    if (t_position > 0)
+    {
+        TQObject *t_card = t_list;
+        if (t_card != nullptr)
+            do
+            {
+                if (cardPassesFilters(t_card) && --t_position == 0)
+                    return t_card;
+                t_card = Next(t_card);
+            } while (t_card != t_list);
+        return nullptr;
+    }
+    if (kind == kKindLast)
+    {
+        // The last card that passes is the first one met walking backwards.
+        if (t_list == nullptr)
+            return nullptr;
+        TQObject *t_card = t_list;
+        do
+        {
+            t_card = Prev(t_card);
+            if (cardPassesFilters(t_card))
+                return t_card;
+        } while (t_card != t_list);
+        return nullptr;
+    }
     uindex_t t_count = 0;
     TQObject *t_card = t_list;
     if (t_card != nullptr)

@@ -119,6 +119,35 @@ TEST(GraphicsCache, ZeroValuesAreNeverFoundAndDoNotCaptureOtherKeys)
     TQGCacheDestroy(t_cache);
 }
 
+TEST(GraphicsCache, FlushingAnEmptyCacheKeepsItUsable)
+{
+    TQGCache *t_cache;
+    ASSERT_TRUE(TQGCacheCreate(16, 8, 4096, t_cache));
+    uint32_t t_empty_bytes = TQGCacheGetBytesUsed(t_cache);
+    TQGCacheFlush(t_cache);
+    EXPECT_EQ(TQGCacheGetBytesUsed(t_cache), t_empty_bytes);
+    Add(t_cache, "k", 3);
+    EXPECT_EQ(Find(t_cache, "k"), 3u);
+    TQGCacheDestroy(t_cache);
+}
+
+// The layer starts on its first use; a finish before that use leaves nothing
+// to start, and a new start brings it back.
+TEST(PlatformTextStart, StartsOnFirstUseAndNotAfterAFinish)
+{
+    TQGPlatformTextInitialize();
+    TQGPlatformTextFinalize();
+    EXPECT_FALSE(TQGPlatformTextIsAvailable());
+    TQGFont t_no_font{nullptr, 20, 0, 0, 0, 0, false};
+    const char16_t t_text[] = u"abc";
+    EXPECT_EQ(TQGContextMeasurePlatformTextUncached(nullptr, t_text, 6, t_no_font, TQGAffineTransformMakeIdentity()),
+              0.0f);
+    TQGPlatformTextInitialize();
+    EXPECT_TRUE(TQGPlatformTextIsAvailable());
+    TQGPlatformTextFinalize();
+    EXPECT_FALSE(TQGPlatformTextIsAvailable());
+}
+
 class PlatformText : public testing::Test
 {
 protected:

@@ -344,6 +344,14 @@ TEST_F(StackFixture, LookupsOverCardsControlsAndStacks)
         {"next", false, 22, nullptr, t_cards[1]},
         {"previous", false, 23, nullptr, t_cards[3]},
         {"last marked", true, 21, nullptr, t_cards[2]},
+        // Positions count only the cards that pass; one past them is no card.
+        {"first marked", true, 11, nullptr, t_cards[1]},
+        {"second marked", true, 12, nullptr, t_cards[2]},
+        {"third marked", true, 13, nullptr, nullptr},
+        {"number 2 marked", true, 28, "2", t_cards[2]},
+        {"number 3 marked", true, 28, "3", nullptr},
+        {"middle marked", true, 24, nullptr, t_cards[2]},
+        {"tenth", false, 20, nullptr, nullptr},
         {"next marked", true, 22, nullptr, t_cards[1]},
         {"previous marked", true, 23, nullptr, t_cards[2]},
         // The current card answers its id whatever the filters.
@@ -372,6 +380,8 @@ TEST_F(StackFixture, LookupsOverCardsControlsAndStacks)
     EXPECT_EQ(t_main->findCard(22, nullptr, kTQObjectTypeCard), t_cards[0]);
     t_cards[0]->setFlag(false, 0x8000);
     EXPECT_EQ(t_main->findCard(22, nullptr, kTQObjectTypeCard), nullptr);
+    EXPECT_EQ(t_main->findCard(21, nullptr, kTQObjectTypeCard), nullptr);
+    EXPECT_EQ(t_main->findCard(11, nullptr, kTQObjectTypeCard), nullptr);
     t_main->endMarkedCardsOnly();
 
     uint32_t t_count = 0;
