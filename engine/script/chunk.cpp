@@ -230,9 +230,9 @@ void TQChunk::initTextParts(TQChunkTextParts &r_parts) const
 // Parsing
 
 // The rest of the operand is the source: 'char 2 of the text of x'.
-bool TQChunk::parseSource(TQScriptLexer &lexer)
+bool TQChunk::parseSource(TQScriptLexer &lexer, bool after_the)
 {
-    if (lexer.parseExpression(true, false, source) != 1)
+    if (lexer.parseExpression(true, false, source, after_the) != 1)
     {
         lexer.recordParseError(kTQParseErrorChunkSource);
         return false;
@@ -470,7 +470,9 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
                 return 1;
             if (kind == kTQChunkKindDestination)
                 return 0;
-            return parseSource(lexer) ? 1 : 0;
+            // A "the" already read belongs to the function: 'the number of
+            // lines of the colorNames'.
+            return parseSource(lexer, t_the) ? 1 : 0;
         }
 
         case kTQTokenProperty:

@@ -195,7 +195,7 @@ public:
 
 private:
     bool hasObjectParts() const;
-    bool parseSource(TQScriptLexer &lexer);
+    bool parseSource(TQScriptLexer &lexer, bool after_the = false);
     void resolveChain(TQExecContext &ctxt, TQObjectPart &x_object);
     void resolveCardAndControls(TQExecContext &ctxt, TQObjectPart &x_object);
     void resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool allowance);

@@ -1546,7 +1546,10 @@ private:
                                            : true;
         else
         {
-            TQVariableReference *t_reference = t_handler != nullptr ? t_handler->addLocal(name, t_value)
+            // A declared local starts empty (null); only an undeclared name
+            // holds its own name.
+            TQVariableReference *t_reference = t_handler != nullptr
+                                                   ? t_handler->addLocal(name, t_value != nullptr ? t_value : kTQNull)
                                                : t_list != nullptr
                                                    ? t_list->addScriptLocal(name, t_value, t_value != nullptr)
                                                    : nullptr;

@@ -92,8 +92,8 @@ TQExpression *MakeConstant(const TQBuiltinConstant &constant)
 class ExpressionParse
 {
 public:
-    ExpressionParse(TQScriptLexer &lexer, bool single_factor, bool commas, TQExpression *&r_root)
-        : m_lexer(lexer), m_root(r_root), m_single_factor(single_factor), m_commas(commas),
+    ExpressionParse(TQScriptLexer &lexer, bool single_factor, bool commas, bool after_the, TQExpression *&r_root)
+        : m_lexer(lexer), m_root(r_root), m_the_form(after_the), m_single_factor(single_factor), m_commas(commas),
           m_commas_allowed(commas), m_nesting_at_start(s_nesting)
     {
         m_root = nullptr;
@@ -499,7 +499,10 @@ ExpressionParse::Outcome ExpressionParse::closeGroup()
         m_lexer.backup();
         return kSucceed;
     }
-    if (m_expect_operand || m_last == nullptr || m_last->right == nullptr)
+    // An empty group or a dangling operator still wants its operand; a node
+    // that read its own operand ('there is a button 1') is complete without
+    // a right side.
+    if (m_expect_operand || m_last == nullptr)
         return fail(kTQParseErrorMissingOperand);
     TQExpression *t_group = m_last;
     while (t_group->rank != kTQRankGroup && t_group->up != nullptr)
@@ -695,8 +698,8 @@ bool TQScriptLexer::insertOperator(TQExpression *node, TQExpression *&x_last, TQ
     return true;
 }
 
-uint32_t TQScriptLexer::parseExpression(bool single_factor, bool commas, TQExpression *&r_root)
+uint32_t TQScriptLexer::parseExpression(bool single_factor, bool commas, TQExpression *&r_root, bool after_the)
 {
-    ExpressionParse t_parse(*this, single_factor, commas, r_root);
+    ExpressionParse t_parse(*this, single_factor, commas, after_the, r_root);
     return t_parse.run();
 }

@@ -237,9 +237,12 @@ void TQChunkOffsetFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 
 uint32_t TQFormatFunction::parse(TQScriptLexer &lexer, bool)
 {
+    // A nested call ('format(x, format(y), "a\"b")') must leave the mode on
+    // for the rest of the outer chain.
+    bool t_outer = lexer.getKeepEscapes();
     lexer.setKeepEscapes(true);
     uint32_t t_result = parseChain(lexer, 1, kParseErrorFormat);
-    lexer.setKeepEscapes(false);
+    lexer.setKeepEscapes(t_outer);
     return t_result;
 }
 
@@ -357,9 +360,10 @@ void TQBinaryDecodeFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 
 uint32_t TQMatchTextFunction::parse(TQScriptLexer &lexer, bool)
 {
+    bool t_outer = lexer.getKeepEscapes();
     lexer.setKeepEscapes(true);
     uint32_t t_result = parseChain(lexer, 2, kParseErrorMatch);
-    lexer.setKeepEscapes(false);
+    lexer.setKeepEscapes(t_outer);
     return t_result;
 }
 

@@ -458,6 +458,10 @@ TQLexResult TQScriptLexer::skipEol()
         unichar_t t_unit = m_position[0];
         if (t_unit == '"')
             t_in_quote = !t_in_quote;
+        else if (t_unit == '\\' && t_in_quote && m_keep_escapes && m_position + 1 < m_limit &&
+                 m_position[1] != 0 && m_position[1] != '\r' && m_position[1] != '\n')
+            // The escaped character stays inside the literal, as next() reads it.
+            m_position += 1;
         else if (t_unit == '\r' || t_unit == '\n')
         {
             m_position += (t_unit == '\r' && m_position[1] == '\n') ? 2 : 1;

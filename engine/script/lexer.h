@@ -162,8 +162,9 @@ public:
     // Places an operator by rank above or below the last node.
     bool insertOperator(TQExpression *node, TQExpression *&x_last, TQExpression *&x_root);
     // 1 or 0. On failure the caller owns (and destroys) whatever tree was
-    // stored in r_root.
-    uint32_t parseExpression(bool single_factor, bool commas, TQExpression *&r_root);
+    // stored in r_root. With after_the the expression continues a "the" that
+    // its caller has already read ('the number of lines of the colorNames').
+    uint32_t parseExpression(bool single_factor, bool commas, TQExpression *&r_root, bool after_the = false);
 
     // Records the code on the parse error list at the lexer's position.
     void recordParseError(uint16_t code);
@@ -190,6 +191,7 @@ public:
     // While on, a backslash in a quoted literal takes the next character
     // with it (a quote does not end the literal); both stay in the token.
     void setKeepEscapes(bool value) { m_keep_escapes = value; }
+    [[nodiscard]] bool getKeepEscapes() const { return m_keep_escapes; }
 
     static uint32_t charClass(codepoint_t codepoint);
     [[nodiscard]] static bool isIdentifierChar(codepoint_t codepoint, bool first);

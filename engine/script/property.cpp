@@ -1,7 +1,7 @@
 #include "engine/script/property.h"
 
 #include "engine/exec/date-functions.h"
-#include "engine/exec/files.h"
+#include "engine/exec/file-system.h"
 #include "engine/exec/interface-values.h"
 #include "engine/objects/property-types.h"
 #include "engine/objects/object.h"
@@ -371,8 +371,10 @@ void TQProperty::evalFormatted(TQExecContext &ctxt, TQExecValue &r_value)
         TQDateTimeEvalWeekdayNamesInForm(ctxt, t_form, t_text);
         break;
     case kFunctionFolders:
+        t_long ? TQFilesGetDetailedFolders(ctxt, t_text) : TQFilesGetFolders(ctxt, t_text);
+        break;
     case kFunctionFiles:
-        TQFilesEvalFileListing(ctxt, nullptr, m_form_word == kFunctionFiles, t_long, false, t_text);
+        t_long ? TQFilesGetDetailedFiles(ctxt, t_text) : TQFilesGetFiles(ctxt, t_text);
         break;
     case kFunctionMilliseconds:
         t_long ? TQDateTimeEvalLongMilliseconds(ctxt, t_number) : TQDateTimeEvalMilliseconds(ctxt, t_number);

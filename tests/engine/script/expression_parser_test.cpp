@@ -215,6 +215,10 @@ TEST_F(ExpressionParser, TreeShapes)
         {"-(-1)", "[- ([- 1])]"},
         {"1 + -2", "[1 + [- 2]]"},
         {"((1))", "((1))"},
+        // "there is" with an object reads its own operand: a group may close
+        // after it.
+        {"(there is a button 1)", "([there _])"},
+        {"(there is not a button 1 and true)", "([[there _] and true])"},
         {"1 bitand 2 bitor 3 bitxor 4", "[[1 bitand 2] bitor [3 bitxor 4]]"},
         // A property word alone stands for itself while properties are not
         // built.

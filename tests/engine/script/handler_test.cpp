@@ -257,6 +257,9 @@ TEST_F(Handlers, RunsScripts)
          "242,3,1,set5\n573,2,1,set5\n241,2,1,test"},
         {"a formal named it",
          "on test\n  withIt 3\nend test\non withIt it\n  note it\nend withIt\n", "3|", kTQExecStatusNormal, ""},
+        {"a declared local starts empty, an undeclared name holds itself",
+         "local sScript\non test\n  local tDeclared\n  note tDeclared & \"|\" & sScript & \"|\" & tUndeclared\nend test\n",
+         "||tUndeclared|", kTQExecStatusNormal, ""},
         {"constants and globals",
          "constant kTwo = 2\nglobal gCount\non test\n  constant kOne = 1\n  note kOne + kTwo\nend test\n", "3|",
          kTQExecStatusNormal, ""},
@@ -366,6 +369,9 @@ TEST_F(Handlers, ParseErrors)
         {"on x\n  repeat with i 1 to 2\n  end repeat\nend x\n", "335,2,15,1\n166,2,15,1\n165,2,15,1"},
         {"on x\n  exit somewhere\nend x\n", "97,2,3,somewhere\n166,2,3,somewhere\n165,2,3,somewhere"},
         {"private on x\n  pass x\nend x\n", "472,2,3\n166,2,3\n165,2,3"},
+        // "then" is read as the condition (an undeclared variable), so the
+        // if has no "then" when its statement comes.
+        {"on x\n  if then\n  note 2\n  end if\nend x\n", "189,3,1,note\n166,3,1,note\n165,3,1,note"},
         // A line ending inside a call's list fails there instead of reading
         // the list again and again.
         {"on x\n  note echo(1,\n  note 2\nend x\n",

@@ -433,6 +433,33 @@ TEST_F(ScriptLexerErrors, LockCountSilencesErrors)
     EXPECT_EQ(Fail(u"\"abc", t_offset), "");
 }
 
+// The rest of a line is skipped as next() would read it: in escape mode an
+// escaped quote does not end a literal, so a ";" after it is still quoted.
+TEST(ScriptLexer, SkipEolFollowsTheEscapeMode)
+{
+    const struct
+    {
+        bool escapes;
+        const char *after;
+    } t_cases[] = {
+        {false, "y"},
+        {true, "c"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        Text t_text(u"a \"x\\\";y\" b;c");
+        TQScriptLexer t_lexer;
+        ASSERT_TRUE(t_lexer.initWithString(t_text));
+        t_lexer.setKeepEscapes(t_case.escapes);
+        TQSymbolType t_type;
+        EXPECT_EQ(t_lexer.next(t_type), kTQLexToken);
+        EXPECT_EQ(t_lexer.skipEol(), kTQLexToken);
+        EXPECT_EQ(t_lexer.next(t_type), kTQLexToken);
+        EXPECT_EQ(Utf8(t_lexer.getTokenString()), t_case.after) << t_case.escapes;
+        t_lexer.finalize();
+    }
+}
+
 TEST(ScriptLexer, SingleToken)
 {
     const struct
