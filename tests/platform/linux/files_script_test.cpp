@@ -37,6 +37,21 @@ void WriteFile(const std::string &path, const std::string &bytes)
 }
 
 // The ids of the processes whose command line is exactly these words.
+// A sleep duration no other run on the machine uses (test programs of two
+// configurations may run at once): the base with this process's id appended.
+std::string OwnDuration(const char *base)
+{
+    return base + std::to_string(getpid());
+}
+
+// The text with every `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string &from, const std::string &to)
+{
+    for (size_t t_at = text.find(from); t_at != std::string::npos; t_at = text.find(from, t_at + to.size()))
+        text.replace(t_at, from.size(), to);
+    return text;
+}
+
 std::vector<pid_t> ProcessesRunning(const std::vector<std::string> &words)
 {
     std::string t_wanted;
@@ -467,9 +482,10 @@ TEST(FilesScript, Shell)
         // A shell that closes its output but does not end is ended.
         "put shell(\"exec >&- 2>&-; exec sleep 86398.5\") & \"|\" & the result\n"
         "quit 0\n";
-    Outcome t_outcome = RunScript(StartUp(kBody));
+    const std::string t_duration = OwnDuration("86398.5");
+    Outcome t_outcome = RunScript(StartUp(Replaced(kBody, "86398.5", t_duration)));
     EXPECT_EQ(t_outcome.out, "[]3\na\nb|\n30000\nout\nerr\n|-1\n") << t_outcome.error;
-    EXPECT_TRUE(ProcessesRunning({"sleep", "86398.5"}).empty());
+    EXPECT_TRUE(ProcessesRunning({"sleep", t_duration}).empty());
 }
 
 // kill reaches a process of ours by name, or a single process by a positive
@@ -497,10 +513,11 @@ TEST(FilesScript, KillNeverSignalsAGroup)
                          "\"\nput the result\n"
                          "open process \"sleep 86399.75\" for read\nkill \"term\" process \"sleep 86399.75\"\n"
                          "put the result & \"|\" & the openProcesses\nquit 0\n";
-    Outcome t_outcome = RunScript(StartUp(t_body));
+    const std::string t_duration = OwnDuration("86399.75");
+    Outcome t_outcome = RunScript(StartUp(Replaced(t_body, "86399.75", t_duration)));
     EXPECT_EQ(t_outcome.out, "\n|\n") << t_outcome.error;
     EXPECT_EQ(kill(t_canary, 0), 0);
-    EXPECT_TRUE(ProcessesRunning({"sleep", "86399.75"}).empty());
+    EXPECT_TRUE(ProcessesRunning({"sleep", t_duration}).empty());
     kill(t_canary, SIGKILL);
     waitpid(t_canary, nullptr, 0);
 }
@@ -519,11 +536,12 @@ TEST(FilesScript, NothingIsLeftBehind)
                          "put " + t_count + " - t_before\n"
                          "open process \"sleep 86399.5\" for read\nopen file f for read\n"
                          "put the openProcesses & \"|\" & the number of lines of the openFiles\nquit 0\n";
-    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body));
-    EXPECT_EQ(t_outcome.out, "0\nsleep 86399.5|1\n") << t_outcome.error;
+    const std::string t_duration = OwnDuration("86399.5");
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(Replaced(t_body, "86399.5", t_duration)));
+    EXPECT_EQ(t_outcome.out, "0\nsleep " + t_duration + "|1\n") << t_outcome.error;
     EXPECT_EQ(t_outcome.status, 0);
     // The engine waits for what it ends.
-    EXPECT_TRUE(ProcessesRunning({"sleep", "86399.5"}).empty());
+    EXPECT_TRUE(ProcessesRunning({"sleep", t_duration}).empty());
 }
 
 // ---- standard streams and signals ----
