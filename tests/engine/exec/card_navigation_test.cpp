@@ -294,12 +294,12 @@ TEST_F(NavigationTest, UnlockingWithABadEffectKeepsTheScreenLocked)
     EXPECT_EQ(g_visual_effects, nullptr);
 
     // A hide with an effect when the screen is free hides and drops it.
-    TQInterfaceExecHideObjectWithEffect(t_ctxt, o1, 0, &t_good);
-    EXPECT_EQ(o1->getFlags() & kTQObjectFlagVisible, 0u);
+    TQInterfaceExecHideObjectWithEffect(t_ctxt, other, 0, &t_good);
+    EXPECT_EQ(other->getFlags() & kTQObjectFlagVisible, 0u);
     EXPECT_EQ(g_visual_effects, nullptr);
     EXPECT_EQ(g_screen_lock_count, 0u);
-    TQInterfaceExecHideObjectWithEffect(t_ctxt, o2, 0, &t_bad);
-    EXPECT_NE(o2->getFlags() & kTQObjectFlagVisible, 0u);
+    TQInterfaceExecHideObjectWithEffect(t_ctxt, stack, 0, &t_bad);
+    EXPECT_NE(stack->getFlags() & kTQObjectFlagVisible, 0u);
 }
 
 TEST_F(NavigationTest, MarkingACardAndMarkedFlipping)
