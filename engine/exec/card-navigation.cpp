@@ -578,10 +578,47 @@ void TQInterfaceExecMoveObjectAlong(TQExecContext &ctxt, TQObject *object, const
     MoveAlongPath(ctxt, object, t_path, 2, duration, unit, wait, messages);
 }
 
-void TQInterfaceExecHideObject(TQExecContext &, TQObject *object, uint32_t)
+namespace
+{
+
+constexpr uint32_t kPropertyLocation = 259;
+constexpr uint32_t kPropertyVisible = 273;
+constexpr uint16_t kErrorShowEffect = 543;
+constexpr int32_t kModePalette = 4;
+
+// Through the property, so that the object's own setter does its work.
+bool SetVisible(TQExecContext &ctxt, TQObject *object, uint32_t part, bool visible)
+{
+    return object->setBoolProperty(ctxt, part, kPropertyVisible, false, visible);
+}
+
+bool MoveToLocation(TQExecContext &ctxt, TQObject *object, uint32_t part, const TQPoint *location)
+{
+    if (location == nullptr || object->setPointProperty(ctxt, part, kPropertyLocation, false, *location))
+        return true;
+    ctxt.status = kTQExecStatusError;
+    return false;
+}
+
+// Effects play over the object's area once stacks draw; headless the queued
+// effects are dropped.
+void DropQueuedEffects()
+{
+    TQVisualEffectsClear();
+}
+
+TQStack *MessageBoxStack()
+{
+    TQStack *t_stack = TQStackGetDefault();
+    return t_stack != nullptr ? t_stack->findStackByName(TQNameGetString(kTQMessageBoxName)) : nullptr;
+}
+
+}  // namespace
+
+void TQInterfaceExecHideObject(TQExecContext &ctxt, TQObject *object, uint32_t part)
 {
     if (object != nullptr)
-        object->setFlag(false, kTQObjectFlagVisible);
+        (void)SetVisible(ctxt, object, part, false);
 }
 
 void TQInterfaceExecHideObjectWithEffect(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStatement *effect)
@@ -605,9 +642,42 @@ void TQInterfaceExecHideObjectWithEffect(TQExecContext &ctxt, TQObject *object, 
     TQRedrawLockScreen();
     TQInterfaceExecHideObject(ctxt, object, part);
     TQRedrawUnlockScreen();
-    // The effect plays over the object's area once stacks draw; headless
-    // there is nothing to play it on.
-    TQVisualEffectsClear();
+    DropQueuedEffects();
+}
+
+void TQInterfaceExecShowObject(TQExecContext &ctxt, TQObject *object, uint32_t part, const TQPoint *location)
+{
+    if (object == nullptr || !MoveToLocation(ctxt, object, part, location))
+        return;
+    (void)SetVisible(ctxt, object, part, true);
+    ctxt.status = kTQExecStatusNormal;
+}
+
+void TQInterfaceExecShowObjectWithEffect(TQExecContext &ctxt, TQObject *object, uint32_t part,
+                                         const TQPoint *location, TQStatement *effect)
+{
+    if (object == nullptr)
+        return;
+    if (TQRedrawIsScreenLocked())
+    {
+        TQInterfaceExecShowObject(ctxt, object, part, location);
+        return;
+    }
+    if (!MoveToLocation(ctxt, object, part, location))
+        return;
+    if (effect != nullptr)
+    {
+        effect->exec(ctxt);
+        if (ctxt.status != kTQExecStatusNormal)
+        {
+            ctxt.throwError(kErrorShowEffect);
+            return;
+        }
+    }
+    TQRedrawLockScreen();
+    (void)SetVisible(ctxt, object, part, true);
+    TQRedrawUnlockScreen();
+    DropQueuedEffects();
 }
 
 void TQInterfaceExecHideGroups(TQExecContext &)
@@ -632,6 +702,32 @@ void TQInterfaceExecHideTaskbar(TQExecContext &)
 {
     if (g_ui_driver != nullptr)
         g_ui_driver->hideTaskBar();
+}
+
+void TQInterfaceExecShowMenubar(TQExecContext &)
+{
+    if (g_ui_driver != nullptr)
+        g_ui_driver->showMenuBar();
+}
+
+void TQInterfaceExecShowTaskbar(TQExecContext &)
+{
+    if (g_ui_driver != nullptr)
+        g_ui_driver->showTaskBar();
+}
+
+void TQInterfaceExecHideMessageBox(TQExecContext &)
+{
+    TQStack *t_stack = MessageBoxStack();
+    if (t_stack != nullptr)
+        t_stack->close();
+}
+
+void TQInterfaceExecShowMessageBox(TQExecContext &)
+{
+    TQStack *t_stack = MessageBoxStack();
+    if (t_stack != nullptr)
+        (void)t_stack->openInMode(kModePalette);
 }
 
 // ---- marking ----

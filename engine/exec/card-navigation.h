@@ -115,10 +115,23 @@ void TQInterfaceExecHideObject(TQExecContext &ctxt, TQObject *object, uint32_t p
 // statement queues its effect first (245 when it fails).
 void TQInterfaceExecHideObjectWithEffect(TQExecContext &ctxt, TQObject *object, uint32_t part,
                                          TQStatement *effect);
+// With a location the object moves there first; a location it cannot take
+// fails the status without a code.
+void TQInterfaceExecShowObject(TQExecContext &ctxt, TQObject *object, uint32_t part, const TQPoint *location);
+// While the screen is locked the effect is ignored; otherwise the effect
+// statement queues its effect after the move (543 when it fails).
+void TQInterfaceExecShowObjectWithEffect(TQExecContext &ctxt, TQObject *object, uint32_t part,
+                                         const TQPoint *location, TQStatement *effect);
 void TQInterfaceExecHideGroups(TQExecContext &ctxt);
 void TQInterfaceExecShowGroups(TQExecContext &ctxt);
 void TQInterfaceExecHideMenubar(TQExecContext &ctxt);
 void TQInterfaceExecHideTaskbar(TQExecContext &ctxt);
+void TQInterfaceExecShowMenubar(TQExecContext &ctxt);
+void TQInterfaceExecShowTaskbar(TQExecContext &ctxt);
+// The stack named "Message Box" closes, or opens as a palette; without one
+// nothing happens.
+void TQInterfaceExecHideMessageBox(TQExecContext &ctxt);
+void TQInterfaceExecShowMessageBox(TQExecContext &ctxt);
 // Group outlines are drawn while this is on.
 extern bool g_show_groups;
 

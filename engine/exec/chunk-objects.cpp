@@ -85,12 +85,15 @@ TQStack *StackByAltIdInTree(TQStack *stack, uint32_t id)
 
 }  // namespace
 
-// The engine holds none of these handles yet (selection list, top, click and
+// The engine holds none of these handles yet (selection list, click and
 // mouse stacks, click, found and active fields, active image): each source
 // is empty. The mouse control is the control under the pointer on the mouse
 // stack's card, so it waits for the mouse stack.
 void TQChunkGetSelectedObject(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
-void TQChunkGetTopStack(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
+void TQChunkGetTopStack(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    Result(ctxt, g_top_stack, 0, kTQExecErrorNoSourceObject, r_object);
+}
 void TQChunkGetClickStack(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
 void TQChunkGetMouseStack(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
 void TQChunkGetClickField(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }

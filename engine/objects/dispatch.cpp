@@ -2,6 +2,7 @@
 #include "engine/objects/stack-files.h"
 
 #include "engine/objects/mode-hooks.h"
+#include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/event-queue.h"
@@ -138,9 +139,12 @@ TQEventStackSeam s_event_seam;
 TQScriptStateSeam s_state_seam;
 bool s_seams_installed = false;
 
+// The main loop goes on while the open-stack list holds a stack; a stack
+// merely held open (a main stack of an open substack, a new stack not yet
+// shown) does not count.
 bool HasOpenStacks()
 {
-    return g_dispatch != nullptr && g_dispatch->hasOpenStacks();
+    return !g_open_stacks.isEmpty();
 }
 
 void StackEnter(TQStack *stack)

@@ -34,7 +34,7 @@ struct TQEngineObjectSeam
     TQMessageStatus (*send)(TQObjectHandle *target, TQNameRef message, TQParameter *parameters);
     // The object's long id ("field id 1003 of card id 1002 ...").
     bool (*copy_long_id)(TQObjectHandle *target, TQStringRef &r_long_id);
-    // Whether any stack is open.
+    // Whether the open-stack list holds any stack.
     bool (*has_open_stacks)();
 };
 

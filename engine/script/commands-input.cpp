@@ -1,13 +1,16 @@
 // click, drag, type, move, focus and beep.
 
+#include "engine/exec/card-navigation.h"
 #include "engine/exec/locks.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/object.h"
+#include "engine/runtime/geometry.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/chunk.h"
 #include "engine/script/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "foundation/memory.h"
 
 namespace
 {
@@ -214,14 +217,23 @@ void TQMoveCommand::exec(TQExecContext &ctxt)
         TQPoint t_from;
         if (!ctxt.evalAsPoint(m_to, 326, t_to) || !ctxt.evalAsPoint(m_from, 330, t_from))
             return;
-        TQInterfaceExecMoveObjectBetween(ctxt, 325);
+        TQInterfaceExecMoveObjectBetween(ctxt, t_object.object, t_from, t_to, t_duration, m_unit, m_waiting,
+                                         m_messages);
         return;
     }
-    TQStringRef t_points;
-    if (!ctxt.evalAsString(m_to, 326, t_points))
+    TQStringRef t_text;
+    if (!ctxt.evalAsString(m_to, 326, t_text))
         return;
-    TQValueRelease(t_points);
-    TQInterfaceExecMoveObjectAlong(ctxt, 325);
+    TQPoint *t_points = nullptr;
+    uint16_t t_count = 0;
+    bool t_read = TQStringToPointList(t_points, t_count, t_text);
+    TQValueRelease(t_text);
+    if (!t_read)
+        ctxt.throwError(329);
+    else
+        TQInterfaceExecMoveObjectAlong(ctxt, t_object.object, t_points, t_count, m_relative, t_duration, m_unit,
+                                       m_waiting, m_messages);
+    TQMemoryDeallocate(t_points);
 }
 
 // ---- focus ----

@@ -1,6 +1,6 @@
 // show and hide.
 
-#include "engine/exec/pending-operations.h"
+#include "engine/exec/card-navigation.h"
 #include "engine/script/chunk.h"
 #include "engine/script/commands.h"
 #include "engine/script/exec-context.h"
@@ -177,9 +177,9 @@ void TQShowHideCommand::exec(TQExecContext &ctxt)
         if (!m_show)
         {
             if (m_effect != nullptr)
-                TQInterfaceExecHideObjectWithEffect(ctxt, kErrorHideObject);
+                TQInterfaceExecHideObjectWithEffect(ctxt, t_object.object, t_object.part_id, m_effect);
             else
-                TQInterfaceExecHideObject(ctxt, kErrorHideObject);
+                TQInterfaceExecHideObject(ctxt, t_object.object, t_object.part_id);
             return;
         }
         TQPoint t_storage;
@@ -187,9 +187,9 @@ void TQShowHideCommand::exec(TQExecContext &ctxt)
         if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kErrorShowPoint, t_location))
             return;
         if (m_effect != nullptr)
-            TQInterfaceExecShowObjectWithEffect(ctxt, kErrorShowObject);
+            TQInterfaceExecShowObjectWithEffect(ctxt, t_object.object, t_object.part_id, t_location, m_effect);
         else
-            TQInterfaceExecShowObject(ctxt, kErrorShowObject);
+            TQInterfaceExecShowObject(ctxt, t_object.object, t_object.part_id, t_location);
         return;
     }
     case kCard:
@@ -203,28 +203,25 @@ void TQShowHideCommand::exec(TQExecContext &ctxt)
                 ctxt.throwError(kErrorShowCount);
             return;
         }
-        TQInterfaceExecShowCards(ctxt, kErrorShowCount);
+        TQInterfaceExecShowCards(ctxt, t_count);
         return;
     }
     case kAll:
         if (m_show)
-            TQInterfaceExecShowAllCards(ctxt, kErrorShowCount);
+            TQInterfaceExecShowAllCards(ctxt);
         return;
     case kMarked:
         if (m_show)
-            TQInterfaceExecShowMarkedCards(ctxt, kErrorShowCount);
+            TQInterfaceExecShowMarkedCards(ctxt);
         return;
     case kGroups:
-        return m_show ? TQInterfaceExecShowGroups(ctxt, kErrorShowObject) : TQInterfaceExecHideGroups(ctxt, kErrorHideObject);
+        return m_show ? TQInterfaceExecShowGroups(ctxt) : TQInterfaceExecHideGroups(ctxt);
     case kMenubar:
-        return m_show ? TQInterfaceExecShowMenubar(ctxt, kErrorShowObject)
-                      : TQInterfaceExecHideMenubar(ctxt, kErrorHideObject);
+        return m_show ? TQInterfaceExecShowMenubar(ctxt) : TQInterfaceExecHideMenubar(ctxt);
     case kMessageBox:
-        return m_show ? TQInterfaceExecShowMessageBox(ctxt, kErrorShowObject)
-                      : TQInterfaceExecHideMessageBox(ctxt, kErrorHideObject);
+        return m_show ? TQInterfaceExecShowMessageBox(ctxt) : TQInterfaceExecHideMessageBox(ctxt);
     case kTaskbar:
-        return m_show ? TQInterfaceExecShowTaskbar(ctxt, kErrorShowObject)
-                      : TQInterfaceExecHideTaskbar(ctxt, kErrorHideObject);
+        return m_show ? TQInterfaceExecShowTaskbar(ctxt) : TQInterfaceExecHideTaskbar(ctxt);
     default:
         return;
     }

@@ -294,12 +294,12 @@ TEST_F(NavigationTest, UnlockingWithABadEffectKeepsTheScreenLocked)
     EXPECT_EQ(g_visual_effects, nullptr);
 
     // A hide with an effect when the screen is free hides and drops it.
-    TQInterfaceExecHideObjectWithEffect(t_ctxt, o1, 0, &t_good);
-    EXPECT_EQ(o1->getFlags() & kTQObjectFlagVisible, 0u);
+    TQInterfaceExecHideObjectWithEffect(t_ctxt, other, 0, &t_good);
+    EXPECT_EQ(other->getFlags() & kTQObjectFlagVisible, 0u);
     EXPECT_EQ(g_visual_effects, nullptr);
     EXPECT_EQ(g_screen_lock_count, 0u);
-    TQInterfaceExecHideObjectWithEffect(t_ctxt, o2, 0, &t_bad);
-    EXPECT_NE(o2->getFlags() & kTQObjectFlagVisible, 0u);
+    TQInterfaceExecHideObjectWithEffect(t_ctxt, stack, 0, &t_bad);
+    EXPECT_NE(stack->getFlags() & kTQObjectFlagVisible, 0u);
 }
 
 TEST_F(NavigationTest, MarkingACardAndMarkedFlipping)
@@ -520,6 +520,35 @@ TEST_F(RelayerTest, AWaitedMoveEndsAtItsLastPointAndHidingClearsVisible)
     EXPECT_EQ(b2->getFlags() & kTQObjectFlagVisible, 0u);
     EXPECT_EQ(g_screen_lock_count, 1u);
     TQInterfaceExecUnlockScreen(ctxt);
+}
+
+TEST_F(RelayerTest, ShowingMovesFirstAndAnEffectOnlyWhenTheScreenIsFree)
+{
+    g->setRect(TQRectangleMake(0, 0, 20, 20));
+    g->setFlag(false, kTQObjectFlagVisible);
+    TQPoint t_at = {100, 50};
+    TQInterfaceExecShowObject(ctxt, g, 0, &t_at);
+    EXPECT_FALSE(ctxt.hasError());
+    EXPECT_NE(g->getFlags() & kTQObjectFlagVisible, 0u);
+    TQRectangle t_rect = g->getRect();
+    EXPECT_EQ(t_rect.x + t_rect.width / 2, 100);
+    EXPECT_EQ(t_rect.y + t_rect.height / 2, 50);
+
+    // With the screen locked the effect is not even evaluated.
+    EffectStatement t_bad(true);
+    b1->setFlag(false, kTQObjectFlagVisible);
+    TQInterfaceExecLockScreen(ctxt);
+    TQInterfaceExecShowObjectWithEffect(ctxt, b1, 0, nullptr, &t_bad);
+    EXPECT_FALSE(ctxt.hasError());
+    EXPECT_NE(b1->getFlags() & kTQObjectFlagVisible, 0u);
+    TQInterfaceExecUnlockScreen(ctxt);
+    // Unlocked, a bad effect stops the show (543) after the move.
+    b1->setFlag(false, kTQObjectFlagVisible);
+    TQExecErrors->clear();
+    TQExecContext t_effect;
+    TQInterfaceExecShowObjectWithEffect(t_effect, b1, 0, &t_at, &t_bad);
+    EXPECT_EQ(FirstErrorCode(), 543);
+    EXPECT_EQ(b1->getFlags() & kTQObjectFlagVisible, 0u);
 }
 
 TEST_F(NavigationTest, RevertLoadsTheStackAgainFromItsFile)

@@ -4,6 +4,7 @@
 // scripts are offered the message before it gives up.
 
 #include "stack_fixture.h"
+#include "engine/objects/stack-list.h"
 
 #include "engine/runtime/script-state.h"
 
@@ -107,6 +108,9 @@ TEST_F(StackFixture, DestroyingAStackMovesTheDefaultStacksOn)
     EXPECT_FALSE(root->hasOpenStacks());
     t_first->open();
     EXPECT_TRUE(root->hasOpenStacks());
+    // The main loop counts the open-stack list, which a bare open does not join.
+    EXPECT_FALSE(TQEngineGetObjectSeam().has_open_stacks());
+    g_open_stacks.add(t_first);
     EXPECT_TRUE(TQEngineGetObjectSeam().has_open_stacks());
     t_first->close();
     EXPECT_FALSE(TQEngineGetObjectSeam().has_open_stacks());

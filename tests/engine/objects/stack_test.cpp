@@ -3,6 +3,7 @@
 // lookups over cards, controls and stacks.
 
 #include "stack_fixture.h"
+#include "engine/objects/stack-list.h"
 
 #include "engine/objects/group.h"
 #include "engine/objects/mode-hooks.h"
@@ -495,6 +496,7 @@ TEST_F(StackFixture, QueuedFocusEventsReachTheStack)
     TQStack *t_stack = MainStack("Main");
     AddCard(t_stack, "one", "on suspendStack\n  note \"suspend\"\nend suspendStack\n");
     t_stack->open();
+    g_open_stacks.add(t_stack);
     EXPECT_TRUE(TQEngineGetObjectSeam().has_open_stacks());
     ASSERT_TRUE(TQEventQueuePostKeyFocus(t_stack, true));
     ASSERT_TRUE(TQEventQueuePostKeyFocus(t_stack, false));
