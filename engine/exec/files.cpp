@@ -1136,16 +1136,12 @@ void OpenFileOrDriver(TQExecContext &ctxt, TQNameRef name, uint32_t mode, uint32
     (void)TQOpenFileTableClose(name);
 
     TQStringRef t_path = TQNameGetString(name);
-    TQValueHolder<TQStringObj> t_resolved, t_native;
-    bool t_resolvable =
-        TQSystemResolvePath(t_path, t_resolved.Ref()) && TQSystemPathToNative(t_resolved.Get(), t_native.Ref());
-
     if (encoding == kTQFileEncodingDetect)
     {
         encoding = kTQFileEncodingNative;
-        if (!device && t_resolvable)
+        if (!device)
         {
-            TQFileHandle *t_probe = g_system_interface->openFileMapped(t_native.Get(), kTQSystemOpenModeRead, g_memory_map);
+            TQFileHandle *t_probe = TQSystemOpenFile(t_path, kTQSystemOpenModeRead, true, false, 0);
             if (t_probe != nullptr)
             {
                 uindex_t t_mark;
@@ -1175,21 +1171,11 @@ void OpenFileOrDriver(TQExecContext &ctxt, TQNameRef name, uint32_t mode, uint32
         return;
     }
 
-    TQFileHandle *t_handle = nullptr;
-    if (t_resolvable)
-    {
-        if (device)
-            t_handle = g_system_interface->openDevice(t_native.Get(), t_system_mode);
-        else
-        {
-            // The system interface creates a missing file for writing; an
-            // existing file keeps its contents unless the mode empties it.
-            t_handle = g_system_interface->openFileMapped(t_native.Get(), t_system_mode,
-                                                          t_system_mode == kTQSystemOpenModeRead && g_memory_map);
-            if (t_handle != nullptr && mode == kTQOpenModeAppend)
-                (void)TQFileHandleSeekEnd(t_handle, 0);
-        }
-    }
+    // The system interface creates a missing file for writing; an existing
+    // file keeps its contents unless the mode empties it. Appends start at
+    // the end.
+    TQFileHandle *t_handle =
+        TQSystemOpenFile(t_path, t_system_mode, t_system_mode == kTQSystemOpenModeRead, device, 0);
     if (t_handle == nullptr)
     {
         Result(ctxt, "can't open that file");
@@ -2209,46 +2195,6 @@ void TQFilesEvalThereIsAProcess(TQExecContext &ctxt, TQStringRef name, bool nega
 
 // ---- folders and the file system ----
 
-namespace
-{
-
-struct ListingContext
-{
-    TQListRef list;
-    bool files;
-    bool detailed;
-    bool utf8;
-    bool ok;
-};
-
-bool AppendFolderEntry(void *context, const TQFolderEntry *entry)
-{
-    auto *t_listing = static_cast<ListingContext *>(context);
-    if (TQStringIsEqualToCString(entry->name, "..", kTQStringCompareExact) || entry->is_folder == t_listing->files)
-        return true;
-    if (!t_listing->detailed)
-    {
-        t_listing->ok = TQListAppend(t_listing->list, entry->name);
-        return t_listing->ok;
-    }
-    TQValueHolder<TQStringObj> t_normal, t_encoded;
-    t_listing->ok = TQStringNormalizedCopyNFC(entry->name, t_normal.Ref()) &&
-                    TQFiltersUrlEncodeText(t_normal.Get(), t_listing->utf8, t_encoded.Ref()) &&
-                    TQListAppendFormat(t_listing->list, "%@,%lld,,,%u,%u,,%d,%d,%03o,", t_encoded.Get(),
-                                       (long long)entry->data_size, unsigned(entry->modification_time),
-                                       unsigned(entry->access_time), int(entry->user_id), int(entry->group_id),
-                                       unsigned(entry->permissions & 0777));
-    return t_listing->ok;
-}
-
-bool ResolveNative(TQStringRef path, TQStringRef &r_native)
-{
-    TQValueHolder<TQStringObj> t_resolved;
-    return TQSystemResolvePath(path, t_resolved.Ref()) && TQSystemPathToNative(t_resolved.Get(), r_native);
-}
-
-}  // namespace
-
 void TQFilesEvalFileListing(TQExecContext &ctxt, TQStringRef folder, bool files, bool detailed, bool utf8, TQStringRef &r_text)
 {
     r_text = nullptr;
@@ -2257,26 +2203,10 @@ void TQFilesEvalFileListing(TQExecContext &ctxt, TQStringRef folder, bool files,
         ctxt.throwError(kTQSecurityErrorDisk);
         return;
     }
-    TQValueHolder<TQStringObj> t_native;
-    if (folder != nullptr && !ResolveNative(folder, t_native.Ref()))
+    TQListRef t_list = nullptr;
+    if (!TQSystemListFolderEntries(folder, files, detailed, utf8, t_list) || !TQListCopyAsStringAndRelease(t_list, r_text))
     {
-        r_text = TQValueRetain(kTQEmptyString);
-        return;
-    }
-    ListingContext t_listing = {nullptr, files, detailed, utf8, true};
-    if (!TQListCreateMutableWithDelimiterChar('\n', t_listing.list))
-    {
-        ctxt.status = kTQExecStatusError;
-        return;
-    }
-    if (!files)
-        t_listing.ok = TQListAppendNativeChars(t_listing.list, reinterpret_cast<const char_t *>(".."), 2);
-    bool t_listed = t_listing.ok && g_system_interface->listFolderEntries(t_native.Get(), AppendFolderEntry, &t_listing);
-    if (!t_listed || !t_listing.ok || !TQListCopyAsStringAndRelease(t_listing.list, r_text))
-    {
-        if (t_listed && t_listing.ok)
-            t_listing.list = nullptr;
-        TQValueRelease(t_listing.list);
+        TQValueRelease(t_list);
         r_text = TQValueRetain(kTQEmptyString);
     }
 }
@@ -2286,9 +2216,7 @@ void TQFilesExecRename(TQExecContext &ctxt, TQStringRef from, TQStringRef to)
     // A rename changes the disk like any other write.
     if (!TQExecContextCheckSecurityDisk(ctxt))
         return;
-    TQValueHolder<TQStringObj> t_from, t_to;
-    if (ResolveNative(from, t_from.Ref()) && ResolveNative(to, t_to.Ref()) &&
-        g_system_interface->rename(t_from.Get(), t_to.Get()))
+    if (TQSystemRenameFile(from, to))
         TQResultSetEmpty(ctxt);
     else
         Result(ctxt, "can't rename file");
@@ -2298,23 +2226,19 @@ void TQFilesExecDeleteFile(TQExecContext &ctxt, TQStringRef path)
 {
     if (!TQExecContextCheckSecurityDisk(ctxt))
         return;
-    TQValueHolder<TQStringObj> t_native;
     bool t_deleted = false;
-    if (ResolveNative(path, t_native.Ref()))
+    if (TQSystemFileOrFolderExists(path, true))
     {
-        if (TQSystemFileOrFolderExists(path, true))
+        TQNameRef t_name = nullptr;
+        if (TQNameCreate(path, t_name))
         {
-            TQNameRef t_name = nullptr;
-            if (TQNameCreate(path, t_name))
-            {
-                (void)TQOpenFileTableClose(t_name);
-                TQValueRelease(t_name);
-            }
-            t_deleted = g_system_interface->deleteFile(t_native.Get());
+            (void)TQOpenFileTableClose(t_name);
+            TQValueRelease(t_name);
         }
-        else if (TQSystemFileOrFolderExists(path, false))
-            t_deleted = g_system_interface->deleteFolder(t_native.Get());
+        t_deleted = TQSystemDeleteFile(path);
     }
+    else if (TQSystemFileOrFolderExists(path, false))
+        t_deleted = TQSystemDeleteFolder(path);
     if (t_deleted)
         TQResultSetEmpty(ctxt);
     else
@@ -2325,8 +2249,7 @@ void TQFilesExecCreateFolder(TQExecContext &ctxt, TQStringRef path)
 {
     if (!TQExecContextCheckSecurityDisk(ctxt))
         return;
-    TQValueHolder<TQStringObj> t_native;
-    if (ResolveNative(path, t_native.Ref()) && g_system_interface->createFolder(t_native.Get()))
+    if (TQSystemCreateFolder(path))
         TQResultSetEmpty(ctxt);
     else
         Result(ctxt, "can't create that directory");
@@ -2336,9 +2259,7 @@ void TQFilesExecCreateAlias(TQExecContext &ctxt, TQStringRef alias, TQStringRef 
 {
     if (!TQExecContextCheckSecurityDisk(ctxt))
         return;
-    TQValueHolder<TQStringObj> t_alias, t_target;
-    if (ResolveNative(alias, t_alias.Ref()) && ResolveNative(target, t_target.Ref()) &&
-        g_system_interface->createAlias(t_target.Get(), t_alias.Get()))
+    if (TQSystemCreateAlias(target, alias))
         TQResultSetEmpty(ctxt);
     else
         Result(ctxt, "can't create that alias");
@@ -2362,7 +2283,7 @@ void TQFilesEvalThereIsAFolder(TQExecContext &ctxt, TQStringRef path, bool negat
 
 void TQFilesEvalDiskSpace(TQExecContext &, double &r_bytes)
 {
-    r_bytes = g_system_interface != nullptr ? g_system_interface->getFreeDiskSpace() : 0.0;
+    r_bytes = TQSystemGetFreeDiskSpace();
 }
 
 void TQFilesEvalTempName(TQExecContext &, TQStringRef &r_name)
