@@ -1,6 +1,8 @@
 // Runs the file reading machinery over outside bytes in a memory handle:
 // every chunk kind in every encoding, for counts and up to delimiters. Reads
-// must end (a memory handle never makes them wait) with a known status.
+// must end (a memory handle never makes them wait) with a known status, and
+// reads up to a delimiter in blocks must match the character by character
+// reader.
 #include "fuzz/fuzz-support.h"
 
 #include "engine/exec/file-handles.h"
@@ -17,6 +19,52 @@ void CheckStatus(TQReadStatus status)
 {
     Check(status == kTQReadStatusComplete || status == kTQReadStatusError || status == kTQReadStatusEnd,
           "unexpected read status");
+}
+
+// Without a size a memory handle looks like a pipe: reads up to a delimiter
+// then go character by character instead of in blocks.
+class SizelessHandle : public TQMemoryFileHandle
+{
+public:
+    SizelessHandle(const void *bytes, uint32_t length) : TQMemoryFileHandle(bytes, length) {}
+    uint64_t getSize() override { return 0; }
+};
+
+bool SameOrBothNull(TQStringRef a, TQStringRef b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b || TQStringIsEmpty(a == nullptr ? b : a);
+    return fuzz::SameText(a, b);
+}
+
+// Reads in blocks and character by character agree, read after read.
+void CheckBlockReads(const uint8_t *bytes, uint32_t length, uint32_t encoding, uint32_t count, TQStringRef delimiter)
+{
+    TQFileHandle *t_blocks = TQMemoryFileHandleCreateWithData(bytes, length);
+    TQFileHandle *t_characters = new SizelessHandle(bytes, length);
+    Check(t_blocks != nullptr, "handle not made");
+    TQStringRef t_blocks_ahead = nullptr, t_characters_ahead = nullptr;
+    for (int t_round = 0; t_round < 3; t_round++)
+    {
+        TQFileReader t_block_reader = {nullptr, t_blocks, -1, 0.0, kTQReadStatusComplete, &t_blocks_ahead};
+        TQFileReader t_character_reader = {nullptr, t_characters, -1, 0.0, kTQReadStatusComplete, &t_characters_ahead};
+        TQStringRef t_block_text = nullptr, t_character_text = nullptr;
+        bool t_block_ok = TQFilesReadTextUntil(t_block_reader, count, delimiter, false, encoding, t_block_text);
+        bool t_character_ok = TQFilesReadTextUntil(t_character_reader, count, delimiter, false, encoding, t_character_text);
+        Check(t_block_ok == t_character_ok, "block read failed differently");
+        Check(SameOrBothNull(t_block_text, t_character_text), "block read gave another text");
+        Check(t_block_reader.status == t_character_reader.status, "block read gave another status");
+        Check(TQFileHandleTell(t_blocks) == TQFileHandleTell(t_characters), "block read left another position");
+        Check(SameOrBothNull(t_blocks_ahead, t_characters_ahead), "block read kept another look-ahead");
+        TQValueRelease(t_block_text);
+        TQValueRelease(t_character_text);
+        if (t_character_reader.status != kTQReadStatusComplete)
+            break;
+    }
+    TQValueRelease(t_blocks_ahead);
+    TQValueRelease(t_characters_ahead);
+    t_blocks->close();
+    t_characters->close();
 }
 
 }  // namespace
@@ -66,6 +114,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Check(t_data == nullptr || TQDataGetLength(t_data) <= t_length, "more bytes than there were");
     }
     TQValueRelease(t_data);
+    // A line feed most of the time, since lines are what block reads serve.
+    TQStringRef t_line_feed = fuzz::NativeText(reinterpret_cast<const uint8_t *>("\n"), 1);
+    CheckBlockReads(t_bytes, t_length, t_encoding, t_count, (t_delimiter_byte & 4) != 0 ? t_delimiter : t_line_feed);
+    TQValueRelease(t_line_feed);
     TQValueRelease(t_delimiter);
     TQValueRelease(t_look_ahead);
     t_handle->close();

@@ -15,6 +15,7 @@
 #include "foundation/foundation.h"
 #include "foundation/string-chars.h"
 
+#include <bit>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -217,6 +218,362 @@ bool AppendDecoded(TQStringRef text, const uint8_t *bytes, uindex_t count, TQStr
     bool t_ok = TQStringAppend(text, t_decoded);
     TQValueRelease(t_decoded);
     return t_ok;
+}
+
+// ---- line reads in blocks ----
+
+// Reads up to delimiters from a handle that can go back: a block of bytes is
+// read, the delimiter searched among them and only what the read takes is
+// decoded; the handle is then put right after it. Whatever the character
+// reader treats specially (a broken sequence, a lone surrogate, a carriage
+// return before a non-ASCII character, a partial character at the end) is
+// left to it: the handle goes back and r_handled stays false.
+class BulkTextReader
+{
+public:
+    BulkTextReader(TQFileReader &x_reader, uint32_t encoding) : m_reader(x_reader), m_encoding(encoding) {}
+    ~BulkTextReader() { TQMemoryDeallocate(m_buffer); }
+    BulkTextReader(const BulkTextReader &) = delete;
+    BulkTextReader &operator=(const BulkTextReader &) = delete;
+
+    // False only when memory runs out.
+    bool read(uint32_t count, TQStringRef delimiter, TQStringRef &r_text, bool &r_handled);
+
+private:
+    enum Step
+    {
+        kStepNext,
+        kStepMore,
+        kStepGiveUp,
+    };
+
+    TQStringEncoding stringEncoding() const;
+    uint32_t unitAt(uindex_t offset) const;
+    bool readMore();
+    Step checkCharacter(uindex_t &x_offset) const;
+    bool appendSegment(uindex_t from, uindex_t to);
+
+    TQFileReader &m_reader;
+    uint32_t m_encoding;
+    uindex_t m_unit = 1;
+    bool m_big_endian = false;
+    uint8_t *m_buffer = nullptr;
+    uindex_t m_capacity = 0;
+    uindex_t m_length = 0;
+    bool m_ended = false;
+    // Built only when line feeds replace carriage returns inside the text.
+    TQStringRef m_text = nullptr;
+};
+
+// As the character reader decodes: UTF-16 without an order is little-endian.
+TQStringEncoding BulkTextReader::stringEncoding() const
+{
+    if (m_encoding == kTQFileEncodingUTF16)
+        return kTQStringEncodingUTF16LE;
+    return TQTextEncodingToStringEncoding(m_encoding);
+}
+
+uint32_t BulkTextReader::unitAt(uindex_t offset) const
+{
+    const uint8_t *b = m_buffer + offset;
+    switch (m_unit)
+    {
+    case 1:
+        return b[0];
+    case 2:
+        return m_big_endian ? uint32_t(b[0] << 8 | b[1]) : uint32_t(b[1] << 8 | b[0]);
+    default:
+        return m_big_endian ? uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]
+                            : uint32_t(b[3]) << 24 | uint32_t(b[2]) << 16 | uint32_t(b[1]) << 8 | b[0];
+    }
+}
+
+bool BulkTextReader::readMore()
+{
+    if (m_length == m_capacity)
+    {
+        uindex_t t_capacity = m_capacity == 0 ? kTQFilesReadBlock : m_capacity * 2;
+        uint8_t *t_grown = nullptr;
+        if (t_capacity <= m_capacity || !TQMemoryReallocate(m_buffer, t_capacity, t_grown))
+            return false;
+        m_buffer = t_grown;
+        m_capacity = t_capacity;
+    }
+    uindex_t t_want = m_capacity - m_length;
+    uindex_t t_got = 0;
+    uint32_t t_status = TQFileHandleRead(m_buffer + m_length, t_want, m_reader.handle, t_got);
+    m_length += t_got;
+    m_ended = t_status != kTQStreamStatusSuccess || t_got < t_want;
+    return true;
+}
+
+// Steps over a character that cannot end a chunk once the bytes show it is
+// one the character reader decodes plainly.
+BulkTextReader::Step BulkTextReader::checkCharacter(uindex_t &x_offset) const
+{
+    uint32_t t_value = unitAt(x_offset);
+    if (m_encoding == kTQFileEncodingUTF8 && t_value >= 0x80)
+    {
+        // Well-formed sequences only, shortest forms, no surrogates.
+        uindex_t t_length;
+        uint8_t t_low = 0x80, t_high = 0xBF;
+        if (t_value >= 0xC2 && t_value <= 0xDF)
+            t_length = 2;
+        else if (t_value >= 0xE0 && t_value <= 0xEF)
+        {
+            t_length = 3;
+            if (t_value == 0xE0)
+                t_low = 0xA0;
+            else if (t_value == 0xED)
+                t_high = 0x9F;
+        }
+        else if (t_value >= 0xF0 && t_value <= 0xF4)
+        {
+            t_length = 4;
+            if (t_value == 0xF0)
+                t_low = 0x90;
+            else if (t_value == 0xF4)
+                t_high = 0x8F;
+        }
+        else
+            return kStepGiveUp;
+        for (uindex_t i = 1; i < t_length; i++)
+        {
+            if (x_offset + i >= m_length)
+                return m_ended ? kStepGiveUp : kStepMore;
+            uint8_t t_byte = m_buffer[x_offset + i];
+            if (t_byte < (i == 1 ? t_low : 0x80) || t_byte > (i == 1 ? t_high : 0xBF))
+                return kStepGiveUp;
+        }
+        x_offset += t_length;
+        return kStepNext;
+    }
+    if (m_unit == 2 && t_value >= 0xD800 && t_value <= 0xDFFF)
+    {
+        // A pair is read as one character; a lone half takes what follows it.
+        if (t_value >= 0xDC00)
+            return kStepGiveUp;
+        if (x_offset + 4 > m_length)
+            return m_ended ? kStepGiveUp : kStepMore;
+        uint32_t t_low = unitAt(x_offset + 2);
+        if (t_low < 0xDC00 || t_low > 0xDFFF)
+            return kStepGiveUp;
+        x_offset += 4;
+        return kStepNext;
+    }
+    if (m_unit == 4 && ((t_value >= 0xD800 && t_value <= 0xDFFF) || t_value > 0x10FFFF))
+        return kStepGiveUp;
+    x_offset += m_unit;
+    return kStepNext;
+}
+
+bool BulkTextReader::appendSegment(uindex_t from, uindex_t to)
+{
+    if (m_text == nullptr && !TQStringCreateMutable(0, m_text))
+        return false;
+    TQStringRef t_piece = nullptr;
+    if (!TQStringCreateWithBytes(m_buffer + from, to - from, stringEncoding(), false, t_piece))
+        return false;
+    bool t_ok = TQStringAppend(m_text, t_piece);
+    TQValueRelease(t_piece);
+    return t_ok;
+}
+
+bool BulkTextReader::read(uint32_t count, TQStringRef delimiter, TQStringRef &r_text, bool &r_handled)
+{
+    r_handled = false;
+    r_text = nullptr;
+    switch (m_encoding)
+    {
+    case kTQFileEncodingNative:
+    case kTQFileEncodingUTF8:
+        m_unit = 1;
+        break;
+    case kTQFileEncodingUTF16:
+    case kTQFileEncodingUTF16LE:
+    case kTQFileEncodingUTF16BE:
+        m_unit = 2;
+        m_big_endian = m_encoding == kTQFileEncodingUTF16BE;
+        break;
+    case kTQFileEncodingUTF32:
+    case kTQFileEncodingUTF32LE:
+    case kTQFileEncodingUTF32BE:
+        m_unit = 4;
+        m_big_endian = m_encoding == kTQFileEncodingUTF32BE ||
+                       (m_encoding == kTQFileEncodingUTF32 && std::endian::native == std::endian::big);
+        break;
+    default:
+        return true;
+    }
+
+    // The delimiter is compared unit by unit, which matches the character
+    // reader's comparison of normalised text only for ASCII that no other
+    // character normalises to (U+037E, U+1FEF and U+212A become ";", "`", "K").
+    uint32_t t_delimiter[32];
+    uindex_t t_delimiter_length = TQStringGetLength(delimiter);
+    if (count == 0 || t_delimiter_length == 0 || t_delimiter_length > 32)
+        return true;
+    for (uindex_t i = 0; i < t_delimiter_length; i++)
+    {
+        unichar_t t_char = TQStringGetCharAtIndex(delimiter, i);
+        if (t_char >= 0x80 || t_char == ';' || t_char == '`' || t_char == 'K')
+            return true;
+        t_delimiter[i] = t_char;
+    }
+    // A delimiter starting with a line feed makes every carriage return an
+    // end; one holding a carriage return too is left to the character reader.
+    bool t_lines = t_delimiter[0] == '\n';
+    bool t_line_feed = t_lines && t_delimiter_length == 1;
+    for (uindex_t i = 1; t_lines && i < t_delimiter_length; i++)
+        if (t_delimiter[i] == '\r')
+            return true;
+
+    TQFileHandle *t_handle = m_reader.handle;
+    if (m_reader.process >= 0 || t_handle == nullptr ||
+        (m_reader.look_ahead != nullptr && *m_reader.look_ahead != nullptr && !TQStringIsEmpty(*m_reader.look_ahead)))
+        return true;
+    // Only regular files and memory have a size; pipes, terminals and
+    // callbacks have none and cannot go back.
+    uint64_t t_size = TQFileHandleGetSize(t_handle);
+    uint64_t t_start = TQFileHandleTell(t_handle);
+    if (t_start >= t_size)
+        return true;
+
+    uindex_t t_scan = 0;
+    uindex_t t_segment = 0;
+    uindex_t t_taken = 0;
+    uint32_t t_ends = 0;
+    TQReadStatus t_status = kTQReadStatusComplete;
+    bool t_give_up = false;
+    bool t_more = true;
+    while (t_ends < count && !t_give_up)
+    {
+        if (t_more)
+        {
+            if (!readMore())
+                return false;
+            t_more = false;
+        }
+        if (t_scan + m_unit > m_length)
+        {
+            // Everything came: the text runs to the end, which must fall on
+            // a character's end.
+            if (!m_ended)
+            {
+                t_more = true;
+                continue;
+            }
+            t_give_up = t_scan != m_length;
+            t_taken = t_scan;
+            t_status = kTQReadStatusEnd;
+            break;
+        }
+        if (m_unit == 1)
+        {
+            // ASCII that is neither a return nor the delimiter's start needs
+            // no look.
+            uint8_t t_first = uint8_t(t_delimiter[0]);
+            while (t_scan < m_length)
+            {
+                uint8_t t_byte = m_buffer[t_scan];
+                if (t_byte == t_first || t_byte == '\r' || t_byte >= 0x80)
+                    break;
+                t_scan++;
+            }
+            if (t_scan == m_length)
+                continue;
+        }
+        uint32_t t_value = unitAt(t_scan);
+        if (t_lines && t_value == '\r')
+        {
+            uindex_t t_after = t_scan + m_unit;
+            if (t_line_feed)
+            {
+                if (t_after + m_unit > m_length)
+                {
+                    if (!m_ended)
+                    {
+                        t_more = true;
+                        continue;
+                    }
+                    // At the very end the return ends the chunk alone.
+                    if (t_after != m_length)
+                        t_give_up = true;
+                }
+                else
+                {
+                    uint32_t t_next = unitAt(t_after);
+                    if (t_next == '\n')
+                    {
+                        // The pair ends the chunk as one line feed.
+                        if (!appendSegment(t_segment, t_scan))
+                            return false;
+                        t_segment = t_after;
+                        t_after += m_unit;
+                    }
+                    else if (m_unit != 1 || t_next >= 0x80)
+                        t_give_up = true;
+                }
+            }
+            t_scan = t_taken = t_after;
+            t_ends++;
+            continue;
+        }
+        if (t_value == t_delimiter[0])
+        {
+            if (t_scan + t_delimiter_length * m_unit > m_length && !m_ended)
+            {
+                t_more = true;
+                continue;
+            }
+            bool t_match = t_scan + t_delimiter_length * m_unit <= m_length;
+            for (uindex_t i = 1; t_match && i < t_delimiter_length; i++)
+                t_match = unitAt(t_scan + i * m_unit) == t_delimiter[i];
+            if (t_match)
+            {
+                t_scan = t_taken = t_scan + t_delimiter_length * m_unit;
+                t_ends++;
+                continue;
+            }
+        }
+        switch (checkCharacter(t_scan))
+        {
+        case kStepNext:
+            break;
+        case kStepMore:
+            t_more = true;
+            break;
+        case kStepGiveUp:
+            t_give_up = true;
+            break;
+        }
+    }
+
+    uint64_t t_back = t_give_up ? t_start : t_start + t_taken;
+    if (TQFileHandleSeekSet(t_handle, int64_t(t_back)) != kTQStreamStatusSuccess)
+    {
+        // Bytes were taken that cannot be given back.
+        r_handled = true;
+        m_reader.status = kTQReadStatusError;
+        TQValueRelease(m_text);
+        m_text = nullptr;
+        return true;
+    }
+    if (t_give_up)
+    {
+        TQValueRelease(m_text);
+        m_text = nullptr;
+        return true;
+    }
+    r_handled = true;
+    m_reader.status = t_status;
+    if (m_text == nullptr)
+        return TQStringCreateWithBytes(m_buffer, t_taken, stringEncoding(), false, r_text);
+    if (!appendSegment(t_segment, t_taken))
+        return false;
+    TQStringRef t_text = m_text;
+    m_text = nullptr;
+    return TQStringCopyAndRelease(t_text, r_text);
 }
 
 }  // namespace
@@ -533,6 +890,15 @@ bool TQFilesReadTextUntil(TQFileReader &x_reader, uint32_t count, TQStringRef de
     TQValueHolder<TQStringObj> t_delimiter;
     if (!t_no_wait && !TQStringNormalizedCopyNFC(delimiter, t_delimiter.Ref()))
         return false;
+    if (!t_no_wait && !words)
+    {
+        bool t_handled = false;
+        BulkTextReader t_bulk(x_reader, encoding);
+        if (!t_bulk.read(count, t_delimiter.Get(), r_text, t_handled))
+            return false;
+        if (t_handled)
+            return true;
+    }
     bool t_line_delimiter = !t_no_wait && TQStringGetCharAtIndex(t_delimiter.Get(), 0) == '\n';
     bool t_single_line_feed = t_line_delimiter && TQStringGetLength(t_delimiter.Get()) == 1;
 
@@ -770,16 +1136,12 @@ void OpenFileOrDriver(TQExecContext &ctxt, TQNameRef name, uint32_t mode, uint32
     (void)TQOpenFileTableClose(name);
 
     TQStringRef t_path = TQNameGetString(name);
-    TQValueHolder<TQStringObj> t_resolved, t_native;
-    bool t_resolvable =
-        TQSystemResolvePath(t_path, t_resolved.Ref()) && TQSystemPathToNative(t_resolved.Get(), t_native.Ref());
-
     if (encoding == kTQFileEncodingDetect)
     {
         encoding = kTQFileEncodingNative;
-        if (!device && t_resolvable)
+        if (!device)
         {
-            TQFileHandle *t_probe = g_system_interface->openFileMapped(t_native.Get(), kTQSystemOpenModeRead, g_memory_map);
+            TQFileHandle *t_probe = TQSystemOpenFile(t_path, kTQSystemOpenModeRead, true, false, 0);
             if (t_probe != nullptr)
             {
                 uindex_t t_mark;
@@ -809,21 +1171,11 @@ void OpenFileOrDriver(TQExecContext &ctxt, TQNameRef name, uint32_t mode, uint32
         return;
     }
 
-    TQFileHandle *t_handle = nullptr;
-    if (t_resolvable)
-    {
-        if (device)
-            t_handle = g_system_interface->openDevice(t_native.Get(), t_system_mode);
-        else
-        {
-            // The system interface creates a missing file for writing; an
-            // existing file keeps its contents unless the mode empties it.
-            t_handle = g_system_interface->openFileMapped(t_native.Get(), t_system_mode,
-                                                          t_system_mode == kTQSystemOpenModeRead && g_memory_map);
-            if (t_handle != nullptr && mode == kTQOpenModeAppend)
-                (void)TQFileHandleSeekEnd(t_handle, 0);
-        }
-    }
+    // The system interface creates a missing file for writing; an existing
+    // file keeps its contents unless the mode empties it. Appends start at
+    // the end.
+    TQFileHandle *t_handle =
+        TQSystemOpenFile(t_path, t_system_mode, t_system_mode == kTQSystemOpenModeRead, device, 0);
     if (t_handle == nullptr)
     {
         Result(ctxt, "can't open that file");
@@ -919,8 +1271,16 @@ void TQFilesSetReadResult(TQExecContext &ctxt, TQValueRef value, TQReadStatus st
         ctxt.setIt(value);
         return;
     }
+    // Native text without a return has nothing to change.
+    auto t_string = static_cast<TQStringRef>(value);
+    if (TQStringIsNative(t_string) && !TQStringIsEmpty(t_string) &&
+        memchr(TQStringGetNativeCharPtr(t_string), '\r', TQStringGetLength(t_string)) == nullptr)
+    {
+        ctxt.setIt(value);
+        return;
+    }
     TQStringRef t_normal = nullptr;
-    if (!TQStringNormalizeLineEndings(static_cast<TQStringRef>(value), 0, 3, t_normal))
+    if (!TQStringNormalizeLineEndings(t_string, 0, 3, t_normal))
     {
         ctxt.setIt(kTQEmptyString);
         Result(ctxt, "error normalizing line endings");
@@ -1835,46 +2195,6 @@ void TQFilesEvalThereIsAProcess(TQExecContext &ctxt, TQStringRef name, bool nega
 
 // ---- folders and the file system ----
 
-namespace
-{
-
-struct ListingContext
-{
-    TQListRef list;
-    bool files;
-    bool detailed;
-    bool utf8;
-    bool ok;
-};
-
-bool AppendFolderEntry(void *context, const TQFolderEntry *entry)
-{
-    auto *t_listing = static_cast<ListingContext *>(context);
-    if (TQStringIsEqualToCString(entry->name, "..", kTQStringCompareExact) || entry->is_folder == t_listing->files)
-        return true;
-    if (!t_listing->detailed)
-    {
-        t_listing->ok = TQListAppend(t_listing->list, entry->name);
-        return t_listing->ok;
-    }
-    TQValueHolder<TQStringObj> t_normal, t_encoded;
-    t_listing->ok = TQStringNormalizedCopyNFC(entry->name, t_normal.Ref()) &&
-                    TQFiltersUrlEncodeText(t_normal.Get(), t_listing->utf8, t_encoded.Ref()) &&
-                    TQListAppendFormat(t_listing->list, "%@,%lld,,,%u,%u,,%d,%d,%03o,", t_encoded.Get(),
-                                       (long long)entry->data_size, unsigned(entry->modification_time),
-                                       unsigned(entry->access_time), int(entry->user_id), int(entry->group_id),
-                                       unsigned(entry->permissions & 0777));
-    return t_listing->ok;
-}
-
-bool ResolveNative(TQStringRef path, TQStringRef &r_native)
-{
-    TQValueHolder<TQStringObj> t_resolved;
-    return TQSystemResolvePath(path, t_resolved.Ref()) && TQSystemPathToNative(t_resolved.Get(), r_native);
-}
-
-}  // namespace
-
 void TQFilesEvalFileListing(TQExecContext &ctxt, TQStringRef folder, bool files, bool detailed, bool utf8, TQStringRef &r_text)
 {
     r_text = nullptr;
@@ -1883,26 +2203,10 @@ void TQFilesEvalFileListing(TQExecContext &ctxt, TQStringRef folder, bool files,
         ctxt.throwError(kTQSecurityErrorDisk);
         return;
     }
-    TQValueHolder<TQStringObj> t_native;
-    if (folder != nullptr && !ResolveNative(folder, t_native.Ref()))
+    TQListRef t_list = nullptr;
+    if (!TQSystemListFolderEntries(folder, files, detailed, utf8, t_list) || !TQListCopyAsStringAndRelease(t_list, r_text))
     {
-        r_text = TQValueRetain(kTQEmptyString);
-        return;
-    }
-    ListingContext t_listing = {nullptr, files, detailed, utf8, true};
-    if (!TQListCreateMutableWithDelimiterChar('\n', t_listing.list))
-    {
-        ctxt.status = kTQExecStatusError;
-        return;
-    }
-    if (!files)
-        t_listing.ok = TQListAppendNativeChars(t_listing.list, reinterpret_cast<const char_t *>(".."), 2);
-    bool t_listed = t_listing.ok && g_system_interface->listFolderEntries(t_native.Get(), AppendFolderEntry, &t_listing);
-    if (!t_listed || !t_listing.ok || !TQListCopyAsStringAndRelease(t_listing.list, r_text))
-    {
-        if (t_listed && t_listing.ok)
-            t_listing.list = nullptr;
-        TQValueRelease(t_listing.list);
+        TQValueRelease(t_list);
         r_text = TQValueRetain(kTQEmptyString);
     }
 }
@@ -1912,9 +2216,7 @@ void TQFilesExecRename(TQExecContext &ctxt, TQStringRef from, TQStringRef to)
     // A rename changes the disk like any other write.
     if (!TQExecContextCheckSecurityDisk(ctxt))
         return;
-    TQValueHolder<TQStringObj> t_from, t_to;
-    if (ResolveNative(from, t_from.Ref()) && ResolveNative(to, t_to.Ref()) &&
-        g_system_interface->rename(t_from.Get(), t_to.Get()))
+    if (TQSystemRenameFile(from, to))
         TQResultSetEmpty(ctxt);
     else
         Result(ctxt, "can't rename file");
@@ -1924,23 +2226,19 @@ void TQFilesExecDeleteFile(TQExecContext &ctxt, TQStringRef path)
 {
     if (!TQExecContextCheckSecurityDisk(ctxt))
         return;
-    TQValueHolder<TQStringObj> t_native;
     bool t_deleted = false;
-    if (ResolveNative(path, t_native.Ref()))
+    if (TQSystemFileOrFolderExists(path, true))
     {
-        if (TQSystemFileOrFolderExists(path, true))
+        TQNameRef t_name = nullptr;
+        if (TQNameCreate(path, t_name))
         {
-            TQNameRef t_name = nullptr;
-            if (TQNameCreate(path, t_name))
-            {
-                (void)TQOpenFileTableClose(t_name);
-                TQValueRelease(t_name);
-            }
-            t_deleted = g_system_interface->deleteFile(t_native.Get());
+            (void)TQOpenFileTableClose(t_name);
+            TQValueRelease(t_name);
         }
-        else if (TQSystemFileOrFolderExists(path, false))
-            t_deleted = g_system_interface->deleteFolder(t_native.Get());
+        t_deleted = TQSystemDeleteFile(path);
     }
+    else if (TQSystemFileOrFolderExists(path, false))
+        t_deleted = TQSystemDeleteFolder(path);
     if (t_deleted)
         TQResultSetEmpty(ctxt);
     else
@@ -1951,8 +2249,7 @@ void TQFilesExecCreateFolder(TQExecContext &ctxt, TQStringRef path)
 {
     if (!TQExecContextCheckSecurityDisk(ctxt))
         return;
-    TQValueHolder<TQStringObj> t_native;
-    if (ResolveNative(path, t_native.Ref()) && g_system_interface->createFolder(t_native.Get()))
+    if (TQSystemCreateFolder(path))
         TQResultSetEmpty(ctxt);
     else
         Result(ctxt, "can't create that directory");
@@ -1962,9 +2259,7 @@ void TQFilesExecCreateAlias(TQExecContext &ctxt, TQStringRef alias, TQStringRef 
 {
     if (!TQExecContextCheckSecurityDisk(ctxt))
         return;
-    TQValueHolder<TQStringObj> t_alias, t_target;
-    if (ResolveNative(alias, t_alias.Ref()) && ResolveNative(target, t_target.Ref()) &&
-        g_system_interface->createAlias(t_target.Get(), t_alias.Get()))
+    if (TQSystemCreateAlias(target, alias))
         TQResultSetEmpty(ctxt);
     else
         Result(ctxt, "can't create that alias");
@@ -1988,7 +2283,7 @@ void TQFilesEvalThereIsAFolder(TQExecContext &ctxt, TQStringRef path, bool negat
 
 void TQFilesEvalDiskSpace(TQExecContext &, double &r_bytes)
 {
-    r_bytes = g_system_interface != nullptr ? g_system_interface->getFreeDiskSpace() : 0.0;
+    r_bytes = TQSystemGetFreeDiskSpace();
 }
 
 void TQFilesEvalTempName(TQExecContext &, TQStringRef &r_name)

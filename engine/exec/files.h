@@ -100,6 +100,10 @@ struct TQFileReader
     TQStringRef *look_ahead;
 };
 
+// Text reads up to a delimiter from a file or memory take this many bytes
+// first, then twice as many each time until the delimiter is among them.
+constexpr uindex_t kTQFilesReadBlock = 256;
+
 // Appends one character (one or two UTF-16 units) read in the encoding to the
 // mutable text; the number of units appended.
 uindex_t TQFilesReadCharacter(TQFileReader &x_reader, uint32_t encoding, bool no_wait, TQStringRef text);

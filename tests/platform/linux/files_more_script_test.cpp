@@ -1,0 +1,105 @@
+// The shell without a usable shell program, and launch url handing the URL to
+// the desktop's opener as one argument: whole runs of the program.
+
+#include "script-run-support.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+
+namespace
+{
+
+using script_run::Outcome;
+using script_run::RunScriptIn;
+using script_run::ScratchFolder;
+using script_run::StartUp;
+
+// An empty shellCommand is error 539 with the hint "no shell". A program that
+// cannot be executed is still a shell that ran: its child ends at once with
+// status 255, which becomes the result, and there is no output.
+TEST(FilesMoreScript, ShellWithoutAShellProgram)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    const std::string t_body =
+        "set the shellCommand to empty\n"
+        "try\n"
+        "  get shell(\"echo no\")\n"
+        "  put \"ran\"\n"
+        "catch tError\n"
+        "  put item 1 of line 1 of tError & \"|\" & (tError contains \"no shell\")\n"
+        "end try\n"
+        "set the shellCommand to \"" + t_folder.path + "/no-such-shell\"\n"
+        "put \"[\" & shell(\"echo no\") & \"]\" & the result\n"
+        "set the shellCommand to \"/bin/sh\"\n"
+        "put shell(\"echo yes\")\n"
+        "quit 0\n";
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body));
+    EXPECT_EQ(t_outcome.out, "539|true\n[]255\nyes\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// A PATH holding only a fake xdg-open that writes its arguments, one a line,
+// and their count to a file.
+class FakeOpener : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_folder.path.empty());
+        m_bin = m_folder.path + "/bin";
+        m_record = m_folder.path + "/opened";
+        ASSERT_EQ(mkdir(m_bin.c_str(), 0755), 0);
+        std::string t_opener = m_bin + "/xdg-open";
+        std::ofstream(t_opener) << "#!/bin/sh\n"
+                                   "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '"
+                                << m_record << ".part'\nmv '" << m_record << ".part' '" << m_record << "'\n";
+        ASSERT_EQ(chmod(t_opener.c_str(), 0755), 0);
+        const char *t_path = getenv("PATH");
+        m_old_path = t_path != nullptr ? t_path : "";
+        // The opener's own shell lines need /bin for mv.
+        setenv("PATH", (m_bin + ":/bin:/usr/bin").c_str(), 1);
+    }
+    void TearDown() override { setenv("PATH", m_old_path.c_str(), 1); }
+
+    ScratchFolder m_folder;
+    std::string m_bin;
+    std::string m_record;
+    std::string m_old_path;
+};
+
+// launch url goes straight to the opener (no message, no UI needed): shell
+// text in the URL stays one argument, never run. A file URL is passed as it
+// is; another URL has its quote percent-encoded.
+TEST_F(FakeOpener, LaunchUrlGivesTheOpenerOneArgument)
+{
+    const std::string t_wait = "repeat with i = 1 to 2000\n"
+                               "  if there is a file \"" + m_record + "\" then exit repeat\n"
+                               "  wait 10 milliseconds\n"
+                               "end repeat\n"
+                               "put url (\"file:" + m_record + "\")\n"
+                               "delete file \"" + m_record + "\"\n";
+    const std::string t_body = "launch url \"file:/tmp/$(x);'\" & quote\n"
+                               "put \"[\" & the result & \"]\"\n" +
+                               t_wait +
+                               "launch url \"http://example.invalid/$(x);'\" & quote & \" a\"\n" + t_wait +
+                               "quit 0\n";
+    Outcome t_outcome = RunScriptIn(m_folder.path, StartUp(t_body));
+    EXPECT_EQ(t_outcome.out, "[]\n1\nfile:/tmp/$(x);'\"\n1\nhttp://example.invalid/$(x);'%22%20a\n")
+        << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// Without any opener on the PATH the launch says so.
+TEST_F(FakeOpener, LaunchUrlWithoutAnOpenerIsNotSupported)
+{
+    ASSERT_EQ(unlink((m_bin + "/xdg-open").c_str()), 0);
+    setenv("PATH", m_bin.c_str(), 1);
+    Outcome t_outcome =
+        RunScriptIn(m_folder.path, StartUp("launch url \"http://example.invalid/\"\nput the result\nquit 0\n"));
+    EXPECT_EQ(t_outcome.out, "not supported\n") << t_outcome.error;
+}
+
+}  // namespace
