@@ -144,7 +144,7 @@ void CreateStackCore(TQExecContext &ctxt, TQStack *main_stack, TQGroup *group, T
     }
     AdoptStack(t_copy);
     TQObjectHandleAssign(g_default_stack, t_copy);
-    t_copy->open();
+    (void)t_copy->openInMode(16);
     if (group != nullptr)
         PlaceGroupCopy(t_copy, group);
 
@@ -191,7 +191,7 @@ void TQInterfaceExecCreateScriptOnlyStack(TQExecContext &ctxt, TQStringRef name)
     t_stack->setFlag(false, kTQObjectFlagVisible);
     t_stack->setScript(kTQEmptyString);
     NameObject(ctxt, t_stack, name);
-    t_stack->open();
+    (void)t_stack->openInMode(16);
     PutLongIdIntoIt(ctxt, t_stack);
 }
 
@@ -294,7 +294,7 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
         TQObjectHandleAssign(g_default_stack, t_stack);
         if (invisible)
             t_stack->setFlag(false, kTQObjectFlagVisible);
-        t_stack->open();
+        (void)t_stack->openInMode(16);
         NameObject(ctxt, t_stack, name);
         PutLongIdIntoIt(ctxt, t_stack);
         return;

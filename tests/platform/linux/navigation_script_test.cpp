@@ -285,9 +285,10 @@ TEST(NavigationScript, SaveChangeRevertReadBack)
                              "end tryIt\n";
     script_run::Outcome t_run = RunScriptIn(t_folder.path, StartUp(t_body, t_handlers));
     EXPECT_EQ(t_run.status, 0) << t_run.error;
-    EXPECT_EQ(t_run.out, "saved 2 true\n"
-                         "changed 3 changed\n"
-                         "reverted 2 two\n"
+    // A new stack opens with a card of its own.
+    EXPECT_EQ(t_run.out, "saved 3 true\n"
+                         "changed 4 changed\n"
+                         "reverted 3 one\n"
                          "520\n632\n512\n888\n111\nno error\n");
     // The last save asked for the 5.5 format.
     std::ifstream t_file(t_path, std::ios::binary);
@@ -314,7 +315,8 @@ TEST(NavigationScript, OpenStacksFollowSubstacks)
                          "  quit\n";
     script_run::Outcome t_run = RunScript(StartUp(t_body));
     EXPECT_EQ(t_run.status, 0) << t_run.error;
-    EXPECT_EQ(t_run.out, "created: kwxScript\n"
+    // A created stack opens, so it joins the front of the list.
+    EXPECT_EQ(t_run.out, "created: Sub\nkwxScript\n"
                          "opened: Sub\nkwxScript\n"
                          "default: Sub\n"
                          "closed: kwxScript\n"

@@ -132,7 +132,7 @@ TEST(ObjectsScript, StackListsFrontScriptsAndSystemState)
         "script \"Objs\"\n" +
         StartUp("  create stack \"Other\"\n"
                 "  put the mainStacks\n"
-                "  put the number of lines of (the stacks) = the number of lines of (the openStacks)\n"
+                "  put the openStacks\n"
                 "  put the frontScripts & \"|\"\n"
                 "  insert script of card 1 into front\n"
                 "  put the frontScripts\n"
@@ -146,7 +146,8 @@ TEST(ObjectsScript, StackListsFrontScriptsAndSystemState)
     ASSERT_EQ(t_lines.size(), 9u) << t_outcome.out << t_outcome.error;
     EXPECT_EQ(t_lines[0], "Objs");
     EXPECT_EQ(t_lines[1], "Other");
-    EXPECT_EQ(t_lines[2], "true");
+    // "startUp" runs before its own stack opens; the new stack has opened.
+    EXPECT_EQ(t_lines[2], "Other");
     EXPECT_EQ(t_lines[3], "|");
     EXPECT_EQ(t_lines[4].rfind("card id ", 0), 0u) << t_lines[4];
     EXPECT_EQ(t_lines[5], "up up up false");
