@@ -16,6 +16,8 @@
 #include "foundation/foundation.h"
 #include "foundation/list.h"
 #include "platform/linux/posix-system.h"
+#include "tests/engine/exec/exec_test_support.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -59,13 +61,8 @@ std::string TakeList(TQListRef list)
     return Take(t_text);
 }
 
-TQStringRef Str(const std::string &text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(text.data()), uindex_t(text.size()),
-                                        kTQStringEncodingUTF8, false, t_string));
-    return t_string;
-}
+using exectest::Str;
+using testsupport::WriteFile;
 
 std::vector<std::string> SortedLines(const std::string &text)
 {
@@ -78,42 +75,21 @@ std::vector<std::string> SortedLines(const std::string &text)
     return t_lines;
 }
 
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream t_out(path, std::ios::binary);
-    t_out << bytes;
-}
-
-class FileSystem : public ::testing::Test
+class FileSystem : public exectest::SystemTest
 {
 protected:
     void SetUp() override
     {
-        m_saved_system = g_system_interface;
-        g_system_interface = &m_system;
-        m_saved_errors = TQExecErrors;
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        m_saved_result = TQresult;
-        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
-        m_saved_mask = g_secure_mode_mask;
-        g_secure_mode_mask = 0;
+        exectest::SystemTest::SetUp();
         ASSERT_NE(getcwd(m_saved_folder, sizeof m_saved_folder), nullptr);
-        char t_template[] = "/tmp/file-system-XXXXXX";
-        ASSERT_NE(mkdtemp(t_template), nullptr);
-        m_folder = t_template;
+        ASSERT_TRUE(testsupport::MakeTempFolder("file-system", m_folder));
         ASSERT_EQ(chdir(m_folder.c_str()), 0);
     }
     void TearDown() override
     {
         ASSERT_EQ(chdir(m_saved_folder), 0);
-        TQresult->destroy();
-        TQresult = m_saved_result;
-        TQErrorListDelete(TQExecErrors);
-        TQExecErrors = m_saved_errors;
-        g_secure_mode_mask = m_saved_mask;
-        g_system_interface = m_saved_system;
-        std::string t_command = "rm -rf '" + m_folder + "'";
-        ASSERT_EQ(system(t_command.c_str()), 0);
+        exectest::SystemTest::TearDown();
+        ASSERT_TRUE(testsupport::RemoveFolder(m_folder));
     }
 
     std::string Path(const std::string &leaf) const { return m_folder + "/" + leaf; }
@@ -146,14 +122,9 @@ protected:
     }
 
     TQExecContext ctxt;
-    TQPosixSystemInterface m_system;
     std::string m_folder;
 
 private:
-    TQSystemInterface *m_saved_system = nullptr;
-    TQErrorList *m_saved_errors = nullptr;
-    TQVariable *m_saved_result = nullptr;
-    uint32_t m_saved_mask = 0;
     char m_saved_folder[PATH_MAX] = {};
 };
 

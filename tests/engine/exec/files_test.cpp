@@ -12,6 +12,8 @@
 #include "foundation/foundation.h"
 #include "platform/linux/posix-processes.h"
 #include "platform/linux/posix-system.h"
+#include "tests/engine/exec/exec_test_support.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +49,9 @@ std::string Utf8(TQValueRef value)
     return t_out;
 }
 
-TQStringRef Str(const std::string &text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(text.data()), uindex_t(text.size()),
-                                        kTQStringEncodingUTF8, false, t_string));
-    return t_string;
-}
+using exectest::Str;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 TQNameRef Name(const std::string &text)
 {
@@ -63,53 +61,24 @@ TQNameRef Name(const std::string &text)
     return t_name;
 }
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream t_in(path, std::ios::binary);
-    std::stringstream t_buffer;
-    t_buffer << t_in.rdbuf();
-    return t_buffer.str();
-}
-
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream t_out(path, std::ios::binary);
-    t_out << bytes;
-}
-
-class Files : public ::testing::Test
+class Files : public exectest::SystemTest
 {
 protected:
     void SetUp() override
     {
-        m_saved_system = g_system_interface;
-        g_system_interface = &m_system;
-        m_saved_errors = TQExecErrors;
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        m_saved_result = TQresult;
-        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+        exectest::SystemTest::SetUp();
         m_saved_shell = g_shellcommand;
         g_shellcommand = TQValueRetain(TQSTR("/bin/sh"));
-        m_saved_mask = g_secure_mode_mask;
-        g_secure_mode_mask = 0;
         TQPosixInstallSignalHandlers();
-        char t_template[] = "/tmp/files-XXXXXX";
-        ASSERT_NE(mkdtemp(t_template), nullptr);
-        m_folder = t_template;
+        ASSERT_TRUE(testsupport::MakeTempFolder("files", m_folder));
     }
     void TearDown() override
     {
         TQFileTablesFinalize();
-        TQresult->destroy();
-        TQresult = m_saved_result;
-        TQErrorListDelete(TQExecErrors);
-        TQExecErrors = m_saved_errors;
         TQValueRelease(g_shellcommand);
         g_shellcommand = m_saved_shell;
-        g_secure_mode_mask = m_saved_mask;
-        g_system_interface = m_saved_system;
-        std::string t_command = "rm -rf '" + m_folder + "'";
-        ASSERT_EQ(system(t_command.c_str()), 0);
+        exectest::SystemTest::TearDown();
+        ASSERT_TRUE(testsupport::RemoveFolder(m_folder));
     }
 
     std::string Path(const std::string &leaf) const { return m_folder + "/" + leaf; }
@@ -195,15 +164,10 @@ protected:
     }
 
     TQExecContext ctxt;
-    TQPosixSystemInterface m_system;
     std::string m_folder;
 
 private:
-    TQSystemInterface *m_saved_system = nullptr;
-    TQErrorList *m_saved_errors = nullptr;
-    TQVariable *m_saved_result = nullptr;
     TQStringRef m_saved_shell = nullptr;
-    uint32_t m_saved_mask = 0;
 };
 
 // ---- reading ----
