@@ -6,9 +6,11 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/secure-mode.h"
 #include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 #include "platform/linux/posix-system.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,22 @@ protected:
         g_system_interface = m_saved_system;
     }
 
+    // "the result" as text; empty when it is not set.
+    std::string Result()
+    {
+        if (TQresult->isUndefined())
+            return "";
+        TQStringRef t_text = nullptr;
+        if (!ctxt.convertToString(TQresult->getValue(), t_text))
+            return "<no text>";
+        char *t_utf8 = nullptr;
+        std::string t_out = TQStringConvertToUTF8String(t_text, t_utf8) ? t_utf8 : "<not text>";
+        TQMemoryDeallocate(t_utf8);
+        TQValueRelease(t_text);
+        return t_out;
+    }
+
+    TQExecContext ctxt;
     TQPosixSystemInterface m_system;
 
 private:
@@ -57,6 +75,31 @@ private:
     TQErrorList *m_saved_errors = nullptr;
     TQVariable *m_saved_result = nullptr;
     uint32_t m_saved_mask = 0;
+};
+
+// A SystemTest with a fresh folder of its own, "/tmp/<prefix>-XXXXXX".
+class FolderTest : public SystemTest
+{
+protected:
+    explicit FolderTest(const char *prefix) : m_prefix(prefix) {}
+
+    void SetUp() override
+    {
+        SystemTest::SetUp();
+        ASSERT_TRUE(testsupport::MakeTempFolder(m_prefix, m_folder));
+    }
+    void TearDown() override
+    {
+        SystemTest::TearDown();
+        ASSERT_TRUE(testsupport::RemoveFolder(m_folder));
+    }
+
+    std::string Path(const std::string &leaf) const { return m_folder + "/" + leaf; }
+
+    std::string m_folder;
+
+private:
+    const char *m_prefix;
 };
 
 }  // namespace exectest

@@ -75,33 +75,21 @@ std::vector<std::string> SortedLines(const std::string &text)
     return t_lines;
 }
 
-class FileSystem : public exectest::SystemTest
+class FileSystem : public exectest::FolderTest
 {
 protected:
+    FileSystem() : exectest::FolderTest("file-system") {}
+
     void SetUp() override
     {
-        exectest::SystemTest::SetUp();
         ASSERT_NE(getcwd(m_saved_folder, sizeof m_saved_folder), nullptr);
-        ASSERT_TRUE(testsupport::MakeTempFolder("file-system", m_folder));
+        exectest::FolderTest::SetUp();
         ASSERT_EQ(chdir(m_folder.c_str()), 0);
     }
     void TearDown() override
     {
         ASSERT_EQ(chdir(m_saved_folder), 0);
-        exectest::SystemTest::TearDown();
-        ASSERT_TRUE(testsupport::RemoveFolder(m_folder));
-    }
-
-    std::string Path(const std::string &leaf) const { return m_folder + "/" + leaf; }
-
-    std::string Result()
-    {
-        if (TQresult->isUndefined())
-            return "";
-        TQStringRef t_text = nullptr;
-        if (!ctxt.convertToString(TQresult->getValue(), t_text))
-            return "<no text>";
-        return Take(t_text);
+        exectest::FolderTest::TearDown();
     }
 
     // The codes recorded since the last call, and the context made fresh.
@@ -120,9 +108,6 @@ protected:
         TQResultSetCString(ctxt, "before");
         return t_codes;
     }
-
-    TQExecContext ctxt;
-    std::string m_folder;
 
 private:
     char m_saved_folder[PATH_MAX] = {};

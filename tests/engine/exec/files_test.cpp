@@ -61,37 +61,24 @@ TQNameRef Name(const std::string &text)
     return t_name;
 }
 
-class Files : public exectest::SystemTest
+class Files : public exectest::FolderTest
 {
 protected:
+    Files() : exectest::FolderTest("files") {}
+
     void SetUp() override
     {
-        exectest::SystemTest::SetUp();
+        exectest::FolderTest::SetUp();
         m_saved_shell = g_shellcommand;
         g_shellcommand = TQValueRetain(TQSTR("/bin/sh"));
         TQPosixInstallSignalHandlers();
-        ASSERT_TRUE(testsupport::MakeTempFolder("files", m_folder));
     }
     void TearDown() override
     {
         TQFileTablesFinalize();
         TQValueRelease(g_shellcommand);
         g_shellcommand = m_saved_shell;
-        exectest::SystemTest::TearDown();
-        ASSERT_TRUE(testsupport::RemoveFolder(m_folder));
-    }
-
-    std::string Path(const std::string &leaf) const { return m_folder + "/" + leaf; }
-    std::string Result()
-    {
-        if (TQresult->isUndefined())
-            return "";
-        TQStringRef t_text = nullptr;
-        if (!ctxt.convertToString(TQresult->getValue(), t_text))
-            return "<no text>";
-        std::string t_out = Utf8(t_text);
-        TQValueRelease(t_text);
-        return t_out;
+        exectest::FolderTest::TearDown();
     }
     std::string Errors()
     {
@@ -162,9 +149,6 @@ protected:
         TQFilesExecCloseFile(ctxt, t_name);
         TQValueRelease(t_name);
     }
-
-    TQExecContext ctxt;
-    std::string m_folder;
 
 private:
     TQStringRef m_saved_shell = nullptr;

@@ -192,8 +192,6 @@ protected:
         return TQSocketTableFind(name, t_index) ? TQSocketTableGet(t_index) : nullptr;
     }
 
-    TQExecContext ctxt;
-
 private:
     TQPlatformSeam m_seam = {};
     TQHandlerList m_list;
