@@ -103,16 +103,7 @@ protected:
     }
 
     // Runs command handler "test" of the built script; its status.
-    uint32_t Run(const char *name = "test")
-    {
-        TQScriptHandler *t_handler = m_list->findHandler(kTQHandlerKindCommand, TQNAME(name));
-        EXPECT_NE(t_handler, nullptr) << name;
-        if (t_handler == nullptr)
-            return kTQExecStatusError;
-        TQExecContext t_ctxt;
-        t_ctxt.initForHandler(nullptr, m_list, nullptr, nullptr);
-        return TQExecRunHandler(t_ctxt, t_handler, nullptr);
-    }
+    uint32_t Run(const char *name = "test") { return scripttest::RunCommandHandler(m_list, name); }
 
     std::string Result() { return Text(TQresult->getValue()); }
 

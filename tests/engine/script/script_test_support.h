@@ -227,6 +227,19 @@ inline bool NoteCall(const TQHandlerProvider *, TQNameRef name, TQParameter *par
 
 inline const TQHandlerProvider kNoteProvider = {NoteHas, NoteCall};
 
+// Runs the list's command handler of the name, with the parameters given;
+// its status, an error one when there is no such handler.
+inline uint32_t RunCommandHandler(TQHandlerList *list, const char *name, TQParameter *first = nullptr)
+{
+    TQScriptHandler *t_handler = list->findHandler(kTQHandlerKindCommand, TQNAME(name));
+    EXPECT_NE(t_handler, nullptr) << name;
+    if (t_handler == nullptr)
+        return kTQExecStatusError;
+    TQExecContext t_ctxt;
+    t_ctxt.initForHandler(nullptr, list, nullptr, nullptr);
+    return TQExecRunHandler(t_ctxt, t_handler, first);
+}
+
 // Builds the script into a fresh list (x_list owns it until the next call)
 // and runs its command handler "test"; its status, an error one when the
 // script does not build or has no "test".
@@ -241,13 +254,7 @@ inline uint32_t BuildAndRunTest(TQHandlerList *&x_list, const std::string &scrip
     EXPECT_TRUE(t_built) << ErrorText(TQParseErrors) << "\n" << script;
     if (!t_built)
         return kTQExecStatusError;
-    TQScriptHandler *t_handler = x_list->findHandler(kTQHandlerKindCommand, TQNAME("test"));
-    EXPECT_NE(t_handler, nullptr) << script;
-    if (t_handler == nullptr)
-        return kTQExecStatusError;
-    TQExecContext t_ctxt;
-    t_ctxt.initForHandler(nullptr, x_list, nullptr, nullptr);
-    return TQExecRunHandler(t_ctxt, t_handler, nullptr);
+    return RunCommandHandler(x_list, "test");
 }
 
 // Scripts built and run with no object, reporting through "note", with error
