@@ -13,6 +13,7 @@
 #include "platform/linux/posix-processes.h"
 #include "platform/linux/posix-system.h"
 #include "tests/engine/exec/exec_test_support.h"
+#include "tests/support/canary_process.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -494,22 +495,8 @@ TEST_F(FileProcesses, OpenFailuresAreWorded)
 // reach every process of the group.
 TEST_F(FileProcesses, KillOfANumberReachesOnlyThatProcess)
 {
-    int t_ready[2];
-    ASSERT_EQ(pipe(t_ready), 0);
-    pid_t t_canary = fork();
-    if (t_canary == 0)
-    {
-        setpgid(0, 0);
-        ssize_t t_ignored = write(t_ready[1], "r", 1);
-        (void)t_ignored;
-        for (;;)
-            pause();
-    }
+    pid_t t_canary = testsupport::StartCanary();
     ASSERT_GT(t_canary, 0);
-    char t_byte;
-    ASSERT_EQ(read(t_ready[0], &t_byte, 1), 1);
-    close(t_ready[0]);
-    close(t_ready[1]);
 
     for (std::string t_target : {"-" + std::to_string(t_canary), std::string("0"), std::to_string(t_canary) + "x"})
     {
