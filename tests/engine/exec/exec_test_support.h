@@ -19,6 +19,25 @@
 namespace exectest
 {
 
+// A string's text as UTF-8, data's bytes as they are; "<none>" for no value.
+inline std::string ValueText(TQValueRef value)
+{
+    if (value == nullptr)
+        return "<none>";
+    if (TQValueGetTypeCode(value) == kTQValueTypeCodeData)
+    {
+        TQDataRef t_data = static_cast<TQDataRef>(value);
+        return std::string(reinterpret_cast<const char *>(TQDataGetBytePtr(t_data)), TQDataGetLength(t_data));
+    }
+    char *t_text = nullptr;
+    if (TQValueGetTypeCode(value) != kTQValueTypeCodeString ||
+        !TQStringConvertToUTF8String(static_cast<TQStringRef>(value), t_text))
+        return "<not text>";
+    std::string t_out(t_text);
+    TQMemoryDeallocate(t_text);
+    return t_out;
+}
+
 inline TQStringRef Str(const std::string &text)
 {
     TQStringRef t_string = nullptr;
@@ -60,9 +79,7 @@ protected:
         TQStringRef t_text = nullptr;
         if (!ctxt.convertToString(TQresult->getValue(), t_text))
             return "<no text>";
-        char *t_utf8 = nullptr;
-        std::string t_out = TQStringConvertToUTF8String(t_text, t_utf8) ? t_utf8 : "<not text>";
-        TQMemoryDeallocate(t_utf8);
+        std::string t_out = ValueText(t_text);
         TQValueRelease(t_text);
         return t_out;
     }

@@ -27,15 +27,7 @@ namespace
 
 std::string Text(TQValueRef value)
 {
-    if (value == nullptr)
-        return "<none>";
-    char *t_cstring = nullptr;
-    if (TQValueGetTypeCode(value) != kTQValueTypeCodeString ||
-        !TQStringConvertToUTF8String(static_cast<TQStringRef>(value), t_cstring))
-        return "<not text>";
-    std::string t_text(t_cstring);
-    TQMemoryDeallocate(t_cstring);
-    return t_text;
+    return exectest::ValueText(value);
 }
 
 using exectest::Str;

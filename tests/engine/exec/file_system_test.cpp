@@ -33,23 +33,10 @@
 namespace
 {
 
-std::string Utf8(TQValueRef value)
-{
-    if (value == nullptr)
-        return "<none>";
-    char *t_text = nullptr;
-    if (TQValueGetTypeCode(value) != kTQValueTypeCodeString ||
-        !TQStringConvertToUTF8String(static_cast<TQStringRef>(value), t_text))
-        return "<not text>";
-    std::string t_out(t_text);
-    TQMemoryDeallocate(t_text);
-    return t_out;
-}
-
 // Hands the value's text out and releases it.
 std::string Take(TQValueRef value)
 {
-    std::string t_text = Utf8(value);
+    std::string t_text = exectest::ValueText(value);
     TQValueRelease(value);
     return t_text;
 }

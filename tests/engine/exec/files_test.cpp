@@ -34,20 +34,7 @@ namespace
 
 std::string Utf8(TQValueRef value)
 {
-    if (value == nullptr)
-        return "<none>";
-    if (TQValueGetTypeCode(value) == kTQValueTypeCodeData)
-    {
-        TQDataRef t_data = static_cast<TQDataRef>(value);
-        return std::string(reinterpret_cast<const char *>(TQDataGetBytePtr(t_data)), TQDataGetLength(t_data));
-    }
-    char *t_text = nullptr;
-    if (TQValueGetTypeCode(value) != kTQValueTypeCodeString ||
-        !TQStringConvertToUTF8String(static_cast<TQStringRef>(value), t_text))
-        return "<not text>";
-    std::string t_out(t_text);
-    TQMemoryDeallocate(t_text);
-    return t_out;
+    return exectest::ValueText(value);
 }
 
 using exectest::Str;
