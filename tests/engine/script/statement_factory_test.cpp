@@ -187,25 +187,19 @@ public:
     bool abortKeyPressed() override { return true; }
 };
 
-class DoScript : public ::testing::Test
+class DoScript : public scripttest::ErrorListsTest
 {
 protected:
     void SetUp() override
     {
-        m_saved_exec = TQExecErrors;
-        m_saved_parse = TQParseErrors;
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+        scripttest::ErrorListsTest::SetUp();
         g_statement_creators[kBeep] = CreateTestStatement;
         s_runs = 0;
     }
     void TearDown() override
     {
         g_statement_creators[kBeep] = nullptr;
-        TQErrorListDelete(TQExecErrors);
-        TQErrorListDelete(TQParseErrors);
-        TQExecErrors = m_saved_exec;
-        TQParseErrors = m_saved_parse;
+        scripttest::ErrorListsTest::TearDown();
         TQExitAllFlag = false;
         g_explicit_variables = false;
     }
@@ -226,10 +220,6 @@ protected:
     }
 
     TQExecContext ctxt;
-
-private:
-    TQErrorList *m_saved_exec = nullptr;
-    TQErrorList *m_saved_parse = nullptr;
 };
 
 TEST_F(DoScript, Codes)
