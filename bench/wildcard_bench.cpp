@@ -37,15 +37,17 @@ const std::string &Text()
     return s_text;
 }
 
-void BM_FilterWildcard(benchmark::State &state)
+// The engine's filter of the lines, kept where the pattern matches.
+void RunEngineFilter(benchmark::State &state, const char *pattern,
+                     void (*filter)(TQExecContext &, TQStringRef, TQStringRef, bool, bool, TQStringRef &))
 {
     TQStringRef t_text = bench::MakeString(Text());
-    TQStringRef t_pattern = bench::MakeString(kPattern);
+    TQStringRef t_pattern = bench::MakeString(pattern);
     TQExecContext t_ctxt;
     for (auto _ : state)
     {
         TQStringRef t_result = nullptr;
-        TQStringsEvalFilterWildcard(t_ctxt, t_text, t_pattern, false, true, t_result);
+        filter(t_ctxt, t_text, t_pattern, false, true, t_result);
         if (t_result == nullptr)
             abort();
         benchmark::DoNotOptimize(t_result);
@@ -54,6 +56,11 @@ void BM_FilterWildcard(benchmark::State &state)
     TQValueRelease(t_pattern);
     TQValueRelease(t_text);
     bench::SetBytesProcessed(state, Text().size());
+}
+
+void BM_FilterWildcard(benchmark::State &state)
+{
+    RunEngineFilter(state, kPattern, TQStringsEvalFilterWildcard);
 }
 BENCHMARK(BM_FilterWildcard)->Unit(benchmark::kMillisecond);
 
@@ -88,21 +95,7 @@ BENCHMARK(BM_FnmatchLoop)->Unit(benchmark::kMillisecond);
 
 void BM_FilterRegex(benchmark::State &state)
 {
-    TQStringRef t_text = bench::MakeString(Text());
-    TQStringRef t_pattern = bench::MakeString(kRegex);
-    TQExecContext t_ctxt;
-    for (auto _ : state)
-    {
-        TQStringRef t_result = nullptr;
-        TQStringsEvalFilterRegex(t_ctxt, t_text, t_pattern, false, true, t_result);
-        if (t_result == nullptr)
-            abort();
-        benchmark::DoNotOptimize(t_result);
-        TQValueRelease(t_result);
-    }
-    TQValueRelease(t_pattern);
-    TQValueRelease(t_text);
-    bench::SetBytesProcessed(state, Text().size());
+    RunEngineFilter(state, kRegex, TQStringsEvalFilterRegex);
 }
 BENCHMARK(BM_FilterRegex)->Unit(benchmark::kMillisecond);
 

@@ -4,17 +4,11 @@
 // unpickling fails leaving nothing behind or gives objects that pickle, read
 // back and pickle again to the same length.
 #include "fuzz/fuzz-support.h"
+#include "fuzz/stack-fuzz.h"
 
 #include "engine/objects/card.h"
-#include "engine/objects/deletion-pool.h"
-#include "engine/objects/dispatch.h"
 #include "engine/objects/object-pickle.h"
 #include "engine/objects/object-record.h"
-#include "engine/objects/stack.h"
-#include "engine/runtime/globals.h"
-#include "engine/runtime/predefined-names.h"
-#include "engine/runtime/stackfile-stream.h"
-#include "engine/script/error-list.h"
 #include "foundation/data.h"
 
 using fuzz::Check;
@@ -26,21 +20,9 @@ TQStack *s_destination = nullptr;
 
 bool StartEngine()
 {
-    if (!TQPredefinedNamesCreate())
-        return false;
-    TQEngineInitializeGlobals();
-    g_no_ui = true;
-    TQStreamByteSwap = true;
-    if (!TQErrorListCreate(TQExecErrors) || !TQErrorListCreate(TQParseErrors) || !TQDeletionPoolInitialize())
-        return false;
-    g_dispatch = TQDispatch::create();
-    if (g_dispatch == nullptr)
-        return false;
     // Per-card data read lands on the destination's current card.
-    s_destination = new TQStack;
-    s_destination->setOwner(g_dispatch);
-    g_dispatch->appendStack(s_destination);
-    return s_destination->ensureCard();
+    s_destination = fuzz::StartStackEngine();
+    return s_destination != nullptr && s_destination->ensureCard();
 }
 
 TQDataRef Repickle(TQObject *object)

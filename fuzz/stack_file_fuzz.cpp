@@ -4,17 +4,11 @@
 // than run. Whatever the bytes, a read fails cleanly or gives a stack whose
 // record writes, reads back and writes again to the same bytes.
 #include "fuzz/fuzz-support.h"
+#include "fuzz/stack-fuzz.h"
 
 #include "engine/exec/file-handles.h"
-#include "engine/objects/deletion-pool.h"
-#include "engine/objects/dispatch.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack-files.h"
-#include "engine/objects/stack.h"
-#include "engine/runtime/globals.h"
-#include "engine/runtime/predefined-names.h"
-#include "engine/runtime/stackfile-stream.h"
-#include "engine/script/error-list.h"
 
 #include <vector>
 
@@ -27,20 +21,8 @@ TQStack *s_application = nullptr;
 
 bool StartEngine()
 {
-    if (!TQPredefinedNamesCreate())
-        return false;
-    TQEngineInitializeGlobals();
-    g_no_ui = true;
-    TQStreamByteSwap = true;
-    if (!TQErrorListCreate(TQExecErrors) || !TQErrorListCreate(TQParseErrors) || !TQDeletionPoolInitialize())
-        return false;
-    g_dispatch = TQDispatch::create();
-    if (g_dispatch == nullptr)
-        return false;
-    s_application = new TQStack;
-    s_application->setOwner(g_dispatch);
-    g_dispatch->appendStack(s_application);
-    return true;
+    s_application = fuzz::StartStackEngine();
+    return s_application != nullptr;
 }
 
 std::vector<uint8_t> Write(TQStack *stack)

@@ -545,6 +545,27 @@ bool TQColorFormatRGB(const TQColor &color, TQStringRef &r_text)
     return TQStringFormat(r_text, "%d,%d,%d", color.red >> 8, color.green >> 8, color.blue >> 8);
 }
 
+bool TQRecordTagIsControl(uint8_t tag)
+{
+    switch (tag)
+    {
+    case kTQRecordTagGroup:
+    case kTQRecordTagButton:
+    case kTQRecordTagField:
+    case kTQRecordTagImage:
+    case kTQRecordTagScrollbar:
+    case kTQRecordTagMagnifier:
+    case kTQRecordTagColorPalette:
+    case kTQRecordTagGraphic:
+    case kTQRecordTagEPS:
+    case kTQRecordTagPlayer:
+    case kTQRecordTagWidget:
+        return true;
+    default:
+        return false;
+    }
+}
+
 uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
 {
     switch (tag)

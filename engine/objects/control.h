@@ -247,5 +247,8 @@ private:
 // their records cannot be read.
 [[nodiscard]] uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control);
 
+// Whether the record tag is one of a control class (groups included).
+bool TQRecordTagIsControl(uint8_t tag);
+
 // "%d,%d,%d" of the high bytes of the three channels.
 [[nodiscard]] bool TQColorFormatRGB(const TQColor &color, TQStringRef &r_text);

@@ -1210,9 +1210,7 @@ uint32_t TQGroup::loadChildren(TQFileHandle *handle, uint32_t version, uint32_t 
             break;
 
         TQControl *t_child = nullptr;
-        switch (t_tag)
-        {
-        case kTQRecordTagGroup:
+        if (t_tag == kTQRecordTagGroup)
         {
             TQGroup *t_group = new (std::nothrow) TQGroup;
             if (t_group == nullptr)
@@ -1223,18 +1221,9 @@ uint32_t TQGroup::loadChildren(TQFileHandle *handle, uint32_t version, uint32_t 
             t_group->setFlag(false, kTQGroupFlagSharedBehavior);
             t_group->setFlag(true, kTQGroupFlagNotBackground);
             t_child = t_group;
-            break;
         }
-        case kTQRecordTagButton:
-        case kTQRecordTagField:
-        case kTQRecordTagImage:
-        case kTQRecordTagScrollbar:
-        case kTQRecordTagMagnifier:
-        case kTQRecordTagColorPalette:
-        case kTQRecordTagGraphic:
-        case kTQRecordTagEPS:
-        case kTQRecordTagPlayer:
-        case kTQRecordTagWidget:
+        else if (TQRecordTagIsControl(t_tag))
+        {
             // Scrollbars would become the group's own ones first; none of
             // these classes can read its record yet.
             t_status = TQControlCreateForRecordTag(t_tag, t_child);
@@ -1243,10 +1232,9 @@ uint32_t TQGroup::loadChildren(TQFileHandle *handle, uint32_t version, uint32_t 
                 t_child->setOwner(this);
                 t_status = t_child->loadRecord(handle, version);
             }
-            break;
-        default:
-            return TQFileHandleSeekCurrent(handle, -1);
         }
+        else
+            return TQFileHandleSeekCurrent(handle, -1);
         if (t_status != kTQStreamStatusSuccess)
         {
             delete t_child;

@@ -150,6 +150,11 @@ void DestroyObject(TQObject *object)
 // the classes that do not exist yet.
 TQObject *CreateForTag(uint8_t tag)
 {
+    if (TQRecordTagIsControl(tag))
+    {
+        TQControl *t_control = nullptr;
+        return TQControlCreateForRecordTag(tag, t_control) == kTQStreamStatusSuccess ? t_control : nullptr;
+    }
     switch (tag)
     {
     case kTQRecordTagStack:
@@ -159,21 +164,6 @@ TQObject *CreateForTag(uint8_t tag)
     }
     case kTQRecordTagCard:
         return new (std::nothrow) TQCard;
-    case kTQRecordTagGroup:
-    case kTQRecordTagButton:
-    case kTQRecordTagField:
-    case kTQRecordTagImage:
-    case kTQRecordTagScrollbar:
-    case kTQRecordTagMagnifier:
-    case kTQRecordTagColorPalette:
-    case kTQRecordTagGraphic:
-    case kTQRecordTagEPS:
-    case kTQRecordTagPlayer:
-    case kTQRecordTagWidget:
-    {
-        TQControl *t_control = nullptr;
-        return TQControlCreateForRecordTag(tag, t_control) == kTQStreamStatusSuccess ? t_control : nullptr;
-    }
     default:
         // Audio and video clips and field contents come with their
         // subsystems; until then their records cannot be read.

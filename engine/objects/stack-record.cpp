@@ -72,26 +72,8 @@ TQObject *CreateChild(uint8_t tag)
 
 bool IsOwnedTag(uint8_t tag)
 {
-    switch (tag)
-    {
-    case kTQRecordTagCard:
-    case kTQRecordTagGroup:
-    case 8:
-    case 10:
-    case 14:
-    case 15:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case kTQRecordTagAudioClip:
-    case kTQRecordTagVideoClip:
-    case 23:
-    case 28:
-        return true;
-    default:
-        return false;
-    }
+    return tag == kTQRecordTagCard || TQRecordTagIsControl(tag) || tag == kTQRecordTagAudioClip ||
+           tag == kTQRecordTagVideoClip;
 }
 
 uint32_t WriteStringForVersion(TQStringRef string, uint32_t version, TQFileHandle *handle)

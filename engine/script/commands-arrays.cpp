@@ -88,6 +88,24 @@ bool EvalNumeric(TQExecContext &ctxt, TQExecValue &x_value, uint16_t error)
     return true;
 }
 
+// Stores an operation's result through the store given and lets it go; no
+// result, or a failure without an error of its own, stops the run.
+template <typename Store>
+void StoreResult(TQExecContext &ctxt, TQValueRef result, Store store)
+{
+    if (result == nullptr || ctxt.isFailed())
+    {
+        if (result != nullptr)
+            TQValueRelease(result);
+        if (!ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
+    if (!store(result) && !ctxt.isFailed())
+        ctxt.status = kTQExecStatusError;
+    TQValueRelease(result);
+}
+
 }  // namespace
 
 // ---- add, subtract, multiply, divide ----
@@ -395,17 +413,8 @@ void TQCombineSplitCommand::exec(TQExecContext &ctxt)
     TQValueRelease(t_element);
     if (t_key != nullptr)
         TQValueRelease(t_key);
-    if (t_result == nullptr || ctxt.isFailed())
-    {
-        if (t_result != nullptr)
-            TQValueRelease(t_result);
-        if (!ctxt.isFailed())
-            ctxt.status = kTQExecStatusError;
-        return;
-    }
-    if (!t_container.set(ctxt, t_result, kTQVariableModeInto) && !ctxt.isFailed())
-        ctxt.status = kTQExecStatusError;
-    TQValueRelease(t_result);
+    StoreResult(ctxt, t_result,
+                [&](TQValueRef result) { return t_container.set(ctxt, result, kTQVariableModeInto); });
 }
 
 // ---- union, intersect, difference ----
@@ -522,17 +531,8 @@ void TQUnionCommand::exec(TQExecContext &ctxt)
     }
     TQValueRelease(t_first);
     TQValueRelease(t_second);
-    if (t_result == nullptr || ctxt.isFailed())
-    {
-        if (t_result != nullptr)
-            TQValueRelease(t_result);
-        if (!ctxt.isFailed())
-            ctxt.status = kTQExecStatusError;
-        return;
-    }
-    bool t_stored = m_into != 0 ? m_destination->setWithMode(ctxt, t_result, kTQVariableModeInto)
-                                : t_container.set(ctxt, t_result, kTQVariableModeInto);
-    if (!t_stored && !ctxt.isFailed())
-        ctxt.status = kTQExecStatusError;
-    TQValueRelease(t_result);
+    StoreResult(ctxt, t_result, [&](TQValueRef result) {
+        return m_into != 0 ? m_destination->setWithMode(ctxt, result, kTQVariableModeInto)
+                           : t_container.set(ctxt, result, kTQVariableModeInto);
+    });
 }

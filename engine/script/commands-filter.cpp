@@ -69,6 +69,24 @@ void ReleaseAll(std::initializer_list<TQStringRef> values)
             TQValueRelease(t_value);
 }
 
+// The filter operations of text and of arrays differ only in what they
+// filter: kind 2 by regular expression, 3 by expression, else by wildcard.
+template <typename Ref>
+Ref Filter(TQExecContext &ctxt, uint32_t kind, Ref source, TQStringRef pattern, TQExpression *expression,
+           bool without, bool part, void (*by_wildcard)(TQExecContext &, Ref, TQStringRef, bool, bool, Ref &),
+           void (*by_regex)(TQExecContext &, Ref, TQStringRef, bool, bool, Ref &),
+           void (*by_expression)(TQExecContext &, Ref, TQExpression *, bool, bool, Ref &))
+{
+    Ref t_filtered = nullptr;
+    if (kind == 2)
+        by_regex(ctxt, source, pattern, without, part, t_filtered);
+    else if (kind == 3)
+        by_expression(ctxt, source, expression, without, part, t_filtered);
+    else
+        by_wildcard(ctxt, source, pattern, without, part, t_filtered);
+    return t_filtered;
+}
+
 }  // namespace
 
 // ---- filter ----
@@ -174,14 +192,8 @@ void TQFilterCommand::exec(TQExecContext &ctxt)
         else
         {
             bool t_lines = m_chunk_type == 61;
-            TQStringRef t_filtered = nullptr;
-            if (m_kind == 2)
-                TQStringsEvalFilterRegex(ctxt, t_string, t_pattern, t_without, t_lines, t_filtered);
-            else if (m_kind == 3)
-                TQStringsEvalFilterExpression(ctxt, t_string, m_pattern, t_without, t_lines, t_filtered);
-            else
-                TQStringsEvalFilterWildcard(ctxt, t_string, t_pattern, t_without, t_lines, t_filtered);
-            t_result = t_filtered;
+            t_result = Filter(ctxt, m_kind, t_string, t_pattern, m_pattern, t_without, t_lines,
+                              TQStringsEvalFilterWildcard, TQStringsEvalFilterRegex, TQStringsEvalFilterExpression);
             TQValueRelease(t_string);
         }
     }
@@ -192,14 +204,8 @@ void TQFilterCommand::exec(TQExecContext &ctxt)
         if (!ctxt.convertToArray(t_source, false, t_array))
             t_array = static_cast<TQArrayRef>(TQValueRetain(kTQEmptyArray));
         bool t_keys = m_chunk_type == 74;
-        TQArrayRef t_filtered = nullptr;
-        if (m_kind == 2)
-            TQArraysEvalFilterRegex(ctxt, t_array, t_pattern, t_without, t_keys, t_filtered);
-        else if (m_kind == 3)
-            TQArraysEvalFilterExpression(ctxt, t_array, m_pattern, t_without, t_keys, t_filtered);
-        else
-            TQArraysEvalFilterWildcard(ctxt, t_array, t_pattern, t_without, t_keys, t_filtered);
-        t_result = t_filtered;
+        t_result = Filter(ctxt, m_kind, t_array, t_pattern, m_pattern, t_without, t_keys, TQArraysEvalFilterWildcard,
+                          TQArraysEvalFilterRegex, TQArraysEvalFilterExpression);
         TQValueRelease(t_array);
     }
     TQValueRelease(t_source);

@@ -6,6 +6,8 @@
 #include "foundation/foundation.h"
 #include "platform/linux/posix-system.h"
 
+#include "tests/engine/exec/exec_test_support.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/unprivileged.h"
 
 #include <gtest/gtest.h>
@@ -25,38 +27,12 @@ namespace
 
 std::string Text(TQValueRef value)
 {
-    if (value == nullptr)
-        return "<none>";
-    char *t_cstring = nullptr;
-    if (TQValueGetTypeCode(value) != kTQValueTypeCodeString ||
-        !TQStringConvertToUTF8String(static_cast<TQStringRef>(value), t_cstring))
-        return "<not text>";
-    std::string t_text(t_cstring);
-    TQMemoryDeallocate(t_cstring);
-    return t_text;
+    return exectest::ValueText(value);
 }
 
-TQStringRef Str(const std::string &text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(text.data()), uindex_t(text.size()),
-                                        kTQStringEncodingUTF8, false, t_string));
-    return t_string;
-}
-
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream t_in(path, std::ios::binary);
-    std::stringstream t_buffer;
-    t_buffer << t_in.rdbuf();
-    return t_buffer.str();
-}
-
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream t_out(path, std::ios::binary);
-    t_out << bytes;
-}
+using exectest::Str;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 class FileServices : public ::testing::Test
 {
@@ -70,9 +46,7 @@ protected:
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), m_result));
         TQresult = m_result;
         g_secure_mode_mask = 0;
-        char t_template[] = "/tmp/file-services-XXXXXX";
-        ASSERT_NE(mkdtemp(t_template), nullptr);
-        m_folder = t_template;
+        ASSERT_TRUE(testsupport::MakeTempFolder("file-services", m_folder));
     }
 
     void TearDown() override
@@ -82,8 +56,7 @@ protected:
         g_secure_mode_mask = m_saved_mask;
         g_interrupt_received = 0;
         m_result->destroy();
-        std::string t_command = "rm -rf '" + m_folder + "'";
-        ASSERT_EQ(system(t_command.c_str()), 0);
+        ASSERT_TRUE(testsupport::RemoveFolder(m_folder));
     }
 
     std::string Path(const char *leaf) const { return m_folder + "/" + leaf; }

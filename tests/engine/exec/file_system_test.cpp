@@ -16,6 +16,8 @@
 #include "foundation/foundation.h"
 #include "foundation/list.h"
 #include "platform/linux/posix-system.h"
+#include "tests/engine/exec/exec_test_support.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,23 +33,10 @@
 namespace
 {
 
-std::string Utf8(TQValueRef value)
-{
-    if (value == nullptr)
-        return "<none>";
-    char *t_text = nullptr;
-    if (TQValueGetTypeCode(value) != kTQValueTypeCodeString ||
-        !TQStringConvertToUTF8String(static_cast<TQStringRef>(value), t_text))
-        return "<not text>";
-    std::string t_out(t_text);
-    TQMemoryDeallocate(t_text);
-    return t_out;
-}
-
 // Hands the value's text out and releases it.
 std::string Take(TQValueRef value)
 {
-    std::string t_text = Utf8(value);
+    std::string t_text = exectest::ValueText(value);
     TQValueRelease(value);
     return t_text;
 }
@@ -59,13 +48,8 @@ std::string TakeList(TQListRef list)
     return Take(t_text);
 }
 
-TQStringRef Str(const std::string &text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(text.data()), uindex_t(text.size()),
-                                        kTQStringEncodingUTF8, false, t_string));
-    return t_string;
-}
+using exectest::Str;
+using testsupport::WriteFile;
 
 std::vector<std::string> SortedLines(const std::string &text)
 {
@@ -78,54 +62,21 @@ std::vector<std::string> SortedLines(const std::string &text)
     return t_lines;
 }
 
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream t_out(path, std::ios::binary);
-    t_out << bytes;
-}
-
-class FileSystem : public ::testing::Test
+class FileSystem : public exectest::FolderTest
 {
 protected:
+    FileSystem() : exectest::FolderTest("file-system") {}
+
     void SetUp() override
     {
-        m_saved_system = g_system_interface;
-        g_system_interface = &m_system;
-        m_saved_errors = TQExecErrors;
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        m_saved_result = TQresult;
-        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
-        m_saved_mask = g_secure_mode_mask;
-        g_secure_mode_mask = 0;
         ASSERT_NE(getcwd(m_saved_folder, sizeof m_saved_folder), nullptr);
-        char t_template[] = "/tmp/file-system-XXXXXX";
-        ASSERT_NE(mkdtemp(t_template), nullptr);
-        m_folder = t_template;
+        exectest::FolderTest::SetUp();
         ASSERT_EQ(chdir(m_folder.c_str()), 0);
     }
     void TearDown() override
     {
         ASSERT_EQ(chdir(m_saved_folder), 0);
-        TQresult->destroy();
-        TQresult = m_saved_result;
-        TQErrorListDelete(TQExecErrors);
-        TQExecErrors = m_saved_errors;
-        g_secure_mode_mask = m_saved_mask;
-        g_system_interface = m_saved_system;
-        std::string t_command = "rm -rf '" + m_folder + "'";
-        ASSERT_EQ(system(t_command.c_str()), 0);
-    }
-
-    std::string Path(const std::string &leaf) const { return m_folder + "/" + leaf; }
-
-    std::string Result()
-    {
-        if (TQresult->isUndefined())
-            return "";
-        TQStringRef t_text = nullptr;
-        if (!ctxt.convertToString(TQresult->getValue(), t_text))
-            return "<no text>";
-        return Take(t_text);
+        exectest::FolderTest::TearDown();
     }
 
     // The codes recorded since the last call, and the context made fresh.
@@ -145,15 +96,7 @@ protected:
         return t_codes;
     }
 
-    TQExecContext ctxt;
-    TQPosixSystemInterface m_system;
-    std::string m_folder;
-
 private:
-    TQSystemInterface *m_saved_system = nullptr;
-    TQErrorList *m_saved_errors = nullptr;
-    TQVariable *m_saved_result = nullptr;
-    uint32_t m_saved_mask = 0;
     char m_saved_folder[PATH_MAX] = {};
 };
 

@@ -12,6 +12,9 @@
 #include "foundation/foundation.h"
 #include "platform/linux/posix-processes.h"
 #include "platform/linux/posix-system.h"
+#include "tests/engine/exec/exec_test_support.h"
+#include "tests/support/canary_process.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,29 +34,12 @@ namespace
 
 std::string Utf8(TQValueRef value)
 {
-    if (value == nullptr)
-        return "<none>";
-    if (TQValueGetTypeCode(value) == kTQValueTypeCodeData)
-    {
-        TQDataRef t_data = static_cast<TQDataRef>(value);
-        return std::string(reinterpret_cast<const char *>(TQDataGetBytePtr(t_data)), TQDataGetLength(t_data));
-    }
-    char *t_text = nullptr;
-    if (TQValueGetTypeCode(value) != kTQValueTypeCodeString ||
-        !TQStringConvertToUTF8String(static_cast<TQStringRef>(value), t_text))
-        return "<not text>";
-    std::string t_out(t_text);
-    TQMemoryDeallocate(t_text);
-    return t_out;
+    return exectest::ValueText(value);
 }
 
-TQStringRef Str(const std::string &text)
-{
-    TQStringRef t_string = nullptr;
-    EXPECT_TRUE(TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(text.data()), uindex_t(text.size()),
-                                        kTQStringEncodingUTF8, false, t_string));
-    return t_string;
-}
+using exectest::Str;
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 TQNameRef Name(const std::string &text)
 {
@@ -63,66 +49,24 @@ TQNameRef Name(const std::string &text)
     return t_name;
 }
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream t_in(path, std::ios::binary);
-    std::stringstream t_buffer;
-    t_buffer << t_in.rdbuf();
-    return t_buffer.str();
-}
-
-void WriteFile(const std::string &path, const std::string &bytes)
-{
-    std::ofstream t_out(path, std::ios::binary);
-    t_out << bytes;
-}
-
-class Files : public ::testing::Test
+class Files : public exectest::FolderTest
 {
 protected:
+    Files() : exectest::FolderTest("files") {}
+
     void SetUp() override
     {
-        m_saved_system = g_system_interface;
-        g_system_interface = &m_system;
-        m_saved_errors = TQExecErrors;
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        m_saved_result = TQresult;
-        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+        exectest::FolderTest::SetUp();
         m_saved_shell = g_shellcommand;
         g_shellcommand = TQValueRetain(TQSTR("/bin/sh"));
-        m_saved_mask = g_secure_mode_mask;
-        g_secure_mode_mask = 0;
         TQPosixInstallSignalHandlers();
-        char t_template[] = "/tmp/files-XXXXXX";
-        ASSERT_NE(mkdtemp(t_template), nullptr);
-        m_folder = t_template;
     }
     void TearDown() override
     {
         TQFileTablesFinalize();
-        TQresult->destroy();
-        TQresult = m_saved_result;
-        TQErrorListDelete(TQExecErrors);
-        TQExecErrors = m_saved_errors;
         TQValueRelease(g_shellcommand);
         g_shellcommand = m_saved_shell;
-        g_secure_mode_mask = m_saved_mask;
-        g_system_interface = m_saved_system;
-        std::string t_command = "rm -rf '" + m_folder + "'";
-        ASSERT_EQ(system(t_command.c_str()), 0);
-    }
-
-    std::string Path(const std::string &leaf) const { return m_folder + "/" + leaf; }
-    std::string Result()
-    {
-        if (TQresult->isUndefined())
-            return "";
-        TQStringRef t_text = nullptr;
-        if (!ctxt.convertToString(TQresult->getValue(), t_text))
-            return "<no text>";
-        std::string t_out = Utf8(t_text);
-        TQValueRelease(t_text);
-        return t_out;
+        exectest::FolderTest::TearDown();
     }
     std::string Errors()
     {
@@ -194,16 +138,8 @@ protected:
         TQValueRelease(t_name);
     }
 
-    TQExecContext ctxt;
-    TQPosixSystemInterface m_system;
-    std::string m_folder;
-
 private:
-    TQSystemInterface *m_saved_system = nullptr;
-    TQErrorList *m_saved_errors = nullptr;
-    TQVariable *m_saved_result = nullptr;
     TQStringRef m_saved_shell = nullptr;
-    uint32_t m_saved_mask = 0;
 };
 
 // ---- reading ----
@@ -546,22 +482,8 @@ TEST_F(FileProcesses, OpenFailuresAreWorded)
 // reach every process of the group.
 TEST_F(FileProcesses, KillOfANumberReachesOnlyThatProcess)
 {
-    int t_ready[2];
-    ASSERT_EQ(pipe(t_ready), 0);
-    pid_t t_canary = fork();
-    if (t_canary == 0)
-    {
-        setpgid(0, 0);
-        ssize_t t_ignored = write(t_ready[1], "r", 1);
-        (void)t_ignored;
-        for (;;)
-            pause();
-    }
+    pid_t t_canary = testsupport::StartCanary();
     ASSERT_GT(t_canary, 0);
-    char t_byte;
-    ASSERT_EQ(read(t_ready[0], &t_byte, 1), 1);
-    close(t_ready[0]);
-    close(t_ready[1]);
 
     for (std::string t_target : {"-" + std::to_string(t_canary), std::string("0"), std::to_string(t_canary) + "x"})
     {

@@ -17,6 +17,8 @@
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 #include "platform/linux/posix-system.h"
+#include "tests/engine/exec/exec_test_support.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -142,19 +144,12 @@ struct ProxyDriver : TQUIDriver
     }
 };
 
-class Network : public ::testing::Test
+class Network : public exectest::SystemTest
 {
 protected:
     void SetUp() override
     {
-        m_saved_system = g_system_interface;
-        g_system_interface = &m_system;
-        m_saved_errors = TQExecErrors;
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        m_saved_result = TQresult;
-        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
-        m_saved_mask = g_secure_mode_mask;
-        g_secure_mode_mask = 0;
+        exectest::SystemTest::SetUp();
         m_seam = TQEngineGetPlatformSeam();
         m_handler = new TQScriptHandler(&m_list, kTQHandlerKindCommand, TQNAME("test"));
         ASSERT_TRUE(m_handler->finishHeader());
@@ -168,12 +163,7 @@ protected:
         m_handler->endRun(m_saved_run);
         delete m_handler;
         TQEngineSetPlatformSeam(&m_seam);
-        TQresult->destroy();
-        TQresult = m_saved_result;
-        TQErrorListDelete(TQExecErrors);
-        TQExecErrors = m_saved_errors;
-        g_secure_mode_mask = m_saved_mask;
-        g_system_interface = m_saved_system;
+        exectest::SystemTest::TearDown();
     }
 
     std::string It()
@@ -202,14 +192,7 @@ protected:
         return TQSocketTableFind(name, t_index) ? TQSocketTableGet(t_index) : nullptr;
     }
 
-    TQExecContext ctxt;
-
 private:
-    TQPosixSystemInterface m_system;
-    TQSystemInterface *m_saved_system = nullptr;
-    TQErrorList *m_saved_errors = nullptr;
-    TQVariable *m_saved_result = nullptr;
-    uint32_t m_saved_mask = 0;
     TQPlatformSeam m_seam = {};
     TQHandlerList m_list;
     TQScriptHandler *m_handler = nullptr;
@@ -438,9 +421,9 @@ std::string ReadBytes(const std::string &path)
 // named chunk of the URL's text is spliced.
 TEST_F(Network, PutIntoUrlJoinsAndSplices)
 {
-    char t_template[] = "/tmp/network-XXXXXX";
-    ASSERT_NE(mkdtemp(t_template), nullptr);
-    std::string t_folder = t_template;
+    testsupport::TempFolder t_temp("network");
+    ASSERT_FALSE(t_temp.path.empty());
+    std::string t_folder = t_temp.path;
     std::string t_text_url = "file:" + t_folder + "/t.txt";
     std::string t_data_url = "binfile:" + t_folder + "/b.bin";
 
@@ -477,8 +460,6 @@ TEST_F(Network, PutIntoUrlJoinsAndSplices)
         EXPECT_EQ(ReadBytes(t_folder + "/t.txt"), t_case.file);
     }
     EXPECT_EQ(ctxt.status, kTQExecStatusNormal);
-    std::string t_command = "rm -rf '" + t_folder + "'";
-    ASSERT_EQ(system(t_command.c_str()), 0);
 }
 
 }  // namespace

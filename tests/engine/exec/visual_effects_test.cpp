@@ -2,6 +2,7 @@
 #include "engine/script/exec-context.h"
 
 #include "foundation/foundation.h"
+#include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,7 @@ namespace
 
 std::string Text(TQStringRef string)
 {
-    if (string == nullptr)
-        return "<none>";
-    char *t_utf8;
-    uindex_t t_length;
-    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
-        return "<unconvertible>";
-    std::string t_text(t_utf8, t_length);
-    TQMemoryDeallocate(t_utf8);
-    return t_text;
+    return string == nullptr ? "<none>" : scripttest::Utf8(string);
 }
 
 // Each queued effect as "name/sound/key=value,..." in queue order.

@@ -9,6 +9,7 @@
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 #include "platform/linux/posix-system.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +48,7 @@ TQStringRef Str(const std::string &text)
     return t_string;
 }
 
-std::string ReadFile(const std::string &path)
-{
-    std::ifstream t_in(path, std::ios::binary);
-    std::stringstream t_buffer;
-    t_buffer << t_in.rdbuf();
-    return t_buffer.str();
-}
+using testsupport::ReadFile;
 
 TEST(UrlScheme, DecidesWhatLooksLikeAUrl)
 {
@@ -217,9 +212,7 @@ protected:
         TQEngineSetObjectSeam(&t_seam);
         s_sent.clear();
         s_answer = kTQMessageStatusHandled;
-        char t_template[] = "/tmp/local-urls-XXXXXX";
-        ASSERT_NE(mkdtemp(t_template), nullptr);
-        m_folder = t_template;
+        ASSERT_TRUE(testsupport::MakeTempFolder("local-urls", m_folder));
     }
 
     void TearDown() override
@@ -233,8 +226,7 @@ protected:
         m_result->destroy();
         m_urlresult->destroy();
         TQPredefinedNamesRelease();
-        std::string t_command = "rm -rf '" + m_folder + "'";
-        ASSERT_EQ(system(t_command.c_str()), 0);
+        ASSERT_TRUE(testsupport::RemoveFolder(m_folder));
     }
 
     std::string Get(const std::string &url)

@@ -3,6 +3,7 @@
 #include "engine/runtime/globals.h"
 #include "foundation/foundation.h"
 #include "platform/linux/posix-system.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,7 @@ protected:
         TQMemoryDeallocate(t_path);
         TQEngineReleaseLibrary(t_math);
 
-        char t_template[] = "/tmp/native-code-XXXXXX";
-        ASSERT_NE(mkdtemp(t_template), nullptr);
-        m_root = t_template;
+        ASSERT_TRUE(testsupport::MakeTempFolder("native-code", m_root));
         m_app = m_root + "/app";
         m_cwd = m_root + "/cwd";
         ASSERT_EQ(mkdir(m_app.c_str(), 0700), 0);
@@ -64,8 +63,7 @@ protected:
         g_application_folder = m_saved_folder;
         g_system_interface = m_saved_system;
         ASSERT_EQ(chdir(m_saved_cwd.c_str()), 0);
-        std::string t_command = "rm -rf '" + m_root + "'";
-        ASSERT_EQ(system(t_command.c_str()), 0);
+        ASSERT_TRUE(testsupport::RemoveFolder(m_root));
     }
 
     void Link(const std::string &path)

@@ -16,6 +16,7 @@
 #include "foundation/memory.h"
 #include "foundation/string.h"
 #include "foundation/string-encoding.h"
+#include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -24,105 +25,17 @@
 namespace
 {
 
+using scripttest::Text;
 
-std::string Utf8(TQStringRef string)
-{
-    char *t_utf8;
-    uindex_t t_length;
-    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
-        return "<unconvertible>";
-    std::string t_text(t_utf8, t_length);
-    TQMemoryDeallocate(t_utf8);
-    return t_text;
-}
+std::string &s_log = scripttest::g_note_log;
 
-std::string Text(TQValueRef value)
-{
-    if (value == nullptr)
-        return "";
-    TQExecContext t_ctxt;
-    TQStringRef t_string;
-    if (!t_ctxt.convertToString(value, t_string))
-        return "<no text>";
-    std::string t_text = Utf8(t_string);
-    TQValueRelease(t_string);
-    return t_text;
-}
-
-std::string s_log;
-
-bool ProviderHas(const TQHandlerProvider *, TQNameRef name)
-{
-    return TQNameIsEqualToCaseless(name, TQNAME("note"));
-}
-
-bool ProviderCall(const TQHandlerProvider *, TQNameRef, TQParameter *parameters, TQMessageStatus &r_status)
-{
-    for (TQParameter *p = parameters; p != nullptr; p = p->next)
-        s_log += Text(p->value) + (p->next != nullptr ? "," : "");
-    s_log += "|";
-    r_status = kTQMessageStatusHandled;
-    return true;
-}
-
-const TQHandlerProvider kProvider = {ProviderHas, ProviderCall};
-
-class Chunks : public ::testing::Test
+class Chunks : public scripttest::NoteTest
 {
 protected:
-    void SetUp() override
-    {
-        m_saved_exec = TQExecErrors;
-        m_saved_parse = TQParseErrors;
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
-        ASSERT_TRUE(TQProviderRegister(0, &kProvider));
-        s_log.clear();
-    }
-    void TearDown() override
-    {
-        delete m_list;
-        TQProviderUnregister(0, &kProvider);
-        TQErrorListDelete(TQExecErrors);
-        TQErrorListDelete(TQParseErrors);
-        TQExecErrors = m_saved_exec;
-        TQParseErrors = m_saved_parse;
-    }
-
-    static std::string Errors(TQErrorList *list)
-    {
-        TQStringRef t_text;
-        if (!list->copyText(t_text))
-            return "<none>";
-        std::string t_out = Utf8(t_text);
-        TQValueRelease(t_text);
-        return t_out;
-    }
+    static std::string Errors(TQErrorList *list) { return scripttest::ErrorText(list); }
 
     // Builds "on test" around the body and runs it; its status.
-    uint32_t Run(const std::string &body)
-    {
-        delete m_list;
-        m_list = new TQHandlerList;
-        std::string t_script = "on test\n" + body + "end test\n";
-        TQStringRef t_text;
-        EXPECT_TRUE(TQStringCreateWithCString(t_script.c_str(), t_text));
-        bool t_built = m_list->buildFromString(nullptr, t_text);
-        TQValueRelease(t_text);
-        EXPECT_TRUE(t_built) << Errors(TQParseErrors) << "\n" << t_script;
-        if (!t_built)
-            return kTQExecStatusError;
-        TQScriptHandler *t_handler = m_list->findHandler(kTQHandlerKindCommand, TQNAME("test"));
-        TQExecContext t_ctxt;
-        t_ctxt.initForHandler(nullptr, m_list, nullptr, nullptr);
-        return TQExecRunHandler(t_ctxt, t_handler, nullptr);
-    }
-
-    TQHandlerList *m_list = nullptr;
-
-private:
-    TQErrorList *m_saved_exec = nullptr;
-    TQErrorList *m_saved_parse = nullptr;
+    uint32_t Run(const std::string &body) { return RunTest("on test\n" + body + "end test\n"); }
 };
 
 struct RunCase

@@ -29,6 +29,7 @@
 #include "foundation/memory.h"
 #include "foundation/string.h"
 #include "foundation/string-encoding.h"
+#include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -38,73 +39,16 @@
 namespace
 {
 
-std::string Utf8(TQStringRef string)
-{
-    char *t_utf8;
-    uindex_t t_length;
-    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
-        return "<unconvertible>";
-    std::string t_text(t_utf8, t_length);
-    TQMemoryDeallocate(t_utf8);
-    return t_text;
-}
-
-std::string Text(TQValueRef value)
-{
-    if (value == nullptr)
-        return "";
-    TQExecContext t_ctxt;
-    TQStringRef t_string;
-    if (!t_ctxt.convertToString(value, t_string))
-        return "<no text>";
-    std::string t_text = Utf8(t_string);
-    TQValueRelease(t_string);
-    return t_text;
-}
+using scripttest::Text;
 
 // The codes of an error list, in order, joined by ",".
 std::string Codes(TQErrorList *list)
 {
-    TQStringRef t_text;
-    if (!list->copyText(t_text))
-        return "<none>";
-    std::string t_all = Utf8(t_text);
-    TQValueRelease(t_text);
-    std::string t_codes;
-    size_t t_start = 0;
-    while (t_start < t_all.size())
-    {
-        size_t t_end = t_all.find('\n', t_start);
-        if (t_end == std::string::npos)
-            t_end = t_all.size();
-        std::string t_line = t_all.substr(t_start, t_end - t_start);
-        if (!t_codes.empty())
-            t_codes += ",";
-        t_codes += t_line.substr(0, t_line.find(','));
-        t_start = t_end + 1;
-    }
-    return t_codes;
+    return scripttest::ErrorCodes(list, ",");
 }
 
-std::string s_log;
-
-bool NoteHas(const TQHandlerProvider *, TQNameRef name)
-{
-    return TQNameIsEqualToCaseless(name, TQNAME("note"));
-}
-
-bool NoteCall(const TQHandlerProvider *, TQNameRef name, TQParameter *parameters, TQMessageStatus &r_status)
-{
-    if (!TQNameIsEqualToCaseless(name, TQNAME("note")))
-        return false;
-    for (TQParameter *p = parameters; p != nullptr; p = p->next)
-        s_log += Text(p->value) + (p->next != nullptr ? "," : "");
-    s_log += "|";
-    r_status = kTQMessageStatusHandled;
-    return true;
-}
-
-const TQHandlerProvider kNote = {NoteHas, NoteCall};
+std::string &s_log = scripttest::g_note_log;
+const TQHandlerProvider &kNote = scripttest::kNoteProvider;
 
 std::string MessageBox()
 {
@@ -114,30 +58,20 @@ std::string MessageBox()
 
 // ---- without objects ----
 
-class ScriptCommands : public ::testing::Test
+class ScriptCommands : public scripttest::NoteTest
 {
 protected:
     void SetUp() override
     {
-        m_saved_exec = TQExecErrors;
-        m_saved_parse = TQParseErrors;
+        scripttest::NoteTest::SetUp();
         m_saved_result = TQresult;
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
-        ASSERT_TRUE(TQProviderRegister(0, &kNote));
-        s_log.clear();
     }
     void TearDown() override
     {
-        delete m_list;
-        TQProviderUnregister(0, &kNote);
         TQresult->destroy();
         TQresult = m_saved_result;
-        TQErrorListDelete(TQExecErrors);
-        TQErrorListDelete(TQParseErrors);
-        TQExecErrors = m_saved_exec;
-        TQParseErrors = m_saved_parse;
+        scripttest::NoteTest::TearDown();
         if (TQVariable *t_msg = TQVariableFindGlobal(TQNAME("msg")))
             t_msg->clear();
         g_quit = false;
@@ -165,27 +99,11 @@ protected:
     // Builds the script and runs its handler "test"; its status.
     uint32_t Run(const std::string &script)
     {
-        delete m_list;
-        m_list = new TQHandlerList;
         TQExecErrors->clear();
-        TQStringRef t_text;
-        EXPECT_TRUE(TQStringCreateWithCString(script.c_str(), t_text));
-        bool t_built = m_list->buildFromString(nullptr, t_text);
-        TQValueRelease(t_text);
-        EXPECT_TRUE(t_built) << Codes(TQParseErrors) << "\n" << script;
-        if (!t_built)
-            return kTQExecStatusError;
-        TQScriptHandler *t_handler = m_list->findHandler(kTQHandlerKindCommand, TQNAME("test"));
-        TQExecContext t_ctxt;
-        t_ctxt.initForHandler(nullptr, m_list, nullptr, nullptr);
-        return TQExecRunHandler(t_ctxt, t_handler, nullptr);
+        return RunTest(script);
     }
 
-    TQHandlerList *m_list = nullptr;
-
 private:
-    TQErrorList *m_saved_exec = nullptr;
-    TQErrorList *m_saved_parse = nullptr;
     TQVariable *m_saved_result = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "foundation/name.h"
 #include "foundation/string.h"
 #include "foundation/string-encoding.h"
+#include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -24,81 +25,29 @@
 namespace
 {
 
-std::string Utf8(TQStringRef string)
-{
-    char *t_utf8;
-    uindex_t t_length;
-    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
-        return "<unconvertible>";
-    std::string t_text(t_utf8, t_length);
-    TQMemoryDeallocate(t_utf8);
-    return t_text;
-}
+using scripttest::Text;
+using scripttest::Utf8;
 
-std::string Text(TQValueRef value)
-{
-    if (value == nullptr)
-        return "";
-    TQExecContext t_ctxt;
-    TQStringRef t_string;
-    if (!t_ctxt.convertToString(value, t_string))
-        return "<no text>";
-    std::string t_text = Utf8(t_string);
-    TQValueRelease(t_string);
-    return t_text;
-}
-
-std::string s_log;
-
-bool ProviderHas(const TQHandlerProvider *, TQNameRef name)
-{
-    return TQNameIsEqualToCaseless(name, TQNAME("note"));
-}
-
-bool ProviderCall(const TQHandlerProvider *, TQNameRef, TQParameter *parameters, TQMessageStatus &r_status)
-{
-    for (TQParameter *p = parameters; p != nullptr; p = p->next)
-        s_log += Text(p->value) + (p->next != nullptr ? "," : "");
-    s_log += "|";
-    r_status = kTQMessageStatusHandled;
-    return true;
-}
-
-const TQHandlerProvider kProvider = {ProviderHas, ProviderCall};
+std::string &s_log = scripttest::g_note_log;
 
 std::string Codes(TQErrorList *list)
 {
-    TQStringRef t_text;
-    if (!list->copyText(t_text))
-        return "<none>";
-    std::string t_out = Utf8(t_text);
-    TQValueRelease(t_text);
-    return t_out;
+    return scripttest::ErrorText(list);
 }
 
-class EngineInfo : public ::testing::Test
+class EngineInfo : public scripttest::NoteTest
 {
 protected:
     void SetUp() override
     {
-        m_saved_exec = TQExecErrors;
-        m_saved_parse = TQParseErrors;
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+        scripttest::NoteTest::SetUp();
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
-        ASSERT_TRUE(TQProviderRegister(0, &kProvider));
-        s_log.clear();
     }
     void TearDown() override
     {
-        delete m_list;
-        TQProviderUnregister(0, &kProvider);
         TQresult->destroy();
         TQresult = nullptr;
-        TQErrorListDelete(TQExecErrors);
-        TQErrorListDelete(TQParseErrors);
-        TQExecErrors = m_saved_exec;
-        TQParseErrors = m_saved_parse;
+        scripttest::NoteTest::TearDown();
         TQExitAllFlag = false;
         TQReturnMode = kTQReturnModePlain;
     }
@@ -106,31 +55,12 @@ protected:
     // Builds the script and runs its command handler "test"; the log.
     std::string Run(const char *script)
     {
-        delete m_list;
-        m_list = new TQHandlerList;
         s_log.clear();
-        TQStringRef t_text;
-        EXPECT_TRUE(TQStringCreateWithCString(script, t_text));
-        bool t_built = m_list->buildFromString(nullptr, t_text);
-        TQValueRelease(t_text);
-        EXPECT_TRUE(t_built) << script << Codes(TQParseErrors);
-        TQScriptHandler *t_handler = m_list->findHandler(kTQHandlerKindCommand, TQNAME("test"));
-        EXPECT_NE(t_handler, nullptr);
-        if (t_handler == nullptr)
-            return "<no test>";
-        TQExecContext t_ctxt;
-        t_ctxt.initForHandler(nullptr, m_list, nullptr, nullptr);
-        uint32_t t_status = TQExecRunHandler(t_ctxt, t_handler, nullptr);
+        uint32_t t_status = RunTest(script);
         if (t_status != kTQExecStatusNormal)
             s_log += "<status " + std::to_string(t_status) + ">";
         return s_log;
     }
-
-    TQHandlerList *m_list = nullptr;
-
-private:
-    TQErrorList *m_saved_exec = nullptr;
-    TQErrorList *m_saved_parse = nullptr;
 };
 
 // The call as text, the count and the single parameters, in command and

@@ -13,6 +13,7 @@
 #include "foundation/memory.h"
 #include "foundation/number.h"
 #include "foundation/string-encoding.h"
+#include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -27,38 +28,12 @@
 namespace
 {
 
-std::string Utf8(TQStringRef string)
-{
-    char *t_utf8;
-    uindex_t t_length;
-    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
-        return "<unconvertible>";
-    std::string t_text(t_utf8, t_length);
-    TQMemoryDeallocate(t_utf8);
-    return t_text;
-}
+using scripttest::Utf8;
 
 // The codes of an error list's lines, space-separated.
 std::string Codes(TQErrorList *list)
 {
-    TQStringRef t_text;
-    if (!list->copyText(t_text))
-        return "<none>";
-    std::string t_all = Utf8(t_text);
-    TQValueRelease(t_text);
-    std::string t_codes;
-    size_t t_at = 0;
-    while (t_at < t_all.size())
-    {
-        size_t t_end = t_all.find('\n', t_at);
-        if (t_end == std::string::npos)
-            t_end = t_all.size();
-        if (!t_codes.empty())
-            t_codes += ' ';
-        t_codes += t_all.substr(t_at, t_all.find(',', t_at) - t_at);
-        t_at = t_end + 1;
-    }
-    return t_codes;
+    return scripttest::ErrorCodes(list, " ");
 }
 
 // The ids of each family, as the table of built-in functions lists them.
@@ -112,88 +87,7 @@ private:
     TQValueRef m_value;
 };
 
-class Functions : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        m_saved_parse = TQParseErrors;
-        m_saved_exec = TQExecErrors;
-        m_saved_factories = g_parse_factories;
-        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        g_parse_factories.function = TQFunctionCreate;
-    }
-    void TearDown() override
-    {
-        TQErrorListDelete(TQParseErrors);
-        TQErrorListDelete(TQExecErrors);
-        TQParseErrors = m_saved_parse;
-        TQExecErrors = m_saved_exec;
-        g_parse_factories = m_saved_factories;
-        EXPECT_EQ(TQErrorLockCount, 0);
-    }
-
-    // The expression's tree, or null when it does not parse.
-    std::unique_ptr<TQExpression> Parse(const std::string &text, std::string *r_rest = nullptr)
-    {
-        TQStringRef t_text;
-        EXPECT_TRUE(TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(text.data()), uindex_t(text.size()),
-                                            kTQStringEncodingUTF8, false, t_text));
-        TQScriptLexer t_lexer;
-        EXPECT_TRUE(t_lexer.initWithObject(nullptr, nullptr, t_text));
-        TQExpression *t_root = nullptr;
-        uint32_t t_parsed = t_lexer.parseExpression(false, false, t_root);
-        if (r_rest != nullptr)
-            *r_rest = text.substr(t_lexer.getOffset());
-        t_lexer.finalize();
-        TQValueRelease(t_text);
-        if (t_parsed == 0)
-        {
-            delete t_root;
-            return nullptr;
-        }
-        return std::unique_ptr<TQExpression>(t_root);
-    }
-
-    // The value as text, or "error" when the evaluation failed.
-    std::string Eval(TQExpression &node, TQExecType *r_type = nullptr, bool data_as_hex = false)
-    {
-        TQExecContext t_ctxt;
-        TQExecValue t_value = TQExecValueMakeNone();
-        node.eval(t_ctxt, t_value);
-        if (t_ctxt.isFailed())
-            return "error";
-        if (r_type != nullptr)
-            *r_type = t_value.type;
-        if (data_as_hex && t_value.type == kTQExecTypeData)
-        {
-            std::string t_hex = "0x";
-            TQDataRef t_data = t_value.payload.dataref;
-            for (uindex_t i = 0; i < TQDataGetLength(t_data); i++)
-            {
-                char t_byte[3];
-                snprintf(t_byte, sizeof t_byte, "%02X", TQDataGetBytePtr(t_data)[i]);
-                t_hex += t_byte;
-            }
-            TQExecValueFree(t_value);
-            return t_hex;
-        }
-        TQValueRef t_ref = nullptr;
-        EXPECT_TRUE(t_ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_ref));
-        TQExecValueFree(t_value);
-        TQStringRef t_text = nullptr;
-        EXPECT_TRUE(TQConvertValueToString(t_ref, t_text));
-        TQValueRelease(t_ref);
-        std::string t_out = t_text != nullptr ? Utf8(t_text) : "";
-        TQValueRelease(t_text);
-        return t_out;
-    }
-
-    TQErrorList *m_saved_parse = nullptr;
-    TQErrorList *m_saved_exec = nullptr;
-    TQParseFactories m_saved_factories{};
-};
+using Functions = scripttest::ExpressionTest;
 
 // Every function word of the factor table: a word of a family parses, in
 // that family's form, to a node of its id's own class (synonyms share it);

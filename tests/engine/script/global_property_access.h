@@ -11,6 +11,7 @@
 #include "engine/script/variable.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
+#include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -95,25 +96,7 @@ protected:
     // The codes recorded since the last call, "code;code".
     std::string Codes()
     {
-        std::string t_codes;
-        TQStringRef t_text = nullptr;
-        if (TQExecErrors->copyText(t_text))
-        {
-            std::string t_all = GlobalText(t_text);
-            TQValueRelease(t_text);
-            size_t t_start = 0;
-            while (t_start < t_all.size())
-            {
-                size_t t_end = t_all.find('\n', t_start);
-                if (t_end == std::string::npos)
-                    t_end = t_all.size();
-                std::string t_line = t_all.substr(t_start, t_end - t_start);
-                if (!t_codes.empty())
-                    t_codes += ";";
-                t_codes += t_line.substr(0, t_line.find(','));
-                t_start = t_end + 1;
-            }
-        }
+        std::string t_codes = scripttest::ErrorCodes(TQExecErrors, ";");
         TQExecErrors->clear();
         return t_codes;
     }

@@ -18,6 +18,7 @@
 #include "foundation/properlist.h"
 #include "foundation/string.h"
 #include "foundation/string-encoding.h"
+#include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -26,29 +27,8 @@
 namespace
 {
 
-std::string Utf8(TQStringRef string)
-{
-    char *t_utf8;
-    uindex_t t_length;
-    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
-        return "<unconvertible>";
-    std::string t_text(t_utf8, t_length);
-    TQMemoryDeallocate(t_utf8);
-    return t_text;
-}
-
-std::string Text(TQValueRef value)
-{
-    if (value == nullptr)
-        return "";
-    TQExecContext t_ctxt;
-    TQStringRef t_string;
-    if (!t_ctxt.convertToString(value, t_string))
-        return "<no text>";
-    std::string t_text = Utf8(t_string);
-    TQValueRelease(t_string);
-    return t_text;
-}
+using scripttest::Text;
+using scripttest::Utf8;
 
 std::string s_log;
 int s_ticks = 0;
@@ -83,15 +63,12 @@ bool ProviderCall(const TQHandlerProvider *, TQNameRef name, TQParameter *parame
 
 const TQHandlerProvider kProvider = {ProviderHas, ProviderCall};
 
-class Handlers : public ::testing::Test
+class Handlers : public scripttest::ErrorListsTest
 {
 protected:
     void SetUp() override
     {
-        m_saved_exec = TQExecErrors;
-        m_saved_parse = TQParseErrors;
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+        scripttest::ErrorListsTest::SetUp();
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
         ASSERT_TRUE(TQProviderRegister(0, &kProvider));
         s_log.clear();
@@ -103,24 +80,13 @@ protected:
         TQProviderUnregister(0, &kProvider);
         TQresult->destroy();
         TQresult = nullptr;
-        TQErrorListDelete(TQExecErrors);
-        TQErrorListDelete(TQParseErrors);
-        TQExecErrors = m_saved_exec;
-        TQParseErrors = m_saved_parse;
+        scripttest::ErrorListsTest::TearDown();
         TQExitAllFlag = false;
         TQTryDepth = 0;
         TQReturnMode = kTQReturnModePlain;
     }
 
-    static std::string Errors(TQErrorList *list)
-    {
-        TQStringRef t_text;
-        if (!list->copyText(t_text))
-            return "<none>";
-        std::string t_out = Utf8(t_text);
-        TQValueRelease(t_text);
-        return t_out;
-    }
+    static std::string Errors(TQErrorList *list) { return scripttest::ErrorText(list); }
 
     // Builds the script; the parse errors when it fails, else "".
     std::string Build(const char *script)
@@ -137,24 +103,11 @@ protected:
     }
 
     // Runs command handler "test" of the built script; its status.
-    uint32_t Run(const char *name = "test")
-    {
-        TQScriptHandler *t_handler = m_list->findHandler(kTQHandlerKindCommand, TQNAME(name));
-        EXPECT_NE(t_handler, nullptr) << name;
-        if (t_handler == nullptr)
-            return kTQExecStatusError;
-        TQExecContext t_ctxt;
-        t_ctxt.initForHandler(nullptr, m_list, nullptr, nullptr);
-        return TQExecRunHandler(t_ctxt, t_handler, nullptr);
-    }
+    uint32_t Run(const char *name = "test") { return scripttest::RunCommandHandler(m_list, name); }
 
     std::string Result() { return Text(TQresult->getValue()); }
 
     TQHandlerList *m_list = nullptr;
-
-private:
-    TQErrorList *m_saved_exec = nullptr;
-    TQErrorList *m_saved_parse = nullptr;
 };
 
 struct RunCase

@@ -7,6 +7,7 @@
 #include "foundation/data.h"
 #include "foundation/foundation.h"
 #include "foundation/string-encoding.h"
+#include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,7 @@
 namespace
 {
 
-std::string Utf8(TQStringRef string)
-{
-    char *t_utf8;
-    uindex_t t_length;
-    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
-        return "<unconvertible>";
-    std::string t_text(t_utf8, t_length);
-    TQMemoryDeallocate(t_utf8);
-    return t_text;
-}
+using scripttest::Utf8;
 
 // A string that the test releases when it ends.
 class Text

@@ -10,6 +10,7 @@
 #include "foundation/array.h"
 #include "foundation/foundation.h"
 #include "foundation/string-encoding.h"
+#include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,7 @@
 namespace
 {
 
-std::string Utf8(TQStringRef string)
-{
-    char *t_utf8;
-    uindex_t t_length;
-    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
-        return "<unconvertible>";
-    std::string t_text(t_utf8, t_length);
-    TQMemoryDeallocate(t_utf8);
-    return t_text;
-}
+using scripttest::Utf8;
 
 TQStringRef Text(const std::string &text)
 {
@@ -44,23 +36,7 @@ TQStringRef Text(const std::string &text)
 // The codes of a list, oldest first, joined by spaces.
 std::string Codes(TQErrorList *list)
 {
-    TQStringRef t_text;
-    if (!list->copyText(t_text))
-        return "<no text>";
-    std::string t_all = Utf8(t_text);
-    TQValueRelease(t_text);
-    std::string t_codes;
-    size_t t_start = 0;
-    while (t_start < t_all.size())
-    {
-        size_t t_end = t_all.find('\n', t_start);
-        if (t_end == std::string::npos)
-            t_end = t_all.size();
-        std::string t_line = t_all.substr(t_start, t_end - t_start);
-        t_codes += (t_codes.empty() ? "" : " ") + t_line.substr(0, t_line.find(','));
-        t_start = t_end + 1;
-    }
-    return t_codes;
+    return scripttest::ErrorCodes(list, " ");
 }
 
 using Elements = std::vector<std::pair<std::string, std::string>>;
@@ -103,22 +79,12 @@ std::string ArrayText(TQExecContext &ctxt, TQArrayRef array)
     return "{" + t_out + "}";
 }
 
-class Operators : public ::testing::Test
+class Operators : public scripttest::ErrorListsTest
 {
 protected:
-    void SetUp() override
-    {
-        m_saved_exec = TQExecErrors;
-        m_saved_parse = TQParseErrors;
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
-    }
     void TearDown() override
     {
-        TQErrorListDelete(TQExecErrors);
-        TQErrorListDelete(TQParseErrors);
-        TQExecErrors = m_saved_exec;
-        TQParseErrors = m_saved_parse;
+        scripttest::ErrorListsTest::TearDown();
         TQExitAllFlag = false;
     }
 
@@ -148,10 +114,6 @@ protected:
     }
 
     TQExecContext ctxt;
-
-private:
-    TQErrorList *m_saved_exec = nullptr;
-    TQErrorList *m_saved_parse = nullptr;
 };
 
 struct Case

@@ -9,6 +9,7 @@
 #include "foundation/string.h"
 #include "foundation/string-encoding.h"
 #include "foundation/foundation.h"
+#include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +20,7 @@
 namespace
 {
 
-std::string Utf8(TQStringRef string)
-{
-    char *t_utf8;
-    uindex_t t_length;
-    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
-        return "<unconvertible>";
-    std::string t_text(t_utf8, t_length);
-    TQMemoryDeallocate(t_utf8);
-    return t_text;
-}
+using scripttest::Utf8;
 
 TQStringRef Text(const std::string &text)
 {
@@ -195,25 +187,19 @@ public:
     bool abortKeyPressed() override { return true; }
 };
 
-class DoScript : public ::testing::Test
+class DoScript : public scripttest::ErrorListsTest
 {
 protected:
     void SetUp() override
     {
-        m_saved_exec = TQExecErrors;
-        m_saved_parse = TQParseErrors;
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+        scripttest::ErrorListsTest::SetUp();
         g_statement_creators[kBeep] = CreateTestStatement;
         s_runs = 0;
     }
     void TearDown() override
     {
         g_statement_creators[kBeep] = nullptr;
-        TQErrorListDelete(TQExecErrors);
-        TQErrorListDelete(TQParseErrors);
-        TQExecErrors = m_saved_exec;
-        TQParseErrors = m_saved_parse;
+        scripttest::ErrorListsTest::TearDown();
         TQExitAllFlag = false;
         g_explicit_variables = false;
     }
@@ -234,10 +220,6 @@ protected:
     }
 
     TQExecContext ctxt;
-
-private:
-    TQErrorList *m_saved_exec = nullptr;
-    TQErrorList *m_saved_parse = nullptr;
 };
 
 TEST_F(DoScript, Codes)

@@ -11,6 +11,7 @@
 #include "foundation/data.h"
 #include "foundation/foundation.h"
 #include "platform/linux/posix-system.h"
+#include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -41,25 +42,7 @@ TQStringRef MakeString(const std::string &text)
 // The first field of each line of an error list's text: its codes.
 std::string Codes(TQErrorList *list)
 {
-    TQStringRef t_text;
-    if (!list->copyText(t_text))
-        return "<no text>";
-    std::string t_all = Native(t_text);
-    TQValueRelease(t_text);
-    std::string t_codes;
-    size_t t_start = 0;
-    while (t_start < t_all.size())
-    {
-        size_t t_end = t_all.find('\n', t_start);
-        if (t_end == std::string::npos)
-            t_end = t_all.size();
-        std::string t_line = t_all.substr(t_start, t_end - t_start);
-        if (!t_codes.empty())
-            t_codes += " ";
-        t_codes += t_line.substr(0, t_line.find(','));
-        t_start = t_end + 1;
-    }
-    return t_codes;
+    return scripttest::ErrorCodes(list, " ");
 }
 
 // A handler "test" with one run in progress; expressions parse inside it

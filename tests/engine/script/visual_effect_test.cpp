@@ -9,6 +9,7 @@
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
+#include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,7 @@ namespace
 
 std::string Text(TQStringRef string)
 {
-    if (string == nullptr)
-        return "";
-    char *t_utf8;
-    uindex_t t_length;
-    if (!TQStringConvertToUTF8(string, t_utf8, t_length))
-        return "<unconvertible>";
-    std::string t_text(t_utf8, t_length);
-    TQMemoryDeallocate(t_utf8);
-    return t_text;
+    return string == nullptr ? "" : scripttest::Utf8(string);
 }
 
 // Each queued effect as "name/sound/key=value,.../id direction speed
@@ -48,15 +41,12 @@ std::vector<std::string> Queue()
     return t_queue;
 }
 
-class VisualEffectStatement : public ::testing::Test
+class VisualEffectStatement : public scripttest::ErrorListsTest
 {
 protected:
     void SetUp() override
     {
-        m_saved_exec = TQExecErrors;
-        m_saved_parse = TQParseErrors;
-        ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
-        ASSERT_TRUE(TQErrorListCreate(TQParseErrors));
+        scripttest::ErrorListsTest::SetUp();
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
     }
     void TearDown() override
@@ -65,10 +55,7 @@ protected:
         delete m_list;
         TQresult->destroy();
         TQresult = nullptr;
-        TQErrorListDelete(TQExecErrors);
-        TQErrorListDelete(TQParseErrors);
-        TQExecErrors = m_saved_exec;
-        TQParseErrors = m_saved_parse;
+        scripttest::ErrorListsTest::TearDown();
     }
 
     // The parse errors of the script, "" when it builds.
@@ -86,37 +73,19 @@ protected:
     // Runs handler "test", with one parameter when given.
     uint32_t Run(const char *parameter = nullptr)
     {
-        TQScriptHandler *t_handler = m_list->findHandler(kTQHandlerKindCommand, TQNAME("test"));
-        EXPECT_NE(t_handler, nullptr);
-        if (t_handler == nullptr)
-            return kTQExecStatusError;
         TQParameter *t_first = nullptr;
         if (parameter != nullptr)
         {
             EXPECT_TRUE(TQParameterCreate(TQSTR(parameter), t_first));
         }
-        TQExecContext t_ctxt;
-        t_ctxt.initForHandler(nullptr, m_list, nullptr, nullptr);
-        uint32_t t_status = TQExecRunHandler(t_ctxt, t_handler, t_first);
+        uint32_t t_status = scripttest::RunCommandHandler(m_list, "test", t_first);
         TQParameterFreeChain(t_first);
         return t_status;
     }
 
-    static std::string Errors(TQErrorList *list)
-    {
-        TQStringRef t_text;
-        if (!list->copyText(t_text))
-            return "<none>";
-        std::string t_out = Text(t_text);
-        TQValueRelease(t_text);
-        return t_out;
-    }
+    static std::string Errors(TQErrorList *list) { return scripttest::ErrorText(list); }
 
     TQHandlerList *m_list = nullptr;
-
-private:
-    TQErrorList *m_saved_exec = nullptr;
-    TQErrorList *m_saved_parse = nullptr;
 };
 
 TEST_F(VisualEffectStatement, QueuesWhatItsWordsSay)

@@ -3,6 +3,7 @@
 // on real files, children, pipes and a pseudo-terminal.
 
 #include "script-run-support.h"
+#include "tests/support/canary_process.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -492,22 +493,8 @@ TEST(FilesScript, Shell)
 // id; a negative id (a whole process group) reaches nobody.
 TEST(FilesScript, KillNeverSignalsAGroup)
 {
-    int t_ready[2];
-    ASSERT_EQ(pipe(t_ready), 0);
-    pid_t t_canary = fork();
-    if (t_canary == 0)
-    {
-        setpgid(0, 0);
-        ssize_t t_ignored = write(t_ready[1], "r", 1);
-        (void)t_ignored;
-        for (;;)
-            pause();
-    }
+    pid_t t_canary = testsupport::StartCanary();
     ASSERT_GT(t_canary, 0);
-    char t_byte;
-    ASSERT_EQ(read(t_ready[0], &t_byte, 1), 1);
-    close(t_ready[0]);
-    close(t_ready[1]);
 
     std::string t_body = "kill 9 process \"-" + std::to_string(t_canary) +
                          "\"\nput the result\n"
