@@ -3,6 +3,7 @@
 #include "engine/exec/arithmetic.h"
 #include "engine/exec/chunk-objects.h"
 #include "engine/exec/comparison.h"
+#include "engine/exec/date-functions.h"
 #include "engine/exec/file-services.h"
 #include "engine/exec/geometry-tests.h"
 #include "engine/exec/strings-eval.h"
@@ -844,8 +845,9 @@ bool TQIsOperator::evalTyped(TQExecContext &ctxt, bool &r_result)
         TQStringsEvalIsAscii(ctxt, t_value, r_result);
         break;
     case kTypeDate:
+        TQDateTimeEvalIsADate(ctxt, t_value, r_result);
+        break;
     default:
-        // Dates are read by the date services' own test, not built yet.
         ctxt.throwError(kErrorIsLeft);
         t_done = false;
         break;

@@ -252,8 +252,8 @@ TEST_F(Operators, ExpressionTable)
         {"\"b\" is among the words of \"ab c\"", "false"},
         {"\"\" is among the lines of \"a\" & return & return & \"b\"", "false"},
         {"\"B\" is among the codepoints of \"abc\"", "true"},
+        {"\"abc\" is not a date", "true"},
         // Forms whose services come later fail through the error path.
-        {"\"1/1/2000\" is a date", "error 268 831"},
         {"\"text\" is among the keys of the clipboarddata", "error 268 831"},
         {"\"text\" is not among the keys of the fulldragdata", "error 268 831"},
         // The operators' own parse errors.

@@ -184,6 +184,10 @@ TEST(TextScripts, MergeConvertAndEscapes)
          "true true\nfalse false\n"},
         {"a date that is none", "  put \"abc\" into d\n  convert d to seconds\n  put d && the result\n",
          "abc invalid date\n"},
+        {"is a date reads the text as convert does",
+         "  put (\"2/29/2024\" is a date) && (\"2/29/2023\" is a date) && (\"abc\" is not a date) && "
+         "(\"1/1/34\" is not a date)\n",
+         "true false true false\n"},
         {"format keeps an escaped quote; the literal after it ends at its quote",
          "  put format(\"a\\\"b\") & \"\\\"\n", "a\"b\\\n"},
         {"matchText fills its variables from the groups",
