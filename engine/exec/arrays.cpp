@@ -853,6 +853,19 @@ void TQArraysEvalTranspose(TQExecContext &ctxt, TQArrayRef array, TQArrayRef &r_
     }
 }
 
+void TQArraysEvalIsAnArray(TQExecContext &, TQValueRef value, bool &r_result)
+{
+    r_result = value != nullptr && TQValueGetTypeCode(value) == kTQValueTypeCodeArray &&
+               TQArrayGetCount(static_cast<TQArrayRef>(value)) != 0;
+}
+
+void TQArraysEvalIsNotAnArray(TQExecContext &ctxt, TQValueRef value, bool &r_result)
+{
+    bool t_array;
+    TQArraysEvalIsAnArray(ctxt, value, t_array);
+    r_result = !t_array;
+}
+
 void TQArraysEvalIsAmongTheKeysOf(TQExecContext &ctxt, TQNameRef key, TQArrayRef array, bool &r_result)
 {
     TQValueRef t_value;

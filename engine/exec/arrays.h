@@ -89,6 +89,9 @@ void TQArraysEvalMatrixMultiply(TQExecContext &ctxt, TQArrayRef left, TQArrayRef
 void TQArraysEvalVectorDotProduct(TQExecContext &ctxt, TQArrayRef left, TQArrayRef right, double &r_result);
 // 601 when the array is no complete two-dimensional table.
 void TQArraysEvalTranspose(TQExecContext &ctxt, TQArrayRef array, TQArrayRef &r_array);
+// An empty array is no array here.
+void TQArraysEvalIsAnArray(TQExecContext &ctxt, TQValueRef value, bool &r_result);
+void TQArraysEvalIsNotAnArray(TQExecContext &ctxt, TQValueRef value, bool &r_result);
 void TQArraysEvalIsAmongTheKeysOf(TQExecContext &ctxt, TQNameRef key, TQArrayRef array, bool &r_result);
 void TQArraysEvalIsNotAmongTheKeysOf(TQExecContext &ctxt, TQNameRef key, TQArrayRef array, bool &r_result);
 

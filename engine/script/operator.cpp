@@ -1,6 +1,7 @@
 #include "engine/script/operator.h"
 
 #include "engine/exec/arithmetic.h"
+#include "engine/exec/arrays.h"
 #include "engine/exec/chunk-objects.h"
 #include "engine/exec/comparison.h"
 #include "engine/exec/date-functions.h"
@@ -839,7 +840,7 @@ bool TQIsOperator::evalTyped(TQExecContext &ctxt, bool &r_result)
         TQEngineEvalIsRectangle(ctxt, t_value, r_result);
         break;
     case kTypeArray:
-        TQEvalIsAnArray(ctxt, t_value, r_result);
+        TQArraysEvalIsAnArray(ctxt, t_value, r_result);
         break;
     case kTypeAscii:
         TQStringsEvalIsAscii(ctxt, t_value, r_result);
@@ -865,8 +866,7 @@ bool TQIsOperator::evalAmong(TQExecContext &ctxt, bool &r_result)
             return false;
         TQArrayRef t_array;
         ctxt.evalAsArrayOrEmpty(right, kErrorIsRight, t_array);
-        TQValueRef t_found;
-        r_result = TQArrayFetchValue(t_array, ctxt.getCaseSensitive(), t_key.payload.nameref, t_found);
+        TQArraysEvalIsAmongTheKeysOf(ctxt, t_key.payload.nameref, t_array, r_result);
         TQValueRelease(t_array);
         TQExecValueFree(t_key);
         return true;

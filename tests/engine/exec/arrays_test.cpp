@@ -376,6 +376,41 @@ TEST_F(Arrays, KeysAndExtents)
     }
 }
 
+TEST_F(Arrays, ArrayAndKeyTests)
+{
+    TQExecContext t_ctxt;
+    TQArrayRef t_empty = Array({});
+    TQArrayRef t_one = Array({{"Key", "1"}});
+    TQStringRef t_text = Make("x");
+    const struct
+    {
+        TQValueRef value;
+        bool is_array;
+    } kArrays[] = {{t_empty, false}, {t_one, true}, {t_text, false}, {nullptr, false}};
+    for (const auto &t_case : kArrays)
+    {
+        bool t_is = !t_case.is_array, t_is_not = t_case.is_array;
+        TQArraysEvalIsAnArray(t_ctxt, t_case.value, t_is);
+        TQArraysEvalIsNotAnArray(t_ctxt, t_case.value, t_is_not);
+        EXPECT_EQ(t_is, t_case.is_array);
+        EXPECT_EQ(t_is_not, !t_case.is_array);
+    }
+    // Keys compare as the context says: caseless by default.
+    TQNameRef t_lower = Key("key");
+    bool t_among = false, t_not_among = true;
+    TQArraysEvalIsAmongTheKeysOf(t_ctxt, t_lower, t_one, t_among);
+    TQArraysEvalIsNotAmongTheKeysOf(t_ctxt, t_lower, t_one, t_not_among);
+    EXPECT_TRUE(t_among);
+    EXPECT_FALSE(t_not_among);
+    t_ctxt.setCaseSensitive(true);
+    TQArraysEvalIsAmongTheKeysOf(t_ctxt, t_lower, t_one, t_among);
+    EXPECT_FALSE(t_among);
+    TQValueRelease(t_lower);
+    TQValueRelease(t_text);
+    TQValueRelease(t_one);
+    TQValueRelease(t_empty);
+}
+
 TEST_F(Arrays, MatricesAndTheirErrors)
 {
     TQExecContext t_ctxt;
