@@ -273,15 +273,6 @@ void TQEvalIsNotAnInteger(TQExecContext &ctxt, TQValueRef value, bool &r_result)
     r_result = !IsIntegral(ctxt, value);
 }
 
-void TQEvalIsAnArray(TQExecContext &, TQValueRef value, bool &r_result)
-{
-    r_result = IsNonEmptyArray(value);
-}
-
-void TQEvalIsNotAnArray(TQExecContext &, TQValueRef value, bool &r_result)
-{
-    r_result = !IsNonEmptyArray(value);
-}
 
 bool TQEvalIsStrictly(TQValueRef value, TQStrictKind kind)
 {

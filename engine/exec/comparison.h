@@ -39,9 +39,6 @@ void TQEvalIsANumber(TQExecContext &ctxt, TQValueRef value, bool &r_result);
 void TQEvalIsNotANumber(TQExecContext &ctxt, TQValueRef value, bool &r_result);
 void TQEvalIsAnInteger(TQExecContext &ctxt, TQValueRef value, bool &r_result);
 void TQEvalIsNotAnInteger(TQExecContext &ctxt, TQValueRef value, bool &r_result);
-// A non-empty array.
-void TQEvalIsAnArray(TQExecContext &ctxt, TQValueRef value, bool &r_result);
-void TQEvalIsNotAnArray(TQExecContext &ctxt, TQValueRef value, bool &r_result);
 
 // The kinds of "is strictly a".
 enum TQStrictKind : uint32_t
