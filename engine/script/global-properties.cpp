@@ -419,7 +419,7 @@ const TQPropertyInfo kTQGlobalPropertyTable[kTQGlobalPropertyCount] = {
     Row(621, 0, 22, &kSecurityCategoriesSet, Get<uint32_t, &TQEngineGetSecurityPermissions>, Set<uint32_t, &TQEngineSetSecurityPermissions>, 0, 0),  // securitypermissions
     Row(146, 0, 11, nullptr, Get<TQStringRef, &TQNetworkGetSerialControlString>, Set<TQStringRef, &TQNetworkSetSerialControlString>, 0, 0),  // serialcontrolstring
     Row(155, 0, 1, nullptr, Get<bool, &TQInterfaceGetHideConsoleWindows>, Set<bool, &TQInterfaceSetHideConsoleWindows>, 0, 0),  // hideconsolewindows
-    Row(161, 0, 3, nullptr, Get<int32_t, &TQEngineGetRandomSeed>, Set<int32_t, &TQEngineSetRandomSeed>, 0, 0),  // randomseed
+    Row(161, 0, 3, nullptr, Get<int32_t, &TQGetRandomSeed>, Set<int32_t, &TQSetRandomSeed>, 0, 0),  // randomseed
     Row(29, 0, 1, nullptr, Get<bool, &TQInterfaceGetLockCursor>, Set<bool, &TQInterfaceSetLockCursor>, 0, 0),  // lockcursor
     Row(30, 0, 1, nullptr, Get<bool, &TQInterfaceGetLockErrorDialogs>, Set<bool, &TQInterfaceSetLockErrorDialogs>, 0, 0),  // lockerrordialogs
     Row(31, 0, 1, nullptr, Get<bool, &TQInterfaceGetLockMenus>, Set<bool, &TQInterfaceSetLockMenus>, 0, 0),  // lockmenus
