@@ -233,7 +233,7 @@ void TQTextHeightSumFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
         return;
     }
     int32_t t_sum = 0;
-    TQInterfaceEvalTextHeightSum(ctxt, t_object, t_part, t_sum);
+    TQEvalTextHeightSum(ctxt, t_object, t_part, t_sum);
     if (!ctxt.isFailed())
         TQFunctionStoreResult(r_out, t_sum);
 }
