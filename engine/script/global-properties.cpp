@@ -176,14 +176,14 @@ const TQEnumPropertyTypeEntry kErrorModeEnumEntries[] = {
     {"inline", 2, 0},
     {"debugger", 4, 1},
 };
-const TQEnumPropertyType kErrorModeEnum = {"ErrorMode", 5, kErrorModeEnumEntries};
+const TQEnumPropertyType kErrorModeEnum = {"Server.ErrorMode", 5, kErrorModeEnumEntries};
 
 const TQEnumPropertyTypeEntry kOutputLineEndingsEnumEntries[] = {
     {"lf", 0, 0},
     {"cr", 1, 0},
     {"crlf", 2, 0},
 };
-const TQEnumPropertyType kOutputLineEndingsEnum = {"OutputLineEndings", 3, kOutputLineEndingsEnumEntries};
+const TQEnumPropertyType kOutputLineEndingsEnum = {"Server.OutputLineEndings", 3, kOutputLineEndingsEnumEntries};
 
 const TQEnumPropertyTypeEntry kOutputTextEncodingEnumEntries[] = {
     {"windows-1252", 0, 0},
@@ -197,7 +197,7 @@ const TQEnumPropertyTypeEntry kOutputTextEncodingEnumEntries[] = {
     {"utf8", 3, 0},
     {"native", 2, 0},
 };
-const TQEnumPropertyType kOutputTextEncodingEnum = {"OutputTextEncoding", 10, kOutputTextEncodingEnumEntries};
+const TQEnumPropertyType kOutputTextEncodingEnum = {"Server.OutputTextEncoding", 10, kOutputTextEncodingEnumEntries};
 
 const TQEnumPropertyTypeEntry kLookAndFeelEnumEntries[] = {
     {"Appearance Manager", 1, 0},
