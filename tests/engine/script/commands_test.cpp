@@ -579,6 +579,30 @@ TEST_F(ScriptCommands, ServerOutputFailsAndCookiesDoNothing)
     EXPECT_EQ(Run("on test\nput cookie \"n\" with \"v\"\nend test\n"), kTQExecStatusNormal);
 }
 
+// The desktop engine carries the server vocabulary but serves nothing.
+TEST_F(ScriptCommands, ServerFormsRecordTheirDesktopErrors)
+{
+    const struct
+    {
+        const char *statement;
+        const char *code;
+    } t_cases[] = {
+        {"include \"f.kwxs\"", "732"},
+        {"require \"f.kwxs\"", "735"},
+        {"put header \"X: y\"", "467"},
+        {"put new header \"X: y\"", "467"},
+        {"put markup \"<p>\"", "467"},
+        {"put unicode content \"x\"", "467"},
+        {"put binary \"x\"", "467"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        std::string t_script = std::string("on test\n") + t_case.statement + "\nend test\n";
+        EXPECT_EQ(Run(t_script), kTQExecStatusError) << t_case.statement;
+        EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), t_case.code) << t_case.statement;
+    }
+}
+
 TEST_F(ScriptCommands, ReturnDoAndDoInCaller)
 {
     EXPECT_EQ(Run("on test\nnote f(), g()\nend test\n"
