@@ -66,12 +66,12 @@ template <double (*Function)(double)> void BM_Libm(benchmark::State &state)
 
 void RoundToTwo(TQExecContext &ctxt, double x, double &r_result)
 {
-    TQMathEvalRoundToPrecision(ctxt, x, 2, r_result);
+    TQEvalRoundToDigits(ctxt, x, 2, r_result);
 }
 
 void Atan2One(TQExecContext &ctxt, double x, double &r_result)
 {
-    TQMathEvalAtan2(ctxt, x, 1, r_result);
+    TQEvalAtan2(ctxt, x, 1, r_result);
 }
 
 double LibmRoundToTwo(double x)
@@ -118,7 +118,7 @@ BENCHMARK(BM_Libm<LibmLog>)->Name("Libm/log")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine<RoundToTwo>)->Name("Engine/round2")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libm<LibmRoundToTwo>)->Name("Libm/round2")->Unit(benchmark::kMillisecond);
 // Half to even: the C library's nearbyint in its default rounding mode.
-BENCHMARK(BM_Engine<TQMathEvalStatRound>)->Name("Engine/statRound")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Engine<TQEvalStatRound>)->Name("Engine/statRound")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libm<LibmNearbyInt>)->Name("Libm/nearbyint")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Engine<TQEvalAbs>)->Name("Engine/abs")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libm<LibmAbs>)->Name("Libm/fabs")->Unit(benchmark::kMillisecond);

@@ -404,12 +404,12 @@ void TQServerSetSessionId(TQExecContext &, TQStringRef)
 
 // ---- random seed ----
 
-void TQEngineGetRandomSeed(TQExecContext &, int32_t &r_value)
+void TQGetRandomSeed(TQExecContext &, int32_t &r_value)
 {
     r_value = int32_t(g_randomseed);
 }
 
-void TQEngineSetRandomSeed(TQExecContext &, int32_t p_value)
+void TQSetRandomSeed(TQExecContext &, int32_t p_value)
 {
     g_randomseed = uint32_t(p_value);
     TQRandomSeed();

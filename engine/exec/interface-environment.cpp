@@ -72,13 +72,13 @@ void TQEvalScreenVendor(TQExecContext &, TQNameRef &r_result)
     r_result = static_cast<TQNameRef>(TQValueRetain(t_vendor));
 }
 
-void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *object, uint32_t part, int32_t &r_result)
+void TQEvalTextHeightSum(TQExecContext &ctxt, TQObject *object, uint32_t part, int32_t &r_result)
 {
     if (!object->getIntProperty(ctxt, part, kPropertyFormattedHeight, false, r_result))
         ctxt.status = kTQExecStatusError;
 }
 
-void TQInterfaceEvalMenuObject(TQExecContext &ctxt, TQStringRef &r_result)
+void TQEvalMenuButton(TQExecContext &ctxt, TQStringRef &r_result)
 {
     TQObject *t_button = g_menubutton != nullptr ? g_menubutton->get() : nullptr;
     if (t_button == nullptr)

@@ -18,7 +18,7 @@ void TQEvalScreenType(TQExecContext &ctxt, TQNameRef &r_result);
 void TQEvalScreenVendor(TQExecContext &ctxt, TQNameRef &r_result);
 // The name of the button whose menu was shown last, empty when none was or
 // it is gone.
-void TQInterfaceEvalMenuObject(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalMenuButton(TQExecContext &ctxt, TQStringRef &r_result);
 class TQObject;
 // The object's formatted height, as its own property reads it.
-void TQInterfaceEvalTextHeightSum(TQExecContext &ctxt, TQObject *object, uint32_t part, int32_t &r_result);
+void TQEvalTextHeightSum(TQExecContext &ctxt, TQObject *object, uint32_t part, int32_t &r_result);

@@ -325,45 +325,45 @@ double RoundHalfEven(double x)
 
 }  // namespace
 
-void TQMathEvalAnnuity(TQExecContext &ctxt, double rate, double periods, double &r_result)
+void TQEvalAnnuity(TQExecContext &ctxt, double rate, double periods, double &r_result)
 {
     double t_result = rate == 0 ? periods : (1 - std::pow(1 + rate, -periods)) / rate;
     CheckedPair(ctxt, rate, periods, t_result, rate == -1 && periods > 0, r_result);
 }
 
-void TQMathEvalCompound(TQExecContext &ctxt, double rate, double periods, double &r_result)
+void TQEvalCompound(TQExecContext &ctxt, double rate, double periods, double &r_result)
 {
     CheckedPair(ctxt, rate, periods, std::pow(1 + rate, periods), rate == -1 && periods < 0, r_result);
 }
 
-void TQMathEvalAtan2(TQExecContext &ctxt, double y, double x, double &r_result)
+void TQEvalAtan2(TQExecContext &ctxt, double y, double x, double &r_result)
 {
     CheckedPair(ctxt, y, x, std::atan2(y, x), false, r_result);
 }
 
-void TQMathEvalRound(TQExecContext &, double x, double &r_result)
+void TQEvalRound(TQExecContext &, double x, double &r_result)
 {
     r_result = RoundHalfAway(x);
 }
 
-void TQMathEvalRoundToPrecision(TQExecContext &, double x, double digits, double &r_result)
+void TQEvalRoundToDigits(TQExecContext &, double x, double digits, double &r_result)
 {
     double t_scale = PrecisionScale(digits);
     r_result = RoundHalfAway(x * t_scale) / t_scale;
 }
 
-void TQMathEvalStatRound(TQExecContext &, double x, double &r_result)
+void TQEvalStatRound(TQExecContext &, double x, double &r_result)
 {
     r_result = RoundHalfEven(x);
 }
 
-void TQMathEvalStatRoundToPrecision(TQExecContext &, double x, double digits, double &r_result)
+void TQEvalStatRoundToDigits(TQExecContext &, double x, double digits, double &r_result)
 {
     double t_scale = PrecisionScale(digits);
     r_result = RoundHalfEven(x * t_scale) / t_scale;
 }
 
-void TQMathEvalBaseConvert(TQExecContext &ctxt, TQStringRef text, uint32_t source_base, uint32_t destination_base,
+void TQEvalBaseConvert(TQExecContext &ctxt, TQStringRef text, uint32_t source_base, uint32_t destination_base,
                            TQStringRef &r_result)
 {
     if (source_base < 2 || source_base > 36)

@@ -52,17 +52,17 @@ void TQEvalAverageDeviation(TQExecContext &ctxt, double *values, uindex_t count,
 // ---- Two-argument, rounding and base functions ----
 
 // (1 - (1 + rate)^-periods) / rate, periods when the rate is 0.
-void TQMathEvalAnnuity(TQExecContext &ctxt, double rate, double periods, double &r_result);
+void TQEvalAnnuity(TQExecContext &ctxt, double rate, double periods, double &r_result);
 // (1 + rate)^periods.
-void TQMathEvalCompound(TQExecContext &ctxt, double rate, double periods, double &r_result);
-void TQMathEvalAtan2(TQExecContext &ctxt, double y, double x, double &r_result);
+void TQEvalCompound(TQExecContext &ctxt, double rate, double periods, double &r_result);
+void TQEvalAtan2(TQExecContext &ctxt, double y, double x, double &r_result);
 // Halves away from zero.
-void TQMathEvalRound(TQExecContext &ctxt, double x, double &r_result);
-void TQMathEvalRoundToPrecision(TQExecContext &ctxt, double x, double digits, double &r_result);
+void TQEvalRound(TQExecContext &ctxt, double x, double &r_result);
+void TQEvalRoundToDigits(TQExecContext &ctxt, double x, double digits, double &r_result);
 // Halves to the even neighbour.
-void TQMathEvalStatRound(TQExecContext &ctxt, double x, double &r_result);
-void TQMathEvalStatRoundToPrecision(TQExecContext &ctxt, double x, double digits, double &r_result);
+void TQEvalStatRound(TQExecContext &ctxt, double x, double &r_result);
+void TQEvalStatRoundToDigits(TQExecContext &ctxt, double x, double digits, double &r_result);
 // A signed integer from one base (2-36) to another, digits 0-9 and A-Z; 41 a
 // bad source base, 39 a bad destination base, 42 a text that is no number.
-void TQMathEvalBaseConvert(TQExecContext &ctxt, TQStringRef text, uint32_t source_base, uint32_t destination_base,
+void TQEvalBaseConvert(TQExecContext &ctxt, TQStringRef text, uint32_t source_base, uint32_t destination_base,
                            TQStringRef &r_result);

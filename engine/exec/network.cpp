@@ -590,7 +590,7 @@ void TQEvalOpenSockets(TQExecContext &ctxt, TQStringRef &r_result)
         ctxt.status = kTQExecStatusError;
 }
 
-void TQSystemEvalHostNameToAddress(TQExecContext &ctxt, TQStringRef host, TQNameRef message, TQStringRef &r_result)
+void TQEvalHostNameToAddress(TQExecContext &ctxt, TQStringRef host, TQNameRef message, TQStringRef &r_result)
 {
     if (!TQExecContextCheckSecurityNetwork(ctxt))
     {
@@ -602,7 +602,7 @@ void TQSystemEvalHostNameToAddress(TQExecContext &ctxt, TQStringRef host, TQName
         r_result = TQValueRetain(kTQEmptyString);
 }
 
-void TQSystemEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef url, TQStringRef host, TQStringRef &r_result)
+void TQEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef url, TQStringRef host, TQStringRef &r_result)
 {
     char *t_answer = nullptr;
     if (s_proxy_environment != nullptr)
@@ -623,8 +623,8 @@ void TQSystemEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef url, TQStringR
         ctxt.status = kTQExecStatusError;
 }
 
-void TQSystemEvalHttpProxyForUrlWithScript(TQExecContext &ctxt, TQStringRef url, TQStringRef host,
-                                           TQStringRef script, TQStringRef &r_result)
+void TQEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef url, TQStringRef host, TQStringRef script,
+                           TQStringRef &r_result)
 {
     ReleaseProxyEnvironment();
     if (TQStringGetLength(script) == 0)
@@ -652,7 +652,7 @@ void TQSystemEvalHttpProxyForUrlWithScript(TQExecContext &ctxt, TQStringRef url,
         return;
     }
     free(t_ran);
-    TQSystemEvalHttpProxyForUrl(ctxt, url, host, r_result);
+    TQEvalHttpProxyForUrl(ctxt, url, host, r_result);
 }
 
 void TQNetworkReleaseProxyScript()

@@ -61,10 +61,10 @@ void TQEvalHostAddressToName(TQExecContext &ctxt, TQStringRef address, TQStringR
 void TQEvalOpenSockets(TQExecContext &ctxt, TQStringRef &r_result);
 // With a message (not the empty name) the lookup runs in the background and
 // the value is empty.
-void TQSystemEvalHostNameToAddress(TQExecContext &ctxt, TQStringRef host, TQNameRef message, TQStringRef &r_result);
-void TQSystemEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef url, TQStringRef host, TQStringRef &r_result);
-void TQSystemEvalHttpProxyForUrlWithScript(TQExecContext &ctxt, TQStringRef url, TQStringRef host,
-                                           TQStringRef script, TQStringRef &r_result);
+void TQEvalHostNameToAddress(TQExecContext &ctxt, TQStringRef host, TQNameRef message, TQStringRef &r_result);
+void TQEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef url, TQStringRef host, TQStringRef &r_result);
+void TQEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef url, TQStringRef host, TQStringRef script,
+                           TQStringRef &r_result);
 
 // Drops the proxy script environment (engine close).
 void TQNetworkReleaseProxyScript();

@@ -115,7 +115,7 @@ void TQEngineExecReturnError(TQExecContext &ctxt, TQValueRef value)
     TQResultSetForError(ctxt, value);
 }
 
-void TQNetworkExecReturnWithUrlResult(TQExecContext &ctxt, TQValueRef value, TQValueRef url_result)
+void TQExecReturnWithUrlResult(TQExecContext &ctxt, TQValueRef value, TQValueRef url_result)
 {
     TQResultSetValue(ctxt, value);
     if (g_urlresult_variable == nullptr || !g_urlresult_variable->setValue(url_result))

@@ -24,7 +24,7 @@ void TQEngineExecReturn(TQExecContext &ctxt, TQValueRef value);
 void TQEngineExecReturnValue(TQExecContext &ctxt, TQValueRef value);
 void TQEngineExecReturnError(TQExecContext &ctxt, TQValueRef value);
 // The result gets the value, "TQurlresult" the url result.
-void TQNetworkExecReturnWithUrlResult(TQExecContext &ctxt, TQValueRef value, TQValueRef url_result);
+void TQExecReturnWithUrlResult(TQExecContext &ctxt, TQValueRef value, TQValueRef url_result);
 // A "shutDownRequest" that a handler takes refuses the quit.
 void TQEngineExecQuit(TQExecContext &ctxt, int32_t status);
 void TQEngineExecCancel(TQExecContext &ctxt, uint32_t id);

@@ -277,7 +277,7 @@ void TQReturnCommand::exec(TQExecContext &ctxt)
             TQValueRelease(t_value);
             return;
         }
-        TQNetworkExecReturnWithUrlResult(ctxt, t_value, t_url_result);
+        TQExecReturnWithUrlResult(ctxt, t_value, t_url_result);
         TQValueRelease(t_url_result);
         break;
     }

@@ -643,7 +643,7 @@ void TQBaseConvertFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     if (!ctxt.evalAsString(operands[0], 40, t_text))
         return;
     TQStringRef t_result = nullptr;
-    TQMathEvalBaseConvert(ctxt, t_text, t_source, t_destination, t_result);
+    TQEvalBaseConvert(ctxt, t_text, t_source, t_destination, t_result);
     TQValueRelease(t_text);
     Deliver(ctxt, t_result, r_out);
 }
@@ -758,9 +758,9 @@ void EvalRounding(TQExecContext &ctxt, TQExpression *const (&operands)[3],
     {                                                                                                              \
         EvalPair(ctxt, operands, first_error, second_error, operation, r_out);                                     \
     }
-TQ_PAIR_FUNCTION(TQAnnuityFunction, kParseErrorAnnuity, 19, 18, TQMathEvalAnnuity)
-TQ_PAIR_FUNCTION(TQAtan2Function, kParseErrorAtan2, 31, 32, TQMathEvalAtan2)
-TQ_PAIR_FUNCTION(TQCompoundFunction, kParseErrorCompound, 113, 113, TQMathEvalCompound)
+TQ_PAIR_FUNCTION(TQAnnuityFunction, kParseErrorAnnuity, 19, 18, TQEvalAnnuity)
+TQ_PAIR_FUNCTION(TQAtan2Function, kParseErrorAtan2, 31, 32, TQEvalAtan2)
+TQ_PAIR_FUNCTION(TQCompoundFunction, kParseErrorCompound, 113, 113, TQEvalCompound)
 #undef TQ_PAIR_FUNCTION
 
 uint32_t TQRoundFunction::parse(TQScriptLexer &lexer, bool the_form)
@@ -772,7 +772,7 @@ uint32_t TQRoundFunction::parse(TQScriptLexer &lexer, bool the_form)
 
 void TQRoundFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
-    EvalRounding(ctxt, operands, TQMathEvalRound, TQMathEvalRoundToPrecision, r_out);
+    EvalRounding(ctxt, operands, TQEvalRound, TQEvalRoundToDigits, r_out);
 }
 
 uint32_t TQStatRoundFunction::parse(TQScriptLexer &lexer, bool the_form)
@@ -784,7 +784,7 @@ uint32_t TQStatRoundFunction::parse(TQScriptLexer &lexer, bool the_form)
 
 void TQStatRoundFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
-    EvalRounding(ctxt, operands, TQMathEvalStatRound, TQMathEvalStatRoundToPrecision, r_out);
+    EvalRounding(ctxt, operands, TQEvalStatRound, TQEvalStatRoundToDigits, r_out);
 }
 
 uint32_t TQMatrixMultiplyFunction::parse(TQScriptLexer &lexer, bool)

@@ -50,7 +50,7 @@
     X(111, TQEngineEvalLocalNames, TQStringRef) /* "localnames" */ \
     X(116, TQEngineEvalMachine, TQStringRef) /* "machine" */ \
     X(117, TQInterfaceEvalMainStacks, TQStringRef) /* "mainstacks" */ \
-    X(126, TQInterfaceEvalMenuObject, TQStringRef) /* "menubutton", "menuobject" */ \
+    X(126, TQEvalMenuButton, TQStringRef) /* "menubutton", "menuobject" */ \
     X(127, TQEvalMenus, TQStringRef) /* "menus" */ \
     X(129, TQDateTimeEvalMilliseconds, double) /* "millisec", "millisecond", "milliseconds", "millisecs" */ \
     X(131, TQDateTimeEvalMonthNames, TQStringRef) /* "monthnames" */ \

@@ -233,7 +233,7 @@ void TQTextHeightSumFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
         return;
     }
     int32_t t_sum = 0;
-    TQInterfaceEvalTextHeightSum(ctxt, t_object, t_part, t_sum);
+    TQEvalTextHeightSum(ctxt, t_object, t_part, t_sum);
     if (!ctxt.isFailed())
         TQFunctionStoreResult(r_out, t_sum);
 }
@@ -866,7 +866,7 @@ void TQSystemTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
             TQValueRelease(t_host);
             return;
         }
-        TQSystemEvalHostNameToAddress(ctxt, t_host, t_message, t_result);
+        TQEvalHostNameToAddress(ctxt, t_host, t_message, t_result);
         TQValueRelease(t_host);
         TQValueRelease(t_message);
         StoreString(ctxt, r_out, t_result);
@@ -880,9 +880,9 @@ void TQSystemTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     if (t_ok)
     {
         if (t_texts[2] != nullptr)
-            TQSystemEvalHttpProxyForUrlWithScript(ctxt, t_texts[0], t_texts[1], t_texts[2], t_result);
+            TQEvalHttpProxyForUrl(ctxt, t_texts[0], t_texts[1], t_texts[2], t_result);
         else
-            TQSystemEvalHttpProxyForUrl(ctxt, t_texts[0], t_texts[1], t_result);
+            TQEvalHttpProxyForUrl(ctxt, t_texts[0], t_texts[1], t_result);
     }
     for (TQStringRef t_text : t_texts)
         if (t_text != nullptr)

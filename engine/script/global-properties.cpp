@@ -176,14 +176,14 @@ const TQEnumPropertyTypeEntry kErrorModeEnumEntries[] = {
     {"inline", 2, 0},
     {"debugger", 4, 1},
 };
-const TQEnumPropertyType kErrorModeEnum = {"ErrorMode", 5, kErrorModeEnumEntries};
+const TQEnumPropertyType kErrorModeEnum = {"Server.ErrorMode", 5, kErrorModeEnumEntries};
 
 const TQEnumPropertyTypeEntry kOutputLineEndingsEnumEntries[] = {
     {"lf", 0, 0},
     {"cr", 1, 0},
     {"crlf", 2, 0},
 };
-const TQEnumPropertyType kOutputLineEndingsEnum = {"OutputLineEndings", 3, kOutputLineEndingsEnumEntries};
+const TQEnumPropertyType kOutputLineEndingsEnum = {"Server.OutputLineEndings", 3, kOutputLineEndingsEnumEntries};
 
 const TQEnumPropertyTypeEntry kOutputTextEncodingEnumEntries[] = {
     {"windows-1252", 0, 0},
@@ -197,7 +197,7 @@ const TQEnumPropertyTypeEntry kOutputTextEncodingEnumEntries[] = {
     {"utf8", 3, 0},
     {"native", 2, 0},
 };
-const TQEnumPropertyType kOutputTextEncodingEnum = {"OutputTextEncoding", 10, kOutputTextEncodingEnumEntries};
+const TQEnumPropertyType kOutputTextEncodingEnum = {"Server.OutputTextEncoding", 10, kOutputTextEncodingEnumEntries};
 
 const TQEnumPropertyTypeEntry kLookAndFeelEnumEntries[] = {
     {"Appearance Manager", 1, 0},
@@ -419,7 +419,7 @@ const TQPropertyInfo kTQGlobalPropertyTable[kTQGlobalPropertyCount] = {
     Row(621, 0, 22, &kSecurityCategoriesSet, Get<uint32_t, &TQEngineGetSecurityPermissions>, Set<uint32_t, &TQEngineSetSecurityPermissions>, 0, 0),  // securitypermissions
     Row(146, 0, 11, nullptr, Get<TQStringRef, &TQNetworkGetSerialControlString>, Set<TQStringRef, &TQNetworkSetSerialControlString>, 0, 0),  // serialcontrolstring
     Row(155, 0, 1, nullptr, Get<bool, &TQInterfaceGetHideConsoleWindows>, Set<bool, &TQInterfaceSetHideConsoleWindows>, 0, 0),  // hideconsolewindows
-    Row(161, 0, 3, nullptr, Get<int32_t, &TQEngineGetRandomSeed>, Set<int32_t, &TQEngineSetRandomSeed>, 0, 0),  // randomseed
+    Row(161, 0, 3, nullptr, Get<int32_t, &TQGetRandomSeed>, Set<int32_t, &TQSetRandomSeed>, 0, 0),  // randomseed
     Row(29, 0, 1, nullptr, Get<bool, &TQInterfaceGetLockCursor>, Set<bool, &TQInterfaceSetLockCursor>, 0, 0),  // lockcursor
     Row(30, 0, 1, nullptr, Get<bool, &TQInterfaceGetLockErrorDialogs>, Set<bool, &TQInterfaceSetLockErrorDialogs>, 0, 0),  // lockerrordialogs
     Row(31, 0, 1, nullptr, Get<bool, &TQInterfaceGetLockMenus>, Set<bool, &TQInterfaceSetLockMenus>, 0, 0),  // lockmenus

@@ -29,7 +29,7 @@ protected:
     {
         TQExecContext t_ctxt;
         TQStringRef t_name = nullptr;
-        TQInterfaceEvalMenuObject(t_ctxt, t_name);
+        TQEvalMenuButton(t_ctxt, t_name);
         EXPECT_FALSE(t_ctxt.isFailed());
         std::string t_native = t_name != nullptr ? Native(t_name) : "<none>";
         if (t_name != nullptr)

@@ -197,15 +197,15 @@ TEST_F(MathOperations, RoundingHalves)
         double digits;
         double value;
     } t_cases[] = {
-        {"round", TQMathEvalRound, nullptr, -2.5, 0, -3},
-        {"round", TQMathEvalRound, nullptr, 2.5, 0, 3},
-        {"statRound", TQMathEvalStatRound, nullptr, -2.5, 0, -2},
-        {"statRound", TQMathEvalStatRound, nullptr, 3.5, 0, 4},
+        {"round", TQEvalRound, nullptr, -2.5, 0, -3},
+        {"round", TQEvalRound, nullptr, 2.5, 0, 3},
+        {"statRound", TQEvalStatRound, nullptr, -2.5, 0, -2},
+        {"statRound", TQEvalStatRound, nullptr, 3.5, 0, 4},
         // The scale lies just above the power of ten, so these decimal
         // halves round up although their doubles lie a little below.
-        {"statRound", nullptr, TQMathEvalStatRoundToPrecision, 0.125, 2, 0.13},
-        {"round", nullptr, TQMathEvalRoundToPrecision, 1.005, 2, 1.01},
-        {"round", nullptr, TQMathEvalRoundToPrecision, 2.675, 2, 2.68},
+        {"statRound", nullptr, TQEvalStatRoundToDigits, 0.125, 2, 0.13},
+        {"round", nullptr, TQEvalRoundToDigits, 1.005, 2, 1.01},
+        {"round", nullptr, TQEvalRoundToDigits, 2.675, 2, 2.68},
     };
     for (const auto &t_case : t_cases)
     {
@@ -247,7 +247,7 @@ TEST_F(MathOperations, BaseConversionWrapsAt32Bits)
         ASSERT_TRUE(TQStringCreateWithCString(t_case.text, t_text));
         TQStringRef t_result = nullptr;
         Outcome t_outcome = Run([&](TQExecContext &ctxt, double &) {
-            TQMathEvalBaseConvert(ctxt, t_text, t_case.from, t_case.to, t_result);
+            TQEvalBaseConvert(ctxt, t_text, t_case.from, t_case.to, t_result);
         });
         TQValueRelease(t_text);
         EXPECT_EQ(t_outcome.code, t_case.code) << t_case.text;
@@ -273,14 +273,14 @@ TEST_F(MathOperations, SettingTheSeedRepeatsTheSequence)
         return t_values;
     };
     TQExecContext t_ctxt;
-    TQEngineSetRandomSeed(t_ctxt, 4242);
+    TQSetRandomSeed(t_ctxt, 4242);
     std::vector<double> t_first = Draw();
     int32_t t_seed = 0;
-    TQEngineGetRandomSeed(t_ctxt, t_seed);
+    TQGetRandomSeed(t_ctxt, t_seed);
     EXPECT_EQ(t_seed, 4242);
-    TQEngineSetRandomSeed(t_ctxt, 4242);
+    TQSetRandomSeed(t_ctxt, 4242);
     EXPECT_EQ(Draw(), t_first);
-    TQEngineSetRandomSeed(t_ctxt, 4243);
+    TQSetRandomSeed(t_ctxt, 4243);
     EXPECT_NE(Draw(), t_first);
 }
 

@@ -214,7 +214,7 @@ TEST_F(Network, RefusedNetworkLooksNothingUp)
     TQValueRelease(t_value);
 
     t_value = nullptr;
-    TQSystemEvalHostNameToAddress(ctxt, TQSTR("localhost"), kTQEmptyName, t_value);
+    TQEvalHostNameToAddress(ctxt, TQSTR("localhost"), kTQEmptyName, t_value);
     EXPECT_EQ(TakeError(), 680);
     EXPECT_EQ(Text(t_value), "");
     TQValueRelease(t_value);
@@ -365,27 +365,27 @@ TEST_F(Network, ProxyScriptsRunInTheDriversEnvironment)
     TQStringRef t_value = nullptr;
 
     // Nothing to ask before a script was given.
-    TQSystemEvalHttpProxyForUrl(ctxt, TQSTR("http://a/"), TQSTR("a"), t_value);
+    TQEvalHttpProxyForUrl(ctxt, TQSTR("http://a/"), TQSTR("a"), t_value);
     EXPECT_EQ(Text(t_value), "");
     TQValueRelease(t_value);
 
-    TQSystemEvalHttpProxyForUrlWithScript(ctxt, TQSTR("http://a/"), TQSTR("a"), TQSTR("S"), t_value);
+    TQEvalHttpProxyForUrl(ctxt, TQSTR("http://a/"), TQSTR("a"), TQSTR("S"), t_value);
     EXPECT_EQ(Text(t_value), "PROXY p:8080");
     TQValueRelease(t_value);
     // The environment stays for later questions.
-    TQSystemEvalHttpProxyForUrl(ctxt, TQSTR("http://b/"), TQSTR("b"), t_value);
+    TQEvalHttpProxyForUrl(ctxt, TQSTR("http://b/"), TQSTR("b"), t_value);
     EXPECT_EQ(Text(t_value), "PROXY p:8080");
     TQValueRelease(t_value);
     // An empty script only drops it.
-    TQSystemEvalHttpProxyForUrlWithScript(ctxt, TQSTR("http://c/"), TQSTR("c"), kTQEmptyString, t_value);
+    TQEvalHttpProxyForUrl(ctxt, TQSTR("http://c/"), TQSTR("c"), kTQEmptyString, t_value);
     EXPECT_EQ(Text(t_value), "");
     TQValueRelease(t_value);
     // A script that fails leaves none.
     t_driver.run_fails = true;
-    TQSystemEvalHttpProxyForUrlWithScript(ctxt, TQSTR("http://d/"), TQSTR("d"), TQSTR("T"), t_value);
+    TQEvalHttpProxyForUrl(ctxt, TQSTR("http://d/"), TQSTR("d"), TQSTR("T"), t_value);
     EXPECT_EQ(Text(t_value), "");
     TQValueRelease(t_value);
-    TQSystemEvalHttpProxyForUrl(ctxt, TQSTR("http://e/"), TQSTR("e"), t_value);
+    TQEvalHttpProxyForUrl(ctxt, TQSTR("http://e/"), TQSTR("e"), t_value);
     EXPECT_EQ(Text(t_value), "");
     TQValueRelease(t_value);
 

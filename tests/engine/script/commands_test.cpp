@@ -206,6 +206,16 @@ TEST_F(ScriptCommands, ParseErrorCodes)
         {"filter x by \"a\"", "129,166"},
         {"encrypt x using \"aes\" with key \"k\" and salt \"s\"", "469,166"},
         {"encrypt x with \"p\"", "460,166"},
+        {"encrypt x using rsa with key k", "469,166"},
+        {"encrypt x using rsa with public k", "469,166"},
+        {"encrypt x using rsa with public key k and k", "469,166"},
+        {"encrypt x using \"aes\" with password \"p\" and \"i\"", "469,166"},
+        {"encrypt x using \"aes\" with password \"p\" and salt \"s\" and \"i\"", "469,166"},
+        {"encrypt x using \"aes\" with key \"k\" at 128", "462,166"},
+        {"encrypt x using \"aes\" key", "461,166"},
+        {"reply", "114,343,166"},
+        {"request appleEvent", "347,166"},
+        {"request \"x\" from program", "114,346,166"},
         {"print all", "285,166"},
         {"print link \"x\"", "489,166"},
         {"import", "197,166"},
@@ -577,6 +587,30 @@ TEST_F(ScriptCommands, ServerOutputFailsAndCookiesDoNothing)
     EXPECT_EQ(Run("on test\nput content \"x\"\nend test\n"), kTQExecStatusError);
     EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "467");
     EXPECT_EQ(Run("on test\nput cookie \"n\" with \"v\"\nend test\n"), kTQExecStatusNormal);
+}
+
+// The desktop engine carries the server vocabulary but serves nothing.
+TEST_F(ScriptCommands, ServerFormsRecordTheirDesktopErrors)
+{
+    const struct
+    {
+        const char *statement;
+        const char *code;
+    } t_cases[] = {
+        {"include \"f.kwxs\"", "732"},
+        {"require \"f.kwxs\"", "735"},
+        {"put header \"X: y\"", "467"},
+        {"put new header \"X: y\"", "467"},
+        {"put markup \"<p>\"", "467"},
+        {"put unicode content \"x\"", "467"},
+        {"put binary \"x\"", "467"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        std::string t_script = std::string("on test\n") + t_case.statement + "\nend test\n";
+        EXPECT_EQ(Run(t_script), kTQExecStatusError) << t_case.statement;
+        EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), t_case.code) << t_case.statement;
+    }
 }
 
 TEST_F(ScriptCommands, ReturnDoAndDoInCaller)

@@ -31,7 +31,7 @@ TEST(GlobalPropertyTable, RowsKeepTheirOrderCodesAndFlags)
         {6, 16, 11, true, 0, 0, 0, nullptr},                    // rowdelimiter before linedelimiter
         {11, 17, 24, true, 0, 0, 0, "Engine.NumberFormat"},     // numberformat
         {12, 97, 22, false, 0, 0, 0, "PrinterFeatures"},        // printerfeatures
-        {37, 197, 23, true, 0, 0, 0, "ErrorMode"},              // errormode
+        {37, 197, 23, true, 0, 0, 0, "Server.ErrorMode"},       // errormode
         {46, 746, 11, true, 0, 0, 1, nullptr},                  // kwxlibrarymapping, keyed only
         {54, 133, 24, true, 0, 0, 0, "Interface.Backdrop"},     // backdrop
         {83, 623, 8, true, 0, 1, 0, nullptr},                   // stacklimit
