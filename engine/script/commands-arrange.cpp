@@ -15,6 +15,7 @@
 #include "engine/script/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "foundation/real-integer.h"
 
 #include <vector>
 
@@ -343,9 +344,16 @@ void TQRelayerCommand::exec(TQExecContext &ctxt)
     {
     case 1:
     {
-        uint32_t t_layer;
-        if (ctxt.evalAsUnsigned(m_target_layer, 773, t_layer))
-            TQRelayerToLayer(ctxt, m_relation, t_control.object, t_control.part_id, t_layer);
+        // A negative layer is refused rather than clamped to the bottom.
+        double t_layer;
+        if (!ctxt.evalAsDouble(m_target_layer, 773, t_layer))
+            return;
+        if (t_layer < 0)
+        {
+            ctxt.throwError(773);
+            return;
+        }
+        TQRelayerToLayer(ctxt, m_relation, t_control.object, t_control.part_id, TQRealToUnsignedInteger(t_layer));
         return;
     }
     case 2:

@@ -219,6 +219,7 @@ TEST(NavigationScript, GroupingAndRelayering)
                          "  tryRelayer \"group 'b1' before this card\"\n"
                          "  tryRelayer \"group 'b1' to front of this stack\"\n"
                          "  tryRelayer \"group 'b1' before layer 99\"\n"
+                         "  tryRelayer \"group 'b1' before layer -1\"\n"
                          "  tryRelayer \"group 'b1' after group 'x' of card 2\"\n"
                          "  put \"layers\" && the layer of group \"A\" && the layer of group \"B\" && the layer of group \"a1\"\n"
                          "  ungroup group \"B\"\n"
@@ -244,7 +245,7 @@ TEST(NavigationScript, GroupingAndRelayering)
                          "B 4 5 6\n"
                          "true 6 6\n"
                          "layers 1 2 4\n"
-                         "775\n770\n774\n767\n768\n771\n"
+                         "775\n770\n774\n767\n768\n773\n771\n"
                          "layers 1 2 4\n"
                          "ungrouped true 2\n"
                          "ungroup 607\n");
