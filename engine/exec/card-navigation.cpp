@@ -755,6 +755,21 @@ void TQMarkAllCards(TQExecContext &ctxt, bool mark)
     TQMarkCardsWhere(ctxt, nullptr, mark);
 }
 
+void TQUnmarkCard(TQExecContext &ctxt, TQObject *card, uint32_t part)
+{
+    TQMarkCard(ctxt, card, part, false);
+}
+
+void TQUnmarkCardsWhere(TQExecContext &ctxt, TQExpression *condition)
+{
+    TQMarkCardsWhere(ctxt, condition, false);
+}
+
+void TQUnmarkAllCards(TQExecContext &ctxt)
+{
+    TQMarkAllCards(ctxt, false);
+}
+
 void TQMarkCardsByFinding(TQExecContext &ctxt, uint32_t, TQStringRef, TQObject *, bool)
 {
     ctxt.status = kTQExecStatusError;

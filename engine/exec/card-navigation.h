@@ -141,6 +141,9 @@ extern bool g_show_groups;
 void TQMarkCard(TQExecContext &ctxt, TQObject *card, uint32_t part, bool mark);
 void TQMarkCardsWhere(TQExecContext &ctxt, TQExpression *condition, bool mark);
 void TQMarkAllCards(TQExecContext &ctxt, bool mark);
+void TQUnmarkCard(TQExecContext &ctxt, TQObject *card, uint32_t part);
+void TQUnmarkCardsWhere(TQExecContext &ctxt, TQExpression *condition);
+void TQUnmarkAllCards(TQExecContext &ctxt);
 // Finding text needs fields' text search: it fails until fields exist.
 void TQMarkCardsByFinding(TQExecContext &ctxt, uint32_t mode, TQStringRef text, TQObject *field, bool mark);
 
