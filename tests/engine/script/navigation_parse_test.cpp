@@ -62,6 +62,8 @@ TEST_F(NavigationParse, EachFailingFormLeavesItsCode)
         {"lock screen for visual effect in rect", "517"},
         {"unlock", "435"},
         {"grab", "162"},
+        {"go stack \"a\" of card 1", "152"},
+        {"go card 1 of stack \"a\" of background 1", "152"},
     };
     for (const Row &t_row : kRows)
     {
@@ -72,6 +74,13 @@ TEST_F(NavigationParse, EachFailingFormLeavesItsCode)
         std::string t_last = t_before.substr(t_before.rfind(',') == std::string::npos ? 0 : t_before.rfind(',') + 1);
         EXPECT_EQ(t_last, t_row.code) << t_row.body << ": " << t_codes;
     }
+}
+
+TEST_F(NavigationParse, StacksNarrowToSubstacksAndCardsComeFirst)
+{
+    for (const char *t_body : {"go stack \"a\" of stack \"b\"", "go card 2 of stack \"a\" of stack \"b\"",
+                               "go card 1 of background 2 of stack \"a\""})
+        EXPECT_EQ(Codes(t_body), "") << t_body;
 }
 
 }  // namespace

@@ -137,6 +137,37 @@ TEST(NavigationScript, GoErrorsAndMissingCards)
     }
 }
 
+TEST(NavigationScript, AStackOfAStackIsItsSubstack)
+{
+    std::string t_body = "  go to card 1\n"
+                         "  create stack \"Sub\" in stack \"kwxScript\"\n"
+                         "  create card \"s2\" in stack \"Sub\"\n"
+                         "  go to card 1\n"
+                         "  go card 2 of stack \"Sub\" of stack \"kwxScript\"\n"
+                         "  put the short name of this card && the short name of this stack\n"
+                         "  go stack \"kwxScript\"\n"
+                         "  go stack \"Sub\" of stack \"kwxScript\"\n"
+                         "  put the short name of this stack\n"
+                         "  go stack \"kwxScript\"\n"
+                         "  tryGo \"stack 'nope' of stack 'kwxScript'\"\n"
+                         "  tryGo \"stack id 'x' of stack 'kwxScript'\"\n"
+                         "  tryGo \"stack id empty\"\n"
+                         "  put the short name of this stack\n"
+                         "  quit\n";
+    std::string t_handlers = "on tryGo t\n"
+                             "  replace \"'\" with quote in t\n"
+                             "  try\n"
+                             "    do \"go\" && t\n"
+                             "    put \"no error\"\n"
+                             "  catch e\n"
+                             "    put item 1 of line 1 of e\n"
+                             "  end try\n"
+                             "end tryGo\n";
+    script_run::Outcome t_run = RunScript(StartUp(t_body, t_handlers));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    EXPECT_EQ(t_run.out, "s2 Sub\nSub\n72\n72\n228\nkwxScript\n");
+}
+
 TEST(NavigationScript, ScreenLocksNest)
 {
     script_run::Outcome t_run = RunScript(StartUp("  lock screen\n"
