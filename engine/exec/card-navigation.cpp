@@ -683,12 +683,15 @@ void TQInterfaceExecShowObjectWithEffect(TQExecContext &ctxt, TQObject *object, 
 void TQInterfaceExecHideGroups(TQExecContext &)
 {
     g_show_groups = false;
+    // Scripts read the flag as "the showGroups", the underlineLinks global.
+    g_underlinelinks = false;
     TQRedrawResetAllStackLayers();
 }
 
 void TQInterfaceExecShowGroups(TQExecContext &)
 {
     g_show_groups = true;
+    g_underlinelinks = true;
     TQRedrawResetAllStackLayers();
 }
 

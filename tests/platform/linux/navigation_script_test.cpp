@@ -168,6 +168,17 @@ TEST(NavigationScript, AStackOfAStackIsItsSubstack)
     EXPECT_EQ(t_run.out, "s2 Sub\nSub\n72\n72\n228\nkwxScript\n");
 }
 
+TEST(NavigationScript, ShowAndHideGroupsSwitchTheShowGroupsProperty)
+{
+    script_run::Outcome t_run = RunScript(StartUp("  hide groups\n"
+                                                  "  put the showGroups\n"
+                                                  "  show groups\n"
+                                                  "  put the showGroups\n"
+                                                  "  quit\n"));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    EXPECT_EQ(t_run.out, "false\ntrue\n");
+}
+
 TEST(NavigationScript, ScreenLocksNest)
 {
     script_run::Outcome t_run = RunScript(StartUp("  lock screen\n"
