@@ -198,6 +198,43 @@ TEST(NavigationScript, ScreenLocksNest)
     EXPECT_EQ(t_run.out, "true\nfalse\nfalse\nfalse\n");
 }
 
+TEST(NavigationScript, LockedMessagesAndRecentAndTheFlagLocks)
+{
+    std::string t_body = std::string(kThreeCards) +
+                         "  go to card 1\n"
+                         "  lock messages\n"
+                         "  go card 2\n"
+                         "  put \"locked\" && the lockMessages && the number of this card\n"
+                         "  unlock messages\n"
+                         "  go card 3\n"
+                         // Not recorded: back leads to the card before 3.
+                         "  lock recent\n"
+                         "  go card 1\n"
+                         "  unlock recent\n"
+                         "  go back\n"
+                         "  put \"back\" && the number of this card\n"
+                         "  lock the error dialogs\n"
+                         "  lock moves\n"
+                         "  lock menus\n"
+                         "  put \"locked\" && the lockErrorDialogs && the lockMoves && the lockMenus\n"
+                         "  unlock error dialogs\n"
+                         "  unlock moves\n"
+                         "  unlock the menus\n"
+                         "  put \"unlocked\" && the lockErrorDialogs && the lockMoves && the lockMenus\n"
+                         "  quit\n";
+    script_run::Outcome t_run = RunScript(StartUp(t_body));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    EXPECT_EQ(t_run.out, "open 1\n"
+                         "locked true 2\n"
+                         "close 2\nopen 3\n"
+                         "close 3\nopen 1\n"
+                         "close 1\nopen 2\n"
+                         "back 2\n"
+                         "locked true true true\n"
+                         "unlocked false false false\n"
+                         "close 2\n");
+}
+
 TEST(NavigationScript, MarkedCardsAndGoingToThem)
 {
     std::string t_body = std::string(kThreeCards) +
