@@ -4,6 +4,7 @@
 #include "engine/exec/card-navigation.h"
 #include "engine/exec/control-flow.h"
 #include "engine/exec/group-operations.h"
+#include "engine/exec/locks.h"
 #include "engine/exec/message-sending.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/card.h"
@@ -399,7 +400,7 @@ void TQGrabCommand::exec(TQExecContext &ctxt)
         ctxt.throwError(232);
         return;
     }
-    TQInterfaceExecGrabControl(ctxt, 232);
+    TQInterfaceExecGrabControl(ctxt, t_object);
 }
 
 // ---- flip, rotate, crop ----

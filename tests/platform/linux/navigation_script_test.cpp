@@ -179,6 +179,23 @@ TEST(NavigationScript, ShowAndHideGroupsSwitchTheShowGroupsProperty)
     EXPECT_EQ(t_run.out, "false\ntrue\n");
 }
 
+TEST(NavigationScript, GrabbingWithTheMouseUpChangesNothing)
+{
+    script_run::Outcome t_run = RunScript(StartUp("  go to card 1\n"
+                                                  "  create group \"G\"\n"
+                                                  "  set the rect of group \"G\" to 10,10,50,50\n"
+                                                  "  grab group \"G\"\n"
+                                                  "  put the rect of group \"G\"\n"
+                                                  "  try\n"
+                                                  "    grab this card\n"
+                                                  "  catch e\n"
+                                                  "    put item 1 of line 1 of e\n"
+                                                  "  end try\n"
+                                                  "  quit\n"));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    EXPECT_EQ(t_run.out, "10,10,50,50\n232\n");
+}
+
 TEST(NavigationScript, ScreenLocksNest)
 {
     script_run::Outcome t_run = RunScript(StartUp("  lock screen\n"
