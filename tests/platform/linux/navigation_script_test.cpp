@@ -196,6 +196,41 @@ TEST(NavigationScript, GrabbingWithTheMouseUpChangesNothing)
     EXPECT_EQ(t_run.out, "10,10,50,50\n232\n");
 }
 
+TEST(NavigationScript, SortingCardsByAKey)
+{
+    std::string t_body = "  create card \"b\"\n"
+                         "  create card \"c\"\n"
+                         "  set the name of card 1 to \"z\"\n"
+                         "  go to card 1\n"
+                         "  sort cards by the short name of this card\n"
+                         "  put \"asc\" && the short name of card 1 && the short name of card 2 && the short name of card 3"
+                         " && the short name of this card\n"
+                         "  sort cards descending by the short name of this card\n"
+                         "  put \"desc\" && the short name of card 1 && the short name of card 2 && the short name of card 3\n"
+                         // Unmarked cards go last, in their order.
+                         "  mark card \"b\"\n"
+                         "  sort marked cards by the short name of this card\n"
+                         "  put \"marked\" && the short name of card 1 && the short name of card 2 && the short name of card 3\n"
+                         "  sort cards numeric by the number of this card * -1\n"
+                         "  put \"numeric\" && the short name of card 1 && the short name of card 2 && the short name of card 3\n"
+                         "  sort cards\n"
+                         "  put \"no key\" && the short name of card 1 && the short name of card 2 && the short name of card 3\n"
+                         "  try\n"
+                         "    sort cards by nosuchfunction()\n"
+                         "  catch e\n"
+                         "    put \"bad key\" && item 1 of line -1 of e\n"
+                         "  end try\n"
+                         "  quit\n";
+    script_run::Outcome t_run = RunScript(StartUp(t_body));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    EXPECT_EQ(t_run.out, "asc b c z b\n"
+                         "desc z c b\n"
+                         "marked b z c\n"
+                         "numeric c z b\n"
+                         "no key c z b\n"
+                         "bad key 551\n");
+}
+
 TEST(NavigationScript, ScreenLocksNest)
 {
     script_run::Outcome t_run = RunScript(StartUp("  lock screen\n"
