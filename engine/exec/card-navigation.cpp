@@ -553,6 +553,12 @@ void MoveAlongPath(TQExecContext &ctxt, TQObject *object, const TQPoint *points,
 
 }  // namespace
 
+void TQInterfaceExecStopMovingObject(TQExecContext &, TQObject *object)
+{
+    if (object != nullptr)
+        TQMoveStop(object->getHandle(), false);
+}
+
 void TQInterfaceExecMoveObjectBetween(TQExecContext &ctxt, TQObject *object, TQPoint start, TQPoint end,
                                       double duration, uint32_t unit, bool wait, bool messages)
 {

@@ -110,6 +110,8 @@ void TQInterfaceExecMoveObjectBetween(TQExecContext &ctxt, TQObject *object, TQP
 // path as given; none: nothing.
 void TQInterfaceExecMoveObjectAlong(TQExecContext &ctxt, TQObject *object, const TQPoint *points, uindex_t count,
                                     bool relative, double duration, uint32_t unit, bool wait, bool messages);
+// Stops the object's move where it is; nothing when it is not moving.
+void TQInterfaceExecStopMovingObject(TQExecContext &ctxt, TQObject *object);
 void TQInterfaceExecHideObject(TQExecContext &ctxt, TQObject *object, uint32_t part);
 // While the screen is locked the object is only hidden; otherwise the effect
 // statement queues its effect first (245 when it fails).

@@ -231,6 +231,22 @@ TEST(NavigationScript, SortingCardsByAKey)
                          "bad key 551\n");
 }
 
+TEST(NavigationScript, StoppingAMoveLeavesTheObjectWhereItIs)
+{
+    script_run::Outcome t_run = RunScript(StartUp("  go to card 1\n"
+                                                  "  create group \"G\"\n"
+                                                  "  set the rect of group \"G\" to 0,0,20,20\n"
+                                                  "  move group \"G\" to 500,500 in 60 seconds without waiting\n"
+                                                  "  put \"moving\" && (the movingControls is not empty)\n"
+                                                  "  stop moving group \"G\"\n"
+                                                  "  put \"stopped\" && (the movingControls is empty)"
+                                                  " && (the left of group \"G\" < 400)\n"
+                                                  "  stop moving group \"G\"\n"
+                                                  "  quit\n"));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    EXPECT_EQ(t_run.out, "moving true\nstopped true true\n");
+}
+
 TEST(NavigationScript, ScreenLocksNest)
 {
     script_run::Outcome t_run = RunScript(StartUp("  lock screen\n"
