@@ -63,6 +63,10 @@ TEST_F(NavigationParse, EachFailingFormLeavesItsCode)
         {"unlock", "435"},
         {"grab", "162"},
         {"go stack \"a\" of card 1", "152"},
+        {"pop", "281"},
+        {"pop card into", "279"},
+        {"go \"x\" as", "161"},
+        {"go to", "160"},
         {"go card 1 of stack \"a\" of background 1", "152"},
     };
     for (const Row &t_row : kRows)
