@@ -553,6 +553,12 @@ void MoveAlongPath(TQExecContext &ctxt, TQObject *object, const TQPoint *points,
 
 }  // namespace
 
+void TQInterfaceExecStopMovingObject(TQExecContext &, TQObject *object)
+{
+    if (object != nullptr)
+        TQMoveStop(object->getHandle(), false);
+}
+
 void TQInterfaceExecMoveObjectBetween(TQExecContext &ctxt, TQObject *object, TQPoint start, TQPoint end,
                                       double duration, uint32_t unit, bool wait, bool messages)
 {
@@ -683,12 +689,15 @@ void TQInterfaceExecShowObjectWithEffect(TQExecContext &ctxt, TQObject *object, 
 void TQInterfaceExecHideGroups(TQExecContext &)
 {
     g_show_groups = false;
+    // Scripts read the flag as "the showGroups", the underlineLinks global.
+    g_underlinelinks = false;
     TQRedrawResetAllStackLayers();
 }
 
 void TQInterfaceExecShowGroups(TQExecContext &)
 {
     g_show_groups = true;
+    g_underlinelinks = true;
     TQRedrawResetAllStackLayers();
 }
 
@@ -753,6 +762,21 @@ void TQMarkCardsWhere(TQExecContext &ctxt, TQExpression *condition, bool mark)
 void TQMarkAllCards(TQExecContext &ctxt, bool mark)
 {
     TQMarkCardsWhere(ctxt, nullptr, mark);
+}
+
+void TQUnmarkCard(TQExecContext &ctxt, TQObject *card, uint32_t part)
+{
+    TQMarkCard(ctxt, card, part, false);
+}
+
+void TQUnmarkCardsWhere(TQExecContext &ctxt, TQExpression *condition)
+{
+    TQMarkCardsWhere(ctxt, condition, false);
+}
+
+void TQUnmarkAllCards(TQExecContext &ctxt)
+{
+    TQMarkAllCards(ctxt, false);
 }
 
 void TQMarkCardsByFinding(TQExecContext &ctxt, uint32_t, TQStringRef, TQObject *, bool)

@@ -110,6 +110,8 @@ void TQInterfaceExecMoveObjectBetween(TQExecContext &ctxt, TQObject *object, TQP
 // path as given; none: nothing.
 void TQInterfaceExecMoveObjectAlong(TQExecContext &ctxt, TQObject *object, const TQPoint *points, uindex_t count,
                                     bool relative, double duration, uint32_t unit, bool wait, bool messages);
+// Stops the object's move where it is; nothing when it is not moving.
+void TQInterfaceExecStopMovingObject(TQExecContext &ctxt, TQObject *object);
 void TQInterfaceExecHideObject(TQExecContext &ctxt, TQObject *object, uint32_t part);
 // While the screen is locked the object is only hidden; otherwise the effect
 // statement queues its effect first (245 when it fails).
@@ -141,6 +143,9 @@ extern bool g_show_groups;
 void TQMarkCard(TQExecContext &ctxt, TQObject *card, uint32_t part, bool mark);
 void TQMarkCardsWhere(TQExecContext &ctxt, TQExpression *condition, bool mark);
 void TQMarkAllCards(TQExecContext &ctxt, bool mark);
+void TQUnmarkCard(TQExecContext &ctxt, TQObject *card, uint32_t part);
+void TQUnmarkCardsWhere(TQExecContext &ctxt, TQExpression *condition);
+void TQUnmarkAllCards(TQExecContext &ctxt);
 // Finding text needs fields' text search: it fails until fields exist.
 void TQMarkCardsByFinding(TQExecContext &ctxt, uint32_t mode, TQStringRef text, TQObject *field, bool mark);
 

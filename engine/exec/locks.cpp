@@ -1,6 +1,7 @@
 #include "engine/exec/locks.h"
 
 #include "engine/exec/visual-effects.h"
+#include "engine/objects/control.h"
 #include "engine/objects/stack.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"
@@ -123,4 +124,14 @@ void TQInterfaceExecBeep(TQExecContext &, uint32_t count)
 {
     for (uint32_t i = 0; i < count && g_ui_driver != nullptr; i++)
         g_ui_driver->beep();
+}
+
+void TQInterfaceExecGrabControl(TQExecContext &ctxt, TQObject *control)
+{
+    // Only a control the mouse is down on can be grabbed. Dragging it with
+    // the mouse needs the driver's mouse tracking, which is not built: such
+    // a grab fails rather than seem to take hold.
+    if (control == nullptr || (control->getState() & kTQControlStatePressed) == 0)
+        return;
+    ctxt.throwError(kTQExecErrorGrab);
 }

@@ -6,6 +6,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/runtime/ui-driver.h"
 
+class TQObject;
 class TQStatement;
 
 constexpr uint16_t kTQExecErrorUnlockEffect = 613;
@@ -34,3 +35,7 @@ extern TQRectangle g_effect_rect;
 
 // Sounds the bell count times.
 void TQInterfaceExecBeep(TQExecContext &ctxt, uint32_t count);
+
+constexpr uint16_t kTQExecErrorGrab = 232;
+// Grabs the control the mouse is down on; with the mouse up, nothing.
+void TQInterfaceExecGrabControl(TQExecContext &ctxt, TQObject *control);

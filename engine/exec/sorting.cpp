@@ -2,6 +2,7 @@
 
 #include "engine/exec/patterns.h"
 #include "engine/objects/sort-stand-ins.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/date-time.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
@@ -622,6 +623,9 @@ void TQInterfaceExecSortField(TQExecContext &ctxt, TQObject *field, uint32_t par
 void TQInterfaceExecSortCardsOfStack(TQExecContext &ctxt, TQStack *stack, bool ascending, uint32_t type,
                                      TQExpression *key, bool marked_only)
 {
-    if (!TQStackSortCards(ctxt, stack, ascending ? kTQSortAscending : kTQSortDescending, type, key, marked_only))
+    TQStack *t_stack = stack != nullptr ? stack : TQStackGetDefault();
+    if (t_stack != nullptr)
+        t_stack->sortCards(ctxt, ascending ? kTQSortAscending : kTQSortDescending, type, key, marked_only);
+    if (t_stack == nullptr || ctxt.isFailed())
         ctxt.throwError(kErrorCannotSort);
 }

@@ -129,8 +129,12 @@ void TQStack::sortCards(TQExecContext &ctxt, uint32_t direction, uint32_t type, 
         else
         {
             // The key sees the card as the current card, without messages.
+            // Without a key every card's is empty: the order stays.
             m_current_card = t_card;
-            t_ok = ctxt.evalAsString(key, 0, t_key.text);
+            if (key != nullptr)
+                t_ok = ctxt.evalAsString(key, 0, t_key.text);
+            else
+                t_key.text = TQValueRetain(kTQEmptyString);
             m_current_card = t_current;
             if (!t_ok)
                 break;

@@ -4,6 +4,7 @@
 #include "engine/exec/card-navigation.h"
 #include "engine/exec/control-flow.h"
 #include "engine/exec/group-operations.h"
+#include "engine/exec/locks.h"
 #include "engine/exec/message-sending.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/card.h"
@@ -15,6 +16,7 @@
 #include "engine/script/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "foundation/real-integer.h"
 
 #include <vector>
 
@@ -343,9 +345,16 @@ void TQRelayerCommand::exec(TQExecContext &ctxt)
     {
     case 1:
     {
-        uint32_t t_layer;
-        if (ctxt.evalAsUnsigned(m_target_layer, 773, t_layer))
-            TQRelayerToLayer(ctxt, m_relation, t_control.object, t_control.part_id, t_layer);
+        // A negative layer is refused rather than clamped to the bottom.
+        double t_layer;
+        if (!ctxt.evalAsDouble(m_target_layer, 773, t_layer))
+            return;
+        if (t_layer < 0)
+        {
+            ctxt.throwError(773);
+            return;
+        }
+        TQRelayerToLayer(ctxt, m_relation, t_control.object, t_control.part_id, TQRealToUnsignedInteger(t_layer));
         return;
     }
     case 2:
@@ -391,7 +400,7 @@ void TQGrabCommand::exec(TQExecContext &ctxt)
         ctxt.throwError(232);
         return;
     }
-    TQInterfaceExecGrabControl(ctxt, 232);
+    TQInterfaceExecGrabControl(ctxt, t_object);
 }
 
 // ---- flip, rotate, crop ----

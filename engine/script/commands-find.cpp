@@ -151,7 +151,8 @@ void TQMarkCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(297);
             return;
         }
-        return TQMarkCard(ctxt, t_object.object, t_object.part_id, t_mark);
+        return t_mark ? TQMarkCard(ctxt, t_object.object, t_object.part_id, true)
+                      : TQUnmarkCard(ctxt, t_object.object, t_object.part_id);
     }
     if (m_text != nullptr)
     {
@@ -162,8 +163,8 @@ void TQMarkCommand::exec(TQExecContext &ctxt)
         return t_mark ? TQObjectExecMarkCardsByFinding(ctxt, 298) : TQObjectExecUnmarkCardsByFinding(ctxt, 298);
     }
     if (m_condition != nullptr)
-        return TQMarkCardsWhere(ctxt, m_condition, t_mark);
-    TQMarkAllCards(ctxt, t_mark);
+        return t_mark ? TQMarkCardsWhere(ctxt, m_condition, true) : TQUnmarkCardsWhere(ctxt, m_condition);
+    t_mark ? TQMarkAllCards(ctxt, true) : TQUnmarkAllCards(ctxt);
 }
 
 // ---- sort ----

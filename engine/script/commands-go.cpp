@@ -175,7 +175,7 @@ bool FindFirstStack(TQExecContext &ctxt, const TQGoCommand::Node &node, TQStack 
     case kFormId:
     {
         uint32_t t_id = 0;
-        if (!ctxt.evalAsUnsigned(node.expression, 228, t_id))
+        if (!ctxt.evalAsNonEmptyUnsigned(node.expression, 228, t_id))
             return false;
         r_stack = StackByAltIdIn(g_dispatch != nullptr ? g_dispatch->getStacks() : nullptr, t_id);
         return true;
@@ -317,7 +317,15 @@ bool TQGoCommand::addNode(uint32_t type, uint32_t form, TQExpression *expression
     t_node->type = type;
     t_node->form = form;
     t_node->expression = expression;
-    Node **t_slot = type == kTypeCard ? &m_card : type == kTypeBackground ? &m_background : &m_stacks;
+    // Stacks are pushed: in "stack a of stack b" the chain starts at b, the
+    // stack that a narrows to a substack of.
+    if (type == kTypeStack)
+    {
+        t_node->next = m_stacks;
+        m_stacks = t_node;
+        return true;
+    }
+    Node **t_slot = type == kTypeCard ? &m_card : &m_background;
     while (*t_slot != nullptr)
         t_slot = &(*t_slot)->next;
     *t_slot = t_node;
@@ -426,7 +434,7 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
             uint32_t t_rank = t_id == kTypeCard ? 1 : t_id == kTypeBackground ? 2 : t_id == kTypeStack ? 3 : 0;
             uint32_t t_last_rank = t_last_type == kTypeCard ? 1 : t_last_type == kTypeBackground ? 2
                                                                   : t_last_type == kTypeStack ? 3 : 0;
-            if (t_rank != 0 && t_rank <= t_last_rank)
+            if (t_rank != 0 && t_rank < t_last_rank)
                 return Fail(lexer, 152);
             uint32_t t_form = t_ordinal;
             t_ordinal = 0;

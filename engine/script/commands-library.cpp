@@ -1,6 +1,7 @@
 // start and stop (stacks in use and the other kinds), insert script,
 // cancel and log.
 
+#include "engine/exec/card-navigation.h"
 #include "engine/exec/debugging.h"
 #include "engine/exec/message-sending.h"
 #include "engine/exec/pending-operations.h"
@@ -319,7 +320,7 @@ void TQStopCommand::exec(TQExecContext &ctxt)
             TQInterfaceExecStopEditingGroup(ctxt, kErrorStopStack);
     }
     else if (m_kind == kKindMoving)
-        TQInterfaceExecStopMovingObject(ctxt, kErrorStopStack);
+        TQInterfaceExecStopMovingObject(ctxt, t_object.object);
     else
         TQMultimediaExecStopPlayer(ctxt, kErrorStopStack);
 }

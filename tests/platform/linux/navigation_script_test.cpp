@@ -137,6 +137,116 @@ TEST(NavigationScript, GoErrorsAndMissingCards)
     }
 }
 
+TEST(NavigationScript, AStackOfAStackIsItsSubstack)
+{
+    std::string t_body = "  go to card 1\n"
+                         "  create stack \"Sub\" in stack \"kwxScript\"\n"
+                         "  create card \"s2\" in stack \"Sub\"\n"
+                         "  go to card 1\n"
+                         "  go card 2 of stack \"Sub\" of stack \"kwxScript\"\n"
+                         "  put the short name of this card && the short name of this stack\n"
+                         "  go stack \"kwxScript\"\n"
+                         "  go stack \"Sub\" of stack \"kwxScript\"\n"
+                         "  put the short name of this stack\n"
+                         "  go stack \"kwxScript\"\n"
+                         "  tryGo \"stack 'nope' of stack 'kwxScript'\"\n"
+                         "  tryGo \"stack id 'x' of stack 'kwxScript'\"\n"
+                         "  tryGo \"stack id empty\"\n"
+                         "  put the short name of this stack\n"
+                         "  quit\n";
+    std::string t_handlers = "on tryGo t\n"
+                             "  replace \"'\" with quote in t\n"
+                             "  try\n"
+                             "    do \"go\" && t\n"
+                             "    put \"no error\"\n"
+                             "  catch e\n"
+                             "    put item 1 of line 1 of e\n"
+                             "  end try\n"
+                             "end tryGo\n";
+    script_run::Outcome t_run = RunScript(StartUp(t_body, t_handlers));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    EXPECT_EQ(t_run.out, "s2 Sub\nSub\n72\n72\n228\nkwxScript\n");
+}
+
+TEST(NavigationScript, ShowAndHideGroupsSwitchTheShowGroupsProperty)
+{
+    script_run::Outcome t_run = RunScript(StartUp("  hide groups\n"
+                                                  "  put the showGroups\n"
+                                                  "  show groups\n"
+                                                  "  put the showGroups\n"
+                                                  "  quit\n"));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    EXPECT_EQ(t_run.out, "false\ntrue\n");
+}
+
+TEST(NavigationScript, GrabbingWithTheMouseUpChangesNothing)
+{
+    script_run::Outcome t_run = RunScript(StartUp("  go to card 1\n"
+                                                  "  create group \"G\"\n"
+                                                  "  set the rect of group \"G\" to 10,10,50,50\n"
+                                                  "  grab group \"G\"\n"
+                                                  "  put the rect of group \"G\"\n"
+                                                  "  try\n"
+                                                  "    grab this card\n"
+                                                  "  catch e\n"
+                                                  "    put item 1 of line 1 of e\n"
+                                                  "  end try\n"
+                                                  "  quit\n"));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    EXPECT_EQ(t_run.out, "10,10,50,50\n232\n");
+}
+
+TEST(NavigationScript, SortingCardsByAKey)
+{
+    std::string t_body = "  create card \"b\"\n"
+                         "  create card \"c\"\n"
+                         "  set the name of card 1 to \"z\"\n"
+                         "  go to card 1\n"
+                         "  sort cards by the short name of this card\n"
+                         "  put \"asc\" && the short name of card 1 && the short name of card 2 && the short name of card 3"
+                         " && the short name of this card\n"
+                         "  sort cards descending by the short name of this card\n"
+                         "  put \"desc\" && the short name of card 1 && the short name of card 2 && the short name of card 3\n"
+                         // Unmarked cards go last, in their order.
+                         "  mark card \"b\"\n"
+                         "  sort marked cards by the short name of this card\n"
+                         "  put \"marked\" && the short name of card 1 && the short name of card 2 && the short name of card 3\n"
+                         "  sort cards numeric by the number of this card * -1\n"
+                         "  put \"numeric\" && the short name of card 1 && the short name of card 2 && the short name of card 3\n"
+                         "  sort cards\n"
+                         "  put \"no key\" && the short name of card 1 && the short name of card 2 && the short name of card 3\n"
+                         "  try\n"
+                         "    sort cards by nosuchfunction()\n"
+                         "  catch e\n"
+                         "    put \"bad key\" && item 1 of line -1 of e\n"
+                         "  end try\n"
+                         "  quit\n";
+    script_run::Outcome t_run = RunScript(StartUp(t_body));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    EXPECT_EQ(t_run.out, "asc b c z b\n"
+                         "desc z c b\n"
+                         "marked b z c\n"
+                         "numeric c z b\n"
+                         "no key c z b\n"
+                         "bad key 551\n");
+}
+
+TEST(NavigationScript, StoppingAMoveLeavesTheObjectWhereItIs)
+{
+    script_run::Outcome t_run = RunScript(StartUp("  go to card 1\n"
+                                                  "  create group \"G\"\n"
+                                                  "  set the rect of group \"G\" to 0,0,20,20\n"
+                                                  "  move group \"G\" to 500,500 in 60 seconds without waiting\n"
+                                                  "  put \"moving\" && (the movingControls is not empty)\n"
+                                                  "  stop moving group \"G\"\n"
+                                                  "  put \"stopped\" && (the movingControls is empty)"
+                                                  " && (the left of group \"G\" < 400)\n"
+                                                  "  stop moving group \"G\"\n"
+                                                  "  quit\n"));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    EXPECT_EQ(t_run.out, "moving true\nstopped true true\n");
+}
+
 TEST(NavigationScript, ScreenLocksNest)
 {
     script_run::Outcome t_run = RunScript(StartUp("  lock screen\n"
@@ -154,6 +264,43 @@ TEST(NavigationScript, ScreenLocksNest)
                                                   "  quit\n"));
     EXPECT_EQ(t_run.status, 0) << t_run.error;
     EXPECT_EQ(t_run.out, "true\nfalse\nfalse\nfalse\n");
+}
+
+TEST(NavigationScript, LockedMessagesAndRecentAndTheFlagLocks)
+{
+    std::string t_body = std::string(kThreeCards) +
+                         "  go to card 1\n"
+                         "  lock messages\n"
+                         "  go card 2\n"
+                         "  put \"locked\" && the lockMessages && the number of this card\n"
+                         "  unlock messages\n"
+                         "  go card 3\n"
+                         // Not recorded: back leads to the card before 3.
+                         "  lock recent\n"
+                         "  go card 1\n"
+                         "  unlock recent\n"
+                         "  go back\n"
+                         "  put \"back\" && the number of this card\n"
+                         "  lock the error dialogs\n"
+                         "  lock moves\n"
+                         "  lock menus\n"
+                         "  put \"locked\" && the lockErrorDialogs && the lockMoves && the lockMenus\n"
+                         "  unlock error dialogs\n"
+                         "  unlock moves\n"
+                         "  unlock the menus\n"
+                         "  put \"unlocked\" && the lockErrorDialogs && the lockMoves && the lockMenus\n"
+                         "  quit\n";
+    script_run::Outcome t_run = RunScript(StartUp(t_body));
+    EXPECT_EQ(t_run.status, 0) << t_run.error;
+    EXPECT_EQ(t_run.out, "open 1\n"
+                         "locked true 2\n"
+                         "close 2\nopen 3\n"
+                         "close 3\nopen 1\n"
+                         "close 1\nopen 2\n"
+                         "back 2\n"
+                         "locked true true true\n"
+                         "unlocked false false false\n"
+                         "close 2\n");
 }
 
 TEST(NavigationScript, MarkedCardsAndGoingToThem)
@@ -219,6 +366,7 @@ TEST(NavigationScript, GroupingAndRelayering)
                          "  tryRelayer \"group 'b1' before this card\"\n"
                          "  tryRelayer \"group 'b1' to front of this stack\"\n"
                          "  tryRelayer \"group 'b1' before layer 99\"\n"
+                         "  tryRelayer \"group 'b1' before layer -1\"\n"
                          "  tryRelayer \"group 'b1' after group 'x' of card 2\"\n"
                          "  put \"layers\" && the layer of group \"A\" && the layer of group \"B\" && the layer of group \"a1\"\n"
                          "  ungroup group \"B\"\n"
@@ -244,7 +392,7 @@ TEST(NavigationScript, GroupingAndRelayering)
                          "B 4 5 6\n"
                          "true 6 6\n"
                          "layers 1 2 4\n"
-                         "775\n770\n774\n767\n768\n771\n"
+                         "775\n770\n774\n767\n768\n773\n771\n"
                          "layers 1 2 4\n"
                          "ungrouped true 2\n"
                          "ungroup 607\n");

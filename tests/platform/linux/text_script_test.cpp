@@ -80,8 +80,9 @@ TEST(TextScripts, Sort)
          "  put \"3/1/2020\" & return & \"1/5/2019\" & return & \"12/31/2019\" into x\n"
          "  sort lines of x dateTime\n  put x\n",
          "1/5/2019\n12/31/2019\n3/1/2020\n"},
-        {"the cards of the stack are not sorted yet", "  try\n    sort cards by 1\n  catch e\n    put codesOf(e)\n  end try\n",
-         "551\n"},
+        {"the cards of the stack sort by a key", "  create card \"b\"\n  set the name of card 1 to \"z\"\n"
+         "  sort cards by the short name of this card\n  put the short name of card 1\n",
+         "b\n"},
     };
     RunCases(t_cases, std::size(t_cases));
 }
