@@ -832,6 +832,16 @@ TEST_F(ObjectCommands, SendInTimeSchedulesOnTheInjectedClock)
     EXPECT_EQ(Text(t_driver.getPendingMessage(0).parameters->value), "1");
     EXPECT_EQ(t_driver.getPendingMessage(0).target->get(), button);
     EXPECT_NE(t_driver.getPendingMessage(0).id, t_driver.getPendingMessage(1).id);
+
+    // A full list takes nothing more, and the message's parameters go.
+    while (t_driver.getPendingMessageCount() < kTQPendingMessageLimit)
+        ASSERT_TRUE(t_driver.scheduleMessage(button->getHandle(), TQNAME("greet"), 200.0, nullptr));
+    TQExecErrors->clear();
+    TQExecContext t_ctxt;
+    TQEngineExecSendInTime(t_ctxt, TQSTR("greet 1,2"), button, 1, 237);
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
+    EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "807");
+    EXPECT_EQ(t_driver.getPendingMessageCount(), kTQPendingMessageLimit);
 }
 
 TEST_F(ObjectCommands, ACommandOfALaterSubsystemStopsWithTheUncaughtErrorLine)
