@@ -884,6 +884,39 @@ TEST_F(ObjectCommands, SendInTimeSchedulesOnTheInjectedClock)
     EXPECT_EQ(t_driver.getPendingMessageCount(), kTQPendingMessageLimit);
 }
 
+// Each unit of wait is measured on the engine's clock: a bare number is
+// ticks.
+TEST_F(ObjectCommands, WaitUnitsOnTheInjectedClock)
+{
+    struct DriverScope
+    {
+        TQUIDriver *saved = g_ui_driver;
+        ~DriverScope()
+        {
+            g_ui_driver = saved;
+            TQEngineSetClock(nullptr);
+        }
+    } t_scope;
+    TQUIDriver t_driver;
+    g_ui_driver = &t_driver;
+    TQEngineSetClock(&kFakeClock);
+    const struct
+    {
+        const char *wait;
+        double seconds;
+    } kRows[] = {
+        {"wait 500 milliseconds", 0.5}, {"wait for 30 ticks", 0.5}, {"wait 0.5 seconds", 0.5},
+        {"wait 1 second", 1.0},         {"wait 30", 0.5},           {"wait until true", 0.0},
+    };
+    for (const auto &t_row : kRows)
+    {
+        s_now = 100.0;
+        std::string t_script = std::string("on test\n") + t_row.wait + "\nend test\n";
+        EXPECT_EQ(Test(t_script.c_str(), ""), kTQMessageStatusHandled) << t_row.wait << Codes(TQExecErrors);
+        EXPECT_NEAR(s_now - 100.0, t_row.seconds, 1e-6) << t_row.wait;
+    }
+}
+
 TEST_F(ObjectCommands, ACommandOfALaterSubsystemStopsWithTheUncaughtErrorLine)
 {
     TQStringRef t_saved_path = g_engine_path;
