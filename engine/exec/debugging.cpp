@@ -1,5 +1,6 @@
 #include "engine/exec/debugging.h"
 
+#include "engine/exec/interface-functions.h"
 #include "engine/exec/message-sending.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
@@ -239,18 +240,34 @@ void TQDebuggingSetDebugContext(TQExecContext &ctxt, TQStringRef value)
     uindex_t t_comma;
     if (TQStringLastIndexOfChar(value, ',', TQStringGetLength(value), kTQStringCompareExact, t_comma))
     {
-        // An object reference and a line: found once object references can
-        // be read from text; until then nothing matches and the index stays.
-        TQStringRef t_line;
-        if (!TQStringCopySubstring(value, TQRange{t_comma + 1, TQStringGetLength(value) - t_comma - 1}, t_line))
+        // An object reference and a line: the first context running there.
+        TQStringRef t_reference = nullptr;
+        TQStringRef t_line = nullptr;
+        TQObjectPart t_object;
+        double t_number = 0;
+        bool t_ok = TQStringCopySubstring(value, TQRange{0, t_comma}, t_reference) &&
+                    TQStringCopySubstring(value, TQRange{t_comma + 1, TQStringGetLength(value) - t_comma - 1},
+                                          t_line) &&
+                    TQInterfaceResolveObjectString(ctxt, t_reference, t_object) &&
+                    ctxt.convertToReal(t_line, t_number);
+        if (t_reference != nullptr)
+            TQValueRelease(t_reference);
+        if (t_line != nullptr)
+            TQValueRelease(t_line);
+        if (!t_ok)
         {
             ctxt.status = kTQExecStatusError;
             return;
         }
-        double t_number;
-        if (!ctxt.convertToReal(t_line, t_number))
-            ctxt.status = kTQExecStatusError;
-        TQValueRelease(t_line);
+        for (uint16_t i = 0; i < g_debug_context_count; i++)
+        {
+            TQExecContext *t_entry = TQCallStack[i];
+            if (t_entry->object != nullptr && t_entry->object->get() == t_object.object && t_entry->line == t_number)
+            {
+                TQDebugContextIndex = i;
+                break;
+            }
+        }
         return;
     }
     double t_number;

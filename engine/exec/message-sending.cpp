@@ -293,8 +293,12 @@ void TQEngineExecSendInTime(TQExecContext &ctxt, TQStringRef text, TQObject *tar
         TQValueRelease(t_name);
         return;
     }
-    if (g_ui_driver->getPendingMessageCount() >= kTQPendingMessageLimit ||
-        !g_ui_driver->scheduleMessage(t_receiver->getHandle(), t_name, TQEngineClockNow() + delay, t_parameters))
+    if (g_ui_driver->getPendingMessageCount() >= kTQPendingMessageLimit)
+    {
+        TQParameterFreeChain(t_parameters);
+        Record(ctxt, kTQExecErrorSendInTime, t_name);
+    }
+    else if (!g_ui_driver->scheduleMessage(t_receiver->getHandle(), t_name, TQEngineClockNow() + delay, t_parameters))
         Record(ctxt, kTQExecErrorSendInTime, t_name);
     TQValueRelease(t_name);
 }

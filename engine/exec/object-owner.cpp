@@ -1,13 +1,16 @@
 #include "engine/exec/object-owner.h"
 
+#include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"
+#include "engine/runtime/globals.h"
 #include "engine/script/exec-context.h"
 #include "foundation/string.h"
 
 void TQEngineEvalOwner(TQExecContext &ctxt, TQObject *object, uint32_t, TQStringRef &r_result)
 {
     TQObject *t_owner = object != nullptr ? object->getOwner() : nullptr;
-    if (t_owner == nullptr)
+    // The root that holds the main stacks is no owner that scripts see.
+    if (t_owner == nullptr || (g_dispatch != nullptr && g_dispatch->isTopLevelStack(object)))
     {
         r_result = TQValueRetain(kTQEmptyString);
         return;

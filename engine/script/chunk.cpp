@@ -5,6 +5,7 @@
 #include "engine/exec/network.h"
 #include "engine/exec/object-text.h"
 #include "engine/objects/card.h"
+#include "engine/objects/dispatch.h"
 #include "engine/objects/group.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
@@ -862,6 +863,9 @@ void TQChunk::resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool a
                 ctxt.throwError(kTQExecErrorChunkObject);
             return;
         }
+        // A main stack has no owner for scripts, though the root holds it.
+        if (g_dispatch != nullptr && g_dispatch->isTopLevelStack(t_nested.object))
+            return;
         r_object.object = t_nested.object->getOwner();
         return;
     }

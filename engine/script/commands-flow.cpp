@@ -139,13 +139,12 @@ void TQServerExecInclude(TQExecContext &ctxt, TQStringRef, bool require)
     ctxt.status = kTQExecStatusError;
 }
 
-// Text outside server tags is the page itself: once it is out, the handlers
-// that produced it have nothing more to say.
+// Text outside server tags is the page itself; a page that cannot be written
+// stops the sending of messages.
 void TQServerExecEcho(TQExecContext &ctxt, TQStringRef text)
 {
     if (!TQMessageBoxModify(ctxt, kTQMessageBoxSet, text))
-        g_quitting = true;
-    TQExitAllFlag = true;
+        TQExitAllFlag = true;
 }
 
 }  // namespace

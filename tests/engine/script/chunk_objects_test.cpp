@@ -207,6 +207,9 @@ TEST_F(ChunkObjects, EachSourceFormResolvesToItsObjectOrCode)
         {"owner of button \"b1\"", "c1"},
         {"owner of button \"inner\"", "cg"},
         {"the owner of card 2", "stack"},
+        // A main stack has no owner; a substack's is its main stack.
+        {"the owner of this stack", "92"},
+        {"the owner of stack \"Sub\"", "stack"},
         {"field 1 of button \"b1\"", "94"},
         {"audioclip 1", "89"},
         {"videoclip \"v\"", "89"},

@@ -224,6 +224,21 @@ TEST_F(ScriptCommands, ParseErrorCodes)
         {"export snapshot", "107,166"},
         {"export me to file \"x\" as gif with palette", "114,482,166"},
         {"_internal nothing", "494,166"},
+        {"wait forever", "114,449,166"},
+        {"do", "114,83,166"},
+        {"do \"x\" in", "41,481,166"},
+        {"do \"x\" as", "114,84,166"},
+        {"include", "114,514,166"},
+        {"assert", "114,538,166"},
+        {"return 1 with nothing", "351,166"},
+        {"send \"m\" to program", "114,371,166"},
+        {"send \"m\" to", "41,371,166"},
+        {"send \"m\" to me in", "114,392,166"},
+        {"dispatch \"m\" to", "41,480,166"},
+        {"set", "374,166"},
+        {"set the itemDelimiter to", "114,372,166"},
+        {"put cookie", "114,301,166"},
+        {"put new header", "114,301,166"},
         // What parses.
         {"import snapshot", ""},
         {"import snapshot from rect 1,2,3,4 of me with effects at size 10,10", ""},
@@ -392,6 +407,31 @@ TEST_F(ScriptCommands, ParseErrorCodes)
         {"wait 2 seconds with messages", ""},
         {"wait until x is 1 with messages", ""},
         {"wait for messages", ""},
+        {"wait forever with messages", ""},
+        {"wait forever messages", ""},
+        {"wait 1 with messages", ""},
+        {"dispatch on \"m\"", ""},
+        {"dispatch command \"m\" to me with 1", ""},
+        {"call \"m\" on me", ""},
+        {"send script to me", ""},
+        {"send script", ""},
+        {"send \"m\" to me in 1 second", ""},
+        {"send \"m\" to me in 5 millisecs", ""},
+        {"send \"m\" to application \"p\" with \"e\" without waiting", ""},
+        {"do \"x\" in browser", ""},
+        {"do \"x\" in me", ""},
+        {"do \"x\" as \"applescript\"", ""},
+        {"debugdo \"x\" in caller", ""},
+        {"return 1 with urlresult 2", ""},
+        {"return 1 for error", ""},
+        {"assert true and x", ""},
+        {"assert false", ""},
+        {"require \"x\"", ""},
+        {"put unicode 1", ""},
+        {"put unicode content 1", ""},
+        {"put 1 onto x", ""},
+        {"put 1 into message", ""},
+        {"set to to 1", "296,373,166"},
         {"send \"m\" to me in 30 ticks", ""},
         {"send script \"put 1\" to me in 30 ticks", ""},
         {"send \"m\" to program \"p\" with reply without reply waiting", ""},
@@ -866,6 +906,49 @@ TEST_F(ObjectCommands, SendInTimeSchedulesOnTheInjectedClock)
     EXPECT_EQ(Text(t_driver.getPendingMessage(0).parameters->value), "1");
     EXPECT_EQ(t_driver.getPendingMessage(0).target->get(), button);
     EXPECT_NE(t_driver.getPendingMessage(0).id, t_driver.getPendingMessage(1).id);
+
+    // A full list takes nothing more, and the message's parameters go.
+    while (t_driver.getPendingMessageCount() < kTQPendingMessageLimit)
+        ASSERT_TRUE(t_driver.scheduleMessage(button->getHandle(), TQNAME("greet"), 200.0, nullptr));
+    TQExecErrors->clear();
+    TQExecContext t_ctxt;
+    TQEngineExecSendInTime(t_ctxt, TQSTR("greet 1,2"), button, 1, 237);
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
+    EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "807");
+    EXPECT_EQ(t_driver.getPendingMessageCount(), kTQPendingMessageLimit);
+}
+
+// Each unit of wait is measured on the engine's clock: a bare number is
+// ticks.
+TEST_F(ObjectCommands, WaitUnitsOnTheInjectedClock)
+{
+    struct DriverScope
+    {
+        TQUIDriver *saved = g_ui_driver;
+        ~DriverScope()
+        {
+            g_ui_driver = saved;
+            TQEngineSetClock(nullptr);
+        }
+    } t_scope;
+    TQUIDriver t_driver;
+    g_ui_driver = &t_driver;
+    TQEngineSetClock(&kFakeClock);
+    const struct
+    {
+        const char *wait;
+        double seconds;
+    } kRows[] = {
+        {"wait 500 milliseconds", 0.5}, {"wait for 30 ticks", 0.5}, {"wait 0.5 seconds", 0.5},
+        {"wait 1 second", 1.0},         {"wait 30", 0.5},           {"wait until true", 0.0},
+    };
+    for (const auto &t_row : kRows)
+    {
+        s_now = 100.0;
+        std::string t_script = std::string("on test\n") + t_row.wait + "\nend test\n";
+        EXPECT_EQ(Test(t_script.c_str(), ""), kTQMessageStatusHandled) << t_row.wait << Codes(TQExecErrors);
+        EXPECT_NEAR(s_now - 100.0, t_row.seconds, 1e-6) << t_row.wait;
+    }
 }
 
 TEST_F(ObjectCommands, ACommandOfALaterSubsystemStopsWithTheUncaughtErrorLine)

@@ -226,6 +226,8 @@ TEST_F(ObjectFunctionsOnAStack, ExistsAndOwner)
         {"the owner of button \"Go\"", "card id 1002"},
         {"owner(card 1)", "stack \"Main\""},
         {"owner(card 2)", "error"},
+        // The root holding a main stack is no owner.
+        {"the owner of this stack", ""},
     };
     for (const auto &t_case : t_cases)
         EXPECT_EQ(Evaluate(t_case.text), t_case.value) << t_case.text << ": " << ErrorText();
