@@ -139,12 +139,13 @@ void TQServerExecInclude(TQExecContext &ctxt, TQStringRef, bool require)
     ctxt.status = kTQExecStatusError;
 }
 
-// Text outside server tags is the page itself; a page that cannot be written
-// stops the sending of messages.
+// Text outside server tags is the page itself: once it is out, the handlers
+// that produced it have nothing more to say.
 void TQServerExecEcho(TQExecContext &ctxt, TQStringRef text)
 {
     if (!TQMessageBoxModify(ctxt, kTQMessageBoxSet, text))
-        TQExitAllFlag = true;
+        g_quitting = true;
+    TQExitAllFlag = true;
 }
 
 }  // namespace

@@ -29,17 +29,19 @@ std::string MessageBox()
     return t_native;
 }
 
-// Text outside server tags replaces the message box; the handler goes on,
-// since only a failed write stops the sending of messages.
-TEST(LiteralText, WritesTheMessageBoxAndTheHandlerGoesOn)
+// Text outside server tags replaces the message box and then stops every
+// running handler, as an exit to the top does.
+TEST(LiteralText, WritesTheMessageBoxThenExitsToTop)
 {
     TQLiteralTextCommand t_page(TQSTR("<p>hello</p>"));
     TQExecContext t_ctxt;
     TQExitAllFlag = false;
     t_page.exec(t_ctxt);
     EXPECT_EQ(MessageBox(), "<p>hello</p>");
-    EXPECT_FALSE(TQExitAllFlag);
+    EXPECT_TRUE(TQExitAllFlag);
     EXPECT_FALSE(t_ctxt.isFailed());
+    // Only a failed write stops the sending of messages.
+    EXPECT_FALSE(g_quitting);
 
     // Run again, it replaces what the box held rather than adding to it.
     TQLiteralTextCommand t_next(TQSTR("next"));
