@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <csignal>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -39,6 +41,58 @@ TEST(FilesMoreScript, ShellWithoutAShellProgram)
     Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body));
     EXPECT_EQ(t_outcome.out, "539|true\n[]255\nyes\n") << t_outcome.error;
     EXPECT_EQ(t_outcome.status, 0);
+}
+
+// A child that ignores TERM: usr1 reaches it without touching its pipes or
+// waiting; a signal name kill does not know sends TERM, which closes the
+// pipes, waits about two seconds and then gives the child up. The process
+// tests follow the table throughout.
+TEST(FilesMoreScript, KillSignalsAndAChildThatWillNotDie)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    const std::string t_child = t_folder.path + "/stubborn";
+    std::ofstream(t_child) << "#!/bin/sh\ntrap '' TERM\ntrap 'echo usr1' USR1\necho ready\n"
+                              "while :; do sleep 0.05; done\n";
+    ASSERT_EQ(chmod(t_child.c_str(), 0755), 0);
+    const std::string t_body =
+        "put \"" + t_child + "\" into p\n"
+        "put (there is a process p) & (there is not a process p)\n"
+        "open process p for read\n"
+        "put (there is a process p) & (there is not a process p)\n"
+        "read from process p until return in 10 seconds\n"
+        "put it & the result\n"
+        "put the openProcessIds into tPid\n"
+        "kill \"usr1\" process p\n"
+        "read from process p until return in 10 seconds\n"
+        "put it & the result\n"
+        "kill \"nonsense\" process p\n"
+        "put the result & \"|\" & (there is a process p) & \"|\" & the openProcesses\n"
+        "kill \"-9\" process tPid\n"
+        "put \"pid \" & tPid\n"
+        "quit 0\n";
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body));
+    EXPECT_EQ(t_outcome.status, 0);
+    const std::string t_expected = "falsetrue\ntruefalse\nready\nusr1\nprocess didn't die|false|\npid ";
+    ASSERT_EQ(t_outcome.out.substr(0, t_expected.size()), t_expected) << t_outcome.out << t_outcome.error;
+
+    // kill "-9" of the pid, no longer in the table, ended the child.
+    pid_t t_pid = pid_t(atoi(t_outcome.out.c_str() + t_expected.size()));
+    ASSERT_GT(t_pid, 0);
+    bool t_gone = false;
+    for (int i = 0; i < 500 && !t_gone; i++)
+    {
+        std::ifstream t_stat("/proc/" + std::to_string(t_pid) + "/stat");
+        std::string t_line;
+        std::getline(t_stat, t_line);
+        size_t t_paren = t_line.rfind(')');
+        t_gone = !t_stat || t_paren == std::string::npos || t_line.compare(t_paren, 3, ") Z") == 0;
+        if (!t_gone)
+            usleep(10000);
+    }
+    EXPECT_TRUE(t_gone);
+    if (!t_gone)
+        kill(t_pid, SIGKILL);
 }
 
 // A PATH holding only a fake xdg-open that writes its arguments, one a line,
