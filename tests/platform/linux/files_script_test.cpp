@@ -328,6 +328,7 @@ TEST(FilesScript, OperandErrors)
         // own code.
         {"name of an open", "open file (1/0) for read", "368"},
         {"encoding of an open", "open file f for (1/0) read", "842"},
+        {"encoding of a socket open", "open socket \"127.0.0.1:1\" for \"ascii\" read", "843"},
         {"name of a close", "close file (1/0)", "107"},
         {"a close of no stack", "close field 1", "108"},
         {"signal of a kill", "kill (1/0) process \"p\"", "279"},
