@@ -95,6 +95,37 @@ TEST(FilesMoreScript, KillSignalsAndAChildThatWillNotDie)
         kill(t_pid, SIGKILL);
 }
 
+// launch DOCUMENT with PROGRAM starts the program without pipes, the document
+// its one argument; while it runs a second launch is refused.
+TEST(FilesMoreScript, LaunchApplicationWithADocument)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    const std::string t_app = t_folder.path + "/app";
+    const std::string t_record = t_folder.path + "/args";
+    const std::string t_go = t_folder.path + "/go";
+    std::ofstream(t_app) << "#!/bin/sh\n{ echo \"$#\"; printf '%s\\n' \"$1\"; } > '" << t_record << ".part'\n"
+                         << "mv '" << t_record << ".part' '" << t_record << "'\n"
+                         << "i=0\nwhile [ ! -e '" << t_go << "' ] && [ $i -lt 250 ]; do sleep 0.1; i=$((i+1)); done\n";
+    ASSERT_EQ(chmod(t_app.c_str(), 0755), 0);
+    const std::string t_body =
+        "put \"" + t_app + "\" into tApp\n"
+        "launch \"a doc; $(x)\" with tApp\n"
+        "put \"[\" & the result & \"]\" & (there is a process tApp)\n"
+        "launch \"other\" with tApp\n"
+        "put the result\n"
+        "repeat with i = 1 to 2000\n"
+        "  if there is a file \"" + t_record + "\" then exit repeat\n"
+        "  wait 10 milliseconds\n"
+        "end repeat\n"
+        "put url (\"file:" + t_record + "\")\n"
+        "put empty into url (\"file:" + t_go + "\")\n"
+        "quit 0\n";
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body));
+    EXPECT_EQ(t_outcome.out, "[]true\nprocess is already open\n1\na doc; $(x)\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 // A PATH holding only a fake xdg-open that writes its arguments, one a line,
 // and their count to a file.
 class FakeOpener : public ::testing::Test
