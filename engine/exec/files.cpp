@@ -1779,11 +1779,8 @@ void WriteStandard(TQExecContext &ctxt, TQFileHandle *handle, TQStringRef text, 
     TQReadStatus t_status = kTQReadStatusError;
     if (handle != nullptr)
         TQFilesWriteChunks(ctxt, handle, text, kind, kTQFileEncodingNative, t_status);
-    if (t_status == kTQReadStatusComplete)
-    {
-        (void)TQFileHandleFlush(handle);
+    if (t_status == kTQReadStatusComplete && TQFileHandleFlush(handle) == kTQStreamStatusSuccess)
         TQResultSetEmpty(ctxt);
-    }
     else
         Result(ctxt, "error writing file");
 }
@@ -1827,13 +1824,13 @@ void WriteToFile(TQExecContext &ctxt, TQNameRef name, TQStringRef text, uint32_t
     TQReadStatus t_status;
     TQFilesWriteChunks(ctxt, t_entry.output, t_text, kind, t_entry.option, t_status);
     TQValueRelease(t_text);
-    if (t_status != kTQReadStatusComplete)
+    // Bytes the stream buffered and could not deliver were not written.
+    if (t_status != kTQReadStatusComplete || TQFileHandleFlush(t_entry.output) != kTQStreamStatusSuccess)
     {
         Result(ctxt, "error writing file");
         return;
     }
     TQResultSetEmpty(ctxt);
-    (void)TQFileHandleFlush(t_entry.output);
 }
 
 }  // namespace
@@ -1889,6 +1886,9 @@ void TQFilesExecWriteToProcess(TQExecContext &ctxt, TQNameRef name, TQStringRef 
     }
     TQReadStatus t_status;
     TQFilesWriteChunks(ctxt, t_entry.output, t_text.Get(), kind, t_entry.option, t_status);
+    // Bytes the pipe's stream buffered and could not deliver were not written.
+    if (t_status == kTQReadStatusComplete && TQFileHandleFlush(t_entry.output) != kTQStreamStatusSuccess)
+        t_status = kTQReadStatusError;
     if (t_close)
     {
         // The child sees the end of its input; its output stays readable.
@@ -1900,8 +1900,6 @@ void TQFilesExecWriteToProcess(TQExecContext &ctxt, TQNameRef name, TQStringRef 
         Result(ctxt, "error writing to process");
         return;
     }
-    if (!t_close)
-        (void)TQFileHandleFlush(t_entry.output);
     TQResultSetEmpty(ctxt);
 }
 

@@ -126,6 +126,26 @@ TEST(FilesMoreScript, LaunchApplicationWithADocument)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// A child that closed its input: the write fails and says so.
+TEST(FilesMoreScript, WriteToAProcessThatClosedItsInput)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    const std::string t_body =
+        "put \"sh -c \" & quote & \"exec 0<&-; echo ready; sleep 20\" & quote into p\n"
+        "open process p for update\n"
+        "read from process p until return in 10 seconds\n"
+        "put it & the result\n"
+        "write \"x\" & return to process p\n"
+        "put the result\n"
+        "kill 9 process p\n"
+        "put the result & \"|\" & the openProcesses\n"
+        "quit 0\n";
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body));
+    EXPECT_EQ(t_outcome.out, "ready\nerror writing to process\nerror writing to process|\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 // A PATH holding only a fake xdg-open that writes its arguments, one a line,
 // and their count to a file.
 class FakeOpener : public ::testing::Test

@@ -378,7 +378,10 @@ TEST(FilesScript, WritesPastTheFileSizeLimitFail)
     std::string t_body = "put " + Quoted(t_saved) + " into s\nput " + Quoted(t_written) +
                          " into w\nput \"x\" into t\nrepeat 12 times\n  put t after t\nend repeat\n"
                          "put t into url (\"file:\" & s)\nput the result\nopen file w for write\n"
-                         "write t to file w\nput the result\nclose file w\nquit 0\n";
+                         "write t to file w\nput the result\n"
+                         // One byte waits in the stream's buffer: its failure
+                         // shows when it is pushed out.
+                         "write \"x\" to file w at 2000\nput the result\nclose file w\nquit 0\n";
     Session t_run;
     ASSERT_TRUE(t_run.Start(t_folder.path, StartUp(t_body), [] {
         signal(SIGXFSZ, SIG_IGN);
@@ -386,7 +389,7 @@ TEST(FilesScript, WritesPastTheFileSizeLimitFail)
         setrlimit(RLIMIT_FSIZE, &t_limit);
     }));
     Outcome t_outcome = t_run.Finish();
-    EXPECT_EQ(t_outcome.out, "error writing file\nerror writing file\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.out, "error writing file\nerror writing file\nerror writing file\n") << t_outcome.error;
     EXPECT_EQ(ReadFile(t_saved), "original");
     size_t t_entries = 0;
     for (const auto &t_entry : std::filesystem::directory_iterator(t_folder.path))
