@@ -171,6 +171,17 @@ TEST_F(PosixProcesses, NoRoomForAPipeIsReported)
     TQStringRef t_command = Str("echo hi");
     uindex_t t_count = g_process_count;
 
+    // The same calls once with room, so that checks the sanitizers make on
+    // first use (which need descriptors of their own) are behind us.
+    TQDataRef t_output = nullptr;
+    int32_t t_status = 0;
+    ASSERT_TRUE(m_system.shell(t_command, t_output, t_status));
+    TQValueRelease(t_output);
+    t_output = nullptr;
+    ASSERT_TRUE(m_system.startProcess(TQNAME("cat"), nullptr, 5, false));  // update
+    m_system.killAll();
+    t_count = g_process_count;
+
     // The lowest free descriptor: every one below it is taken, so a limit
     // there leaves no room for another.
     int t_free = dup(0);
@@ -181,8 +192,6 @@ TEST_F(PosixProcesses, NoRoomForAPipeIsReported)
     struct rlimit t_tight = t_old;
     t_tight.rlim_cur = rlim_t(t_free);
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &t_tight), 0);
-    TQDataRef t_output = nullptr;
-    int32_t t_status = 0;
     bool t_shell = m_system.shell(t_command, t_output, t_status);
     bool t_started = m_system.startProcess(TQNAME("cat"), nullptr, 5, false);  // update
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &t_old), 0);
