@@ -1903,10 +1903,7 @@ void TQFilesExecWriteToProcess(TQExecContext &ctxt, TQNameRef name, TQStringRef 
     TQResultSetEmpty(ctxt);
 }
 
-namespace
-{
-
-void SeekFile(TQExecContext &ctxt, TQNameRef name, bool from_end, bool relative, int64_t offset)
+void TQFilesSeekFile(TQExecContext &ctxt, TQNameRef name, bool from_end, bool relative, int64_t offset)
 {
     uindex_t t_index;
     if (!TQOpenFileTableFind(name, t_index))
@@ -1924,21 +1921,19 @@ void SeekFile(TQExecContext &ctxt, TQNameRef name, bool from_end, bool relative,
         ctxt.throwError(522);
 }
 
-}  // namespace
-
 void TQFilesExecSeekTo(TQExecContext &ctxt, int64_t position, TQNameRef name)
 {
-    SeekFile(ctxt, name, position < 0, false, position);
+    TQFilesSeekFile(ctxt, name, position < 0, false, position);
 }
 
 void TQFilesExecSeekRelative(TQExecContext &ctxt, int64_t offset, TQNameRef name)
 {
-    SeekFile(ctxt, name, false, true, offset);
+    TQFilesSeekFile(ctxt, name, false, true, offset);
 }
 
 void TQFilesExecSeekToEnd(TQExecContext &ctxt, TQNameRef name)
 {
-    SeekFile(ctxt, name, true, false, 0);
+    TQFilesSeekFile(ctxt, name, true, false, 0);
 }
 
 // ---- processes ----

@@ -19,7 +19,7 @@
 namespace
 {
 
-enum Target : uint32_t
+enum TQOpenTarget : uint32_t
 {
     kDirectory = 1,
     kDriver = 2,
