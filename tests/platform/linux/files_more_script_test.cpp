@@ -176,8 +176,9 @@ protected:
 };
 
 // launch url goes straight to the opener (no message, no UI needed): shell
-// text in the URL stays one argument, never run. A file URL is passed as it
-// is; another URL has its quote percent-encoded.
+// text in the URL stays one argument, never run. A file URL, whatever the
+// case of its scheme, is passed as it is; another URL has its quote and
+// space percent-encoded.
 TEST_F(FakeOpener, LaunchUrlGivesTheOpenerOneArgument)
 {
     const std::string t_wait = "repeat with i = 1 to 2000\n"
@@ -190,9 +191,9 @@ TEST_F(FakeOpener, LaunchUrlGivesTheOpenerOneArgument)
                                "put \"[\" & the result & \"]\"\n" +
                                t_wait +
                                "launch url \"http://example.invalid/$(x);'\" & quote & \" a\"\n" + t_wait +
-                               "quit 0\n";
+                               "launch url \"FILE:/tmp/a b\"\n" + t_wait + "quit 0\n";
     Outcome t_outcome = RunScriptIn(m_folder.path, StartUp(t_body));
-    EXPECT_EQ(t_outcome.out, "[]\n1\nfile:/tmp/$(x);'\"\n1\nhttp://example.invalid/$(x);'%22%20a\n")
+    EXPECT_EQ(t_outcome.out, "[]\n1\nfile:/tmp/$(x);'\"\n1\nhttp://example.invalid/$(x);'%22%20a\n1\nFILE:/tmp/a b\n")
         << t_outcome.error;
     EXPECT_EQ(t_outcome.status, 0);
 }
