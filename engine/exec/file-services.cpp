@@ -509,7 +509,7 @@ struct Listing
     bool ok;
 };
 
-bool AppendListingEntry(void *context, const TQFolderEntry *entry)
+bool TQSystemListFolderEntryCallback(void *context, const TQFolderEntry *entry)
 {
     auto *t_listing = static_cast<Listing *>(context);
     if (TQStringIsEqualToCString(entry->name, "..", kTQStringCompareExact) || entry->is_folder == t_listing->want_files)
@@ -543,7 +543,7 @@ bool TQSystemListFolderEntries(TQStringRef folder, bool want_files, bool detaile
         return false;
     if (!want_files)
         t_listing.ok = TQListAppendNativeChars(t_listing.list, reinterpret_cast<const char_t *>(".."), 2);
-    if (!t_listing.ok || !g_system_interface->listFolderEntries(t_native.Get(), AppendListingEntry, &t_listing) ||
+    if (!t_listing.ok || !g_system_interface->listFolderEntries(t_native.Get(), TQSystemListFolderEntryCallback, &t_listing) ||
         !t_listing.ok)
     {
         TQValueRelease(t_listing.list);

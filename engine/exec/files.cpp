@@ -1779,11 +1779,8 @@ void WriteStandard(TQExecContext &ctxt, TQFileHandle *handle, TQStringRef text, 
     TQReadStatus t_status = kTQReadStatusError;
     if (handle != nullptr)
         TQFilesWriteChunks(ctxt, handle, text, kind, kTQFileEncodingNative, t_status);
-    if (t_status == kTQReadStatusComplete)
-    {
-        (void)TQFileHandleFlush(handle);
+    if (t_status == kTQReadStatusComplete && TQFileHandleFlush(handle) == kTQStreamStatusSuccess)
         TQResultSetEmpty(ctxt);
-    }
     else
         Result(ctxt, "error writing file");
 }
@@ -1827,13 +1824,13 @@ void WriteToFile(TQExecContext &ctxt, TQNameRef name, TQStringRef text, uint32_t
     TQReadStatus t_status;
     TQFilesWriteChunks(ctxt, t_entry.output, t_text, kind, t_entry.option, t_status);
     TQValueRelease(t_text);
-    if (t_status != kTQReadStatusComplete)
+    // Bytes the stream buffered and could not deliver were not written.
+    if (t_status != kTQReadStatusComplete || TQFileHandleFlush(t_entry.output) != kTQStreamStatusSuccess)
     {
         Result(ctxt, "error writing file");
         return;
     }
     TQResultSetEmpty(ctxt);
-    (void)TQFileHandleFlush(t_entry.output);
 }
 
 }  // namespace
@@ -1889,6 +1886,9 @@ void TQFilesExecWriteToProcess(TQExecContext &ctxt, TQNameRef name, TQStringRef 
     }
     TQReadStatus t_status;
     TQFilesWriteChunks(ctxt, t_entry.output, t_text.Get(), kind, t_entry.option, t_status);
+    // Bytes the pipe's stream buffered and could not deliver were not written.
+    if (t_status == kTQReadStatusComplete && TQFileHandleFlush(t_entry.output) != kTQStreamStatusSuccess)
+        t_status = kTQReadStatusError;
     if (t_close)
     {
         // The child sees the end of its input; its output stays readable.
@@ -1900,15 +1900,10 @@ void TQFilesExecWriteToProcess(TQExecContext &ctxt, TQNameRef name, TQStringRef 
         Result(ctxt, "error writing to process");
         return;
     }
-    if (!t_close)
-        (void)TQFileHandleFlush(t_entry.output);
     TQResultSetEmpty(ctxt);
 }
 
-namespace
-{
-
-void SeekFile(TQExecContext &ctxt, TQNameRef name, bool from_end, bool relative, int64_t offset)
+void TQFilesSeekFile(TQExecContext &ctxt, TQNameRef name, bool from_end, bool relative, int64_t offset)
 {
     uindex_t t_index;
     if (!TQOpenFileTableFind(name, t_index))
@@ -1926,21 +1921,19 @@ void SeekFile(TQExecContext &ctxt, TQNameRef name, bool from_end, bool relative,
         ctxt.throwError(522);
 }
 
-}  // namespace
-
 void TQFilesExecSeekTo(TQExecContext &ctxt, int64_t position, TQNameRef name)
 {
-    SeekFile(ctxt, name, position < 0, false, position);
+    TQFilesSeekFile(ctxt, name, position < 0, false, position);
 }
 
 void TQFilesExecSeekRelative(TQExecContext &ctxt, int64_t offset, TQNameRef name)
 {
-    SeekFile(ctxt, name, false, true, offset);
+    TQFilesSeekFile(ctxt, name, false, true, offset);
 }
 
 void TQFilesExecSeekToEnd(TQExecContext &ctxt, TQNameRef name)
 {
-    SeekFile(ctxt, name, true, false, 0);
+    TQFilesSeekFile(ctxt, name, true, false, 0);
 }
 
 // ---- processes ----

@@ -173,6 +173,9 @@ void TQFilesExecWriteToProcess(TQExecContext &ctxt, TQNameRef name, TQStringRef 
 void TQFilesExecSeekTo(TQExecContext &ctxt, int64_t position, TQNameRef name);
 void TQFilesExecSeekRelative(TQExecContext &ctxt, int64_t offset, TQNameRef name);
 void TQFilesExecSeekToEnd(TQExecContext &ctxt, TQNameRef name);
+// Shared by the three above: from the end, from the current position, or
+// from the start.
+void TQFilesSeekFile(TQExecContext &ctxt, TQNameRef name, bool from_end, bool relative, int64_t offset);
 
 // ---- processes ----
 

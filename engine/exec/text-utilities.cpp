@@ -55,6 +55,26 @@ bool TQCStringIsEmpty(const char *cstring)
     return cstring == nullptr || *cstring == '\0';
 }
 
+bool TQCStringIsEqual(const char *left, const char *right)
+{
+    return strcmp(left != nullptr ? left : "", right != nullptr ? right : "") == 0;
+}
+
+bool TQCStringIsEqualCaseless(const char *left, const char *right)
+{
+    return strcasecmp(left != nullptr ? left : "", right != nullptr ? right : "") == 0;
+}
+
+bool TQCStringIsEqualN(const char *left, const char *right, uindex_t count)
+{
+    return strncmp(left != nullptr ? left : "", right != nullptr ? right : "", count) == 0;
+}
+
+bool TQCStringIsEqualNCaseless(const char *left, const char *right, uindex_t count)
+{
+    return strncasecmp(left != nullptr ? left : "", right != nullptr ? right : "", count) == 0;
+}
+
 namespace
 {
 

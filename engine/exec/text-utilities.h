@@ -24,6 +24,11 @@ void TQCStringFree(void *block);
     __attribute__((format(printf, 2, 3)));
 uindex_t TQCStringLength(const char *cstring);
 [[nodiscard]] bool TQCStringIsEmpty(const char *cstring);
+// The C library's comparisons; null counts as empty.
+[[nodiscard]] bool TQCStringIsEqual(const char *left, const char *right);
+[[nodiscard]] bool TQCStringIsEqualCaseless(const char *left, const char *right);
+[[nodiscard]] bool TQCStringIsEqualN(const char *left, const char *right, uindex_t count);
+[[nodiscard]] bool TQCStringIsEqualNCaseless(const char *left, const char *right, uindex_t count);
 [[nodiscard]] bool TQCStringBeginsWith(const char *cstring, const char *prefix);
 [[nodiscard]] bool TQCStringBeginsWithCaseless(const char *cstring, const char *prefix);
 [[nodiscard]] bool TQCStringEndsWith(const char *cstring, const char *suffix);

@@ -29,6 +29,9 @@ struct TQFileTableEntry
     // and a seek drops them. Owned; null when none.
     TQStringRef look_ahead;
 };
+// One entry type serves both tables.
+using TQOpenFileEntry = TQFileTableEntry;
+using TQProcessEntry = TQFileTableEntry;
 
 // The open-file table; its count is g_open_file_count (globals.h).
 extern TQFileTableEntry *g_open_files;

@@ -19,7 +19,7 @@
 namespace
 {
 
-enum Target : uint32_t
+enum TQOpenTarget : uint32_t
 {
     kDirectory = 1,
     kDriver = 2,
@@ -103,19 +103,19 @@ bool EvalString(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
 
 // ---- sockets ----
 
-void OpenSocket(TQExecContext &ctxt, TQExpression *name, TQExpression *message, TQExpression *local,
+void OpenSocket(TQExecContext &ctxt, TQNameRef name, TQExpression *message, TQExpression *local,
                 TQExpression *host, uint8_t flags)
 {
-    TQValueHolder<TQNameObj> t_name, t_message, t_local, t_host;
-    if (!ctxt.evalAsName(name, 368, t_name.Ref()) || !ctxt.evalAsOptionalName(message, 367, t_message.Ref()) ||
+    TQValueHolder<TQNameObj> t_message, t_local, t_host;
+    if (!ctxt.evalAsOptionalName(message, 367, t_message.Ref()) ||
         !ctxt.evalAsOptionalName(local, 900, t_local.Ref()) || !ctxt.evalAsOptionalName(host, 809, t_host.Ref()))
         return;
     if ((flags & 2) != 0)
-        TQExecOpenDatagramSocket(ctxt, t_name.Get(), t_local.Get(), t_message.Get(), t_host.Get());
+        TQExecOpenDatagramSocket(ctxt, name, t_local.Get(), t_message.Get(), t_host.Get());
     else if ((flags & 8) != 0)
-        TQExecOpenSecureSocket(ctxt, t_name.Get(), t_local.Get(), t_message.Get(), t_host.Get(), (flags & 16) != 0);
+        TQExecOpenSecureSocket(ctxt, name, t_local.Get(), t_message.Get(), t_host.Get(), (flags & 16) != 0);
     else
-        TQExecOpenSocket(ctxt, t_name.Get(), t_local.Get(), t_message.Get(), t_host.Get());
+        TQExecOpenSocket(ctxt, name, t_local.Get(), t_message.Get(), t_host.Get());
 }
 
 void ReadSocket(TQExecContext &ctxt, TQExpression *name, TQExpression *message, uint32_t form,
@@ -398,8 +398,6 @@ void TQOpenCommand::exec(TQExecContext &ctxt)
         }
         return (m_flags & 1) != 0 ? TQPrintingExecOpenPrintingWithDialog(ctxt, 368) : TQPrintingExecOpenPrinting(ctxt, 368);
     }
-    if (m_target == kSocket)
-        return OpenSocket(ctxt, m_name, m_message, m_local, m_host, m_flags);
     TQNameRef t_name;
     if (!ctxt.evalAsName(m_name, 368, t_name))
         return;
@@ -409,6 +407,8 @@ void TQOpenCommand::exec(TQExecContext &ctxt)
         return;
     switch (m_target)
     {
+    case kSocket:
+        return OpenSocket(ctxt, t_name, m_message, m_local, m_host, m_flags);
     case kDriver:
         return TQFilesExecOpenDriver(ctxt, t_name, m_mode, t_encoding);
     case kFile:

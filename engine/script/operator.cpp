@@ -6,6 +6,7 @@
 #include "engine/exec/comparison.h"
 #include "engine/exec/date-functions.h"
 #include "engine/exec/file-services.h"
+#include "engine/exec/files.h"
 #include "engine/exec/geometry-tests.h"
 #include "engine/exec/strings-eval.h"
 #include "engine/script/chunk.h"
@@ -1046,8 +1047,10 @@ void TQThereOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
         }
         break;
     case kThereProcess:
+        TQFilesEvalThereIsAProcess(ctxt, t_path, false, t_result);
+        t_done = true;
+        break;
     default:
-        // Process lookup comes with the process services.
         ctxt.throwError(kErrorThereOperand);
         break;
     }

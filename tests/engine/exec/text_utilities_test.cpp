@@ -80,6 +80,35 @@ TEST(TextUtilities, AffixesAndAppending)
     TQCStringFree(t_text);
 }
 
+// Equal as strcmp, strcasecmp, strncmp and strncasecmp say; a null text is
+// empty rather than a crash.
+TEST(TextUtilities, EqualityFollowsTheCLibrary)
+{
+    struct Case
+    {
+        const char *left;
+        const char *right;
+        uindex_t count;
+        bool equal, caseless, equal_n, caseless_n;
+    } const kCases[] = {
+        {"abc", "abc", 3, true, true, true, true},
+        {"abc", "ABC", 3, false, true, false, true},
+        {"abcd", "ABCx", 3, false, false, false, true},
+        {"ab", "abc", 2, false, false, true, true},
+        {"ab\0x", "ab\0y", 4, true, true, true, true},
+        {nullptr, "", 1, true, true, true, true},
+        {nullptr, "a", 1, false, false, false, false},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(std::string(t_case.left != nullptr ? t_case.left : "(null)") + "|" + t_case.right);
+        EXPECT_EQ(TQCStringIsEqual(t_case.left, t_case.right), t_case.equal);
+        EXPECT_EQ(TQCStringIsEqualCaseless(t_case.left, t_case.right), t_case.caseless);
+        EXPECT_EQ(TQCStringIsEqualN(t_case.left, t_case.right, t_case.count), t_case.equal_n);
+        EXPECT_EQ(TQCStringIsEqualNCaseless(t_case.left, t_case.right, t_case.count), t_case.caseless_n);
+    }
+}
+
 TEST(TextUtilities, NativeBytesAsUtf8)
 {
     char *t_utf8 = nullptr;

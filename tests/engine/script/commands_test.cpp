@@ -456,6 +456,76 @@ TEST_F(ScriptCommands, ParseErrorCodes)
     }
 }
 
+// Each way the file, process and stream commands can be malformed stops at
+// the code of the clause that failed.
+TEST_F(ScriptCommands, FileCommandParseErrors)
+{
+    struct Row
+    {
+        const char *body;
+        const char *code;
+    };
+    const Row kRows[] = {
+        {"open", "264"},
+        {"open file", "261"},
+        {"open file \"x\" for", "263"},
+        {"open file \"x\" for \"utf-8\"", "260"},
+        {"open file \"x\" for \"utf-8\" sideways", "260"},
+        {"open file \"x\" for text sideways", "260"},
+        {"open file \"x\" for (", "546"},
+        {"open printing to", "483"},
+        {"open printing to pdf", "484"},
+        {"open printing to pdf \"x\" with dialog", "485"},
+        {"open socket from", "577"},
+        {"open socket \"h\" with", "259"},
+        {"open socket \"h\" with message \"m\" with verification for", "551"},
+        {"open socket \"h\" with message \"m\" with verification for host", "550"},
+        {"open stack", "262"},
+        {"open stack 1 of card 2", "262"},
+        {"close", "52"},
+        {"close field", "50"},
+        {"close of", "50"},
+        {"close file", "51"},
+        {"kill 9", "211"},
+        {"kill process", "210"},
+        {"secure", "539"},
+        {"secure socket", "540"},
+        {"secure socket \"s\" with", "541"},
+        {"secure socket \"s\" with verification for", "549"},
+        {"secure socket \"s\" with verification for host", "548"},
+        {"read", "311"},
+        {"read from", "313"},
+        {"read from file", "308"},
+        {"read from file \"x\" at", "305"},
+        {"read from file \"x\"", "310"},
+        {"read from file \"x\" sideways", "312"},
+        {"read from file \"x\" with", "307"},
+        {"read from file \"x\" for", "306"},
+        {"read from file \"x\" for 1 with message", "307"},
+        {"read from file \"x\" for 1 in", "449"},
+        {"write", "454"},
+        {"write 1", "457"},
+        {"write 1 to", "458"},
+        {"write 1 to nowhere", "456"},
+        {"write 1 to file", "455"},
+        {"write 1 to file \"x\" at", "453"},
+        {"seek", "362"},
+        {"seek sideways", "357"},
+        {"seek to", "360"},
+        {"seek to 1", "361"},
+        {"seek to 1 in", "363"},
+        {"seek to 1 in file", "358"},
+    };
+    for (const Row &t_row : kRows)
+    {
+        std::string t_codes = ParseCodes(std::string("on test\n") + t_row.body + "\nend test");
+        std::string t_end = std::string(",") + t_row.code + ",166";
+        bool t_ends = t_codes == std::string(t_row.code) + ",166" ||
+                      (t_codes.size() > t_end.size() && t_codes.compare(t_codes.size() - t_end.size(), t_end.size(), t_end) == 0);
+        EXPECT_TRUE(t_ends) << t_row.body << ": " << t_codes;
+    }
+}
+
 TEST_F(ScriptCommands, ReturnForValueOnlyInCommandsAndFunctions)
 {
     EXPECT_EQ(ParseCodes("getprop p\nreturn 1 for value\nend p\n"), "573,166");

@@ -295,7 +295,8 @@ TEST_F(Operators, ThereIs)
 {
     EXPECT_EQ(Evaluate("there is a file empty"), "false");
     EXPECT_EQ(Evaluate("there is not a folder \"\""), "true");
-    EXPECT_EQ(Evaluate("there is a process \"init\""), "error 591 831");
+    EXPECT_EQ(Evaluate("there is a process \"init\""), "false");
+    EXPECT_EQ(Evaluate("there is not a process \"init\""), "true");
 }
 
 TEST_F(Operators, FailedJoinRaisesTheExitFlag)

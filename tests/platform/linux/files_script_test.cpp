@@ -324,6 +324,25 @@ TEST(FilesScript, OperandErrors)
         {"count that is no number", "read from file f for \"many\" chars", "478"},
         {"seek to no number", "seek to \"x\" in file f", "522"},
         {"seek in a file not open", "seek to 1 in file (f & \"x\")", "523"},
+        // Division by zero fails wherever it stands: each operand reports its
+        // own code.
+        {"name of an open", "open file (1/0) for read", "368"},
+        {"encoding of an open", "open file f for (1/0) read", "842"},
+        {"encoding of a socket open", "open socket \"127.0.0.1:1\" for \"ascii\" read", "843"},
+        {"name of a close", "close file (1/0)", "107"},
+        {"a close of no stack", "close field 1", "108"},
+        {"signal of a kill", "kill (1/0) process \"p\"", "279"},
+        {"name of a kill", "kill process (1/0)", "278"},
+        {"name of a secure", "secure socket (1/0)", "805"},
+        {"host of a secure", "secure socket \"s\" with verification for host (1/0)", "808"},
+        {"time limit of a read", "read from file f for 1 in (1/0)", "473"},
+        {"name of a read", "read from file (1/0) for 1", "368"},
+        {"position of a read", "read from file f at (1/0) for 1", "471"},
+        {"delimiter of a read", "read from file f until (1/0)", "476"},
+        {"data of a write", "write (1/0) to file f", "629"},
+        {"name of a write", "write \"x\" to file (1/0)", "629"},
+        {"position of a write", "write \"x\" to file f at (1/0)", "629"},
+        {"name of a seek", "seek to 1 in file (1/0)", "521"},
     };
     ScratchFolder t_folder;
     std::string t_path = t_folder.path + "/f";
@@ -332,10 +351,20 @@ TEST(FilesScript, OperandErrors)
     std::string t_expected;
     for (const Case &t_case : kCases)
     {
-        t_body += std::string("try\n") + t_case.line + "\n  put \"no error\"\ncatch e\n  put item 1 of e\nend try\n";
+        t_body += std::string("try\n") + t_case.line + "\n  put \"no error\"\ncatch e\n  put codeOf(e, " + t_case.code +
+                  ")\nend try\n";
         t_expected += std::string(t_case.code) + "\n";
     }
-    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body + "quit 0\n"));
+    // The command's own code, which may follow the code of the operand's
+    // failure; else every code the error holds.
+    const char *kCodeOf = "function codeOf e, c\n"
+                          "  repeat for each line l in e\n"
+                          "    if item 1 of l is c then return c\n"
+                          "    put item 1 of l & \" \" after r\n"
+                          "  end repeat\n"
+                          "  return r\n"
+                          "end codeOf\n";
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body + "quit 0\n", kCodeOf));
     EXPECT_EQ(t_outcome.out, t_expected) << t_outcome.error;
 }
 
@@ -349,7 +378,10 @@ TEST(FilesScript, WritesPastTheFileSizeLimitFail)
     std::string t_body = "put " + Quoted(t_saved) + " into s\nput " + Quoted(t_written) +
                          " into w\nput \"x\" into t\nrepeat 12 times\n  put t after t\nend repeat\n"
                          "put t into url (\"file:\" & s)\nput the result\nopen file w for write\n"
-                         "write t to file w\nput the result\nclose file w\nquit 0\n";
+                         "write t to file w\nput the result\n"
+                         // One byte waits in the stream's buffer: its failure
+                         // shows when it is pushed out.
+                         "write \"x\" to file w at 2000\nput the result\nclose file w\nquit 0\n";
     Session t_run;
     ASSERT_TRUE(t_run.Start(t_folder.path, StartUp(t_body), [] {
         signal(SIGXFSZ, SIG_IGN);
@@ -357,7 +389,7 @@ TEST(FilesScript, WritesPastTheFileSizeLimitFail)
         setrlimit(RLIMIT_FSIZE, &t_limit);
     }));
     Outcome t_outcome = t_run.Finish();
-    EXPECT_EQ(t_outcome.out, "error writing file\nerror writing file\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.out, "error writing file\nerror writing file\nerror writing file\n") << t_outcome.error;
     EXPECT_EQ(ReadFile(t_saved), "original");
     size_t t_entries = 0;
     for (const auto &t_entry : std::filesystem::directory_iterator(t_folder.path))

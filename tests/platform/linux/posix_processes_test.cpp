@@ -4,6 +4,7 @@
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
+#include "engine/script/error-list.h"
 #include "platform/linux/posix-processes.h"
 #include "platform/linux/posix-system.h"
 #include "tests/platform/linux/system-test-support.h"
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <poll.h>
+#include <sys/resource.h>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
@@ -156,6 +158,54 @@ TEST_F(PosixProcesses, ShellNeedsAShellCommand)
     TQStringRef t_command = Str("echo hi");
     EXPECT_FALSE(m_system.shell(t_command, t_output, t_status));
     TQValueRelease(t_command);
+}
+
+// With no descriptor left for a pipe, the shell and a process start fail and
+// the shell says why: the step, errno and its text.
+TEST_F(PosixProcesses, NoRoomForAPipeIsReported)
+{
+    TQErrorList *t_saved_errors = TQExecErrors;
+    TQErrorList *t_errors = nullptr;
+    ASSERT_TRUE(TQErrorListCreate(t_errors));
+    TQExecErrors = t_errors;
+    TQStringRef t_command = Str("echo hi");
+    uindex_t t_count = g_process_count;
+
+    // The same calls once with room, so that checks the sanitizers make on
+    // first use (which need descriptors of their own) are behind us.
+    TQDataRef t_output = nullptr;
+    int32_t t_status = 0;
+    ASSERT_TRUE(m_system.shell(t_command, t_output, t_status));
+    TQValueRelease(t_output);
+    t_output = nullptr;
+    ASSERT_TRUE(m_system.startProcess(TQNAME("cat"), nullptr, 5, false));  // update
+    m_system.killAll();
+    t_count = g_process_count;
+
+    // The lowest free descriptor: every one below it is taken, so a limit
+    // there leaves no room for another.
+    int t_free = dup(0);
+    ASSERT_GE(t_free, 0);
+    close(t_free);
+    struct rlimit t_old;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &t_old), 0);
+    struct rlimit t_tight = t_old;
+    t_tight.rlim_cur = rlim_t(t_free);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &t_tight), 0);
+    bool t_shell = m_system.shell(t_command, t_output, t_status);
+    bool t_started = m_system.startProcess(TQNAME("cat"), nullptr, 5, false);  // update
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &t_old), 0);
+
+    EXPECT_FALSE(t_shell);
+    EXPECT_FALSE(t_started);
+    EXPECT_EQ(g_process_count, t_count);
+    TQStringRef t_text = nullptr;
+    ASSERT_TRUE(t_errors->copyText(t_text));
+    std::string t_expected = "869,0,0,pipe\n870,0,0," + std::to_string(EMFILE) + "\n871,0,0," + strerror(EMFILE);
+    EXPECT_EQ(Take(t_text), t_expected);
+    TQValueRelease(t_command);
+    TQExecErrors = t_saved_errors;
+    TQErrorListDelete(t_errors);
 }
 
 TEST_F(PosixProcesses, ReadModeSplitsTheCommandLineAndEnds)
