@@ -151,12 +151,6 @@ void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &)
     NotBuilt(ctxt);
 }
 
-// ---- System ----
-void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 307);
-}
-
 // ---- Interface: controls at a point; fonts ----
 void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint, TQStringRef &)
 {

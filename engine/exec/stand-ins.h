@@ -57,9 +57,6 @@ void TQInterfaceEvalKeysOfRawDragData(TQExecContext &ctxt, TQStringRef &r_result
 void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &r_result);
 
-// ---- System ----
-void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef command, TQStringRef &r_result);
-
 // ---- Interface: controls at a point; fonts ----
 void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);
 void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);

@@ -216,6 +216,8 @@ TEST(ObjectsScript, FilesFoldersAndRename)
                                "  put the result & \"|\" & (there is a file \"" + t_data + "/c.txt\")\n"
                                "  rename file \"" + t_data + "/none\" to \"" + t_data + "/d.txt\"\n"
                                "  put the result\n"
+                               // The failed rename's message leaves the result.
+                               "  put mciSendString(\"play\") & \"|\" & the result\n"
                                "  quit 0\n"));
     std::vector<std::string> t_lines = Lines(t_outcome.out);
     auto t_files_end = std::find(t_lines.begin(), t_lines.end(), "--");
@@ -228,9 +230,10 @@ TEST(ObjectsScript, FilesFoldersAndRename)
     std::vector<std::string> t_folders(t_files_end + 1, t_folders_end);
     std::sort(t_folders.begin(), t_folders.end());
     EXPECT_EQ(t_folders, (std::vector<std::string>{"..", "more", "sub"}));
-    ASSERT_EQ(t_lines.end() - t_folders_end, 3) << t_outcome.out;
+    ASSERT_EQ(t_lines.end() - t_folders_end, 4) << t_outcome.out;
     EXPECT_EQ(*(t_folders_end + 1), "|true");
     EXPECT_EQ(*(t_folders_end + 2), "can't rename file");
+    EXPECT_EQ(*(t_folders_end + 3), "not supported|");
     EXPECT_TRUE(std::filesystem::exists(t_data + "/c.txt"));
     EXPECT_FALSE(std::filesystem::exists(t_data + "/a.txt"));
     EXPECT_EQ(t_outcome.status, 0);
