@@ -368,13 +368,17 @@ TEST_F(InterfaceFunctionsOnAStack, WithinAndIntersect)
         {"opaque pixels", third, "false"},
         {"Pixels", third, "false"},
         {"some", second, "748"},
+        // Overlapping objects would have to be drawn: no code, since the
+        // threshold is good.
+        {"pixels", second, "failed"},
     };
     for (const auto &t_case : t_thresholds)
     {
         TQExecContext t_ctxt;
         bool t_result = false;
         TQInterfaceEvalIntersect(t_ctxt, first, 0, t_case.other, 0, TQSTR(t_case.threshold), t_result);
-        std::string t_outcome = t_ctxt.isFailed() ? ErrorText().substr(0, 3) : t_result ? "true" : "false";
+        std::string t_outcome = !t_ctxt.isFailed() ? (t_result ? "true" : "false")
+                                : TQExecErrors->isEmpty() ? "failed" : ErrorText().substr(0, 3);
         EXPECT_EQ(t_outcome, t_case.outcome) << t_case.threshold;
         TQExecErrors->clear();
     }
