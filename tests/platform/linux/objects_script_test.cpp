@@ -181,6 +181,15 @@ TEST(ObjectsScript, StackPropertiesSetAndReadBack)
                 "  put the title of this stack\n"
                 "  set the style of this stack to \"sheet\"\n"
                 "  put the style of this stack\n"
+                // Empty takes an optional property's own value away.
+                "  set the underlineLinks of this stack to true\n"
+                "  set the underlineLinks of this stack to empty\n"
+                "  put \"[\" & the underlineLinks of this stack & \"]\"\n"
+                "  try\n"
+                "    set the compositorTileSize of this stack to empty\n"
+                "  catch e\n"
+                "    put item 1 of e\n"
+                "  end try\n"
                 "  quit 0\n",
                 "on idChanged old, new\n  put \"idChanged\" && new\nend idChanged\n"
                 "on nameChanged old, new\n  put \"nameChanged\" && new\nend nameChanged\n"));
@@ -195,7 +204,9 @@ TEST(ObjectsScript, StackPropertiesSetAndReadBack)
                              "false\n"
                              "120\n"
                              "Window\n"
-                             "modal\n");
+                             "modal\n"
+                             "[]\n"
+                             "354\n");
     EXPECT_EQ(t_outcome.status, 0);
 }
 
