@@ -129,6 +129,58 @@ TEST(ObjectsScript, CreateCloneCopyAndDeleteForms)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// The statements' own codes, and what the parse-only ones leave alone.
+TEST(ObjectsScript, StatementCodesAndQuietStatements)
+{
+    Outcome t_outcome = RunScript(
+        "script \"Main\"\n" +
+        StartUp("  create card \"two\"\n"
+                "  create group \"g\"\n"
+                "  create stack \"Other\"\n"
+                "  copy card \"two\" of stack \"Main\" to stack \"Other\"\n"
+                "  put the number of cards of stack \"Other\" && the defaultStack\n"
+                "  cut group \"g\" to card 1\n"
+                "  put the number of groups of card \"two\" && the number of groups of card 1\n"
+                "  put \"aXa\" into v\n"
+                "  replace \"a\" with \"bb\" in v\n"
+                "  put v\n"
+                "  define foo of me\n"
+                "  undefine foo me\n"
+                "  redo\n"
+                "  put \"quiet\"\n"
+                "  try\n"
+                "    delete session\n"
+                "  catch e\n"
+                "    put item 1 of line 1 of e\n"
+                "  end try\n"
+                "  try\n"
+                "    copy card 1 to card \"two\"\n"
+                "  catch e\n"
+                "    put item 1 of line 1 of e\n"
+                "  end try\n"
+                "  try\n"
+                "    replace empty with \"b\" in v\n"
+                "  catch e\n"
+                "    put item 1 of line 1 of e && v\n"
+                "  end try\n"
+                "  try\n"
+                "    launch url \"http://x/\" in card 1\n"
+                "  catch e\n"
+                "    put item 1 of line 1 of e\n"
+                "  end try\n"
+                "  quit 0\n"));
+    EXPECT_EQ(t_outcome.out, "2 Main\n"
+                             "1 0\n"
+                             "bbXbb\n"
+                             "quiet\n"
+                             "749\n"
+                             "124\n"
+                             "498 bbXbb\n"
+                             "880\n");
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 TEST(ObjectsScript, StackListsFrontScriptsAndSystemState)
 {
     Outcome t_outcome = RunScript(
