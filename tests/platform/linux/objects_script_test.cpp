@@ -168,6 +168,9 @@ TEST(ObjectsScript, StatementCodesAndQuietStatements)
                 "  catch e\n"
                 "    put item 1 of line 1 of e\n"
                 "  end try\n"
+                // Nothing is selected: deleting the selection does nothing.
+                "  delete\n"
+                "  put \"nothing selected\"\n"
                 "  quit 0\n"));
     EXPECT_EQ(t_outcome.out, "2 Main\n"
                              "1 0\n"
@@ -176,7 +179,8 @@ TEST(ObjectsScript, StatementCodesAndQuietStatements)
                              "749\n"
                              "124\n"
                              "498 bbXbb\n"
-                             "880\n");
+                             "880\n"
+                             "nothing selected\n");
     EXPECT_EQ(t_outcome.error, "");
     EXPECT_EQ(t_outcome.status, 0);
 }
