@@ -185,6 +185,29 @@ TEST(ObjectsScript, StatementCodesAndQuietStatements)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// A program launched with a document gets the document as its argument.
+TEST(ObjectsScript, LaunchAProgramWithADocument)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    const std::string t_program = t_folder.path + "/record.sh";
+    const std::string t_record = t_folder.path + "/record";
+    std::ofstream(t_program) << "#!/bin/sh\necho \"$@\" > \"" << t_record << ".tmp\" && mv \"" << t_record
+                             << ".tmp\" \"" << t_record << "\"\n";
+    std::filesystem::permissions(t_program, std::filesystem::perms::owner_all);
+    Outcome t_outcome = RunScriptIn(
+        t_folder.path, StartUp("  launch \"doc one.txt\" with \"" + t_program + "\"\n"
+                               "  put \"[\" & the result & \"]\"\n"
+                               "  repeat with i = 1 to 2000\n"
+                               "    if there is a file \"" + t_record + "\" then exit repeat\n"
+                               "    wait 10 milliseconds\n"
+                               "  end repeat\n"
+                               "  put url (\"file:" + t_record + "\")\n"
+                               "  quit 0\n"));
+    EXPECT_EQ(t_outcome.out, "[]\ndoc one.txt\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 TEST(ObjectsScript, StackListsFrontScriptsAndSystemState)
 {
     Outcome t_outcome = RunScript(
