@@ -20,11 +20,6 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 
 
 
-// ---- Interface ----
-void TQInterfaceEvalMouseColor(TQExecContext &ctxt, TQColor &)
-{
-    NotBuilt(ctxt);
-}
 
 
 // ---- Legacy ----

@@ -15,7 +15,6 @@
 class TQExecContext;
 
 // ---- Interface ----
-void TQInterfaceEvalMouseColor(TQExecContext &ctxt, TQColor &r_result);
 // Built in card-navigation.cpp; declared here for the function table.
 void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &r_result);
 
