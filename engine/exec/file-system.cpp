@@ -235,6 +235,27 @@ void TQFilesEvalSetRegistry(TQExecContext &ctxt, TQStringRef key, TQStringRef va
     TQFilesEvalSetRegistryWithType(ctxt, key, value, nullptr, r_set);
 }
 
+// No media control interface here: the answer of the system layer is the
+// value, or, flagged as an error, goes into the result with an empty value.
+void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef command, TQStringRef &r_result)
+{
+    r_result = nullptr;
+    TQStringRef t_answer = nullptr;
+    bool t_is_error = false;
+    TQSystemMediaControlString(command, t_answer, t_is_error);
+    if (t_answer == nullptr)
+        EmptyText(t_answer);
+    if (!t_is_error)
+    {
+        TQResultSetEmpty(ctxt);
+        r_result = t_answer;
+        return;
+    }
+    TQResultSetValue(ctxt, t_answer);
+    TQValueRelease(t_answer);
+    EmptyText(r_result);
+}
+
 // ---- resources ----
 
 namespace

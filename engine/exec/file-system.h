@@ -36,6 +36,9 @@ void TQFilesEvalQueryRegistryWithType(TQExecContext &ctxt, TQStringRef key, TQVa
 void TQFilesEvalSetRegistry(TQExecContext &ctxt, TQStringRef key, TQStringRef value, bool &r_set);
 void TQFilesEvalSetRegistryWithType(TQExecContext &ctxt, TQStringRef key, TQStringRef value, TQStringRef type, bool &r_set);
 
+// The reply of the media control interface; "not supported" here.
+void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef command, TQStringRef &r_result);
+
 // ---- resources: none here, so "not supported" in the result ----
 
 void TQFilesEvalCopyResource(TQExecContext &ctxt, TQStringRef source, TQStringRef destination, TQStringRef type,

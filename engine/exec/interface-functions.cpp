@@ -5,6 +5,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/object-handle.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
@@ -325,6 +326,26 @@ void TQInterfaceEvalSelectedImage(TQExecContext &, TQStringRef &r_result)
 void TQInterfaceEvalSelectedObject(TQExecContext &, TQStringRef &r_result)
 {
     Empty(r_result);
+}
+
+void TQInterfaceEvalMouseColor(TQExecContext &, TQColor &r_result)
+{
+    r_result = TQColor{0, 0, 0};
+    if (g_ui_driver == nullptr)
+        return;
+    int16_t t_x = 0;
+    int16_t t_y = 0;
+    g_ui_driver->queryMouse(t_x, t_y);
+    TQImageBitmap *t_bitmap = g_ui_driver->snapshot(TQRectangle{t_x, t_y, 1, 1}, 0);
+    if (t_bitmap == nullptr)
+        return;
+    if (t_bitmap->width != 0 && t_bitmap->height != 0 && t_bitmap->pixels != nullptr)
+    {
+        uint32_t t_pixel = t_bitmap->pixels[0];
+        r_result = TQColor{uint16_t(((t_pixel >> 16) & 0xFF) * 257), uint16_t(((t_pixel >> 8) & 0xFF) * 257),
+                           uint16_t((t_pixel & 0xFF) * 257)};
+    }
+    TQImageBitmapDestroy(t_bitmap);
 }
 
 // ---- the screen ----

@@ -51,6 +51,8 @@ void TQInterfaceEvalMouseStack(TQExecContext &ctxt, TQStringRef &r_result);
 // "down" or "up"; an interrupted query records 624.
 void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t button, TQNameRef &r_result);
 void TQInterfaceEvalMouseClick(TQExecContext &ctxt, bool &r_result);
+// The screen pixel under the pointer; black when the screen cannot be read.
+void TQInterfaceEvalMouseColor(TQExecContext &ctxt, TQColor &r_result);
 
 // ---- the last find and the selection ----
 void TQInterfaceEvalFoundChunk(TQExecContext &ctxt, TQStringRef &r_result);

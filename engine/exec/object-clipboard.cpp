@@ -9,6 +9,7 @@
 #include "engine/objects/stack.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"
+#include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "foundation/string.h"
 
@@ -93,6 +94,14 @@ void TQInterfaceExecDeleteObjects(TQExecContext &ctxt, const TQObjectPart *objec
             g_open_stacks.remove(static_cast<TQStack *>(t_object));
         t_object->scheduleDeletion(false);
     }
+}
+
+// No field can hold the text focus, no image can be edited and nothing can
+// be selected yet, so nothing is deleted: that fails only after an error.
+void TQInterfaceExecDeleteSelection(TQExecContext &ctxt)
+{
+    if (TQExecErrors != nullptr && !TQExecErrors->isEmpty())
+        ctxt.status = kTQExecStatusError;
 }
 
 void TQInterfaceExecCopyObjectsToContainer(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count,

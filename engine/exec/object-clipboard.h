@@ -19,6 +19,9 @@ constexpr uint16_t kTQExecErrorCantCopyObject = 126;
 // deleted). Deleted objects wait in the current deletion-pool frame.
 void TQInterfaceExecDeleteObjects(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count);
 
+// What is selected; nothing can be yet, so it fails only when the error
+// list already holds an error.
+void TQInterfaceExecDeleteSelection(TQExecContext &ctxt);
 void TQInterfaceExecCopyObjectsToContainer(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count,
                                            TQObject *destination, uint32_t destination_part);
 void TQInterfaceExecCutObjectsToContainer(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count,

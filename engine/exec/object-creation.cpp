@@ -189,7 +189,13 @@ void TQInterfaceExecCreateScriptOnlyStack(TQExecContext &ctxt, TQStringRef name)
     AdoptStack(t_stack);
     (void)TQObjectSendMessage(t_stack, kTQNewStackName, nullptr, true, false, false);
     t_stack->setFlag(false, kTQObjectFlagVisible);
-    t_stack->setScript(kTQEmptyString);
+    // Saved as text from now on, with the card every stack needs.
+    if (!t_stack->setScriptOnlyScript(kTQEmptyString))
+    {
+        DiscardStack(t_stack);
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
     NameObject(ctxt, t_stack, name);
     (void)t_stack->openInMode(16);
     PutLongIdIntoIt(ctxt, t_stack);

@@ -7,9 +7,8 @@
 namespace
 {
 
-// The intersect function's codes for its objects and its threshold.
+// The intersect function's code for its objects.
 constexpr uint16_t kExecErrorIntersectObject = 267;
-constexpr uint16_t kExecErrorIntersectThreshold = 747;
 
 bool ThresholdFromText(TQExecContext &ctxt, TQStringRef text, uint32_t &r_threshold)
 {
@@ -48,9 +47,11 @@ void Intersect(TQExecContext &ctxt, TQObject *first, TQObject *second, uint32_t 
         return;
     }
     bool t_result = false;
+    // Pixel thresholds that need the objects drawn fail without a code: the
+    // threshold itself was fine.
     if (!first->intersects(second, threshold, t_result))
     {
-        ctxt.throwError(kExecErrorIntersectThreshold);
+        ctxt.status = kTQExecStatusError;
         return;
     }
     r_result = t_result;

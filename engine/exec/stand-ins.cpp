@@ -20,11 +20,6 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 
 
 
-// ---- Interface ----
-void TQInterfaceEvalMouseColor(TQExecContext &ctxt, TQColor &)
-{
-    NotBuilt(ctxt);
-}
 
 
 // ---- Legacy ----
@@ -149,12 +144,6 @@ void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &)
 void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
-}
-
-// ---- System ----
-void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 307);
 }
 
 // ---- Interface: controls at a point; fonts ----

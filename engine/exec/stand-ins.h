@@ -15,7 +15,6 @@
 class TQExecContext;
 
 // ---- Interface ----
-void TQInterfaceEvalMouseColor(TQExecContext &ctxt, TQColor &r_result);
 // Built in card-navigation.cpp; declared here for the function table.
 void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &r_result);
 
@@ -56,9 +55,6 @@ void TQInterfaceEvalKeysOfRawClipboardData(TQExecContext &ctxt, TQStringRef &r_r
 void TQInterfaceEvalKeysOfRawDragData(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &r_result);
-
-// ---- System ----
-void TQSystemEvalMciSendString(TQExecContext &ctxt, TQStringRef command, TQStringRef &r_result);
 
 // ---- Interface: controls at a point; fonts ----
 void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);

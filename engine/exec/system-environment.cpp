@@ -320,7 +320,7 @@ uint32_t TQSystemRegistryTypeFromName(TQStringRef)
 void TQSystemMediaControlString(TQStringRef, TQStringRef &r_answer, bool &r_is_error)
 {
     NotSupported(r_answer);
-    r_is_error = true;
+    r_is_error = false;
 }
 
 void TQSystemSendToProgram(TQStringRef, TQStringRef, const char *, bool)

@@ -719,8 +719,10 @@ void TQPropertyStoreTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
         return;
     }
 
-    if (IsOptionalCode(t_code) && t_code != 58 && x_value.type == kTQExecTypeValue &&
-        TQValueIsEmpty(x_value.payload.valueref))
+    // Empty text means "no value", whichever form the script's value took.
+    bool t_text = x_value.type == kTQExecTypeValue || x_value.type == kTQExecTypeString ||
+                  x_value.type == kTQExecTypeName;
+    if (IsOptionalCode(t_code) && t_code != 58 && t_text && TQValueIsEmpty(x_value.payload.valueref))
     {
         TQExecValueFree(x_value);
         info.setter.plain(ctxt, target, nullptr);

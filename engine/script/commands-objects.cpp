@@ -403,7 +403,7 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
         if (m_session != 0)
             ctxt.throwError(749);
         else
-            TQInterfaceExecDeleteSelection(ctxt, 143);
+            TQInterfaceExecDeleteSelection(ctxt);
         return;
     }
     if (m_targets->isContainerTextChunk())

@@ -3,6 +3,7 @@
 
 #include "engine/exec/interface-functions.h"
 #include "engine/exec/object-geometry.h"
+#include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/stack-list.h"
 #include "engine/runtime/event-queue.h"
 #include "tests/engine/objects/card-fixture.h"
@@ -68,6 +69,18 @@ public:
                TQListAppendFormat(r_keys, "%d", 65505);
     }
 
+    TQImageBitmap *snapshot(TQRectangle rect, TQWindowId) override
+    {
+        snapshot_rect = rect;
+        TQImageBitmap *t_bitmap = nullptr;
+        if (!has_screen || !TQImageBitmapCreate(1, 1, t_bitmap))
+            return nullptr;
+        t_bitmap->pixels[0] = 0xFF10207Fu;
+        return t_bitmap;
+    }
+
+    bool has_screen = false;
+    TQRectangle snapshot_rect{-1, -1, 0, 0};
     uint16_t modifiers = 0;
     uint16_t down_button = 0;
     bool aborted = false;
@@ -99,6 +112,26 @@ protected:
 private:
     TQUIDriver *m_saved = nullptr;
 };
+
+// The pixel under the pointer, or black when the screen gives none.
+TEST_F(InterfaceFunctions, MouseColorReadsThePixelUnderThePointer)
+{
+    driver.mouse_x = 130;
+    driver.mouse_y = 80;
+    TQColor t_colour{1, 1, 1};
+    TQInterfaceEvalMouseColor(ctxt, t_colour);
+    EXPECT_EQ(t_colour.red + t_colour.green + t_colour.blue, 0);
+    driver.has_screen = true;
+    TQInterfaceEvalMouseColor(ctxt, t_colour);
+    EXPECT_EQ(t_colour.red, 0x1010);
+    EXPECT_EQ(t_colour.green, 0x2020);
+    EXPECT_EQ(t_colour.blue, 0x7F7F);
+    EXPECT_EQ(driver.snapshot_rect.x, 130);
+    EXPECT_EQ(driver.snapshot_rect.y, 80);
+    EXPECT_EQ(driver.snapshot_rect.width, 1);
+    EXPECT_EQ(driver.snapshot_rect.height, 1);
+    EXPECT_FALSE(ctxt.isFailed());
+}
 
 TEST_F(InterfaceFunctions, KeysFromTheDriverAndFromTheEvent)
 {
@@ -368,13 +401,17 @@ TEST_F(InterfaceFunctionsOnAStack, WithinAndIntersect)
         {"opaque pixels", third, "false"},
         {"Pixels", third, "false"},
         {"some", second, "748"},
+        // Overlapping objects would have to be drawn: no code, since the
+        // threshold is good.
+        {"pixels", second, "failed"},
     };
     for (const auto &t_case : t_thresholds)
     {
         TQExecContext t_ctxt;
         bool t_result = false;
         TQInterfaceEvalIntersect(t_ctxt, first, 0, t_case.other, 0, TQSTR(t_case.threshold), t_result);
-        std::string t_outcome = t_ctxt.isFailed() ? ErrorText().substr(0, 3) : t_result ? "true" : "false";
+        std::string t_outcome = !t_ctxt.isFailed() ? (t_result ? "true" : "false")
+                                : TQExecErrors->isEmpty() ? "failed" : ErrorText().substr(0, 3);
         EXPECT_EQ(t_outcome, t_case.outcome) << t_case.threshold;
         TQExecErrors->clear();
     }

@@ -235,9 +235,8 @@ TEST_F(Functions, EvaluateThroughTheirFamilies)
         {"length(\"e\xCC\x81x\")", "2", ""},
         // No shell program set: the shell records 539.
         {"the shell of \"ls\"", "error", "539"},
-        // Operations of subsystems not built yet fail: with the parameter's
-        // code, or with no line of their own.
-        {"the mouseColor", "error", ""},
+        // No screen to read: the pixel under the pointer is black.
+        {"the mouseColor", "0,0,0", ""},
         // No click yet.
         {"the clickH", "0", ""},
     };

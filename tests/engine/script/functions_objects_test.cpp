@@ -84,7 +84,8 @@ TEST_F(ObjectFunctions, ParseToTheirClassAndEvaluate)
         {"within(card 1, \"1,1\")", 258, "error", nullptr},
         {"intersect(button 1, button 2)", 99, "error", nullptr},
         {"intersect(button 1, button 2, \"opaque\")", 99, "error", nullptr},
-        {"mciSendString(\"play\")", 122, "error", "307"},
+        // No media control interface here: its answer is the value.
+        {"mciSendString(\"play\")", 122, "not supported", ""},
         {"hostNameToAddress(\"here\")", 97, nullptr, nullptr},
         {"the hostNameToAddress of \"here\"", 97, nullptr, nullptr},
         {"httpProxyForUrl(\"u\", \"h\")", 262, "", ""},

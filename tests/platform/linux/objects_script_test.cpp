@@ -93,6 +93,8 @@ TEST(ObjectsScript, CreateCloneCopyAndDeleteForms)
                     "  end try\n"
                     "  create stack \"Sub\" in stack \"Main\"\n"
                     "  put the substacks of stack \"Main\"\n"
+                    "  create script only stack \"Text\"\n"
+                    "  put the scriptOnly of stack \"Text\" && the number of cards of stack \"Text\"\n"
                     "  clone stack \"Other\"\n"
                     "  put the short name of it\n"
                     "  create card \"two\"\n"
@@ -115,6 +117,7 @@ TEST(ObjectsScript, CreateCloneCopyAndDeleteForms)
     EXPECT_EQ(t_outcome.out, "Other\n"
                              "131\n"
                              "Sub\n"
+                             "true 1\n"
                              "Copy of Other\n"
                              "1\n"
                              "false\n"
@@ -123,6 +126,85 @@ TEST(ObjectsScript, CreateCloneCopyAndDeleteForms)
                              "|true\n"
                              "|false\n");
     EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// The statements' own codes, and what the parse-only ones leave alone.
+TEST(ObjectsScript, StatementCodesAndQuietStatements)
+{
+    Outcome t_outcome = RunScript(
+        "script \"Main\"\n" +
+        StartUp("  create card \"two\"\n"
+                "  create group \"g\"\n"
+                "  create stack \"Other\"\n"
+                "  copy card \"two\" of stack \"Main\" to stack \"Other\"\n"
+                "  put the number of cards of stack \"Other\" && the defaultStack\n"
+                "  cut group \"g\" to card 1\n"
+                "  put the number of groups of card \"two\" && the number of groups of card 1\n"
+                "  put \"aXa\" into v\n"
+                "  replace \"a\" with \"bb\" in v\n"
+                "  put v\n"
+                "  define foo of me\n"
+                "  undefine foo me\n"
+                "  redo\n"
+                "  put \"quiet\"\n"
+                "  try\n"
+                "    delete session\n"
+                "  catch e\n"
+                "    put item 1 of line 1 of e\n"
+                "  end try\n"
+                "  try\n"
+                "    copy card 1 to card \"two\"\n"
+                "  catch e\n"
+                "    put item 1 of line 1 of e\n"
+                "  end try\n"
+                "  try\n"
+                "    replace empty with \"b\" in v\n"
+                "  catch e\n"
+                "    put item 1 of line 1 of e && v\n"
+                "  end try\n"
+                "  try\n"
+                "    launch url \"http://x/\" in card 1\n"
+                "  catch e\n"
+                "    put item 1 of line 1 of e\n"
+                "  end try\n"
+                // Nothing is selected: deleting the selection does nothing.
+                "  delete\n"
+                "  put \"nothing selected\"\n"
+                "  quit 0\n"));
+    EXPECT_EQ(t_outcome.out, "2 Main\n"
+                             "1 0\n"
+                             "bbXbb\n"
+                             "quiet\n"
+                             "749\n"
+                             "124\n"
+                             "498 bbXbb\n"
+                             "880\n"
+                             "nothing selected\n");
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// A program launched with a document gets the document as its argument.
+TEST(ObjectsScript, LaunchAProgramWithADocument)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    const std::string t_program = t_folder.path + "/record.sh";
+    const std::string t_record = t_folder.path + "/record";
+    std::ofstream(t_program) << "#!/bin/sh\necho \"$@\" > \"" << t_record << ".tmp\" && mv \"" << t_record
+                             << ".tmp\" \"" << t_record << "\"\n";
+    std::filesystem::permissions(t_program, std::filesystem::perms::owner_all);
+    Outcome t_outcome = RunScriptIn(
+        t_folder.path, StartUp("  launch \"doc one.txt\" with \"" + t_program + "\"\n"
+                               "  put \"[\" & the result & \"]\"\n"
+                               "  repeat with i = 1 to 2000\n"
+                               "    if there is a file \"" + t_record + "\" then exit repeat\n"
+                               "    wait 10 milliseconds\n"
+                               "  end repeat\n"
+                               "  put url (\"file:" + t_record + "\")\n"
+                               "  quit 0\n"));
+    EXPECT_EQ(t_outcome.out, "[]\ndoc one.txt\n") << t_outcome.error;
     EXPECT_EQ(t_outcome.status, 0);
 }
 
@@ -181,6 +263,15 @@ TEST(ObjectsScript, StackPropertiesSetAndReadBack)
                 "  put the title of this stack\n"
                 "  set the style of this stack to \"sheet\"\n"
                 "  put the style of this stack\n"
+                // Empty takes an optional property's own value away.
+                "  set the underlineLinks of this stack to true\n"
+                "  set the underlineLinks of this stack to empty\n"
+                "  put \"[\" & the underlineLinks of this stack & \"]\"\n"
+                "  try\n"
+                "    set the compositorTileSize of this stack to empty\n"
+                "  catch e\n"
+                "    put item 1 of e\n"
+                "  end try\n"
                 "  quit 0\n",
                 "on idChanged old, new\n  put \"idChanged\" && new\nend idChanged\n"
                 "on nameChanged old, new\n  put \"nameChanged\" && new\nend nameChanged\n"));
@@ -195,7 +286,9 @@ TEST(ObjectsScript, StackPropertiesSetAndReadBack)
                              "false\n"
                              "120\n"
                              "Window\n"
-                             "modal\n");
+                             "modal\n"
+                             "[]\n"
+                             "354\n");
     EXPECT_EQ(t_outcome.status, 0);
 }
 
@@ -216,6 +309,8 @@ TEST(ObjectsScript, FilesFoldersAndRename)
                                "  put the result & \"|\" & (there is a file \"" + t_data + "/c.txt\")\n"
                                "  rename file \"" + t_data + "/none\" to \"" + t_data + "/d.txt\"\n"
                                "  put the result\n"
+                               // The failed rename's message leaves the result.
+                               "  put mciSendString(\"play\") & \"|\" & the result\n"
                                "  quit 0\n"));
     std::vector<std::string> t_lines = Lines(t_outcome.out);
     auto t_files_end = std::find(t_lines.begin(), t_lines.end(), "--");
@@ -228,9 +323,10 @@ TEST(ObjectsScript, FilesFoldersAndRename)
     std::vector<std::string> t_folders(t_files_end + 1, t_folders_end);
     std::sort(t_folders.begin(), t_folders.end());
     EXPECT_EQ(t_folders, (std::vector<std::string>{"..", "more", "sub"}));
-    ASSERT_EQ(t_lines.end() - t_folders_end, 3) << t_outcome.out;
+    ASSERT_EQ(t_lines.end() - t_folders_end, 4) << t_outcome.out;
     EXPECT_EQ(*(t_folders_end + 1), "|true");
     EXPECT_EQ(*(t_folders_end + 2), "can't rename file");
+    EXPECT_EQ(*(t_folders_end + 3), "not supported|");
     EXPECT_TRUE(std::filesystem::exists(t_data + "/c.txt"));
     EXPECT_FALSE(std::filesystem::exists(t_data + "/a.txt"));
     EXPECT_EQ(t_outcome.status, 0);
