@@ -1,6 +1,7 @@
 // Files, drivers, processes and standard streams by name.
 
 #include "engine/exec/files.h"
+#include "engine/exec/system-environment.h"
 
 #include "engine/exec/file-handles.h"
 #include "engine/exec/file-services.h"
@@ -2079,20 +2080,8 @@ void TQFilesEvalShell(TQExecContext &ctxt, TQStringRef command, TQStringRef &r_o
         ctxt.throwError(539, TQSTR("no shell"));
         return;
     }
-    TQDataRef t_output = nullptr;
-    int32_t t_status = 0;
-    if (g_system_interface == nullptr || !g_system_interface->shell(command, t_output, t_status))
-    {
+    if (g_system_interface == nullptr || TQSystemRunShellCommand(command, r_output) != 0)
         ctxt.throwError(539, command);
-        return;
-    }
-    if (t_status != 0)
-        TQResultSetReal(ctxt, double(t_status));
-    else
-        TQResultSetEmpty(ctxt);
-    if (!TQStringCreateWithNativeChars(TQDataGetBytePtr(t_output), TQDataGetLength(t_output), r_output))
-        r_output = TQValueRetain(kTQEmptyString);
-    TQValueRelease(t_output);
 }
 
 void TQFilesExecLaunchUrl(TQExecContext &ctxt, TQStringRef url)

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/globals.h"
 #include "engine/runtime/system-interface.h"
+#include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 #include "foundation/locale.h"
@@ -222,6 +223,7 @@ uint32_t TQSystemRunShellCommand(TQStringRef command, TQStringRef &r_output)
         else
             TQresult->clear();
     }
+    TQReturnMode = kTQReturnModePlain;
     if (!TQStringCreateWithNativeChars(TQDataGetBytePtr(t_output), TQDataGetLength(t_output), r_output))
         r_output = TQValueRetain(kTQEmptyString);
     TQValueRelease(t_output);
