@@ -3,7 +3,7 @@
 // writing and reading that card's record beside a plain big-endian loop over
 // the same ids.
 #include "bench/bench-support.h"
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/stack.h"

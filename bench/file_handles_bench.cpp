@@ -2,7 +2,7 @@
 // beside the same writes appended to a std::vector.
 #include "bench/bench-support.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "foundation/memory.h"
 
 #include <vector>

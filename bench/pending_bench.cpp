@@ -6,7 +6,7 @@
 #include <map>
 
 #include "bench/bench-support.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/ui-driver.h"
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "bench/bench-support.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/notify.h"
 #include "engine/runtime/pending-messages.h"

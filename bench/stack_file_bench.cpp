@@ -3,7 +3,7 @@
 // block, so the difference is the engine's record work. Loading reads from
 // the bytes in memory.
 #include "bench/bench-support.h"
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/objects/card.h"
 #include "engine/objects/custom-property-sets.h"
 #include "engine/objects/deletion-pool.h"

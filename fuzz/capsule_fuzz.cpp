@@ -9,7 +9,7 @@
 #include "fuzz/fuzz-support.h"
 
 #include "engine/objects/capsule.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/globals.h"
 

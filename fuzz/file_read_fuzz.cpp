@@ -5,7 +5,7 @@
 // reader.
 #include "fuzz/fuzz-support.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/exec/files.h"
 
 using fuzz::Check;

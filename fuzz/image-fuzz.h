@@ -7,7 +7,7 @@
 
 #include "engine/objects/image/image-formats.h"
 #include "engine/objects/image/image-loader.h"
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "foundation/memory.h"
 
 #include <cstring>

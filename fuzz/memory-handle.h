@@ -2,7 +2,7 @@
 // with a pipe form that tells neither its size nor its position.
 #pragma once
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 // Input: a limit byte, then operations, each a byte and its operands.
 #include "fuzz/fuzz-support.h"
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/notify.h"
 #include "engine/runtime/pending-messages.h"

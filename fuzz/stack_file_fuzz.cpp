@@ -6,7 +6,7 @@
 #include "fuzz/fuzz-support.h"
 #include "fuzz/stack-fuzz.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack-files.h"
 

@@ -1,7 +1,7 @@
 #include "engine/exec/arrays.h"
 
-#include "engine/exec/file-handles.h"
-#include "engine/exec/stackfile-arrays.h"
+#include "engine/runtime/file-handles.h"
+#include "engine/objects/stackfile-arrays.h"
 #include "engine/objects/object-stream.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/exec-context.h"

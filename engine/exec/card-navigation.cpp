@@ -1,7 +1,7 @@
 #include "engine/exec/card-navigation.h"
 
 #include "engine/exec/control-flow.h"
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/exec/visual-effects.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"

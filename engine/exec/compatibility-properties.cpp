@@ -5,7 +5,7 @@
 #include "engine/exec/global-property-accessors.h"
 
 #include "engine/objects/object.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/random.h"
 #include "engine/script/exec-context.h"

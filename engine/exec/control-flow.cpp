@@ -1,7 +1,7 @@
 #include "engine/exec/control-flow.h"
 
 #include "engine/objects/control.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"

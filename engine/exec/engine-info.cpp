@@ -1,7 +1,7 @@
 #include "engine/exec/engine-info.h"
 
 #include "engine/exec/system-environment.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/objects/object-references.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/globals.h"

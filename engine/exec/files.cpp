@@ -3,7 +3,7 @@
 #include "engine/exec/files.h"
 #include "engine/exec/system-environment.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/exec/file-services.h"
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"

@@ -6,7 +6,7 @@
 // the context, which then fails.
 #pragma once
 
-#include "engine/exec/interface-values.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/property-types.h"
 #include "engine/runtime/number-format.h"
 #include "foundation/value.h"

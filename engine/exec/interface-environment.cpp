@@ -1,6 +1,6 @@
 #include "engine/exec/interface-environment.h"
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"

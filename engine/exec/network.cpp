@@ -2,7 +2,7 @@
 
 #include "engine/exec/file-services.h"
 #include "engine/exec/global-property-accessors.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/host-names.h"

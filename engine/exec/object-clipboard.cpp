@@ -3,7 +3,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"

@@ -5,7 +5,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/group.h"
 #include "engine/objects/mode-hooks.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"

@@ -2,7 +2,7 @@
 
 #include "engine/exec/debugging.h"
 #include "engine/objects/card.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"

@@ -1,7 +1,7 @@
 #include "engine/objects/capsule.h"
 
 #include "engine/extensions/externals.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/variable.h"

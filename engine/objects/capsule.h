@@ -4,7 +4,7 @@
 // inflater, so no record is ever held whole.
 #pragma once
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "foundation/value.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // record, the engine's list of recently visited cards and the pushed cards.
 #pragma once
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/dllist.h"
 #include "foundation/value.h"
 

@@ -1,7 +1,7 @@
 #include "engine/objects/card-properties.h"
 
 #include "engine/objects/card.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/objects/property-table.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"

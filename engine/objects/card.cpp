@@ -1,6 +1,6 @@
 #include "engine/objects/card.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/control.h"
 #include "engine/objects/group.h"

@@ -1,6 +1,6 @@
 #include "engine/objects/custom-property-sets.h"
 
-#include "engine/exec/stackfile-arrays.h"
+#include "engine/objects/stackfile-arrays.h"
 #include "engine/objects/object-stream.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/stackfile-stream.h"

@@ -2,7 +2,7 @@
 
 #include "engine/render/redraw.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/object-record.h"

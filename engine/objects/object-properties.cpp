@@ -5,7 +5,7 @@
 #include "engine/objects/object-properties.h"
 
 #include "engine/exec/chunk-objects.h"
-#include "engine/exec/interface-values.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/behaviors.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"

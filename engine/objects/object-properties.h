@@ -4,7 +4,7 @@
 // lists of the "properties" array.
 #pragma once
 
-#include "engine/exec/interface-values.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/property-types.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // control deleted meanwhile answers nothing instead of a dangling object.
 #pragma once
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/dllist.h"
 
 #include <cstdint>

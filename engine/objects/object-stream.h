@@ -7,7 +7,7 @@
 // Every operation answers a status: 0 success, 2 error, 3 end of the budget.
 #pragma once
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/runtime/ui-driver.h"
 #include "foundation/value.h"
 

@@ -3,7 +3,7 @@
 // interface through which the engine drives any object.
 #pragma once
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/dllist.h"
 #include "engine/runtime/geometry.h"
 #include "engine/runtime/pending-messages.h"

@@ -3,7 +3,7 @@
 // and the deployed start-up that finds and opens the application.
 #pragma once
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "foundation/value.h"
 
 #include <cstdint>

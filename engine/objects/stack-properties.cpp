@@ -1,6 +1,6 @@
 #include "engine/objects/stack-properties.h"
 
-#include "engine/exec/interface-values.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/group.h"

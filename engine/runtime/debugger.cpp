@@ -5,7 +5,7 @@
 
 #include "engine/runtime/debugger.h"
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/script-state.h"

@@ -3,7 +3,7 @@
 
 #include "engine/runtime/host-names.h"
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/sockets.h"
 #include "engine/runtime/ui-driver.h"

@@ -4,7 +4,7 @@
 
 #include "engine/runtime/object-moves.h"
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/script-state.h"

@@ -7,7 +7,7 @@
 #include "engine/runtime/pending-messages.h"
 
 #include "engine/objects/deletion-pool.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/sockets.h"

@@ -1,7 +1,7 @@
 #include "engine/runtime/run-loop.h"
 
 #include "engine/objects/deletion-pool.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/objects/stack-list.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"

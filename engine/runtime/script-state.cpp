@@ -1,9 +1,8 @@
 #include "engine/runtime/script-state.h"
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/ui-driver.h"
-#include "engine/script/lexer.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 
@@ -390,14 +389,4 @@ bool TQObjectNameMatches(TQStringRef name, uint32_t type, TQNameRef object_name)
     const uindex_t t_word_length = uindex_t(std::strlen(t_word));
     return t_word_length <= t_quote &&
            TQStringSubstringIsEqualToCString(name, TQRangeMake(0, t_word_length), t_word, kTQStringCompareCaseless);
-}
-
-// ---- Tokens ----
-
-bool TQStringIsSingleToken(TQStringRef string)
-{
-    TQErrorLockCount += 1;
-    bool t_single = TQScriptStringIsSingleToken(string);
-    TQErrorLockCount -= 1;
-    return t_single;
 }

@@ -193,9 +193,3 @@ extern const char *const kTQToolNames[kTQToolCount];
 // followed by the object's name in double quotes. False when either name is
 // empty.
 [[nodiscard]] bool TQObjectNameMatches(TQStringRef name, uint32_t type, TQNameRef object_name);
-
-// ---- Tokens ----
-
-// True when the whole string is exactly one script token. Lexing errors are
-// not reported.
-[[nodiscard]] bool TQStringIsSingleToken(TQStringRef string);

@@ -2,7 +2,7 @@
 // complete, delivering completed reads, the script's blocking and
 // message-driven reads and writes, and the handler of a writable socket.
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/c-text.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"

@@ -3,7 +3,7 @@
 
 #include "engine/runtime/sockets.h"
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/c-text.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"

@@ -10,7 +10,7 @@
 // variables as they were.
 #pragma once
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/runtime/c-text.h"
 #include "engine/runtime/file-handle.h"
 #include "engine/runtime/ui-driver.h"

@@ -1,7 +1,7 @@
 #include "engine/script/error-list.h"
 
-#include "engine/exec/value-text.h"
-#include "engine/objects/object-handle.h"
+#include "engine/script/value-text.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/lexer.h"

@@ -5,7 +5,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/handler-call.h"
 
-#include "engine/exec/date-services.h"
+#include "engine/runtime/date-services.h"
 #include "engine/runtime/date-time.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"

@@ -1,6 +1,6 @@
 #include "engine/script/handler-call.h"
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"

@@ -1,6 +1,7 @@
 #include "engine/script/lexer.h"
 
 #include "engine/runtime/globals.h"
+#include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
@@ -526,6 +527,14 @@ bool TQScriptStringIsSingleToken(TQStringRef text)
     bool t_single = t_result != kTQLexBad && t_result != kTQLexEndOfScript && t_lexer.isAtEnd() &&
                     t_lexer.getTokenLength() == TQStringGetLength(text);
     t_lexer.finalize();
+    return t_single;
+}
+
+bool TQStringIsSingleToken(TQStringRef string)
+{
+    TQErrorLockCount += 1;
+    bool t_single = TQScriptStringIsSingleToken(string);
+    TQErrorLockCount -= 1;
     return t_single;
 }
 

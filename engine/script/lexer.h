@@ -232,3 +232,5 @@ private:
 
 // Whether the text is exactly one script token.
 [[nodiscard]] bool TQScriptStringIsSingleToken(TQStringRef text);
+// The same with lexing errors kept out of the error lists.
+[[nodiscard]] bool TQStringIsSingleToken(TQStringRef string);

@@ -2,7 +2,7 @@
 
 #include "engine/exec/date-functions.h"
 #include "engine/exec/file-system.h"
-#include "engine/exec/interface-values.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/property-types.h"
 #include "engine/objects/object.h"
 #include "engine/script/chunk.h"

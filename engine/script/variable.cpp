@@ -1,7 +1,7 @@
 #include "engine/script/variable.h"
 
 #include "engine/exec/system-environment.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/debugger.h"
 #include "engine/script/exec-context.h"
 #include "foundation/array.h"

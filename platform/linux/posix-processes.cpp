@@ -7,7 +7,7 @@
 
 #include "platform/linux/posix-processes.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"

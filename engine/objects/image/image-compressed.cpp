@@ -3,7 +3,7 @@
 
 #include "engine/objects/image/image-compressed.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/objects/image/image-loader.h"
 #include "foundation/memory.h"
 

@@ -3,8 +3,8 @@
 #include "engine/objects/image/image-file-reference.h"
 
 #include "engine/exec/file-services.h"
-#include "engine/exec/file-handles.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/file-handles.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/local-urls.h"
 #include "engine/runtime/secure-mode.h"

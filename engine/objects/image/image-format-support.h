@@ -3,7 +3,7 @@
 // and small stream helpers.
 #pragma once
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/objects/image/image-bitmap.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "engine/objects/image/image-loader.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/objects/image/image-compressed.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 
 #include "engine/objects/image/image-format-support.h"
 #include "engine/objects/image/image-formats.h"
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "foundation/data.h"
 #include "foundation/memory.h"
 

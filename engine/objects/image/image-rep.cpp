@@ -4,7 +4,7 @@
 #include "engine/objects/image/image-rep.h"
 
 #include "engine/objects/image/image-loader.h"
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/objects/image/image-transform.h"
 #include "foundation/array.h"
 #include "foundation/data.h"

@@ -5,7 +5,7 @@
 
 #include "engine/exec/files.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "foundation/foundation.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "engine/exec/files.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/secure-mode.h"

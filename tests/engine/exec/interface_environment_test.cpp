@@ -1,6 +1,6 @@
 #include "engine/exec/global-property-accessors.h"
 #include "engine/exec/interface-environment.h"
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/exec-context.h"
 #include "foundation/string.h"

@@ -2,7 +2,7 @@
 // cursors, locks, stack-file versions, backdrops, named colours, tab stops
 // and screen rectangles.
 
-#include "engine/exec/interface-values.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/stack.h"

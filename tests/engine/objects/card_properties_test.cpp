@@ -2,7 +2,7 @@
 // lookup, and the accessors reached through them as a script reaches them.
 #include "tests/engine/objects/card-fixture.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/objects/card-properties.h"
 #include "engine/objects/group-properties.h"
 #include "engine/objects/property-table.h"

@@ -4,7 +4,7 @@
 // deeper than the reader takes.
 #include "tests/engine/objects/card-fixture.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/objects/custom-property-sets.h"
 #include "engine/objects/object-record.h"
 #include "engine/runtime/stackfile-stream.h"

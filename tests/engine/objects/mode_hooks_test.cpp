@@ -86,7 +86,7 @@ TEST_F(StackFixture, ConstantAnswers)
 
 }  // namespace
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 
 namespace
 {

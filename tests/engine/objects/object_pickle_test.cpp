@@ -3,7 +3,7 @@
 // malformed or cut pickles that leave nothing behind.
 #include "tests/engine/objects/card-fixture.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-pickle.h"
 #include "engine/objects/object-record.h"

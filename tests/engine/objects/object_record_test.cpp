@@ -1,4 +1,4 @@
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/objects/custom-property-sets.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/behaviors.h"

@@ -1,6 +1,6 @@
 #include "engine/runtime/date-time.h"
 
-#include "engine/exec/date-services.h"
+#include "engine/runtime/date-services.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/exec-context.h"
 #include "foundation/number.h"

@@ -2,7 +2,7 @@
 // runtime sends to objects recorded instead of delivered.
 #pragma once
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"

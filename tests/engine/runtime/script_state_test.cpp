@@ -1,6 +1,6 @@
 #include "engine/runtime/script-state.h"
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 

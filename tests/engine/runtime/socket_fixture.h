@@ -4,7 +4,7 @@
 // keeps a broken build from hanging and is never asserted on.
 #pragma once
 
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/notify.h"
 #include "engine/runtime/pending-messages.h"

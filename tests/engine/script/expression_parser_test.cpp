@@ -1,4 +1,4 @@
-#include "engine/exec/value-text.h"
+#include "engine/script/value-text.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"

@@ -1,6 +1,6 @@
 // driverNames and drives: their optional parameter, and what they answer.
 
-#include "engine/exec/value-text.h"
+#include "engine/script/value-text.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/secure-mode.h"

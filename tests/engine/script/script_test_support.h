@@ -3,7 +3,7 @@
 // of their own; and the handler provider "note", which logs its parameters.
 #pragma once
 
-#include "engine/exec/value-text.h"
+#include "engine/script/value-text.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"

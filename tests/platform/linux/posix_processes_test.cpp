@@ -1,6 +1,6 @@
 // Child processes, the shell and the signal work, with real children.
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"

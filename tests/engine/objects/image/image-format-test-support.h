@@ -4,7 +4,7 @@
 
 #include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/image/image-loader.h"
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "foundation/memory.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/objects/image/image-compressed.h"
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "foundation/memory.h"
 #include "image-test-support.h"
 

@@ -1,7 +1,7 @@
 #include "engine/objects/image/image-rep.h"
 
 #include "engine/objects/image/image-loader.h"
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
 #include "foundation/memory.h"

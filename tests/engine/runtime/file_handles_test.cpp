@@ -1,4 +1,4 @@
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/runtime/globals.h"
 #include "foundation/memory.h"
 #include "platform/linux/posix-file-handle.h"

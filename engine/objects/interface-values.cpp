@@ -1,4 +1,4 @@
-#include "engine/exec/interface-values.h"
+#include "engine/objects/interface-values.h"
 
 #include "engine/runtime/colour.h"
 #include "engine/runtime/globals.h"

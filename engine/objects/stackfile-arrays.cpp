@@ -1,4 +1,4 @@
-#include "engine/exec/stackfile-arrays.h"
+#include "engine/objects/stackfile-arrays.h"
 
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/stackfile-stream.h"

@@ -1,4 +1,4 @@
-#include "engine/exec/date-services.h"
+#include "engine/runtime/date-services.h"
 
 #include "foundation/string.h"
 

@@ -1,4 +1,4 @@
-#include "engine/objects/object-handle.h"
+#include "engine/runtime/object-handle.h"
 
 #include <new>
 

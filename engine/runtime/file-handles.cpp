@@ -1,7 +1,7 @@
 // The execution layer's operations on file handles: every reader and writer
 // of stored data goes through them.
 
-#include "engine/exec/file-handles.h"
+#include "engine/runtime/file-handles.h"
 
 #include "engine/runtime/globals.h"
 #include "foundation/memory.h"

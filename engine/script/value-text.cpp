@@ -1,4 +1,4 @@
-#include "engine/exec/value-text.h"
+#include "engine/script/value-text.h"
 
 #include "engine/runtime/number-format.h"
 #include "foundation/data.h"
