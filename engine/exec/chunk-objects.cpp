@@ -13,7 +13,7 @@
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
-#include "engine/script/chunk.h"
+#include "engine/syntax/chunk.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"

@@ -5,7 +5,7 @@
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
-#include "engine/script/property.h"
+#include "engine/syntax/property.h"
 #include "engine/script/variable.h"
 
 bool TQMessageBoxModify(TQExecContext &ctxt, uint32_t kind, TQValueRef value)

@@ -1,7 +1,7 @@
 #include "engine/exec/object-sources.h"
 
 #include "engine/runtime/script-state.h"
-#include "engine/script/chunk.h"
+#include "engine/syntax/chunk.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"

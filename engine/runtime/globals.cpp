@@ -32,7 +32,7 @@
 #include "engine/runtime/platform-seam.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
-#include "engine/script/property.h"
+#include "engine/syntax/property.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"

@@ -12,7 +12,7 @@
 #include "engine/script/handler.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/parameter.h"
-#include "engine/script/statement-factory.h"
+#include "engine/syntax/statement-factory.h"
 #include "engine/script/variable.h"
 
 #include <new>

@@ -10,7 +10,7 @@
 #include "engine/script/handler-call.h"
 #include "engine/script/literal.h"
 #include "engine/script/parameter.h"
-#include "engine/script/statement-factory.h"
+#include "engine/syntax/statement-factory.h"
 #include "engine/script/statement.h"
 #include "engine/script/variable.h"
 #include "foundation/memory.h"

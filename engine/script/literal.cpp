@@ -2,7 +2,7 @@
 
 #include "engine/exec/strings-eval.h"
 #include "engine/script/exec-context.h"
-#include "engine/script/operator.h"
+#include "engine/syntax/operator.h"
 #include "foundation/string.h"
 
 #include <new>

@@ -1,5 +1,5 @@
 #include "engine/script/parse-factories.h"
 
-#include "engine/script/function.h"
+#include "engine/syntax/function.h"
 
 TQParseFactories g_parse_factories = {TQFunctionCreate, nullptr};

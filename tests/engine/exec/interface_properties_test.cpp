@@ -9,7 +9,7 @@
 #include "engine/render/redraw.h"
 #include "engine/runtime/script-state.h"
 #include "foundation/memory.h"
-#include "tests/engine/script/global_property_access.h"
+#include "tests/engine/syntax/global_property_access.h"
 
 #include <cstring>
 #include <vector>

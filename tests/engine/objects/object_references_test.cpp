@@ -9,7 +9,7 @@
 #include "engine/objects/property-table.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/parse-factories.h"
-#include "engine/script/property.h"
+#include "engine/syntax/property.h"
 #include "engine/script/variable.h"
 
 #include <gtest/gtest.h>

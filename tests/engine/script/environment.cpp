@@ -1,22 +1,8 @@
-// Starts the foundation once for every test process of the script layer.
-// The foundation is not stopped at the end: values made from literals stay
-// alive (and reachable) for the whole process by design.
-
-#include "foundation/value.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/foundation_environment.h"
 
 namespace
 {
 
-class EngineScriptEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { ASSERT_TRUE(TQFoundationInitialize()); }
-};
-
-// GoogleTest owns the environment.
-::testing::Environment *const s_engine_script_environment =
-    ::testing::AddGlobalTestEnvironment(new EngineScriptEnvironment);
+::testing::Environment *const s_environment = testsupport::AddFoundationEnvironment();
 
 }  // namespace

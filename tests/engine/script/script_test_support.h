@@ -9,7 +9,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
-#include "engine/script/function.h"
+#include "engine/syntax/function.h"
 #include "engine/script/handler-call.h"
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"

@@ -1,0 +1,217 @@
+// choose, domenu, edit, reset and resolve.
+
+#include "engine/exec/control-flow.h"
+#include "engine/exec/image-lookup.h"
+#include "engine/exec/pending-operations.h"
+#include "engine/objects/object.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/lexer.h"
+
+namespace
+{
+
+constexpr uint16_t kChunkImage = 54;
+constexpr uint16_t kPropertyId = 221;
+constexpr uint16_t kPrepositionAt = 3;
+
+bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
+{
+    return lexer.skipKeyword(table, type, id) == kTQLexToken;
+}
+
+uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
+{
+    lexer.recordParseError(code);
+    return 0;
+}
+
+}  // namespace
+
+// ---- choose ----
+
+TQChooseCommand::~TQChooseCommand()
+{
+    delete m_name;
+}
+
+uint32_t TQChooseCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    (void)Skip(lexer, kTQTableFactor, kTQTokenThe, 0);
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return Fail(lexer, 33);
+    const TQKeywordEntry *t_entry;
+    if (lexer.lookup(kTQTableTools, t_entry) == kTQLexToken && t_entry->token_type == kTQTokenTool)
+    {
+        m_tool = t_entry->id;
+        while (Skip(lexer, kTQTableTools, kTQTokenTool, 0))
+        {
+        }
+    }
+    else
+    {
+        lexer.backup();
+        if (lexer.parseExpression(false, true, m_name) != 1)
+            return Fail(lexer, 32);
+    }
+    (void)Skip(lexer, kTQTableTools, kTQTokenEnd, 0);
+    return 1;
+}
+
+void TQChooseCommand::exec(TQExecContext &ctxt)
+{
+    TQStringRef t_name;
+    if (!ctxt.evalAsOptionalStringOrDefault(m_name, kTQEmptyString, 60, t_name))
+        return;
+    TQValueRelease(t_name);
+    TQInterfaceExecChooseTool(ctxt, 60);
+}
+
+// ---- domenu ----
+
+TQDomenuCommand::~TQDomenuCommand()
+{
+    delete m_item;
+}
+
+uint32_t TQDomenuCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (lexer.parseExpression(false, true, m_item) != 1)
+        return Fail(lexer, 85);
+    return 1;
+}
+
+void TQDomenuCommand::exec(TQExecContext &ctxt)
+{
+    TQStringRef t_item;
+    if (!ctxt.evalAsString(m_item, 169, t_item))
+        return;
+    TQExecDoMenu(ctxt, t_item);
+    TQValueRelease(t_item);
+}
+
+// ---- edit ----
+
+TQEditCommand::~TQEditCommand()
+{
+    delete m_object;
+    delete m_position;
+}
+
+uint32_t TQEditCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    (void)Skip(lexer, kTQTableFactor, kTQTokenThe, 0);
+    if (!Skip(lexer, kTQTableFactor, kTQTokenProperty, 0))
+        return Fail(lexer, 94);
+    if (!Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
+        return Fail(lexer, 93);
+    m_object = new TQChunk(kTQChunkKindObject);
+    if (m_object->parse(lexer, false) != 1)
+        return Fail(lexer, 95);
+    if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAt) &&
+        lexer.parseExpression(false, true, m_position) != 1)
+        return Fail(lexer, 536);
+    return 1;
+}
+
+void TQEditCommand::exec(TQExecContext &ctxt)
+{
+    TQObject *t_object = nullptr;
+    uint32_t t_part = 0;
+    if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, true) || t_object == nullptr)
+    {
+        ctxt.throwError(179);
+        return;
+    }
+    TQStringRef t_position = nullptr;
+    if (!ctxt.evalAsOptionalString(m_position, 799, t_position))
+        return;
+    if (t_position != nullptr)
+        TQValueRelease(t_position);
+    TQControlExecEditScript(ctxt, 179);
+}
+
+// ---- reset ----
+
+uint32_t TQResetCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    (void)Skip(lexer, kTQTableFactor, kTQTokenThe, 0);
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return Fail(lexer, 33);
+    const TQKeywordEntry *t_entry;
+    if (lexer.lookup(kTQTableReset, t_entry) != kTQLexToken)
+        return Fail(lexer, 349);
+    m_what = t_entry->id;
+    return 1;
+}
+
+void TQResetCommand::exec(TQExecContext &ctxt)
+{
+    switch (m_what)
+    {
+    case 1:
+        return TQInterfaceExecResetCursors(ctxt, 349);
+    case 2:
+        return TQGraphicsExecResetPaint(ctxt, 349);
+    case 3:
+        return TQPrintingExecResetPrinting(ctxt, 349);
+    default:
+        return TQInterfaceExecResetTemplate(ctxt, 349);
+    }
+}
+
+// ---- resolve ----
+
+TQResolveCommand::~TQResolveCommand()
+{
+    delete m_object;
+    delete m_name_or_id;
+}
+
+uint32_t TQResolveCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (!Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkImage))
+        return Fail(lexer, 534);
+    if (Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyId))
+        m_flags |= 1;
+    if (lexer.parseExpression(false, true, m_name_or_id) != 1)
+        return Fail(lexer, 534);
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken || !(lexer.tokenEquals("relative") || lexer.tokenEquals("rel")) ||
+        !Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
+        return Fail(lexer, 535);
+    m_object = new TQChunk(kTQChunkKindObject);
+    return m_object->parse(lexer, false);
+}
+
+void TQResolveCommand::exec(TQExecContext &ctxt)
+{
+    TQObject *t_object = nullptr;
+    uint32_t t_part = 0;
+    if (!m_object->getObjectAndPartId(ctxt, t_object, t_part, true) || t_object == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    if ((m_flags & 1) != 0)
+    {
+        uint32_t t_id;
+        if (!ctxt.evalAsUnsigned(m_name_or_id, 813, t_id))
+            return;
+        TQObjectExecResolveImageById(ctxt, t_object, t_id);
+        return;
+    }
+    TQStringRef t_name;
+    if (!ctxt.evalAsString(m_name_or_id, 813, t_name))
+        return;
+    TQObjectExecResolveImageByName(ctxt, t_object, t_name);
+    TQValueRelease(t_name);
+}

@@ -1,0 +1,390 @@
+// put, get and set.
+
+#include "engine/exec/containers.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/lexer.h"
+#include "engine/syntax/property.h"
+
+#include <initializer_list>
+
+namespace
+{
+
+constexpr uint16_t kErrorPutDestination = 300;
+constexpr uint16_t kErrorPutExpression = 301;
+constexpr uint16_t kErrorPutPreposition = 302;
+constexpr uint16_t kErrorPutValue = 465;
+constexpr uint16_t kErrorPutConvert = 85;
+constexpr uint16_t kErrorPutServer = 467;
+constexpr uint16_t kErrorGetParse = 147;
+constexpr uint16_t kErrorGetValue = 223;
+constexpr uint16_t kErrorSetValueParse = 372;
+constexpr uint16_t kErrorSetProperty = 373;
+constexpr uint16_t kErrorSetThe = 374;
+constexpr uint16_t kErrorSetTo = 375;
+constexpr uint16_t kErrorSetValue = 534;
+
+// Put-word table ids.
+constexpr uint16_t kPutNew = 3;
+constexpr uint16_t kPutUnicode = 4;
+constexpr uint16_t kPutSecure = 5;
+constexpr uint16_t kPutHttpOnly = 6;
+// Repeat-word table ids.
+constexpr uint16_t kRepeatFor = 2;
+constexpr uint16_t kRepeatUntil = 5;
+constexpr uint16_t kRepeatWith = 7;
+// Window-word table: "msg", "message", "box".
+constexpr uint16_t kWindowMessageBox = 9;
+// Factor table "on".
+constexpr uint16_t kFactorOn = 9;
+
+bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
+{
+    return lexer.skipKeyword(table, type, id) == kTQLexToken;
+}
+
+// A factor that a comma ends.
+bool ParseFactor(TQScriptLexer &lexer, TQExpression *&r_expression)
+{
+    return lexer.parseExpression(true, false, r_expression) == 1;
+}
+
+bool ParseExpression(TQScriptLexer &lexer, TQExpression *&r_expression)
+{
+    return lexer.parseExpression(false, true, r_expression) == 1;
+}
+
+// The current token's entry in the table with the token type, or null.
+const TQKeywordEntry *LookupOf(TQScriptLexer &lexer, uint32_t table, TQTokenType type)
+{
+    const TQKeywordEntry *t_entry;
+    if (lexer.lookup(table, t_entry) != kTQLexToken || t_entry->token_type != type)
+        return nullptr;
+    return t_entry;
+}
+
+bool IsElse(TQScriptLexer &lexer)
+{
+    return LookupOf(lexer, kTQTableCommands, kTQTokenElse) != nullptr;
+}
+
+// The server forms: nothing is served in this system.
+void TQServerExecPutHeader(TQExecContext &ctxt, TQStringRef, bool)
+{
+    ctxt.throwError(kErrorPutServer);
+}
+void TQServerExecPutContent(TQExecContext &ctxt, TQValueRef)
+{
+    ctxt.throwError(kErrorPutServer);
+}
+void TQServerExecPutMarkup(TQExecContext &ctxt, TQValueRef)
+{
+    ctxt.throwError(kErrorPutServer);
+}
+void TQServerExecPutBinaryContent(TQExecContext &ctxt, TQValueRef)
+{
+    ctxt.throwError(kErrorPutServer);
+}
+void TQServerExecPutCookie(TQExecContext &, TQStringRef, TQStringRef, uint32_t, TQStringRef, TQStringRef, bool,
+                           bool)
+{
+}
+
+}  // namespace
+
+// ---- put ----
+
+TQPutCommand::~TQPutCommand()
+{
+    delete m_value;
+    delete m_target;
+    delete m_cookie_name;
+    delete m_cookie_path;
+    delete m_cookie_domain;
+    delete m_cookie_expiry;
+}
+
+uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (Skip(lexer, kTQTablePut, kTQTokenPutModifier, kPutSecure))
+        m_secure = 1;
+    if (Skip(lexer, kTQTablePut, kTQTokenPutModifier, kPutHttpOnly))
+        m_http_only = 1;
+
+    if (Skip(lexer, kTQTablePut, kTQTokenPreposition, kCookie))
+    {
+        m_preposition = kCookie;
+        bool t_ok = ParseFactor(lexer, m_cookie_name);
+        if (t_ok && Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatFor))
+            t_ok = ParseFactor(lexer, m_cookie_path);
+        if (t_ok && Skip(lexer, kTQTableFactor, kTQTokenOf, kFactorOn))
+            t_ok = ParseFactor(lexer, m_cookie_domain);
+        if (t_ok)
+        {
+            (void)Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith);
+            t_ok = ParseFactor(lexer, m_value);
+        }
+        if (t_ok && Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatUntil))
+            t_ok = ParseFactor(lexer, m_cookie_expiry);
+        if (!t_ok)
+        {
+            lexer.recordParseError(kErrorPutExpression);
+            return 0;
+        }
+        return 1;
+    }
+    if (m_secure != 0 || m_http_only != 0)
+    {
+        lexer.recordParseError(kErrorPutPreposition);
+        return 0;
+    }
+
+    if (Skip(lexer, kTQTablePut, kTQTokenPutModifier, kPutNew))
+    {
+        if (Skip(lexer, kTQTablePut, kTQTokenPreposition, kHeader))
+        {
+            m_preposition = kNewHeader;
+            if (!ParseExpression(lexer, m_value))
+            {
+                lexer.recordParseError(kErrorPutExpression);
+                return 0;
+            }
+            return 1;
+        }
+        lexer.backup();
+    }
+
+    if (Skip(lexer, kTQTablePut, kTQTokenPutModifier, kPutUnicode))
+        m_unicode = 1;
+
+    TQSymbolType t_type;
+    if (lexer.next(t_type) == kTQLexToken)
+    {
+        if (const TQKeywordEntry *t_entry = LookupOf(lexer, kTQTablePut, kTQTokenPreposition))
+        {
+            m_preposition = uint8_t(t_entry->id);
+            if (m_unicode != 0 && (m_preposition == kHeader || m_preposition == kBinary))
+            {
+                lexer.recordParseError(kErrorPutPreposition);
+                return 0;
+            }
+            if (!ParseExpression(lexer, m_value))
+            {
+                lexer.recordParseError(kErrorPutExpression);
+                return 0;
+            }
+            return 1;
+        }
+        lexer.backup();
+    }
+
+    if (!ParseExpression(lexer, m_value))
+    {
+        lexer.recordParseError(kErrorPutExpression);
+        return 0;
+    }
+
+    if (lexer.next(t_type) != kTQLexToken)
+        return 1;
+    if (IsElse(lexer))
+    {
+        lexer.backup();
+        return 1;
+    }
+    const TQKeywordEntry *t_entry = LookupOf(lexer, kTQTableFactor, kTQTokenPreposition);
+    if (t_entry == nullptr || (t_entry->id != kTQPrepositionInto && t_entry->id != kTQPrepositionBefore &&
+                               t_entry->id != kTQPrepositionAfter))
+    {
+        lexer.recordParseError(kErrorPutPreposition);
+        return 0;
+    }
+    m_preposition = uint8_t(t_entry->id);
+
+    if (Skip(lexer, kTQTableShow, kTQTokenWord, kWindowMessageBox))
+    {
+        (void)Skip(lexer, kTQTableShow, kTQTokenWord, kWindowMessageBox);
+        return 1;
+    }
+
+    m_target = new TQChunk(kTQChunkKindDestination);
+    if (m_target->parse(lexer, false) != 1)
+    {
+        lexer.recordParseError(kErrorPutDestination);
+        return 0;
+    }
+    return 1;
+}
+
+void TQPutCommand::exec(TQExecContext &ctxt)
+{
+    TQExecValue t_value = TQExecValueMakeNone();
+    if (!ctxt.evalToExecValue(m_value, kErrorPutValue, t_value))
+        return;
+
+    if (m_target != nullptr)
+    {
+        (void)m_target->setFromExecValue(ctxt, m_preposition, t_value, m_unicode != 0);
+        return;
+    }
+
+    bool t_as_data = m_unicode != 0 && (m_preposition == kOutput || m_preposition == kContent ||
+                                        m_preposition == kMarkup);
+    TQValueRef t_converted = nullptr;
+    {
+        TQValueRef t_plain = nullptr;
+        bool t_ok = ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_plain);
+        TQExecValueFree(t_value);
+        if (t_ok)
+        {
+            if (t_as_data)
+            {
+                TQDataRef t_data;
+                t_ok = ctxt.convertToData(t_plain, t_data);
+                t_converted = t_data;
+            }
+            else
+            {
+                TQStringRef t_string;
+                t_ok = ctxt.convertToString(t_plain, t_string);
+                t_converted = t_string;
+            }
+            TQValueRelease(t_plain);
+        }
+        if (!t_ok)
+        {
+            ctxt.throwError(kErrorPutConvert);
+            return;
+        }
+    }
+
+    TQStringRef t_name = nullptr;
+    uint32_t t_expiry = 0;
+    TQStringRef t_path = nullptr;
+    TQStringRef t_domain = nullptr;
+    if (m_preposition == kCookie &&
+        (!ctxt.evalAsOptionalStringOrDefault(m_cookie_name, kTQEmptyString, kErrorPutServer, t_name) ||
+         !ctxt.evalAsOptionalUnsigned(m_cookie_expiry, 0, kErrorPutServer, t_expiry) ||
+         !ctxt.evalAsOptionalStringOrDefault(m_cookie_path, kTQEmptyString, kErrorPutServer, t_path) ||
+         !ctxt.evalAsOptionalStringOrDefault(m_cookie_domain, kTQEmptyString, kErrorPutServer, t_domain)))
+    {
+        for (TQValueRef t_held : {static_cast<TQValueRef>(t_name), static_cast<TQValueRef>(t_path),
+                                  static_cast<TQValueRef>(t_domain)})
+            if (t_held != nullptr)
+                TQValueRelease(t_held);
+        TQValueRelease(t_converted);
+        return;
+    }
+
+    TQStringRef t_string = static_cast<TQStringRef>(t_converted);
+    switch (m_preposition)
+    {
+    case kOutput:
+        if (t_as_data)
+            TQEngineExecPutOutputUnicode(ctxt, static_cast<TQDataRef>(t_converted));
+        else
+            TQEngineExecPutOutput(ctxt, t_string);
+        break;
+    case kTQPrepositionAfter:
+    case kTQPrepositionBefore:
+    case kTQPrepositionInto:
+        TQEngineExecPutIntoMessage(ctxt, t_string, m_preposition);
+        break;
+    case kHeader:
+    case kNewHeader:
+        TQServerExecPutHeader(ctxt, t_string, m_preposition == kNewHeader);
+        break;
+    case kContent:
+        TQServerExecPutContent(ctxt, t_converted);
+        break;
+    case kMarkup:
+        TQServerExecPutMarkup(ctxt, t_converted);
+        break;
+    case kBinary:
+        TQServerExecPutBinaryContent(ctxt, t_converted);
+        break;
+    case kCookie:
+        TQServerExecPutCookie(ctxt, t_name, t_string, t_expiry, t_path, t_domain, m_secure != 0, m_http_only != 0);
+        TQValueRelease(t_name);
+        TQValueRelease(t_path);
+        TQValueRelease(t_domain);
+        break;
+    default:
+        break;
+    }
+    TQValueRelease(t_converted);
+}
+
+// ---- get ----
+
+TQGetCommand::~TQGetCommand()
+{
+    delete m_value;
+}
+
+uint32_t TQGetCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (!ParseExpression(lexer, m_value))
+    {
+        lexer.recordParseError(kErrorGetParse);
+        return 0;
+    }
+    return 1;
+}
+
+void TQGetCommand::exec(TQExecContext &ctxt)
+{
+    TQExecValue t_value = TQExecValueMakeNone();
+    if (!ctxt.evalToExecValue(m_value, kErrorGetValue, t_value))
+        return;
+    TQEngineExecGet(ctxt, t_value);
+}
+
+// ---- set ----
+
+TQSetCommand::~TQSetCommand()
+{
+    delete m_property;
+    delete m_value;
+}
+
+uint32_t TQSetCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    TQLexResult t_the = lexer.skipKeyword(kTQTableFactor, kTQTokenThe, 0);
+    if (t_the != kTQLexToken && t_the != kTQLexNoMatch)
+    {
+        lexer.recordParseError(kErrorSetThe);
+        return 0;
+    }
+    m_property = new TQProperty;
+    if (m_property->parse(lexer, t_the == kTQLexToken) != 1)
+    {
+        lexer.recordParseError(kErrorSetProperty);
+        return 0;
+    }
+    if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
+    {
+        lexer.recordParseError(kErrorSetTo);
+        return 0;
+    }
+    if (!ParseExpression(lexer, m_value))
+    {
+        lexer.recordParseError(kErrorSetValueParse);
+        return 0;
+    }
+    return 1;
+}
+
+void TQSetCommand::exec(TQExecContext &ctxt)
+{
+    TQValueRef t_value;
+    if (!ctxt.evalAsValue(m_value, kErrorSetValue, t_value))
+        return;
+    TQResultSetEmpty(ctxt);
+    TQEngineExecSet(ctxt, m_property, t_value);
+    TQValueRelease(t_value);
+}

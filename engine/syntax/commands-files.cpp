@@ -1,0 +1,877 @@
+// open, close, kill and secure; read, write and seek.
+
+#include "engine/exec/network.h"
+#include "engine/exec/files.h"
+#include "engine/exec/card-navigation.h"
+#include "engine/exec/pending-operations.h"
+#include "engine/objects/object.h"
+#include "engine/runtime/script-state.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/lexer.h"
+#include "engine/syntax/statement-factory.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+namespace
+{
+
+enum TQOpenTarget : uint32_t
+{
+    kDirectory = 1,
+    kDriver = 2,
+    kFile = 3,
+    kStack = 4,
+    kPrinting = 5,
+    kProcess = 6,
+    kSocket = 7,
+    kStderr = 8,
+    kStdin = 9,
+    kStdout = 10,
+};
+
+constexpr uint16_t kRepeatFor = 2;
+constexpr uint16_t kRepeatUntil = 5;
+constexpr uint16_t kRepeatWith = 7;
+constexpr uint16_t kMiscWithout = 12;
+constexpr uint16_t kPrepositionAs = 2;
+constexpr uint16_t kModeBinary = 7;
+constexpr uint16_t kModeText = 6;
+constexpr uint16_t kStatementGo = 47;
+constexpr uint32_t kSeekTo = 11;
+
+bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
+{
+    return lexer.skipKeyword(table, type, id) == kTQLexToken;
+}
+
+uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
+{
+    lexer.recordParseError(code);
+    return 0;
+}
+
+bool SkipWord(TQScriptLexer &lexer, const char *word)
+{
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return false;
+    if (lexer.tokenEquals(word))
+        return true;
+    lexer.backup();
+    return false;
+}
+
+bool SkipNoise(TQScriptLexer &lexer)
+{
+    for (const char *t_word : {"callback", "empty", "keyword", "message", "new"})
+        if (SkipWord(lexer, t_word))
+            return true;
+    return false;
+}
+
+// A word of the table after the current token; 0 with a code when none.
+uint32_t Word(TQScriptLexer &lexer, uint32_t table, uint16_t none, uint16_t unknown, uint16_t &r_error)
+{
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+    {
+        r_error = none;
+        return 0;
+    }
+    const TQKeywordEntry *t_entry;
+    if (lexer.lookup(table, t_entry) != kTQLexToken)
+    {
+        r_error = unknown;
+        return 0;
+    }
+    r_error = 0;
+    return t_entry->id == 0 ? UINT32_MAX : t_entry->id;
+}
+
+bool EvalString(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
+{
+    TQStringRef t_value;
+    if (!ctxt.evalAsString(expression, error, t_value))
+        return false;
+    TQValueRelease(t_value);
+    return true;
+}
+
+// ---- sockets ----
+
+void OpenSocket(TQExecContext &ctxt, TQNameRef name, TQExpression *message, TQExpression *local,
+                TQExpression *host, uint8_t flags)
+{
+    TQValueHolder<TQNameObj> t_message, t_local, t_host;
+    if (!ctxt.evalAsOptionalName(message, 367, t_message.Ref()) ||
+        !ctxt.evalAsOptionalName(local, 900, t_local.Ref()) || !ctxt.evalAsOptionalName(host, 809, t_host.Ref()))
+        return;
+    if ((flags & 2) != 0)
+        TQExecOpenDatagramSocket(ctxt, name, t_local.Get(), t_message.Get(), t_host.Get());
+    else if ((flags & 8) != 0)
+        TQExecOpenSecureSocket(ctxt, name, t_local.Get(), t_message.Get(), t_host.Get(), (flags & 16) != 0);
+    else
+        TQExecOpenSocket(ctxt, name, t_local.Get(), t_message.Get(), t_host.Get());
+}
+
+void ReadSocket(TQExecContext &ctxt, TQExpression *name, TQExpression *message, uint32_t form,
+                TQExpression *operand, uint32_t kind)
+{
+    TQValueHolder<TQNameObj> t_name, t_message;
+    if (!ctxt.evalAsName(name, 368, t_name.Ref()) || !ctxt.evalAsOptionalName(message, 629, t_message.Ref()))
+        return;
+    if (form == kRepeatFor)
+    {
+        uint32_t t_count;
+        if (operand == nullptr)
+            ctxt.throwError(478);
+        else if (ctxt.evalAsUnsigned(operand, 478, t_count))
+            TQExecReadFromSocketFor(ctxt, t_name.Get(), t_count, kind, t_message.Get());
+        return;
+    }
+    if (form != kRepeatUntil)
+    {
+        ctxt.throwError(472);
+        return;
+    }
+    TQValueHolder<TQStringObj> t_terminator;
+    if (ctxt.evalAsOptionalString(operand, 476, t_terminator.Ref()))
+        TQExecReadFromSocketUntil(ctxt, t_name.Get(), t_terminator.Get(), t_message.Get());
+}
+
+void WriteSocket(TQExecContext &ctxt, TQExpression *data, TQExpression *name, TQExpression *message)
+{
+    TQValueHolder<TQStringObj> t_data;
+    TQValueHolder<TQNameObj> t_name, t_message;
+    if (!ctxt.evalAsString(data, 629, t_data.Ref()) || !ctxt.evalAsName(name, 629, t_name.Ref()) ||
+        !ctxt.evalAsOptionalName(message, 629, t_message.Ref()))
+        return;
+    TQExecWriteToSocket(ctxt, t_name.Get(), t_data.Get(), t_message.Get());
+}
+// Truncates toward zero, clamped to the 64-bit range (NaN gives 0).
+int64_t Truncate64(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 9223372036854775807.0)
+        return INT64_MAX;
+    if (value <= -9223372036854775808.0)
+        return INT64_MIN;
+    return int64_t(value);
+}
+
+enum PositionForm
+{
+    kPositionEnd,
+    kPositionNumber,
+    kPositionBad,
+};
+
+// A file position as scripts write it: the end-of-file character or "eof",
+// else a number.
+PositionForm ParsePosition(TQExecContext &ctxt, TQStringRef text, double &r_number)
+{
+    r_number = 0;
+    if ((TQStringGetLength(text) > 0 && TQStringGetCharAtIndex(text, 0) == 4) ||
+        TQStringIsEqualToCString(text, "eof", kTQStringCompareCaseless))
+        return kPositionEnd;
+    return ctxt.convertToReal(text, r_number) ? kPositionNumber : kPositionBad;
+}
+
+// The encoding an open asks for: detect for text and binary without a name;
+// a name is matched with case, punctuation and leading zeros ignored.
+bool OpenEncoding(TQExecContext &ctxt, TQExpression *expression, bool text, uint32_t &r_encoding)
+{
+    if (expression == nullptr)
+    {
+        r_encoding = text ? kTQFileEncodingDetect : kTQFileEncodingBinary;
+        return true;
+    }
+    TQStringRef t_name;
+    if (!ctxt.evalAsString(expression, 842, t_name))
+        return false;
+    std::string t_key;
+    bool t_binary = TQStringIsEqualToCString(t_name, "binary", kTQStringCompareCaseless);
+    bool t_after_digit = false;
+    for (uindex_t i = 0; !t_binary && i < TQStringGetLength(t_name); i++)
+    {
+        unichar_t t_char = TQStringGetCharAtIndex(t_name, i);
+        bool t_digit = (t_char >= '1' && t_char <= '9') || (t_char == '0' && t_after_digit);
+        if (t_char >= 'A' && t_char <= 'Z')
+            t_key += char(t_char - 'A' + 'a');
+        else if ((t_char >= 'a' && t_char <= 'z') || t_digit)
+            t_key += char(t_char);
+        t_after_digit = t_digit;
+    }
+    TQValueRelease(t_name);
+    if (t_binary)
+    {
+        r_encoding = kTQFileEncodingBinary;
+        return true;
+    }
+    static const struct
+    {
+        const char *name;
+        uint32_t encoding;
+    } kNames[] = {
+        {"iso88591", kTQFileEncodingNative}, {"native", kTQFileEncodingNative},   {"utf8", kTQFileEncodingUTF8},
+        {"utf16", kTQFileEncodingUTF16},     {"utf16le", kTQFileEncodingUTF16LE}, {"utf16be", kTQFileEncodingUTF16BE},
+        {"utf32", kTQFileEncodingUTF32},     {"utf32le", kTQFileEncodingUTF32LE}, {"utf32be", kTQFileEncodingUTF32BE},
+        {"ascii", UINT32_MAX},               {"macroman", UINT32_MAX},            {"cp1252", UINT32_MAX},
+    };
+    for (const auto &t_entry : kNames)
+        if (t_key == t_entry.name)
+        {
+            if (t_entry.encoding == UINT32_MAX)
+            {
+                ctxt.throwError(843);
+                return false;
+            }
+            r_encoding = t_entry.encoding;
+            return true;
+        }
+    ctxt.throwError(842);
+    return false;
+}
+
+// Releases the values a command evaluated when it ends.
+struct Held
+{
+    TQValueRef value = nullptr;
+    ~Held()
+    {
+        if (value != nullptr)
+            TQValueRelease(value);
+    }
+};
+
+}  // namespace
+
+// ---- open ----
+
+TQOpenCommand::~TQOpenCommand()
+{
+    delete m_name;
+    delete m_message;
+    delete m_encoding;
+    delete m_options;
+    delete m_fallback;
+    if (m_format != nullptr)
+        TQValueRelease(m_format);
+    delete m_host;
+    delete m_local;
+}
+
+uint32_t TQOpenCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (SkipWord(lexer, "secure"))
+        m_flags |= 8;
+    else if (SkipWord(lexer, "datagram") || SkipWord(lexer, "datagrams"))
+        m_flags |= 2;
+    else if (SkipWord(lexer, "elevated"))
+        m_flags |= 64;
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return Fail(lexer, 264);
+    const TQKeywordEntry *t_entry;
+    if (lexer.lookup(kTQTableStream, t_entry) != kTQLexToken)
+    {
+        lexer.backup();
+        TQErrorLockCount += 1;
+        m_fallback = TQStatementCreate(kStatementGo);
+        bool t_parsed = m_fallback->parse(lexer) == 1;
+        TQErrorLockCount -= 1;
+        return t_parsed ? 1 : Fail(lexer, 262);
+    }
+    m_target = t_entry->id;
+    if (m_target == kPrinting)
+    {
+        if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
+        {
+            if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) && Skip(lexer, kTQTableLock, kTQTokenWord, 3))
+            {
+                m_flags |= 1;
+                if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAs) &&
+                    Skip(lexer, kTQTableAnswer, kTQTokenWord, 15))
+                    m_flags |= 4;
+            }
+            return 1;
+        }
+        if (lexer.next(t_type) != kTQLexToken)
+            return Fail(lexer, 483);
+        m_format = TQValueRetain(lexer.getTokenName());
+        if (lexer.parseExpression(false, true, m_name) != 1)
+            return Fail(lexer, 484);
+        if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) &&
+            (!SkipWord(lexer, "options") || lexer.parseExpression(false, true, m_options) != 1))
+            return Fail(lexer, 485);
+        return 1;
+    }
+    if (m_target == kSocket && Skip(lexer, kTQTableFactor, kTQTokenFrom, 0) &&
+        lexer.parseExpression(false, true, m_local) != 1)
+        return Fail(lexer, 577);
+    (void)Skip(lexer, kTQTableFactor, kTQTokenTo, 11);
+    if (lexer.parseExpression(false, true, m_name) != 1)
+        return Fail(lexer, 261);
+    if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatFor))
+    {
+        if (lexer.next(t_type) != kTQLexToken)
+            return Fail(lexer, 263);
+        if (lexer.lookup(kTQTableOpen, t_entry) != kTQLexToken)
+        {
+            lexer.backup();
+            if (lexer.parseExpression(true, false, m_encoding) != 1)
+                return Fail(lexer, 546);
+            if (lexer.next(t_type) != kTQLexToken)
+                return Fail(lexer, 260);
+            if (lexer.lookup(kTQTableOpen, t_entry) != kTQLexToken)
+                return Fail(lexer, 260);
+            if (t_entry->id == kModeBinary)
+                return Fail(lexer, 547);
+        }
+        if (t_entry->id == kModeText || t_entry->id == kModeBinary)
+        {
+            if (t_entry->id == kModeText)
+                m_flags |= 32;
+            else
+                m_flags &= uint8_t(~32);
+            if (lexer.next(t_type) != kTQLexToken)
+                return Fail(lexer, 263);
+            if (lexer.lookup(kTQTableOpen, t_entry) != kTQLexToken)
+                return Fail(lexer, 260);
+        }
+        m_mode = t_entry->id;
+    }
+    if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
+    {
+        (void)SkipNoise(lexer);
+        if (lexer.parseExpression(false, true, m_message) != 1)
+            return Fail(lexer, 259);
+    }
+    if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
+    {
+        if (!SkipWord(lexer, "verification"))
+            lexer.recordParseError(259);
+        if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatFor))
+        {
+            if (!SkipWord(lexer, "host"))
+                return Fail(lexer, 551);
+            if (lexer.parseExpression(false, true, m_host) != 1)
+                return Fail(lexer, 550);
+        }
+    }
+    if (Skip(lexer, kTQTableOptions, kTQTokenPreposition, kMiscWithout))
+    {
+        if (SkipWord(lexer, "verification"))
+            m_flags &= uint8_t(~16);
+        else
+            lexer.recordParseError(259);
+    }
+    return 1;
+}
+
+void TQOpenCommand::exec(TQExecContext &ctxt)
+{
+    if (m_fallback != nullptr)
+    {
+        m_fallback->exec(ctxt);
+        return;
+    }
+    TQResultSetEmpty(ctxt);
+    if (m_target == kPrinting)
+    {
+        if (m_format != nullptr)
+        {
+            if (!EvalString(ctxt, m_name, 368))
+                return;
+            TQArrayRef t_options = nullptr;
+            if (m_options != nullptr && !ctxt.evalAsArray(m_options, 707, t_options))
+                return;
+            if (t_options != nullptr)
+                TQValueRelease(t_options);
+            return TQPrintingExecOpenPrintingToDestination(ctxt, 368);
+        }
+        return (m_flags & 1) != 0 ? TQPrintingExecOpenPrintingWithDialog(ctxt, 368) : TQPrintingExecOpenPrinting(ctxt, 368);
+    }
+    TQNameRef t_name;
+    if (!ctxt.evalAsName(m_name, 368, t_name))
+        return;
+    Held t_held_name{t_name};
+    uint32_t t_encoding;
+    if (!OpenEncoding(ctxt, m_encoding, (m_flags & 32) != 0, t_encoding))
+        return;
+    switch (m_target)
+    {
+    case kSocket:
+        return OpenSocket(ctxt, t_name, m_message, m_local, m_host, m_flags);
+    case kDriver:
+        return TQFilesExecOpenDriver(ctxt, t_name, m_mode, t_encoding);
+    case kFile:
+        return TQFilesExecOpenFile(ctxt, t_name, m_mode, t_encoding);
+    case kProcess:
+        if ((m_flags & 64) != 0)
+            return TQFilesExecOpenElevatedProcess(ctxt, t_name, m_mode, t_encoding);
+        return TQFilesExecOpenProcess(ctxt, t_name, m_mode, t_encoding);
+    default:
+        return;
+    }
+}
+
+// ---- close ----
+
+TQCloseCommand::~TQCloseCommand()
+{
+    delete m_name;
+    delete m_stack;
+}
+
+uint32_t TQCloseCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return Fail(lexer, 52);
+    const TQKeywordEntry *t_entry;
+    if (lexer.lookup(kTQTableStream, t_entry) == kTQLexToken)
+    {
+        m_target = t_entry->id;
+        if (m_target != kPrinting && lexer.parseExpression(false, true, m_name) != 1)
+            return Fail(lexer, 51);
+        return 1;
+    }
+    if (lexer.lookup(kTQTableVisual, t_entry) == kTQLexToken)
+    {
+        (void)SkipWord(lexer, "window");
+        return 1;
+    }
+    lexer.backup();
+    m_stack = new TQChunk(kTQChunkKindObject);
+    if (m_stack->parse(lexer, false) != 1)
+        return Fail(lexer, 50);
+    return 1;
+}
+
+void TQCloseCommand::exec(TQExecContext &ctxt)
+{
+    switch (m_target)
+    {
+    case kStack:
+    {
+        if (m_stack == nullptr)
+            return TQInterfaceExecCloseDefaultStack(ctxt);
+        TQObjectPart t_object;
+        if (!m_stack->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr ||
+            t_object.object->getType() != kTQObjectTypeStack)
+        {
+            ctxt.throwError(108);
+            return;
+        }
+        return TQInterfaceExecCloseStack(ctxt, t_object.object->getStackObject());
+    }
+    case kPrinting:
+        return TQPrintingExecClosePrinting(ctxt, 107);
+    default:
+        break;
+    }
+    TQNameRef t_name;
+    if (!ctxt.evalAsName(m_name, 107, t_name))
+        return;
+    Held t_held_name{t_name};
+    switch (m_target)
+    {
+    case kDriver:
+        return TQFilesExecCloseDriver(ctxt, t_name);
+    case kFile:
+        return TQFilesExecCloseFile(ctxt, t_name);
+    case kProcess:
+        return TQFilesExecCloseProcess(ctxt, t_name);
+    case kSocket:
+        return TQExecCloseSocket(ctxt, t_name);
+    default:
+        return;
+    }
+}
+
+// ---- kill and secure ----
+
+TQKillCommand::~TQKillCommand()
+{
+    delete m_signal;
+    delete m_name;
+}
+
+uint32_t TQKillCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (!Skip(lexer, kTQTableStream, kTQTokenWord, kProcess))
+    {
+        if (lexer.parseExpression(false, true, m_signal) != 1 || !Skip(lexer, kTQTableStream, kTQTokenWord, kProcess))
+            return Fail(lexer, 211);
+    }
+    if (lexer.parseExpression(false, true, m_name) != 1)
+        return Fail(lexer, 210);
+    return 1;
+}
+
+void TQKillCommand::exec(TQExecContext &ctxt)
+{
+    TQStringRef t_signal = nullptr;
+    if (!ctxt.evalAsOptionalString(m_signal, 279, t_signal))
+        return;
+    Held t_held_signal{t_signal};
+    TQStringRef t_name;
+    if (!ctxt.evalAsString(m_name, 278, t_name))
+        return;
+    Held t_held_name{t_name};
+    TQFilesExecKillProcess(ctxt, t_name, t_signal);
+}
+
+TQSecureCommand::~TQSecureCommand()
+{
+    delete m_name;
+    delete m_host;
+}
+
+uint32_t TQSecureCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (!Skip(lexer, kTQTableStream, kTQTokenWord, kSocket))
+        return Fail(lexer, 539);
+    if (lexer.parseExpression(false, true, m_name) != 1)
+        return Fail(lexer, 540);
+    if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
+    {
+        if (!SkipWord(lexer, "verification"))
+            return Fail(lexer, 541);
+        m_verification = 1;
+        if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatFor))
+        {
+            if (!SkipWord(lexer, "host"))
+                return Fail(lexer, 549);
+            if (lexer.parseExpression(false, true, m_host) != 1)
+                return Fail(lexer, 548);
+        }
+    }
+    if (Skip(lexer, kTQTableOptions, kTQTokenPreposition, kMiscWithout))
+    {
+        if (!SkipWord(lexer, "verification"))
+            return Fail(lexer, 541);
+        m_verification = 0;
+    }
+    return 1;
+}
+
+void TQSecureCommand::exec(TQExecContext &ctxt)
+{
+    TQValueHolder<TQNameObj> t_name, t_host;
+    if (!ctxt.evalAsName(m_name, 805, t_name.Ref()) || !ctxt.evalAsOptionalName(m_host, 808, t_host.Ref()))
+        return;
+    TQExecSecureSocket(ctxt, t_name.Get(), m_verification != 0, t_host.Get());
+}
+
+// ---- read, write, seek ----
+
+TQReadCommand::~TQReadCommand()
+{
+    delete m_name;
+    delete m_operand;
+    delete m_duration;
+    delete m_at_or_message;
+}
+
+uint32_t TQReadCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (!Skip(lexer, kTQTableFactor, kTQTokenFrom, 0))
+        return Fail(lexer, 311);
+    uint16_t t_error;
+    m_target = Word(lexer, kTQTableStream, 313, 309, t_error);
+    if (m_target == 0)
+        return Fail(lexer, t_error);
+    if (m_target != kStdin && lexer.parseExpression(false, true, m_name) != 1)
+        return Fail(lexer, 308);
+    if (SkipWord(lexer, "at") && lexer.parseExpression(false, true, m_at_or_message) != 1)
+        return Fail(lexer, 305);
+    uint32_t t_form = Word(lexer, kTQTableRepeat, 310, 312, t_error);
+    if (t_form == 0)
+        return Fail(lexer, t_error);
+    if (t_form == kRepeatWith)
+    {
+        (void)Skip(lexer, kTQTableShow, kTQTokenWord, 9);
+        delete m_at_or_message;
+        m_at_or_message = nullptr;
+        if (lexer.parseExpression(false, true, m_at_or_message) != 1)
+            return Fail(lexer, 307);
+        m_form = m_target == kSocket ? 5 : 7;
+        return 1;
+    }
+    m_form = t_form;
+    if (SkipWord(lexer, "no") || SkipWord(lexer, "not"))
+        (void)SkipNoise(lexer);
+    else if (lexer.parseExpression(false, true, m_operand) != 1)
+        return Fail(lexer, 306);
+    if (m_form == kRepeatFor)
+    {
+        TQSymbolType t_type;
+        if (lexer.next(t_type) == kTQLexToken)
+        {
+            const TQKeywordEntry *t_entry;
+            if (lexer.lookup(kTQTableUnits, t_entry) == kTQLexToken)
+                m_kind = t_entry->id;
+            else
+                lexer.backup();
+        }
+    }
+    if (!TQParseDelay(lexer, m_duration, m_unit))
+        return Fail(lexer, 449);
+    if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) && Skip(lexer, kTQTableShow, kTQTokenWord, 9))
+    {
+        delete m_at_or_message;
+        m_at_or_message = nullptr;
+        if (lexer.parseExpression(false, true, m_at_or_message) != 1)
+            return Fail(lexer, 307);
+    }
+    return 1;
+}
+
+void TQReadCommand::exec(TQExecContext &ctxt)
+{
+    double t_duration;
+    if (!ctxt.evalAsOptionalDouble(m_duration, 4294967295.0, 473, t_duration))
+        return;
+    TQResultSetEmpty(ctxt);
+    if (m_target == kSocket)
+        return ReadSocket(ctxt, m_name, m_at_or_message, m_form, m_operand, m_kind);
+    TQNameRef t_name = nullptr;
+    if (m_target != kStdin && !ctxt.evalAsName(m_name, 368, t_name))
+        return;
+    Held t_held_name{t_name};
+    bool t_file = m_target == kFile || m_target == kDriver;
+    // Scripts count positions from 1; a negative one counts from the end.
+    PositionForm t_at = kPositionBad;
+    int64_t t_position = 0;
+    // The message of a message read is no position.
+    if (t_file && m_at_or_message != nullptr && m_form != kRepeatWith)
+    {
+        TQStringRef t_text;
+        if (!ctxt.evalAsString(m_at_or_message, 471, t_text))
+            return;
+        double t_number;
+        t_at = ParsePosition(ctxt, t_text, t_number);
+        TQValueRelease(t_text);
+        if (t_at == kPositionBad)
+        {
+            TQResultSetCString(ctxt, "error seeking in file");
+            return;
+        }
+        if (t_at == kPositionNumber && t_number < 0)
+        {
+            t_at = kPositionEnd;
+            t_position = Truncate64(t_number);
+        }
+        else if (t_at == kPositionNumber)
+            t_position = Truncate64(t_number) - 1;
+    }
+    bool t_driver = m_target == kDriver;
+    uint32_t t_unit = m_unit;
+    if (m_form == kRepeatFor)
+    {
+        uint32_t t_count;
+        if (m_operand == nullptr || !ctxt.evalAsUnsigned(m_operand, 478, t_count))
+        {
+            if (m_operand == nullptr)
+                ctxt.throwError(478);
+            return;
+        }
+        switch (m_target)
+        {
+        case kFile:
+        case kDriver:
+            if (m_at_or_message == nullptr)
+                return TQFilesExecReadFromFileFor(ctxt, t_driver, t_name, t_count, m_kind, t_duration, t_unit);
+            if (t_at == kPositionEnd)
+                return TQFilesExecReadFromFileAtEndFor(ctxt, t_driver, t_name, t_position, t_count, m_kind, t_duration, t_unit);
+            return TQFilesExecReadFromFileAtFor(ctxt, t_driver, t_name, t_position, t_count, m_kind, t_duration, t_unit);
+        case kProcess:
+            return TQFilesExecReadFromProcessFor(ctxt, t_name, t_count, m_kind, t_duration, t_unit);
+        case kStdin:
+            return TQFilesExecReadFromStdinFor(ctxt, t_count, m_kind, t_duration, t_unit);
+        default:
+            return;
+        }
+    }
+    if (m_form == kRepeatUntil)
+    {
+        TQStringRef t_delimiter = nullptr;
+        if (!ctxt.evalAsOptionalString(m_operand, 476, t_delimiter))
+            return;
+        Held t_held_delimiter{t_delimiter};
+        switch (m_target)
+        {
+        case kFile:
+        case kDriver:
+            if (m_at_or_message == nullptr)
+                return TQFilesExecReadFromFileUntil(ctxt, t_driver, t_name, t_delimiter, t_duration, t_unit);
+            if (t_at == kPositionEnd)
+                return TQFilesExecReadFromFileAtEndUntil(ctxt, t_driver, t_name, t_position, t_delimiter, t_duration, t_unit);
+            return TQFilesExecReadFromFileAtUntil(ctxt, t_driver, t_name, t_position, t_delimiter, t_duration, t_unit);
+        case kProcess:
+            return TQFilesExecReadFromProcessUntil(ctxt, t_name, t_delimiter, t_duration, t_unit);
+        case kStdin:
+            return TQFilesExecReadFromStdinUntil(ctxt, t_delimiter, t_duration, t_unit);
+        default:
+            return;
+        }
+    }
+    ctxt.throwError(472);
+}
+
+TQWriteCommand::~TQWriteCommand()
+{
+    delete m_data;
+    delete m_name;
+    delete m_at_or_message;
+}
+
+uint32_t TQWriteCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (lexer.parseExpression(false, true, m_data) != 1)
+        return Fail(lexer, 454);
+    if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
+        return Fail(lexer, 457);
+    uint16_t t_error;
+    m_target = Word(lexer, kTQTableStream, 458, 456, t_error);
+    if (m_target == 0)
+        return Fail(lexer, t_error);
+    if (m_target != kStderr && m_target != kStdout && lexer.parseExpression(false, true, m_name) != 1)
+        return Fail(lexer, 455);
+    if (SkipWord(lexer, "at"))
+    {
+        if (lexer.parseExpression(false, true, m_at_or_message) != 1)
+            return Fail(lexer, 453);
+    }
+    else if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) && Skip(lexer, kTQTableShow, kTQTokenWord, 9))
+    {
+        m_message = true;
+        if (lexer.parseExpression(false, true, m_at_or_message) != 1)
+            return Fail(lexer, 453);
+    }
+    if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, 0))
+    {
+        TQSymbolType t_type;
+        if (lexer.next(t_type) == kTQLexToken)
+        {
+            const TQKeywordEntry *t_entry;
+            if (lexer.lookup(kTQTableUnits, t_entry) == kTQLexToken)
+                m_kind = t_entry->id;
+            else
+                lexer.backup();
+        }
+    }
+    return 1;
+}
+
+void TQWriteCommand::exec(TQExecContext &ctxt)
+{
+    TQResultSetEmpty(ctxt);
+    if (m_target == kSocket)
+        return WriteSocket(ctxt, m_data, m_name, m_at_or_message);
+    TQStringRef t_data;
+    if (!ctxt.evalAsString(m_data, 629, t_data))
+        return;
+    Held t_held_data{t_data};
+    if (m_target == kStderr)
+        return TQFilesExecWriteToStderr(ctxt, t_data, m_kind);
+    if (m_target == kStdout)
+        return TQFilesExecWriteToStdout(ctxt, t_data, m_kind);
+    TQNameRef t_name;
+    if (!ctxt.evalAsName(m_name, 629, t_name))
+        return;
+    Held t_held_name{t_name};
+    switch (m_target)
+    {
+    case kFile:
+    case kDriver:
+    {
+        if (m_at_or_message == nullptr || m_message)
+            return TQFilesExecWriteToFile(ctxt, t_name, t_data, m_kind);
+        // Unlike read, write takes the position as a zero-based offset.
+        TQStringRef t_text;
+        if (!ctxt.evalAsString(m_at_or_message, 629, t_text))
+            return;
+        double t_number;
+        PositionForm t_at = ParsePosition(ctxt, t_text, t_number);
+        TQValueRelease(t_text);
+        if (t_at == kPositionEnd)
+            return TQFilesExecWriteToFileAtEnd(ctxt, t_name, t_data, m_kind);
+        if (t_at == kPositionNumber)
+            return TQFilesExecWriteToFileAt(ctxt, t_name, t_data, m_kind, Truncate64(t_number));
+        TQResultSetCString(ctxt, "error seeking in file");
+        return;
+    }
+    case kProcess:
+        return TQFilesExecWriteToProcess(ctxt, t_name, t_data, m_kind);
+    default:
+        return;
+    }
+}
+
+TQSeekCommand::~TQSeekCommand()
+{
+    delete m_position;
+    delete m_name;
+}
+
+uint32_t TQSeekCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return Fail(lexer, 362);
+    const TQKeywordEntry *t_entry;
+    if (lexer.lookup(kTQTableFactor, t_entry) != kTQLexToken ||
+        (t_entry->token_type != kTQTokenTo && t_entry->token_type != kTQTokenFrom))
+        return Fail(lexer, 357);
+    m_mode = t_entry->id;
+    if (lexer.parseExpression(false, true, m_position) != 1)
+        return Fail(lexer, 360);
+    if (!Skip(lexer, kTQTableFactor, kTQTokenIn, 0))
+        return Fail(lexer, 361);
+    if (lexer.next(t_type) != kTQLexToken)
+        return Fail(lexer, 363);
+    if (!lexer.tokenEquals("file"))
+        return Fail(lexer, 359);
+    if (lexer.parseExpression(false, true, m_name) != 1)
+        return Fail(lexer, 358);
+    return 1;
+}
+
+void TQSeekCommand::exec(TQExecContext &ctxt)
+{
+    TQNameRef t_name;
+    if (!ctxt.evalAsName(m_name, 521, t_name))
+        return;
+    Held t_held_name{t_name};
+    TQStringRef t_text;
+    if (!ctxt.evalAsString(m_position, 0, t_text))
+        return;
+    double t_number;
+    PositionForm t_at = ParsePosition(ctxt, t_text, t_number);
+    TQValueRelease(t_text);
+    if (t_at == kPositionEnd)
+        return TQFilesExecSeekToEnd(ctxt, t_name);
+    if (t_at == kPositionBad)
+    {
+        ctxt.throwError(522);
+        return;
+    }
+    if (m_mode == kSeekTo)
+        return TQFilesExecSeekTo(ctxt, Truncate64(t_number), t_name);
+    TQFilesExecSeekRelative(ctxt, Truncate64(t_number), t_name);
+}

@@ -1,0 +1,445 @@
+// import and export.
+
+#include "engine/exec/pending-operations.h"
+#include "engine/objects/object.h"
+#include "engine/runtime/script-state.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/lexer.h"
+#include "foundation/array.h"
+
+namespace
+{
+
+constexpr uint16_t kRepeatWith = 7;
+constexpr uint16_t kMiscWithout = 12;
+constexpr uint16_t kOperatorAnd = 25;
+constexpr uint16_t kPrepositionAs = 2;
+constexpr uint16_t kChunkStack = 41;
+constexpr uint32_t kKindSnapshot = 8;
+constexpr uint32_t kKindWidget = 28;
+
+bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
+{
+    return lexer.skipKeyword(table, type, id) == kTQLexToken;
+}
+
+uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
+{
+    lexer.recordParseError(code);
+    return 0;
+}
+
+bool SkipWord(TQScriptLexer &lexer, const char *word)
+{
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return false;
+    if (lexer.tokenEquals(word))
+        return true;
+    lexer.backup();
+    return false;
+}
+
+bool Expression(TQScriptLexer &lexer, TQExpression *&r_expression)
+{
+    return lexer.parseExpression(false, true, r_expression) == 1;
+}
+
+// A word of the media table; 0 when the next token is none.
+uint32_t MediaWord(TQScriptLexer &lexer)
+{
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return 0;
+    const TQKeywordEntry *t_entry;
+    if (lexer.lookup(kTQTableExport, t_entry) != kTQLexToken)
+    {
+        lexer.backup();
+        return 0;
+    }
+    return t_entry->id;
+}
+
+// "from" [rect RECT [of]] (window W [of] [display D] | OBJECT [with|without
+// effects]) and "at size SIZE"; 0 with 191 recorded on failure.
+bool ParseSnapshot(TQScriptLexer &lexer, TQSnapshotSource &x_source)
+{
+    if (Skip(lexer, kTQTableFactor, kTQTokenFrom, 0))
+    {
+        if (SkipWord(lexer, "rect") || SkipWord(lexer, "rectangle"))
+        {
+            if (lexer.parseExpression(false, true, x_source.rectangle) != 1)
+                return false;
+            (void)Skip(lexer, kTQTableFactor, kTQTokenOf, 0);
+        }
+        if (Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkStack))
+        {
+            if (lexer.parseExpression(true, false, x_source.window) != 1)
+                return false;
+            (void)Skip(lexer, kTQTableFactor, kTQTokenOf, 0);
+            if (SkipWord(lexer, "display") && lexer.parseExpression(true, false, x_source.display) != 1)
+                return false;
+        }
+        else
+        {
+            TQSymbolType t_type;
+            if (lexer.next(t_type) == kTQLexToken)
+            {
+                bool t_clause = lexer.tokenEquals("at") || lexer.tokenEquals("to") || lexer.tokenEquals("with") ||
+                                lexer.tokenEquals("and");
+                lexer.backup();
+                if (!t_clause)
+                {
+                    x_source.object = new TQChunk(kTQChunkKindObject);
+                    if (x_source.object->parse(lexer, false) != 1)
+                        return false;
+                    if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
+                    {
+                        if (!SkipWord(lexer, "effects"))
+                            return false;
+                        x_source.with_effects = true;
+                    }
+                    else if (Skip(lexer, kTQTableOptions, kTQTokenPreposition, kMiscWithout) &&
+                             !SkipWord(lexer, "effects"))
+                        return false;
+                }
+            }
+        }
+    }
+    if (SkipWord(lexer, "at"))
+    {
+        if (!SkipWord(lexer, "size") || lexer.parseExpression(false, true, x_source.size) != 1)
+            return false;
+    }
+    return true;
+}
+
+bool EvalOptionalString(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
+{
+    TQStringRef t_value = nullptr;
+    if (!ctxt.evalAsOptionalString(expression, error, t_value))
+        return false;
+    if (t_value != nullptr)
+        TQValueRelease(t_value);
+    return true;
+}
+
+bool EvalSnapshot(TQExecContext &ctxt, const TQSnapshotSource &source, uint16_t error, uint16_t size_error)
+{
+    TQRectangle t_storage;
+    TQRectangle *t_rectangle = &t_storage;
+    if (!ctxt.evalAsOptionalRectangle(source.rectangle, nullptr, 261, t_rectangle))
+        return false;
+    TQPoint t_size_storage;
+    TQPoint *t_size = &t_size_storage;
+    if (!ctxt.evalAsOptionalPoint(source.size, nullptr, size_error, t_size))
+        return false;
+    if (source.window != nullptr)
+        return EvalOptionalString(ctxt, source.window, error) && EvalOptionalString(ctxt, source.display, error);
+    if (source.object != nullptr)
+    {
+        TQObjectPart t_object;
+        if (!source.object->getObjectChecked(ctxt, t_object, true))
+        {
+            ctxt.throwError(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ResolveContainer(TQExecContext &ctxt, TQChunk *chunk)
+{
+    if (chunk == nullptr)
+        return true;
+    TQObjectPart t_object;
+    if (!chunk->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr ||
+        (t_object.object->getType() != kTQObjectTypeGroup && t_object.object->getType() != kTQObjectTypeCard))
+    {
+        ctxt.throwError(131);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TQSnapshotSource::~TQSnapshotSource()
+{
+    delete rectangle;
+    delete window;
+    delete display;
+    delete object;
+    delete size;
+}
+
+// ---- import ----
+
+TQImportCommand::~TQImportCommand()
+{
+    delete m_source;
+    delete m_mask;
+    delete m_container;
+}
+
+uint32_t TQImportCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return Fail(lexer, 197);
+    lexer.backup();
+    m_kind = MediaWord(lexer);
+    if (m_kind == 0)
+    {
+        if (!SkipWord(lexer, "widget"))
+            return Fail(lexer, 193);
+        m_kind = kKindWidget;
+    }
+    if (m_kind == kKindSnapshot)
+        return ParseSnapshot(lexer, m_snapshot) ? 1 : Fail(lexer, 191);
+    if (!Skip(lexer, kTQTableFactor, kTQTokenFrom, 0))
+        return Fail(lexer, 195);
+    if (SkipWord(lexer, "array"))
+    {
+        if (!Expression(lexer, m_source))
+            return Fail(lexer, 565);
+    }
+    else
+    {
+        if (!Skip(lexer, kTQTableStream, kTQTokenWord, 0))
+            return Fail(lexer, 194);
+        if (!Expression(lexer, m_source))
+            return Fail(lexer, 191);
+    }
+    if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
+    {
+        if (MediaWord(lexer) == 0)
+            return Fail(lexer, 196);
+        if (!Expression(lexer, m_mask))
+            return Fail(lexer, 192);
+    }
+    if (Skip(lexer, kTQTableFactor, kTQTokenIn, 0) || Skip(lexer, kTQTableFactor, kTQTokenPreposition, 0))
+    {
+        m_container = new TQChunk(kTQChunkKindObject);
+        if (m_container->parse(lexer, false) != 1)
+            return Fail(lexer, 65);
+    }
+    return 1;
+}
+
+void TQImportCommand::exec(TQExecContext &ctxt)
+{
+    if (m_kind == kKindSnapshot)
+    {
+        if (!EvalSnapshot(ctxt, m_snapshot, 261, 812))
+            return;
+        if (m_snapshot.object != nullptr)
+            return TQInterfaceExecImportSnapshotOfObject(ctxt, 261);
+        if (m_snapshot.window != nullptr)
+            return TQInterfaceExecImportSnapshotOfWindow(ctxt, 261);
+        return TQInterfaceExecImportSnapshot(ctxt, 261);
+    }
+    if (m_kind == kKindWidget)
+    {
+        TQArrayRef t_array;
+        if (!ctxt.evalAsArray(m_source, 872, t_array))
+            return;
+        TQValueRelease(t_array);
+        if (ResolveContainer(ctxt, m_container))
+            TQInterfaceExecImportWidget(ctxt, 872);
+        return;
+    }
+    if (!EvalOptionalString(ctxt, m_source, 261))
+        return;
+    switch (m_kind)
+    {
+    case 1:
+        return TQInterfaceExecImportAudioClip(ctxt, 261);
+    case 3:
+        return TQGraphicsExecImportEps(ctxt, 261);
+    case 9:
+        return TQInterfaceExecImportStack(ctxt, 261);
+    case 10:
+        return TQInterfaceExecImportVideoClip(ctxt, 261);
+    default:
+        if (ResolveContainer(ctxt, m_container) && EvalOptionalString(ctxt, m_mask, 261))
+            TQInterfaceExecImportImage(ctxt, 261);
+        return;
+    }
+}
+
+// ---- export ----
+
+TQExportCommand::~TQExportCommand()
+{
+    delete m_path;
+    delete m_mask;
+    delete m_palette;
+    delete m_color_count;
+    delete m_source;
+    delete m_destination;
+    delete m_metadata;
+}
+
+uint32_t TQExportCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return Fail(lexer, 108);
+    lexer.backup();
+    m_kind = MediaWord(lexer);
+    if (m_kind == kKindSnapshot)
+    {
+        if (!ParseSnapshot(lexer, m_snapshot))
+            return Fail(lexer, 191);
+    }
+    else if (m_kind == 0)
+    {
+        m_source = new TQChunk(kTQChunkKindObject);
+        if (m_source->parse(lexer, false) != 1)
+            return Fail(lexer, 104);
+    }
+    if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) || Skip(lexer, kTQTableFactor, kTQTokenBinary, kOperatorAnd))
+    {
+        if (!SkipWord(lexer, "metadata") || !Expression(lexer, m_metadata))
+            return Fail(lexer, 191);
+    }
+    if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
+        return Fail(lexer, 107);
+    if (SkipWord(lexer, "array"))
+    {
+        m_array = true;
+        m_destination = new TQChunk(kTQChunkKindDestination);
+        return m_destination->parse(lexer, false) == 1 ? 1 : Fail(lexer, 566);
+    }
+    if (Skip(lexer, kTQTableStream, kTQTokenWord, 0))
+    {
+        if (!Expression(lexer, m_path))
+            return Fail(lexer, 102);
+    }
+    else
+    {
+        m_destination = new TQChunk(kTQChunkKindDestination);
+        if (m_destination->parse(lexer, false) != 1)
+            return Fail(lexer, 105);
+    }
+    if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
+    {
+        if (MediaWord(lexer) == 0)
+            return Fail(lexer, 106);
+        if (!Expression(lexer, m_mask))
+            return Fail(lexer, 103);
+    }
+    if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAs))
+    {
+        m_format = MediaWord(lexer);
+        if (m_format == 0)
+            return Fail(lexer, 104);
+        if (m_format == 17)
+        {
+            uint32_t t_order = MediaWord(lexer);
+            if (t_order >= 18 && t_order <= 21)
+                m_format = t_order;
+            else
+            {
+                if (t_order != 0)
+                    lexer.backup();
+                m_format = 18;
+            }
+        }
+        bool t_palette_format = m_format == 4 || m_format == 7 || (m_format >= 18 && m_format <= 21);
+        if (t_palette_format && Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
+        {
+            if (SkipWord(lexer, "palette"))
+            {
+                m_palette_kind = 3;
+                if (!Expression(lexer, m_palette))
+                    return Fail(lexer, 482);
+                if (m_format != 4 && m_format != 7)
+                    m_format = 26;
+            }
+            else if (SkipWord(lexer, "standard"))
+            {
+                if (!SkipWord(lexer, "palette"))
+                    return Fail(lexer, 482);
+                m_palette_kind = 1;
+            }
+            else if (SkipWord(lexer, "optimized"))
+            {
+                if (!SkipWord(lexer, "palette"))
+                    return Fail(lexer, 482);
+                m_palette_kind = 2;
+            }
+            else
+            {
+                if (lexer.parseExpression(true, false, m_color_count) != 1 || !SkipWord(lexer, "color"))
+                    return Fail(lexer, 482);
+                (void)SkipWord(lexer, "optimized");
+                if (!SkipWord(lexer, "palette"))
+                    return Fail(lexer, 482);
+                m_palette_kind = 2;
+            }
+        }
+    }
+    return 1;
+}
+
+void TQExportCommand::exec(TQExecContext &ctxt)
+{
+    if (m_array)
+    {
+        TQObjectPart t_object;
+        if (m_source == nullptr)
+        {
+            ctxt.throwError(192);
+            return;
+        }
+        if (!m_source->getObjectChecked(ctxt, t_object, true))
+        {
+            ctxt.throwError(191);
+            return;
+        }
+        return TQInterfaceExecExportWidgetToArray(ctxt, 190);
+    }
+    if (!EvalOptionalString(ctxt, m_path, 188) || !EvalOptionalString(ctxt, m_mask, 188))
+        return;
+    TQArrayRef t_metadata;
+    if (!ctxt.evalAsOptionalArray(m_metadata, kTQEmptyArray, 191, t_metadata))
+        return;
+    TQValueRelease(t_metadata);
+    if (m_source != nullptr)
+    {
+        TQObjectPart t_object;
+        if (!m_source->getObjectChecked(ctxt, t_object, true))
+        {
+            ctxt.throwError(191);
+            return;
+        }
+    }
+    if (m_palette_kind == 2)
+    {
+        int32_t t_count;
+        if (!ctxt.evalAsOptionalInteger(m_color_count, 0, 706, t_count))
+            return;
+    }
+    else if (m_palette_kind == 3 && !EvalOptionalString(ctxt, m_palette, 705))
+        return;
+    bool t_file = m_path != nullptr;
+    if (m_kind == kKindSnapshot)
+    {
+        if (!EvalSnapshot(ctxt, m_snapshot, 191, 191))
+            return;
+        if (m_snapshot.window != nullptr)
+            return t_file ? TQInterfaceExecExportSnapshotOfWindowToFile(ctxt, 191)
+                          : TQInterfaceExecExportSnapshotOfWindowToData(ctxt, 191);
+        if (m_snapshot.object != nullptr)
+            return t_file ? TQInterfaceExecExportSnapshotOfObjectToFile(ctxt, 191)
+                          : TQInterfaceExecExportSnapshotOfObjectToData(ctxt, 191);
+        return t_file ? TQInterfaceExecExportSnapshotToFile(ctxt, 191) : TQInterfaceExecExportSnapshotToData(ctxt, 191);
+    }
+    t_file ? TQInterfaceExecExportImageToFile(ctxt, 191) : TQInterfaceExecExportImageToData(ctxt, 191);
+}

@@ -1,0 +1,253 @@
+// send, call and dispatch.
+
+#include "engine/exec/message-sending.h"
+#include "engine/objects/object.h"
+#include "engine/runtime/script-state.h"
+#include "engine/syntax/chunk.h"
+#include "engine/exec/security.h"
+#include "engine/syntax/commands.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/handler-call.h"
+#include "engine/script/lexer.h"
+#include "engine/script/parameter.h"
+#include "engine/script/variable.h"
+
+#include <new>
+
+namespace
+{
+
+constexpr uint16_t kErrorSendMessageParse = 369;
+constexpr uint16_t kErrorSendEventParse = 370;
+constexpr uint16_t kErrorSendTargetParse = 371;
+constexpr uint16_t kErrorSendScriptEnd = 582;
+constexpr uint16_t kErrorSendMessage = 529;
+constexpr uint16_t kErrorSendDelay = 530;
+constexpr uint16_t kErrorSendProgram = 531;
+constexpr uint16_t kErrorSendTarget = 532;
+constexpr uint16_t kErrorDispatchMessageParse = 478;
+constexpr uint16_t kErrorDispatchWith = 479;
+constexpr uint16_t kErrorDispatchTargetParse = 480;
+constexpr uint16_t kErrorDispatchMessage = 674;
+constexpr uint16_t kErrorDispatchTarget = 676;
+constexpr uint16_t kErrorOutOfMemory = 1;
+
+constexpr uint16_t kPropertyScript = 319;
+constexpr uint16_t kStatementReply = 96;
+constexpr uint16_t kMiscWithout = 12;
+constexpr uint16_t kWaitWaiting = 2;
+constexpr uint16_t kRepeatWith = 7;
+// Answer-word table: "application", "process", "program".
+constexpr uint16_t kAnswerProgram = 10;
+
+bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
+{
+    return lexer.skipKeyword(table, type, id) == kTQLexToken;
+}
+
+uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
+{
+    lexer.recordParseError(code);
+    return 0;
+}
+
+}  // namespace
+
+// ---- send and call ----
+
+TQMessageCommand::~TQMessageCommand()
+{
+    delete m_message;
+    delete m_event_type;
+    delete m_target;
+    delete m_program_or_delay;
+}
+
+uint32_t TQMessageCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (m_is_send && Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyScript))
+    {
+        TQScriptLexer t_saved;
+        t_saved.copy(lexer);
+        TQErrorLockCount += 1;
+        TQExpression *t_script = nullptr;
+        if (lexer.parseExpression(false, true, t_script) == 1)
+        {
+            m_message = t_script;
+            m_script = true;
+        }
+        else
+        {
+            delete t_script;
+            lexer.assign(t_saved);
+            lexer.backup();
+        }
+        TQErrorLockCount -= 1;
+        t_saved.finalize();
+    }
+    if (!m_script && lexer.parseExpression(false, true, m_message) != 1)
+        return Fail(lexer, kErrorSendMessageParse);
+
+    if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0) && !Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
+        return 1;
+
+    if (Skip(lexer, kTQTableAnswer, kTQTokenWord, kAnswerProgram))
+    {
+        m_program = true;
+        if (lexer.parseExpression(false, true, m_program_or_delay) != 1)
+            return Fail(lexer, kErrorSendTargetParse);
+        if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) &&
+            !Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementReply) &&
+            lexer.parseExpression(false, true, m_event_type) != 1)
+            return Fail(lexer, kErrorSendEventParse);
+        if (Skip(lexer, kTQTableOptions, kTQTokenPreposition, kMiscWithout))
+        {
+            (void)Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementReply);
+            (void)Skip(lexer, kTQTableWait, kTQTokenWord, kWaitWaiting);
+            m_wait = false;
+        }
+        return 1;
+    }
+
+    delete m_target;
+    m_target = new TQChunk(kTQChunkKindObject);
+    if (m_target->parse(lexer, false) != 1)
+        return Fail(lexer, kErrorSendTargetParse);
+    if (m_script)
+    {
+        TQSymbolType t_type;
+        TQLexResult t_read;
+        while ((t_read = lexer.next(t_type)) == kTQLexToken)
+        {
+        }
+        if (t_read == kTQLexEndOfScript)
+            return Fail(lexer, kErrorSendScriptEnd);
+        return 1;
+    }
+    if (!TQParseDelay(lexer, m_program_or_delay, m_unit))
+        return 0;
+    return 1;
+}
+
+void TQMessageCommand::exec(TQExecContext &ctxt)
+{
+    TQStringRef t_message;
+    if (m_program)
+    {
+        if (!ctxt.evalAsString(m_message, kErrorSendMessage, t_message))
+            return;
+        TQStringRef t_program = nullptr;
+        TQStringRef t_event = nullptr;
+        if (ctxt.evalAsString(m_program_or_delay, kErrorSendProgram, t_program) &&
+            ctxt.evalAsOptionalString(m_event_type, kErrorSendMessage, t_event))
+            TQSystemExecSendToProgram(ctxt, t_message, t_program, t_event, m_wait);
+        if (t_program != nullptr)
+            TQValueRelease(t_program);
+        if (t_event != nullptr)
+            TQValueRelease(t_event);
+        TQValueRelease(t_message);
+        return;
+    }
+
+    if (!ctxt.evalAsString(m_message, kErrorSendMessage, t_message))
+        return;
+    TQObjectPart t_target;
+    if (m_target != nullptr && !m_target->getObjectChecked(ctxt, t_target, true))
+    {
+        ctxt.throwError(kErrorSendTarget);
+        TQValueRelease(t_message);
+        return;
+    }
+    if (m_program_or_delay != nullptr)
+    {
+        double t_delay;
+        if (ctxt.evalAsDouble(m_program_or_delay, kErrorSendDelay, t_delay))
+            TQEngineExecSendInTime(ctxt, t_message, t_target.object, t_delay, m_unit);
+        TQValueRelease(t_message);
+        return;
+    }
+    ctxt.line = line;
+    if (m_script)
+        TQEngineExecSendScript(ctxt, t_message, t_target.object);
+    else if (m_is_send)
+        TQEngineExecSend(ctxt, t_message, t_target.object);
+    else
+        TQEngineExecCall(ctxt, t_message, t_target.object);
+    TQValueRelease(t_message);
+}
+
+// ---- dispatch ----
+
+TQDispatchCommand::~TQDispatchCommand()
+{
+    delete m_message;
+    delete m_target;
+    TQParameterFreeChain(m_parameters);
+}
+
+uint32_t TQDispatchCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (Skip(lexer, kTQTableHandlers, kTQTokenHandler, kTQHandlerKindFunction))
+        m_flags |= 1;
+    else
+        (void)Skip(lexer, kTQTableHandlers, kTQTokenHandler, kTQHandlerKindCommand);
+    if (lexer.parseExpression(false, true, m_message) != 1)
+        return Fail(lexer, kErrorDispatchMessageParse);
+    if (Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
+    {
+        m_target = new TQChunk(kTQChunkKindObject);
+        if (m_target->parse(lexer, false) != 1)
+            return Fail(lexer, kErrorDispatchTargetParse);
+    }
+    if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
+    {
+        TQSymbolType t_type;
+        if (lexer.next(t_type) != kTQLexToken)
+            return Fail(lexer, kErrorDispatchWith);
+        lexer.backup();
+        if (!TQParseParameterChain(lexer, m_parameters))
+            return Fail(lexer, kErrorDispatchWith);
+    }
+    for (TQParameter *p = m_parameters; p != nullptr && m_parameter_count < UINT16_MAX; p = p->next)
+        m_parameter_count += 1;
+    return 1;
+}
+
+void TQDispatchCommand::exec(TQExecContext &ctxt)
+{
+    TQNameRef t_name;
+    if (!ctxt.evalAsName(m_message, kErrorDispatchMessage, t_name))
+        return;
+    TQObjectPart t_target;
+    if (m_target != nullptr && !m_target->getObjectChecked(ctxt, t_target, true))
+    {
+        ctxt.throwError(kErrorDispatchTarget);
+        TQValueRelease(t_name);
+        return;
+    }
+    TQContainer *t_containers = nullptr;
+    if (m_parameter_count > 0)
+    {
+        t_containers = new (std::nothrow) TQContainer[m_parameter_count];
+        if (t_containers == nullptr)
+        {
+            ctxt.throwError(kErrorOutOfMemory);
+            TQValueRelease(t_name);
+            return;
+        }
+    }
+    bool t_function = (m_flags & 1) != 0;
+    if (TQExecBindParameters(ctxt, m_parameters, t_containers, line, column, t_function) && !ctxt.isFailed())
+    {
+        ctxt.line = line;
+        TQEngineExecDispatch(ctxt, t_function ? kTQDispatchFunction : kTQDispatchCommand, t_name,
+                             m_target != nullptr ? &t_target : nullptr, m_parameters);
+    }
+    else
+        ctxt.status = kTQExecStatusError;
+    TQExecClearParameters(m_parameters);
+    delete[] t_containers;
+    TQValueRelease(t_name);
+}

@@ -1,0 +1,333 @@
+// The window-mode commands; select; enable, disable, hilite and unhilite.
+
+#include "engine/exec/pending-operations.h"
+#include "engine/objects/object.h"
+#include "engine/runtime/script-state.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/lexer.h"
+#include "foundation/array.h"
+
+#include <cstdio>
+
+namespace
+{
+
+constexpr uint16_t kErrorSubwindowParse = 407;
+constexpr uint16_t kErrorSubwindow = 582;
+constexpr uint16_t kErrorSubwindowButton = 583;
+constexpr uint16_t kChunkWidget = 59;
+constexpr uint16_t kChunkStack = 41;
+constexpr uint16_t kChunkThis = 10;
+constexpr uint16_t kPrepositionAligned = 14;
+constexpr uint16_t kPropertyProperties = 365;
+constexpr uint16_t kRepeatWith = 7;
+constexpr uint16_t kSortText = 7;
+constexpr uint16_t kOperatorAnd = 25;
+
+bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
+{
+    return lexer.skipKeyword(table, type, id) == kTQLexToken;
+}
+
+uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
+{
+    lexer.recordParseError(code);
+    return 0;
+}
+
+bool SkipWord(TQScriptLexer &lexer, const char *word)
+{
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return false;
+    if (lexer.tokenEquals(word))
+        return true;
+    lexer.backup();
+    return false;
+}
+
+bool ParseChunkList(TQScriptLexer &lexer, uint32_t kind, TQChunk *&r_first)
+{
+    TQChunk **t_tail = &r_first;
+    do
+    {
+        TQChunk *t_chunk = new TQChunk(kind);
+        *t_tail = t_chunk;
+        t_tail = &t_chunk->next;
+        if (t_chunk->parse(lexer, false) != 1)
+            return false;
+    } while (Skip(lexer, kTQTableFactor, kTQTokenBinary, kOperatorAnd));
+    return true;
+}
+
+}  // namespace
+
+// ---- window modes ----
+
+TQSubwindowCommand::~TQSubwindowCommand()
+{
+    delete m_target;
+    delete m_parent;
+    delete m_location;
+    delete m_alignment;
+    delete m_kind;
+    delete m_properties;
+}
+
+uint32_t TQSubwindowCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkWidget))
+    {
+        if (lexer.parseExpression(false, true, m_kind) != 1)
+            return Fail(lexer, kErrorSubwindowParse);
+    }
+    else
+    {
+        m_target = new TQChunk(kTQChunkKindObject);
+        if (m_target->parse(lexer, false) != 1)
+            return Fail(lexer, kErrorSubwindowParse);
+    }
+    if (SkipWord(lexer, "at") && lexer.parseExpression(false, true, m_location) != 1)
+        return Fail(lexer, kErrorSubwindowParse);
+    if (Skip(lexer, kTQTableFactor, kTQTokenIn, 0))
+    {
+        if (Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkThis))
+        {
+            (void)Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkStack);
+            m_this_stack = 1;
+            return 1;
+        }
+        if (!Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkStack))
+            return Fail(lexer, kErrorSubwindowParse);
+        (void)Skip(lexer, kTQTableFactor, kTQTokenOf, 0);
+        (void)Skip(lexer, kTQTableFactor, kTQTokenChunk, kChunkStack);
+        if (lexer.parseExpression(false, true, m_parent) != 1)
+            return Fail(lexer, kErrorSubwindowParse);
+    }
+    if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAligned))
+    {
+        (void)Skip(lexer, kTQTableFactor, kTQTokenTo, 0);
+        if (lexer.parseExpression(false, true, m_alignment) != 1)
+            return Fail(lexer, kErrorSubwindowParse);
+    }
+    if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
+    {
+        (void)Skip(lexer, kTQTableFactor, kTQTokenProperty, kPropertyProperties);
+        if (lexer.parseExpression(false, true, m_properties) != 1)
+            return Fail(lexer, kErrorSubwindowParse);
+    }
+    return 1;
+}
+
+void TQSubwindowCommand::exec(TQExecContext &ctxt)
+{
+    if (m_kind != nullptr)
+    {
+        TQNameRef t_kind;
+        if (!ctxt.evalAsName(m_kind, kErrorSubwindow, t_kind))
+            return;
+        TQValueRelease(t_kind);
+        TQPoint t_storage;
+        TQPoint *t_location = &t_storage;
+        if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kErrorSubwindow, t_location))
+            return;
+        TQArrayRef t_properties;
+        if (!ctxt.evalAsOptionalArray(m_properties, kTQEmptyArray, kErrorSubwindow, t_properties))
+            return;
+        TQValueRelease(t_properties);
+        TQInterfaceExecPopupWidget(ctxt, kErrorSubwindow);
+        return;
+    }
+    TQResultSetEmpty(ctxt);
+    TQObjectPart t_object;
+    {
+        TQExecContext t_copy(ctxt);
+        TQErrorLockCount += 1;
+        (void)m_target->getObjectChecked(t_copy, t_object, true);
+        TQErrorLockCount -= 1;
+    }
+    int32_t t_type = t_object.object != nullptr ? t_object.object->getType() : 0;
+    if (t_type != kTQObjectTypeButton && t_type != kTQObjectTypeStack)
+    {
+        TQNameRef t_name;
+        if (!ctxt.evalAsName(m_target, kErrorSubwindow, t_name))
+            return;
+        TQValueRelease(t_name);
+    }
+    if (t_type == kTQObjectTypeButton)
+    {
+        if (m_mode != 8)
+        {
+            ctxt.throwError(kErrorSubwindowButton);
+            return;
+        }
+        TQPoint t_storage;
+        TQPoint *t_location = &t_storage;
+        if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kErrorSubwindow, t_location))
+            return;
+        TQInterfaceExecPopupButton(ctxt, kErrorSubwindow);
+        return;
+    }
+    switch (m_mode)
+    {
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+        return TQInterfaceExecOpenStackByName(ctxt, kErrorSubwindow);
+    case 6:
+    case 13:
+    {
+        TQNameRef t_parent = nullptr;
+        if (!ctxt.evalAsOptionalName(m_parent, kErrorSubwindow, t_parent))
+            return;
+        if (t_parent != nullptr)
+            TQValueRelease(t_parent);
+        if (m_mode == 6)
+            return TQInterfaceExecSheetStackByName(ctxt, kErrorSubwindow);
+        TQStringRef t_position = nullptr;
+        TQStringRef t_alignment = nullptr;
+        bool t_ok = ctxt.evalAsOptionalString(m_location, kErrorSubwindow, t_position) &&
+                    ctxt.evalAsOptionalString(m_alignment, kErrorSubwindow, t_alignment);
+        if (t_position != nullptr)
+            TQValueRelease(t_position);
+        if (t_alignment != nullptr)
+            TQValueRelease(t_alignment);
+        if (t_ok)
+            TQInterfaceExecDrawerStackByName(ctxt, kErrorSubwindow);
+        return;
+    }
+    case 7:
+    case 8:
+    case 9:
+    {
+        TQPoint t_storage;
+        TQPoint *t_location = &t_storage;
+        if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kErrorSubwindow, t_location))
+            return;
+        return TQInterfaceExecPopupStackByName(ctxt, kErrorSubwindow);
+    }
+    default:
+        fprintf(stderr, "Subwindow: ERROR bad mode\n");
+        return;
+    }
+}
+
+// ---- select ----
+
+TQSelectCommand::~TQSelectCommand()
+{
+    TQChunkListDelete(m_targets);
+}
+
+uint32_t TQSelectCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    (void)Skip(lexer, kTQTableFactor, kTQTokenThe, 0);
+    if (Skip(lexer, kTQTableSort, kTQTokenWord, kSortText))
+        m_text = 1;
+    else
+    {
+        TQSymbolType t_type;
+        if (lexer.next(t_type) != kTQLexToken)
+            return Fail(lexer, 364);
+        if (lexer.tokenEquals("empty"))
+            return 1;
+        const TQKeywordEntry *t_entry;
+        if (lexer.lookup(kTQTableFactor, t_entry) == kTQLexToken && t_entry->token_type == kTQTokenPreposition)
+        {
+            m_preposition = t_entry->id;
+            if (Skip(lexer, kTQTableSort, kTQTokenWord, kSortText))
+                m_text = 1;
+        }
+        else
+            lexer.backup();
+    }
+    (void)Skip(lexer, kTQTableFactor, kTQTokenOf, 0);
+    if (!ParseChunkList(lexer, kTQChunkKindDestination, m_targets))
+        return Fail(lexer, 366);
+    return 1;
+}
+
+void TQSelectCommand::exec(TQExecContext &ctxt)
+{
+    if (m_targets == nullptr)
+        return TQInterfaceExecSelectEmpty(ctxt, 524);
+    TQObjectPart t_object;
+    if (!m_targets->getObjectChecked(ctxt, t_object, true))
+    {
+        ctxt.throwError(524);
+        return;
+    }
+    for (TQChunk *t_chunk = m_targets->next; t_chunk != nullptr && m_text == 0; t_chunk = t_chunk->next)
+    {
+        TQObjectPart t_other;
+        if (!t_chunk->getObjectChecked(ctxt, t_other, true))
+        {
+            ctxt.throwError(524);
+            return;
+        }
+    }
+    int32_t t_type = t_object.object != nullptr ? t_object.object->getType() : 0;
+    bool t_field = t_type == kTQObjectTypeField;
+    bool t_button = t_type == kTQObjectTypeButton;
+    if (m_text != 0 && m_preposition == 3)
+    {
+        if (!t_field && !t_button)
+            return ctxt.throwError(65);
+        return t_field ? TQInterfaceExecSelectAllTextOfField(ctxt, 524)
+                       : TQInterfaceExecSelectAllTextOfButton(ctxt, 524);
+    }
+    if (m_text == 0 && m_targets->next != nullptr)
+        return TQInterfaceExecSelectObjects(ctxt, 524);
+    if (m_targets->isTextChunk() || m_preposition == kTQPrepositionBefore || m_preposition == kTQPrepositionAfter)
+    {
+        if (!t_field && !t_button)
+            return ctxt.throwError(65);
+        return t_field ? TQInterfaceExecSelectTextOfField(ctxt, 524) : TQInterfaceExecSelectTextOfButton(ctxt, 524);
+    }
+    TQInterfaceExecSelectObjects(ctxt, 524);
+}
+
+// ---- enable, disable, hilite, unhilite ----
+
+TQObjectFlagCommand::~TQObjectFlagCommand()
+{
+    TQChunkListDelete(m_target);
+}
+
+uint32_t TQObjectFlagCommand::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (!ParseChunkList(lexer, kTQChunkKindObject, m_target))
+        return Fail(lexer, 79);
+    return 1;
+}
+
+void TQObjectFlagCommand::exec(TQExecContext &ctxt)
+{
+    TQObjectPart t_object;
+    if (!m_target->getObjectChecked(ctxt, t_object, true))
+    {
+        ctxt.throwError(145);
+        return;
+    }
+    bool t_disabled = m_property == 261;
+    if (!m_target->isTextChunk())
+    {
+        if (t_disabled)
+            return m_value ? TQInterfaceExecDisableObject(ctxt, 145) : TQInterfaceExecEnableObject(ctxt, 145);
+        return m_value ? TQInterfaceExecHiliteObject(ctxt, 145) : TQInterfaceExecUnhiliteObject(ctxt, 145);
+    }
+    if (t_object.object == nullptr || t_object.object->getType() != kTQObjectTypeButton)
+    {
+        ctxt.throwError(145);
+        return;
+    }
+    if (t_disabled)
+        return m_value ? TQInterfaceExecDisableMenuItem(ctxt, 145) : TQInterfaceExecEnableMenuItem(ctxt, 145);
+    m_value ? TQInterfaceExecHiliteMenuItem(ctxt, 145) : TQInterfaceExecUnhiliteMenuItem(ctxt, 145);
+}

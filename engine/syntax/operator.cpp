@@ -1,0 +1,1109 @@
+#include "engine/syntax/operator.h"
+
+#include "engine/exec/arithmetic.h"
+#include "engine/exec/arrays.h"
+#include "engine/exec/chunk-objects.h"
+#include "engine/exec/comparison.h"
+#include "engine/exec/date-functions.h"
+#include "engine/exec/file-services.h"
+#include "engine/exec/files.h"
+#include "engine/exec/geometry-tests.h"
+#include "engine/exec/strings-eval.h"
+#include "engine/syntax/chunk.h"
+#include "engine/script/exec-context.h"
+#include "engine/script/keyword-tables.h"
+#include "engine/script/lexer.h"
+#include "foundation/array.h"
+#include "foundation/data.h"
+#include "foundation/string.h"
+
+#include <new>
+
+namespace
+{
+
+constexpr int32_t kRanks[] = {
+    14,  // no operator
+    1,  13, 13, 12, 13, 11, 11, 11, 11, 10, 10, 9, 9, 8, 8,
+    8,  8,  8,  7,  7,  7,  6,  5,  4,  3,  2,  11, 8, 8,
+};
+static_assert(sizeof(kRanks) / sizeof(kRanks[0]) == 30, "one rank per operator id");
+
+constexpr int32_t kRankIsIn = 8;
+
+// Execution errors of the operands.
+constexpr uint16_t kErrorGroupOperand = 239;
+constexpr uint16_t kErrorCompareLeft = 198;
+constexpr uint16_t kErrorCompareRight = 199;
+constexpr uint16_t kErrorIsLeft = 268;
+constexpr uint16_t kErrorIsRight = 269;
+constexpr uint16_t kErrorThereOperand = 591;
+
+// Parse errors of the operators' own words.
+constexpr uint16_t kParseErrorAmongChunk = 203;
+constexpr uint16_t kParseErrorIsType = 204;
+constexpr uint16_t kParseErrorIsOperand = 205;
+constexpr uint16_t kParseErrorIsWord = 206;
+constexpr uint16_t kParseErrorThereOperand = 416;
+constexpr uint16_t kParseErrorThereIs = 417;
+constexpr uint16_t kParseErrorThereObject = 418;
+constexpr uint16_t kParseErrorWith = 473;
+constexpr uint16_t kParseErrorStrictlyA = 562;
+constexpr uint16_t kParseErrorStrictlyBinary = 563;
+constexpr uint16_t kParseErrorStrictlyType = 564;
+
+// Type codes of "is a".
+constexpr uint32_t kTypeColor = 2;
+constexpr uint32_t kTypeDate = 3;
+constexpr uint32_t kTypeInteger = 4;
+constexpr uint32_t kTypeBoolean = 5;
+constexpr uint32_t kTypeNumber = 6;
+constexpr uint32_t kTypePoint = 7;
+constexpr uint32_t kTypeRectangle = 8;
+constexpr uint32_t kTypeArray = 9;
+constexpr uint32_t kTypeAscii = 10;
+
+// Table-31 words.
+constexpr uint16_t kTypesArticle = 0;
+constexpr uint16_t kTypesAmong = 1;
+
+// File-system kinds of "there is".
+constexpr uint16_t kThereFolder = 1;
+constexpr uint16_t kThereFile = 2;
+constexpr uint16_t kThereProcess = 3;
+constexpr uint16_t kThereUrl = 4;
+
+// The property ids that follow "among the keys of the", in form order.
+constexpr uint16_t kKeysOfProperties[] = {118, 123, 736, 737, 738, 739};
+
+// Errors of a node are recorded at its own position; the context's own
+// position is back when the scope ends.
+class NodePosition
+{
+public:
+    NodePosition(TQExecContext &ctxt, const TQExpression &node)
+        : m_ctxt(ctxt), m_line(ctxt.line), m_column(ctxt.column)
+    {
+        ctxt.line = node.line;
+        ctxt.column = node.column;
+    }
+    ~NodePosition()
+    {
+        m_ctxt.line = m_line;
+        m_ctxt.column = m_column;
+    }
+    NodePosition(const NodePosition &) = delete;
+    NodePosition &operator=(const NodePosition &) = delete;
+
+private:
+    TQExecContext &m_ctxt;
+    uint16_t m_line;
+    uint16_t m_column;
+};
+
+// Evaluates one operand into the exec type (none: as it comes); on failure
+// records the code at the node's position.
+bool Operand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand, TQExecType type,
+             uint16_t code, TQExecValue &r_value)
+{
+    r_value = TQExecValueMakeNone();
+    if (operand == nullptr)
+    {
+        NodePosition t_at(ctxt, node);
+        ctxt.throwError(code);
+        return false;
+    }
+    if (type == kTQExecTypeNone)
+        operand->eval(ctxt, r_value);
+    else
+        TQExpressionEvalAsType(operand, ctxt, type, r_value);
+    if (!ctxt.isFailed())
+        return true;
+    TQExecValueFree(r_value);
+    NodePosition t_at(ctxt, node);
+    ctxt.throwError(code);
+    return false;
+}
+
+bool ValueOperand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand, uint16_t code,
+                  TQValueRef &r_value)
+{
+    TQExecValue t_value;
+    if (!Operand(ctxt, node, operand, kTQExecTypeValue, code, t_value))
+        return false;
+    r_value = t_value.payload.valueref;
+    return true;
+}
+
+bool StringOperand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand, uint16_t code,
+                   TQStringRef &r_value)
+{
+    TQExecValue t_value;
+    if (!Operand(ctxt, node, operand, kTQExecTypeString, code, t_value))
+        return false;
+    r_value = t_value.payload.stringref;
+    return true;
+}
+
+bool UnsignedOperand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand, uint16_t code,
+                     uint32_t &r_value)
+{
+    TQExecValue t_value;
+    if (!Operand(ctxt, node, operand, kTQExecTypeUInt, code, t_value))
+        return false;
+    r_value = t_value.payload.uint;
+    return true;
+}
+
+bool DoubleOperand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand, uint16_t code,
+                   double &r_value)
+{
+    TQExecValue t_value;
+    if (!Operand(ctxt, node, operand, kTQExecTypeDouble, code, t_value))
+        return false;
+    r_value = t_value.payload.real;
+    return true;
+}
+
+// "true" in any case is true; any other text is false and no error.
+bool BooleanOperand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand, uint16_t code,
+                    bool &r_value)
+{
+    TQStringRef t_text;
+    if (!StringOperand(ctxt, node, operand, code, t_text))
+        return false;
+    r_value = TQStringIsEqualToCString(t_text, "true", kTQStringCompareCaseless);
+    TQValueRelease(t_text);
+    return true;
+}
+
+void SetBoolean(TQExecValue &r_value, bool result)
+{
+    r_value.payload.bits = 0;
+    r_value.payload.nbool = result;
+    r_value.type = kTQExecTypeBool;
+}
+
+void SetDouble(TQExecValue &r_value, double result)
+{
+    r_value.payload.bits = 0;
+    r_value.payload.real = result;
+    r_value.type = kTQExecTypeDouble;
+}
+
+void SetUnsigned(TQExecValue &r_value, uint32_t result)
+{
+    r_value.payload.bits = 0;
+    r_value.payload.uint = result;
+    r_value.type = kTQExecTypeUInt;
+}
+
+// A number (exec type 11) or an array (6).
+bool NumberOrArrayOperand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand, uint16_t code,
+                          TQExecValue &r_value)
+{
+    if (!Operand(ctxt, node, operand, kTQExecTypeNone, code, r_value))
+        return false;
+    // The common case, read without making a number value.
+    double t_real;
+    if (TQExecValueTypeIsValueRef(r_value.type) && ctxt.convertToReal(r_value.payload.valueref, t_real))
+    {
+        TQExecValueFree(r_value);
+        SetDouble(r_value, t_real);
+        return true;
+    }
+    if (ctxt.convertExecValueToReal(r_value) && !ctxt.isFailed())
+        return true;
+    TQExecValueFree(r_value);
+    NodePosition t_at(ctxt, node);
+    ctxt.throwError(code);
+    return false;
+}
+
+bool IsIdentifier(TQScriptLexer &lexer, const char *word)
+{
+    return lexer.getLastSymbolType() == kTQSymbolIdentifier && lexer.tokenEquals(word);
+}
+
+bool FactorIs(TQScriptLexer &lexer, TQTokenType type, int32_t id)
+{
+    const TQKeywordEntry *t_entry;
+    return lexer.lookupFactor(t_entry) == kTQLexToken && t_entry->token_type == type &&
+           (id < 0 || t_entry->id == uint16_t(id));
+}
+
+// Reads one token; false at a line end or the end of the text.
+bool NextToken(TQScriptLexer &lexer)
+{
+    TQSymbolType t_type;
+    return lexer.next(t_type) == kTQLexToken;
+}
+
+bool Fail(TQScriptLexer &lexer, uint16_t code)
+{
+    lexer.recordParseError(code);
+    return false;
+}
+
+// ---- "(" ----
+
+class TQGroupOperator final : public TQOperator
+{
+public:
+    TQGroupOperator() : TQOperator(kTQOperatorGroup) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        TQExecValue t_value;
+        if (Operand(ctxt, *this, right, kTQExecTypeNone, kErrorGroupOperand, t_value))
+            r_value = t_value;
+    }
+};
+
+// ---- unary ----
+
+class TQNotOperator final : public TQUnaryOperator
+{
+public:
+    TQNotOperator() : TQUnaryOperator(kTQOperatorNot) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        bool t_value;
+        if (BooleanOperand(ctxt, *this, right, 339, t_value))
+            SetBoolean(r_value, TQEvalNot(t_value));
+    }
+};
+
+class TQBitNotOperator final : public TQUnaryOperator
+{
+public:
+    TQBitNotOperator() : TQUnaryOperator(kTQOperatorBitNot) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        uint32_t t_value;
+        if (UnsignedOperand(ctxt, *this, right, 340, t_value))
+            SetUnsigned(r_value, TQEvalBitNot(t_value));
+    }
+};
+
+// ---- arithmetic ----
+
+using NumberOperation = bool (*)(TQExecContext &, double, double, double &);
+using ArrayNumberOperation = bool (*)(TQExecContext &, TQArrayRef, double, TQArrayRef &);
+using ArrayArrayOperation = bool (*)(TQExecContext &, TQArrayRef, TQArrayRef, TQArrayRef &);
+
+struct ArithmeticKind
+{
+    uint16_t left_code;
+    uint16_t right_code;
+    // A number on the left of an array; 0 where the operands may swap.
+    uint16_t number_by_array_code;
+    NumberOperation number;
+    ArrayNumberOperation by_number;
+    ArrayArrayOperation by_array;
+};
+
+const ArithmeticKind kTimes = {594, 595, 0, TQEvalTimes, TQEvalArrayTimesNumber, TQEvalArrayTimesArray};
+const ArithmeticKind kOver = {375, 376, 377, TQEvalOver, TQEvalArrayOverNumber, TQEvalArrayOverArray};
+const ArithmeticKind kDiv = {155, 156, 157, TQEvalDiv, TQEvalArrayDivNumber, TQEvalArrayDivArray};
+const ArithmeticKind kMod = {318, 319, 320, TQEvalMod, TQEvalArrayModNumber, TQEvalArrayModArray};
+const ArithmeticKind kPlus = {394, 395, 0, TQEvalPlus, TQEvalArrayPlusNumber, TQEvalArrayPlusArray};
+const ArithmeticKind kMinus = {312, 313, 314, TQEvalMinus, TQEvalArrayMinusNumber, TQEvalArrayMinusArray};
+const ArithmeticKind kWrap = {643, 644, 645, TQEvalWrap, TQEvalArrayWrapNumber, TQEvalArrayWrapArray};
+
+void EvalArithmetic(TQExecContext &ctxt, const TQExpression &node, const ArithmeticKind &kind,
+                    TQExecValue &r_value)
+{
+    TQExecValue t_left;
+    if (node.left == nullptr)
+        // The unary sign: 0 on the left.
+        SetDouble(t_left, 0.0);
+    else if (!NumberOrArrayOperand(ctxt, node, node.left, kind.left_code, t_left))
+        return;
+    TQExecValue t_right;
+    if (!NumberOrArrayOperand(ctxt, node, node.right, kind.right_code, t_right))
+    {
+        TQExecValueFree(t_left);
+        return;
+    }
+    NodePosition t_at(ctxt, node);
+    bool t_left_array = t_left.type == kTQExecTypeArray;
+    bool t_right_array = t_right.type == kTQExecTypeArray;
+    if (!t_left_array && !t_right_array)
+    {
+        double t_result;
+        if (kind.number(ctxt, t_left.payload.real, t_right.payload.real, t_result))
+            SetDouble(r_value, t_result);
+        return;
+    }
+    TQArrayRef t_result = nullptr;
+    bool t_done;
+    if (t_left_array && t_right_array)
+        t_done = kind.by_array(ctxt, t_left.payload.arrayref, t_right.payload.arrayref, t_result);
+    else if (t_left_array)
+        t_done = kind.by_number(ctxt, t_left.payload.arrayref, t_right.payload.real, t_result);
+    else if (kind.number_by_array_code == 0)
+        t_done = kind.by_number(ctxt, t_right.payload.arrayref, t_left.payload.real, t_result);
+    else
+    {
+        ctxt.throwError(kind.number_by_array_code);
+        t_done = false;
+    }
+    TQExecValueFree(t_left);
+    TQExecValueFree(t_right);
+    if (!t_done || ctxt.isFailed())
+    {
+        if (t_done)
+            TQValueRelease(t_result);
+        return;
+    }
+    r_value.payload.bits = 0;
+    r_value.payload.arrayref = t_result;
+    r_value.type = kTQExecTypeArray;
+}
+
+#define RV_ARITHMETIC(Class, Id, Kind)                                                                      \
+    class Class final : public TQArithmeticOperator                                                        \
+    {                                                                                                      \
+    public:                                                                                                \
+        Class() : TQArithmeticOperator(Id) {}                                                              \
+        void eval(TQExecContext &ctxt, TQExecValue &r_value) override                                      \
+        {                                                                                                  \
+            EvalArithmetic(ctxt, *this, Kind, r_value);                                                    \
+        }                                                                                                  \
+    };
+
+RV_ARITHMETIC(TQTimesOperator, kTQOperatorMultiply, kTimes)
+RV_ARITHMETIC(TQOverOperator, kTQOperatorDivide, kOver)
+RV_ARITHMETIC(TQDivOperator, kTQOperatorDiv, kDiv)
+RV_ARITHMETIC(TQModOperator, kTQOperatorMod, kMod)
+RV_ARITHMETIC(TQPlusOperator, kTQOperatorPlus, kPlus)
+RV_ARITHMETIC(TQMinusOperator, kTQOperatorMinus, kMinus)
+RV_ARITHMETIC(TQWrapOperator, kTQOperatorWrap, kWrap)
+
+#undef RV_ARITHMETIC
+
+class TQPowerOperator final : public TQBinaryOperator
+{
+public:
+    TQPowerOperator() : TQBinaryOperator(kTQOperatorPower) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        double t_left, t_right, t_result;
+        if (!DoubleOperand(ctxt, *this, left, 400, t_left) || !DoubleOperand(ctxt, *this, right, 401, t_right))
+            return;
+        NodePosition t_at(ctxt, *this);
+        if (TQEvalPower(ctxt, t_left, t_right, t_result))
+            SetDouble(r_value, t_result);
+    }
+};
+
+// ---- bit operations ----
+
+using BitOperation = uint32_t (*)(uint32_t, uint32_t);
+
+void EvalBits(TQExecContext &ctxt, const TQExpression &node, uint16_t left_code, uint16_t right_code,
+              BitOperation operation, TQExecValue &r_value)
+{
+    uint32_t t_left, t_right;
+    if (!UnsignedOperand(ctxt, node, node.left, left_code, t_left) ||
+        !UnsignedOperand(ctxt, node, node.right, right_code, t_right))
+        return;
+    SetUnsigned(r_value, operation(t_left, t_right));
+}
+
+#define RV_BITS(Class, Id, Left, Right, Operation)                                                          \
+    class Class final : public TQBinaryOperator                                                            \
+    {                                                                                                      \
+    public:                                                                                                \
+        Class() : TQBinaryOperator(Id) {}                                                                  \
+        void eval(TQExecContext &ctxt, TQExecValue &r_value) override                                      \
+        {                                                                                                  \
+            EvalBits(ctxt, *this, Left, Right, Operation, r_value);                                        \
+        }                                                                                                  \
+    };
+
+RV_BITS(TQBitAndOperator, kTQOperatorBitAnd, 16, 17, TQEvalBitAnd)
+RV_BITS(TQBitXorOperator, kTQOperatorBitXor, 630, 631, TQEvalBitXor)
+RV_BITS(TQBitOrOperator, kTQOperatorBitOr, 372, 373, TQEvalBitOr)
+
+#undef RV_BITS
+
+// ---- comparisons ----
+
+using Comparison = bool (*)(TQExecContext &, TQValueRef, TQValueRef, bool &);
+
+void EvalComparison(TQExecContext &ctxt, const TQExpression &node, Comparison comparison, TQExecValue &r_value)
+{
+    TQValueRef t_left, t_right;
+    if (!ValueOperand(ctxt, node, node.left, kErrorCompareLeft, t_left))
+        return;
+    if (!ValueOperand(ctxt, node, node.right, kErrorCompareRight, t_right))
+    {
+        TQValueRelease(t_left);
+        return;
+    }
+    bool t_result;
+    bool t_done = comparison(ctxt, t_left, t_right, t_result);
+    TQValueRelease(t_left);
+    TQValueRelease(t_right);
+    if (t_done && !ctxt.isFailed())
+        SetBoolean(r_value, t_result);
+}
+
+#define RV_COMPARISON(Class, Id, Function)                                                                  \
+    class Class final : public TQBinaryOperator                                                            \
+    {                                                                                                      \
+    public:                                                                                                \
+        Class() : TQBinaryOperator(Id) {}                                                                  \
+        void eval(TQExecContext &ctxt, TQExecValue &r_value) override                                      \
+        {                                                                                                  \
+            EvalComparison(ctxt, *this, Function, r_value);                                                \
+        }                                                                                                  \
+    };
+
+RV_COMPARISON(TQLessOperator, kTQOperatorLess, TQEvalIsLessThan)
+RV_COMPARISON(TQLessOrEqualOperator, kTQOperatorLessOrEqual, TQEvalIsLessThanOrEqualTo)
+RV_COMPARISON(TQGreaterOrEqualOperator, kTQOperatorGreaterOrEqual, TQEvalIsGreaterThanOrEqualTo)
+RV_COMPARISON(TQGreaterOperator, kTQOperatorGreater, TQEvalIsGreaterThan)
+RV_COMPARISON(TQNotEqualOperator, kTQOperatorNotEqual, TQEvalIsNotEqualTo)
+RV_COMPARISON(TQEqualOperator, kTQOperatorEqual, TQEvalIsEqualTo)
+
+#undef RV_COMPARISON
+
+// ---- logic ----
+
+class TQAndOperator final : public TQOperator
+{
+public:
+    TQAndOperator() : TQOperator(kTQOperatorAnd) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        bool t_left, t_right = false;
+        if (!BooleanOperand(ctxt, *this, left, 14, t_left))
+            return;
+        // A false left settles it: the right is not evaluated.
+        if (t_left && !BooleanOperand(ctxt, *this, right, 15, t_right))
+            return;
+        SetBoolean(r_value, TQEvalAnd(t_left, t_right));
+    }
+};
+
+class TQOrOperator final : public TQOperator
+{
+public:
+    TQOrOperator() : TQOperator(kTQOperatorOr) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        bool t_left, t_right = false;
+        if (!BooleanOperand(ctxt, *this, left, 370, t_left))
+            return;
+        if (!t_left && !BooleanOperand(ctxt, *this, right, 371, t_right))
+            return;
+        SetBoolean(r_value, TQEvalOr(t_left, t_right));
+    }
+};
+
+// ---- strings ----
+
+class TQConcatOperator final : public TQOperator
+{
+public:
+    TQConcatOperator() : TQOperator(kTQOperatorConcat) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        TQValueRef t_left, t_right;
+        if (!ValueOperand(ctxt, *this, left, 118, t_left))
+            return;
+        if (!ValueOperand(ctxt, *this, right, 119, t_right))
+        {
+            TQValueRelease(t_left);
+            return;
+        }
+        NodePosition t_at(ctxt, *this);
+        if (TQValueGetTypeCode(t_left) == kTQValueTypeCodeData && TQValueGetTypeCode(t_right) == kTQValueTypeCodeData)
+        {
+            TQDataRef t_data;
+            if (TQStringsEvalConcatenateData(ctxt, static_cast<TQDataRef>(t_left), static_cast<TQDataRef>(t_right),
+                                             t_data))
+                TQExecValueSetValueRef(r_value, t_data);
+        }
+        else
+        {
+            TQStringRef t_left_text = nullptr, t_right_text = nullptr, t_joined;
+            if (!ctxt.convertToString(t_left, t_left_text) || !ctxt.convertToString(t_right, t_right_text))
+                ctxt.status = kTQExecStatusError;
+            else if (TQStringsEvalConcatenate(ctxt, t_left_text, t_right_text, t_joined))
+                TQExecValueSetValueRef(r_value, t_joined);
+            if (t_left_text != nullptr)
+                TQValueRelease(t_left_text);
+            if (t_right_text != nullptr)
+                TQValueRelease(t_right_text);
+        }
+        TQValueRelease(t_left);
+        TQValueRelease(t_right);
+    }
+};
+
+class TQConcatSpaceOperator final : public TQBinaryOperator
+{
+public:
+    TQConcatSpaceOperator() : TQBinaryOperator(kTQOperatorConcatSpace) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        TQStringRef t_left, t_right, t_joined;
+        if (!StringOperand(ctxt, *this, left, 116, t_left))
+            return;
+        if (!StringOperand(ctxt, *this, right, 117, t_right))
+        {
+            TQValueRelease(t_left);
+            return;
+        }
+        NodePosition t_at(ctxt, *this);
+        if (TQStringsEvalConcatenateWithSpace(ctxt, t_left, t_right, t_joined))
+            TQExecValueSetValueRef(r_value, t_joined);
+        TQValueRelease(t_left);
+        TQValueRelease(t_right);
+    }
+};
+
+class TQContainsOperator final : public TQBinaryOperator
+{
+public:
+    TQContainsOperator() : TQBinaryOperator(kTQOperatorContains) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        TQStringRef t_left, t_right;
+        if (!StringOperand(ctxt, *this, left, 120, t_left))
+            return;
+        if (!StringOperand(ctxt, *this, right, 121, t_right))
+        {
+            TQValueRelease(t_left);
+            return;
+        }
+        bool t_result;
+        TQStringsEvalContains(ctxt, t_left, t_right, t_result);
+        TQValueRelease(t_left);
+        TQValueRelease(t_right);
+        SetBoolean(r_value, t_result);
+    }
+};
+
+// "begins with" and "ends with" share their parse.
+class TQBeginsEndsOperator : public TQBinaryOperator
+{
+public:
+    using TQBinaryOperator::TQBinaryOperator;
+    uint32_t parse(TQScriptLexer &lexer, bool) override
+    {
+        initPosition(lexer);
+        if (!NextToken(lexer) || !IsIdentifier(lexer, "with"))
+            return Fail(lexer, kParseErrorWith);
+        return 1;
+    }
+
+protected:
+    using Test = void (*)(TQExecContext &, TQStringRef, TQStringRef, bool &);
+    void evalTest(TQExecContext &ctxt, Test test, TQExecValue &r_value)
+    {
+        TQStringRef t_left, t_right;
+        if (!StringOperand(ctxt, *this, left, 649, t_left))
+            return;
+        if (!StringOperand(ctxt, *this, right, 648, t_right))
+        {
+            TQValueRelease(t_left);
+            return;
+        }
+        bool t_result;
+        test(ctxt, t_left, t_right, t_result);
+        TQValueRelease(t_left);
+        TQValueRelease(t_right);
+        SetBoolean(r_value, t_result);
+    }
+};
+
+class TQBeginsOperator final : public TQBeginsEndsOperator
+{
+public:
+    TQBeginsOperator() : TQBeginsEndsOperator(kTQOperatorBegins) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        evalTest(ctxt, TQStringsEvalBeginsWith, r_value);
+    }
+};
+
+class TQEndsOperator final : public TQBeginsEndsOperator
+{
+public:
+    TQEndsOperator() : TQBeginsEndsOperator(kTQOperatorEnds) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        evalTest(ctxt, TQStringsEvalEndsWith, r_value);
+    }
+};
+
+bool IsNegative(uint32_t form)
+{
+    switch (form)
+    {
+    case kTQIsFormNotAmong:
+    case kTQIsFormNot:
+    case kTQIsFormNotIn:
+    case kTQIsFormNotWithin:
+    case kTQIsFormNotStrictly:
+        return true;
+    default:
+        return form >= kTQIsFormKeysOfFirst && form <= kTQIsFormKeysOfLast && (form - kTQIsFormKeysOfFirst) % 2 == 1;
+    }
+}
+
+}  // namespace
+
+// ---- "is" ----
+
+TQIsOperator::TQIsOperator() : TQOperator(kTQOperatorIs) {}
+
+uint32_t TQIsOperator::parse(TQScriptLexer &lexer, bool)
+{
+    initPosition(lexer);
+    if (!NextToken(lexer))
+        return Fail(lexer, kParseErrorIsOperand);
+    bool t_negative = false;
+    if (FactorIs(lexer, kTQTokenUnary, kTQOperatorNot))
+    {
+        t_negative = true;
+        if (!NextToken(lexer))
+            return Fail(lexer, kParseErrorIsOperand);
+    }
+    auto t_pick = [t_negative](uint32_t positive, uint32_t negative) { return t_negative ? negative : positive; };
+
+    if (IsIdentifier(lexer, "strictly"))
+    {
+        m_form = t_pick(kTQIsFormStrictly, kTQIsFormNotStrictly);
+        if (!NextToken(lexer))
+            return Fail(lexer, kParseErrorStrictlyA);
+        if (IsIdentifier(lexer, "nothing"))
+        {
+            m_type_code = kTQStrictNothing;
+            return kTQParseOperatorComplete;
+        }
+        if (!IsIdentifier(lexer, "a") && !IsIdentifier(lexer, "an"))
+            return Fail(lexer, kParseErrorStrictlyA);
+        if (!NextToken(lexer))
+            return Fail(lexer, kParseErrorStrictlyType);
+        if (IsIdentifier(lexer, "nothing"))
+            m_type_code = kTQStrictNothing;
+        else if (IsIdentifier(lexer, "binary"))
+        {
+            if (!NextToken(lexer) || !IsIdentifier(lexer, "string"))
+                return Fail(lexer, kParseErrorStrictlyBinary);
+            m_type_code = kTQStrictBinaryString;
+        }
+        else if (IsIdentifier(lexer, "boolean") || IsIdentifier(lexer, "logical"))
+            m_type_code = kTQStrictBoolean;
+        else if (IsIdentifier(lexer, "array"))
+            m_type_code = kTQStrictArray;
+        else if (IsIdentifier(lexer, "string"))
+            m_type_code = kTQStrictString;
+        else if (IsIdentifier(lexer, "integer"))
+            m_type_code = kTQStrictInteger;
+        else if (IsIdentifier(lexer, "real"))
+            m_type_code = kTQStrictReal;
+        else
+            return Fail(lexer, kParseErrorStrictlyType);
+        return kTQParseOperatorComplete;
+    }
+
+    if (FactorIs(lexer, kTQTokenIn, -1))
+    {
+        m_form = t_pick(kTQIsFormIn, kTQIsFormNotIn);
+        rank = kRankIsIn;
+        return 1;
+    }
+    if (IsIdentifier(lexer, "within"))
+    {
+        m_form = t_pick(kTQIsFormWithin, kTQIsFormNotWithin);
+        return 1;
+    }
+
+    const TQKeywordEntry *t_word;
+    if (lexer.getLastSymbolType() != kTQSymbolIdentifier || lexer.lookup(kTQTableTypes, t_word) != kTQLexToken)
+    {
+        // Plain "is" / "is not": the parser reads the right operand.
+        lexer.backup();
+        m_form = t_pick(kTQIsFormPlain, kTQIsFormNot);
+        return 1;
+    }
+
+    if (t_word->id == kTypesAmong)
+    {
+        if (!NextToken(lexer))
+            return Fail(lexer, kParseErrorIsWord);
+        if (FactorIs(lexer, kTQTokenThe, -1) && !NextToken(lexer))
+            return Fail(lexer, kParseErrorIsWord);
+        const TQKeywordEntry *t_entry;
+        if (lexer.lookupFactor(t_entry) != kTQLexToken)
+            return Fail(lexer, kParseErrorAmongChunk);
+        if (t_entry->token_type == kTQTokenPlural && t_entry->id == kTQChunkChar)
+        {
+            m_form = t_pick(kTQIsFormIn, kTQIsFormNotIn);
+            rank = kRankIsIn;
+        }
+        else if (t_entry->token_type == kTQTokenPlural && t_entry->id >= kTQChunkLine && t_entry->id <= kTQChunkByte)
+        {
+            m_form = t_pick(kTQIsFormAmong, kTQIsFormNotAmong);
+            m_chunk_type = t_entry->id;
+        }
+        else if (t_entry->token_type == kTQTokenFunction && t_entry->id == kTQIsChunkKeys)
+        {
+            m_form = t_pick(kTQIsFormAmong, kTQIsFormNotAmong);
+            m_chunk_type = kTQIsChunkKeys;
+        }
+        else
+            // "elements", the object plurals and every other word.
+            return Fail(lexer, kParseErrorAmongChunk);
+
+        // An optional "of"; after "keys of", "the" and a clipboard or drag
+        // data property make a form that takes no further operand.
+        TQScriptLexer t_saved;
+        t_saved.copy(lexer);
+        if (!NextToken(lexer) || !FactorIs(lexer, kTQTokenOf, 8))
+        {
+            lexer.assign(t_saved);
+            t_saved.finalize();
+            return 1;
+        }
+        if (m_chunk_type == kTQIsChunkKeys)
+        {
+            t_saved.finalize();
+            t_saved.copy(lexer);
+            if (NextToken(lexer) && FactorIs(lexer, kTQTokenThe, -1) && NextToken(lexer))
+            {
+                const TQKeywordEntry *t_property;
+                if (lexer.lookupFactor(t_property) == kTQLexToken && t_property->token_type == kTQTokenProperty)
+                    for (uint32_t i = 0; i < sizeof(kKeysOfProperties) / sizeof(kKeysOfProperties[0]); i++)
+                        if (t_property->id == kKeysOfProperties[i])
+                        {
+                            m_form = kTQIsFormKeysOfFirst + 2 * i + (t_negative ? 1 : 0);
+                            t_saved.finalize();
+                            return kTQParseOperatorComplete;
+                        }
+            }
+            lexer.assign(t_saved);
+        }
+        t_saved.finalize();
+        return 1;
+    }
+
+    if (t_word->id == kTypesArticle)
+    {
+        m_form = t_pick(kTQIsFormPlain, kTQIsFormNot);
+        if (!NextToken(lexer))
+            return Fail(lexer, kParseErrorIsWord);
+        const TQKeywordEntry *t_type;
+        if (lexer.getLastSymbolType() != kTQSymbolIdentifier || lexer.lookup(kTQTableTypes, t_type) != kTQLexToken ||
+            t_type->id <= kTypesAmong)
+            return Fail(lexer, kParseErrorIsType);
+        m_type_code = t_type->id;
+        if (m_type_code == kTypeAscii && (!NextToken(lexer) || !IsIdentifier(lexer, "string")))
+            return Fail(lexer, kParseErrorIsType);
+        return kTQParseOperatorComplete;
+    }
+
+    // A type word straight after "is".
+    return Fail(lexer, kParseErrorIsWord);
+}
+
+bool TQIsOperator::evalTyped(TQExecContext &ctxt, bool &r_result)
+{
+    TQValueRef t_value;
+    if (!ValueOperand(ctxt, *this, right, kErrorIsLeft, t_value))
+        return false;
+    NodePosition t_at(ctxt, *this);
+    bool t_done = true;
+    switch (m_type_code)
+    {
+    case kTypeColor:
+        TQEngineEvalIsColor(ctxt, t_value, r_result);
+        break;
+    case kTypeInteger:
+        TQEvalIsAnInteger(ctxt, t_value, r_result);
+        break;
+    case kTypeBoolean:
+        TQEvalIsABoolean(ctxt, t_value, r_result);
+        break;
+    case kTypeNumber:
+        TQEvalIsANumber(ctxt, t_value, r_result);
+        break;
+    case kTypePoint:
+        TQEngineEvalIsPoint(ctxt, t_value, r_result);
+        break;
+    case kTypeRectangle:
+        TQEngineEvalIsRectangle(ctxt, t_value, r_result);
+        break;
+    case kTypeArray:
+        TQArraysEvalIsAnArray(ctxt, t_value, r_result);
+        break;
+    case kTypeAscii:
+        TQStringsEvalIsAscii(ctxt, t_value, r_result);
+        break;
+    case kTypeDate:
+        TQDateTimeEvalIsADate(ctxt, t_value, r_result);
+        break;
+    default:
+        ctxt.throwError(kErrorIsLeft);
+        t_done = false;
+        break;
+    }
+    TQValueRelease(t_value);
+    return t_done && !ctxt.isFailed();
+}
+
+bool TQIsOperator::evalAmong(TQExecContext &ctxt, bool &r_result)
+{
+    if (m_chunk_type == kTQIsChunkKeys)
+    {
+        TQExecValue t_key;
+        if (!Operand(ctxt, *this, left, kTQExecTypeName, kErrorIsLeft, t_key))
+            return false;
+        TQArrayRef t_array;
+        ctxt.evalAsArrayOrEmpty(right, kErrorIsRight, t_array);
+        TQArraysEvalIsAmongTheKeysOf(ctxt, t_key.payload.nameref, t_array, r_result);
+        TQValueRelease(t_array);
+        TQExecValueFree(t_key);
+        return true;
+    }
+    if (m_chunk_type == kTQChunkByte)
+    {
+        TQExecValue t_left, t_right;
+        if (!Operand(ctxt, *this, left, kTQExecTypeData, kErrorIsLeft, t_left))
+            return false;
+        if (!Operand(ctxt, *this, right, kTQExecTypeData, kErrorIsRight, t_right))
+        {
+            TQExecValueFree(t_left);
+            return false;
+        }
+        TQStringsEvalDataContains(ctxt, t_right.payload.dataref, t_left.payload.dataref, r_result);
+        TQExecValueFree(t_left);
+        TQExecValueFree(t_right);
+        return true;
+    }
+    TQStringRef t_left, t_right;
+    if (!StringOperand(ctxt, *this, left, kErrorIsLeft, t_left))
+        return false;
+    if (!StringOperand(ctxt, *this, right, kErrorIsRight, t_right))
+    {
+        TQValueRelease(t_left);
+        return false;
+    }
+    TQStringsEvalIsAmongChunks(ctxt, m_chunk_type, t_left, t_right, r_result);
+    TQValueRelease(t_left);
+    TQValueRelease(t_right);
+    return !ctxt.isFailed();
+}
+
+void TQIsOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    bool t_result = false;
+    bool t_negative = IsNegative(m_form);
+    switch (m_form)
+    {
+    case kTQIsFormPlain:
+    case kTQIsFormNot:
+        if (m_type_code != 0)
+        {
+            if (!evalTyped(ctxt, t_result))
+                return;
+            break;
+        }
+        EvalComparison(ctxt, *this, t_negative ? TQEvalIsNotEqualTo : TQEvalIsEqualTo, r_value);
+        return;
+    case kTQIsFormStrictly:
+    case kTQIsFormNotStrictly: {
+        TQValueRef t_value;
+        if (!ValueOperand(ctxt, *this, right, kErrorIsLeft, t_value))
+            return;
+        t_result = TQEvalIsStrictly(t_value, TQStrictKind(m_type_code));
+        TQValueRelease(t_value);
+        break;
+    }
+    case kTQIsFormAmong:
+    case kTQIsFormNotAmong:
+        if (!evalAmong(ctxt, t_result))
+            return;
+        break;
+    case kTQIsFormIn:
+    case kTQIsFormNotIn: {
+        TQStringRef t_left, t_right;
+        if (!StringOperand(ctxt, *this, left, kErrorIsLeft, t_left))
+            return;
+        if (!StringOperand(ctxt, *this, right, kErrorIsRight, t_right))
+        {
+            TQValueRelease(t_left);
+            return;
+        }
+        TQStringsEvalContains(ctxt, t_right, t_left, t_result);
+        TQValueRelease(t_left);
+        TQValueRelease(t_right);
+        break;
+    }
+    case kTQIsFormWithin:
+    case kTQIsFormNotWithin: {
+        TQExecValue t_point, t_rectangle;
+        if (!Operand(ctxt, *this, left, kTQExecTypePoint, kErrorIsLeft, t_point) ||
+            !Operand(ctxt, *this, right, kTQExecTypeRectangle, kErrorIsRight, t_rectangle))
+            return;
+        TQEngineEvalIsWithin(ctxt, t_point.payload.point, t_rectangle.payload.rectangle, t_result);
+        break;
+    }
+    default:
+        // The clipboard and drag data key tests come with the clipboard.
+        NodePosition t_at(ctxt, *this);
+        ctxt.throwError(kErrorIsLeft);
+        return;
+    }
+    if (ctxt.isFailed())
+        return;
+    SetBoolean(r_value, t_negative ? !t_result : t_result);
+}
+
+// ---- "there is" ----
+
+TQThereOperator::TQThereOperator() : TQOperator(kTQOperatorThere) {}
+
+TQThereOperator::~TQThereOperator()
+{
+    delete m_object;
+}
+
+uint32_t TQThereOperator::parse(TQScriptLexer &lexer, bool)
+{
+    initPosition(lexer);
+    if (!NextToken(lexer) || !FactorIs(lexer, kTQTokenBinary, kTQOperatorIs))
+        return Fail(lexer, kParseErrorThereIs);
+    if (!NextToken(lexer))
+        return Fail(lexer, kParseErrorThereObject);
+    if (FactorIs(lexer, kTQTokenUnary, kTQOperatorNot))
+    {
+        m_form = kTQIsFormNot;
+        if (!NextToken(lexer))
+            return Fail(lexer, kParseErrorThereObject);
+    }
+    const TQKeywordEntry *t_entry;
+    if (lexer.getLastSymbolType() == kTQSymbolIdentifier && lexer.lookup(kTQTableTypes, t_entry) == kTQLexToken &&
+        t_entry->id == kTypesArticle)
+    {
+        if (!NextToken(lexer))
+            return Fail(lexer, kParseErrorThereObject);
+    }
+    if (lexer.getLastSymbolType() == kTQSymbolIdentifier && lexer.lookup(kTQTableThere, t_entry) == kTQLexToken)
+    {
+        m_kind = t_entry->id;
+        if (lexer.parseExpression(true, false, right) != 1)
+        {
+            delete right;
+            right = nullptr;
+            return Fail(lexer, kParseErrorThereOperand);
+        }
+        return kTQParseOperatorComplete;
+    }
+    lexer.backup();
+    TQChunk *t_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    if (t_object == nullptr || t_object->parse(lexer, false) != 1)
+    {
+        delete t_object;
+        return Fail(lexer, kParseErrorThereObject);
+    }
+    m_object = t_object;
+    return kTQParseOperatorComplete;
+}
+
+void TQThereOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    if (m_object != nullptr)
+    {
+        bool t_exists = false;
+        if (m_form == kTQIsFormNot)
+            TQInterfaceEvalThereIsNotAnObject(ctxt, *m_object, t_exists);
+        else
+            TQInterfaceEvalThereIsAnObject(ctxt, *m_object, t_exists);
+        SetBoolean(r_value, t_exists);
+        return;
+    }
+    TQStringRef t_path;
+    if (!StringOperand(ctxt, *this, right, kErrorThereOperand, t_path))
+        return;
+    NodePosition t_at(ctxt, *this);
+    bool t_result = false;
+    bool t_done = false;
+    switch (m_kind)
+    {
+    case kThereFile:
+    case kThereFolder:
+    case kThereUrl:
+        if (TQExecContextCheckSecurityDisk(ctxt))
+        {
+            t_result = TQSystemFileOrFolderExists(t_path, m_kind == kThereFile);
+            t_done = true;
+        }
+        break;
+    case kThereProcess:
+        TQFilesEvalThereIsAProcess(ctxt, t_path, false, t_result);
+        t_done = true;
+        break;
+    default:
+        ctxt.throwError(kErrorThereOperand);
+        break;
+    }
+    TQValueRelease(t_path);
+    if (!t_done || ctxt.isFailed())
+        return;
+    SetBoolean(r_value, m_form == kTQIsFormNot ? !t_result : t_result);
+}
+
+// ---- the factory ----
+
+int32_t TQOperatorRank(uint16_t id)
+{
+    return id <= kTQOperatorEnds ? kRanks[id] : kTQExpressionRankOperand;
+}
+
+TQExpression *TQOperatorCreate(uint16_t id)
+{
+    TQExpression *t_node;
+    switch (id)
+    {
+    case kTQOperatorGroup: t_node = new (std::nothrow) TQGroupOperator; break;
+    case kTQOperatorNot: t_node = new (std::nothrow) TQNotOperator; break;
+    case kTQOperatorBitNot: t_node = new (std::nothrow) TQBitNotOperator; break;
+    case kTQOperatorPower: t_node = new (std::nothrow) TQPowerOperator; break;
+    case kTQOperatorThere: t_node = new (std::nothrow) TQThereOperator; break;
+    case kTQOperatorMultiply: t_node = new (std::nothrow) TQTimesOperator; break;
+    case kTQOperatorDivide: t_node = new (std::nothrow) TQOverOperator; break;
+    case kTQOperatorDiv: t_node = new (std::nothrow) TQDivOperator; break;
+    case kTQOperatorMod: t_node = new (std::nothrow) TQModOperator; break;
+    case kTQOperatorPlus: t_node = new (std::nothrow) TQPlusOperator; break;
+    case kTQOperatorMinus: t_node = new (std::nothrow) TQMinusOperator; break;
+    case kTQOperatorConcat: t_node = new (std::nothrow) TQConcatOperator; break;
+    case kTQOperatorConcatSpace: t_node = new (std::nothrow) TQConcatSpaceOperator; break;
+    case kTQOperatorLess: t_node = new (std::nothrow) TQLessOperator; break;
+    case kTQOperatorLessOrEqual: t_node = new (std::nothrow) TQLessOrEqualOperator; break;
+    case kTQOperatorGreaterOrEqual: t_node = new (std::nothrow) TQGreaterOrEqualOperator; break;
+    case kTQOperatorGreater: t_node = new (std::nothrow) TQGreaterOperator; break;
+    case kTQOperatorContains: t_node = new (std::nothrow) TQContainsOperator; break;
+    case kTQOperatorNotEqual: t_node = new (std::nothrow) TQNotEqualOperator; break;
+    case kTQOperatorEqual: t_node = new (std::nothrow) TQEqualOperator; break;
+    case kTQOperatorIs: t_node = new (std::nothrow) TQIsOperator; break;
+    case kTQOperatorBitAnd: t_node = new (std::nothrow) TQBitAndOperator; break;
+    case kTQOperatorBitXor: t_node = new (std::nothrow) TQBitXorOperator; break;
+    case kTQOperatorBitOr: t_node = new (std::nothrow) TQBitOrOperator; break;
+    case kTQOperatorAnd: t_node = new (std::nothrow) TQAndOperator; break;
+    case kTQOperatorOr: t_node = new (std::nothrow) TQOrOperator; break;
+    case kTQOperatorWrap: t_node = new (std::nothrow) TQWrapOperator; break;
+    case kTQOperatorBegins: t_node = new (std::nothrow) TQBeginsOperator; break;
+    case kTQOperatorEnds: t_node = new (std::nothrow) TQEndsOperator; break;
+    default: t_node = new (std::nothrow) TQExpression; break;
+    }
+    if (t_node != nullptr)
+        t_node->rank = TQOperatorRank(id);
+    return t_node;
+}

@@ -1,0 +1,681 @@
+#include "engine/syntax/property.h"
+
+#include "engine/exec/date-functions.h"
+#include "engine/exec/file-system.h"
+#include "engine/objects/interface-values.h"
+#include "engine/objects/property-types.h"
+#include "engine/objects/object.h"
+#include "engine/syntax/chunk.h"
+#include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
+#include "engine/syntax/global-properties.h"
+#include "engine/script/keyword-tables.h"
+#include "engine/script/lexer.h"
+#include "engine/script/variable.h"
+#include "foundation/name.h"
+
+#include <new>
+
+namespace
+{
+
+// Word ids of the factor table.
+constexpr uint16_t kWordEffective = 5;
+constexpr uint16_t kWordFolder = 43;
+constexpr uint16_t kWordOf = 8;
+constexpr uint16_t kPluralMarked = 47;
+constexpr uint16_t kChunkUrl = 30;
+constexpr uint16_t kChunkBackground = 45;
+constexpr uint16_t kChunkCard = 46;
+constexpr uint16_t kPluralGroup = 48;
+constexpr uint32_t kChunkTextFirst = 61;
+
+constexpr uint32_t kPropertyMark = 403;
+constexpr uint32_t kPropertyUrl = 662;
+constexpr uint32_t kPropertyTool = 147;
+
+enum class Group
+{
+    kGlobal,
+    kGlobalOrObject,
+    kKeyedGlobal,
+    kTool,
+    kObject,
+};
+
+struct Range
+{
+    uint16_t first;
+    uint16_t last;
+};
+
+bool InRanges(uint32_t id, const Range *ranges, size_t count)
+{
+    for (size_t i = 0; i < count; i++)
+        if (id >= ranges[i].first && id <= ranges[i].last)
+            return true;
+    return false;
+}
+
+Group GroupOf(uint32_t id)
+{
+    static const Range kGlobal[] = {
+        {9, 16}, {18, 24}, {26, 26}, {28, 34}, {37, 40}, {43, 47}, {49, 56}, {58, 117}, {119, 122}, {124, 143},
+        {145, 146}, {149, 150}, {153, 158}, {160, 162}, {164, 164}, {167, 169}, {171, 173}, {178, 216},
+        {277, 277}, {281, 282}, {284, 285}, {287, 288}, {294, 295}, {312, 312}, {318, 318}, {368, 368},
+        {588, 588}, {616, 616}, {618, 619}, {621, 623}, {625, 629}, {631, 633}, {638, 643}, {735, 735},
+        {748, 748},
+    };
+    static const Range kGlobalOrObject[] = {
+        {17, 17},   {25, 25},   {27, 27},   {35, 35},   {41, 42},   {57, 57},   {148, 148}, {151, 152},
+        {159, 159}, {163, 163}, {166, 166}, {170, 170}, {174, 177}, {241, 241}, {278, 280}, {283, 283},
+        {286, 286}, {289, 291}, {293, 293}, {296, 300}, {330, 331}, {369, 369}, {474, 474}, {525, 527},
+        {533, 533}, {661, 661},
+    };
+    static const Range kKeyed[] = {{118, 118}, {123, 123}, {614, 614}, {736, 739}, {746, 746}};
+    if (id == kPropertyTool)
+        return Group::kTool;
+    if (InRanges(id, kKeyed, sizeof(kKeyed) / sizeof(kKeyed[0])))
+        return Group::kKeyedGlobal;
+    if (InRanges(id, kGlobal, sizeof(kGlobal) / sizeof(kGlobal[0])))
+        return Group::kGlobal;
+    if (InRanges(id, kGlobalOrObject, sizeof(kGlobalOrObject) / sizeof(kGlobalOrObject[0])))
+        return Group::kGlobalOrObject;
+    return Group::kObject;
+}
+
+uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
+{
+    lexer.recordParseError(code);
+    return 0;
+}
+
+constexpr uint16_t kFunctionOwner = 159;
+constexpr uint16_t kFunctionDate = 50;
+constexpr uint16_t kFunctionDateFormat = 51;
+constexpr uint16_t kFunctionFolders = 54;
+constexpr uint16_t kFunctionFiles = 70;
+constexpr uint16_t kFunctionMilliseconds = 129;
+constexpr uint16_t kFunctionMonthNames = 131;
+constexpr uint16_t kFunctionScreenRect = 187;
+constexpr uint16_t kFunctionScreenRects = 188;
+constexpr uint16_t kFunctionSeconds = 192;
+constexpr uint16_t kFunctionTicks = 237;
+constexpr uint16_t kFunctionTime = 238;
+constexpr uint16_t kFunctionWeekdayNames = 256;
+constexpr uint16_t kAdjectiveLong = 3;
+constexpr uint16_t kAdjectiveInternet = 4;
+constexpr uint16_t kAdjectiveEnglish = 6;
+constexpr uint16_t kAdjectiveSystem = 7;
+constexpr uint16_t kAdjectiveWorking = 8;
+constexpr uint32_t kFormEnglish = 1000;
+constexpr uint32_t kFormSystem = 2000;
+// 'the working screenRects' as text.
+constexpr uint32_t kPropertyScreenRectsText = 1003;
+constexpr uint32_t kPropertyNameWord = 217;
+constexpr uint32_t kPropertyIdWord = 221;
+constexpr uint32_t kPropertyOwnerForms = 357;
+
+// The next token is the factor word of that id (left unread either way).
+bool NextIsFactorWord(TQScriptLexer &lexer, uint16_t id)
+{
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+    {
+        // Nothing was read at a line end.
+        return false;
+    }
+    const TQKeywordEntry *t_entry = nullptr;
+    bool t_match = lexer.lookupFactor(t_entry) == kTQLexToken && t_entry->id == id;
+    lexer.backup();
+    return t_match;
+}
+
+}  // namespace
+
+TQExpression *TQPropertyCreate()
+{
+    return new (std::nothrow) TQProperty;
+}
+
+TQProperty::~TQProperty()
+{
+    delete m_key;
+    delete m_variable;
+    delete m_object;
+    if (m_custom != nullptr)
+        TQValueRelease(m_custom);
+}
+
+uint32_t TQProperty::parse(TQScriptLexer &lexer, bool the_form)
+{
+    initPosition(lexer);
+    TQSymbolType t_type;
+    const TQKeywordEntry *t_entry = nullptr;
+    if (lexer.skipKeyword(kTQTableFactor, kTQTokenProperty, kWordEffective) == kTQLexToken)
+        m_effective = true;
+
+    if (lexer.next(t_type) != kTQLexToken)
+        return Fail(lexer, kTQParseErrorPropertyNothing);
+    if (lexer.lookupFactor(t_entry) != kTQLexToken)
+    {
+        // Any other word after "the" and before "of" is a custom property.
+        TQNameRef t_name = static_cast<TQNameRef>(TQValueRetain(lexer.getTokenName()));
+        if (!the_form || !NextIsFactorWord(lexer, kWordOf))
+        {
+            TQValueRelease(t_name);
+            return 0;
+        }
+        m_property = kTQPropertyCustom;
+        m_custom = t_name;
+        (void)lexer.skipKeyword(kTQTableFactor, kTQTokenOf, kWordOf);
+        return parseObject(lexer);
+    }
+    if (t_entry->token_type == kTQTokenPlural && t_entry->id == kPluralMarked)
+        m_property = kPropertyMark;
+    else if (the_form && t_entry->token_type == kTQTokenChunk && t_entry->id == kChunkUrl)
+        m_property = kPropertyUrl;
+    else if (t_entry->token_type == kTQTokenProperty)
+        m_property = t_entry->id;
+    else
+        return Fail(lexer, kTQParseErrorPropertyNotAProperty);
+    // Kept for the form that reads a variable of the word's name.
+    TQNameRef t_word = static_cast<TQNameRef>(TQValueRetain(lexer.getTokenName()));
+    uint32_t t_result = parseRest(lexer, the_form, t_word);
+    TQValueRelease(t_word);
+    return t_result;
+}
+
+uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef word)
+{
+    TQSymbolType t_type;
+    const TQKeywordEntry *t_entry = nullptr;
+
+    // Adjectives: formatted forms of dates, times and lists, or the forms
+    // of name, id and owner.
+    if (m_property < 9)
+    {
+        uint32_t t_adjectives = parseAdjectives(lexer);
+        if (t_adjectives != 2)
+            return t_adjectives;
+    }
+
+    if (m_property >= 625 && m_property <= 629)
+    {
+        if (lexer.next(t_type) != kTQLexToken)
+            return Fail(lexer, kTQParseErrorPropertyMissingWord);
+        if (lexer.lookupFactor(t_entry) != kTQLexToken || t_entry->id != kWordFolder)
+            return Fail(lexer, kTQParseErrorPropertyWord);
+        return 1;
+    }
+
+    Group t_group = m_property == kPropertyMark || m_property == kPropertyUrl ? Group::kObject : GroupOf(m_property);
+    switch (t_group)
+    {
+    case Group::kGlobal:
+        return 1;
+    case Group::kKeyedGlobal:
+        if (lexer.next(t_type) == kTQLexToken)
+        {
+            if (t_type != kTQSymbolLeftBracket)
+            {
+                lexer.backup();
+                return 1;
+            }
+            if (lexer.parseExpression(false, true, m_key) != 1)
+                return Fail(lexer, kTQParseErrorPropertyKey);
+            if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolRightBracket)
+                return Fail(lexer, kTQParseErrorPropertyKeyEnd);
+        }
+        return 1;
+    case Group::kTool:
+        if (lexer.next(t_type) == kTQLexToken)
+        {
+            if (t_type == kTQSymbolLeftParen)
+            {
+                if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolRightParen)
+                    return Fail(lexer, kTQParseErrorPropertyTool);
+                return 1;
+            }
+            lexer.backup();
+        }
+        if (!NextIsFactorWord(lexer, kWordOf))
+            return 1;
+        break;
+    case Group::kGlobalOrObject:
+        if (m_property <= 650 && !NextIsFactorWord(lexer, kWordOf))
+            return 1;
+        break;
+    case Group::kObject:
+        break;
+    }
+
+    // The object form: "[" index "]", then "(", "of", or after "the" the
+    // object itself.
+    bool t_object_follows = the_form;
+    if (lexer.next(t_type) == kTQLexToken)
+    {
+        if (t_type == kTQSymbolLeftParen)
+            t_object_follows = true;
+        else if (lexer.lookupFactor(t_entry) == kTQLexToken && t_entry->token_type == kTQTokenOf)
+            t_object_follows = true;
+        else
+            lexer.backup();
+    }
+    if (!t_object_follows)
+    {
+        // A property word alone reads the variable of that name.
+        if (lexer.findOrAddImplicitVariable(word, m_variable) != kTQLexToken)
+            return Fail(lexer, kTQParseErrorPropertyVariable);
+        return 1;
+    }
+    return parseObject(lexer);
+}
+
+uint32_t TQProperty::parseAdjectives(TQScriptLexer &lexer)
+{
+    auto t_follows = [&lexer](uint16_t id) {
+        return lexer.skipKeyword(kTQTableFactor, kTQTokenProperty, id) == kTQLexToken;
+    };
+    uint32_t t_adjective = m_property;
+    if (t_adjective == kAdjectiveSystem)
+        t_adjective = kFormSystem + kAdjectiveSystem;
+    else if (t_follows(kAdjectiveSystem))
+        t_adjective += kFormSystem;
+    else if (t_adjective == kAdjectiveEnglish)
+        t_adjective = kFormEnglish + kAdjectiveEnglish;
+    else if (t_follows(kAdjectiveEnglish))
+        t_adjective += kFormEnglish;
+    else if (t_adjective == kAdjectiveWorking)
+        t_adjective = kFormEnglish + kAdjectiveWorking;
+    else if (t_follows(kAdjectiveWorking))
+        t_adjective += kFormEnglish;
+    else if (t_follows(kAdjectiveInternet))
+        t_adjective = kAdjectiveInternet;
+    m_property = t_adjective;
+
+    TQSymbolType t_type;
+    const TQKeywordEntry *t_entry = nullptr;
+    if (lexer.next(t_type) != kTQLexToken)
+        return Fail(lexer, kTQParseErrorPropertyMissingWord);
+    if (lexer.lookupFactor(t_entry) != kTQLexToken)
+        return Fail(lexer, kTQParseErrorPropertyWord);
+    bool t_plain = t_adjective >= 1 && t_adjective <= 3;
+    if (t_entry->token_type == kTQTokenFunction)
+    {
+        switch (t_entry->id)
+        {
+        case kFunctionDate:
+        case kFunctionDateFormat:
+        case kFunctionFolders:
+        case kFunctionFiles:
+        case kFunctionMilliseconds:
+        case kFunctionMonthNames:
+        case kFunctionSeconds:
+        case kFunctionTicks:
+        case kFunctionTime:
+        case kFunctionWeekdayNames:
+            if (t_adjective == kAdjectiveInternet && t_entry->id != kFunctionDate)
+                return Fail(lexer, kTQParseErrorFunctionParameter);
+            m_form_word = t_entry->id;
+            return 1;
+        case kFunctionScreenRect:
+        case kFunctionScreenRects:
+            if (t_adjective != kFormEnglish + kAdjectiveWorking)
+                return Fail(lexer, kTQParseErrorFunctionParameter);
+            m_form_word = kFunctionScreenRect;
+            if (t_entry->id == kFunctionScreenRects)
+                m_property = kPropertyScreenRectsText;
+            return 1;
+        case kFunctionOwner:
+            if (t_plain)
+                m_property = kPropertyOwnerForms + t_adjective;
+            return 2;
+        default:
+            return Fail(lexer, kTQParseErrorPropertyFunction);
+        }
+    }
+    if (t_entry->token_type == kTQTokenProperty)
+    {
+        if (t_entry->id != kPropertyNameWord && t_entry->id != kPropertyIdWord)
+            return Fail(lexer, kTQParseErrorPropertyAdjective);
+        if (t_plain)
+            m_property = t_entry->id + t_adjective;
+        return 2;
+    }
+    return Fail(lexer, kTQParseErrorPropertyWord);
+}
+
+void TQProperty::evalFormatted(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    int32_t t_form = int32_t(m_property);
+    bool t_long = m_property == kAdjectiveLong;
+    TQStringRef t_text = nullptr;
+    double t_number = 0;
+    bool t_is_number = false;
+    switch (m_form_word)
+    {
+    case kFunctionDate:
+        TQDateTimeEvalDateInForm(ctxt, t_form, t_text);
+        break;
+    case kFunctionTime:
+        TQDateTimeEvalTimeInForm(ctxt, t_form, t_text);
+        break;
+    case kFunctionDateFormat:
+        TQDateTimeEvalDateFormatInForm(ctxt, t_form, t_text);
+        break;
+    case kFunctionMonthNames:
+        TQDateTimeEvalMonthNamesInForm(ctxt, t_form, t_text);
+        break;
+    case kFunctionWeekdayNames:
+        TQDateTimeEvalWeekdayNamesInForm(ctxt, t_form, t_text);
+        break;
+    case kFunctionFolders:
+        t_long ? TQFilesGetDetailedFolders(ctxt, t_text) : TQFilesGetFolders(ctxt, t_text);
+        break;
+    case kFunctionFiles:
+        t_long ? TQFilesGetDetailedFiles(ctxt, t_text) : TQFilesGetFiles(ctxt, t_text);
+        break;
+    case kFunctionMilliseconds:
+        t_long ? TQDateTimeEvalLongMilliseconds(ctxt, t_number) : TQDateTimeEvalMilliseconds(ctxt, t_number);
+        t_is_number = true;
+        break;
+    case kFunctionSeconds:
+        t_long ? TQDateTimeEvalLongSeconds(ctxt, t_number) : TQDateTimeEvalSeconds(ctxt, t_number);
+        t_is_number = true;
+        break;
+    case kFunctionTicks:
+        t_long ? TQDateTimeEvalLongTicks(ctxt, t_number) : TQDateTimeEvalTicks(ctxt, t_number);
+        t_is_number = true;
+        break;
+    case kFunctionScreenRect:
+        if (m_property == kPropertyScreenRectsText)
+            TQInterfaceGetScreenRects(ctxt, true, m_effective, t_text);
+        else
+        {
+            TQRectangle t_rect{};
+            TQInterfaceGetScreenRect(ctxt, true, m_effective, t_rect);
+            if (ctxt.isFailed())
+                return;
+            r_value.payload.bits = 0;
+            r_value.payload.rectangle = t_rect;
+            r_value.type = kTQExecTypeRectangle;
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (ctxt.isFailed())
+    {
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+        return;
+    }
+    if (t_is_number)
+    {
+        r_value.payload.bits = 0;
+        r_value.payload.real = t_number;
+        r_value.type = kTQExecTypeDouble;
+        return;
+    }
+    if (t_text == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    r_value.payload.bits = 0;
+    r_value.payload.stringref = t_text;
+    r_value.type = kTQExecTypeString;
+}
+
+uint32_t TQProperty::parseCount(TQScriptLexer &lexer)
+{
+    TQSymbolType t_type;
+    const TQKeywordEntry *t_entry = nullptr;
+    if (lexer.next(t_type) != kTQLexToken || lexer.lookupFactor(t_entry) != kTQLexToken)
+    {
+        lexer.backup();
+        return 2;
+    }
+    // 'card buttons' and 'background fields' count within one layer.
+    if (t_entry->token_type == kTQTokenChunk && (t_entry->id == kChunkCard || t_entry->id == kChunkBackground))
+    {
+        uint32_t t_layer = t_entry->id;
+        const TQKeywordEntry *t_plural = nullptr;
+        if (lexer.next(t_type) == kTQLexToken && lexer.lookupFactor(t_plural) == kTQLexToken &&
+            t_plural->token_type == kTQTokenPlural && t_plural->id > kPluralGroup)
+        {
+            m_count_qualifier = t_layer;
+            t_entry = t_plural;
+        }
+        else
+        {
+            // Both words start an object.
+            lexer.backup();
+            lexer.backup();
+            return 2;
+        }
+    }
+    else if (t_entry->token_type != kTQTokenPlural)
+    {
+        lexer.backup();
+        return 2;
+    }
+    m_count_type = t_entry->id;
+    if (m_count_type == kPluralMarked)
+        (void)lexer.skipKeyword(kTQTableFactor, kTQTokenPlural, kChunkCard);
+
+    TQLexResult t_next = lexer.next(t_type);
+    const TQKeywordEntry *t_of = nullptr;
+    if (t_next == kTQLexToken && lexer.lookupFactor(t_of) == kTQLexToken &&
+        (t_of->token_type == kTQTokenOf || t_of->token_type == kTQTokenIn))
+    {
+        bool t_the = lexer.skipKeyword(kTQTableFactor, kTQTokenThe, 0) == kTQLexToken;
+        m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
+        if (m_object == nullptr || m_object->parse(lexer, t_the) == 0)
+        {
+            m_failure = kTQParseErrorPropertyObject;
+            return Fail(lexer, kTQParseErrorPropertyObject);
+        }
+        return 1;
+    }
+    if (t_next == kTQLexToken)
+        lexer.backup();
+    // Text has no default container; objects count on the current card.
+    if (m_count_type >= kChunkTextFirst)
+        return Fail(lexer, t_next == kTQLexToken ? kTQParseErrorPropertyCountWord : kTQParseErrorPropertyCountEnd);
+    m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    if (m_object == nullptr)
+        return Fail(lexer, kTQParseErrorPropertyObject);
+    return 1;
+}
+
+void TQProperty::evalCount(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    uindex_t t_count = 0;
+    if (!m_object->count(ctxt, m_count_type, t_count, m_count_qualifier) || ctxt.isFailed())
+    {
+        if (!ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
+    r_value.payload.uint = uint32_t(t_count);
+    r_value.type = kTQExecTypeUInt;
+}
+
+uint32_t TQProperty::parseObject(TQScriptLexer &lexer)
+{
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+    {
+        m_failure = kTQParseErrorPropertyNoObject;
+        return Fail(lexer, kTQParseErrorPropertyNoObject);
+    }
+    lexer.backup();
+    if (m_property == kTQPropertyNumber && m_custom == nullptr)
+    {
+        uint32_t t_counted = parseCount(lexer);
+        if (t_counted != 2)
+            return t_counted;
+    }
+    m_object = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    if (m_object == nullptr || m_object->parse(lexer, false) == 0)
+    {
+        m_failure = kTQParseErrorPropertyObject;
+        return Fail(lexer, kTQParseErrorPropertyObject);
+    }
+    return 1;
+}
+
+void TQProperty::evalObject(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    TQObjectPart t_object;
+    if (!m_object->getObjectForProperty(ctxt, t_object))
+        return;
+    TQNameRef t_key = nullptr;
+    if (!evalKey(ctxt, t_key))
+        return;
+    TQExecValue t_value = TQExecValueMakeNone();
+    bool t_ok;
+    if (m_custom != nullptr)
+    {
+        // With a key the word names the set and the key the property.
+        bool t_keyed = t_key != nullptr && !TQNameIsEmpty(t_key);
+        t_ok = t_object.object->getCustomProperty(ctxt, t_keyed ? m_custom : kTQEmptyName,
+                                                  t_keyed ? t_key : m_custom, nullptr, t_value);
+    }
+    else
+        t_ok = t_object.object->getProperty(ctxt, t_object.part_id, m_property, t_key, m_effective, t_value);
+    if (t_key != nullptr)
+        TQValueRelease(t_key);
+    if (!t_ok)
+    {
+        TQExecValueFree(t_value);
+        if (!ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
+    r_value = t_value;
+}
+
+void TQProperty::assignObject(TQExecContext &ctxt, TQExecValue &x_value)
+{
+    TQObjectPart t_object;
+    TQNameRef t_key = nullptr;
+    if (!m_object->getObjectForProperty(ctxt, t_object) || !evalKey(ctxt, t_key))
+    {
+        TQExecValueFree(x_value);
+        return;
+    }
+    bool t_ok;
+    if (m_custom != nullptr)
+    {
+        bool t_keyed = t_key != nullptr && !TQNameIsEmpty(t_key);
+        t_ok = t_object.object->setCustomProperty(ctxt, t_keyed ? m_custom : kTQEmptyName,
+                                                  t_keyed ? t_key : m_custom, nullptr, x_value);
+    }
+    else
+        t_ok = t_object.object->setProperty(ctxt, t_object.part_id, m_property, t_key, m_effective, x_value);
+    if (t_key != nullptr)
+        TQValueRelease(t_key);
+    if (!t_ok && !ctxt.isFailed())
+        ctxt.status = kTQExecStatusError;
+}
+
+bool TQProperty::evalKey(TQExecContext &ctxt, TQNameRef &r_key)
+{
+    r_key = nullptr;
+    if (m_key == nullptr)
+        return true;
+    TQNameRef t_key = nullptr;
+    if (!ctxt.evalAsName(m_key, kTQExecErrorPropertyKey, t_key))
+        return false;
+    r_key = t_key;
+    return true;
+}
+
+void TQProperty::eval(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    ctxt.line = line;
+    ctxt.column = column;
+    if (m_variable != nullptr)
+    {
+        m_variable->eval(ctxt, r_value);
+        return;
+    }
+    if (m_form_word != 0)
+    {
+        evalFormatted(ctxt, r_value);
+        return;
+    }
+    if (m_count_type != 0)
+    {
+        evalCount(ctxt, r_value);
+        return;
+    }
+    if (m_object != nullptr)
+    {
+        evalObject(ctxt, r_value);
+        return;
+    }
+
+    TQNameRef t_key = nullptr;
+    if (!evalKey(ctxt, t_key))
+    {
+        // The property is then read without its key.
+        ctxt.status = kTQExecStatusNormal;
+        t_key = nullptr;
+    }
+    bool t_keyed = t_key != nullptr && !TQNameIsEmpty(t_key);
+    const TQPropertyInfo *t_row = TQGlobalPropertyFind(m_property, m_effective, t_keyed);
+    if (t_row == nullptr || t_row->getter.none == nullptr)
+    {
+        if (t_key != nullptr)
+            TQValueRelease(t_key);
+        ctxt.throwError(kTQExecErrorPropertyNotRead);
+        return;
+    }
+    TQPropertyTarget t_target{nullptr, 0, t_keyed ? t_key : nullptr};
+    TQExecValue t_value = TQExecValueMakeNone();
+    TQPropertyFetchTyped(ctxt, *t_row, t_target, t_value);
+    if (t_key != nullptr)
+        TQValueRelease(t_key);
+    if (ctxt.isFailed())
+        return;
+    r_value = t_value;
+}
+
+void TQProperty::assign(TQExecContext &ctxt, TQExecValue &x_value)
+{
+    if (m_variable != nullptr)
+    {
+        (void)m_variable->giveValue(ctxt, x_value, 0);
+        return;
+    }
+    if (m_object != nullptr)
+    {
+        assignObject(ctxt, x_value);
+        return;
+    }
+    TQNameRef t_key = nullptr;
+    if (!evalKey(ctxt, t_key))
+    {
+        TQExecValueFree(x_value);
+        return;
+    }
+    bool t_keyed = t_key != nullptr && !TQNameIsEmpty(t_key);
+    const TQPropertyInfo *t_row = TQGlobalPropertyFind(m_property, m_effective, t_keyed);
+    if (t_row == nullptr || t_row->setter.none == nullptr)
+    {
+        if (t_key != nullptr)
+            TQValueRelease(t_key);
+        TQExecValueFree(x_value);
+        ctxt.throwError(kTQExecErrorPropertyNotSet);
+        return;
+    }
+    TQPropertyTarget t_target{nullptr, 0, t_keyed ? t_key : nullptr};
+    TQPropertyStoreTyped(ctxt, *t_row, t_target, x_value);
+    if (t_key != nullptr)
+        TQValueRelease(t_key);
+}
