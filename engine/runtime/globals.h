@@ -1,5 +1,4 @@
-// The engine's process-wide state, its start values, and the engine's
-// bring-up (initialise, open) and tear-down (close).
+// The engine's process-wide state and its start values.
 //
 // Everything here belongs to the main thread. Signal handlers touch only the
 // interrupt-received flag.
@@ -18,20 +17,6 @@ class TQDispatch;
 class TQObjectHandle;
 class TQVariable;
 class TQErrorList;
-
-// What the platform entry hands to TQEngineInitialize. The arrays belong to
-// the entry and outlive the engine.
-struct TQEngineStartupArgs
-{
-    int32_t argc;
-    // argc strings.
-    TQStringRef *argv;
-    // Null-terminated.
-    TQStringRef *envp;
-    // The application folder, or null for the engine path's folder.
-    TQStringRef app_folder;
-    uint32_t platform_value;
-};
 
 // Bits of g_pending_actions.
 constexpr uint32_t kTQPendingActionWindowUpdates = 1u << 0;
@@ -279,12 +264,19 @@ extern char *g_defaultnetworkinterface;  // new[]; null when empty
 
 // Gives every global its start value, releasing what a global still holds.
 void TQEngineInitializeGlobals();
-// Defaults, names, event queue, paths, locales, the command line, then open.
-// False on any failure; option errors print their line on standard error.
-[[nodiscard]] bool TQEngineInitialize(const TQEngineStartupArgs &args);
-[[nodiscard]] bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp);
-// Returns the exit status; cannot fail.
-int32_t TQEngineClose();
+// Releases what the globals hold, at engine close.
+void TQEngineFinalizeGlobals();
+
+// Puts a value in a global, retained, releasing the one it held; null
+// empties it.
+template <typename T>
+void TQGlobalAssign(T *&x_global, T *value)
+{
+    T *t_old = x_global;
+    x_global = value != nullptr ? TQValueRetain(value) : nullptr;
+    if (t_old != nullptr)
+        TQValueRelease(t_old);
+}
 
 // ---- Start-up failure box (never return) ----
 

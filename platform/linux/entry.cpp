@@ -1,6 +1,7 @@
 #include "platform/linux/entry.h"
 
 #include "engine/exec/system-environment.h"
+#include "engine/boot/engine-life.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/run-loop.h"
 #include "engine/script/variable.h"
