@@ -60,7 +60,11 @@ struct Setup
     {
         TQEngineClock t_clock = {Now, Sleep, nullptr};
         TQEngineSetClock(&t_clock);
-        TQEngineObjectSeam t_seam = {Deliver, Send, NoLongId, NoStacks};
+        TQEngineObjectSeam t_seam{};  // null entries take the defaults
+        t_seam.deliver_timer = Deliver;
+        t_seam.send = Send;
+        t_seam.copy_long_id = NoLongId;
+        t_seam.has_open_stacks = NoStacks;
         TQEngineSetObjectSeam(&t_seam);
         target = TQObjectHandle::create(reinterpret_cast<TQObject *>(&object));
         if (target == nullptr)

@@ -21,6 +21,7 @@
 #include "engine/runtime/sockets.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/outcome-seam.h"
 #include "engine/script/variable.h"
 
 namespace
@@ -64,13 +65,16 @@ struct Engine
             abort();
         TQEngineClock t_clock = {Now, WaitForEvent, nullptr};
         TQEngineSetClock(&t_clock);
-        TQEngineObjectSeam t_seam = {Ignore, Ignore, nullptr, nullptr};
+        TQEngineObjectSeam t_seam{};  // null entries take the defaults
+        t_seam.deliver_timer = Ignore;
+        t_seam.send = Ignore;
         TQEngineSetObjectSeam(&t_seam);
         g_sockettimeoutinterval = 30.0;
         g_maximum_wait = 60.0;
         g_ui_driver = new TQUIDriver;
         if (!TQVariableCreate(TQNAME("TQresult"), TQresult))
             abort();
+        TQScriptInstallOutcomeSeam();
         owner = TQObjectHandle::create(reinterpret_cast<TQObject *>(&object));
     }
 };
@@ -215,7 +219,7 @@ void BM_EngineSocketRoundTrips(benchmark::State &state)
         for (int i = 0; i < kRoundTrips; i++)
         {
             TQSocketWrite(t_line, t_pair.socket, TheEngine().owner, nullptr);
-            TQDataRef t_reply = TQSocketRead(t_pair.socket, t_context, 0, "\n", nullptr);
+            TQDataRef t_reply = TQSocketRead(t_pair.socket, t_context.object, 0, "\n", nullptr);
             if (t_reply == nullptr)
                 abort();
             TQValueRelease(t_reply);

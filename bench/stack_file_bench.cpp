@@ -13,6 +13,7 @@
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/error-list.h"
+#include "engine/script/outcome-seam.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/string.h"
@@ -43,6 +44,7 @@ struct World
         if (!TQErrorListCreate(TQExecErrors) || !TQErrorListCreate(TQParseErrors) || !TQDeletionPoolInitialize() ||
             !TQVariableCreate(bench::MakeName("TQresult"), TQresult))
             abort();
+        TQScriptInstallOutcomeSeam();
         TQStreamByteSwap = std::endian::native == std::endian::little;
         g_dispatch = TQDispatch::create();
         if (g_dispatch == nullptr)

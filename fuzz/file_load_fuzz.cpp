@@ -3,8 +3,9 @@
 // byte-order mark (UTF-8, UTF-16 or UTF-32 of either order; native text
 // without one) and turns every line ending into a line feed, which the
 // target checks against its own reading of the bytes.
-#include "engine/exec/file-services.h"
+#include "engine/runtime/file-services.h"
 #include "engine/runtime/globals.h"
+#include "engine/script/outcome-seam.h"
 #include "engine/script/variable.h"
 #include "foundation/data.h"
 #include "fuzz/fuzz-support.h"
@@ -52,6 +53,7 @@ bool Start()
     if (!TQVariableCreate(TQNAME("TQresult"), s_state.result))
         return false;
     TQresult = s_state.result;
+    TQScriptInstallOutcomeSeam();
     return true;
 }
 

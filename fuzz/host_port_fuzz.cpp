@@ -9,6 +9,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/host-names.h"
 #include "engine/runtime/notify.h"
+#include "engine/script/outcome-seam.h"
 #include "engine/script/variable.h"
 #include "foundation/string-encoding.h"
 #include "fuzz/fuzz-support.h"
@@ -37,6 +38,7 @@ bool Start()
     if (!TQNotifyInitialize() || !TQVariableCreate(TQNAME("TQresult"), s_result))
         return false;
     TQresult = s_result;
+    TQScriptInstallOutcomeSeam();
     return true;
 }
 

@@ -11,13 +11,14 @@
 
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/message-parameters.h"
 #include "engine/runtime/notify.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/sockets.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
-#include "engine/script/parameter.h"
+#include "engine/script/outcome-seam.h"
 #include "engine/script/variable.h"
 
 #include <algorithm>
@@ -193,6 +194,7 @@ bool StartEngine()
     static const TQEngineClock s_clock = {Now, WaitForEvent, nullptr};
     TQEngineSetClock(&s_clock);
     TQresult = s_result;
+    TQScriptInstallOutcomeSeam();
     g_ui_driver = new Driver;
     g_sockettimeoutinterval = 3.0;
     static char s_object = 0;
@@ -290,7 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             Read t_read = TakeRead(t_cursor, t_end);
             t_harness.queued.push_back(t_read);
             // With a message the read is queued: nothing comes back now.
-            Check(TQSocketRead(t_socket, t_context, t_read.count,
+            Check(TQSocketRead(t_socket, t_context.object, t_read.count,
                                t_read.has_terminator ? t_read.terminator.c_str() : nullptr,
                                TQNAME("gotData")) == nullptr,
                   "a queued read answered at once");
@@ -326,7 +328,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         {
             Read t_read = TakeRead(t_cursor, t_end);
             s_result->clear();
-            TQDataRef t_data = TQSocketRead(t_socket, t_context, t_read.count,
+            TQDataRef t_data = TQSocketRead(t_socket, t_context.object, t_read.count,
                                             t_read.has_terminator ? t_read.terminator.c_str() : nullptr, nullptr);
             if (t_data != nullptr)
             {

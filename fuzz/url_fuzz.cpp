@@ -2,7 +2,7 @@
 // input survives URL encoding and decoding, through the foundation's filter
 // and through the engine's codec (native bytes or UTF-8), which must agree
 // with each other byte for byte.
-#include "engine/exec/file-services.h"
+#include "engine/runtime/file-services.h"
 #include "engine/runtime/local-urls.h"
 #include "fuzz/fuzz-support.h"
 

@@ -9,12 +9,13 @@
 // bits 1-2 the answer of the "getURL"/"putURL" handler, bit 7 the dispatch.
 #include "engine/runtime/globals.h"
 #include "engine/runtime/local-urls.h"
+#include "engine/runtime/message-parameters.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/url-path-helpers.h"
 #include "engine/script/exec-context.h"
-#include "engine/script/parameter.h"
+#include "engine/script/outcome-seam.h"
 #include "engine/script/variable.h"
 #include "foundation/data.h"
 #include "fuzz/fuzz-support.h"
@@ -258,6 +259,7 @@ bool StartDispatch()
         return false;
     TQresult = s_state.result;
     g_urlresult_variable = s_state.urlresult;
+    TQScriptInstallOutcomeSeam();
     TQEngineObjectSeam t_seam = TQEngineGetObjectSeam();
     t_seam.send = RecordSend;
     TQEngineSetObjectSeam(&t_seam);
@@ -298,7 +300,8 @@ void CheckDispatch(std::vector<unichar_t> url, uint8_t selector)
         TQStringRef t_bare = FromUnits(url);
         TQExecContext t_ctxt;
         TQValueRef t_value = nullptr;
-        TQUrlGet(t_ctxt, t_bare, t_value);
+        if (!TQUrlGet(t_ctxt.object, t_bare, t_value))
+            t_ctxt.status = kTQExecStatusError;
         Check(t_value != nullptr && s_dispatch->sent == 0 && s_dispatch->result->getValue() != nullptr,
               "a bare local prefix was not refused");
         TQValueRelease(t_value);
@@ -317,14 +320,16 @@ void CheckDispatch(std::vector<unichar_t> url, uint8_t selector)
     g_lockmessages = t_lock;
     TQDataRef t_data = nullptr;
     Check(TQDataCreateWithBytes(reinterpret_cast<const uint8_t *>("one\r\ntwo"), 8, t_data), "data not made");
-    TQUrlPut(t_ctxt, t_url, t_data);
+    if (!TQUrlPut(t_ctxt.object, t_ctxt.number_format, t_url, t_data))
+        t_ctxt.status = kTQExecStatusError;
     Check(g_lockmessages == t_lock, "lockmessages not restored after a put");
     if (t_local)
     {
         Check(s_dispatch->sent == 0, "a local URL was sent to a handler");
         // Binary files come back as written.
         TQValueRef t_back = nullptr;
-        TQUrlGet(t_ctxt, t_url, t_back);
+        if (!TQUrlGet(t_ctxt.object, t_url, t_back))
+            t_ctxt.status = kTQExecStatusError;
         Check(t_back != nullptr, "get left no value");
         if (BeginsCaseless(url, "binfile:") && TQValueGetTypeCode(t_back) == kTQValueTypeCodeData)
             Check(TQDataGetLength(static_cast<TQDataRef>(t_back)) == 8 &&
@@ -345,7 +350,8 @@ void CheckDispatch(std::vector<unichar_t> url, uint8_t selector)
         s_dispatch->sent = 0;
         t_ctxt.status = kTQExecStatusNormal;
         TQValueRef t_value = nullptr;
-        TQUrlGet(t_ctxt, t_url, t_value);
+        if (!TQUrlGet(t_ctxt.object, t_url, t_value))
+            t_ctxt.status = kTQExecStatusError;
         Check(t_value != nullptr, "get left no value");
         Check(g_lockmessages == t_lock, "lockmessages not restored after a get");
         Check(s_dispatch->sent == (t_scheme ? 1u : 0u), "getURL sent when it should not be, or not sent");

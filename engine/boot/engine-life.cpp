@@ -31,6 +31,7 @@
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/runtime/system-interface.h"
 #include "engine/script/lexer.h"
+#include "engine/script/outcome-seam.h"
 #include "engine/script/parse-factories.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/property.h"
@@ -441,6 +442,7 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
 
 bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
 {
+    TQScriptInstallOutcomeSeam();
     if (!TQErrorListCreate(TQParseErrors) || !TQErrorListCreate(TQExecErrors))
         return false;
 

@@ -1,9 +1,9 @@
 #include "engine/exec/file-system.h"
 
-#include "engine/exec/file-services.h"
 #include "engine/exec/global-property-accessors.h"
 #include "engine/exec/system-environment.h"
 #include "engine/objects/mode-hooks.h"
+#include "engine/runtime/file-services.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/secure-mode.h"
 #include "engine/script/exec-context.h"

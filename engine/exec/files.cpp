@@ -4,7 +4,7 @@
 #include "engine/exec/system-environment.h"
 
 #include "engine/runtime/file-handles.h"
-#include "engine/exec/file-services.h"
+#include "engine/runtime/file-services.h"
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/secure-mode.h"

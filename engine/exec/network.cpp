@@ -1,7 +1,7 @@
 #include "engine/exec/network.h"
 
-#include "engine/exec/file-services.h"
 #include "engine/exec/global-property-accessors.h"
+#include "engine/runtime/file-services.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/globals.h"
@@ -146,7 +146,7 @@ void ReadFromSocket(TQExecContext &ctxt, TQNameRef name, uint32_t count, const c
         return;
     }
     TQResultSetEmpty(ctxt);
-    TQDataRef t_data = TQSocketRead(t_socket, ctxt, count, terminator, t_waits ? nullptr : message);
+    TQDataRef t_data = TQSocketRead(t_socket, ctxt.object, count, terminator, t_waits ? nullptr : message);
     if (t_waits)
         ctxt.setIt(t_data != nullptr ? static_cast<TQValueRef>(t_data) : kTQEmptyData);
     TQValueRelease(t_data);
@@ -500,7 +500,8 @@ void TQExecPutIntoUrl(TQExecContext &ctxt, TQValueRef value, uint32_t prepositio
     else
     {
         TQValueHolder<TQValueObj> t_old;
-        TQUrlGet(ctxt, url, t_old.Ref());
+        if (!TQUrlGet(ctxt.object, url, t_old.Ref()))
+            ctxt.status = kTQExecStatusError;
         if (ctxt.isFailed())
             return;
         TQValueRef t_first = preposition == kAfter ? t_old.Get() : value;
@@ -531,7 +532,8 @@ void TQExecPutIntoUrl(TQExecContext &ctxt, TQValueRef value, uint32_t prepositio
         return;
     }
     TQResultSetEmpty(ctxt);
-    TQUrlPut(ctxt, url, t_content.Get());
+    if (!TQUrlPut(ctxt.object, ctxt.number_format, url, t_content.Get()))
+        ctxt.status = kTQExecStatusError;
 }
 
 // ---- Functions ----

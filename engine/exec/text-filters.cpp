@@ -1,6 +1,6 @@
 #include "engine/exec/text-filters.h"
 
-#include "engine/exec/file-services.h"
+#include "engine/runtime/file-services.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/exec-context.h"
 #include "foundation/data.h"

@@ -3,6 +3,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/event-references.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/event-queue.h"
@@ -967,6 +968,29 @@ bool HasOpenStacks()
     return s_previous_seam.has_open_stacks();
 }
 
+void DeletionPoolDrain()
+{
+    (void)TQDeletionPoolDrain();
+}
+
+void DestroyMarkedStacks()
+{
+    if (!g_stacks_to_destroy.isEmpty())
+        g_stacks_to_destroy.destroyAll();
+}
+
+bool CopyDefaultStackFile(TQStringRef &r_file)
+{
+    TQStack *t_stack = TQStackGetDefault();
+    if (t_stack == nullptr)
+        return false;
+    TQStringRef t_file = t_stack->getFileName();
+    if (TQStringIsEmpty(t_file) && t_stack->getMainStack() != nullptr)
+        t_file = t_stack->getMainStack()->getFileName();
+    r_file = TQValueRetain(t_file != nullptr ? t_file : kTQEmptyString);
+    return true;
+}
+
 void RetainStack(TQStack *stack)
 {
     TQEventReferenceRetain(stack);
@@ -1021,7 +1045,17 @@ void TQObjectLayerInstallSeams()
 {
     TQEngineSetObjectSeam(nullptr);
     s_previous_seam = TQEngineGetObjectSeam();
-    static const TQEngineObjectSeam s_seam = {DeliverTimer, Send, CopyLongId, HasOpenStacks};
+    static const TQEngineObjectSeam s_seam = {
+        DeliverTimer,
+        Send,
+        CopyLongId,
+        HasOpenStacks,
+        TQDeletionPoolPush,
+        TQDeletionPoolPop,
+        DeletionPoolDrain,
+        DestroyMarkedStacks,
+        CopyDefaultStackFile,
+    };
     TQEngineSetObjectSeam(&s_seam);
     TQScriptStateSetObjectHandler(FrontScriptHandler);
     TQExecSetObjectPath(CallAlongPath);

@@ -4,7 +4,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/group.h"
 
-#include "engine/exec/file-services.h"
+#include "engine/runtime/file-services.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-id-cache.h"

@@ -2,7 +2,6 @@
 
 #include "engine/runtime/date-services.h"
 #include "engine/runtime/globals.h"
-#include "engine/script/exec-context.h"
 #include "foundation/error.h"
 
 #include <cinttypes>
@@ -172,7 +171,7 @@ bool FieldsInRange(const TQDateTime &record)
 }
 
 // The whole text against a fixed "!" pattern of the English record.
-bool ParseWhole(TQExecContext &ctxt, const char *pattern, TQStringRef text, TQDateTime &r_record)
+bool ParseWhole(int32_t century_cutoff, const char *pattern, TQStringRef text, TQDateTime &r_record)
 {
     if (g_english_date_locale == nullptr)
         return false;
@@ -182,7 +181,7 @@ bool ParseWhole(TQExecContext &ctxt, const char *pattern, TQStringRef text, TQDa
     uindex_t t_position = 0;
     uint32_t t_fields = 0;
     TQDateTime t_record{};
-    if (!TQDateTimeParse(g_english_date_locale, ctxt.century_cutoff, false, t_pattern, text, t_position, t_record,
+    if (!TQDateTimeParse(g_english_date_locale, century_cutoff, false, t_pattern, text, t_position, t_record,
                          t_fields) ||
         t_position != TQStringGetLength(text))
         return false;
@@ -191,10 +190,10 @@ bool ParseWhole(TQExecContext &ctxt, const char *pattern, TQStringRef text, TQDa
 }
 
 // Date items: out-of-range fields carry over; the items are local time.
-bool ReadDateItems(TQExecContext &ctxt, TQStringRef text, TQDateTime &r_record)
+bool ReadDateItems(int32_t century_cutoff, TQStringRef text, TQDateTime &r_record)
 {
     TQDateTime t_record;
-    if (!ParseWhole(ctxt, kTQDateItemsPattern, text, t_record))
+    if (!ParseWhole(century_cutoff, kTQDateItemsPattern, text, t_record))
         return false;
     TQDateTimeNormalize(t_record);
     if (!t_record.localToUniversal())
@@ -203,10 +202,10 @@ bool ReadDateItems(TQExecContext &ctxt, TQStringRef text, TQDateTime &r_record)
     return true;
 }
 
-bool ReadInternetDate(TQExecContext &ctxt, TQStringRef text, TQDateTime &r_record)
+bool ReadInternetDate(int32_t century_cutoff, TQStringRef text, TQDateTime &r_record)
 {
     TQDateTime t_record;
-    if (!ParseWhole(ctxt, kTQDateInternetPattern, text, t_record) || !FieldsInRange(t_record))
+    if (!ParseWhole(century_cutoff, kTQDateInternetPattern, text, t_record) || !FieldsInRange(t_record))
         return false;
     // %z gives at most 0.6 of a 32-bit value either way, so the difference
     // stays inside 32 bits.
@@ -250,20 +249,20 @@ bool CompleteParsedDate(TQDateTime &x_record, uint32_t fields)
     return x_record.localToUniversal();
 }
 
-bool ReadWithForm(TQExecContext &ctxt, int32_t form, TQStringRef text, uindex_t &x_position, TQDateTime &x_record,
-                  uint32_t &x_fields)
+bool ReadWithForm(int32_t century_cutoff, bool use_system_date, int32_t form, TQStringRef text, uindex_t &x_position,
+                  TQDateTime &x_record, uint32_t &x_fields)
 {
     const TQDateLocale *t_locale;
     TQStringRef t_pattern;
-    if (TQDateFormatSelect(ctxt, form, t_locale, t_pattern))
-        return TQDateTimeParseTime(ctxt, t_locale, text, x_position, x_record, x_fields);
-    return TQDateTimeParse(t_locale, ctxt.century_cutoff, true, t_pattern, text, x_position, x_record, x_fields);
+    if (TQDateFormatSelect(use_system_date, form, t_locale, t_pattern))
+        return TQDateTimeParseTime(century_cutoff, t_locale, text, x_position, x_record, x_fields);
+    return TQDateTimeParse(t_locale, century_cutoff, true, t_pattern, text, x_position, x_record, x_fields);
 }
 
 // At most one date and one time, in either order, using up the text.
-bool ReadAnyForm(TQExecContext &ctxt, TQStringRef text, TQDateTime &r_record)
+bool ReadAnyForm(int32_t century_cutoff, bool use_system_date, TQStringRef text, TQDateTime &r_record)
 {
-    const TQDateLocale *t_locale = ctxt.getUseSystemDate() ? TQDateTimeGetSystemLocale() : g_english_date_locale;
+    const TQDateLocale *t_locale = use_system_date ? TQDateTimeGetSystemLocale() : g_english_date_locale;
     if (t_locale == nullptr)
         return false;
     static const uint32_t kDateEntries[] = {kTQDateLocaleLongDate, kTQDateLocaleAbbreviatedDate,
@@ -280,13 +279,14 @@ bool ReadAnyForm(TQExecContext &ctxt, TQStringRef text, TQDateTime &r_record)
         if (!t_have_date)
             for (uint32_t t_entry : kDateEntries)
                 if (!EntryIsEmpty(t_locale, t_entry) &&
-                    TQDateTimeParse(t_locale, ctxt.century_cutoff, true, t_locale->entries[t_entry], text, t_position,
+                    TQDateTimeParse(t_locale, century_cutoff, true, t_locale->entries[t_entry], text, t_position,
                                     t_record, t_fields))
                 {
                     t_have_date = t_read = true;
                     break;
                 }
-        if (!t_read && !t_have_time && TQDateTimeParseTime(ctxt, t_locale, text, t_position, t_record, t_fields))
+        if (!t_read && !t_have_time &&
+            TQDateTimeParseTime(century_cutoff, t_locale, text, t_position, t_record, t_fields))
             t_have_time = t_read = true;
         if (!t_read)
             return false;
@@ -836,7 +836,7 @@ bool TQDateTimeParse(const TQDateLocale *locale, int32_t century_cutoff, bool le
     return true;
 }
 
-bool TQDateTimeParseTime(TQExecContext &ctxt, const TQDateLocale *locale, TQStringRef text, uindex_t &x_position,
+bool TQDateTimeParseTime(int32_t century_cutoff, const TQDateLocale *locale, TQStringRef text, uindex_t &x_position,
                          TQDateTime &x_record, uint32_t &x_fields)
 {
     static const uint32_t kTimeEntries[] = {kTQDateLocaleLongTime12, kTQDateLocaleShortTime12,
@@ -846,21 +846,21 @@ bool TQDateTimeParseTime(TQExecContext &ctxt, const TQDateLocale *locale, TQStri
     if (g_english_date_locale != nullptr && locale != g_english_date_locale)
         for (uint32_t t_entry : kTimeEntries)
             if (!EntryIsEmpty(g_english_date_locale, t_entry) &&
-                TQDateTimeParse(g_english_date_locale, ctxt.century_cutoff, true,
+                TQDateTimeParse(g_english_date_locale, century_cutoff, true,
                                 g_english_date_locale->entries[t_entry], text, x_position, x_record, x_fields))
                 return true;
     if (locale != nullptr)
         for (uint32_t t_entry : kTimeEntries)
             if (!EntryIsEmpty(locale, t_entry) &&
-                TQDateTimeParse(locale, ctxt.century_cutoff, true, locale->entries[t_entry], text, x_position,
+                TQDateTimeParse(locale, century_cutoff, true, locale->entries[t_entry], text, x_position,
                                 x_record, x_fields))
                 return true;
     return false;
 }
 
-bool TQDateFormatSelect(TQExecContext &ctxt, int32_t form, const TQDateLocale *&r_locale, TQStringRef &r_pattern)
+bool TQDateFormatSelect(bool use_system_date, int32_t form, const TQDateLocale *&r_locale, TQStringRef &r_pattern)
 {
-    const TQDateLocale *t_locale = TQDateFormLocale(ctxt, form);
+    const TQDateLocale *t_locale = TQDateFormLocale(use_system_date, form);
     r_locale = t_locale;
     r_pattern = nullptr;
     bool t_is_time = false;
@@ -936,13 +936,13 @@ int32_t TQDateFormBase(int32_t form)
     return form;
 }
 
-const TQDateLocale *TQDateFormLocale(TQExecContext &ctxt, int32_t form)
+const TQDateLocale *TQDateFormLocale(bool use_system_date, int32_t form)
 {
     if (form >= kTQDateFormSystem)
         return TQDateTimeGetSystemLocale();
     if (form >= kTQDateFormEnglish)
         return g_english_date_locale;
-    return ctxt.getUseSystemDate() ? TQDateTimeGetSystemLocale() : g_english_date_locale;
+    return use_system_date ? TQDateTimeGetSystemLocale() : g_english_date_locale;
 }
 
 uint32_t TQDateLocaleTimeEntry(bool long_form)
@@ -959,11 +959,11 @@ bool TQDateTimeFormatEntry(const TQDateLocale *locale, uint32_t index, const TQD
     return TQDateTimeFormat(locale, locale->entries[index], record, r_string);
 }
 
-bool TQDateFormatNameList(TQExecContext &ctxt, int32_t form, uint32_t count, uint32_t full_first,
+bool TQDateFormatNameList(bool use_system_date, int32_t form, uint32_t count, uint32_t full_first,
                           uint32_t abbreviated_first, TQStringRef &r_string)
 {
     int32_t t_form = TQDateFormBase(form);
-    const TQDateLocale *t_locale = TQDateFormLocale(ctxt, form);
+    const TQDateLocale *t_locale = TQDateFormLocale(use_system_date, form);
     if (t_form != kTQDateFormShort && t_locale == nullptr)
         return false;
     TQStringRef t_list;
@@ -991,25 +991,26 @@ bool TQDateFormatNameList(TQExecContext &ctxt, int32_t form, uint32_t count, uin
     return true;
 }
 
-bool TQDateTimeParseText(TQExecContext &ctxt, TQStringRef text, int32_t from_form, int32_t second_from_form,
-                         TQDateTime &r_record)
+bool TQDateTimeParseText(int32_t century_cutoff, bool use_system_date, TQStringRef text, int32_t from_form,
+                         int32_t second_from_form, TQDateTime &r_record)
 {
     int32_t t_form = TQDateFormBase(from_form);
     if (t_form == kTQDateFormDateItems)
-        return ReadDateItems(ctxt, text, r_record);
+        return ReadDateItems(century_cutoff, text, r_record);
     if (t_form == kTQDateFormInternetDate)
-        return ReadInternetDate(ctxt, text, r_record);
+        return ReadInternetDate(century_cutoff, text, r_record);
     if (t_form == kTQDateFormNone)
-        return ReadDateItems(ctxt, text, r_record) || ReadInternetDate(ctxt, text, r_record) ||
-               ReadAnyForm(ctxt, text, r_record);
+        return ReadDateItems(century_cutoff, text, r_record) || ReadInternetDate(century_cutoff, text, r_record) ||
+               ReadAnyForm(century_cutoff, use_system_date, text, r_record);
 
     TQDateTime t_record{};
     uint32_t t_fields = 0;
     uindex_t t_position = 0;
-    bool t_success = ReadWithForm(ctxt, from_form, text, t_position, t_record, t_fields) &&
-                     (second_from_form == kTQDateFormNone ||
-                      ReadWithForm(ctxt, second_from_form, text, t_position, t_record, t_fields)) &&
-                     t_position == TQStringGetLength(text) && CompleteParsedDate(t_record, t_fields);
+    bool t_success =
+        ReadWithForm(century_cutoff, use_system_date, from_form, text, t_position, t_record, t_fields) &&
+        (second_from_form == kTQDateFormNone ||
+         ReadWithForm(century_cutoff, use_system_date, second_from_form, text, t_position, t_record, t_fields)) &&
+        t_position == TQStringGetLength(text) && CompleteParsedDate(t_record, t_fields);
     if (t_success)
         r_record = t_record;
     return t_success;

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-class TQExecContext;
 struct tm;
 
 // Calendar fields; records read from text hold local time until converted,
@@ -111,16 +110,20 @@ int32_t TQDateTimeMonthLength(int64_t year, int32_t month);
 // the fields' flags are added to x_fields; on failure nothing changes.
 [[nodiscard]] bool TQDateTimeParse(const TQDateLocale *locale, int32_t century_cutoff, bool lenient, TQStringRef pattern,
                      TQStringRef text, uindex_t &x_position, TQDateTime &x_record, uint32_t &x_fields);
-// Tries the time patterns (the English ones first for another locale).
-[[nodiscard]] bool TQDateTimeParseTime(TQExecContext &ctxt, const TQDateLocale *locale, TQStringRef text, uindex_t &x_position,
-                         TQDateTime &x_record, uint32_t &x_fields);
-// The locale and pattern (not retained) of a form; true for a time form.
-bool TQDateFormatSelect(TQExecContext &ctxt, int32_t form, const TQDateLocale *&r_locale, TQStringRef &r_pattern);
+// Tries the time patterns (the English ones first for another locale); two-digit
+// years read against the century cutoff (the context's "centuryCutoff").
+[[nodiscard]] bool TQDateTimeParseTime(int32_t century_cutoff, const TQDateLocale *locale, TQStringRef text,
+                                       uindex_t &x_position, TQDateTime &x_record, uint32_t &x_fields);
+// The locale and pattern (not retained) of a form; true for a time form. A
+// form without its own offset takes the system record when use_system_date
+// (the context's "useSystemDate") is set.
+bool TQDateFormatSelect(bool use_system_date, int32_t form, const TQDateLocale *&r_locale, TQStringRef &r_pattern);
 // The date pattern of a form as scripts see it, without its marker.
 [[nodiscard]] bool TQDateFormatString(int32_t form, TQStringRef &r_string);
 
 // ---- What the context's date operations build on ----
-// The operations themselves are members of TQExecContext (exec-context.h).
+// The operations themselves are members of the language core's execution
+// context, which passes its settings in.
 
 // The largest number of seconds a date given without a form may be (the last
 // second of the year 3000).
@@ -128,9 +131,9 @@ constexpr double kTQDateMaximumFormlessSeconds = 32535244799.0;
 
 // The form without its English or system offset.
 int32_t TQDateFormBase(int32_t form);
-// The record a form asks for by its offset, else by the context's
-// "usesystemdate"; null when the system record cannot be made.
-const TQDateLocale *TQDateFormLocale(TQExecContext &ctxt, int32_t form);
+// The record a form asks for by its offset, else by use_system_date (the
+// context's "usesystemdate"); null when the system record cannot be made.
+const TQDateLocale *TQDateFormLocale(bool use_system_date, int32_t form);
 // The entry of the short or long time pattern, twelve-hour or 24-hour as the
 // engine's "twelvehourtime" says.
 uint32_t TQDateLocaleTimeEntry(bool long_form);
@@ -140,9 +143,10 @@ bool TQDateTimeFormatEntry(const TQDateLocale *locale, uint32_t index, const TQD
                            TQStringRef &r_string);
 // Lines joined by line feeds: the numbers 1 to count for the short form,
 // otherwise count names from the abbreviated or the full first entry.
-bool TQDateFormatNameList(TQExecContext &ctxt, int32_t form, uint32_t count, uint32_t full_first,
+bool TQDateFormatNameList(bool use_system_date, int32_t form, uint32_t count, uint32_t full_first,
                           uint32_t abbreviated_first, TQStringRef &r_string);
 // The whole text read as a date, time or both in the given forms (none: any
-// form the engine knows) into a UTC record; false when it is not one.
-bool TQDateTimeParseText(TQExecContext &ctxt, TQStringRef text, int32_t from_form, int32_t second_from_form,
-                         TQDateTime &r_record);
+// form the engine knows) into a UTC record; false when it is not one. The
+// century cutoff and use_system_date are the context's settings.
+bool TQDateTimeParseText(int32_t century_cutoff, bool use_system_date, TQStringRef text, int32_t from_form,
+                         int32_t second_from_form, TQDateTime &r_record);

@@ -7,11 +7,11 @@
 
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/message-parameters.h"
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/system-interface.h"
 #include "engine/runtime/ui-driver.h"
-#include "engine/script/parameter.h"
 #include "foundation/memory.h"
 
 #include <cstdio>

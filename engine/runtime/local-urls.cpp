@@ -1,13 +1,13 @@
 #include "engine/runtime/local-urls.h"
 
-#include "engine/exec/file-services.h"
+#include "engine/runtime/file-services.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/message-parameters.h"
+#include "engine/runtime/number-format.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/runtime/script-outcome.h"
 #include "engine/runtime/script-state.h"
-#include "engine/script/exec-context.h"
-#include "engine/script/parameter.h"
-#include "engine/script/variable.h"
 #include "foundation/data.h"
 #include "foundation/memory.h"
 #include "foundation/string.h"
@@ -42,30 +42,20 @@ bool BeginsWith(TQStringRef string, const char *prefix)
 
 void PutInvalidUrl(TQStringRef url)
 {
-    if (TQresult == nullptr)
-        return;
     TQValueHolder<TQStringObj> t_message;
     if (TQStringFormat(t_message.Ref(), "invalid URL: %@", url))
-        (void)TQresult->setValue(t_message.Get());  // best effort: only a message
+        (void)TQScriptGetOutcomeSeam().set_result_value(t_message.Get());  // best effort: only a message
 }
 
 // Sends the message with lockmessages lifted for its duration: fetching a URL
 // is the point of the call, not a side effect a locked script wants silenced.
-TQMessageStatus SendUnlocked(TQExecContext &ctxt, TQNameRef message, TQParameter *parameters)
+TQMessageStatus SendUnlocked(TQObjectHandle *owner, TQNameRef message, TQParameter *parameters)
 {
     bool t_saved = g_lockmessages;
     g_lockmessages = false;
-    TQMessageStatus t_status = TQEngineGetObjectSeam().send(ctxt.object, message, parameters);
+    TQMessageStatus t_status = TQEngineGetObjectSeam().send(owner, message, parameters);
     g_lockmessages = t_saved;
     return t_status;
-}
-
-bool ConvertToData(TQExecContext &ctxt, TQValueRef value, TQDataRef &r_data)
-{
-    if (ctxt.convertToData(value, r_data))
-        return true;
-    ctxt.status = kTQExecStatusError;
-    return false;
 }
 
 // Splits at the last "/" keeping at least smallest_folder characters of
@@ -133,9 +123,10 @@ bool TQUrlHasScheme(TQStringRef string)
     return TQStringGetCharAtIndex(string, i) == ':' && i >= 2 && i + 1 < t_length;
 }
 
-void TQUrlGet(TQExecContext &ctxt, TQStringRef url, TQValueRef &r_value)
+bool TQUrlGet(TQObjectHandle *owner, TQStringRef url, TQValueRef &r_value)
 {
     r_value = nullptr;
+    bool t_success = true;
     uindex_t t_length = TQStringGetLength(url);
     TQValueHolder<TQStringObj> t_path;
 
@@ -162,36 +153,36 @@ void TQUrlGet(TQExecContext &ctxt, TQStringRef url, TQValueRef &r_value)
         TQParameter *t_parameter;
         if (TQParameterCreate(url, t_parameter))
         {
-            TQMessageStatus t_status = SendUnlocked(ctxt, kTQGetURLName, t_parameter);
+            TQMessageStatus t_status = SendUnlocked(owner, kTQGetURLName, t_parameter);
             TQParameterFreeChain(t_parameter);
             if (t_status == kTQMessageStatusError)
-                ctxt.status = kTQExecStatusError;
+                t_success = false;
             else if (t_status == kTQMessageStatusPassed || t_status == kTQMessageStatusNotHandled)
-                TQSystemFetchUrl(ctxt.object, url);
+                TQSystemFetchUrl(owner, url);
         }
         else
-            ctxt.status = kTQExecStatusError;
-        if (g_urlresult_variable != nullptr && !g_urlresult_variable->isUndefined())
-            r_value = TQValueRetain(g_urlresult_variable->getValue());
+            t_success = false;
+        TQValueRef t_fetched;
+        if (TQScriptGetOutcomeSeam().copy_url_result(t_fetched))
+            r_value = t_fetched;
     }
     else
         PutInvalidUrl(url);
 
     if (r_value == nullptr)
         r_value = TQValueRetain(kTQEmptyString);
+    return t_success;
 }
 
-void TQUrlPut(TQExecContext &ctxt, TQStringRef url, TQValueRef data)
+bool TQUrlPut(TQObjectHandle *owner, const TQNumberFormat &number_format, TQStringRef url, TQValueRef data)
 {
+    const TQScriptOutcomeSeam &t_outcome = TQScriptGetOutcomeSeam();
     TQValueHolder<TQStringObj> t_path;
     if (BeginsWith(url, "file:"))
     {
         TQValueHolder<TQStringObj> t_text;
-        if (!ctxt.convertToString(data, t_text.Ref()))
-        {
-            ctxt.status = kTQExecStatusError;
-            return;
-        }
+        if (!t_outcome.convert_to_text(data, number_format, t_text.Ref()))
+            return false;
         // A failure is told through the result.
         if (CopyAfter(url, 5, t_path.Ref()))
             (void)TQFileSaveText(t_path.Get(), t_text.Get());
@@ -200,8 +191,10 @@ void TQUrlPut(TQExecContext &ctxt, TQStringRef url, TQValueRef data)
     {
         bool t_resource = BeginsWith(url, "resfile:");
         TQValueHolder<TQDataObj> t_bytes;
-        if (!ConvertToData(ctxt, data, t_bytes.Ref()) || !CopyAfter(url, 8, t_path.Ref()))
-            return;
+        if (!t_outcome.convert_to_data(data, number_format, t_bytes.Ref()))
+            return false;
+        if (!CopyAfter(url, 8, t_path.Ref()))
+            return true;
         // A failure is told through the result.
         if (t_resource)
             (void)TQSystemSaveResourceFork(t_path.Get(), t_bytes.Get());
@@ -215,23 +208,24 @@ void TQUrlPut(TQExecContext &ctxt, TQStringRef url, TQValueRef data)
         if (!TQParameterCreate(data, t_data_parameter) || !TQParameterCreate(url, t_url_parameter))
         {
             TQParameterFreeChain(t_data_parameter);
-            ctxt.status = kTQExecStatusError;
-            return;
+            return false;
         }
         t_data_parameter->next = t_url_parameter;
-        TQMessageStatus t_status = SendUnlocked(ctxt, kTQPutURLName, t_data_parameter);
+        TQMessageStatus t_status = SendUnlocked(owner, kTQPutURLName, t_data_parameter);
         TQParameterFreeChain(t_data_parameter);
         if (t_status == kTQMessageStatusError)
-            ctxt.status = kTQExecStatusError;
-        else if (t_status == kTQMessageStatusPassed || t_status == kTQMessageStatusNotHandled)
+            return false;
+        if (t_status == kTQMessageStatusPassed || t_status == kTQMessageStatusNotHandled)
         {
             TQValueHolder<TQDataObj> t_bytes;
-            if (ConvertToData(ctxt, data, t_bytes.Ref()))
-                TQSystemUploadUrl(ctxt.object, t_bytes.Get(), url);
+            if (!t_outcome.convert_to_data(data, number_format, t_bytes.Ref()))
+                return false;
+            TQSystemUploadUrl(owner, t_bytes.Get(), url);
         }
     }
     else
         PutInvalidUrl(url);
+    return true;
 }
 
 bool TQPathSplit(TQStringRef path, TQStringRef *r_folder, TQStringRef *r_leaf)

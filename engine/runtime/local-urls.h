@@ -6,16 +6,24 @@
 
 #include "foundation/value.h"
 
-class TQExecContext;
+class TQObjectHandle;
+struct TQNumberFormat;
 
 // Whether the text looks like "scheme:rest".
 [[nodiscard]] bool TQUrlHasScheme(TQStringRef string);
 
 // The URL's content. Failures of the local schemes are worded in the result;
-// a failed "getURL" handler fails the context. r_value is always set (the
-// empty string when nothing was read).
-void TQUrlGet(TQExecContext &ctxt, TQStringRef url, TQValueRef &r_value);
-void TQUrlPut(TQExecContext &ctxt, TQStringRef url, TQValueRef data);
+// false when the caller's script fails: a failed "getURL" handler, or no
+// memory for its message. The owner (the script's object; null for the
+// default stack's card) receives the handler message. r_value is always set
+// (the empty string when nothing was read).
+[[nodiscard]] bool TQUrlGet(TQObjectHandle *owner, TQStringRef url, TQValueRef &r_value);
+// Stores the data. Failures of the local schemes are worded in the result;
+// false when the caller's script fails: data without the text or bytes a
+// scheme needs (numbers formatted with the number format), or a failed
+// "putURL" handler.
+[[nodiscard]] bool TQUrlPut(TQObjectHandle *owner, const TQNumberFormat &number_format, TQStringRef url,
+                            TQValueRef data);
 
 // Folder and leaf of a path (either out may be null). False only when a
 // string could not be made.

@@ -1,6 +1,6 @@
 #include "engine/runtime/native-code.h"
 
-#include "engine/exec/file-services.h"
+#include "engine/runtime/file-services.h"
 #include "engine/runtime/globals.h"
 #include "foundation/array.h"
 #include "foundation/error.h"

@@ -6,19 +6,18 @@
 
 #include "engine/runtime/pending-messages.h"
 
-#include "engine/objects/deletion-pool.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/message-parameters.h"
 #include "engine/runtime/sockets.h"
 #include "engine/runtime/notify.h"
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/object-moves.h"  // object moves: stepped by the wait
 #include "engine/runtime/predefined-names.h"
+#include "engine/runtime/script-outcome.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/system-interface.h"
-#include "engine/script/parameter.h"
-#include "engine/script/variable.h"
 #include "foundation/memory.h"
 
 #include <cstdio>
@@ -52,9 +51,34 @@ bool DefaultHasOpenStacks()
     return false;
 }
 
-const TQEngineObjectSeam kDefaultObjectSeam = {DefaultDeliverTimer, DefaultSend, DefaultCopyLongId,
-                                               DefaultHasOpenStacks};
+void DefaultDeletionPoolFrame(bool) {}
+
+void DefaultDestroy() {}
+
+bool DefaultCopyDefaultStackFile(TQStringRef &)
+{
+    return false;
+}
+
+const TQEngineObjectSeam kDefaultObjectSeam = {
+    DefaultDeliverTimer,
+    DefaultSend,
+    DefaultCopyLongId,
+    DefaultHasOpenStacks,
+    DefaultDeletionPoolFrame,
+    DefaultDeletionPoolFrame,
+    DefaultDestroy,
+    DefaultDestroy,
+    DefaultCopyDefaultStackFile,
+};
 TQEngineObjectSeam s_object_seam = kDefaultObjectSeam;
+
+template <typename Entry>
+void FillDefault(Entry &x_entry, Entry fallback)
+{
+    if (x_entry == nullptr)
+        x_entry = fallback;
+}
 
 // ---- clock defaults: the system interface ----
 
@@ -128,11 +152,31 @@ bool SameTarget(TQObjectHandle *target, TQObjectHandle *object)
 void TQEngineSetObjectSeam(const TQEngineObjectSeam *seam)
 {
     s_object_seam = seam != nullptr ? *seam : kDefaultObjectSeam;
+    FillDefault(s_object_seam.deliver_timer, kDefaultObjectSeam.deliver_timer);
+    FillDefault(s_object_seam.send, kDefaultObjectSeam.send);
+    FillDefault(s_object_seam.copy_long_id, kDefaultObjectSeam.copy_long_id);
+    FillDefault(s_object_seam.has_open_stacks, kDefaultObjectSeam.has_open_stacks);
+    FillDefault(s_object_seam.deletion_pool_push, kDefaultObjectSeam.deletion_pool_push);
+    FillDefault(s_object_seam.deletion_pool_pop, kDefaultObjectSeam.deletion_pool_pop);
+    FillDefault(s_object_seam.deletion_pool_drain, kDefaultObjectSeam.deletion_pool_drain);
+    FillDefault(s_object_seam.destroy_marked_stacks, kDefaultObjectSeam.destroy_marked_stacks);
+    FillDefault(s_object_seam.copy_default_stack_file, kDefaultObjectSeam.copy_default_stack_file);
 }
 
 const TQEngineObjectSeam &TQEngineGetObjectSeam()
 {
     return s_object_seam;
+}
+
+bool TQEngineObjectSeamIsInstalled()
+{
+    const TQEngineObjectSeam &s = s_object_seam;
+    const TQEngineObjectSeam &d = kDefaultObjectSeam;
+    return s.deliver_timer != d.deliver_timer && s.send != d.send && s.copy_long_id != d.copy_long_id &&
+           s.has_open_stacks != d.has_open_stacks && s.deletion_pool_push != d.deletion_pool_push &&
+           s.deletion_pool_pop != d.deletion_pool_pop && s.deletion_pool_drain != d.deletion_pool_drain &&
+           s.destroy_marked_stacks != d.destroy_marked_stacks &&
+           s.copy_default_stack_file != d.copy_default_stack_file;
 }
 
 void TQEngineSetClock(const TQEngineClock *clock)
@@ -318,13 +362,11 @@ bool TQUIDriver::scheduleMessage(TQObjectHandle *target, TQNameRef message, doub
     if (!addMessage(target, message, due_time, parameters))
         return false;
 
-    if (TQresult != nullptr)
-    {
-        char t_id[16];
-        int t_length = snprintf(t_id, sizeof(t_id), "%u", m_message_id);
-        if (!TQresult->setNativeString(reinterpret_cast<const char_t *>(t_id), uindex_t(t_length)))
-            TQresult->clear();  // no id rather than a stale one
-    }
+    char t_id[16];
+    snprintf(t_id, sizeof(t_id), "%u", m_message_id);
+    const TQScriptOutcomeSeam &t_outcome = TQScriptGetOutcomeSeam();
+    if (!t_outcome.set_result_text(t_id))
+        t_outcome.clear_result();  // no id rather than a stale one
     return true;
 }
 
@@ -515,9 +557,10 @@ void TQUIDriver::dispatchUserSignals()
 bool TQUIDriver::wait(double duration, bool dispatch, bool any_event)
 {
     // Objects deleted by handlers run from a dispatching wait go to a deletion
-    // pool frame closed on return.
+    // pool frame closed on return, by the pool that opened it.
     g_wait_depth++;
-    TQDeletionPoolPush(dispatch);
+    void (*t_pop)(bool) = s_object_seam.deletion_pool_pop;
+    s_object_seam.deletion_pool_push(dispatch);
 
     double t_now = TQEngineClockNow();
     double t_deadline = RoundedSum(t_now, duration > 0.0 ? duration : 0.0);
@@ -551,7 +594,7 @@ bool TQUIDriver::wait(double duration, bool dispatch, bool any_event)
             break;
     }
 
-    TQDeletionPoolPop(dispatch);
+    t_pop(dispatch);
     g_wait_depth--;
     return g_quit;
 }

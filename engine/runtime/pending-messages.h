@@ -22,8 +22,9 @@ enum TQMessageStatus : uint32_t
 
 // How the runtime reaches objects and stacks. Every message this subsystem
 // sends goes through here. The object layer installs its own; until it does,
-// the defaults answer that nothing was handled, that no stack is open and
-// that no object has a long id.
+// the defaults answer that nothing was handled, that no stack is open, that
+// no object has a long id and that there is no default stack; the deletion
+// pool and the stacks to destroy are left alone (there are no objects).
 struct TQEngineObjectSeam
 {
     // The target's timer operation: hands it a due pending message. The
@@ -36,11 +37,23 @@ struct TQEngineObjectSeam
     bool (*copy_long_id)(TQObjectHandle *target, TQStringRef &r_long_id);
     // Whether the open-stack list holds any stack.
     bool (*has_open_stacks)();
+    // The deletion pool's frames around a wait (dispatching: the wait runs
+    // handlers), and the destruction of what waits on the current frame.
+    void (*deletion_pool_push)(bool dispatching);
+    void (*deletion_pool_pop)(bool dispatching);
+    void (*deletion_pool_drain)();
+    // Destroys the stacks closed for good, between events.
+    void (*destroy_marked_stacks)();
+    // A new reference to the file of the default stack, or of its main stack
+    // when it has none (possibly empty); false without a default stack.
+    bool (*copy_default_stack_file)(TQStringRef &r_file);
 };
 
-// A null seam restores the defaults.
+// A null seam restores the defaults; a null entry takes its default.
 void TQEngineSetObjectSeam(const TQEngineObjectSeam *seam);
 const TQEngineObjectSeam &TQEngineGetObjectSeam();
+// Whether every entry is an installed one rather than its default.
+[[nodiscard]] bool TQEngineObjectSeamIsInstalled();
 
 // The clock the waits read and sleep on. The default reads the system
 // interface's time and sleeps in its wait for events; tests put their own.

@@ -1,15 +1,13 @@
 #include "engine/runtime/platform-seam.h"
 
-#include "engine/runtime/globals.h"
-#include "engine/script/variable.h"
+#include "engine/runtime/script-outcome.h"
 
 namespace
 {
 
 void SayNoPlatform(const char *what)
 {
-    if (TQresult != nullptr)
-        (void)TQresult->setCString(what);  // best effort: only a message
+    TQScriptOutcomePutResult(what);
 }
 
 TQUIDriver *NoDriver()

@@ -1,9 +1,7 @@
 #include "engine/runtime/run-loop.h"
 
-#include "engine/objects/deletion-pool.h"
-#include "engine/runtime/object-handle.h"
-#include "engine/objects/stack-list.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
@@ -47,8 +45,7 @@ bool TQEngineRunLoopIteration()
 
     // Stacks closed for good go between events, outside any handler. (The
     // tooltip hides first once it exists.)
-    if (!g_stacks_to_destroy.isEmpty())
-        g_stacks_to_destroy.destroyAll();
+    t_objects.destroy_marked_stacks();
 
     TQEngineRemoveMarkedScripts();
 
@@ -73,7 +70,7 @@ void TQEngineDoPendingActions(uint32_t mask)
     if ((mask & kTQPendingActionDeletedObjects) != 0 && (g_pending_actions & kTQPendingActionDeletedObjects) != 0)
     {
         g_pending_actions &= ~kTQPendingActionDeletedObjects;
-        TQDeletionPoolDrain();
+        TQEngineGetObjectSeam().deletion_pool_drain();
     }
     if ((mask & kTQPendingActionWindowUpdates) != 0 && (g_pending_actions & kTQPendingActionWindowUpdates) != 0)
     {

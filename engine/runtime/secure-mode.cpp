@@ -1,7 +1,7 @@
 #include "engine/runtime/secure-mode.h"
 
 #include "engine/runtime/globals.h"
-#include "engine/script/variable.h"
+#include "engine/runtime/script-outcome.h"
 
 const char *const kTQSecurityCategoryNames[kTQSecurityCategoryCount] = {
     "disk", "network", "process", "registryRead", "registryWrite", "printing",
@@ -21,8 +21,7 @@ bool Check(uint32_t bit, uint16_t code, uint16_t line, uint16_t column)
     if (Allowed(bit))
         return true;
     // A list that cannot take the line still refuses the operation.
-    if (TQExecErrors != nullptr)
-        (void)TQExecErrors->addCode(code, line, column);
+    TQScriptGetOutcomeSeam().add_error(code, line, column);
     return false;
 }
 

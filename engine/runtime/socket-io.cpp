@@ -9,7 +9,6 @@
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/sockets.h"
 #include "engine/runtime/ui-driver.h"
-#include "engine/script/exec-context.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 
@@ -169,7 +168,7 @@ void TQSocket::deliverReads()
     }
 }
 
-TQDataRef TQSocketRead(TQSocket *socket, TQExecContext &ctxt, uint32_t count, const char *terminator,
+TQDataRef TQSocketRead(TQSocket *socket, TQObjectHandle *owner, uint32_t count, const char *terminator,
                        TQNameRef message)
 {
     if (socket->datagram)
@@ -183,7 +182,7 @@ TQDataRef TQSocketRead(TQSocket *socket, TQExecContext &ctxt, uint32_t count, co
         }
         if (socket->owner != nullptr)
             socket->owner->release();
-        socket->owner = ctxt.object != nullptr ? ctxt.object->retain() : nullptr;
+        socket->owner = owner != nullptr ? owner->retain() : nullptr;
         TQSocketWakePoll();
         return nullptr;
     }
@@ -209,7 +208,7 @@ TQDataRef TQSocketRead(TQSocket *socket, TQExecContext &ctxt, uint32_t count, co
         }
     }
     t_request->deadline = TQSocketNewDeadline();
-    t_request->owner = ctxt.object != nullptr ? ctxt.object->retain() : nullptr;
+    t_request->owner = owner != nullptr ? owner->retain() : nullptr;
     if (message != nullptr)
         t_request->message = static_cast<TQNameRef>(TQValueRetain(message));
     t_request->appendToList(socket->read_requests);

@@ -6,12 +6,12 @@
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/c-text.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/message-parameters.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/runtime/script-outcome.h"
 #include "engine/runtime/socket-poll.h"
 #include "engine/runtime/ui-driver.h"
-#include "engine/script/parameter.h"
-#include "engine/script/variable.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "engine/runtime/platform-seam.h"
@@ -235,28 +235,26 @@ int NewDescriptor(bool datagram)
 
 void TQSocketPutResult(const char *text)
 {
-    if (TQresult != nullptr)
-        (void)TQresult->setCString(text);  // best effort: only a message
+    TQScriptOutcomePutResult(text);
 }
 
 void TQSocketClearResult()
 {
-    if (TQresult != nullptr)
-        TQresult->clear();
+    TQScriptOutcomeClearResult();
 }
 
 bool TQSocketResultIsEmpty()
 {
-    if (TQresult == nullptr)
+    TQValueRef t_value;
+    if (!TQScriptGetOutcomeSeam().copy_result(t_value))
         return true;
-    if (TQresult->isUndefined())
-        return true;
-    TQValueRef t_value = TQresult->getValue();
+    bool t_empty = false;
     if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeString)
-        return TQStringIsEmpty(static_cast<TQStringRef>(t_value));
-    if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeName)
-        return TQNameIsEmpty(static_cast<TQNameRef>(t_value));
-    return false;
+        t_empty = TQStringIsEmpty(static_cast<TQStringRef>(t_value));
+    else if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeName)
+        t_empty = TQNameIsEmpty(static_cast<TQNameRef>(t_value));
+    TQValueRelease(t_value);
+    return t_empty;
 }
 
 void TQSocketPost(TQObjectHandle *target, TQNameRef message, TQValueRef first, TQValueRef second)

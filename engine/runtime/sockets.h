@@ -21,7 +21,6 @@
 
 class TQObject;
 class TQObjectHandle;
-class TQExecContext;
 
 // Whether datagram sockets may broadcast ("allowdatagrambroadcasts"), handed
 // to SO_BROADCAST when a datagram socket is made.
@@ -186,9 +185,10 @@ void TQSocketFail(TQSocket *socket, bool reading, int error);
 // ---- Reads and writes ----
 
 // Blocking without a message: the data, or null with the reason in the
-// result. With a message: null at once; the message brings the data.
-[[nodiscard]] TQDataRef TQSocketRead(TQSocket *socket, TQExecContext &ctxt, uint32_t count, const char *terminator,
-                       TQNameRef message);
+// result. With a message: null at once; the message brings the data to the
+// owner (the reading script's object; null for none).
+[[nodiscard]] TQDataRef TQSocketRead(TQSocket *socket, TQObjectHandle *owner, uint32_t count, const char *terminator,
+                                     TQNameRef message);
 void TQSocketWrite(TQStringRef text, TQSocket *socket, TQObjectHandle *calling_object, TQNameRef message);
 
 // ---- Shared by the socket units ----

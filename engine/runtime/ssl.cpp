@@ -1,7 +1,7 @@
 #include "engine/runtime/ssl.h"
 
-#include "engine/exec/file-services.h"
 #include "engine/runtime/c-text.h"
+#include "engine/runtime/file-services.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/random.h"
 #include "engine/runtime/system-interface.h"

@@ -544,11 +544,14 @@ bool TQExecContext::evalDate(int32_t form, TQStringRef &r_string)
     case kTQDateFormInternet:
         return TQDateTimeFormat(g_english_date_locale, TQSTR(kTQDateInternetPattern), t_now, r_string);
     case kTQDateFormAbbreviated:
-        return TQDateTimeFormatEntry(TQDateFormLocale(*this, form), kTQDateLocaleAbbreviatedDate, t_now, r_string);
+        return TQDateTimeFormatEntry(TQDateFormLocale(getUseSystemDate(), form), kTQDateLocaleAbbreviatedDate, t_now,
+                                     r_string);
     case kTQDateFormLong:
-        return TQDateTimeFormatEntry(TQDateFormLocale(*this, form), kTQDateLocaleLongDate, t_now, r_string);
+        return TQDateTimeFormatEntry(TQDateFormLocale(getUseSystemDate(), form), kTQDateLocaleLongDate, t_now,
+                                     r_string);
     default:
-        return TQDateTimeFormatEntry(TQDateFormLocale(*this, form), kTQDateLocaleShortDate, t_now, r_string);
+        return TQDateTimeFormatEntry(TQDateFormLocale(getUseSystemDate(), form), kTQDateLocaleShortDate, t_now,
+                                     r_string);
     }
 }
 
@@ -561,22 +564,24 @@ bool TQExecContext::evalTime(int32_t form, TQStringRef &r_string)
     case kTQDateFormInternet:
         return TQDateTimeFormat(g_english_date_locale, TQSTR(kTQDateInternetPattern), t_now, r_string);
     case kTQDateFormLong:
-        return TQDateTimeFormatEntry(TQDateFormLocale(*this, form), TQDateLocaleTimeEntry(true), t_now, r_string);
+        return TQDateTimeFormatEntry(TQDateFormLocale(getUseSystemDate(), form), TQDateLocaleTimeEntry(true), t_now,
+                                     r_string);
     default:
-        return TQDateTimeFormatEntry(TQDateFormLocale(*this, form), TQDateLocaleTimeEntry(false), t_now, r_string);
+        return TQDateTimeFormatEntry(TQDateFormLocale(getUseSystemDate(), form), TQDateLocaleTimeEntry(false), t_now,
+                                     r_string);
     }
 }
 
 bool TQExecContext::evalMonthNames(int32_t form, TQStringRef &r_string)
 {
-    return TQDateFormatNameList(*this, form, 12, kTQDateLocaleMonthNames, kTQDateLocaleAbbreviatedMonthNames,
-                                r_string);
+    return TQDateFormatNameList(getUseSystemDate(), form, 12, kTQDateLocaleMonthNames,
+                                kTQDateLocaleAbbreviatedMonthNames, r_string);
 }
 
 bool TQExecContext::evalWeekdayNames(int32_t form, TQStringRef &r_string)
 {
-    return TQDateFormatNameList(*this, form, 7, kTQDateLocaleWeekdayNames, kTQDateLocaleAbbreviatedWeekdayNames,
-                                r_string);
+    return TQDateFormatNameList(getUseSystemDate(), form, 7, kTQDateLocaleWeekdayNames,
+                                kTQDateLocaleAbbreviatedWeekdayNames, r_string);
 }
 
 bool TQExecContext::parseDateTime(TQValueRef value, int32_t from_form, int32_t second_from_form,
@@ -596,7 +601,8 @@ bool TQExecContext::parseDateTime(TQValueRef value, int32_t from_form, int32_t s
     TQStringRef t_text;
     if (!convertToString(value, t_text))
         return false;
-    bool t_success = TQDateTimeParseText(*this, t_text, from_form, second_from_form, r_record);
+    bool t_success =
+        TQDateTimeParseText(century_cutoff, getUseSystemDate(), t_text, from_form, second_from_form, r_record);
     TQValueRelease(t_text);
     return t_success;
 }
@@ -620,7 +626,7 @@ bool TQExecContext::formatDateTime(const TQDateTime &record, int32_t to_form, in
         return false;
     const TQDateLocale *t_locale;
     TQStringRef t_pattern;
-    TQDateFormatSelect(*this, to_form, t_locale, t_pattern);
+    TQDateFormatSelect(getUseSystemDate(), to_form, t_locale, t_pattern);
     TQStringRef t_first;
     if (!TQDateTimeFormat(t_locale, t_pattern, t_local, t_first))
         return false;
@@ -631,7 +637,7 @@ bool TQExecContext::formatDateTime(const TQDateTime &record, int32_t to_form, in
         return true;
     }
 
-    TQDateFormatSelect(*this, second_to_form, t_locale, t_pattern);
+    TQDateFormatSelect(getUseSystemDate(), second_to_form, t_locale, t_pattern);
     TQStringRef t_second;
     bool t_success = TQDateTimeFormat(t_locale, t_pattern, t_local, t_second);
     TQStringRef t_joined;

@@ -298,7 +298,7 @@ uint32_t TQFunctionParseParameterChain(TQExpression &node, TQScriptLexer &lexer,
         }
         lexer.backup();
     }
-    TQParameterFreeChain(r_first);
+    TQParameterFreeParsedList(r_first);
     r_first = nullptr;
     return 0;
 }

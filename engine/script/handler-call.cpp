@@ -91,7 +91,7 @@ TQHandlerCallSite::TQHandlerCallSite(TQNameRef p_name) : name(TQValueRetain(p_na
 
 TQHandlerCallSite::~TQHandlerCallSite()
 {
-    TQParameterFreeChain(parameters);
+    TQParameterFreeParsedList(parameters);
     TQValueRelease(name);
 }
 

@@ -6,37 +6,6 @@
 #include "engine/script/expression.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
-#include "foundation/number.h"
-
-#include <new>
-
-bool TQParameterCreate(TQValueRef value, TQParameter *&r_parameter)
-{
-    TQParameter *t_parameter = new (std::nothrow) TQParameter;
-    if (t_parameter == nullptr)
-        return false;
-    t_parameter->next = nullptr;
-    t_parameter->value = value != nullptr ? TQValueRetain(value) : nullptr;
-    t_parameter->expression = nullptr;
-    t_parameter->line = 0;
-    t_parameter->column = 0;
-    t_parameter->container = nullptr;
-    r_parameter = t_parameter;
-    return true;
-}
-
-void TQParameterFreeChain(TQParameter *chain)
-{
-    while (chain != nullptr)
-    {
-        TQParameter *t_next = chain->next;
-        if (chain->value != nullptr)
-            TQValueRelease(chain->value);
-        delete chain->expression;
-        delete chain;
-        chain = t_next;
-    }
-}
 
 bool TQParameterParse(TQParameter &parameter, TQScriptLexer &lexer)
 {
@@ -48,86 +17,70 @@ bool TQParameterParse(TQParameter &parameter, TQScriptLexer &lexer)
     return false;
 }
 
-void TQParameter::setValue(TQValueRef new_value)
+void TQParameterFreeParsedList(TQParameter *first)
 {
-    TQValueRef t_old = value;
-    value = new_value != nullptr ? TQValueRetain(new_value) : nullptr;
-    if (t_old != nullptr)
-        TQValueRelease(t_old);
+    for (TQParameter *p = first; p != nullptr; p = p->next)
+    {
+        delete p->expression;
+        p->expression = nullptr;
+    }
+    TQParameterFreeChain(first);
 }
 
-bool TQParameter::setExecValue(TQExecContext &ctxt, TQExecValue &x_value)
+bool TQParameterSetExecValue(TQParameter &parameter, TQExecContext &ctxt, TQExecValue &x_value)
 {
     TQValueRef t_value = nullptr;
     bool t_made = ctxt.convertExecValueToValue(x_value.type, x_value.payload, t_value);
     TQExecValueFree(x_value);
     if (!t_made)
         return false;
-    setValue(t_value);
+    parameter.setValue(t_value);
     TQValueRelease(t_value);
     return true;
 }
 
-bool TQParameter::setReal(double real)
+bool TQParameterCopyValue(TQParameter &parameter, TQExecContext &ctxt, TQValueRef &r_value)
 {
-    TQNumberRef t_number;
-    if (!TQNumberCreateWithReal(real, t_number))
-        return false;
-    setValue(t_number);
-    TQValueRelease(t_number);
+    if (parameter.container != nullptr)
+        return parameter.container->eval(ctxt, r_value);
+    r_value = TQValueRetain(parameter.value != nullptr ? parameter.value : kTQEmptyString);
     return true;
 }
 
-bool TQParameter::copyValue(TQExecContext &ctxt, TQValueRef &r_value)
-{
-    if (container != nullptr)
-        return container->eval(ctxt, r_value);
-    r_value = TQValueRetain(value != nullptr ? value : kTQEmptyString);
-    return true;
-}
-
-bool TQParameter::getExecValue(TQExecContext &ctxt, TQExecValue &r_value)
+bool TQParameterGetExecValue(TQParameter &parameter, TQExecContext &ctxt, TQExecValue &r_value)
 {
     TQValueRef t_value;
-    if (!copyValue(ctxt, t_value))
+    if (!TQParameterCopyValue(parameter, ctxt, t_value))
         return false;
     r_value = TQExecValueMakeNone();
     TQExecValueSetValueRef(r_value, t_value);
     return true;
 }
 
-bool TQParameter::evalAsString(TQExecContext &ctxt, TQStringRef &r_string)
+bool TQParameterEvalAsString(TQParameter &parameter, TQExecContext &ctxt, TQStringRef &r_string)
 {
-    if (expression == nullptr)
+    if (parameter.expression == nullptr)
     {
         r_string = TQValueRetain(kTQEmptyString);
         return true;
     }
-    return ctxt.evalAsString(expression, kTQExecErrorParameter, r_string);
+    return ctxt.evalAsString(parameter.expression, kTQExecErrorParameter, r_string);
 }
 
-bool TQParameter::evalToExecValue(TQExecContext &ctxt, TQExecValue &r_value)
+bool TQParameterEvalToExecValue(TQParameter &parameter, TQExecContext &ctxt, TQExecValue &r_value)
 {
-    if (expression == nullptr)
+    if (parameter.expression == nullptr)
     {
         r_value = TQExecValueMakeNone();
         TQExecValueSetValueRef(r_value, TQValueRetain(kTQEmptyString));
         return true;
     }
-    return ctxt.evalToExecValue(expression, kTQExecErrorParameter, r_value);
+    return ctxt.evalToExecValue(parameter.expression, kTQExecErrorParameter, r_value);
 }
 
-bool TQParameter::evalContainer(TQExecContext &ctxt, TQContainer *&r_container)
+bool TQParameterEvalContainer(TQParameter &parameter, TQExecContext &ctxt, TQContainer *&r_container)
 {
-    if (expression == nullptr || expression->getRootVariable() == nullptr)
+    if (parameter.expression == nullptr || parameter.expression->getRootVariable() == nullptr)
         return false;
-    return expression->evalContainer(ctxt, r_container);
-}
-
-void TQParameter::clear()
-{
-    container = nullptr;
-    if (value != nullptr)
-        TQValueRelease(value);
-    value = nullptr;
+    return parameter.expression->evalContainer(ctxt, r_container);
 }

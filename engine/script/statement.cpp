@@ -104,7 +104,7 @@ bool TQParseParameterChain(TQScriptLexer &lexer, TQParameter *&r_first)
         }
         lexer.backup();
     }
-    TQParameterFreeChain(r_first);
+    TQParameterFreeParsedList(r_first);
     r_first = nullptr;
     return false;
 }

@@ -1027,7 +1027,8 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
             TQStringRef t_url;
             if (!ctxt.evalAsString(url->start, kTQExecErrorChunkContainer, t_url))
                 return false;
-            TQUrlGet(ctxt, t_url, t_url_contents);
+            if (!TQUrlGet(ctxt.object, t_url, t_url_contents))
+                ctxt.status = kTQExecStatusError;
             TQValueRelease(t_url);
             if (ctxt.isFailed())
             {
@@ -1462,7 +1463,8 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
         else
         {
             TQValueRef t_contents = nullptr;
-            TQUrlGet(ctxt, t_url, t_contents);
+            if (!TQUrlGet(ctxt.object, t_url, t_contents))
+                ctxt.status = kTQExecStatusError;
             TQTextMark t_mark;
             TQStringRef t_string = nullptr;
             t_ok = !ctxt.isFailed() && ctxt.convertToString(t_contents != nullptr ? t_contents : kTQEmptyString, t_string);

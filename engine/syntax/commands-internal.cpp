@@ -16,7 +16,7 @@ constexpr uint16_t kErrorInternalVerb = 494;
 
 TQInternalCommand::~TQInternalCommand()
 {
-    TQParameterFreeChain(m_parameters);
+    TQParameterFreeParsedList(m_parameters);
 }
 
 uint32_t TQInternalCommand::parse(TQScriptLexer &lexer)
@@ -42,7 +42,7 @@ void TQInternalCommand::exec(TQExecContext &ctxt)
     for (TQParameter *p = m_parameters; p != nullptr; p = p->next)
     {
         TQStringRef t_value;
-        if (!p->evalAsString(ctxt, t_value))
+        if (!TQParameterEvalAsString(*p, ctxt, t_value))
         {
             ctxt.status = kTQExecStatusError;
             return;

@@ -401,7 +401,7 @@ void TQCancelCommand::exec(TQExecContext &ctxt)
 
 TQLogCommand::~TQLogCommand()
 {
-    TQParameterFreeChain(m_parameters);
+    TQParameterFreeParsedList(m_parameters);
 }
 
 uint32_t TQLogCommand::parse(TQScriptLexer &lexer)

@@ -183,7 +183,7 @@ TQDispatchCommand::~TQDispatchCommand()
 {
     delete m_message;
     delete m_target;
-    TQParameterFreeChain(m_parameters);
+    TQParameterFreeParsedList(m_parameters);
 }
 
 uint32_t TQDispatchCommand::parse(TQScriptLexer &lexer)

@@ -53,7 +53,7 @@ constexpr uint32_t kChunkByte = 71;
 bool ParameterValue(TQExecContext &ctxt, TQParameter &parameter, uint16_t error, TQValueRef &r_value)
 {
     TQExecValue t_value = TQExecValueMakeNone();
-    bool t_ok = parameter.evalToExecValue(ctxt, t_value);
+    bool t_ok = TQParameterEvalToExecValue(parameter, ctxt, t_value);
     if (t_ok)
     {
         t_ok = ctxt.convertExecValueToValue(t_value.type, t_value.payload, r_value);
@@ -129,7 +129,7 @@ bool StoreInto(TQExecContext &ctxt, TQParameter &parameter, TQValueRef value)
 {
     TQContainer t_container;
     TQContainer *t_place = &t_container;
-    if (!parameter.evalContainer(ctxt, t_place) || t_place->variable == nullptr)
+    if (!TQParameterEvalContainer(parameter, ctxt, t_place) || t_place->variable == nullptr)
         return false;
     return t_place->set(ctxt, value, 0);
 }
@@ -164,7 +164,7 @@ uint32_t TQFixedFunctionBase::failAtNode(uint16_t code)
 
 TQChainFunctionBase::~TQChainFunctionBase()
 {
-    TQParameterFreeChain(parameters);
+    TQParameterFreeParsedList(parameters);
 }
 
 uint32_t TQChainFunctionBase::parseChain(TQScriptLexer &lexer, uindex_t minimum, uint16_t parse_error)
@@ -172,7 +172,7 @@ uint32_t TQChainFunctionBase::parseChain(TQScriptLexer &lexer, uindex_t minimum,
     initPosition(lexer);
     if (TQFunctionParseParameterChain(*this, lexer, parameters) != 0 && countParameters() >= minimum)
         return 1;
-    TQParameterFreeChain(parameters);
+    TQParameterFreeParsedList(parameters);
     parameters = nullptr;
     if (TQParseErrors != nullptr)
         TQParseErrors->addCode(parse_error, line, column);

@@ -115,7 +115,7 @@ bool AddItems(TQExecContext &ctxt, TQStringRef text, NumberList &x_list)
 bool ParameterValue(TQExecContext &ctxt, TQParameter &parameter, TQValueRef &r_value)
 {
     TQExecValue t_value = TQExecValueMakeNone();
-    if (!parameter.evalToExecValue(ctxt, t_value))
+    if (!TQParameterEvalToExecValue(parameter, ctxt, t_value))
         return false;
     bool t_converted = ctxt.convertExecValueToValue(t_value.type, t_value.payload, r_value);
     TQExecValueFree(t_value);
@@ -219,7 +219,7 @@ uint32_t TQUnaryFunctionBase::parseParameter(TQScriptLexer &lexer, bool the_form
 
 TQNumberListFunctionBase::~TQNumberListFunctionBase()
 {
-    TQParameterFreeChain(parameters);
+    TQParameterFreeParsedList(parameters);
 }
 
 uint32_t TQNumberListFunctionBase::parseList(TQScriptLexer &lexer, uint16_t parse_error)

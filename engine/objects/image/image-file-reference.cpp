@@ -2,7 +2,7 @@
 
 #include "engine/objects/image/image-file-reference.h"
 
-#include "engine/exec/file-services.h"
+#include "engine/runtime/file-services.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
@@ -101,7 +101,8 @@ private:
         if (g_default_stack != nullptr && g_default_stack->isValid())
             t_context.object = g_default_stack;
         TQValueRef t_value = nullptr;
-        TQUrlGet(t_context, m_path, t_value);
+        if (!TQUrlGet(t_context.object, m_path, t_value))
+            t_context.status = kTQExecStatusError;
         TQExecStatus t_status = t_context.status;
         bool t_usable = t_status != kTQExecStatusError && t_status != kTQExecStatusNotHandled &&
                         t_status != kTQExecStatusHandlerNotFound && t_value != nullptr && !TQValueIsEmpty(t_value);

@@ -4,10 +4,10 @@
 
 #include "engine/exec/file-system.h"
 
-#include "engine/exec/file-services.h"
 #include "engine/exec/global-property-accessors.h"
 #include "engine/exec/system-environment.h"
 #include "engine/runtime/file-handle.h"
+#include "engine/runtime/file-services.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/secure-mode.h"
 #include "engine/script/error-list.h"
@@ -422,9 +422,20 @@ namespace
 {
 
 // The resources folder without deployment: where the default stack's file
-// lies, or its main stack's.
+// lies, or its main stack's, as the object layer's seam tells it.
 class ResourcesFolder : public CardFixture
 {
+protected:
+    void SetUp() override
+    {
+        CardFixture::SetUp();
+        TQObjectLayerInstallSeams();
+    }
+    void TearDown() override
+    {
+        TQObjectLayerRemoveSeams();
+        CardFixture::TearDown();
+    }
 };
 
 TEST_F(ResourcesFolder, FollowsTheDefaultStacksFile)

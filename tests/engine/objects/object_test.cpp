@@ -5,6 +5,7 @@
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/run-loop.h"
 #include "engine/runtime/script-state.h"
@@ -261,6 +262,8 @@ bool StillClockWait(void *, double)
 
 TEST_F(PoolFixture, TheDriversDispatchingWaitOpensAFrameAndDestroysItsDeletionsOnReturn)
 {
+    // The wait reaches the deletion pool through the object layer's seam.
+    TQObjectLayerInstallSeams();
     TQEngineClock t_clock = {StillClockNow, StillClockWait, nullptr};
     TQEngineSetClock(&t_clock);
     TQUIDriver t_driver;
@@ -296,6 +299,18 @@ TEST_F(PoolFixture, TheDriversDispatchingWaitOpensAFrameAndDestroysItsDeletionsO
     t_driver.removeRunloopAction(t_action);
     g_ui_driver = nullptr;
     TQEngineSetClock(nullptr);
+    TQObjectLayerRemoveSeams();
+}
+
+TEST(ObjectLayerSeams, FillEveryEntryOfTheRuntimesObjectSeam)
+{
+    TQObjectLayerInstallSeams();
+    EXPECT_TRUE(TQEngineObjectSeamIsInstalled());
+    // Without a default stack there is no file to tell.
+    TQStringRef t_file = nullptr;
+    EXPECT_FALSE(TQEngineGetObjectSeam().copy_default_stack_file(t_file));
+    TQObjectLayerRemoveSeams();
+    EXPECT_FALSE(TQEngineObjectSeamIsInstalled());
 }
 
 TEST_F(PoolFixture, LockedOrNonDispatchingPushAndPopChangeNothing)

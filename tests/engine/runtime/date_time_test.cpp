@@ -347,7 +347,7 @@ TEST_F(DateTimeTest, TwelveHourTimesAndMarkers)
         TQDateTime t_record = {};
         uindex_t t_position = 0;
         uint32_t t_fields = 0;
-        ASSERT_TRUE(TQDateTimeParseTime(m_ctxt, g_english_date_locale, t_text, t_position, t_record, t_fields))
+        ASSERT_TRUE(TQDateTimeParseTime(m_ctxt.century_cutoff, g_english_date_locale, t_text, t_position, t_record, t_fields))
             << t_case.text;
         EXPECT_EQ(t_record.hour, t_case.hour) << t_case.text;
         EXPECT_EQ(t_record.minute, t_case.minute) << t_case.text;
@@ -391,7 +391,7 @@ TEST_F(DateTimeTest, AnotherLocaleKeepsTheEnglishTimesAsAFallback)
         TQStringRef t_text = Str(t_time);
         t_record = {};
         t_position = 0;
-        EXPECT_TRUE(TQDateTimeParseTime(m_ctxt, &t_locale, t_text, t_position, t_record, t_fields)) << t_time;
+        EXPECT_TRUE(TQDateTimeParseTime(m_ctxt.century_cutoff, &t_locale, t_text, t_position, t_record, t_fields)) << t_time;
         EXPECT_EQ(t_record.hour, 14) << t_time;
         EXPECT_EQ(t_record.minute, 7) << t_time;
         TQValueRelease(t_text);

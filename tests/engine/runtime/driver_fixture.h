@@ -4,10 +4,10 @@
 
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/message-parameters.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/ui-driver.h"
-#include "engine/script/parameter.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 
@@ -52,7 +52,11 @@ protected:
         ASSERT_TRUE(TQPredefinedNamesCreate());
         TQEngineClock t_clock = {ClockNow, ClockWait, nullptr};
         TQEngineSetClock(&t_clock);
-        TQEngineObjectSeam t_seam = {RecordTimer, RecordSend, CopyLongId, HasOpenStacks};
+        TQEngineObjectSeam t_seam{};  // null entries take the defaults
+        t_seam.deliver_timer = RecordTimer;
+        t_seam.send = RecordSend;
+        t_seam.copy_long_id = CopyLongId;
+        t_seam.has_open_stacks = HasOpenStacks;
         TQEngineSetObjectSeam(&t_seam);
         // The settings the program starts with, "idlerate" among them.
         TQEngineInitializeGlobals();

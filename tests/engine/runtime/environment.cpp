@@ -1,10 +1,13 @@
+#include "engine/script/outcome-seam.h"
 #include "platform/linux/seams.h"
 #include "tests/support/foundation_environment.h"
 
 namespace
 {
 
-// Sockets and host names use the platform's resolver.
-::testing::Environment *const s_environment = testsupport::AddFoundationEnvironment(TQPlatformRegisterSeams);
+// Sockets and host names use the platform's resolver. What the services tell a
+// script reaches the result and the error lists, as after engine open.
+::testing::Environment *const s_environment =
+    testsupport::AddFoundationEnvironment(TQPlatformRegisterSeams, TQScriptInstallOutcomeSeam);
 
 }  // namespace

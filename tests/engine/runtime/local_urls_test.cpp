@@ -1,11 +1,11 @@
 #include "engine/runtime/local-urls.h"
 
 #include "engine/runtime/globals.h"
+#include "engine/runtime/message-parameters.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
-#include "engine/script/parameter.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 #include "platform/linux/posix-system.h"
@@ -233,7 +233,8 @@ protected:
     {
         TQStringRef t_url = Str(url);
         TQValueRef t_value = nullptr;
-        TQUrlGet(m_context, t_url, t_value);
+        if (!TQUrlGet(m_context.object, t_url, t_value))
+            m_context.status = kTQExecStatusError;
         std::string t_text = Text(t_value);
         TQValueRelease(t_value);
         TQValueRelease(t_url);
@@ -243,7 +244,8 @@ protected:
     void Put(const std::string &url, TQValueRef data)
     {
         TQStringRef t_url = Str(url);
-        TQUrlPut(m_context, t_url, data);
+        if (!TQUrlPut(m_context.object, m_context.number_format, t_url, data))
+            m_context.status = kTQExecStatusError;
         TQValueRelease(t_url);
     }
 

@@ -6,13 +6,13 @@
 
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/message-parameters.h"
 #include "engine/runtime/notify.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/sockets.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
-#include "engine/script/parameter.h"
 #include "engine/script/variable.h"
 #include "foundation/data.h"
 #include "foundation/name.h"
@@ -68,7 +68,9 @@ protected:
         ASSERT_TRUE(TQPredefinedNamesCreate());
         TQEngineClock t_clock = {ClockNow, ClockWait, nullptr};
         TQEngineSetClock(&t_clock);
-        TQEngineObjectSeam t_seam = {Record, Record, nullptr, nullptr};
+        TQEngineObjectSeam t_seam{};  // null entries take the defaults
+        t_seam.deliver_timer = Record;
+        t_seam.send = Record;
         TQEngineSetObjectSeam(&t_seam);
         // The settings the program starts with ("sockettimeoutinterval"...).
         TQEngineInitializeGlobals();

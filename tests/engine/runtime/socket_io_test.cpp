@@ -61,7 +61,7 @@ TEST_F(SocketIOTest, BlockingReadsCompleteByTheirRule)
         if (t_case.peer_closes)
             shutdown(t_peer, SHUT_WR);
         result->clear();
-        TQDataRef t_data = TQSocketRead(t_socket, context, t_case.count, t_case.terminator, nullptr);
+        TQDataRef t_data = TQSocketRead(t_socket, context.object, t_case.count, t_case.terminator, nullptr);
         EXPECT_EQ(SocketText(t_data), t_case.data);
         EXPECT_EQ(Result(), t_case.result);
         if (t_data != nullptr)
@@ -76,13 +76,13 @@ TEST_F(SocketIOTest, BlockingReadEndsWithEofOrTimeout)
     int t_peer;
     TQSocket *t_socket = ConnectedPair(t_peer, nullptr);
     ASSERT_NE(t_socket, nullptr);
-    EXPECT_EQ(TQSocketRead(t_socket, context, 3, nullptr, nullptr), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 3, nullptr, nullptr), nullptr);
     EXPECT_EQ(Result(), "timeout");
     EXPECT_EQ(t_socket->read_requests, nullptr);
 
     shutdown(t_peer, SHUT_WR);
     result->clear();
-    EXPECT_EQ(TQSocketRead(t_socket, context, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, nullptr, nullptr), nullptr);
     EXPECT_EQ(Result(), "eof");
 }
 
@@ -91,8 +91,8 @@ TEST_F(SocketIOTest, QueuedReadsAreServedInOrder)
     int t_peer;
     TQSocket *t_socket = ConnectedPair(t_peer);
     ASSERT_NE(t_socket, nullptr);
-    EXPECT_EQ(TQSocketRead(t_socket, context, 3, nullptr, TQNAME("first")), nullptr);
-    EXPECT_EQ(TQSocketRead(t_socket, context, 0, nullptr, TQNAME("second")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 3, nullptr, TQNAME("first")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, nullptr, TQNAME("second")), nullptr);
     ASSERT_EQ(write(t_peer, "abcdef", 6), 6);
     ASSERT_TRUE(AwaitMessage("second"));
     std::string t_name = SocketText(t_socket->name);
@@ -155,7 +155,7 @@ TEST_F(SocketIOTest, PeerResetIsAReadError)
     TQSocket *t_socket = ConnectedPair(t_peer);
     ASSERT_NE(t_socket, nullptr);
     // A queued read must not swallow the reset, which the system reports once.
-    EXPECT_EQ(TQSocketRead(t_socket, context, 1, nullptr, TQNAME("gotData")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 1, nullptr, TQNAME("gotData")), nullptr);
     linger t_linger = {1, 0};
     setsockopt(t_peer, SOL_SOCKET, SO_LINGER, &t_linger, sizeof(t_linger));
     close(t_peer);
@@ -175,7 +175,7 @@ TEST_F(SocketIOTest, EmptyTerminatorCompletesAtOnce)
     int t_peer;
     TQSocket *t_socket = ConnectedPair(t_peer);
     ASSERT_NE(t_socket, nullptr);
-    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "", TQNAME("gotNothing")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, "", TQNAME("gotNothing")), nullptr);
     ASSERT_TRUE(AwaitMessage("gotNothing"));
     EXPECT_EQ(Find("gotNothing")->parameters, (std::vector<std::string>{SocketText(t_socket->name), ""}));
 }
@@ -189,8 +189,8 @@ TEST_F(SocketIOTest, EndlessLineFailsAtTheReadLimit)
     TQSocket *t_socket = ConnectedPair(t_peer);
     ASSERT_NE(t_socket, nullptr);
     std::string t_name = SocketText(t_socket->name);
-    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "\n", TQNAME("line")), nullptr);
-    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "\n", TQNAME("endless")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, "\n", TQNAME("line")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, "\n", TQNAME("endless")), nullptr);
     ASSERT_EQ(send(t_peer, "hello\n", 6, MSG_NOSIGNAL), 6);
     ASSERT_EQ(fcntl(t_peer, F_SETFL, O_NONBLOCK), 0);
     const std::string t_piece(4096, 'x');
@@ -249,7 +249,7 @@ TEST_F(SocketIOTest, BlockingReadsAtTheReadLimit)
         if (t_case.peer_closes)
             shutdown(t_peer, SHUT_WR);
         result->clear();
-        TQDataRef t_data = TQSocketRead(t_socket, context, t_case.count, t_case.terminator, nullptr);
+        TQDataRef t_data = TQSocketRead(t_socket, context.object, t_case.count, t_case.terminator, nullptr);
         EXPECT_EQ(SocketText(t_data), t_case.data);
         EXPECT_EQ(Result(), t_case.result);
         EXPECT_LE(t_socket->buffered, g_socket_read_limit + 1);
@@ -266,7 +266,7 @@ TEST_F(SocketIOTest, TerminatorSplitAcrossPiecesIsFound)
     int t_peer;
     TQSocket *t_socket = ConnectedPair(t_peer);
     ASSERT_NE(t_socket, nullptr);
-    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "--END--", TQNAME("gotBlock")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, "--END--", TQNAME("gotBlock")), nullptr);
     const char *const kPieces[] = {"abc-", "-EN", "D-", "x-", "-E", "ND", "--tail"};
     for (const char *t_piece : kPieces)
     {

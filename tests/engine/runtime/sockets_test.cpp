@@ -37,7 +37,7 @@ TEST_F(SocketsTest, EchoesBetweenAListenerAndAClient)
     TQSocket *t_server = Lookup(t_server_name);
     ASSERT_NE(t_server, nullptr);
 
-    EXPECT_EQ(TQSocketRead(t_server, context, 0, "\n", TQNAME("gotLine")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_server, context.object, 0, "\n", TQNAME("gotLine")), nullptr);
     TQSocketWrite(TQSTR("hello\n"), t_client, handles[1], TQNAME("sent"));
     ASSERT_TRUE(AwaitMessage("gotLine"));
     ASSERT_TRUE(AwaitMessage("sent"));
@@ -47,7 +47,7 @@ TEST_F(SocketsTest, EchoesBetweenAListenerAndAClient)
 
     TQSocketWrite(TQSTR("HELLO\n"), t_server, handles[0], nullptr);
     EXPECT_EQ(Result(), "<none>");
-    TQDataRef t_echo = TQSocketRead(t_client, context, 6, nullptr, nullptr);
+    TQDataRef t_echo = TQSocketRead(t_client, context.object, 6, nullptr, nullptr);
     ASSERT_NE(t_echo, nullptr);
     EXPECT_EQ(SocketText(t_echo), "HELLO\n");
     TQValueRelease(t_echo);
@@ -141,7 +141,7 @@ TEST_F(SocketsTest, SilentPeerTimesOutOncePerInterval)
     int t_peer;
     TQSocket *t_socket = ConnectedPair(t_peer);
     ASSERT_NE(t_socket, nullptr);
-    EXPECT_EQ(TQSocketRead(t_socket, context, 5, nullptr, TQNAME("gotData")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 5, nullptr, TQNAME("gotData")), nullptr);
     ASSERT_TRUE(RunUntil([&] { return Count("socketTimeout") >= 2; }));
     EXPECT_EQ(Find("socketTimeout")->parameters, std::vector<std::string>{SocketText(t_socket->name)});
     EXPECT_EQ(Find("socketTimeout")->target, "B");
@@ -184,8 +184,8 @@ TEST_F(SocketsTest, DatagramListenerKeepsOnePeerPerSender)
     TQExecContext t_first_context, t_second_context;
     t_first_context.object = handles[1];
     t_second_context.object = handles[2];
-    EXPECT_EQ(TQSocketRead(t_first, t_first_context, 0, nullptr, TQNAME("gotReply")), nullptr);
-    EXPECT_EQ(TQSocketRead(t_second, t_second_context, 0, nullptr, TQNAME("gotReply")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_first, t_first_context.object, 0, nullptr, TQNAME("gotReply")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_second, t_second_context.object, 0, nullptr, TQNAME("gotReply")), nullptr);
     TQSocket *t_peer = Lookup(t_second_peer);
     ASSERT_NE(t_peer, nullptr);
     EXPECT_TRUE(t_peer->shared_descriptor);
@@ -282,7 +282,7 @@ TEST_F(SocketsTest, ListenerCannotBeRead)
 {
     TQSocket *t_listener = Listen(false, "accept");
     ASSERT_NE(t_listener, nullptr);
-    EXPECT_EQ(TQSocketRead(t_listener, context, 1, nullptr, nullptr), nullptr);
+    EXPECT_EQ(TQSocketRead(t_listener, context.object, 1, nullptr, nullptr), nullptr);
     EXPECT_EQ(Result(), "can't read from this socket");
     EXPECT_EQ(t_listener->read_requests, nullptr);
 }
@@ -311,7 +311,7 @@ TEST_F(SocketsTest, ServesDescriptorsAboveTheSelectLimit)
     TQSocket *t_socket = ConnectedPair(t_peer);
     ASSERT_NE(t_socket, nullptr);
     EXPECT_GT(t_socket->descriptor, 1024);
-    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "!", TQNAME("gotData")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, "!", TQNAME("gotData")), nullptr);
     ASSERT_EQ(write(t_peer, "far away!", 9), 9);
     ASSERT_TRUE(AwaitMessage("gotData"));
     EXPECT_EQ(Find("gotData")->parameters[1], "far away!");

@@ -1040,7 +1040,7 @@ TEST_F(SSLSocketTest, SecureEchoWithMessages)
     TQStringRef t_text = Native("over TLS\n");
     TQSocketWrite(t_text, t_socket, handles[1], TQNAME("written"));
     TQValueRelease(t_text);
-    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "\n", TQNAME("gotLine")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, "\n", TQNAME("gotLine")), nullptr);
     ASSERT_TRUE(AwaitMessage("gotLine")) << Log();
     const Sent *t_line = Find("gotLine");
     ASSERT_EQ(t_line->parameters.size(), 2u);
@@ -1058,7 +1058,7 @@ TEST_F(SSLSocketTest, ClientThatOnlyReadsStillStartsTheHandshake)
     TQSocket *t_socket = OpenSecure(t_certificate, "localhost", "220 ready\n");
     ASSERT_NE(t_socket, nullptr);
 
-    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "\n", TQNAME("gotGreeting")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, "\n", TQNAME("gotGreeting")), nullptr);
     ASSERT_TRUE(AwaitMessage("gotGreeting")) << Log();
     const Sent *t_line = Find("gotGreeting");
     ASSERT_EQ(t_line->parameters.size(), 2u);
@@ -1078,7 +1078,7 @@ TEST_F(SSLSocketTest, WrongHostIsASocketError)
     TQStringRef t_text = Native("never sent\n");
     TQSocketWrite(t_text, t_socket, handles[1], TQNAME("written"));
     TQValueRelease(t_text);
-    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "\n", TQNAME("gotLine")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, "\n", TQNAME("gotLine")), nullptr);
     ASSERT_TRUE(AwaitMessage("socketError")) << Log();
     const Sent *t_error = Find("socketError");
     ASSERT_EQ(t_error->parameters.size(), 2u);
@@ -1101,7 +1101,7 @@ TEST_F(SSLSocketTest, FailedSetUpIsASocketErrorWithItsText)
     TQNameRef t_host = TQNAME("localhost");
     t_socket->secureSocket(true, t_host);
     ASSERT_EQ(write(t_peer, "greeting\n", 9), 9);
-    EXPECT_EQ(TQSocketRead(t_socket, context, 0, "\n", TQNAME("gotLine")), nullptr);
+    EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, "\n", TQNAME("gotLine")), nullptr);
     ASSERT_TRUE(RunUntil([&] { return HasMessage("socketError") || HasMessage("socketClosed"); }));
     const Sent *t_error = Find("socketError");
     ASSERT_NE(t_error, nullptr) << Log();

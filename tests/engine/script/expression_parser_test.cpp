@@ -557,7 +557,7 @@ TEST_F(StatementHelpers, ParameterChains)
             t_count += 1;
         EXPECT_EQ(t_parsed ? t_count : -1, t_case.count) << t_case.text;
         EXPECT_EQ(Errors(), t_case.errors) << t_case.text;
-        TQParameterFreeChain(t_chain);
+        TQParameterFreeParsedList(t_chain);
         t_lexer.finalize();
         m_errors->clear();
     }
@@ -591,7 +591,7 @@ TEST_F(StatementHelpers, FunctionParameterChain)
             t_count += 1;
         EXPECT_EQ(t_parsed != 0 ? t_count : -1, t_case.count) << t_case.text;
         EXPECT_EQ(Errors(), t_case.errors) << t_case.text;
-        TQParameterFreeChain(t_chain);
+        TQParameterFreeParsedList(t_chain);
         t_lexer.finalize();
         m_errors->clear();
     }

@@ -488,11 +488,11 @@ TEST_F(Handlers, ParameterValuesAndContainers)
     TQExecContext t_ctxt;
     TQValueRef t_value;
     // No value reads as empty.
-    ASSERT_TRUE(t_parameter->copyValue(t_ctxt, t_value));
+    ASSERT_TRUE(TQParameterCopyValue(*t_parameter, t_ctxt, t_value));
     EXPECT_EQ(Text(t_value), "");
     TQValueRelease(t_value);
     ASSERT_TRUE(t_parameter->setReal(2.5));
-    ASSERT_TRUE(t_parameter->copyValue(t_ctxt, t_value));
+    ASSERT_TRUE(TQParameterCopyValue(*t_parameter, t_ctxt, t_value));
     EXPECT_EQ(Text(t_value), "2.5");
     TQValueRelease(t_value);
 
@@ -503,7 +503,7 @@ TEST_F(Handlers, ParameterValuesAndContainers)
     TQContainer t_container;
     t_container.variable = t_variable;
     t_parameter->container = &t_container;
-    ASSERT_TRUE(t_parameter->copyValue(t_ctxt, t_value));
+    ASSERT_TRUE(TQParameterCopyValue(*t_parameter, t_ctxt, t_value));
     EXPECT_EQ(Text(t_value), "held");
     TQValueRelease(t_value);
     t_parameter->clear();
@@ -511,6 +511,21 @@ TEST_F(Handlers, ParameterValuesAndContainers)
     EXPECT_EQ(t_parameter->getValue(), nullptr);
     t_variable->destroy();
     TQParameterFreeChain(t_parameter);
+}
+
+// A parsed list owns its expressions: the core's free releases them, and the
+// runtime's free of a value chain refuses to leak one.
+TEST_F(Handlers, ParsedListsAreFreedWithTheirExpressions)
+{
+    TQParameter *t_first;
+    ASSERT_TRUE(TQParameterCreate(TQSTR("value"), t_first));
+    ASSERT_TRUE(TQParameterCreate(nullptr, t_first->next));
+    t_first->next->expression = new TQExpression;
+#ifndef NDEBUG
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(TQParameterFreeChain(t_first), "TQParameterFreeParsedList");
+#endif
+    TQParameterFreeParsedList(t_first);
 }
 
 }  // namespace

@@ -383,7 +383,7 @@ TEST_F(Functions, NumberLists)
         else
             EXPECT_EQ(Codes(TQExecErrors), "220");
         TQExecErrors->clear();
-        TQParameterFreeChain(t_chain);
+        TQParameterFreeParsedList(t_chain);
     }
     TQValueRelease(t_array);
 }

@@ -2,6 +2,7 @@
 // Neither is stopped at the end: values made from literals stay alive (and
 // reachable) for the whole process by design.
 
+#include "engine/script/outcome-seam.h"
 #include "foundation/foundation.h"
 #include "platform/linux/seams.h"
 
@@ -18,6 +19,9 @@ public:
         TQPlatformRegisterSeams();
         ASSERT_TRUE(TQFoundationInitialize());
         ASSERT_TRUE(TQSInitialize());
+        // What runtime services tell a script reaches the result, as after
+        // engine open.
+        TQScriptInstallOutcomeSeam();
     }
 };
 

@@ -574,8 +574,9 @@ SignalOutcome SignalChild(int signal_number, bool headless, int term_answer)
         s_said_descriptor = t_said[1];
         s_term_answer = term_answer;
         g_no_ui = headless;
-        static const TQEngineObjectSeam s_seam = {nullptr, AnswerShutDown, nullptr, nullptr};
-        TQEngineSetObjectSeam(&s_seam);
+        TQEngineObjectSeam t_seam{};  // null entries take the defaults
+        t_seam.send = AnswerShutDown;
+        TQEngineSetObjectSeam(&t_seam);
         TQPosixInstallSignalHandlers();
         TQPosixSystemInterface t_system;
         ssize_t t_ignored = write(t_said[1], "ready\n", 6);

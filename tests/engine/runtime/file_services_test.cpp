@@ -1,4 +1,4 @@
-#include "engine/exec/file-services.h"
+#include "engine/runtime/file-services.h"
 
 #include "engine/runtime/globals.h"
 #include "engine/script/variable.h"

@@ -1,12 +1,12 @@
-#include "engine/exec/file-services.h"
+#include "engine/runtime/file-services.h"
 
-#include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/local-urls.h"
+#include "engine/runtime/pending-messages.h"
+#include "engine/runtime/script-outcome.h"
 #include "engine/runtime/secure-mode.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/runtime/system-interface.h"
-#include "engine/script/variable.h"
 #include "foundation/data.h"
 #include "foundation/list.h"
 #include "foundation/memory.h"
@@ -39,14 +39,12 @@ private:
 
 void SetResult(const char *message)
 {
-    if (TQresult != nullptr)
-        (void)TQresult->setCString(message);  // best effort: only a message
+    TQScriptOutcomePutResult(message);
 }
 
 void ClearResult()
 {
-    if (TQresult != nullptr)
-        TQresult->clear();
+    TQScriptOutcomeClearResult();
 }
 
 bool CheckDisk()
@@ -383,14 +381,11 @@ void TQSystemGetResourcesFolder(bool deployed, TQStringRef &r_folder)
             r_folder = TQValueRetain(kTQEmptyString);
         return;
     }
-    TQStack *t_stack = TQStackGetDefault();
-    TQStringRef t_file = t_stack != nullptr ? t_stack->getFileName() : nullptr;
-    if (t_stack != nullptr && TQStringIsEmpty(t_file) && t_stack->getMainStack() != nullptr)
-        t_file = t_stack->getMainStack()->getFileName();
+    TQValueHolder<TQStringObj> t_file;
     uindex_t t_slash;
-    if (t_file == nullptr ||
-        !TQStringLastIndexOfChar(t_file, '/', TQStringGetLength(t_file), kTQStringCompareExact, t_slash) ||
-        !TQStringCopySubstring(t_file, TQRange{0, t_slash}, r_folder))
+    if (!TQEngineGetObjectSeam().copy_default_stack_file(t_file.Ref()) ||
+        !TQStringLastIndexOfChar(t_file.Get(), '/', TQStringGetLength(t_file.Get()), kTQStringCompareExact, t_slash) ||
+        !TQStringCopySubstring(t_file.Get(), TQRange{0, t_slash}, r_folder))
         r_folder = TQValueRetain(kTQEmptyString);
 }
 
