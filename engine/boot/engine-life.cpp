@@ -1,6 +1,5 @@
 #include "engine/boot/engine-life.h"
 
-#include "engine/exec/visual-effects.h"
 #include "engine/extensions/extension-support.h"
 #include "engine/objects/card.h"
 #include "engine/objects/deletion-pool.h"
@@ -10,6 +9,7 @@
 #include "engine/objects/object.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
+#include "engine/render/visual-effect-queue.h"
 #include "engine/runtime/date-time.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/event-queue.h"
