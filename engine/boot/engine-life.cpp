@@ -1,6 +1,7 @@
 #include "engine/boot/engine-life.h"
 
 #include "engine/extensions/extension-support.h"
+#include "engine/extensions/externals.h"
 #include "engine/objects/card.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
@@ -485,6 +486,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     if (!TQDeletionPoolInitialize())
         return false;
     TQObjectLayerInstallSeams();
+    TQExternalsInstallCapsuleLoader();
     g_dispatch = TQDispatch::create();
     if (g_dispatch == nullptr || !TQControlTemplatesCreate())
         return false;
