@@ -4,10 +4,10 @@
 
 #include "engine/objects/object-properties.h"
 
-#include "engine/exec/chunk-objects.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/behaviors.h"
 #include "engine/objects/card.h"
+#include "engine/objects/chunk-objects.h"
 #include "engine/objects/control.h"
 #include "engine/objects/custom-property-sets.h"
 #include "engine/objects/dispatch.h"

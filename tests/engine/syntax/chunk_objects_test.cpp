@@ -4,9 +4,9 @@
 
 #include "tests/engine/objects/card-fixture.h"
 
-#include "engine/exec/chunk-objects.h"
 #include "engine/exec/engine-info.h"
 #include "engine/exec/object-sources.h"
+#include "engine/objects/chunk-objects.h"
 #include "engine/syntax/chunk.h"
 #include "engine/script/lexer.h"
 #include "engine/syntax/property.h"
