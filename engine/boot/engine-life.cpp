@@ -34,6 +34,7 @@
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
 #include "engine/script/variable.h"
+#include "engine/syntax/object-chunks.h"
 #include "engine/syntax/property.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
@@ -486,6 +487,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     if (!TQDeletionPoolInitialize())
         return false;
     TQObjectLayerInstallSeams();
+    TQSyntaxInstallObjectText();
     TQExternalsInstallCapsuleLoader();
     g_dispatch = TQDispatch::create();
     if (g_dispatch == nullptr || !TQControlTemplatesCreate())

@@ -1,4 +1,6 @@
-// Object chunks asked about rather than used: whether one names an object.
+// Object chunks asked about rather than used: whether one names an object,
+// and object references read from text, which this floor answers for the
+// floors below it.
 #pragma once
 
 class TQChunk;
@@ -8,3 +10,6 @@ class TQExecContext;
 // nothing is recorded and the context's status is left as it was.
 void TQInterfaceEvalThereIsAnObject(TQExecContext &ctxt, TQChunk &chunk, bool &r_result);
 void TQInterfaceEvalThereIsNotAnObject(TQExecContext &ctxt, TQChunk &chunk, bool &r_result);
+
+// Installs the object-text reader (engine/runtime/object-text.h).
+void TQSyntaxInstallObjectText();
