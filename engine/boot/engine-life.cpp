@@ -1,7 +1,7 @@
 #include "engine/boot/engine-life.h"
 
-#include "engine/exec/visual-effects.h"
 #include "engine/extensions/extension-support.h"
+#include "engine/extensions/externals.h"
 #include "engine/objects/card.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
@@ -10,6 +10,7 @@
 #include "engine/objects/object.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
+#include "engine/render/visual-effect-queue.h"
 #include "engine/runtime/date-time.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/event-queue.h"
@@ -34,6 +35,7 @@
 #include "engine/script/outcome-seam.h"
 #include "engine/script/parse-factories.h"
 #include "engine/script/variable.h"
+#include "engine/syntax/object-chunks.h"
 #include "engine/syntax/property.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
@@ -487,6 +489,8 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     if (!TQDeletionPoolInitialize())
         return false;
     TQObjectLayerInstallSeams();
+    TQSyntaxInstallObjectText();
+    TQExternalsInstallCapsuleLoader();
     g_dispatch = TQDispatch::create();
     if (g_dispatch == nullptr || !TQControlTemplatesCreate())
         return false;

@@ -5,7 +5,6 @@
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
-#include "engine/syntax/property.h"
 #include "engine/script/variable.h"
 
 bool TQMessageBoxModify(TQExecContext &ctxt, uint32_t kind, TQValueRef value)
@@ -40,15 +39,6 @@ bool TQMessageBoxModify(TQExecContext &ctxt, uint32_t kind, TQValueRef value)
 void TQEngineExecGet(TQExecContext &ctxt, TQExecValue &x_value)
 {
     ctxt.setItToExecValue(x_value);
-}
-
-void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQValueRef value)
-{
-    TQExecValue t_value;
-    TQExecValueSetValueRef(t_value, TQValueRetain(value));
-    property->assign(ctxt, t_value);
-    if (ctxt.isFailed())
-        ctxt.throwError(kTQExecErrorSetProperty);
 }
 
 void TQEngineExecPutOutput(TQExecContext &ctxt, TQStringRef text)

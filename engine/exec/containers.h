@@ -1,5 +1,5 @@
-// The data-moving commands: get into "it", set a property, put into the
-// message box, and the value function.
+// The data-moving commands: get into "it", put into the message box, and
+// the value function.
 #pragma once
 
 #include "engine/script/exec-context.h"
@@ -9,10 +9,8 @@
 #include <cstdint>
 
 class TQObject;
-class TQProperty;
 
 constexpr uint16_t kTQExecErrorPutOutput = 467;
-constexpr uint16_t kTQExecErrorSetProperty = 535;
 constexpr uint16_t kTQExecErrorValue = 618;
 
 // Message box changes: 1 and 4 replace, 2 append, 3 prepend.
@@ -27,8 +25,6 @@ constexpr uint32_t kTQMessageBoxSet = 4;
 [[nodiscard]] bool TQMessageBoxModify(TQExecContext &ctxt, uint32_t kind, TQValueRef value);
 
 void TQEngineExecGet(TQExecContext &ctxt, TQExecValue &x_value);
-// 535 when the assignment fails.
-void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQValueRef value);
 void TQEngineExecPutOutput(TQExecContext &ctxt, TQStringRef text);
 // UTF-16 code units in the machine's order; an odd last byte is dropped.
 void TQEngineExecPutOutputUnicode(TQExecContext &ctxt, TQDataRef data);

@@ -3,7 +3,7 @@
 // nothing.
 #pragma once
 
-#include "engine/exec/chunk-objects.h"
+#include "engine/objects/chunk-objects.h"
 #include "engine/script/exec-context.h"
 
 #include <cstdint>

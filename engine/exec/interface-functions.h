@@ -4,7 +4,7 @@
 // ask the UI driver; an object they need that is absent gives empty.
 #pragma once
 
-#include "engine/exec/chunk-objects.h"
+#include "engine/objects/chunk-objects.h"
 #include "engine/runtime/ui-driver.h"
 #include "foundation/value.h"
 

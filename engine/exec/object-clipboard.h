@@ -3,7 +3,7 @@
 // comes with the clipboard subsystem: until then those forms fail.
 #pragma once
 
-#include "engine/exec/chunk-objects.h"
+#include "engine/objects/chunk-objects.h"
 
 #include <cstdint>
 

@@ -1,14 +1,10 @@
 #include "engine/exec/object-sources.h"
 
-#include "engine/runtime/script-state.h"
-#include "engine/syntax/chunk.h"
+#include "engine/runtime/object-text.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
-#include "engine/script/lexer.h"
 #include "foundation/string.h"
 #include "foundation/uuid.h"
-
-#include <new>
 
 namespace
 {
@@ -51,23 +47,10 @@ void TQEngineParseObjectString(TQValueRef text, bool strict, TQObjectPart &r_obj
     TQStringRef t_text = nullptr;
     if (!t_ctxt.convertToString(text, t_text))
         return;
-    TQErrorLockCount++;
-    TQScriptLexer t_lexer;
-    TQChunk *t_chunk = t_lexer.initWithString(t_text) ? new (std::nothrow) TQChunk(kTQChunkKindObject) : nullptr;
-    r_parsed = t_chunk != nullptr && t_chunk->parse(t_lexer, false) == 1;
-    TQSymbolType t_type;
-    bool t_used_up = !strict || t_lexer.next(t_type) != kTQLexToken;
-    // Only a reference that parsed, wholly when strict, names an object.
-    if (r_parsed && t_used_up)
-    {
-        TQObjectPart t_found;
-        t_chunk->getObject(t_ctxt, t_found, true);
-        if (!t_ctxt.isFailed())
-            r_object = t_found;
-    }
-    TQErrorLockCount--;
-    delete t_chunk;
-    t_lexer.finalize();
+    TQObjectTextTarget t_target;
+    if (TQObjectTextGetSeam().resolve(nullptr, t_text, strict, t_target))
+        r_object = TQObjectPart{t_target.object, t_target.part_id};
+    r_parsed = t_target.parsed;
     TQValueRelease(t_text);
 }
 

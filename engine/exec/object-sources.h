@@ -1,15 +1,15 @@
 // Objects named by text, and the uuid function's forms.
 #pragma once
 
-#include "engine/exec/chunk-objects.h"
+#include "engine/objects/chunk-objects.h"
 #include "foundation/value.h"
 
 class TQExecContext;
 
-// Reads the value's text as one object chunk in a context of default
-// settings, recording no errors. The object is found only when the chunk
-// parses (with strict, only when it uses up the text); r_parsed tells whether
-// the chunk parsed.
+// Reads the value's text as one object chunk (through the object-text seam)
+// in a context of default settings, recording no errors. The object is found
+// only when the chunk parses (with strict, only when it uses up the text);
+// r_parsed tells whether the chunk parsed.
 void TQEngineParseObjectString(TQValueRef text, bool strict, TQObjectPart &r_object, bool &r_parsed);
 // The object the text names; 69 when it names none.
 void TQEngineResolveObjectString(TQExecContext &ctxt, TQValueRef text, TQObjectPart &r_object);

@@ -5,8 +5,6 @@
 
 #include <new>
 
-TQVisualEffect *g_visual_effects = nullptr;
-
 bool TQInterfaceMakeVisualEffectArgument(TQStringRef value, TQStringRef key, bool is_id,
                                          TQVisualEffectArgument &r_pair)
 {
@@ -101,36 +99,6 @@ bool TQInterfaceExecVisualEffect(TQExecContext &ctxt, TQStringRef name, TQString
         t_effect->arguments = t_node;
     }
 
-    TQVisualEffect **t_end = &g_visual_effects;
-    while (*t_end != nullptr)
-        t_end = &(*t_end)->next;
-    *t_end = t_effect;
+    TQVisualEffectsAppend(t_effect);
     return true;
-}
-
-void TQVisualEffectDestroy(TQVisualEffect *effect)
-{
-    if (effect == nullptr)
-        return;
-    TQValueRelease(effect->name);
-    TQValueRelease(effect->sound);
-    while (effect->arguments != nullptr)
-    {
-        TQVisualEffectArgumentNode *t_node = effect->arguments;
-        effect->arguments = t_node->next;
-        TQValueRelease(t_node->key);
-        TQValueRelease(t_node->value);
-        delete t_node;
-    }
-    delete effect;
-}
-
-void TQVisualEffectsClear()
-{
-    while (g_visual_effects != nullptr)
-    {
-        TQVisualEffect *t_effect = g_visual_effects;
-        g_visual_effects = t_effect->next;
-        TQVisualEffectDestroy(t_effect);
-    }
 }

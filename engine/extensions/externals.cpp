@@ -1,6 +1,23 @@
 #include "engine/extensions/externals.h"
 
+#include "engine/objects/capsule.h"
+
+namespace
+{
+
+bool AddCapsuleExternal(TQStringRef path)
+{
+    return TQExternalListAdd(nullptr, path);
+}
+
+}  // namespace
+
 bool TQExternalListAdd(TQExternalList *, TQStringRef)
 {
     return false;
+}
+
+void TQExternalsInstallCapsuleLoader()
+{
+    TQCapsuleSetExternalLoader(AddCapsuleExternal);
 }

@@ -9,3 +9,6 @@ class TQExternalList;
 // Loads the external by name or path and adds its handlers to the list.
 // Stand-in until externals are built: loads nothing and fails.
 [[nodiscard]] bool TQExternalListAdd(TQExternalList *list, TQStringRef name_or_path);
+
+// Makes the capsule's external records load through TQExternalListAdd.
+void TQExternalsInstallCapsuleLoader();

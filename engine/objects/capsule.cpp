@@ -1,6 +1,5 @@
 #include "engine/objects/capsule.h"
 
-#include "engine/extensions/externals.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/globals.h"
@@ -353,6 +352,13 @@ void TQCapsuleReaderDestroy(TQCapsuleReader *reader)
 namespace
 {
 
+bool NoExternalLoader(TQStringRef)
+{
+    return false;
+}
+
+TQCapsuleExternalLoader s_external_loader = NoExternalLoader;
+
 bool Fail(const char *text)
 {
     if (TQresult != nullptr)
@@ -432,6 +438,16 @@ void MakeDefaultStack(TQObject *stack)
 
 }  // namespace
 
+void TQCapsuleSetExternalLoader(TQCapsuleExternalLoader loader)
+{
+    s_external_loader = loader != nullptr ? loader : NoExternalLoader;
+}
+
+bool TQCapsuleExternalLoaderIsInstalled()
+{
+    return s_external_loader != NoExternalLoader;
+}
+
 bool TQCapsuleHandleRecord(void *context, const uint8_t digest[16], uint32_t type, uint32_t length,
                            TQFileHandle *payload)
 {
@@ -487,7 +503,7 @@ bool TQCapsuleHandleRecord(void *context, const uint8_t digest[16], uint32_t typ
         if (t_ok)
             t_ok = t_operations != nullptr && t_operations->loadExternal != nullptr
                        ? t_operations->loadExternal(t_full)
-                       : TQExternalListAdd(nullptr, t_full);
+                       : s_external_loader(t_full);
         if (t_full != nullptr)
             TQValueRelease(t_full);
         std::string t_text = "failed to load external: " + Utf8(t_name);

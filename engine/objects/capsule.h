@@ -62,9 +62,16 @@ struct TQCapsuleStartupOperations
     // Loads the modules of the byte code as one extension library; a
     // failure's text goes into r_error (a new string, or left null).
     bool (*loadModules)(const uint8_t *bytes, uint32_t length, TQStringRef &r_error);
-    // Loads the external at the path; without it, the externals layer's.
+    // Loads the external at the path; without it, the installed loader.
     bool (*loadExternal)(TQStringRef path);
 };
+
+// Adds the external library at the path to the engine's list of externals.
+// The extensions layer installs its loader at start-up; until it does, no
+// external loads. A null loader restores that default.
+typedef bool (*TQCapsuleExternalLoader)(TQStringRef path);
+void TQCapsuleSetExternalLoader(TQCapsuleExternalLoader loader);
+bool TQCapsuleExternalLoaderIsInstalled();
 
 struct TQCapsuleContext
 {

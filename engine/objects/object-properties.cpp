@@ -4,10 +4,10 @@
 
 #include "engine/objects/object-properties.h"
 
-#include "engine/exec/chunk-objects.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/behaviors.h"
 #include "engine/objects/card.h"
+#include "engine/objects/chunk-objects.h"
 #include "engine/objects/control.h"
 #include "engine/objects/custom-property-sets.h"
 #include "engine/objects/dispatch.h"
@@ -17,13 +17,12 @@
 #include "engine/render/redraw.h"
 #include "engine/render/text-style.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/object-text.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
-#include "engine/syntax/chunk.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
-#include "engine/script/lexer.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
@@ -903,23 +902,8 @@ TQObject *BehaviorObject(TQObject *object)
 // with errors unrecorded; null when it names none.
 TQObject *ObjectOfText(TQExecContext &ctxt, TQStringRef text)
 {
-    TQScriptLexer t_lexer;
-    TQObject *t_object = nullptr;
-    TQErrorLockCount++;
-    TQChunk *t_chunk = t_lexer.initWithString(text) ? new (std::nothrow) TQChunk(kTQChunkKindObject) : nullptr;
-    TQSymbolType t_type;
-    bool t_parsed = t_chunk != nullptr && t_chunk->parse(t_lexer, false) == 1 && t_lexer.next(t_type) != kTQLexToken;
-    if (t_parsed)
-    {
-        TQExecContext t_ctxt(ctxt);
-        TQObjectPart t_found;
-        t_chunk->getObject(t_ctxt, t_found, true);
-        t_object = t_ctxt.isFailed() ? nullptr : t_found.object;
-    }
-    TQErrorLockCount--;
-    delete t_chunk;
-    t_lexer.finalize();
-    return t_object;
+    TQObjectTextTarget t_target;
+    return TQObjectTextGetSeam().resolve(&ctxt, text, true, t_target) ? t_target.object : nullptr;
 }
 
 void SetBehavior(TQExecContext &ctxt, TQObject *object, const TQStringRef &text)

@@ -5,7 +5,7 @@
 // yields the next one, or records its error and leaves the result alone.
 #pragma once
 
-#include "engine/exec/chunk-objects.h"
+#include "engine/objects/chunk-objects.h"
 #include "foundation/value.h"
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/message-parameters.h"
 #include "engine/runtime/number-format.h"
+#include "engine/runtime/object-text.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/system-interface.h"
 #include "engine/runtime/ui-driver.h"
@@ -23,14 +24,6 @@ uint16_t g_watched_variable_count = 0;
 
 namespace
 {
-
-// Resolution by text belongs to the object layer; without it, nothing resolves.
-bool UnavailableObjectResolver(TQStringRef, TQObjectHandle *&)
-{
-    return false;
-}
-
-TQObjectStringResolver s_resolver = UnavailableObjectResolver;
 
 struct ProviderEntry
 {
@@ -71,11 +64,11 @@ bool ResolveReference(const char_t *chars, uindex_t length, TQObjectHandle *&r_o
     TQStringRef t_reference;
     if (!TQStringCreateWithNativeChars(chars, length, t_reference))
         return false;
-    TQObjectHandle *t_object = nullptr;
-    bool t_resolved = s_resolver(t_reference, t_object) && t_object != nullptr;
+    TQObjectTextTarget t_target;
+    bool t_resolved = TQObjectTextGetSeam().resolve(nullptr, t_reference, true, t_target) && t_target.handle != nullptr;
     TQValueRelease(t_reference);
     if (t_resolved)
-        r_object = t_object;
+        r_object = t_target.handle->retain();
     return t_resolved;
 }
 
@@ -238,11 +231,6 @@ bool CopyLongIdOrEmpty(TQObjectHandle *object, TQStringRef &r_id)
 TQStringRef TQDebuggerNameString(TQNameRef name)
 {
     return name != nullptr ? TQNameGetString(name) : kTQEmptyString;
-}
-
-void TQDebuggerSetObjectResolver(TQObjectStringResolver resolver)
-{
-    s_resolver = resolver != nullptr ? resolver : UnavailableObjectResolver;
 }
 
 // ---- breakpoints ----

@@ -36,12 +36,8 @@ extern uint16_t g_breakpoint_count;
 extern TQWatchedVariable *g_watched_variables;
 extern uint16_t g_watched_variable_count;
 
-// Turns an object reference ("button 1 of card 2") into a new handle on the
-// object. Until the object layer provides one, resolution always fails, so
-// every breakpoint and watch naming an object is ignored.
-typedef bool (*TQObjectStringResolver)(TQStringRef reference, TQObjectHandle *&r_object);
-// A null resolver restores the failing default.
-void TQDebuggerSetObjectResolver(TQObjectStringResolver resolver);
+// Object references are read through the object-text seam
+// (object-text.h): a line whose reference names no object is dropped.
 
 // One "object,line[,condition]" per line; the previous list is dropped.
 void TQBreakpointsSet(TQStringRef text);

@@ -4,8 +4,8 @@
 // after; deleted) and counted here.
 #pragma once
 
-#include "engine/exec/chunk-objects.h"
 #include "engine/exec/text-chunks.h"
+#include "engine/objects/chunk-objects.h"
 #include "engine/script/expression.h"
 #include "foundation/properlist.h"
 

@@ -1,9 +1,9 @@
 // go, push and pop.
 
 #include "engine/exec/card-navigation.h"
-#include "engine/exec/chunk-objects.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/card.h"
+#include "engine/objects/chunk-objects.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"

@@ -2,7 +2,6 @@
 
 #include "engine/exec/card-navigation.h"
 #include "engine/exec/arrays.h"
-#include "engine/exec/chunk-objects.h"
 #include "engine/exec/containers.h"
 #include "engine/exec/engine-info.h"
 #include "engine/exec/files.h"
@@ -13,8 +12,10 @@
 #include "engine/exec/object-owner.h"
 #include "engine/exec/interface-functions.h"
 #include "engine/exec/stand-ins.h"
+#include "engine/objects/chunk-objects.h"
 #include "engine/runtime/globals.h"
 #include "engine/syntax/chunk.h"
+#include "engine/syntax/object-chunks.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/function-parse.h"

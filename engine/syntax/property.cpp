@@ -679,3 +679,12 @@ void TQProperty::assign(TQExecContext &ctxt, TQExecValue &x_value)
     if (t_key != nullptr)
         TQValueRelease(t_key);
 }
+
+void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQValueRef value)
+{
+    TQExecValue t_value;
+    TQExecValueSetValueRef(t_value, TQValueRetain(value));
+    property->assign(ctxt, t_value);
+    if (ctxt.isFailed())
+        ctxt.throwError(kTQExecErrorSetProperty);
+}

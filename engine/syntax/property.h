@@ -96,3 +96,8 @@ private:
 
 // The factory the expression parser asks for property words.
 TQExpression *TQPropertyCreate();
+
+constexpr uint16_t kTQExecErrorSetProperty = 535;
+
+// The set command: assigns the value to the property; 535 when that fails.
+void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQValueRef value);

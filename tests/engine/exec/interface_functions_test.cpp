@@ -6,6 +6,8 @@
 #include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/stack-list.h"
 #include "engine/runtime/event-queue.h"
+#include "engine/runtime/object-text.h"
+#include "engine/syntax/object-chunks.h"
 #include "tests/engine/objects/card-fixture.h"
 
 #include "foundation/list.h"
@@ -302,9 +304,11 @@ protected:
         second->setRect(TQRectangleMake(40, 25, 50, 20));
         third = Place(new HiliteControl, card, "b3");
         third->setRect(TQRectangleMake(200, 200, 10, 10));
+        TQSyntaxInstallObjectText();
     }
     void TearDown() override
     {
+        TQObjectTextSetSeam(nullptr);
         g_open_stacks.clear();
         CardFixture::TearDown();
     }

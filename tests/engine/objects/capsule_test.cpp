@@ -1,3 +1,4 @@
+#include "engine/extensions/externals.h"
 #include "engine/objects/capsule.h"
 
 #include "engine/objects/object.h"
@@ -265,9 +266,11 @@ protected:
         s_stack = new TQObject;
         m_saved_path = g_engine_path;
         g_engine_path = TQSTR("/opt/rechnen/runvane");
+        TQExternalsInstallCapsuleLoader();
     }
     void TearDown() override
     {
+        TQCapsuleSetExternalLoader(nullptr);
         TQresult = m_saved_result;
         m_result->destroy();
         g_engine_path = m_saved_path;
@@ -398,6 +401,16 @@ TEST_F(CapsuleStartup, FailuresNameTheirCause)
             << t_case.what;
         EXPECT_EQ(Result(), t_case.result) << t_case.what;
     }
+}
+
+// Without a loader of start-up's own, an external goes to the installed one.
+TEST_F(CapsuleStartup, ExternalsGoToTheInstalledLoader)
+{
+    Bytes t_inflated;
+    capsule::AppendRecord(t_inflated, 5, Text("libx.so"));
+    TQCapsuleSetExternalLoader(LoadExternal);
+    EXPECT_TRUE(Process(t_inflated, nullptr)) << Result();
+    EXPECT_EQ(s_log, std::vector<std::string>{"external: /opt/rechnen/libx.so"});
 }
 
 TEST_F(CapsuleStartup, FalsePayloadLengthsDoNotAllocate)

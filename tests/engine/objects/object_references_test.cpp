@@ -7,8 +7,10 @@
 #include "engine/objects/object-properties.h"
 #include "engine/objects/object-references.h"
 #include "engine/objects/property-table.h"
+#include "engine/runtime/object-text.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/parse-factories.h"
+#include "engine/syntax/object-chunks.h"
 #include "engine/syntax/property.h"
 #include "engine/script/variable.h"
 
@@ -35,12 +37,14 @@ protected:
         log.clear();
         TQExecErrors->clear();
         g_parse_factories.property = TQPropertyCreate;
+        TQSyntaxInstallObjectText();
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
     }
 
     void TearDown() override
     {
         g_parse_factories.property = nullptr;
+        TQObjectTextSetSeam(nullptr);
         TQresult->destroy();
         TQresult = nullptr;
         CardFixture::TearDown();

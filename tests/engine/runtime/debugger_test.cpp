@@ -1,6 +1,7 @@
 #include "driver_fixture.h"
 
 #include "engine/runtime/debugger.h"
+#include "engine/runtime/object-text.h"
 #include "engine/runtime/script-state.h"
 
 #include <string>
@@ -16,29 +17,31 @@ protected:
     {
         DriverFixture::SetUp();
         s_test = this;
-        TQDebuggerSetObjectResolver(Resolve);
+        TQObjectTextSetSeam(&kObjectText);
     }
 
     void TearDown() override
     {
         TQBreakpointsClear(nullptr);
         TQWatchedVariablesClear();
-        TQDebuggerSetObjectResolver(nullptr);
+        TQObjectTextSetSeam(nullptr);
         s_test = nullptr;
         DriverFixture::TearDown();
     }
 
     // "A", "B" and "C" name the fixture's objects; '"A,1"' names C, so a
     // quoted comma can be seen to belong to the reference.
-    static bool Resolve(TQStringRef reference, TQObjectHandle *&r_object)
+    static bool Resolve(TQExecContext *, TQStringRef reference, bool, TQObjectTextTarget &r_target)
     {
         std::string t_text = NativeText(reference);
         int t_index = t_text == "A" ? 0 : t_text == "B" ? 1 : t_text == "C" || t_text == "\"A,1\"" ? 2 : -1;
         if (t_index < 0)
             return false;
-        r_object = s_test->handles[t_index]->retain();
+        TQObjectHandle *t_handle = s_test->handles[t_index];
+        r_target = TQObjectTextTarget{true, t_handle->get(), t_handle, 0};
         return true;
     }
+    static constexpr TQObjectTextSeam kObjectText = {Resolve};
 
     static std::string Breakpoints()
     {
@@ -105,7 +108,7 @@ TEST_F(DebuggerTest, ClearingAnObjectDropsItsBreakpointsAndThoseOfDeletedObjects
 
 TEST_F(DebuggerTest, WithoutObjectResolutionNoBreakpointIsKept)
 {
-    TQDebuggerSetObjectResolver(nullptr);
+    TQObjectTextSetSeam(nullptr);
     TQBreakpointsSet(TQSTR("A,10"));
     EXPECT_EQ(g_breakpoint_count, 0u);
 }

@@ -1,6 +1,7 @@
 #include "driver_fixture.h"
 
 #include "engine/runtime/debugger.h"
+#include "engine/runtime/object-text.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
 
@@ -25,7 +26,7 @@ protected:
         ASSERT_TRUE(TQErrorListCreate(TQExecErrors));
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
         ASSERT_TRUE(TQresult->setCString("interrupted"));
-        TQDebuggerSetObjectResolver(Resolve);
+        TQObjectTextSetSeam(&kObjectText);
         ctxt.object = handles[0];
         ctxt.handler_name = TQNAME("mouseUp");
         g_tracing = false;
@@ -35,7 +36,7 @@ protected:
     void TearDown() override
     {
         TQBreakpointsClear(nullptr);
-        TQDebuggerSetObjectResolver(nullptr);
+        TQObjectTextSetSeam(nullptr);
         if (g_trace_return != nullptr)
             g_trace_return->release();
         g_trace_return = nullptr;
@@ -49,14 +50,16 @@ protected:
         DriverFixture::TearDown();
     }
 
-    static bool Resolve(TQStringRef reference, TQObjectHandle *&r_object)
+    static bool Resolve(TQExecContext *, TQStringRef reference, bool, TQObjectTextTarget &r_target)
     {
         std::string t_text = NativeText(reference);
         if (t_text != "A" && t_text != "B")
             return false;
-        r_object = s_test->handles[t_text == "A" ? 0 : 1]->retain();
+        TQObjectHandle *t_handle = s_test->handles[t_text == "A" ? 0 : 1];
+        r_target = TQObjectTextTarget{true, t_handle->get(), t_handle, 0};
         return true;
     }
+    static constexpr TQObjectTextSeam kObjectText = {Resolve};
 
     static TQMessageStatus Send(TQObjectHandle *target, TQNameRef message, TQParameter *parameters)
     {

@@ -4,10 +4,12 @@
 
 #include "tests/engine/objects/card-fixture.h"
 
-#include "engine/exec/chunk-objects.h"
 #include "engine/exec/engine-info.h"
 #include "engine/exec/object-sources.h"
+#include "engine/objects/chunk-objects.h"
+#include "engine/runtime/object-text.h"
 #include "engine/syntax/chunk.h"
+#include "engine/syntax/object-chunks.h"
 #include "engine/script/lexer.h"
 #include "engine/syntax/property.h"
 
@@ -51,6 +53,13 @@ protected:
         other = NewStack("Other", "other");
         other->setId(5000);
         o1 = NewCard(other, "o1");
+        TQSyntaxInstallObjectText();
+    }
+
+    void TearDown() override
+    {
+        TQObjectTextSetSeam(nullptr);
+        CardFixture::TearDown();
     }
 
     HiliteControl *Button(TQCard *card, const char *name)

@@ -34,4 +34,24 @@ TEST(DebuggingScript, DebugContextByObjectAndLine)
     EXPECT_EQ(t_run.out, "[]\nstartUp,2\n535\n");
 }
 
+// Breakpoints and watches name their object by a reference the engine reads
+// once it is open; a line whose reference names nothing is dropped.
+TEST(DebuggingScript, BreakpointsAndWatchesResolveTheirObjects)
+{
+    const std::string t_script =
+        "script \"Main\"\n" +
+        StartUp("  put the long id of this stack\n"
+                "  put \"stack \" & quote & \"Main\" & quote into tMain\n"
+                "  set the breakpoints to tMain & \",3\" & return & \"no such thing,4\"\n"
+                "  put the breakpoints\n"
+                "  set the watchedVariables to \"button 1,startUp,tCount,x\" & return & tMain & \",startUp,tCount,x\"\n"
+                "  put the watchedVariables\n"
+                "  quit 0\n");
+    Outcome t_run = RunScript(t_script);
+    EXPECT_FALSE(t_run.timed_out);
+    ASSERT_EQ(t_run.status, 0) << t_run.error;
+    std::string t_id = t_run.out.substr(0, t_run.out.find('\n'));
+    EXPECT_EQ(t_run.out, t_id + "\n" + t_id + ",3\n" + t_id + ",startUp,tCount,x\n");
+}
+
 }  // namespace

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 
-class TQChunk;
 class TQExecContext;
 class TQObject;
 
@@ -127,11 +126,6 @@ uint32_t TQChunkGetCardIdOf(TQObject *object);
 // card its controls within the layer; a group its own controls (never
 // itself).
 void TQChunkCountObjects(TQExecContext &ctxt, TQObject *object, uint32_t type, uint32_t layer, uindex_t &r_count);
-
-// Whether the chunk names an object, resolved with every error suppressed:
-// nothing is recorded and the context's status is left as it was.
-void TQInterfaceEvalThereIsAnObject(TQExecContext &ctxt, TQChunk &chunk, bool &r_result);
-void TQInterfaceEvalThereIsNotAnObject(TQExecContext &ctxt, TQChunk &chunk, bool &r_result);
 
 // Whether the text holds a stack (a stack file or a script-only stack).
 bool TQInterfaceIsStackText(TQStringRef text);

@@ -1,7 +1,7 @@
 // The object steps of chunk resolution that the object layer can answer
 // today, and the stack-text test.
 
-#include "engine/exec/chunk-objects.h"
+#include "engine/objects/chunk-objects.h"
 
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"

@@ -3,7 +3,7 @@
 // found and selection objects) the source records that there is none, so a
 // script that names one fails through its context instead of reaching the
 // wrong object.
-#include "engine/exec/chunk-objects.h"
+#include "engine/objects/chunk-objects.h"
 
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
@@ -13,7 +13,6 @@
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
-#include "engine/syntax/chunk.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
@@ -594,23 +593,6 @@ void TQChunkCountObjects(TQExecContext &, TQObject *object, uint32_t type, uint3
         break;
     }
     r_count = t_count;
-}
-
-void TQInterfaceEvalThereIsAnObject(TQExecContext &ctxt, TQChunk &chunk, bool &r_result)
-{
-    TQExecStatus t_status = ctxt.status;
-    TQErrorLockCount += 1;
-    TQObjectPart t_object;
-    chunk.getObject(ctxt, t_object, true);
-    TQErrorLockCount -= 1;
-    ctxt.status = t_status;
-    r_result = t_object.object != nullptr;
-}
-
-void TQInterfaceEvalThereIsNotAnObject(TQExecContext &ctxt, TQChunk &chunk, bool &r_result)
-{
-    TQInterfaceEvalThereIsAnObject(ctxt, chunk, r_result);
-    r_result = !r_result;
 }
 
 bool TQInterfaceIsStackText(TQStringRef text)
