@@ -103,6 +103,7 @@ typedef uint32_t (*TQExecObjectPath)(TQObjectHandle *object, uint32_t kind, TQNa
 void TQExecSetObjectPath(TQExecObjectPath path);
 
 // The statement a block line begins with: the command of a statement word,
-// a command call for any other identifier; null for a token that is no word.
+// a command call for any other identifier; null for a token that is no word,
+// and for a statement word while no statement factory is installed.
 // The entry is the token's command-table entry or null.
 TQStatement *TQStatementCreateForLine(TQScriptLexer &lexer, TQSymbolType type, const TQKeywordEntry *entry);

@@ -34,13 +34,11 @@ protected:
         ASSERT_TRUE(stack->setCurrentCard(first, false, false));
         log.clear();
         TQExecErrors->clear();
-        g_parse_factories.property = TQPropertyCreate;
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
     }
 
     void TearDown() override
     {
-        g_parse_factories.property = nullptr;
         TQresult->destroy();
         TQresult = nullptr;
         CardFixture::TearDown();
