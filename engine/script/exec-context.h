@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-class TQBehaviorUse;
+class TQBehaviorLocals;
 class TQExpression;
 class TQHandlerList;
 class TQObjectHandle;
@@ -96,7 +96,7 @@ public:
     TQObjectHandle *parent_script_object;
     // The use whose copies of the behaviour's script locals the handler
     // sees; null otherwise. Not owned.
-    TQBehaviorUse *behavior_use;
+    TQBehaviorLocals *behavior_use;
     TQHandlerList *handler_list;
     // Null at script level.
     TQScriptHandler *handler;
