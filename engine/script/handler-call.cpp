@@ -18,6 +18,7 @@
 #include <new>
 
 TQExecContext *TQCurrentContext = nullptr;
+bool TQDynamicPathFlag = false;
 
 namespace
 {

@@ -24,8 +24,9 @@ struct TQParameter;
 // (TQCallStack, g_debug_context_count); a call beyond the limit runs
 // unrecorded. TQCurrentContext is the innermost running call.
 extern TQExecContext *TQCurrentContext;
-// Saved and restored around calls; the message path (engine/objects/object.h)
-// owns it.
+// Whether a message follows a dynamic path (the card a dynamic-path stack
+// went to): set by the message path of the objects, saved and restored
+// around every call.
 extern bool TQDynamicPathFlag;
 
 class TQHandlerCallSite
