@@ -4,6 +4,7 @@
 // of exec types.
 
 #include "engine/script/exec-context.h"
+
 #include "engine/runtime/colour.h"
 #include "foundation/array.h"
 #include "foundation/list.h"
