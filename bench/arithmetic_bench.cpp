@@ -7,6 +7,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/expression.h"
 #include "engine/script/lexer.h"
+#include "engine/syntax/syntax-factories.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,9 @@ extern char **environ;
 
 namespace
 {
+
+// Words find their node classes as in the engine, before any benchmark runs.
+[[maybe_unused]] const bool s_factories = (TQSyntaxInstallFactories(), true);
 
 constexpr int kRounds = 1000000;
 

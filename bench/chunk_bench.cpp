@@ -14,6 +14,7 @@
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
+#include "engine/syntax/syntax-factories.h"
 
 #include <cstring>
 #include <string>
@@ -22,6 +23,9 @@
 
 namespace
 {
+
+// Words find their node classes as in the engine, before any benchmark runs.
+[[maybe_unused]] const bool s_factories = (TQSyntaxInstallFactories(), true);
 
 constexpr size_t kTextSize = 1 << 20;
 

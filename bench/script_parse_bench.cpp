@@ -8,6 +8,7 @@
 #include "engine/script/expression.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
+#include "engine/syntax/syntax-factories.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,6 +16,9 @@
 
 namespace
 {
+
+// Words find their node classes as in the engine, before any benchmark runs.
+[[maybe_unused]] const bool s_factories = (TQSyntaxInstallFactories(), true);
 
 constexpr size_t kScriptUnits = 1 << 20;
 

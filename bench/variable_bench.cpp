@@ -9,6 +9,7 @@
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
+#include "engine/syntax/syntax-factories.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,6 +20,9 @@ extern char **environ;
 
 namespace
 {
+
+// Words find their node classes as in the engine, before any benchmark runs.
+[[maybe_unused]] const bool s_factories = (TQSyntaxInstallFactories(), true);
 
 constexpr int kKeys = 100000;
 

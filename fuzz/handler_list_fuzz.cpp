@@ -8,6 +8,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
 #include "engine/script/handler.h"
+#include "engine/syntax/syntax-factories.h"
 
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace
 {
 
 using fuzz::Check;
+
+// Words find their node classes as in the engine.
+bool InstallFactories()
+{
+    TQSyntaxInstallFactories();
+    return true;
+}
 
 void Build(TQStringRef text)
 {
@@ -43,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     if (TQParseErrors == nullptr)
         Check(TQErrorListCreate(TQParseErrors), "error list not made");
+    static const bool s_factories = InstallFactories();
+    (void)s_factories;
 
     TQStringRef t_native = fuzz::NativeText(data, size);
     Build(t_native);

@@ -12,6 +12,7 @@
 #include "engine/script/function-parse.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
+#include "engine/syntax/syntax-factories.h"
 
 #include <vector>
 
@@ -70,6 +71,16 @@ TQExpression *MakeFunction(uint16_t id)
     return id % 7 == 0 ? nullptr : new FuzzFunction;
 }
 
+// Operators and chunks are the engine's; functions and properties the
+// target's own.
+bool InstallFactories()
+{
+    TQSyntaxInstallFactories();
+    g_parse_factories.function = MakeFunction;
+    g_parse_factories.property = MakeProperty;
+    return true;
+}
+
 void ParseLines(TQStringRef text, bool commas)
 {
     TQScriptLexer t_lexer;
@@ -95,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     if (TQParseErrors == nullptr)
         Check(TQErrorListCreate(TQParseErrors), "error list not made");
-    g_parse_factories.function = MakeFunction;
-    g_parse_factories.property = MakeProperty;
+    static const bool s_factories = InstallFactories();
+    (void)s_factories;
     bool t_commas = size != 0 && (data[0] & 1) != 0;
 
     TQStringRef t_native = fuzz::NativeText(data, size);

@@ -33,10 +33,9 @@
 #include "engine/runtime/system-interface.h"
 #include "engine/script/lexer.h"
 #include "engine/script/outcome-seam.h"
-#include "engine/script/parse-factories.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/object-chunks.h"
-#include "engine/syntax/property.h"
+#include "engine/syntax/syntax-factories.h"
 #include "foundation/array.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
@@ -374,8 +373,6 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
 
     TQEngineInitializeGlobals();
     s_dollar_count = 0;
-    // Property words parse as property expressions from here on.
-    g_parse_factories.property = TQPropertyCreate;
     if (g_system_interface != nullptr && !g_system_interface->initialize())
         return false;
     // Start-up goes on without the names that could not be made.
@@ -445,6 +442,9 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
 bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
 {
     TQScriptInstallOutcomeSeam();
+    // Words find their node classes (property words parse as properties)
+    // from here on.
+    TQSyntaxInstallFactories();
     if (!TQErrorListCreate(TQParseErrors) || !TQErrorListCreate(TQExecErrors))
         return false;
 
@@ -553,6 +553,7 @@ int32_t TQEngineClose()
     TQControlTemplatesDestroy();
     TQDeletionPoolFinalize();
     TQObjectLayerRemoveSeams();
+    TQSyntaxRemoveFactories();
 
     for (TQVariable **t_variable : {&TQresult, &g_urlresult_variable, &g_dialogdata_variable})
     {

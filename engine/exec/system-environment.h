@@ -1,5 +1,5 @@
-// The process environment through the one system interface
-// (g_system_interface). Without an interface nothing is read or written.
+// The process through the one system interface (g_system_interface); its
+// environment variables are the runtime's (environment-variables.h).
 #pragma once
 
 #include "foundation/string.h"
@@ -27,13 +27,6 @@ void TQSystemSetInterfaceFactory(TQSystemInterfaceFactory factory);
 [[nodiscard]] bool TQSystemInitializeExisting();
 // At engine close.
 void TQSystemFinalize();
-
-// ---- environment ----
-
-void TQSystemSetEnvironmentVariable(TQStringRef name, TQStringRef value);
-void TQSystemUnsetEnvironmentVariable(TQStringRef name);
-// False when the variable is not set.
-[[nodiscard]] bool TQSystemGetEnvironmentVariable(TQStringRef name, TQStringRef &r_value);
 
 // ---- the rest of the system interface, forwarded ----
 // Each calls the one operation of g_system_interface named after it; the

@@ -287,30 +287,27 @@ bool CopyScriptLocal(void *context, TQVariable *variable)
 
 }  // namespace
 
-TQVariable *TQBehaviorUse::getVariable(uint32_t index)
+bool TQBehaviorUse::makeVariables()
 {
-    if (m_variable_count == 0)
+    TQObject *t_object = m_behavior->getObject();
+    TQHandlerList *t_list = t_object != nullptr ? t_object->getHandlerList() : nullptr;
+    uint32_t t_count = t_list != nullptr ? t_list->getScriptLocalCount() : 0;
+    if (t_count == 0)
+        return false;
+    TQVariable **t_variables = new (std::nothrow) TQVariable *[t_count]();
+    if (t_variables == nullptr)
+        return false;
+    LocalsCopy t_copy = {t_variables, t_list, 0};
+    if (!t_list->forEachScriptLocal(CopyScriptLocal, &t_copy) || t_copy.index != t_count)
     {
-        TQObject *t_object = m_behavior->getObject();
-        TQHandlerList *t_list = t_object != nullptr ? t_object->getHandlerList() : nullptr;
-        uint32_t t_count = t_list != nullptr ? t_list->getScriptLocalCount() : 0;
-        if (t_count == 0)
-            return nullptr;
-        TQVariable **t_variables = new (std::nothrow) TQVariable *[t_count]();
-        if (t_variables == nullptr)
-            return nullptr;
-        LocalsCopy t_copy = {t_variables, t_list, 0};
-        if (!t_list->forEachScriptLocal(CopyScriptLocal, &t_copy) || t_copy.index != t_count)
-        {
-            for (uint32_t i = 0; i < t_copy.index; i++)
-                t_variables[i]->destroy();
-            delete[] t_variables;
-            return nullptr;
-        }
-        m_variables = t_variables;
-        m_variable_count = t_count;
+        for (uint32_t i = 0; i < t_copy.index; i++)
+            t_variables[i]->destroy();
+        delete[] t_variables;
+        return false;
     }
-    return index < m_variable_count ? m_variables[index] : nullptr;
+    m_variables = t_variables;
+    m_variable_count = t_count;
+    return true;
 }
 
 void TQBehaviorUse::freeVariables()

@@ -6,6 +6,7 @@
 // hold the object's own copies of each behaviour script's script locals.
 #pragma once
 
+#include "engine/script/variable.h"
 #include "foundation/value.h"
 
 #include <cstdint>
@@ -66,7 +67,7 @@ private:
     TQBehaviorUse *m_last_use = nullptr;
 };
 
-class TQBehaviorUse
+class TQBehaviorUse final : public TQBehaviorLocals
 {
 public:
     TQBehavior *getBehavior() const { return m_behavior; }
@@ -76,9 +77,6 @@ public:
     TQBehaviorUse *getNext() const { return m_next; }
     uint32_t getVariableCount() const { return m_variable_count; }
 
-    // The object's copy of the behaviour script's script local at the index,
-    // made with the others on first access; null out of range or memory.
-    TQVariable *getVariable(uint32_t index);
     void clearVariables();
     // Old variable i moves to slot mapping[i] (-1 drops it); empty slots get
     // the new initial value (or none). Only a use with variables is touched.
@@ -105,6 +103,7 @@ private:
     TQBehaviorUse(TQBehavior *behavior, TQObject *object) : m_behavior(behavior), m_object(object) {}
     ~TQBehaviorUse() = default;
     bool buildChain(const ChainLink *up);
+    bool makeVariables() override;
     void freeVariables();
 
     TQBehaviorUse *m_next = nullptr;
@@ -112,8 +111,6 @@ private:
     TQBehaviorUse *m_child = nullptr;
     TQBehavior *m_behavior;
     TQObject *m_object;
-    uint32_t m_variable_count = 0;
-    TQVariable **m_variables = nullptr;
 };
 
 // ---- the registry ----

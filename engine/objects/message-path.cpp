@@ -28,7 +28,6 @@
 #include <cstdio>
 #include <new>
 
-bool TQDynamicPathFlag = false;
 TQObjectPartHandle TQTarget;
 TQObject *TQCurrentStepObject = nullptr;
 
@@ -1029,8 +1028,9 @@ uint32_t RunPrivateHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQPara
     TQObject *t_me = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
     if (t_me == nullptr)
         return kTQExecStatusNotHandled;
+    // The locals of a running behaviour handler are always a use's.
     if (ctxt.behavior_use != nullptr)
-        return t_me->execBehaviorHandler(handler, first, ctxt.behavior_use);
+        return t_me->execBehaviorHandler(handler, first, static_cast<TQBehaviorUse *>(ctxt.behavior_use));
     return t_me->execHandler(handler, first);
 }
 

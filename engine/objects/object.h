@@ -700,6 +700,8 @@ constexpr uint32_t kTQVisitDeep = 4;
 
 // ---- engine state of the message path ----
 
+// TQDynamicPathFlag is the language core's (handler-call.h): calls save and
+// restore it.
 extern bool TQDynamicPathFlag;
 // The current target.
 extern TQObjectPartHandle TQTarget;

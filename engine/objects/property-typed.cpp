@@ -432,6 +432,17 @@ bool TQExecValueToEnum(TQExecContext &ctxt, const TQEnumPropertyType *type, TQEx
     return t_found;
 }
 
+bool TQArrayFetchEnum(TQExecContext &ctxt, TQArrayRef array, TQNameRef key, bool case_sensitive,
+                      const TQEnumPropertyType *type, int32_t &r_value)
+{
+    TQValueRef t_element;
+    if (array == nullptr || !TQArrayFetchValue(array, case_sensitive, key, t_element))
+        return false;
+    TQExecValue t_value;
+    TQExecValueSetValueRef(t_value, TQValueRetain(t_element));
+    return TQExecValueToEnum(ctxt, type, t_value, r_value);
+}
+
 // ---- fetch ----
 
 void TQPropertyFetchTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const TQPropertyTarget &target,

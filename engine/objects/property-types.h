@@ -241,6 +241,10 @@ struct TQPropertyTable
 // accepts; 855 when none matches.
 bool TQExecValueToEnum(TQExecContext &ctxt, const TQEnumPropertyType *type, TQExecValue &x_value,
                        int32_t &r_value);
+// The element of the key as TQExecValueToEnum reads it; false when the key
+// is missing, as the other array fetches of exec-context.h.
+bool TQArrayFetchEnum(TQExecContext &ctxt, TQArrayRef array, TQNameRef key, bool case_sensitive,
+                      const TQEnumPropertyType *type, int32_t &r_value);
 
 void TQPropertyFetchTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const TQPropertyTarget &target,
                           TQExecValue &r_value);

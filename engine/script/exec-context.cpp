@@ -18,7 +18,6 @@
 #include "engine/script/lexer.h"
 #include "engine/script/parameter.h"
 #include "engine/script/parse-factories.h"
-#include "engine/syntax/statement-factory.h"
 #include "engine/script/variable.h"
 #include "foundation/number.h"
 #include "foundation/text-utilities.h"

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-class TQBehaviorUse;
+class TQBehaviorLocals;
 class TQExpression;
 class TQHandlerList;
 class TQObjectHandle;
@@ -23,7 +23,6 @@ class TQScriptHandler;
 class TQVariable;
 class TQVariableReference;
 struct TQDateTime;
-struct TQEnumPropertyType;
 struct TQParameter;
 
 enum TQExecStatus : uint32_t
@@ -97,7 +96,7 @@ public:
     TQObjectHandle *parent_script_object;
     // The use whose copies of the behaviour's script locals the handler
     // sees; null otherwise. Not owned.
-    TQBehaviorUse *behavior_use;
+    TQBehaviorLocals *behavior_use;
     TQHandlerList *handler_list;
     // Null at script level.
     TQScriptHandler *handler;
@@ -311,8 +310,6 @@ bool TQArrayFetchInteger(TQExecContext &ctxt, TQArrayRef array, TQNameRef key, b
                          int32_t &r_value);
 bool TQArrayFetchUnsigned(TQExecContext &ctxt, TQArrayRef array, TQNameRef key, bool case_sensitive,
                           uint32_t &r_value);
-bool TQArrayFetchEnum(TQExecContext &ctxt, TQArrayRef array, TQNameRef key, bool case_sensitive,
-                      const TQEnumPropertyType *type, int32_t &r_value);
 
 // ---- the result ("TQresult" and the return mode) ----
 void TQResultSetEmpty(TQExecContext &ctxt);

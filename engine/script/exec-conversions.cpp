@@ -5,7 +5,6 @@
 
 #include "engine/script/exec-context.h"
 
-#include "engine/objects/property-types.h"
 #include "engine/runtime/colour.h"
 #include "foundation/array.h"
 #include "foundation/list.h"
@@ -503,17 +502,6 @@ bool TQArrayFetchUnsigned(TQExecContext &ctxt, TQArrayRef array, TQNameRef key, 
 {
     TQValueRef t_element;
     return FetchElement(array, key, case_sensitive, t_element) && ctxt.convertToUnsigned(t_element, r_value);
-}
-
-bool TQArrayFetchEnum(TQExecContext &ctxt, TQArrayRef array, TQNameRef key, bool case_sensitive,
-                      const TQEnumPropertyType *type, int32_t &r_value)
-{
-    TQValueRef t_element;
-    if (!FetchElement(array, key, case_sensitive, t_element))
-        return false;
-    TQExecValue t_value;
-    TQExecValueSetValueRef(t_value, TQValueRetain(t_element));
-    return TQExecValueToEnum(ctxt, type, t_value, r_value);
 }
 
 // ---- exec values ----

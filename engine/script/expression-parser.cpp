@@ -4,15 +4,12 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/script-state.h"
-#include "engine/syntax/chunk.h"
 #include "engine/script/error-list.h"
 #include "engine/script/handler-call.h"
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"
 #include "engine/script/literal.h"
-#include "engine/syntax/operator.h"
 #include "engine/script/parse-factories.h"
-#include "engine/syntax/property.h"
 #include "engine/script/variable.h"
 #include "foundation/name.h"
 #include "foundation/number.h"
@@ -86,6 +83,12 @@ TQExpression *MakeConstant(const TQBuiltinConstant &constant)
     TQExpression *t_literal = TQLiteralCreate(t_unique);
     TQValueRelease(t_unique);
     return t_literal;
+}
+
+// An operator node of the id; null without an operator factory.
+TQExpression *MakeOperator(uint16_t id)
+{
+    return g_parse_factories.operator_node != nullptr ? g_parse_factories.operator_node(id) : nullptr;
 }
 
 // The state of one parse, with the moves the rules share.
@@ -426,7 +429,7 @@ bool ExpressionParse::enterGroup()
 
 ExpressionParse::Outcome ExpressionParse::unaryOperator(uint16_t id, bool sign)
 {
-    TQExpression *t_node = TQOperatorCreate(id);
+    TQExpression *t_node = MakeOperator(id);
     if (t_node == nullptr)
         return fail(kTQParseErrorBadFactor);
     if (sign)
@@ -438,7 +441,7 @@ ExpressionParse::Outcome ExpressionParse::binaryOperator(uint16_t id)
 {
     if (m_expect_operand)
         return fail(kTQParseErrorOperandExpected);
-    TQExpression *t_node = TQOperatorCreate(id);
+    TQExpression *t_node = MakeOperator(id);
     if (t_node == nullptr)
         return fail(kTQParseErrorBadFactor);
     uint32_t t_parsed = t_node->parse(m_lexer, m_the_form);
@@ -480,7 +483,7 @@ ExpressionParse::Outcome ExpressionParse::comma()
         m_lexer.backup();
         return kSucceed;
     }
-    TQExpression *t_node = new (std::nothrow) TQCommaExpression;
+    TQExpression *t_node = MakeOperator(kTQOperatorComma);
     if (t_node == nullptr)
         return fail(kTQParseErrorBadFactor);
     if (!m_lexer.insertOperator(t_node, m_last, m_root))
@@ -537,8 +540,9 @@ ExpressionParse::Outcome ExpressionParse::propertyOrWord(bool property_word)
         if (t_parsed != 0)
             return placeOperand(t_property, false);
         // A property after "the" with nothing to name its object says so.
-        const TQProperty *t_as_property = dynamic_cast<const TQProperty *>(t_property);
-        uint16_t t_failure = t_as_property != nullptr ? t_as_property->getParseFailure() : 0;
+        uint16_t t_failure = t_property != nullptr && g_parse_factories.property_failure != nullptr
+                                 ? g_parse_factories.property_failure(t_property)
+                                 : 0;
         delete t_property;
         if (m_the_form && t_failure == kTQParseErrorPropertyNoObject)
             return fail(t_failure);
@@ -561,7 +565,7 @@ ExpressionParse::Outcome ExpressionParse::propertyOrWord(bool property_word)
 ExpressionParse::Outcome ExpressionParse::chunk()
 {
     m_lexer.backup();
-    TQChunk *t_chunk = new (std::nothrow) TQChunk(kTQChunkKindObject);
+    TQExpression *t_chunk = g_parse_factories.chunk != nullptr ? g_parse_factories.chunk() : nullptr;
     if (t_chunk == nullptr || t_chunk->parse(m_lexer, m_the_form) == 0)
         return failWith(t_chunk, kTQParseErrorChunk);
     return placeOperand(t_chunk, false);

@@ -12,8 +12,17 @@ class TQScriptLexer;
 class TQVariableReference;
 struct TQContainer;
 
-// The precedence rank of operands; operators carry their own.
+// The precedence rank of operands; operators carry their own. The parser
+// knows the ranks whose nodes it treats apart.
 constexpr int32_t kTQExpressionRankOperand = 14;
+constexpr int32_t kTQRankGroup = 1;
+constexpr int32_t kTQRankComma = 9;
+constexpr int32_t kTQRankPower = 12;
+constexpr int32_t kTQRankUnary = 13;
+
+// A parse answer of an operator that has read its own operand: the parser
+// moves the operand on its left to its right and expects an operator next.
+constexpr uint32_t kTQParseOperatorComplete = 5;
 
 class TQExpression
 {

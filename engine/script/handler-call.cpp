@@ -12,12 +12,13 @@
 #include "engine/script/handler.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/parameter.h"
-#include "engine/syntax/statement-factory.h"
+#include "engine/script/parse-factories.h"
 #include "engine/script/variable.h"
 
 #include <new>
 
 TQExecContext *TQCurrentContext = nullptr;
+bool TQDynamicPathFlag = false;
 
 namespace
 {
@@ -392,7 +393,7 @@ void TQFunctionCall::eval(TQExecContext &ctxt, TQExecValue &r_value)
 TQStatement *TQStatementCreateForLine(TQScriptLexer &lexer, TQSymbolType type, const TQKeywordEntry *entry)
 {
     if (entry != nullptr && entry->token_type == kTQTokenCommand)
-        return TQStatementCreate(entry->id);
+        return g_parse_factories.statement != nullptr ? g_parse_factories.statement(entry->id) : nullptr;
     if (type != kTQSymbolIdentifier)
         return nullptr;
     return new (std::nothrow) TQCommandCall(lexer.getTokenName());

@@ -24,8 +24,9 @@ struct TQParameter;
 // (TQCallStack, g_debug_context_count); a call beyond the limit runs
 // unrecorded. TQCurrentContext is the innermost running call.
 extern TQExecContext *TQCurrentContext;
-// Saved and restored around calls; the message path (engine/objects/object.h)
-// owns it.
+// Whether a message follows a dynamic path (the card a dynamic-path stack
+// went to): set by the message path of the objects, saved and restored
+// around every call.
 extern bool TQDynamicPathFlag;
 
 class TQHandlerCallSite
@@ -103,6 +104,7 @@ typedef uint32_t (*TQExecObjectPath)(TQObjectHandle *object, uint32_t kind, TQNa
 void TQExecSetObjectPath(TQExecObjectPath path);
 
 // The statement a block line begins with: the command of a statement word,
-// a command call for any other identifier; null for a token that is no word.
+// a command call for any other identifier; null for a token that is no word,
+// and for a statement word while no statement factory is installed.
 // The entry is the token's command-table entry or null.
 TQStatement *TQStatementCreateForLine(TQScriptLexer &lexer, TQSymbolType type, const TQKeywordEntry *entry);

@@ -10,7 +10,7 @@
 #include "engine/script/handler-call.h"
 #include "engine/script/literal.h"
 #include "engine/script/parameter.h"
-#include "engine/syntax/statement-factory.h"
+#include "engine/script/parse-factories.h"
 #include "engine/script/statement.h"
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
@@ -989,8 +989,9 @@ bool TQHandlerList::parseScript(TQScriptLexer &lexer)
         }
         if (t_entry->token_type == kTQTokenDeclaration)
         {
-            TQStatement *t_declaration = TQStatementCreate(t_entry->id);
-            bool t_parsed = t_declaration->parse(lexer) == 1;
+            TQStatement *t_declaration =
+                g_parse_factories.statement != nullptr ? g_parse_factories.statement(t_entry->id) : nullptr;
+            bool t_parsed = t_declaration != nullptr && t_declaration->parse(lexer) == 1;
             delete t_declaration;
             if (!t_parsed)
                 return RecordParse(lexer, kErrorDeclaration);

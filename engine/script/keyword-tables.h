@@ -141,6 +141,43 @@ enum TQChunkId : uint16_t
     kTQChunkElement = 72,
 };
 
+// Operator ids, as the factor table's operator entries carry them.
+enum TQOperatorId : uint16_t
+{
+    kTQOperatorGroup = 1,  // "("
+    kTQOperatorNot = 2,
+    kTQOperatorBitNot = 3,
+    kTQOperatorPower = 4,
+    kTQOperatorThere = 5,
+    kTQOperatorMultiply = 6,
+    kTQOperatorDivide = 7,
+    kTQOperatorDiv = 8,
+    kTQOperatorMod = 9,
+    kTQOperatorPlus = 10,
+    kTQOperatorMinus = 11,
+    kTQOperatorConcat = 12,
+    kTQOperatorConcatSpace = 13,
+    kTQOperatorLess = 14,
+    kTQOperatorLessOrEqual = 15,
+    kTQOperatorGreaterOrEqual = 16,
+    kTQOperatorGreater = 17,
+    kTQOperatorContains = 18,
+    kTQOperatorNotEqual = 19,
+    kTQOperatorEqual = 20,
+    kTQOperatorIs = 21,
+    kTQOperatorBitAnd = 22,
+    kTQOperatorBitXor = 23,
+    kTQOperatorBitOr = 24,
+    kTQOperatorAnd = 25,
+    kTQOperatorOr = 26,
+    kTQOperatorWrap = 27,
+    kTQOperatorBegins = 28,
+    kTQOperatorEnds = 29,
+    // The comma inside parentheses is a symbol, no word of the table: its
+    // id stays clear of every id the table may grow.
+    kTQOperatorComma = 0xFF,
+};
+
 // After "the", the chunk word "url" names this property, which has no
 // spelling of its own.
 constexpr uint16_t kTQPropertyTheUrl = 662;

@@ -76,6 +76,8 @@ constexpr uint16_t kTQParseErrorBadFactor = 117;
 constexpr uint16_t kTQParseErrorBadNumberOrName = 118;
 constexpr uint16_t kTQParseErrorOperatorExpected = 119;
 constexpr uint16_t kTQParseErrorProperty = 297;
+// A property after "the" with nothing to name its object.
+constexpr uint16_t kTQParseErrorPropertyNoObject = 294;
 // Parse errors of the shared parse helpers.
 constexpr uint16_t kTQParseErrorFunctionParameter = 122;
 constexpr uint16_t kTQParseErrorFunctionOf = 123;

@@ -1,5 +1,4 @@
-// Operand nodes made by the expression parser itself: literal values and
-// the comma operator.
+// Operand nodes made by the expression parser itself: literal values.
 #pragma once
 
 #include "engine/script/expression.h"
@@ -21,11 +20,3 @@ private:
 
 // Null when out of memory.
 TQLiteral *TQLiteralCreate(TQValueRef value);
-
-// 'a, b' inside parentheses: the text of both operands joined by a comma.
-class TQCommaExpression : public TQExpression
-{
-public:
-    TQCommaExpression();
-    void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
-};

@@ -1,5 +1,3 @@
 #include "engine/script/parse-factories.h"
 
-#include "engine/syntax/function.h"
-
-TQParseFactories g_parse_factories = {TQFunctionCreate, nullptr};
+TQParseFactories g_parse_factories = {};

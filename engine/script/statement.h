@@ -9,6 +9,12 @@ class TQExpression;
 class TQScriptLexer;
 struct TQParameter;
 
+// Statement ids of the command keyword table that are singled out.
+constexpr uint16_t kTQStatementDo = 31;
+constexpr uint16_t kTQStatementReturn = 101;
+// "on", "command", "function", "getprop", "setprop", "private".
+constexpr uint16_t kTQStatementHandlerWord = 106;
+
 class TQStatement
 {
 public:

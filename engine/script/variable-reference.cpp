@@ -1,4 +1,3 @@
-#include "engine/objects/behaviors.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"

@@ -1,8 +1,8 @@
 #include "engine/script/variable.h"
 
-#include "engine/exec/system-environment.h"
-#include "engine/runtime/object-handle.h"
 #include "engine/runtime/debugger.h"
+#include "engine/runtime/environment-variables.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/script/exec-context.h"
 #include "foundation/array.h"
 #include "foundation/data.h"

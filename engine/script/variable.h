@@ -141,6 +141,36 @@ void TQVariableDestroyGlobal(TQVariable *variable);
 void TQVariableDestroyAllGlobals();
 
 // An evaluated place: a variable and the keys into its array.
+// One object's copies of a behaviour script's script locals: a behaviour's
+// handler running for that object reads them in place of the script's own
+// (TQExecContext::behavior_use). The objects' behaviour use derives from it
+// and makes the copies.
+class TQBehaviorLocals
+{
+public:
+    // The copy of the script local at the index, made with the others on
+    // first access; null out of range or memory.
+    TQVariable *getVariable(uint32_t index)
+    {
+        if (m_variable_count == 0 && !makeVariables())
+            return nullptr;
+        return index < m_variable_count ? m_variables[index] : nullptr;
+    }
+
+protected:
+    TQBehaviorLocals() = default;
+    ~TQBehaviorLocals() = default;
+    TQBehaviorLocals(const TQBehaviorLocals &) = delete;
+    TQBehaviorLocals &operator=(const TQBehaviorLocals &) = delete;
+
+    // Fills the copies, one per script local of the behaviour's script;
+    // false when it has none or out of memory.
+    virtual bool makeVariables() = 0;
+
+    uint32_t m_variable_count = 0;
+    TQVariable **m_variables = nullptr;
+};
+
 struct TQContainer
 {
     static constexpr uint32_t kInlineKeys = 6;

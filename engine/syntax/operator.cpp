@@ -39,6 +39,8 @@ constexpr uint16_t kErrorCompareRight = 199;
 constexpr uint16_t kErrorIsLeft = 268;
 constexpr uint16_t kErrorIsRight = 269;
 constexpr uint16_t kErrorThereOperand = 591;
+constexpr uint16_t kErrorCommaLeft = 118;
+constexpr uint16_t kErrorCommaRight = 119;
 
 // Parse errors of the operators' own words.
 constexpr uint16_t kParseErrorAmongChunk = 203;
@@ -1061,10 +1063,45 @@ void TQThereOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
     SetBoolean(r_value, m_form == kTQIsFormNot ? !t_result : t_result);
 }
 
+// ---- the comma ----
+
+TQCommaExpression::TQCommaExpression()
+{
+    rank = kTQRankComma;
+}
+
+void TQCommaExpression::eval(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    TQStringRef t_left;
+    if (!ctxt.evalAsString(left, kErrorCommaLeft, t_left))
+        return;
+    TQStringRef t_right;
+    if (!ctxt.evalAsString(right, kErrorCommaRight, t_right))
+    {
+        TQValueRelease(t_left);
+        return;
+    }
+    TQStringRef t_joined;
+    bool t_made = TQStringsEvalConcatenateWithComma(ctxt, t_left, t_right, t_joined);
+    TQValueRelease(t_left);
+    TQValueRelease(t_right);
+    if (!t_made)
+        return;
+    if (ctxt.isFailed())
+    {
+        TQValueRelease(t_joined);
+        return;
+    }
+    r_value.payload.stringref = t_joined;
+    r_value.type = kTQExecTypeString;
+}
+
 // ---- the factory ----
 
 int32_t TQOperatorRank(uint16_t id)
 {
+    if (id == kTQOperatorComma)
+        return kTQRankComma;
     return id <= kTQOperatorEnds ? kRanks[id] : kTQExpressionRankOperand;
 }
 
@@ -1102,6 +1139,7 @@ TQExpression *TQOperatorCreate(uint16_t id)
     case kTQOperatorWrap: t_node = new (std::nothrow) TQWrapOperator; break;
     case kTQOperatorBegins: t_node = new (std::nothrow) TQBeginsOperator; break;
     case kTQOperatorEnds: t_node = new (std::nothrow) TQEndsOperator; break;
+    case kTQOperatorComma: t_node = new (std::nothrow) TQCommaExpression; break;
     default: t_node = new (std::nothrow) TQExpression; break;
     }
     if (t_node != nullptr)

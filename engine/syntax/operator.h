@@ -2,55 +2,14 @@
 #pragma once
 
 #include "engine/script/expression.h"
+#include "engine/script/keyword-tables.h"
 
 #include <cstdint>
 
 class TQChunk;
 
-// Operator ids, as the factor table's operator entries carry them.
-enum TQOperatorId : uint16_t
-{
-    kTQOperatorGroup = 1,  // "("
-    kTQOperatorNot = 2,
-    kTQOperatorBitNot = 3,
-    kTQOperatorPower = 4,
-    kTQOperatorThere = 5,
-    kTQOperatorMultiply = 6,
-    kTQOperatorDivide = 7,
-    kTQOperatorDiv = 8,
-    kTQOperatorMod = 9,
-    kTQOperatorPlus = 10,
-    kTQOperatorMinus = 11,
-    kTQOperatorConcat = 12,
-    kTQOperatorConcatSpace = 13,
-    kTQOperatorLess = 14,
-    kTQOperatorLessOrEqual = 15,
-    kTQOperatorGreaterOrEqual = 16,
-    kTQOperatorGreater = 17,
-    kTQOperatorContains = 18,
-    kTQOperatorNotEqual = 19,
-    kTQOperatorEqual = 20,
-    kTQOperatorIs = 21,
-    kTQOperatorBitAnd = 22,
-    kTQOperatorBitXor = 23,
-    kTQOperatorBitOr = 24,
-    kTQOperatorAnd = 25,
-    kTQOperatorOr = 26,
-    kTQOperatorWrap = 27,
-    kTQOperatorBegins = 28,
-    kTQOperatorEnds = 29,
-};
-
-constexpr int32_t kTQRankGroup = 1;
-constexpr int32_t kTQRankComma = 9;
-constexpr int32_t kTQRankPower = 12;
-constexpr int32_t kTQRankUnary = 13;
-
-// A parse answer of an operator that has read its own operand: the parser
-// moves the operand on its left to its right and expects an operator next.
-constexpr uint32_t kTQParseOperatorComplete = 5;
-
-// The rank the factory gives an operator id; the operand rank outside 1-29.
+// The rank the factory gives an operator id (the comma's included); the
+// operand rank outside 1-29.
 int32_t TQOperatorRank(uint16_t id);
 
 // Every operator node: the id it was made for. Its own eval is the abstract
@@ -143,6 +102,15 @@ private:
     uint16_t m_kind = 0;
 };
 
+// 'a, b' inside parentheses: the text of both operands joined by a comma.
+class TQCommaExpression : public TQExpression
+{
+public:
+    TQCommaExpression();
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
+};
+
 // A new node with its rank set, owned by the caller; null when out of
-// memory. An id outside 1-29 gives a plain expression of the operand rank.
+// memory. An id outside 1-29 (other than the comma's) gives a plain
+// expression of the operand rank.
 TQExpression *TQOperatorCreate(uint16_t id);

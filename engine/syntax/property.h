@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/script/expression.h"
+#include "engine/script/lexer.h"
 #include "foundation/value.h"
 
 #include <cstdint>
@@ -19,7 +20,7 @@ constexpr uint16_t kTQParseErrorPropertyWord = 145;
 constexpr uint16_t kTQParseErrorPropertyMissingWord = 146;
 constexpr uint16_t kTQParseErrorPropertyTool = 125;
 constexpr uint16_t kTQParseErrorPropertyObject = 290;
-constexpr uint16_t kTQParseErrorPropertyNoObject = 294;
+// 294, no object after "the": kTQParseErrorPropertyNoObject of the parser (lexer.h).
 constexpr uint16_t kTQParseErrorPropertyCountEnd = 293;
 constexpr uint16_t kTQParseErrorPropertyCountWord = 298;
 constexpr uint16_t kTQParseErrorPropertyNothing = 295;

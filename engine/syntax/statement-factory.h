@@ -8,10 +8,6 @@
 #include <cstdint>
 
 constexpr uint16_t kTQStatementIdLast = 136;
-constexpr uint16_t kTQStatementDo = 31;
-constexpr uint16_t kTQStatementReturn = 101;
-// "on", "command", "function", "getprop", "setprop", "private".
-constexpr uint16_t kTQStatementHandlerWord = 106;
 
 // Families and the value each keyword fixes.
 enum TQStatementFamily : uint8_t

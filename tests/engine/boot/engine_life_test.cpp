@@ -3,6 +3,7 @@
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
+#include "engine/script/parse-factories.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 
@@ -210,4 +211,11 @@ TEST_F(EngineStart, OpenMakesTheDispatchAndTheStackTemplate)
     EXPECT_EQ(g_dispatch->getStacks(), nullptr);
     // No stack is open, so the run loop would end.
     EXPECT_FALSE(TQEngineGetObjectSeam().has_open_stacks());
+    // Scripts find their node classes: property words parse as properties.
+    EXPECT_NE(g_parse_factories.function, nullptr);
+    EXPECT_NE(g_parse_factories.property, nullptr);
+    EXPECT_NE(g_parse_factories.property_failure, nullptr);
+    EXPECT_NE(g_parse_factories.statement, nullptr);
+    EXPECT_NE(g_parse_factories.operator_node, nullptr);
+    EXPECT_NE(g_parse_factories.chunk, nullptr);
 }

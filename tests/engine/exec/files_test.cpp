@@ -676,15 +676,6 @@ TEST_F(Files, ServicesLinuxLacksAreNotSupported)
     TQValueRelease(t_error);
     EXPECT_EQ(TQSystemGetProcessType(), 1u);
     EXPECT_EQ(Result(), "not supported");
-
-    TQStringRef t_name = Str("RUNVANE_FILES_TEST");
-    TQStringRef t_set = Str("1");
-    TQSystemSetEnvironmentVariable(t_name, t_set);
-    TQSystemUnsetEnvironmentVariable(t_name);
-    TQStringRef t_read = nullptr;
-    EXPECT_FALSE(TQSystemGetEnvironmentVariable(t_name, t_read));
-    TQValueRelease(t_set);
-    TQValueRelease(t_name);
 }
 
 }  // namespace

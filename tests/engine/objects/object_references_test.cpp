@@ -36,14 +36,12 @@ protected:
         ASSERT_TRUE(stack->setCurrentCard(first, false, false));
         log.clear();
         TQExecErrors->clear();
-        g_parse_factories.property = TQPropertyCreate;
         TQSyntaxInstallObjectText();
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
     }
 
     void TearDown() override
     {
-        g_parse_factories.property = nullptr;
         TQObjectTextSetSeam(nullptr);
         TQresult->destroy();
         TQresult = nullptr;

@@ -135,7 +135,8 @@ protected:
         TQParseErrors = m_errors;
         // The parser alone: each test installs the factories it needs.
         m_saved_factories = g_parse_factories;
-        g_parse_factories = {nullptr, nullptr};
+        g_parse_factories.function = nullptr;
+        g_parse_factories.property = nullptr;
     }
     void TearDown() override
     {
@@ -221,6 +222,30 @@ TEST_F(ExpressionParser, TreeShapes)
     for (const auto &t_case : t_cases)
         EXPECT_EQ(Parse(t_case.text), t_case.tree) << t_case.text;
     EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(ExpressionParser, WithoutFactoriesOperatorsAndChunksFail)
+{
+    g_parse_factories.operator_node = nullptr;
+    g_parse_factories.chunk = nullptr;
+    const struct
+    {
+        const char *text;
+        bool commas;
+        const char *errors;
+    } t_cases[] = {
+        {"1 + 2", false, "117,1,1,+"},
+        {"(1)", false, "117,1,1,("},
+        {"not true", false, "117,1,1,not"},
+        {"1, 2", true, "117,1,1,,"},
+        {"item 1 of x", false, "109,1,1"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        m_errors->clear();
+        EXPECT_EQ(Parse(t_case.text, false, t_case.commas), "fail") << t_case.text;
+        EXPECT_EQ(Errors(), t_case.errors) << t_case.text;
+    }
 }
 
 TEST_F(ExpressionParser, ModesAndWhereTheyStop)

@@ -337,6 +337,16 @@ TEST_F(Handlers, ParseErrors)
     EXPECT_EQ(Build("-- comment\nsome words here\non x\nend x\n"), "");
 }
 
+TEST_F(Handlers, WithoutAStatementFactoryStatementWordsFailAndCallsStillParse)
+{
+    TQParseFactories t_saved = g_parse_factories;
+    g_parse_factories.statement = nullptr;
+    EXPECT_EQ(Build("on x\n  put 1 into y\nend x\n"), "173,2,1,put\n165,2,1,put");
+    EXPECT_EQ(Build("local y\non x\nend x\n"), "172,1,1,local");
+    EXPECT_EQ(Build("on x\n  note 1\nend x\n"), "");
+    g_parse_factories = t_saved;
+}
+
 TEST_F(Handlers, RepeatBadFormWritesToStandardError)
 {
     ::testing::internal::CaptureStderr();

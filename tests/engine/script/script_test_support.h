@@ -9,7 +9,6 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
-#include "engine/syntax/function.h"
 #include "engine/script/handler-call.h"
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"
@@ -179,15 +178,8 @@ private:
 class ExpressionTest : public ErrorListsTest
 {
 protected:
-    void SetUp() override
-    {
-        ErrorListsTest::SetUp();
-        m_saved_factories = g_parse_factories;
-        g_parse_factories.function = TQFunctionCreate;
-    }
     void TearDown() override
     {
-        g_parse_factories = m_saved_factories;
         ErrorListsTest::TearDown();
         EXPECT_EQ(TQErrorLockCount, 0);
     }
@@ -200,9 +192,6 @@ protected:
     {
         return EvalText(node, r_type, data_as_hex);
     }
-
-private:
-    TQParseFactories m_saved_factories{};
 };
 
 // What "note" logged: each call's parameters joined by ",", each call closed

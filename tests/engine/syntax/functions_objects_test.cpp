@@ -189,8 +189,6 @@ protected:
     void SetUp() override
     {
         CardFixture::SetUp();
-        m_saved_factories = g_parse_factories;
-        g_parse_factories.function = TQFunctionCreate;
         TQCard *t_card = NewCard(stack, "c1");
         ASSERT_TRUE(stack->setCurrentCard(t_card, false, false));
         HiliteControl *t_button = Place(new HiliteControl, t_card, "b1");
@@ -198,7 +196,6 @@ protected:
     }
     void TearDown() override
     {
-        g_parse_factories = m_saved_factories;
         CardFixture::TearDown();
     }
 
@@ -209,8 +206,6 @@ protected:
             return "parse error";
         return scripttest::EvalText(*t_node);
     }
-
-    TQParseFactories m_saved_factories{};
 };
 
 TEST_F(ObjectFunctionsOnAStack, ExistsAndOwner)

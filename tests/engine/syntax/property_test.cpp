@@ -227,7 +227,6 @@ TEST_F(PropertyExpression, FormattedForms)
 
 TEST_F(PropertyExpression, AWordAloneWithoutTheIsAVariable)
 {
-    g_parse_factories.property = TQPropertyCreate;
     TQScriptLexer t_lexer;
     ASSERT_TRUE(t_lexer.initWithObject(nullptr, nullptr, TQSTR("the itemdelimiter")));
     TQExpression *t_root = nullptr;
@@ -238,7 +237,6 @@ TEST_F(PropertyExpression, AWordAloneWithoutTheIsAVariable)
     EXPECT_FALSE(t_property->hasVariable());
     delete t_root;
     t_lexer.finalize();
-    g_parse_factories.property = nullptr;
 }
 
 }  // namespace

@@ -47,6 +47,10 @@ protected:
     void SetUp() override
     {
         scripttest::ErrorListsTest::SetUp();
+        // These scripts are read with property words as plain words, as
+        // before engine start-up: 'with sound ""' depends on it.
+        m_saved_property = g_parse_factories.property;
+        g_parse_factories.property = nullptr;
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
     }
     void TearDown() override
@@ -55,6 +59,7 @@ protected:
         delete m_list;
         TQresult->destroy();
         TQresult = nullptr;
+        g_parse_factories.property = m_saved_property;
         scripttest::ErrorListsTest::TearDown();
     }
 
@@ -86,6 +91,7 @@ protected:
     static std::string Errors(TQErrorList *list) { return scripttest::ErrorText(list); }
 
     TQHandlerList *m_list = nullptr;
+    TQExpression *(*m_saved_property)() = nullptr;
 };
 
 TEST_F(VisualEffectStatement, QueuesWhatItsWordsSay)

@@ -1,0 +1,25 @@
+// The set-up of test programs that parse and run scripts without an engine
+// open: what the engine open installs for them.
+#pragma once
+
+#include "engine/script/outcome-seam.h"
+#include "engine/syntax/syntax-factories.h"
+#include "tests/support/foundation_environment.h"
+
+namespace testsupport
+{
+
+// Words find their node classes, and what runtime services tell a script
+// reaches the result and the error lists, as after engine open.
+inline void InstallScriptSeams()
+{
+    TQSyntaxInstallFactories();
+    TQScriptInstallOutcomeSeam();
+}
+
+inline ::testing::Environment *AddScriptEnvironment()
+{
+    return AddFoundationEnvironment(nullptr, InstallScriptSeams);
+}
+
+}  // namespace testsupport
