@@ -16,6 +16,7 @@
 #include "bench/bench-support.h"
 #include "engine/objects/image/image-formats.h"
 #include "engine/objects/image/image-loader.h"
+#include "engine/objects/interface-values.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/globals.h"
 #include "foundation/memory.h"

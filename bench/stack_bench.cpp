@@ -10,6 +10,7 @@
 // that lands in the run walks to its end.
 #include "bench/bench-support.h"
 #include "engine/objects/card.h"
+#include "engine/boot/engine-life.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"

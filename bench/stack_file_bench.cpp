@@ -4,6 +4,7 @@
 // the bytes in memory.
 #include "bench/bench-support.h"
 #include "engine/runtime/file-handles.h"
+#include "engine/boot/engine-life.h"
 #include "engine/objects/card.h"
 #include "engine/objects/custom-property-sets.h"
 #include "engine/objects/deletion-pool.h"

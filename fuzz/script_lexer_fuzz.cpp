@@ -8,6 +8,7 @@
 // reads a copy beside the original, bit 4 keeps backslash escapes in quoted
 // literals (the copy takes the mode with it).
 #include "engine/runtime/globals.h"
+#include "engine/script/error-list.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
 #include "fuzz/fuzz-support.h"

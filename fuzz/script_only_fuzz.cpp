@@ -5,6 +5,7 @@
 #include "fuzz/fuzz-support.h"
 
 #include "engine/objects/behaviors.h"
+#include "engine/boot/engine-life.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/stack-files.h"
 #include "engine/objects/stack.h"

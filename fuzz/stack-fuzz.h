@@ -2,6 +2,7 @@
 // reading needs, with one stack open under the dispatcher.
 #pragma once
 
+#include "engine/boot/engine-life.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/stack.h"

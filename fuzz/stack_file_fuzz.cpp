@@ -7,6 +7,7 @@
 #include "fuzz/stack-fuzz.h"
 
 #include "engine/runtime/file-handles.h"
+#include "engine/objects/dispatch.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack-files.h"
 

@@ -1,5 +1,6 @@
 #include "engine/boot/engine-life.h"
 
+#include "engine/exec/global-settings.h"
 #include "engine/extensions/extension-support.h"
 #include "engine/extensions/externals.h"
 #include "engine/objects/card.h"
@@ -31,6 +32,7 @@
 #include "engine/runtime/ssl.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/runtime/system-interface.h"
+#include "engine/script/error-list.h"
 #include "engine/script/lexer.h"
 #include "engine/script/outcome-seam.h"
 #include "engine/script/variable.h"
@@ -378,11 +380,8 @@ bool TQEngineInitialize(const TQEngineStartupArgs &args)
     // Start-up goes on without the names that could not be made.
     (void)TQPredefinedNamesCreate();
     TQEventQueueInitialize();
-    g_little_endian_host = std::endian::native == std::endian::little;
     // Integers in stack files are big-endian.
-    TQStreamByteSwap = g_little_endian_host;
-    TQCharSpanSetCString(g_true_span, "true");
-    TQCharSpanSetCString(g_false_span, "false");
+    TQStreamByteSwap = std::endian::native == std::endian::little;
 
     if (!FindEnginePath())
         return false;
@@ -454,7 +453,6 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
         return false;
 
     TQEngineInitializeTables();
-    TQInterfaceInitializeGlobals();
     if (!TQGraphicsInitialize())
         return false;
     TQSSLReset();
@@ -561,7 +559,6 @@ int32_t TQEngineClose()
             (*t_variable)->destroy();
         *t_variable = nullptr;
     }
-    TQInterfaceFinalizeGlobals();
     TQBreakpointsClear(nullptr);
     if (g_trace_return != nullptr)
         g_trace_return->release();
@@ -597,4 +594,18 @@ int32_t TQEngineClose()
     TQPredefinedNamesRelease();
     TQEngineFinalizeGlobals();
     return g_exit_status;
+}
+
+void TQEngineInitializeGlobals()
+{
+    TQRuntimeInitializeGlobals();
+    TQInterfaceInitializeGlobals();
+    TQExecInitializeGlobalSettings();
+}
+
+void TQEngineFinalizeGlobals()
+{
+    TQExecFinalizeGlobalSettings();
+    TQInterfaceFinalizeGlobals();
+    TQRuntimeFinalizeGlobals();
 }

@@ -28,3 +28,8 @@ struct TQEngineStartupArgs
 [[nodiscard]] bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp);
 // Returns the exit status; cannot fail.
 int32_t TQEngineClose();
+
+// Gives every floor's globals their start values, releasing what one still
+// holds; at close, releases them.
+void TQEngineInitializeGlobals();
+void TQEngineFinalizeGlobals();

@@ -1,6 +1,8 @@
 #include "engine/exec/card-navigation.h"
 
 #include "engine/exec/control-flow.h"
+#include "engine/exec/global-settings.h"
+#include "engine/objects/interface-values.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/exec/visual-effects.h"
 #include "engine/objects/card-data.h"

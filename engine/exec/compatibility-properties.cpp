@@ -4,6 +4,7 @@
 
 #include "engine/exec/global-property-accessors.h"
 
+#include "engine/exec/global-settings.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"

@@ -1,6 +1,7 @@
 #include "engine/exec/file-system.h"
 
 #include "engine/exec/global-property-accessors.h"
+#include "engine/exec/global-settings.h"
 #include "engine/exec/system-environment.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/runtime/file-services.h"

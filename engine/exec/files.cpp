@@ -1,6 +1,7 @@
 // Files, drivers, processes and standard streams by name.
 
 #include "engine/exec/files.h"
+#include "engine/exec/global-settings.h"
 #include "engine/exec/system-environment.h"
 
 #include "engine/runtime/file-handles.h"

@@ -1,5 +1,6 @@
 #include "engine/exec/interface-environment.h"
 
+#include "engine/exec/global-settings.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/globals.h"

@@ -3,9 +3,11 @@
 
 #include "engine/exec/global-property-accessors.h"
 
+#include "engine/exec/global-settings.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"

@@ -1,6 +1,7 @@
 #include "engine/exec/network.h"
 
 #include "engine/exec/global-property-accessors.h"
+#include "engine/exec/global-settings.h"
 #include "engine/runtime/file-services.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/objects/object.h"

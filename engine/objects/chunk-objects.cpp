@@ -9,6 +9,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/group.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"

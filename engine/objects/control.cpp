@@ -1,5 +1,6 @@
 #include "engine/objects/control.h"
 
+#include "engine/objects/interface-values.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"

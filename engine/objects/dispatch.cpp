@@ -21,6 +21,8 @@
 #include <initializer_list>
 #include <new>
 
+TQDispatch *g_dispatch = nullptr;
+
 bool g_stack_list_changed = false;
 
 namespace

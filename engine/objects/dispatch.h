@@ -172,3 +172,6 @@ TQStack *TQStacksInUseAt(uindex_t index);
 void TQStacksInUseClear();
 // Set when the ring of top-level stacks changed.
 extern bool g_stack_list_changed;
+
+// The root object; it exists from engine open to close.
+extern TQDispatch *g_dispatch;

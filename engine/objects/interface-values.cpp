@@ -10,6 +10,29 @@
 #include <cstring>
 #include <initializer_list>
 
+bool g_navigationarrows;
+bool g_allowinterrupts;
+bool g_raisepalettes;
+uint32_t g_tool;
+uint16_t g_dragdelta;
+uint16_t g_jpegquality;
+double g_screengamma = 2.2;
+TQColor g_linkcolor;
+TQColor g_linkhilitecolor;
+TQColor g_linkvisitedcolor;
+uint16_t g_lookandfeel;
+TQStringRef g_linkcolorname = nullptr;
+TQStringRef g_linkhilitecolorname = nullptr;
+TQStringRef g_linkvisitedcolorname = nullptr;
+bool g_underlinelinks;
+TQObjectHandle *g_defaultmenubar = nullptr;
+uint32_t g_icon = 0;
+TQBackdropValue g_backdrop = {kTQBackdropNone, nullptr, 0, {0, 0, 0}};
+uint32_t g_statusicon = 0;
+TQStringRef g_iconmenu = nullptr;
+TQStringRef g_statusiconmenu = nullptr;
+TQStringRef g_statusicontooltip = nullptr;
+
 namespace
 {
 
@@ -347,6 +370,22 @@ void TQInterfaceGetScreenRects(TQExecContext &ctxt, bool working, bool effective
 
 void TQInterfaceInitializeGlobals()
 {
+    g_navigationarrows = true;
+    g_allowinterrupts = true;
+    g_raisepalettes = true;
+    g_tool = kTQToolBrowse;
+    g_dragdelta = 4;
+    g_jpegquality = 100;
+    g_screengamma = 2.2;
+    g_linkcolor = {0, 0, 0xEFBE};
+    g_linkhilitecolor = {0xFFFF, 0, 0};
+    g_linkvisitedcolor = {0x5144, 0x1861, 0x8038};
+    g_lookandfeel = 2;
+    TQGlobalRelease(g_linkcolorname);
+    TQGlobalRelease(g_linkhilitecolorname);
+    TQGlobalRelease(g_linkvisitedcolorname);
+    g_underlinelinks = true;
+    TQGlobalReleaseHandle(g_defaultmenubar);
     g_icon = 0;
     TQBackdropFree(g_backdrop);
     g_backdrop = TQBackdropValue{kTQBackdropNone, nullptr, 0, {0, 0, 0}};
@@ -361,6 +400,10 @@ void TQInterfaceInitializeGlobals()
 
 void TQInterfaceFinalizeGlobals()
 {
+    TQGlobalRelease(g_linkcolorname);
+    TQGlobalRelease(g_linkhilitecolorname);
+    TQGlobalRelease(g_linkvisitedcolorname);
+    TQGlobalReleaseHandle(g_defaultmenubar);
     TQBackdropFree(g_backdrop);
     g_backdrop.kind = kTQBackdropNone;
     ReleaseString(g_iconmenu);

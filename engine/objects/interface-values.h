@@ -12,6 +12,24 @@
 
 class TQExecContext;
 
+// The browse tool's code, the "tool" at start.
+constexpr uint32_t kTQToolBrowse = 1;
+
+constexpr uint32_t kTQBackdropNone = 0;
+constexpr uint32_t kTQBackdropColor = 1;
+constexpr uint32_t kTQBackdropPattern = 2;
+
+// The window behind every stack: none, a colour or a pattern.
+struct TQBackdropValue
+{
+    uint32_t kind;
+    // A colour's name (retained, or null).
+    TQStringRef name;
+    // A pattern's image id as stored: built-in patterns 1-164 offset by 136.
+    uint32_t pattern;
+    TQColor color;
+};
+
 // Execution errors.
 constexpr uint16_t kTQExecErrorBadColor = 415;
 constexpr uint16_t kTQExecErrorBadTabStop = 453;
@@ -64,9 +82,36 @@ void TQInterfaceGetScreenRect(TQExecContext &ctxt, bool working, bool effective,
 // One "left,top,right,bottom" line per display.
 void TQInterfaceGetScreenRects(TQExecContext &ctxt, bool working, bool effective, TQStringRef &r_text);
 
-// ---- the interface globals (globals.h) ----
+// ---- the interface globals ----
 
-// At engine open: no icon, no backdrop, no status icon, empty menus.
+// The global properties the object layer reads, and the icon and backdrop
+// settings. Every one to its start value (releasing what one still holds).
 void TQInterfaceInitializeGlobals();
 // At engine close.
 void TQInterfaceFinalizeGlobals();
+
+extern uint32_t g_icon;
+extern TQBackdropValue g_backdrop;
+extern uint32_t g_statusicon;
+extern TQStringRef g_iconmenu;
+extern TQStringRef g_statusiconmenu;
+extern TQStringRef g_statusicontooltip;
+extern bool g_navigationarrows;
+extern bool g_allowinterrupts;
+extern bool g_raisepalettes;
+extern uint32_t g_tool;
+extern uint16_t g_dragdelta;
+extern uint16_t g_jpegquality;
+// The display's gamma that PNG gamma correction aims at.
+extern double g_screengamma;
+extern TQColor g_linkcolor;
+extern TQColor g_linkhilitecolor;
+extern TQColor g_linkvisitedcolor;
+extern uint16_t g_lookandfeel;
+// Names the script gave the link colours (retained), or null.
+extern TQStringRef g_linkcolorname;
+extern TQStringRef g_linkhilitecolorname;
+extern TQStringRef g_linkvisitedcolorname;
+extern bool g_underlinelinks;
+// The group serving as the menu bar by default, or null.
+extern TQObjectHandle *g_defaultmenubar;

@@ -4,6 +4,7 @@
 #include "engine/objects/object.h"
 
 #include "engine/objects/dispatch.h"
+#include "engine/objects/interface-values.h"
 #include "engine/runtime/globals.h"
 
 namespace

@@ -5,6 +5,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/group.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/object-properties.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"

@@ -3,6 +3,7 @@
 #include "engine/objects/behaviors.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"

@@ -5,6 +5,7 @@
 #include "engine/objects/behaviors.h"
 #include "engine/objects/capsule.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack.h"

@@ -1,6 +1,7 @@
 #include "engine/objects/stack-list.h"
 
 #include "engine/objects/dispatch.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"

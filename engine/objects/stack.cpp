@@ -4,6 +4,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/group.h"
 
+#include "engine/objects/interface-values.h"
 #include "engine/runtime/file-services.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/mode-hooks.h"

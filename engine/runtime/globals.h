@@ -13,10 +13,7 @@
 #include <cstdint>
 
 class TQSystemInterface;
-class TQDispatch;
 class TQObjectHandle;
-class TQVariable;
-class TQErrorList;
 
 // Bits of g_pending_actions.
 constexpr uint32_t kTQPendingActionWindowUpdates = 1u << 0;
@@ -24,9 +21,6 @@ constexpr uint32_t kTQPendingActionDeletedObjects = 1u << 2;
 
 // Every restriction of secure mode at once ("-f", "TQNOFILES").
 constexpr uint32_t kTQSecureModeAllRestrictions = 2047;
-
-// The browse tool's code, the "tool" at start.
-constexpr uint32_t kTQToolBrowse = 1;
 
 // ---- Engine state ----
 
@@ -52,6 +46,7 @@ inline uintptr_t TQEngineStackDistance(uintptr_t base, uintptr_t position)
 {
     return base >= position ? base - position : position - base;
 }
+
 extern uint32_t g_platform_value;
 // The C library's name of the locale's code set (new[]; set by the platform
 // entry before initialisation, freed at close).
@@ -60,12 +55,6 @@ extern TQStringRef g_engine_path;
 extern TQStringRef g_application_folder;
 // The two "en_US" locales of the text functions.
 extern TQLocaleRef g_text_locales[2];
-// True on a little-endian host; readers of big-endian formats test it before
-// swapping bytes.
-extern bool g_little_endian_host;
-// "true" and "false" as spans.
-extern TQCharSpan g_true_span;
-extern TQCharSpan g_false_span;
 
 // The system interface the platform entry made; never destroyed.
 extern TQSystemInterface *g_system_interface;
@@ -101,171 +90,31 @@ extern double g_maximum_wait;
 extern TQUIDriver *g_ui_driver;
 // Asked of the UI driver at open.
 extern TQPrinter *g_printer;
-extern TQDispatch *g_dispatch;
 extern TQObjectHandle *g_default_stack;
 extern TQObjectHandle *g_chosen_default_stack;
 
-// The script's result and its siblings; exist from open to close.
-extern TQVariable *TQresult;  // "TQresult"
-extern TQVariable *g_urlresult_variable;  // "TQurlresult"
-extern TQVariable *g_dialogdata_variable;  // "TQdialogdata"
-extern TQErrorList *TQParseErrors;
-extern TQErrorList *TQExecErrors;
-
-// ---- Global properties (named as scripts name them) ----
-
-constexpr uint32_t kTQBackdropNone = 0;
-constexpr uint32_t kTQBackdropColor = 1;
-constexpr uint32_t kTQBackdropPattern = 2;
-
-// The window behind every stack: none, a colour or a pattern.
-struct TQBackdropValue
-{
-    uint32_t kind;
-    // A colour's name (retained, or null).
-    TQStringRef name;
-    // A pattern's image id as stored: built-in patterns 1-164 offset by 136.
-    uint32_t pattern;
-    TQColor color;
-};
-
-// Set and released by the interface layer at open and close.
-extern uint32_t g_icon;
-extern TQBackdropValue g_backdrop;
-extern uint32_t g_statusicon;
-extern TQStringRef g_iconmenu;
-extern TQStringRef g_statusiconmenu;
-extern TQStringRef g_statusicontooltip;
+// ---- Global properties the runtime reads (named as scripts name them) ----
 
 extern uint32_t g_idlerate;  // milliseconds; "idleticks" is this * 60 / 1000
 extern uint32_t g_recursionlimit;  // bytes of machine stack
-extern uint32_t g_qtidlerate;
-extern bool g_allowinlineinput;
-extern bool g_usermodify;
-extern bool g_textarrows;
-extern bool g_navigationarrows;
-extern bool g_powerkeys;
-extern bool g_blindtyping;
 extern bool g_grid;
 extern bool g_twelvehourtime;
-extern bool g_allowinterrupts;
-extern bool g_proportionalthumbs;
-extern bool g_activatepalettes;
-extern bool g_pointerfocus;
-extern bool g_raisepalettes;
-extern bool g_raisemenus;
-extern bool g_dontuseqt;
-extern bool g_dontuseqteffects;
-extern bool g_systemfileselector;
-extern bool g_systemcolorselector;
-extern bool g_systemprintselector;
-extern uint16_t g_userlevel;
-extern uint16_t g_slices;
-extern uint16_t g_polysides;
-extern uint16_t g_multispace;
-extern uint16_t g_arcangle;
-extern uint16_t g_roundradius;
 extern uint16_t g_gridsize;
-extern uint32_t g_brush;
-extern uint32_t g_spray;
-extern uint32_t g_eraser;
-extern uint32_t g_brushpattern;
-extern uint32_t g_penpattern;
-extern uint32_t g_tool;
-extern uint32_t g_stackfileversion;
-extern uint32_t g_tooltipdelay;
 extern uint32_t g_movespeed;
-extern uint32_t g_effectrate;
 extern uint32_t g_syncrate;
-extern uint32_t g_typingrate;
-extern uint32_t g_repeatdelay;
-extern uint32_t g_repeatrate;
-extern uint32_t g_blinkrate;
 extern uint32_t g_doubleclickinterval;
 extern uint16_t g_doubleclickdelta;
-extern uint16_t g_dragdelta;
-extern uint16_t g_recordsamplesize;
-extern uint16_t g_recordchannels;
-// Four-character codes, first character in the high byte.
-extern uint32_t g_recordcompression;
-extern uint32_t g_recordinput;
-extern uint16_t g_jpegquality;
-// The display's gamma that PNG gamma correction aims at.
-extern double g_screengamma;
-extern uint16_t g_extendkey;
 extern double g_sockettimeoutinterval;  // seconds
-extern TQColor g_linkcolor;
-extern TQColor g_linkhilitecolor;
-extern TQColor g_linkvisitedcolor;
 extern TQNameRef g_logmessage;
-extern uint16_t g_lookandfeel;
-extern TQStringRef g_filetype;
-extern TQStringRef g_stackfiletype;
-extern TQStringRef g_videoclipplayer;
-extern TQStringRef g_serialcontrolstring;
-extern TQStringRef g_httpheaders;
-extern TQStringRef g_httpproxy;
-extern TQStringRef g_ftpproxy;  // the host of "ftpproxy"
-extern uint16_t g_ftpproxy_port;
-extern TQStringRef g_shellcommand;
-extern TQStringRef g_scripttextfont;
-// Settings older scripts expect to find; only stored.
-extern int32_t g_kwxruntimebehaviour;
-extern TQStringRef g_hcimportstat;  // null until an import writes it
-extern uint16_t g_scripttextsize;
-extern uint16_t g_soundchannel;
-extern bool g_longwindowtitles;
-extern bool g_lowresolutiontimers;
-extern bool g_screenvcsharedmemory;
-extern bool g_multiple;
-// The group the stack that last updated the menu bar made current; null
-// while none did.
-extern TQObjectHandle *g_menubar;
-// The button whose menu was shown last (set by the button); it may no
-// longer exist. Null while none was shown.
-extern TQObjectHandle *g_menubutton;
 extern char *g_sslcertificates;  // new[]; null when empty
-// Names the script gave the link colours (retained), or null.
-extern TQStringRef g_linkcolorname;
-extern TQStringRef g_linkhilitecolorname;
-extern TQStringRef g_linkvisitedcolorname;
-extern TQColor g_accentcolor;
-extern TQStringRef g_accentcolorname;
-extern TQColor g_hilitecolor;
-extern TQStringRef g_hilitecolorname;
-extern TQColor g_selectionhandlecolor;
-extern TQStringRef g_selectionhandlecolorname;
-extern bool g_hidebackdrop;
-extern bool g_raisewindows;
-extern bool g_hidepalettes;
-extern bool g_emacskeybindings;
-extern bool g_dontusens;
-extern bool g_bufferhiddenimages;
-extern bool g_screensharedmemory;
-extern TQRectangle g_windowboundingrect;
-extern bool g_underlinelinks;
-// 0 surround, 1 intersect.
-extern uint32_t g_selectionmode;
-extern bool g_selectgroupedcontrols;
-// The id "cursor" and "defaultcursor" read back; the busy cursor's turn.
-extern uint32_t g_cursor;
-extern uint32_t g_defaultcursor;
-extern uint8_t g_busy_cursor_index;
-// The group serving as the menu bar by default, or null.
-extern TQObjectHandle *g_defaultmenubar;
-// The object whose handler set lockErrorDialogs, or null.
-extern TQObjectHandle *g_lockerrordialogs_object;
-// Machine-stack bytes: as requested, and in force.
-extern uint32_t g_stacklimit;
-extern uint32_t g_effective_stacklimit;
 extern char *g_defaultnetworkinterface;  // new[]; null when empty
 
 // ---- Life ----
 
-// Gives every global its start value, releasing what a global still holds.
-void TQEngineInitializeGlobals();
-// Releases what the globals hold, at engine close.
-void TQEngineFinalizeGlobals();
+// Gives every runtime global its start value, releasing what one still holds.
+void TQRuntimeInitializeGlobals();
+// Releases what the runtime globals hold, at engine close.
+void TQRuntimeFinalizeGlobals();
 
 // Puts a value in a global, retained, releasing the one it held; null
 // empties it.
@@ -277,6 +126,16 @@ void TQGlobalAssign(T *&x_global, T *value)
     if (t_old != nullptr)
         TQValueRelease(t_old);
 }
+
+template <typename T>
+void TQGlobalRelease(T *&x_global)
+{
+    TQGlobalAssign(x_global, static_cast<T *>(nullptr));
+}
+
+void TQGlobalReleaseHandle(TQObjectHandle *&x_handle);
+// For globals made with new[].
+void TQGlobalFreeCString(char *&x_cstring);
 
 // ---- Start-up failure box (never return) ----
 

@@ -10,6 +10,9 @@
 
 #include <new>
 
+TQErrorList *TQParseErrors = nullptr;
+TQErrorList *TQExecErrors = nullptr;
+
 TQObjectHandle *TQErrorObject = nullptr;
 
 bool TQErrorListCreate(TQErrorList *&r_list)

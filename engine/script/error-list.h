@@ -61,3 +61,8 @@ void TQErrorListDelete(TQErrorList *list);
 // The object whose script the current execution error arose in (retained),
 // or null.
 extern TQObjectHandle *TQErrorObject;
+
+// The engine's lists of parse and execution errors; they exist from engine
+// open to close.
+extern TQErrorList *TQParseErrors;
+extern TQErrorList *TQExecErrors;

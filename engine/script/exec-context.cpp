@@ -3,6 +3,7 @@
 // Conversions and evaluation have files of their own.
 
 #include "engine/script/exec-context.h"
+#include "engine/script/error-list.h"
 #include "engine/script/handler-call.h"
 
 #include "engine/runtime/date-services.h"

@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <new>
 
+TQVariable *TQresult = nullptr;
+TQVariable *g_urlresult_variable = nullptr;
+TQVariable *g_dialogdata_variable = nullptr;
+
 namespace
 {
 TQVariable *s_globals = nullptr;

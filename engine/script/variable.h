@@ -272,3 +272,8 @@ public:
     bool is_parameter;
     bool is_script_local;
 };
+
+// The script's result and its siblings; they exist from engine open to close.
+extern TQVariable *TQresult;  // "TQresult"
+extern TQVariable *g_urlresult_variable;  // "TQurlresult"
+extern TQVariable *g_dialogdata_variable;  // "TQdialogdata"

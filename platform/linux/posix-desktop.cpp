@@ -1,6 +1,7 @@
 // Serial devices and opening documents and URLs with the desktop's opener.
 
 #include "platform/linux/posix-processes.h"
+#include "engine/exec/global-settings.h"
 #include "platform/linux/posix-system.h"
 
 #include "engine/runtime/globals.h"

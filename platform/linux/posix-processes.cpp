@@ -7,6 +7,7 @@
 
 #include "platform/linux/posix-processes.h"
 
+#include "engine/exec/global-settings.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"

@@ -3,6 +3,7 @@
 
 #include "platform/linux/posix-system.h"
 
+#include "engine/exec/global-settings.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/local-urls.h"

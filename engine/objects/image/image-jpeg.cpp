@@ -9,6 +9,7 @@
 #include "engine/objects/image/image-formats.h"
 #include "engine/objects/image/image-loader.h"
 #include "engine/objects/image/image-transform.h"
+#include "engine/objects/interface-values.h"
 #include "engine/runtime/globals.h"
 #include "foundation/memory.h"
 

@@ -8,6 +8,7 @@
 #include "engine/objects/image/image-format-support.h"
 #include "engine/objects/image/image-formats.h"
 #include "engine/objects/image/image-loader.h"
+#include "engine/objects/interface-values.h"
 #include "engine/runtime/globals.h"
 
 #include <png.h>

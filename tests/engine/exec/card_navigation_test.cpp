@@ -9,6 +9,7 @@
 #include "engine/runtime/object-moves.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/runtime/script-state.h"
+#include "engine/script/error-list.h"
 #include "engine/script/expression.h"
 #include "engine/script/statement.h"
 #include "engine/script/variable.h"

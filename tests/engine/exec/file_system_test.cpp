@@ -5,6 +5,7 @@
 #include "engine/exec/file-system.h"
 
 #include "engine/exec/global-property-accessors.h"
+#include "engine/exec/global-settings.h"
 #include "engine/exec/system-environment.h"
 #include "engine/runtime/file-handle.h"
 #include "engine/runtime/file-services.h"

@@ -2,6 +2,7 @@
 
 #include "engine/exec/files.h"
 
+#include "engine/exec/global-settings.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"

@@ -7,6 +7,7 @@
 #include "engine/objects/stack-list.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/object-text.h"
+#include "engine/script/error-list.h"
 #include "engine/syntax/object-chunks.h"
 #include "tests/engine/objects/card-fixture.h"
 

@@ -3,6 +3,7 @@
 // and screen rectangles.
 
 #include "engine/objects/interface-values.h"
+#include "engine/exec/global-settings.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/stack.h"

@@ -5,6 +5,7 @@
 #include "engine/objects/stack-list.h"
 #include "engine/exec/object-creation.h"
 #include "engine/objects/group.h"
+#include "engine/script/error-list.h"
 #include "engine/script/handler.h"
 #include "engine/script/variable.h"
 #include "tests/engine/objects/stack_fixture.h"

@@ -1,4 +1,5 @@
 #include "engine/exec/global-property-accessors.h"
+#include "engine/exec/global-settings.h"
 #include "engine/exec/interface-environment.h"
 #include "engine/exec/security.h"
 #include "engine/runtime/globals.h"

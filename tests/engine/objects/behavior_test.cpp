@@ -5,6 +5,7 @@
 // Handlers report through the command "note", which a handler provider logs.
 
 #include "engine/objects/behaviors.h"
+#include "engine/boot/engine-life.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"

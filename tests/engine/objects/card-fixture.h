@@ -3,6 +3,7 @@
 // ("tag:message") and answers what the test asks.
 #pragma once
 
+#include "engine/boot/engine-life.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"

@@ -1,6 +1,7 @@
 // Card changes of an open stack, the recent-cards history, card flipping and
 // the list of open stacks, on stacks built in code.
 #include "engine/objects/stack-list.h"
+#include "engine/objects/interface-values.h"
 #include "engine/runtime/script-state.h"
 #include "tests/engine/objects/card-fixture.h"
 

@@ -8,6 +8,7 @@
 #include "engine/objects/property-table.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/stackfile-stream.h"
+#include "engine/script/error-list.h"
 #include "foundation/data.h"
 
 #include <memory>

@@ -4,6 +4,7 @@
 #include "card-fixture.h"
 
 #include "engine/objects/object-ref.h"
+#include "engine/script/error-list.h"
 
 #include <vector>
 

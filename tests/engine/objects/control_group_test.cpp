@@ -4,6 +4,8 @@
 #include "card-fixture.h"
 
 #include "foundation/data.h"
+#include "engine/objects/interface-values.h"
+#include "engine/script/error-list.h"
 #include "foundation/string-encoding.h"
 
 #include <cstdio>

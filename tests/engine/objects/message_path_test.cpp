@@ -4,8 +4,10 @@
 // through the command "note", which a handler provider logs.
 
 #include "engine/objects/card.h"
+#include "engine/boot/engine-life.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"

@@ -1,4 +1,5 @@
 #include "engine/runtime/file-handles.h"
+#include "engine/boot/engine-life.h"
 #include "engine/objects/custom-property-sets.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/behaviors.h"

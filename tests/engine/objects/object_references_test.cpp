@@ -9,6 +9,7 @@
 #include "engine/objects/property-table.h"
 #include "engine/runtime/object-text.h"
 #include "engine/runtime/script-state.h"
+#include "engine/script/error-list.h"
 #include "engine/script/parse-factories.h"
 #include "engine/syntax/object-chunks.h"
 #include "engine/syntax/property.h"

@@ -1,5 +1,7 @@
 #include "engine/objects/deletion-pool.h"
+#include "engine/boot/engine-life.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"

@@ -3,6 +3,7 @@
 // and custom properties offered to getProp and setProp handlers first.
 
 #include "engine/objects/custom-property-sets.h"
+#include "engine/boot/engine-life.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"

@@ -1,6 +1,7 @@
 #include "engine/objects/property-types.h"
 #include "engine/runtime/geometry.h"
 #include "engine/runtime/globals.h"
+#include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"

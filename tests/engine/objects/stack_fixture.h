@@ -3,6 +3,7 @@
 // them. Stacks and cards are built in code.
 #pragma once
 
+#include "engine/boot/engine-life.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"

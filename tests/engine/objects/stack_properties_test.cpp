@@ -6,7 +6,9 @@
 
 #include "stack_fixture.h"
 
+#include "engine/objects/interface-values.h"
 #include "engine/render/redraw.h"
+#include "engine/script/error-list.h"
 #include "foundation/data.h"
 
 #include <string>

@@ -5,12 +5,15 @@
 #include "stack_fixture.h"
 #include "engine/objects/stack-list.h"
 
+#include "engine/objects/dispatch.h"
 #include "engine/objects/group.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-id-cache.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/script-state.h"
+#include "engine/script/error-list.h"
 #include "foundation/number.h"
 
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/object-text.h"
+#include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
 

@@ -2,6 +2,7 @@
 // runtime sends to objects recorded instead of delivered.
 #pragma once
 
+#include "engine/boot/engine-life.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/message-parameters.h"

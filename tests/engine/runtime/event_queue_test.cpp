@@ -1,5 +1,6 @@
 #include "engine/runtime/event-queue.h"
 
+#include "engine/boot/engine-life.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"

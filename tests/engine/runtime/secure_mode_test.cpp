@@ -1,6 +1,7 @@
 #include "engine/runtime/secure-mode.h"
 
 #include "engine/runtime/globals.h"
+#include "engine/script/error-list.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 

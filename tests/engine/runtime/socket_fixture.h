@@ -4,6 +4,7 @@
 // keeps a broken build from hanging and is never asserted on.
 #pragma once
 
+#include "engine/boot/engine-life.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/message-parameters.h"

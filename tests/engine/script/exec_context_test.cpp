@@ -1,5 +1,6 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/secure-mode.h"
+#include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
 #include "foundation/number.h"

@@ -1,6 +1,7 @@
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
+#include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/expression.h"
 #include "engine/script/parameter.h"

@@ -4,6 +4,7 @@
 // provider.
 
 #include "engine/exec/containers.h"
+#include "engine/boot/engine-life.h"
 #include "engine/exec/debugging.h"
 #include "engine/exec/message-sending.h"
 #include "engine/objects/card.h"

@@ -3,6 +3,7 @@
 // through the rows.
 
 #include "engine/script/handler.h"
+#include "engine/exec/global-settings.h"
 #include "engine/script/parse-factories.h"
 #include "tests/engine/syntax/global_property_access.h"
 

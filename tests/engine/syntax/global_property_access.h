@@ -2,6 +2,7 @@
 // find the row, then the typed fetch or store, in a context of its own.
 #pragma once
 
+#include "engine/boot/engine-life.h"
 #include "engine/objects/property-types.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"

@@ -3,6 +3,7 @@
 // global property table.
 
 #include "engine/runtime/date-time.h"
+#include "engine/script/error-list.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
 #include "engine/syntax/property.h"

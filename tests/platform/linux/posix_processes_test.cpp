@@ -1,6 +1,7 @@
 // Child processes, the shell and the signal work, with real children.
 
 #include "engine/runtime/file-handles.h"
+#include "engine/exec/global-settings.h"
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"

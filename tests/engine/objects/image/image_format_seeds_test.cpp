@@ -5,6 +5,7 @@
 // differ between builds, the pictures may not).
 #include "engine/objects/image/image-bmp.h"
 #include "engine/objects/image/image-formats.h"
+#include "engine/objects/interface-values.h"
 #include "engine/runtime/globals.h"
 
 #include "image-format-test-support.h"

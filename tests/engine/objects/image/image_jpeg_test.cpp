@@ -1,4 +1,5 @@
 #include "engine/objects/image/image-formats.h"
+#include "engine/objects/interface-values.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/ui-driver.h"
 
