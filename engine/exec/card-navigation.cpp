@@ -508,28 +508,6 @@ void TQInterfaceEvalTopStack(TQExecContext &ctxt, TQStringRef &r_result)
 namespace
 {
 
-bool MoveGetRect(TQObjectHandle *object, TQRectangle &r_rect)
-{
-    TQObject *t_object = object != nullptr ? object->get() : nullptr;
-    if (t_object == nullptr)
-        return false;
-    r_rect = t_object->getRect();
-    return true;
-}
-
-void MoveSetPosition(TQObjectHandle *object, int16_t x, int16_t y)
-{
-    TQObject *t_object = object != nullptr ? object->get() : nullptr;
-    if (t_object == nullptr)
-        return;
-    TQRectangle t_rect = t_object->getRect();
-    t_rect.x = x;
-    t_rect.y = y;
-    t_object->setRect(t_rect);
-}
-
-const TQMoveObjectSeam kMoveSeam = {MoveGetRect, MoveSetPosition};
-
 void MoveAlongPath(TQExecContext &ctxt, TQObject *object, const TQPoint *points, uindex_t count, double duration,
                    uint32_t unit, bool wait, bool messages)
 {
@@ -539,8 +517,6 @@ void MoveAlongPath(TQExecContext &ctxt, TQObject *object, const TQPoint *points,
         duration /= 1000.0;
     else if (unit == kTQMoveUnitTicks)
         duration /= 60.0;
-    // Objects give the moves their rectangles through the object base.
-    TQMovesSetObjectSeam(&kMoveSeam);
     if (!TQMoveStart(object->getHandle(), points, count, duration, false))
         return;
     if (!wait)

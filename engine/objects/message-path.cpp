@@ -1074,6 +1074,7 @@ void TQObjectLayerInstallSeams()
     s_events.send_mouse_down_message = SendMouseDownMessage;
     s_events.send_menu_pick = SendMenuPick;
     TQEventSetStackSeam(&s_events);
+    TQObjectInstallGeometrySeams();
 }
 
 void TQObjectLayerRemoveSeams()
@@ -1086,4 +1087,5 @@ void TQObjectLayerRemoveSeams()
     TQExecSetHandlerRunner(nullptr);
     TQEventSetStackSeam(nullptr);
     TQEventReferencesClear();
+    TQObjectRemoveGeometrySeams();
 }

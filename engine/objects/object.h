@@ -743,3 +743,7 @@ TQObject *TQObjectGetOpenMenuStack();
 // engine close, freeing the behaviour registry's table).
 void TQObjectLayerInstallSeams();
 void TQObjectLayerRemoveSeams();
+// The rectangles that object moves read and set, and the card, pointer and
+// focus that theme states read (part of the above).
+void TQObjectInstallGeometrySeams();
+void TQObjectRemoveGeometrySeams();

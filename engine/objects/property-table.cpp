@@ -555,6 +555,11 @@ void TQPropertyThemeSetSeam(const TQPropertyThemeSeam *seam)
     s_theme_seam = seam != nullptr ? seam : &kStandInSeam;
 }
 
+bool TQPropertyThemeSeamIsInstalled()
+{
+    return s_theme_seam != &kStandInSeam;
+}
+
 const TQPropertyThemeSeam &TQPropertyThemeGetSeam()
 {
     return *s_theme_seam;

@@ -130,4 +130,5 @@ struct TQPropertyThemeSeam
 };
 
 void TQPropertyThemeSetSeam(const TQPropertyThemeSeam *seam);
+[[nodiscard]] bool TQPropertyThemeSeamIsInstalled();
 const TQPropertyThemeSeam &TQPropertyThemeGetSeam();

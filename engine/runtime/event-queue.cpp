@@ -105,6 +105,7 @@ const TQEventStackSeam kStandInSeam = {
 };
 
 TQEventStackSeam s_seam = kStandInSeam;
+bool s_seam_installed = false;
 
 // No event holds a reference on a null stack or object.
 void StackRetain(TQStack *stack)
@@ -524,6 +525,12 @@ bool Dispatch(TQEvent *event)
 void TQEventSetStackSeam(const TQEventStackSeam *seam)
 {
     s_seam = seam != nullptr ? *seam : kStandInSeam;
+    s_seam_installed = seam != nullptr;
+}
+
+bool TQEventStackSeamIsInstalled()
+{
+    return s_seam_installed;
 }
 
 const TQEventStackSeam &TQEventGetStackSeam()

@@ -116,6 +116,7 @@ struct TQEventStackSeam
 
 // A null seam restores the stand-ins.
 void TQEventSetStackSeam(const TQEventStackSeam *seam);
+[[nodiscard]] bool TQEventStackSeamIsInstalled();
 const TQEventStackSeam &TQEventGetStackSeam();
 
 // One queued event: the payload of its type, in the order of the fields below.

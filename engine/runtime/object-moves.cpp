@@ -52,6 +52,7 @@ void NoPosition(TQObjectHandle *, int16_t, int16_t) {}
 
 const TQMoveObjectSeam kDefaultSeam = {NoRect, NoPosition};
 TQMoveObjectSeam s_seam = kDefaultSeam;
+bool s_seam_installed = false;
 
 TQMove *s_moves = nullptr;
 bool s_locked = false;
@@ -124,6 +125,12 @@ void DeliverMoveStopped(TQObjectHandle *target)
 void TQMovesSetObjectSeam(const TQMoveObjectSeam *seam)
 {
     s_seam = seam != nullptr ? *seam : kDefaultSeam;
+    s_seam_installed = seam != nullptr;
+}
+
+bool TQMovesObjectSeamIsInstalled()
+{
+    return s_seam_installed;
 }
 
 bool TQMoveStart(TQObjectHandle *object, const TQPoint *points, uindex_t count, double &x_duration, bool silent)

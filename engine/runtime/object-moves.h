@@ -22,6 +22,7 @@ struct TQMoveObjectSeam
 
 // A null seam restores the default.
 void TQMovesSetObjectSeam(const TQMoveObjectSeam *seam);
+[[nodiscard]] bool TQMovesObjectSeamIsInstalled();
 
 // Starts moving the object through the points (copied). A duration of 0 moves
 // at "movespeed" and gives back the time the move takes. False when the path

@@ -54,12 +54,19 @@ bool NoHostAndPort(TQStringRef, int32_t, struct sockaddr_in &)
 const TQPlatformSeam kNoPlatform = {NoDriver,          NoHostName,           NoAddressText, NoHostPort,
                                     NoSocketAddress,   NoAsyncSocketAddress, NoHostAndPort};
 TQPlatformSeam s_platform = kNoPlatform;
+bool s_platform_installed = false;
 
 }  // namespace
 
 void TQEngineSetPlatformSeam(const TQPlatformSeam *seam)
 {
     s_platform = seam != nullptr ? *seam : kNoPlatform;
+    s_platform_installed = seam != nullptr;
+}
+
+bool TQEnginePlatformSeamIsInstalled()
+{
+    return s_platform_installed;
 }
 
 const TQPlatformSeam &TQEngineGetPlatformSeam()

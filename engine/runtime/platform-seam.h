@@ -37,6 +37,7 @@ struct TQPlatformSeam
 
 // Null restores the table without a platform.
 void TQEngineSetPlatformSeam(const TQPlatformSeam *seam);
+[[nodiscard]] bool TQEnginePlatformSeamIsInstalled();
 const TQPlatformSeam &TQEngineGetPlatformSeam();
 
 // The platform's UI driver, not yet opened; null when it cannot be made.

@@ -75,6 +75,7 @@ const TQScriptStateSeam kStandInSeam = {
 };
 
 TQScriptStateSeam s_seam = kStandInSeam;
+bool s_seam_installed = false;
 
 // The redraw layer wakes the main loop when the lock ends with an update
 // pending.
@@ -261,6 +262,12 @@ TQInsertedScript::~TQInsertedScript()
 void TQScriptStateSetSeam(const TQScriptStateSeam *seam)
 {
     s_seam = seam != nullptr ? *seam : kStandInSeam;
+    s_seam_installed = seam != nullptr;
+}
+
+bool TQScriptStateSeamIsInstalled()
+{
+    return s_seam_installed;
 }
 
 const TQScriptStateSeam &TQScriptStateGetSeam()

@@ -49,6 +49,7 @@ struct TQScriptStateSeam
 
 // A null seam restores the stand-ins.
 void TQScriptStateSetSeam(const TQScriptStateSeam *seam);
+[[nodiscard]] bool TQScriptStateSeamIsInstalled();
 const TQScriptStateSeam &TQScriptStateGetSeam();
 
 // ---- The state (engine globals) ----

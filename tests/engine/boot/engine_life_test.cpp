@@ -1,8 +1,16 @@
 #include "engine/boot/engine-life.h"
+#include "engine/objects/capsule.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/property-table.h"
 #include "engine/objects/stack.h"
+#include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/object-moves.h"
+#include "engine/runtime/object-text.h"
 #include "engine/runtime/pending-messages.h"
+#include "engine/runtime/platform-seam.h"
+#include "engine/runtime/script-outcome.h"
+#include "engine/runtime/script-state.h"
 #include "engine/script/parse-factories.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
@@ -211,11 +219,35 @@ TEST_F(EngineStart, OpenMakesTheDispatchAndTheStackTemplate)
     EXPECT_EQ(g_dispatch->getStacks(), nullptr);
     // No stack is open, so the run loop would end.
     EXPECT_FALSE(TQEngineGetObjectSeam().has_open_stacks());
-    // Scripts find their node classes: property words parse as properties.
-    EXPECT_NE(g_parse_factories.function, nullptr);
-    EXPECT_NE(g_parse_factories.property, nullptr);
-    EXPECT_NE(g_parse_factories.property_failure, nullptr);
-    EXPECT_NE(g_parse_factories.statement, nullptr);
-    EXPECT_NE(g_parse_factories.operator_node, nullptr);
-    EXPECT_NE(g_parse_factories.chunk, nullptr);
+}
+
+// A lower floor reaches a higher one only through a seam the higher one
+// installs at open. A seam nobody installs would leave its stand-in
+// answering in the program, quietly: every one must be in after open.
+TEST_F(EngineStart, OpenInstallsEverySeam)
+{
+    EXPECT_FALSE(Initialize({"prog", "-u"}));
+    const struct
+    {
+        const char *name;
+        bool installed;
+    } t_seams[] = {
+        {"platform", TQEnginePlatformSeamIsInstalled()},
+        {"script outcome", TQScriptOutcomeSeamIsInstalled()},
+        {"engine objects", TQEngineObjectSeamIsInstalled()},
+        {"event stacks", TQEventStackSeamIsInstalled()},
+        {"script state", TQScriptStateSeamIsInstalled()},
+        {"object moves", TQMovesObjectSeamIsInstalled()},
+        {"theme state", TQPropertyThemeSeamIsInstalled()},
+        {"object text", TQObjectTextSeamIsInstalled()},
+        {"capsule externals", TQCapsuleExternalLoaderIsInstalled()},
+        {"parse: functions", g_parse_factories.function != nullptr},
+        {"parse: properties", g_parse_factories.property != nullptr},
+        {"parse: property failures", g_parse_factories.property_failure != nullptr},
+        {"parse: statements", g_parse_factories.statement != nullptr},
+        {"parse: operators", g_parse_factories.operator_node != nullptr},
+        {"parse: chunks", g_parse_factories.chunk != nullptr},
+    };
+    for (const auto &t_seam : t_seams)
+        EXPECT_TRUE(t_seam.installed) << t_seam.name;
 }

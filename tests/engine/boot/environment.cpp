@@ -1,8 +1,11 @@
+#include "platform/linux/seams.h"
 #include "tests/support/foundation_environment.h"
 
 namespace
 {
 
-::testing::Environment *const s_environment = testsupport::AddFoundationEnvironment();
+// The platform's seams are in before the engine starts, as the program's
+// entry puts them.
+::testing::Environment *const s_environment = testsupport::AddFoundationEnvironment(TQPlatformRegisterSeams);
 
 }  // namespace

@@ -143,9 +143,12 @@ protected:
         stack = NewStack("Main");
         g_default_stack = stack->getHandle()->retain();
         TQObjectSetStepObserver(&s_provider);
+        // Moves and theme states reach the fixture's objects as after engine open.
+        TQObjectInstallGeometrySeams();
     }
     void TearDown() override
     {
+        TQObjectRemoveGeometrySeams();
         TQObjectSetStepObserver(nullptr);
         g_recent_cards.clear();
         TQPushedCardsClear(g_pushed_cards);

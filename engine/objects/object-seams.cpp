@@ -1,0 +1,86 @@
+// What the runtime's object moves and the property table's theme state ask
+// of objects, stacks and cards.
+
+#include "engine/objects/card.h"
+#include "engine/objects/control.h"
+#include "engine/objects/object.h"
+#include "engine/objects/property-table.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/event-queue.h"
+#include "engine/runtime/object-handle.h"
+#include "engine/runtime/object-moves.h"
+
+namespace
+{
+
+bool MoveGetRect(TQObjectHandle *object, TQRectangle &r_rect)
+{
+    TQObject *t_object = object != nullptr ? object->get() : nullptr;
+    if (t_object == nullptr)
+        return false;
+    r_rect = t_object->getRect();
+    return true;
+}
+
+void MoveSetPosition(TQObjectHandle *object, int16_t x, int16_t y)
+{
+    TQObject *t_object = object != nullptr ? object->get() : nullptr;
+    if (t_object == nullptr)
+        return;
+    TQRectangle t_rect = t_object->getRect();
+    t_rect.x = x;
+    t_rect.y = y;
+    t_object->setRect(t_rect);
+}
+
+TQObject *CurrentCard(TQObject *stack)
+{
+    return stack != nullptr && stack->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(stack)->getCurrentCard()
+                                                                      : nullptr;
+}
+
+// An object's card without a card id of its own: its stack's current card.
+TQObject *CardOf(TQObject *object)
+{
+    return object != nullptr ? CurrentCard(object->getStackObject()) : nullptr;
+}
+
+TQObject *MouseStack()
+{
+    return g_mouse_stack;
+}
+
+void MousePosition(int16_t &r_x, int16_t &r_y)
+{
+    r_x = g_mouse_x;
+    r_y = g_mouse_y;
+}
+
+TQObject *MouseFocus(TQObject *card)
+{
+    return card != nullptr && card->getType() == kTQObjectTypeCard ? static_cast<TQCard *>(card)->getMouseFocusedControl()
+                                                                    : nullptr;
+}
+
+bool StackHasFocus(TQObject *stack)
+{
+    return stack != nullptr && stack->getType() == kTQObjectTypeStack &&
+           (stack->getState() & kTQStackStateHasFocus) != 0;
+}
+
+const TQMoveObjectSeam kMoveSeam = {MoveGetRect, MoveSetPosition};
+const TQPropertyThemeSeam kThemeSeam = {CardOf, MouseStack, CurrentCard, MousePosition, MouseFocus, StackHasFocus};
+
+}  // namespace
+
+void TQObjectInstallGeometrySeams()
+{
+    TQMovesSetObjectSeam(&kMoveSeam);
+    TQPropertyThemeSetSeam(&kThemeSeam);
+}
+
+void TQObjectRemoveGeometrySeams()
+{
+    TQMovesSetObjectSeam(nullptr);
+    TQPropertyThemeSetSeam(nullptr);
+}
