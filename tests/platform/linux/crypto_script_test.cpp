@@ -195,15 +195,15 @@ TEST_F(CryptoScripts, FailuresLeaveItAlone)
         "  put \"before\" into it\n"
         "  encrypt x using \"no-such-cipher\" with password \"p\"\n"
         "  put it & \"|\" & the result\n"
-        "  try\n"
-        "    encrypt x using \"aes-128-cbc\" with password \"p\" at 70000 bit\n"
-        "  catch e\n"
-        "    put item 1 of line 1 of e\n"
-        "  end try\n"
-        "  put it\n"
+        // A key length past 16 bits ends the command without a word, also
+        // in a handler that traps nothing.
+        "  encrypt x using \"aes-128-cbc\" with password \"p\" at 300000 bit\n"
+        "  put it & \"|\" & the result & \"|\" & x\n"
+        "  encrypt x using \"aes-128-cbc\" with password \"p\" at 65536 bit\n"
+        "  put it & \"|\" & the result\n"
         "  encrypt x using \"aes-128-cbc\" with password \"p\" at 128 bit\n"
         "  put it is not x and it is not \"before\"\n");
-    EXPECT_EQ(t_outcome.out, "before|invalid cipher name\n368\nbefore\ntrue\n");
+    EXPECT_EQ(t_outcome.out, "before|invalid cipher name\nbefore||plain\nbefore|\ntrue\n") << t_outcome.error;
 }
 
 // The compatibility settings through the property table: the 16-bit cut and
