@@ -12,6 +12,7 @@ namespace
 {
 
 using script_run::Outcome;
+using script_run::LinesExpression;
 using script_run::RunScriptIn;
 using script_run::ScratchFolder;
 using script_run::StartUp;
@@ -49,21 +50,6 @@ void WriteFile(const std::string &file, const std::string &bytes)
 {
     std::ofstream t_stream(file, std::ios::binary);
     t_stream << bytes;
-}
-
-// A script expression for text of several lines (PEM keys): quoted lines
-// joined with return.
-std::string Quoted(const std::string &text)
-{
-    std::string t_expression = "(\"";
-    for (char c : text)
-    {
-        if (c == '\n')
-            t_expression += "\" & return & \"";
-        else
-            t_expression += c;
-    }
-    return t_expression + "\")";
 }
 
 class CryptoScripts : public ::testing::Test
@@ -152,9 +138,9 @@ TEST_F(CryptoScripts, RsaMatchesOpensslBothWays)
 
     Outcome t_outcome = Run(
         std::string("  put \"") + kMessage + "\" into x\n" +
-        "  put " + Quoted(ReadFile(Path("key.pem"))) + " into private\n" +
-        "  put " + Quoted(ReadFile(Path("pub.pem"))) + " into public\n" +
-        "  put " + Quoted(ReadFile(Path("locked.pem"))) + " into locked\n" +
+        "  put " + LinesExpression(ReadFile(Path("key.pem"))) + " into private\n" +
+        "  put " + LinesExpression(ReadFile(Path("pub.pem"))) + " into public\n" +
+        "  put " + LinesExpression(ReadFile(Path("locked.pem"))) + " into locked\n" +
         "  encrypt x using rsa with public key public\n"
         "  put binaryDecode(\"H*\", it, h) into n\n  put h\n"
         "  encrypt x using rsa with private key private\n"

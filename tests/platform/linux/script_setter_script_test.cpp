@@ -10,20 +10,6 @@ namespace
 
 using namespace script_run;
 
-// The text as a script expression: lines joined with "return".
-std::string AsExpression(const std::string &text)
-{
-    std::string t_expression = "\"";
-    for (char t_char : text)
-    {
-        if (t_char == '\n')
-            t_expression += "\" & return & \"";
-        else
-            t_expression += t_char;
-    }
-    return t_expression + "\"";
-}
-
 TEST(ScriptSetter, ParseErrorsReachTheResultAndTheMessage)
 {
     const struct
@@ -44,7 +30,7 @@ TEST(ScriptSetter, ParseErrorsReachTheResultAndTheMessage)
     {
         t_body += "  put empty into gReport\n"
                   "  set the script of this card to " +
-                  AsExpression(t_case.script) +
+                  LinesExpression(t_case.script) +
                   "\n"
                   "  put the result into tResult\n"
                   "  put item 1 to 3 of line 1 of tResult && item 1 to 3 of line -1 of tResult && "
