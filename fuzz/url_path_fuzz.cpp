@@ -90,7 +90,9 @@ bool ModelHasScheme(const std::vector<unichar_t> &units)
     while (i < units.size() && (IsAsciiLetter(units[i]) || (units[i] >= '0' && units[i] <= '9') || units[i] == '+' ||
                                 units[i] == '-' || units[i] == '.'))
         i++;
-    return i < units.size() && units[i] == ':' && i >= 2 && i + 1 < units.size();
+    if (i == units.size())
+        return true;
+    return units[i] == ':' && i >= 2 && i + 1 < units.size();
 }
 
 // Simple case folding as far as it reaches ASCII letters: besides A-Z, the

@@ -186,7 +186,7 @@ TQMessageStatus TQObject::execHandler(TQScriptHandler *handler, TQParameter *par
     return static_cast<TQMessageStatus>(t_status);
 }
 
-bool TQObject::parseScript(bool report_errors, uint16_t *r_line, uint16_t *r_column)
+bool TQObject::parseScript(bool report_errors, uint16_t *r_line, uint16_t *r_column, TQStringRef *r_report)
 {
     if (g_ui_driver != nullptr && m_handle != nullptr)
         g_ui_driver->cancelMessage(m_handle, kTQIdleName, nullptr);
@@ -257,7 +257,10 @@ bool TQObject::parseScript(bool report_errors, uint16_t *r_line, uint16_t *r_col
         if (TQParseErrors->copyText(t_text))
         {
             (void)TQObjectSendMessageWithString(this, kTQScriptParsingErrorName, t_text);
-            TQValueRelease(t_text);
+            if (r_report != nullptr)
+                *r_report = t_text;
+            else
+                TQValueRelease(t_text);
         }
         TQParseErrors->clear();
     }

@@ -865,14 +865,17 @@ void SetScript(TQExecContext &ctxt, TQObject *object, const TQStringRef &text)
         object->setScript(t_text);
     if (t_length == 0 || object->getId() == 0)
         return;
-    // The script is kept even when it does not parse; "the result" tells.
-    (void)object->ensureScriptParsed(false, true);
+    // The script is kept even when it does not parse; "the result" and the
+    // "scriptParsingError" message both carry the error list.
     TQStringRef t_errors = nullptr;
-    if (TQParseErrors != nullptr && !TQParseErrors->isEmpty() && TQParseErrors->copyText(t_errors))
+    if (object->getOwner() != nullptr)
+        (void)object->parseScript(true, nullptr, nullptr, &t_errors);
+    else
+        (void)object->ensureScriptParsed(false, true);
+    if (t_errors != nullptr)
     {
         TQResultSetValue(ctxt, t_errors);
         TQValueRelease(t_errors);
-        TQParseErrors->clear();
     }
     else
         TQResultSetValue(ctxt, kTQEmptyString);

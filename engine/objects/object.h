@@ -228,8 +228,10 @@ public:
     // Builds the handler list from the script; a failure is remembered in
     // the handler flags and, when reporting, sent as "scriptParsingError".
     // Without a report, the position of the first parse error goes to r_line
-    // and r_column when given (the error list is cleared either way).
-    bool parseScript(bool report_errors, uint16_t *r_line = nullptr, uint16_t *r_column = nullptr);
+    // and r_column when given (the error list is cleared either way); with
+    // one, r_report (when given) receives the text that was sent.
+    bool parseScript(bool report_errors, uint16_t *r_line = nullptr, uint16_t *r_column = nullptr,
+                     TQStringRef *r_report = nullptr);
     bool ensureScriptParsed(bool report_errors, bool force);
     // Private handlers are found too; parses silently when needed.
     TQScriptHandler *findHandler(TQHandlerKind kind, TQNameRef name);

@@ -117,9 +117,10 @@ bool TQUrlHasScheme(TQStringRef string)
     uindex_t i = 1;
     while (i < t_length && IsSchemeChar(TQStringGetCharAtIndex(string, i)))
         i++;
-    // A bare word names no scheme: "nourl" is no URL.
+    // Text made only of scheme characters counts as a URL ("abc.def"): a
+    // handler of the message decides what it names.
     if (i == t_length)
-        return false;
+        return true;
     return TQStringGetCharAtIndex(string, i) == ':' && i >= 2 && i + 1 < t_length;
 }
 

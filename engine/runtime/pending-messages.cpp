@@ -583,9 +583,12 @@ bool TQUIDriver::wait(double duration, bool dispatch, bool any_event)
         if (g_quit)
             break;
 
+        // Notifications may have posted messages due now (a socket's, a
+        // lookup's): the wake time was reckoned before them, so the next
+        // cycle comes at once instead of at the old wake time.
         bool t_arrived = false;
         if (t_wake_time > t_now)
-            t_arrived = TQEngineClockWaitForEvent(t_handled ? 0.0 : t_wake_time - t_now);
+            t_arrived = TQEngineClockWaitForEvent(t_handled || t_notified ? 0.0 : t_wake_time - t_now);
         t_now = TQEngineClockNow();
 
         if (t_now >= t_deadline)

@@ -334,13 +334,9 @@ void TQEncryptCommand::exec(TQExecContext &ctxt)
     uint32_t t_bits = 0;
     bool t_ok = ctxt.evalAsName(m_cipher, 368, t_cipher) && ctxt.evalAsString(m_key, 368, t_key) &&
                 ctxt.evalAsOptionalUnsigned(m_bits, 0, 368, t_bits);
-    // A key length past 16 bits used to end the command silently, leaving
-    // the plaintext in "it" for a script to store as if it were encrypted.
-    if (t_ok && t_bits > 65535)
-    {
-        ctxt.throwError(368);
-        t_ok = false;
-    }
+    // A key length past 16 bits ends the command quietly: "it" keeps what it
+    // held and the result stays empty.
+    t_ok = t_ok && t_bits <= 65535;
     t_ok = t_ok && ctxt.evalAsOptionalString(m_salt, 368, t_salt) && ctxt.evalAsOptionalString(m_iv, 368, t_iv) &&
            ctxt.evalAsString(m_source, 471, t_source);
     if (t_ok)

@@ -628,27 +628,29 @@ uint32_t TQKeysFunction::parse(TQScriptLexer &lexer, bool the_form)
     }
     TQSymbolType t_type;
     TQLexResult t_read = lexer.next(t_type);
-    if (t_read == kTQLexToken && lexer.tokenEquals("the"))
+    bool t_after_the = t_read == kTQLexToken && lexer.tokenEquals("the");
+    if (t_after_the)
     {
-        if (lexer.next(t_type) == kTQLexToken)
-            for (uint32_t i = 0; i < 6 && m_property == 0; i++)
-                if (lexer.tokenEquals(kKeysProperties[i]))
-                    m_property = i + 1;
+        if (lexer.next(t_type) != kTQLexToken)
+        {
+            lexer.recordParseError(kParseErrorKeys);
+            return 0;
+        }
+        for (uint32_t i = 0; i < 6 && m_property == 0; i++)
+            if (lexer.tokenEquals(kKeysProperties[i]))
+                m_property = i + 1;
+        // Any other "the" starts the argument: "keys(the customKeys of x)".
         if (m_property == 0)
-        {
-            lexer.recordParseError(kParseErrorKeys);
-            return 0;
-        }
-    }
-    else
-    {
-        if (t_read == kTQLexToken)
             (void)lexer.backup();
-        if (lexer.parseExpression(true, false, m_array) == 0)
-        {
-            lexer.recordParseError(kParseErrorKeys);
-            return 0;
-        }
+    }
+    else if (t_read == kTQLexToken)
+        (void)lexer.backup();
+    // Inside parentheses the argument is a whole expression; after "of" a
+    // factor.
+    if (m_property == 0 && lexer.parseExpression(!t_parenthesised, false, m_array, t_after_the) == 0)
+    {
+        lexer.recordParseError(kParseErrorKeys);
+        return 0;
     }
     if (t_parenthesised)
         (void)NextIs(lexer, kTQSymbolRightParen);

@@ -57,8 +57,8 @@ TEST(UrlScheme, DecidesWhatLooksLikeAUrl)
         const char *text;
         bool is_url;
     } kCases[] = {
-        {"ab:c", true},     {"x-y.z:1", true}, {"abc.def", false}, {"http://x", true}, {"a", false},
-        {"nourl", false},
+        {"ab:c", true},     {"x-y.z:1", true}, {"abc.def", true}, {"http://x", true}, {"a", true},
+        {"nourl", true},    {"a+b-c.9", true}, {"abc/def", false}, {"ab.c d", false},
         {"1ab:c", false},   {"ab:", false},    {"c:/dir", false}, {"", false},        {"ab c:d", false},
         {"a\xC3\xA9:x", false},
     };
@@ -304,7 +304,7 @@ TEST_F(LocalUrls, ResourceForksAreNotSupported)
 
 TEST_F(LocalUrls, TextThatIsNoUrl)
 {
-    const char *kTexts[] = {"file:", "binfile:", "1ab:c", "c:/dir", "nourl"};
+    const char *kTexts[] = {"file:", "binfile:", "1ab:c", "c:/dir", "no url"};
     for (const char *t_text : kTexts)
     {
         m_result->clear();
@@ -334,6 +334,15 @@ TEST_F(LocalUrls, OtherSchemesGoToScriptHandlersWithMessagesUnlocked)
     EXPECT_EQ(s_sent[1].parameters, (std::vector<std::string>{"body", "http://h/p"}));
     EXPECT_FALSE(s_sent[1].lockmessages);
     EXPECT_TRUE(g_lockmessages);
+
+    // Scheme characters up to the end make a URL too.
+    EXPECT_EQ(Get("abc.def"), "fetched");
+    Put("abc", TQSTR("d"));
+    ASSERT_EQ(s_sent.size(), 4u);
+    EXPECT_EQ(s_sent[2].message, kTQGetURLName);
+    EXPECT_EQ(s_sent[2].parameters, std::vector<std::string>{"abc.def"});
+    EXPECT_EQ(s_sent[3].message, kTQPutURLName);
+    EXPECT_EQ(s_sent[3].parameters, (std::vector<std::string>{"d", "abc"}));
 }
 
 TEST_F(LocalUrls, HandlerOutcomes)

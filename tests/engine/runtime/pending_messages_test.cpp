@@ -229,6 +229,22 @@ TEST_F(PendingMessagesTest, AnyEventWaitEndsOnNotificationsOrArrivingInput)
     EXPECT_EQ(sleeps, (std::vector<double>{0.0, 10.0}));
 }
 
+// A socket's or a lookup's notification posts its message from inside the
+// wait; the wait must not then sleep to the wake time it reckoned before.
+TEST_F(PendingMessagesTest, MessagesPostedByNotificationsAreDeliveredAtOnce)
+{
+    ASSERT_TRUE(TQNotifyPush(
+        [](void *target) {
+            g_ui_driver->postMessage(static_cast<TQObjectHandle *>(target), TQNAME("ready"), nullptr, nullptr);
+        },
+        handles[0], false, false, false));
+    EXPECT_FALSE(driver->wait(10.0, true, false));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].message, "ready");
+    // A poll after the notification, one after the delivery, then the rest.
+    EXPECT_EQ(sleeps, (std::vector<double>{0.0, 0.0, 10.0}));
+}
+
 // ---- growth of the list and its failures ----
 
 // Resizes refused above this many bytes (0: none refused); every request is

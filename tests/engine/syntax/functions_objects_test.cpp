@@ -81,6 +81,11 @@ TEST_F(ObjectFunctions, ParseToTheirClassAndEvaluate)
         {"the keys of 12", 103, "", ""},
         {"keys(the dragData)", 103, "error", ""},
         {"the keys of the fullClipboardData", 103, "error", ""},
+        // Any other "the" starts the argument; in parentheses it is a whole
+        // expression.
+        {"keys(the itemDelimiter)", 103, "", ""},
+        {"keys(\"a\" & \"b\")", 103, "", ""},
+        {"the keys of the itemDelimiter & \"x\"", 0, "x", ""},
         {"within(card 1, \"1,1\")", 258, "error", nullptr},
         {"intersect(button 1, button 2)", 99, "error", nullptr},
         {"intersect(button 1, button 2, \"opaque\")", 99, "error", nullptr},
@@ -164,7 +169,8 @@ TEST_F(ObjectFunctions, ParseCodes)
         {"fontStyles(1)", "139 110"},
         {"keys", "123 110"},
         {"the keys", "123 110"},
-        {"keys(the x)", "209 110"},
+        {"keys(the x)", "117 209 110"},
+        {"keys(the)", "114 209 110"},
         {"within(card 1)", "452 110"},
         {"within(card 1, 2", "125 110"},
         {"intersect(card 1)", "202 110"},

@@ -12,6 +12,7 @@ namespace
 {
 
 using script_run::Outcome;
+using script_run::LinesExpression;
 using script_run::RunScriptIn;
 using script_run::ScratchFolder;
 using script_run::StartUp;
@@ -49,21 +50,6 @@ void WriteFile(const std::string &file, const std::string &bytes)
 {
     std::ofstream t_stream(file, std::ios::binary);
     t_stream << bytes;
-}
-
-// A script expression for text of several lines (PEM keys): quoted lines
-// joined with return.
-std::string Quoted(const std::string &text)
-{
-    std::string t_expression = "(\"";
-    for (char c : text)
-    {
-        if (c == '\n')
-            t_expression += "\" & return & \"";
-        else
-            t_expression += c;
-    }
-    return t_expression + "\")";
 }
 
 class CryptoScripts : public ::testing::Test
@@ -152,9 +138,9 @@ TEST_F(CryptoScripts, RsaMatchesOpensslBothWays)
 
     Outcome t_outcome = Run(
         std::string("  put \"") + kMessage + "\" into x\n" +
-        "  put " + Quoted(ReadFile(Path("key.pem"))) + " into private\n" +
-        "  put " + Quoted(ReadFile(Path("pub.pem"))) + " into public\n" +
-        "  put " + Quoted(ReadFile(Path("locked.pem"))) + " into locked\n" +
+        "  put " + LinesExpression(ReadFile(Path("key.pem"))) + " into private\n" +
+        "  put " + LinesExpression(ReadFile(Path("pub.pem"))) + " into public\n" +
+        "  put " + LinesExpression(ReadFile(Path("locked.pem"))) + " into locked\n" +
         "  encrypt x using rsa with public key public\n"
         "  put binaryDecode(\"H*\", it, h) into n\n  put h\n"
         "  encrypt x using rsa with private key private\n"
@@ -195,15 +181,15 @@ TEST_F(CryptoScripts, FailuresLeaveItAlone)
         "  put \"before\" into it\n"
         "  encrypt x using \"no-such-cipher\" with password \"p\"\n"
         "  put it & \"|\" & the result\n"
-        "  try\n"
-        "    encrypt x using \"aes-128-cbc\" with password \"p\" at 70000 bit\n"
-        "  catch e\n"
-        "    put item 1 of line 1 of e\n"
-        "  end try\n"
-        "  put it\n"
+        // A key length past 16 bits ends the command without a word, also
+        // in a handler that traps nothing.
+        "  encrypt x using \"aes-128-cbc\" with password \"p\" at 300000 bit\n"
+        "  put it & \"|\" & the result & \"|\" & x\n"
+        "  encrypt x using \"aes-128-cbc\" with password \"p\" at 65536 bit\n"
+        "  put it & \"|\" & the result\n"
         "  encrypt x using \"aes-128-cbc\" with password \"p\" at 128 bit\n"
         "  put it is not x and it is not \"before\"\n");
-    EXPECT_EQ(t_outcome.out, "before|invalid cipher name\n368\nbefore\ntrue\n");
+    EXPECT_EQ(t_outcome.out, "before|invalid cipher name\nbefore||plain\nbefore|\ntrue\n") << t_outcome.error;
 }
 
 // The compatibility settings through the property table: the 16-bit cut and

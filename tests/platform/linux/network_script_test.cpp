@@ -485,7 +485,7 @@ TEST(NetworkScript, UrlsThroughHandlersAndLocalFiles)
                          "  put it\n"
                          "  delete URL \"http://PEER/a\"\n"
                          "  put \"[\" & URL \"http://PEER/a\" & \"]\"\n"
-                         "  post \"x\" to URL \"nourl\"\n"
+                         "  post \"x\" to URL \"no url\"\n"
                          "  put the result\n"
                          "  put \"first\" into URL \"file:FOLDER/t.txt\"\n"
                          "  put \"zero \" before URL \"file:FOLDER/t.txt\"\n"
@@ -508,7 +508,7 @@ TEST(NetworkScript, UrlsThroughHandlersAndLocalFiles)
                              "abc-more\n"
                              "posted:q\n"
                              "[]\n"
-                             "invalid URL: nourl\n"
+                             "invalid URL: no url\n"
                              "zero first\n"
                              "3\n"
                              "deleted:\n"
@@ -525,6 +525,22 @@ TEST(NetworkScript, UrlsThroughHandlersAndLocalFiles)
 
 namespace
 {
+
+// Text made only of scheme characters is a URL: the handlers get it.
+TEST(NetworkScript, BareNamesAreUrls)
+{
+    Outcome t_outcome = RunScript(StartUp("  put URL \"abc.def\"\n"
+                                          "  put \"v\" into URL \"abc\"\n"
+                                          "  delete URL \"abc\"\n"
+                                          "  get URL \"no url\"\n"
+                                          "  put it & the result\n"
+                                          "  quit 0\n",
+                                          "on getURL pUrl\n  return empty with urlResult \"got \" & pUrl\nend getURL\n"
+                                          "on putURL pData, pUrl\n  put \"put \" & pData && pUrl\nend putURL\n"
+                                          "on deleteURL pUrl\n  put \"delete \" & pUrl\nend deleteURL\n"));
+    EXPECT_EQ(t_outcome.out, "got abc.def\nput v abc\ndelete abc\ninvalid URL: no url\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0) << t_outcome.error;
+}
 
 // The URL messages reach the script's handlers with their parameters and
 // their answers; a URL's text serves as a chunk container.

@@ -147,6 +147,21 @@ inline Outcome RunScript(const std::string &text, const char *until = nullptr, c
     return RunScriptIn(t_folder.path, text, until, file_name);
 }
 
+// A script expression for text of several lines: quoted lines joined with
+// return, in parentheses.
+inline std::string LinesExpression(const std::string &text)
+{
+    std::string t_expression = "(\"";
+    for (char c : text)
+    {
+        if (c == '\n')
+            t_expression += "\" & return & \"";
+        else
+            t_expression += c;
+    }
+    return t_expression + "\")";
+}
+
 inline std::string StartUp(const std::string &body, const std::string &handlers = "")
 {
     return "on startUp\n" + body + "end startUp\n" + handlers;
