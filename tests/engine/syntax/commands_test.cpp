@@ -1039,6 +1039,24 @@ TEST_F(ObjectCommands, ACommandOfALaterSubsystemStopsWithTheUncaughtErrorLine)
     g_engine_path = t_saved_path;
 }
 
+// Without a window, a message that finds a script broken says where on
+// standard error, once; the message then goes on along the path.
+TEST_F(ObjectCommands, AScriptThatDoesNotParseIsReportedWithoutAWindow)
+{
+    TQStringRef t_saved_path = g_engine_path;
+    g_engine_path = TQSTR("runvane");
+    g_no_ui = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Test("on test\nnote 1\nif\nend test\n", "on test\nnote \"card\"\nend test\n"),
+              kTQMessageStatusHandled);
+    EXPECT_EQ(TQObjectSendMessage(button, TQNAME("test"), nullptr, true, false, false), kTQMessageStatusHandled);
+    std::string t_stderr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t_stderr, "runvane: Script parsing error at line 3, column 1\n");
+    EXPECT_EQ(s_log, "card|card|");
+    g_no_ui = false;
+    g_engine_path = t_saved_path;
+}
+
 TEST_F(ObjectCommands, QuitIsRefusedByAShutDownRequestHandler)
 {
     g_default_stack = stack->getHandle()->retain();
