@@ -160,3 +160,31 @@ TEST(MessagePathScript, LibraryFromAStackFile)
 }
 
 }  // namespace
+
+namespace
+{
+
+// The spellings of start and stop using, by name and by reference, and a
+// name that finds no stack.
+TEST(MessagePathScript, StartAndStopUsingForms)
+{
+    Outcome t_outcome = RunBesideLibrary("script \"Main\"\n",
+                                         "  put the script of stack \"@lib\" is not empty\n"
+                                         "  start using \"Lib\"\n"
+                                         "  put the stacksInUse\n"
+                                         "  release library stack \"Lib\"\n"
+                                         "  put the stacksInUse is empty\n"
+                                         "  library \"Lib\"\n"
+                                         "  put the libraries\n"
+                                         "  stop using \"Lib\"\n"
+                                         "  put the stacksInUse is empty\n"
+                                         "  try\n"
+                                         "    start using \"Nowhere\"\n"
+                                         "  catch e\n"
+                                         "    put item 1 of e\n"
+                                         "  end try\n"
+                                         "  quit 0\n");
+    ExpectCleanRun(t_outcome, "true\nLib\ntrue\nLib\ntrue\n568\n");
+}
+
+}  // namespace
