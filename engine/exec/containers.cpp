@@ -91,9 +91,14 @@ void TQEngineEvalValueInObject(TQExecContext &ctxt, TQStringRef text, TQObject *
         return;
     }
     // A copy keeps the running handler's locals out of sight and its status
-    // apart.
+    // apart; its calls start from the object.
     TQExecContext t_copy(ctxt);
     t_copy.status = kTQExecStatusNormal;
+    t_copy.object = object->getHandle();
+    t_copy.parent_script_object = nullptr;
+    t_copy.behavior_use = nullptr;
+    t_copy.handler_list = nullptr;
+    t_copy.handler = nullptr;
     object->evaluate(t_copy, text, r_value);
     if (t_copy.isFailed())
     {

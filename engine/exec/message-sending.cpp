@@ -16,9 +16,6 @@
 
 #include <new>
 
-TQObjectHandle **g_stacks_in_use = nullptr;
-uint16_t g_stacks_in_use_count = 0;
-
 namespace
 {
 
@@ -127,20 +124,6 @@ TQStack *TQEngineFindStackByName(TQStringRef name)
 
 namespace
 {
-
-bool RemoveFromStacksInUse(TQObject *stack)
-{
-    for (uint16_t i = 0; i < g_stacks_in_use_count; i++)
-        if (g_stacks_in_use[i]->get() == stack)
-        {
-            g_stacks_in_use[i]->release();
-            for (uint16_t j = i; j + 1 < g_stacks_in_use_count; j++)
-                g_stacks_in_use[j] = g_stacks_in_use[j + 1];
-            g_stacks_in_use_count -= 1;
-            return true;
-        }
-    return false;
-}
 
 TQInsertedScript *&Ring(bool front)
 {
@@ -486,20 +469,18 @@ void TQEngineEvalFrontScripts(TQExecContext &ctxt, TQStringRef &r_list)
 
 void TQEngineExecStartUsingStack(TQExecContext &ctxt, TQObject *stack)
 {
-    RemoveFromStacksInUse(stack);
-    if (g_stacks_in_use_count == kTQStacksInUseLimit)
+    if (stack->getType() != kTQObjectTypeStack)
     {
         ctxt.status = kTQExecStatusError;
         return;
     }
-    TQObjectHandle **t_array = g_stacks_in_use;
-    if (!TQMemoryReallocate(g_stacks_in_use, sizeof(TQObjectHandle *) * (g_stacks_in_use_count + 1u), t_array))
+    // The list the message path reads: using a stack again moves it last.
+    TQStacksInUseRemove(static_cast<TQStack *>(stack));
+    if (TQStacksInUseCount() >= kTQStacksInUseLimit || !TQStacksInUseAdd(static_cast<TQStack *>(stack)))
     {
         ctxt.status = kTQExecStatusError;
         return;
     }
-    g_stacks_in_use = t_array;
-    g_stacks_in_use[g_stacks_in_use_count++] = stack->getHandle()->retain();
     if (TQObjectSendMessage(stack, TQNAME("libraryStack"), nullptr, true, true, false) == kTQMessageStatusError)
         ctxt.status = kTQExecStatusError;
 }
@@ -522,7 +503,8 @@ void TQEngineExecStartUsingStackByName(TQExecContext &ctxt, TQStringRef name)
 
 void TQEngineExecStopUsingStack(TQExecContext &, TQObject *stack)
 {
-    RemoveFromStacksInUse(stack);
+    if (stack->getType() == kTQObjectTypeStack)
+        TQStacksInUseRemove(static_cast<TQStack *>(stack));
     (void)TQObjectSendMessage(stack, TQNAME("releaseStack"), nullptr, true, true, false);
 }
 
@@ -547,9 +529,9 @@ void TQEngineGetStacksInUse(TQExecContext &ctxt, TQStringRef &r_list)
     }
     bool t_ok = true;
     bool t_first = true;
-    for (uint16_t i = g_stacks_in_use_count; t_ok && i > 0; i--)
+    for (uindex_t i = TQStacksInUseCount(); t_ok && i > 0; i--)
     {
-        TQObject *t_stack = g_stacks_in_use[i - 1]->get();
+        TQObject *t_stack = TQStacksInUseAt(i - 1);
         if (t_stack == nullptr)
             continue;
         t_ok = TQStringAppendFormat(t_list, t_first ? "%@" : "\n%@",
@@ -567,9 +549,5 @@ void TQEngineGetStacksInUse(TQExecContext &ctxt, TQStringRef &r_list)
 
 void TQEngineClearStacksInUse()
 {
-    for (uint16_t i = 0; i < g_stacks_in_use_count; i++)
-        g_stacks_in_use[i]->release();
-    TQMemoryDeallocate(g_stacks_in_use);
-    g_stacks_in_use = nullptr;
-    g_stacks_in_use_count = 0;
+    TQStacksInUseClear();
 }

@@ -61,8 +61,6 @@ void TQEngineEvalFrontScripts(TQExecContext &ctxt, TQStringRef &r_list);
 
 // The stacks in use, the newest last.
 constexpr uint16_t kTQStacksInUseLimit = UINT16_MAX;
-extern TQObjectHandle **g_stacks_in_use;
-extern uint16_t g_stacks_in_use_count;
 
 void TQEngineExecStartUsingStack(TQExecContext &ctxt, TQObject *stack);
 void TQEngineExecStartUsingStackByName(TQExecContext &ctxt, TQStringRef name);

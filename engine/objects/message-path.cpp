@@ -61,6 +61,23 @@ void PrintUncaughtError(TQObject *object)
     TQMemoryDeallocate(t_program);
 }
 
+}  // namespace
+
+void TQObjectPrintParseError(uint16_t line, uint16_t column)
+{
+    // The program, as the uncaught-error line names it.
+    TQStringRef t_name = g_engine_path != nullptr && !TQStringIsEmpty(g_engine_path) ? g_engine_path : g_command_name;
+    char *t_program = nullptr;
+    if (t_name == nullptr || TQStringIsEmpty(t_name) || !TQStringConvertToCString(t_name, t_program))
+        t_program = nullptr;
+    std::fprintf(stderr, "%s: Script parsing error at line %d, column %d\n",
+                 t_program != nullptr ? t_program : "runvane", line, column);
+    TQMemoryDeallocate(t_program);
+}
+
+namespace
+{
+
 bool IsPassedOrNotHandled(TQMessageStatus status)
 {
     return status == kTQMessageStatusPassed || status == kTQMessageStatusNotHandled;
@@ -245,6 +262,14 @@ bool TQObject::parseScript(bool report_errors, uint16_t *r_line, uint16_t *r_col
     // of an object whose script is known to be broken.
     delete m_handlers;
     m_handlers = nullptr;
+    // Without a window nobody would see that a message found the script
+    // broken.
+    if (g_no_ui && report_errors && TQParseErrors != nullptr && !TQParseErrors->isEmpty())
+    {
+        uint16_t t_line = 0, t_column = 0;
+        TQParseErrors->getFirstPosition(t_line, t_column);
+        TQObjectPrintParseError(t_line, t_column);
+    }
     if (report_errors && getOwner() != nullptr && TQParseErrors != nullptr)
     {
         TQStringRef t_long_id = nullptr;

@@ -737,6 +737,8 @@ TQMessageStatus TQObjectSendMessageWithFourIntegers(TQObject *object, TQNameRef 
 // Sends the message without parameters only when the object remembers a
 // handler for it among the flags of the mask; otherwise answers 1.
 TQMessageStatus TQObjectSendMessageIfHandled(TQObject *object, uint8_t mask, TQNameRef message);
+// The line a run without a window writes when a script does not parse.
+void TQObjectPrintParseError(uint16_t line, uint16_t column);
 
 // The menu stack an object's open menu shows, or null.
 TQObject *TQObjectGetOpenMenuStack();

@@ -1,4 +1,5 @@
 #include "engine/objects/stack-properties.h"
+#include "engine/objects/behaviors.h"
 
 #include "engine/objects/interface-values.h"
 #include "engine/objects/card-data.h"
@@ -1449,11 +1450,10 @@ void TQStack::setNameProperty(TQExecContext &ctxt, const TQStringRef &name)
     TQObject::setNameProperty(ctxt, t_name);
     TQValueRelease(t_name);
     // Windows carry no title yet. Behaviours that name this stack hold on to
-    // it by its old name: they are let go, and their records with them once
-    // the behaviour registry keeps any.
+    // it by its old name: they are let go, and resolve again by that name.
     if (!ctxt.isFailed() && (getStackFlags() & kTQStackFlag2BehaviorSource) != 0 &&
         !TQNameIsEqualTo(t_old, getName(), kTQStringCompareCaseless))
-        (void)setStackFlag(false, kTQStackFlag2BehaviorSource);
+        releaseBehaviorRecords();
     TQValueRelease(t_old);
 }
 

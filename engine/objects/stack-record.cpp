@@ -370,32 +370,26 @@ bool TQStack::setScriptFromText(TQStringRef text)
 {
     if (getScript() == nullptr || !TQStringIsEqualTo(getScript(), text, kTQStringCompareExact))
         setScript(text);
+    uint16_t t_line = 0, t_column = 0;
+    if (!parseScript(false, &t_line, &t_column))
+    {
+        TQObjectPrintParseError(t_line, t_column);
+        return false;
+    }
+    TQHandlerList *t_list = getHandlerList();
+    uint32_t t_count = 0;
+    for (uint32_t k = 1; t_list != nullptr && k <= kTQHandlerKindCount; k++)
+        t_count += t_list->getHandlerCount(TQHandlerKind(k));
+    if (t_count != 0)
+        return true;
     const char *t_program = "runvane";
     char *t_program_text = nullptr;
     if (g_command_name != nullptr && !TQStringIsEmpty(g_command_name) &&
         TQStringConvertToCString(g_command_name, t_program_text))
         t_program = t_program_text;
-    bool t_result = true;
-    uint16_t t_line = 0, t_column = 0;
-    if (!parseScript(false, &t_line, &t_column))
-    {
-        fprintf(stderr, "%s: Script parsing error at line %d, column %d\n", t_program, t_line, t_column);
-        t_result = false;
-    }
-    else
-    {
-        TQHandlerList *t_list = getHandlerList();
-        uint32_t t_count = 0;
-        for (uint32_t k = 1; t_list != nullptr && k <= kTQHandlerKindCount; k++)
-            t_count += t_list->getHandlerCount(TQHandlerKind(k));
-        if (t_count == 0)
-        {
-            fprintf(stderr, "%s: Script has no handlers\n", t_program);
-            t_result = false;
-        }
-    }
+    fprintf(stderr, "%s: Script has no handlers\n", t_program);
     TQMemoryDeallocate(t_program_text);
-    return t_result;
+    return false;
 }
 
 // ---- extended data ----

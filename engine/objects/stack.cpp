@@ -1,5 +1,6 @@
 #include "engine/objects/stack.h"
 
+#include "engine/objects/behaviors.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/group.h"
@@ -499,6 +500,7 @@ TQStack::~TQStack()
 {
     setFlag(false, kTQStackFlagDestroyStack);
     setState(true, kTQStackStateBeingDeleted);
+    releaseBehaviorRecords();
     while (getOpenCount() > 0)
         close();
     g_open_stacks.remove(this);
@@ -1746,6 +1748,14 @@ void TQStack::unlinkFromOwner()
         t_main->close();
 }
 
+void TQStack::releaseBehaviorRecords()
+{
+    if ((getStackFlags() & kTQStackFlag2BehaviorSource) == 0)
+        return;
+    TQBehaviorRegistryUnbindStack(this);
+    (void)setStackFlag(false, kTQStackFlag2BehaviorSource);
+}
+
 void TQStack::clearEngineHandles()
 {
     if (g_top_stack == this)
@@ -1775,10 +1785,9 @@ void TQStack::removeReferences()
     }
     unlinkFromOwner();
     clearEngineHandles();
-    // A stack that is the source of behaviours in use releases their
-    // records through the behaviour registry, and the buttons showing it as
-    // their menu are told it goes: both come with their classes.
-    setStackFlag(false, kTQStackFlag2BehaviorSource);
+    // The buttons showing the stack as their menu are told it goes once
+    // they have menus.
+    releaseBehaviorRecords();
     TQStacksInUseRemove(this);
     TQEventQueueRemoveObjectEvents(this);
     TQObject::removeReferences();

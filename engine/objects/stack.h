@@ -416,6 +416,8 @@ private:
     // Unlinks from whichever ring holds the stack.
     void unlinkFromOwner();
     void clearEngineHandles();
+    // Unbinds the behaviour records bound to objects of this stack.
+    void releaseBehaviorRecords();
     // The card ring a lookup walks.
     TQObject *cardList() const { return m_editing != nullptr ? m_saved_cards : m_cards; }
     TQObject *cardAtOrdinal(uint32_t kind, TQValueRef expression);

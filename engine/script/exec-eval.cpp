@@ -6,6 +6,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/expression.h"
+#include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/text-utilities.h"
 
@@ -414,9 +415,25 @@ bool TQExecContext::evalParameterRetrying(TQExpression *expression, uint16_t at_
                  [&]() { return evalToExecValue(expression, kTQExecErrorParameter, r_value); });
 }
 
-// Until containers exist, the container is read as a value.
 bool TQExecContext::evalContainerRetrying(TQExpression *expression, uint16_t at_line, uint16_t at_column,
                                           uint16_t error, TQValueRef &r_value)
 {
-    return evalAsValueRetrying(expression, at_line, at_column, error, r_value);
+    return retry(at_line, at_column, error, false, [&]() {
+        // A variable (with its keys) is read where it lives; anything else
+        // is evaluated.
+        if (expression->getRootVariable() != nullptr)
+        {
+            TQContainer t_container;
+            TQContainer *t_place = &t_container;
+            if (expression->evalContainer(*this, t_place) && t_container.variable != nullptr)
+                return t_container.eval(*this, r_value);
+            if (isFailed())
+                return false;
+        }
+        TQExecValue t_value;
+        if (!EvalRaw(*this, expression, kTQExecTypeValue, t_value))
+            return false;
+        r_value = t_value.payload.valueref;
+        return true;
+    });
 }

@@ -43,6 +43,26 @@ bool SkipWord(TQScriptLexer &lexer, const char *word)
     return false;
 }
 
+// "with", "without", "matching", "not matching" or "where" (kind 3).
+bool ParseMatch(TQScriptLexer &lexer, uint32_t &r_invert, uint32_t &r_kind)
+{
+    if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith) || SkipWord(lexer, "matching"))
+        r_invert = 0;
+    else if (Skip(lexer, kTQTableOptions, kTQTokenPreposition, kMiscWithout))
+        r_invert = 1;
+    else if (SkipWord(lexer, "not"))
+    {
+        if (!SkipWord(lexer, "matching"))
+            return false;
+        r_invert = 1;
+    }
+    else if (SkipWord(lexer, "where"))
+        r_kind = 3;
+    else
+        return false;
+    return true;
+}
+
 bool Factor(TQScriptLexer &lexer, TQExpression *&r_expression)
 {
     return lexer.parseExpression(true, false, r_expression) == 1;
@@ -120,35 +140,24 @@ uint32_t TQFilterCommand::parse(TQScriptLexer &lexer)
         t_saved.copy(lexer);
         TQErrorLockCount += 1;
         m_source_container = new TQChunk(kTQChunkKindDestination);
-        bool t_chunk = m_source_container->parse(lexer, false) == 1;
+        // A container only when the match word follows it: "someList()"
+        // begins with a word that is a variable too.
+        bool t_chunk = m_source_container->parse(lexer, false) == 1 && ParseMatch(lexer, m_invert, m_kind);
+        bool t_source = t_chunk;
         if (!t_chunk)
         {
             delete m_source_container;
             m_source_container = nullptr;
             lexer.assign(t_saved);
-            t_chunk = Factor(lexer, m_source);
+            t_source = Factor(lexer, m_source);
         }
         TQErrorLockCount -= 1;
         t_saved.finalize();
-        if (!t_chunk)
+        if (!t_source)
             return Fail(lexer, 127);
-    }
-    if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
-        m_invert = 0;
-    else if (Skip(lexer, kTQTableOptions, kTQTokenPreposition, kMiscWithout))
-        m_invert = 1;
-    else if (SkipWord(lexer, "matching"))
-        m_invert = 0;
-    else if (SkipWord(lexer, "not"))
-    {
-        if (!SkipWord(lexer, "matching"))
+        if (!t_chunk && !ParseMatch(lexer, m_invert, m_kind))
             return Fail(lexer, 129);
-        m_invert = 1;
     }
-    else if (SkipWord(lexer, "where"))
-        m_kind = 3;
-    else
-        return Fail(lexer, 129);
     if (m_kind != 3)
     {
         if (SkipWord(lexer, "regex"))

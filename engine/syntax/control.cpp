@@ -870,7 +870,7 @@ private:
     uint32_t execForEach(TQExecContext &ctxt)
     {
         TQValueRef t_value;
-        if (!ctxt.evalAsValueRetrying(m_main, line, column, kErrorRepeatCount, t_value))
+        if (!ctxt.evalContainerRetrying(m_main, line, column, kErrorRepeatCount, t_value))
             return kTQExecStatusError;
         TQValueRef *t_items = nullptr;
         uindex_t t_count = 0;

@@ -131,6 +131,15 @@ bool NextIsFactorWord(TQScriptLexer &lexer, uint16_t id)
     return t_match;
 }
 
+bool NextIsSymbol(TQScriptLexer &lexer, TQSymbolType symbol)
+{
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return false;
+    lexer.backup();
+    return t_type == symbol;
+}
+
 }  // namespace
 
 TQExpression *TQPropertyCreate()
@@ -161,6 +170,11 @@ uint32_t TQProperty::parse(TQScriptLexer &lexer, bool the_form)
     {
         // Any other word after "the" and before "of" is a custom property.
         TQNameRef t_name = static_cast<TQNameRef>(TQValueRetain(lexer.getTokenName()));
+        if (parseIndex(lexer) == 0)
+        {
+            TQValueRelease(t_name);
+            return 0;
+        }
         if (!the_form || !NextIsFactorWord(lexer, kWordOf))
         {
             TQValueRelease(t_name);
@@ -252,15 +266,39 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
 
     // The object form: "[" index "]", then "(", "of", or after "the" the
     // object itself.
+    // Without an object the word is a variable, and a bracket after it
+    // belongs to the variable.
+    TQScriptLexer t_before_index;
+    bool t_indexed = NextIsSymbol(lexer, kTQSymbolLeftBracket);
+    if (t_indexed)
+    {
+        t_before_index.copy(lexer);
+        if (parseIndex(lexer) == 0)
+        {
+            t_before_index.finalize();
+            return 0;
+        }
+    }
     bool t_object_follows = the_form;
+    bool t_parenthesised = false;
     if (lexer.next(t_type) == kTQLexToken)
     {
         if (t_type == kTQSymbolLeftParen)
-            t_object_follows = true;
+            t_object_follows = t_parenthesised = true;
         else if (lexer.lookupFactor(t_entry) == kTQLexToken && t_entry->token_type == kTQTokenOf)
             t_object_follows = true;
         else
             lexer.backup();
+    }
+    if (t_indexed)
+    {
+        if (!t_object_follows)
+        {
+            lexer.assign(t_before_index);
+            delete m_key;
+            m_key = nullptr;
+        }
+        t_before_index.finalize();
     }
     if (!t_object_follows)
     {
@@ -269,7 +307,27 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
             return Fail(lexer, kTQParseErrorPropertyVariable);
         return 1;
     }
-    return parseObject(lexer);
+    if (parseObject(lexer) == 0)
+        return 0;
+    if (t_parenthesised && lexer.next(t_type) == kTQLexToken && t_type != kTQSymbolRightParen)
+        lexer.backup();
+    return 1;
+}
+
+uint32_t TQProperty::parseIndex(TQScriptLexer &lexer)
+{
+    TQSymbolType t_type;
+    if (lexer.next(t_type) != kTQLexToken)
+        return 1;
+    if (t_type != kTQSymbolLeftBracket)
+    {
+        lexer.backup();
+        return 1;
+    }
+    if (lexer.parseExpression(false, true, m_key) != 1 || lexer.next(t_type) != kTQLexToken ||
+        t_type != kTQSymbolRightBracket)
+        return Fail(lexer, kTQParseErrorPropertyIndex);
+    return 1;
 }
 
 uint32_t TQProperty::parseAdjectives(TQScriptLexer &lexer)

@@ -28,6 +28,7 @@ constexpr uint16_t kTQParseErrorPropertyNotAProperty = 296;
 constexpr uint16_t kTQParseErrorPropertyVariable = 297;
 constexpr uint16_t kTQParseErrorPropertyKey = 442;
 constexpr uint16_t kTQParseErrorPropertyKeyEnd = 443;
+constexpr uint16_t kTQParseErrorPropertyIndex = 291;
 
 // Execution errors.
 constexpr uint16_t kTQExecErrorPropertyKey = 422;
@@ -78,6 +79,8 @@ private:
     // The adjectives before a word; 1 when a formatted form was read, 2 when
     // name, id or owner follow and the group decides the rest.
     uint32_t parseAdjectives(TQScriptLexer &lexer);
+    // An optional "[" key "]" (291 when it is malformed).
+    uint32_t parseIndex(TQScriptLexer &lexer);
     void evalFormatted(TQExecContext &ctxt, TQExecValue &r_value);
 
     uint32_t m_property = 0;

@@ -350,6 +350,28 @@ TEST_F(BehaviorFixture, ResolutionMarksMissingKeysAndPassesOverThemAfterwards)
     EXPECT_TRUE(t_stack_user->getBehavior()->isUnresolvable());
 }
 
+// Giving the stack that holds a bound behaviour a new name lets the record
+// go; a change of letter case alone keeps it.
+TEST_F(BehaviorFixture, RenamingTheSourceStackUnbindsItsRecords)
+{
+    library = new Stack;
+    library->setName(TQNAME("Library"));
+    library->setOwner(root);
+    root->appendStack(library);
+    Button *t_source = MakeButton("", library);
+    Button *t_user = MakeButton("");
+    Use(t_user, t_source, "Library");
+    EXPECT_NE(library->getStackFlags() & kTQStackFlag2BehaviorSource, 0u);
+
+    TQExecContext t_ctxt;
+    library->setNameProperty(t_ctxt, TQSTR("LIBRARY"));
+    EXPECT_EQ(t_user->getBehavior()->getObject(), t_source);
+    library->setNameProperty(t_ctxt, TQSTR("Renamed"));
+    EXPECT_FALSE(t_ctxt.isFailed());
+    EXPECT_EQ(t_user->getBehavior()->getObject(), nullptr);
+    EXPECT_EQ(library->getStackFlags() & kTQStackFlag2BehaviorSource, 0u);
+}
+
 TEST_F(BehaviorFixture, PendingStacksResolveTheirObjectsAndReferencesInARingEnd)
 {
     // A and B name each other: resolution and the chains end.

@@ -342,3 +342,69 @@ TEST_F(ExecEvalRetry, ParametersRecordTheirOwnCodeFirst)
 }
 
 }  // namespace
+
+namespace
+{
+
+// A variable word whose container fails to resolve a given number of times;
+// whether it was read as a container or evaluated as a value shows.
+class FlakyVariable : public TQExpression
+{
+public:
+    explicit FlakyVariable(TQVariable *variable) : m_reference(variable) {}
+
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        evaluations += 1;
+        m_reference.eval(ctxt, r_value);
+    }
+    bool evalContainer(TQExecContext &ctxt, TQContainer *&r_container) override
+    {
+        resolutions += 1;
+        if (failures > 0)
+        {
+            failures -= 1;
+            ctxt.status = kTQExecStatusError;
+            return false;
+        }
+        return m_reference.evalContainer(ctxt, r_container);
+    }
+    TQVariableReference *getRootVariable() override { return &m_reference; }
+
+    int failures = 0;
+    int evaluations = 0;
+    int resolutions = 0;
+
+private:
+    TQVariableReference m_reference;
+};
+
+TEST_F(ExecEvalRetry, ContainersAreReadWhereTheyLiveAndRetried)
+{
+    TQVariable *t_variable = nullptr;
+    ASSERT_TRUE(TQVariableCreate(TQNAME("container"), t_variable));
+    ASSERT_TRUE(t_variable->setValue(TQSTR("held")));
+    {
+        g_breakpoint_count = 1;
+        FlakyVariable t_expression(t_variable);
+        t_expression.failures = 1;
+        TQValueRef t_value = nullptr;
+        ASSERT_TRUE(ctxt.evalContainerRetrying(&t_expression, 20, 3, 489, t_value));
+        EXPECT_EQ(Native(static_cast<TQStringRef>(t_value)), "held");
+        TQValueRelease(t_value);
+        EXPECT_EQ(t_expression.resolutions, 2);
+        EXPECT_EQ(t_expression.evaluations, 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].substr(0, 24), "traceError|mouseUp|20|3|");
+
+        // Unhandled, the error is recorded once at the statement.
+        handled = false;
+        t_expression.failures = 1;
+        EXPECT_FALSE(ctxt.evalContainerRetrying(&t_expression, 20, 3, 489, t_value));
+        EXPECT_EQ(ctxt.status, kTQExecStatusError);
+        EXPECT_NE(Errors().find("489,20,3"), std::string::npos);
+    }
+    t_variable->destroy();
+}
+
+}  // namespace

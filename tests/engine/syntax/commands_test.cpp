@@ -255,6 +255,8 @@ TEST_F(ScriptCommands, ParseErrorCodes)
         {"filter items of x without regex pattern \"^a\" into y", ""},
         {"filter keys of x not matching wildcard \"k*\"", ""},
         {"filter x where each is 1", ""},
+        {"filter items of someList() with \"x*\"", ""},
+        {"filter someList() without \"x*\" into y", ""},
         {"encrypt x using \"aes-256-cbc\" with password \"p\" and salt \"s\" and iv \"i\" at 256 bit", ""},
         {"decrypt x using rsa with private key k and passphrase q", ""},
         {"print", ""},
@@ -1037,6 +1039,24 @@ TEST_F(ObjectCommands, ACommandOfALaterSubsystemStopsWithTheUncaughtErrorLine)
     g_engine_path = t_saved_path;
 }
 
+// Without a window, a message that finds a script broken says where on
+// standard error, once; the message then goes on along the path.
+TEST_F(ObjectCommands, AScriptThatDoesNotParseIsReportedWithoutAWindow)
+{
+    TQStringRef t_saved_path = g_engine_path;
+    g_engine_path = TQSTR("runvane");
+    g_no_ui = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Test("on test\nnote 1\nif\nend test\n", "on test\nnote \"card\"\nend test\n"),
+              kTQMessageStatusHandled);
+    EXPECT_EQ(TQObjectSendMessage(button, TQNAME("test"), nullptr, true, false, false), kTQMessageStatusHandled);
+    std::string t_stderr = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t_stderr, "runvane: Script parsing error at line 3, column 1\n");
+    EXPECT_EQ(s_log, "card|card|");
+    g_no_ui = false;
+    g_engine_path = t_saved_path;
+}
+
 TEST_F(ObjectCommands, QuitIsRefusedByAShutDownRequestHandler)
 {
     g_default_stack = stack->getHandle()->retain();
@@ -1054,18 +1074,49 @@ TEST_F(ObjectCommands, QuitIsRefusedByAShutDownRequestHandler)
     g_exit_status = 0;
 }
 
+// The start using command puts the stack where the end of the message path
+// looks: calls that nothing on the path handles reach it from a running
+// handler, until stop using.
+TEST_F(ObjectCommands, CallsFromAHandlerReachAStackInUse)
+{
+    TQStack *t_library = new TQStack;
+    t_library->setName(TQNAME("Lib"));
+    t_library->setOwner(root);
+    t_library->setScript(TQSTR("on libCommand\nnote \"command\"\nend libCommand\n"
+                               "function libFunction\nreturn 7\nend libFunction\n"));
+    const char *t_calls = "on test\nlibCommand\nnote libFunction()\nend test\n";
+    TQExecContext t_ctxt;
+    TQEngineExecStartUsingStack(t_ctxt, t_library);
+    EXPECT_EQ(Test(t_calls, ""), kTQMessageStatusHandled) << Codes(TQExecErrors);
+    EXPECT_EQ(s_log, "command|7|");
+    TQEngineExecStopUsingStack(t_ctxt, t_library);
+    EXPECT_EQ(Test(t_calls, ""), kTQMessageStatusError);
+    delete t_library;
+}
+
+// value() with an object runs where the object is: its handlers answer,
+// though the caller's path does not reach them.
+TEST_F(ObjectCommands, ValueInAnObjectCallsItsHandlers)
+{
+    EXPECT_EQ(Test("function buttonFn\nreturn the short name of me\nend buttonFn\n",
+                   "on test\nnote value(\"buttonFn()\", the target)\nend test\n"),
+              kTQMessageStatusHandled)
+        << Codes(TQExecErrors);
+    EXPECT_EQ(s_log, "OK|");
+}
+
 TEST_F(ObjectCommands, StacksInUseAndFrontScripts)
 {
     TQExecContext t_ctxt;
     TQEngineExecStartUsingStack(t_ctxt, stack);
     TQEngineExecStartUsingStack(t_ctxt, stack);
-    EXPECT_EQ(g_stacks_in_use_count, 1);
+    EXPECT_EQ(TQStacksInUseCount(), 1);
     TQStringRef t_list;
     TQEngineGetStacksInUse(t_ctxt, t_list);
     EXPECT_EQ(Text(t_list), "Main");
     TQValueRelease(t_list);
     TQEngineExecStopUsingStack(t_ctxt, stack);
-    EXPECT_EQ(g_stacks_in_use_count, 0);
+    EXPECT_EQ(TQStacksInUseCount(), 0);
 
     button->setScript(TQSTR("on test\nend test\n"));
     TQEngineExecInsertScript(t_ctxt, button, true);
@@ -1086,9 +1137,9 @@ TEST_F(ObjectCommands, StacksInUseAndFrontScripts)
         g_default_stack->release();
     g_default_stack = stack->getHandle()->retain();
     TQEngineExecStartUsingStackByName(t_ctxt, TQSTR("main"));
-    EXPECT_EQ(g_stacks_in_use_count, 1);
+    EXPECT_EQ(TQStacksInUseCount(), 1);
     TQEngineExecStopUsingStackByName(t_ctxt, TQSTR("Main"));
-    EXPECT_EQ(g_stacks_in_use_count, 0);
+    EXPECT_EQ(TQStacksInUseCount(), 0);
     TQEngineExecStartUsingStackByName(t_ctxt, TQSTR("Nowhere"));
     EXPECT_EQ(Codes(TQExecErrors).substr(0, 3), "568");
     TQExecErrors->clear();

@@ -226,6 +226,49 @@ TEST_F(PropertyExpression, FormattedForms)
     }
 }
 
+// "[" key "]" after a custom property or an object property; a bad key is
+// error 291.
+TEST_F(PropertyExpression, KeyedObjectAndCustomForms)
+{
+    struct Case
+    {
+        const char *source;
+        bool the_form;
+        uint32_t parsed;
+        uint32_t id;
+        const char *rest;
+        const char *errors;
+    };
+    const Case t_cases[] = {
+        {"extra[\"c\"] of card \"cp\" & x", true, 1, 361, "& x", ""},
+        {"customKeys[\"extra\"] of this card", true, 1, 0, "", ""},
+        {"textStyle[\"bold\"] of me", true, 1, 661, "", ""},
+        {"textStyle[\"bold\"](button 1) & x", true, 1, 661, " & x", ""},
+        {"extra[1, 2] of me", true, 1, 361, "", ""},
+        {"extra[\"c\" of me", true, 0, 0, "", "291"},
+        {"textStyle[] of me", true, 0, 661, "", "291"},
+        {"extra[\"c\"]", true, 0, 0, "", ""},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        EXPECT_EQ(Parse(t_case.source, t_case.the_form), t_case.parsed) << t_case.source;
+        if (t_case.id != 0)
+        {
+            EXPECT_EQ(property->getPropertyId(), t_case.id) << t_case.source;
+        }
+        if (t_case.parsed != 0)
+        {
+            EXPECT_EQ(Rest(), t_case.rest) << t_case.source;
+        }
+        std::string t_errors = ParseErrors();
+        EXPECT_NE(t_errors.find(t_case.errors), std::string::npos) << t_case.source << ": " << t_errors;
+        if (*t_case.errors == 0)
+        {
+            EXPECT_EQ(t_errors, "") << t_case.source;
+        }
+    }
+}
+
 TEST_F(PropertyExpression, AWordAloneWithoutTheIsAVariable)
 {
     TQScriptLexer t_lexer;

@@ -167,4 +167,12 @@ inline std::string StartUp(const std::string &body, const std::string &handlers 
     return "on startUp\n" + body + "end startUp\n" + handlers;
 }
 
+// A run that printed exactly `out`, nothing on standard error, and quit 0.
+inline void ExpectCleanRun(const Outcome &outcome, const std::string &out)
+{
+    EXPECT_EQ(outcome.out, out);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.status, 0);
+}
+
 }  // namespace script_run
