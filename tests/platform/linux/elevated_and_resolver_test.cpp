@@ -1,4 +1,4 @@
-// The pieces of the elevated process and the name-server reader that need no
+// What of the elevated process and the name-server reader needs no
 // authorisation program or system file: word splitting and resolver files.
 
 #include "foundation/foundation.h"
