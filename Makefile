@@ -45,13 +45,18 @@ check:
 bench:
 	bash tools/install-deps
 	$(call build,bench)
-	@set -e; found=0; \
+	@found=0; failed=""; \
 	for src in bench/*.cpp; do \
 	    [ -f "$$src" ] || continue; \
 	    b=build/bench/bench/$$(basename "$$src" .cpp); \
-	    found=1; echo "== $$b"; "$$b"; \
+	    found=1; echo "== $$b"; \
+	    "$$b" || { echo "== FAILED (status $$?): $$b"; failed="$$failed $$b"; }; \
 	done; \
-	[ $$found = 1 ] || echo "no benchmarks under bench/"
+	[ $$found = 1 ] || echo "no benchmarks under bench/"; \
+	if [ -n "$$failed" ]; then \
+	    echo "== benchmarks that failed:"; for b in $$failed; do echo "   $$b"; done; \
+	    exit 1; \
+	fi
 
 # Every fuzz target runs for FUZZ_SECONDS, FUZZ_JOBS at once, from a copy of
 # its seed corpus; crashes, leaks, slow inputs and out-of-memory inputs fail

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "bench/bench-support.h"
+#include "engine/boot/engine-life.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/notify.h"
@@ -23,6 +24,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/outcome-seam.h"
 #include "engine/script/variable.h"
+#include "platform/linux/seams.h"
 
 namespace
 {
@@ -61,8 +63,11 @@ struct Engine
 
     Engine()
     {
+        // Socket names reach addresses through the platform's resolver.
+        TQPlatformRegisterSeams();
         if (!TQNotifyInitialize() || !TQPredefinedNamesCreate())
             abort();
+        TQEngineInitializeGlobals();
         TQEngineClock t_clock = {Now, WaitForEvent, nullptr};
         TQEngineSetClock(&t_clock);
         TQEngineObjectSeam t_seam{};  // null entries take the defaults

@@ -775,14 +775,16 @@ uindex_t TQUnicodeConvertUTF8ToUTF16(const uint8_t *bytes, uindex_t count, unich
             continue;
         }
 
-        // Overlong forms are accepted as they decode; anything beyond the
-        // code space is dropped like any other malformed sequence.
-        uindex_t t_units = t_char > 0xFFFF ? 2 : 1;
-        if (t_char > 0x10FFFF)
+        // Overlong forms, surrogate values and anything beyond the code space
+        // are malformed: a longer form than needed could smuggle a character
+        // past a check made on the bytes.
+        static const uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+        if (t_char < kLeast[t_continuations] || t_char > 0x10FFFF || (t_char >= 0xD800 && t_char <= 0xDFFF))
         {
             i += 1;
             continue;
         }
+        uindex_t t_units = t_char > 0xFFFF ? 2 : 1;
         if (capacity != 0)
         {
             if (capacity - t_out < t_units)

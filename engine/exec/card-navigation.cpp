@@ -531,6 +531,33 @@ void MoveAlongPath(TQExecContext &ctxt, TQObject *object, const TQPoint *points,
 
 }  // namespace
 
+void TQInterfaceExecStartEditingGroup(TQExecContext &ctxt, TQObject *group)
+{
+    TQStack *t_stack = group->getStackObject();
+    if (t_stack == nullptr)
+        return;
+    if (t_stack->getCantModify())
+    {
+        ctxt.throwError(kTQExecErrorEditCantModify);
+        return;
+    }
+    t_stack->startEditingBackground(static_cast<TQGroup *>(group));
+}
+
+void TQInterfaceExecStopEditingGroup(TQExecContext &, TQObject *group)
+{
+    TQStack *t_stack = group->getStackObject();
+    if (t_stack != nullptr)
+        t_stack->endBackgroundEditing();
+}
+
+void TQInterfaceExecStopEditingDefaultStack(TQExecContext &)
+{
+    TQStack *t_stack = TQStackGetDefault();
+    if (t_stack != nullptr)
+        t_stack->endBackgroundEditing();
+}
+
 void TQInterfaceExecStopMovingObject(TQExecContext &, TQObject *object)
 {
     if (object != nullptr)

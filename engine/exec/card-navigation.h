@@ -110,6 +110,13 @@ void TQInterfaceExecMoveObjectBetween(TQExecContext &ctxt, TQObject *object, TQP
 // path as given; none: nothing.
 void TQInterfaceExecMoveObjectAlong(TQExecContext &ctxt, TQObject *object, const TQPoint *points, uindex_t count,
                                     bool relative, double duration, uint32_t unit, bool wait, bool messages);
+// Background editing: the group's stack starts editing it (569 when the
+// stack may not be changed); stopping ends it in the group's stack or the
+// default stack.
+constexpr uint16_t kTQExecErrorEditCantModify = 569;
+void TQInterfaceExecStartEditingGroup(TQExecContext &ctxt, TQObject *group);
+void TQInterfaceExecStopEditingGroup(TQExecContext &ctxt, TQObject *group);
+void TQInterfaceExecStopEditingDefaultStack(TQExecContext &ctxt);
 // Stops the object's move where it is; nothing when it is not moving.
 void TQInterfaceExecStopMovingObject(TQExecContext &ctxt, TQObject *object);
 void TQInterfaceExecHideObject(TQExecContext &ctxt, TQObject *object, uint32_t part);

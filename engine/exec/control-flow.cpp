@@ -109,8 +109,7 @@ void TQExecUnlockColormap(TQExecContext &)
 
 void TQExecCompactStack(TQExecContext &ctxt, TQStack *stack)
 {
-    if (stack->isEditingBackground())
-        stack->setBackgroundBeingEdited(nullptr);
+    stack->endBackgroundEditing();
     TQObject *t_first = stack->getControls();
     TQObject *t_object = t_first;
     if (t_object != nullptr)

@@ -674,16 +674,6 @@ void TQMultimediaSetDontUseQTEffects(TQExecContext &ctxt, bool)
     NotSettable(ctxt);
 }
 
-void TQMultimediaGetRecording(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQMultimediaSetRecording(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
 void TQPasteboardGetDragAction(TQExecContext &ctxt, int32_t &)
 {
     NotReadable(ctxt);

@@ -2,6 +2,7 @@
 
 #include "engine/exec/global-property-accessors.h"
 #include "engine/exec/global-settings.h"
+#include "engine/exec/system-environment.h"
 #include "engine/runtime/file-services.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/objects/object.h"
@@ -591,6 +592,19 @@ void TQEvalOpenSockets(TQExecContext &ctxt, TQStringRef &r_result)
     }
     if (!t_made || !TQListCopyAsString(t_list.Get(), r_result))
         ctxt.status = kTQExecStatusError;
+}
+
+void TQEvalDnsServers(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    if (!TQExecContextCheckSecurityNetwork(ctxt))
+        return;
+    TQListRef t_servers = nullptr;
+    if (g_system_interface == nullptr || !TQSystemListDNSServers(t_servers) ||
+        !TQListCopyAsStringAndRelease(t_servers, r_result))
+    {
+        TQValueRelease(t_servers);
+        ctxt.status = kTQExecStatusError;
+    }
 }
 
 void TQEvalHostNameToAddress(TQExecContext &ctxt, TQStringRef host, TQNameRef message, TQStringRef &r_result)

@@ -62,6 +62,8 @@ void TQEvalOpenSockets(TQExecContext &ctxt, TQStringRef &r_result);
 // With a message (not the empty name) the lookup runs in the background and
 // the value is empty.
 void TQEvalHostNameToAddress(TQExecContext &ctxt, TQStringRef host, TQNameRef message, TQStringRef &r_result);
+// The system resolver's name servers, one a line, after the network check.
+void TQEvalDnsServers(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef url, TQStringRef host, TQStringRef &r_result);
 void TQEvalHttpProxyForUrl(TQExecContext &ctxt, TQStringRef url, TQStringRef host, TQStringRef script,
                            TQStringRef &r_result);

@@ -46,8 +46,7 @@ TQObject *CopyCard(TQCard *card, TQStack *destination)
     TQObjectHandle *t_previous = g_default_stack != nullptr ? g_default_stack->retain() : nullptr;
     TQObjectHandleAssign(g_default_stack, destination);
     // The copy joins the stack's own card list, never a background's.
-    if (destination->isEditingBackground())
-        destination->setBackgroundBeingEdited(nullptr);
+    destination->endBackgroundEditing();
     TQCard *t_copy = card->clone(true, true, destination);
     TQObject *t_restore = t_previous != nullptr ? t_previous->get() : nullptr;
     if (t_restore != nullptr)

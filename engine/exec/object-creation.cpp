@@ -22,8 +22,8 @@ constexpr uint32_t kPropertyMainStack = 332;
 // New cards join the stack's own card list, never a background's.
 void EndBackgroundEditing(TQStack *stack)
 {
-    if (stack != nullptr && stack->isEditingBackground())
-        stack->setBackgroundBeingEdited(nullptr);
+    if (stack != nullptr)
+        stack->endBackgroundEditing();
 }
 
 // Keeps the default stack of the operation's start and puts it back,
@@ -72,16 +72,6 @@ void PutLongIdIntoIt(TQExecContext &ctxt, TQObject *object)
     }
     ctxt.setIt(t_id);
     TQValueRelease(t_id);
-}
-
-// Joins the dispatch's ring of top-level stacks, owned by the first one.
-void AdoptStack(TQStack *stack)
-{
-    if (g_dispatch == nullptr)
-        return;
-    TQStack *t_first = g_dispatch->getStacks();
-    stack->setOwner(t_first != nullptr ? static_cast<TQObject *>(t_first) : g_dispatch);
-    g_dispatch->appendStack(stack);
 }
 
 void DiscardStack(TQStack *stack)
@@ -142,7 +132,7 @@ void CreateStackCore(TQExecContext &ctxt, TQStack *main_stack, TQGroup *group, T
         ctxt.status = kTQExecStatusError;
         return;
     }
-    AdoptStack(t_copy);
+    t_copy->adoptAsTopLevel();
     TQObjectHandleAssign(g_default_stack, t_copy);
     (void)t_copy->openInMode(16);
     if (group != nullptr)
@@ -186,7 +176,7 @@ void TQInterfaceExecCreateScriptOnlyStack(TQExecContext &ctxt, TQStringRef name)
         ctxt.status = kTQExecStatusError;
         return;
     }
-    AdoptStack(t_stack);
+    t_stack->adoptAsTopLevel();
     (void)TQObjectSendMessage(t_stack, kTQNewStackName, nullptr, true, false, false);
     t_stack->setFlag(false, kTQObjectFlagVisible);
     // Saved as text from now on, with the card every stack needs.
@@ -296,7 +286,7 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
             t_stack->setName(t_name);
             TQValueRelease(t_name);
         }
-        AdoptStack(t_stack);
+        t_stack->adoptAsTopLevel();
         TQObjectHandleAssign(g_default_stack, t_stack);
         if (invisible)
             t_stack->setFlag(false, kTQObjectFlagVisible);

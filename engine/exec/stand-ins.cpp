@@ -61,11 +61,6 @@ void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &)
 }
 
 
-// ---- Network ----
-void TQEvalDnsServers(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
 
 
 // ---- Pasteboard ----
@@ -101,17 +96,6 @@ void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef, TQNameRef &)
 void TQTextEvalFontSizes(TQExecContext &ctxt, TQStringRef, TQStringRef &)
 {
     NotBuilt(ctxt, 215);
-}
-
-// ---- Filters ----
-void TQFiltersEvalUniEncodeWithLanguage(TQExecContext &ctxt, TQNameRef, TQDataRef, TQDataRef &)
-{
-    NotBuilt(ctxt, 611);
-}
-
-void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef, TQDataRef, TQDataRef &)
-{
-    NotBuilt(ctxt, 609);
 }
 
 // ---- Interface: selection, mouse, screens, measures of objects ----

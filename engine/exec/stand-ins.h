@@ -27,9 +27,6 @@ void TQEvalRecordFormats(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEvalRecordLoudness(TQExecContext &ctxt, int32_t &r_result);
 void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &r_result);
 
-// ---- Network ----
-void TQEvalDnsServers(TQExecContext &ctxt, TQStringRef &r_result);
-
 // ---- Pasteboard ----
 void TQEvalClipboard(TQExecContext &ctxt, TQNameRef &r_result);
 void TQPasteboardEvalDragDestination(TQExecContext &ctxt, TQStringRef &r_result);
@@ -39,11 +36,6 @@ void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &r_result);
 // ---- Text ----
 void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef parameter, TQNameRef &r_result);
 void TQTextEvalFontSizes(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
-
-// ---- Filters ----
-// The language-tagged forms of uniEncode and uniDecode.
-void TQFiltersEvalUniEncodeWithLanguage(TQExecContext &ctxt, TQNameRef language, TQDataRef data, TQDataRef &r_result);
-void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef language, TQDataRef data, TQDataRef &r_result);
 
 // ---- Interface: selection, mouse, screens, measures of objects ----
 class TQObject;

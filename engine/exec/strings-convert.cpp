@@ -3,6 +3,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/script/exec-context.h"
 #include "foundation/data.h"
+#include "foundation/memory.h"
 #include "foundation/number.h"
 #include "foundation/string-chars.h"
 #include "foundation/string.h"
@@ -12,6 +13,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace
 {
@@ -181,19 +183,51 @@ bool SingleNativeChar(TQStringRef text, char_t &r_char)
     return t_single;
 }
 
+// Native text only takes the byte tables when it is plain ASCII: the full
+// mappings of the upper half can lengthen the text or leave the native set
+// ("straße" becomes "STRASSE").
+bool IsPlainAscii(TQStringRef text)
+{
+    if (!TQStringIsNative(text))
+        return false;
+    const char_t *t_chars = TQStringGetNativeCharPtr(text);
+    uindex_t t_length = TQStringGetLength(text);
+    for (uindex_t i = 0; i < t_length; i++)
+        if (t_chars[i] >= 0x80)
+            return false;
+    return true;
+}
+
 void MapCase(TQExecContext &ctxt, TQStringRef text, bool upper, TQStringRef &r_result)
 {
-    TQStringRef t_copy;
-    if (!TQStringMutableCopy(text, t_copy))
+    if (IsPlainAscii(text))
     {
-        Fail(ctxt);
+        TQStringRef t_copy;
+        if (!TQStringMutableCopy(text, t_copy))
+            return Fail(ctxt);
+        bool t_done =
+            upper ? TQStringUppercase(t_copy, g_text_locales[0]) : TQStringLowercase(t_copy, g_text_locales[0]);
+        if (!t_done)
+        {
+            TQValueRelease(t_copy);
+            return Fail(ctxt);
+        }
+        if (!TQStringCopyAndRelease(t_copy, r_result))
+            Fail(ctxt);
         return;
     }
-    bool t_done = upper ? TQStringUppercase(t_copy, g_text_locales[0]) : TQStringLowercase(t_copy, g_text_locales[0]);
-    if (!t_done || !TQStringCopyAndRelease(t_copy, r_result))
+    uindex_t t_length = TQStringGetLength(text);
+    std::vector<unichar_t> t_units(size_t(t_length) + 1);
+    TQStringGetChars(text, TQRange{0, t_length}, t_units.data());
+    unichar_t *t_mapped = nullptr;
+    uindex_t t_count = 0;
+    bool t_done = upper ? TQUnicodeUppercase(g_text_locales[0], t_units.data(), t_length, t_mapped, t_count)
+                        : TQUnicodeLowercase(g_text_locales[0], t_units.data(), t_length, t_mapped, t_count);
+    if (!t_done)
+        return Fail(ctxt);
+    if (!TQStringCreateWithCharsAndRelease(t_mapped, t_count, r_result))
     {
-        if (!t_done)
-            TQValueRelease(t_copy);
+        TQMemoryDeallocate(t_mapped);
         Fail(ctxt);
     }
 }

@@ -2,10 +2,12 @@
 
 #include "engine/runtime/file-services.h"
 #include "engine/runtime/stackfile-stream.h"
+#include "engine/runtime/text-spans.h"
 #include "engine/script/exec-context.h"
 #include "foundation/data.h"
 #include "foundation/filter.h"
 #include "foundation/memory.h"
+#include "foundation/name.h"
 #include "foundation/string-encoding.h"
 
 namespace
@@ -116,5 +118,17 @@ void TQFiltersEvalUniEncode(TQExecContext &ctxt, TQStringRef text, TQDataRef &r_
 void TQFiltersEvalUniDecode(TQExecContext &ctxt, TQDataRef data, TQStringRef &r_result)
 {
     if (!TQStringDecode(data, kTQStringEncodingUTF16, false, r_result))
+        Fail(ctxt);
+}
+
+void TQFiltersEvalUniEncodeWithLanguage(TQExecContext &ctxt, TQNameRef language, TQDataRef data, TQDataRef &r_result)
+{
+    if (!TQLanguageTextToUnicode(data, TQLanguageCharsetFromName(TQNameGetString(language)), r_result))
+        Fail(ctxt);
+}
+
+void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef language, TQDataRef data, TQDataRef &r_result)
+{
+    if (!TQUnicodeToLanguageText(data, TQLanguageCharsetFromName(TQNameGetString(language)), r_result))
         Fail(ctxt);
 }

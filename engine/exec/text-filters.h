@@ -23,3 +23,7 @@ void TQFiltersEvalUrlDecode(TQExecContext &ctxt, TQStringRef text, TQStringRef &
 // UTF-16 in host byte order.
 void TQFiltersEvalUniEncode(TQExecContext &ctxt, TQStringRef text, TQDataRef &r_result);
 void TQFiltersEvalUniDecode(TQExecContext &ctxt, TQDataRef data, TQStringRef &r_result);
+// Between text in the language's character set (an unknown language names
+// the native one) and UTF-16 data.
+void TQFiltersEvalUniEncodeWithLanguage(TQExecContext &ctxt, TQNameRef language, TQDataRef data, TQDataRef &r_result);
+void TQFiltersEvalUniDecodeWithLanguage(TQExecContext &ctxt, TQNameRef language, TQDataRef data, TQDataRef &r_result);

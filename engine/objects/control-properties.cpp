@@ -7,6 +7,7 @@
 #include "engine/objects/control.h"
 #include "engine/objects/object-properties.h"
 #include "engine/objects/property-table.h"
+#include "engine/runtime/number-format.h"
 #include "engine/script/exec-context.h"
 #include "foundation/data.h"
 #include "foundation/number-text.h"
@@ -21,38 +22,26 @@ namespace
 
 // ---- margins ----
 
+// One number sets all four sides; otherwise four numbers, left, top, right,
+// bottom.
+constexpr uint16_t kMarginsError = 351;
+
 bool ParseMargins(TQExecContext &ctxt, TQStringRef text, void *r_value)
 {
     TQControlMargins &r_margins = *static_cast<TQControlMargins *>(r_value);
-    uindex_t t_length = TQStringGetLength(text);
-    std::string t_text(t_length, '\0');
-    TQStringGetNativeChars(text, TQRange{0, t_length}, reinterpret_cast<char_t *>(t_text.data()));
-    int32_t t_values[4] = {0, 0, 0, 0};
-    uint32_t t_count = 0;
-    size_t t_start = 0;
-    bool t_ok = true;
-    while (t_ok)
+    int16_t t_single = 0;
+    if (TQStringToInt16(text, t_single))
     {
-        size_t t_end = t_text.find(',', t_start);
-        if (t_end == std::string::npos)
-            t_end = t_text.size();
-        uindex_t t_remaining = 0;
-        t_ok = t_count < 4 && t_end > t_start &&
-               TQTypeConvertNativeCharsToInteger(reinterpret_cast<const char_t *>(t_text.data() + t_start),
-                                                 uindex_t(t_end - t_start), false, t_values[t_count], t_remaining) &&
-               t_remaining == 0 && t_values[t_count] >= -32768 && t_values[t_count] <= 32767;
-        t_count++;
-        if (t_end == t_text.size())
-            break;
-        t_start = t_end + 1;
+        r_margins = TQControlMargins{false, t_single, 0, 0, 0};
+        return true;
     }
-    if (!t_ok || (t_count != 1 && t_count != 4))
+    int16_t t_left = 0, t_top = 0, t_right = 0, t_bottom = 0;
+    if (!TQStringToRectangleCoordinates(text, t_left, t_top, t_right, t_bottom))
     {
-        ctxt.throwError(kTQPropertyErrorRange);
+        ctxt.throwError(kMarginsError);
         return false;
     }
-    r_margins = TQControlMargins{t_count == 4, int16_t(t_values[0]), int16_t(t_values[1]), int16_t(t_values[2]),
-                                 int16_t(t_values[3])};
+    r_margins = TQControlMargins{true, t_left, t_top, t_right, t_bottom};
     return true;
 }
 

@@ -111,7 +111,7 @@ void TQStack::sortCards(TQExecContext &ctxt, uint32_t direction, uint32_t type, 
 {
     if (m_cards == nullptr)
         return;
-    m_editing = nullptr;
+    endBackgroundEditing();
     DefaultStackScope t_scope(this);
     std::vector<SortKey> t_keys;
     TQObject *t_current = m_current_card;

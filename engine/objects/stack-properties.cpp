@@ -705,16 +705,30 @@ void GetEditBackground(TQExecContext &, const TQPropertyTarget &target, void *r_
     *static_cast<bool *>(r_native) = StackOf(target)->isEditingBackground();
 }
 
-// Background editing needs the stack's window: a closed stack fails.
+// Chunk kinds of a background reference.
+constexpr uint32_t kChunkThis = 10;
+constexpr uint32_t kChunkFirst = 11;
+
+// True edits the current card's first background, else the stack's first.
 void SetEditBackground(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
 {
     TQStack *t_stack = StackOf(target);
-    if (t_stack->getOpenCount() == 0 || *static_cast<const bool *>(native))
+    if (t_stack->getOpenCount() == 0)
     {
         ctxt.status = kTQExecStatusError;
         return;
     }
-    t_stack->setBackgroundBeingEdited(nullptr);
+    if (*static_cast<const bool *>(native))
+    {
+        TQObject *t_group = t_stack->findRelativeBackground(kChunkThis);
+        if (t_group == nullptr)
+            t_group = t_stack->findBackground(kChunkFirst, nullptr, kTQObjectTypeGroup);
+        if (t_group != nullptr)
+            t_stack->startEditingBackground(static_cast<TQGroup *>(t_group));
+    }
+    else
+        t_stack->endBackgroundEditing();
+    t_stack->setState(true, kTQStackStateTitleStale);
 }
 
 void GetMode(TQExecContext &, const TQPropertyTarget &target, void *r_native)

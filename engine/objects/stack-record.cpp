@@ -412,6 +412,8 @@ uint32_t TQStack::loadExtendedDataIfPresent(TQObjectInputStream &stream, uint32_
 uint32_t TQStack::saveRecord(TQFileHandle *handle, TQObject *card, bool force_extended, uint32_t version)
 {
     (void)force_extended;
+    // The background's children go back to it before they are written.
+    endBackgroundEditing();
     TQFontTableClear();
     FontCollector t_collector;
     (void)t_collector.onObject(this);

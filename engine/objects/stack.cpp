@@ -26,6 +26,7 @@
 #include "foundation/number.h"
 #include "foundation/string.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <new>
@@ -35,6 +36,7 @@ TQObjectHandle *g_dynamic_path_object = nullptr;
 TQStack *g_template_stack = nullptr;
 int32_t g_stack_copy_second = 0;
 int32_t g_stack_copy_counter = 0;
+int16_t g_new_stack_offset = 0;
 bool g_show_invisibles = false;
 
 namespace
@@ -827,7 +829,7 @@ void TQStack::moveCardToPosition(TQObject *card, uint32_t number)
 bool TQStack::setCurrentCard(TQObject *card, bool add_to_history, bool dynamic_path)
 {
     if (m_editing != nullptr && card != m_current_card)
-        m_editing = nullptr;
+        endBackgroundEditing();
     if (getOpenCount() == 0)
     {
         m_current_card = card;
@@ -1577,7 +1579,7 @@ void TQStack::close()
         g_screen_lock_count--;
         return;
     }
-    // Background editing ends here once it exists.
+    endBackgroundEditing();
     setState(true, kTQStackStateClosing);
 
     CardCloseControls(m_current_card);
@@ -1818,14 +1820,7 @@ void TQStack::paste()
         setName(t_name);
         TQValueRelease(t_name);
     }
-    if (g_dispatch != nullptr)
-    {
-        // The first top-level stack owns the others; the first is the
-        // dispatch's own.
-        TQStack *t_first = g_dispatch->getStacks();
-        setOwner(t_first != nullptr ? static_cast<TQObject *>(t_first) : g_dispatch);
-        g_dispatch->appendStack(this);
-    }
+    adoptAsTopLevel();
     TQStack *t_default = StackOf(g_default_stack);
     if (t_default != nullptr)
         alignRectTo(t_default->getRect(), 3, 8);
@@ -2327,4 +2322,183 @@ TQStack *TQStackGetDefault()
     TQObject *t_object = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
     return t_object != nullptr && t_object->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(t_object)
                                                                             : nullptr;
+}
+
+// ---- new stacks ----
+
+void TQStack::adoptAsTopLevel()
+{
+    if (g_dispatch == nullptr)
+        return;
+    // The first top-level stack owns the others; the first is the
+    // dispatch's own.
+    TQStack *t_first = g_dispatch->getStacks();
+    setOwner(t_first != nullptr ? static_cast<TQObject *>(t_first) : g_dispatch);
+    g_dispatch->appendStack(this);
+}
+
+TQStack *TQStack::createCopyAsNewStack()
+{
+    endBackgroundEditing();
+    TQStack *t_copy = nullptr;
+    if (!createCopy(*this, t_copy))
+        return nullptr;
+    t_copy->adoptAsTopLevel();
+    // A template stack given a position keeps it.
+    bool t_placed = this == g_template_stack && (getRect().x != 0 || getRect().y != 0);
+    TQStack *t_default = StackOf(g_default_stack);
+    if (!t_placed && t_default != nullptr)
+    {
+        t_copy->alignRectTo(t_default->getRect(), 3, 8);
+        TQRectangle t_rect = t_copy->getRect();
+        t_rect.x = int16_t(std::clamp(int32_t(t_rect.x) + g_new_stack_offset, -32768, 32767));
+        t_rect.y = int16_t(std::clamp(int32_t(t_rect.y) + g_new_stack_offset, -32768, 32767));
+        t_copy->TQObject::setRect(t_rect);
+    }
+    (void)SendPlain(t_copy, kTQNewStackName);
+    return t_copy;
+}
+
+// ---- background editing ----
+
+namespace
+{
+
+constexpr const char *kEditingCardScript = "This is not the card script, and all changes to this script\n"
+                                           "will be discarded when you stop editing this background.";
+
+// Whether the object is one of the ring's.
+bool RingHolds(TQObject *ring, TQObject *object)
+{
+    TQObject *t_each = ring;
+    if (t_each != nullptr)
+        do
+        {
+            if (t_each == object)
+                return true;
+            t_each = Next(t_each);
+        } while (t_each != ring);
+    return false;
+}
+
+}  // namespace
+
+void TQStack::startEditingBackground(TQGroup *group)
+{
+    if (getOpenCount() == 0 || group == nullptr)
+        return;
+    if (m_editing != nullptr)
+        stopEditingBackground();
+    else
+        focusOut();
+
+    TQObject *t_card = m_current_card;
+    if (t_card != nullptr)
+    {
+        t_card->close();
+        if (g_ui_driver != nullptr && t_card->getHandle() != nullptr)
+            g_ui_driver->cancelMessage(t_card->getHandle(), nullptr, nullptr);
+    }
+    TQCard *t_editing = new (std::nothrow) TQCard;
+    if (t_editing == nullptr)
+    {
+        if (t_card != nullptr)
+            t_card->open();
+        return;
+    }
+    m_saved_cards = m_cards;
+    m_saved_controls = m_controls;
+    m_saved_current_card = m_current_card;
+    m_editing = group;
+
+    m_controls = group->getFirstChild();
+    group->setChildren(nullptr);
+
+    t_editing->setOwner(this);
+    t_editing->setId(t_card != nullptr ? t_card->getId() : 0);
+    m_cards = nullptr;
+    t_editing->appendToList(m_cards);
+    m_current_card = t_editing;
+    TQStringRef t_script = nullptr;
+    if (TQStringCreateWithCString(kEditingCardScript, t_script))
+    {
+        t_editing->setScript(t_script);
+        TQValueRelease(t_script);
+    }
+    TQ_FOR_EACH_CHILD(static_cast<TQControl *>(m_controls), t_control)
+    (void)t_editing->addObject(t_control);
+    t_editing->open();
+    fitCurrentCard();
+    setState(true, kTQStackStateTitleStale);
+    g_pending_actions |= kTQPendingActionWindowUpdates;
+}
+
+void TQStack::stopEditingBackground()
+{
+    if (m_editing == nullptr)
+        return;
+    TQCard *t_editing = static_cast<TQCard *>(m_current_card);
+    t_editing->close();
+
+    // The children come back in the temporary card's layer order; anything
+    // left in the ring (not on the card) follows rather than being lost.
+    TQObject *t_ring = nullptr;
+    TQObjectRef *t_first = t_editing->getObjects();
+    for (TQObjectRef *t_entry = t_first; t_entry != nullptr;)
+    {
+        TQObject *t_object = t_entry->getObject();
+        if (t_object != nullptr && RingHolds(m_controls, t_object))
+        {
+            t_object->removeFromList(m_controls);
+            t_object->appendToList(t_ring);
+        }
+        t_entry = t_entry->nextRef();
+        if (t_entry == t_first)
+            break;
+    }
+    while (m_controls != nullptr)
+    {
+        TQObject *t_object = m_controls;
+        t_object->removeFromList(m_controls);
+        t_object->appendToList(t_ring);
+    }
+    TQGroup *t_group = static_cast<TQGroup *>(m_editing);
+    t_group->setChildren(static_cast<TQControl *>(t_ring));
+    (void)t_group->computeChildBounds(false);
+
+    m_controls = m_saved_controls;
+    m_cards = m_saved_cards;
+    m_current_card = m_saved_current_card;
+    m_saved_controls = m_saved_cards = m_saved_current_card = nullptr;
+    m_editing = nullptr;
+
+    if (m_current_card != nullptr)
+        m_current_card->open();
+    fitCurrentCard();
+
+    // The temporary card's entries name the children: they must not reach
+    // them once it goes.
+    t_editing->dropHandles();
+    if (t_editing->getDeletionPool() != nullptr)
+        t_editing->scheduleDeletion(false);
+    else
+        delete t_editing;
+    focusIn();
+    setState(true, kTQStackStateTitleStale);
+    g_pending_actions |= kTQPendingActionWindowUpdates;
+}
+
+void TQStack::endBackgroundEditing()
+{
+    if (m_editing != nullptr)
+        stopEditingBackground();
+}
+
+void TQStack::fitCurrentCard()
+{
+    if (m_current_card == nullptr)
+        return;
+    TQRectangle t_rect = getRect();
+    int32_t t_height = std::clamp(int32_t(t_rect.height) + m_scroll, 0, 65535);
+    m_current_card->setRect(TQRectangleMake(0, 0, t_rect.width, uint16_t(t_height)));
 }

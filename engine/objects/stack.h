@@ -15,6 +15,7 @@
 #include <cstdint>
 
 class TQObjectIdCache;
+class TQGroup;
 class TQExpression;
 class TQObjectInputStream;
 class TQObjectOutputStream;
@@ -278,11 +279,25 @@ public:
     TQObject *getControls() const { return m_controls; }
     TQStack *getSubstacks() const { return m_substacks; }
     TQObject *getBackgroundBeingEdited() const { return m_editing; }
-    // Background editing (of a group of this stack) starts and ends here.
-    void setBackgroundBeingEdited(TQObject *group) { m_editing = group; }
+
+    // ---- background editing ----
+    // While a background is edited the stack shows one temporary card that
+    // holds the group's children, which make the control ring meanwhile.
+    // Starting does nothing on a closed stack; another background being
+    // edited is put back first.
+    void startEditingBackground(TQGroup *group);
+    void stopEditingBackground();
+    // Stops when a background is being edited, else nothing.
+    void endBackgroundEditing();
     // The main stack: itself for a main stack, else its owner.
     TQStack *getMainStack();
     bool isMainStack() const;
+    // A new top-level stack: owned by the first top-level stack (or the
+    // root object) and listed with the others.
+    void adoptAsTopLevel();
+    // A copy of this stack as a new top-level stack, placed on the default
+    // stack; "newStack" is sent to it. Null when it could not be copied.
+    TQStack *createCopyAsNewStack();
     // Links a substack at the end of the substacks and owns it.
     void appendSubstack(TQStack *substack);
     void removeSubstack(TQStack *substack);
@@ -418,6 +433,8 @@ private:
     void clearEngineHandles();
     // Unbinds the behaviour records bound to objects of this stack.
     void releaseBehaviorRecords();
+    // The current card takes the stack's size (and scroll).
+    void fitCurrentCard();
     // The card ring a lookup walks.
     TQObject *cardList() const { return m_editing != nullptr ? m_saved_cards : m_cards; }
     TQObject *cardAtOrdinal(uint32_t kind, TQValueRef expression);
@@ -487,6 +504,9 @@ extern TQStack *g_template_stack;
 // The second and counter that name unnamed stack copies.
 extern int32_t g_stack_copy_second;
 extern int32_t g_stack_copy_counter;
+// How far right and down a new stack is placed from the default stack's
+// centre.
+extern int16_t g_new_stack_offset;
 // The engine's showInvisibles setting.
 extern bool g_show_invisibles;
 // Ordinary minimum stack size.

@@ -1,6 +1,7 @@
 // answer and ask.
 
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/recording.h"
 #include "engine/syntax/commands.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
@@ -323,7 +324,7 @@ void TQDialogCommand::exec(TQExecContext &ctxt)
         case kPrinter:
             return TQPrintingExecAnswerPrinter(ctxt, t_code);
         case kRecord:
-            return TQMultimediaExecAnswerRecord(ctxt, t_code);
+            return TQMultimediaExecAnswerRecord(ctxt);
         case kPageSetup:
             return TQPrintingExecAnswerPageSetup(ctxt, t_code);
         default:

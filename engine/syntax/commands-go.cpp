@@ -601,8 +601,7 @@ void TQGoCommand::exec(TQExecContext &ctxt)
     double t_count = 1;
     if (t_stack != nullptr)
     {
-        if (t_stack->isEditingBackground())
-            t_stack->setBackgroundBeingEdited(nullptr);
+        t_stack->endBackgroundEditing();
         if (m_background != nullptr && !FilterByBackground(ctxt, *m_background, t_stack))
             return;
         if (m_card != nullptr)

@@ -5,6 +5,7 @@
 #include "engine/exec/debugging.h"
 #include "engine/exec/message-sending.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/recording.h"
 #include "engine/exec/script-flow.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/globals.h"
@@ -214,7 +215,7 @@ void TQStartCommand::exec(TQExecContext &ctxt)
     if (t_type == kObjectTypePlayer)
         TQMultimediaExecStartPlayer(ctxt, kErrorStartObject);
     else if (t_type == kObjectTypeGroup)
-        TQInterfaceExecStartEditingGroup(ctxt, kErrorStartObject);
+        TQInterfaceExecStartEditingGroup(ctxt, t_object.object);
     else
         ctxt.throwError(kErrorStartObject);
 }
@@ -269,7 +270,7 @@ void TQStopCommand::exec(TQExecContext &ctxt)
         ctxt.throwError(kErrorSession);
         return;
     case kKindRecording:
-        TQMultimediaExecStopRecording(ctxt, kErrorStopStack);
+        TQMultimediaExecStopRecording(ctxt);
         return;
     case kKindUsing:
         if (m_font_path != nullptr)
@@ -301,7 +302,7 @@ void TQStopCommand::exec(TQExecContext &ctxt)
     if (m_target == nullptr)
     {
         if (m_kind == kKindEditing)
-            TQInterfaceExecStopEditingDefaultStack(ctxt, kErrorStopStack);
+            TQInterfaceExecStopEditingDefaultStack(ctxt);
         else
             TQMultimediaExecStopPlaying(ctxt, kErrorStopStack);
         return;
@@ -317,7 +318,7 @@ void TQStopCommand::exec(TQExecContext &ctxt)
         if (t_object.object->getType() != kObjectTypeGroup)
             ctxt.throwError(kErrorStopNotGroup);
         else
-            TQInterfaceExecStopEditingGroup(ctxt, kErrorStopStack);
+            TQInterfaceExecStopEditingGroup(ctxt, t_object.object);
     }
     else if (m_kind == kKindMoving)
         TQInterfaceExecStopMovingObject(ctxt, t_object.object);

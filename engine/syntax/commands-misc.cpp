@@ -4,6 +4,7 @@
 #include "engine/exec/network.h"
 #include "engine/exec/files.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/recording.h"
 #include "engine/exec/text-chunks.h"
 #include "engine/objects/object.h"
 #include "engine/syntax/chunk.h"
@@ -292,7 +293,7 @@ void TQRecordCommand::exec(TQExecContext &ctxt)
             TQMultimediaExecRecordSound(ctxt, 480);
         return;
     }
-    m_pause != 0 ? TQMultimediaExecRecordPause(ctxt, 480) : TQMultimediaExecRecordResume(ctxt, 480);
+    m_pause != 0 ? TQMultimediaExecRecordPause(ctxt) : TQMultimediaExecRecordResume(ctxt);
 }
 
 TQRenameCommand::~TQRenameCommand()

@@ -9,6 +9,7 @@
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "foundation/system.h"
+#include "platform/linux/elevated-process.h"
 #include "platform/linux/glib-loader.h"
 #include "platform/linux/posix-system.h"
 #include "platform/linux/seams.h"
@@ -131,10 +132,11 @@ int TQPlatformMain(int argc, char **argv, char **envp)
 
     if (argc == 3 && std::strcmp(argv[1], "-elevated-slave") == 0)
     {
-        // The elevated child of the system layer does not exist yet.
+        // Becomes the command, or ends with -1.
+        int32_t t_status = TQPosixElevatedSlave(argv[2]);
         ReleaseStringArray(s_arguments, argc);
         ReleaseStringArray(s_environment, t_env_count);
-        return -1;
+        return t_status;
     }
 
     TQEngineStartupArgs t_args = {argc, s_arguments, s_environment, nullptr, 0};

@@ -17,6 +17,7 @@
 #include "engine/script/error-list.h"
 #include "engine/script/handler.h"
 #include "foundation/foundation.h"
+#include "platform/linux/elevated-process.h"
 #include "platform/linux/posix-system.h"
 
 #include <cerrno>
@@ -221,14 +222,6 @@ bool SplitCommandLine(const char *text, char **&r_words, uindex_t &r_count)
     return true;
 }
 
-void FreeWords(char **words, uindex_t count)
-{
-    if (words == nullptr)
-        return;
-    for (uindex_t i = 0; i < count; i++)
-        TQMemoryDeallocate(words[i]);
-    TQMemoryDeallocate(words);
-}
 
 bool ToSys(TQStringRef string, char *&r_text)
 {
@@ -423,11 +416,13 @@ bool TQPlayerListReapChild(int32_t &)
     return false;
 }
 
-// Starting with higher privileges needs the elevated copy of the program,
-// which does not exist yet.
-bool TQPosixElevatedStart(const char *, int32_t &, int &, int &)
+void TQPosixFreeWords(char **words, uindex_t count)
 {
-    return false;
+    if (words == nullptr)
+        return;
+    for (uindex_t i = 0; i < count; i++)
+        TQMemoryDeallocate(words[i]);
+    TQMemoryDeallocate(words);
 }
 
 // ---- signals ----
@@ -544,12 +539,12 @@ bool TQPosixSystemInterface::startProcess(TQNameRef name, TQStringRef document, 
     TQMemoryDeallocate(t_command);
     if (!t_ok || t_word_count == 0)
     {
-        FreeWords(t_words, t_word_count);
+        TQPosixFreeWords(t_words, t_word_count);
         return false;
     }
 
     bool t_started = TQPosixStartChild(*this, name, t_words, mode);
-    FreeWords(t_words, t_word_count);
+    TQPosixFreeWords(t_words, t_word_count);
     return t_started;
 }
 

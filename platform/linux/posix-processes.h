@@ -21,12 +21,12 @@ class TQSystemInterface;
 // with no entry and no child left, when it cannot start.
 [[nodiscard]] bool TQPosixStartChild(TQSystemInterface &system, TQNameRef name, char **words, uint32_t mode);
 
-// Stand-ins until players and the elevated copy exist; both fail.
-// The player list's share of SIGCHLD: true when a player's child was reaped.
+// Frees a word vector of the foundation's allocator and its words.
+void TQPosixFreeWords(char **words, uindex_t count);
+
+// A stand-in until players exist: the player list's share of SIGCHLD, true
+// when a player's child was reaped; no child is ever theirs yet.
 [[nodiscard]] bool TQPlayerListReapChild(int32_t &r_pid);
-// Starts a command with higher privileges: its pid and the descriptors of its
-// output and input.
-[[nodiscard]] bool TQPosixElevatedStart(const char *command, int32_t &r_pid, int &r_read, int &r_write);
 // The GNOME branch of the launches; this build never loads GNOME.
 [[nodiscard]] bool TQPosixGnomeAvailable();
 

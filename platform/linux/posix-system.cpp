@@ -25,6 +25,8 @@
 #include <fcntl.h>
 #include <new>
 #include <pwd.h>
+#include <string>
+#include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -671,10 +673,7 @@ bool TQPosixSystemInterface::resolvePath(TQStringRef path, TQStringRef &r_resolv
     return true;
 }
 
-// ---- Processes, shell and desktop services ----
-// Processes, the shell, serial devices, the elevated child, name resolution
-// and the desktop services arrive with their own units; until then these
-// report failure (or do nothing where the operation has no result).
+// ---- Text conversion and desktop services ----
 
 uindex_t TQPosixSystemInterface::convertText(const void *source, uindex_t source_length, void *destination,
                                              uindex_t destination_size, uint32_t from_charset, uint32_t to_charset)
@@ -733,8 +732,6 @@ void TQPosixSystemInterface::setErrno(int32_t value)
     errno = value;
 }
 
-// The answer "alternate language not found" goes into the script result,
-// which does not exist yet.
 // Linux offers no other script language to hand text to.
 void TQPosixSystemInterface::doAlternateLanguage(TQStringRef, TQStringRef)
 {
@@ -748,12 +745,76 @@ bool TQPosixSystemInterface::getAlternateLanguages(TQListRef &r_languages)
     return true;
 }
 
-// The list is read by a script of the engine's own language (the resolver's
-// file through a "binfile:" URL), and scripts cannot read URLs yet: until
-// they can, this fails.
-bool TQPosixSystemInterface::getDNSServers(TQListRef &)
+bool TQPosixReadNameServers(const char *path, TQStringRef &r_servers)
 {
-    return false;
+    std::string t_servers;
+    FILE *t_file = fopen(path, "rb");
+    if (t_file != nullptr)
+    {
+        // Words end at spaces, tabs and line ends, as a script's words do.
+        auto t_word = [](const std::string &line, size_t &x_at) {
+            const char *kSpace = " \t\r";
+            size_t t_start = line.find_first_not_of(kSpace, x_at);
+            if (t_start == std::string::npos)
+            {
+                x_at = line.size();
+                return std::string();
+            }
+            size_t t_end = line.find_first_of(kSpace, t_start);
+            if (t_end == std::string::npos)
+                t_end = line.size();
+            x_at = t_end;
+            return line.substr(t_start, t_end - t_start);
+        };
+        std::string t_line;
+        int t_char;
+        bool t_more = true;
+        while (t_more)
+        {
+            t_char = fgetc(t_file);
+            if (t_char != EOF && t_char != '\n')
+            {
+                t_line.push_back(char(t_char));
+                continue;
+            }
+            t_more = t_char != EOF;
+            size_t t_at = 0;
+            if (strcasecmp(t_word(t_line, t_at).c_str(), "nameserver") == 0)
+            {
+                std::string t_server = t_word(t_line, t_at);
+                t_servers += t_server + "\n";
+            }
+            t_line.clear();
+        }
+        fclose(t_file);
+    }
+    if (!t_servers.empty())
+        t_servers.pop_back();
+    return TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_servers.data()),
+                                         uindex_t(t_servers.size()), r_servers);
+}
+
+// One element holding every server, one a line; the result holds the same
+// text.
+bool TQPosixSystemInterface::getDNSServers(TQListRef &r_servers)
+{
+    if (TQresult != nullptr)
+        TQresult->clear();
+    TQStringRef t_text = nullptr;
+    if (!TQPosixReadNameServers("/etc/resolv.conf", t_text))
+        return false;
+    if (TQresult != nullptr)
+        (void)TQresult->setValue(t_text);
+    TQListRef t_list = nullptr;
+    bool t_ok = TQListCreateMutableWithDelimiterChar('\n', t_list) && TQListAppend(t_list, t_text);
+    TQValueRelease(t_text);
+    if (!t_ok)
+    {
+        TQValueRelease(t_list);
+        return false;
+    }
+    r_servers = t_list;
+    return true;
 }
 
 void TQPosixSystemInterface::showMessageDialog(TQStringRef, TQStringRef)

@@ -62,6 +62,11 @@ extern TQPosixMainContext g_posix_main_context;
 double TQPosixAlarmGetInterval();
 [[nodiscard]] bool TQPosixAlarmIsArmed();
 
+// The name servers of a resolver configuration file: the second word of each
+// line whose first word is "nameserver", one a line in file order; empty when
+// there is none or the file cannot be read. False out of memory.
+[[nodiscard]] bool TQPosixReadNameServers(const char *path, TQStringRef &r_servers);
+
 class TQPosixSystemInterface : public TQSystemInterface
 {
 public:

@@ -34,8 +34,9 @@ TEST(Utf8Decoding, SkipsMalformedBytesAlone)
         {{0x80, 0xFF, 0x61}, {0x61}},
         // A truncated sequence at the end gives nothing.
         {{0x61, 0xE2, 0x82}, {0x61}},
-        // Overlong forms decode as they stand.
-        {{0xC0, 0xAF}, {0x2F}},
+        // Overlong forms and surrogate values are malformed: each byte goes.
+        {{0xC0, 0xAF}, {}},
+        {{0xED, 0xA0, 0x80, 0x61}, {0x61}},
         // Beyond U+10FFFF no pair can carry the value: it must not turn into
         // another character.
         {{0xF4, 0x90, 0x80, 0x80, 0x61}, {0x61}},

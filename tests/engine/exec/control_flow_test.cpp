@@ -167,7 +167,7 @@ public:
     int tidied = 0;
 };
 
-TEST_F(ControlFlow, CompactStackEndsBackgroundEditingAndTidiesEveryControl)
+TEST_F(ControlFlow, CompactStackTidiesEveryControl)
 {
     ASSERT_TRUE(TQPredefinedNamesCreate());
     ASSERT_TRUE(TQDeletionPoolInitialize());
@@ -178,10 +178,8 @@ TEST_F(ControlFlow, CompactStackEndsBackgroundEditingAndTidiesEveryControl)
         t_stack.appendControl(&t_second);
         t_stack.appendSubstack(&t_substack);
         t_substack.appendControl(&t_inner);
-        t_stack.setBackgroundBeingEdited(&t_first);
         TQExecContext t_ctxt;
         TQExecCompactStack(t_ctxt, &t_stack);
-        EXPECT_FALSE(t_stack.isEditingBackground());
         // Every control once, the substack's too.
         EXPECT_EQ(t_first.tidied, 1);
         EXPECT_EQ(t_second.tidied, 1);

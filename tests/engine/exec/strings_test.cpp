@@ -389,6 +389,52 @@ TEST_F(Strings, CodepointProperties)
     }
 }
 
+// Full case mappings, whether the text is kept as native bytes or UTF-16.
+TEST_F(Strings, CaseMappingIsFull)
+{
+    const struct
+    {
+        std::string native;  // empty: the UTF-8 text is not native
+        const char *text;
+        bool upper;
+        const char *mapped;
+    } t_cases[] = {
+        {"stra\xDF" "e", "stra\xC3\x9F" "e", true, "STRASSE"},
+        {"\xB5", "\xC2\xB5", true, "\xCE\x9C"},
+        {"\xFF", "\xC3\xBF", true, "\xC5\xB8"},
+        {"\xC9t\xC9", "\xC3\x89t\xC3\x89", false, "\xC3\xA9t\xC3\xA9"},
+        {"Plain", "Plain", true, "PLAIN"},
+        {"Plain", "Plain", false, "plain"},
+        {"", "\xEF\xAC\x80", true, "FF"},
+        {"", "\xCE\xA3\xCE\x91", false, "\xCF\x83\xCE\xB1"},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        std::vector<TQStringRef> t_inputs = {Utf8String(t_case.text)};
+        if (!t_case.native.empty())
+        {
+            TQStringRef t_native = nullptr;
+            ASSERT_TRUE(TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_case.native.data()),
+                                                      uindex_t(t_case.native.size()), t_native));
+            ASSERT_TRUE(TQStringIsNative(t_native));
+            t_inputs.push_back(t_native);
+        }
+        for (TQStringRef t_input : t_inputs)
+        {
+            TQExecContext t_ctxt;
+            TQStringRef t_result = nullptr;
+            if (t_case.upper)
+                TQStringsEvalToUpper(t_ctxt, t_input, t_result);
+            else
+                TQStringsEvalToLower(t_ctxt, t_input, t_result);
+            EXPECT_EQ(Failure(t_ctxt), "");
+            EXPECT_EQ(Utf8(t_result), t_case.mapped) << t_case.text;
+            TQValueRelease(t_result);
+            TQValueRelease(t_input);
+        }
+    }
+}
+
 // Characters as numbers with useUnicode set: 16-bit units in host order.
 TEST_F(Strings, UnicodeCharacterNumbers)
 {

@@ -4,8 +4,11 @@
 #include "engine/exec/text-filters.h"
 
 #include "engine/runtime/globals.h"
+#include "engine/runtime/predefined-names.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "foundation/name.h"
+#include "tests/engine/exec/exec_test_support.h"
 #include "foundation/data.h"
 #include "foundation/string.h"
 
@@ -108,6 +111,68 @@ TEST_F(TextFilters, Base64LinesAndUtf16)
     TQValueRelease(t_text);
     TQValueRelease(t_pair);
     EXPECT_FALSE(t_ctxt.isFailed());
+}
+
+// With a language: the 8-bit sets through the platform's conversion, UTF-8
+// and UTF-16 here; names are caseless and an unknown one is the native set.
+class LanguageFilters : public exectest::SystemTest
+{
+protected:
+    void SetUp() override
+    {
+        exectest::SystemTest::SetUp();
+        ASSERT_TRUE(TQPredefinedNamesCreate());
+    }
+    void TearDown() override
+    {
+        TQPredefinedNamesRelease();
+        exectest::SystemTest::TearDown();
+    }
+};
+
+TEST_F(LanguageFilters, UniEncodeAndDecodeWithALanguage)
+{
+    const struct
+    {
+        const char *language;
+        std::vector<uint8_t> text, unicode;
+    } t_cases[] = {
+        {"english", {0x41, 0xE9}, {0x41, 0x00, 0xE9, 0x00}},
+        {"Russian", {0x41}, {0x41, 0x00}},
+        {"klingon", {0xFF}, {0xFF, 0x00}},
+        {"UTF8", {0x41, 0xC3, 0xA9, 0xE2, 0x82, 0xAC}, {0x41, 0x00, 0xE9, 0x00, 0xAC, 0x20}},
+        {"unicode", {0x41, 0x00, 0x3A, 0x04}, {0x41, 0x00, 0x3A, 0x04}},
+        {"w", {0x42, 0x00}, {0x42, 0x00}},
+        {"ansi", {}, {}},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.language);
+        TQNameRef t_language = TQNAME(t_case.language);
+        TQDataRef t_text = Bytes(t_case.text);
+        TQDataRef t_unicode = nullptr;
+        TQFiltersEvalUniEncodeWithLanguage(ctxt, t_language, t_text, t_unicode);
+        ASSERT_FALSE(ctxt.isFailed());
+        ASSERT_NE(t_unicode, nullptr);
+        EXPECT_EQ(Contents(t_unicode), t_case.unicode);
+        TQDataRef t_back = nullptr;
+        TQFiltersEvalUniDecodeWithLanguage(ctxt, t_language, t_unicode, t_back);
+        ASSERT_FALSE(ctxt.isFailed());
+        ASSERT_NE(t_back, nullptr);
+        EXPECT_EQ(Contents(t_back), t_case.text);
+        TQValueRelease(t_back);
+        TQValueRelease(t_unicode);
+        TQValueRelease(t_text);
+    }
+    // A character without an 8-bit form keeps its low byte, as the
+    // platform's conversion does.
+    TQDataRef t_euro = Bytes({0xAC, 0x20});
+    TQDataRef t_low = nullptr;
+    TQFiltersEvalUniDecodeWithLanguage(ctxt, TQNAME("greek"), t_euro, t_low);
+    ASSERT_NE(t_low, nullptr);
+    EXPECT_EQ(Contents(t_low), (std::vector<uint8_t>{0xAC}));
+    TQValueRelease(t_low);
+    TQValueRelease(t_euro);
 }
 
 }  // namespace

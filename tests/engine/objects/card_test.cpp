@@ -220,10 +220,13 @@ TEST_F(CardFixture, CardsCannotBeDeletedWhileABackgroundIsEdited)
 {
     TQCard *t_card = NewCard(stack, "card");
     t_card->setName(TQNAME("Intro"));
-    stack->setBackgroundBeingEdited(Background(t_card, "bg"));
+    TQGroup *t_background = Background(t_card, "bg");
+    ASSERT_TRUE(stack->openHeadless());
+    stack->startEditingBackground(t_background);
+    ASSERT_TRUE(stack->isEditingBackground());
     EXPECT_FALSE(t_card->checkDeletable(true));
     EXPECT_EQ(ErrorText(), "347,0,0,card \"Intro\" of stack \"Main\"");
-    stack->setBackgroundBeingEdited(nullptr);
+    stack->endBackgroundEditing();
     TQExecErrors->clear();
 
     t_card->setFlag(true, kTQCardFlagCantDelete);

@@ -460,6 +460,23 @@ TEST_F(ObjectPropertiesTest, OneMarginOrFour)
     EXPECT_EQ(button->getBottomMargin(), 4);
     EXPECT_FALSE(Set(button, kMargins, "1,2"));
     EXPECT_EQ(Get(button, kMargins), "1,2,3,4");
+    // White space may stand between the four; fractions round half up; what
+    // is neither one number nor four is refused with the margins error.
+    const struct
+    {
+        const char *text, *read;
+    } t_cases[] = {
+        {"1, 2 ,3,  4", "1,2,3,4"}, {"2.5", "3"}, {"0.5,1.4,2.5,3", "1,1,3,3"},
+        {"1,2", nullptr},           {"x", nullptr}, {"1,2,3,4,5", nullptr}, {"", nullptr},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        ASSERT_TRUE(Set(button, kMargins, "7"));
+        TQExecErrors->clear();
+        EXPECT_EQ(Set(button, kMargins, t_case.text), t_case.read != nullptr) << t_case.text;
+        EXPECT_EQ(Get(button, kMargins), t_case.read != nullptr ? t_case.read : "7") << t_case.text;
+        EXPECT_EQ(HasError(351), t_case.read == nullptr) << t_case.text;
+    }
     // Cards have no control table.
     EXPECT_EQ(Get(card, kMargins), "<fail>");
 }

@@ -355,6 +355,27 @@ TEST_F(Handlers, RepeatBadFormWritesToStandardError)
     EXPECT_NE(t_errors.find("166,"), std::string::npos) << t_errors;
 }
 
+// A form word that cannot begin a repeat fails the handler wherever the
+// repeat stands; the handler before it stays and nothing of the failed one
+// is left to run.
+TEST_F(Handlers, RepeatBadFormsFailTheHandler)
+{
+    for (const char *t_form : {"each", "step", "times", "each line x in y"})
+        for (const std::string &t_around : {std::string("%s"), std::string("if true then\n  %s\n  end if"),
+                                            std::string("repeat 2\n  %s\n  end repeat")})
+        {
+            std::string t_body = t_around;
+            t_body.replace(t_body.find("%s"), 2, std::string("repeat ") + t_form + "\n  end repeat");
+            std::string t_script = "on kept\nend kept\non x\n  " + t_body + "\nend x\n";
+            ::testing::internal::CaptureStderr();
+            std::string t_errors = Build(t_script.c_str());
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Repeat: ERROR bad control form\n") << t_script;
+            EXPECT_NE(t_errors.find("166,"), std::string::npos) << t_script << t_errors;
+            EXPECT_NE(m_list->findHandler(kTQHandlerKindCommand, TQNAME("kept")), nullptr) << t_script;
+            EXPECT_EQ(m_list->findHandler(kTQHandlerKindCommand, TQNAME("x")), nullptr) << t_script;
+        }
+}
+
 TEST_F(Handlers, PreserveVariablesKeepsUninitialisedScriptLocals)
 {
     g_preserve_variables = true;

@@ -429,7 +429,6 @@ TEST_F(Functions, OwnClassesParseAndEvaluate)
         {"codepointProperty(\"ab\", \"x\")", 274, "error", "840"},
         {"uniEncode(\"A\")", 248, "0x4100", ""},
         {"uniDecode(uniEncode(\"hi\"))", 247, "hi", ""},
-        {"uniEncode(\"A\", \"Japanese\")", 248, "error", "611"},
         {"baseConvert(255, 10, 16)", 12, "FF", ""},
         {"baseConvert(\"-ff\", 16, 2)", 12, "-11111111", ""},
         // The destination base is evaluated first, then the source base, then

@@ -3,6 +3,7 @@
 
 #include "system-test-support.h"
 #include "engine/runtime/globals.h"
+#include "engine/script/variable.h"
 #include "tests/support/unprivileged.h"
 
 #include <cmath>
@@ -369,11 +370,26 @@ TEST_F(PosixSystemTest, SimpleServices)
     TQValueRelease(t_list);
 }
 
-// Operations whose units are not here yet report failure.
-TEST_F(PosixSystemTest, NotYetAvailableOperationsFail)
+// The resolver's name servers as one element, one a line; the result holds
+// the same text.
+TEST_F(PosixSystemTest, NameServersAreOneElementAndTheResult)
 {
+    TQStringRef t_expected = nullptr;
+    ASSERT_TRUE(TQPosixReadNameServers("/etc/resolv.conf", t_expected));
+    TQVariable *t_saved = TQresult;
+    ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+    ASSERT_TRUE(TQresult->setValue(TQSTR("stale")));
     TQListRef t_list = nullptr;
-    EXPECT_FALSE(m_system.getDNSServers(t_list));
+    ASSERT_TRUE(m_system.getDNSServers(t_list));
+    TQStringRef t_text = nullptr;
+    ASSERT_TRUE(TQListCopyAsString(t_list, t_text));
+    EXPECT_TRUE(TQStringIsEqualTo(t_text, t_expected, kTQStringCompareExact));
+    EXPECT_TRUE(TQValueIsEqualTo(TQresult->getValue(), t_expected));
+    TQValueRelease(t_text);
+    TQValueRelease(t_list);
+    TQValueRelease(t_expected);
+    TQresult->destroy();
+    TQresult = t_saved;
 }
 
 TEST_F(PosixSystemTest, ConvertTextWidensAndNarrowsBytes)
