@@ -1,6 +1,7 @@
 #include "engine/render/pattern.h"
 
 #include "foundation/memory.h"
+#include "graphics/context.h"
 
 #include <cmath>
 
@@ -18,6 +19,26 @@ bool MakePattern(TQPattern *&r_pattern)
     t_pattern->references = 1;
     r_pattern = t_pattern;
     return true;
+}
+
+// The image resampled through the transform into a new image as large as its
+// mapped bounds.
+bool TransformImage(TQGImageRef image, const TQGAffineTransform &transform, int32_t filter, TQGImageRef &r_image)
+{
+    float t_width = float(TQGImageGetWidth(image)), t_height = float(TQGImageGetHeight(image));
+    TQGRectangle t_bounds = TQGRectApplyAffineTransform(TQGRectangle{0, 0, t_width, t_height}, transform);
+    float t_left = floorf(t_bounds.x), t_top = floorf(t_bounds.y);
+    int32_t t_columns = int32_t(ceilf(t_bounds.x + t_bounds.width) - t_left);
+    int32_t t_rows = int32_t(ceilf(t_bounds.y + t_bounds.height) - t_top);
+    TQGContext *t_context = nullptr;
+    if (t_columns <= 0 || t_rows <= 0 || !TQGContextCreate(t_columns, t_rows, true, t_context))
+        return false;
+    TQGContextTranslateCTM(t_context, -t_left, -t_top);
+    TQGContextConcatCTM(t_context, transform);
+    TQGContextDrawImage(t_context, image, TQGRectangle{0, 0, t_width, t_height}, filter);
+    bool t_made = TQGContextIsValid(t_context) && TQGContextCopyImage(t_context, r_image);
+    TQGContextRelease(t_context);
+    return t_made;
 }
 
 } // namespace
@@ -164,9 +185,9 @@ bool TQPatternLock(TQPattern *pattern, const TQGAffineTransform &transform, TQGI
             TQGAffineTransform x =
                 TQGAffineTransformConcat(TQGAffineTransformInvert(s), TQGAffineTransformConcat(p, s));
             TQGImageRef t_made = nullptr;
-            if (!s_source->transform_image(t_lent, x, pattern->filter, t_made))
+            if (!TransformImage(t_lent, x, pattern->filter, t_made))
             {
-                s_source->unlock_image(pattern->source, t_lent);
+                s_source->unlock_image(pattern->source, t_lent, xs, ys);
                 return false;
             }
             pattern->cached_image = t_made;
@@ -177,7 +198,7 @@ bool TQPatternLock(TQPattern *pattern, const TQGAffineTransform &transform, TQGI
         r_image = TQGImageRetain(pattern->cached_image);
         r_transform = pattern->cached_transform;
     }
-    s_source->unlock_image(pattern->source, t_lent);
+    s_source->unlock_image(pattern->source, t_lent, xs, ys);
     return true;
 }
 

@@ -20,10 +20,7 @@ struct TQPatternImageSource
     // Frame 0 at the scale; the image is lent until unlock, with its scale
     // relative to image units.
     bool (*lock_image)(TQImageRep *rep, float scale, TQGImageRef &r_image, float &r_x_scale, float &r_y_scale);
-    void (*unlock_image)(TQImageRep *rep, TQGImageRef image);
-    // The image resampled through the transform into a new image.
-    bool (*transform_image)(TQGImageRef image, const TQGAffineTransform &transform, int32_t filter,
-                            TQGImageRef &r_image);
+    void (*unlock_image)(TQImageRep *rep, TQGImageRef image, float x_scale, float y_scale);
 };
 
 void TQPatternSetImageSource(const TQPatternImageSource *source);

@@ -144,7 +144,6 @@ TEST(FixedPath, OutlinesOfShapes)
 struct SourceLog
 {
     std::vector<float> scales;
-    int transforms = 0;
     float lend_scale = 1.0f;
     TQGImageRef image = nullptr;
 };
@@ -164,12 +163,7 @@ const TQPatternImageSource kTestSource = {
         r_xs = r_ys = s_log.lend_scale;
         return true;
     },
-    [](TQImageRep *, TQGImageRef) {},
-    [](TQGImageRef image, const TQGAffineTransform &, int32_t, TQGImageRef &r_image) {
-        s_log.transforms++;
-        r_image = TQGImageRetain(image);
-        return true;
-    },
+    [](TQImageRep *, TQGImageRef, float, float) {},
 };
 
 TEST(Pattern, LockedAtTheScaleOfTheDrawing)
@@ -197,17 +191,20 @@ TEST(Pattern, LockedAtTheScaleOfTheDrawing)
     ASSERT_TRUE(TQPatternCreateWithImageRep(t_rep, TQGAffineTransformMakeRotation(45), 2, t_pattern));
     ASSERT_TRUE(TQPatternGetGeometry(t_pattern, t_width, t_height));
     EXPECT_EQ(t_width, 15u);
-    for (int i = 0; i < 2; i++)
+    TQGImageRef t_images[3] = {};
+    for (int i = 0; i < 3; i++)
     {
-        ASSERT_TRUE(TQPatternLock(t_pattern, TQGAffineTransformMakeIdentity(), t_image, t_transform));
-        TQPatternUnlock(t_pattern, t_image);
+        if (i == 2)
+            s_log.lend_scale = 2.0f;
+        ASSERT_TRUE(TQPatternLock(t_pattern, TQGAffineTransformMakeIdentity(), t_images[i], t_transform));
     }
-    EXPECT_EQ(s_log.transforms, 1);
-    s_log.lend_scale = 2.0f;
-    ASSERT_TRUE(TQPatternLock(t_pattern, TQGAffineTransformMakeScale(2, 2), t_image, t_transform));
-    TQPatternUnlock(t_pattern, t_image);
-    EXPECT_EQ(s_log.transforms, 2);
+    // The 10 x 10 bitmap turned by 45 degrees spans -7.07 to 7.07: 16 whole pixels.
+    EXPECT_EQ(TQGImageGetWidth(t_images[0]), 16u);
+    EXPECT_EQ(t_images[0], t_images[1]);
+    EXPECT_NE(t_images[1], t_images[2]);
     EXPECT_FLOAT_EQ(t_transform.a, 0.5f);
+    for (TQGImageRef t_locked : t_images)
+        TQPatternUnlock(t_pattern, t_locked);
     TQPatternRelease(t_pattern);
 
     // A pattern with its own image lends it as it is.
