@@ -286,3 +286,25 @@ TEST(GraphicsContext, EffectsLayerDrawsTheShadow)
 }
 
 } // namespace
+
+namespace
+{
+
+// Pixels the library cannot address make no context: every operation then
+// does nothing.
+TEST(GraphicsContext, WithoutPixelsNothingIsDrawn)
+{
+    uint32_t t_pixel = kWhite;
+    TQGraphicsContext t_context(4, 4, 2, &t_pixel, false);
+    EXPECT_EQ(t_context.getGContext(), nullptr);
+    t_context.setForeground(TQColor{0, 0, 0});
+    t_context.fillRect(TQRectangle{0, 0, 4, 4}, false);
+    t_context.drawRect(TQRectangle{0, 0, 4, 4}, false);
+    t_context.setClip(TQRectangle{0, 0, 1, 1});
+    EXPECT_EQ(t_context.getClip().width, 0);
+    TQGContext *t_locked = nullptr;
+    EXPECT_FALSE(t_context.lockGContext(t_locked));
+    EXPECT_EQ(t_pixel, kWhite);
+}
+
+} // namespace
