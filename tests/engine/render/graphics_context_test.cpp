@@ -2,6 +2,7 @@
 
 #include "engine/render/bitmap-effects.h"
 #include "engine/render/fixed-path.h"
+#include "engine/render/pattern.h"
 #include "foundation/string.h"
 
 #include <gtest/gtest.h>
@@ -432,6 +433,39 @@ TEST(GraphicsContext, OpaqueTextFillsItsBox)
     // The box: x 3, from the baseline up 6, 10 wide, 6 + 2 high.
     EXPECT_EQ(t_canvas.marked(), RectPixels(3, 4, 10, 8, false));
     EXPECT_EQ(t_canvas.at(3, 4), 0xff0000ffu);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(GraphicsContext, FillStylesKeepOnlyTiledPatterns)
+{
+    uint32_t t_pixel = 0xff00ff00;
+    TQPattern *t_pattern = nullptr;
+    ASSERT_TRUE(TQPatternCreateWithImage(TQGRaster{0, 1, 1, 4, &t_pixel}, 1.0f, 0, t_pattern));
+    Canvas t_canvas;
+    {
+        auto t_context = t_canvas.context();
+        int16_t t_style, t_x, t_y;
+        TQPattern *t_kept = nullptr;
+        t_context->setFillStyle(kTQFillTiled, t_pattern, 3, 4);
+        t_context->getFillStyle(t_style, t_kept, t_x, t_y);
+        EXPECT_EQ(t_kept, t_pattern);
+        EXPECT_EQ(t_y, 4);
+        EXPECT_EQ(t_pattern->references, 2u);
+        t_context->fillRect(TQRectangle{0, 0, 2, 2}, false);
+        // Stippling keeps no pattern and leaves the origin.
+        t_context->setFillStyle(kTQFillStippled, t_pattern, 7, 8);
+        t_context->getFillStyle(t_style, t_kept, t_x, t_y);
+        EXPECT_EQ(t_style, kTQFillStippled);
+        EXPECT_EQ(t_kept, nullptr);
+        EXPECT_EQ(t_x, 3);
+    }
+    EXPECT_EQ(t_pattern->references, 1u);
+    EXPECT_EQ(t_canvas.at(1, 1), 0xff00ff00u);
+    TQPatternRelease(t_pattern);
 }
 
 } // namespace
