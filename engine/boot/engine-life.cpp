@@ -11,6 +11,7 @@
 #include "engine/objects/object.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
+#include "engine/render/pixel-scale.h"
 #include "engine/render/visual-effect-queue.h"
 #include "engine/runtime/date-time.h"
 #include "engine/runtime/debugger.h"
@@ -455,6 +456,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     TQEngineInitializeTables();
     if (!TQGraphicsInitialize())
         return false;
+    TQPixelScaleInitialize();
     TQSSLReset();
 
     TQVariable *t_msg;

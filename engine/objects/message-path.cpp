@@ -1103,6 +1103,7 @@ void TQObjectLayerInstallSeams()
     s_events.send_menu_pick = SendMenuPick;
     TQEventSetStackSeam(&s_events);
     TQObjectInstallGeometrySeams();
+    TQObjectInstallPatternSeams();
 }
 
 void TQObjectLayerRemoveSeams()
@@ -1116,4 +1117,5 @@ void TQObjectLayerRemoveSeams()
     TQEventSetStackSeam(nullptr);
     TQEventReferencesClear();
     TQObjectRemoveGeometrySeams();
+    TQObjectRemovePatternSeams();
 }

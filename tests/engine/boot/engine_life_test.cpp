@@ -3,6 +3,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/property-table.h"
 #include "engine/objects/stack.h"
+#include "engine/render/pattern.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/object-moves.h"
@@ -235,6 +236,7 @@ TEST_F(EngineStart, OpenInstallsEverySeam)
         {"platform", TQEnginePlatformSeamIsInstalled()},
         {"script outcome", TQScriptOutcomeSeamIsInstalled()},
         {"engine objects", TQEngineObjectSeamIsInstalled()},
+        {"pattern images", TQPatternHasImageSource()},
         {"event stacks", TQEventStackSeamIsInstalled()},
         {"script state", TQScriptStateSeamIsInstalled()},
         {"object moves", TQMovesObjectSeamIsInstalled()},
