@@ -98,33 +98,26 @@ bool TQObject::executeStatements(TQStringRef statements, TQParameter *parameters
 void TQObject::evaluate(TQExecContext &ctxt, TQStringRef expression, TQValueRef &r_value)
 {
     r_value = nullptr;
-    TQHandlerList *t_list = Compile(m_handle, "on eval\nreturn %@\nend eval\n", expression);
-    TQScriptHandler *t_handler =
-        t_list != nullptr ? t_list->findHandler(kTQHandlerKindCommand, TQNAME("eval")) : nullptr;
-    uint32_t t_status = kTQExecStatusError;
-    if (t_handler != nullptr)
-    {
-        TargetScope t_target(m_handle);
-        TQHandlerList *t_old_list = ctxt.handler_list;
-        TQScriptHandler *t_old_handler = ctxt.handler;
-        ctxt.handler_list = t_list;
-        ctxt.handler = t_handler;
-        bool t_old_lock = g_lockerrordialogs;
-        g_lockerrordialogs = true;
-        m_script_depth++;
-        t_status = t_handler->exec(ctxt, nullptr);
-        if (t_status == kTQExecStatusNormal && (TQresult == nullptr || !TQresult->copyValue(r_value)))
-        {
-            r_value = nullptr;
-            t_status = kTQExecStatusError;
-        }
-        m_script_depth--;
-        g_lockerrordialogs = t_old_lock;
-        ctxt.handler_list = t_old_list;
-        ctxt.handler = t_old_handler;
-    }
-    delete t_list;
-    if (t_status == kTQExecStatusNormal)
+    // The text sees what the object's own handlers see: its script locals
+    // and, through the context's object, its handlers.
+    (void)ensureScriptParsed(false, false);
+    TargetScope t_target(m_handle);
+    TQObjectHandle *t_old_object = ctxt.object;
+    TQHandlerList *t_old_list = ctxt.handler_list;
+    TQScriptHandler *t_old_handler = ctxt.handler;
+    ctxt.object = m_handle;
+    ctxt.handler_list = m_handlers;
+    ctxt.handler = nullptr;
+    bool t_old_lock = g_lockerrordialogs;
+    g_lockerrordialogs = true;
+    m_script_depth++;
+    bool t_done = ctxt.evalTextAsExpression(expression, r_value);
+    m_script_depth--;
+    g_lockerrordialogs = t_old_lock;
+    ctxt.object = t_old_object;
+    ctxt.handler_list = t_old_list;
+    ctxt.handler = t_old_handler;
+    if (t_done)
     {
         ctxt.status = kTQExecStatusNormal;
         return;

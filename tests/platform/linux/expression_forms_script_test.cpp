@@ -84,17 +84,21 @@ TEST(ExpressionFormsScript, ValueInAnObjectSeesItsHandlers)
     Outcome t_outcome = RunScript(
         "script \"Values\"\n" +
         StartUp("  create card \"c2\"\n"
-                "  set the script of card \"c2\" to \"function cardFn\" & return & "
-                "\"  return the short name of me\" & return & \"end cardFn\"\n"
+                "  set the script of card \"c2\" to \"local sCount\" & return & \"function cardFn\" & return & "
+                "\"  return the short name of me\" & return & \"end cardFn\" & return & "
+                "\"on setCount\" & return & \"  put 7 into sCount\" & return & \"end setCount\"\n"
                 "  put value(\"cardFn()\", card \"c2\")\n"
                 "  put value(\"the short name of me\", card \"c2\")\n"
+                "  send \"setCount\" to card \"c2\"\n"
+                "  put \"mine\" into sCount\n"
+                "  put value(\"sCount + 1\", card \"c2\")\n"
                 "  try\n"
                 "    put value(\"cardFn()\")\n"
                 "  catch e\n"
                 "    put \"not here\"\n"
                 "  end try\n"
                 "  quit 0\n"));
-    EXPECT_EQ(t_outcome.out, "c2\nc2\nnot here\n");
+    EXPECT_EQ(t_outcome.out, "c2\nc2\n8\nnot here\n");
     EXPECT_EQ(t_outcome.status, 0);
 }
 
