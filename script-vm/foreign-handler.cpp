@@ -403,6 +403,12 @@ bool Carve(ArgumentBlock &x_block, size_t size, void *&r_storage)
     return true;
 }
 
+// A foreign handler type travels as a C function pointer, not a value.
+bool IsFunctionPointer(TQTypeInfoRef type)
+{
+    return TQTypeInfoIsHandler(type) && TQHandlerTypeInfoIsForeign(type);
+}
+
 TQTypeInfoRef TypeOf(const TQResolvedTypeInfo &resolved)
 {
     return resolved.named_type != nullptr ? resolved.named_type : resolved.type;
@@ -424,7 +430,7 @@ bool Prepare(ArgumentBlock &x_block, const TQResolvedTypeInfo &resolved, bool is
     else
     {
         r_argument.layout = &ffi_type_pointer;
-        r_argument.is_value_cell = !TQTypeInfoIsHandler(resolved.type);
+        r_argument.is_value_cell = !IsFunctionPointer(resolved.type);
     }
     if (is_return && t_size < sizeof(ffi_arg))
         t_size = sizeof(ffi_arg);
@@ -554,7 +560,7 @@ bool TQScriptExportArgument(TQValueRef value, const TQResolvedTypeInfo &type, vo
                 return ImportContents(value, t_value_descriptor, t_cell);
             return true;
         }
-        if (TQTypeInfoIsHandler(type.type))
+        if (IsFunctionPointer(type.type))
         {
             void *&t_function = *static_cast<void **>(storage);
             t_function = nullptr;
@@ -602,7 +608,7 @@ bool TQScriptImportResult(const TQResolvedTypeInfo &type, void *storage, bool &r
         r_value = t_value;
         return true;
     }
-    TQValueRef t_cell = TQTypeInfoIsHandler(type.type) ? nullptr : *static_cast<TQValueRef *>(storage);
+    TQValueRef t_cell = IsFunctionPointer(type.type) ? nullptr : *static_cast<TQValueRef *>(storage);
     if (type.named_type != kTQNullTypeInfo && type.type != kTQNullTypeInfo && t_cell != nullptr)
     {
         r_taken = true;

@@ -140,3 +140,77 @@ void TQMathEvalRandomReal(double *r_value);
 void TQMathEvalConvertToBase10(TQStringRef p_operand, int32_t p_source, int32_t *r_value);
 void TQMathEvalConvertFromBase10(int32_t p_operand, int32_t p_target, TQStringRef *r_value);
 void TQMathEvalConvertBase(TQStringRef p_operand, int32_t p_source, int32_t p_target, TQStringRef *r_value);
+
+// com.kestrix.list
+void TQListEvalHeadOf(TQProperListRef p_target, TQValueRef *r_value);
+void TQListEvalTailOf(TQProperListRef p_target, TQValueRef *r_value);
+void TQListExecPushSingleElementOnto(TQValueRef p_value, bool p_isfront, TQProperListRef *x_target);
+TQValueRef TQListExecPopElement(bool p_isfront, TQProperListRef *x_source);
+void TQListEvalNumberOfElementsIn(TQProperListRef p_target, uint32_t *r_count);
+void TQListEvalIsAmongTheElementsOf(TQValueRef p_needle, TQProperListRef p_target, bool *r_result);
+void TQListEvalContainsElements(TQProperListRef p_target, TQProperListRef p_needle, bool *r_result);
+void TQListEvalBeginsWith(TQProperListRef p_target, TQProperListRef p_needle, bool *r_result);
+void TQListEvalEndsWith(TQProperListRef p_target, TQProperListRef p_needle, bool *r_result);
+void TQListEvalIsEqualTo(TQProperListRef p_target, TQProperListRef p_needle, bool *r_result);
+void TQListEvalIsNotEqualTo(TQProperListRef p_target, TQProperListRef p_needle, bool *r_result);
+void TQListFetchElementOf(int32_t p_index, TQProperListRef p_target, TQValueRef *r_value);
+void TQListFetchIndexOf(TQProperListRef p_target, int32_t p_index, TQValueRef *r_value);
+void TQListStoreElementOf(TQValueRef p_value, int32_t p_index, TQProperListRef *x_target);
+void TQListStoreIndexOf(TQValueRef p_value, TQProperListRef *x_target, int32_t p_index);
+void TQListFetchElementRangeOf(int32_t p_start, int32_t p_finish, TQProperListRef p_target, TQProperListRef *r_value);
+void TQListStoreElementRangeOf(TQValueRef p_value, int32_t p_start, int32_t p_finish, TQProperListRef *x_target);
+void TQListStoreBeforeElementOf(TQValueRef p_value, int32_t p_index, TQProperListRef *x_target);
+void TQListStoreAfterElementOf(TQValueRef p_value, int32_t p_index, TQProperListRef *x_target);
+void TQListSpliceIntoElementRangeOf(TQProperListRef p_source, int32_t p_start, int32_t p_finish, TQProperListRef *x_target);
+void TQListSpliceIntoElementOf(TQProperListRef p_source, int32_t p_index, TQProperListRef *x_target);
+void TQListSpliceBeforeElementOf(TQProperListRef p_source, int32_t p_index, TQProperListRef *x_target);
+void TQListSpliceAfterElementOf(TQProperListRef p_source, int32_t p_index, TQProperListRef *x_target);
+void TQListSpliceBefore(TQProperListRef p_source, TQProperListRef *x_target);
+void TQListSpliceAfter(TQProperListRef p_source, TQProperListRef *x_target);
+void TQListExecDeleteElementRangeOf(int32_t p_start, int32_t p_finish, TQProperListRef *x_target);
+void TQListExecDeleteElementOf(int32_t p_index, TQProperListRef *x_target);
+void TQListExecDeleteFirstElementOf(TQProperListRef *x_target);
+void TQListExecDeleteLastElementOf(TQProperListRef *x_target);
+void TQListFetchFirstElementOf(TQProperListRef p_target, TQValueRef *r_value);
+void TQListFetchLastElementOf(TQProperListRef p_target, TQValueRef *r_value);
+void TQListStoreFirstElementOf(TQValueRef p_value, TQProperListRef *x_target);
+void TQListStoreLastElementOf(TQValueRef p_value, TQProperListRef *x_target);
+void TQListEvalEmpty(TQProperListRef *r_value);
+bool TQListRepeatForEachElement(void **x_iterator, TQValueRef *r_iterand, TQProperListRef p_container);
+void TQListEvalIndexOfElement(bool p_islast, TQValueRef p_needle, TQProperListRef p_haystack, uint32_t *r_index);
+void TQListEvalIndexOfElementAfter(bool p_islast, TQValueRef p_needle, int32_t p_after, TQProperListRef p_haystack, uint32_t *r_index);
+void TQListEvalIndexOfElementBefore(bool p_islast, TQValueRef p_needle, int32_t p_before, TQProperListRef p_haystack, uint32_t *r_index);
+void TQListEvalOffsetOfList(bool p_islast, TQProperListRef p_needle, TQProperListRef p_haystack, uint32_t *r_index);
+void TQListEvalOffsetOfListAfter(bool p_islast, TQProperListRef p_needle, int32_t p_after, TQProperListRef p_haystack, uint32_t *r_index);
+void TQListEvalOffsetOfListBefore(bool p_islast, TQProperListRef p_needle, int32_t p_before, TQProperListRef p_haystack, uint32_t *r_index);
+void TQListEvalConcatenate(TQProperListRef p_left, TQProperListRef p_right, TQProperListRef *r_result);
+void TQListExecReverseElementsOf(TQProperListRef *x_target);
+
+// com.kestrix.array
+void TQArrayEvalKeysOf(TQArrayRef p_target, TQProperListRef *r_value);
+void TQArrayEvalElementsOf(TQArrayRef p_target, TQProperListRef *r_value);
+void TQArrayEvalIsAmongTheKeysOfCaseless(TQStringRef p_needle, bool p_isnot, TQArrayRef p_target, bool *r_result);
+void TQArrayEvalIsAmongTheElementsOf(TQValueRef p_needle, bool p_isnot, TQArrayRef p_target, bool *r_result);
+void TQArrayEvalNumberOfElementsIn(TQArrayRef p_target, uint32_t *r_count);
+void TQArrayFetchElementOfCaseless(TQArrayRef p_target, TQStringRef p_key, TQValueRef *r_value);
+void TQArrayStoreElementOfCaseless(TQValueRef p_value, TQArrayRef *x_target, TQStringRef p_key);
+void TQArrayDeleteElementOfCaseless(TQArrayRef *x_target, TQStringRef p_key);
+void TQArrayEvalEmpty(TQArrayRef *r_value);
+bool TQArrayRepeatForEachElement(void **x_iterator, TQValueRef *r_iterand, TQArrayRef p_container);
+bool TQArrayRepeatForEachKey(void **x_iterator, TQStringRef *r_iterand, TQArrayRef p_container);
+
+// com.kestrix.sort
+void TQSortExecSortListAscending(TQProperListRef *x_target);
+void TQSortExecSortListDescending(TQProperListRef *x_target);
+void TQSortExecSortListAscendingText(TQProperListRef *x_target);
+void TQSortExecSortListDescendingText(TQProperListRef *x_target);
+void TQSortExecSortListAscendingBinary(TQProperListRef *x_target);
+void TQSortExecSortListDescendingBinary(TQProperListRef *x_target);
+void TQSortExecSortListAscendingNumeric(TQProperListRef *x_target);
+void TQSortExecSortListDescendingNumeric(TQProperListRef *x_target);
+void TQSortExecSortListAscendingDateTime(TQProperListRef *x_target);
+void TQSortExecSortListDescendingDateTime(TQProperListRef *x_target);
+void TQSortExecSortListUsingHandler(TQProperListRef *x_target, TQValueRef p_handler);
+// Exported beside the list natives; no built-in module binds them.
+void TQListSpliceIntoFirstElementOf(TQProperListRef p_source, TQProperListRef *x_target);
+void TQListSpliceIntoLastElementOf(TQProperListRef p_source, TQProperListRef *x_target);

@@ -205,7 +205,7 @@ TEST_F(BuiltinModules, NoTwoNativesShareAnEntry)
 
 TEST_F(BuiltinModules, StandInsFailAsUnimplemented)
 {
-    // A stand-in of each layer: a list native, an engine native, a browser
+    // A stand-in of each layer: a Java native, an engine native, a browser
     // native; each leaves an unimplemented error and touches nothing.
     struct Case
     {
@@ -213,7 +213,7 @@ TEST_F(BuiltinModules, StandInsFailAsUnimplemented)
         const char *native;
     };
     const Case kCases[] = {
-        {"com.kestrix.list", "TQListEvalHeadOf"},
+        {"com.kestrix.java", "TQJavaStringFromJString"},
         {"com.kestrix.engine", "TQEngineExecLog"},
         {"com.kestrix.extensions.libbrowser", "TQBrowserGoBack"},
     };
