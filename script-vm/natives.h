@@ -214,3 +214,80 @@ void TQSortExecSortListUsingHandler(TQProperListRef *x_target, TQValueRef p_hand
 // Exported beside the list natives; no built-in module binds them.
 void TQListSpliceIntoFirstElementOf(TQProperListRef p_source, TQProperListRef *x_target);
 void TQListSpliceIntoLastElementOf(TQProperListRef p_source, TQProperListRef *x_target);
+
+// com.kestrix.binary
+void TQBinaryEvalConcatenateBytes(TQDataRef p_left, TQDataRef p_right, TQDataRef *r_result);
+void TQBinaryExecPutBytesBefore(TQDataRef p_source, TQDataRef *x_target);
+void TQBinaryExecPutBytesAfter(TQDataRef p_source, TQDataRef *x_target);
+void TQBinaryEvalIsEqualTo(TQDataRef p_left, TQDataRef p_right, bool *r_value);
+void TQBinaryEvalIsNotEqualTo(TQDataRef p_left, TQDataRef p_right, bool *r_value);
+void TQBinaryEvalIsLessThan(TQDataRef p_left, TQDataRef p_right, bool *r_value);
+void TQBinaryEvalIsGreaterThan(TQDataRef p_left, TQDataRef p_right, bool *r_value);
+void TQDataEvalEmpty(TQDataRef *r_value);
+
+// com.kestrix.byte
+void TQByteEvalNumberOfBytesIn(TQDataRef p_target, uint32_t *r_count);
+void TQByteFetchByteOf(int32_t p_index, TQDataRef p_target, TQDataRef *r_value);
+void TQByteFetchByteRangeOf(int32_t p_start, int32_t p_finish, TQDataRef p_target, TQDataRef *r_value);
+void TQByteFetchFirstByteOf(TQDataRef p_target, TQDataRef *r_value);
+void TQByteFetchLastByteOf(TQDataRef p_target, TQDataRef *r_value);
+void TQByteStoreByteOf(TQDataRef p_value, int32_t p_index, TQDataRef *x_target);
+void TQByteStoreByteRangeOf(TQDataRef p_value, int32_t p_start, int32_t p_finish, TQDataRef *x_target);
+void TQByteStoreFirstByteOf(TQDataRef p_value, TQDataRef *x_target);
+void TQByteStoreLastByteOf(TQDataRef p_value, TQDataRef *x_target);
+void TQByteExecDeleteByteOf(int32_t p_index, TQDataRef *x_target);
+void TQByteExecDeleteByteRangeOf(int32_t p_start, int32_t p_finish, TQDataRef *x_target);
+void TQByteExecDeleteFirstByteOf(TQDataRef *x_target);
+void TQByteExecDeleteLastByteOf(TQDataRef *x_target);
+void TQByteEvalOffsetOfBytes(bool p_islast, TQDataRef p_needle, TQDataRef p_target, uint32_t *r_offset);
+void TQByteEvalOffsetOfBytesAfter(bool p_islast, TQDataRef p_needle, int32_t p_after, TQDataRef p_target, uint32_t *r_offset);
+void TQByteEvalOffsetOfBytesBefore(bool p_islast, TQDataRef p_needle, int32_t p_before, TQDataRef p_target, uint32_t *r_offset);
+void TQByteEvalContainsBytes(TQDataRef p_target, TQDataRef p_needle, bool *r_value);
+void TQByteEvalBeginsWithBytes(TQDataRef p_target, TQDataRef p_needle, bool *r_value);
+void TQByteEvalEndsWithBytes(TQDataRef p_target, TQDataRef p_needle, bool *r_value);
+bool TQByteRepeatForEachByte(void **x_iterator, TQDataRef *r_iterand, TQDataRef p_container);
+void TQDataExecRandomBytes(uint32_t p_count, TQDataRef *r_value);
+void TQDataExecReverseBytesOf(TQDataRef *x_target);
+void TQByteEvalByteWithCode(uint32_t p_count, TQDataRef *r_value);
+void TQByteEvalCodeOfByte(TQDataRef p_target, uint32_t *r_count);
+
+// com.kestrix.bitwise
+void TQBitwiseEvalBitwiseAnd(int32_t p_left, int32_t p_right, int32_t *r_value);
+void TQBitwiseEvalBitwiseOr(int32_t p_left, int32_t p_right, int32_t *r_value);
+void TQBitwiseEvalBitwiseXor(int32_t p_left, int32_t p_right, int32_t *r_value);
+void TQBitwiseEvalBitwiseNot(int32_t p_operand, int32_t *r_value);
+void TQBitwiseEvalBitwiseShiftLeft(int32_t p_target, uint32_t p_shift, int32_t *r_value);
+void TQBitwiseEvalBitwiseShiftRight(int32_t p_target, uint32_t p_shift, int32_t *r_value);
+
+// com.kestrix.logic
+void TQLogicEvalNot(bool p_operand, bool *r_value);
+void TQLogicEvalIsEqualTo(bool p_left, bool p_right, bool *r_value);
+void TQLogicEvalIsNotEqualTo(bool p_left, bool p_right, bool *r_value);
+TQStringRef TQLogicExecFormatBoolAsString(bool p_target);
+void TQLogicEvalBoolFormattedAsString(bool p_target, TQStringRef *r_value);
+TQBooleanRef TQLogicExecParseStringAsBool(TQStringRef p_target);
+void TQLogicEvalStringParsedAsBool(TQStringRef p_target, TQBooleanRef *r_value);
+
+// com.kestrix.type
+void TQTypeEvalIsEmpty(TQValueRef p_target, bool *r_value);
+void TQTypeEvalIsNotEmpty(TQValueRef p_target, bool *r_value);
+void TQTypeEvalIsDefined(TQValueRef p_target, bool *r_value);
+void TQTypeEvalIsNotDefined(TQValueRef p_target, bool *r_value);
+void TQTypeEvalIsABoolean(TQValueRef p_target, bool *r_value);
+void TQTypeEvalIsANumber(TQValueRef p_target, bool *r_value);
+void TQTypeEvalIsAString(TQValueRef p_target, bool *r_value);
+void TQTypeEvalIsAData(TQValueRef p_target, bool *r_value);
+void TQTypeEvalIsAnArray(TQValueRef p_target, bool *r_value);
+void TQTypeEvalIsAList(TQValueRef p_target, bool *r_value);
+void TQNothingEvalIsNothingEqualTo(TQValueRef p_left, TQValueRef p_right, bool *r_value);
+void TQNothingEvalIsEqualToNothing(TQValueRef p_left, TQValueRef p_right, bool *r_value);
+void TQNothingEvalIsNothingNotEqualTo(TQValueRef p_left, TQValueRef p_right, bool *r_value);
+void TQNothingEvalIsNotEqualToNothing(TQValueRef p_left, TQValueRef p_right, bool *r_value);
+void TQNothingEvalIsNothingEqualToNothing(TQValueRef p_left, TQValueRef p_right, bool *r_value);
+void TQNothingEvalIsNothingNotEqualToNothing(TQValueRef p_left, TQValueRef p_right, bool *r_value);
+
+// com.kestrix.typeconvert
+TQProperListRef TQTypeConvertExecSplitStringByDelimiter(TQStringRef p_target, TQStringRef p_delimiter);
+TQStringRef TQTypeConvertExecCombineListWithDelimiter(TQProperListRef p_target, TQStringRef p_delimiter);
+// Exported beside the byte natives; no built-in module binds it.
+void TQByteEvalIsAmongTheBytesOf(TQDataRef p_needle, TQDataRef p_target, bool p_isnot, bool *r_value);
