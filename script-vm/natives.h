@@ -291,3 +291,29 @@ TQProperListRef TQTypeConvertExecSplitStringByDelimiter(TQStringRef p_target, TQ
 TQStringRef TQTypeConvertExecCombineListWithDelimiter(TQProperListRef p_target, TQStringRef p_delimiter);
 // Exported beside the byte natives; no built-in module binds it.
 void TQByteEvalIsAmongTheBytesOf(TQDataRef p_needle, TQDataRef p_target, bool p_isnot, bool *r_value);
+
+// com.kestrix.date
+void TQDateExecGetLocalDate(TQProperListRef *r_rdatetime);
+void TQDateExecGetUniversalDate(TQProperListRef *r_rdatetime);
+void TQDateExecGetUniversalTime(double *r_rseconds);
+
+// com.kestrix.file
+void TQFileExecGetContents(TQStringRef p_file, TQDataRef *r_contents);
+void TQFileExecSetContents(TQDataRef p_contents, TQStringRef p_file);
+void TQFileExecDeleteFile(TQStringRef p_file);
+void TQFileExecCreateDirectory(TQStringRef p_file);
+void TQFileExecDeleteDirectory(TQStringRef p_file);
+void TQFileExecGetDirectoryEntries(TQStringRef p_directory, TQProperListRef *r_entries);
+
+// com.kestrix.stream
+void TQStreamExecGetStandardOutput(TQStreamRef *r_stdout);
+void TQStreamExecGetStandardError(TQStreamRef *r_stdout);
+void TQStreamExecWriteToStream(TQDataRef p_buffer, TQStreamRef p_destination);
+
+// com.kestrix.system
+void TQSystemExecGetOperatingSystem(TQStringRef *r_platform);
+void TQSystemExecGetArchitecture(TQStringRef *r_platform);
+void TQSystemExecGetCommandName(TQStringRef *r_platform);
+void TQSystemExecGetCommandArguments(TQProperListRef *r_commandarguments);
+void TQSystemEvalErrorCode(uint32_t *r_code);
+void TQSystemEvalErrorDescription(TQStringRef *r_platform);

@@ -42,6 +42,12 @@ typedef bool (*TQScriptLoadLibraryCallback)(TQScriptModuleRef module, TQStringRe
 void TQScriptSetLoadLibraryCallback(TQScriptLoadLibraryCallback callback);
 TQScriptLoadLibraryCallback TQScriptGetLoadLibraryCallback();
 
+// Whether extension code may touch files (the engine's secure mode says);
+// without a check installed it may.
+typedef bool (*TQScriptDiskAccessCheck)();
+void TQScriptSetDiskAccessCheck(TQScriptDiskAccessCheck check);
+[[nodiscard]] bool TQScriptCanAccessDisk();
+
 // Foreign handler binding: strict (an unbound handler is an error) and
 // tolerant (r_bound says whether it is bound).
 [[nodiscard]] bool TQScriptBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition);
