@@ -317,3 +317,66 @@ void TQSystemExecGetCommandName(TQStringRef *r_platform);
 void TQSystemExecGetCommandArguments(TQProperListRef *r_commandarguments);
 void TQSystemEvalErrorCode(uint32_t *r_code);
 void TQSystemEvalErrorDescription(TQStringRef *r_platform);
+
+// com.kestrix.string
+void TQStringEvalConcatenate(TQStringRef p_left, TQStringRef p_right, TQStringRef *r_result);
+void TQStringEvalConcatenateWithSpace(TQStringRef p_left, TQStringRef p_right, TQStringRef *r_result);
+void TQStringExecPutStringBefore(TQStringRef p_source, TQStringRef *x_target);
+void TQStringExecPutStringAfter(TQStringRef p_source, TQStringRef *x_target);
+void TQStringExecReplace(TQStringRef p_pattern, TQStringRef p_replacement, TQStringRef *x_target);
+void TQStringEvalLowercaseOf(TQStringRef p_source, TQStringRef *r_result);
+void TQStringEvalUppercaseOf(TQStringRef p_source, TQStringRef *r_result);
+void TQStringEvalIsEqualTo(TQStringRef p_left, TQStringRef p_right, bool *r_value);
+void TQStringEvalIsNotEqualTo(TQStringRef p_left, TQStringRef p_right, bool *r_value);
+void TQStringEvalIsLessThan(TQStringRef p_left, TQStringRef p_right, bool *r_value);
+void TQStringEvalIsGreaterThan(TQStringRef p_left, TQStringRef p_right, bool *r_value);
+void TQStringEvalEmpty(TQStringRef *r_value);
+
+// com.kestrix.char
+void TQCharEvalNumberOfCharsIn(TQStringRef p_target, int32_t *r_count);
+void TQCharFetchCharOf(int32_t p_index, TQStringRef p_target, TQStringRef *r_value);
+void TQCharStoreCharOf(TQStringRef p_value, int32_t p_index, TQStringRef *x_target);
+void TQCharFetchCharRangeOf(int32_t p_start, int32_t p_finish, TQStringRef p_target, TQStringRef *r_value);
+void TQCharStoreCharRangeOf(TQStringRef p_value, int32_t p_start, int32_t p_finish, TQStringRef *x_target);
+void TQCharFetchFirstCharOf(TQStringRef p_target, TQStringRef *r_value);
+void TQCharFetchLastCharOf(TQStringRef p_target, TQStringRef *r_value);
+void TQCharStoreFirstCharOf(TQStringRef p_value, TQStringRef *x_target);
+void TQCharStoreLastCharOf(TQStringRef p_value, TQStringRef *x_target);
+void TQCharExecDeleteCharOf(int32_t p_index, TQStringRef *x_target);
+void TQCharExecDeleteCharRangeOf(int32_t p_start, int32_t p_finish, TQStringRef *x_target);
+void TQCharExecDeleteFirstCharOf(TQStringRef *x_target);
+void TQCharExecDeleteLastCharOf(TQStringRef *x_target);
+void TQCharEvalOffsetOfChars(bool p_islast, TQStringRef p_needle, TQStringRef p_target, uint32_t *r_offset);
+void TQCharEvalOffsetOfCharsAfter(bool p_islast, TQStringRef p_needle, int32_t p_after, TQStringRef p_target, uint32_t *r_offset);
+void TQCharEvalOffsetOfCharsBefore(bool p_islast, TQStringRef p_needle, int32_t p_before, TQStringRef p_target, uint32_t *r_offset);
+void TQCharEvalContains(TQStringRef p_needle, TQStringRef p_target, bool *r_result);
+void TQCharEvalBeginsWith(TQStringRef p_needle, TQStringRef p_target, bool *r_result);
+void TQCharEvalEndsWith(TQStringRef p_needle, TQStringRef p_target, bool *r_result);
+void TQCharEvalIsAmongTheCharsOf(TQStringRef p_needle, TQStringRef p_target, bool *r_value);
+void TQCharEvalNewlineCharacter(TQStringRef *r_value);
+bool TQCharRepeatForEachChar(void **x_iterator, TQStringRef *r_iterand, TQStringRef p_container);
+void TQStringEvalCodeOfChar(TQStringRef p_pchar, uint32_t *r_pcode);
+void TQStringEvalCharWithCode(uint32_t p_pcode, TQStringRef *r_pchar);
+void TQStringExecReverseCharsOf(TQStringRef *x_target);
+
+// com.kestrix.codeunit
+void TQCodeunitEvalNumberOfCodeunitsIn(TQStringRef p_target, uint32_t *r_count);
+void TQCodeunitFetchCodeunitOf(int32_t p_index, TQStringRef p_target, TQStringRef *r_value);
+void TQCodeunitStoreCodeunitOf(TQStringRef p_value, int32_t p_index, TQStringRef *x_target);
+void TQCodeunitFetchCodeunitRangeOf(int32_t p_start, int32_t p_finish, TQStringRef p_target, TQStringRef *r_value);
+void TQCodeunitStoreCodeunitRangeOf(TQStringRef p_value, int32_t p_start, int32_t p_finish, TQStringRef *x_target);
+void TQCodeunitFetchFirstCodeunitOf(TQStringRef p_target, TQStringRef *r_value);
+void TQCodeunitFetchLastCodeunitOf(TQStringRef p_target, TQStringRef *r_value);
+void TQCodeunitStoreFirstCodeunitOf(TQStringRef p_value, TQStringRef *x_target);
+void TQCodeunitStoreLastCodeunitOf(TQStringRef p_value, TQStringRef *x_target);
+void TQCodeunitExecDeleteCodeunitOf(int32_t p_index, TQStringRef *x_target);
+void TQCodeunitExecDeleteCodeunitRangeOf(int32_t p_start, int32_t p_finish, TQStringRef *x_target);
+void TQCodeunitExecDeleteFirstCodeunitOf(TQStringRef *x_target);
+void TQCodeunitExecDeleteLastCodeunitOf(TQStringRef *x_target);
+void TQCodeunitEvalOffsetOfCodeunits(bool p_islast, TQStringRef p_needle, TQStringRef p_target, uint32_t *r_offset);
+void TQCodeunitEvalOffsetOfCodeunitsAfter(bool p_islast, TQStringRef p_needle, int32_t p_after, TQStringRef p_target, uint32_t *r_offset);
+void TQCodeunitEvalOffsetOfCodeunitsBefore(bool p_islast, TQStringRef p_needle, int32_t p_before, TQStringRef p_target, uint32_t *r_offset);
+void TQCodeunitEvalContains(TQStringRef p_source, TQStringRef p_needle, bool *r_result);
+void TQCodeunitEvalBeginsWith(TQStringRef p_source, TQStringRef p_needle, bool *r_result);
+void TQCodeunitEvalEndsWith(TQStringRef p_source, TQStringRef p_needle, bool *r_result);
+bool TQCodeunitRepeatForEachCodeunit(void **x_iterator, TQStringRef *r_iterand, TQStringRef p_container);
