@@ -18,8 +18,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <unistd.h>
 #include <vector>
 
 namespace
@@ -87,19 +85,9 @@ TQScriptInstanceRef Instance()
         return s_instance;
     if (!TQPlatformBuiltinModulesRegistered() || !TQScriptInitialize())
         return nullptr;
-    char t_path[] = "/tmp/natives-bench-XXXXXX";
-    int t_descriptor = mkstemp(t_path);
-    if (t_descriptor < 0)
-        return nullptr;
-    close(t_descriptor);
-    {
-        std::ofstream t_file(t_path);
-        t_file << kSource;
-    }
     kxwriter::ModuleSource t_source;
     std::string t_message;
-    bool t_read = kxwriter::ReadModuleSource(t_path, t_source, t_message);
-    unlink(t_path);
+    bool t_read = kxwriter::ReadModuleSourceText(kSource, t_source, t_message);
     if (!t_read)
     {
         fprintf(stderr, "%s\n", t_message.c_str());

@@ -10,22 +10,17 @@
 namespace
 {
 
-bool OutOfRange()
-{
-    return TQNativeThrow("chunk index out of range");
-}
-
 bool ResolveRange(TQDataRef data, int32_t first, int32_t last, uindex_t &r_start, uindex_t &r_count)
 {
-    return TQTextChunkResolveDataRange(data, nullptr, first, last, true, false, false, r_start, r_count) ||
-           OutOfRange();
+    return TQNativeChunkResolved(
+        TQTextChunkResolveDataRange(data, nullptr, first, last, true, false, false, r_start, r_count));
 }
 
 bool ResolveIndex(TQDataRef data, int32_t index, bool allow_before, bool allow_after, uindex_t &r_start,
                   uindex_t &r_count)
 {
-    return TQTextChunkResolveDataIndex(data, nullptr, index, true, allow_before, allow_after, r_start, r_count) ||
-           OutOfRange();
+    return TQNativeChunkResolved(
+        TQTextChunkResolveDataIndex(data, nullptr, index, true, allow_before, allow_after, r_start, r_count));
 }
 
 // A null target counts as empty data.

@@ -17,22 +17,17 @@ TQValueRef OrNull(TQValueRef value)
     return value != nullptr ? value : kTQNull;
 }
 
-bool OutOfRange()
-{
-    return TQNativeThrow("chunk index out of range");
-}
-
 bool ResolveRange(TQProperListRef list, int32_t first, int32_t last, uindex_t &r_start, uindex_t &r_count)
 {
-    return TQTextChunkResolveListRange(list, nullptr, first, last, true, false, false, r_start, r_count) ||
-           OutOfRange();
+    return TQNativeChunkResolved(
+        TQTextChunkResolveListRange(list, nullptr, first, last, true, false, false, r_start, r_count));
 }
 
 bool ResolveIndex(TQProperListRef list, int32_t index, bool allow_before, bool allow_after, uindex_t &r_start,
                   uindex_t &r_count)
 {
-    return TQTextChunkResolveListIndex(list, nullptr, index, true, allow_before, allow_after, r_start, r_count) ||
-           OutOfRange();
+    return TQNativeChunkResolved(
+        TQTextChunkResolveListIndex(list, nullptr, index, true, allow_before, allow_after, r_start, r_count));
 }
 
 // Runs the change on a mutable copy and puts the copy in the target.

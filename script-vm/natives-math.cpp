@@ -713,3 +713,8 @@ bool TQNativeThrow(const char *reason)
 {
     return TQErrorThrowGeneric(TQSTR(reason));
 }
+
+bool TQNativeChunkResolved(bool resolved)
+{
+    return resolved || TQNativeThrow("chunk index out of range");
+}

@@ -13,11 +13,6 @@
 namespace
 {
 
-bool OutOfRange()
-{
-    return TQNativeThrow("chunk index out of range");
-}
-
 // A null target counts as the empty string.
 TQStringRef OrEmpty(TQStringRef string)
 {
@@ -63,7 +58,7 @@ struct Unit
         bool t_resolved =
             chars ? TQTextChunkResolveCharRange(string, nullptr, first, last, true, false, false, t_start, t_count)
                   : TQTextChunkResolveStringRange(string, nullptr, first, last, true, false, false, t_start, t_count);
-        return (t_resolved || OutOfRange()) && Units(string, t_start, t_count, r_units);
+        return TQNativeChunkResolved(t_resolved) && Units(string, t_start, t_count, r_units);
     }
 
     // The resolved (start, count) in the unit itself.
@@ -74,7 +69,7 @@ struct Unit
                                                               r_start, r_count)
                                 : TQTextChunkResolveStringIndex(string, nullptr, index, true, allow_before,
                                                                 allow_after, r_start, r_count);
-        return t_resolved || OutOfRange();
+        return TQNativeChunkResolved(t_resolved);
     }
 
     bool IndexUnits(TQStringRef string, int32_t index, TQRange &r_units) const
@@ -165,7 +160,7 @@ void OffsetBefore(const Unit &unit, bool is_last, TQStringRef needle, int32_t be
     uindex_t t_start = 0, t_count = 0;
     if (before == 0)
     {
-        OutOfRange();
+        (void)TQNativeChunkResolved(false);
         return;
     }
     TQRange t_units;

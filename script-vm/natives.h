@@ -16,6 +16,9 @@
 
 // Throws the generic error with the reason; false.
 bool TQNativeThrow(const char *reason);
+// A chunk position the foundation's resolver refused throws "chunk index out
+// of range"; the resolver's answer passes through.
+bool TQNativeChunkResolved(bool resolved);
 
 // Stores a new reference into an inout slot, releasing the old one.
 template <typename T> void TQNativeReplace(T *x_slot, T value)

@@ -15,10 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -84,18 +81,9 @@ protected:
     {
         ASSERT_TRUE(TQPlatformBuiltinModulesRegistered());
         ASSERT_TRUE(TQScriptInitialize());
-        char t_path[] = "/tmp/native-calls-XXXXXX";
-        int t_descriptor = mkstemp(t_path);
-        ASSERT_GE(t_descriptor, 0);
-        close(t_descriptor);
-        {
-            std::ofstream t_file(t_path);
-            t_file << kSource;
-        }
         kxwriter::ModuleSource t_source;
         std::string t_message;
-        bool t_read = kxwriter::ReadModuleSource(t_path, t_source, t_message);
-        unlink(t_path);
+        bool t_read = kxwriter::ReadModuleSourceText(kSource, t_source, t_message);
         ASSERT_TRUE(t_read) << t_message;
         kxwriter::Bytes t_bytes = t_source.builder->Write();
         ASSERT_TRUE(TQScriptCreateModuleFromBytes(t_bytes.data(), uindex_t(t_bytes.size()), s_module));
