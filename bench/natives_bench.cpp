@@ -1,7 +1,8 @@
 // The built-in modules' natives reached from byte code beside C++ calling the
 // same natives directly: a million integer additions, list appends, a million
-// libffi calls of libm's pow beside direct calls, and sorting 100,000 strings
-// with the sort native beside std::stable_sort.
+// libffi calls of the C library's pow (bound in the program itself) beside
+// direct calls, and sorting 100,000 strings with the sort native beside
+// std::stable_sort.
 //
 // List appends are 20,000, not a million: an inout list is copied on every
 // change so that a failing native leaves it as it was, which makes appends
@@ -9,12 +10,14 @@
 #include "bench/bench-support.h"
 
 #include "platform/linux/entry.h"
+#include "platform/linux/seams.h"
 #include "script-vm/natives.h"
 #include "script-vm/script-vm.h"
 #include "tools/module-writer/source.h"
 
 #include "foundation/foreign.h"
 #include "foundation/name.h"
+#include "foundation/system.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +40,7 @@ import type Float64 from com.kestrix.foreign
 import handler TQArithmeticExecAddIntegerToInteger from com.kestrix.arithmetic
 import handler TQArithmeticEvalIntegerIsLessThanInteger from com.kestrix.arithmetic
 import handler TQListExecPushSingleElementOnto from com.kestrix.list
-foreign handler Pow(in pX as Float64, in pY as Float64) returns Float64 binds to "libm.so.6>pow"
+foreign handler Pow(in pX as Float64, in pY as Float64) returns Float64 binds to "pow"
 handler Add(in pCount as Number) returns Number
   local Total as Number
   local Index as Number
@@ -83,7 +86,8 @@ TQScriptInstanceRef Instance()
 {
     if (s_instance != nullptr)
         return s_instance;
-    if (!TQPlatformBuiltinModulesRegistered() || !TQScriptInitialize())
+    TQPlatformRegisterSeams();
+    if (!TQSInitialize() || !TQPlatformBuiltinModulesRegistered() || !TQScriptInitialize())
         return nullptr;
     kxwriter::ModuleSource t_source;
     std::string t_message;
@@ -202,7 +206,16 @@ void BM_LibffiPow(benchmark::State &state)
             TQValueRef t_arguments[] = {TQValueRetain(t_x), TQValueRetain(t_y)};
             TQValueRef t_result = nullptr;
             if (!TQScriptCallForeignHandler(t_instance, t_pow, t_arguments, 2, t_result))
+            {
+                TQErrorRef t_error = nullptr;
+                if (TQErrorCatch(t_error))
+                {
+                    char *t_text = nullptr;
+                    if (TQStringConvertToUTF8String(TQErrorGetMessage(t_error), t_text))
+                        fprintf(stderr, "%s\n", t_text);
+                }
                 abort();
+            }
             t_sum += *static_cast<double *>(TQForeignValueGetContentsPtr(t_result));
             TQValueRelease(t_result);
             TQValueRelease(t_arguments[0]);

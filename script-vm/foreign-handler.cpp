@@ -220,8 +220,16 @@ TQTypeInfoRef HandlerTypeOf(TQScriptModule *module, const TQScriptForeignHandler
     return TQScriptModuleGetTypeInfo(module, definition->type);
 }
 
+// Plain ASCII names become native strings, which every system conversion
+// takes; anything else is read as UTF-8.
 bool CreateString(std::string_view text, TQStringRef &r_string)
 {
+    bool t_ascii = true;
+    for (char c : text)
+        t_ascii = t_ascii && static_cast<unsigned char>(c) < 0x80;
+    if (t_ascii)
+        return TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(text.data()), uindex_t(text.size()),
+                                             r_string);
     return TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(text.data()), uindex_t(text.size()),
                                    kTQStringEncodingUTF8, false, r_string);
 }
