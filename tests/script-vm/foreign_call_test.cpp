@@ -50,6 +50,8 @@ enum Type : uint32_t
     kSize,
     kCString,
     kFloat,
+    kCBool,
+    kBoolean,
 };
 
 void AddTypes(vmtest::ModuleBuilder &b)
@@ -58,7 +60,8 @@ void AddTypes(vmtest::ModuleBuilder &b)
          {"TQAnyTypeInfo", "TQNumberTypeInfo", "TQStringTypeInfo", "TQNullTypeInfo", "TQForeignSInt8TypeInfo",
           "TQForeignUInt8TypeInfo", "TQForeignSInt16TypeInfo", "TQForeignUInt16TypeInfo", "TQForeignSInt32TypeInfo",
           "TQForeignUInt32TypeInfo", "TQForeignSInt64TypeInfo", "TQForeignUInt64TypeInfo", "TQForeignDoubleTypeInfo",
-          "TQForeignUIntSizeTypeInfo", "TQNativeCStringTypeInfo", "TQForeignFloatTypeInfo"})
+          "TQForeignUIntSizeTypeInfo", "TQNativeCStringTypeInfo", "TQForeignFloatTypeInfo",
+          "TQForeignCBoolTypeInfo", "TQBooleanTypeInfo"})
         b.ForeignType(t_binding);
 }
 
@@ -341,6 +344,66 @@ TEST_F(ForeignCallTest, BindingFailures)
     EXPECT_FALSE(TQScriptTryBindForeignHandler(
         m_instance, TQScriptModuleLookupExport(t_module, TQNAME("convention"), 0), t_bound));
     EXPECT_EQ(TakeMessage(), "unknown calling convention");
+}
+
+TEST_F(ForeignCallTest, UndefinedOutValuesAndCBools)
+{
+    Make("test.undefined", {{"fx_maybe_text", {{kIn, kS32, "give"}, {kOut, kCString, "text"}}, kNothing,
+                             Fixture("fx_maybe_text")},
+                            {"fx_is_even", {{kIn, kS32, "v"}}, kCBool, Fixture("fx_is_even")}});
+    // A string the callee leaves null comes back as nothing.
+    std::vector<TQValueRef> t_arguments = {Real(0), nullptr};
+    TQValueRef t_result = nullptr;
+    ASSERT_TRUE(Call("fx_maybe_text", t_arguments, t_result)) << TakeMessage();
+    EXPECT_EQ(t_arguments[1], kTQNull);
+    TQValueRelease(t_result);
+    Release(t_arguments);
+    t_arguments = {Real(1), nullptr};
+    ASSERT_TRUE(Call("fx_maybe_text", t_arguments, t_result)) << TakeMessage();
+    TQValueRef t_text = Bridged(t_arguments[1]);
+    EXPECT_EQ(Text(static_cast<TQStringRef>(t_text)), "given");
+    TQValueRelease(t_text);
+    TQValueRelease(t_result);
+    Release(t_arguments);
+
+    // A C bool result bridges to a boolean.
+    t_arguments = {Real(4)};
+    ASSERT_TRUE(Call("fx_is_even", t_arguments, t_result)) << TakeMessage();
+    TQValueRef t_even = Bridged(t_result);
+    EXPECT_EQ(t_even, kTQTrue);
+    TQValueRelease(t_even);
+    TQValueRelease(t_result);
+    Release(t_arguments);
+}
+
+TEST_F(ForeignCallTest, ByteCodeCallsAVariadicFunction)
+{
+    // run(count, a, b) invokes fx_sum with its three registers; a and b are
+    // int32 registers, so they pass as int32 (a register of type any would
+    // hold their bridged numbers).
+    vmtest::ModuleBuilder t_builder("test.bytecode");
+    AddTypes(t_builder);
+    uint32_t t_sum = t_builder.ForeignHandler(
+        t_builder.HandlerType({{kIn, kS32, "count"}, {kVariadic, kAny, "rest"}}, kS32, true),
+        Fixture("fx_sum").c_str(), "fx_sum");
+    t_builder.Export("run", t_builder.Handler(t_builder.HandlerType({{kIn, kAny, "count"}, {kIn, kS32, "a"},
+                                                                     {kIn, kS32, "b"}},
+                                                                    kAny),
+                                              "run",
+                                              vmtest::Code()
+                                                  .Op(kTQScriptOpcodeInvoke, {t_sum, 3, 0, 1, 2})
+                                                  .Op(kTQScriptOpcodeReturn, {3})));
+    TQScriptModuleRef t_module = Load(t_builder.Write());
+    ASSERT_NE(t_module, nullptr);
+    ASSERT_TRUE(TQScriptEnsureModuleIsUsable(t_module)) << TakeMessage();
+    ASSERT_TRUE(TQScriptCreateInstanceOfModule(t_module, m_instance));
+    std::vector<TQValueRef> t_arguments = {Real(2), Real(40), Real(2)};
+    TQValueRef t_result = nullptr;
+    ASSERT_TRUE(TQScriptCallHandlerOfInstance(m_instance, TQNAME("run"), t_arguments.data(), 3, t_result))
+        << TakeMessage();
+    EXPECT_EQ(AsReal(t_result), 42.0);
+    TQValueRelease(t_result);
+    Release(t_arguments);
 }
 
 TEST_F(ForeignCallTest, TooManyArgumentsExhaustTheBlock)
