@@ -472,6 +472,43 @@ bool ChooseFromGroup(State &state, TQScriptInstance *&x_instance, TQScriptDefini
     return Fail(state);
 }
 
+// A foreign handler called with the caller's argument registers: out and
+// inout values and the result go back into registers of their types.
+bool CallForeign(State &state, TQScriptInstance *instance, TQScriptDefinition *definition, uint32_t result,
+                 const uint32_t *arguments, uint32_t count)
+{
+    // More than the native argument block takes fails in the call itself.
+    constexpr uint32_t kMost = 33;
+    if (count > kMost)
+        count = kMost;
+    TQValueRef t_values[kMost] = {};
+    TQTypeInfoRef t_type = TQScriptModuleGetTypeInfo(
+        instance->module, reinterpret_cast<TQScriptForeignHandlerDefinition *>(definition)->type);
+    uindex_t t_fixed = TQHandlerTypeInfoGetParameterCount(t_type);
+    bool t_success = true;
+    for (uint32_t i = 0; t_success && i < count; i++)
+    {
+        if (i < t_fixed && TQHandlerTypeInfoGetParameterMode(t_type, i) == kTQHandlerParameterModeOut)
+            continue;
+        TQValueRef t_argument = nullptr;
+        t_success = ReadRegister(state, arguments[i], t_argument);
+        if (t_success)
+            t_values[i] = TQValueRetain(t_argument);
+    }
+    TQValueRef t_result = nullptr;
+    if (t_success && !TQScriptCallForeignHandler(instance, definition, t_values, count, t_result))
+        t_success = Fail(state);
+    if (t_success)
+        t_success = StoreRegister(state, result, t_result);
+    for (uint32_t i = 0; t_success && i < count && i < t_fixed; i++)
+        if (TQHandlerTypeInfoGetParameterMode(t_type, i) != kTQHandlerParameterModeIn)
+            t_success = StoreRegister(state, arguments[i], t_values[i]);
+    TQValueRelease(t_result);
+    for (uint32_t i = 0; i < count; i++)
+        TQValueRelease(t_values[i]);
+    return t_success;
+}
+
 bool CallDefinition(State &state, TQScriptInstance *instance, TQScriptDefinition *definition, uint32_t result,
                     const uint32_t *arguments, uint32_t count)
 {
@@ -483,15 +520,7 @@ bool CallDefinition(State &state, TQScriptInstance *instance, TQScriptDefinition
     if (definition->kind == kTQScriptDefinitionKindHandler)
         return EnterHandler(state, instance, definition, result, arguments, count);
     if (definition->kind == kTQScriptDefinitionKindForeignHandler)
-    {
-        // Native calls come with foreign binding; until then the call fails.
-        TQValueRef t_result = nullptr;
-        if (!TQScriptCallForeignHandler(instance, definition, nullptr, 0, t_result))
-            return Fail(state);
-        TQValueRelease(t_result);
-        TQErrorThrowUnimplemented(TQSTR("foreign handler calls"));
-        return Fail(state);
-    }
+        return CallForeign(state, instance, definition, result, arguments, count);
     TQErrorThrowGeneric(TQSTR("definition is not a handler"));
     return Fail(state);
 }

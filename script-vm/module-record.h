@@ -182,9 +182,14 @@ struct TQScriptForeignHandlerDefinition
     uint32_t kind;
     uint32_t type;
     TQStringRef binding;
-    // Binding state: 0 not tried, 1 bound, 2 failed.
+    // Binding state: 0 unbound, else the language bound (1 C, 2 native
+    // table, 4 Java); a failed binding stays 0 so the next call tries again.
     uint32_t binding_state;
+    uint32_t thread_affinity;
     void *function;
+    // The call description of a non-variadic C function, owned by the
+    // handler type info.
+    void *call_interface;
 };
 
 struct TQScriptPropertyDefinition

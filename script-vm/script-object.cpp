@@ -105,8 +105,6 @@ bool HandlerInvoke(void *context, TQValueRef *arguments, uindex_t argument_count
     HandlerContext *t_context = static_cast<HandlerContext *>(context);
     if (t_context->instance == nullptr)
         return TQErrorThrowGeneric(TQSTR("handler value of a destroyed instance"));
-    if (t_context->definition->kind != kTQScriptDefinitionKindHandler)
-        return TQErrorThrowGeneric(TQSTR("out-of-frame indirect foreign handler calls not yet supported"));
     return TQScriptCallHandlerDefinitionOfInstance(t_context->instance, t_context->definition, arguments,
                                                    argument_count, r_result);
 }

@@ -10,6 +10,7 @@ namespace
 // The program itself, where foreign bindings without a library look.
 TQSLibraryRef s_own_library = nullptr;
 TQScriptLoadLibraryCallback s_load_library = nullptr;
+TQScriptDiskAccessCheck s_disk_access = nullptr;
 
 }  // namespace
 
@@ -21,6 +22,16 @@ TQSLibraryRef TQScriptGetOwnLibrary()
 void TQScriptSetLoadLibraryCallback(TQScriptLoadLibraryCallback callback)
 {
     s_load_library = callback;
+}
+
+void TQScriptSetDiskAccessCheck(TQScriptDiskAccessCheck check)
+{
+    s_disk_access = check;
+}
+
+bool TQScriptCanAccessDisk()
+{
+    return s_disk_access == nullptr || s_disk_access();
 }
 
 TQScriptLoadLibraryCallback TQScriptGetLoadLibraryCallback()

@@ -42,15 +42,29 @@ typedef bool (*TQScriptLoadLibraryCallback)(TQScriptModuleRef module, TQStringRe
 void TQScriptSetLoadLibraryCallback(TQScriptLoadLibraryCallback callback);
 TQScriptLoadLibraryCallback TQScriptGetLoadLibraryCallback();
 
+// Whether extension code may touch files (the engine's secure mode says);
+// without a check installed it may.
+typedef bool (*TQScriptDiskAccessCheck)();
+void TQScriptSetDiskAccessCheck(TQScriptDiskAccessCheck check);
+[[nodiscard]] bool TQScriptCanAccessDisk();
+
 // Foreign handler binding: strict (an unbound handler is an error) and
 // tolerant (r_bound says whether it is bound).
 [[nodiscard]] bool TQScriptBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition);
 [[nodiscard]] bool TQScriptTryBindForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition,
                                                  bool &r_bound);
-// Calls a foreign handler with values for its parameters; out and inout
-// values replace their entries.
+// Calls a foreign handler with values for its parameters (a missing in value
+// is nothing); out and inout values replace their entries.
 [[nodiscard]] bool TQScriptCallForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition *definition,
                                               TQValueRef *arguments, uindex_t argument_count, TQValueRef &r_result);
+// Fills native storage of the type from a value (null: an out parameter's
+// initial contents); r_conforms is false when the value's type does not fit.
+[[nodiscard]] bool TQScriptExportArgument(TQValueRef value, const TQResolvedTypeInfo &type, void *storage,
+                                          bool &r_conforms);
+// Makes a value from native storage of the type; r_taken says the value took
+// the storage's contents over (they must not be released again).
+[[nodiscard]] bool TQScriptImportResult(const TQResolvedTypeInfo &type, void *storage, bool &r_taken,
+                                        TQValueRef &r_value);
 
 // Writes the module's public interface as lines of text (two spaces of
 // indentation per open block, at most ten). Needs no usable module.

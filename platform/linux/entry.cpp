@@ -4,6 +4,7 @@
 #include "engine/boot/engine-life.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/run-loop.h"
+#include "engine/runtime/secure-mode.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 #include "foundation/memory.h"
@@ -118,6 +119,8 @@ int TQPlatformMain(int argc, char **argv, char **envp)
         Fatal("Fatal: platform initialization failed\n");
     if (!TQPlatformBuiltinModulesRegistered() || !TQScriptInitialize())
         Fatal("Fatal: script initialization failed\n");
+    // Extension code's file natives obey secure mode.
+    TQScriptSetDiskAccessCheck(TQSecurityCanAccessDisk);
 
     if (!TQSystemCreate())
         Fatal("Fatal: platform initialization failed\n");

@@ -355,9 +355,21 @@ TEST_F(InterpreterTest, InstructionsAndBranches)
              Runner(b, {}, t.any, Code().Op(kTQScriptOpcodeFetch, {0, v}).Op(kTQScriptOpcodeReturn, {0}));
          },
          {}, nullptr, "Variables must be assigned before being used - variable v in test.case."},
-        {"a call of an unbound foreign handler",
+        {"a call of a foreign handler whose library does not load",
          [](ModuleBuilder &b, const Types &t) {
-             uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), "0", "native");
+             uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), "libnot-there.so>f", "native");
+             Runner(b, {}, t.any, Code().Op(kTQScriptOpcodeInvoke, {f, 0}).Op(kTQScriptOpcodeReturn, {0}));
+         },
+         {}, nullptr, "unable to load foreign library"},
+        {"a call of a foreign handler of an unknown language",
+         [](ModuleBuilder &b, const Types &t) {
+             uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), "cobol:f", "native");
+             Runner(b, {}, t.any, Code().Op(kTQScriptOpcodeInvoke, {f, 0}).Op(kTQScriptOpcodeReturn, {0}));
+         },
+         {}, nullptr, "unknown language"},
+        {"a numeric binding in a module without a native table names a C function",
+         [](ModuleBuilder &b, const Types &t) {
+             uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), "libm.so.6>0", "native");
              Runner(b, {}, t.any, Code().Op(kTQScriptOpcodeInvoke, {f, 0}).Op(kTQScriptOpcodeReturn, {0}));
          },
          {}, nullptr, "Unable to bind foreign handler test.case.native"},
@@ -372,12 +384,18 @@ TEST_F(InterpreterTest, InstructionsAndBranches)
                     Code().Op(kTQScriptOpcodeAssign, {1, 0}).Op(kTQScriptOpcodeReturn, {1}), {t.boolean}, {"b"});
          },
          {CBool(0)}, TQValueRetain(kTQFalse)},
-        {"a fetch of an unbound foreign handler",
+        {"a fetch of a foreign handler that cannot bind is nothing",
          [](ModuleBuilder &b, const Types &t) {
-             uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), "0", "native");
+             uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), "libm.so.6>no_such_function", "native");
              Runner(b, {}, t.nothing, Code().Op(kTQScriptOpcodeFetch, {0, f}).Op(kTQScriptOpcodeReturn, {0}));
          },
-         {}, nullptr, "Unable to bind foreign handler test.case.native"},
+         {}, TQValueRetain(kTQNull)},
+        {"a fetch of a foreign handler of an unknown language fails",
+         [](ModuleBuilder &b, const Types &t) {
+             uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), "cobol:f", "native");
+             Runner(b, {}, t.any, Code().Op(kTQScriptOpcodeFetch, {0, f}).Op(kTQScriptOpcodeReturn, {0}));
+         },
+         {}, nullptr, "unknown language"},
     };
     for (const Case &t_case : t_cases)
     {

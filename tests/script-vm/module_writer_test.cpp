@@ -9,29 +9,15 @@
 #include "foundation/properlist.h"
 
 #include <cstdio>
-#include <fstream>
-#include <unistd.h>
 
 namespace
 {
 
 using vmtest::VmTest;
 
-// Reads source text through a temporary file, as the writer reads its files.
 bool ReadSource(const std::string &text, kxwriter::ModuleSource &r_module, std::string &r_message)
 {
-    char t_path[] = "/tmp/module-writer-test-XXXXXX";
-    int t_descriptor = mkstemp(t_path);
-    if (t_descriptor < 0)
-        return false;
-    close(t_descriptor);
-    {
-        std::ofstream t_file(t_path);
-        t_file << text;
-    }
-    bool t_read = kxwriter::ReadModuleSource(t_path, r_module, r_message);
-    unlink(t_path);
-    return t_read;
+    return kxwriter::ReadModuleSourceText(text, r_module, r_message);
 }
 
 struct Refusal

@@ -807,21 +807,16 @@ private:
 
 }  // namespace
 
-bool ReadModuleSource(const std::string &path, ModuleSource &r_module, std::string &r_message)
+bool ReadModuleSourceFromStream(std::istream &stream, const std::string &path, ModuleSource &r_module,
+                                std::string &r_message)
 {
-    std::ifstream t_file(path);
-    if (!t_file)
-    {
-        r_message = path + ": cannot open";
-        return false;
-    }
     r_module.path = path;
     Reader t_reader(r_module);
     std::string t_line;
     int t_number = 0;
     try
     {
-        while (std::getline(t_file, t_line))
+        while (std::getline(stream, t_line))
         {
             t_number++;
             t_reader.Line(t_line);
@@ -834,6 +829,23 @@ bool ReadModuleSource(const std::string &path, ModuleSource &r_module, std::stri
         return false;
     }
     return true;
+}
+
+bool ReadModuleSource(const std::string &path, ModuleSource &r_module, std::string &r_message)
+{
+    std::ifstream t_file(path);
+    if (!t_file)
+    {
+        r_message = path + ": cannot open";
+        return false;
+    }
+    return ReadModuleSourceFromStream(t_file, path, r_module, r_message);
+}
+
+bool ReadModuleSourceText(const std::string &text, ModuleSource &r_module, std::string &r_message)
+{
+    std::istringstream t_text(text);
+    return ReadModuleSourceFromStream(t_text, "<text>", r_module, r_message);
 }
 
 bool AssignNativeIndices(const std::vector<ModuleSource> &modules, uint32_t size,

@@ -88,6 +88,8 @@ struct ModuleSource
 
 // Reads one module source. False with a message naming the file and line.
 bool ReadModuleSource(const std::string &path, ModuleSource &r_module, std::string &r_message);
+// The same from source text held in memory.
+bool ReadModuleSourceText(const std::string &text, ModuleSource &r_module, std::string &r_message);
 
 // Gives every native of the modules its entry in a table of the given size:
 // fixed entries where they are asked for, the others in module order from the

@@ -205,7 +205,7 @@ TEST_F(BuiltinModules, NoTwoNativesShareAnEntry)
 
 TEST_F(BuiltinModules, StandInsFailAsUnimplemented)
 {
-    // A stand-in of each layer: a list native, an engine native, a browser
+    // A stand-in of each layer: a Java native, an engine native, a browser
     // native; each leaves an unimplemented error and touches nothing.
     struct Case
     {
@@ -213,7 +213,7 @@ TEST_F(BuiltinModules, StandInsFailAsUnimplemented)
         const char *native;
     };
     const Case kCases[] = {
-        {"com.kestrix.list", "TQListEvalHeadOf"},
+        {"com.kestrix.java", "TQJavaStringFromJString"},
         {"com.kestrix.engine", "TQEngineExecLog"},
         {"com.kestrix.extensions.libbrowser", "TQBrowserGoBack"},
     };
@@ -255,14 +255,16 @@ TEST_F(BuiltinModules, AssertionsRunTheirByteCode)
     TQValueRef t_result = nullptr;
     EXPECT_TRUE(TQScriptCallHandlerOfInstance(t_instance, TQNAME("ExpectPrecondition"), t_holds, 1, t_result));
     TQValueRelease(t_result);
-    // A failed condition throws through "__builtin__"; until native calls
-    // exist that call fails to bind, so only the failure is certain.
+    // A failed condition throws through "__builtin__" with the reason put
+    // after the string native's prefix.
     TQValueRef t_fails[] = {kTQFalse, TQSTR("why")};
     t_result = nullptr;
     EXPECT_FALSE(
         TQScriptCallHandlerOfInstance(t_instance, TQNAME("ExpectPreconditionWithReason"), t_fails, 2, t_result));
-    EXPECT_TRUE(TQErrorIsPending());
-    TQErrorReset();
+    TQErrorRef t_error = nullptr;
+    ASSERT_TRUE(TQErrorCatch(t_error));
+    EXPECT_EQ(Text(TQErrorGetMessage(t_error)), "assertion failed: why");
+    TQValueRelease(t_error);
     TQScriptReleaseInstance(t_instance);
 }
 
@@ -345,3 +347,20 @@ TEST_F(BuiltinModules, EachInterfaceIsWhatItsSourceDeclares)
 }
 
 }  // namespace
+
+// Every native of the standard families is built: their sources bind no
+// stand-in.
+TEST(BuiltinModuleSources, StandardFamiliesHoldNoStandIn)
+{
+    for (const char *t_module :
+         {"arithmetic", "mathfoundation", "math", "list", "array", "sort", "string", "char", "codeunit", "byte",
+          "binary", "bitwise", "logic", "type", "typeconvert", "date", "file", "stream", "system", "assert"})
+    {
+        std::ifstream t_file(std::string(RUNVANE_SOURCE_DIR) + "/tools/module-writer/modules/com.kestrix." +
+                             t_module + ".kxm");
+        ASSERT_TRUE(t_file) << t_module;
+        std::string t_line;
+        while (std::getline(t_file, t_line))
+            EXPECT_EQ(t_line.find("standin"), std::string::npos) << t_module << ": " << t_line;
+    }
+}
