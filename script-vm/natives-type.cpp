@@ -7,6 +7,7 @@
 #include "foundation/list.h"
 #include "foundation/name.h"
 #include "foundation/string-split.h"
+#include "foundation/text-utilities.h"
 
 namespace
 {
@@ -14,23 +15,7 @@ namespace
 bool IsEmpty(TQValueRef value)
 {
     // The null value arrives as no reference and is not empty.
-    if (value == nullptr)
-        return false;
-    switch (TQValueGetTypeCode(value))
-    {
-    case kTQValueTypeCodeName:
-        return TQNameIsEmpty(static_cast<TQNameRef>(value));
-    case kTQValueTypeCodeString:
-        return TQStringIsEmpty(static_cast<TQStringRef>(value));
-    case kTQValueTypeCodeData:
-        return TQDataIsEmpty(static_cast<TQDataRef>(value));
-    case kTQValueTypeCodeArray:
-        return TQArrayIsEmpty(static_cast<TQArrayRef>(value));
-    case kTQValueTypeCodeProperList:
-        return TQProperListIsEmpty(static_cast<TQProperListRef>(value));
-    default:
-        return false;
-    }
+    return value != nullptr && TQValueGetTypeCode(value) != kTQValueTypeCodeNull && TQValueIsEmpty(value);
 }
 
 bool IsA(TQValueRef value, TQValueTypeCode type)
