@@ -168,9 +168,9 @@ void SetNonBlocking(int descriptor)
     fcntl(descriptor, F_SETFL, O_NONBLOCK | (t_flags != -1 ? (t_flags & O_APPEND) : 0));
 }
 
-// The words of a command line: white space separates them; a word that
-// begins with a double quote runs to the next one, quotes dropped.
-bool SplitCommandLine(const char *text, char **&r_words, uindex_t &r_count)
+}  // namespace
+
+bool TQPosixSplitCommandLine(const char *text, char **&r_words, uindex_t &r_count)
 {
     auto t_is_space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     r_words = nullptr;
@@ -220,6 +220,9 @@ bool SplitCommandLine(const char *text, char **&r_words, uindex_t &r_count)
     }
     return true;
 }
+
+namespace
+{
 
 void FreeWords(char **words, uindex_t count)
 {
@@ -540,7 +543,7 @@ bool TQPosixSystemInterface::startProcess(TQNameRef name, TQStringRef document, 
             TQMemoryDeallocate(t_document);
     }
     else
-        t_ok = SplitCommandLine(t_command, t_words, t_word_count);
+        t_ok = TQPosixSplitCommandLine(t_command, t_words, t_word_count);
     TQMemoryDeallocate(t_command);
     if (!t_ok || t_word_count == 0)
     {

@@ -1,0 +1,73 @@
+// The format function over an outside format and outside values: escapes,
+// flags, widths and precisions (given or taken from the values), every
+// conversion and wide text around them. Whatever the input, either a string
+// comes back or the status is an error; a format without "%" or backslash
+// comes back unchanged.
+//
+// Input: a flags byte (bit 0 the pieces are UTF-8, bits 1-4 the number of
+// values), then pieces ended by zero bytes: the format, then the values.
+// Widths of a million and more only ask for memory, so inputs that could
+// give one are passed over.
+#include "fuzz/fuzz-support.h"
+
+#include "engine/exec/strings-format.h"
+#include "engine/script/exec-context.h"
+
+#include <vector>
+
+using fuzz::Check;
+
+namespace
+{
+
+// A run of this many digits could be a width or precision worth gigabytes.
+bool HasLongNumber(const std::string &text)
+{
+    size_t t_run = 0;
+    for (char c : text)
+    {
+        t_run = c >= '0' && c <= '9' ? t_run + 1 : 0;
+        if (t_run >= 6)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (!fuzz::Begin("format_fuzz", size, 4096) || size < 1)
+        return 0;
+    fuzz::Input t_input(data, size);
+    uint8_t t_flags = t_input.Byte();
+    bool t_utf8 = (t_flags & 1) != 0;
+    std::string t_format_bytes = t_input.Piece();
+    if (HasLongNumber(t_format_bytes))
+        return 0;
+    std::vector<std::string> t_value_bytes;
+    for (uindex_t i = 0; i < uindex_t((t_flags >> 1) & 15); i++)
+    {
+        t_value_bytes.push_back(t_input.Piece());
+        if (t_format_bytes.find('*') != std::string::npos && HasLongNumber(t_value_bytes.back()))
+            return 0;
+    }
+
+    TQStringRef t_format = fuzz::Text(t_format_bytes, t_utf8);
+    std::vector<TQValueRef> t_values;
+    for (const std::string &t_bytes : t_value_bytes)
+        t_values.push_back(fuzz::Text(t_bytes, t_utf8));
+
+    TQExecContext t_ctxt;
+    TQStringRef t_result = nullptr;
+    TQStringsEvalFormat(t_ctxt, t_format, t_values.data(), uindex_t(t_values.size()), t_result);
+    Check(t_ctxt.isFailed() == (t_result == nullptr), "the status and the result disagree");
+    if (t_format_bytes.find_first_of("%\\") == std::string::npos)
+        Check(t_result != nullptr && fuzz::SameText(t_result, t_format), "plain text did not come back");
+
+    TQValueRelease(t_result);
+    for (TQValueRef t_value : t_values)
+        TQValueRelease(t_value);
+    TQValueRelease(t_format);
+    return fuzz::Finish();
+}
