@@ -222,7 +222,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const auto &t_count : PeerCounts(t_listener))
         Check(t_count.second == 1, "two peers for one sender");
 
-    TQSocketTableCloseAll();
+    // The peers go one by one, so that the polling thread lives on for the
+    // next input.
+    while (TQSocketTableCount() > 0)
+        TQSocketListDelete(TQSocketTableCount() - 1);
     delete t_listener;
     delete t_client;
     s_expected.clear();

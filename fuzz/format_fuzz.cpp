@@ -21,16 +21,20 @@ namespace
 {
 
 // A run of this many digits could be a width or precision worth gigabytes.
-bool HasLongNumber(const std::string &text)
+bool HasLongDigitRun(const std::string &text)
 {
     size_t t_run = 0;
     for (char c : text)
-    {
-        t_run = c >= '0' && c <= '9' ? t_run + 1 : 0;
-        if (t_run >= 6)
+        if ((t_run = c >= '0' && c <= '9' ? t_run + 1 : 0) >= 6)
             return true;
-    }
     return false;
+}
+
+// A value that "*" could read as a width or precision worth gigabytes: so
+// could an exponent, a hexadecimal number or infinity.
+bool CouldBeLarge(const std::string &text)
+{
+    return HasLongDigitRun(text) || text.find_first_of("eExXiI") != std::string::npos;
 }
 
 }  // namespace
@@ -43,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     uint8_t t_flags = t_input.Byte();
     bool t_utf8 = (t_flags & 1) != 0;
     std::string t_format_bytes = t_input.Piece();
-    if (HasLongNumber(t_format_bytes))
+    if (HasLongDigitRun(t_format_bytes))
         return 0;
     std::vector<std::string> t_value_bytes;
     for (uindex_t i = 0; i < uindex_t((t_flags >> 1) & 15); i++)
     {
         t_value_bytes.push_back(t_input.Piece());
-        if (t_format_bytes.find('*') != std::string::npos && HasLongNumber(t_value_bytes.back()))
+        if (t_format_bytes.find('*') != std::string::npos && CouldBeLarge(t_value_bytes.back()))
             return 0;
     }
 
