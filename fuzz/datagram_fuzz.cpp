@@ -190,6 +190,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             int t_target = (t_op & 0x80) != 0 && t_sender == 0 ? 1 : 0;
             size_t t_length = size_t(t_input.Byte()) * 8 + t_input.Byte() % 8;
             std::string t_bytes = t_input.Take(t_length);
+            // The system drops datagrams a full receive queue has no room
+            // for: the receiver takes what waits before it fills.
+            TQSocket *t_receiver = t_target == 0 ? t_listener : t_client;
+            if (s_expected[*t_target_names[t_target]].size() >= 64)
+                Drain(t_receiver, 1 << 20);
             ssize_t t_sent = sendto(s_senders[t_sender], t_bytes.data(), t_bytes.size(), 0,
                                     reinterpret_cast<const struct sockaddr *>(&t_targets[t_target]),
                                     sizeof(t_targets[t_target]));

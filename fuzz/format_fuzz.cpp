@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TQStringRef t_result = nullptr;
     TQStringsEvalFormat(t_ctxt, t_format, t_values.data(), uindex_t(t_values.size()), t_result);
     Check(t_ctxt.isFailed() == (t_result == nullptr), "the status and the result disagree");
-    if (t_format_bytes.find_first_of("%\\") == std::string::npos)
+    uindex_t t_found;
+    if (!TQStringFirstIndexOfChar(t_format, '%', 0, kTQStringCompareExact, t_found) &&
+        !TQStringFirstIndexOfChar(t_format, '\\', 0, kTQStringCompareExact, t_found))
         Check(t_result != nullptr && fuzz::SameText(t_result, t_format), "plain text did not come back");
 
     TQValueRelease(t_result);
