@@ -10,13 +10,11 @@
 // (deflated here), clear: the compressed capsule; bits 1-2 how it is fed
 // (0 the file, 1 a prefix of byte 1 words from memory, 2 the file from an
 // offset past byte 1 words of prefix). Byte 1: the prefix in 4-byte words.
-#include "fuzz/fuzz-support.h"
+#include "fuzz/capsule-fuzz.h"
 #include "fuzz/stack-fuzz.h"
 
 #include "engine/objects/capsule.h"
 #include "engine/runtime/object-handle.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <fstream>
@@ -57,42 +55,13 @@ bool ReadStack(TQFileHandle *payload, uint32_t length, bool script_only)
     return true;
 }
 
-void RunScript(TQObject *, TQStringRef) {}
-
 bool AddMapping(TQStringRef text)
 {
     return g_dispatch->addLibraryMapping(text);
 }
 
-bool LoadModules(const uint8_t *, uint32_t, TQStringRef &)
-{
-    return false;
-}
-
-bool LoadExternal(TQStringRef)
-{
-    return false;
-}
-
-const TQCapsuleStartupOperations kOperations = {ReadMain, ReadStack, RunScript, AddMapping, LoadModules, LoadExternal};
-
-std::vector<uint8_t> Deflate(const uint8_t *data, size_t size)
-{
-    uLongf t_length = compressBound(uLong(size)) + 64;
-    std::vector<uint8_t> t_out(t_length);
-    z_stream t_stream{};
-    Check(deflateInit2(&t_stream, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK, "deflater not made");
-    t_stream.next_in = const_cast<Bytef *>(data);
-    t_stream.avail_in = uInt(size);
-    t_stream.next_out = t_out.data();
-    t_stream.avail_out = uInt(t_out.size());
-    Check(deflate(&t_stream, Z_FINISH) == Z_STREAM_END, "deflate failed");
-    t_out.resize(t_stream.total_out);
-    deflateEnd(&t_stream);
-    while (t_out.size() % 4 != 0)
-        t_out.push_back(0);
-    return t_out;
-}
+const TQCapsuleStartupOperations kOperations = {ReadMain,   ReadStack,           fuzz::RunNoScript,
+                                                AddMapping, fuzz::LoadNoModules, fuzz::LoadNoExternal};
 
 bool Start()
 {
@@ -113,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const bool s_started = Start();
     Check(s_started, "start-up failed");
 
-    std::vector<uint8_t> t_capsule = (data[0] & 1) != 0 ? Deflate(data + 2, size - 2)
-                                                        : std::vector<uint8_t>(data + 2, data + size);
+    std::vector<uint8_t> t_capsule = fuzz::CapsuleBytes(data + 2, size - 2, (data[0] & 1) != 0);
     uint32_t t_mode = (data[0] >> 1) % 3;
     size_t t_prefix = std::min<size_t>(size_t(data[1]) * 4, t_capsule.size() / 4 * 4);
     {

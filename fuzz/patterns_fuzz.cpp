@@ -72,37 +72,30 @@ void FilterArray(TQExecContext &ctxt, TQStringRef text, TQStringRef pattern, TQS
     TQValueRelease(t_array);
 }
 
-void MatchChunk(TQExecContext &ctxt, TQStringRef text, TQStringRef pattern, uindex_t count)
+// matchChunk's slots hold positions within the text (or nothing); matchText's
+// hold pieces of it.
+void Match(TQExecContext &ctxt, TQStringRef text, TQStringRef pattern, uindex_t count, bool chunk)
 {
     std::vector<TQStringRef> t_slots(count, nullptr);
     bool t_match = false;
-    TQStringsEvalMatchChunk(ctxt, text, pattern, t_slots.data(), count, t_match);
+    if (chunk)
+        TQStringsEvalMatchChunk(ctxt, text, pattern, t_slots.data(), count, t_match);
+    else
+        TQStringsEvalMatchText(ctxt, text, pattern, t_slots.data(), count, t_match);
     if (ctxt.isFailed())
         return;
     for (TQStringRef t_slot : t_slots)
     {
-        Check(t_slot != nullptr, "matchChunk left a slot unfilled");
+        Check(t_slot != nullptr, "a match left a slot unfilled");
         int32_t t_position = 0;
-        if (!TQStringIsEmpty(t_slot))
+        if (!chunk)
+            Check(TQStringGetLength(t_slot) <= TQStringGetLength(text), "matchText slot too long");
+        else if (!TQStringIsEmpty(t_slot))
         {
             Check(t_match && TQTypeConvertStringToLongInteger(t_slot, t_position), "matchChunk slot is no number");
             Check(t_position >= 0 && uindex_t(t_position) <= TQStringGetLength(text) + 1,
                   "matchChunk position outside the text");
         }
-        TQValueRelease(t_slot);
-    }
-}
-
-void MatchText(TQExecContext &ctxt, TQStringRef text, TQStringRef pattern, uindex_t count)
-{
-    std::vector<TQStringRef> t_slots(count, nullptr);
-    bool t_match = false;
-    TQStringsEvalMatchText(ctxt, text, pattern, t_slots.data(), count, t_match);
-    if (ctxt.isFailed())
-        return;
-    for (TQStringRef t_slot : t_slots)
-    {
-        Check(t_slot != nullptr && TQStringGetLength(t_slot) <= TQStringGetLength(text), "matchText slot too long");
         TQValueRelease(t_slot);
     }
 }
@@ -200,10 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FilterArray(t_ctxt, t_text, t_pattern, t_third, t_without, t_lines);
         break;
     case 2:
-        MatchChunk(t_ctxt, t_text, t_pattern, t_count);
-        break;
     case 3:
-        MatchText(t_ctxt, t_text, t_pattern, t_count);
+        Match(t_ctxt, t_text, t_pattern, t_count, (t_selector & 7) == 2);
         break;
     case 4:
         ReplaceText(t_ctxt, t_text, t_pattern, t_third);
