@@ -37,6 +37,19 @@ bool CouldBeLarge(const std::string &text)
     return HasLongDigitRun(text) || text.find_first_of("eExXiI") != std::string::npos;
 }
 
+// The text's units as characters (beyond ASCII: "?"), as the formatter reads
+// its digits.
+std::string Ascii(TQStringRef text)
+{
+    std::string t_ascii;
+    for (uindex_t i = 0; i < TQStringGetLength(text); i++)
+    {
+        unichar_t t_unit = TQStringGetCharAtIndex(text, i);
+        t_ascii += t_unit < 0x80 ? char(t_unit) : '?';
+    }
+    return t_ascii;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -46,32 +59,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzz::Input t_input(data, size);
     uint8_t t_flags = t_input.Byte();
     bool t_utf8 = (t_flags & 1) != 0;
-    std::string t_format_bytes = t_input.Piece();
-    if (HasLongDigitRun(t_format_bytes))
-        return 0;
-    std::vector<std::string> t_value_bytes;
+    TQStringRef t_format = fuzz::Text(t_input.Piece(), t_utf8);
+    std::string t_format_text = Ascii(t_format);
+    bool t_large = HasLongDigitRun(t_format_text);
+    std::vector<TQValueRef> t_values;
     for (uindex_t i = 0; i < uindex_t((t_flags >> 1) & 15); i++)
     {
-        t_value_bytes.push_back(t_input.Piece());
-        if (t_format_bytes.find('*') != std::string::npos && CouldBeLarge(t_value_bytes.back()))
-            return 0;
+        t_values.push_back(fuzz::Text(t_input.Piece(), t_utf8));
+        t_large = t_large || (t_format_text.find('*') != std::string::npos &&
+                              CouldBeLarge(Ascii(static_cast<TQStringRef>(t_values.back()))));
     }
 
-    TQStringRef t_format = fuzz::Text(t_format_bytes, t_utf8);
-    std::vector<TQValueRef> t_values;
-    for (const std::string &t_bytes : t_value_bytes)
-        t_values.push_back(fuzz::Text(t_bytes, t_utf8));
+    if (!t_large)
+    {
+        TQExecContext t_ctxt;
+        TQStringRef t_result = nullptr;
+        TQStringsEvalFormat(t_ctxt, t_format, t_values.data(), uindex_t(t_values.size()), t_result);
+        Check(t_ctxt.isFailed() == (t_result == nullptr), "the status and the result disagree");
+        uindex_t t_found;
+        if (!TQStringFirstIndexOfChar(t_format, '%', 0, kTQStringCompareExact, t_found) &&
+            !TQStringFirstIndexOfChar(t_format, '\\', 0, kTQStringCompareExact, t_found))
+            Check(t_result != nullptr && fuzz::SameText(t_result, t_format), "plain text did not come back");
 
-    TQExecContext t_ctxt;
-    TQStringRef t_result = nullptr;
-    TQStringsEvalFormat(t_ctxt, t_format, t_values.data(), uindex_t(t_values.size()), t_result);
-    Check(t_ctxt.isFailed() == (t_result == nullptr), "the status and the result disagree");
-    uindex_t t_found;
-    if (!TQStringFirstIndexOfChar(t_format, '%', 0, kTQStringCompareExact, t_found) &&
-        !TQStringFirstIndexOfChar(t_format, '\\', 0, kTQStringCompareExact, t_found))
-        Check(t_result != nullptr && fuzz::SameText(t_result, t_format), "plain text did not come back");
-
-    TQValueRelease(t_result);
+        TQValueRelease(t_result);
+    }
     for (TQValueRef t_value : t_values)
         TQValueRelease(t_value);
     TQValueRelease(t_format);
