@@ -3,15 +3,18 @@
 // tokens, characters, code points and code units, under outside line and
 // item delimiters and the comparison options. Whatever the text, every chunk
 // lies inside the text after the one before, the walk takes as many steps as
-// the count says, two walks of a range agree, and a chunk range narrows a
-// mark to a place inside the (padded) text.
+// the count says, two walks of a range agree, a chunk range narrows a mark
+// to a place inside the (padded) text, and a part found among the chunks
+// (the chunk offset functions) lies among them.
 //
 // Input: a flags byte (bits 0-3 the chunk type, bit 4 caseless, bit 5
 // normalising, bit 6 the pieces are UTF-8, bit 7 pad and take the
 // delimiter), the first and last chunk numbers (signed bytes), then pieces
-// ended by zero bytes: the line delimiter, the item delimiter, the text.
+// ended by zero bytes: the line delimiter, the item delimiter, the part to
+// find, the text.
 #include "fuzz/fuzz-support.h"
 
+#include "engine/exec/strings-eval.h"
 #include "engine/exec/text-chunks.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/script/exec-context.h"
@@ -65,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     uint32_t t_type = kTQChunkLine + (t_flags & 15) % 10;
     TQStringRef t_line = fuzz::Text(t_input.Piece(), t_utf8);
     TQStringRef t_item = fuzz::Text(t_input.Piece(), t_utf8);
+    TQStringRef t_part = fuzz::Text(t_input.Piece(), t_utf8);
     TQStringRef t_text = fuzz::Text(t_input.Rest(), t_utf8);
 
     TQExecContext t_ctxt;
@@ -98,7 +102,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     TQTextMarkClear(t_mark);
 
+    // Characters have no offset function of their own.
+    if (t_type != kTQChunkChar)
+    {
+        uint32_t t_skip = uint8_t(t_first), t_offset = 0;
+        TQStringsEvalChunkOffset(t_ctxt, t_type, t_part, t_text, t_skip, t_offset);
+        Check(t_offset == 0 || (!t_ctxt.isFailed() && t_offset <= t_counted), "an offset beyond the chunks");
+        bool t_among = false;
+        TQStringsEvalIsAmongChunks(t_ctxt, t_type, t_part, t_text, t_among);
+    }
+
     TQValueRelease(t_text);
+    TQValueRelease(t_part);
     TQValueRelease(t_item);
     TQValueRelease(t_line);
     return fuzz::Finish();
