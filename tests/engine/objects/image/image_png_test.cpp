@@ -4,11 +4,11 @@
 
 #include "image-format-test-support.h"
 #include "image-test-support.h"
+#include "tests/support/read_size_handle.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -359,21 +359,6 @@ TEST(ImagePNG, RefusesSizesBeyondTheRule)
     EXPECT_FALSE(Decode(t_cut, t_none));
 }
 
-// Reads from bytes in memory and remembers the largest read asked for: libpng
-// reads a chunk it keeps into a buffer of the chunk's declared length.
-class ReadSizeHandle : public TQMemoryFileHandle
-{
-public:
-    explicit ReadSizeHandle(const Bytes &bytes) : TQMemoryFileHandle(bytes.data(), uint32_t(bytes.size())) {}
-    bool read(void *buffer, uindex_t count, uindex_t &r_read) override
-    {
-        largest = std::max(largest, count);
-        return TQMemoryFileHandle::read(buffer, count, r_read);
-    }
-    void close() override {}
-    uindex_t largest = 0;
-};
-
 TEST(ImagePNG, ChunksNotReadAreSkippedWhateverLengthTheyClaim)
 {
     // Each claims 2 GB in a file of a few hundred bytes: the reader must pass
@@ -387,7 +372,7 @@ TEST(ImagePNG, ChunksNotReadAreSkippedWhateverLengthTheyClaim)
         AddChunk(t_chunk, t_type, BytesOfText("key\0value"));
         t_chunk[0] = 0x7F;
         t_png.insert(t_png.begin() + 33, t_chunk.begin(), t_chunk.end());
-        ReadSizeHandle t_handle(t_png);
+        testsupport::ReadSizeHandle t_handle(t_png);
         TQImageLoader *t_loader = nullptr;
         if (TQImageLoaderCreatePNG(&t_handle, t_loader))
         {
