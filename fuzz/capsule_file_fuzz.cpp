@@ -66,7 +66,7 @@ const TQCapsuleStartupOperations kOperations = {ReadMain,   ReadStack,          
 bool Start()
 {
     s_application = fuzz::StartStackEngine();
-    std::string t_folder = fuzz::MakeTempFolder("capsule_file_fuzz");
+    std::string t_folder = fuzz::MakeOwnTempFolder("capsule_file_fuzz");
     if (s_application == nullptr || t_folder.empty())
         return false;
     s_path = t_folder + "/program.dat";

@@ -30,7 +30,7 @@ void SetCertificates(const std::string &text)
 
 bool Start()
 {
-    s_folder = fuzz::MakeTempFolder("certificate_fuzz");
+    s_folder = fuzz::MakeOwnTempFolder("certificate_fuzz");
     if (s_folder.empty() || !fuzz::LoadSecurityLibrary())
         return false;
     // A file the folder form must pass over.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -135,6 +136,23 @@ inline std::string MakeTempFolder(const char *stem)
     if (mkdtemp(t_buffer.data()) == nullptr)
         return std::string();
     return t_buffer.data();
+}
+
+// MakeTempFolder's folder, removed with what it holds when the run ends.
+inline std::string MakeOwnTempFolder(const char *stem)
+{
+    static std::vector<std::string> s_folders;
+    std::string t_folder = MakeTempFolder(stem);
+    if (t_folder.empty())
+        return t_folder;
+    if (s_folders.empty())
+        atexit([] {
+            std::error_code t_error;
+            for (const std::string &t_each : s_folders)
+                std::filesystem::remove_all(t_each, t_error);
+        });
+    s_folders.push_back(t_folder);
+    return t_folder;
 }
 
 }  // namespace fuzz

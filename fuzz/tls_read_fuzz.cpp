@@ -27,7 +27,7 @@ SSL_CTX *s_server_context = nullptr;
 // client's set-up loads one small file rather than the system's bundle.
 bool MakeServer()
 {
-    std::string t_folder = fuzz::MakeTempFolder("tls_read_fuzz");
+    std::string t_folder = fuzz::MakeOwnTempFolder("tls_read_fuzz");
     EVP_PKEY *t_key = EVP_EC_gen("P-256");
     X509 *t_certificate = X509_new();
     if (t_folder.empty() || t_key == nullptr || t_certificate == nullptr)
