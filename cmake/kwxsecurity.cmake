@@ -17,7 +17,15 @@ if(TARGET engine_runtime_tests)
     # The tests make their own certificate authority and TLS peer with OpenSSL.
     target_link_libraries(engine_runtime_tests PRIVATE OpenSSL::SSL OpenSSL::Crypto)
 endif()
-# The cipher fuzzer loads it from one folder up.
-if(TARGET fuzz_cipher_fuzz)
-    add_dependencies(fuzz_cipher_fuzz kwxsecurity)
-endif()
+# The fuzzers of the secure layer load it from one folder up; those that make
+# their own certificates and TLS peer use OpenSSL themselves.
+foreach(fuzzer cipher_fuzz certificate_fuzz tls_read_fuzz)
+    if(TARGET fuzz_${fuzzer})
+        add_dependencies(fuzz_${fuzzer} kwxsecurity)
+    endif()
+endforeach()
+foreach(fuzzer certificate_fuzz tls_read_fuzz)
+    if(TARGET fuzz_${fuzzer})
+        target_link_libraries(fuzz_${fuzzer} PRIVATE OpenSSL::SSL OpenSSL::Crypto)
+    endif()
+endforeach()

@@ -6,14 +6,12 @@
 //
 // Input: byte 0 bit 0 set: the rest is inflated records (deflated here);
 // clear: the rest is the compressed capsule.
-#include "fuzz/fuzz-support.h"
+#include "fuzz/capsule-fuzz.h"
 
 #include "engine/objects/capsule.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/globals.h"
-
-#include <zlib.h>
 
 #include <memory>
 #include <vector>
@@ -50,38 +48,13 @@ bool ReadStack(TQFileHandle *payload, uint32_t, bool)
     return Drain(payload);
 }
 
-void RunScript(TQObject *, TQStringRef) {}
 bool AddMapping(TQStringRef)
 {
     return true;
 }
-bool LoadModules(const uint8_t *, uint32_t, TQStringRef &)
-{
-    return false;
-}
-bool LoadExternal(TQStringRef)
-{
-    return false;
-}
 
-const TQCapsuleStartupOperations kOperations = {ReadMain, ReadStack, RunScript, AddMapping, LoadModules, LoadExternal};
-
-std::vector<uint8_t> Deflate(const uint8_t *data, size_t size)
-{
-    z_stream t_stream{};
-    Check(deflateInit2(&t_stream, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK, "deflater not made");
-    std::vector<uint8_t> t_out(deflateBound(&t_stream, uLong(size)) + 8);
-    t_stream.next_in = const_cast<Bytef *>(data);
-    t_stream.avail_in = uInt(size);
-    t_stream.next_out = t_out.data();
-    t_stream.avail_out = uInt(t_out.size());
-    Check(deflate(&t_stream, Z_FINISH) == Z_STREAM_END, "deflate failed");
-    t_out.resize(t_stream.total_out);
-    deflateEnd(&t_stream);
-    while (t_out.size() % 4 != 0)
-        t_out.push_back(0);
-    return t_out;
-}
+const TQCapsuleStartupOperations kOperations = {ReadMain,   ReadStack,           fuzz::RunNoScript,
+                                                AddMapping, fuzz::LoadNoModules, fuzz::LoadNoExternal};
 
 }  // namespace
 
@@ -89,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!fuzz::Begin("capsule_fuzz", size, 1 << 18) || size < 1)
         return 0;
-    std::vector<uint8_t> t_input = (data[0] & 1) != 0 ? Deflate(data + 1, size - 1)
-                                                      : std::vector<uint8_t>(data + 1, data + size);
+    std::vector<uint8_t> t_input = fuzz::CapsuleBytes(data + 1, size - 1, (data[0] & 1) != 0);
     std::unique_ptr<TQObject> t_stack(new TQObject);
     s_stack = t_stack.get();
 

@@ -13,7 +13,7 @@
 // a multiple of 16: a mutation of such an input rarely is one again.
 #include "engine/runtime/ssl.h"
 #include "foundation/system.h"
-#include "fuzz/fuzz-support.h"
+#include "fuzz/tls-fuzz.h"
 
 #include <algorithm>
 #include <cctype>
@@ -354,11 +354,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!fuzz::Begin("cipher_fuzz", size, 1024) || size < 1)
         return 0;
-    // The fuzz programs live one folder below the crypto library.
-    static const bool s_loaded = [] {
-        g_ssl_library_path = "./../kwxsecurity";
-        return TQSInitialize() && TQSSLInitialize();
-    }();
+    static const bool s_loaded = fuzz::LoadSecurityLibrary();
     Check(s_loaded, "crypto library not loaded");
 
     uint8_t t_part = data[0] & 7;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -58,6 +60,55 @@ inline TQDataRef Bytes(const uint8_t *data, size_t size)
     return t_data;
 }
 
+// Text of outside bytes: UTF-8 when asked and valid (so that text beyond
+// the native set reaches the Unicode paths), else native characters.
+inline TQStringRef Text(const std::string &bytes, bool utf8)
+{
+    TQStringRef t_text = nullptr;
+    if (utf8 && TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(bytes.data()), uindex_t(bytes.size()),
+                                        kTQStringEncodingUTF8, false, t_text))
+        return t_text;
+    TQErrorReset();
+    return NativeText(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+}
+
+// Outside bytes taken from the front: single bytes, and pieces that end at a
+// zero byte (dropped) or at the end. Used up, it gives zeros and empty pieces.
+class Input
+{
+public:
+    Input(const uint8_t *data, size_t size) : m_at(data), m_end(data + size) {}
+
+    uint8_t Byte() { return m_at < m_end ? *m_at++ : 0; }
+    std::string Piece()
+    {
+        const uint8_t *t_zero = static_cast<const uint8_t *>(memchr(m_at, 0, size_t(m_end - m_at)));
+        const uint8_t *t_stop = t_zero != nullptr ? t_zero : m_end;
+        std::string t_piece(reinterpret_cast<const char *>(m_at), size_t(t_stop - m_at));
+        m_at = t_zero != nullptr ? t_zero + 1 : m_end;
+        return t_piece;
+    }
+    // Up to count bytes.
+    std::string Take(size_t count)
+    {
+        size_t t_count = count < size_t(m_end - m_at) ? count : size_t(m_end - m_at);
+        std::string t_taken(reinterpret_cast<const char *>(m_at), t_count);
+        m_at += t_count;
+        return t_taken;
+    }
+    std::string Rest()
+    {
+        std::string t_rest(reinterpret_cast<const char *>(m_at), size_t(m_end - m_at));
+        m_at = m_end;
+        return t_rest;
+    }
+    size_t Left() const { return size_t(m_end - m_at); }
+
+private:
+    const uint8_t *m_at;
+    const uint8_t *m_end;
+};
+
 // Unit by unit, whatever each string stores.
 inline bool SameText(TQStringRef a, TQStringRef b)
 {
@@ -85,6 +136,23 @@ inline std::string MakeTempFolder(const char *stem)
     if (mkdtemp(t_buffer.data()) == nullptr)
         return std::string();
     return t_buffer.data();
+}
+
+// MakeTempFolder's folder, removed with what it holds when the run ends.
+inline std::string MakeOwnTempFolder(const char *stem)
+{
+    static std::vector<std::string> s_folders;
+    std::string t_folder = MakeTempFolder(stem);
+    if (t_folder.empty())
+        return t_folder;
+    if (s_folders.empty())
+        atexit([] {
+            std::error_code t_error;
+            for (const std::string &t_each : s_folders)
+                std::filesystem::remove_all(t_each, t_error);
+        });
+    s_folders.push_back(t_folder);
+    return t_folder;
 }
 
 }  // namespace fuzz

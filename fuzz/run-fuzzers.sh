@@ -12,6 +12,22 @@ set -uo pipefail
 
 out=build/fuzz
 
+# The longest input libFuzzer makes for a target (its default is 4 KiB):
+# formats whose files run larger get room to grow, up to what the target
+# itself reads (its fuzz::Begin limit).
+max_len() {
+    case $1 in
+        capsule_fuzz|capsule_file_fuzz) echo 262144 ;;
+        stack_file_fuzz|stackfile_stream_fuzz|script_only_fuzz|object_record_fuzz|card_record_fuzz|\
+        object_pickle_fuzz|typed_value_fuzz|array_decode_fuzz|handler_list_fuzz|script_parse_fuzz|module_fuzz|\
+        qdct_fuzz|png_fuzz|gif_fuzz|jpeg_fuzz|bmp_fuzz|netpbm_fuzz|xbm_fuzz|xpm_fuzz|xwd_fuzz|image_load_fuzz|\
+        image_record_fuzz|kxd_fuzz|gzip_fuzz|file_load_fuzz|file_read_fuzz|charset_fuzz|datagram_fuzz|\
+        certificate_fuzz) echo 65536 ;;
+        patterns_fuzz|chunk_walk_fuzz|process_fuzz) echo 16384 ;;
+        *) echo 4096 ;;
+    esac
+}
+
 # One target; its exit status goes to logs/<target>.status.
 run_one() {
     local name=$1 seconds=$2
@@ -22,7 +38,7 @@ run_one() {
     echo "== $name: fuzzing for $seconds s"
     # A slow input (10 s) and one that needs more than 2 GiB are findings like
     # a crash; libFuzzer keeps the input that caused it.
-    "$out/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
+    "$out/fuzz/$name" -max_total_time="$seconds" -max_len="$(max_len "$name")" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$work" >"$log" 2>&1
     echo $? >"$out/logs/$name.status"
     echo "== $name: done"

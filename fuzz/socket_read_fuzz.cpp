@@ -1,250 +1,27 @@
-// Drives a stream socket's read machinery with outside bytes: the far end of
-// a socket pair sends them in pieces, while reads for a count, up to a
-// terminator, for whatever arrives and up to the end of the stream are
-// queued or waited for, under a read limit the input chooses. Every delivery
-// must follow its read's rule, take the sent bytes in order (less the
-// carriage return a line read drops at the end), never exceed the read limit,
-// and the socket may never hold more than one byte past that limit.
-//
-// Input: a limit byte, then operations, each a byte and its operands.
-#include "fuzz/fuzz-support.h"
-
-#include "engine/runtime/object-handle.h"
-#include "engine/runtime/globals.h"
-#include "engine/runtime/message-parameters.h"
-#include "engine/runtime/notify.h"
-#include "engine/runtime/pending-messages.h"
-#include "engine/runtime/predefined-names.h"
-#include "engine/runtime/sockets.h"
-#include "engine/runtime/ui-driver.h"
-#include "engine/script/exec-context.h"
-#include "engine/script/outcome-seam.h"
-#include "engine/script/variable.h"
-
-#include <algorithm>
-#include <cstring>
-#include <deque>
-#include <fcntl.h>
-#include <poll.h>
-#include <string>
-#include <sys/socket.h>
-#include <unistd.h>
-
-using fuzz::Check;
+// Drives a stream socket's read machinery with outside bytes over a plain
+// socket pair (see socket-read-harness.h for the checks and the input).
+#include "fuzz/socket-read-harness.h"
 
 namespace
 {
 
-// One read as the script asked for it.
-struct Read
-{
-    uint32_t count = 0;
-    bool has_terminator = false;
-    std::string terminator;
-};
-
-struct Harness
-{
-    TQSocket *socket = nullptr;
-    int peer = -1;
-    std::string sent;
-    // Position in sent of the next byte no read has taken.
-    size_t taken = 0;
-    std::deque<Read> queued;
-    bool failed_by_limit = false;
-    double now = 0.0;
-};
-
-Harness *s_harness = nullptr;
-
-std::string DataText(TQValueRef value)
-{
-    Check(value != nullptr && TQValueGetTypeCode(value) == kTQValueTypeCodeData, "read delivered no data");
-    TQDataRef t_data = static_cast<TQDataRef>(value);
-    return std::string(reinterpret_cast<const char *>(TQDataGetBytePtr(t_data)), TQDataGetLength(t_data));
-}
-
-std::string ValueText(TQValueRef value)
-{
-    if (value == nullptr)
-        return std::string();
-    if (TQValueGetTypeCode(value) == kTQValueTypeCodeName)
-        value = TQNameGetString(static_cast<TQNameRef>(value));
-    Check(TQValueGetTypeCode(value) == kTQValueTypeCodeString, "parameter is no text");
-    TQStringRef t_string = static_cast<TQStringRef>(value);
-    uindex_t t_length = TQStringGetLength(t_string);
-    std::string t_text(t_length, '\0');
-    TQStringGetNativeChars(t_string, TQRange{0, t_length}, reinterpret_cast<char_t *>(t_text.data()));
-    return t_text;
-}
-
-// The stream ended without a failure: a read then takes what is left.
-bool Ended(const TQSocket *socket)
-{
-    return socket->descriptor == 0 && socket->error_text == nullptr;
-}
-
-// A delivered piece against its read's rule and against the sent bytes.
-void CheckDelivery(const Read &read, const std::string &data, bool ended)
-{
-    Harness &h = *s_harness;
-    Check(data.size() <= g_socket_read_limit, "read took more than the limit");
-    if (!read.has_terminator)
-    {
-        if (read.count > 0)
-            Check(data.size() == read.count || (ended && data.size() < read.count), "count read of the wrong size");
-        else
-            Check(!data.empty(), "read of whatever arrived took nothing");
-    }
-    else if (read.terminator.empty())
-    {
-    }
-    else if (read.terminator[0] == '\x04')
-        Check(ended, "read to the end served before the end");
-    else
-    {
-        size_t t_found = data.find(read.terminator);
-        bool t_at_end = data.size() >= read.terminator.size() &&
-                        t_found == data.size() - read.terminator.size();
-        Check(t_at_end || (ended && t_found == std::string::npos), "terminator read did not end at its terminator");
-    }
-
-    Check(h.sent.compare(h.taken, data.size(), data) == 0, "delivered bytes are not the sent ones");
-    h.taken += data.size();
-    // A line cut short by the end loses its carriage return.
-    if (read.has_terminator && read.terminator == "\n" && !data.empty() && data.back() != '\n' &&
-        h.taken < h.sent.size() && h.sent[h.taken] == '\r')
-        h.taken++;
-}
-
-bool Readable(int descriptor)
-{
-    if (descriptor == 0)
-        return false;
-    struct pollfd t_poll = {descriptor, POLLIN, 0};
-    return poll(&t_poll, 1, 0) == 1;
-}
-
-// What the polling thread would do: hand a readable socket to readAvailable.
-void Ready()
-{
-    if (Readable(s_harness->socket->descriptor))
-        s_harness->socket->readAvailable();
-}
-
-// Records what the socket layer sends, and serves readiness in the waits of
-// blocking reads; time moves a second a wait.
-class Driver : public TQUIDriver
+class PlainPeer : public fuzz::StreamPeer
 {
 public:
-    bool addMessage(TQObjectHandle *, TQNameRef message, double, TQParameter *parameters) override
+    explicit PlainPeer(int descriptor) : m_descriptor(descriptor) {}
+
+    void Send(const std::string &bytes, std::string &x_sent) override
     {
-        Harness &h = *s_harness;
-        Check(message == TQNAME("gotData"), "unexpected scheduled message");
-        Check(parameters != nullptr && parameters->next != nullptr, "read message without data");
-        Check(!h.queued.empty(), "delivery without a queued read");
-        CheckDelivery(h.queued.front(), DataText(parameters->next->value), Ended(h.socket));
-        h.queued.pop_front();
-        TQParameterFreeChain(parameters);
-        return true;
+        ssize_t t_sent = send(m_descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (t_sent > 0)
+            x_sent.append(bytes, 0, size_t(t_sent));
     }
 
-    bool postMessage(TQObjectHandle *, TQNameRef message, TQStringRef, TQStringRef second) override
-    {
-        Harness &h = *s_harness;
-        std::string t_message = ValueText(message);
-        if (t_message == "socketError")
-        {
-            if (ValueText(second) == kTQSocketReadLimitText)
-            {
-                Check(h.socket->buffered > g_socket_read_limit, "limit failure within the limit");
-                h.failed_by_limit = true;
-            }
-        }
-        else
-            Check(t_message == "socketClosed", "unexpected posted message");
-        return true;
-    }
+    void End(bool) override { shutdown(m_descriptor, SHUT_WR); }
 
-    bool wait(double, bool, bool) override
-    {
-        s_harness->now += 1.0;
-        Ready();
-        return false;
-    }
+private:
+    int m_descriptor;
 };
-
-double Now(void *)
-{
-    return s_harness != nullptr ? s_harness->now : 0.0;
-}
-
-bool WaitForEvent(void *, double)
-{
-    return false;
-}
-
-TQObjectHandle *s_owner = nullptr;
-TQVariable *s_result = nullptr;
-
-bool StartEngine()
-{
-    if (!TQNotifyInitialize() || !TQPredefinedNamesCreate() || !TQVariableCreate(TQNAME("TQresult"), s_result))
-        return false;
-    static const TQEngineClock s_clock = {Now, WaitForEvent, nullptr};
-    TQEngineSetClock(&s_clock);
-    TQresult = s_result;
-    TQScriptInstallOutcomeSeam();
-    g_ui_driver = new Driver;
-    g_sockettimeoutinterval = 3.0;
-    static char s_object = 0;
-    s_owner = TQObjectHandle::create(reinterpret_cast<TQObject *>(&s_object));
-    return s_owner != nullptr;
-}
-
-// Reads a request's kind and operands from the input.
-Read TakeRead(const uint8_t *&x_data, const uint8_t *end)
-{
-    Read t_read;
-    uint8_t t_kind = x_data < end ? *x_data++ : 0;
-    uint8_t t_operand = x_data < end ? *x_data++ : 0;
-    switch (t_kind % 6)
-    {
-    case 0:
-        // Up to past any limit the input chooses.
-        t_read.count = (t_kind & 0x80) != 0 ? uint32_t(t_operand) * 64 + 1 : uint32_t(t_operand) + 1;
-        break;
-    case 1:
-        break;
-    case 2:
-        t_read.has_terminator = true;
-        for (uint32_t i = 0; i < 1u + t_operand % 4 && x_data < end && *x_data != 0; i++)
-            t_read.terminator += char(*x_data++);
-        break;
-    case 3:
-        t_read.has_terminator = true;
-        t_read.terminator = "\n";
-        break;
-    case 4:
-        t_read.has_terminator = true;
-        t_read.terminator = "\x04";
-        break;
-    default:
-        t_read.has_terminator = true;
-        break;
-    }
-    return t_read;
-}
-
-void Send(const std::string &bytes)
-{
-    Harness &h = *s_harness;
-    if (h.peer < 0 || bytes.empty())
-        return;
-    ssize_t t_sent = send(h.peer, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (t_sent > 0)
-        h.sent.append(bytes, 0, size_t(t_sent));
-}
 
 }  // namespace
 
@@ -252,126 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (!fuzz::Begin("socket_read_fuzz", size, 4096) || size < 1)
         return 0;
-    static const bool s_started = StartEngine();
-    Check(s_started, "engine start-up failed");
-
-    const uint8_t *t_end = data + size;
-    const uint8_t *t_cursor = data;
-    uint8_t t_limit = *t_cursor++;
-    g_socket_read_limit = t_limit == 255 ? 64u << 20 : 1u + uint32_t(t_limit) * 8;
-
     int t_pair[2];
-    Check(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, t_pair) == 0, "socket pair not made");
+    fuzz::Check(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, t_pair) == 0, "socket pair not made");
     // Descriptor 0 means none to the socket layer.
-    Check(t_pair[0] != 0 && t_pair[1] != 0, "socket pair took descriptor 0");
+    fuzz::Check(t_pair[0] != 0 && t_pair[1] != 0, "socket pair took descriptor 0");
     fcntl(t_pair[0], F_SETFL, O_NONBLOCK);
     fcntl(t_pair[1], F_SETFL, O_NONBLOCK);
-
-    Harness t_harness;
-    s_harness = &t_harness;
-    t_harness.peer = t_pair[1];
-    TQSocket *t_socket = new TQSocket;
-    t_socket->name = static_cast<TQNameRef>(TQValueRetain(TQNAME("127.0.0.1:7")));
-    t_socket->end_host = static_cast<TQNameRef>(TQValueRetain(kTQEmptyName));
-    t_socket->owner = s_owner->retain();
-    t_socket->descriptor = t_pair[0];
-    t_socket->connected = true;
-    t_socket->deadline = t_harness.now + g_sockettimeoutinterval;
-    t_harness.socket = t_socket;
-
-    TQExecContext t_context;
-    t_context.object = s_owner;
-    bool t_closed = false;
-    while (t_cursor < t_end && !t_closed)
-    {
-        uint8_t t_op = *t_cursor++;
-        switch (t_op % 8)
-        {
-        case 0:
-        {
-            Read t_read = TakeRead(t_cursor, t_end);
-            t_harness.queued.push_back(t_read);
-            // With a message the read is queued: nothing comes back now.
-            Check(TQSocketRead(t_socket, t_context.object, t_read.count,
-                               t_read.has_terminator ? t_read.terminator.c_str() : nullptr,
-                               TQNAME("gotData")) == nullptr,
-                  "a queued read answered at once");
-            break;
-        }
-        case 1:
-        {
-            size_t t_count = t_cursor < t_end ? *t_cursor++ : 0;
-            t_count = std::min(t_count, size_t(t_end - t_cursor));
-            Send(std::string(reinterpret_cast<const char *>(t_cursor), t_count));
-            t_cursor += t_count;
-            break;
-        }
-        case 2:
-            Ready();
-            break;
-        case 3:
-        {
-            // A long run of a short piece: past small limits at once.
-            size_t t_count = t_cursor < t_end ? size_t(*t_cursor++) * 64 : 0;
-            std::string t_piece;
-            for (int i = 0; i < 3 && t_cursor < t_end; i++)
-                t_piece += char(*t_cursor++);
-            if (t_piece.empty())
-                t_piece = "x";
-            std::string t_run;
-            while (t_run.size() < t_count)
-                t_run += t_piece;
-            Send(t_run);
-            break;
-        }
-        case 4:
-        {
-            Read t_read = TakeRead(t_cursor, t_end);
-            s_result->clear();
-            TQDataRef t_data = TQSocketRead(t_socket, t_context.object, t_read.count,
-                                            t_read.has_terminator ? t_read.terminator.c_str() : nullptr, nullptr);
-            if (t_data != nullptr)
-            {
-                CheckDelivery(t_read, DataText(t_data), Ended(t_socket));
-                TQValueRelease(t_data);
-            }
-            Check(!t_socket->busy, "blocking read left the socket busy");
-            break;
-        }
-        case 5:
-            if (t_harness.peer >= 0)
-            {
-                shutdown(t_harness.peer, SHUT_WR);
-                // Nothing more is sent once the peer has ended.
-                t_harness.peer = -1;
-            }
-            break;
-        case 6:
-            t_socket->close();
-            t_closed = true;
-            break;
-        default:
-            for (int i = 0; i < 64 && Readable(t_socket->descriptor); i++)
-                t_socket->readAvailable();
-            break;
-        }
-        Check(t_socket->buffered <= g_socket_read_limit + 1, "socket holds more than the limit");
-        Check(t_socket->capacity <= uint64_t(g_socket_read_limit) + 4097, "buffer larger than the limit needs");
-        Check(t_harness.taken <= t_harness.sent.size(), "took more than was sent");
-        Check(!t_harness.failed_by_limit || t_socket->error_text != nullptr, "limit failure left no error text");
-    }
-
-    // What is still buffered is what comes next in the stream.
-    if (!t_closed && t_socket->buffered > 0)
-    {
-        std::string t_buffered(reinterpret_cast<const char *>(t_socket->buffer), t_socket->buffered);
-        Check(t_harness.sent.compare(t_harness.taken, t_buffered.size(), t_buffered) == 0,
-              "buffered bytes are not the next sent ones");
-    }
-
-    delete t_socket;
+    PlainPeer t_peer(t_pair[1]);
+    fuzz::RunSocketReads(data, size, t_pair, t_peer, false);
     close(t_pair[1]);
-    s_harness = nullptr;
-    s_result->clear();
     return fuzz::Finish();
 }

@@ -437,12 +437,16 @@ void TQStringsFilterChunks(TQExecContext &ctxt, TQStringRef text, bool without, 
     bool t_ok = true;
     for (;;)
     {
-        uindex_t t_found;
-        bool t_more = t_delimiter_length != 0 && TQStringFirstIndexOf(text, delimiter, t_position, t_option, t_found);
         // The delimiter may match more or fewer units than its own length
-        // under a caseless or normalising comparison; the chunk walk takes
-        // its length, as the search found it at that offset.
-        uindex_t t_end = t_more ? t_found : t_length;
+        // under a caseless or normalising comparison: the next chunk starts
+        // after what it matched in the text (a match of nothing would never
+        // move on, and ends the walk).
+        TQRange t_found = TQRangeMake(t_length, 0);
+        bool t_more = t_delimiter_length != 0 &&
+                      TQStringFind(text, TQRangeMake(t_position, t_length - t_position), delimiter, t_option,
+                                   t_found) &&
+                      t_found.count != 0;
+        uindex_t t_end = t_more ? t_found.start : t_length;
         if (matcher.matchRange(ctxt, t_position, t_end - t_position) != without)
         {
             t_ok = (t_first || TQStringAppend(t_result, delimiter)) &&
@@ -453,7 +457,7 @@ void TQStringsFilterChunks(TQExecContext &ctxt, TQStringRef text, bool without, 
         }
         if (!t_more)
             break;
-        t_position = t_found + t_delimiter_length;
+        t_position = t_found.start + t_found.count;
     }
     if (!t_ok || !TQStringCopyAndRelease(t_result, r_result))
     {

@@ -366,9 +366,9 @@ bool Fail(const char *text)
     return false;
 }
 
-// The whole payload; it grows as bytes arrive, so a false length ends at the
-// end of the data instead of in one huge allocation.
-bool ReadPayload(TQFileHandle *payload, uint32_t length, std::vector<uint8_t> &r_bytes)
+}  // namespace
+
+bool TQCapsuleReadPayload(TQFileHandle *payload, uint32_t length, std::vector<uint8_t> &r_bytes)
 {
     constexpr uint32_t kStep = 1u << 16;
     std::vector<uint8_t> t_bytes;
@@ -384,11 +384,14 @@ bool ReadPayload(TQFileHandle *payload, uint32_t length, std::vector<uint8_t> &r
     return true;
 }
 
+namespace
+{
+
 // The payload's text up to its first zero byte.
 bool PayloadText(TQFileHandle *payload, uint32_t length, TQStringRef &r_text)
 {
     std::vector<uint8_t> t_bytes;
-    if (!ReadPayload(payload, length, t_bytes))
+    if (!TQCapsuleReadPayload(payload, length, t_bytes))
         return false;
     if (t_bytes.empty())
         return TQStringCreateWithBytes(nullptr, 0, kTQStringEncodingNative, false, r_text);
@@ -514,7 +517,7 @@ bool TQCapsuleHandleRecord(void *context, const uint8_t digest[16], uint32_t typ
     case kTQCapsuleModule:
     {
         std::vector<uint8_t> t_bytes;
-        if (!ReadPayload(payload, length, t_bytes))
+        if (!TQCapsuleReadPayload(payload, length, t_bytes))
             return Fail("failed to read module");
         TQStringRef t_error = nullptr;
         if (t_operations != nullptr && t_operations->loadModules != nullptr &&
@@ -537,7 +540,7 @@ bool TQCapsuleHandleRecord(void *context, const uint8_t digest[16], uint32_t typ
     case kTQCapsuleFontMap:
     {
         std::vector<uint8_t> t_bytes;
-        if (!ReadPayload(payload, length, t_bytes))
+        if (!TQCapsuleReadPayload(payload, length, t_bytes))
             return Fail(type == kTQCapsuleRedirect ? "failed to read redirect ref" : "failed to read fontmap");
         return true;
     }

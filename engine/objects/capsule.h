@@ -8,6 +8,7 @@
 #include "foundation/value.h"
 
 #include <cstdint>
+#include <vector>
 
 class TQObject;
 
@@ -46,6 +47,11 @@ struct TQCapsuleReader;
 // an inflater error or a cut header. True only when all input was used.
 [[nodiscard]] bool TQCapsuleReaderProcess(TQCapsuleReader *reader);
 void TQCapsuleReaderDestroy(TQCapsuleReader *reader);
+
+// A record's whole payload of the declared length. It grows as bytes arrive,
+// so a false length ends at the end of the data instead of in one huge
+// allocation.
+[[nodiscard]] bool TQCapsuleReadPayload(TQFileHandle *payload, uint32_t length, std::vector<uint8_t> &r_bytes);
 
 // ---- the record handler of deployed start-up ----
 

@@ -334,7 +334,8 @@ uint32_t ReadWhole(TQFileHandle *handle, uint8_t *&r_bytes, uindex_t &r_length)
 {
     uint64_t t_size = TQFileHandleGetSize(handle);
     uint64_t t_at = TQFileHandleTell(handle);
-    if (t_size < t_at || t_size - t_at > UINT32_MAX)
+    // Room for one byte more than the file holds.
+    if (t_size < t_at || t_size - t_at >= UINT32_MAX)
         return 2;
     uindex_t t_length = uindex_t(t_size - t_at);
     uint8_t *t_bytes = new (std::nothrow) uint8_t[t_length + 1];
@@ -354,27 +355,22 @@ uint32_t ReadWhole(TQFileHandle *handle, uint8_t *&r_bytes, uindex_t &r_length)
 // else 0 with or without a stack.
 uint32_t ReadScriptOnly(TQFileHandle *handle, uint32_t length, bool whole, TQStack *&r_stack)
 {
-    uint8_t *t_bytes = nullptr;
-    uindex_t t_length = 0;
+    r_stack = nullptr;
     if (whole)
     {
+        uint8_t *t_bytes = nullptr;
+        uindex_t t_length = 0;
         if (ReadWhole(handle, t_bytes, t_length) != 0)
             return 2;
+        (void)TQScriptOnlyStackCreate(t_bytes, t_length, r_stack);
+        delete[] t_bytes;
+        return 0;
     }
-    else
-    {
-        t_bytes = new (std::nothrow) uint8_t[length + 1];
-        if (t_bytes == nullptr || (length != 0 && TQFileHandleReadBlock(t_bytes, length, handle) != 0))
-        {
-            delete[] t_bytes;
-            return 2;
-        }
-        t_length = length;
-    }
-    r_stack = nullptr;
-    bool t_made = TQScriptOnlyStackCreate(t_bytes, t_length, r_stack);
-    delete[] t_bytes;
-    (void)t_made;
+    // A capsule record's length is what its bytes claim.
+    std::vector<uint8_t> t_bytes;
+    if (!TQCapsuleReadPayload(handle, length, t_bytes))
+        return 2;
+    (void)TQScriptOnlyStackCreate(t_bytes.data(), uindex_t(t_bytes.size()), r_stack);
     return 0;
 }
 

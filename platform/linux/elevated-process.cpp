@@ -1,5 +1,6 @@
 #include "platform/linux/elevated-process.h"
 
+#include "engine/exec/text-utilities.h"
 #include "engine/runtime/globals.h"
 #include "foundation/foundation.h"
 #include "platform/linux/posix-processes.h"
@@ -175,7 +176,7 @@ bool TQElevatedSplitWords(const char *command, char **&r_words, uint32_t &r_coun
         }
         if (!TQMemoryAllocate(t_end - i + 1, t_words[t_count]))
         {
-            TQPosixFreeWords(t_words, t_count);
+            TQCStringArrayFree(t_words, t_count);
             return false;
         }
         memcpy(t_words[t_count], command + i, t_end - i);
@@ -198,7 +199,7 @@ bool TQPosixElevatedStart(const char *command, int32_t &r_pid, int &r_read, int 
     strcpy(t_folder, kFolderTemplate);
     if (t_count == 0 || mkdtemp(t_folder) == nullptr)
     {
-        TQPosixFreeWords(t_words, t_count);
+        TQCStringArrayFree(t_words, t_count);
         return false;
     }
     std::string t_input_path = std::string(t_folder) + "/input";
@@ -238,7 +239,7 @@ bool TQPosixElevatedStart(const char *command, int32_t &r_pid, int &r_read, int 
     if (t_made_output)
         unlink(t_output_path.c_str());
     rmdir(t_folder);
-    TQPosixFreeWords(t_words, t_count);
+    TQCStringArrayFree(t_words, t_count);
     if (!t_ok)
     {
         if (t_input >= 0)

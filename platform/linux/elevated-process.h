@@ -10,7 +10,7 @@
 
 // The words of a command text: separated by single spaces; a word that begins
 // with a double quote runs to and includes the next one. Null-terminated, for
-// TQPosixFreeWords; false out of memory.
+// TQCStringArrayFree; false out of memory.
 [[nodiscard]] bool TQElevatedSplitWords(const char *command, char **&r_words, uint32_t &r_count);
 
 // The engine side: the authorisation program's process id, the descriptor to

@@ -8,6 +8,7 @@
 #include "platform/linux/posix-processes.h"
 
 #include "engine/exec/global-settings.h"
+#include "engine/exec/text-utilities.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"
@@ -169,9 +170,9 @@ void SetNonBlocking(int descriptor)
     fcntl(descriptor, F_SETFL, O_NONBLOCK | (t_flags != -1 ? (t_flags & O_APPEND) : 0));
 }
 
-// The words of a command line: white space separates them; a word that
-// begins with a double quote runs to the next one, quotes dropped.
-bool SplitCommandLine(const char *text, char **&r_words, uindex_t &r_count)
+}  // namespace
+
+bool TQPosixSplitCommandLine(const char *text, char **&r_words, uindex_t &r_count)
 {
     auto t_is_space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     r_words = nullptr;
@@ -222,6 +223,8 @@ bool SplitCommandLine(const char *text, char **&r_words, uindex_t &r_count)
     return true;
 }
 
+namespace
+{
 
 bool ToSys(TQStringRef string, char *&r_text)
 {
@@ -416,15 +419,6 @@ bool TQPlayerListReapChild(int32_t &)
     return false;
 }
 
-void TQPosixFreeWords(char **words, uindex_t count)
-{
-    if (words == nullptr)
-        return;
-    for (uindex_t i = 0; i < count; i++)
-        TQMemoryDeallocate(words[i]);
-    TQMemoryDeallocate(words);
-}
-
 // ---- signals ----
 
 void TQPosixInstallSignalHandlers()
@@ -535,16 +529,16 @@ bool TQPosixSystemInterface::startProcess(TQNameRef name, TQStringRef document, 
             TQMemoryDeallocate(t_document);
     }
     else
-        t_ok = SplitCommandLine(t_command, t_words, t_word_count);
+        t_ok = TQPosixSplitCommandLine(t_command, t_words, t_word_count);
     TQMemoryDeallocate(t_command);
     if (!t_ok || t_word_count == 0)
     {
-        TQPosixFreeWords(t_words, t_word_count);
+        TQCStringArrayFree(t_words, t_word_count);
         return false;
     }
 
     bool t_started = TQPosixStartChild(*this, name, t_words, mode);
-    TQPosixFreeWords(t_words, t_word_count);
+    TQCStringArrayFree(t_words, t_word_count);
     return t_started;
 }
 

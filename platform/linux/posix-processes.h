@@ -16,13 +16,17 @@ void TQPosixRunSignalWork();
 
 class TQSystemInterface;
 
+// The words of a command line, as open process takes them: white space
+// separates them; a word that begins with a double quote runs to the next
+// one (or the end), quotes dropped. r_words ends with a null pointer; each
+// word and the vector are foundation memory. On failure the words made so
+// far are still in r_words and r_count.
+[[nodiscard]] bool TQPosixSplitCommandLine(const char *text, char **&r_words, uindex_t &r_count);
+
 // Starts the program of a null-terminated word vector (searched on the PATH)
 // in an open mode and appends its process-table entry under the name. False,
 // with no entry and no child left, when it cannot start.
 [[nodiscard]] bool TQPosixStartChild(TQSystemInterface &system, TQNameRef name, char **words, uint32_t mode);
-
-// Frees a word vector of the foundation's allocator and its words.
-void TQPosixFreeWords(char **words, uindex_t count);
 
 // A stand-in until players exist: the player list's share of SIGCHLD, true
 // when a player's child was reaped; no child is ever theirs yet.

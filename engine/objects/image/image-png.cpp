@@ -62,13 +62,22 @@ void ReadFromMemory(png_structp png, png_bytep bytes, size_t count)
     t_cursor->position += count;
 }
 
+// Ancillary chunks (profiles, text) stay small; the image data is not held
+// in one chunk allocation. libpng only warns about a chunk beyond that limit
+// and then allocates its declared length anyway: the chunks nothing here
+// reads are passed over in small pieces instead, whatever length they claim.
+void LimitChunks(png_structp png)
+{
+    png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+    static const png_byte kUnread[] = "tEXt\0zTXt\0iTXt\0sPLT\0eXIf\0pCAL\0sCAL";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnread, 7);
+}
+
 // Every side a file may give: larger ones are refused by libpng itself.
 void LimitSizes(png_structp png)
 {
     png_set_user_limits(png, kTQImageMaximumSide, kTQImageMaximumSide);
-    // Ancillary chunks (profiles, text) stay small; the image data is not
-    // held in one chunk allocation.
-    png_set_chunk_malloc_max(png, 8 * 1024 * 1024);
+    LimitChunks(png);
 }
 
 struct ReadState
@@ -409,6 +418,7 @@ bool TQImagePNGGetSize(const uint8_t *bytes, uint32_t length, int16_t &r_width, 
     png_structp t_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (t_png == nullptr)
         return false;
+    LimitChunks(t_png);
     png_infop t_info = png_create_info_struct(t_png);
     MemoryCursor t_cursor = {bytes, length, 0};
     png_uint_32 t_width = 0, t_height = 0;

@@ -306,6 +306,44 @@ TEST_F(Patterns, UnicodeTextFiltersThroughTheFoundation)
     TQValueRelease(t_text);
 }
 
+// Records the chunks a text filter hands over, and keeps them all.
+class ChunkRecorder : public TQPatternMatcher
+{
+public:
+    explicit ChunkRecorder(TQStringRef text) : TQPatternMatcher(nullptr, text, nullptr, 0) {}
+    bool compile(TQStringRef &) override { return true; }
+    bool matchRange(TQExecContext &, uindex_t start, uindex_t length) override
+    {
+        chunks.push_back({start, length});
+        return true;
+    }
+    bool matchEntry(TQExecContext &, TQNameRef, bool) override { return true; }
+    std::vector<std::pair<uindex_t, uindex_t>> chunks;
+};
+
+TEST_F(Patterns, ADelimiterEndsAtWhatItMatchedInTheText)
+{
+    // Normalised, "e" with a combining acute accent (two units) matches the
+    // one unit of "\u00E9": each chunk starts right after that one unit,
+    // and none runs past the text.
+    TQExecContext t_ctxt;
+    t_ctxt.setFormSensitive(false);
+    TQStringRef t_text = Make("x\xE9y\xE9");
+    static const unichar_t kDelimiter[] = {'e', 0x0301};
+    TQStringRef t_delimiter;
+    ASSERT_TRUE(TQStringCreateWithChars(kDelimiter, 2, t_delimiter));
+    ChunkRecorder t_recorder(t_text);
+    TQStringRef t_result = nullptr;
+    TQStringsFilterChunks(t_ctxt, t_text, false, t_delimiter, t_recorder, t_result);
+    std::vector<std::pair<uindex_t, uindex_t>> t_expected = {{0, 1}, {2, 1}, {4, 0}};
+    EXPECT_EQ(t_recorder.chunks, t_expected);
+    ASSERT_NE(t_result, nullptr);
+    EXPECT_EQ(TQStringGetLength(t_result), 6u);
+    TQValueRelease(t_result);
+    TQValueRelease(t_delimiter);
+    TQValueRelease(t_text);
+}
+
 TEST_F(Patterns, MatchTextFillsSlotsFromGroupOne)
 {
     TQExecContext t_ctxt;

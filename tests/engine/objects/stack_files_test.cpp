@@ -14,6 +14,7 @@
 #include "foundation/string-encoding.h"
 #include "foundation/system.h"
 #include "tests/engine/objects/stack_fixture.h"
+#include "tests/support/read_size_handle.h"
 #include "tools/capsule/capsule-writer.h"
 
 #include <gtest/gtest.h>
@@ -814,6 +815,31 @@ TEST_F(StackFilesTest, CapsuleFailures)
     TQValueRelease(g_engine_path);
     g_engine_path = t_saved;
     g_project_section = nullptr;
+}
+
+// A script-only stack record declares its length; a capsule of a few bytes
+// that claims gigabytes is read as far as its bytes go, never made room for
+// whole (at 32 bits a claim of 4 GB once wrapped round to a buffer of none).
+TEST_F(StackFilesTest, ScriptOnlyRecordsAreReadAsFarAsTheirBytesGo)
+{
+    std::string t_text = "script \"app\"\n";
+    std::vector<uint8_t> t_bytes(t_text.begin(), t_text.end());
+    for (uint32_t t_claim : {0xFFFFFFFFu, 0x80000000u})
+    {
+        SCOPED_TRACE(t_claim);
+        testsupport::ReadSizeHandle t_main(t_bytes);
+        TQStack *t_stack = nullptr;
+        EXPECT_EQ(root->readCapsuleScriptOnlyMainStack(&t_main, t_claim, t_stack), 2u);
+        EXPECT_LT(t_main.largest, 1u << 20);
+        testsupport::ReadSizeHandle t_library(t_bytes);
+        EXPECT_EQ(root->readCapsuleScriptOnlyStack(kTQEmptyString, &t_library, t_claim, nullptr, t_stack), 2u);
+        EXPECT_LT(t_library.largest, 1u << 20);
+    }
+    // What it declares whole still reads.
+    testsupport::ReadSizeHandle t_whole(t_bytes);
+    TQStack *t_stack = nullptr;
+    ASSERT_EQ(root->readCapsuleScriptOnlyMainStack(&t_whole, uint32_t(t_bytes.size()), t_stack), 0u);
+    EXPECT_EQ(Text(t_stack->getName()), "app");
 }
 
 // Word -1: the capsule is the program's path with ".dat".

@@ -1,6 +1,7 @@
 // What of the elevated process and the name-server reader needs no
 // authorisation program or system file: word splitting and resolver files.
 
+#include "engine/exec/text-utilities.h"
 #include "foundation/foundation.h"
 #include "platform/linux/elevated-process.h"
 #include "platform/linux/posix-processes.h"
@@ -40,7 +41,7 @@ TEST(ElevatedWords, SpacesSeparateAndQuotedWordsKeepTheirQuotes)
         std::vector<std::string> t_got(t_words, t_words + t_count);
         EXPECT_EQ(t_got, t_case.words) << t_case.command;
         EXPECT_EQ(t_words[t_count], nullptr);
-        TQPosixFreeWords(t_words, t_count);
+        TQCStringArrayFree(t_words, t_count);
     }
 }
 

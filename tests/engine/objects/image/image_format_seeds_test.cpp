@@ -53,6 +53,12 @@ std::vector<Seed> Seeds()
     t_seeds.push_back({"png_fuzz", "rgb-density", Written([&](TQFileHandle *s, uint32_t &c) {
                            return TQImagePNGWrite(t_opaque.bitmap, &t_density, s, c);
                        })});
+    // Past the 4 KiB a fuzzer starts from: noise compresses badly.
+    std::vector<uint32_t> t_noise;
+    for (uint32_t i = 0, t_seed = 7; i < 48 * 48; i++)
+        t_noise.push_back((t_seed = t_seed * 1103515245u + 12345u) | 0xFF000000);
+    BitmapOwner t_large(MakeBitmap(48, 48, t_noise));
+    t_seeds.push_back({"png_fuzz", "noise-large", t_png(t_large.bitmap)});
 
     auto t_gif = [](const TQImageBitmap *b) {
         return Written([&](TQFileHandle *s, uint32_t &c) { return TQImageBitmapWriteGIF(b, false, s, c); });

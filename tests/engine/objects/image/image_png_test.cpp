@@ -4,6 +4,7 @@
 
 #include "image-format-test-support.h"
 #include "image-test-support.h"
+#include "tests/support/read_size_handle.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -356,6 +357,31 @@ TEST(ImagePNG, RefusesSizesBeyondTheRule)
     // Cut short.
     Bytes t_cut(t_png.begin(), t_png.begin() + long(t_png.size() - 20));
     EXPECT_FALSE(Decode(t_cut, t_none));
+}
+
+TEST(ImagePNG, ChunksNotReadAreSkippedWhateverLengthTheyClaim)
+{
+    // Each claims 2 GB in a file of a few hundred bytes: the reader must pass
+    // over it in small pieces, never read (nor make room for) it whole.
+    for (const char *t_type : {"tEXt", "zTXt", "iTXt", "sPLT", "eXIf", "pCAL", "sCAL"})
+    {
+        SCOPED_TRACE(t_type);
+        Bytes t_png = MakeRGBPNG(2, 2, 1, 2, 3, {});
+        // The chunk goes after IHDR, its length patched to 2 GB.
+        Bytes t_chunk;
+        AddChunk(t_chunk, t_type, BytesOfText("key\0value"));
+        t_chunk[0] = 0x7F;
+        t_png.insert(t_png.begin() + 33, t_chunk.begin(), t_chunk.end());
+        testsupport::ReadSizeHandle t_handle(t_png);
+        TQImageLoader *t_loader = nullptr;
+        if (TQImageLoaderCreatePNG(&t_handle, t_loader))
+        {
+            uint32_t t_width = 0, t_height = 0;
+            EXPECT_FALSE(t_loader->getGeometry(t_width, t_height));
+            delete t_loader;
+        }
+        EXPECT_LT(t_handle.largest, 1u << 20);
+    }
 }
 
 }  // namespace
