@@ -11,6 +11,8 @@
 #include "engine/objects/object.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
+#include "engine/render/font.h"
+#include "engine/render/theme.h"
 #include "engine/render/visual-effect-queue.h"
 #include "engine/runtime/date-time.h"
 #include "engine/runtime/debugger.h"
@@ -455,6 +457,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     TQEngineInitializeTables();
     if (!TQGraphicsInitialize())
         return false;
+    TQFontInitialize();
     TQSSLReset();
 
     TQVariable *t_msg;
@@ -510,6 +513,12 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     if (g_ui_driver == nullptr || !TQNotifyInitialize())
         return false;
 
+    // A theme that will not load still names its family; the GTK theme's (5)
+    // is the look the engine takes without it.
+    uint16_t t_family;
+    if (TQThemeLoadCurrent(t_family) || t_family == 5)
+        g_lookandfeel = t_family;
+
     g_dispatch->open();
 
     g_systemfileselector = g_ui_driver->hasFeature(1);
@@ -539,6 +548,7 @@ int32_t TQEngineClose()
         g_dispatch->close();
     TQExtensionSupportFinalize();
     TQAudioClipStopPlaying();
+    TQFontUnloadAllFontFiles();
 
     TQFileTablesFinalize();
     TQSocketTableCloseAll();
@@ -581,6 +591,7 @@ int32_t TQEngineClose()
     delete g_printer;
     g_printer = nullptr;
 
+    TQThemeDropCurrent();
     if (g_ui_driver != nullptr)
     {
         (void)g_ui_driver->close(true);  // closing down either way

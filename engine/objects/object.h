@@ -743,7 +743,8 @@ TQObject *TQObjectGetOpenMenuStack();
 // engine close, freeing the behaviour registry's table).
 void TQObjectLayerInstallSeams();
 void TQObjectLayerRemoveSeams();
-// The rectangles that object moves read and set, and the card, pointer and
-// focus that theme states read (part of the above).
+// The rectangles that object moves read and set, the card, pointer and
+// focus that theme states read, and the dispatch's platform fonts and the
+// open stacks that the font code asks for (part of the above).
 void TQObjectInstallGeometrySeams();
 void TQObjectRemoveGeometrySeams();

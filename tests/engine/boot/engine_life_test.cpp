@@ -3,6 +3,8 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/property-table.h"
 #include "engine/objects/stack.h"
+#include "engine/render/font.h"
+#include "engine/render/render-platform.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/object-moves.h"
@@ -239,6 +241,8 @@ TEST_F(EngineStart, OpenInstallsEverySeam)
         {"script state", TQScriptStateSeamIsInstalled()},
         {"object moves", TQMovesObjectSeamIsInstalled()},
         {"theme state", TQPropertyThemeSeamIsInstalled()},
+        {"fonts", TQFontObjectSeamIsInstalled()},
+        {"render platform", TQRenderPlatformSeamIsInstalled()},
         {"object text", TQObjectTextSeamIsInstalled()},
         {"capsule externals", TQCapsuleExternalLoaderIsInstalled()},
         {"parse: functions", g_parse_factories.function != nullptr},
