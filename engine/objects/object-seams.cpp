@@ -9,6 +9,7 @@
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/render/font.h"
+#include "engine/render/redraw.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/object-moves.h"
@@ -87,9 +88,17 @@ void RecomputeFonts()
     g_open_stacks.recomputeFonts();
 }
 
+// Stacks have no windows yet: none has an update to run and none waits to
+// be opened again, so every pass completes.
+bool UpdateStacks()
+{
+    return true;
+}
+
 const TQMoveObjectSeam kMoveSeam = {MoveGetRect, MoveSetPosition};
 const TQPropertyThemeSeam kThemeSeam = {CardOf, MouseStack, CurrentCard, MousePosition, MouseFocus, StackHasFocus};
 const TQFontObjectSeam kFontSeam = {LookupFont, DiscardFonts, RecomputeFonts};
+const TQRedrawObjectSeam kRedrawSeam = {UpdateStacks};
 
 }  // namespace
 
@@ -98,6 +107,7 @@ void TQObjectInstallGeometrySeams()
     TQMovesSetObjectSeam(&kMoveSeam);
     TQPropertyThemeSetSeam(&kThemeSeam);
     TQFontSetObjectSeam(&kFontSeam);
+    TQRedrawSetObjectSeam(&kRedrawSeam);
 }
 
 void TQObjectRemoveGeometrySeams()
@@ -105,4 +115,5 @@ void TQObjectRemoveGeometrySeams()
     TQMovesSetObjectSeam(nullptr);
     TQPropertyThemeSetSeam(nullptr);
     TQFontSetObjectSeam(nullptr);
+    TQRedrawSetObjectSeam(nullptr);
 }

@@ -278,8 +278,9 @@ void TQObject::open()
         if (t_stack != nullptr && t_stack != this)
             m_id = t_stack->allocateObjectId();
     }
-    // Fonts, pattern references and native layers come with their
-    // subsystems; an object holds none of them yet.
+    (void)ensureFont(false);
+    // Pattern references and native layers come with their subsystems; an
+    // object holds none of them yet.
 }
 
 void TQObject::close()
@@ -298,7 +299,7 @@ void TQObject::lastClose(bool native)
     if (m_patterns != nullptr)
         for (uint16_t i = 0; i < m_pattern_count; i++)
             m_patterns[i].reference = nullptr;
-    m_font = nullptr;
+    releaseFont();
     m_state &= ~kTQObjectStateSelected;
     // Parsed again on the next message; a running handler keeps it.
     if (m_script_depth == 0)

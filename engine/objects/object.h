@@ -32,6 +32,7 @@ struct TQParameter;
 struct TQPropertyTable;
 struct TQNamedColor;
 struct TQShadowValue;
+struct TQFont;
 
 // Type numbers; from 48 up the objects are controls.
 constexpr int32_t kTQObjectTypeNone = 0;
@@ -471,6 +472,26 @@ public:
     // Sets some font attribute (or the owner's unicode attributes count) but
     // not all three of font, style and size.
     bool inheritsFontAttributes() const;
+    // ---- the computed font, held while the object is open ----
+    // Independent objects compute their own font; the others share their
+    // owner's.
+    bool isFontIndependent() const;
+    bool sharesOwnerFont() const;
+    // Makes sure this object (or, for a dependent one, the owner it shares
+    // with) has a computed font. With inherited set no theme font is taken:
+    // false when no font could be inherited.
+    bool ensureFont(bool inherited);
+    bool computeFont(bool inherited);
+    // The owner's font changed to font (or, null, the object's own
+    // attributes did): answers whether the object's font changed.
+    virtual bool updateFont(TQFont *font, bool changed);
+    // A new reference; a closed object computes a temporary one for it.
+    void copyFont(TQFont *&r_font);
+    void releaseFont();
+    TQFont *getFont() const { return m_font; }
+    // {0, -ascent, width, ascent + descent} of the text in the computed font.
+    TQRectangle measureText(TQStringRef text);
+
     // The two strips a drop shadow of the offset fills beside the rectangle:
     // bottom and right for a positive offset, top and left for a negative.
     static void getDropShadowStrips(TQRectangle rect, int16_t offset, TQRectangle r_strips[2]);
@@ -673,7 +694,7 @@ private:
     TQBehaviorUse *m_behavior = nullptr;
     TQObjectHandle *m_handle = nullptr;
     uint32_t m_open_count = 0;
-    void *m_font = nullptr;
+    TQFont *m_font = nullptr;
     TQObjectFontAttributes *m_font_attributes = nullptr;
     TQDeletionPoolFrame *m_deletion_pool = nullptr;
     void *m_native_layer = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/objects/property-table.h"
 #include "engine/objects/stack.h"
 #include "engine/render/font.h"
+#include "engine/render/redraw.h"
 #include "engine/render/render-platform.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
@@ -243,6 +244,7 @@ TEST_F(EngineStart, OpenInstallsEverySeam)
         {"theme state", TQPropertyThemeSeamIsInstalled()},
         {"fonts", TQFontObjectSeamIsInstalled()},
         {"render platform", TQRenderPlatformSeamIsInstalled()},
+        {"update pass", TQRedrawObjectSeamIsInstalled()},
         {"object text", TQObjectTextSeamIsInstalled()},
         {"capsule externals", TQCapsuleExternalLoaderIsInstalled()},
         {"parse: functions", g_parse_factories.function != nullptr},
