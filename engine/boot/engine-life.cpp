@@ -12,6 +12,7 @@
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/render/font.h"
+#include "engine/render/pixel-scale.h"
 #include "engine/render/theme.h"
 #include "engine/render/visual-effect-queue.h"
 #include "engine/runtime/date-time.h"
@@ -458,6 +459,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     if (!TQGraphicsInitialize())
         return false;
     TQFontInitialize();
+    TQPixelScaleInitialize();
     TQSSLReset();
 
     TQVariable *t_msg;

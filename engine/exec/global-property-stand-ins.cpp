@@ -299,41 +299,6 @@ void TQInterfaceSetColorDialogColors(TQExecContext &ctxt, uindex_t, const TQStri
     NotSettable(ctxt);
 }
 
-void TQInterfaceGetPixelScale(TQExecContext &ctxt, double &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetPixelScale(TQExecContext &ctxt, double)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetSystemPixelScale(TQExecContext &ctxt, double &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceGetUsePixelScaling(TQExecContext &ctxt, bool &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetUsePixelScaling(TQExecContext &ctxt, bool)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetScreenPixelScale(TQExecContext &ctxt, double &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceGetScreenPixelScales(TQExecContext &ctxt, uindex_t &, double *&)
-{
-    NotReadable(ctxt);
-}
-
 void TQInterfaceGetSystemAppearance(TQExecContext &ctxt, int32_t &)
 {
     NotReadable(ctxt);

@@ -7,6 +7,7 @@
 #include "engine/objects/control.h"
 #include "engine/objects/object-properties.h"
 #include "engine/objects/property-table.h"
+#include "engine/render/bitmap-effects.h"
 #include "engine/script/exec-context.h"
 #include "foundation/data.h"
 #include "foundation/number-text.h"
@@ -206,18 +207,29 @@ void SetLayerMode(TQExecContext &, const TQPropertyTarget &target, const void *n
     t_control->setLayerMode(t_mode);
 }
 
-// The effects record comes with the drawing layer; until then every effect
-// fails.
-void GetEffect(TQExecContext &ctxt, const TQPropertyTarget &, TQExecValue &r_value)
+template <uint32_t kKind>
+void GetEffect(TQExecContext &ctxt, const TQPropertyTarget &target, TQExecValue &r_value)
 {
-    r_value = TQExecValueMakeNone();
-    ctxt.status = kTQExecStatusError;
+    if (!TQBitmapEffects::getProperty(ctxt, ControlOf(target)->getBitmapEffects(), target.index, kKind, r_value))
+        ctxt.status = kTQExecStatusError;
 }
 
-void SetEffect(TQExecContext &ctxt, const TQPropertyTarget &, TQExecValue &x_value)
+// A change redraws the area the control covered and the one it covers now.
+template <uint32_t kKind>
+void SetEffect(TQExecContext &ctxt, const TQPropertyTarget &target, TQExecValue &x_value)
 {
-    TQExecValueFree(x_value);
-    ctxt.status = kTQExecStatusError;
+    TQControl *t_control = ControlOf(target);
+    bool t_changed = false;
+    if (!TQBitmapEffects::setProperty(ctxt, t_control->bitmapEffectsSlot(), target.index, kKind, x_value,
+                                      t_changed))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    if (!t_changed)
+        return;
+    t_control->layerResetAttributes();
+    t_control->redrawIfOpenControl();
 }
 
 // ---- rows ----
@@ -250,13 +262,14 @@ constexpr TQPropertyInfo Optional(uint32_t id, uint32_t code, TQPropertyGetOptio
     return t_info;
 }
 
+template <uint32_t kKind>
 constexpr TQPropertyInfo Effect(uint32_t id, uint8_t is_array)
 {
     TQPropertyInfo t_info{};
     t_info.property_id = id;
     t_info.type = kTQPropertyTypeExecValue;
-    t_info.getter.typed = GetEffect;
-    t_info.setter.typed = SetEffect;
+    t_info.getter.typed = GetEffect<kKind>;
+    t_info.setter.typed = SetEffect<kKind>;
     t_info.is_array = is_array;
     return t_info;
 }
@@ -278,11 +291,11 @@ const TQPropertyInfo kTQControlPropertyEntries[kTQControlPropertyCount] = {
     Optional(747, 32, GetLayerClipRect, SetLayerClipRect),  // layercliprect
     Plain(624, 0, 23, &kTQInterfaceLayerModeType, GetLayerMode, SetLayerMode, 1),  // layermode
     Plain(624, 1, 23, &kTQInterfaceLayerModeType, GetEffectiveLayerMode, nullptr, 1),  // layermode (effective)
-    Effect(656, 1), Effect(656, 0),  // dropshadow
-    Effect(657, 1), Effect(657, 0),  // innershadow
-    Effect(658, 1), Effect(658, 0),  // outerglow
-    Effect(659, 1), Effect(659, 0),  // innerglow
-    Effect(660, 1), Effect(660, 0),  // coloroverlay
+    Effect<kTQBitmapEffectDropShadow>(656, 1), Effect<kTQBitmapEffectDropShadow>(656, 0),  // dropshadow
+    Effect<kTQBitmapEffectInnerShadow>(657, 1), Effect<kTQBitmapEffectInnerShadow>(657, 0),  // innershadow
+    Effect<kTQBitmapEffectOuterGlow>(658, 1), Effect<kTQBitmapEffectOuterGlow>(658, 0),  // outerglow
+    Effect<kTQBitmapEffectInnerGlow>(659, 1), Effect<kTQBitmapEffectInnerGlow>(659, 0),  // innerglow
+    Effect<kTQBitmapEffectColorOverlay>(660, 1), Effect<kTQBitmapEffectColorOverlay>(660, 0),  // coloroverlay
 };
 
 const TQPropertyTable kTQControlPropertyTable = {&kTQObjectPropertyTable, kTQControlPropertyCount,

@@ -1,6 +1,7 @@
 #include "engine/objects/control.h"
 
 #include "engine/objects/interface-values.h"
+#include "engine/render/bitmap-effects.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
@@ -65,7 +66,8 @@ TQControl::TQControl(const TQControl &source)
       m_layer_state(uint8_t(source.m_layer_state & 0x0E)),
       m_layer_flags(uint8_t(source.m_layer_flags & kTQControlLayerClipRectSet))
 {
-    // Bitmap effects come with the drawing layer; no control holds any yet.
+    // A copy without room for the effects record draws without them.
+    (void)TQBitmapEffects::assign(m_bitmap_effects, source.m_bitmap_effects);
     setState(false, kTQObjectStateFocused);
     layerResetAttributes();
 }
@@ -73,6 +75,7 @@ TQControl::TQControl(const TQControl &source)
 TQControl::~TQControl()
 {
     ReleaseMouseControlIf(this);
+    TQBitmapEffects::destroy(m_bitmap_effects);
     // Moves in progress come with the edit tools; none can be running.
 }
 
@@ -353,8 +356,23 @@ TQControl *TQControl::findControlAt(int16_t x, int16_t y)
 
 TQRectangle TQControl::getEffectiveRect()
 {
-    // Bitmap effects would grow it further; none exist yet.
-    return TQRectangleInset(getRect(), int16_t(-int16_t(focusBorderWidth())));
+    return TQBitmapEffects::computeClip(m_bitmap_effects,
+                                        TQRectangleInset(getRect(), int16_t(-int16_t(focusBorderWidth()))));
+}
+
+uint32_t TQControl::measureBitmapEffects() const
+{
+    return TQBitmapEffects::computeSavedSize(m_bitmap_effects);
+}
+
+uint32_t TQControl::saveBitmapEffects(TQObjectOutputStream &stream)
+{
+    return TQBitmapEffects::save(m_bitmap_effects, stream);
+}
+
+uint32_t TQControl::loadBitmapEffects(TQObjectInputStream &stream)
+{
+    return TQBitmapEffects::load(m_bitmap_effects, stream);
 }
 
 void TQControl::setLeftMargin(int16_t value)

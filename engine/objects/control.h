@@ -168,6 +168,8 @@ public:
         m_last_mouse_y = y;
     }
     TQBitmapEffects *getBitmapEffects() const { return m_bitmap_effects; }
+    // The effect properties set the record through this; null is no effect.
+    TQBitmapEffects *&bitmapEffectsSlot() { return m_bitmap_effects; }
     // The layer the layer redraw gives the control.
     uint32_t getLayerId() const { return m_layer_id; }
     void setLayerId(uint32_t id) { m_layer_id = id; }
@@ -201,9 +203,10 @@ public:
     {
         m_layer_state = uint8_t((m_layer_state & 0xF0) | ((mode * 2 + 1) & 0x0F));
     }
-    // The effects record comes with the drawing layer: a record that holds
-    // one cannot be read yet.
-    uint32_t loadBitmapEffects(TQObjectInputStream &) override { return 2; }
+    bool hasBitmapEffects() const override { return m_bitmap_effects != nullptr; }
+    uint32_t measureBitmapEffects() const override;
+    uint32_t saveBitmapEffects(TQObjectOutputStream &stream) override;
+    uint32_t loadBitmapEffects(TQObjectInputStream &stream) override;
 
 protected:
     // Deletion-time work shared by every class: messages and unlinking.

@@ -1,5 +1,6 @@
 #include "engine/render/font.h"
 
+#include "engine/render/graphics-context.h"
 #include "engine/render/text-style.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/ui-driver.h"
@@ -295,6 +296,20 @@ void FontFilesChanged()
     s_object_seam->recompute_fonts();
 }
 
+float DrawerMeasure(TQFont *font, TQStringRef text, uint32_t start, uint32_t length,
+                    const TQGAffineTransform &transform)
+{
+    return MeasureRange(font, text, start, length, transform);
+}
+
+void DrawerDraw(TQGContext *context, float x, int16_t y, TQStringRef text, uint32_t start, uint32_t length,
+                TQFont *font, bool right_to_left, bool chunked)
+{
+    TQFontDrawSubstring(context, x, y, text, start, length, font, right_to_left, chunked);
+}
+
+const TQGraphicsContextTextDrawer kTextDrawer = {DrawerMeasure, TQFontGetAscent, TQFontGetDescent, DrawerDraw};
+
 }  // namespace
 
 void TQFontSetObjectSeam(const TQFontObjectSeam *seam)
@@ -313,6 +328,7 @@ void TQFontInitialize()
 {
     s_fonts = nullptr;
     s_font_files = nullptr;
+    TQGraphicsContextSetTextDrawer(&kTextDrawer);
 }
 
 bool TQFontCreate(TQNameRef name, uint32_t flags, uint32_t size, TQFontRef &r_font)

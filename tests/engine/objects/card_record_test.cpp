@@ -4,6 +4,7 @@
 // deeper than the reader takes.
 #include "tests/engine/objects/card-fixture.h"
 
+#include "engine/render/bitmap-effects.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/objects/custom-property-sets.h"
 #include "engine/objects/object-record.h"
@@ -430,21 +431,29 @@ TEST_F(CardRecord, ChildrenOfClassesToComeFailTheRead)
     }
 }
 
-// Bitmap effects come with the drawing layer: a control whose extended
-// block holds them cannot be read yet; its layer mode can.
+// The layer mode and the bitmap effects of the extended block: a group
+// with a drop shadow and a colour overlay loads and saves byte for byte; an
+// effects block whose length is short of what its kinds need is refused
+// without reading past it.
 TEST_F(CardRecord, ControlPartsOfTheExtendedBlock)
 {
     struct Case
     {
         uint32_t parts;
+        Bytes data;
         uint32_t status;
         uint8_t layer_mode;
+        uint32_t kinds;
     };
-    const Case t_cases[] = {{0x08, 0, kTQLayerModeContainer}, {0x04, 2, 0}};
+    const Bytes t_effects = {0, 19, 0, 17, 0xbf, 0, 0, 0, 0x06, 0x0a, 0x00, 0x3c, 0x00, 0x0b, 0x80, 0xff, 0, 0, 0x60};
+    const Case t_cases[] = {{0x08, {kTQLayerModeContainer}, 0, kTQLayerModeContainer, 0},
+                            {0x04, t_effects, 0, 0, 17},
+                            {0x04, {0, 6, 0, 17, 0xbf, 0}, 2, 0, 0}};
     for (const Case &t_case : t_cases)
     {
-        // The group's own empty tag, then the base block with one byte.
-        Bytes t_block = Cat({U32(0), U32((1u << 8) | t_case.parts), {kTQLayerModeContainer}});
+        // The group's own empty tag, then the base block.
+        Bytes t_block =
+            Cat({U32(0), U32((uint32_t(t_case.data.size()) << 8) | t_case.parts), t_case.data});
         Bytes t_record = Cat({{kTQRecordTagGroup},
                               Base(8100, {1010, "", 0x1006900, TQRectangleMake(0, 0, 9, 9), 0x0010,
                                           Cat({U32(uint32_t(t_block.size())), t_block})}),
@@ -454,6 +463,8 @@ TEST_F(CardRecord, ControlPartsOfTheExtendedBlock)
         if (t_case.status == 0)
         {
             EXPECT_EQ(t_group->getLayerMode(), t_case.layer_mode);
+            const TQBitmapEffects *t_read = t_group->getBitmapEffects();
+            EXPECT_EQ(t_read != nullptr ? t_read->kinds : 0u, t_case.kinds);
             EXPECT_EQ(Save(*t_group, 8100), t_record);
         }
     }

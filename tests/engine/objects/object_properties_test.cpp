@@ -464,7 +464,7 @@ TEST_F(ObjectPropertiesTest, OneMarginOrFour)
     EXPECT_EQ(Get(card, kMargins), "<fail>");
 }
 
-TEST_F(ObjectPropertiesTest, ControlPropertiesReadBackAndEffectsFailUntilTheyExist)
+TEST_F(ObjectPropertiesTest, ControlPropertiesAndEffectsReadBack)
 {
     ASSERT_TRUE(Set(button, kTooltip, "Press me"));
     EXPECT_EQ(Get(button, kTooltip), "Press me");
@@ -476,8 +476,11 @@ TEST_F(ObjectPropertiesTest, ControlPropertiesReadBackAndEffectsFailUntilTheyExi
     EXPECT_EQ(Get(button, kLayerClipRect), "");
     ASSERT_TRUE(Set(button, kLayerClipRect, "0,0,10,10"));
     EXPECT_EQ(Get(button, kLayerClipRect), "0,0,10,10");
-    EXPECT_EQ(Get(button, kDropShadow), "<fail>");
+    EXPECT_EQ(Get(button, kDropShadow), "");
+    ASSERT_TRUE(Set(button, kDropShadow, "7", false, "size"));
+    EXPECT_EQ(Get(button, kDropShadow, false, "size"), "7");
     EXPECT_FALSE(Set(button, kDropShadow, "x", false, "size"));
+    EXPECT_EQ(Get(button, kDropShadow, false, "size"), "7");
 }
 
 TEST_F(ObjectPropertiesTest, AnOpenControlRedrawsOnlyWhenItsLookChanges)
