@@ -510,6 +510,21 @@ void CutTile(TQTileCache &c, uint16_t id, const uint32_t *bitmap, uint32_t strid
 // tiles' rectangles (bitmap pixels).
 struct Canvas
 {
+    // Cleared pixels; false when memory runs out.
+    bool allocate(int32_t w, int32_t h)
+    {
+        width = w, height = h;
+        try
+        {
+            pixels.assign(size_t(w) * size_t(h), 0);
+        }
+        catch (const std::bad_alloc &)
+        {
+            return false;
+        }
+        return true;
+    }
+
     std::vector<uint32_t> pixels;
     int32_t width = 0, height = 0;
 };
@@ -556,12 +571,7 @@ void RenderSpriteTiles(TQTileCache &c)
             x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + T), y1 = std::max(y1, y + T);
         }
         Canvas t_canvas;
-        t_canvas.width = int32_t(x1 - x0), t_canvas.height = int32_t(y1 - y0);
-        try
-        {
-            t_canvas.pixels.assign(size_t(t_canvas.width) * size_t(t_canvas.height), 0);
-        }
-        catch (const std::bad_alloc &)
+        if (!t_canvas.allocate(int32_t(x1 - x0), int32_t(y1 - y0)))
         {
             Invalidate(c);
             return;
@@ -601,12 +611,7 @@ void RenderSceneryTiles(TQTileCache &c)
         t_back = std::max(t_back, t.key_b), t_front = std::min(t_front, t.key_a);
     }
     Canvas t_canvas;
-    t_canvas.width = (c1 - c0) * T, t_canvas.height = (r1 - r0) * T;
-    try
-    {
-        t_canvas.pixels.assign(size_t(t_canvas.width) * size_t(t_canvas.height), 0);
-    }
-    catch (const std::bad_alloc &)
+    if (!t_canvas.allocate((c1 - c0) * T, (r1 - r0) * T))
     {
         Invalidate(c);
         return;
