@@ -33,6 +33,7 @@ struct TQPropertyTable;
 struct TQNamedColor;
 struct TQShadowValue;
 struct TQFont;
+class TQDrawContext;
 
 // Type numbers; from 48 up the objects are controls.
 constexpr int32_t kTQObjectTypeNone = 0;
@@ -491,6 +492,18 @@ public:
     TQFont *getFont() const { return m_font; }
     // {0, -ascent, width, ascent + descent} of the text in the computed font.
     TQRectangle measureText(TQStringRef text);
+
+    // ---- drawing helpers ----
+    // The context's fill becomes the role's colour (swapped for the selected
+    // look), pattern or stipple.
+    void setDrawColor(TQDrawContext *context, uint16_t role, bool selected, bool theme, bool theme_hilited);
+    void drawDropShadow(TQDrawContext *context, const TQRectangle &rect, int16_t offset);
+    // Kinds 2 and 3 are lowered.
+    void draw3DBorder(TQDrawContext *context, const TQRectangle &rect, uint16_t kind, uint16_t width);
+    void drawBorder(TQDrawContext *context, const TQRectangle &rect, uint16_t width);
+    void drawDashedRect(TQDrawContext *context, const TQRectangle &rect);
+    // Right to left when the text does not resolve left to right.
+    void drawDirectionalText(TQDrawContext *context, int16_t x, int16_t y, TQStringRef text, TQFont *font);
 
     // The two strips a drop shadow of the offset fills beside the rectangle:
     // bottom and right for a positive offset, top and left for a negative.
