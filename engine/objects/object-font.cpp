@@ -7,6 +7,7 @@
 #include "engine/render/font.h"
 #include "foundation/name.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -137,5 +138,6 @@ TQRectangle TQObject::measureText(TQStringRef text)
     // Stacks show at scale 1 until they have windows.
     float t_width = TQFontMeasureText(t_font, text, TQGAffineTransformMakeIdentity());
     TQFontRelease(t_font);
-    return TQRectangle{0, int16_t(-t_ascent), uint16_t(t_width), uint16_t(t_ascent + t_descent)};
+    auto t_size = [](float value) { return uint16_t(std::clamp(value, 0.0f, 65535.0f)); };
+    return TQRectangle{0, int16_t(-std::clamp(t_ascent, 0.0f, 32767.0f)), t_size(t_width), t_size(t_ascent + t_descent)};
 }
