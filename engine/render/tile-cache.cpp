@@ -136,6 +136,7 @@ public:
         m_frame = m_clip = t_frame;
         m_combiner = CombinerOf(kTQInkSrcCopy);
         m_opacity = 255;
+        m_plain = true;
         return true;
     }
     void endComposite() { m_target->unlock(m_frame, m_raster); }
@@ -144,20 +145,29 @@ public:
         m_clip = Intersect(m_frame, clip);
         m_opacity = opacity;
         m_combiner = CombinerOf(ink);
+        m_plain = m_combiner == CombinerOf(kTQInkSrcCopy) && opacity == 255;
     }
     void endLayer()
     {
         m_clip = m_frame;
         m_opacity = 255;
         m_combiner = CombinerOf(kTQInkSrcCopy);
+        m_plain = true;
     }
-    void compositeTile(int32_t x, int32_t y, const uint32_t *pixels)
+    void compositeTile(int32_t x, int32_t y, const uint32_t *pixels, bool opaque)
     {
         uint32_t T = m_tile_size;
         TQGIntegerRectangle t_area = Intersect(TQGIntegerRectangle{x, y, int32_t(T), int32_t(T)}, m_clip);
         if (IsEmpty(t_area))
             return;
         const uint32_t *t_source = pixels + size_t(t_area.y - y) * T + size_t(t_area.x - x);
+        // Source over an opaque tile at full opacity is a copy.
+        if (opaque && m_plain)
+        {
+            for (int32_t i = 0; i < t_area.height; i++)
+                memcpy(target(t_area.x, t_area.y + i), t_source + size_t(i) * T, size_t(t_area.width) * 4);
+            return;
+        }
         m_combiner(target(t_area.x, t_area.y), int32_t(m_raster.stride), t_source, T * 4, uint32_t(t_area.width),
                    uint32_t(t_area.height), m_opacity);
     }
@@ -179,11 +189,12 @@ public:
             std::fill(m_row, m_row + T, colour);
             m_row_colour = colour;
         }
-        uint32_t *t_target = target(t_area.x, t_area.y);
         for (int32_t i = 0; i < t_area.height; i++)
-            m_combiner(reinterpret_cast<uint32_t *>(reinterpret_cast<uint8_t *>(t_target) + ptrdiff_t(i) *
-                                                                                            m_raster.stride),
-                       int32_t(m_raster.stride), m_row, 0, uint32_t(t_area.width), 1, m_opacity);
+            if ((colour >> 24) == 255 && m_plain)
+                memcpy(target(t_area.x, t_area.y + i), m_row, size_t(t_area.width) * 4);
+            else
+                m_combiner(target(t_area.x, t_area.y + i), int32_t(m_raster.stride), m_row, 0, uint32_t(t_area.width), 1,
+                           m_opacity);
         return true;
     }
 
@@ -202,6 +213,8 @@ private:
     TQGIntegerRectangle m_frame = {}, m_clip = {};
     TQPixelCombiner m_combiner = nullptr;
     uint8_t m_opacity = 255;
+    // Source over at full opacity: opaque pixels are copied.
+    bool m_plain = true;
     uint32_t *m_row = nullptr;
     uint32_t m_row_colour = 0;
 };
@@ -1130,7 +1143,7 @@ bool TQTileCacheComposite(TQTileCache *cache, TQWindowSurface *target, const TQG
         if (t.solid)
             t_success = c.compositor->compositeSolidTile(x, y, t.colour);
         else
-            c.compositor->compositeTile(x, y, t.pixels);
+            c.compositor->compositeTile(x, y, t.pixels, t.coverage == 255);
     }
     c.compositor->endComposite();
     return t_success;
