@@ -214,20 +214,32 @@ void GetEffect(TQExecContext &ctxt, const TQPropertyTarget &target, TQExecValue 
         ctxt.status = kTQExecStatusError;
 }
 
-// A change redraws the area the control covered and the one it covers now.
+// The change is made on a copy, so that a change redraws both the area the
+// control covered and the one it covers now.
 template <uint32_t kKind>
 void SetEffect(TQExecContext &ctxt, const TQPropertyTarget &target, TQExecValue &x_value)
 {
     TQControl *t_control = ControlOf(target);
-    bool t_changed = false;
-    if (!TQBitmapEffects::setProperty(ctxt, t_control->bitmapEffectsSlot(), target.index, kKind, x_value,
-                                      t_changed))
+    TQBitmapEffects *t_working = nullptr;
+    if (!TQBitmapEffects::assign(t_working, t_control->getBitmapEffects()))
     {
-        ctxt.status = kTQExecStatusError;
+        TQExecValueFree(x_value);
+        ctxt.throwError(kTQPropertyErrorMemory);
         return;
     }
-    if (!t_changed)
+    bool t_changed = false;
+    bool t_done = TQBitmapEffects::setProperty(ctxt, t_working, target.index, kKind, x_value, t_changed);
+    if (!t_done)
+        ctxt.status = kTQExecStatusError;
+    if (!t_done || !t_changed)
+    {
+        TQBitmapEffects::destroy(t_working);
         return;
+    }
+    t_control->redrawIfOpenControl();
+    TQBitmapEffects *&x_record = t_control->bitmapEffectsSlot();
+    TQBitmapEffects::destroy(x_record);
+    x_record = t_working;
     t_control->layerResetAttributes();
     t_control->redrawIfOpenControl();
 }

@@ -1075,6 +1075,7 @@ void TQObjectLayerInstallSeams()
     s_events.send_menu_pick = SendMenuPick;
     TQEventSetStackSeam(&s_events);
     TQObjectInstallGeometrySeams();
+    TQObjectInstallPatternSeams();
 }
 
 void TQObjectLayerRemoveSeams()
@@ -1088,4 +1089,5 @@ void TQObjectLayerRemoveSeams()
     TQEventSetStackSeam(nullptr);
     TQEventReferencesClear();
     TQObjectRemoveGeometrySeams();
+    TQObjectRemovePatternSeams();
 }

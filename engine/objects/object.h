@@ -18,6 +18,7 @@ class TQFileHandle;
 class TQExecContext;
 class TQHandlerList;
 class TQObjectInputStream;
+struct TQPattern;
 class TQObjectOutputStream;
 class TQScriptHandler;
 struct TQCustomPropertySet;
@@ -176,6 +177,18 @@ public:
     TQObject *findImage(TQStringRef name, uint32_t id);
     TQObject *findImageByName(TQStringRef name) { return findImage(name, 0); }
     TQObject *findImageById(uint32_t id) { return findImage(nullptr, id); }
+    // The engine-wide pattern of the image the id names for the object,
+    // shared by every object that uses it; null when there is none.
+    static TQPattern *acquirePattern(uint32_t id, TQObject *object);
+    // Gives back an acquired pattern and clears the pointer; a pattern no
+    // cache entry holds is left alone.
+    static void releasePattern(TQPattern *&x_pattern);
+    // An image object makes its pattern; other objects have none.
+    [[nodiscard]] virtual bool createPattern(TQPattern *&r_pattern)
+    {
+        (void)r_pattern;
+        return false;
+    }
     // The object drawn into a new bitmap of the region (the object's, cut by
     // the rectangle when given) at the size (else the region's) and scale.
     // Null for stacks, empty regions, and while nothing can draw.
@@ -782,3 +795,9 @@ void TQObjectLayerRemoveSeams();
 // open stacks that the font code asks for (part of the above).
 void TQObjectInstallGeometrySeams();
 void TQObjectRemoveGeometrySeams();
+// The pattern cache and what patterns ask of image representations.
+void TQObjectInstallPatternSeams();
+void TQObjectRemovePatternSeams();
+// Shared patterns in the cache, and the acquisitions of one.
+uint32_t TQPatternCacheGetCount();
+uint32_t TQPatternCacheGetUseCount(const TQPattern *pattern);

@@ -117,6 +117,59 @@ void AddArc(Builder &x_builder, double cx, double cy, double rx, double ry, int3
 
 TQFixedPath *s_empty = nullptr;
 
+// The outline builders that run once per printed mark keep one path each and
+// rewrite it while only the cache holds it.
+struct Cached
+{
+    TQFixedPath *path;
+    uint32_t commands;
+    uint32_t points;
+};
+
+enum CachedKind
+{
+    kCachedLine,
+    kCachedRectangle,
+    kCachedRoundRectangle,
+    kCachedArc,
+    kCachedSegment,
+};
+
+struct CachedPaths
+{
+    Cached paths[5] = {{nullptr, 3, 2}, {nullptr, 6, 4}, {nullptr, 10, 16}, {nullptr, 8, 16}, {nullptr, 10, 17}};
+    ~CachedPaths()
+    {
+        for (Cached &t_cached : paths)
+            TQFixedPathRelease(t_cached.path);
+    }
+};
+
+CachedPaths s_cached;
+
+TQFixedPath *FinishCached(Builder &x_builder, CachedKind kind)
+{
+    Cached &t_cached = s_cached.paths[kind];
+    x_builder.commands.push_back(kTQFixedPathEnd);
+    if (x_builder.commands.size() > t_cached.commands || x_builder.points.size() / 2 > t_cached.points)
+        return TQFixedPathCreateWithData(x_builder.commands.data(), uint32_t(x_builder.commands.size()),
+                                         x_builder.points.data(), uint32_t(x_builder.points.size() / 2));
+    if (t_cached.path != nullptr && t_cached.path->references >= 2)
+    {
+        TQFixedPathRelease(t_cached.path);
+        t_cached.path = nullptr;
+    }
+    if (t_cached.path == nullptr)
+        t_cached.path = TQFixedPathAllocate(t_cached.commands, t_cached.points);
+    if (t_cached.path == nullptr)
+        return nullptr;
+    memcpy(t_cached.path->commands, x_builder.commands.data(), x_builder.commands.size());
+    if (!x_builder.points.empty())
+        memcpy(t_cached.path->points, x_builder.points.data(), x_builder.points.size() * sizeof(int32_t));
+    t_cached.path->references = 2;
+    return t_cached.path;
+}
+
 } // namespace
 
 TQFixedPath *TQFixedPathAllocate(uint32_t command_count, uint32_t point_count)
@@ -187,7 +240,7 @@ TQFixedPath *TQFixedPathCreateLine(int16_t x1, int16_t y1, int16_t x2, int16_t y
     Builder t_builder;
     t_builder.add(kTQFixedPathMoveTo, {Fixed(x1, adjust), Fixed(y1, adjust)});
     t_builder.add(kTQFixedPathLineTo, {Fixed(x2, adjust), Fixed(y2, adjust)});
-    return t_builder.finish();
+    return FinishCached(t_builder, kCachedLine);
 }
 
 TQFixedPath *TQFixedPathCreatePolyline(const TQPoint *points, uint32_t count, bool adjust)
@@ -226,7 +279,7 @@ TQFixedPath *TQFixedPathCreateRectangle(const TQRectangle &rect, bool adjust)
     t_builder.add(kTQFixedPathLineTo, {r, b});
     t_builder.add(kTQFixedPathLineTo, {l, b});
     t_builder.add(kTQFixedPathClose, {});
-    return t_builder.finish();
+    return FinishCached(t_builder, kCachedRectangle);
 }
 
 TQFixedPath *TQFixedPathCreateRoundRectangle(const TQRectangle &rect, uint16_t radius, bool adjust)
@@ -254,7 +307,7 @@ TQFixedPath *TQFixedPathCreateRoundRectangle(const TQRectangle &rect, uint16_t r
     t_builder.add(kTQFixedPathLineTo, {H(x), H(y + ry)});
     t_builder.add(kTQFixedPathCubicTo, {H(x), H(y + ry - ky), H(x + rx - kx), H(y), H(x + rx), H(y)});
     t_builder.add(kTQFixedPathClose, {});
-    return t_builder.finish();
+    return FinishCached(t_builder, kCachedRoundRectangle);
 }
 
 namespace
@@ -277,7 +330,7 @@ TQFixedPath *ArcOrSegment(const TQRectangle &rect, int32_t start, int32_t angle,
     }
     else if (t_sweep == 360)
         t_builder.add(kTQFixedPathClose, {});
-    return t_builder.finish();
+    return FinishCached(t_builder, segment ? kCachedSegment : kCachedArc);
 }
 
 } // namespace

@@ -149,6 +149,8 @@ TQGraphicsContext::~TQGraphicsContext()
 void TQGraphicsContext::initialize()
 {
     m_background = getBlack();
+    if (m_context == nullptr)
+        return;
     TQGContextSetFlatness(m_context, 0.0625f);
     TQGAffineTransform t = TQGContextGetDeviceTransform(m_context);
     for (float v : {t.a, t.b, t.c, t.d, t.tx, t.ty})
@@ -244,11 +246,15 @@ void TQGraphicsContext::clipToRect(const TQRectangle &rect)
 
 void TQGraphicsContext::setClip(const TQRectangle &rect)
 {
+    if (m_context == nullptr)
+        return;
     TQGContextSetClipToRect(m_context, WidenToDevicePixels(m_context, FloatRect(rect)));
 }
 
 TQRectangle TQGraphicsContext::getClip()
 {
+    if (m_context == nullptr)
+        return TQRectangle{0, 0, 0, 0};
     TQGIntegerRectangle t_bounds = TQGRectGetIntegerBound(TQGContextGetClipBounds(m_context));
     return TQRectangle{ClampPosition(t_bounds.x), ClampPosition(t_bounds.y), ClampSize(t_bounds.width),
                        ClampSize(t_bounds.height)};
@@ -327,7 +333,7 @@ void TQGraphicsContext::setFillStyle(int16_t style, TQPattern *pattern, int16_t 
     }
     TQGImageRef t_image = nullptr;
     TQGAffineTransform t_transform;
-    if (TQPatternLock(pattern, TQGContextGetDeviceTransform(m_context), t_image, t_transform))
+    if (TQPatternLock(pattern, getDeviceTransform(), t_image, t_transform))
     {
         t_transform = TQGAffineTransformPostTranslate(t_transform, float(x), float(y));
         int32_t t_filter = 0;
@@ -672,6 +678,8 @@ void TQGraphicsContext::fillPath(const TQFixedPath *path, bool even_odd)
 void TQGraphicsContext::drawImage(const TQImageDescriptor &image, int16_t sx, int16_t sy, uint16_t width,
                                   uint16_t height, int16_t dx, int16_t dy)
 {
+    if (m_context == nullptr || image.image == nullptr)
+        return;
     float ox = float(dx - sx), oy = float(dy - sy);
     float W = float(TQGImageGetWidth(image.image)), H = float(TQGImageGetHeight(image.image));
     float xs = image.x_scale == 0 ? 1.0f : image.x_scale, ys = image.y_scale == 0 ? 1.0f : image.y_scale;
@@ -745,6 +753,8 @@ void TQGraphicsContext::drawTheme(int32_t part_type, TQThemeDrawInfo *info)
 
 bool TQGraphicsContext::lockGContext(TQGContext *&r_context)
 {
+    if (m_context == nullptr)
+        return false;
     TQGContextSave(m_context);
     r_context = m_context;
     return true;
@@ -757,6 +767,8 @@ void TQGraphicsContext::unlockGContext(TQGContext *)
 
 TQGAffineTransform TQGraphicsContext::getDeviceTransform()
 {
+    if (m_context == nullptr)
+        return TQGAffineTransformMakeIdentity();
     return TQGContextGetDeviceTransform(m_context);
 }
 

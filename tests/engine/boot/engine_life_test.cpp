@@ -4,6 +4,7 @@
 #include "engine/objects/property-table.h"
 #include "engine/objects/stack.h"
 #include "engine/render/font.h"
+#include "engine/render/pattern.h"
 #include "engine/render/redraw.h"
 #include "engine/render/render-platform.h"
 #include "engine/runtime/event-queue.h"
@@ -238,6 +239,7 @@ TEST_F(EngineStart, OpenInstallsEverySeam)
         {"platform", TQEnginePlatformSeamIsInstalled()},
         {"script outcome", TQScriptOutcomeSeamIsInstalled()},
         {"engine objects", TQEngineObjectSeamIsInstalled()},
+        {"pattern images", TQPatternHasImageSource()},
         {"event stacks", TQEventStackSeamIsInstalled()},
         {"script state", TQScriptStateSeamIsInstalled()},
         {"object moves", TQMovesObjectSeamIsInstalled()},

@@ -7,6 +7,7 @@
 #include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/object-images.h"
 #include "engine/objects/object-shape.h"
+#include "engine/render/pattern.h"
 
 #include <string>
 
@@ -187,6 +188,52 @@ TEST_F(ObjectShape, ImagesComeFromBehaviourStacksFirst)
     // Only images count.
     EXPECT_EQ(t_button->findImageById(t_behavior->getId()), nullptr);
     t_button->clearBehavior();
+}
+
+// An image object whose pattern is a one-pixel bitmap; counts what it made.
+class PatternImage : public HiliteControl
+{
+public:
+    PatternImage() : HiliteControl(kTQObjectTypeImage) {}
+    bool createPattern(TQPattern *&r_pattern) override
+    {
+        uint32_t t_pixel = 0xff00ff00;
+        made++;
+        return TQPatternCreateWithImage(TQGRaster{0, 1, 1, 4, &t_pixel}, 1.0f, 0, r_pattern);
+    }
+    int made = 0;
+};
+
+TEST_F(ObjectShape, PatternsAreSharedThroughTheCache)
+{
+    PatternImage *t_image = Place(new PatternImage, card, "pattern image");
+    t_image->setId(2100);
+    HiliteControl *t_one = Place(new HiliteControl, card, "one");
+    HiliteControl *t_two = Place(new HiliteControl, card, "two");
+    uint32_t t_nodes = TQPatternCacheGetCount();
+
+    EXPECT_EQ(TQObject::acquirePattern(2199, t_one), nullptr);
+    TQPattern *t_first = TQObject::acquirePattern(2100, t_one);
+    TQPattern *t_second = TQObject::acquirePattern(2100, t_two);
+    ASSERT_NE(t_first, nullptr);
+    EXPECT_EQ(t_first, t_second);
+    EXPECT_EQ(t_image->made, 1);
+    EXPECT_EQ(TQPatternCacheGetUseCount(t_first), 2u);
+    EXPECT_EQ(TQPatternCacheGetCount(), t_nodes + 1);
+
+    // A drawing context still holding it keeps it alive past the cache.
+    TQPattern *t_held = TQPatternRetain(t_first);
+    TQObject::releasePattern(t_first);
+    EXPECT_EQ(t_first, nullptr);
+    EXPECT_EQ(TQPatternCacheGetUseCount(t_second), 1u);
+    TQPattern *t_kept = t_second;
+    TQObject::releasePattern(t_second);
+    EXPECT_EQ(TQPatternCacheGetCount(), t_nodes);
+    EXPECT_EQ(t_held->references, 1u);
+    // A pointer no entry holds is left as it is.
+    TQObject::releasePattern(t_kept);
+    EXPECT_EQ(t_kept, t_held);
+    TQPatternRelease(t_held);
 }
 
 // ---- snapshots ----

@@ -2,6 +2,8 @@
 
 #include "engine/render/bitmap-effects.h"
 #include "engine/render/fixed-path.h"
+#include "engine/render/pattern.h"
+#include "foundation/string.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +285,187 @@ TEST(GraphicsContext, EffectsLayerDrawsTheShadow)
     // The shadow shows right of the shape.
     EXPECT_EQ(t_canvas.at(16, 6), kBlack);
     EXPECT_EQ(t_canvas.at(24, 6), kWhite);
+}
+
+} // namespace
+
+namespace
+{
+
+// Pixels the library cannot address make no context: every operation then
+// does nothing.
+TEST(GraphicsContext, WithoutPixelsNothingIsDrawn)
+{
+    uint32_t t_pixel = kWhite;
+    TQGraphicsContext t_context(4, 4, 2, &t_pixel, false);
+    EXPECT_EQ(t_context.getGContext(), nullptr);
+    t_context.setForeground(TQColor{0, 0, 0});
+    t_context.fillRect(TQRectangle{0, 0, 4, 4}, false);
+    t_context.drawRect(TQRectangle{0, 0, 4, 4}, false);
+    t_context.setClip(TQRectangle{0, 0, 1, 1});
+    EXPECT_EQ(t_context.getClip().width, 0);
+    TQGContext *t_locked = nullptr;
+    EXPECT_FALSE(t_context.lockGContext(t_locked));
+    EXPECT_EQ(t_pixel, kWhite);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(GraphicsContext, DashesDotsAndImageOffsets)
+{
+    Canvas t_canvas;
+    {
+        auto t_context = t_canvas.context();
+        // Dashes stored while solid take effect with the dashed style.
+        const uint8_t t_dashes[] = {2, 2};
+        t_context->setDashes(0, t_dashes, 2);
+        t_context->setLineAttributes(1, kTQLineStyleDashed, kTQCapButt, kTQJoinMiter);
+        t_context->drawLine(0, 0, 8, 0);
+        // One point is a dot on the pixel's centre.
+        const TQPoint t_dot = {20, 20};
+        t_context->setLineAttributes(1, kTQLineStyleSolid, kTQCapButt, kTQJoinMiter);
+        t_context->drawLines(&t_dot, 1, false);
+    }
+    EXPECT_EQ(t_canvas.at(0, 0), kBlack);
+    EXPECT_EQ(t_canvas.at(1, 0), kBlack);
+    EXPECT_EQ(t_canvas.at(2, 0), kWhite);
+    EXPECT_EQ(t_canvas.at(3, 0), kWhite);
+    EXPECT_EQ(t_canvas.at(4, 0), kBlack);
+    EXPECT_NE(t_canvas.at(20, 20), kWhite);
+    EXPECT_EQ(t_canvas.at(22, 20), kWhite);
+
+    // Source (2, 2) of a 4 x 4 black image lands on (10, 10), bounded by the
+    // 2 x 2 destination; without a source offset nothing is bounded.
+    std::vector<uint32_t> t_source(16, kBlack);
+    TQGImageRef t_image = nullptr;
+    ASSERT_TRUE(TQGImageCreateWithRasterCopy(TQGRaster{0, 4, 4, 16, t_source.data()}, t_image));
+    TQImageDescriptor t_descriptor{};
+    t_descriptor.image = t_image;
+    Canvas t_images;
+    {
+        auto t_context = t_images.context();
+        t_context->drawImage(t_descriptor, 2, 2, 1, 1, 10, 10);
+        t_context->drawImage(t_descriptor, 0, 0, 1, 1, 20, 20);
+    }
+    TQGImageRelease(t_image);
+    EXPECT_EQ(t_images.marked().size(), 1u + 16u);
+    EXPECT_EQ(t_images.at(10, 10), kBlack);
+    EXPECT_EQ(t_images.at(23, 23), kBlack);
+}
+
+TEST(GraphicsContext, GradientsAndTheSmoothLock)
+{
+    // Kinds 3 and 1 are both linear; an empty ramp keeps the paint.
+    TQGradientRampEntry t_ramp[2] = {{0, 0xff000000}, {65535, 0xffffffff}};
+    TQGradientFill t_gradient = {3, 1, 2, {0, 0}, {32, 0}, {0, 32}, t_ramp};
+    for (uint8_t t_kind : {uint8_t(3), uint8_t(1)})
+    {
+        Canvas t_canvas;
+        {
+            auto t_context = t_canvas.context();
+            t_gradient.kind = t_kind;
+            t_context->setGradient(&t_gradient);
+            t_context->fillRect(TQRectangle{0, 0, 32, 4}, false);
+        }
+        EXPECT_LT(t_canvas.at(1, 1) & 0xff, 0x20u) << int(t_kind);
+        EXPECT_GT(t_canvas.at(30, 1) & 0xff, 0xe0u) << int(t_kind);
+    }
+    Canvas t_kept;
+    {
+        auto t_context = t_kept.context();
+        TQGradientFill t_empty = {3, 1, 0, {0, 0}, {32, 0}, {0, 32}, t_ramp};
+        t_context->setGradient(&t_empty);
+        t_context->fillRect(TQRectangle{0, 0, 1, 1}, false);
+    }
+    EXPECT_EQ(t_kept.at(0, 0), kBlack);
+
+    // A fractional device transform keeps smoothing on whatever is asked.
+    Canvas t_smooth;
+    TQGContext *t_gcontext = nullptr;
+    ASSERT_TRUE(TQGContextCreateWithPixels(32, 32, 128, t_smooth.pixels.data(), false, t_gcontext));
+    TQGContextTranslateCTM(t_gcontext, 0.5f, 0.0f);
+    {
+        TQGraphicsContext t_context(t_gcontext);
+        t_context.setQuality(0);
+        t_context.setForeground(TQColor{0, 0, 0});
+        t_context.fillRect(TQRectangle{4, 4, 4, 4}, false);
+    }
+    TQGContextRelease(t_gcontext);
+    // Half-covered edge pixels are grey.
+    uint32_t t_edge = t_smooth.at(4, 5);
+    EXPECT_NE(t_edge, kWhite);
+    EXPECT_NE(t_edge, kBlack);
+}
+
+// Text comes through the font code's drawer; opaque text first fills its box.
+struct DrawnText
+{
+    float x = 0;
+    int16_t y = 0;
+    uint32_t length = 0;
+};
+DrawnText s_drawn;
+
+const TQGraphicsContextTextDrawer kTestDrawer = {
+    [](TQFont *, TQStringRef, uint32_t, uint32_t length, const TQGAffineTransform &) { return 2.5f * length; },
+    [](TQFont *) { return 6.7f; },
+    [](TQFont *) { return 2.2f; },
+    [](TQGContext *, float x, int16_t y, TQStringRef, uint32_t, uint32_t length, TQFont *, bool, bool) {
+        s_drawn = DrawnText{x, y, length};
+    },
+};
+
+TEST(GraphicsContext, OpaqueTextFillsItsBox)
+{
+    TQGraphicsContextSetTextDrawer(&kTestDrawer);
+    Canvas t_canvas;
+    {
+        auto t_context = t_canvas.context();
+        t_context->setBackground(TQColor{0, 0, 0xffff});
+        t_context->drawText(3.6f, 10, TQSTR("abcd"), nullptr, true, false, false);
+    }
+    TQGraphicsContextSetTextDrawer(nullptr);
+    EXPECT_EQ(s_drawn.length, 4u);
+    EXPECT_EQ(s_drawn.y, 10);
+    // The box: x 3, from the baseline up 6, 10 wide, 6 + 2 high.
+    EXPECT_EQ(t_canvas.marked(), RectPixels(3, 4, 10, 8, false));
+    EXPECT_EQ(t_canvas.at(3, 4), 0xff0000ffu);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(GraphicsContext, FillStylesKeepOnlyTiledPatterns)
+{
+    uint32_t t_pixel = 0xff00ff00;
+    TQPattern *t_pattern = nullptr;
+    ASSERT_TRUE(TQPatternCreateWithImage(TQGRaster{0, 1, 1, 4, &t_pixel}, 1.0f, 0, t_pattern));
+    Canvas t_canvas;
+    {
+        auto t_context = t_canvas.context();
+        int16_t t_style, t_x, t_y;
+        TQPattern *t_kept = nullptr;
+        t_context->setFillStyle(kTQFillTiled, t_pattern, 3, 4);
+        t_context->getFillStyle(t_style, t_kept, t_x, t_y);
+        EXPECT_EQ(t_kept, t_pattern);
+        EXPECT_EQ(t_y, 4);
+        EXPECT_EQ(t_pattern->references, 2u);
+        t_context->fillRect(TQRectangle{0, 0, 2, 2}, false);
+        // Stippling keeps no pattern and leaves the origin.
+        t_context->setFillStyle(kTQFillStippled, t_pattern, 7, 8);
+        t_context->getFillStyle(t_style, t_kept, t_x, t_y);
+        EXPECT_EQ(t_style, kTQFillStippled);
+        EXPECT_EQ(t_kept, nullptr);
+        EXPECT_EQ(t_x, 3);
+    }
+    EXPECT_EQ(t_pattern->references, 1u);
+    EXPECT_EQ(t_canvas.at(1, 1), 0xff00ff00u);
+    TQPatternRelease(t_pattern);
 }
 
 } // namespace

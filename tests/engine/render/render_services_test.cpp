@@ -140,6 +140,22 @@ TEST(FixedPath, OutlinesOfShapes)
         TQFixedPathRelease(t_path);
 }
 
+TEST(FixedPath, OutlinesAreRewrittenOnlyWhenNobodyHoldsThem)
+{
+    TQFixedPath *t_first = TQFixedPathCreateRectangle(TQRectangle{0, 0, 4, 4}, false);
+    TQFixedPath *t_second = TQFixedPathCreateRectangle(TQRectangle{1, 1, 4, 4}, false);
+    ASSERT_NE(t_first, t_second);
+    // The first still holds its own corners.
+    EXPECT_EQ(t_first->points[0], 0);
+    EXPECT_EQ(t_second->points[0], 256);
+    TQFixedPathRelease(t_first);
+    TQFixedPathRelease(t_second);
+    TQFixedPath *t_third = TQFixedPathCreateRectangle(TQRectangle{2, 2, 4, 4}, false);
+    EXPECT_EQ(t_third, t_second);
+    EXPECT_EQ(t_third->points[0], 512);
+    TQFixedPathRelease(t_third);
+}
+
 // A stand-in image representation that records what it was asked.
 struct SourceLog
 {
