@@ -11,7 +11,9 @@
 #include "engine/objects/object.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
+#include "engine/render/font.h"
 #include "engine/render/pixel-scale.h"
+#include "engine/render/theme.h"
 #include "engine/render/visual-effect-queue.h"
 #include "engine/runtime/date-time.h"
 #include "engine/runtime/debugger.h"
@@ -456,6 +458,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     TQEngineInitializeTables();
     if (!TQGraphicsInitialize())
         return false;
+    TQFontInitialize();
     TQPixelScaleInitialize();
     TQSSLReset();
 
@@ -512,6 +515,12 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     if (g_ui_driver == nullptr || !TQNotifyInitialize())
         return false;
 
+    // A theme that will not load still names its family; the GTK theme's (5)
+    // is the look the engine takes without it.
+    uint16_t t_family;
+    if (TQThemeLoadCurrent(t_family) || t_family == 5)
+        g_lookandfeel = t_family;
+
     g_dispatch->open();
 
     g_systemfileselector = g_ui_driver->hasFeature(1);
@@ -541,6 +550,7 @@ int32_t TQEngineClose()
         g_dispatch->close();
     TQExtensionSupportFinalize();
     TQAudioClipStopPlaying();
+    TQFontUnloadAllFontFiles();
 
     TQFileTablesFinalize();
     TQSocketTableCloseAll();
@@ -583,6 +593,7 @@ int32_t TQEngineClose()
     delete g_printer;
     g_printer = nullptr;
 
+    TQThemeDropCurrent();
     if (g_ui_driver != nullptr)
     {
         (void)g_ui_driver->close(true);  // closing down either way

@@ -6,6 +6,7 @@
 
 #include "engine/exec/global-settings.h"
 #include "engine/objects/object.h"
+#include "engine/render/font.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/random.h"
@@ -239,6 +240,12 @@ void TQFilesGetStackFiles(TQExecContext &, TQStringRef &r_value)
 
 void TQFilesSetStackFiles(TQExecContext &, TQStringRef)
 {
+}
+
+void TQFilesGetFontFilesInUse(TQExecContext &ctxt, uindex_t &r_count, TQStringRef *&r_paths)
+{
+    if (!TQFontGetLoadedFontFiles(r_paths, r_count))
+        ctxt.status = kTQExecStatusError;
 }
 
 void TQInterfaceGetMenuBar(TQExecContext &ctxt, TQStringRef &r_value)

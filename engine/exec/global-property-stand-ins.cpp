@@ -809,8 +809,3 @@ void TQPasteboardSetFullDragData(TQExecContext &ctxt, TQValueRef)
     NotSettable(ctxt);
 }
 
-void TQFilesGetFontFilesInUse(TQExecContext &ctxt, uindex_t &, TQStringRef *&)
-{
-    NotReadable(ctxt);
-}
-

@@ -12,6 +12,7 @@
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/render/redraw.h"
+#include "engine/render/theme.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
@@ -522,16 +523,25 @@ void TQInterfaceSetDefaultCursor(TQExecContext &ctxt, uint32_t p_value)
 
 void TQInterfaceGetLookAndFeel(TQExecContext &, int32_t &r_value)
 {
-    // No theme object is ever loaded here, so the stored code stands.
     r_value = g_lookandfeel;
 }
 
 void TQInterfaceSetLookAndFeel(TQExecContext &, int32_t p_value)
 {
-    // The native look needs a theme object, which fails to load without a
-    // theme; the previous look is kept then.
-    if (p_value == 1 || int32_t(g_lookandfeel) == p_value)
+    if (p_value == 1)
+    {
+        // A native theme stays; otherwise a new one must load, or the
+        // previous theme and look stay.
+        uint16_t t_family;
+        if (TQThemeCurrentIsNative() || !TQThemeLoadCurrent(t_family))
+            return;
+        g_lookandfeel = t_family;
+        RedrawAll();
         return;
+    }
+    if (int32_t(g_lookandfeel) == p_value && TQThemeGetCurrent() == nullptr)
+        return;
+    TQThemeDropCurrent();
     g_lookandfeel = uint16_t(p_value);
     RedrawAll();
 }

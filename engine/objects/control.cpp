@@ -81,8 +81,65 @@ TQControl::~TQControl()
 
 void TQControl::layerResetAttributes()
 {
-    m_layer_state = uint8_t((m_layer_state & 0x0E) | 1);
-    m_layer_flags &= kTQControlLayerClipRectSet;
+    m_layer_state = uint8_t((m_layer_state & 0x8E) | 1);
+    m_layer_flags &= 0xF0;
+    m_layer_id = 0;
+}
+
+uint8_t TQControl::layerComputeAttributes(bool store, bool force)
+{
+    if ((m_layer_state & 1) == 0 && !force)
+        return getEffectiveLayerMode();
+    uint8_t t_flags = m_layer_flags;
+    uint8_t t_effective = getEffectiveLayerMode();
+    if (m_layer_id == 0)
+        t_flags &= 0xF0, t_effective = kTQLayerModeStatic;
+    bool t_fits = m_bitmap_effects == nullptr || TQBitmapEffects::fitsBounds(m_bitmap_effects);
+    uint32_t t_object_flags = getFlags();
+    bool t_group = getType() == kTQObjectTypeGroup;
+    // Borders, labels and scrollbars of a group draw outside its content.
+    bool t_plain_group = t_group && (t_object_flags & (0x20 | 0x40000 | 0x400000 | 0x800000)) == 0;
+    bool t_opaque = t_fits && t_plain_group && (t_object_flags & kTQObjectFlagOpaque) != 0;
+    // Buttons, images and fields decide with their own classes; until those
+    // exist only a group can be unobstructed.
+    uint16_t t_slot;
+    bool t_unobstructed = m_bitmap_effects == nullptr && t_plain_group &&
+                          ((t_object_flags & kTQObjectFlagOpaque) == 0 ||
+                           (getColorSlot(1, t_slot) && (t_object_flags & 0x30000000) == 0));
+    uint8_t t_mode = getLayerMode();
+    switch (t_mode)
+    {
+    case kTQLayerModeStatic:
+        t_effective = getInk() == 3 || getInk() == 29 ? kTQLayerModeStatic : kTQLayerModeDynamic;
+        break;
+    case kTQLayerModeScrolling:
+        t_effective = t_group && t_unobstructed ? kTQLayerModeScrolling : kTQLayerModeDynamic;
+        break;
+    case kTQLayerModeContainer:
+        t_effective = t_group && t_unobstructed && (t_object_flags & kTQObjectFlagOpaque) == 0 ? kTQLayerModeContainer
+                                                                                              : kTQLayerModeStatic;
+        break;
+    default:
+        t_effective = kTQLayerModeDynamic;
+        break;
+    }
+    t_flags &= 0xF0;
+    if (t_opaque)
+        t_flags |= kTQControlLayerOpaque;
+    if (t_unobstructed)
+        t_flags |= kTQControlLayerUnobstructed;
+    if (t_effective == kTQLayerModeDynamic || t_effective == kTQLayerModeScrolling)
+    {
+        t_flags |= kTQControlLayerSprite;
+        if (t_unobstructed && (getType() == kTQObjectTypeImage || getType() == kTQObjectTypeButton))
+            t_flags |= kTQControlLayerUnobstructedSprite;
+    }
+    if (store)
+    {
+        m_layer_state = uint8_t((m_layer_state & 0x8E) | (t_effective << 4));
+        m_layer_flags = t_flags;
+    }
+    return t_effective;
 }
 
 // ---- object operations ----

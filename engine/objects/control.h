@@ -151,8 +151,12 @@ public:
     bool isShown();
     // The owner when it is a card, else null.
     TQCard *getOwnerCard() const;
-    // Marks the layer attributes for recomputation.
+    // Forgets the layer and the effective mode, and marks the attributes for
+    // recomputation.
     void layerResetAttributes();
+    // The effective layer mode, recomputed when marked (always when forced)
+    // and stored when asked.
+    uint8_t layerComputeAttributes(bool store, bool force = false);
     // Redraws come with the layer redraw; until then the request is counted.
     void layerRedrawAll() { TQRedrawNoteLayerRequest(); }
 
@@ -227,6 +231,11 @@ private:
 };
 
 constexpr uint8_t kTQControlLayerClipRectSet = 0x10;
+// The low layer flags the attributes compute.
+constexpr uint8_t kTQControlLayerOpaque = 0x01;
+constexpr uint8_t kTQControlLayerUnobstructedSprite = 0x02;
+constexpr uint8_t kTQControlLayerUnobstructed = 0x04;
+constexpr uint8_t kTQControlLayerSprite = 0x08;
 
 // The table every control class's own table searches after itself (margins,
 // tooltip, layer properties), then the object table's.

@@ -4,6 +4,8 @@
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
+#include "engine/render/font-table.h"
+#include "engine/render/render-platform.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
@@ -322,6 +324,7 @@ TQDispatch::~TQDispatch()
     DeleteStackRing(m_stacks);
     DeleteStackRing(m_menu_stacks);
     DeleteStackRing(m_transient_stacks);
+    discardFonts();
     if (m_active_popup != nullptr)
         m_active_popup->release();
     if (m_startup_folder != nullptr)
@@ -562,10 +565,23 @@ bool TQDispatch::loadExternal(TQStringRef)
     return false;
 }
 
-bool TQDispatch::loadFont(TQNameRef, uint16_t, uint16_t, bool, void *&r_font)
+TQFontTable *TQDispatch::getFontTable()
 {
-    r_font = nullptr;
-    return false;
+    if (m_font_table == nullptr)
+        m_font_table = TQFontTableCreate();
+    return m_font_table;
+}
+
+TQPlatformFont *TQDispatch::lookupFont(TQNameRef name, uint16_t &x_size, uint16_t style, bool inheritable)
+{
+    TQFontTable *t_table = getFontTable();
+    return t_table != nullptr ? t_table->createFont(name, x_size, style, inheritable) : nullptr;
+}
+
+void TQDispatch::discardFonts()
+{
+    TQFontTable::release(m_font_table);
+    m_font_table = nullptr;
 }
 
 void TQDispatch::setStartupFolder(TQStringRef folder)

@@ -10,6 +10,8 @@
 #include <cstdint>
 
 class TQFileHandle;
+class TQFontTable;
+struct TQPlatformFont;
 class TQStack;
 
 // The value of one of the properties every object finally inherits.
@@ -124,9 +126,15 @@ public:
     // External libraries load through the externals interface, which the
     // engine does not have yet: every load fails.
     [[nodiscard]] bool loadExternal(TQStringRef path);
-    // Platform fonts come with the font layer: none is ever loaded.
-    [[nodiscard]] bool loadFont(TQNameRef name, uint16_t size, uint16_t style, bool printing, void *&r_font);
-    void *getFontTable() const { return nullptr; }
+    // The platform's font table, made on first use; null when the platform
+    // has none.
+    TQFontTable *getFontTable();
+    // The platform font for the request from the font table; null without
+    // one.
+    TQPlatformFont *lookupFont(TQNameRef name, uint16_t &x_size, uint16_t style, bool inheritable);
+    // Destroys the font table and every platform font in it; the next lookup
+    // makes a new one.
+    void discardFonts();
     // The cursor table's entries are the platform's; no stack holds one yet.
     void forgetResetCursors() {}
     void setStartupFolder(TQStringRef folder);
@@ -155,6 +163,7 @@ private:
     TQStack *m_stacks = nullptr;
     TQObjectHandle *m_active_popup = nullptr;
     TQStack *m_menu_stacks = nullptr;
+    TQFontTable *m_font_table = nullptr;
     TQStringRef m_startup_folder = nullptr;
     TQStringRef m_program_folder = nullptr;
     bool m_drag_source = false;

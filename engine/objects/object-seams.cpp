@@ -1,11 +1,15 @@
-// What the runtime's object moves and the property table's theme state ask
-// of objects, stacks and cards.
+// What the runtime's object moves, the property table's theme state and the
+// font code ask of objects, stacks, cards and the dispatch.
 
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
+#include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"
 #include "engine/objects/property-table.h"
+#include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
+#include "engine/render/font.h"
+#include "engine/render/redraw.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/object-moves.h"
@@ -68,8 +72,33 @@ bool StackHasFocus(TQObject *stack)
            (stack->getState() & kTQStackStateHasFocus) != 0;
 }
 
+TQPlatformFont *LookupFont(TQNameRef name, uint16_t &x_size, uint16_t style, bool inheritable)
+{
+    return g_dispatch != nullptr ? g_dispatch->lookupFont(name, x_size, style, inheritable) : nullptr;
+}
+
+void DiscardFonts()
+{
+    if (g_dispatch != nullptr)
+        g_dispatch->discardFonts();
+}
+
+void RecomputeFonts()
+{
+    g_open_stacks.recomputeFonts();
+}
+
+// Stacks have no windows yet: none has an update to run and none waits to
+// be opened again, so every pass completes.
+bool UpdateStacks()
+{
+    return true;
+}
+
 const TQMoveObjectSeam kMoveSeam = {MoveGetRect, MoveSetPosition};
 const TQPropertyThemeSeam kThemeSeam = {CardOf, MouseStack, CurrentCard, MousePosition, MouseFocus, StackHasFocus};
+const TQFontObjectSeam kFontSeam = {LookupFont, DiscardFonts, RecomputeFonts};
+const TQRedrawObjectSeam kRedrawSeam = {UpdateStacks};
 
 }  // namespace
 
@@ -77,10 +106,14 @@ void TQObjectInstallGeometrySeams()
 {
     TQMovesSetObjectSeam(&kMoveSeam);
     TQPropertyThemeSetSeam(&kThemeSeam);
+    TQFontSetObjectSeam(&kFontSeam);
+    TQRedrawSetObjectSeam(&kRedrawSeam);
 }
 
 void TQObjectRemoveGeometrySeams()
 {
     TQMovesSetObjectSeam(nullptr);
     TQPropertyThemeSetSeam(nullptr);
+    TQFontSetObjectSeam(nullptr);
+    TQRedrawSetObjectSeam(nullptr);
 }

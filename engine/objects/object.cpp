@@ -278,8 +278,10 @@ void TQObject::open()
         if (t_stack != nullptr && t_stack != this)
             m_id = t_stack->allocateObjectId();
     }
-    // Fonts, pattern references and native layers come with their
-    // subsystems; an object holds none of them yet.
+    (void)ensureFont(false);
+    for (uint16_t i = 0; i < m_pattern_count; i++)
+        m_patterns[i].reference = acquirePattern(m_patterns[i].id, this);
+    // Native layers come with their subsystem; an object holds none yet.
 }
 
 void TQObject::close()
@@ -297,8 +299,12 @@ void TQObject::lastClose(bool native)
         closeMenu(false, true);
     if (m_patterns != nullptr)
         for (uint16_t i = 0; i < m_pattern_count; i++)
+        {
+            TQPattern *t_pattern = static_cast<TQPattern *>(m_patterns[i].reference);
+            releasePattern(t_pattern);
             m_patterns[i].reference = nullptr;
-    m_font = nullptr;
+        }
+    releaseFont();
     m_state &= ~kTQObjectStateSelected;
     // Parsed again on the next message; a running handler keeps it.
     if (m_script_depth == 0)
@@ -791,7 +797,8 @@ bool TQObject::addPatternSlot(uint16_t index, uint16_t &r_slot)
 
 void TQObject::removePatternSlot(uint16_t index, uint16_t slot)
 {
-    // Pattern references come with the pattern cache; none is held yet.
+    TQPattern *t_pattern = static_cast<TQPattern *>(m_patterns[slot].reference);
+    releasePattern(t_pattern);
     for (uint16_t i = slot; i + 1 < m_pattern_count; i++)
         m_patterns[i] = m_patterns[i + 1];
     m_pattern_count--;
@@ -841,7 +848,11 @@ bool TQObject::setPatternFromString(uint16_t index, TQStringRef text)
     uint32_t t_id = t_number <= 135 ? t_number + 136 : t_number;
     if (!getPatternSlot(index, t_slot) && !addPatternSlot(index, t_slot))
         return false;
+    // An open object holds the pattern of its id while it is set.
+    TQPattern *t_old = static_cast<TQPattern *>(m_patterns[t_slot].reference);
+    releasePattern(t_old);
     m_patterns[t_slot].id = t_id;
+    m_patterns[t_slot].reference = getOpenCount() != 0 ? acquirePattern(t_id, this) : nullptr;
     uint16_t t_color_slot;
     if (getColorSlot(index, t_color_slot))
         removeColorSlot(index, t_color_slot);

@@ -33,6 +33,8 @@ struct TQParameter;
 struct TQPropertyTable;
 struct TQNamedColor;
 struct TQShadowValue;
+struct TQFont;
+class TQDrawContext;
 
 // Type numbers; from 48 up the objects are controls.
 constexpr int32_t kTQObjectTypeNone = 0;
@@ -486,6 +488,38 @@ public:
     // Sets some font attribute (or the owner's unicode attributes count) but
     // not all three of font, style and size.
     bool inheritsFontAttributes() const;
+    // ---- the computed font, held while the object is open ----
+    // Independent objects compute their own font; the others share their
+    // owner's.
+    bool isFontIndependent() const;
+    bool sharesOwnerFont() const;
+    // Makes sure this object (or, for a dependent one, the owner it shares
+    // with) has a computed font. With inherited set no theme font is taken:
+    // false when no font could be inherited.
+    bool ensureFont(bool inherited);
+    bool computeFont(bool inherited);
+    // The owner's font changed to font (or, null, the object's own
+    // attributes did): answers whether the object's font changed.
+    virtual bool updateFont(TQFont *font, bool changed);
+    // A new reference; a closed object computes a temporary one for it.
+    void copyFont(TQFont *&r_font);
+    void releaseFont();
+    TQFont *getFont() const { return m_font; }
+    // {0, -ascent, width, ascent + descent} of the text in the computed font.
+    TQRectangle measureText(TQStringRef text);
+
+    // ---- drawing helpers ----
+    // The context's fill becomes the role's colour (swapped for the selected
+    // look), pattern or stipple.
+    void setDrawColor(TQDrawContext *context, uint16_t role, bool selected, bool theme, bool theme_hilited);
+    void drawDropShadow(TQDrawContext *context, const TQRectangle &rect, int16_t offset);
+    // Kinds 2 and 3 are lowered.
+    void draw3DBorder(TQDrawContext *context, const TQRectangle &rect, uint16_t kind, uint16_t width);
+    void drawBorder(TQDrawContext *context, const TQRectangle &rect, uint16_t width);
+    void drawDashedRect(TQDrawContext *context, const TQRectangle &rect);
+    // Right to left when the text does not resolve left to right.
+    void drawDirectionalText(TQDrawContext *context, int16_t x, int16_t y, TQStringRef text, TQFont *font);
+
     // The two strips a drop shadow of the offset fills beside the rectangle:
     // bottom and right for a positive offset, top and left for a negative.
     static void getDropShadowStrips(TQRectangle rect, int16_t offset, TQRectangle r_strips[2]);
@@ -688,7 +722,7 @@ private:
     TQBehaviorUse *m_behavior = nullptr;
     TQObjectHandle *m_handle = nullptr;
     uint32_t m_open_count = 0;
-    void *m_font = nullptr;
+    TQFont *m_font = nullptr;
     TQObjectFontAttributes *m_font_attributes = nullptr;
     TQDeletionPoolFrame *m_deletion_pool = nullptr;
     void *m_native_layer = nullptr;
@@ -760,8 +794,9 @@ TQObject *TQObjectGetOpenMenuStack();
 // engine close, freeing the behaviour registry's table).
 void TQObjectLayerInstallSeams();
 void TQObjectLayerRemoveSeams();
-// The rectangles that object moves read and set, and the card, pointer and
-// focus that theme states read (part of the above).
+// The rectangles that object moves read and set, the card, pointer and
+// focus that theme states read, and the dispatch's platform fonts and the
+// open stacks that the font code asks for (part of the above).
 void TQObjectInstallGeometrySeams();
 void TQObjectRemoveGeometrySeams();
 // The pattern cache and what patterns ask of image representations.

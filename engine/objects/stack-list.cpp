@@ -3,6 +3,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/stack.h"
+#include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
@@ -197,6 +198,18 @@ void TQStackList::clear()
     }
     if (m_ordering)
         g_top_stack = nullptr;
+}
+
+void TQStackList::recomputeFonts()
+{
+    TQStackListEntry *t_entry = m_stacks;
+    if (t_entry == nullptr)
+        return;
+    do
+    {
+        TQRedrawStackWindow(t_entry->getStack());
+        t_entry = t_entry->nextEntry();
+    } while (t_entry != m_stacks);
 }
 
 namespace

@@ -63,6 +63,9 @@ public:
     void updateModality(TQWindowId window, bool ignore);
     // Every open stack and its current card get a fresh "idle" timer.
     void rescheduleIdle();
+    // The platform fonts changed: every open stack redraws. Objects compute
+    // no fonts of their own yet, so there is nothing else to refresh.
+    void recomputeFonts();
     uint32_t getCount() const;
 
 private:

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/objects/object.h"
+#include "graphics/geometry.h"
 #include "engine/script/statement.h"
 #include "engine/runtime/ui-driver.h"
 
@@ -193,6 +194,23 @@ public:
     TQNameRef getMenubar() const { return m_menubar; }
     void setScroll(int32_t scroll) { m_scroll = scroll; }
     int32_t getScroll() const { return m_scroll; }
+
+    // ---- coordinate maps: card, window (logical), device pixels ----
+    // The view (full-screen fitting) is the window's; until stacks have
+    // windows it is the identity.
+    TQGAffineTransform getScrollTransform() const;
+    TQGAffineTransform getCardToWindowTransform() const;
+    TQGAffineTransform getDeviceTransform() const;
+    float getMaxDeviceScale() const;
+    TQPoint windowPointToCardPoint(TQPoint point) const;
+    TQPoint cardPointToWindowPoint(TQPoint point) const;
+    // {0, 0, width, height + scroll} of the stack size in card space.
+    TQRectangle getCardRect() const;
+    // Points are truncated toward zero and clamped to 16 bits; rectangles
+    // map as their bounding box, left and top clamped to 16 bits signed,
+    // width and height to 16 bits unsigned.
+    static TQPoint MapPoint(const TQGAffineTransform &transform, TQPoint point);
+    static TQRectangle MapRect(const TQGAffineTransform &transform, const TQRectangle &rect);
     // The largest version the stack and everything in it need.
     uint32_t getMinimumSaveVersion();
 

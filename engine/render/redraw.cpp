@@ -1,15 +1,51 @@
 #include "engine/render/redraw.h"
 
+#include "engine/runtime/globals.h"
+#include "engine/runtime/run-loop.h"
 #include "engine/runtime/script-state.h"
+#include "engine/runtime/ui-driver.h"
 
 namespace
 {
 
+bool s_update_requested = false;
+bool s_updates_suspended = false;
+
 uint32_t s_reset_all_count = 0;
 uint32_t s_stack_window_count = 0;
 TQObject *s_last_stack_window = nullptr;
+uint32_t s_layer_requests = 0;
+
+bool NoStacks()
+{
+    return true;
+}
+
+const TQRedrawObjectSeam kNoObjects = {NoStacks};
+const TQRedrawObjectSeam *s_objects = &kNoObjects;
+
+// Sets the window-updates bit when an update is due; the main loop runs it.
+void WakeCheck()
+{
+    if (g_screen_lock_count != 0 || !s_update_requested || s_updates_suspended)
+        return;
+    g_pending_actions |= kTQPendingActionWindowUpdates;
+    if (g_ui_driver != nullptr)
+        g_ui_driver->wake();
+}
 
 }  // namespace
+
+void TQRedrawSetObjectSeam(const TQRedrawObjectSeam *seam)
+{
+    s_objects = seam != nullptr ? seam : &kNoObjects;
+    TQEngineSetUpdatePass(seam != nullptr ? TQRedrawDoUpdates : nullptr);
+}
+
+bool TQRedrawObjectSeamIsInstalled()
+{
+    return s_objects != &kNoObjects;
+}
 
 bool TQRedrawIsScreenLocked()
 {
@@ -24,13 +60,66 @@ void TQRedrawLockScreen()
 
 void TQRedrawUnlockScreen()
 {
-    if (g_screen_lock_count != 0)
-        g_screen_lock_count--;
+    if (g_screen_lock_count == 0)
+        return;
+    if (--g_screen_lock_count == 0)
+        WakeCheck();
 }
 
 void TQRedrawUnlockScreenWithEffect()
 {
     TQRedrawUnlockScreen();
+}
+
+uint16_t TQRedrawSaveScreenLock()
+{
+    return g_screen_lock_count;
+}
+
+void TQRedrawRestoreScreenLock(uint16_t count)
+{
+    g_screen_lock_count = count;
+    WakeCheck();
+}
+
+void TQRedrawResetScreenLock()
+{
+    TQRedrawRestoreScreenLock(0);
+}
+
+void TQRedrawRequestUpdate()
+{
+    s_update_requested = true;
+    WakeCheck();
+}
+
+bool TQRedrawIsUpdateRequested()
+{
+    return s_update_requested;
+}
+
+bool TQRedrawCanUpdate()
+{
+    return !s_updates_suspended;
+}
+
+void TQRedrawSuspendUpdates()
+{
+    s_updates_suspended = true;
+}
+
+void TQRedrawResumeUpdates()
+{
+    s_updates_suspended = false;
+    WakeCheck();
+}
+
+void TQRedrawDoUpdates()
+{
+    if (g_screen_lock_count != 0 || !s_update_requested || s_updates_suspended)
+        return;
+    if (s_objects->update_stacks())
+        s_update_requested = false;
 }
 
 void TQRedrawResetAllStackLayers()
@@ -57,11 +146,6 @@ uint32_t TQRedrawGetStackWindowCount()
 TQObject *TQRedrawGetLastStackWindow()
 {
     return s_last_stack_window;
-}
-
-namespace
-{
-uint32_t s_layer_requests = 0;
 }
 
 void TQRedrawNoteLayerRequest()

@@ -1,17 +1,47 @@
-// The screen lock and redraw requests. Nothing is drawn yet: requests to
-// redraw every stack are counted so their callers can be followed.
+// The screen lock and the update pass. Changes never draw at once: they ask
+// for an update, which wakes the main loop through bit 0 of the pending-action
+// word unless the screen is locked or updates are suspended; the loop then
+// runs the update pass over the open stacks.
 #pragma once
 
 #include <cstdint>
 
 class TQObject;
 
+// What the update pass asks of the open stacks, installed by the object
+// layer. Without it no stack is visited and nothing is redrawn.
+struct TQRedrawObjectSeam
+{
+    // Every open stack runs its update; false when a stack had to be opened
+    // again first, which ends this pass early with the request kept.
+    bool (*update_stacks)();
+};
+
+void TQRedrawSetObjectSeam(const TQRedrawObjectSeam *seam);
+[[nodiscard]] bool TQRedrawObjectSeamIsInstalled();
+
 [[nodiscard]] bool TQRedrawIsScreenLocked();
+// The count saturates at 65535 rather than wrapping to unlocked.
 void TQRedrawLockScreen();
-// The count never drops below 0.
+// Nothing at 0; reaching 0 wakes the update pass when one is requested.
 void TQRedrawUnlockScreen();
-// As unlock; the last unlock would play the pending visual effect.
+// As unlock: the caller plays the pending visual effect once the count is 0.
 void TQRedrawUnlockScreenWithEffect();
+uint16_t TQRedrawSaveScreenLock();
+// Setting 0 wakes the update pass when one is requested.
+void TQRedrawRestoreScreenLock(uint16_t count);
+void TQRedrawResetScreenLock();
+
+void TQRedrawRequestUpdate();
+[[nodiscard]] bool TQRedrawIsUpdateRequested();
+[[nodiscard]] bool TQRedrawCanUpdate();
+void TQRedrawSuspendUpdates();
+void TQRedrawResumeUpdates();
+// The update pass: nothing while locked, suspended or not requested.
+void TQRedrawDoUpdates();
+
+// Stacks have no layers or windows yet: requests to redraw them are counted
+// so their callers can be followed.
 // Every open stack resets its layers and redraws.
 void TQRedrawResetAllStackLayers();
 // How many times every stack was asked to redraw.

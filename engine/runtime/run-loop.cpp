@@ -8,6 +8,16 @@
 #include "engine/runtime/system-interface.h"
 #include "engine/runtime/ui-driver.h"
 
+namespace
+{
+void (*s_update_pass)() = nullptr;
+}
+
+void TQEngineSetUpdatePass(void (*pass)())
+{
+    s_update_pass = pass;
+}
+
 void TQEngineRunLoop()
 {
     while (!g_quit)
@@ -75,7 +85,7 @@ void TQEngineDoPendingActions(uint32_t mask)
     if ((mask & kTQPendingActionWindowUpdates) != 0 && (g_pending_actions & kTQPendingActionWindowUpdates) != 0)
     {
         g_pending_actions &= ~kTQPendingActionWindowUpdates;
-        // The drawing layer's update pass redraws and opens deferred stacks;
-        // without it there is no window to update.
+        if (s_update_pass != nullptr)
+            s_update_pass();
     }
 }

@@ -16,3 +16,7 @@ bool TQEngineRunLoopIteration();
 // and set, clearing each bit before its work runs: deleted objects (bit 2)
 // first, then window updates (bit 0).
 void TQEngineDoPendingActions(uint32_t mask);
+
+// The drawing layer's update pass, which the window-updates bit runs; none
+// until the drawing layer installs it (null removes it).
+void TQEngineSetUpdatePass(void (*pass)());

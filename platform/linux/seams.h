@@ -1,6 +1,6 @@
 // The Linux layer's side of the seams through which the layers below it reach
-// it: the engine's system interface, UI driver and name resolution, the
-// foundation's text conversion.
+// it: the engine's system interface, UI driver and name resolution, its font
+// table and theme, the foundation's text conversion.
 #pragma once
 
 class TQUIDriver;

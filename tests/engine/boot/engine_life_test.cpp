@@ -3,7 +3,10 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/property-table.h"
 #include "engine/objects/stack.h"
+#include "engine/render/font.h"
 #include "engine/render/pattern.h"
+#include "engine/render/redraw.h"
+#include "engine/render/render-platform.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/object-moves.h"
@@ -241,6 +244,9 @@ TEST_F(EngineStart, OpenInstallsEverySeam)
         {"script state", TQScriptStateSeamIsInstalled()},
         {"object moves", TQMovesObjectSeamIsInstalled()},
         {"theme state", TQPropertyThemeSeamIsInstalled()},
+        {"fonts", TQFontObjectSeamIsInstalled()},
+        {"render platform", TQRenderPlatformSeamIsInstalled()},
+        {"update pass", TQRedrawObjectSeamIsInstalled()},
         {"object text", TQObjectTextSeamIsInstalled()},
         {"capsule externals", TQCapsuleExternalLoaderIsInstalled()},
         {"parse: functions", g_parse_factories.function != nullptr},

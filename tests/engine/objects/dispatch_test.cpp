@@ -4,6 +4,9 @@
 // scripts are offered the message before it gives up.
 
 #include "stack_fixture.h"
+#include "engine/render/font.h"
+#include "engine/render/render-platform.h"
+#include "platform/linux/font-table.h"
 #include "engine/objects/stack-list.h"
 
 #include "engine/runtime/script-state.h"
@@ -203,11 +206,25 @@ TEST_F(StackFixture, StackFamiliesStopAtTheFirstRefusalAndMappingsIgnoreCase)
     EXPECT_EQ(Text(root->fetchLibraryMapping(TQNAME("revdb"))), "./db.so");
     EXPECT_EQ(root->fetchLibraryMapping(TQNAME("other")), nullptr);
 
-    // Externals and platform fonts are not loaded by this engine.
+    // Externals are not loaded by this engine.
     EXPECT_FALSE(root->loadExternal(TQSTR("./ext.so")));
-    void *t_font = &t_seen;
-    EXPECT_FALSE(root->loadFont(TQNAME("Helvetica"), 12, 0, false, t_font));
-    EXPECT_EQ(t_font, nullptr);
+
+    // Platform fonts come from the platform's table, made on first use and
+    // made again after the fonts are discarded.
+    static const TQRenderPlatformSeam kPlatform = {TQLinuxFontTableCreate, []() -> TQTheme * { return nullptr; }};
+    TQRenderSetPlatformSeam(&kPlatform);
+    uint16_t t_size = 12;
+    TQPlatformFont *t_font = root->lookupFont(TQNAME("DejaVu Sans"), t_size, 0x55, false);
+    ASSERT_NE(t_font, nullptr);
+    EXPECT_EQ(root->lookupFont(TQNAME("dejavu sans"), t_size, 0x55, false), t_font);
+    EXPECT_EQ(t_font->size, 12);
+    root->discardFonts();
+    t_font = root->lookupFont(TQNAME("DejaVu Sans"), t_size, 0x57, false);
+    ASSERT_NE(t_font, nullptr);
+    EXPECT_GT(t_font->ascent, 0);
+    root->discardFonts();
+    TQRenderSetPlatformSeam(nullptr);
+    EXPECT_EQ(root->lookupFont(TQNAME("DejaVu Sans"), t_size, 0x57, false), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,443 @@
+#include "platform/linux/font-table.h"
+
+#include "engine/render/font-table.h"
+#include "foundation/memory.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+#include "foundation/string-encoding.h"
+#include "foundation/unicode.h"
+
+#include <pango/pango.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <dlfcn.h>
+#include <strings.h>
+
+#include <cstdio>
+#include <new>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// Only the functions the table calls, bound by name from the libraries it
+// loads; the program links none of them.
+struct PangoFunctions
+{
+    void (*object_unref)(gpointer);
+    void (*free)(gpointer);
+    PangoFontMap *(*cairo_font_map_get_default)();
+    PangoContext *(*font_map_create_context)(PangoFontMap *);
+    PangoLayout *(*layout_new)(PangoContext *);
+    void (*layout_set_text)(PangoLayout *, const char *, int);
+    void (*layout_set_font_description)(PangoLayout *, const PangoFontDescription *);
+    void (*layout_get_pixel_extents)(PangoLayout *, PangoRectangle *, PangoRectangle *);
+    PangoFontDescription *(*font_description_new)();
+    void (*font_description_free)(PangoFontDescription *);
+    void (*font_description_set_family)(PangoFontDescription *, const char *);
+    void (*font_description_set_absolute_size)(PangoFontDescription *, double);
+    void (*font_description_set_style)(PangoFontDescription *, PangoStyle);
+    void (*font_description_set_weight)(PangoFontDescription *, PangoWeight);
+    void (*font_description_set_stretch)(PangoFontDescription *, PangoStretch);
+    PangoFont *(*context_load_font)(PangoContext *, const PangoFontDescription *);
+    PangoFontDescription *(*font_describe)(PangoFont *);
+    PangoFontMetrics *(*context_get_metrics)(PangoContext *, const PangoFontDescription *, PangoLanguage *);
+    int (*font_metrics_get_strikethrough_position)(PangoFontMetrics *);
+    int (*font_metrics_get_underline_thickness)(PangoFontMetrics *);
+    void (*font_metrics_unref)(PangoFontMetrics *);
+    FT_Face (*fc_font_lock_face)(PangoFont *);
+    void (*fc_font_unlock_face)(PangoFont *);
+    void (*context_list_families)(PangoContext *, PangoFontFamily ***, int *);
+    const char *(*font_family_get_name)(PangoFontFamily *);
+    void (*font_family_list_faces)(PangoFontFamily *, PangoFontFace ***, int *);
+    const char *(*font_face_get_face_name)(PangoFontFace *);
+    void (*font_face_list_sizes)(PangoFontFace *, int **, int *);
+};
+
+PangoFunctions s_pango;
+bool s_pango_bound = false;
+
+template <typename F>
+bool Bind(void *library, const char *name, F &r_function)
+{
+    r_function = reinterpret_cast<F>(dlsym(library, name));
+    return r_function != nullptr;
+}
+
+// The libraries stay loaded for the life of the process once bound.
+bool BindPango()
+{
+    if (s_pango_bound)
+        return true;
+    void *t_gobject = dlopen("libgobject-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    void *t_glib = dlopen("libglib-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    void *t_pango = dlopen("libpango-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    void *t_cairo = dlopen("libpangocairo-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    void *t_ft2 = dlopen("libpangoft2-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    if (t_gobject == nullptr || t_glib == nullptr || t_pango == nullptr || t_cairo == nullptr || t_ft2 == nullptr)
+        return false;
+    PangoFunctions &f = s_pango;
+    s_pango_bound =
+        Bind(t_gobject, "g_object_unref", f.object_unref) && Bind(t_glib, "g_free", f.free) &&
+        Bind(t_cairo, "pango_cairo_font_map_get_default", f.cairo_font_map_get_default) &&
+        Bind(t_pango, "pango_font_map_create_context", f.font_map_create_context) &&
+        Bind(t_pango, "pango_layout_new", f.layout_new) && Bind(t_pango, "pango_layout_set_text", f.layout_set_text) &&
+        Bind(t_pango, "pango_layout_set_font_description", f.layout_set_font_description) &&
+        Bind(t_pango, "pango_layout_get_pixel_extents", f.layout_get_pixel_extents) &&
+        Bind(t_pango, "pango_font_description_new", f.font_description_new) &&
+        Bind(t_pango, "pango_font_description_free", f.font_description_free) &&
+        Bind(t_pango, "pango_font_description_set_family", f.font_description_set_family) &&
+        Bind(t_pango, "pango_font_description_set_absolute_size", f.font_description_set_absolute_size) &&
+        Bind(t_pango, "pango_font_description_set_style", f.font_description_set_style) &&
+        Bind(t_pango, "pango_font_description_set_weight", f.font_description_set_weight) &&
+        Bind(t_pango, "pango_font_description_set_stretch", f.font_description_set_stretch) &&
+        Bind(t_pango, "pango_context_load_font", f.context_load_font) &&
+        Bind(t_pango, "pango_font_describe", f.font_describe) &&
+        Bind(t_pango, "pango_context_get_metrics", f.context_get_metrics) &&
+        Bind(t_pango, "pango_font_metrics_get_strikethrough_position", f.font_metrics_get_strikethrough_position) &&
+        Bind(t_pango, "pango_font_metrics_get_underline_thickness", f.font_metrics_get_underline_thickness) &&
+        Bind(t_pango, "pango_font_metrics_unref", f.font_metrics_unref) &&
+        Bind(t_ft2, "pango_fc_font_lock_face", f.fc_font_lock_face) &&
+        Bind(t_ft2, "pango_fc_font_unlock_face", f.fc_font_unlock_face) &&
+        Bind(t_pango, "pango_context_list_families", f.context_list_families) &&
+        Bind(t_pango, "pango_font_family_get_name", f.font_family_get_name) &&
+        Bind(t_pango, "pango_font_family_list_faces", f.font_family_list_faces) &&
+        Bind(t_pango, "pango_font_face_get_face_name", f.font_face_get_face_name) &&
+        Bind(t_pango, "pango_font_face_list_sizes", f.font_face_list_sizes);
+    return s_pango_bound;
+}
+
+// The font record the table hands out.
+struct PangoFontRecord : TQPlatformFont
+{
+    float strike_offset;
+    TQNameRef name;
+    uint16_t style;
+    PangoFontRecord *next;
+};
+
+std::string ToUTF8(TQStringRef text)
+{
+    char *t_chars = nullptr;
+    if (!TQStringConvertToUTF8String(text, t_chars))
+        return std::string();
+    std::string t_text(t_chars);
+    TQMemoryDeallocate(t_chars);
+    return t_text;
+}
+
+// Lines of UTF-8 text, joined by line feeds.
+class Lines
+{
+public:
+    void add(const char *text)
+    {
+        if (m_count++ != 0)
+            m_bytes.push_back('\n');
+        m_bytes.insert(m_bytes.end(), text, text + strlen(text));
+    }
+    bool make(TQStringRef &r_list) const
+    {
+        return TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(m_bytes.data()), uindex_t(m_bytes.size()),
+                                       kTQStringEncodingUTF8, false, r_list);
+    }
+
+private:
+    std::vector<char> m_bytes;
+    uindex_t m_count = 0;
+};
+
+// The family a special name stands for: the GTK style font of a control
+// kind. The desktop's control styles are not read yet, so none is known and
+// Pango resolves the name as any other (its default family).
+const char *ControlThemeFamily(TQNameRef)
+{
+    return nullptr;
+}
+
+class TQPangoFontTable : public TQFontTable
+{
+public:
+    ~TQPangoFontTable() override
+    {
+        if (m_layout != nullptr)
+            s_pango.object_unref(m_layout);
+        if (m_context != nullptr)
+            s_pango.object_unref(m_context);
+        while (m_fonts != nullptr)
+        {
+            PangoFontRecord *t_font = m_fonts;
+            m_fonts = t_font->next;
+            TQValueRelease(t_font->name);
+            if (t_font->description != nullptr)
+                s_pango.font_description_free(static_cast<PangoFontDescription *>(t_font->description));
+            delete t_font;
+        }
+    }
+
+    bool initialize() override
+    {
+        if (!BindPango())
+            return false;
+        m_font_map = s_pango.cairo_font_map_get_default();
+        if (m_font_map == nullptr)
+            return false;
+        m_context = s_pango.font_map_create_context(m_font_map);
+        if (m_context == nullptr)
+            return false;
+        m_layout = s_pango.layout_new(m_context);
+        return m_layout != nullptr;
+    }
+
+    TQPlatformFont *createFont(TQNameRef name, uint16_t &x_size, uint16_t style, bool) override
+    {
+        uint16_t t_size = x_size;
+        for (PangoFontRecord *t_font = m_fonts; t_font != nullptr; t_font = t_font->next)
+            if (t_font->size == t_size && t_font->style == style && TQNameIsEqualToCaseless(t_font->name, name))
+                return t_font;
+        PangoFontRecord *t_font = new (std::nothrow) PangoFontRecord();
+        if (t_font == nullptr)
+            return nullptr;
+        PangoFontDescription *t_description = s_pango.font_description_new();
+        if (t_description == nullptr)
+        {
+            delete t_font;
+            return nullptr;
+        }
+        t_font->name = TQValueRetain(name);
+        t_font->size = t_size;
+        t_font->style = style;
+        t_font->description = t_description;
+        t_font->next = m_fonts;
+        m_fonts = t_font;
+
+        std::string t_family;
+        const char *t_theme_family = ControlThemeFamily(name);
+        if (t_theme_family != nullptr)
+            t_family = t_theme_family;
+        else
+        {
+            t_family = ToUTF8(TQNameGetString(name));
+            size_t t_comma = t_family.find(',');
+            if (t_comma != std::string::npos)
+                t_family.resize(t_comma);
+        }
+        s_pango.font_description_set_family(t_description, t_family.c_str());
+        s_pango.font_description_set_absolute_size(t_description, double(t_size) * PANGO_SCALE);
+        if ((style & 0x300) != 0)
+            s_pango.font_description_set_style(t_description, PANGO_STYLE_ITALIC);
+        if ((style & 0xF) > 5)
+            s_pango.font_description_set_weight(t_description, PANGO_WEIGHT_BOLD);
+        if ((style & 0xF0) > 0x50)
+            s_pango.font_description_set_stretch(t_description, PANGO_STRETCH_EXPANDED);
+        else if ((style & 0xF0) < 0x50)
+            s_pango.font_description_set_stretch(t_description, PANGO_STRETCH_CONDENSED);
+        readMetrics(*t_font);
+        return t_font;
+    }
+
+    bool listFamilies(TQNameRef, TQStringRef &r_list) override
+    {
+        PangoFontFamily **t_families = nullptr;
+        int t_count = 0;
+        s_pango.context_list_families(m_context, &t_families, &t_count);
+        Lines t_lines;
+        for (int i = 0; i < t_count; i++)
+            t_lines.add(s_pango.font_family_get_name(t_families[i]));
+        s_pango.free(t_families);
+        return t_lines.make(r_list);
+    }
+
+    bool listSizes(TQStringRef family, TQStringRef &r_list) override
+    {
+        Lines t_lines;
+        PangoFontFamily *t_family = findFamily(family);
+        if (t_family != nullptr)
+        {
+            PangoFontFace **t_faces = nullptr;
+            int t_face_count = 0;
+            s_pango.font_family_list_faces(t_family, &t_faces, &t_face_count);
+            if (t_face_count > 0)
+            {
+                int *t_sizes = nullptr;
+                int t_size_count = 0;
+                s_pango.font_face_list_sizes(t_faces[0], &t_sizes, &t_size_count);
+                if (t_sizes == nullptr)
+                    t_lines.add("0");
+                for (int i = 0; i < t_size_count; i++)
+                {
+                    char t_number[16];
+                    snprintf(t_number, sizeof t_number, "%d", t_sizes[i] / PANGO_SCALE);
+                    t_lines.add(t_number);
+                }
+                s_pango.free(t_sizes);
+            }
+            s_pango.free(t_faces);
+        }
+        return t_lines.make(r_list);
+    }
+
+    bool listStyles(TQStringRef family, uint16_t, TQStringRef &r_list) override
+    {
+        Lines t_lines;
+        PangoFontFamily **t_families = nullptr;
+        int t_count = 0;
+        s_pango.context_list_families(m_context, &t_families, &t_count);
+        std::string t_wanted = ToUTF8(family);
+        for (int i = 0; i < t_count; i++)
+        {
+            if (!SameFamily(s_pango.font_family_get_name(t_families[i]), t_wanted))
+                continue;
+            PangoFontFace **t_faces = nullptr;
+            int t_face_count = 0;
+            s_pango.font_family_list_faces(t_families[i], &t_faces, &t_face_count);
+            for (int j = 0; j < t_face_count; j++)
+                t_lines.add(s_pango.font_face_get_face_name(t_faces[j]));
+            s_pango.free(t_faces);
+        }
+        s_pango.free(t_families);
+        return t_lines.make(r_list);
+    }
+
+    bool describeFont(TQNameRef &r_name, uint16_t &r_size, uint16_t &r_style, bool &r_printer,
+                      TQPlatformFont *font) override
+    {
+        getFontAttributes(font, r_name, r_size, r_style);
+        r_printer = false;
+        return true;
+    }
+
+    void getFontAttributes(TQPlatformFont *font, TQNameRef &r_name, uint16_t &r_size, uint16_t &r_style) override
+    {
+        const PangoFontRecord &t_font = *static_cast<PangoFontRecord *>(font);
+        r_name = t_font.name;
+        r_size = t_font.size;
+        r_style = t_font.style;
+    }
+
+    int32_t measureText(TQPlatformFont *font, const void *chars, uint32_t byte_length, bool utf16) override
+    {
+        if (font == nullptr || byte_length == 0)
+            return 0;
+        TQStringRef t_text;
+        bool t_made = utf16 ? TQStringCreateWithChars(static_cast<const unichar_t *>(chars), byte_length / 2, t_text)
+                            : TQStringCreateWithNativeChars(static_cast<const char_t *>(chars), byte_length, t_text);
+        if (!t_made)
+            return 0;
+        std::string t_utf8 = ToUTF8(t_text);
+        TQValueRelease(t_text);
+        s_pango.layout_set_font_description(m_layout, static_cast<PangoFontDescription *>(font->description));
+        s_pango.layout_set_text(m_layout, t_utf8.c_str(), int(t_utf8.size()));
+        PangoRectangle t_logical;
+        s_pango.layout_get_pixel_extents(m_layout, nullptr, &t_logical);
+        return t_logical.width;
+    }
+
+    // Glyph runs are for printing, which does not exist yet.
+    bool shapeText(const unichar_t *, uindex_t, TQPlatformFont *, TQFontShapeCallback, void *) override
+    {
+        return false;
+    }
+
+private:
+    static bool SameFamily(const char *name, const std::string &wanted)
+    {
+        return strcasecmp(name, wanted.c_str()) == 0;
+    }
+
+    PangoFontFamily *findFamily(TQStringRef family)
+    {
+        PangoFontFamily **t_families = nullptr;
+        int t_count = 0;
+        s_pango.context_list_families(m_context, &t_families, &t_count);
+        std::string t_wanted = ToUTF8(family);
+        PangoFontFamily *t_found = nullptr;
+        for (int i = 0; i < t_count && t_found == nullptr; i++)
+            if (SameFamily(s_pango.font_family_get_name(t_families[i]), t_wanted))
+                t_found = t_families[i];
+        s_pango.free(t_families);
+        return t_found;
+    }
+
+    void readMetrics(PangoFontRecord &x_font)
+    {
+        PangoFontDescription *t_description = static_cast<PangoFontDescription *>(x_font.description);
+        PangoFont *t_pango_font = s_pango.context_load_font(m_context, t_description);
+        if (t_pango_font == nullptr)
+            return;
+        FT_Face t_face = s_pango.fc_font_lock_face(t_pango_font);
+        if (t_face != nullptr && t_face->size != nullptr)
+        {
+            const FT_Size_Metrics &t_metrics = t_face->size->metrics;
+            x_font.ascent = float(t_metrics.ascender) / 64;
+            x_font.descent = -float(t_metrics.descender) / 64;
+            x_font.leading = float(t_metrics.height) / 64 - x_font.ascent - x_font.descent;
+        }
+        if (t_face != nullptr)
+            s_pango.fc_font_unlock_face(t_pango_font);
+        PangoFontDescription *t_own = s_pango.font_describe(t_pango_font);
+        PangoFontMetrics *t_metrics = s_pango.context_get_metrics(m_context, t_own, nullptr);
+        if (t_metrics != nullptr)
+        {
+            int t_strike = s_pango.font_metrics_get_strikethrough_position(t_metrics);
+            int t_thickness = s_pango.font_metrics_get_underline_thickness(t_metrics);
+            x_font.strike_offset = float(t_strike - t_thickness / 2) * 2 / 1024;
+            s_pango.font_metrics_unref(t_metrics);
+        }
+        if (t_own != nullptr)
+            s_pango.font_description_free(t_own);
+        s_pango.object_unref(t_pango_font);
+        // The height of an "x" drawn in the font.
+        s_pango.layout_set_font_description(m_layout, t_description);
+        s_pango.layout_set_text(m_layout, "x", 1);
+        PangoRectangle t_ink;
+        s_pango.layout_get_pixel_extents(m_layout, &t_ink, nullptr);
+        x_font.x_height = float(t_ink.height);
+    }
+
+    PangoFontRecord *m_fonts = nullptr;
+    PangoFontMap *m_font_map = nullptr;  // Pango's own
+    PangoContext *m_context = nullptr;
+    PangoLayout *m_layout = nullptr;
+};
+
+class TQNullFontTable : public TQFontTable
+{
+public:
+    TQPlatformFont *createFont(TQNameRef, uint16_t &, uint16_t, bool) override { return nullptr; }
+    bool listFamilies(TQNameRef, TQStringRef &) override { return false; }
+    bool listSizes(TQStringRef, TQStringRef &) override { return false; }
+    bool listStyles(TQStringRef, uint16_t, TQStringRef &) override { return false; }
+    bool describeFont(TQNameRef &, uint16_t &, uint16_t &, bool &, TQPlatformFont *) override { return false; }
+    void getFontAttributes(TQPlatformFont *, TQNameRef &r_name, uint16_t &r_size, uint16_t &r_style) override
+    {
+        r_name = kTQEmptyName;
+        r_size = 0;
+        r_style = 0;
+    }
+    int32_t measureText(TQPlatformFont *, const void *, uint32_t, bool) override { return 0; }
+    bool shapeText(const unichar_t *, uindex_t, TQPlatformFont *, TQFontShapeCallback, void *) override
+    {
+        return false;
+    }
+    bool initialize() override { return true; }
+};
+
+}  // namespace
+
+TQFontTable *TQLinuxFontTableCreate()
+{
+    TQPangoFontTable *t_table = new (std::nothrow) TQPangoFontTable;
+    if (t_table != nullptr && t_table->initialize())
+        return t_table;
+    delete t_table;
+    return TQNullFontTableCreate();
+}
+
+TQFontTable *TQNullFontTableCreate()
+{
+    return new (std::nothrow) TQNullFontTable;
+}

@@ -1,0 +1,123 @@
+#include "platform/linux/font-table.h"
+
+#include "engine/render/font-table.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+#include "foundation/string-encoding.h"
+#include "foundation/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+std::string Utf8(TQStringRef text)
+{
+    char *t_chars = nullptr;
+    if (!TQStringConvertToUTF8String(text, t_chars))
+        return "";
+    std::string t_text(t_chars);
+    TQMemoryDeallocate(t_chars);
+    return t_text;
+}
+
+class PangoTable : public ::testing::Test
+{
+protected:
+    void SetUp() override { m_table = TQLinuxFontTableCreate(); }
+    void TearDown() override { TQFontTable::release(m_table); }
+    TQFontTable *m_table = nullptr;
+};
+
+TEST_F(PangoTable, FontsAreCachedByCaselessNameSizeAndStyle)
+{
+    ASSERT_NE(m_table, nullptr);
+    uint16_t t_size = 12;
+    TQPlatformFont *t_font = m_table->createFont(TQNAME("DejaVu Sans"), t_size, 0x55, false);
+    ASSERT_NE(t_font, nullptr);
+    EXPECT_EQ(m_table->createFont(TQNAME("dejavu sans"), t_size, 0x55, false), t_font);
+    EXPECT_NE(m_table->createFont(TQNAME("DejaVu Sans"), t_size, 0x57, false), t_font);
+    uint16_t t_other = 13;
+    EXPECT_NE(m_table->createFont(TQNAME("DejaVu Sans"), t_other, 0x55, false), t_font);
+    EXPECT_EQ(t_font->size, 12);
+    EXPECT_GT(t_font->ascent, 0);
+    EXPECT_GT(t_font->descent, 0);
+    EXPECT_NEAR(t_font->ascent + t_font->descent + t_font->leading, 14, 2);  // the face's line height
+
+    TQNameRef t_name;
+    uint16_t t_style;
+    bool t_printer = true;
+    ASSERT_TRUE(m_table->describeFont(t_name, t_size, t_style, t_printer, t_font));
+    EXPECT_EQ(t_name, TQNAME("DejaVu Sans"));
+    EXPECT_EQ(t_size, 12);
+    EXPECT_EQ(t_style, 0x55);
+    EXPECT_FALSE(t_printer);
+}
+
+TEST_F(PangoTable, OnlyTheTextBeforeACommaNamesTheFamily)
+{
+    uint16_t t_size = 20;
+    TQPlatformFont *t_plain = m_table->createFont(TQNAME("DejaVu Sans Mono"), t_size, 0x55, false);
+    TQPlatformFont *t_comma = m_table->createFont(TQNAME("DejaVu Sans Mono,Unicode"), t_size, 0x55, false);
+    ASSERT_NE(t_plain, nullptr);
+    ASSERT_NE(t_comma, nullptr);
+    EXPECT_NE(t_plain, t_comma);
+    // Monospaced: every glyph as wide as the next.
+    EXPECT_EQ(m_table->measureText(t_comma, "iiii", 4, false), m_table->measureText(t_plain, "mmmm", 4, false));
+}
+
+TEST_F(PangoTable, MeasuresNativeAndUnicodeText)
+{
+    uint16_t t_size = 20;
+    TQPlatformFont *t_font = m_table->createFont(TQNAME("DejaVu Sans"), t_size, 0x55, false);
+    EXPECT_EQ(m_table->measureText(t_font, "", 0, false), 0);
+    int32_t t_native = m_table->measureText(t_font, "abc", 3, false);
+    const unichar_t t_units[] = {'a', 'b', 'c'};
+    EXPECT_GT(t_native, 20);
+    EXPECT_EQ(m_table->measureText(t_font, t_units, 6, true), t_native);
+    // Bold is wider.
+    TQPlatformFont *t_bold = m_table->createFont(TQNAME("DejaVu Sans"), t_size, 0x57, false);
+    EXPECT_GT(m_table->measureText(t_bold, "abc", 3, false), t_native);
+}
+
+TEST_F(PangoTable, ListsFamiliesSizesAndStyles)
+{
+    TQStringRef t_list = nullptr;
+    ASSERT_TRUE(m_table->listFamilies(nullptr, t_list));
+    EXPECT_NE(Utf8(t_list).find("DejaVu Sans"), std::string::npos);
+    TQValueRelease(t_list);
+    ASSERT_TRUE(m_table->listSizes(TQSTR("dejavu sans"), t_list));
+    EXPECT_EQ(Utf8(t_list), "0");  // scalable
+    TQValueRelease(t_list);
+    ASSERT_TRUE(m_table->listSizes(TQSTR("No Such Family"), t_list));
+    EXPECT_EQ(Utf8(t_list), "");
+    TQValueRelease(t_list);
+    ASSERT_TRUE(m_table->listStyles(TQSTR("DejaVu Sans"), 12, t_list));
+    EXPECT_NE(Utf8(t_list).find("Bold"), std::string::npos);
+    TQValueRelease(t_list);
+}
+
+TEST(NullFontTable, KnowsNoFonts)
+{
+    TQFontTable *t_table = TQNullFontTableCreate();
+    ASSERT_NE(t_table, nullptr);
+    EXPECT_TRUE(t_table->initialize());
+    uint16_t t_size = 12;
+    EXPECT_EQ(t_table->createFont(TQNAME("DejaVu Sans"), t_size, 0x55, false), nullptr);
+    TQStringRef t_list = nullptr;
+    EXPECT_FALSE(t_table->listFamilies(nullptr, t_list));
+    EXPECT_FALSE(t_table->listSizes(TQSTR("x"), t_list));
+    EXPECT_EQ(t_table->measureText(nullptr, "abc", 3, false), 0);
+    TQNameRef t_name = nullptr;
+    uint16_t t_style = 1;
+    t_table->getFontAttributes(nullptr, t_name, t_size, t_style);
+    EXPECT_EQ(t_name, kTQEmptyName);
+    EXPECT_EQ(t_size, 0);
+    EXPECT_EQ(t_style, 0);
+    TQFontTable::release(t_table);
+    TQFontTable::release(nullptr);
+}
+
+}  // namespace
