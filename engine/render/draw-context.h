@@ -14,7 +14,7 @@ struct TQGContext;
 struct TQBitmapEffects;
 struct TQPattern;
 struct TQFixedPath;
-class TQFont;
+struct TQFont;
 // Laid out by the theme code; passed on untouched.
 struct TQThemeDrawInfo;
 // The stack's window shape as the snapshot hands it over.
