@@ -159,6 +159,12 @@ TEST(TextScripts, Arithmetic)
          "12\n"},
         {"chunks change in place",
          "  put \"1,2,3\" into x\n  add 2 to item 2 of x\n  divide item 3 of x by 4\n  put x\n", "1,4,0.75\n"},
+        {"numbers kept by add, multiply, divide and repeat show the numberFormat of when they are read",
+         "  put 1 into x\n  add 0.5 to x\n  set the numberFormat to \"0.00\"\n  put x\n"
+         "  repeat with i = 1 to 3\n  end repeat\n  set the numberFormat to \"00.0\"\n  put i & \"|\" & x\n"
+         "  put 2 into y\n  multiply y by 3\n  put y into z\n  set the numberFormat to \"0.###\"\n"
+         "  put y & \"|\" & z\n  divide y by 7\n  put y\n",
+         "1.50\n03.0|01.5\n6|6\n0.857\n"},
         {"a number applies to every element",
          "  put 1 into b[\"a\"]\n  put 2 into b[\"b\"]\n  subtract 1 from b\n  put b[\"a\"] & \",\" & b[\"b\"]\n",
          "0,1\n"},
