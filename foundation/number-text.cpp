@@ -231,11 +231,19 @@ uindex_t TQIntegerToDecimal(int64_t value, char (&r_buffer)[20])
     uint64_t t_magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
     char t_digits[20];
     uindex_t t_count = 0;
-    do
+    // 64-bit division is a library call on 32-bit targets: the low digits of
+    // the usual sizes are taken in 32 bits.
+    while (t_magnitude > UINT32_MAX)
     {
         t_digits[t_count++] = char('0' + t_magnitude % 10);
         t_magnitude /= 10;
-    } while (t_magnitude != 0);
+    }
+    uint32_t t_low = uint32_t(t_magnitude);
+    do
+    {
+        t_digits[t_count++] = char('0' + t_low % 10);
+        t_low /= 10;
+    } while (t_low != 0);
     uindex_t t_length = 0;
     if (value < 0)
         r_buffer[t_length++] = '-';
