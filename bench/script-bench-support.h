@@ -1,16 +1,16 @@
 // Whole-process script benchmarks: a workload runs as `runvane -ui <script>`
 // beside `tclsh <script>` doing the same work, one after the other in the same
-// benchmark. Its time is runvane's; the counters give tclsh's time, the ratio
-// of the two and each process's peak memory (max RSS). A script that fails to
-// run (a missing command, an error) ends without quitting or with another
-// status: the benchmark then reports an error instead of a time.
+// benchmark. Times are processor time (user and system), which a busy machine
+// disturbs less than the clock: the benchmark's is runvane's; the counters
+// give tclsh's, the ratio of the two and each process's peak memory (max
+// RSS). A script that fails to run (a missing command, an error) ends without
+// quitting or with another status: the benchmark then reports an error
+// instead of a time.
 // RUNVANE_BENCH_PROGRAM in the environment names another program to time (the
 // i386 build, say) instead of the one built beside the benchmark.
 #pragma once
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -69,7 +70,7 @@ struct Outcome
 
 // Runs the program on the script, its output sent nowhere. timeout(1) ends a
 // run after five minutes (an error leaves a headless stack open and the
-// program waiting), so the wait here blocks and the time is the process's own.
+// program waiting), so the wait here blocks.
 inline Outcome Run(const char *program, const char *option, const std::string &script)
 {
     Outcome t_outcome;
@@ -88,16 +89,19 @@ inline Outcome Run(const char *program, const char *option, const std::string &s
         t_arguments.push_back(t_option.data());
     t_arguments.push_back(t_script.data());
     t_arguments.push_back(nullptr);
-    auto t_start = std::chrono::steady_clock::now();
     pid_t t_pid;
     int t_error = posix_spawnp(&t_pid, "timeout", &t_actions, nullptr, t_arguments.data(), environ);
     posix_spawn_file_actions_destroy(&t_actions);
     if (t_error != 0)
         return t_outcome;
     int t_status = 0;
-    if (waitpid(t_pid, &t_status, 0) != t_pid)
+    struct rusage t_usage = {};
+    if (wait4(t_pid, &t_status, 0, &t_usage) != t_pid)
         return t_outcome;
-    t_outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t_start).count();
+    // The processor time of timeout and what it waited for: the program's,
+    // to the microsecond.
+    t_outcome.seconds = double(t_usage.ru_utime.tv_sec + t_usage.ru_stime.tv_sec) +
+                        double(t_usage.ru_utime.tv_usec + t_usage.ru_stime.tv_usec) / 1e6;
     // In kilobytes; time(1) writes its own complaint first when the program
     // failed, so the number is the last line.
     if (FILE *t_file = fopen(t_peak_file.c_str(), "r"))
