@@ -33,8 +33,9 @@ using bench::Workload;
 // Tcl runs the work inside a proc, as runvane runs it inside a handler: both
 // with local variables.
 #define TCL_MAIN(body) "proc main {} {\n" body "}\nmain\n"
-#define TCL_MAKE_LINES "set t [string repeat \"abcdefghi\\n\" 100000]\n"
-#define TCL_MAKE_ITEMS "set t [string repeat \"abcdefghi,\" 100000]\n"
+// Built the same way in Tcl: a piece at a time.
+#define TCL_MAKE_LINES "for {set i 0} {$i < 100000} {incr i} { append t \"abcdefghi\\n\" }\n"
+#define TCL_MAKE_ITEMS "for {set i 0} {$i < 100000} {incr i} { append t \"abcdefghi,\" }\n"
 
 const Workload kWorkloads[] = {
     {"Nothing", "", "", ""},
