@@ -5,9 +5,8 @@
 // chain of virtual calls doing nothing else; and finding cards of a
 // 10,000-card stack by number, id and name against a scan of a std::vector.
 //
-// The cache's misses are slow by design: its hash keeps sequential ids in
-// consecutive slots, linear probing makes them one long run, and a miss
-// that lands in the run walks to its end.
+// Ids are handed out in sequence; the cache's hash spreads them over the
+// table, so a miss ends at the first empty slot as a hit ends at its entry.
 #include "bench/bench-support.h"
 #include "engine/objects/card.h"
 #include "engine/boot/engine-life.h"

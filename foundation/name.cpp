@@ -10,6 +10,7 @@
 
 #include "foundation/error.h"
 #include "foundation/memory.h"
+#include "foundation/number-text.h"
 #include "foundation/value-private.h"
 
 struct TQNameRecord : TQNameObj
@@ -140,17 +141,17 @@ TQNameRecord *TQNameTableFindGroup(TQStringRef string, uint32_t hash)
 // The decimal text of an index and its caseless hash. Digits and "-" are
 // unchanged by folding and normalisation, so the hash is the plain UTF-16
 // text hash: each character, then a zero high byte.
-uindex_t TQNameFormatIndex(index_t index, char (&r_buffer)[12], uint32_t &r_hash)
+uindex_t TQNameFormatIndex(index_t index, char (&r_buffer)[20], uint32_t &r_hash)
 {
-    int t_length = snprintf(r_buffer, sizeof(r_buffer), "%d", static_cast<int>(index));
+    uindex_t t_length = TQIntegerToDecimal(index, r_buffer);
     uint32_t t_hash = kTQHashFNVBasis;
-    for (int i = 0; i < t_length; i++)
+    for (uindex_t i = 0; i < t_length; i++)
     {
         t_hash = (t_hash ^ static_cast<uint8_t>(r_buffer[i])) * kTQHashFNVPrime;
         t_hash = t_hash * kTQHashFNVPrime;
     }
     r_hash = t_hash;
-    return static_cast<uindex_t>(t_length);
+    return t_length;
 }
 
 TQNameRecord *TQNameTableFindIndex(const char *chars, uindex_t count, uint32_t hash)
@@ -302,7 +303,7 @@ bool TQNameCreateWithChars(const unichar_t *chars, uindex_t count, TQNameRef &r_
 
 bool TQNameCreateWithIndex(index_t index, TQNameRef &r_name)
 {
-    char t_chars[12];
+    char t_chars[20];
     uint32_t t_hash;
     uindex_t t_count = TQNameFormatIndex(index, t_chars, t_hash);
 
@@ -351,7 +352,7 @@ TQNameRef TQNameLookupIndex(index_t index)
 {
     if (s_bucket_count == 0)
         return nullptr;
-    char t_chars[12];
+    char t_chars[20];
     uint32_t t_hash;
     uindex_t t_count = TQNameFormatIndex(index, t_chars, t_hash);
     return TQNameTableFindIndex(t_chars, t_count, t_hash);

@@ -224,6 +224,41 @@ bool TQTypeConvertStringToBool(TQStringRef string, bool &r_bool)
     return false;
 }
 
+uindex_t TQIntegerToDecimal(int64_t value, char (&r_buffer)[20])
+{
+    // The magnitude in unsigned arithmetic: the most negative value has no
+    // positive counterpart.
+    uint64_t t_magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    char t_digits[20];
+    uindex_t t_count = 0;
+    // 64-bit division is a library call on 32-bit targets: the low digits of
+    // the usual sizes are taken in 32 bits.
+    while (t_magnitude > UINT32_MAX)
+    {
+        t_digits[t_count++] = char('0' + t_magnitude % 10);
+        t_magnitude /= 10;
+    }
+    uint32_t t_low = uint32_t(t_magnitude);
+    do
+    {
+        t_digits[t_count++] = char('0' + t_low % 10);
+        t_low /= 10;
+    } while (t_low != 0);
+    uindex_t t_length = 0;
+    if (value < 0)
+        r_buffer[t_length++] = '-';
+    while (t_count != 0)
+        r_buffer[t_length++] = t_digits[--t_count];
+    return t_length;
+}
+
+bool TQStringCreateWithInteger(int64_t value, TQStringRef &r_string)
+{
+    char t_digits[20];
+    uindex_t t_length = TQIntegerToDecimal(value, t_digits);
+    return TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_digits), t_length, r_string);
+}
+
 bool TQStringIsInteger(TQStringRef string)
 {
     uindex_t t_length = TQStringGetLength(string);

@@ -31,3 +31,9 @@
 
 // An optional "-", then "0" alone or ASCII digits not starting with "0".
 [[nodiscard]] bool TQStringIsInteger(TQStringRef string);
+
+// The decimal text of the integer ("-" before a negative one), as printf's
+// "%lld" writes it, in the buffer without a terminator; its length.
+uindex_t TQIntegerToDecimal(int64_t value, char (&r_buffer)[20]);
+// A new immutable string of that text.
+[[nodiscard]] bool TQStringCreateWithInteger(int64_t value, TQStringRef &r_string);

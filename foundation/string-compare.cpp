@@ -8,6 +8,7 @@
 #include "foundation/unicode-filter.h"
 #include "foundation/unicode.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -387,6 +388,20 @@ bool ExactFind(const Text &text, const Text &needle, uindex_t from, Scan scan, u
 
 // Equality of two texts once the shortcuts have had their say (the UTF-16
 // side of a mixed pair has passed the native test).
+inline unichar_t AsciiLower(unichar_t unit)
+{
+    return unichar_t(unit - 'A') < 26u ? unichar_t(unit + ('a' - 'A')) : unit;
+}
+
+// The number of leading units below 0x80.
+uindex_t AsciiPrefixLength(const unichar_t *units, uindex_t length)
+{
+    uindex_t i = 0;
+    while (i < length && units[i] < 0x80)
+        i++;
+    return i;
+}
+
 bool TextsEqual(const Text &left, const Text &right, TQStringCompareOption option)
 {
     if (left.native && right.native)
@@ -403,6 +418,29 @@ bool TextsEqual(const Text &left, const Text &right, TQStringCompareOption optio
             return true;
         if (option == kTQStringCompareExact)
             return false;
+        if (IsCaseless(option))
+        {
+            // ASCII folds unit by unit and never joins the ASCII unit after
+            // it: a caseless difference there decides, and an agreeing run
+            // is left out of the filtered comparison, all but its last unit,
+            // which a mark after it may join.
+            const unichar_t *t_left = left.units();
+            const unichar_t *t_right = right.units();
+            uindex_t t_shorter = std::min(left.length, right.length);
+            uindex_t i = 0;
+            for (; i < t_shorter && (t_left[i] | t_right[i]) < 0x80; i++)
+                if (AsciiLower(t_left[i]) != AsciiLower(t_right[i]))
+                    return false;
+            if (i == left.length && i == right.length)
+                return true;
+            if (i > 1)
+            {
+                int32_t t_rest;
+                return TQUnicodeCompare(t_left + i - 1, left.length - (i - 1), kTQUnicodeTextKindUTF16, t_right + i - 1,
+                                        right.length - (i - 1), kTQUnicodeTextKindUTF16, option, t_rest) &&
+                       t_rest == 0;
+            }
+        }
     }
 
     int32_t t_result;
@@ -974,8 +1012,16 @@ uint32_t TQStringHash(TQStringRef string, TQStringCompareOption option)
     if (option == kTQStringCompareExact)
         return TQHashChars(t_record->chars, t_record->length);
 
-    uint32_t t_hash;
-    if (!TQUnicodeHash(t_record->chars, t_record->length, kTQUnicodeTextKindUTF16, option, t_hash))
+    // Leading ASCII folds to lower case unit by unit and is never joined to
+    // what follows it by normalising: it is hashed here, up to the last unit
+    // before the first other one, which a mark after it may join.
+    uint32_t t_hash = kTQHashFNVBasis;
+    uindex_t t_ascii = IsCaseless(option) ? AsciiPrefixLength(t_record->chars, t_record->length) : 0;
+    uindex_t t_hashed = t_ascii == t_record->length ? t_ascii : (t_ascii == 0 ? 0 : t_ascii - 1);
+    for (uindex_t i = 0; i < t_hashed; i++)
+        t_hash = (t_hash ^ AsciiLower(t_record->chars[i])) * kTQHashFNVPrimeSquared;
+    if (t_hashed != t_record->length &&
+        !TQUnicodeHashOnward(t_record->chars + t_hashed, t_record->length - t_hashed, kTQUnicodeTextKindUTF16, option, t_hash))
         return TQHashChars(t_record->chars, t_record->length);
     return t_hash;
 }

@@ -12,6 +12,10 @@ constexpr uint32_t kTQStringFlagTrivial = 0x20;
 constexpr uint32_t kTQStringFlagNumericCached = 0x40;
 constexpr uint32_t kTQStringFlagCanBeNative = 0x80;
 
+// Above the low byte: the string has offsets kept by TQStringFindNthUnit,
+// which go when it is freed or made mutable again.
+constexpr uint32_t kTQStringFlagUnitIndexed = 0x100;
+
 // Low-byte flags of native storage: basic, trivial and can-be-native, with
 // attributes-known and numeric-cached clear.
 constexpr uint32_t kTQStringNativeFlags = 0xA8;
@@ -48,6 +52,12 @@ inline void TQRangeClamp(TQRange range, uindex_t length, uindex_t &r_start, uind
 }
 
 void TQStringComputeAttributes(TQStringRef string);
+void TQStringDropUnitIndexes(TQStringRecord *record);
+inline void TQStringForgetUnitIndexes(TQStringRecord *record)
+{
+    if ((record->flags & kTQStringFlagUnitIndexed) != 0)
+        TQStringDropUnitIndexes(record);
+}
 [[nodiscard]] bool TQStringResolveIndirect(TQStringRef string);
 [[nodiscard]] bool TQStringExpandAt(TQStringRef string, uindex_t index, uindex_t count);
 [[nodiscard]] bool TQStringConvertStorageToUnicode(TQStringRef string);

@@ -56,9 +56,19 @@ inline uindex_t EndOf(TQRange range)
     return range.start + range.count;
 }
 
-// The n-th (n > 0) delimiter occurrence in [from, to), found left to right.
+// The n-th (n > 0) delimiter occurrence in [from, to), found left to right. A
+// delimiter of one unit up to 0x40 compares exactly under every option, so
+// the string finds it by unit (from its index of offsets when it keeps one).
 bool FindNthDelimiter(TQStringRef string, uindex_t from, uindex_t to, TQStringRef delimiter, uindex_t n, TQStringCompareOption option, TQRange &r_found)
 {
+    if (n != 0 && from < to && TQStringGetLength(delimiter) == 1 && TQStringGetCharAtIndex(delimiter, 0) <= 0x40)
+    {
+        uindex_t t_offset;
+        if (!TQStringFindNthUnit(string, TQStringGetCharAtIndex(delimiter, 0), TQRangeMake(from, to - from), n - 1, t_offset))
+            return false;
+        r_found = TQRangeMake(t_offset, 1);
+        return true;
+    }
     for (uindex_t i = 0; i < n; i++)
     {
         if (!FindDelimiter(string, from, to, delimiter, option, r_found))

@@ -541,6 +541,7 @@ bool TQStringMutableCopyAndRelease(TQStringRef string, TQStringRef &r_copy)
     if (TQValueGetRetainCount(string) == 1 && (string->flags & kTQValueFlagIsInterned) == 0)
     {
         TQStringRecord *t_record = TQStringRecordOf(string);
+        TQStringForgetUnitIndexes(t_record);
         TQStringSetLowFlags(t_record, (TQStringGetLowFlags(t_record) | kTQStringFlagMutable) & ~kTQStringFlagNumericCached);
         r_copy = string;
         return true;
@@ -773,6 +774,7 @@ bool TQStringGetNumericValue(TQStringRef string, double &r_value)
 static void StringDestroy(TQValueRef value)
 {
     TQStringRecord *t_record = TQStringRecordOf(static_cast<TQStringRef>(value));
+    TQStringForgetUnitIndexes(t_record);
     if (TQStringRecordIsIndirect(t_record))
         TQValueRelease(t_record->target);
     else

@@ -81,6 +81,12 @@ const unichar_t *TQStringGetCharPtr(TQStringRef string);
 [[nodiscard]] bool TQStringIsValidSurrogatePair(TQStringRef string, uindex_t index);
 codepoint_t TQStringSurrogatesToCodepoint(unichar_t lead, unichar_t trail);
 uindex_t TQStringCodepointToSurrogates(codepoint_t codepoint, unichar_t *r_units);
+// The offset of the n-th occurrence (counting from 0) of the unit within the
+// range, or false with r_offset the number of occurrences there are. The
+// unit is a delimiter of one unit up to 0x40, which compares exactly under
+// every option. A long string that cannot change remembers where the unit
+// is, so asking again does not walk the text again.
+[[nodiscard]] bool TQStringFindNthUnit(TQStringRef string, unichar_t unit, TQRange range, uindex_t n, uindex_t &r_offset);
 // A cache of the number the text reads as; a mutable string keeps none (false).
 bool TQStringSetNumericValue(TQStringRef string, double value);
 [[nodiscard]] bool TQStringGetNumericValue(TQStringRef string, double &r_value);

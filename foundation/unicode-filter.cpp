@@ -914,18 +914,18 @@ inline uint32_t HashCodepoint(uint32_t hash, codepoint_t codepoint)
 }
 
 template <class S>
-bool DoHash(const TextArg &text, TQStringCompareOption option, uint32_t &r_hash)
+bool DoHash(const TextArg &text, TQStringCompareOption option, uint32_t &x_hash)
 {
     S t_stream;
     if (!t_stream.open(text, option, false))
         return false;
-    uint32_t t_hash = kTQHashFNVBasis;
+    uint32_t t_hash = x_hash;
     while (t_stream.hasData())
     {
         t_hash = HashCodepoint(t_hash, t_stream.current());
         t_stream.advance();
     }
-    r_hash = t_hash;
+    x_hash = t_hash;
     return true;
 }
 
@@ -1262,8 +1262,17 @@ bool TQUnicodeCount(const void *text, uindex_t length, TQUnicodeTextKind kind,
 
 bool TQUnicodeHash(const void *text, uindex_t length, TQUnicodeTextKind kind, TQStringCompareOption option, uint32_t &r_hash)
 {
+    uint32_t t_hash = kTQHashFNVBasis;
+    if (!TQUnicodeHashOnward(text, length, kind, option, t_hash))
+        return false;
+    r_hash = t_hash;
+    return true;
+}
+
+bool TQUnicodeHashOnward(const void *text, uindex_t length, TQUnicodeTextKind kind, TQStringCompareOption option, uint32_t &x_hash)
+{
     TextArg t_text{text, length, kind};
-    return TQ_WITH_STREAMS(!NeedsNormalizer(t_text, option), DoHash)(t_text, option, r_hash);
+    return TQ_WITH_STREAMS(!NeedsNormalizer(t_text, option), DoHash)(t_text, option, x_hash);
 }
 
 bool TQUnicodeWildcardMatch(const void *text, uindex_t length, TQUnicodeTextKind kind,

@@ -197,6 +197,9 @@ enum TQUnicodeTextKind : uint32_t
 
 // FNV-1a over the filtered code points as UTF-16 units (low byte, high byte).
 [[nodiscard]] bool TQUnicodeHash(const void *text, uindex_t length, TQUnicodeTextKind kind, TQStringCompareOption option, uint32_t &r_hash);
+// The same, going on from the hash of text before it (x_hash) when that text
+// ends where the option's filter cannot join it to this one.
+[[nodiscard]] bool TQUnicodeHashOnward(const void *text, uindex_t length, TQUnicodeTextKind kind, TQStringCompareOption option, uint32_t &x_hash);
 
 // "*" any run, "?" any one code point, "[...]" a set ("!" negates, "a-z"
 // ranges); everything else matches itself under the option.

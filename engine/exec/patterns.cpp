@@ -7,6 +7,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
+#include "foundation/memory.h"
 #include "foundation/name.h"
 #include "foundation/string-chars.h"
 #include "foundation/string-encoding.h"
@@ -621,10 +622,16 @@ void TQStringsEvalReplaceText(TQExecContext &ctxt, TQStringRef text, TQStringRef
     }
     bool t_anchored = TQStringGetLength(pattern) > 0 && TQStringGetCharAtIndex(pattern, 0) == '^';
     uindex_t t_length = TQStringGetLength(text);
-    TQStringRef t_result;
-    bool t_ok = TQStringCreateMutable(t_length, t_result);
+    // One UTF-16 copy of the text for every match: each search starts at its
+    // position in that copy and sees the rest of the text as its subject.
+    unichar_t *t_units = nullptr;
+    TQStringRef t_result = nullptr;
+    bool t_ok = TQMemoryAllocate((size_t(t_length) + 1) * sizeof(unichar_t), t_units) &&
+                TQStringCreateMutable(t_length, t_result);
+    if (t_ok)
+        TQStringGetChars(text, TQRangeMake(0, t_length), t_units);
     uindex_t t_position = 0;
-    while (t_ok && t_position < t_length && TQRegexMatch(t_regex, text, t_position, t_length - t_position))
+    while (t_ok && t_position < t_length && TQRegexMatchUnits(t_regex, t_units + t_position, t_length - t_position))
     {
         const TQRegexRange &t_whole = t_regex->matches[0];
         if (t_whole.end <= t_whole.start)
@@ -637,6 +644,7 @@ void TQStringsEvalReplaceText(TQExecContext &ctxt, TQStringRef text, TQStringRef
             break;
     }
     TQRegexFree(t_regex);
+    TQMemoryDeallocate(t_units);
     if (t_ok)
         t_ok = TQStringAppendSubstring(t_result, text, TQRangeMake(t_position, t_length - t_position)) &&
                TQStringCopyAndRelease(t_result, r_result);

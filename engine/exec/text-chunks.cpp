@@ -68,6 +68,36 @@ uindex_t SkipWord(TQExecContext &ctxt, TQStringRef text, uindex_t at, uindex_t e
     return t_at;
 }
 
+// A delimiter of one unit up to 0x40 compares exactly under every option:
+// the string finds it by unit, from an index of its offsets when it has one.
+void LocateByUnit(TQStringRef text, unichar_t unit, uindex_t range_start, uindex_t end, uindex_t first,
+                  uindex_t count, uindex_t &r_start, uindex_t &r_finish, uindex_t &r_missing, bool &r_before,
+                  bool &r_after)
+{
+    TQRange t_range = TQRangeMake(range_start, end - range_start);
+    uindex_t t_at = range_start;
+    r_before = false;
+    if (first != 0)
+    {
+        uindex_t t_offset;
+        if (TQStringFindNthUnit(text, unit, t_range, first - 1, t_offset))
+        {
+            t_at = t_offset + 1;
+            r_before = true;
+        }
+        else
+        {
+            r_missing = first - t_offset;
+            t_at = end;
+        }
+    }
+    r_start = t_at;
+    uindex_t t_offset;
+    r_after = t_at < end &&
+              TQStringFindNthUnit(text, unit, TQRangeMake(t_at, end - t_at), count == 0 ? 0 : count - 1, t_offset);
+    r_finish = r_after ? t_offset : end;
+}
+
 void LocateDelimited(TQExecContext &ctxt, TQStringRef text, uindex_t range_start, uindex_t end, uint32_t chunk_type,
                      uindex_t first, uindex_t count, bool adjust, uindex_t &r_start, uindex_t &r_finish,
                      uindex_t &r_missing)
@@ -76,39 +106,50 @@ void LocateDelimited(TQExecContext &ctxt, TQStringRef text, uindex_t range_start
     TQStringCompareOption t_option = TQChunksGetCompareOption(ctxt);
     uindex_t p = range_start;
     uindex_t t_before_length = 0;
-    for (uindex_t i = 0; i < first; i++)
-    {
-        TQRange t_found;
-        if (!FindDelimiter(text, p, end, t_delimiter, t_option, t_found))
-        {
-            r_missing = first - i;
-            p = end;
-            break;
-        }
-        p = t_found.start + t_found.count;
-        t_before_length = t_found.count;
-    }
-    r_start = p;
     uindex_t t_after_length = 0;
-    if (p >= end)
-        r_finish = end;
+    if (t_delimiter != nullptr && TQStringGetLength(t_delimiter) == 1 && TQStringGetCharAtIndex(t_delimiter, 0) <= 0x40)
+    {
+        bool t_before, t_after;
+        LocateByUnit(text, TQStringGetCharAtIndex(t_delimiter, 0), range_start, end, first, count, r_start, r_finish,
+                     r_missing, t_before, t_after);
+        t_before_length = t_before ? 1 : 0;
+        t_after_length = t_after ? 1 : 0;
+    }
     else
-        for (uindex_t k = 1;; k++)
+    {
+        for (uindex_t i = 0; i < first; i++)
         {
             TQRange t_found;
             if (!FindDelimiter(text, p, end, t_delimiter, t_option, t_found))
             {
-                r_finish = end;
-                break;
-            }
-            if (k >= count)
-            {
-                r_finish = t_found.start;
-                t_after_length = t_found.count;
+                r_missing = first - i;
+                p = end;
                 break;
             }
             p = t_found.start + t_found.count;
+            t_before_length = t_found.count;
         }
+        r_start = p;
+        if (p >= end)
+            r_finish = end;
+        else
+            for (uindex_t k = 1;; k++)
+            {
+                TQRange t_found;
+                if (!FindDelimiter(text, p, end, t_delimiter, t_option, t_found))
+                {
+                    r_finish = end;
+                    break;
+                }
+                if (k >= count)
+                {
+                    r_finish = t_found.start;
+                    t_after_length = t_found.count;
+                    break;
+                }
+                p = t_found.start + t_found.count;
+            }
+    }
     if (!adjust)
         return;
     if (r_finish < end)

@@ -33,10 +33,18 @@ bool IsLive(TQObjectHandle *slot)
 
 }  // namespace
 
+// Ids are handed out in sequence: a hash near the identity would lay them
+// in one long run of slots that every miss walks to its end, so every bit of
+// the id is spread over the whole word.
 uint32_t TQObjectIdCacheHash(uint32_t id)
 {
-    uint32_t h = id ^ (id >> 20) ^ (id >> 12);
-    return h ^ (h >> 7) ^ (h >> 4);
+    uint32_t h = id;
+    h ^= h >> 16;
+    h *= 0x85ebca6bu;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35u;
+    h ^= h >> 16;
+    return h;
 }
 
 TQObjectIdCache *TQObjectIdCache::create()

@@ -3,6 +3,7 @@
 #include "engine/runtime/number-format.h"
 
 #include "foundation/memory.h"
+#include "foundation/number-text.h"
 #include "foundation/string-encoding.h"
 
 #include <cmath>
@@ -486,6 +487,30 @@ double TQNumberScanReal(TQCharSpan &x_cursor, char delimiter, bool &r_found)
 namespace
 {
 
+// A whole number below 1e15 in magnitude, shown without decimals, as the
+// printf form would show it once its zero decimals are trimmed: the digits
+// after the zeros that pad it to the width. Negative zero is left to printf.
+int FormatIntegral(char *buffer, size_t size, double value, uint16_t width, uint16_t max_decimals)
+{
+    if (!(value > -1e15 && value < 1e15) || value != std::trunc(value) || (value == 0 && std::signbit(value)))
+        return -1;
+    bool t_negative = value < 0;
+    char t_digits[20];
+    size_t t_count = TQIntegerToDecimal(int64_t(t_negative ? -value : value), t_digits);
+    size_t t_shown = (t_negative ? 1 : 0) + t_count + (max_decimals != 0 ? 1 + size_t(max_decimals) : 0);
+    size_t t_padding = width > t_shown ? width - t_shown : 0;
+    size_t t_length = (t_negative ? 1 : 0) + t_padding + t_count;
+    if (t_length >= size)
+        return -1;
+    char *t_out = buffer;
+    if (t_negative)
+        *t_out++ = '-';
+    memset(t_out, '0', t_padding);
+    memcpy(t_out + t_padding, t_digits, t_count);
+    t_out[t_padding + t_count] = '\0';
+    return int(t_length);
+}
+
 int FormatReal(char *buffer, size_t size, double value, uint16_t width, uint16_t max_decimals)
 {
     if (std::isfinite(value))
@@ -507,7 +532,9 @@ bool TQRealFormat(double value, uint16_t width, uint16_t max_decimals, uint16_t 
     // fit the local buffer, the rest get a block of their size.
     char t_local[384];
     char *t_buffer = t_local;
-    int t_written = FormatReal(t_local, sizeof(t_local), t_printed, width, max_decimals);
+    int t_written = min_decimals == 0 ? FormatIntegral(t_local, sizeof(t_local), t_printed, width, max_decimals) : -1;
+    if (t_written < 0)
+        t_written = FormatReal(t_local, sizeof(t_local), t_printed, width, max_decimals);
     if (t_written <= 0)
         return false;
     if (size_t(t_written) >= sizeof(t_local))

@@ -261,6 +261,22 @@ bool TQRegexMatch(TQRegex *regex, TQStringRef subject, uindex_t start, uindex_t 
         return false;
     }
     TQStringGetChars(subject, TQRangeMake(t_start, t_count), t_chars);
+    bool t_matched = TQRegexMatchUnits(regex, t_chars, t_count);
+    TQMemoryDeallocate(t_chars);
+    return t_matched;
+}
+
+bool TQRegexMatchUnits(TQRegex *regex, const unichar_t *units, uindex_t count)
+{
+    if (regex == nullptr || (units == nullptr && count != 0))
+    {
+        s_last_error = kBadArgument;
+        return false;
+    }
+    static const unichar_t kNoUnits[1] = {0};
+    const unichar_t *t_chars = units != nullptr ? units : kNoUnits;
+    // The library counts in int.
+    uindex_t t_count = count > uindex_t(INT_MAX) ? uindex_t(INT_MAX) : count;
 
     TQRegexCacheEntry *t_entry = regex->entry;
     t_entry->error_offset = -1;
@@ -271,7 +287,6 @@ bool TQRegexMatch(TQRegex *regex, TQStringRef subject, uindex_t start, uindex_t 
     int t_offsets[kOffsetCount];
     int t_result = pcre16_exec(t_entry->compiled, &t_extra, reinterpret_cast<PCRE_SPTR16>(t_chars), int(t_count),
                                0, 0, t_offsets, kOffsetCount);
-    TQMemoryDeallocate(t_chars);
 
     if (t_result < 0)
     {

@@ -43,6 +43,10 @@ void TQRegexFree(TQRegex *regex);
 // past a bounded number of steps, or deeper than the stack allows, fails with
 // an error text (not as "no match").
 [[nodiscard]] bool TQRegexMatch(TQRegex *regex, TQStringRef subject, uindex_t start, uindex_t length);
+// The same over units the caller holds, the subject being exactly those count
+// units; offsets count from units. A caller matching again and again over one
+// text converts it once and passes the rest of it each time.
+[[nodiscard]] bool TQRegexMatchUnits(TQRegex *regex, const unichar_t *units, uindex_t count);
 
 // The text of the last compile or match failure (empty when there was none),
 // retained for the caller.

@@ -32,7 +32,7 @@ bool NumberToString(TQNumberRef number, const TQNumberFormat &format, TQStringRe
     if (TQNumberIsInteger(number))
     {
         int32_t t_value = TQNumberFetchAsInteger(number);
-        if (!TQStringFormat(r_string, "%d", t_value))
+        if (!TQStringCreateWithInteger(t_value, r_string))
             return false;
         // The text remembers the number it came from, so reading it back
         // parses nothing.

@@ -122,12 +122,41 @@ TQScriptHandler::TQScriptHandler(TQHandlerList *list, TQHandlerKind kind, TQName
 {
 }
 
+namespace
+{
+
+// Enough for the depths a recursive handler usually runs at; deeper runs
+// give their frames back.
+constexpr uint16_t kSpareFrames = 8;
+
+void FreeFrame(TQHandlerFrame *frame)
+{
+    for (uint16_t i = 0; i < frame->capacity; i++)
+        if (frame->own[i] != nullptr)
+        {
+            frame->own[i]->variable->destroy();
+            delete frame->own[i];
+        }
+    TQMemoryDeallocate(frame->slots);
+    TQMemoryDeallocate(frame->borrowed);
+    TQMemoryDeallocate(frame->own);
+    delete frame;
+}
+
+}  // namespace
+
 TQScriptHandler::~TQScriptHandler()
 {
     while (m_running != 0)
     {
         TQHandlerRunState t_none;
         endRun(t_none);
+    }
+    while (m_spare_frames != nullptr)
+    {
+        TQHandlerFrame *t_frame = m_spare_frames;
+        m_spare_frames = t_frame->next;
+        FreeFrame(t_frame);
     }
     for (uint16_t i = 0; i < m_local_count; i++)
     {
@@ -255,6 +284,63 @@ TQLexResult TQScriptHandler::findVariable(TQNameRef name, TQVariableReference *&
     return m_list->findVariable(name, true, r_reference);
 }
 
+bool TQScriptHandler::startFrame(uint16_t count, TQHandlerRunState &x_run)
+{
+    TQHandlerFrame **t_link = &m_spare_frames;
+    while (*t_link != nullptr && (*t_link)->capacity < count)
+        t_link = &(*t_link)->next;
+    TQHandlerFrame *t_frame = *t_link;
+    if (t_frame != nullptr)
+    {
+        *t_link = t_frame->next;
+        m_spare_frame_count -= 1;
+    }
+    else
+    {
+        t_frame = new (std::nothrow) TQHandlerFrame{nullptr, count, nullptr, nullptr, nullptr};
+        if (t_frame == nullptr)
+            return false;
+        if (!TQMemoryAllocateZeroedArray(count, t_frame->slots) ||
+            !TQMemoryAllocateZeroedArray(count, t_frame->borrowed) ||
+            !TQMemoryAllocateZeroedArray(count, t_frame->own))
+        {
+            t_frame->capacity = 0;
+            FreeFrame(t_frame);
+            return false;
+        }
+    }
+    for (uint16_t i = 0; i < t_frame->capacity; i++)
+    {
+        t_frame->slots[i] = nullptr;
+        t_frame->borrowed[i] = false;
+    }
+    x_run.frame = t_frame;
+    x_run.slots = t_frame->slots;
+    x_run.borrowed = t_frame->borrowed;
+    return true;
+}
+
+bool TQScriptHandler::ownSlot(uint16_t index, TQContainer *&r_slot)
+{
+    TQContainer *&t_own = m_run.frame->own[index];
+    if (t_own == nullptr)
+    {
+        TQVariable *t_variable;
+        if (!TQVariableCreate(index < m_formal_count ? m_formals[index].name : kTQEmptyName, t_variable))
+            return false;
+        t_own = new (std::nothrow) TQContainer;
+        if (t_own == nullptr)
+        {
+            t_variable->destroy();
+            return false;
+        }
+        t_own->variable = t_variable;
+    }
+    m_run.slots[index] = t_own;
+    r_slot = t_own;
+    return true;
+}
+
 bool TQScriptHandler::beginRun(const TQValueRef *parameters, uint16_t count, TQHandlerRunState &r_saved)
 {
     TQHandlerRunState t_run;
@@ -262,35 +348,22 @@ bool TQScriptHandler::beginRun(const TQValueRef *parameters, uint16_t count, TQH
     t_run.declaration_count = m_local_count;
     t_run.constant_count = m_constant_count;
     t_run.slot_count = count > m_formal_count ? count : m_formal_count;
-    bool t_ok = TQMemoryAllocateZeroedArray(t_run.slot_count, t_run.slots) &&
-                TQMemoryAllocateZeroedArray(m_local_count, t_run.locals);
-    for (uint16_t i = 0; t_ok && i < t_run.slot_count; i++)
-    {
-        TQVariable *t_variable;
-        TQNameRef t_name = i < m_formal_count ? m_formals[i].name : kTQEmptyName;
-        t_ok = TQVariableCreate(t_name, t_variable);
-        if (!t_ok)
-            break;
-        t_run.slots[i] = new (std::nothrow) TQContainer;
-        t_ok = t_run.slots[i] != nullptr;
-        if (!t_ok)
-        {
-            t_variable->destroy();
-            break;
-        }
-        t_run.slots[i]->variable = t_variable;
-        if (i < count && parameters[i] != nullptr)
-            t_ok = t_variable->setValue(parameters[i]);
-    }
-    // From the last declaration to the first, as runs always have.
-    for (uint16_t i = m_local_count; t_ok && i > 0; i--)
-        t_ok = makeLocal(uint16_t(i - 1), t_run.locals[i - 1]);
-    if (t_ok)
-        t_run.local_count = m_local_count;
-
+    bool t_ok = startFrame(t_run.slot_count, t_run) && TQMemoryAllocateZeroedArray(m_local_count, t_run.locals);
     r_saved = m_run;
     m_run = t_run;
     m_running += 1;
+    for (uint16_t i = 0; t_ok && i < m_run.slot_count; i++)
+    {
+        TQContainer *t_slot;
+        t_ok = ownSlot(i, t_slot);
+        if (t_ok && i < count && parameters[i] != nullptr)
+            t_ok = t_slot->variable->setValue(parameters[i]);
+    }
+    // From the last declaration to the first, as runs always have.
+    for (uint16_t i = m_local_count; t_ok && i > 0; i--)
+        t_ok = makeLocal(uint16_t(i - 1), m_run.locals[i - 1]);
+    if (t_ok)
+        m_run.local_count = m_local_count;
     if (!t_ok)
     {
         // Whatever was made goes with the failed run.
@@ -305,19 +378,23 @@ void TQScriptHandler::endRun(TQHandlerRunState &x_saved)
 {
     if (m_running == 0)
         return;
+    // The run's own slots keep their containers and variables, emptied, in
+    // the frame for a later run.
     for (uint16_t i = 0; i < m_run.slot_count; i++)
-        if (m_run.slots != nullptr && m_run.slots[i] != nullptr &&
-            (m_run.borrowed == nullptr || !m_run.borrowed[i]))
-        {
-            m_run.slots[i]->variable->destroy();
-            delete m_run.slots[i];
-        }
+        if (m_run.slots != nullptr && m_run.slots[i] != nullptr && !m_run.borrowed[i])
+            m_run.slots[i]->variable->clear();
     for (uint16_t i = 0; i < m_run.local_count; i++)
         if (m_run.locals != nullptr && m_run.locals[i] != nullptr)
             m_run.locals[i]->destroy();
-    TQMemoryDeallocate(m_run.slots);
     TQMemoryDeallocate(m_run.locals);
-    TQMemoryDeallocate(m_run.borrowed);
+    if (m_run.frame != nullptr && m_spare_frame_count < kSpareFrames)
+    {
+        m_run.frame->next = m_spare_frames;
+        m_spare_frames = m_run.frame;
+        m_spare_frame_count += 1;
+    }
+    else if (m_run.frame != nullptr)
+        FreeFrame(m_run.frame);
     while (m_constant_count > m_run.constant_count)
     {
         m_constant_count -= 1;
@@ -629,9 +706,7 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
     t_run.declaration_count = m_local_count;
     t_run.constant_count = m_constant_count;
     t_run.slot_count = std::max(t_count, m_formal_count);
-    bool t_ok = TQMemoryAllocateZeroedArray(t_run.slot_count, t_run.slots) &&
-                TQMemoryAllocateZeroedArray(t_run.slot_count, t_run.borrowed) &&
-                TQMemoryAllocateZeroedArray(m_local_count, t_run.locals);
+    bool t_ok = startFrame(t_run.slot_count, t_run) && TQMemoryAllocateZeroedArray(m_local_count, t_run.locals);
     r_saved = m_run;
     m_run = t_run;
     m_running += 1;
@@ -649,20 +724,13 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
             m_run.borrowed[i] = true;
             continue;
         }
-        TQVariable *t_variable;
-        if (!TQVariableCreate(i < m_formal_count ? m_formals[i].name : kTQEmptyName, t_variable))
+        TQContainer *t_slot;
+        if (!ownSlot(i, t_slot))
         {
             t_ok = false;
             break;
         }
-        m_run.slots[i] = new (std::nothrow) TQContainer;
-        if (m_run.slots[i] == nullptr)
-        {
-            t_variable->destroy();
-            t_ok = false;
-            break;
-        }
-        m_run.slots[i]->variable = t_variable;
+        TQVariable *t_variable = t_slot->variable;
         if (t_parameter == nullptr)
             continue;
         TQValueRef t_value = nullptr;

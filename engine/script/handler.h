@@ -35,9 +35,23 @@ constexpr uint32_t kTQHandlerKindCount = 6;
 // message delivery clears it before sending and reads it afterwards.
 extern bool TQHandlerPassed;
 
+// A run's parameter slots, kept when the run ends for the next run: the
+// arrays, and for each slot of the run's own a container and its variable
+// (emptied), so a call does not go to the allocator for them.
+struct TQHandlerFrame
+{
+    TQHandlerFrame *next;
+    uint16_t capacity;
+    TQContainer **slots;
+    bool *borrowed;
+    // Made when a run first needs the slot.
+    TQContainer **own;
+};
+
 // One run's variables and slots, saved while a recursive run installs its own.
 struct TQHandlerRunState
 {
+    TQHandlerFrame *frame = nullptr;
     TQVariable **locals = nullptr;
     TQContainer **slots = nullptr;
     uint16_t local_count = 0;
@@ -126,6 +140,10 @@ private:
     bool makeLocal(uint16_t index, TQVariable *&r_variable);
     bool parseBody(TQScriptLexer &lexer);
     bool bindParameters(TQExecContext &ctxt, TQParameter *first, TQHandlerRunState &r_saved);
+    // A frame of at least count slots, none in use; the new run's arrays.
+    bool startFrame(uint16_t count, TQHandlerRunState &x_run);
+    // The slot's own container, made with its variable on first use.
+    bool ownSlot(uint16_t index, TQContainer *&r_slot);
 
     struct Local
     {
@@ -162,6 +180,9 @@ private:
     uint16_t m_global_count = 0;
     uint16_t m_running = 0;
     TQHandlerRunState m_run;
+    // Frames of finished runs, a few at most.
+    TQHandlerFrame *m_spare_frames = nullptr;
+    uint16_t m_spare_frame_count = 0;
     // Whether each slot's variable was made by the run (not a caller's).
     TQVariableReference *m_it = nullptr;
 };

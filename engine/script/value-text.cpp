@@ -3,6 +3,7 @@
 #include "engine/runtime/number-format.h"
 #include "foundation/data.h"
 #include "foundation/name.h"
+#include "foundation/number-text.h"
 #include "foundation/number.h"
 #include "foundation/string.h"
 
@@ -21,7 +22,7 @@ bool TQConvertValueToString(TQValueRef value, TQStringRef &r_string)
     {
         TQNumberRef t_number = static_cast<TQNumberRef>(value);
         if (TQNumberIsInteger(t_number))
-            return TQStringFormat(r_string, "%d", TQNumberFetchAsInteger(t_number));
+            return TQStringCreateWithInteger(TQNumberFetchAsInteger(t_number), r_string);
         return TQRealFormat(TQNumberFetchAsReal(t_number), 8, 6, 0, r_string);
     }
     case kTQValueTypeCodeName:

@@ -298,8 +298,21 @@ bool TQVariableReference::evalContainer(TQExecContext &ctxt, TQContainer *&r_con
     return r_container != nullptr && resolve(ctxt, *r_container);
 }
 
+// A plain variable (no keys, not a parameter, which may stand for an
+// element) is reached directly, without a container.
+TQVariable *TQVariableReference::getPlainVariable(TQExecContext &ctxt)
+{
+    return key_count == 0 && !is_parameter ? getVariable(ctxt) : nullptr;
+}
+
 void TQVariableReference::eval(TQExecContext &ctxt, TQExecValue &r_value)
 {
+    if (TQVariable *t_plain = getPlainVariable(ctxt))
+    {
+        if (!t_plain->copyExecValue(r_value))
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
     TQContainer t_container;
     if (!resolve(ctxt, t_container) || !t_container.evalExecValue(ctxt, r_value))
         ctxt.status = kTQExecStatusError;
@@ -307,12 +320,16 @@ void TQVariableReference::eval(TQExecContext &ctxt, TQExecValue &r_value)
 
 bool TQVariableReference::setWithMode(TQExecContext &ctxt, TQValueRef value, uint32_t mode)
 {
+    if (TQVariable *t_plain = getPlainVariable(ctxt))
+        return t_plain->setOnPath(ctxt, value, TQVariablePath{nullptr, 0}, mode);
     TQContainer t_container;
     return resolve(ctxt, t_container) && t_container.set(ctxt, value, mode);
 }
 
 bool TQVariableReference::giveValue(TQExecContext &ctxt, TQExecValue &x_value, uint32_t mode)
 {
+    if (TQVariable *t_plain = getPlainVariable(ctxt))
+        return t_plain->giveExecValue(ctxt, x_value, TQVariablePath{nullptr, 0}, mode);
     TQContainer t_container;
     if (!resolve(ctxt, t_container))
     {

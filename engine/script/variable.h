@@ -235,6 +235,9 @@ public:
     uint32_t parseKeys(TQScriptLexer &lexer);
     // Fills the empty container; false with the key's error recorded.
     [[nodiscard]] bool resolve(TQExecContext &ctxt, TQContainer &r_container);
+    // The variable itself when the reference has no keys and is no
+    // parameter; null otherwise.
+    TQVariable *getPlainVariable(TQExecContext &ctxt);
     [[nodiscard]] bool setWithMode(TQExecContext &ctxt, TQValueRef value, uint32_t mode);
     // Takes the execution value whatever the outcome.
     [[nodiscard]] bool giveValue(TQExecContext &ctxt, TQExecValue &x_value, uint32_t mode);

@@ -194,6 +194,7 @@ void TQArithmeticCommand::exec(TQExecContext &ctxt)
     bool t_source_array = t_source.type == kTQExecTypeArray;
     bool t_destination_array = t_destination.type == kTQExecTypeArray;
     TQValueRef t_result = nullptr;
+    double t_real_result = 0;
     bool t_ok;
     if (t_source_array && !t_destination_array)
     {
@@ -220,10 +221,14 @@ void TQArithmeticCommand::exec(TQExecContext &ctxt)
             t_ok = TQEvalOver(ctxt, t_left, t_right, t_number);
             break;
         }
-        TQNumberRef t_boxed = nullptr;
-        if (t_ok)
+        // A variable holds the number itself; a chunk takes it boxed.
+        if (t_ok && m_destination != nullptr && !m_destination->isPlainContainer())
+        {
+            TQNumberRef t_boxed = nullptr;
             t_ok = TQNumberCreateWithReal(t_number, t_boxed);
-        t_result = t_boxed;
+            t_result = t_boxed;
+        }
+        t_real_result = t_number;
     }
     else
     {
@@ -280,6 +285,15 @@ void TQArithmeticCommand::exec(TQExecContext &ctxt)
         return;
     }
 
+    if (t_result == nullptr)
+    {
+        TQExecValue t_number = TQExecValueMakeNone();
+        t_number.type = kTQExecTypeDouble;
+        t_number.payload.real = t_real_result;
+        if (!m_variable->giveValue(ctxt, t_number, kTQVariableModeInto))
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
     if (m_destination == nullptr || m_destination->isPlainContainer())
     {
         if (!m_variable->setWithMode(ctxt, t_result, kTQVariableModeInto))

@@ -704,14 +704,14 @@ private:
         }
     }
 
+    // The variable holds the number itself; text is made when text is asked
+    // for, under the numberFormat of that moment.
     bool storeReal(TQExecContext &ctxt, double value)
     {
-        TQNumberRef t_number;
-        if (!TQNumberCreateWithReal(value, t_number))
-            return false;
-        bool t_ok = m_variable->setWithMode(ctxt, t_number, 0);
-        TQValueRelease(t_number);
-        return t_ok;
+        TQExecValue t_number = TQExecValueMakeNone();
+        t_number.type = kTQExecTypeDouble;
+        t_number.payload.real = value;
+        return m_variable->giveValue(ctxt, t_number, kTQVariableModeInto);
     }
 
     bool readReal(TQExecContext &ctxt, double &r_value)
@@ -720,6 +720,11 @@ private:
         m_variable->eval(ctxt, t_value);
         if (ctxt.isFailed())
             return false;
+        if (t_value.type == kTQExecTypeDouble)
+        {
+            r_value = t_value.payload.real;
+            return true;
+        }
         TQValueRef t_ref = nullptr;
         bool t_ok = ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_ref);
         TQExecValueFree(t_value);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -351,4 +352,97 @@ TEST_F(StringSplit, Divide)
         TQValueRelease(t_tail);
     }
     TQValueRelease(t_text);
+}
+
+namespace
+{
+
+// The reference: the n-th occurrence of the unit in the range, walked unit by
+// unit; or the number there are.
+bool ExpectedNthUnit(const std::u16string &text, char16_t unit, TQRange range, uindex_t n, uindex_t &r_offset)
+{
+    uindex_t t_end = std::min<uindex_t>(uindex_t(text.size()), range.start + std::min<uindex_t>(range.count, 0xFFFFFFFFu - range.start));
+    uindex_t t_seen = 0;
+    for (uindex_t i = range.start; i < t_end; i++)
+        if (text[i] == unit && t_seen++ == n)
+        {
+            r_offset = i;
+            return true;
+        }
+    r_offset = t_seen;
+    return false;
+}
+
+void ExpectNthUnits(TQStringRef string, const std::u16string &text, char16_t unit)
+{
+    uindex_t t_length = uindex_t(text.size());
+    const struct
+    {
+        TQRange range;
+        uindex_t n;
+    } t_asks[] = {
+        {{0, 0xFFFFFFFFu}, 0},       {{0, 0xFFFFFFFFu}, 1},    {{0, 0xFFFFFFFFu}, 1500},
+        {{0, 0xFFFFFFFFu}, 1999},    {{0, 0xFFFFFFFFu}, 5000}, {{1, 0xFFFFFFFFu}, 0},
+        {{3, 10}, 0},                {{3, 10}, 5},             {{t_length - 4, 4}, 0},
+        {{t_length, 0xFFFFFFFFu}, 0}, {{4000, 1200}, 299},     {{4000, 1200}, 400},
+    };
+    for (const auto &t_ask : t_asks)
+    {
+        SCOPED_TRACE(std::to_string(t_ask.range.start) + "+" + std::to_string(t_ask.range.count) + " n " +
+                     std::to_string(t_ask.n));
+        uindex_t t_expected = 0, t_offset = 0;
+        bool t_found = ExpectedNthUnit(text, unit, t_ask.range, t_ask.n, t_expected);
+        EXPECT_EQ(TQStringFindNthUnit(string, unit, t_ask.range, t_ask.n, t_offset), t_found);
+        EXPECT_EQ(t_offset, t_expected);
+    }
+}
+
+std::u16string Items(const char16_t *item, uindex_t count)
+{
+    std::u16string t_text;
+    for (uindex_t i = 0; i < count; i++)
+        t_text += item + std::u16string(u",");
+    return t_text;
+}
+
+}  // namespace
+
+// Long texts that cannot change answer from an index of their offsets; a
+// text that was indexed and then changed in place, or a new one where a freed
+// one was, must not answer from the old offsets.
+TEST_F(StringSplit, FindNthUnit)
+{
+    for (bool t_unicode : {false, true})
+    {
+        SCOPED_TRACE(t_unicode ? "UTF-16 storage" : "native storage");
+        for (uindex_t t_count : {3u, 2000u})
+        {
+            std::u16string t_text = Items(u"ab", t_count);
+            TQStringRef t_string = Make(t_text, t_unicode);
+            ExpectNthUnits(t_string, t_text, u',');
+            ExpectNthUnits(t_string, t_text, u'b');
+            // Asked again, from what the first walk left behind.
+            ExpectNthUnits(t_string, t_text, u',');
+
+            // Changed in place: mutable again, an item more at the front,
+            // frozen in place again.
+            TQStringRef t_mutable = nullptr;
+            ASSERT_TRUE(TQStringMutableCopyAndRelease(t_string, t_mutable));
+            ASSERT_TRUE(TQStringPrependChars(t_mutable, u"xyz,", 4));
+            ExpectNthUnits(t_mutable, u"xyz," + t_text, u',');
+            TQStringRef t_frozen = nullptr;
+            ASSERT_TRUE(TQStringCopyAndRelease(t_mutable, t_frozen));
+            ExpectNthUnits(t_frozen, u"xyz," + t_text, u',');
+            TQValueRelease(t_frozen);
+
+            // Freed, and other texts made in its place.
+            for (int i = 0; i < 4; i++)
+            {
+                std::u16string t_other = Items(u"abc", t_count);
+                TQStringRef t_next = Make(t_other, t_unicode);
+                ExpectNthUnits(t_next, t_other, u',');
+                TQValueRelease(t_next);
+            }
+        }
+    }
 }

@@ -60,6 +60,17 @@ TEST(ScriptRun, QuittingScriptsPrintAndExit)
                      "  set the label of this stack to \"Kopf\"\n  put the label of this stack\n  quit 0\n",
                      "getProp cY\n  return 42\nend cY\n"),
          "18\n5\n;\n42\nKopf\n", 0},
+        {"parameters of recursive runs stay their own, by value and by reference, however many are given",
+         StartUp("  put fib(15)\n  put empty into r\n  collect 3, r\n  put r\n"
+                 "  put sumDown(12, 1, 2) & \"/\" & sumDown(3)\n  put pair(1, 2) & \"|\" & pair(3)\n  quit 0\n",
+                 "function fib n\n  if n < 2 then return n\n  return fib(n - 1) + fib(n - 2)\nend fib\n"
+                 "on collect a, @b\n  put a after b\n  if a > 0 then collect a - 1, b, \"extra\", a\n"
+                 "  put the paramCount & \":\" & param(1) & \",\" & param(4) & \";\" after b\nend collect\n"
+                 "function sumDown n\n  if n = 0 then return param(2) & param(3)\n  get sumDown(n - 1, n)\n"
+                 "  return n & \"(\" & param(2) & \")\" & it\nend sumDown\n"
+                 "function pair a, b\n  return a & \"+\" & b\nend pair\n"),
+         "610\n32104:0,1;4:1,2;4:2,3;2:3,;\n12(1)11(12)10(11)9(10)8(9)7(8)6(7)5(6)4(5)3(4)2(3)1(2)1/3()2(3)1(2)1\n"
+         "1+2|3+\n", 0},
         {"a handler calling itself past the recursion limit",
          StartUp("  try\n    deep 1\n  catch e\n    put item 1 of line 1 of e\n  end try\n  quit 0\n",
                  "on deep n\n  deep n + 1\nend deep\n"),

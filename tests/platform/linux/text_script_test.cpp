@@ -159,11 +159,52 @@ TEST(TextScripts, Arithmetic)
          "12\n"},
         {"chunks change in place",
          "  put \"1,2,3\" into x\n  add 2 to item 2 of x\n  divide item 3 of x by 4\n  put x\n", "1,4,0.75\n"},
+        {"numbers kept by add, multiply, divide and repeat show the numberFormat of when they are read",
+         "  put 1 into x\n  add 0.5 to x\n  set the numberFormat to \"0.00\"\n  put x\n"
+         "  repeat with i = 1 to 3\n  end repeat\n  set the numberFormat to \"00.0\"\n  put i & \"|\" & x\n"
+         "  put 2 into y\n  multiply y by 3\n  put y into z\n  set the numberFormat to \"0.###\"\n"
+         "  put y & \"|\" & z\n  divide y by 7\n  put y\n",
+         "1.50\n03.0|01.5\n6|6\n0.857\n"},
         {"a number applies to every element",
          "  put 1 into b[\"a\"]\n  put 2 into b[\"b\"]\n  subtract 1 from b\n  put b[\"a\"] & \",\" & b[\"b\"]\n",
          "0,1\n"},
     };
     RunCases(t_cases, std::size(t_cases));
+}
+
+// A long text is read by item first, so that its positions are remembered;
+// then it changes, and every item read afterwards comes from the new text.
+TEST(TextScripts, ItemsOfALongTextAfterChanges)
+{
+    const struct
+    {
+        const char *what;
+        const char *change;
+        const char *out;
+    } t_changes[] = {
+        {"nothing", "", "v2|v501|\n"},
+        {"put into an item", "  put \"a,b\" into item 2 of t\n", "a|v500|v1000\n"},
+        {"put before an item", "  put \"a,\" before item 1 of t\n", "v1|v500|v1000\n"},
+        {"put after an item", "  put \",z\" after item 1 of t\n", "z|v500|v1000\n"},
+        {"delete an item", "  delete item 1 of t\n", "v3|v502|\n"},
+        {"replace", "  replace \"v2,\" with \"a,b,\" in t\n", "a|v500|v1000\n"},
+        {"append", "  put \"x,\" after t\n", "v2|v501|x\n"},
+        {"put into the whole", "  put \"p,q\" into t\n", "q||\n"},
+        {"a new item delimiter", "  set the itemDelimiter to \"v\"\n", "1,|500,|1000,\n"},
+        {"a caseless letter delimiter", "  set the itemDelimiter to \"V\"\n", "1,|500,|1000,\n"},
+        {"caseSensitive on", "  set the itemDelimiter to \"V\"\n  set the caseSensitive to true\n", "||\n"},
+        {"lines instead", "  replace \",\" with return in t\n  set the itemDelimiter to return\n",
+         "v2|v501|\n"},
+    };
+    std::vector<std::string> t_bodies;
+    for (const auto &t_change : t_changes)
+        t_bodies.push_back(std::string("  repeat with i = 1 to 1000\n    put \"v\" & i & \",\" after t\n  end repeat\n"
+                                       "  put item 500 of t & item 1000 of t & line 1 of t into r\n") +
+                           t_change.change + "  put item 2 of t & \"|\" & item 501 of t & \"|\" & item 1001 of t\n");
+    std::vector<Case> t_cases;
+    for (size_t i = 0; i < std::size(t_changes); i++)
+        t_cases.push_back(Case{t_changes[i].what, t_bodies[i].c_str(), t_changes[i].out});
+    RunCases(t_cases.data(), t_cases.size());
 }
 
 TEST(TextScripts, MergeConvertAndEscapes)
