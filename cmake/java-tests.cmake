@@ -44,3 +44,12 @@ add_test(NAME foundation_java COMMAND foundation_java_tests --gtest_filter=-Java
 set_tests_properties(foundation_java PROPERTIES ENVIRONMENT "${java_environment}" TIMEOUT 120)
 # Without the library on the search path the virtual machine cannot start.
 add_test(NAME foundation_java_absent COMMAND foundation_java_tests --gtest_filter=JavaAbsent.*)
+
+# Java bindings of foreign handlers and the java module's natives, through the
+# virtual machine: a program of its own for the same reason.
+file(GLOB script_vm_java_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/script-vm/java/*.cpp)
+add_executable(script_vm_java_tests ${script_vm_java_sources} ${PROJECT_SOURCE_DIR}/tests/script-vm/script_vm_environment.cpp)
+target_link_libraries(script_vm_java_tests PRIVATE script_vm GTest::gtest_main runvane_warnings)
+add_dependencies(script_vm_java_tests java_test_classes)
+add_test(NAME script_vm_java COMMAND script_vm_java_tests)
+set_tests_properties(script_vm_java PROPERTIES ENVIRONMENT "${java_environment}" TIMEOUT 120)

@@ -4,8 +4,10 @@
 #include "foundation/java.h"
 #include "tests/foundation/test-support.h"
 
+#include <csignal>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -104,12 +106,25 @@ TEST_F(JavaSignatureTest, ChecksTheSignatureAgainstTheHandlerType)
     }
 }
 
+// Stands for the engine's fatal-signal handler, which is in place before any
+// Java runs: the virtual machine's own faults must never reach it.
+void FatalSignal(int)
+{
+    static const char kText[] = "a fault reached the engine's handler\n";
+    (void)!write(2, kText, sizeof(kText) - 1);
+    _exit(3);
+}
+
 // The virtual machine starts once for the whole program.
 class JavaTest : public tq_test::NoPendingErrorTest
 {
 protected:
     static void SetUpTestSuite()
     {
+        struct sigaction t_action = {};
+        t_action.sa_handler = FatalSignal;
+        sigemptyset(&t_action.sa_mask);
+        ASSERT_EQ(sigaction(SIGSEGV, &t_action, nullptr), 0);
         ASSERT_TRUE(TQSInitialize());
         ASSERT_TRUE(TQJavaCreateJavaObjectTypeInfo());
         ASSERT_TRUE(TQJavaVMInitialize()) << TakeErrorName();
