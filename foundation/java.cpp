@@ -433,72 +433,47 @@ bool StoreObject(jobject object, void *result)
     return t_success;
 }
 
-// The JNI function of the return kind from one family (Call<Type>MethodA,
-// Get<Type>Field ...); a void field refuses the call.
-#define RUNVANE_JAVA_DISPATCH(prefix, suffix, ...)                                                      \
+// The JNI type names of the value kinds with their jvalue members; the
+// families below pick their member by kind (Call<Type>MethodA, Get<Type>Field
+// ...), objects and arrays taking the Object member.
+#define RUNVANE_JAVA_KINDS(X)                                                                            \
+    X(Boolean, z, kTQJavaValueKindBoolean)                                                              \
+    X(Byte, b, kTQJavaValueKindByte)                                                                    \
+    X(Char, c, kTQJavaValueKindChar)                                                                    \
+    X(Short, s, kTQJavaValueKindShort)                                                                  \
+    X(Int, i, kTQJavaValueKindInt)                                                                      \
+    X(Long, j, kTQJavaValueKindLong)                                                                    \
+    X(Float, f, kTQJavaValueKindFloat)                                                                  \
+    X(Double, d, kTQJavaValueKindDouble)
+
+// t_value.<member> = <prefix><Type><suffix>(...); a void field refuses the call.
+#define RUNVANE_JAVA_GET_CASE(type, member, kind)                                                        \
+    case kind:                                                                                          \
+        t_value.member = RUNVANE_JAVA_FUNCTION(type)(RUNVANE_JAVA_ARGUMENTS);                          \
+        break;
+#define RUNVANE_JAVA_GET()                                                                               \
     switch (t_kind)                                                                                     \
     {                                                                                                   \
+        RUNVANE_JAVA_KINDS(RUNVANE_JAVA_GET_CASE)                                                       \
     case kTQJavaValueKindVoid:                                                                          \
         t_success = false;                                                                              \
         break;                                                                                          \
-    case kTQJavaValueKindBoolean:                                                                       \
-        t_value.z = s_env->prefix##Boolean##suffix(__VA_ARGS__);                                        \
-        break;                                                                                          \
-    case kTQJavaValueKindByte:                                                                          \
-        t_value.b = s_env->prefix##Byte##suffix(__VA_ARGS__);                                           \
-        break;                                                                                          \
-    case kTQJavaValueKindChar:                                                                          \
-        t_value.c = s_env->prefix##Char##suffix(__VA_ARGS__);                                           \
-        break;                                                                                          \
-    case kTQJavaValueKindShort:                                                                         \
-        t_value.s = s_env->prefix##Short##suffix(__VA_ARGS__);                                          \
-        break;                                                                                          \
-    case kTQJavaValueKindInt:                                                                           \
-        t_value.i = s_env->prefix##Int##suffix(__VA_ARGS__);                                            \
-        break;                                                                                          \
-    case kTQJavaValueKindLong:                                                                          \
-        t_value.j = s_env->prefix##Long##suffix(__VA_ARGS__);                                           \
-        break;                                                                                          \
-    case kTQJavaValueKindFloat:                                                                         \
-        t_value.f = s_env->prefix##Float##suffix(__VA_ARGS__);                                          \
-        break;                                                                                          \
-    case kTQJavaValueKindDouble:                                                                        \
-        t_value.d = s_env->prefix##Double##suffix(__VA_ARGS__);                                         \
-        break;                                                                                          \
     default:                                                                                            \
-        t_value.l = s_env->prefix##Object##suffix(__VA_ARGS__);                                         \
+        t_value.l = RUNVANE_JAVA_FUNCTION(Object)(RUNVANE_JAVA_ARGUMENTS);                             \
         break;                                                                                          \
     }
 
-#define RUNVANE_JAVA_SET(prefix, target, id, value)                                                     \
+// <prefix><Type>Field(target, id, slot.<member>).
+#define RUNVANE_JAVA_SET_CASE(type, member, kind)                                                        \
+    case kind:                                                                                          \
+        RUNVANE_JAVA_FUNCTION(type)(RUNVANE_JAVA_ARGUMENTS, t_new.member);                             \
+        break;
+#define RUNVANE_JAVA_SET()                                                                               \
     switch (t_kind)                                                                                     \
     {                                                                                                   \
-    case kTQJavaValueKindBoolean:                                                                       \
-        s_env->prefix##BooleanField(target, id, value.z);                                               \
-        break;                                                                                          \
-    case kTQJavaValueKindByte:                                                                          \
-        s_env->prefix##ByteField(target, id, value.b);                                                  \
-        break;                                                                                          \
-    case kTQJavaValueKindChar:                                                                          \
-        s_env->prefix##CharField(target, id, value.c);                                                  \
-        break;                                                                                          \
-    case kTQJavaValueKindShort:                                                                         \
-        s_env->prefix##ShortField(target, id, value.s);                                                 \
-        break;                                                                                          \
-    case kTQJavaValueKindInt:                                                                           \
-        s_env->prefix##IntField(target, id, value.i);                                                   \
-        break;                                                                                          \
-    case kTQJavaValueKindLong:                                                                          \
-        s_env->prefix##LongField(target, id, value.j);                                                  \
-        break;                                                                                          \
-    case kTQJavaValueKindFloat:                                                                         \
-        s_env->prefix##FloatField(target, id, value.f);                                                 \
-        break;                                                                                          \
-    case kTQJavaValueKindDouble:                                                                        \
-        s_env->prefix##DoubleField(target, id, value.d);                                                \
-        break;                                                                                          \
+        RUNVANE_JAVA_KINDS(RUNVANE_JAVA_SET_CASE)                                                       \
     default:                                                                                            \
-        s_env->prefix##ObjectField(target, id, value.l);                                                \
+        RUNVANE_JAVA_FUNCTION(Object)(RUNVANE_JAVA_ARGUMENTS, t_new.l);                                \
         break;                                                                                          \
     }
 
@@ -548,8 +523,9 @@ bool Call(TQNameRef class_name, void *id, TQJavaCallType call_type, TQTypeInfoRe
 
     jobject t_target = t_slots[0].l;
     const jvalue *t_rest = t_slots + 1;
-    jvalue t_value;
+    jvalue t_value, t_new;
     memset(&t_value, 0, sizeof(t_value));
+    memset(&t_new, 0, sizeof(t_new));
     bool t_object_result = IsObjectKind(t_return_kind);
     jmethodID t_method = static_cast<jmethodID>(id);
     jfieldID t_field = static_cast<jfieldID>(id);
@@ -559,43 +535,69 @@ bool Call(TQNameRef class_name, void *id, TQJavaCallType call_type, TQTypeInfoRe
         switch (call_type)
         {
         case kTQJavaCallTypeInstance:
+#define RUNVANE_JAVA_FUNCTION(type) s_env->Call##type##MethodA
+#define RUNVANE_JAVA_ARGUMENTS t_target, t_method, t_rest
             if (t_kind == kTQJavaValueKindVoid)
-                s_env->CallVoidMethodA(t_target, t_method, t_rest);
+                s_env->CallVoidMethodA(RUNVANE_JAVA_ARGUMENTS);
             else
-                RUNVANE_JAVA_DISPATCH(Call, MethodA, t_target, t_method, t_rest)
+                RUNVANE_JAVA_GET()
             break;
+#undef RUNVANE_JAVA_FUNCTION
+#undef RUNVANE_JAVA_ARGUMENTS
         case kTQJavaCallTypeStatic:
+#define RUNVANE_JAVA_FUNCTION(type) s_env->CallStatic##type##MethodA
+#define RUNVANE_JAVA_ARGUMENTS t_class, t_method, t_slots
             if (t_kind == kTQJavaValueKindVoid)
-                s_env->CallStaticVoidMethodA(t_class, t_method, t_slots);
+                s_env->CallStaticVoidMethodA(RUNVANE_JAVA_ARGUMENTS);
             else
-                RUNVANE_JAVA_DISPATCH(CallStatic, MethodA, t_class, t_method, t_slots)
+                RUNVANE_JAVA_GET()
             break;
+#undef RUNVANE_JAVA_FUNCTION
+#undef RUNVANE_JAVA_ARGUMENTS
         case kTQJavaCallTypeNonVirtual:
+#define RUNVANE_JAVA_FUNCTION(type) s_env->CallNonvirtual##type##MethodA
+#define RUNVANE_JAVA_ARGUMENTS t_target, t_class, t_method, t_rest
             if (t_kind == kTQJavaValueKindVoid)
-                s_env->CallNonvirtualVoidMethodA(t_target, t_class, t_method, t_rest);
+                s_env->CallNonvirtualVoidMethodA(RUNVANE_JAVA_ARGUMENTS);
             else
-                RUNVANE_JAVA_DISPATCH(CallNonvirtual, MethodA, t_target, t_class, t_method, t_rest)
+                RUNVANE_JAVA_GET()
             break;
+#undef RUNVANE_JAVA_FUNCTION
+#undef RUNVANE_JAVA_ARGUMENTS
         case kTQJavaCallTypeConstructor:
             t_value.l = s_env->NewObjectA(t_class, t_method, t_slots);
             t_object_result = true;
             break;
         case kTQJavaCallTypeGetField:
-            RUNVANE_JAVA_DISPATCH(Get, Field, t_target, t_field)
-            break;
-        case kTQJavaCallTypeGetStaticField:
-            RUNVANE_JAVA_DISPATCH(GetStatic, Field, t_class, t_field)
+#define RUNVANE_JAVA_FUNCTION(type) s_env->Get##type##Field
+#define RUNVANE_JAVA_ARGUMENTS t_target, t_field
+            RUNVANE_JAVA_GET()
             break;
         case kTQJavaCallTypeSetField:
             t_kind = KindOfType(TQHandlerTypeInfoGetParameterType(handler_type, 1));
-            RUNVANE_JAVA_SET(Set, t_target, t_field, t_slots[1])
+            t_new = t_slots[1];
+#undef RUNVANE_JAVA_FUNCTION
+#define RUNVANE_JAVA_FUNCTION(type) s_env->Set##type##Field
+            RUNVANE_JAVA_SET()
             t_return_kind = kTQJavaValueKindVoid;
+            break;
+#undef RUNVANE_JAVA_FUNCTION
+#undef RUNVANE_JAVA_ARGUMENTS
+        case kTQJavaCallTypeGetStaticField:
+#define RUNVANE_JAVA_FUNCTION(type) s_env->GetStatic##type##Field
+#define RUNVANE_JAVA_ARGUMENTS t_class, t_field
+            RUNVANE_JAVA_GET()
             break;
         case kTQJavaCallTypeSetStaticField:
             t_kind = KindOfType(TQHandlerTypeInfoGetParameterType(handler_type, 0));
-            RUNVANE_JAVA_SET(SetStatic, t_class, t_field, t_slots[0])
+            t_new = t_slots[0];
+#undef RUNVANE_JAVA_FUNCTION
+#define RUNVANE_JAVA_FUNCTION(type) s_env->SetStatic##type##Field
+            RUNVANE_JAVA_SET()
             t_return_kind = kTQJavaValueKindVoid;
             break;
+#undef RUNVANE_JAVA_FUNCTION
+#undef RUNVANE_JAVA_ARGUMENTS
         default:
             t_success = false;
             break;

@@ -492,30 +492,12 @@ TEST_F(JavaProxyTest, RefusesHandlersThatDoNotFitTheInterface)
     for (const auto &t_row : kRows)
     {
         EXPECT_EQ(Proxy(t_row.interface_name, t_row.handlers), nullptr) << t_row.message;
-        EXPECT_EQ(TakeErrorName(), "kestrix.java.InterfaceCallbackSignatureError") << t_row.message;
-        TQValueRelease(t_row.handlers);
-    }
-}
-
-TEST_F(JavaProxyTest, RefusalMessagesNameTheHandler)
-{
-    const struct
-    {
-        const char *interface_name;
-        TQValueRef handlers;
-        const char *message;
-    } kRows[] = {
-        {"runvanetest.Pair", Handlers({{"third", MakeHandler({J}, N, Nothing)}}), "No callback method with name third"},
-        {"runvanetest.Listener", MakeHandler({I}, J, Nothing),
-         "Callback handler <handler> parameters must conform to JObject type"},
-        {"runvanetest.Listener", MakeHandler({J, J}, J, Nothing),
-         "Wrong number of parameters for callback handler <handler>: expected 1"},
-        {"runvanetest.Listener", MakeHandler({J}, N, Nothing), "Mismatched return parameter for callback handler <handler>"},
-    };
-    for (const auto &t_row : kRows)
-    {
-        EXPECT_EQ(Proxy(t_row.interface_name, t_row.handlers), nullptr);
-        EXPECT_EQ(TakeErrorMessage(), t_row.message);
+        TQErrorRef t_error = nullptr;
+        ASSERT_TRUE(TQErrorCatch(t_error)) << t_row.message;
+        EXPECT_EQ(ToStd(TQNameGetString(TQNamedTypeInfoGetName(TQErrorGetType(t_error)))),
+                  "kestrix.java.InterfaceCallbackSignatureError");
+        EXPECT_EQ(ToStd(TQErrorGetMessage(t_error)), t_row.message);
+        TQValueRelease(t_error);
         TQValueRelease(t_row.handlers);
     }
 }

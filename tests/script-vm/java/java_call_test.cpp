@@ -19,7 +19,6 @@ namespace
 
 using vmtest::Parameter;
 using vmtest::Text;
-using vmtest::VmTest;
 
 constexpr uint32_t kIn = kTQHandlerParameterModeIn;
 
@@ -66,71 +65,24 @@ int32_t AsInteger(TQValueRef value)
     return t_integer;
 }
 
-class JavaCallTest : public VmTest
+void AddTypes(vmtest::ModuleBuilder &b)
+{
+    for (const char *t_binding : {"TQNullTypeInfo", "TQForeignSInt32TypeInfo", "TQJavaObjectTypeInfo"})
+        b.ForeignType(t_binding);
+}
+
+class JavaCallTest : public vmtest::ForeignHandlerTest
 {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(TQJavaModuleInitialize()); }
 
     void SetUp() override
     {
-        VmTest::SetUp();
+        ForeignHandlerTest::SetUp();
         TQScriptRegisterTypeFunctions(kJavaTypes);
     }
-    void TearDown() override
-    {
-        TQScriptReleaseInstance(m_instance);
-        m_instance = nullptr;
-        VmTest::TearDown();
-    }
 
-    struct Declaration
-    {
-        const char *name;
-        std::vector<Parameter> parameters;
-        uint32_t returns;
-        const char *binding;
-    };
-    void Make(const std::vector<Declaration> &declarations)
-    {
-        vmtest::ModuleBuilder t_builder("test.java");
-        for (const char *t_binding : {"TQNullTypeInfo", "TQForeignSInt32TypeInfo", "TQJavaObjectTypeInfo"})
-            t_builder.ForeignType(t_binding);
-        for (const Declaration &t_declaration : declarations)
-            t_builder.Export(t_declaration.name,
-                             t_builder.ForeignHandler(t_builder.HandlerType(t_declaration.parameters,
-                                                                            t_declaration.returns, true),
-                                                      t_declaration.binding, t_declaration.name));
-        TQScriptModuleRef t_module = Load(t_builder.Write());
-        ASSERT_NE(t_module, nullptr) << TakeMessage();
-        ASSERT_TRUE(TQScriptEnsureModuleIsUsable(t_module)) << TakeMessage();
-        ASSERT_TRUE(TQScriptCreateInstanceOfModule(t_module, m_instance));
-    }
-
-    TQScriptDefinition *Definition(const char *name)
-    {
-        return TQScriptModuleLookupExport(TQScriptGetModuleOfInstance(m_instance), TQNAME(name), 0);
-    }
-
-    bool Call(const char *name, std::vector<TQValueRef> &x_arguments, TQValueRef &r_result)
-    {
-        r_result = nullptr;
-        TQScriptDefinition *t_definition = Definition(name);
-        EXPECT_NE(t_definition, nullptr) << name;
-        return t_definition != nullptr &&
-               TQScriptCallHandlerDefinitionOfInstance(m_instance, t_definition, x_arguments.data(),
-                                                       uindex_t(x_arguments.size()), r_result);
-    }
-
-    static void Release(std::vector<TQValueRef> &x_values)
-    {
-        for (TQValueRef &t_value : x_values)
-        {
-            TQValueRelease(t_value);
-            t_value = nullptr;
-        }
-    }
-
-    TQScriptInstanceRef m_instance = nullptr;
+    void Make(const std::vector<Declaration> &declarations) { MakeWith("test.java", AddTypes, declarations); }
 };
 
 TEST_F(JavaCallTest, ByteCodeCallsJavaMethodsAndConstructors)
