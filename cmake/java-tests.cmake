@@ -36,8 +36,8 @@ target_link_libraries(foundation_java_tests PRIVATE foundation GTest::gtest_main
 add_dependencies(foundation_java_tests java_test_classes)
 
 # The virtual machine catches SIGSEGV for its own null checks: the sanitizer
-# leaves that signal to it, and does not count the virtual machine's memory,
-# which lives until the process ends, as leaks.
+# leaves that signal to it. Leak checking stays off in these two programs: its
+# tracer faults on the virtual machine's guard pages and ends the process.
 set(java_environment "CLASSPATH=${JAVA_TEST_CLASSES}" "LD_LIBRARY_PATH=${libjvm_dir}"
     "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0")
 add_test(NAME foundation_java COMMAND foundation_java_tests --gtest_filter=-JavaAbsent.*)

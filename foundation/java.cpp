@@ -939,19 +939,12 @@ bool TQJavaVMInitialize()
 {
     if (s_vm_started)
         return true;
+    // A library that cannot be opened is tried again by the next attempt;
+    // its own reason gives way to the bridge's.
     if (!s_library_loaded && !LoadLibrary())
     {
-        // The attempt ends here; a later call tries to open the library again.
-        if (!TQErrorIsPending())
-            Throw(kTQJavaCouldNotInitialiseJREErrorTypeInfo);
-        else
-        {
-            TQErrorRef t_error = nullptr;
-            if (TQErrorCatch(t_error))
-                TQValueRelease(t_error);
-            Throw(kTQJavaCouldNotInitialiseJREErrorTypeInfo);
-        }
-        return false;
+        TQErrorReset();
+        return Throw(kTQJavaCouldNotInitialiseJREErrorTypeInfo);
     }
     s_vm_started = StartVM();
     if (!s_vm_started)
