@@ -75,6 +75,8 @@ void TQProperListFinalize();
 void TQStreamFinalize();
 [[nodiscard]] bool TQObjcInitialize();
 void TQObjcFinalize();
+[[nodiscard]] bool TQJavaInitialize();
+void TQJavaFinalize();
 
 // Internal accessors other units need.
 uint32_t TQNameGetHash(TQNameRef name);

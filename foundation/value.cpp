@@ -751,6 +751,7 @@ const TQFoundationStep kFoundationSteps[] = {
     {"properlist", TQProperListInitialize, TQProperListFinalize},
     {"stream", TQStreamInitialize, TQStreamFinalize},
     {"objc", TQObjcInitialize, TQObjcFinalize},
+    {"java", TQJavaInitialize, TQJavaFinalize},
 };
 constexpr size_t kFoundationStepCount = sizeof(kFoundationSteps) / sizeof(kFoundationSteps[0]);
 

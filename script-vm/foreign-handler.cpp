@@ -9,6 +9,7 @@
 #include "foundation/error.h"
 #include "foundation/foreign.h"
 #include "foundation/handler.h"
+#include "foundation/java.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
 #include "foundation/number-text.h"
@@ -313,6 +314,40 @@ Outcome BindC(TQScriptModule *module, TQScriptDefinition *definition, const TQSc
     return Outcome::Bound;
 }
 
+Outcome BindJava(TQScriptModule *module, TQScriptDefinition *definition, const TQScriptForeignBinding &binding)
+{
+    TQScriptForeignHandlerDefinition *t_definition = reinterpret_cast<TQScriptForeignHandlerDefinition *>(definition);
+    TQValueHolder<TQStringObj> t_class_text;
+    TQValueHolder<TQStringObj> t_member;
+    TQValueHolder<TQStringObj> t_arguments;
+    TQValueHolder<TQStringObj> t_result;
+    TQNameRef t_class = nullptr;
+    if (!CreateString(binding.class_name, t_class_text.Ref()) || !CreateString(binding.function, t_member.Ref()) ||
+        !CreateString(binding.argument_signature, t_arguments.Ref()) ||
+        !CreateString(binding.return_signature, t_result.Ref()) || !TQNameCreate(t_class_text.Get(), t_class))
+        return Outcome::Failed;
+    TQJavaCallType t_call_type = TQJavaCallType(binding.call_kind);
+    if (!TQJavaCheckSignature(HandlerTypeOf(module, t_definition), t_arguments.Get(), t_result.Get(), t_call_type) ||
+        !TQJavaVMInitialize())
+    {
+        TQValueRelease(t_class);
+        return Outcome::NotBound;
+    }
+    void *t_id = TQJavaGetMethodId(t_class, t_member.Get(), t_arguments.Get(), t_result.Get(), t_call_type);
+    if (t_id == nullptr)
+    {
+        TQValueRelease(t_class);
+        TQErrorReset();
+        ThrowBindingError(module, definition);
+        return Outcome::NotBound;
+    }
+    TQValueRelease(t_definition->java_class);
+    t_definition->java_class = t_class;
+    t_definition->java_call_type = t_call_type;
+    t_definition->function = t_id;
+    return Outcome::Bound;
+}
+
 Outcome Bind(TQScriptInstanceRef instance, TQScriptDefinition *definition)
 {
     TQScriptForeignHandlerDefinition *t_definition = reinterpret_cast<TQScriptForeignHandlerDefinition *>(definition);
@@ -353,9 +388,7 @@ Outcome Bind(TQScriptInstanceRef instance, TQScriptDefinition *definition)
             t_outcome = Outcome::NotBound;
             break;
         case kTQScriptForeignLanguageJava:
-            // No Java virtual machine is bridged yet: the method is not found.
-            ThrowBindingError(t_module, definition);
-            t_outcome = Outcome::NotBound;
+            t_outcome = BindJava(t_module, definition, t_binding);
             break;
         case kTQScriptForeignLanguageBuiltin:
             ThrowBindingError(t_module, definition);
@@ -732,6 +765,14 @@ bool TQScriptCallForeignHandler(TQScriptInstanceRef instance, TQScriptDefinition
         void *t_result_storage = t_has_return ? t_return.storage : nullptr;
         if (t_definition->binding_state == kTQScriptForeignLanguageBuiltin)
             reinterpret_cast<TQScriptNativeShim>(t_definition->function)(t_result_storage, t_block.pointers);
+        else if (t_definition->binding_state == kTQScriptForeignLanguageJava)
+        {
+            t_success = TQJavaCallJNIMethod(t_definition->java_class, t_definition->function,
+                                            TQJavaCallType(t_definition->java_call_type), t_type, t_result_storage,
+                                            t_block.pointers);
+            if (!t_success && !TQErrorIsPending())
+                Fail("java call failed");
+        }
         else
         {
             ffi_cif t_local;

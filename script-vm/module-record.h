@@ -190,6 +190,10 @@ struct TQScriptForeignHandlerDefinition
     // The call description of a non-variadic C function, owned by the
     // handler type info.
     void *call_interface;
+    // Java: the class (owned) and how the member is reached; function holds
+    // the member's id.
+    TQNameRef java_class;
+    uint32_t java_call_type;
 };
 
 struct TQScriptPropertyDefinition

@@ -383,3 +383,15 @@ void TQCodeunitEvalContains(TQStringRef p_source, TQStringRef p_needle, bool *r_
 void TQCodeunitEvalBeginsWith(TQStringRef p_source, TQStringRef p_needle, bool *r_result);
 void TQCodeunitEvalEndsWith(TQStringRef p_source, TQStringRef p_needle, bool *r_result);
 bool TQCodeunitRepeatForEachCodeunit(void **x_iterator, TQStringRef *r_iterand, TQStringRef p_container);
+
+// com.kestrix.java
+[[nodiscard]] bool TQJavaModuleInitialize();
+void TQJavaModuleFinalize();
+TQTypeInfoRef TQJavaObjectTypeInfo();
+void TQJavaStringFromJString(TQValueRef p_string, TQStringRef *r_string);
+void TQJavaStringToJString(TQStringRef p_string, TQValueRef *r_string);
+void TQJavaDataFromJByteArray(TQValueRef p_byte_array, TQDataRef *r_data);
+void TQJavaDataToJByteArray(TQDataRef p_data, TQValueRef *r_byte_array);
+void TQJavaGetClassName(TQValueRef p_object, TQStringRef *r_name);
+void TQJavaUnwrapJObject(TQValueRef p_object, void **r_pointer);
+void TQJavaWrapJObject(void *p_pointer, TQValueRef *r_object);

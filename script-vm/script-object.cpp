@@ -50,6 +50,12 @@ void DestroyModule(TQScriptModule *module)
             TQValueRelease(module->record.types[i]->typeinfo);
             module->record.types[i]->typeinfo = nullptr;
         }
+    for (uint32_t i = 0; i < module->record.definition_count; i++)
+    {
+        TQScriptDefinition *t_definition = module->record.definitions[i];
+        if (t_definition != nullptr && t_definition->kind == kTQScriptDefinitionKindForeignHandler)
+            TQValueRelease(reinterpret_cast<TQScriptForeignHandlerDefinition *>(t_definition)->java_class);
+    }
     Unlink(module);
     TQValueRelease(module->library_cache);
     TQPickleRelease(&kTQScriptModuleRecordDescription, &module->record);

@@ -114,72 +114,26 @@ double AsReal(TQValueRef value)
     return t_real;
 }
 
-class ForeignCallTest : public VmTest
+class ForeignCallTest : public vmtest::ForeignHandlerTest
 {
 protected:
     void SetUp() override
     {
-        VmTest::SetUp();
+        ForeignHandlerTest::SetUp();
         ASSERT_TRUE(TQForeignModuleInitialize());
         TQScriptRegisterTypeFunctions(kStringTypes);
     }
     void TearDown() override
     {
-        TQScriptReleaseInstance(m_instance);
-        m_instance = nullptr;
-        VmTest::TearDown();
+        ForeignHandlerTest::TearDown();
         TQScriptSetLoadLibraryCallback(nullptr);
         TQForeignModuleFinalize();
     }
 
-    // Builds and instantiates a module of foreign handlers, each exported
-    // under its name.
-    struct Declaration
-    {
-        const char *name;
-        std::vector<Parameter> parameters;
-        uint32_t returns;
-        std::string binding;
-    };
     TQScriptModuleRef Make(const char *name, const std::vector<Declaration> &declarations)
     {
-        vmtest::ModuleBuilder t_builder(name);
-        AddTypes(t_builder);
-        for (const Declaration &t_declaration : declarations)
-            t_builder.Export(t_declaration.name,
-                             t_builder.ForeignHandler(t_builder.HandlerType(t_declaration.parameters,
-                                                                            t_declaration.returns, true),
-                                                      t_declaration.binding.c_str(), t_declaration.name));
-        TQScriptModuleRef t_module = Load(t_builder.Write());
-        EXPECT_NE(t_module, nullptr);
-        EXPECT_TRUE(TQScriptEnsureModuleIsUsable(t_module)) << TakeMessage();
-        TQScriptReleaseInstance(m_instance);
-        m_instance = nullptr;
-        EXPECT_TRUE(TQScriptCreateInstanceOfModule(t_module, m_instance));
-        return t_module;
+        return MakeWith(name, AddTypes, declarations);
     }
-
-    bool Call(const char *name, std::vector<TQValueRef> &x_arguments, TQValueRef &r_result)
-    {
-        r_result = nullptr;
-        TQScriptDefinition *t_definition =
-            TQScriptModuleLookupExport(TQScriptGetModuleOfInstance(m_instance), TQNAME(name), 0);
-        EXPECT_NE(t_definition, nullptr) << name;
-        return t_definition != nullptr &&
-               TQScriptCallHandlerDefinitionOfInstance(m_instance, t_definition, x_arguments.data(),
-                                                       uindex_t(x_arguments.size()), r_result);
-    }
-
-    static void Release(std::vector<TQValueRef> &x_values)
-    {
-        for (TQValueRef &t_value : x_values)
-        {
-            TQValueRelease(t_value);
-            t_value = nullptr;
-        }
-    }
-
-    TQScriptInstanceRef m_instance = nullptr;
 };
 
 TEST_F(ForeignCallTest, EachIntegerWidthAndDoubles)

@@ -84,4 +84,71 @@ private:
     std::vector<TQScriptModuleRef> m_loaded;
 };
 
+// A module of exported foreign handlers and its one instance.
+class ForeignHandlerTest : public VmTest
+{
+protected:
+    struct Declaration
+    {
+        const char *name;
+        std::vector<Parameter> parameters;
+        uint32_t returns;
+        std::string binding;
+    };
+
+    void TearDown() override
+    {
+        TQScriptReleaseInstance(m_instance);
+        m_instance = nullptr;
+        VmTest::TearDown();
+    }
+
+    // add_types declares the types first, in the order the declarations'
+    // type indices count them; each handler is exported under its name.
+    TQScriptModuleRef MakeWith(const char *name, void (*add_types)(ModuleBuilder &),
+                               const std::vector<Declaration> &declarations)
+    {
+        ModuleBuilder t_builder(name);
+        add_types(t_builder);
+        for (const Declaration &t_declaration : declarations)
+            t_builder.Export(t_declaration.name,
+                             t_builder.ForeignHandler(t_builder.HandlerType(t_declaration.parameters,
+                                                                            t_declaration.returns, true),
+                                                      t_declaration.binding.c_str(), t_declaration.name));
+        TQScriptModuleRef t_module = Load(t_builder.Write());
+        EXPECT_NE(t_module, nullptr);
+        EXPECT_TRUE(TQScriptEnsureModuleIsUsable(t_module)) << TakeMessage();
+        TQScriptReleaseInstance(m_instance);
+        m_instance = nullptr;
+        EXPECT_TRUE(TQScriptCreateInstanceOfModule(t_module, m_instance));
+        return t_module;
+    }
+
+    TQScriptDefinition *Definition(const char *name)
+    {
+        return TQScriptModuleLookupExport(TQScriptGetModuleOfInstance(m_instance), TQNAME(name), 0);
+    }
+
+    bool Call(const char *name, std::vector<TQValueRef> &x_arguments, TQValueRef &r_result)
+    {
+        r_result = nullptr;
+        TQScriptDefinition *t_definition = Definition(name);
+        EXPECT_NE(t_definition, nullptr) << name;
+        return t_definition != nullptr &&
+               TQScriptCallHandlerDefinitionOfInstance(m_instance, t_definition, x_arguments.data(),
+                                                       uindex_t(x_arguments.size()), r_result);
+    }
+
+    static void Release(std::vector<TQValueRef> &x_values)
+    {
+        for (TQValueRef &t_value : x_values)
+        {
+            TQValueRelease(t_value);
+            t_value = nullptr;
+        }
+    }
+
+    TQScriptInstanceRef m_instance = nullptr;
+};
+
 }  // namespace vmtest

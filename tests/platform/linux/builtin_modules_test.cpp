@@ -54,7 +54,7 @@ const ModuleExpectation kModules[] = {
     {"com.kestrix.stream", true, 3},
     // Its six natives and the system layer's error reset.
     {"com.kestrix.system", true, 7},
-    {"com.kestrix.java", false, 7},
+    {"com.kestrix.java", true, 7},
     // Two foundation functions, one string native, two foundation functions.
     {"com.kestrix.objc", true, 2},
     {"com.kestrix.assert", true, 1},
@@ -139,7 +139,7 @@ TEST_F(BuiltinModules, AllThirtyOneLoadAndExactlyTheExpectedOnesAreUsable)
         EXPECT_EQ(t_is_usable, t_expected.usable) << t_expected.name;
         t_usable += t_is_usable ? 1 : 0;
     }
-    EXPECT_EQ(t_usable, 25u);
+    EXPECT_EQ(t_usable, 26u);
     uint32_t t_registered = 0;
     for (TQScriptBuiltinModuleDescriptor *t_descriptor = TQScriptGetBuiltinModules(); t_descriptor != nullptr;
          t_descriptor = t_descriptor->link)
@@ -205,15 +205,15 @@ TEST_F(BuiltinModules, NoTwoNativesShareAnEntry)
 
 TEST_F(BuiltinModules, StandInsFailAsUnimplemented)
 {
-    // A stand-in of each layer: a Java native, an engine native, a browser
-    // native; each leaves an unimplemented error and touches nothing.
+    // Stand-ins of the modules left for later: each leaves an unimplemented
+    // error and touches nothing.
     struct Case
     {
         const char *module;
         const char *native;
     };
     const Case kCases[] = {
-        {"com.kestrix.java", "TQJavaStringFromJString"},
+        {"com.kestrix.emscripten", "TQEmscriptenPointerFromJSObject"},
         {"com.kestrix.engine", "TQEngineExecLog"},
         {"com.kestrix.extensions.libbrowser", "TQBrowserGoBack"},
     };
@@ -354,7 +354,7 @@ TEST(BuiltinModuleSources, StandardFamiliesHoldNoStandIn)
 {
     for (const char *t_module :
          {"arithmetic", "mathfoundation", "math", "list", "array", "sort", "string", "char", "codeunit", "byte",
-          "binary", "bitwise", "logic", "type", "typeconvert", "date", "file", "stream", "system", "assert"})
+          "binary", "bitwise", "logic", "type", "typeconvert", "date", "file", "stream", "system", "assert", "java"})
     {
         std::ifstream t_file(std::string(RUNVANE_SOURCE_DIR) + "/tools/module-writer/modules/com.kestrix." +
                              t_module + ".kxm");

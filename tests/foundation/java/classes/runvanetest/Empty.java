@@ -1,0 +1,4 @@
+package runvanetest;
+
+public interface Empty {
+}

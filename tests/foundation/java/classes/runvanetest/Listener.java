@@ -1,0 +1,5 @@
+package runvanetest;
+
+public interface Listener {
+    Object onEvent(Object value);
+}

@@ -1,0 +1,7 @@
+package runvanetest;
+
+public interface Pair {
+    void first(Object value);
+
+    Object second(Object value);
+}
