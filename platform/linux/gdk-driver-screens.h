@@ -18,3 +18,10 @@ TQRectangle TQGdkWorkareaFromProperty(const long *items, TQRectangle viewport);
 // starts or outside the screen, reaches nothing.
 void TQGdkApplyStrut(const long *items, int32_t screen_width, int32_t screen_height, TQDisplay *x_displays,
                      uindex_t display_count);
+
+// Moves a window rectangle, never resizing it, to lie within its bounds: the
+// engine's screen rectangle for window modes below 5 (documents), else the
+// whole screen. With a title bar the top stays 16 pixels below the bounds'
+// top. A rectangle larger than its bounds ends at their right and bottom.
+void TQGdkBoundRect(TQRectangle &x_rect, bool title, uint32_t window_mode, TQRectangle screen_rect,
+                    int32_t screen_width, int32_t screen_height);

@@ -89,3 +89,40 @@ TEST(GdkScreens, StrutsNarrowTheDisplaysTheirBandReaches)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST(GdkScreens, BoundRectMovesWindowsIntoTheirBoundsWithoutResizing)
+{
+    // The engine's screen rectangle leaves a 30-pixel panel at the top of a
+    // 1024 x 768 screen.
+    const TQRectangle t_screen_rect = {0, 30, 1024, 738};
+    struct Case
+    {
+        const char *what;
+        TQRectangle rect;
+        bool title;
+        uint32_t mode;
+        const char *bound;
+    } const t_cases[] = {
+        {"inside", {100, 100, 200, 100}, true, 1, "100,100,200,100"},
+        {"left of the screen", {-50, 100, 200, 100}, true, 1, "0,100,200,100"},
+        {"beyond the right", {900, 100, 200, 100}, true, 1, "824,100,200,100"},
+        {"title bar below the top", {100, 20, 200, 100}, true, 1, "100,46,200,100"},
+        {"no title bar", {100, 20, 200, 100}, false, 1, "100,30,200,100"},
+        {"beyond the bottom", {100, 700, 200, 100}, false, 1, "100,668,200,100"},
+        {"larger than the bounds", {-10, -10, 2000, 1000}, true, 1, "-976,-232,2000,1000"},
+        {"palettes use the whole screen", {100, 5, 200, 100}, true, 5, "100,16,200,100"},
+        {"palette beyond the bottom", {100, 700, 200, 100}, false, 5, "100,668,200,100"},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.what);
+        TQRectangle t_rect = t_case.rect;
+        TQGdkBoundRect(t_rect, t_case.title, t_case.mode, t_screen_rect, 1024, 768);
+        EXPECT_EQ(Text(t_rect), t_case.bound);
+    }
+}
+
+}  // namespace
