@@ -80,7 +80,7 @@ GdkPixmap *TQGdkCreatePixmap(const TQGdkPixmapTarget &target, int32_t width, int
 void TQGdkDrawPixbuf(GdkDrawable *drawable, GdkPixbuf *pixbuf, int32_t source_x, int32_t source_y, int32_t x,
                      int32_t y, int32_t width, int32_t height)
 {
-    if (drawable == nullptr)
+    if (drawable == nullptr || pixbuf == nullptr)
         return;
     cairo_t *t_cairo = g_gdk.gdk_cairo_create(drawable);
     cairo_set_operator(t_cairo, CAIRO_OPERATOR_SOURCE);
@@ -147,6 +147,8 @@ bool TQGImageToGdkPixbuf(TQGImageRef image, GdkPixbuf *&r_pixbuf)
 
 bool TQGdkPixbufToPixmap(const TQGdkPixmapTarget &target, GdkPixbuf *pixbuf, GdkPixmap *&r_pixmap)
 {
+    if (pixbuf == nullptr)
+        return false;
     int t_width = g_gdk_pixbuf.gdk_pixbuf_get_width(pixbuf);
     int t_height = g_gdk_pixbuf.gdk_pixbuf_get_height(pixbuf);
     GdkPixmap *t_pixmap = TQGdkCreatePixmap(target, t_width, t_height, 32);

@@ -26,7 +26,7 @@ void TQGdkReleasePixbuf(GdkPixbuf *pixbuf);
 // a 24-bit visual, else 32.
 GdkPixmap *TQGdkCreatePixmap(const TQGdkPixmapTarget &target, int32_t width, int32_t height, int32_t depth);
 // The pixbuf's pixels from (source x, source y) replace the rectangle of the
-// drawable at (x, y). Nothing without a drawable.
+// drawable at (x, y). Nothing without a drawable or a pixbuf.
 void TQGdkDrawPixbuf(GdkDrawable *drawable, GdkPixbuf *pixbuf, int32_t source_x, int32_t source_y, int32_t x,
                      int32_t y, int32_t width, int32_t height);
 
