@@ -82,3 +82,20 @@ bool TQGdkMotionStartsDrag(bool drag_started, uint16_t buttons, TQPoint position
     return !drag_started && buttons != 0 &&
            (std::abs(position.x - click.x) > 4 || std::abs(position.y - click.y) > 4);
 }
+
+uint32_t TQGdkScrollKey(uint32_t direction)
+{
+    switch (direction)
+    {
+    case GDK_SCROLL_UP:
+        return 0xFF1D;
+    case GDK_SCROLL_DOWN:
+        return 0xFF1C;
+    case GDK_SCROLL_LEFT:
+        return 0xFF1F;
+    case GDK_SCROLL_RIGHT:
+        return 0xFF1E;
+    default:
+        return 0;
+    }
+}

@@ -42,3 +42,7 @@ TQGdkPress TQGdkClassifyPress(TQGdkClickState &x_state, uint32_t time, TQPoint p
 // Whether motion starts a drag: none started yet, a button held and the
 // pointer more than 4 pixels from the last click in x or y.
 [[nodiscard]] bool TQGdkMotionStartsDrag(bool drag_started, uint16_t buttons, TQPoint position, TQPoint click);
+
+// The pseudo-key a wheel turn arrives as (GDK scroll direction up, down, left,
+// right: 0xFF1D, 0xFF1C, 0xFF1F, 0xFF1E); 0 for any other direction.
+uint32_t TQGdkScrollKey(uint32_t direction);

@@ -102,3 +102,17 @@ TEST(GdkPointer, DragStartsBeyondFourPixelsWithAButtonHeld)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST(GdkPointer, WheelTurnsArriveAsPseudoKeys)
+{
+    EXPECT_EQ(TQGdkScrollKey(GDK_SCROLL_UP), 0xFF1Du);
+    EXPECT_EQ(TQGdkScrollKey(GDK_SCROLL_DOWN), 0xFF1Cu);
+    EXPECT_EQ(TQGdkScrollKey(GDK_SCROLL_LEFT), 0xFF1Fu);
+    EXPECT_EQ(TQGdkScrollKey(GDK_SCROLL_RIGHT), 0xFF1Eu);
+    EXPECT_EQ(TQGdkScrollKey(4), 0u);
+}
+
+}  // namespace
