@@ -1,75 +1,41 @@
 #include "platform/linux/glib-loader.h"
 
-#include "engine/runtime/globals.h"
 #include "platform/linux/posix-system.h"
 
-#include <dlfcn.h>
-
-TQGLibFunctions g_glib = {nullptr, nullptr};
+TQGLibFunctions g_glib;
 
 const char kTQGLibFileName[] = "libglib-2.0.so.0";
 
 namespace
 {
 
-enum GLibFunction
-{
-    kMainContextDefault,
-    kMainContextPrepare,
-    kMainContextQuery,
-    kMainContextCheck,
-    kMainContextDispatch,
-    kMainContextIteration,
-    kGLibFunctionCount
-};
+// The wait's functions keep the plain types the system layer declares them
+// with, so that it needs no GLib header.
+#define POSIX_ENTRY(function, field)                                                                          \
+    TQBinderFunction{#function, [](void (*address)()) {                                                       \
+                         g_posix_main_context.field = reinterpret_cast<decltype(g_posix_main_context.field)>( \
+                             address);                                                                        \
+                     }},
+#define GLIB_ENTRY(function) TQ_BINDER_ENTRY(g_glib, function)
 
-const char *const kGLibFunctionNames[kGLibFunctionCount] = {
-    "g_main_context_default",  "g_main_context_prepare",  "g_main_context_query",
-    "g_main_context_check",    "g_main_context_dispatch", "g_main_context_iteration",
-};
-
-// dlsym hands out functions as object pointers; the detour through void (*)()
-// says the change of type is meant.
-template <typename Function> void Assign(void *symbol, Function &r_function)
-{
-    r_function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(symbol));
-}
+const TQBinderFunction kGLibFunctions[] = {
+    POSIX_ENTRY(g_main_context_default, context_default)  //
+    POSIX_ENTRY(g_main_context_prepare, prepare)          //
+    POSIX_ENTRY(g_main_context_query, query)              //
+    POSIX_ENTRY(g_main_context_check, check)              //
+    TQ_GLIB_FUNCTIONS(GLIB_ENTRY)};
 
 }  // namespace
 
+const TQBinderLibrary kTQGLibLibrary = {
+    "glib", kTQGLibFileName, true, kGLibFunctions, sizeof kGLibFunctions / sizeof kGLibFunctions[0], nullptr};
+
 bool TQGLibBind(const char *file, const char *&r_missing)
 {
-    void *t_library = dlopen(file, RTLD_NOW | RTLD_GLOBAL);
-    if (t_library == nullptr)
-    {
-        r_missing = file;
-        return false;
-    }
-
-    void *t_symbols[kGLibFunctionCount];
-    for (int i = 0; i < kGLibFunctionCount; i++)
-    {
-        t_symbols[i] = dlsym(t_library, kGLibFunctionNames[i]);
-        if (t_symbols[i] == nullptr)
-        {
-            dlclose(t_library);
-            r_missing = kGLibFunctionNames[i];
-            return false;
-        }
-    }
-
-    Assign(t_symbols[kMainContextDefault], g_posix_main_context.context_default);
-    Assign(t_symbols[kMainContextPrepare], g_posix_main_context.prepare);
-    Assign(t_symbols[kMainContextQuery], g_posix_main_context.query);
-    Assign(t_symbols[kMainContextCheck], g_posix_main_context.check);
-    Assign(t_symbols[kMainContextDispatch], g_glib.main_context_dispatch);
-    Assign(t_symbols[kMainContextIteration], g_glib.main_context_iteration);
-    return true;
+    return TQBinderBindFrom(kTQGLibLibrary, file, r_missing);
 }
 
 void TQGLibLoad()
 {
-    const char *t_missing;
-    if (!TQGLibBind(kTQGLibFileName, t_missing))
-        TQReportLibraryLoadFailure("glib", kTQGLibFileName);
+    TQBinderLoad(kTQGLibLibrary);
 }

@@ -24,7 +24,7 @@ protected:
     static void Clear()
     {
         g_posix_main_context = {nullptr, nullptr, nullptr, nullptr};
-        g_glib = {nullptr, nullptr};
+        g_glib = {};
     }
 
     // A function of the GLib the loading step opened.
@@ -54,8 +54,8 @@ TEST_F(GLibLoadingTest, LoadingStepBindsTheMainContextFunctions)
     EXPECT_EQ(Address(g_posix_main_context.prepare), GLibSymbol("g_main_context_prepare"));
     EXPECT_EQ(Address(g_posix_main_context.query), GLibSymbol("g_main_context_query"));
     EXPECT_EQ(Address(g_posix_main_context.check), GLibSymbol("g_main_context_check"));
-    EXPECT_EQ(Address(g_glib.main_context_dispatch), GLibSymbol("g_main_context_dispatch"));
-    EXPECT_EQ(Address(g_glib.main_context_iteration), GLibSymbol("g_main_context_iteration"));
+    EXPECT_EQ(Address(g_glib.g_main_context_dispatch), GLibSymbol("g_main_context_dispatch"));
+    EXPECT_EQ(Address(g_glib.g_main_context_iteration), GLibSymbol("g_main_context_iteration"));
     EXPECT_NE(g_posix_main_context.context_default, nullptr);
     EXPECT_NE(g_posix_main_context.context_default(), nullptr);
 }
@@ -80,7 +80,7 @@ TEST_F(GLibLoadingTest, MissingLibraryOrFunctionBindsNothing)
         EXPECT_EQ(std::string(t_missing), t_case.missing);
         EXPECT_EQ(g_posix_main_context.context_default, nullptr);
         EXPECT_EQ(g_posix_main_context.check, nullptr);
-        EXPECT_EQ(g_glib.main_context_iteration, nullptr);
+        EXPECT_EQ(g_glib.g_main_context_iteration, nullptr);
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(GLibLoadingTest, ReadyGLibSourceEndsTheWait)
     EXPECT_TRUE(m_system.waitForEvent(30.0, -1));
     // The caller runs the source; the wait did not.
     EXPECT_EQ(s_idle_runs, 0);
-    EXPECT_TRUE(g_glib.main_context_iteration(nullptr, 0));
+    EXPECT_TRUE(g_glib.g_main_context_iteration(nullptr, 0));
     EXPECT_EQ(s_idle_runs, 1);
 }
 
