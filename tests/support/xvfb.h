@@ -52,6 +52,7 @@ public:
     bool running() const { return !m_display.empty(); }
     // ":N", the display the server answers on.
     const std::string &display() const { return m_display; }
+    pid_t pid() const { return m_pid; }
     const std::string &error() const { return m_error; }
 
 private:

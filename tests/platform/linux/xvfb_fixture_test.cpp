@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,10 +50,12 @@ TEST(XvfbFixture, ServesTheDepthAskedForOnTheDisplayItSetsAndStopsAfter)
         const char *t_before = std::getenv("DISPLAY");
         std::string t_before_text = t_before != nullptr ? t_before : "(none)";
         std::string t_display;
+        pid_t t_pid = -1;
         {
             testsupport::XvfbServer t_server(t_case.depth, 640, 480);
             ASSERT_TRUE(t_server.running()) << t_server.error();
             t_display = t_server.display();
+            t_pid = t_server.pid();
             ASSERT_NE(std::getenv("DISPLAY"), nullptr);
             EXPECT_EQ(std::string(std::getenv("DISPLAY")), t_display);
 
@@ -62,7 +66,10 @@ TEST(XvfbFixture, ServesTheDepthAskedForOnTheDisplayItSetsAndStopsAfter)
         }
         const char *t_after = std::getenv("DISPLAY");
         EXPECT_EQ(t_after != nullptr ? std::string(t_after) : "(none)", t_before_text);
-        EXPECT_FALSE(QueryDisplay(t_display).reached);
+        // The display number may already serve a parallel test; the server
+        // itself must be gone (reaped, so no such process).
+        EXPECT_EQ(kill(t_pid, 0), -1);
+        EXPECT_EQ(errno, ESRCH);
     }
 }
 
