@@ -514,6 +514,8 @@ TQStack::~TQStack()
         delete t_substack;
     }
     ReleaseHandle(m_attached_stack);
+    setWindowSurface(nullptr);
+    releaseEffectSnapshot();
     delete m_id_cache;
     m_id_cache = nullptr;
     DeleteRing(m_controls);
