@@ -176,6 +176,7 @@ public:
     void submitLayers(TQStack *stack, TQTileCache *cache);
     // Forgets every layer: the cache was flushed.
     void resetLayers();
+    uint32_t getBackgroundLayerId() const { return m_layer_ids[1]; }
     // Save, opacity 255, ink 3, clip, draw, restore.
     static void DrawControl(TQDrawContext *context, TQControl *control, const TQRectangle &dirty);
 

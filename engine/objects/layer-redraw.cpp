@@ -112,6 +112,11 @@ bool RenderSceneryControl(void *context, TQGContext *target, const TQGIntegerRec
     TQControl *t_control = static_cast<TQControl *>(context);
     TQCard *t_card = t_control->getOwnerCard();
     return RenderInCardSpace(t_control->getStackObject(), target, rect, [&](TQGraphicsContext &gc, TQRectangle dirty) {
+        // The cache hands every layer of a run the whole area it renders;
+        // a control outside it has nothing to draw.
+        dirty = TQRectangleIntersect(dirty, t_control->getEffectiveRect());
+        if (IsEmpty(dirty))
+            return;
         if (t_card != nullptr)
             gc.setClip(t_card->getRect());
         TQCard::DrawControl(&gc, t_control, dirty);
@@ -287,9 +292,21 @@ void TQControl::layerRectChanged(const TQRectangle &old_effective, bool redraw_a
         t_stack->invalidateWindowRect(old_effective);
         t_stack->invalidateWindowRect(t_new);
     }
-    if (m_layer_id == 0)
-        return;
     TQGAffineTransform t_device = t_stack->getDeviceTransform();
+    if (m_layer_id == 0)
+    {
+        // A static control shown again has no layer until the next frame,
+        // which would keep the tiles drawn without it: they go through the
+        // card's background layer, which every run holds.
+        TQObject *t_card = t_stack->getCurrentCard();
+        if (!isLayerSprite() && t_card != nullptr && t_card->getType() == kTQObjectTypeCard)
+        {
+            uint32_t t_background = static_cast<TQCard *>(t_card)->getBackgroundLayerId();
+            if (t_background != 0)
+                TQTileCacheUpdateScenery(t_cache, t_background, TQLayerDeviceRect(t_device, t_new));
+        }
+        return;
+    }
     if (isLayerSprite())
     {
         // Moving a sprite never redraws its content.

@@ -3,6 +3,8 @@
 
 #include "engine/render/tile-cache.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -22,3 +24,18 @@ public:
     std::vector<uint32_t> pixels;
     int unlocks = 0;
 };
+
+// Byte for byte, with the first differing pixel when they differ.
+inline ::testing::AssertionResult SamePixels(const PixelSurface &window, const PixelSurface &reference)
+{
+    size_t t_differences = 0, t_first = 0;
+    for (size_t i = 0; i < reference.pixels.size(); i++)
+        if (reference.pixels[i] != window.pixels[i] && t_differences++ == 0)
+            t_first = i;
+    if (t_differences == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << t_differences << " pixels differ, the first at ("
+                                         << t_first % size_t(window.width) << ", " << t_first / size_t(window.width)
+                                         << ") " << std::hex << window.pixels[t_first] << " instead of "
+                                         << reference.pixels[t_first];
+}

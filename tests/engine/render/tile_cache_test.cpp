@@ -151,13 +151,7 @@ protected:
     {
         PixelSurface t_reference(window->width, window->height);
         DrawDirectly(layers, t_reference);
-        size_t t_differences = 0, t_first = 0;
-        for (size_t i = 0; i < t_reference.pixels.size(); i++)
-            if (t_reference.pixels[i] != window->pixels[i] && t_differences++ == 0)
-                t_first = i;
-        EXPECT_EQ(t_differences, 0u) << step << ": first at (" << t_first % size_t(window->width) << ", "
-                                     << t_first / size_t(window->width) << ") " << std::hex
-                                     << window->pixels[t_first] << " instead of " << t_reference.pixels[t_first];
+        EXPECT_TRUE(SamePixels(*window, t_reference)) << step;
     }
 
     void Hide(size_t index)
