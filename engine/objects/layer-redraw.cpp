@@ -123,6 +123,20 @@ bool RenderSceneryControl(void *context, TQGContext *target, const TQGIntegerRec
     });
 }
 
+// A static control without a layer (shown again, or new on the card) would
+// leave the tiles drawn without it in place until the next frame: they go
+// through the card's background layer, which every run holds.
+void DirtyThroughCard(TQStack *stack, const TQRectangle &rect)
+{
+    TQObject *t_card = stack->getCurrentCard();
+    if (stack->getTileCache() == nullptr || t_card == nullptr || t_card->getType() != kTQObjectTypeCard)
+        return;
+    uint32_t t_background = static_cast<TQCard *>(t_card)->getBackgroundLayerId();
+    if (t_background != 0)
+        TQTileCacheUpdateScenery(stack->getTileCache(), t_background,
+                                 TQLayerDeviceRect(stack->getDeviceTransform(), rect));
+}
+
 bool RedrawsWhileHidden(TQControl &control, bool &r_invalidate)
 {
     if (control.getOpenCount() == 0)
@@ -295,16 +309,8 @@ void TQControl::layerRectChanged(const TQRectangle &old_effective, bool redraw_a
     TQGAffineTransform t_device = t_stack->getDeviceTransform();
     if (m_layer_id == 0)
     {
-        // A static control shown again has no layer until the next frame,
-        // which would keep the tiles drawn without it: they go through the
-        // card's background layer, which every run holds.
-        TQObject *t_card = t_stack->getCurrentCard();
-        if (!isLayerSprite() && t_card != nullptr && t_card->getType() == kTQObjectTypeCard)
-        {
-            uint32_t t_background = static_cast<TQCard *>(t_card)->getBackgroundLayerId();
-            if (t_background != 0)
-                TQTileCacheUpdateScenery(t_cache, t_background, TQLayerDeviceRect(t_device, t_new));
-        }
+        if (!isLayerSprite())
+            DirtyThroughCard(t_stack, t_new);
         return;
     }
     if (isLayerSprite())
@@ -412,8 +418,13 @@ void TQControl::layerInserted(TQControl *behind, TQControl *in_front)
         return;
     layerResetAttributes();
     layerComputeAttributes(true);
-    if (isLayerSprite() || behind == nullptr || in_front == nullptr)
+    if (isLayerSprite())
         return;
+    if (behind == nullptr || in_front == nullptr)
+    {
+        DirtyThroughCard(t_stack, getEffectiveRect());
+        return;
+    }
     // The new control shares the layer behind it until the next frame
     // numbers the layers again; only the tiles where both meet are dropped.
     if (behind->getLayerId() != 0 && !behind->isLayerSprite())
@@ -422,6 +433,8 @@ void TQControl::layerInserted(TQControl *behind, TQControl *in_front)
                                  TQLayerDeviceRect(t_stack->getDeviceTransform(), getEffectiveRect()));
         m_layer_id = behind->getLayerId();
     }
+    else
+        DirtyThroughCard(t_stack, getEffectiveRect());
 }
 
 void TQControl::layerRemoved(TQControl *behind, TQControl *in_front)

@@ -118,6 +118,29 @@ TEST_F(LayerRedraw, ChangedControlsRedrawOnlyTheirTilesAndMatchDirectDrawing)
     EXPECT_TRUE(a->isLayerSprite());
 }
 
+TEST_F(LayerRedraw, ControlsJoiningAndLeavingTheCardRedrawTheirArea)
+{
+    OpenInWindow();
+    int t_b = b->draws;
+    Box *t_new = new Box;
+    t_new->setRect(TQRectangleMake(100, 150, 40, 30));
+    t_new->setFlag(true, kTQObjectFlagVisible);
+    t_new->setId(stack->allocateObjectId());
+    stack->appendControl(t_new);
+    card->addObject(t_new);
+    EXPECT_TRUE(Redrawn());
+    EXPECT_NE(t_new->draws, 0);
+    ExpectSameAsDirect("a control added");
+
+    ASSERT_TRUE(card->removeObject(a, true));
+    EXPECT_TRUE(Redrawn());
+    EXPECT_EQ(b->draws, t_b);
+    ExpectSameAsDirect("a control removed");
+    ASSERT_TRUE(card->removeObject(sprite, true));
+    EXPECT_TRUE(Redrawn());
+    ExpectSameAsDirect("a sprite removed");
+}
+
 TEST_F(LayerRedraw, ResettingAllLayersRedrawsEverything)
 {
     OpenInWindow();
