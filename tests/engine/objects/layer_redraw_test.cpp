@@ -5,6 +5,7 @@
 #include "card-fixture.h"
 
 #include "engine/render/graphics-context.h"
+#include "engine/render/redraw.h"
 #include "graphics/image.h"
 
 #include <algorithm>
@@ -139,6 +140,24 @@ TEST_F(LayerRedraw, ControlsJoiningAndLeavingTheCardRedrawTheirArea)
     ASSERT_TRUE(card->removeObject(sprite, true));
     EXPECT_TRUE(Redrawn());
     ExpectSameAsDirect("a sprite removed");
+}
+
+TEST_F(LayerRedraw, TheUpdatePassDrawsTheOpenStacksOnceTheScreenIsUnlocked)
+{
+    OpenInWindow();
+    TQRedrawDoUpdates();
+    TQExecContext t_ctxt;
+    TQRedrawLockScreen();
+    a->setRectProperty(t_ctxt, TQRectangleMake(40, 120, 50, 40));
+    sprite->setVisibleProperty(t_ctxt, 0, false);
+    EXPECT_TRUE(TQRedrawIsUpdateRequested());
+    TQRedrawDoUpdates();
+    EXPECT_NE(stack->getUpdateArea().width, 0);
+    TQRedrawUnlockScreen();
+    TQRedrawDoUpdates();
+    EXPECT_FALSE(TQRedrawIsUpdateRequested());
+    EXPECT_EQ(stack->getUpdateArea().width, 0);
+    ExpectSameAsDirect("after the pass");
 }
 
 TEST_F(LayerRedraw, ResettingAllLayersRedrawsEverything)
