@@ -1,6 +1,7 @@
 #include "engine/objects/card-properties.h"
 
 #include "engine/objects/card.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/objects/property-table.h"
 #include "engine/render/redraw.h"
@@ -321,8 +322,8 @@ void TQCard::redrawWindowAfterLookChange(TQExecContext &ctxt, bool unless_failed
     TQObjectHandle *t_stack = getStack();
     if (t_stack == nullptr)
         return;
-    if (t_stack->get() != nullptr)
-        TQRedrawStackWindow(t_stack->get());
+    if (t_stack->get() != nullptr && t_stack->get()->getType() == kTQObjectTypeStack)
+        static_cast<TQStack *>(t_stack->get())->dirtyAll();
     t_stack->release();
 }
 

@@ -377,9 +377,12 @@ TQObjectRef *TQCard::addObject(TQControl *control)
     t_entry->resolve(this);
     t_entry->bind(control);
     t_entry->appendToList(m_objects);
-    // The layer system hears of the new control once layers exist.
     if (getOpenCount() != 0)
+    {
         control->open();
+        // On top: nothing is in front of it.
+        control->layerInserted(t_entry != m_objects ? entryControl(t_entry->prevRef()) : nullptr, nullptr);
+    }
     return t_entry;
 }
 
@@ -417,6 +420,9 @@ bool TQCard::removeObject(TQControl *control, bool clear_focus)
         if (clear_focus)
             m_mouse_pressed = 0;
     }
+    if (getOpenCount() != 0)
+        control->layerRemoved(t_entry != m_objects ? entryControl(t_entry->prevRef()) : nullptr,
+                              t_entry->nextRef() != m_objects ? entryControl(t_entry->nextRef()) : nullptr);
     t_entry->removeFromList(m_objects);
     delete t_entry;
     if (getOpenCount() != 0)

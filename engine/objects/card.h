@@ -12,6 +12,8 @@
 #include <cstdint>
 
 class TQCardData;
+class TQDrawContext;
+struct TQTileCache;
 class TQControl;
 class TQExecContext;
 class TQGroup;
@@ -47,6 +49,8 @@ public:
     bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onCard(this); }
     bool visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor) override;
     void open() override;
+    // The new font passes on to the open children.
+    bool updateFont(TQFont *font, bool changed) override;
     void close() override;
     TQMessageStatus handle(uint32_t kind, TQNameRef message, TQParameter *parameters, TQObject *pass_from) override;
     bool checkDeletable(bool ask = true) override;
@@ -161,6 +165,20 @@ public:
     // 4 child controls.
     bool getObjectList(TQExecContext &ctxt, uint32_t which, bool names, TQStringRef &r_text);
     bool getDefaultButtonProperty(TQExecContext &ctxt, TQStringRef &r_text);
+
+    // ---- drawing and layers (layer-redraw.cpp) ----
+    // The card and its controls back to front, straight into the context.
+    void draw(TQDrawContext *context, const TQRectangle &dirty);
+    void drawForeground(TQDrawContext *context, const TQRectangle &dirty);
+    void drawBackground(TQDrawContext *context, const TQRectangle &dirty);
+    // Hands the card's layers to the stack's tile cache for one frame,
+    // front to back.
+    void submitLayers(TQStack *stack, TQTileCache *cache);
+    // Forgets every layer: the cache was flushed.
+    void resetLayers();
+    uint32_t getBackgroundLayerId() const { return m_layer_ids[1]; }
+    // Save, opacity 255, ink 3, clip, draw, restore.
+    static void DrawControl(TQDrawContext *context, TQControl *control, const TQRectangle &dirty);
 
 private:
     void clearFocusFields();

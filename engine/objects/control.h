@@ -6,6 +6,7 @@
 #include "engine/objects/object.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/geometry.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 
@@ -15,6 +16,7 @@ class TQExecContext;
 class TQStack;
 struct TQBitmapEffects;
 class TQDrawContext;
+struct TQTileCache;
 
 // Type numbers of the lookups: any control, and the classes the delete
 // messages name.
@@ -157,8 +159,37 @@ public:
     // The effective layer mode, recomputed when marked (always when forced)
     // and stored when asked.
     uint8_t layerComputeAttributes(bool store, bool force = false);
-    // Redraws come with the layer redraw; until then the request is counted.
-    void layerRedrawAll() { TQRedrawNoteLayerRequest(); }
+    // The same for a group's children, deep.
+    void layerResetAttributesDeep();
+
+    // ---- layer redraw (control-layers.cpp) ----
+    // A change becomes dirty tiles of the stack's tile cache and an
+    // invalidated window area; nothing draws until the update pass. Each does
+    // nothing while the control is closed.
+    bool isLayerSprite() const { return (m_layer_flags & 0x08) != 0; }
+    bool isLayerScrolling() const { return getEffectiveLayerMode() == kTQLayerModeScrolling; }
+    // The area a scrolling layer's content covers: the children's bounds,
+    // with the group's rectangle when it is opaque.
+    TQRectangle layerContentRect();
+    void layerRedrawAll();
+    void layerRedrawRect(const TQRectangle &rect);
+    void layerRedrawVisibleArea();
+    void layerRedrawOutset(int16_t margin);
+    void layerSetRect(const TQRectangle &rect, bool redraw);
+    void layerRedrawFromRect(const TQRectangle &old_effective);
+    // After the visible flag changed; the rectangle is the effective one.
+    void layerVisibilityChanged(const TQRectangle &old_effective);
+    void layerRectChanged(const TQRectangle &old_effective, bool redraw_all, bool invalidate);
+    void layerDirtyRect(const TQRectangle &rect, bool invalidate);
+    void layerDirtyContentRect(const TQRectangle &rect, bool invalidate);
+    void layerScrollContent(int32_t dx, int32_t dy);
+    // The control joined or is leaving a card or group between the two.
+    void layerInserted(TQControl *behind, TQControl *in_front);
+    void layerRemoved(TQControl *behind, TQControl *in_front);
+    // Hands the control's layer (a container: its children's) to the tile
+    // cache for this frame.
+    void layerSubmit(TQStack *stack, TQTileCache *cache, const TQRectangle &clip,
+                     const TQGAffineTransform &device, bool visible);
 
     int16_t getLeftMargin() const { return m_left_margin; }
     int16_t getRightMargin() const { return m_right_margin; }
@@ -264,3 +295,8 @@ bool TQRecordTagIsControl(uint8_t tag);
 
 // "%d,%d,%d" of the high bytes of the three channels.
 [[nodiscard]] bool TQColorFormatRGB(const TQColor &color, TQStringRef &r_text);
+
+// A card rectangle in device pixels (its integral bound), and a device
+// rectangle read back as a card rectangle clamped to 16 bits.
+TQGIntegerRectangle TQLayerDeviceRect(const TQGAffineTransform &device, const TQRectangle &rect);
+TQRectangle TQLayerCardRect(const TQGAffineTransform &device, const TQGIntegerRectangle &rect);

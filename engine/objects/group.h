@@ -51,6 +51,8 @@ public:
     bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onGroup(this); }
     bool visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor) override;
     void open() override;
+    // The new font passes on to the open children.
+    bool updateFont(TQFont *font, bool changed) override;
     void close() override;
     bool deleteObject(bool ask = true) override;
     void removeReferences() override;

@@ -618,9 +618,11 @@ void TQObject::setThreeDProperty(TQExecContext &, const bool &on)
 
 void TQObject::setVisibleProperty(TQExecContext &, uint32_t, const bool &on)
 {
+    TQRectangle t_old = isControl() ? static_cast<TQControl *>(this)->getEffectiveRect() : getRect();
     if (!setFlag(on, kTQObjectFlagVisible))
         return;
-    redrawIfOpenControl();
+    if (isControl())
+        static_cast<TQControl *>(this)->layerVisibilityChanged(t_old);
     if (!on && (m_state & kTQObjectStateFocused) != 0)
     {
         TQStack *t_stack = getStackObject();
@@ -716,10 +718,10 @@ void TQObject::setRectProperty(TQExecContext &, const TQRectangle &rect)
 {
     if (rect.x == m_rect.x && rect.y == m_rect.y && rect.width == m_rect.width && rect.height == m_rect.height)
         return;
-    // The control layer redraws the old area and the new one.
-    redrawIfOpenControl();
-    setRect(rect);
-    redrawIfOpenControl();
+    if (isControl())
+        static_cast<TQControl *>(this)->layerSetRect(rect, false);
+    else
+        setRect(rect);
 }
 
 void TQObject::setEffectiveRectProperty(TQExecContext &ctxt, const TQRectangle &rect)

@@ -88,17 +88,28 @@ void RecomputeFonts()
     g_open_stacks.recomputeFonts();
 }
 
-// Stacks have no windows yet: none has an update to run and none waits to
-// be opened again, so every pass completes.
+// Stacks resized under a screen lock come with stack windows; until then
+// none waits to be opened again, so every pass completes.
 bool UpdateStacks()
 {
-    return true;
+    return g_open_stacks.forEach([](TQStack *stack) {
+        stack->update();
+        return true;
+    });
+}
+
+void ResetAllStacks()
+{
+    (void)g_open_stacks.forEach([](TQStack *stack) {
+        stack->dirtyAll();
+        return true;
+    });
 }
 
 const TQMoveObjectSeam kMoveSeam = {MoveGetRect, MoveSetPosition};
 const TQPropertyThemeSeam kThemeSeam = {CardOf, MouseStack, CurrentCard, MousePosition, MouseFocus, StackHasFocus};
 const TQFontObjectSeam kFontSeam = {LookupFont, DiscardFonts, RecomputeFonts};
-const TQRedrawObjectSeam kRedrawSeam = {UpdateStacks};
+const TQRedrawObjectSeam kRedrawSeam = {UpdateStacks, ResetAllStacks};
 
 }  // namespace
 

@@ -129,8 +129,14 @@ TQPattern *TQObject::acquirePattern(uint32_t id, TQObject *object)
         t_node->image = t_image;
         t_node->appendToList(s_nodes);
     }
+    // A use without a pattern could never be given back: nothing is counted,
+    // and the next use asks the image again.
     if (t_node->use_count == 0 && !t_image->createPattern(t_node->pattern))
+    {
         t_node->pattern = nullptr;
+        Destroy(t_node);
+        return nullptr;
+    }
     t_node->use_count++;
     return t_node->pattern;
 }

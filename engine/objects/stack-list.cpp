@@ -202,14 +202,27 @@ void TQStackList::clear()
 
 void TQStackList::recomputeFonts()
 {
+    forEach([](TQStack *stack) {
+        if (stack->getOpenCount() != 0)
+            stack->updateFont(nullptr, false);
+        stack->dirtyAll();
+        return true;
+    });
+}
+
+bool TQStackList::forEach(bool (*visit)(TQStack *stack))
+{
     TQStackListEntry *t_entry = m_stacks;
     if (t_entry == nullptr)
-        return;
+        return true;
     do
     {
-        TQRedrawStackWindow(t_entry->getStack());
-        t_entry = t_entry->nextEntry();
+        TQStackListEntry *t_next = t_entry->nextEntry();
+        if (!visit(t_entry->getStack()))
+            return false;
+        t_entry = t_next;
     } while (t_entry != m_stacks);
+    return true;
 }
 
 namespace

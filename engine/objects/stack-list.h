@@ -63,9 +63,12 @@ public:
     void updateModality(TQWindowId window, bool ignore);
     // Every open stack and its current card get a fresh "idle" timer.
     void rescheduleIdle();
-    // The platform fonts changed: every open stack redraws. Objects compute
-    // no fonts of their own yet, so there is nothing else to refresh.
+    // The platform fonts changed: every open stack computes its objects'
+    // fonts again and redraws.
     void recomputeFonts();
+    // Front first; the visit may not add or remove stacks. False from the
+    // visit stops the walk and is answered.
+    bool forEach(bool (*visit)(TQStack *stack));
     uint32_t getCount() const;
 
 private:

@@ -1,4 +1,5 @@
 #include "engine/objects/stack.h"
+#include "engine/render/tile-cache.h"
 
 #include "engine/objects/behaviors.h"
 #include "engine/objects/card-data.h"
@@ -514,6 +515,11 @@ TQStack::~TQStack()
         delete t_substack;
     }
     ReleaseHandle(m_attached_stack);
+    // The cards may be gone already: only the cache goes.
+    if (m_tile_cache != nullptr)
+        TQTileCacheDestroy(m_tile_cache);
+    m_tile_cache = nullptr;
+    releaseEffectSnapshot();
     delete m_id_cache;
     m_id_cache = nullptr;
     DeleteRing(m_controls);

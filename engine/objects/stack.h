@@ -16,6 +16,10 @@
 #include <cstdint>
 
 class TQObjectIdCache;
+class TQDrawContext;
+class TQWindowSurface;
+struct TQTileCache;
+struct TQGImage;
 class TQGroup;
 class TQExpression;
 class TQObjectInputStream;
@@ -138,6 +142,8 @@ public:
     TQObjectHandle *getStack() override { return getHandle() != nullptr ? getHandle()->retain() : nullptr; }
     bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onStack(this); }
     bool visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor) override;
+    // The new font passes on to the open children.
+    bool updateFont(TQFont *font, bool changed) override;
 
     // ---- life ----
     void close() override;
@@ -213,6 +219,33 @@ public:
     static TQRectangle MapRect(const TQGAffineTransform &transform, const TQRectangle &rect);
     // The largest version the stack and everything in it need.
     uint32_t getMinimumSaveVersion();
+
+    // ---- the window's pixels (stack-render.cpp) ----
+    // The surface of the stack's window (not owned); null detaches it. With
+    // a surface the stack keeps a tile cache when one can be made, else each
+    // update draws directly. Without one, redraw requests have no window to
+    // mark and are dropped.
+    void setWindowSurface(TQWindowSurface *surface);
+    TQWindowSurface *getWindowSurface() const { return m_surface; }
+    TQTileCache *getTileCache() const { return m_tile_cache; }
+    // The device area the next update composites; empty when none.
+    TQGIntegerRectangle getUpdateArea() const { return m_update_area; }
+    // Marks the window area of a card rectangle for the next update.
+    void invalidateWindowRect(const TQRectangle &rect);
+    void dirtyRect(const TQRectangle &rect);
+    // Everything on the current card is laid out and drawn again.
+    void dirtyAll();
+    // Runs the card's layers through the tile cache (or draws directly) and
+    // puts the dirty area into the window.
+    void update();
+    // Draws the current card for the dirty rectangle (card coordinates).
+    void render(TQDrawContext *context, const TQRectangle &dirty);
+    // The before-image of a visual effect: 0 with a snapshot taken, 0
+    // without one when there is nothing to take it from.
+    uint32_t takeEffectSnapshot(const TQRectangle &rect);
+    TQGImage *getEffectSnapshot() const { return m_effect_snapshot; }
+    void moveEffectSnapshotFrom(TQStack *other);
+    void releaseEffectSnapshot();
 
     // ---- opening ----
     // A main stack with substacks (or any, forced) is held open for them
@@ -508,6 +541,10 @@ private:
     // How the content fits a full-screen window, and the view's scale.
     int32_t m_fullscreen_mode = 1;
     double m_scale_factor = 1.0;
+    TQWindowSurface *m_surface = nullptr;
+    TQTileCache *m_tile_cache = nullptr;
+    TQGIntegerRectangle m_update_area{};
+    TQGImage *m_effect_snapshot = nullptr;
 };
 
 // ---- engine stack state ----

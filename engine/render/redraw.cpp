@@ -11,17 +11,14 @@ namespace
 bool s_update_requested = false;
 bool s_updates_suspended = false;
 
-uint32_t s_reset_all_count = 0;
-uint32_t s_stack_window_count = 0;
-TQObject *s_last_stack_window = nullptr;
-uint32_t s_layer_requests = 0;
-
 bool NoStacks()
 {
     return true;
 }
 
-const TQRedrawObjectSeam kNoObjects = {NoStacks};
+void NoReset() {}
+
+const TQRedrawObjectSeam kNoObjects = {NoStacks, NoReset};
 const TQRedrawObjectSeam *s_objects = &kNoObjects;
 
 // Sets the window-updates bit when an update is due; the main loop runs it.
@@ -36,10 +33,12 @@ void WakeCheck()
 
 }  // namespace
 
-void TQRedrawSetObjectSeam(const TQRedrawObjectSeam *seam)
+const TQRedrawObjectSeam *TQRedrawSetObjectSeam(const TQRedrawObjectSeam *seam)
 {
+    const TQRedrawObjectSeam *t_previous = s_objects != &kNoObjects ? s_objects : nullptr;
     s_objects = seam != nullptr ? seam : &kNoObjects;
     TQEngineSetUpdatePass(seam != nullptr ? TQRedrawDoUpdates : nullptr);
+    return t_previous;
 }
 
 bool TQRedrawObjectSeamIsInstalled()
@@ -124,36 +123,5 @@ void TQRedrawDoUpdates()
 
 void TQRedrawResetAllStackLayers()
 {
-    s_reset_all_count++;
-}
-
-uint32_t TQRedrawGetResetAllCount()
-{
-    return s_reset_all_count;
-}
-
-void TQRedrawStackWindow(TQObject *stack)
-{
-    s_stack_window_count++;
-    s_last_stack_window = stack;
-}
-
-uint32_t TQRedrawGetStackWindowCount()
-{
-    return s_stack_window_count;
-}
-
-TQObject *TQRedrawGetLastStackWindow()
-{
-    return s_last_stack_window;
-}
-
-void TQRedrawNoteLayerRequest()
-{
-    s_layer_requests++;
-}
-
-uint32_t TQRedrawGetLayerRequestCount()
-{
-    return s_layer_requests;
+    s_objects->reset_all_stacks();
 }

@@ -15,9 +15,12 @@ struct TQRedrawObjectSeam
     // Every open stack runs its update; false when a stack had to be opened
     // again first, which ends this pass early with the request kept.
     bool (*update_stacks)();
+    // Every open stack forgets its layers and marks all of its window.
+    void (*reset_all_stacks)();
 };
 
-void TQRedrawSetObjectSeam(const TQRedrawObjectSeam *seam);
+// Answers the seam it replaces (null for none).
+const TQRedrawObjectSeam *TQRedrawSetObjectSeam(const TQRedrawObjectSeam *seam);
 [[nodiscard]] bool TQRedrawObjectSeamIsInstalled();
 
 [[nodiscard]] bool TQRedrawIsScreenLocked();
@@ -40,18 +43,5 @@ void TQRedrawResumeUpdates();
 // The update pass: nothing while locked, suspended or not requested.
 void TQRedrawDoUpdates();
 
-// Stacks have no layers or windows yet: requests to redraw them are counted
-// so their callers can be followed.
-// Every open stack resets its layers and redraws.
+// Every open stack forgets its layers and redraws all of its window.
 void TQRedrawResetAllStackLayers();
-// How many times every stack was asked to redraw.
-uint32_t TQRedrawGetResetAllCount();
-// The whole window of the stack is marked for redraw (its look changed).
-void TQRedrawStackWindow(TQObject *stack);
-// How many times a stack window was marked, and the last stack marked.
-uint32_t TQRedrawGetStackWindowCount();
-TQObject *TQRedrawGetLastStackWindow();
-
-// A control asks for its layer to be redrawn; counted until layers draw.
-void TQRedrawNoteLayerRequest();
-uint32_t TQRedrawGetLayerRequestCount();

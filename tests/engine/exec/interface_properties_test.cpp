@@ -11,6 +11,7 @@
 #include "engine/runtime/script-state.h"
 #include "foundation/memory.h"
 #include "tests/engine/syntax/global_property_access.h"
+#include "tests/support/redraw_counter.h"
 
 #include <cstring>
 #include <vector>
@@ -190,9 +191,9 @@ TEST_F(InterfaceProperties, NamedColoursKeepTheNameTheScriptGave)
     const TQPropertyInfo *t_row = TQGlobalPropertyFind(kHiliteColor, false, false);
     EXPECT_EQ(static_cast<const TQCustomPropertyType *>(t_row->type_info), &kTQInterfaceNamedColorType);
 
-    uint32_t t_redraws = TQRedrawGetResetAllCount();
+    RedrawCounter t_stacks;
     EXPECT_TRUE(Set(kLinkColor, "green"));
-    EXPECT_EQ(TQRedrawGetResetAllCount(), t_redraws + 1);
+    EXPECT_EQ(t_stacks.resets(), 1u);
 }
 
 TEST(NamedColor, FormatAndEquality)

@@ -19,12 +19,14 @@
 #include "engine/script/parameter.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
+#include "tests/support/pixel_surface.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -95,6 +97,9 @@ public:
         t_record->setId(card_id);
         t_record->appendToList(m_records);
     }
+
+    // Draws nothing of its own.
+    void draw(TQDrawContext *, TQRectangle, bool, bool) override {}
 
     void setHilite(uint32_t card_id, bool on)
     {
@@ -187,6 +192,25 @@ protected:
         tags[t_stack] = tag;
         return t_stack;
     }
+    // The stack opened in a window of pixels: redraw requests become the
+    // window's update area.
+    void OpenInWindow()
+    {
+        stack->setRect(TQRectangleMake(0, 0, 400, 300));
+        stack->setFlag(true, kTQObjectFlagVisible);
+        ASSERT_TRUE(stack->openHeadless());
+        window = std::make_unique<PixelSurface>(400, 300);
+        stack->setWindowSurface(window.get());
+        stack->update();
+    }
+    // Whether the window was asked for since the last look; the update
+    // takes the request.
+    bool Redrawn()
+    {
+        TQGIntegerRectangle t_area = stack->getUpdateArea();
+        stack->update();
+        return t_area.width > 0 && t_area.height > 0;
+    }
     TQCard *NewCard(TQStack *on, const char *tag)
     {
         TQCard *t_card = new TQCard;
@@ -234,6 +258,7 @@ protected:
     TQStack *stack = nullptr;
     std::map<TQObject *, std::string> tags;
     std::string log;
+    std::unique_ptr<PixelSurface> window;
     // What an object's step answers; not handled when unset.
     std::function<TQMessageStatus(const std::string &tag, const std::string &message)> answer;
 

@@ -237,26 +237,31 @@ TEST_F(CardProperties, HiddenCardEntriesFailWith348ReadOnlyOnesWith361)
 TEST_F(CardProperties, ALookChangeRedrawsTheWholeWindowUnlessItFailed)
 {
     TQCard *t_card = NewCard(stack, "card");
-    uint32_t t_before = TQRedrawGetStackWindowCount();
+    OpenInWindow();
+    ASSERT_EQ(stack->getCurrentCard(), t_card);
+    EXPECT_FALSE(Redrawn());
     TQExecContext t_ctxt;
     t_card->redrawWindowAfterLookChange(t_ctxt, true);
-    EXPECT_EQ(TQRedrawGetStackWindowCount(), t_before + 1);
-    EXPECT_EQ(TQRedrawGetLastStackWindow(), stack);
+    EXPECT_EQ(stack->getUpdateArea().width, 400);
+    EXPECT_EQ(stack->getUpdateArea().height, 300);
+    EXPECT_TRUE(Redrawn());
     t_ctxt.status = kTQExecStatusError;
     t_card->redrawWindowAfterLookChange(t_ctxt, true);
-    EXPECT_EQ(TQRedrawGetStackWindowCount(), t_before + 1);
+    EXPECT_FALSE(Redrawn());
     t_card->redrawWindowAfterLookChange(t_ctxt, false);
-    EXPECT_EQ(TQRedrawGetStackWindowCount(), t_before + 2);
+    EXPECT_TRUE(Redrawn());
 
     // Through the card's own setters: a colour, a pattern, a text size.
     TQExecContext t_set;
     const uint32_t t_pixel = 0xFF0000, t_pattern = 12;
     const uint16_t t_size = 18;
     t_card->setBackPixelProperty(t_set, &t_pixel);
+    EXPECT_TRUE(Redrawn());
     t_card->setBackPatternProperty(t_set, &t_pattern);
+    EXPECT_TRUE(Redrawn());
     t_card->setTextSizeProperty(t_set, &t_size);
+    EXPECT_TRUE(Redrawn());
     EXPECT_FALSE(t_set.isFailed());
-    EXPECT_EQ(TQRedrawGetStackWindowCount(), t_before + 5);
 }
 
 // ---- the group table ----

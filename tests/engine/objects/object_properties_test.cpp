@@ -338,10 +338,13 @@ TEST_F(ObjectPropertiesTest, AControlInAHiddenGroupIsVisibleButNotEffectivelySo)
 
 TEST_F(ObjectPropertiesTest, OnlyOpenControlsAskForARedraw)
 {
-    uint32_t t_before = TQRedrawGetLayerRequestCount();
+    OpenInWindow();
+    button->close();
+    ASSERT_EQ(button->getOpenCount(), 0u);
+    EXPECT_FALSE(Redrawn());
     ASSERT_TRUE(Set(button, kBackColor, "red"));
+    EXPECT_FALSE(Redrawn());
     ASSERT_TRUE(Set(card, kBackColor, "red"));
-    EXPECT_EQ(TQRedrawGetLayerRequestCount(), t_before);
 }
 
 TEST_F(ObjectPropertiesTest, MissingAndReadOnlyPropertiesAreRefused)
@@ -502,11 +505,11 @@ TEST_F(ObjectPropertiesTest, ControlPropertiesAndEffectsReadBack)
 
 TEST_F(ObjectPropertiesTest, AnOpenControlRedrawsOnlyWhenItsLookChanges)
 {
-    button->open();
+    OpenInWindow();
     ASSERT_NE(button->getOpenCount(), 0u);
-    uint32_t t_start = TQRedrawGetLayerRequestCount();
+    EXPECT_FALSE(Redrawn());
     ASSERT_TRUE(Set(button, kBackColor, "red"));
-    EXPECT_GT(TQRedrawGetLayerRequestCount(), t_start);
+    EXPECT_TRUE(Redrawn());
 
     struct
     {
@@ -522,9 +525,8 @@ TEST_F(ObjectPropertiesTest, AnOpenControlRedrawsOnlyWhenItsLookChanges)
     };
     for (const auto &t_case : t_cases)
     {
-        uint32_t t_before = TQRedrawGetLayerRequestCount();
         ASSERT_TRUE(Set(button, t_case.property, t_case.value)) << t_case.property << " " << t_case.value;
-        EXPECT_EQ(TQRedrawGetLayerRequestCount() != t_before, t_case.redraws)
+        EXPECT_EQ(Redrawn(), t_case.redraws)
             << t_case.property << " " << t_case.value;
     }
     button->close();

@@ -198,10 +198,13 @@ public:
     bool createPattern(TQPattern *&r_pattern) override
     {
         uint32_t t_pixel = 0xff00ff00;
+        if (refuse)
+            return false;
         made++;
         return TQPatternCreateWithImage(TQGRaster{0, 1, 1, 4, &t_pixel}, 1.0f, 0, r_pattern);
     }
     int made = 0;
+    bool refuse = false;
 };
 
 TEST_F(ObjectShape, PatternsAreSharedThroughTheCache)
@@ -234,6 +237,25 @@ TEST_F(ObjectShape, PatternsAreSharedThroughTheCache)
     TQObject::releasePattern(t_kept);
     EXPECT_EQ(t_kept, t_held);
     TQPatternRelease(t_held);
+}
+
+TEST_F(ObjectShape, AnImageThatMakesNoPatternKeepsNoUse)
+{
+    PatternImage *t_image = Place(new PatternImage, card, "pattern image");
+    t_image->setId(2100);
+    HiliteControl *t_one = Place(new HiliteControl, card, "one");
+    uint32_t t_nodes = TQPatternCacheGetCount();
+    t_image->refuse = true;
+    EXPECT_EQ(TQObject::acquirePattern(2100, t_one), nullptr);
+    EXPECT_EQ(TQObject::acquirePattern(2100, t_one), nullptr);
+    EXPECT_EQ(TQPatternCacheGetCount(), t_nodes);
+    // Once the image can make one, the next use gets it.
+    t_image->refuse = false;
+    TQPattern *t_pattern = TQObject::acquirePattern(2100, t_one);
+    ASSERT_NE(t_pattern, nullptr);
+    EXPECT_EQ(TQPatternCacheGetUseCount(t_pattern), 1u);
+    TQObject::releasePattern(t_pattern);
+    EXPECT_EQ(TQPatternCacheGetCount(), t_nodes);
 }
 
 // ---- snapshots ----

@@ -10,6 +10,7 @@
 #include "engine/render/redraw.h"
 #include "engine/script/error-list.h"
 #include "foundation/data.h"
+#include "tests/support/redraw_counter.h"
 
 #include <string>
 #include <vector>
@@ -232,9 +233,9 @@ TEST_F(StackPropertiesTest, NameIdAndInheritedLookSetters)
     };
     for (const auto &t_case : kLooks)
     {
-        uint32_t t_before = TQRedrawGetResetAllCount();
+        RedrawCounter t_stacks;
         ASSERT_TRUE(Set(t_stack, t_case.id, t_case.value)) << t_case.id << " " << ErrorText();
-        EXPECT_EQ(TQRedrawGetResetAllCount() - t_before, t_case.redraws) << t_case.id;
+        EXPECT_EQ(t_stacks.resets(), t_case.redraws) << t_case.id;
     }
 }
 

@@ -20,7 +20,14 @@ bool CountPass()
     return s_pass_completes;
 }
 
-const TQRedrawObjectSeam kSeam = {CountPass};
+int s_resets = 0;
+
+void CountReset()
+{
+    s_resets++;
+}
+
+const TQRedrawObjectSeam kSeam = {CountPass, CountReset};
 
 class Redraw : public ::testing::Test
 {
@@ -152,6 +159,22 @@ TEST_F(Redraw, NothingRunsWhileLockedOrSuspended)
     EXPECT_TRUE(TQRedrawCanUpdate());
     TQRedrawDoUpdates();
     EXPECT_EQ(s_passes, 1);
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(Redraw, ResettingAllLayersAsksEveryOpenStack)
+{
+    s_resets = 0;
+    TQRedrawResetAllStackLayers();
+    EXPECT_EQ(s_resets, 1);
+    // Without stacks there is nothing to ask.
+    TQRedrawSetObjectSeam(nullptr);
+    TQRedrawResetAllStackLayers();
+    EXPECT_EQ(s_resets, 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/render/inks.h"
 #include "graphics/context.h"
+#include "tests/support/pixel_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -62,23 +63,6 @@ bool DrawLayer(void *context, TQGContext *target, const TQGIntegerRectangle &)
     Fill(target, x + 3, y + 40 - l.scroll, 9, l.rect.height, 0xff20a040 & (l.sprite ? 0x7fffffff : 0xffffffff));
     return true;
 }
-
-class PixelSurface : public TQWindowSurface
-{
-public:
-    PixelSurface(int32_t width, int32_t height) : width(width), height(height), pixels(size_t(width) * height, 0) {}
-    bool lock(const TQGIntegerRectangle &, TQGRaster &r_raster, int32_t &r_x, int32_t &r_y) override
-    {
-        r_raster = TQGRaster{1, uint32_t(width), uint32_t(height), uint32_t(width) * 4, pixels.data()};
-        r_x = r_y = 0;
-        return true;
-    }
-    void unlock(const TQGIntegerRectangle &, const TQGRaster &) override { unlocks++; }
-
-    int32_t width, height;
-    std::vector<uint32_t> pixels;
-    int unlocks = 0;
-};
 
 TQGIntegerRectangle Clamp(const TQGIntegerRectangle &r, int32_t width, int32_t height)
 {
@@ -167,13 +151,7 @@ protected:
     {
         PixelSurface t_reference(window->width, window->height);
         DrawDirectly(layers, t_reference);
-        size_t t_differences = 0, t_first = 0;
-        for (size_t i = 0; i < t_reference.pixels.size(); i++)
-            if (t_reference.pixels[i] != window->pixels[i] && t_differences++ == 0)
-                t_first = i;
-        EXPECT_EQ(t_differences, 0u) << step << ": first at (" << t_first % size_t(window->width) << ", "
-                                     << t_first / size_t(window->width) << ") " << std::hex
-                                     << window->pixels[t_first] << " instead of " << t_reference.pixels[t_first];
+        EXPECT_TRUE(SamePixels(*window, t_reference)) << step;
     }
 
     void Hide(size_t index)

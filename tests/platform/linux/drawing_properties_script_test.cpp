@@ -42,6 +42,32 @@ TEST(DrawingPropertiesScript, DropShadowSetAndRead)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// A script moves, hides, recolours and re-layers a control, locked and not:
+// each change goes through the layer redraw. Without a window there are no
+// pixels to see; the control reads back what was set.
+TEST(DrawingPropertiesScript, ControlChangesRedrawThroughTheirLayers)
+{
+    Outcome t_outcome = RunScript("script \"Layers\"\n" +
+                                  StartUp("  create group \"g\"\n"
+                                          "  set the rect of group \"g\" to 10,10,110,60\n"
+                                          "  lock screen\n"
+                                          "  set the rect of group \"g\" to 20,30,90,80\n"
+                                          "  hide group \"g\"\n"
+                                          "  set the backColor of group \"g\" to \"red\"\n"
+                                          "  show group \"g\"\n"
+                                          "  unlock screen\n"
+                                          "  set the layerMode of group \"g\" to \"dynamic\"\n"
+                                          "  set the ink of group \"g\" to \"blend\"\n"
+                                          "  set the rect of group \"g\" to 0,0,50,50\n"
+                                          "  put the rect of group \"g\" && the visible of group \"g\"\n"
+                                          "  put the layerMode of group \"g\" && the backColor of group \"g\"\n"
+                                          "  quit 0\n"));
+    EXPECT_EQ(t_outcome.out, "0,0,50,50 true\n"
+                             "dynamic red\n");
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 // Linux has one scale and cannot change it.
 TEST(DrawingPropertiesScript, PixelScaleOnLinux)
 {

@@ -1,0 +1,203 @@
+// A stack's window pixels: redraw requests mark device areas of the window,
+// and each update pass runs the current card's layers through the tile cache
+// and composites the marked area into the window's surface.
+
+#include "engine/objects/card.h"
+#include "engine/objects/control.h"
+#include "engine/objects/stack.h"
+#include "engine/render/graphics-context.h"
+#include "engine/render/redraw.h"
+#include "engine/render/tile-cache.h"
+#include "graphics/context.h"
+
+#include <algorithm>
+#include <new>
+
+namespace
+{
+
+constexpr uint32_t kTileSize = 32;
+constexpr uint32_t kTileCacheLimit = 32 * 1024 * 1024;
+
+bool IsEmpty(const TQGIntegerRectangle &rect)
+{
+    return rect.width <= 0 || rect.height <= 0;
+}
+
+TQGIntegerRectangle Union(const TQGIntegerRectangle &a, const TQGIntegerRectangle &b)
+{
+    if (IsEmpty(a))
+        return b;
+    if (IsEmpty(b))
+        return a;
+    int64_t t_left = std::min(a.x, b.x), t_top = std::min(a.y, b.y);
+    int64_t t_right = std::max(int64_t(a.x) + a.width, int64_t(b.x) + b.width);
+    int64_t t_bottom = std::max(int64_t(a.y) + a.height, int64_t(b.y) + b.height);
+    return TQGIntegerRectangle{int32_t(t_left), int32_t(t_top), int32_t(std::min<int64_t>(t_right - t_left, INT32_MAX)),
+                               int32_t(std::min<int64_t>(t_bottom - t_top, INT32_MAX))};
+}
+
+TQCard *CardOf(TQObject *object)
+{
+    return object != nullptr && object->getType() == kTQObjectTypeCard ? static_cast<TQCard *>(object) : nullptr;
+}
+
+}  // namespace
+
+void TQStack::setWindowSurface(TQWindowSurface *surface)
+{
+    if (m_tile_cache != nullptr)
+    {
+        TQTileCacheDestroy(m_tile_cache);
+        m_tile_cache = nullptr;
+    }
+    m_surface = surface;
+    m_update_area = TQGIntegerRectangle{0, 0, 0, 0};
+    if (TQCard *t_card = CardOf(m_current_card))
+        t_card->resetLayers();
+    if (surface == nullptr)
+        return;
+    // Without a cache every update draws directly.
+    TQTileCache *t_cache = nullptr;
+    if (TQTileCacheCreate(kTileSize, kTileCacheLimit, t_cache))
+    {
+        if (TQTileCacheSetCompositorType(t_cache, kTQTileCacheCompositorSoftware))
+        {
+            TQTileCacheActivate(t_cache);
+            m_tile_cache = t_cache;
+        }
+        else
+            TQTileCacheDestroy(t_cache);
+    }
+    dirtyAll();
+}
+
+void TQStack::invalidateWindowRect(const TQRectangle &rect)
+{
+    dirtyRect(rect);
+}
+
+void TQStack::dirtyRect(const TQRectangle &rect)
+{
+    if (m_surface == nullptr || getOpenCount() == 0 || (getFlags() & kTQObjectFlagVisible) == 0 ||
+        CardOf(m_current_card) == nullptr)
+        return;
+    TQGIntegerRectangle t_window = TQLayerDeviceRect(getDeviceTransform(), getCardRect());
+    TQGIntegerRectangle t_area = TQGIntegerRectIntersect(TQLayerDeviceRect(getDeviceTransform(), rect), t_window);
+    if (IsEmpty(t_area))
+        return;
+    m_update_area = Union(m_update_area, t_area);
+    TQRedrawRequestUpdate();
+}
+
+void TQStack::dirtyAll()
+{
+    TQCard *t_card = CardOf(m_current_card);
+    if (m_surface == nullptr || getOpenCount() == 0 || (getFlags() & kTQObjectFlagVisible) == 0 || t_card == nullptr)
+        return;
+    if (m_tile_cache != nullptr)
+        TQTileCacheFlush(m_tile_cache);
+    t_card->resetLayers();
+    dirtyRect(getCardRect());
+}
+
+void TQStack::update()
+{
+    TQCard *t_card = CardOf(m_current_card);
+    if (m_surface == nullptr || t_card == nullptr || IsEmpty(m_update_area))
+        return;
+    TQGIntegerRectangle t_area = m_update_area;
+    m_update_area = TQGIntegerRectangle{0, 0, 0, 0};
+    TQGAffineTransform t_device = getDeviceTransform();
+    if (m_tile_cache != nullptr)
+    {
+        TQTileCacheSetViewport(m_tile_cache, TQLayerDeviceRect(t_device, getCardRect()));
+        if (!TQTileCacheIsValid(m_tile_cache))
+            TQTileCacheFlush(m_tile_cache);
+        if (TQTileCacheWasFlushed(m_tile_cache))
+            t_card->resetLayers();
+        TQTileCacheBeginFrame(m_tile_cache);
+        t_card->submitLayers(this, m_tile_cache);
+        TQTileCacheEndFrame(m_tile_cache);
+        if (TQTileCacheComposite(m_tile_cache, m_surface, t_area))
+            return;
+    }
+    // No cache, or it could not draw this frame: straight into the window.
+    TQGRaster t_raster;
+    int32_t t_x, t_y;
+    if (!m_surface->lock(t_area, t_raster, t_x, t_y))
+        return;
+    TQGContext *t_context = nullptr;
+    if (TQGContextCreateWithPixels(int32_t(t_raster.width), int32_t(t_raster.height), int32_t(t_raster.stride),
+                                   t_raster.pixels, true, t_context))
+    {
+        TQGContextTranslateCTM(t_context, -float(t_x), -float(t_y));
+        TQGContextClipToRect(t_context, TQGRectangle{float(t_area.x), float(t_area.y), float(t_area.width),
+                                                     float(t_area.height)});
+        TQGContextConcatCTM(t_context, t_device);
+        TQGraphicsContext *t_graphics = new (std::nothrow) TQGraphicsContext(t_context);
+        if (t_graphics != nullptr)
+        {
+            render(t_graphics, TQLayerCardRect(t_device, t_area));
+            delete t_graphics;
+        }
+        TQGContextRelease(t_context);
+    }
+    m_surface->unlock(t_area, t_raster);
+}
+
+void TQStack::render(TQDrawContext *context, const TQRectangle &dirty)
+{
+    context->setInk(3);
+    context->setOpacity(255);
+    // Scrolling menus draw their arrows here once menus exist.
+    if (TQCard *t_card = CardOf(m_current_card))
+        t_card->draw(context, dirty);
+}
+
+uint32_t TQStack::takeEffectSnapshot(const TQRectangle &rect)
+{
+    releaseEffectSnapshot();
+    TQCard *t_card = CardOf(m_current_card);
+    if (getOpenCount() == 0 || m_surface == nullptr || t_card == nullptr)
+        return 0;
+    TQRectangle t_area = TQRectangleIntersect(getCardRect(), rect);
+    // The window cannot be read back: the area is rendered offscreen.
+    TQGAffineTransform t_device = getDeviceTransform();
+    TQGIntegerRectangle t_pixels = TQLayerDeviceRect(t_device, t_area);
+    t_pixels.width = std::min(t_pixels.width, 65535);
+    t_pixels.height = std::min(t_pixels.height, 65535);
+    if (IsEmpty(t_pixels))
+        return 0;
+    TQGraphicsContext *t_graphics = new (std::nothrow) TQGraphicsContext(t_pixels.width, t_pixels.height, true);
+    if (t_graphics == nullptr)
+        return 0;
+    TQGContext *t_context = t_graphics->getGContext();
+    if (t_context != nullptr)
+    {
+        TQGContextTranslateCTM(t_context, -float(t_pixels.x), -float(t_pixels.y));
+        TQGContextConcatCTM(t_context, t_device);
+        render(t_graphics, t_area);
+        TQGImageRef t_image = nullptr;
+        if (TQGContextCopyImage(t_context, t_image))
+            m_effect_snapshot = t_image;
+    }
+    delete t_graphics;
+    return 0;
+}
+
+void TQStack::moveEffectSnapshotFrom(TQStack *other)
+{
+    releaseEffectSnapshot();
+    if (other == nullptr || other == this)
+        return;
+    m_effect_snapshot = other->m_effect_snapshot;
+    other->m_effect_snapshot = nullptr;
+}
+
+void TQStack::releaseEffectSnapshot()
+{
+    if (m_effect_snapshot != nullptr)
+        TQGImageRelease(m_effect_snapshot);
+    m_effect_snapshot = nullptr;
+}
