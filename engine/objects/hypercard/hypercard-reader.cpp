@@ -66,7 +66,7 @@ bool TQHyperCardBytes::resize(size_t p_size)
     return true;
 }
 
-bool TQHyperCardBytes::append(uint8_t p_byte)
+bool TQHyperCardBytes::appendGrowing(uint8_t p_byte)
 {
     size_t t_at = m_size;
     if (!resize(t_at + 1))

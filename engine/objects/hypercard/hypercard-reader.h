@@ -22,13 +22,21 @@ public:
     TQHyperCardBytes &operator=(const TQHyperCardBytes &) = delete;
     ~TQHyperCardBytes();
 
-    [[nodiscard]] bool append(uint8_t byte);
+    [[nodiscard]] bool append(uint8_t byte)
+    {
+        if (m_size == m_capacity)
+            return appendGrowing(byte);
+        m_bytes[m_size++] = byte;
+        return true;
+    }
     [[nodiscard]] bool resize(size_t size);
     const uint8_t *data() const { return m_bytes; }
     uint8_t *data() { return m_bytes; }
     size_t size() const { return m_size; }
 
 private:
+    [[nodiscard]] bool appendGrowing(uint8_t byte);
+
     uint8_t *m_bytes = nullptr;
     size_t m_size = 0;
     size_t m_capacity = 0;
