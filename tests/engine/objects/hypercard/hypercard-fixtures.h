@@ -461,6 +461,7 @@ inline std::string BinHex(const std::string &p_name, const Bytes &p_data, const 
                           const char *p_type = "STAK", int64_t p_data_length = -1)
 {
     Bytes t_raw;
+    t_raw.reserve(32 + p_name.size() + p_data.size() + p_resources.size());
     t_raw.push_back(uint8_t(p_name.size()));
     AppendText(t_raw, p_name);
     t_raw.insert(t_raw.end(), p_type, p_type + 4);
