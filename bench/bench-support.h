@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace bench
 {
@@ -70,6 +71,21 @@ std::basic_string<Char> Repeat(const Char *sample, size_t count)
     while (t_text.size() < count)
         t_text += sample;
     return t_text;
+}
+
+// The same pseudo-random bytes on every run (xorshift).
+inline std::vector<uint8_t> RandomBytes(size_t count)
+{
+    std::vector<uint8_t> t_bytes(count);
+    uint32_t t_seed = 2463534242u;
+    for (uint8_t &t_byte : t_bytes)
+    {
+        t_seed ^= t_seed << 13;
+        t_seed ^= t_seed >> 17;
+        t_seed ^= t_seed << 5;
+        t_byte = uint8_t(t_seed);
+    }
+    return t_bytes;
 }
 
 inline void SetBytesProcessed(benchmark::State &state, size_t bytes_per_iteration)

@@ -13,18 +13,7 @@ constexpr uint32_t kSize = 1 << 20;
 
 const std::vector<uint8_t> &Message()
 {
-    static const std::vector<uint8_t> s_bytes = [] {
-        std::vector<uint8_t> t_bytes(kSize);
-        uint32_t t_seed = 2463534242u;
-        for (uint8_t &t_byte : t_bytes)
-        {
-            t_seed ^= t_seed << 13;
-            t_seed ^= t_seed >> 17;
-            t_seed ^= t_seed << 5;
-            t_byte = uint8_t(t_seed);
-        }
-        return t_bytes;
-    }();
+    static const std::vector<uint8_t> s_bytes = bench::RandomBytes(kSize);
     return s_bytes;
 }
 

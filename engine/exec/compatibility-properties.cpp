@@ -5,6 +5,7 @@
 #include "engine/exec/global-property-accessors.h"
 
 #include "engine/exec/global-settings.h"
+#include "engine/objects/hypercard/hypercard-support.h"
 #include "engine/objects/object.h"
 #include "engine/render/font.h"
 #include "engine/runtime/object-handle.h"
@@ -73,12 +74,15 @@ void TQEngineSetKwxRuntimeBehaviour(TQExecContext &, uint16_t p_value)
 
 void TQEngineGetHCImportStat(TQExecContext &, TQStringRef &r_value)
 {
-    r_value = Retained(g_hcimportstat);
+    // A copy: the log grows in place.
+    TQStringRef t_log = TQHyperCardGetLog();
+    if (t_log == nullptr || !TQStringCopy(t_log, r_value))
+        r_value = Retained(kTQEmptyString);
 }
 
 void TQEngineSetHCImportStat(TQExecContext &, TQStringRef p_value)
 {
-    Store(g_hcimportstat, p_value);
+    TQHyperCardSetLog(p_value);
 }
 
 void TQEngineGetScriptTextFont(TQExecContext &, TQStringRef &r_value)

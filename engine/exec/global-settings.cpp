@@ -1,5 +1,6 @@
 #include "engine/exec/global-settings.h"
 
+#include "engine/objects/hypercard/hypercard-support.h"
 #include "engine/runtime/globals.h"
 #include "foundation/string.h"
 
@@ -52,7 +53,6 @@ uint16_t g_ftpproxy_port = 0;
 TQStringRef g_shellcommand = nullptr;
 TQStringRef g_scripttextfont = nullptr;
 int32_t g_kwxruntimebehaviour;
-TQStringRef g_hcimportstat = nullptr;
 uint16_t g_scripttextsize;
 uint16_t g_soundchannel;
 bool g_longwindowtitles;
@@ -164,7 +164,7 @@ void TQExecInitializeGlobalSettings()
     TQGlobalAssign(g_shellcommand, kTQEmptyString);
     TQGlobalAssign(g_scripttextfont, kTQEmptyString);
     g_kwxruntimebehaviour = 0;
-    TQGlobalRelease(g_hcimportstat);
+    TQHyperCardFinalizeLog();
     g_scripttextsize = 0;
     g_soundchannel = 0;
     g_longwindowtitles = false;
@@ -181,7 +181,7 @@ void TQExecFinalizeGlobalSettings()
     TQGlobalRelease(g_httpproxy);
     TQGlobalRelease(g_ftpproxy);
     TQGlobalRelease(g_scripttextfont);
-    TQGlobalRelease(g_hcimportstat);
+    TQHyperCardFinalizeLog();
     TQGlobalReleaseHandle(g_menubar);
     TQGlobalReleaseHandle(g_menubutton);
     TQGlobalRelease(g_accentcolorname);

@@ -61,7 +61,6 @@ extern TQStringRef g_shellcommand;
 extern TQStringRef g_scripttextfont;
 // Settings older scripts expect to find; only stored.
 extern int32_t g_kwxruntimebehaviour;
-extern TQStringRef g_hcimportstat;  // null until an import writes it
 extern uint16_t g_scripttextsize;
 extern uint16_t g_soundchannel;
 extern bool g_longwindowtitles;
