@@ -177,6 +177,9 @@ public:
     void layerRedrawOutset(int16_t margin);
     void layerSetRect(const TQRectangle &rect, bool redraw);
     void layerRedrawFromRect(const TQRectangle &old_effective);
+    // The caller changed the rectangle itself, from the one given: what the
+    // two effective rectangles cover is redrawn.
+    void layerChangeEffectiveRect(const TQRectangle &old_rect, bool redraw);
     // After the visible flag changed; the rectangle is the effective one.
     void layerVisibilityChanged(const TQRectangle &old_effective);
     void layerRectChanged(const TQRectangle &old_effective, bool redraw_all, bool invalidate);

@@ -257,6 +257,18 @@ void TQControl::layerSetRect(const TQRectangle &rect, bool redraw)
     layerRectChanged(t_old, redraw || (t_resized && !isLayerScrolling()), t_invalidate);
 }
 
+void TQControl::layerChangeEffectiveRect(const TQRectangle &old_rect, bool redraw)
+{
+    bool t_invalidate;
+    if (!RedrawsWhileHidden(*this, t_invalidate))
+        return;
+    TQRectangle t_old = TQBitmapEffects::computeClip(getBitmapEffects(),
+                                                     TQRectangleInset(old_rect, int16_t(-int16_t(focusBorderWidth()))));
+    TQRectangle t_rect = getRect();
+    bool t_resized = old_rect.width != t_rect.width || old_rect.height != t_rect.height;
+    layerRectChanged(t_old, redraw || (t_resized && !isLayerScrolling()), t_invalidate);
+}
+
 void TQControl::layerRedrawFromRect(const TQRectangle &old_effective)
 {
     bool t_invalidate;

@@ -88,11 +88,12 @@ void RecomputeFonts()
     g_open_stacks.recomputeFonts();
 }
 
-// Stacks resized under a screen lock come with stack windows; until then
-// none waits to be opened again, so every pass completes.
+// A stack resized under a screen lock takes its rectangle and ends the pass.
 bool UpdateStacks()
 {
     return g_open_stacks.forEach([](TQStack *stack) {
+        if (stack->resyncWindowRect())
+            return false;
         stack->update();
         return true;
     });

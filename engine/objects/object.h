@@ -308,6 +308,8 @@ public:
     TQStack *getStackObject();
     // The window of the object's stack while it is open; 0 otherwise.
     uintptr_t getStackWindow();
+    // Marks the card rectangle in the window of the object's stack.
+    void invalidateStackRect(const TQRectangle &rect);
 
     // ---- properties (property-table.cpp) ----
     // The class's table and the secondary table searched after its chain.

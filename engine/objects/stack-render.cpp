@@ -77,6 +77,12 @@ void TQStack::invalidateWindowRect(const TQRectangle &rect)
     dirtyRect(rect);
 }
 
+void TQObject::invalidateStackRect(const TQRectangle &rect)
+{
+    if (TQStack *t_stack = getStackObject())
+        t_stack->invalidateWindowRect(rect);
+}
+
 void TQStack::dirtyRect(const TQRectangle &rect)
 {
     if (m_surface == nullptr || getOpenCount() == 0 || (getFlags() & kTQObjectFlagVisible) == 0 ||
@@ -103,11 +109,24 @@ void TQStack::dirtyAll()
 
 void TQStack::update()
 {
-    TQCard *t_card = CardOf(m_current_card);
-    if (m_surface == nullptr || t_card == nullptr || IsEmpty(m_update_area))
+    if (m_surface == nullptr || CardOf(m_current_card) == nullptr || IsEmpty(m_update_area))
         return;
     TQGIntegerRectangle t_area = m_update_area;
     m_update_area = TQGIntegerRectangle{0, 0, 0, 0};
+    drawWindowArea(m_surface, t_area);
+}
+
+void TQStack::redrawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle &area)
+{
+    // Players update their frames here once they exist.
+    if (surface == nullptr || CardOf(m_current_card) == nullptr || IsEmpty(area))
+        return;
+    drawWindowArea(surface, area);
+}
+
+void TQStack::drawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle &area)
+{
+    TQCard *t_card = CardOf(m_current_card);
     TQGAffineTransform t_device = getDeviceTransform();
     if (m_tile_cache != nullptr)
     {
@@ -119,31 +138,88 @@ void TQStack::update()
         TQTileCacheBeginFrame(m_tile_cache);
         t_card->submitLayers(this, m_tile_cache);
         TQTileCacheEndFrame(m_tile_cache);
-        if (TQTileCacheComposite(m_tile_cache, m_surface, t_area))
+        if (TQTileCacheComposite(m_tile_cache, surface, area))
             return;
     }
     // No cache, or it could not draw this frame: straight into the window.
     TQGRaster t_raster;
     int32_t t_x, t_y;
-    if (!m_surface->lock(t_area, t_raster, t_x, t_y))
+    if (!surface->lock(area, t_raster, t_x, t_y))
         return;
     TQGContext *t_context = nullptr;
     if (TQGContextCreateWithPixels(int32_t(t_raster.width), int32_t(t_raster.height), int32_t(t_raster.stride),
                                    t_raster.pixels, true, t_context))
     {
         TQGContextTranslateCTM(t_context, -float(t_x), -float(t_y));
-        TQGContextClipToRect(t_context, TQGRectangle{float(t_area.x), float(t_area.y), float(t_area.width),
-                                                     float(t_area.height)});
+        TQGContextClipToRect(t_context, TQGRectangle{float(area.x), float(area.y), float(area.width),
+                                                     float(area.height)});
         TQGContextConcatCTM(t_context, t_device);
         TQGraphicsContext *t_graphics = new (std::nothrow) TQGraphicsContext(t_context);
         if (t_graphics != nullptr)
         {
-            render(t_graphics, TQLayerCardRect(t_device, t_area));
+            render(t_graphics, TQLayerCardRect(t_device, area));
             delete t_graphics;
         }
         TQGContextRelease(t_context);
     }
-    m_surface->unlock(t_area, t_raster);
+    surface->unlock(area, t_raster);
+}
+
+void TQStack::redrawExposedArea(uint16_t old_width, uint16_t old_height)
+{
+    TQRectangle t_rect = getCardRect();
+    if ((getFlags() & kTQStackFlagLinkAttributes) != 0)
+    {
+        invalidateWindowRect(t_rect);
+        return;
+    }
+    if (t_rect.width > old_width)
+        invalidateWindowRect(
+            TQRectangle{int16_t(old_width), 0, uint16_t(t_rect.width - old_width), t_rect.height});
+    if (t_rect.height > old_height)
+        invalidateWindowRect(
+            TQRectangle{0, int16_t(old_height), t_rect.width, uint16_t(t_rect.height - old_height)});
+}
+
+void TQStack::renderIntoGraphicsContext(TQGContext *context, const TQGRectangle &rect)
+{
+    if (context == nullptr)
+        return;
+    TQGContextSetCTM(context, getScrollTransform());
+    TQGIntegerRectangle t_bounds = TQGRectGetIntegerBound(rect);
+    TQRectangle t_dirty = TQLayerCardRect(TQGAffineTransformMakeIdentity(), t_bounds);
+    TQGraphicsContext *t_graphics = new (std::nothrow) TQGraphicsContext(context);
+    if (t_graphics == nullptr)
+        return;
+    render(t_graphics, t_dirty);
+    delete t_graphics;
+}
+
+bool TQStack::resyncWindowRect()
+{
+    if (!isWindowRectPending())
+        return false;
+    setState(false, kTQStackStateWindowPending);
+    // The window keeps its surface until stack windows can be reshaped;
+    // the card takes the new size and all of it is drawn again.
+    if (TQCard *t_card = CardOf(m_current_card))
+    {
+        TQRectangle t_card_rect = getCardRect();
+        TQRectangle t_rect = t_card->getRect();
+        if (t_rect.width != t_card_rect.width || t_rect.height != t_card_rect.height)
+            t_card->setRect(t_card_rect);
+    }
+    dirtyAll();
+    return true;
+}
+
+bool TQStack::loadWindowShape()
+{
+    if (m_window_shape == 0)
+        return false;
+    // The shape is the mask an image object makes at the window's scale;
+    // until image objects can make one, the window stays unshaped.
+    return false;
 }
 
 void TQStack::render(TQDrawContext *context, const TQRectangle &dirty)

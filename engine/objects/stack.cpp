@@ -1491,7 +1491,16 @@ void TQStack::setRect(const TQRectangle &rect)
     m_stored_rect = rect;
     m_menu_scroll_offset = 0;
     m_menu_full_height = 0;
-    // Reshaping the window and fitting the card to it come with windows.
+    // Reshaping a platform window comes with stack windows; a window's
+    // surface takes the new card size now, or at the next update pass when
+    // the screen is locked.
+    if (getOpenCount() == 0 || m_surface == nullptr)
+        return;
+    setState(true, kTQStackStateWindowPending);
+    if (TQRedrawIsScreenLocked())
+        TQRedrawRequestUpdate();
+    else
+        (void)resyncWindowRect();
 }
 
 // ---- window callbacks and externals ----

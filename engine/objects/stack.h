@@ -20,6 +20,7 @@ class TQDrawContext;
 class TQWindowSurface;
 struct TQTileCache;
 struct TQGImage;
+struct TQGContext;
 class TQGroup;
 class TQExpression;
 class TQObjectInputStream;
@@ -51,6 +52,8 @@ constexpr uint32_t kTQStackStateMarkedOnly = 0x20000;
 constexpr uint32_t kTQStackStateIconic = 0x40000;
 constexpr uint32_t kTQStackStateAdoptedWindow = 0x200000;
 constexpr uint32_t kTQStackStateClosing = 0x400000;
+// A re-show or new rectangle asked for while the screen was locked.
+constexpr uint32_t kTQStackStateWindowPending = 0x800000;
 constexpr uint32_t kTQStackStateBeingDeleted = 0x1000000;
 constexpr uint32_t kTQStackStateTitleStale = 0x4000000;
 constexpr uint32_t kTQStackStateSyncingRect = 0x40000000;
@@ -238,8 +241,26 @@ public:
     // Runs the card's layers through the tile cache (or draws directly) and
     // puts the dirty area into the window.
     void update();
+    // The platform's redraw callback: the device area of the window comes
+    // from the card (through the tile cache when the stack has one).
+    void redrawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle &area);
+    // After the stack took a new size, marks the strips it uncovered beyond
+    // the old one.
+    void redrawExposedArea(uint16_t old_width, uint16_t old_height);
     // Draws the current card for the dirty rectangle (card coordinates).
     void render(TQDrawContext *context, const TQRectangle &dirty);
+    // Draws the card area under the rectangle (card coordinates) into a
+    // graphics-library context, shifted by the scroll as the window shows it.
+    void renderIntoGraphicsContext(TQGContext *context, const TQGRectangle &rect);
+    // A rectangle changed under a screen lock; the update pass applies it.
+    bool isWindowRectPending() const { return (getState() & kTQStackStateWindowPending) != 0; }
+    // Fits the card to the rectangle set under the lock and marks the whole
+    // window; false when there was nothing pending.
+    bool resyncWindowRect();
+    // Builds the window shape from the image named by windowShape; false
+    // when the window stays unshaped.
+    bool loadWindowShape();
+    bool hasWindowShape() const { return false; }
     // The before-image of a visual effect: 0 with a snapshot taken, 0
     // without one when there is nothing to take it from.
     uint32_t takeEffectSnapshot(const TQRectangle &rect);
@@ -544,6 +565,7 @@ private:
     TQWindowSurface *m_surface = nullptr;
     TQTileCache *m_tile_cache = nullptr;
     TQGIntegerRectangle m_update_area{};
+    void drawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle &area);
     TQGImage *m_effect_snapshot = nullptr;
 };
 

@@ -118,7 +118,15 @@ void TQRedrawDoUpdates()
     if (g_screen_lock_count != 0 || !s_update_requested || s_updates_suspended)
         return;
     if (s_objects->update_stacks())
+    {
         s_update_requested = false;
+        return;
+    }
+    // A stack had to take its new rectangle first: the main loop's next turn
+    // starts a new pass from the first stack, with the request kept until
+    // one completes. Running it from here would recurse for as long as
+    // stacks keep ending passes.
+    WakeCheck();
 }
 
 void TQRedrawResetAllStackLayers()

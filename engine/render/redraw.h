@@ -12,8 +12,9 @@ class TQObject;
 // layer. Without it no stack is visited and nothing is redrawn.
 struct TQRedrawObjectSeam
 {
-    // Every open stack runs its update; false when a stack had to be opened
-    // again first, which ends this pass early with the request kept.
+    // Every open stack runs its update; false when a stack had to take a
+    // rectangle set under the screen lock first, which ends this pass early
+    // with the request kept.
     bool (*update_stacks)();
     // Every open stack forgets its layers and marks all of its window.
     void (*reset_all_stacks)();

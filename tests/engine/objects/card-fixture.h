@@ -194,9 +194,9 @@ protected:
     }
     // The stack opened in a window of pixels: redraw requests become the
     // window's update area.
-    void OpenInWindow()
+    void OpenInWindow(TQRectangle rect = TQRectangleMake(0, 0, 400, 300))
     {
-        stack->setRect(TQRectangleMake(0, 0, 400, 300));
+        stack->setRect(rect);
         stack->setFlag(true, kTQObjectFlagVisible);
         ASSERT_TRUE(stack->openHeadless());
         window = std::make_unique<PixelSurface>(400, 300);

@@ -6,6 +6,9 @@
 
 #include "engine/render/graphics-context.h"
 #include "engine/render/redraw.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/run-loop.h"
+#include "graphics/context.h"
 #include "graphics/image.h"
 
 #include <algorithm>
@@ -219,6 +222,134 @@ TEST_F(LayerRedraw, TheEffectSnapshotIsTheCardRenderedOffscreen)
     t_other->moveEffectSnapshotFrom(stack);
     EXPECT_EQ(stack->getEffectSnapshot(), nullptr);
     EXPECT_EQ(t_other->getEffectSnapshot(), t_image);
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(LayerRedraw, TheRedrawCallbackDrawsOnlyTheAreaAsked)
+{
+    OpenInWindow();
+    PixelSurface t_fresh(400, 300);
+    stack->redrawWindowArea(&t_fresh, TQGIntegerRectangle{0, 0, 100, 100});
+    // Box a covers (10, 10, 50, 40); box b lies outside the area.
+    EXPECT_EQ(t_fresh.pixels[20 * 400 + 20], window->pixels[20 * 400 + 20]);
+    EXPECT_EQ(t_fresh.pixels[220 * 400 + 320], 0u);
+    stack->redrawWindowArea(&t_fresh, TQGIntegerRectangle{0, 0, 400, 300});
+    EXPECT_TRUE(SamePixels(t_fresh, *window));
+}
+
+TEST_F(LayerRedraw, RenderingIntoAGraphicsContextShiftsByTheScroll)
+{
+    OpenInWindow();
+    stack->setScroll(20);
+    PixelSurface t_target(400, 300);
+    TQGContext *t_context = nullptr;
+    ASSERT_TRUE(TQGContextCreateWithPixels(400, 300, 1600, t_target.pixels.data(), true, t_context));
+    stack->renderIntoGraphicsContext(t_context, TQGRectangle{0, 0, 400, 320});
+    TQGContextRelease(t_context);
+    // Card row y + 20 lands on row y.
+    PixelSurface t_shifted(400, 280), t_expected(400, 280);
+    std::copy(t_target.pixels.begin(), t_target.pixels.begin() + 400 * 280, t_shifted.pixels.begin());
+    std::copy(window->pixels.begin() + 400 * 20, window->pixels.end(), t_expected.pixels.begin());
+    EXPECT_TRUE(SamePixels(t_shifted, t_expected));
+}
+
+TEST_F(LayerRedraw, ExposedStripsAndStackRectanglesReachTheWindow)
+{
+    OpenInWindow(TQRectangleMake(0, 0, 300, 200));
+    stack->setRect(TQRectangleMake(0, 0, 400, 300));
+    stack->update();
+    struct Case
+    {
+        uint16_t old_width, old_height;
+        TQGIntegerRectangle area;
+    } t_cases[] = {
+        {300, 300, {300, 0, 100, 300}},
+        {400, 200, {0, 200, 400, 100}},
+        {300, 200, {0, 0, 400, 300}},
+        {400, 300, {0, 0, 0, 0}},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        stack->redrawExposedArea(t_case.old_width, t_case.old_height);
+        TQGIntegerRectangle t_area = stack->getUpdateArea();
+        EXPECT_EQ(t_area.x, t_case.area.x) << t_case.old_width << "x" << t_case.old_height;
+        EXPECT_EQ(t_area.y, t_case.area.y) << t_case.old_width << "x" << t_case.old_height;
+        EXPECT_EQ(t_area.width, t_case.area.width) << t_case.old_width << "x" << t_case.old_height;
+        EXPECT_EQ(t_area.height, t_case.area.height) << t_case.old_width << "x" << t_case.old_height;
+        stack->update();
+    }
+    // Flag bit 0x20 marks the whole stack instead.
+    stack->setFlag(true, kTQStackFlagLinkAttributes);
+    stack->redrawExposedArea(400, 300);
+    EXPECT_EQ(stack->getUpdateArea().width, 400);
+    stack->update();
+    stack->setFlag(false, kTQStackFlagLinkAttributes);
+    a->invalidateStackRect(TQRectangleMake(5, 6, 7, 8));
+    TQGIntegerRectangle t_area = stack->getUpdateArea();
+    EXPECT_EQ(t_area.x, 5);
+    EXPECT_EQ(t_area.height, 8);
+}
+
+TEST_F(LayerRedraw, ARectangleChangedByItsOwnerRedrawsBothAreas)
+{
+    OpenInWindow();
+    int t_b = b->draws, t_sprite = sprite->draws;
+    TQRectangle t_old = a->getRect();
+    a->setRect(TQRectangleMake(30, 150, 50, 40));
+    a->layerChangeEffectiveRect(t_old, false);
+    EXPECT_TRUE(Redrawn());
+    ExpectSameAsDirect("a static control moved by its owner");
+    // A sprite moved without resizing keeps its content.
+    t_old = sprite->getRect();
+    sprite->setRect(TQRectangleMake(220, 60, 50, 50));
+    sprite->layerChangeEffectiveRect(t_old, false);
+    EXPECT_TRUE(Redrawn());
+    EXPECT_EQ(sprite->draws, t_sprite);
+    EXPECT_EQ(b->draws, t_b);
+    ExpectSameAsDirect("a sprite moved by its owner");
+}
+
+TEST_F(LayerRedraw, AStackResizedUnderTheLockTakesItsSizeInTheNextPass)
+{
+    OpenInWindow();
+    TQRedrawLockScreen();
+    stack->setRect(TQRectangleMake(0, 0, 300, 200));
+    EXPECT_TRUE(stack->isWindowRectPending());
+    EXPECT_EQ(card->getRect().width, 400);
+    TQRedrawDoUpdates();
+    EXPECT_TRUE(stack->isWindowRectPending());
+    TQRedrawUnlockScreen();
+    int t_a = a->draws;
+    TQRedrawDoUpdates();
+    // The pass that took the size ended early and asked the loop for another.
+    EXPECT_FALSE(stack->isWindowRectPending());
+    EXPECT_TRUE(TQRedrawIsUpdateRequested());
+    ASSERT_NE(g_pending_actions & kTQPendingActionWindowUpdates, 0u);
+    TQEngineDoPendingActions(kTQPendingActionWindowUpdates);
+    EXPECT_FALSE(TQRedrawIsUpdateRequested());
+    EXPECT_EQ(card->getRect().width, 300);
+    EXPECT_EQ(card->getRect().height, 200);
+    EXPECT_GT(a->draws, t_a);
+    EXPECT_EQ(stack->getUpdateArea().width, 0);
+}
+
+TEST_F(LayerRedraw, WithoutImageObjectsTheWindowStaysUnshaped)
+{
+    OpenInWindow();
+    EXPECT_FALSE(stack->loadWindowShape());
+    // windowShape names an image id that no image object can answer yet.
+    TQExecContext t_ctxt;
+    TQExecValue t_value = TQExecValueMakeNone();
+    t_value.type = kTQExecTypeValue;
+    t_value.payload.valueref = MakeString("1001");
+    ASSERT_TRUE(stack->setProperty(t_ctxt, 0, 372, nullptr, false, t_value));
+    TQExecValueFree(t_value);
+    EXPECT_FALSE(stack->loadWindowShape());
+    EXPECT_FALSE(stack->hasWindowShape());
 }
 
 }  // namespace
