@@ -16,6 +16,7 @@
 #include "engine/script/lexer.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
+#include "foundation/number.h"
 #include "foundation/string.h"
 
 #include <new>
@@ -434,13 +435,69 @@ RV_BITS(TQBitOrOperator, kTQOperatorBitOr, 372, 373, TQEvalBitOr)
 // ---- comparisons ----
 
 using Comparison = bool (*)(TQExecContext &, TQValueRef, TQValueRef, bool &);
+// What an ordering makes of two numbers' order (-1, 0 or 1).
+using OrderTest = bool (*)(int32_t);
 
-void EvalComparison(TQExecContext &ctxt, const TQExpression &node, Comparison comparison, TQExecValue &r_value)
+// A side that is a number already, read without making a number value.
+bool ReadNumber(const TQExecValue &value, double &r_real)
 {
-    TQValueRef t_left, t_right;
-    if (!ValueOperand(ctxt, node, node.left, kErrorCompareLeft, t_left))
+    if (value.type == kTQExecTypeDouble)
+    {
+        r_real = value.payload.real;
+        return true;
+    }
+    if (!TQExecValueTypeIsValueRef(value.type) || value.payload.valueref == nullptr ||
+        TQValueGetTypeCode(value.payload.valueref) != kTQValueTypeCodeNumber)
+        return false;
+    r_real = TQNumberFetchAsReal(static_cast<TQNumberRef>(value.payload.valueref));
+    return true;
+}
+
+bool BoxedOperand(TQExecContext &ctxt, const TQExpression &node, uint16_t code, TQExecValue &x_value,
+                  TQValueRef &r_value)
+{
+    bool t_ok = ctxt.convertExecValueToValue(x_value.type, x_value.payload, r_value);
+    TQExecValueFree(x_value);
+    if (t_ok && !ctxt.isFailed())
+        return true;
+    if (t_ok)
+        TQValueRelease(r_value);
+    NodePosition t_at(ctxt, node);
+    ctxt.throwError(code);
+    return false;
+}
+
+// Two numbers are ordered as they are, as the comparison would order them
+// once made values; anything else goes to the comparison.
+void EvalComparison(TQExecContext &ctxt, const TQExpression &node, Comparison comparison, TQExecValue &r_value,
+                    OrderTest by_order = nullptr)
+{
+    TQExecValue t_left_value, t_right_value;
+    if (!Operand(ctxt, node, node.left, kTQExecTypeNone, kErrorCompareLeft, t_left_value))
         return;
-    if (!ValueOperand(ctxt, node, node.right, kErrorCompareRight, t_right))
+    if (!Operand(ctxt, node, node.right, kTQExecTypeNone, kErrorCompareRight, t_right_value))
+    {
+        TQExecValueFree(t_left_value);
+        return;
+    }
+    double t_left_real, t_right_real;
+    if (by_order != nullptr && ReadNumber(t_left_value, t_left_real) && ReadNumber(t_right_value, t_right_real))
+    {
+        TQExecValueFree(t_left_value);
+        TQExecValueFree(t_right_value);
+        int32_t t_order = TQRealsApproximatelyEqual(t_left_real, t_right_real) ? 0
+                          : t_left_real < t_right_real                          ? -1
+                                                                                : 1;
+        SetBoolean(r_value, by_order(t_order));
+        return;
+    }
+    TQValueRef t_left, t_right;
+    if (!BoxedOperand(ctxt, node, kErrorCompareLeft, t_left_value, t_left))
+    {
+        TQExecValueFree(t_right_value);
+        return;
+    }
+    if (!BoxedOperand(ctxt, node, kErrorCompareRight, t_right_value, t_right))
     {
         TQValueRelease(t_left);
         return;
@@ -453,23 +510,27 @@ void EvalComparison(TQExecContext &ctxt, const TQExpression &node, Comparison co
         SetBoolean(r_value, t_result);
 }
 
-#define RV_COMPARISON(Class, Id, Function)                                                                  \
+#define RV_COMPARISON(Class, Id, Function, ByOrder)                                                         \
     class Class final : public TQBinaryOperator                                                            \
     {                                                                                                      \
     public:                                                                                                \
         Class() : TQBinaryOperator(Id) {}                                                                  \
         void eval(TQExecContext &ctxt, TQExecValue &r_value) override                                      \
         {                                                                                                  \
-            EvalComparison(ctxt, *this, Function, r_value);                                                \
+            EvalComparison(ctxt, *this, Function, r_value, ByOrder);                                       \
         }                                                                                                  \
     };
 
-RV_COMPARISON(TQLessOperator, kTQOperatorLess, TQEvalIsLessThan)
-RV_COMPARISON(TQLessOrEqualOperator, kTQOperatorLessOrEqual, TQEvalIsLessThanOrEqualTo)
-RV_COMPARISON(TQGreaterOrEqualOperator, kTQOperatorGreaterOrEqual, TQEvalIsGreaterThanOrEqualTo)
-RV_COMPARISON(TQGreaterOperator, kTQOperatorGreater, TQEvalIsGreaterThan)
-RV_COMPARISON(TQNotEqualOperator, kTQOperatorNotEqual, TQEvalIsNotEqualTo)
-RV_COMPARISON(TQEqualOperator, kTQOperatorEqual, TQEvalIsEqualTo)
+RV_COMPARISON(TQLessOperator, kTQOperatorLess, TQEvalIsLessThan,
+              [](int32_t order) { return order < 0; })
+RV_COMPARISON(TQLessOrEqualOperator, kTQOperatorLessOrEqual, TQEvalIsLessThanOrEqualTo,
+              [](int32_t order) { return order <= 0; })
+RV_COMPARISON(TQGreaterOrEqualOperator, kTQOperatorGreaterOrEqual, TQEvalIsGreaterThanOrEqualTo,
+              [](int32_t order) { return order >= 0; })
+RV_COMPARISON(TQGreaterOperator, kTQOperatorGreater, TQEvalIsGreaterThan,
+              [](int32_t order) { return order > 0; })
+RV_COMPARISON(TQNotEqualOperator, kTQOperatorNotEqual, TQEvalIsNotEqualTo, nullptr)
+RV_COMPARISON(TQEqualOperator, kTQOperatorEqual, TQEvalIsEqualTo, nullptr)
 
 #undef RV_COMPARISON
 

@@ -174,6 +174,12 @@ TEST_F(Operators, ExpressionTable)
         {"1e-20 = 2e-20", "true"},
         {"3 >= 3.0000000000000004", "true"},
         {"3 > 3.0000000000000004", "false"},
+        // Numbers made by arithmetic, ordered without becoming values.
+        {"0.1 + 0.2 <= 0.3", "true"},
+        {"0.1 + 0.2 > 0.3", "false"},
+        {"2 * 3 < 2 * 3.5", "true"},
+        {"1 + 1 < \"10\"", "true"},
+        {"1 + 1 > \"abc\"", "false"},
         {"\"10\" < \"9\"", "false"},
         {"\"10a\" > \"9a\"", "false"},
         {"\"abc\" < \"abd\"", "true"},
