@@ -54,6 +54,11 @@ TQVariableReference *TQExpression::getRootVariable()
     return nullptr;
 }
 
+bool TQExpression::getConstantNumber(double &) const
+{
+    return false;
+}
+
 void TQExpressionInitPosition(TQScriptLexer &lexer, uint16_t &r_line, uint16_t &r_column)
 {
     uindex_t t_back = lexer.getOffset() - lexer.getPreviousTokenStartOffset();
@@ -68,6 +73,11 @@ void TQExpression::initPosition(TQScriptLexer &lexer)
 
 void TQExpressionEvalAsType(TQExpression *expression, TQExecContext &ctxt, TQExecType type, TQExecValue &r_value)
 {
+    if (type == kTQExecTypeDouble && expression->getConstantNumber(r_value.payload.real))
+    {
+        r_value.type = type;
+        return;
+    }
     TQExecValue t_value = TQExecValueMakeNone();
     expression->eval(ctxt, t_value);
     if (ctxt.isFailed())

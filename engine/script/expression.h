@@ -38,6 +38,8 @@ public:
     virtual void eval(TQExecContext &ctxt, TQExecValue &r_value);
     virtual bool evalContainer(TQExecContext &ctxt, TQContainer *&r_container);
     virtual TQVariableReference *getRootVariable();
+    // A number literal's number, known from parsing; false for every other node.
+    virtual bool getConstantNumber(double &r_real) const;
 
     // Line and column of the node: at the start of the token before the last
     // one read (1 when that lies on an earlier line).

@@ -5,7 +5,19 @@
 
 #include <new>
 
-TQLiteral::TQLiteral(TQValueRef value) : m_value(TQValueRetain(value)) {}
+TQLiteral::TQLiteral(TQValueRef value) : m_value(TQValueRetain(value))
+{
+    m_has_number = value != nullptr && TQValueGetTypeCode(value) == kTQValueTypeCodeString &&
+                   TQStringGetNumericValue(static_cast<TQStringRef>(value), m_number);
+}
+
+bool TQLiteral::getConstantNumber(double &r_real) const
+{
+    if (!m_has_number)
+        return false;
+    r_real = m_number;
+    return true;
+}
 
 TQLiteral::~TQLiteral()
 {

@@ -12,10 +12,15 @@ public:
     explicit TQLiteral(TQValueRef value);
     ~TQLiteral() override;
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
+    bool getConstantNumber(double &r_real) const override;
     TQValueRef getValue() const { return m_value; }
 
 private:
     TQValueRef m_value;
+    // The text's number when the parser gave it one: what reading the text
+    // as a number answers, without evaluating the node.
+    double m_number = 0;
+    bool m_has_number = false;
 };
 
 // Null when out of memory.

@@ -206,6 +206,12 @@ void SetUnsigned(TQExecValue &r_value, uint32_t result)
 bool NumberOrArrayOperand(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand, uint16_t code,
                           TQExecValue &r_value)
 {
+    double t_constant;
+    if (operand != nullptr && operand->getConstantNumber(t_constant))
+    {
+        SetDouble(r_value, t_constant);
+        return true;
+    }
     if (!Operand(ctxt, node, operand, kTQExecTypeNone, code, r_value))
         return false;
     // The common case, read without making a number value.
@@ -467,21 +473,39 @@ bool BoxedOperand(TQExecContext &ctxt, const TQExpression &node, uint16_t code, 
     return false;
 }
 
+// One side of a comparison. A number literal is left unevaluated, with its
+// number; it has no effects, so evaluating it later changes no order.
+bool ComparisonSide(TQExecContext &ctxt, const TQExpression &node, TQExpression *operand, uint16_t code,
+                    TQExecValue &r_value, bool &r_number, double &r_real)
+{
+    if (operand != nullptr && operand->getConstantNumber(r_real))
+    {
+        r_value = TQExecValueMakeNone();
+        r_number = true;
+        return true;
+    }
+    if (!Operand(ctxt, node, operand, kTQExecTypeNone, code, r_value))
+        return false;
+    r_number = ReadNumber(r_value, r_real);
+    return true;
+}
+
 // Two numbers are ordered as they are, as the comparison would order them
 // once made values; anything else goes to the comparison.
 void EvalComparison(TQExecContext &ctxt, const TQExpression &node, Comparison comparison, TQExecValue &r_value,
                     OrderTest by_order = nullptr)
 {
     TQExecValue t_left_value, t_right_value;
-    if (!Operand(ctxt, node, node.left, kTQExecTypeNone, kErrorCompareLeft, t_left_value))
+    bool t_left_number, t_right_number;
+    double t_left_real, t_right_real;
+    if (!ComparisonSide(ctxt, node, node.left, kErrorCompareLeft, t_left_value, t_left_number, t_left_real))
         return;
-    if (!Operand(ctxt, node, node.right, kTQExecTypeNone, kErrorCompareRight, t_right_value))
+    if (!ComparisonSide(ctxt, node, node.right, kErrorCompareRight, t_right_value, t_right_number, t_right_real))
     {
         TQExecValueFree(t_left_value);
         return;
     }
-    double t_left_real, t_right_real;
-    if (by_order != nullptr && ReadNumber(t_left_value, t_left_real) && ReadNumber(t_right_value, t_right_real))
+    if (by_order != nullptr && t_left_number && t_right_number)
     {
         TQExecValueFree(t_left_value);
         TQExecValueFree(t_right_value);
@@ -491,6 +515,12 @@ void EvalComparison(TQExecContext &ctxt, const TQExpression &node, Comparison co
         SetBoolean(r_value, by_order(t_order));
         return;
     }
+    // The comparison itself takes a literal as its text.
+    double t_unused;
+    if (node.left->getConstantNumber(t_unused))
+        node.left->eval(ctxt, t_left_value);
+    if (node.right->getConstantNumber(t_unused))
+        node.right->eval(ctxt, t_right_value);
     TQValueRef t_left, t_right;
     if (!BoxedOperand(ctxt, node, kErrorCompareLeft, t_left_value, t_left))
     {

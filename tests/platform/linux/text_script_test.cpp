@@ -138,6 +138,10 @@ TEST(TextScripts, Arithmetic)
 {
     const Case t_cases[] = {
         {"empty counts as 0", "  put empty into x\n  add 1 to x\n  put x\n", "1\n"},
+        {"a number literal is its number to arithmetic and comparison, and its text otherwise",
+         "  set the numberFormat to \"0.00\"\n  put 2 + 0 & \"|\" & 2 & \"|\" & 2.50 & \"|\" & (2.50 < 3)\n"
+         "  put (\"abc\" < 2) & \"|\" & (10 > \"9\") & \"|\" & (\"2.5\" <= 2.50) & \"|\" & (3 > 2.999)\n",
+         "2.00|2|2.50|true\nfalse|true|true|true\n"},
         {"text is 9 and stays", "  put \"abc\" into x\n  try\n    add 1 to x\n  catch e\n    put codesOf(e) && x\n"
          "  end try\n", "9 abc\n"},
         {"a boolean source is 10", "  put 1 into x\n  try\n    add true to x\n  catch e\n    put codesOf(e)\n"
