@@ -130,7 +130,7 @@ bool TQValueConvertToStringWithNumberFormat(TQValueRef value, const TQNumberForm
     case kTQValueTypeCodeArray:
         return TQStringCopy(kTQEmptyString, r_string);
     case kTQValueTypeCodeBoolean:
-        return TQStringCopy(value == kTQTrue ? TQSTR("true") : TQSTR("false"), r_string);
+        return TQStringCopy(value == kTQTrue ? kTQTrueString : kTQFalseString, r_string);
     case kTQValueTypeCodeNumber:
         return NumberToString(static_cast<TQNumberRef>(value), format, r_string);
     case kTQValueTypeCodeName:

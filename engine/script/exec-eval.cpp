@@ -382,11 +382,32 @@ bool TQExecContext::evalAsBooleanStringRetrying(TQExpression *expression, uint16
                                                 uint16_t error, bool &r_value)
 {
     return retry(at_line, at_column, error, true, [&]() {
-        TQExecValue t_value;
-        if (!EvalRaw(*this, expression, kTQExecTypeString, t_value))
+        // A boolean, which every comparison gives, is its own answer; anything
+        // else is true only when its text is.
+        TQExecValue t_value = TQExecValueMakeNone();
+        expression->eval(*this, t_value);
+        if (isFailed())
+        {
+            TQExecValueFree(t_value);
             return false;
-        r_value = IsTrueText(t_value.payload.stringref);
-        TQExecValueFree(t_value);
+        }
+        if (t_value.type == kTQExecTypeBool)
+        {
+            r_value = t_value.payload.nbool;
+            return true;
+        }
+        if (TQExecValueTypeIsValueRef(t_value.type) &&
+            (t_value.payload.valueref == kTQTrue || t_value.payload.valueref == kTQFalse))
+        {
+            r_value = t_value.payload.valueref == kTQTrue;
+            TQExecValueFree(t_value);
+            return true;
+        }
+        TQExecPayload t_text;
+        if (!convertExecValue(t_value.type, t_value.payload, kTQExecTypeString, t_text))
+            return false;
+        r_value = IsTrueText(t_text.stringref);
+        TQValueRelease(t_text.stringref);
         return true;
     });
 }

@@ -17,7 +17,7 @@ bool TQConvertValueToString(TQValueRef value, TQStringRef &r_string)
     case kTQValueTypeCodeArray:
         return TQStringCopy(kTQEmptyString, r_string);
     case kTQValueTypeCodeBoolean:
-        return TQStringCopy(value == kTQTrue ? TQSTR("true") : TQSTR("false"), r_string);
+        return TQStringCopy(value == kTQTrue ? kTQTrueString : kTQFalseString, r_string);
     case kTQValueTypeCodeNumber:
     {
         TQNumberRef t_number = static_cast<TQNumberRef>(value);

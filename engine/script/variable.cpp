@@ -575,7 +575,7 @@ bool TQVariable::environmentName(TQStringRef &r_name) const
     return TQStringCopySubstring(t_text, TQRange{1, t_length - 1}, r_name);
 }
 
-void TQVariable::notifyChanged(TQExecContext &ctxt)
+void TQVariable::notifyChangedOutward(TQExecContext &ctxt)
 {
     TQStringRef t_env_name;
     if (environmentName(t_env_name))

@@ -6,6 +6,7 @@
 // caller asks for a value reference.
 #pragma once
 
+#include "engine/runtime/debugger.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-value.h"
 #include "engine/script/expression.h"
@@ -97,7 +98,12 @@ public:
     [[nodiscard]] bool removeOnPath(TQExecContext &ctxt, TQVariablePath path);
     // Stores a copy at the path; an empty path replaces the whole value.
     [[nodiscard]] bool storeOnPath(TQVariablePath path, bool case_sensitive, TQValueRef value);
-    void notifyChanged(TQExecContext &ctxt);
+    // Most variables have nobody to tell: the check stays in the caller.
+    void notifyChanged(TQExecContext &ctxt)
+    {
+        if (is_environment || is_message_box || g_watched_variable_count != 0)
+            notifyChangedOutward(ctxt);
+    }
 
     [[nodiscard]] bool isByteCompatibleOnPath(TQExecContext &ctxt, TQVariablePath path);
 
@@ -108,6 +114,7 @@ public:
     void destroy();
 
 private:
+    void notifyChangedOutward(TQExecContext &ctxt);
     friend bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);
     bool joinValue(TQExecContext &ctxt, TQValueRef value, TQVariablePath path, uint32_t mode);
     bool joinData(TQExecContext &ctxt, TQDataRef data, TQVariablePath path, uint32_t mode, const TQRange *range);
