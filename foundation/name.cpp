@@ -29,6 +29,14 @@ namespace
 {
 constexpr uindex_t kTQNameTableMinimumBucketCount = 1024;
 
+// Names of small non-negative indexes by their index, so array keys made from
+// counters find their name without formatting, hashing or walking a chain.
+// It holds no references: a name marked as listed leaves it when destroyed.
+constexpr uindex_t kTQIndexNameLimit = 1u << 20;
+constexpr uint32_t kTQNameFlagIndexListed = 0x1;
+TQNameRecord **s_index_names = nullptr;
+uindex_t s_index_name_count = 0;
+
 TQNameRecord **s_buckets = nullptr;
 uindex_t s_bucket_count = 0;  // a power of two
 uindex_t s_group_count = 0;   // names that are their own key
@@ -66,17 +74,17 @@ void TQNameTableMoveRuns(uindex_t index, uindex_t mask)
     }
 }
 
-// Resizes the bucket array. A failure here is absorbed by the callers, so the
-// out-of-memory error the allocator throws is taken back and whatever was
-// pending before is restored.
-bool TQNameTableResizeBuckets(uindex_t new_count)
+// Resizes one of the tables' arrays. A failure here is absorbed by the
+// callers, so the out-of-memory error the allocator throws is taken back and
+// whatever was pending before is restored.
+template <typename T>
+bool TQNameResizeQuietly(uindex_t new_count, T *&x_block, uindex_t &x_count)
 {
     TQErrorRef t_prior = TQErrorPeek();
     if (t_prior != nullptr)
         TQValueRetain(t_prior);
 
-    uindex_t t_count = s_bucket_count;
-    bool t_success = TQMemoryResizeZeroedArray(new_count, s_buckets, t_count);
+    bool t_success = TQMemoryResizeZeroedArray(new_count, x_block, x_count);
 
     if (!t_success)
     {
@@ -87,6 +95,12 @@ bool TQNameTableResizeBuckets(uindex_t new_count)
     }
     TQValueRelease(t_prior);
     return t_success;
+}
+
+bool TQNameTableResizeBuckets(uindex_t new_count)
+{
+    uindex_t t_count = s_bucket_count;
+    return TQNameResizeQuietly(new_count, s_buckets, t_count);
 }
 
 void TQNameTableEnlarge()
@@ -167,10 +181,42 @@ TQNameRecord *TQNameTableFindIndex(const char *chars, uindex_t count, uint32_t h
     return nullptr;
 }
 
+// Lists name under index when the list reaches that far or can be made to;
+// a list that cannot grow simply leaves the name out.
+void TQNameListIndex(index_t index, TQNameRecord *name)
+{
+    if (index < 0 || uindex_t(index) >= kTQIndexNameLimit)
+        return;
+    if (uindex_t(index) >= s_index_name_count)
+    {
+        uindex_t t_count = s_index_name_count != 0 ? s_index_name_count : 256;
+        while (t_count <= uindex_t(index))
+            t_count *= 2;
+        if (!TQNameResizeQuietly(t_count, s_index_names, s_index_name_count))
+            return;
+    }
+    s_index_names[index] = name;
+    name->flags |= kTQNameFlagIndexListed;
+}
+
+// The index a listed name is listed under: its text is the index's digits.
+void TQNameUnlistIndex(TQNameRecord *name)
+{
+    uindex_t t_index = 0;
+    uindex_t t_length = TQStringGetLength(name->string);
+    for (uindex_t i = 0; i < t_length; i++)
+        t_index = t_index * 10 + uindex_t(TQStringGetCharAtIndex(name->string, i) - '0');
+    if (t_index < s_index_name_count && s_index_names[t_index] == name)
+        s_index_names[t_index] = nullptr;
+}
+
 // Runs when the last reference to a name goes.
 void TQNameDestroy(TQValueRef value)
 {
     TQNameRecord *t_name = static_cast<TQNameRecord *>(value);
+
+    if ((t_name->flags & kTQNameFlagIndexListed) != 0)
+        TQNameUnlistIndex(t_name);
 
     if (s_buckets != nullptr)
     {
@@ -303,6 +349,12 @@ bool TQNameCreateWithChars(const unichar_t *chars, uindex_t count, TQNameRef &r_
 
 bool TQNameCreateWithIndex(index_t index, TQNameRef &r_name)
 {
+    if (uindex_t(index) < s_index_name_count && s_index_names[index] != nullptr)
+    {
+        r_name = TQValueRetain(s_index_names[index]);
+        return true;
+    }
+
     char t_chars[20];
     uint32_t t_hash;
     uindex_t t_count = TQNameFormatIndex(index, t_chars, t_hash);
@@ -310,6 +362,7 @@ bool TQNameCreateWithIndex(index_t index, TQNameRef &r_name)
     TQNameRecord *t_found = TQNameTableFindIndex(t_chars, t_count, t_hash);
     if (t_found != nullptr)
     {
+        TQNameListIndex(index, t_found);
         r_name = TQValueRetain(t_found);
         return true;
     }
@@ -327,6 +380,7 @@ bool TQNameCreateWithIndex(index_t index, TQNameRef &r_name)
     t_name->string = t_string;
     t_name->hash = t_hash;
     TQNameTableInsertGroup(t_name);
+    TQNameListIndex(index, t_name);
 
     r_name = t_name;
     return true;
@@ -352,6 +406,8 @@ TQNameRef TQNameLookupIndex(index_t index)
 {
     if (s_bucket_count == 0)
         return nullptr;
+    if (uindex_t(index) < s_index_name_count && s_index_names[index] != nullptr)
+        return s_index_names[index];
     char t_chars[20];
     uint32_t t_hash;
     uindex_t t_count = TQNameFormatIndex(index, t_chars, t_hash);
@@ -431,6 +487,9 @@ void TQNameFinalize()
     TQMemoryFreeArray(s_buckets);
     s_buckets = nullptr;
     s_bucket_count = 0;
+    TQMemoryFreeArray(s_index_names);
+    s_index_names = nullptr;
+    s_index_name_count = 0;
 }
 
 uindex_t TQNameTableGetBucketCount()

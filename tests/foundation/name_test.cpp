@@ -114,6 +114,12 @@ TEST(NameTest, IndexNamesAreTheNamesOfTheirDecimalText)
         {-918273646, "-918273646", false},
         {INT32_MIN, "-2147483648", true},
         {INT32_MAX, "2147483647", false},
+        // Small indexes, which are looked up by index as well.
+        {0, "0", true},
+        {7, "7", false},
+        {300000, "300000", true},
+        {1048575, "1048575", false},
+        {1048576, "1048576", true},
     };
     for (const Case &t_case : kCases)
     {
@@ -137,6 +143,15 @@ TEST(NameTest, IndexNamesAreTheNamesOfTheirDecimalText)
         EXPECT_EQ(TQNameLookupIndex(t_case.index), t_by_index);
         TQValueRelease(t_by_text);
         TQValueRelease(t_by_index);
+        // Gone with its last reference, by index too; made afresh after.
+        if (t_case.index >= 0 && t_case.index < 2000000)
+        {
+            EXPECT_EQ(TQNameLookupIndex(t_case.index), nullptr);
+            ASSERT_TRUE(TQNameCreateWithIndex(t_case.index, t_by_index));
+            EXPECT_TRUE(NameHasText(t_by_index, t_case.text));
+            EXPECT_EQ(TQNameLookupIndex(t_case.index), t_by_index);
+            TQValueRelease(t_by_index);
+        }
     }
     EXPECT_EQ(TQNameLookupIndex(918273645), nullptr);
 }
