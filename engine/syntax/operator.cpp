@@ -19,6 +19,7 @@
 #include "foundation/number.h"
 #include "foundation/string.h"
 
+#include <cmath>
 #include <new>
 
 namespace
@@ -505,7 +506,9 @@ void EvalComparison(TQExecContext &ctxt, const TQExpression &node, Comparison co
         TQExecValueFree(t_left_value);
         return;
     }
-    if (by_order != nullptr && t_left_number && t_right_number)
+    // A NaN goes the long way: there a value compared with itself is equal.
+    if (by_order != nullptr && t_left_number && t_right_number && !std::isnan(t_left_real) &&
+        !std::isnan(t_right_real))
     {
         TQExecValueFree(t_left_value);
         TQExecValueFree(t_right_value);
@@ -559,8 +562,10 @@ RV_COMPARISON(TQGreaterOrEqualOperator, kTQOperatorGreaterOrEqual, TQEvalIsGreat
               [](int32_t order) { return order >= 0; })
 RV_COMPARISON(TQGreaterOperator, kTQOperatorGreater, TQEvalIsGreaterThan,
               [](int32_t order) { return order > 0; })
-RV_COMPARISON(TQNotEqualOperator, kTQOperatorNotEqual, TQEvalIsNotEqualTo, nullptr)
-RV_COMPARISON(TQEqualOperator, kTQOperatorEqual, TQEvalIsEqualTo, nullptr)
+RV_COMPARISON(TQNotEqualOperator, kTQOperatorNotEqual, TQEvalIsNotEqualTo,
+              [](int32_t order) { return order != 0; })
+RV_COMPARISON(TQEqualOperator, kTQOperatorEqual, TQEvalIsEqualTo,
+              [](int32_t order) { return order == 0; })
 
 #undef RV_COMPARISON
 

@@ -1,0 +1,71 @@
+// The short cuts a running script takes through conditions, comparisons of
+// numbers, index keys and stores, run by the program: each answers as the
+// long way does.
+
+#include "script-run-support.h"
+
+namespace
+{
+
+using namespace script_run;
+
+// A condition is true only when its text is "true", whatever made it.
+TEST(QuickPathsScript, ConditionsOfEveryKind)
+{
+    Outcome t_outcome = RunScript(StartUp("  put true into tBool\n"
+                                          "  put 2 into tTwo\n"
+                                          "  put \"1 < 2,1 > 2,tBool,not tBool,\" & quote & \"TRUE\" & quote & comma & "
+                                          "quote & \"true \" & quote & \",tTwo,tTwo = 2.0,tTwo is 2,tTwo <> 2,empty\" "
+                                          "into tConditions\n"
+                                          "  repeat for each item tCondition in tConditions\n"
+                                          "    if value(tCondition) then put \"y\" after tOut\n"
+                                          "    else put \"n\" after tOut\n"
+                                          "  end repeat\n"
+                                          "  put 0 into i\n"
+                                          "  repeat while i < 3\n"
+                                          "    add 1 to i\n"
+                                          "  end repeat\n"
+                                          "  if tTwo = 2 then put \"y\" after tOut\n"
+                                          "  if \"True\" then put \"y\" after tOut\n"
+                                          "  put tOut && i\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "ynynynnyynnyy 3\n");
+}
+
+// Two numbers are equal within the comparison's tolerance; a NaN is equal
+// only to the very value it is.
+TEST(QuickPathsScript, NumberEquality)
+{
+    Outcome t_outcome = RunScript(StartUp("  put \"nan\" + 0 into tNan\n"
+                                          "  put (0.1 + 0.2 = 0.3) && (2 * 3 <> 6) && (2 * 3 = 6.5) && "
+                                          "(1 + 1 = \"2.0\") && (1 + 1 = empty) && (tNan = tNan) && "
+                                          "(tNan + 0 = tNan + 0) && (tNan <> tNan) && (tNan + 0 <> tNan + 0)\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "true false false true false true false false true\n");
+}
+
+// Keys made from counters are the keys their digits make, through deletion
+// and recreation.
+TEST(QuickPathsScript, IndexKeys)
+{
+    Outcome t_outcome = RunScript(StartUp("  repeat with i = 0 to 5\n"
+                                          "    put i * 10 into tArray[i]\n"
+                                          "  end repeat\n"
+                                          "  delete variable tArray[3]\n"
+                                          "  put \"x\" into tArray[\"4\"]\n"
+                                          "  put \"big\" into tArray[2000000]\n"
+                                          "  put \"neg\" into tArray[-1]\n"
+                                          "  put tArray[\"0\"] & tArray[1] & tArray[4] & tArray[2000000] & tArray[-1]\n"
+                                          "  put (tArray[3] is empty) && (3 is among the keys of tArray)\n"
+                                          "  put the number of elements of tArray\n"
+                                          "  delete variable tArray\n"
+                                          "  put 7 into tOther[3]\n"
+                                          "  put the keys of tOther && tOther[1 + 2]\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "010xbigneg\ntrue false\n7\n3 7\n");
+}
+
+}  // namespace
