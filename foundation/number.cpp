@@ -368,12 +368,11 @@ bool TQNumberStrictFetchAsIndex(TQNumberRef number, index_t &r_index)
         return true;
     }
 
-    double t_x = RecordOf(number)->real;
-    double t_truncated = std::trunc(t_x);
     // An integral real outside the index range is no index either.
-    if (t_x - t_truncated != 0.0 || t_truncated < -2147483648.0 || t_truncated > 2147483647.0)
+    int64_t t_whole;
+    if (!TQRealIsWhole(RecordOf(number)->real, t_whole) || t_whole < INT32_MIN || t_whole > INT32_MAX)
         return false;
-    r_index = index_t(t_truncated);
+    r_index = index_t(t_whole);
     return true;
 }
 

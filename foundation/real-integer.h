@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 // Rounded half away from zero; NaN gives 0; beyond the range saturates.
 inline int32_t TQRealToInteger(double value)
@@ -29,4 +30,32 @@ inline uint32_t TQRealToUnsignedInteger(double value)
     if (t_rounded >= 9223372036854775808.0)
         return UINT32_MAX;
     return uint32_t(uint64_t(int64_t(t_rounded)));
+}
+
+// Whether the real is a whole number of magnitude below 2^63, and which
+// (negative zero gives 0). Read from the bits: on i386 a conversion through
+// the FPU switches its rounding mode twice, which costs more than the rest.
+inline bool TQRealIsWhole(double value, int64_t &r_whole)
+{
+    uint64_t t_bits;
+    std::memcpy(&t_bits, &value, sizeof t_bits);
+    int32_t t_exponent = int32_t((t_bits >> 52) & 0x7FF) - 1023;
+    if (t_exponent < 0)
+    {
+        r_whole = 0;
+        return (t_bits << 1) == 0;
+    }
+    if (t_exponent > 62)
+        return false;
+    uint64_t t_magnitude = (t_bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+    if (t_exponent < 52)
+    {
+        if ((t_magnitude & ((uint64_t(1) << (52 - t_exponent)) - 1)) != 0)
+            return false;
+        t_magnitude >>= 52 - t_exponent;
+    }
+    else
+        t_magnitude <<= t_exponent - 52;
+    r_whole = (t_bits >> 63) != 0 ? -int64_t(t_magnitude) : int64_t(t_magnitude);
+    return true;
 }

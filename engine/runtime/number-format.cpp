@@ -4,6 +4,7 @@
 
 #include "foundation/memory.h"
 #include "foundation/number-text.h"
+#include "foundation/real-integer.h"
 #include "foundation/string-encoding.h"
 
 #include <cmath>
@@ -492,11 +493,12 @@ namespace
 // after the zeros that pad it to the width. Negative zero is left to printf.
 int FormatIntegral(char *buffer, size_t size, double value, uint16_t width, uint16_t max_decimals)
 {
-    if (!(value > -1e15 && value < 1e15) || value != std::trunc(value) || (value == 0 && std::signbit(value)))
+    int64_t t_whole;
+    if (!(value > -1e15 && value < 1e15) || !TQRealIsWhole(value, t_whole) || (value == 0 && std::signbit(value)))
         return -1;
-    bool t_negative = value < 0;
+    bool t_negative = t_whole < 0;
     char t_digits[20];
-    size_t t_count = TQIntegerToDecimal(int64_t(t_negative ? -value : value), t_digits);
+    size_t t_count = TQIntegerToDecimal(t_negative ? -t_whole : t_whole, t_digits);
     size_t t_shown = (t_negative ? 1 : 0) + t_count + (max_decimals != 0 ? 1 + size_t(max_decimals) : 0);
     size_t t_padding = width > t_shown ? width - t_shown : 0;
     size_t t_length = (t_negative ? 1 : 0) + t_padding + t_count;

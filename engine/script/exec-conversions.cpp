@@ -307,9 +307,9 @@ bool TQExecContext::convertToName(TQValueRef value, TQNameRef &r_name)
             if (TQNumberIsInteger(t_number))
                 return TQNameCreateWithIndex(TQNumberFetchAsInteger(t_number), r_name);
             double t_real = TQNumberFetchAsReal(t_number);
-            if (std::isfinite(t_real) && std::trunc(t_real) == t_real && t_real >= -2147483648.0 &&
-                t_real <= 2147483647.0)
-                return TQNameCreateWithIndex(index_t(int32_t(t_real)), r_name);
+            int64_t t_whole;
+            if (TQRealIsWhole(t_real, t_whole) && t_whole >= INT32_MIN && t_whole <= INT32_MAX)
+                return TQNameCreateWithIndex(index_t(t_whole), r_name);
             break;
         }
         default:
