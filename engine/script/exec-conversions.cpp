@@ -760,6 +760,18 @@ bool TQExecContext::convertExecValue(uint32_t from_type, TQExecPayload &x_from, 
         return true;
     }
 
+    // A real's text, as its number value would give it, without making one.
+    if (from_type == kTQExecTypeDouble && to_type == kTQExecTypeString)
+    {
+        double t_real = x_from.real;
+        x_from.bits = 0;
+        r_to.bits = 0;
+        if (formatReal(t_real, r_to.stringref))
+            return true;
+        status = kTQExecStatusError;
+        return false;
+    }
+
     if (TQExecValueTypeIsNumber(to_type))
     {
         if (TQExecValueTypeIsNumber(from_type))

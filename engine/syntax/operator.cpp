@@ -610,36 +610,50 @@ public:
     TQConcatOperator() : TQOperator(kTQOperatorConcat) {}
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override
     {
-        TQValueRef t_left, t_right;
-        if (!ValueOperand(ctxt, *this, left, 118, t_left))
+        // Operands as they come: a number held unboxed becomes text without
+        // becoming a number value first.
+        TQExecValue t_left, t_right;
+        if (!Operand(ctxt, *this, left, kTQExecTypeNone, 118, t_left))
             return;
-        if (!ValueOperand(ctxt, *this, right, 119, t_right))
+        if (!Operand(ctxt, *this, right, kTQExecTypeNone, 119, t_right))
         {
-            TQValueRelease(t_left);
+            TQExecValueFree(t_left);
             return;
         }
         NodePosition t_at(ctxt, *this);
-        if (TQValueGetTypeCode(t_left) == kTQValueTypeCodeData && TQValueGetTypeCode(t_right) == kTQValueTypeCodeData)
+        if (IsData(t_left) && IsData(t_right))
         {
             TQDataRef t_data;
-            if (TQStringsEvalConcatenateData(ctxt, static_cast<TQDataRef>(t_left), static_cast<TQDataRef>(t_right),
-                                             t_data))
+            if (TQStringsEvalConcatenateData(ctxt, t_left.payload.dataref, t_right.payload.dataref, t_data))
                 TQExecValueSetValueRef(r_value, t_data);
+            TQExecValueFree(t_left);
+            TQExecValueFree(t_right);
+            return;
         }
-        else
-        {
-            TQStringRef t_left_text = nullptr, t_right_text = nullptr, t_joined;
-            if (!ctxt.convertToString(t_left, t_left_text) || !ctxt.convertToString(t_right, t_right_text))
-                ctxt.status = kTQExecStatusError;
-            else if (TQStringsEvalConcatenate(ctxt, t_left_text, t_right_text, t_joined))
-                TQExecValueSetValueRef(r_value, t_joined);
-            if (t_left_text != nullptr)
-                TQValueRelease(t_left_text);
-            if (t_right_text != nullptr)
-                TQValueRelease(t_right_text);
-        }
-        TQValueRelease(t_left);
-        TQValueRelease(t_right);
+        TQExecPayload t_left_text, t_right_text;
+        t_left_text.bits = 0;
+        t_right_text.bits = 0;
+        TQStringRef t_joined;
+        bool t_left_made = ctxt.convertExecValue(t_left.type, t_left.payload, kTQExecTypeString, t_left_text);
+        bool t_right_made =
+            t_left_made && ctxt.convertExecValue(t_right.type, t_right.payload, kTQExecTypeString, t_right_text);
+        if (!t_left_made || !t_right_made)
+            ctxt.status = kTQExecStatusError;
+        else if (TQStringsEvalConcatenate(ctxt, t_left_text.stringref, t_right_text.stringref, t_joined))
+            TQExecValueSetValueRef(r_value, t_joined);
+        if (t_left_made)
+            TQValueRelease(t_left_text.stringref);
+        if (t_right_made)
+            TQValueRelease(t_right_text.stringref);
+        TQExecValueFree(t_left);
+        TQExecValueFree(t_right);
+    }
+
+private:
+    static bool IsData(const TQExecValue &value)
+    {
+        return TQExecValueTypeIsValueRef(value.type) && value.payload.valueref != nullptr &&
+               TQValueGetTypeCode(value.payload.valueref) == kTQValueTypeCodeData;
     }
 };
 

@@ -68,4 +68,27 @@ TEST(QuickPathsScript, IndexKeys)
     ExpectCleanRun(t_outcome, "010xbigneg\ntrue false\n7\n3 7\n");
 }
 
+// Numbers stored unboxed become text under the numberFormat that applies
+// when text is asked for, joined or appended.
+TEST(QuickPathsScript, NumbersJoinedUnderTheNumberFormatOfTheMoment)
+{
+    Outcome t_outcome = RunScript(StartUp("  put 1/3 into x\n"
+                                          "  put 2 into y\n"
+                                          "  set the numberFormat to \"0.00\"\n"
+                                          "  put x & \"|\" & (x + 0) & \"|\" & (2 & 3) & \"|\" & (1/4 & empty) & "
+                                          "\"|\" & (y & x) & \"|\" & (x && y)\n"
+                                          "  repeat with i = 1 to 3\n"
+                                          "    put i / 2 & comma after t\n"
+                                          "  end repeat\n"
+                                          "  set the numberFormat to \"0.######\"\n"
+                                          "  put x & empty\n"
+                                          "  repeat with i = 1 to 3\n"
+                                          "    put i & comma after t\n"
+                                          "  end repeat\n"
+                                          "  put t\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "0.33|0.33|23|0.25|20.33|0.33 2\n0.333333\n0.50,1.00,1.50,1,2,3,\n");
+}
+
 }  // namespace
