@@ -127,6 +127,11 @@ void TQExecContext::setDefaults()
     column_delimiter = Retained(kTQTabString);
     line_delimiter = Retained(kTQLineEndString);
     row_delimiter = Retained(kTQLineEndString);
+    setPlainDefaults();
+}
+
+void TQExecContext::setPlainDefaults()
+{
     number_format = TQNumberFormat{8, 6, 0};
     century_cutoff = 35;
     options = kTQExecOptionFormInsensitive | kTQExecOptionCaseInsensitive;
@@ -137,16 +142,27 @@ void TQExecContext::setDefaults()
 void TQExecContext::initForHandler(TQObjectHandle *me, TQHandlerList *list, TQScriptHandler *running_handler,
                                    TQObjectHandle *parent_script_use)
 {
-    Release(item_delimiter);
-    Release(column_delimiter);
-    Release(line_delimiter);
-    Release(row_delimiter);
+    // A context fresh from its constructor holds the default delimiters
+    // already: a handler call changes no reference counts for them.
+    TQStringRef t_delimiters[4] = {item_delimiter, column_delimiter, line_delimiter, row_delimiter};
     clearRecord();
+    item_delimiter = t_delimiters[0];
+    column_delimiter = t_delimiters[1];
+    line_delimiter = t_delimiters[2];
+    row_delimiter = t_delimiters[3];
+    if (item_delimiter != kTQCommaString)
+        replace(item_delimiter, kTQCommaString);
+    if (column_delimiter != kTQTabString)
+        replace(column_delimiter, kTQTabString);
+    if (line_delimiter != kTQLineEndString)
+        replace(line_delimiter, kTQLineEndString);
+    if (row_delimiter != kTQLineEndString)
+        replace(row_delimiter, kTQLineEndString);
     object = me;
     handler_list = list;
     handler = running_handler;
     parent_script_object = parent_script_use;
-    setDefaults();
+    setPlainDefaults();
 }
 
 void TQExecContext::replace(TQStringRef &x_slot, TQStringRef value)

@@ -291,6 +291,8 @@ private:
     static void replace(TQStringRef &x_slot, TQStringRef value);
     void clearRecord();
     void setDefaults();
+    // Everything setDefaults sets but the delimiters.
+    void setPlainDefaults();
     // Records the code at the context's position and fails.
     bool fail(uint16_t error);
     // The retrying loop around one plain evaluation.
