@@ -413,16 +413,6 @@ void TQScriptHandler::endRun(TQHandlerRunState &x_saved)
     m_running -= 1;
 }
 
-TQVariable *TQScriptHandler::getLocal(uint16_t index) const
-{
-    return m_running != 0 && index < m_run.local_count ? m_run.locals[index] : nullptr;
-}
-
-TQContainer *TQScriptHandler::getSlot(uint16_t index) const
-{
-    return m_running != 0 && index < m_run.slot_count ? m_run.slots[index] : nullptr;
-}
-
 // ---- handler lists ----
 
 TQHandlerList::~TQHandlerList()

@@ -131,9 +131,15 @@ public:
     bool isRunning() const { return m_running != 0; }
     uint16_t getParamCount() const { return m_run.param_count; }
     // The local variable of the current run; null outside a run.
-    TQVariable *getLocal(uint16_t index) const;
+    TQVariable *getLocal(uint16_t index) const
+    {
+        return m_running != 0 && index < m_run.local_count ? m_run.locals[index] : nullptr;
+    }
     // The parameter slot of the current run; null outside a run.
-    TQContainer *getSlot(uint16_t index) const;
+    TQContainer *getSlot(uint16_t index) const
+    {
+        return m_running != 0 && index < m_run.slot_count ? m_run.slots[index] : nullptr;
+    }
     TQVariableReference *getIt() const { return m_it; }
 
 private:
