@@ -327,6 +327,8 @@ TQDispatch::~TQDispatch()
     discardFonts();
     if (m_active_popup != nullptr)
         m_active_popup->release();
+    // The drag ends with the objects.
+    TQGlobalReleaseHandle(g_drag_source);
     if (m_startup_folder != nullptr)
         TQValueRelease(m_startup_folder);
     if (m_program_folder != nullptr)

@@ -18,6 +18,7 @@
 #include "foundation/list.h"
 #include "platform/linux/gdk-driver-keys.h"
 #include "platform/linux/glib-loader.h"
+#include "platform/linux/posix-system.h"
 
 #include <new>
 
@@ -63,10 +64,15 @@ bool IsAbortPress(GdkEvent *event, void *)
     return event->type == GDK_KEY_PRESS && IsAbortKey(event->key);
 }
 
-// Whether the default stack lets the abort key interrupt.
+// The default stack's cantAbort flag.
+constexpr uint32_t kStackFlagCantAbort = 0x10000;
+
+// Whether the abort key may interrupt: "allowInterrupts" on and the default
+// stack not set to cantAbort.
 bool InterruptsAllowed()
 {
-    return g_allowinterrupts;
+    TQObject *t_stack = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
+    return g_allowinterrupts && (t_stack == nullptr || (t_stack->getFlags() & kStackFlagCantAbort) == 0);
 }
 
 }  // namespace
@@ -609,8 +615,12 @@ void TQGdkUIDriver::handlePendingFocusOut()
 
 bool TQGdkUIDriver::abortKeyPressed()
 {
-    if (m_display == nullptr)
+    if (g_posix_engine_state.terminal_interrupt != 0)
+        return true;
+    // At most once per alarm interval: the look costs a round trip.
+    if (m_display == nullptr || g_posix_engine_state.interrupt_check == 0)
         return false;
+    g_posix_engine_state.interrupt_check = 0;
     TQAudioClipPollPlaying();
     g_gdk.gdk_display_flush(m_display);
     GdkEvent *t_event;

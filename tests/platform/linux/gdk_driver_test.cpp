@@ -8,6 +8,7 @@
 #include "engine/objects/interface-values.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/script-state.h"
 #include "engine/script/variable.h"
 #include "foundation/list.h"
 #include "foundation/string.h"
@@ -244,6 +245,43 @@ TEST_F(GdkDriverTest, ControlPeriodEndsTheWaitWithTrue)
     EXPECT_TRUE(m_driver.wait(20.0, true, false));
     EXPECT_LT(std::chrono::steady_clock::now() - t_start, std::chrono::seconds(15));
     EXPECT_EQ(m_dispatch.matching("key down 46").size(), 1u);
+}
+
+TEST_F(GdkDriverTest, AbortKeyPollFindsControlPeriodInTheRing)
+{
+    struct Case
+    {
+        bool allow_interrupts;
+        bool answer;
+        bool requested;
+    } const t_cases[] = {{true, true, false}, {false, false, true}};
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.allow_interrupts);
+        g_allowinterrupts = t_case.allow_interrupts;
+        g_interrupt_requested = false;
+        ASSERT_TRUE(RunCommand(xdotool("mousemove 100 100 key ctrl+period")));
+        // Polled as the alarm would allow, until the key has arrived and
+        // been taken out of the ring.
+        bool t_answer = false;
+        auto t_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < t_deadline)
+        {
+            g_posix_engine_state.interrupt_check = 1;
+            t_answer = m_driver.abortKeyPressed();
+            if (t_answer || g_interrupt_requested)
+                break;
+            waitForInput();
+        }
+        EXPECT_EQ(t_answer, t_case.answer);
+        EXPECT_EQ(g_interrupt_requested, t_case.requested);
+        // Without the alarm's leave, the ring is not looked at.
+        g_posix_engine_state.interrupt_check = 0;
+        EXPECT_FALSE(m_driver.abortKeyPressed());
+        m_driver.flushEvents(0);
+    }
+    g_allowinterrupts = true;
+    g_interrupt_requested = false;
 }
 
 TEST_F(GdkDriverTest, FlushingAKindRemovesThoseEventsOnly)
