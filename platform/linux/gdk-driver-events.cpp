@@ -7,7 +7,9 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
+#include "engine/exec/global-settings.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/notify.h"
@@ -76,6 +78,32 @@ bool InterruptsAllowed()
 }
 
 }  // namespace
+
+// ---- palettes ----
+
+namespace
+{
+bool s_palettes_hidden = false;
+constexpr uint32_t kStackFlagVisible = 0x800;
+constexpr int32_t kWindowModePalette = 4;
+}  // namespace
+
+void TQStackListSetPalettesHidden(TQStackList &list, bool hidden)
+{
+    if (list.isEmpty() || !g_hidepalettes || g_ui_driver == nullptr)
+        return;
+    s_palettes_hidden = hidden;
+    (void)list.forEach([](TQStack *stack) {
+        if (stack->getWindowMode() != kWindowModePalette || (stack->getFlags() & kStackFlagVisible) == 0 ||
+            !stack->hasWindow())
+            return true;
+        if (s_palettes_hidden)
+            g_ui_driver->hideWindow(stack->getWindow());
+        else
+            g_ui_driver->showWindow(stack->getWindow());
+        return true;
+    });
+}
 
 // ---- the ring ----
 
@@ -403,6 +431,7 @@ void TQGdkUIDriver::handleFocus(GdkEvent *event, bool &x_handled)
             // A backdrop hidden when the focus went stays hidden.
             backdropSuspendHook(true);
             SendToDefaultCard("resume", 0, false);
+            TQStackListSetPalettesHidden(g_open_stacks, false);
         }
         if (!isDebugWindow(t_focus.window))
             g_dispatch->windowFocusIn(AsId(t_focus.window));
@@ -422,6 +451,7 @@ void TQGdkUIDriver::handleFocus(GdkEvent *event, bool &x_handled)
             m_application_active = false;
             backdropSuspendHook(true);
             SendToDefaultCard("suspend", 0, false);
+            TQStackListSetPalettesHidden(g_open_stacks, true);
         }
     }
     if (!isDebugWindow(t_focus.window))
@@ -671,4 +701,29 @@ bool TQGdkUIDriver::getKeysDown(TQListRef &r_keys)
         }
     }
     return TQListCopyAndRelease(t_list, r_keys);
+}
+
+// ---- the input method ----
+
+void TQGdkUIDriver::resetInputMethod(TQWindowId)
+{
+    if (m_input_method_usable && m_input_method != nullptr)
+        g_gtk.gtk_im_context_reset(m_input_method);
+}
+
+void TQGdkUIDriver::setInputMethodPosition(int16_t x, int16_t y)
+{
+    if (!m_input_method_usable || m_input_method == nullptr)
+        return;
+    GdkRectangle t_location = {x, y, 1, 1};
+    g_gtk.gtk_im_context_set_cursor_location(m_input_method, &t_location);
+}
+
+void TQGdkUIDriver::activateInputMethod(bool)
+{
+    if (!m_input_method_usable || m_input_method == nullptr)
+        return;
+    // Composition happens in a focused field, and fields take no keyboard
+    // focus yet: the context never has a client window to compose for.
+    g_gtk.gtk_im_context_focus_out(m_input_method);
 }

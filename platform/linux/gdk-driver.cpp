@@ -5,8 +5,10 @@
 #include "platform/linux/gdk-driver.h"
 
 #include <X11/Xatom.h>
+#include <fontconfig/fontconfig.h>
 
 #include "engine/objects/stack.h"
+#include "engine/render/font.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
@@ -737,4 +739,74 @@ bool TQGdkUIDriver::listPrinters(TQStringRef &r_printers)
         return false;
     }
     return TQListCopyAsStringAndRelease(t_list, r_printers);
+}
+
+// ---- font files ----
+
+namespace
+{
+
+// The file's path as fontconfig takes it; null when it cannot be made.
+FcChar8 *FontPath(TQStringRef path)
+{
+    char *t_path = nullptr;
+    uindex_t t_length = 0;
+    if (path == nullptr || !TQStringConvertToSysString(path, t_path, t_length))
+        return nullptr;
+    return reinterpret_cast<FcChar8 *>(t_path);
+}
+
+}  // namespace
+
+bool TQGdkUIDriver::loadFont(TQStringRef path, bool globally, void *&r_handle)
+{
+    // Fonts for every program of the desktop are not the engine's to add.
+    if (globally)
+        return false;
+    FcChar8 *t_path = FontPath(path);
+    if (t_path == nullptr)
+        return false;
+    bool t_loaded = false;
+    FcConfig *t_config = nullptr;
+    if (FcInit() && (t_config = FcInitLoadConfigAndFonts()) != nullptr)
+    {
+        t_loaded = FcConfigAppFontAddFile(t_config, t_path) && FcConfigSetCurrent(t_config) &&
+                   FcConfigBuildFonts(t_config);
+        // The current configuration holds its own reference.
+        FcConfigDestroy(t_config);
+    }
+    TQMemoryDeallocate(t_path);
+    if (t_loaded)
+        r_handle = nullptr;
+    return t_loaded;
+}
+
+bool TQGdkUIDriver::unloadFont(TQStringRef path, bool globally, void *)
+{
+    if (globally || path == nullptr)
+        return false;
+    FcConfig *t_config = FcInitLoadConfigAndFonts();
+    if (t_config == nullptr)
+        return false;
+    FcConfigAppFontClear(t_config);
+    TQStringRef *t_paths = nullptr;
+    uindex_t t_count = 0;
+    if (TQFontGetLoadedFontFiles(t_paths, t_count))
+    {
+        for (uindex_t i = 0; i < t_count; i++)
+        {
+            if (!TQStringIsEqualTo(t_paths[i], path, kTQStringCompareCaseless))
+            {
+                FcChar8 *t_other = FontPath(t_paths[i]);
+                if (t_other != nullptr)
+                    (void)FcConfigAppFontAddFile(t_config, t_other);
+                TQMemoryDeallocate(t_other);
+            }
+            TQValueRelease(t_paths[i]);
+        }
+        TQMemoryDeallocate(t_paths);
+    }
+    bool t_built = FcConfigSetCurrent(t_config) && FcConfigBuildFonts(t_config);
+    FcConfigDestroy(t_config);
+    return t_built;
 }

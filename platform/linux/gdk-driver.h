@@ -52,6 +52,12 @@ struct TQGdkThemeHooks
 };
 extern TQGdkThemeHooks g_gdk_theme_hooks;
 
+class TQStackList;
+
+// Hides the visible palettes of the list while the application has lost the
+// desktop's focus ("hidePalettes" on), and shows them again when it is back.
+void TQStackListSetPalettesHidden(TQStackList &list, bool hidden);
+
 class TQGdkUIDriver : public TQUIDriver
 {
 public:
@@ -105,6 +111,11 @@ public:
     bool wait(double duration, bool dispatch, bool any_event) override;
     void flushEvents(uint32_t mask) override;
     [[nodiscard]] bool getKeysDown(TQListRef &r_keys) override;
+    [[nodiscard]] bool loadFont(TQStringRef path, bool globally, void *&r_handle) override;
+    [[nodiscard]] bool unloadFont(TQStringRef path, bool globally, void *handle) override;
+    void resetInputMethod(TQWindowId window) override;
+    void setInputMethodPosition(int16_t x, int16_t y) override;
+    void activateInputMethod(bool activate) override;
     [[nodiscard]] bool listPrinters(TQStringRef &r_printers) override;
     TQCursor *getStandardCursor(uint32_t index) override;
     void setCursor(TQWindowId window, TQCursor *cursor) override;

@@ -19,6 +19,8 @@
 // Last: Xlib's macros.
 #include "platform/linux/gdk-driver.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -318,6 +320,38 @@ TEST_F(GdkDriverTest, TakingAMatchingEventLeavesTheOthersInOrder)
         g_gdk.gdk_event_free(t_event);
     }
     EXPECT_EQ(t_left, (std::vector<GdkEventType>{GDK_KEY_PRESS, GDK_KEY_RELEASE, GDK_BUTTON_PRESS}));
+}
+
+// Whether fontconfig's current application fonts hold the file.
+bool ApplicationFontsHold(const char *path)
+{
+    FcFontSet *t_fonts = FcConfigGetFonts(FcConfigGetCurrent(), FcSetApplication);
+    for (int i = 0; t_fonts != nullptr && i < t_fonts->nfont; i++)
+    {
+        FcChar8 *t_file = nullptr;
+        if (FcPatternGetString(t_fonts->fonts[i], FC_FILE, 0, &t_file) == FcResultMatch &&
+            std::string(reinterpret_cast<const char *>(t_file)) == path)
+            return true;
+    }
+    return false;
+}
+
+TEST(GdkDriverFonts, FontFilesJoinAndLeaveTheApplicationsFonts)
+{
+    const char *t_file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (access(t_file, R_OK) != 0)
+        GTEST_SKIP() << "no " << t_file;
+    TQGdkUIDriver t_driver;
+    void *t_handle = nullptr;
+    TQStringRef t_path = tq_sysif_test::Str(t_file);
+    // Not the engine's to add for every program.
+    EXPECT_FALSE(t_driver.loadFont(t_path, true, t_handle));
+    ASSERT_TRUE(t_driver.loadFont(t_path, false, t_handle));
+    EXPECT_TRUE(ApplicationFontsHold(t_file));
+    EXPECT_FALSE(t_driver.unloadFont(t_path, true, t_handle));
+    ASSERT_TRUE(t_driver.unloadFont(t_path, false, t_handle));
+    EXPECT_FALSE(ApplicationFontsHold(t_file));
+    TQValueRelease(t_path);
 }
 
 }  // namespace
