@@ -583,7 +583,9 @@ bool TQGdkUIDriver::wait(double duration, bool dispatch, bool any_event)
                 t_remaining = 0.01;
             g_gdk.gdk_display_sync(m_display);
             int t_descriptor = g_x11.XConnectionNumber(g_gdk.gdk_x11_display_get_xdisplay(m_display));
-            t_input = g_system_interface->waitForEvent(t_sent ? 0.0 : t_remaining, t_descriptor);
+            double t_sleep = t_sent ? 0.0 : t_remaining;
+            t_input = g_system_interface != nullptr ? g_system_interface->waitForEvent(t_sleep, t_descriptor)
+                                                    : TQEngineClockWaitForEvent(t_sleep);
         }
         t_now = TQEngineClockNow();
         if (t_deadline <= t_now)

@@ -286,6 +286,33 @@ TEST_F(GdkDriverTest, AbortKeyPollFindsControlPeriodInTheRing)
     g_interrupt_requested = false;
 }
 
+TEST_F(GdkDriverTest, AMouseClickIsAQueuedPressWithItsRelease)
+{
+    auto t_button = [](GdkEventType type, guint button, double x, double y) {
+        GdkEvent *t_event = g_gdk.gdk_event_new(type);
+        t_event->button.button = button;
+        t_event->button.x = x;
+        t_event->button.y = y;
+        return t_event;
+    };
+    bool t_abort = true;
+    // A press whose release has not come yet is no click, and stays queued.
+    m_driver.appendEvent(g_gdk.gdk_event_new(GDK_KEY_PRESS));
+    m_driver.appendEvent(t_button(GDK_BUTTON_PRESS, 1, 30.7, 40.2));
+    EXPECT_FALSE(m_driver.getMouseClick(0, t_abort));
+    EXPECT_FALSE(t_abort);
+    EXPECT_EQ(m_driver.pendingEventCount(), 2u);
+    EXPECT_EQ(g_click_x, 30);
+    EXPECT_EQ(g_click_y, 40);
+
+    // With it, both go and the key stays.
+    m_driver.appendEvent(t_button(GDK_BUTTON_RELEASE, 1, 31, 41));
+    EXPECT_TRUE(m_driver.getMouseClick(0, t_abort));
+    EXPECT_EQ(m_driver.pendingEventCount(), 1u);
+    EXPECT_EQ(g_button_mask, 0u);
+    m_driver.flushEvents(0);
+}
+
 TEST_F(GdkDriverTest, FlushingAKindRemovesThoseEventsOnly)
 {
     const GdkEventType t_types[] = {GDK_FOCUS_CHANGE, GDK_BUTTON_PRESS, GDK_FOCUS_CHANGE, GDK_KEY_PRESS};
