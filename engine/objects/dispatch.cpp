@@ -327,6 +327,8 @@ TQDispatch::~TQDispatch()
     discardFonts();
     if (m_active_popup != nullptr)
         m_active_popup->release();
+    // The drag ends with the objects.
+    TQGlobalReleaseHandle(g_drag_source);
     if (m_startup_folder != nullptr)
         TQValueRelease(m_startup_folder);
     if (m_program_folder != nullptr)
@@ -811,4 +813,187 @@ void TQDispatch::resolvePendingBehaviours()
             (void)t_stack->resolveBehaviors();
         t_stack = static_cast<TQStack *>(t_stack->next());
     } while (t_stack != m_stacks);
+}
+
+// ---- window events ----
+
+namespace
+{
+
+// Bit 2 of the modifier word: the accelerator modifier.
+bool AcceleratorDown()
+{
+    return (g_modifier_state & 0x02) != 0;
+}
+
+}  // namespace
+
+void TQDispatch::windowCloseRequest(TQWindowId window)
+{
+    TQStack *t_stack = findStackOfWindow(window);
+    if (t_stack == nullptr)
+        return;
+    TQObject *t_card = t_stack->getCurrentCard();
+    TQMessageStatus t_status = kTQMessageStatusNotHandled;
+    if (t_card != nullptr)
+    {
+        TQNameRef t_message;
+        if (TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>("closeStackRequest"), 17, t_message))
+        {
+            t_status = TQObjectSendMessage(t_card, t_message, nullptr, true, false, false);
+            TQValueRelease(t_message);
+        }
+    }
+    if (t_status == kTQMessageStatusPassed || t_status == kTQMessageStatusNotHandled)
+    {
+        t_stack->focusOut();
+        t_stack->close();
+    }
+}
+
+void TQDispatch::windowFocusIn(TQWindowId window)
+{
+    TQStack *t_stack = findStackOfWindow(window);
+    if (t_stack != nullptr)
+        t_stack->focusIn();
+}
+
+void TQDispatch::windowFocusOut(TQWindowId window)
+{
+    TQStack *t_stack = findStackOfWindow(window);
+    if (t_stack != nullptr)
+        t_stack->focusOut();
+}
+
+void TQDispatch::windowMouseEnter(TQWindowId window)
+{
+    TQStack *t_stack = findStackOfWindow(window);
+    if (t_stack == nullptr || t_stack->getCurrentCard() == nullptr)
+        return;
+    TQNameRef t_message;
+    if (TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>("mouseEnter"), 10, t_message))
+    {
+        (void)TQObjectSendMessage(t_stack->getCurrentCard(), t_message, nullptr, true, false, false);
+        TQValueRelease(t_message);
+    }
+}
+
+void TQDispatch::windowMouseLeave(TQWindowId window)
+{
+    TQStack *t_stack = findStackOfWindow(window);
+    if (t_stack != nullptr)
+        t_stack->mouseLeave();
+}
+
+void TQDispatch::windowMouseMove(TQWindowId window, int16_t x, int16_t y)
+{
+    mouseMoveInStack(findStackOfWindow(window), x, y);
+}
+
+void TQDispatch::mouseMoveInStack(TQStack *stack, int16_t x, int16_t y)
+{
+    TQObject *t_popup = getActivePopup();
+    if (stack == nullptr)
+    {
+        if (t_popup != nullptr)
+            (void)t_popup->mouseMove(x, y);
+        return;
+    }
+    TQPoint t_point = stack->windowPointToCardPoint(TQPoint{x, y});
+    if (t_popup != nullptr)
+        (void)t_popup->mouseMove(t_point.x, t_point.y);
+    else
+        (void)stack->mouseMove(t_point.x, t_point.y);
+}
+
+void TQDispatch::windowMouseDown(TQWindowId window, uint16_t button)
+{
+    mouseDownOnObject(findStackOfWindow(window), button);
+}
+
+void TQDispatch::mouseDownOnObject(TQObject *object, uint16_t button)
+{
+    TQObject *t_popup = getActivePopup();
+    if (t_popup != nullptr)
+    {
+        (void)t_popup->mouseDown(button);
+        return;
+    }
+    if (!m_drag_source)
+        m_drag_target = false;
+    if (object != nullptr)
+        (void)object->mouseDown(button);
+}
+
+void TQDispatch::windowMouseUp(TQWindowId window, uint16_t button)
+{
+    mouseUpOnObject(findStackOfWindow(window), button);
+}
+
+void TQDispatch::mouseUpOnObject(TQObject *object, uint16_t button)
+{
+    TQObject *t_popup = getActivePopup();
+    if (t_popup != nullptr)
+        (void)t_popup->mouseUp(button, false);
+    else if (object != nullptr)
+        (void)object->mouseUp(button, false);
+}
+
+// Objects have no double-press operations of their own yet: the double press
+// and release reach them as a press and a release.
+void TQDispatch::windowMouseDoubleDown(TQWindowId window, uint16_t button)
+{
+    TQObject *t_popup = getActivePopup();
+    TQObject *t_target = t_popup != nullptr ? t_popup : findStackOfWindow(window);
+    if (t_target != nullptr)
+        (void)t_target->mouseDown(button);
+}
+
+void TQDispatch::windowMouseDoubleUp(TQWindowId window, uint16_t button)
+{
+    TQObject *t_popup = getActivePopup();
+    TQObject *t_target = t_popup != nullptr ? t_popup : findStackOfWindow(window);
+    if (t_target != nullptr)
+        (void)t_target->mouseUp(button, false);
+}
+
+bool TQDispatch::windowKeyDown(TQWindowId window, TQStringRef text, uint32_t key)
+{
+    if (AcceleratorDown() && !m_key_modifier)
+        m_key_modifier = true;
+    TQObject *t_popup = getActivePopup();
+    if (t_popup != nullptr)
+        return t_popup->keyDown(text, key);
+    TQStack *t_stack = findStackOfWindow(window);
+    if (t_stack != nullptr && t_stack->keyDown(text, key))
+        return true;
+    // Mnemonics of buttons come with button activation.
+    return false;
+}
+
+void TQDispatch::windowKeyUp(TQWindowId window, TQStringRef text, uint32_t key)
+{
+    if (!AcceleratorDown() && m_key_modifier)
+        m_key_modifier = false;
+    TQObject *t_popup = getActivePopup();
+    if (t_popup != nullptr)
+    {
+        (void)t_popup->keyUp(text, key);
+        return;
+    }
+    TQStack *t_stack = findStackOfWindow(window);
+    if (t_stack != nullptr)
+        (void)t_stack->keyUp(text, key);
+}
+
+// Stack windows do not exist yet: no stack is ever found for a reshape or
+// the start of a drag.
+void TQDispatch::windowReshape(TQWindowId window)
+{
+    (void)findStackOfWindow(window);
+}
+
+void TQDispatch::windowDragStart(TQWindowId window)
+{
+    (void)findStackOfWindow(window);
 }

@@ -122,6 +122,31 @@ public:
     bool isDragSource() const { return m_drag_source; }
     bool isDragTarget() const { return m_drag_target; }
 
+    // ---- window events ----
+    // The platform driver's entry points: each finds the stack of the window
+    // and hands it the event; an open popup menu takes mouse and key events
+    // first. Without a stack they do nothing unless said otherwise.
+    virtual void windowCloseRequest(TQWindowId window);
+    virtual void windowFocusIn(TQWindowId window);
+    virtual void windowFocusOut(TQWindowId window);
+    virtual void windowMouseEnter(TQWindowId window);
+    virtual void windowMouseLeave(TQWindowId window);
+    // Window coordinates; without a stack the popup gets them unmapped.
+    virtual void windowMouseMove(TQWindowId window, int16_t x, int16_t y);
+    virtual void windowMouseDown(TQWindowId window, uint16_t button);
+    virtual void windowMouseUp(TQWindowId window, uint16_t button);
+    virtual void windowMouseDoubleDown(TQWindowId window, uint16_t button);
+    virtual void windowMouseDoubleUp(TQWindowId window, uint16_t button);
+    // True when the key was taken.
+    virtual bool windowKeyDown(TQWindowId window, TQStringRef text, uint32_t key);
+    virtual void windowKeyUp(TQWindowId window, TQStringRef text, uint32_t key);
+    virtual void windowReshape(TQWindowId window);
+    virtual void windowDragStart(TQWindowId window);
+    // The same events for a stack or object given directly (simulated input).
+    void mouseMoveInStack(TQStack *stack, int16_t x, int16_t y);
+    void mouseDownOnObject(TQObject *object, uint16_t button);
+    void mouseUpOnObject(TQObject *object, uint16_t button);
+
     // ---- externals, fonts, folders and library mappings ----
     // External libraries load through the externals interface, which the
     // engine does not have yet: every load fails.
@@ -168,6 +193,8 @@ private:
     TQStringRef m_program_folder = nullptr;
     bool m_drag_source = false;
     bool m_drag_target = false;
+    // The accelerator modifier was down at the last key press.
+    bool m_key_modifier = false;
     TQStack *m_transient_stacks = nullptr;
     TQArrayRef m_library_mappings = nullptr;
 };

@@ -14,6 +14,7 @@ bool g_navigationarrows;
 bool g_allowinterrupts;
 bool g_raisepalettes;
 uint32_t g_tool;
+uint32_t g_previous_tool;
 uint16_t g_dragdelta;
 uint16_t g_jpegquality;
 double g_screengamma = 2.2;
@@ -374,6 +375,7 @@ void TQInterfaceInitializeGlobals()
     g_allowinterrupts = true;
     g_raisepalettes = true;
     g_tool = kTQToolBrowse;
+    g_previous_tool = kTQToolBrowse;
     g_dragdelta = 4;
     g_jpegquality = 100;
     g_screengamma = 2.2;

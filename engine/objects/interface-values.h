@@ -100,6 +100,8 @@ extern bool g_navigationarrows;
 extern bool g_allowinterrupts;
 extern bool g_raisepalettes;
 extern uint32_t g_tool;
+// The tool chosen before the help tool.
+extern uint32_t g_previous_tool;
 extern uint16_t g_dragdelta;
 extern uint16_t g_jpegquality;
 // The display's gamma that PNG gamma correction aims at.

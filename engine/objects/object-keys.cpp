@@ -4,10 +4,14 @@
 #include "engine/objects/object.h"
 
 #include "engine/objects/card.h"
+#include "engine/objects/interface-values.h"
+#include "engine/objects/mode-hooks.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/predefined-names.h"
 #include "foundation/string.h"
+
+TQObjectHandle *g_drag_source = nullptr;
 
 namespace
 {
@@ -180,8 +184,8 @@ bool TQObject::keyDown(TQStringRef text, uint32_t key)
             return true;
     }
 
-    // The open stacks' keyboard accelerators (not for a plain character)
-    // come with the stack list.
+    // The open stacks' keyboard accelerators (never for a plain character)
+    // come with stack windows: none runs yet.
 
     if ((t_modifiers & kModifierCommand) != 0 && TQStringGetLength(text) == 1)
     {
@@ -224,4 +228,31 @@ bool TQObject::keyUp(TQStringRef text, uint32_t key)
     if (t_first < 0x20 || t_first == 0x7F || (key >= kKeyLeft && key <= kKeyDown))
         return false;
     return SendText(this, kTQKeyUpName, text);
+}
+
+void TQObject::dragStart()
+{
+    (void)TQObjectSendMessage(this, kTQDragStartName, nullptr, true, false, false);
+    TQObjectHandleAssign(g_drag_source, this);
+}
+
+void TQObject::handleHelpKey()
+{
+    (void)TQObjectSendMessage(this, kTQHelpName, nullptr, true, false, false);
+    g_tool = g_previous_tool;
+    TQModeApplyStackCursor(getStackObject());
+}
+
+void TQObject::sendEditScript(TQValueRef extra)
+{
+    TQStack *t_stack = getStackObject();
+    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    TQStringRef t_id = nullptr;
+    if (t_card == nullptr || !getNameProperty(kTQPropertyLongId, false, t_id))
+        return;
+    if (extra != nullptr)
+        (void)TQObjectSendMessageWithTwoStrings(t_card, kTQEditScriptName, t_id, extra);
+    else
+        (void)TQObjectSendMessageWithString(t_card, kTQEditScriptName, t_id);
+    TQValueRelease(t_id);
 }

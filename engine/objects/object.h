@@ -269,6 +269,14 @@ public:
     virtual bool keyDown(TQStringRef text, uint32_t key);
     // "rawKeyUp", then "keyUp" for a printable key; true when handled.
     virtual bool keyUp(TQStringRef text, uint32_t key);
+    // "dragStart"; the object then becomes the drag source.
+    virtual void dragStart();
+    // "help" (a click under the help tool): the tool goes back to the one
+    // chosen before help's and the stack chooses its cursor again.
+    void handleHelpKey();
+    // "editScript" to the current card of the object's stack with the
+    // object's long id and, when given, the extra value.
+    void sendEditScript(TQValueRef extra);
     // 0; controls give their focus border while focused.
     virtual int16_t getFocusBorderWidth() const { return 0; }
 
@@ -778,6 +786,8 @@ TQMessageStatus TQObjectSendMessageWithFourStrings(TQObject *object, TQNameRef m
                                                    TQValueRef second, TQValueRef third, TQValueRef fourth);
 // Integers travel as real numbers.
 TQMessageStatus TQObjectSendMessageWithInteger(TQObject *object, TQNameRef message, int32_t value);
+// The object whose "dragStart" made it the source of the drag under way.
+extern TQObjectHandle *g_drag_source;
 TQMessageStatus TQObjectSendMessageWithTwoIntegers(TQObject *object, TQNameRef message, int32_t first, int32_t second);
 TQMessageStatus TQObjectSendMessageWithThreeIntegers(TQObject *object, TQNameRef message, int32_t first,
                                                      int32_t second, int32_t third);

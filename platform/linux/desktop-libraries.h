@@ -16,7 +16,8 @@
 
 #define TQ_X11_FUNCTIONS(F)                                                                                   \
     F(XConnectionNumber) F(XGetInputFocus) F(XGetWindowProperty) F(XMaxRequestSize) F(XInternAtom) F(XFree) \
-    F(XQueryKeymap) F(XGetKeyboardControl) F(XChangeKeyboardControl) F(XSync)
+    F(XQueryKeymap) F(XGetKeyboardControl) F(XChangeKeyboardControl) F(XSync)                            \
+    F(XServerVendor) F(XVendorRelease)
 
 #define TQ_GOBJECT_FUNCTIONS(F) F(g_object_ref) F(g_object_unref) F(g_signal_connect_data)
 
@@ -40,7 +41,14 @@
     F(gdk_gc_set_exposures) F(gdk_gc_set_function) F(gdk_pixmap_new) F(gdk_pixmap_get_size)                  \
     F(gdk_drawable_get_depth) F(gdk_draw_drawable) F(gdk_draw_pixbuf) F(gdk_pixbuf_get_from_drawable)        \
     F(gdk_cursor_new_for_display) F(gdk_cursor_new_from_pixbuf) F(gdk_cursor_unref) F(gdk_cairo_create)      \
-    F(gdk_cairo_set_source_pixbuf) F(gdk_error_trap_push) F(gdk_error_trap_pop)
+    F(gdk_cairo_set_source_pixbuf) F(gdk_error_trap_push) F(gdk_error_trap_pop)                        \
+    F(gdk_pointer_grab) F(gdk_screen_is_composited) F(gdk_screen_get_rgba_visual)                            \
+    F(gdk_screen_get_rgba_colormap) F(gdk_screen_get_system_visual) F(gdk_screen_get_system_colormap)       \
+    F(gdk_screen_get_rgb_visual) F(gdk_screen_get_rgb_colormap) F(gdk_event_new)                          \
+    F(gdk_window_set_functions) F(gdk_window_set_decorations) F(gdk_window_set_skip_taskbar_hint)            \
+    F(gdk_window_set_skip_pager_hint) F(gdk_window_move_resize) F(gdk_window_lower) F(gdk_window_show_unraised) \
+    F(gdk_window_set_background) F(gdk_window_is_visible) F(gdk_parse_args) F(gdk_display_manager_get)           \
+    F(gdk_display_manager_set_default_display)
 
 #define TQ_GDK_PIXBUF_FUNCTIONS(F)                                                                            \
     F(gdk_pixbuf_new) F(gdk_pixbuf_get_width) F(gdk_pixbuf_get_height) F(gdk_pixbuf_get_rowstride)           \
@@ -70,7 +78,7 @@
 
 #define TQ_LCMS_FUNCTIONS(F)                                                                                  \
     F(cmsCreate_sRGBProfile) F(cmsCreateRGBProfile) F(cmsOpenProfileFromMem) F(cmsCloseProfile)              \
-    F(cmsBuildGamma) F(cmsFreeToneCurve) F(cmsCreateTransform) F(cmsDoTransform) F(cmsDeleteTransform)
+    F(cmsBuildGamma) F(cmsFreeToneCurve) F(cmsGetColorSpace) F(cmsCreateTransform) F(cmsDoTransform) F(cmsDeleteTransform)
 
 struct TQX11Functions
 {

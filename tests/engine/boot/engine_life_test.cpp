@@ -176,10 +176,12 @@ TEST_F(EngineStart, NoFilesTurnsEveryRestrictionOn)
     EXPECT_EQ(g_secure_mode_mask, kTQSecureModeAllRestrictions);
 }
 
-TEST_F(EngineStart, DesktopDriverMissingFailsOpen)
+// The desktop driver exists; a display it cannot open fails the engine's open.
+TEST_F(EngineStart, DesktopDriverWithoutDisplayFailsOpen)
 {
-    EXPECT_FALSE(Initialize({"prog"}));
-    EXPECT_EQ(g_ui_driver, nullptr);
+    EXPECT_FALSE(Initialize({"prog", "-display", ":7707"}));
+    EXPECT_NE(g_ui_driver, nullptr);
+    EXPECT_EQ(Result(), "can't open display");
 }
 
 // A "$" global made from the environment: its text, marked when it is not tied

@@ -47,7 +47,8 @@ struct Outcome
 // caller owns. With `until`, the run is ended once standard error holds that
 // text.
 inline Outcome RunScriptIn(const std::string &folder, const std::string &text, const char *until = nullptr,
-                           const char *file_name = "script.kwxs")
+                           const char *file_name = "script.kwxs",
+                           const std::vector<std::string> &options = {"-ui"})
 {
     Outcome t_outcome;
     std::string t_file = folder + "/" + file_name;
@@ -58,8 +59,12 @@ inline Outcome RunScriptIn(const std::string &folder, const std::string &text, c
     fclose(t_stream);
 
     std::string t_program = ProgramPath();
-    std::string t_option = "-ui";
-    std::vector<char *> t_argv = {t_program.data(), t_option.data(), t_file.data(), nullptr};
+    std::vector<std::string> t_options = options;
+    std::vector<char *> t_argv = {t_program.data()};
+    for (std::string &t_option : t_options)
+        t_argv.push_back(t_option.data());
+    t_argv.push_back(t_file.data());
+    t_argv.push_back(nullptr);
     int t_out[2], t_err[2];
     if (pipe(t_out) != 0 || pipe(t_err) != 0)
         return t_outcome;

@@ -1,0 +1,52 @@
+// The base object's drag-start, help and edit-script messages: who hears
+// them, with what, and what they leave behind.
+
+#include "stack_fixture.h"
+
+#include "engine/objects/interface-values.h"
+
+namespace
+{
+
+using namespace stacktest;
+
+TEST_F(StackFixture, DragHelpAndEditScriptMessagesReachTheirHandlers)
+{
+    TQStack *t_main = MainStack("Main");
+    Card *t_card = AddCard(t_main, "one",
+                           "on dragStart\n  note \"drag\"\nend dragStart\n"
+                           "on help\n  note \"help\"\nend help\n"
+                           "on editScript pId, pExtra\n  note \"edit\", pId, pExtra\nend editScript\n");
+    Button *t_button = new Button;
+    t_button->setOwner(t_card);
+    t_button->setId(t_main->allocateObjectId());
+    TQStringRef t_long_id = nullptr;
+    ASSERT_TRUE(t_button->getNameProperty(kTQPropertyLongId, false, t_long_id));
+    const std::string t_id = Text(t_long_id);
+    EXPECT_NE(t_id.find("button"), std::string::npos) << t_id;
+    TQValueRelease(t_long_id);
+
+    // The drag source is the object that started the drag.
+    t_card->dragStart();
+    EXPECT_EQ(log, "drag|");
+    ASSERT_NE(g_drag_source, nullptr);
+    EXPECT_EQ(g_drag_source->get(), t_card);
+
+    // Help puts back the tool chosen before the help tool.
+    log.clear();
+    g_previous_tool = kTQToolBrowse;
+    g_tool = kTQToolBrowse + 1;
+    t_card->handleHelpKey();
+    EXPECT_EQ(log, "help|");
+    EXPECT_EQ(g_tool, kTQToolBrowse);
+
+    // The script editor hears of the object, from the card, with the extra
+    // value only when there is one.
+    log.clear();
+    t_button->sendEditScript(nullptr);
+    t_button->sendEditScript(TQSTR("12"));
+    EXPECT_EQ(log, "edit," + t_id + ",|edit," + t_id + ",12|");
+    delete t_button;
+}
+
+}  // namespace
