@@ -2,6 +2,7 @@
 
 #include "engine/exec/global-settings.h"
 #include "engine/render/draw-context.h"
+#include "engine/render/graphics-context.h"
 #include "engine/render/redraw.h"
 #include "engine/render/theme-widget.h"
 #include "engine/runtime/geometry.h"
@@ -175,6 +176,8 @@ bool TQGtkTheme::load()
     m_drawing_handle = nullptr;
     m_loaded = true;
     uint16_t r, g, b;
+    TQGtkGetLabelBackgroundColor(GTK_STATE_NORMAL, r, g, b);
+    TQGraphicsContextSetBackgroundGray(TQColor{r, g, b});
     TQGtkGetLabelBackgroundColor(GTK_STATE_SELECTED, r, g, b);
     g_hilitecolor = TQColor{r, g, b};
     return true;

@@ -208,6 +208,10 @@ TEST_F(Painters, ThemeAnswersFromThePrototypes)
     EXPECT_EQ(g_hilitecolor.red, 0x4040);
     EXPECT_EQ(g_hilitecolor.green, 0x5050);
     EXPECT_EQ(g_hilitecolor.blue, 0x6060);
+    // The screen background became the label's normal background.
+    TQGraphicsContext t_context(1, 1, true);
+    EXPECT_EQ(t_context.getBackgroundGray().red, 0x1010);
+    EXPECT_EQ(t_context.getBackgroundGray().blue, 0x3030);
     // Kinds without a border of their own leave the content rectangle alone.
     TQThemeWidgetInfo t_info = {37, 0, 0, 0, 0, nullptr, 0};
     TQRectangle t_out = {1, 2, 3, 4};
