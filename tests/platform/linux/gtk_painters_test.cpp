@@ -10,6 +10,7 @@
 #include "platform/linux/gtk-image-cache.h"
 #include "platform/linux/gtk-painters.h"
 #include "platform/linux/gtk-theme.h"
+#include "platform/linux/seams.h"
 #include "tests/platform/linux/gtk-desktop-fixture.h"
 // Last: Xlib's macros.
 #include "platform/linux/gtk-theme-library.h"
@@ -266,6 +267,30 @@ TEST_F(Painters, RecordsRenderWithAlphaThroughTheCache)
             ASSERT_LE(t_word & 0xFF, a);
         }
     TQGraphicsContextSetThemePainter(nullptr);
+    TQGtkImageCacheDestroy();
+}
+
+TEST_F(Painters, AThemeChangeEmptiesTheCacheOnlyForTheGtkTheme)
+{
+    TQGtkImageCacheReset();
+    TQThemeDrawRecord t_record = {};
+    ASSERT_TRUE(TQGtkImageCacheGet()->insert(TQGtkThemeImageCreate(10, 10), t_record));
+    TQGtkWidgetState t_state = {};
+    // Without a current GTK theme nothing changes.
+    TQThemeDropCurrent();
+    EXPECT_TRUE(TQGtkThemeNameChanged());
+    EXPECT_NE(TQGtkImageCacheGet()->find(10, 10, 0, t_state, 0), nullptr);
+
+    TQPlatformRegisterSeams();
+    uint16_t t_family = 0;
+    ASSERT_TRUE(TQThemeLoadCurrent(t_family));
+    EXPECT_EQ(t_family, 5);
+    uint16_t t_thickness = TQThemeGetCurrent()->getMetric(11);
+    EXPECT_TRUE(TQGtkThemeNameChanged());
+    EXPECT_EQ(TQGtkImageCacheGet()->count(), 0u);
+    EXPECT_EQ(TQThemeGetCurrent()->getThemeId(), 8);
+    EXPECT_EQ(TQThemeGetCurrent()->getMetric(11), t_thickness);
+    TQThemeDropCurrent();
     TQGtkImageCacheDestroy();
 }
 
