@@ -88,16 +88,6 @@ void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &)
 // ---- Security ----
 
 // ---- Text ----
-void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef, TQNameRef &)
-{
-    NotBuilt(ctxt, 908);
-}
-
-void TQTextEvalFontSizes(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 215);
-}
-
 // ---- Interface: selection, mouse, screens, measures of objects ----
 // ---- Interface: keys of the transfer arrays, geometry of objects ----
 void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &)
@@ -141,23 +131,7 @@ void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint, TQStringRef
     NotBuilt(ctxt, 777);
 }
 
-void TQInterfaceEvalFontNames(TQExecContext &ctxt, TQStringRef, TQStringRef &)
-{
-    NotBuilt(ctxt, 214);
-}
-
-void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef, uint32_t, TQStringRef &)
-{
-    NotBuilt(ctxt, 217);
-}
-
 // ---- Interface: measures of text, radio families ----
-void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *, uint32_t, TQStringRef, TQStringRef, bool,
-                                TQStringRef &)
-{
-    NotBuilt(ctxt, 797);
-}
-
 void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool, int32_t, TQStringRef &)
 {
     NotBuilt(ctxt);

@@ -34,8 +34,6 @@ void TQPasteboardEvalDragSource(TQExecContext &ctxt, TQStringRef &r_result);
 void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- Text ----
-void TQTextEvalFontLanguage(TQExecContext &ctxt, TQStringRef parameter, TQNameRef &r_result);
-void TQTextEvalFontSizes(TQExecContext &ctxt, TQStringRef parameter, TQStringRef &r_result);
 
 // ---- Interface: selection, mouse, screens, measures of objects ----
 class TQObject;
@@ -51,12 +49,8 @@ void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &r_resul
 // ---- Interface: controls at a point; fonts ----
 void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);
 void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);
-void TQInterfaceEvalFontNames(TQExecContext &ctxt, TQStringRef type, TQStringRef &r_result);
-void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef font, uint32_t size, TQStringRef &r_result);
 
 // ---- Interface: measures of text, radio families ----
-void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef text,
-                                TQStringRef mode, bool unicode, TQStringRef &r_result);
 void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool background, int32_t family, TQStringRef &r_result);
 void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background, int32_t family, TQObject *object,
                                            uint32_t part, TQStringRef &r_result);

@@ -23,6 +23,7 @@ const TQColor kWhite = {0xffff, 0xffff, 0xffff};
 const TQColor kGray = {0x8080, 0x8080, 0x8080};
 // The Linux driver's background grey.
 const TQColor kBackgroundGray = {0xdcdc, 0xdcdc, 0xdcdc};
+TQColor s_background_gray = kBackgroundGray;
 
 float Channel(uint16_t value)
 {
@@ -789,5 +790,10 @@ const TQColor &TQGraphicsContext::getGray()
 
 const TQColor &TQGraphicsContext::getBackgroundGray()
 {
-    return kBackgroundGray;
+    return s_background_gray;
+}
+
+void TQGraphicsContextSetBackgroundGray(const TQColor &color)
+{
+    s_background_gray = color;
 }

@@ -23,6 +23,9 @@ typedef void (*TQGraphicsContextThemePainter)(TQGContext *context, int32_t part_
 
 void TQGraphicsContextSetTextDrawer(const TQGraphicsContextTextDrawer *drawer);
 void TQGraphicsContextSetThemePainter(TQGraphicsContextThemePainter painter);
+// The screen background every graphics context reports; the desktop theme
+// sets it when it loads.
+void TQGraphicsContextSetBackgroundGray(const TQColor &color);
 
 // A new graphics-library path from a fixed-point one; false when it cannot be
 // made.

@@ -3,6 +3,7 @@
 
 #include "engine/exec/card-navigation.h"
 #include "engine/exec/debugging.h"
+#include "engine/exec/font-functions.h"
 #include "engine/exec/message-sending.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/recording.h"
@@ -186,8 +187,8 @@ void TQStartCommand::exec(TQExecContext &ctxt)
             TQStringRef t_path;
             if (!ctxt.evalAsString(m_font_path, kErrorFontPath, t_path))
                 return;
+            TQFontsExecStartUsingFont(ctxt, t_path, (m_flags & 1) != 0);
             TQValueRelease(t_path);
-            TQFontsExecStartUsingFont(ctxt, kErrorFontPath);
         }
         else if (m_stack_name != nullptr)
         {
@@ -278,8 +279,8 @@ void TQStopCommand::exec(TQExecContext &ctxt)
             TQStringRef t_path;
             if (!ctxt.evalAsString(m_font_path, kErrorFontPath, t_path))
                 return;
+            TQFontsExecStopUsingFont(ctxt, t_path);
             TQValueRelease(t_path);
-            TQFontsExecStopUsingFont(ctxt, kErrorFontPath);
         }
         else if (m_stack_name != nullptr)
         {

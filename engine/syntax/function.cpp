@@ -9,6 +9,7 @@
 #include "engine/exec/network.h"
 #include "engine/exec/patterns.h"
 #include "engine/exec/security.h"
+#include "engine/exec/font-functions.h"
 #include "engine/exec/stand-ins.h"
 #include "engine/exec/strings-convert.h"
 #include "engine/exec/strings-eval.h"

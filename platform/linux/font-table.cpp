@@ -1,4 +1,5 @@
 #include "platform/linux/font-table.h"
+#include "platform/linux/gtk-control-style.h"
 
 #include "engine/render/font-table.h"
 #include "foundation/memory.h"
@@ -55,6 +56,11 @@ struct PangoFunctions
     void (*font_family_list_faces)(PangoFontFamily *, PangoFontFace ***, int *);
     const char *(*font_face_get_face_name)(PangoFontFace *);
     void (*font_face_list_sizes)(PangoFontFace *, int **, int *);
+    PangoLayoutIter *(*layout_get_iter)(PangoLayout *);
+    PangoLayoutRun *(*layout_iter_get_run_readonly)(PangoLayoutIter *);
+    gboolean (*layout_iter_next_run)(PangoLayoutIter *);
+    void (*layout_iter_free)(PangoLayoutIter *);
+    const char *(*layout_get_text)(PangoLayout *);
 };
 
 PangoFunctions s_pango;
@@ -106,7 +112,12 @@ bool BindPango()
         Bind(t_pango, "pango_font_family_get_name", f.font_family_get_name) &&
         Bind(t_pango, "pango_font_family_list_faces", f.font_family_list_faces) &&
         Bind(t_pango, "pango_font_face_get_face_name", f.font_face_get_face_name) &&
-        Bind(t_pango, "pango_font_face_list_sizes", f.font_face_list_sizes);
+        Bind(t_pango, "pango_font_face_list_sizes", f.font_face_list_sizes) &&
+        Bind(t_pango, "pango_layout_get_iter", f.layout_get_iter) &&
+        Bind(t_pango, "pango_layout_iter_get_run_readonly", f.layout_iter_get_run_readonly) &&
+        Bind(t_pango, "pango_layout_iter_next_run", f.layout_iter_next_run) &&
+        Bind(t_pango, "pango_layout_iter_free", f.layout_iter_free) &&
+        Bind(t_pango, "pango_layout_get_text", f.layout_get_text);
     return s_pango_bound;
 }
 
@@ -151,11 +162,28 @@ private:
 };
 
 // The family a special name stands for: the GTK style font of a control
-// kind. The desktop's control styles are not read yet, so none is known and
-// Pango resolves the name as any other (its default family).
-const char *ControlThemeFamily(TQNameRef)
+// kind. Empty for other names, and when the desktop's styles cannot be read.
+std::string ControlThemeFamily(TQNameRef name)
 {
-    return nullptr;
+    static const struct
+    {
+        const char *name;
+        int32_t kind;
+    } kSpecialNames[] = {
+        {"(Styled Text)", 7}, {"(Text)", 7}, {"(Menu)", 9}, {"(Message)", 1}, {"(Tooltip)", 6}, {"(System)", 0},
+    };
+    for (const auto &t_special : kSpecialNames)
+    {
+        if (!TQStringIsEqualToCString(TQNameGetString(name), t_special.name, kTQStringCompareCaseless))
+            continue;
+        TQStringRef t_family = nullptr;
+        if (!TQPlatformGetControlThemeFontName(t_special.kind, 0, 0, 0, t_family))
+            return std::string();
+        std::string t_text = ToUTF8(t_family);
+        TQValueRelease(t_family);
+        return t_text;
+    }
+    return std::string();
 }
 
 class TQPangoFontTable : public TQFontTable
@@ -214,11 +242,8 @@ public:
         t_font->next = m_fonts;
         m_fonts = t_font;
 
-        std::string t_family;
-        const char *t_theme_family = ControlThemeFamily(name);
-        if (t_theme_family != nullptr)
-            t_family = t_theme_family;
-        else
+        std::string t_family = ControlThemeFamily(name);
+        if (t_family.empty())
         {
             t_family = ToUTF8(TQNameGetString(name));
             size_t t_comma = t_family.find(',');
@@ -336,13 +361,110 @@ public:
         return t_logical.width;
     }
 
-    // Glyph runs are for printing, which does not exist yet.
-    bool shapeText(const unichar_t *, uindex_t, TQPlatformFont *, TQFontShapeCallback, void *) override
+    bool shapeText(const unichar_t *chars, uindex_t count, TQPlatformFont *font, TQFontShapeCallback callback,
+                   void *context) override
     {
-        return false;
+        if (font == nullptr)
+            return false;
+        TQStringRef t_text = nullptr;
+        if (!TQStringCreateWithChars(chars, count, t_text))
+            return false;
+        char *t_utf8 = nullptr;
+        bool t_converted = TQStringConvertToUTF8String(t_text, t_utf8);
+        TQValueRelease(t_text);
+        if (!t_converted)
+            return false;
+        s_pango.layout_set_font_description(m_layout, static_cast<PangoFontDescription *>(font->description));
+        s_pango.layout_set_text(m_layout, t_utf8, int(strlen(t_utf8)));
+        TQMemoryDeallocate(t_utf8);
+
+        const char *t_layout_text = s_pango.layout_get_text(m_layout);
+        PangoLayoutIter *t_iter = s_pango.layout_get_iter(m_layout);
+        if (t_iter == nullptr)
+            return false;
+        bool t_done = true;
+        double t_pen = 0.0;
+        do
+        {
+            PangoLayoutRun *t_run = s_pango.layout_iter_get_run_readonly(t_iter);
+            // Line ends are walked as runs without glyphs.
+            if (t_run == nullptr)
+                continue;
+            if (!shapeRun(t_layout_text, *t_run, t_pen, callback, context))
+            {
+                t_done = false;
+                break;
+            }
+        } while (s_pango.layout_iter_next_run(t_iter));
+        s_pango.layout_iter_free(t_iter);
+        return t_done;
     }
 
 private:
+    // One run: its glyphs at their pen positions, its text as UTF-16 and,
+    // per unit, the first glyph of the unit's cluster.
+    static bool shapeRun(const char *text, const PangoLayoutRun &run, double &x_pen, TQFontShapeCallback callback,
+                         void *context)
+    {
+        const PangoGlyphString &t_string = *run.glyphs;
+        const uint8_t *t_bytes = reinterpret_cast<const uint8_t *>(text) + run.item->offset;
+        int32_t t_length = run.item->length;
+
+        // The unit each byte of the run's text starts: a lead byte starts a
+        // unit, a four-byte sequence two.
+        std::vector<unichar_t> t_units;
+        std::vector<uindex_t> t_unit_of_byte(size_t(t_length) + 1, 0);
+        for (int32_t i = 0; i < t_length;)
+        {
+            uint8_t b = t_bytes[i];
+            int32_t t_size = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            if (i + t_size > t_length)
+                return false;
+            uint32_t t_code = t_size == 1 ? b : t_size == 2 ? b & 0x1F : t_size == 3 ? b & 0x0F : b & 0x07;
+            for (int32_t k = 1; k < t_size; k++)
+                t_code = (t_code << 6) | (t_bytes[i + k] & 0x3F);
+            for (int32_t k = 0; k < t_size; k++)
+                t_unit_of_byte[size_t(i + k)] = uindex_t(t_units.size());
+            if (t_code >= 0x10000)
+            {
+                t_code -= 0x10000;
+                t_units.push_back(unichar_t(0xD800 + (t_code >> 10)));
+                t_units.push_back(unichar_t(0xDC00 + (t_code & 0x3FF)));
+            }
+            else
+                t_units.push_back(unichar_t(t_code));
+            i += t_size;
+        }
+
+        std::vector<TQFontGlyph> t_glyphs(size_t(t_string.num_glyphs));
+        std::vector<uint16_t> t_clusters(t_units.size(), 0xFFFF);
+        std::vector<bool> t_set(t_units.size(), false);
+        for (int i = 0; i < t_string.num_glyphs; i++)
+        {
+            const PangoGlyphInfo &t_info = t_string.glyphs[i];
+            t_glyphs[size_t(i)] = TQFontGlyph{t_info.glyph, x_pen + double(t_info.geometry.x_offset) / PANGO_SCALE,
+                                              double(t_info.geometry.y_offset) / PANGO_SCALE};
+            x_pen += double(t_info.geometry.width) / PANGO_SCALE;
+            int t_byte = t_string.log_clusters[i];
+            if (t_byte < 0 || t_byte >= t_length)
+                continue;
+            uindex_t t_unit = t_unit_of_byte[size_t(t_byte)];
+            if (!t_set[t_unit])
+            {
+                t_clusters[t_unit] = uint16_t(i);
+                t_set[t_unit] = true;
+            }
+        }
+        for (size_t u = 1; u < t_clusters.size(); u++)
+            if (!t_set[u])
+                t_clusters[u] = t_clusters[u - 1];
+
+        TQFontGlyphRun t_record = {t_units.data(), t_clusters.data(), uindex_t(t_units.size()), t_glyphs.data(),
+                                   uindex_t(t_glyphs.size()), run.item->analysis.font};
+        callback(context, t_record);
+        return true;
+    }
+
     static bool SameFamily(const char *name, const std::string &wanted)
     {
         return strcasecmp(name, wanted.c_str()) == 0;

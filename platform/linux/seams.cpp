@@ -1,10 +1,13 @@
 #include "platform/linux/seams.h"
 
 #include "engine/exec/system-environment.h"
+#include "engine/render/graphics-context.h"
 #include "engine/render/render-platform.h"
 #include "engine/runtime/platform-seam.h"
 #include "foundation/rtf-charset.h"
 #include "platform/linux/font-table.h"
+#include "platform/linux/gtk-painters.h"
+#include "platform/linux/gtk-theme.h"
 #include "platform/linux/name-resolution.h"
 #include "platform/linux/posix-system.h"
 #include "platform/linux/text-conversion.h"
@@ -19,14 +22,12 @@ const TQPlatformSeam kLinuxSeam = {
     TQPosixParseSocketAddress, TQPosixResolveSocketAddress, TQPosixResolveHostPort,
 };
 
-// The desktop's theme comes with the GTK theme; until then callers draw
-// for themselves.
-TQTheme *CreateTheme()
-{
-    return nullptr;
-}
+const TQRenderPlatformSeam kRenderSeam = {TQLinuxFontTableCreate, TQGtkThemeCreate};
 
-const TQRenderPlatformSeam kRenderSeam = {TQLinuxFontTableCreate, CreateTheme};
+void PaintThemeRecord(TQGContext *context, int32_t theme_kind, TQThemeDrawInfo *record)
+{
+    (void)TQGtkDrawThemeRecord(context, theme_kind, record);
+}
 
 // The one interface lives until the process ends.
 TQSystemInterface *CreateSystemInterface()
@@ -40,6 +41,7 @@ void TQPlatformRegisterSeams()
 {
     TQEngineSetPlatformSeam(&kLinuxSeam);
     TQRenderSetPlatformSeam(&kRenderSeam);
+    TQGraphicsContextSetThemePainter(PaintThemeRecord);
     TQSystemSetInterfaceFactory(CreateSystemInterface);
     TQTextSetPlatformConverter(TQPosixConvertTextEncoding);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -99,6 +100,62 @@ TEST_F(PangoTable, ListsFamiliesSizesAndStyles)
     TQValueRelease(t_list);
 }
 
+struct ShapedRuns
+{
+    std::vector<unichar_t> units;
+    std::vector<uint16_t> clusters;
+    std::vector<double> pen;
+    uindex_t glyphs = 0;
+    bool fonts = true;
+};
+
+void CollectRun(void *context, const TQFontGlyphRun &run)
+{
+    ShapedRuns &t_runs = *static_cast<ShapedRuns *>(context);
+    t_runs.units.insert(t_runs.units.end(), run.chars, run.chars + run.char_count);
+    t_runs.clusters.insert(t_runs.clusters.end(), run.clusters, run.clusters + run.char_count);
+    for (uindex_t i = 0; i < run.glyph_count; i++)
+        t_runs.pen.push_back(run.glyphs[i].x);
+    t_runs.glyphs += run.glyph_count;
+    t_runs.fonts = t_runs.fonts && run.platform_font != nullptr;
+}
+
+TEST_F(PangoTable, ShapesRunsWithAClusterMapPerUnit)
+{
+    uint16_t t_size = 20;
+    TQPlatformFont *t_font = m_table->createFont(TQNAME("DejaVu Sans"), t_size, 0x55, false);
+    ASSERT_NE(t_font, nullptr);
+    // a, e acute (two UTF-8 bytes, one unit), e and a combining acute: the
+    // mark starts no cluster and takes the index before it.
+    const unichar_t t_text[] = {'a', 0xE9, 'e', 0x301};
+    ShapedRuns t_runs;
+    ASSERT_TRUE(m_table->shapeText(t_text, 4, t_font, CollectRun, &t_runs));
+    EXPECT_EQ(t_runs.units, std::vector<unichar_t>(t_text, t_text + 4));
+    EXPECT_EQ(t_runs.clusters, (std::vector<uint16_t>{0, 1, 2, 2}));
+    EXPECT_GE(t_runs.glyphs, 3u);
+    EXPECT_TRUE(t_runs.fonts);
+    ASSERT_GE(t_runs.pen.size(), 3u);
+    EXPECT_EQ(t_runs.pen[0], 0.0);
+    EXPECT_GT(t_runs.pen[1], t_runs.pen[0]);
+    EXPECT_GT(t_runs.pen[2], t_runs.pen[1]);
+}
+
+TEST_F(PangoTable, ASurrogatePairIsTwoUnitsOfOneCluster)
+{
+    uint16_t t_size = 20;
+    TQPlatformFont *t_font = m_table->createFont(TQNAME("DejaVu Sans"), t_size, 0x55, false);
+    const unichar_t t_text[] = {'x', 0xD834, 0xDD1E, 'y'};
+    ShapedRuns t_runs;
+    ASSERT_TRUE(m_table->shapeText(t_text, 4, t_font, CollectRun, &t_runs));
+    EXPECT_EQ(t_runs.units, std::vector<unichar_t>(t_text, t_text + 4));
+    ASSERT_EQ(t_runs.clusters.size(), 4u);
+    // The trailing surrogate shares its lead's glyph.
+    EXPECT_EQ(t_runs.clusters[2], t_runs.clusters[1]);
+    // Pen positions keep growing from run to run.
+    for (size_t i = 1; i < t_runs.pen.size(); i++)
+        EXPECT_GT(t_runs.pen[i], t_runs.pen[i - 1]);
+}
+
 TEST(NullFontTable, KnowsNoFonts)
 {
     TQFontTable *t_table = TQNullFontTableCreate();
@@ -110,6 +167,8 @@ TEST(NullFontTable, KnowsNoFonts)
     EXPECT_FALSE(t_table->listFamilies(nullptr, t_list));
     EXPECT_FALSE(t_table->listSizes(TQSTR("x"), t_list));
     EXPECT_EQ(t_table->measureText(nullptr, "abc", 3, false), 0);
+    const unichar_t t_units[] = {'a'};
+    EXPECT_FALSE(t_table->shapeText(t_units, 1, nullptr, CollectRun, nullptr));
     TQNameRef t_name = nullptr;
     uint16_t t_style = 1;
     t_table->getFontAttributes(nullptr, t_name, t_size, t_style);
