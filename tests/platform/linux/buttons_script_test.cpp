@@ -1,0 +1,130 @@
+// Whole scripts that create buttons, set and read their properties, and
+// save a stack holding them and read it back, headless.
+#include "script-run-support.h"
+
+#include <string>
+
+namespace
+{
+
+using script_run::Outcome;
+using script_run::RunScriptIn;
+using script_run::ScratchFolder;
+using script_run::StartUp;
+
+TEST(ButtonsScript, PropertiesSetAndReadBack)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    Outcome t_outcome = RunScriptIn(
+        t_folder.path,
+        "script \"Main\"\n" +
+            StartUp("  create button \"Weiter\"\n"
+                    "  put word 1 of the name of it && the number of buttons\n"
+                    "  put the style of button \"Weiter\" && the autoHilite of button 1 && the sharedHilite of button 1\n"
+                    "  set the style of button 1 to \"radiobutton\"\n"
+                    "  put the style of button 1 && the sharedHilite of button 1\n"
+                    "  set the style of button 1 to \"popup\"\n"
+                    "  put the style of button 1\n"
+                    "  set the label of button 1 to \"Next\"\n"
+                    "  put the label of button 1 && the effective label of button 1\n"
+                    "  set the label of button 1 to empty\n"
+                    "  put the effective label of button 1\n"
+                    "  set the menuMode of button 1 to \"pulldown\"\n"
+                    "  set the text of button 1 to \"Open/O\" & return & \"Quit\"\n"
+                    "  put the menuMode of button 1 && the number of lines of the text of button 1\n"
+                    "  set the acceleratorKey of button 1 to \"f5\"\n"
+                    "  put the acceleratorKey of button 1\n"
+                    "  set the acceleratorKey of button 1 to \"F5x\"\n"
+                    "  put the acceleratorKey of button 1\n"
+                    "  set the acceleratorModifiers of button 1 to \"command,option\"\n"
+                    "  put the acceleratorModifiers of button 1\n"
+                    "  set the menuLines of button 1 to 9\n"
+                    "  put the menuLines of button 1\n"
+                    "  set the menuLines of button 1 to empty\n"
+                    "  put the menuLines of button 1\n"
+                    // Headless, no card is open: mixed is stored as true.
+                    "  set the hilite of button 1 to \"mixed\"\n"
+                    "  put the hilite of button 1\n"
+                    "  set the icon of button 1 to 2001\n"
+                    "  put the icon of button 1 && the showIcon of button 1\n"
+                    "  set the icon of button 1 to 0\n"
+                    "  put the icon of button 1 && the showIcon of button 1\n"
+                    "  set the icon of button 1 to \"no such image\"\n"
+                    "  put the icon of button 1\n"
+                    "  set the iconGravity of button 1 to \"bottomRight\"\n"
+                    "  put the iconGravity of button 1\n"
+                    "  quit 0\n"));
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.out, "button 1\n"
+                             "standard true true\n"
+                             "radiobutton false\n"
+                             "menu\n"
+                             "Next Next\n"
+                             "Weiter\n"
+                             "pulldown 2\n"
+                             "f5\n"
+                             "F\n"
+                             "control,alt\n"
+                             "9\n"
+                             "5\n"
+                             "true\n"
+                             "2001 true\n"
+                             "0 false\n"
+                             "0\n"
+                             "bottomRight\n");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// A stack of buttons saved, opened again from its file and saved once more
+// gives the same bytes.
+TEST(ButtonsScript, StacksOfButtonsSaveByteExact)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    std::string t_first = t_folder.path + "/first.kwx";
+    std::string t_second = t_folder.path + "/second.kwx";
+    Outcome t_outcome = RunScriptIn(
+        t_folder.path,
+        "script \"Main\"\n" +
+            StartUp("  create stack \"Knoepfe\"\n"
+                    "  set the defaultStack to \"Knoepfe\"\n"
+                    "  create button \"Eins\"\n"
+                    "  set the label of it to \"Erster\"\n"
+                    "  set the hilite of it to true\n"
+                    "  create button \"Zwei\"\n"
+                    "  set the style of it to \"menu\"\n"
+                    "  set the menuMode of it to \"option\"\n"
+                    "  set the text of it to \"a\" & return & \"b\"\n"
+                    "  set the menuHistory of it to 2\n"
+                    "  set the acceleratorKey of it to numToChar(233)\n"
+                    "  set the hoverIcon of it to 7\n"
+                    "  set the iconGravity of it to \"center\"\n"
+                    "  set the margins of it to 6\n"
+                    "  create button \"Drei\"\n"
+                    "  set the style of it to \"checkbox\"\n"
+                    "  set the family of it to 3\n"
+                    "  clone button \"Drei\"\n"
+                    "  put the short name of it && the style of it && the number of buttons\n"
+                    "  save stack \"Knoepfe\" as \"" + t_first + "\"\n"
+                    "  delete stack \"Knoepfe\"\n"
+                    "  go stack \"" + t_first + "\"\n"
+                    "  put the number of buttons && the label of button 1 && the hilite of button 1\n"
+                    "  put the menuMode of button 2 && the menuHistory of button 2 && the text of button 2\n"
+                    "  put (the acceleratorKey of button 2 is numToChar(233)) && the hoverIcon of button 2"
+                    " && the iconGravity of button 2 && the margins of button 2\n"
+                    "  put the style of button 3 && the family of button 3\n"
+                    "  save stack \"Knoepfe\" as \"" + t_second + "\"\n"
+                    "  put URL \"binfile:" + t_first + "\" is URL \"binfile:" + t_second + "\"\n"
+                    "  quit 0\n"));
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.out, "Drei checkbox 4\n"
+                             "4 Erster true\n"
+                             "option 2 a\nb\n"
+                             "true 7 center 6\n"
+                             "checkbox 3\n"
+                             "true\n");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+}  // namespace
