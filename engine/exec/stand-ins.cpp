@@ -131,11 +131,6 @@ void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &)
 }
 
 // ---- Interface: controls at a point; fonts ----
-void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint, TQStringRef &)
-{
-    NotBuilt(ctxt, 777);
-}
-
 void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint, TQStringRef &)
 {
     NotBuilt(ctxt, 777);
@@ -158,12 +153,3 @@ void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *, uint32_t, TQStr
     NotBuilt(ctxt, 797);
 }
 
-void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool, int32_t, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool, int32_t, TQObject *, uint32_t, TQStringRef &)
-{
-    NotBuilt(ctxt, 527);
-}

@@ -49,7 +49,6 @@ void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &r_
 void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- Interface: controls at a point; fonts ----
-void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);
 void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);
 void TQInterfaceEvalFontNames(TQExecContext &ctxt, TQStringRef type, TQStringRef &r_result);
 void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef font, uint32_t size, TQStringRef &r_result);
@@ -57,6 +56,3 @@ void TQInterfaceEvalFontStyles(TQExecContext &ctxt, TQStringRef font, uint32_t s
 // ---- Interface: measures of text, radio families ----
 void TQInterfaceEvalMeasureText(TQExecContext &ctxt, TQObject *object, uint32_t part, TQStringRef text,
                                 TQStringRef mode, bool unicode, TQStringRef &r_result);
-void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool background, int32_t family, TQStringRef &r_result);
-void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background, int32_t family, TQObject *object,
-                                           uint32_t part, TQStringRef &r_result);

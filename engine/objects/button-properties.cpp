@@ -349,7 +349,7 @@ void GetMenuHistory(TQExecContext &, const TQPropertyTarget &target, void *r_nat
 
 void SetMenuHistory(TQExecContext &, const TQPropertyTarget &target, const void *native)
 {
-    ButtonOf(target)->setMenuHistory(*static_cast<const uint16_t *>(native));
+    ButtonOf(target)->pickMenuItem(*static_cast<const uint16_t *>(native));
 }
 
 void GetMenuLines(TQExecContext &, const TQPropertyTarget &target, void *&x_native)

@@ -1,5 +1,6 @@
 #include "engine/objects/button.h"
 
+#include "engine/objects/button-menu-text.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/group.h"
@@ -7,6 +8,7 @@
 #include "engine/objects/object-stream.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/file-handle.h"
+#include "engine/runtime/predefined-names.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/stackfile-stream.h"
@@ -216,10 +218,15 @@ void TQButton::setLabel(TQStringRef label)
 void TQButton::setMenuText(TQStringRef text)
 {
     if (TQStringIsEqualTo(text, m_menu_text, kTQStringCompareExact))
+    {
+        if (updateOptionLabel())
+            redrawIfOpenControl();
         return;
+    }
     Replace(m_menu_text, text);
     setFlag(!TQStringIsEmpty(m_menu_text), kTQButtonFlagHasMenuText);
     m_menu_history = 1;
+    (void)updateOptionLabel();
     redrawIfOpenControl();
 }
 
@@ -316,6 +323,178 @@ void TQButton::setMenuHistory(uint16_t item)
 {
     m_menu_history = item;
     redrawIfOpenControl();
+}
+
+// ---- menus ----
+
+namespace
+{
+
+// Walks the menu lines up to the chosen one, keeping for each depth the text
+// of the latest line: the chosen line's cascade path.
+class PathFinder : public TQMenuItemCallback
+{
+public:
+    explicit PathFinder(uint32_t target) : m_target(target) {}
+    ~PathFinder() override
+    {
+        for (TQStringRef t_text : m_texts)
+            if (t_text != nullptr)
+                TQValueRelease(t_text);
+    }
+
+    uint32_t addItem(TQMenuItemDescriptor &item) override
+    {
+        if (m_count >= m_target)
+            return 0;
+        m_count++;
+        uint32_t t_depth = item.depth < 0 ? 0 : uint32_t(item.depth);
+        // Deeper than the deepest menu a menu text can build: kept at its end.
+        if (t_depth >= kDepthLimit)
+            t_depth = kDepthLimit - 1;
+        for (uint32_t i = t_depth; i < kDepthLimit && m_texts[i] != nullptr; i++)
+        {
+            TQValueRelease(m_texts[i]);
+            m_texts[i] = nullptr;
+        }
+        m_depth = t_depth;
+        m_texts[t_depth] = TQValueRetain(item.tag);
+        return 0;
+    }
+
+    uint32_t getCount() const { return m_count; }
+    // The kept texts down to the chosen line's depth, joined with "|".
+    bool copyPath(TQStringRef &r_path) const
+    {
+        TQStringRef t_path;
+        if (!TQStringCreateMutable(0, t_path))
+            return false;
+        bool t_ok = true;
+        bool t_first = true;
+        for (uint32_t i = 0; t_ok && m_count != 0 && i <= m_depth; i++)
+        {
+            if (m_texts[i] == nullptr)
+                continue;
+            if (!t_first)
+                t_ok = TQStringAppendChar(t_path, '|');
+            t_ok = t_ok && TQStringAppend(t_path, m_texts[i]);
+            t_first = false;
+        }
+        if (t_ok && TQStringCopyAndRelease(t_path, r_path))
+            return true;
+        if (!t_ok)
+            TQValueRelease(t_path);
+        return false;
+    }
+
+private:
+    static constexpr uint32_t kDepthLimit = 30;
+    uint32_t m_target;
+    uint32_t m_count = 0;
+    uint32_t m_depth = 0;
+    TQStringRef m_texts[kDepthLimit] = {};
+};
+
+}  // namespace
+
+uint32_t TQButton::countMenuLines() const
+{
+    uindex_t t_length = TQStringGetLength(m_menu_text);
+    if (t_length == 0)
+        return 0;
+    uint32_t t_lines = TQStringCountChar(m_menu_text, TQRange{0, t_length}, '\n', kTQStringCompareExact);
+    if (TQStringGetCharAtIndex(m_menu_text, t_length - 1) != '\n')
+        t_lines++;
+    return t_lines;
+}
+
+TQStringRef TQButton::copyMenuLine(uint32_t n) const
+{
+    uindex_t t_length = TQStringGetLength(m_menu_text);
+    uindex_t t_start = 0;
+    for (uint32_t t_line = 1; t_line < n && t_start < t_length; t_line++)
+    {
+        uindex_t t_end;
+        if (!TQStringFirstIndexOfChar(m_menu_text, '\n', t_start, kTQStringCompareExact, t_end))
+            t_start = t_length;
+        else
+            t_start = t_end + 1;
+    }
+    uindex_t t_end;
+    if (n == 0 || t_start >= t_length)
+        return TQValueRetain(kTQEmptyString);
+    if (!TQStringFirstIndexOfChar(m_menu_text, '\n', t_start, kTQStringCompareExact, t_end))
+        t_end = t_length;
+    TQStringRef t_line = nullptr;
+    if (!TQStringCopySubstring(m_menu_text, TQRange{t_start, t_end - t_start}, t_line))
+        return TQValueRetain(kTQEmptyString);
+    return t_line;
+}
+
+void TQButton::sendMenuPick(TQStringRef text, TQStringRef previous)
+{
+    if (previous == nullptr || TQStringIsEmpty(previous))
+        (void)TQObjectSendMessageWithString(this, kTQMenuPickName, text);
+    else
+        (void)TQObjectSendMessageWithTwoStrings(this, kTQMenuPickName, text, previous);
+}
+
+bool TQButton::updateOptionLabel()
+{
+    if (m_menu_mode != kTQMenuModeOption && m_menu_mode != kTQMenuModeCombobox)
+        return false;
+    if (TQStringIsEmpty(m_menu_text))
+    {
+        if (TQStringIsEmpty(m_label))
+            return false;
+        Replace(m_label, kTQEmptyString);
+        setFlag(false, kTQButtonFlagHasLabel);
+        return true;
+    }
+    TQStringRef t_line = copyMenuLine(m_menu_history);
+    if (TQStringIsEmpty(t_line))
+        m_menu_history = 1;
+    setFlag(true, kTQButtonFlagHasLabel);
+    bool t_changed = !TQStringIsEqualTo(t_line, m_label, kTQStringCompareExact);
+    if (t_changed)
+        Replace(m_label, t_line);
+    TQValueRelease(t_line);
+    return t_changed;
+}
+
+void TQButton::pickMenuItem(uint16_t item)
+{
+    if (TQStringIsEmpty(m_menu_text))
+        return;
+    if (m_menu_mode == kTQMenuModePulldown || m_menu_mode == kTQMenuModePopup || m_menu_mode == kTQMenuModeCascade)
+    {
+        PathFinder t_finder(item);
+        TQStringRef t_path = nullptr;
+        if (!TQParseMenuText(m_menu_text, t_finder, m_menu_mode) || !t_finder.copyPath(t_path))
+            return;
+        m_menu_history = uint16_t(t_finder.getCount());
+        // Reported also when the item was already the chosen one.
+        sendMenuPick(t_path, nullptr);
+        TQValueRelease(t_path);
+        redrawIfOpenControl();
+        return;
+    }
+    uint32_t t_lines = countMenuLines();
+    uint16_t t_item = item < 1 ? 1 : item > t_lines ? uint16_t(t_lines) : item;
+    uint16_t t_previous = m_menu_history;
+    m_menu_history = t_item;
+    bool t_changed = t_item != t_previous;
+    if (TQNameIsEmpty(m_menu_name) && t_changed && t_lines != 0 && (getState() & kTQControlStatePressed) == 0)
+    {
+        TQStringRef t_new = copyMenuLine(t_item);
+        TQStringRef t_old = copyMenuLine(t_previous);
+        sendMenuPick(t_new, t_old);
+        TQValueRelease(t_new);
+        TQValueRelease(t_old);
+    }
+    (void)updateOptionLabel();
+    if (t_changed)
+        redrawIfOpenControl();
 }
 
 void TQButton::setMenuLines(const uint16_t *lines)
@@ -436,7 +615,7 @@ void TQButton::unhiliteFamily()
     (void)t_card->countChildren(kTQObjectTypeButton, t_filter, nullptr, t_count, false);
     for (uint32_t n = t_count; n > 0; n--)
     {
-        TQControl *t_control = t_card->getChildByOrdinal(n - 1, kTQObjectTypeButton, t_filter);
+        TQControl *t_control = t_card->getChildByOrdinal(n, kTQObjectTypeButton, t_filter);
         if (t_control == nullptr || t_control == this || t_control->getType() != kTQObjectTypeButton ||
             t_control->getOwner() != getOwner())
             continue;

@@ -173,6 +173,19 @@ public:
     bool hasIconRecord() const { return m_icons != nullptr; }
     // The flag word of a button made as a menu.
     void setMenuItemLook();
+
+    // ---- menus ----
+    // The setter of menuHistory: chooses item n and reports the pick.
+    void pickMenuItem(uint16_t item);
+    // "menuPick" with the pick, and the previous pick when there is one.
+    void sendMenuPick(TQStringRef text, TQStringRef previous);
+    // Option menus and combo boxes show the chosen line as their label;
+    // true when the label changed.
+    bool updateOptionLabel();
+    // The lines of menuText; a last line end opens no further line.
+    uint32_t countMenuLines() const;
+    // Line n (1-based) of menuText, empty beyond the last; retained.
+    TQStringRef copyMenuLine(uint32_t n) const;
     // Hilited and mixed from the current card's record.
     void refreshHiliteState();
 

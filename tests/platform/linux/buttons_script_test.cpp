@@ -54,6 +54,15 @@ TEST(ButtonsScript, PropertiesSetAndReadBack)
                     "  put the icon of button 1\n"
                     "  set the iconGravity of button 1 to \"bottomRight\"\n"
                     "  put the iconGravity of button 1\n"
+                    "  create button \"R1\"\n"
+                    "  set the family of it to 2\n"
+                    "  create button \"R2\"\n"
+                    "  set the family of it to 2\n"
+                    "  put the selectedButton of family 2 & \"|\"\n"
+                    "  set the hilite of button \"R2\" to true\n"
+                    "  put the selectedButton of family 2 && the selectedButton of family 2 of this card\n"
+                    "  put the selectedButton of bkgnd family 2 & \"|\"\n"
+                    "  put controlAtLoc(the loc of button \"R2\") & \"|\" & controlAtLoc(\"1000,1000\") & \"|\"\n"
                     "  quit 0\n"));
     EXPECT_EQ(t_outcome.error, "");
     EXPECT_EQ(t_outcome.out, "button 1\n"
@@ -72,7 +81,11 @@ TEST(ButtonsScript, PropertiesSetAndReadBack)
                              "2001 true\n"
                              "0 false\n"
                              "0\n"
-                             "bottomRight\n");
+                             "bottomRight\n"
+                             "|\n"
+                             "card button 3 card button 3\n"
+                             "|\n"
+                             "control 3||\n");
     EXPECT_EQ(t_outcome.status, 0);
 }
 
@@ -124,6 +137,86 @@ TEST(ButtonsScript, StacksOfButtonsSaveByteExact)
                              "true 7 center 6\n"
                              "checkbox 3\n"
                              "true\n");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// Menu choices report "menuPick"; enable, disable, hilite and unhilite work
+// on buttons and on their menu lines.
+TEST(ButtonsScript, MenuPicksAndMenuItemCommands)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    Outcome t_outcome = RunScriptIn(
+        t_folder.path,
+        "script \"Main\"\n" +
+            StartUp("  create button \"P\"\n"
+                    "  set the style of it to \"menu\"\n"
+                    "  set the menuMode of button \"P\" to \"popup\"\n"
+                    "  set the text of button \"P\" to \"One\" & return & \"Two\"\n"
+                    "  set the menuHistory of button \"P\" to 5\n"
+                    "  put the menuHistory of button \"P\"\n"
+                    "  set the text of button \"P\" to \"File\" & return & tab & \"Open\" & return & tab & \"Save/S|saveCmd\"\n"
+                    "  set the menuHistory of button \"P\" to 3\n"
+                    "  create button \"O\"\n"
+                    "  set the style of it to \"menu\"\n"
+                    "  set the menuMode of button \"O\" to \"option\"\n"
+                    "  set the text of button \"O\" to \"Eins\" & return & \"Zwei\" & return & \"Drei\"\n"
+                    "  put the label of button \"O\"\n"
+                    "  set the menuHistory of button \"O\" to 3\n"
+                    "  put the label of button \"O\" && the menuHistory of button \"O\"\n"
+                    "  set the menuHistory of button \"O\" to 3\n"
+                    "  set the menuHistory of button \"O\" to 0\n"
+                    "  put the menuHistory of button \"O\"\n"
+                    "  disable button \"O\"\n"
+                    "  put the disabled of button \"O\"\n"
+                    "  enable button \"O\"\n"
+                    "  put the disabled of button \"O\"\n"
+                    "  hilite button \"P\"\n"
+                    "  put the hilite of button \"P\"\n"
+                    "  unhilite button \"P\"\n"
+                    "  put the hilite of button \"P\"\n"
+                    "  disable line 2 of button \"O\"\n"
+                    "  disable line 2 of button \"O\"\n"
+                    "  put the text of button \"O\"\n"
+                    "  enable line 2 of button \"O\"\n"
+                    "  set the text of button \"O\" to \"!nA\" & return & \"!cB\" & return & \"C\"\n"
+                    "  hilite line 1 of button \"O\"\n"
+                    "  unhilite line 2 of button \"O\"\n"
+                    "  hilite line 3 of button \"O\"\n"
+                    "  put the text of button \"O\"\n"
+                    // Headless no card is open, so no button is.
+                    "  try\n"
+                    "    select line 2 of button \"O\"\n"
+                    "  catch e\n"
+                    "    put item 1 of line 1 of e\n"
+                    "  end try\n"
+                    // Headless the stack has no window to click in.
+                    "  try\n"
+                    "    click at 10,10\n"
+                    "  catch e\n"
+                    "    put item 1 of line 1 of e\n"
+                    "  end try\n"
+                    "  quit 0\n",
+                    "on menuPick pNew, pOld\n"
+                    "  put \"pick\" && pNew & \"/\" & pOld\n"
+                    "end menuPick\n"));
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.out, "pick Two/\n"
+                             "2\n"
+                             "pick File|saveCmd/\n"
+                             "Eins\n"
+                             "pick Drei/Eins\n"
+                             "Drei 3\n"
+                             "pick Eins/Drei\n"
+                             "1\n"
+                             "true\n"
+                             "false\n"
+                             "true\n"
+                             "false\n"
+                             "Eins\n(Zwei\nDrei\n"
+                             "!cA\n!nB\nC\n"
+                             "93\n"
+                             "102\n");
     EXPECT_EQ(t_outcome.status, 0);
 }
 
