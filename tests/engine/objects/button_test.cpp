@@ -153,6 +153,38 @@ TEST_F(ButtonTest, HilitesAreKeptPerCardUnlessShared)
     EXPECT_EQ(t_shared->getCardHilites()->nextData(), t_shared->getCardHilites());
 }
 
+// Hiliting one button of a family turns the others on its card off; other
+// families and buttons elsewhere keep theirs.
+TEST_F(ButtonTest, FamiliesKeepOneHilite)
+{
+    ASSERT_EQ(stack->getCurrentCard(), card);
+    TQButton *t_buttons[4];
+    const uint16_t t_families[4] = {3, 3, 3, 4};
+    for (int i = 0; i < 4; i++)
+    {
+        t_buttons[i] = NewButton();
+        t_buttons[i]->setFamily(t_families[i]);
+        t_buttons[i]->open();
+        EXPECT_TRUE(t_buttons[i]->setCardHilite(0, 1));
+    }
+    t_buttons[1]->unhiliteFamily();
+    const uint8_t t_expected[4] = {0, 1, 0, 1};
+    for (int i = 0; i < 4; i++)
+    {
+        EXPECT_EQ(t_buttons[i]->getCardHilite(0), t_expected[i]) << i;
+        EXPECT_EQ((t_buttons[i]->getState() & kTQButtonStateHilited) != 0, t_expected[i] != 0) << i;
+    }
+    TQStringRef t_selected = nullptr;
+    ASSERT_TRUE(card->getSelectedButton(3, false, t_selected));
+    EXPECT_EQ(NativeText(t_selected), "card button 2");
+    TQValueRelease(t_selected);
+    ASSERT_TRUE(card->getSelectedButton(5, false, t_selected));
+    EXPECT_EQ(NativeText(t_selected), "");
+    TQValueRelease(t_selected);
+    for (TQButton *t_button : t_buttons)
+        t_button->close();
+}
+
 TEST_F(ButtonTest, StandardButtonWritesItsFieldsAfterTheBase)
 {
     TQButton *t_button = NewButton();
