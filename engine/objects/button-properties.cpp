@@ -57,6 +57,8 @@ enum : uint32_t
     kPropText = 572,
     kPropUnicodeText = 573,
     kPropIconGravity = 647,
+    kPropFormattedWidth = 561,
+    kPropFormattedHeight = 562,
 };
 
 TQButton *ButtonOf(const TQPropertyTarget &target)
@@ -460,6 +462,22 @@ void SetAcceleratorModifiers(TQExecContext &, const TQPropertyTarget &target, co
     ButtonOf(target)->setAcceleratorModifiers(uint8_t(t_bits & 0x7));
 }
 
+// ---- formatted size ----
+
+void GetFormattedWidth(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
+{
+    uint16_t t_width = 0;
+    // A tabbed button's width is its tabs', which come with tab drawing.
+    if (!ButtonOf(target)->getFormattedWidth(t_width))
+        ctxt.status = kTQExecStatusError;
+    *static_cast<int16_t *>(r_native) = int16_t(t_width);
+}
+
+void GetFormattedHeight(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    *static_cast<int16_t *>(r_native) = int16_t(ButtonOf(target)->getFormattedHeight());
+}
+
 // ---- default button ----
 
 void SetDefault(TQExecContext &, const TQPropertyTarget &target, const void *native)
@@ -606,6 +624,8 @@ const TQPropertyInfo kButtonEntries[] = {
     Row(kPropAcceleratorModifiers, kTQPropertyTypeSet, &kModifiersType, GetAcceleratorModifiers,
         SetAcceleratorModifiers),
     Row(kPropMnemonic, kU16, nullptr, GetMnemonic, SetMnemonic),
+    Row(kPropFormattedWidth, kTQPropertyTypeInt16, nullptr, GetFormattedWidth, nullptr),
+    Row(kPropFormattedHeight, kTQPropertyTypeInt16, nullptr, GetFormattedHeight, nullptr),
     Row(kPropDefault, kBool, nullptr, GetFlag<kTQButtonFlagDefault>, SetDefault),
     Row(kPropText, kText, nullptr, GetText, SetText),
     Row(kPropUnicodeText, kData, nullptr, GetUnicodeText, SetUnicodeText),

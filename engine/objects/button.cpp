@@ -7,6 +7,7 @@
 #include "engine/objects/object-record.h"
 #include "engine/objects/object-stream.h"
 #include "engine/objects/stack.h"
+#include "engine/render/font.h"
 #include "engine/runtime/file-handle.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/file-handles.h"
@@ -29,6 +30,11 @@ const TQButtonIconSlot kStoredIconSlots[5] = {kTQButtonIconArmed, kTQButtonIconD
                                               kTQButtonIconIcon, kTQButtonIconVisited};
 // Font bit: the object's own text is Unicode.
 constexpr uint8_t kFontUnicodeText = 0x40;
+
+// The size of a check box's or radio button's mark.
+constexpr int32_t kCheckMarkSize = 13;
+// What an option menu adds for its arrow: the arrow and half of it.
+constexpr int32_t kOptionArrowWidth = 12;
 
 // Whether the card of that id (in the stack) still holds the object.
 bool CardHolds(TQStack *stack, uint32_t card_id, TQObject *holder)
@@ -978,4 +984,70 @@ uint32_t TQButton::loadRecord(TQFileHandle *handle, uint32_t version)
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
     return loadCardHilites(handle);
+}
+
+// ---- formatted size ----
+
+bool TQButton::getFormattedWidth(uint16_t &r_width)
+{
+    r_width = 0;
+    if (getOpenCount() == 0)
+        return true;
+    if (isMenuKind() && m_menu_mode == kTQMenuModeTabbed)
+        return false;
+    int32_t t_width = 0;
+    TQStringRef t_label = copyLabel();
+    TQFont *t_font = getFont();
+    uindex_t t_length = TQStringGetLength(t_label);
+    if (t_length != 0)
+    {
+        TQStack *t_stack = getStackObject();
+        TQGAffineTransform t_transform = t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+        uindex_t t_start = 0;
+        while (t_start <= t_length)
+        {
+            uindex_t t_end;
+            if (!TQStringFirstIndexOfChar(t_label, '\n', t_start, kTQStringCompareExact, t_end))
+                t_end = t_length;
+            int32_t t_line = t_font != nullptr
+                                 ? TQFontMeasureSubstring(t_font, t_label, t_start, t_end - t_start, t_transform)
+                                 : 0;
+            if (t_line > t_width)
+                t_width = t_line;
+            t_start = t_end + 1;
+        }
+        t_width += getLeftMargin() + getRightMargin();
+    }
+    TQValueRelease(t_label);
+    uint32_t t_kind = getFlags() & kTQButtonKindMask;
+    // An icon is shown once image objects exist; until then none widens it.
+    bool t_icon = (getFlags() & kTQButtonFlagShowIcon) != 0 && m_icons != nullptr;
+    if (!t_icon && (t_kind == kTQButtonKindCheckbox || t_kind == kTQButtonKindRadio))
+        t_width += getLeftMargin() + kCheckMarkSize;
+    if (m_menu_mode == kTQMenuModeOption)
+        t_width += kOptionArrowWidth + kOptionArrowWidth / 2;
+    else if (m_menu_mode == kTQMenuModeCascade)
+        t_width += getRect().height;
+    r_width = uint16_t(t_width);
+    return true;
+}
+
+uint16_t TQButton::getFormattedHeight()
+{
+    if (getOpenCount() == 0)
+        return 0;
+    TQFont *t_font = getFont();
+    float t_sum = (t_font != nullptr ? TQFontGetAscent(t_font) + TQFontGetDescent(t_font) : 0.0f) +
+                  float(getTopMargin()) + float(getBottomMargin());
+    int32_t t_height = int32_t(t_sum);
+    uint32_t t_kind = getFlags() & kTQButtonKindMask;
+    bool t_icon = (getFlags() & kTQButtonFlagShowIcon) != 0 && m_icons != nullptr;
+    if (!t_icon)
+    {
+        if ((t_kind == kTQButtonKindCheckbox || t_kind == kTQButtonKindRadio) && t_height < kCheckMarkSize)
+            t_height = kCheckMarkSize;
+        if (isMenuKind() && m_menu_mode == kTQMenuModeTabbed)
+            t_height += 8;
+    }
+    return uint16_t(t_height);
 }

@@ -186,6 +186,11 @@ public:
     uint32_t countMenuLines() const;
     // Line n (1-based) of menuText, empty beyond the last; retained.
     TQStringRef copyMenuLine(uint32_t n) const;
+
+    // ---- formatted size (0 while closed) ----
+    // False for a tabbed button, whose tab widths come with tab drawing.
+    bool getFormattedWidth(uint16_t &r_width);
+    uint16_t getFormattedHeight();
     // Hilited and mixed from the current card's record.
     void refreshHiliteState();
 

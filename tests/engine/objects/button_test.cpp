@@ -185,6 +185,50 @@ TEST_F(ButtonTest, FamiliesKeepOneHilite)
         t_button->close();
 }
 
+// Without a font (the stack is not open) the margins and marks remain.
+TEST_F(ButtonTest, FormattedSizesCountMarginsAndMarks)
+{
+    struct Case
+    {
+        int32_t style;
+        uint8_t mode;
+        uint16_t width;
+        uint16_t height;
+    };
+    const Case t_cases[] = {
+        {kTQButtonStyleStandard, 0, 0, 8},
+        // The left margin and the mark; at least the mark's height.
+        {kTQButtonStyleCheckbox, 0, 4 + 13, 13},
+        {kTQButtonStyleRadio, 0, 4 + 13, 13},
+        // The option arrow and half of it.
+        {kTQButtonStyleMenu, 9, 18, 8},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TQButton *t_button = NewButton();
+        t_button->setStyle(t_case.style);
+        t_button->setMenuMode(t_case.mode);
+        uint16_t t_width = 1;
+        ASSERT_TRUE(t_button->getFormattedWidth(t_width));
+        EXPECT_EQ(t_width, 0);
+        EXPECT_EQ(t_button->getFormattedHeight(), 0);
+        t_button->open();
+        ASSERT_TRUE(t_button->getFormattedWidth(t_width));
+        EXPECT_EQ(t_width, t_case.width) << t_case.style;
+        EXPECT_EQ(t_button->getFormattedHeight(), t_case.height) << t_case.style;
+        t_button->close();
+    }
+    // A tabbed button's width waits for its tabs.
+    TQButton *t_tabbed = NewButton();
+    t_tabbed->setStyle(kTQButtonStyleMenu);
+    t_tabbed->setMenuMode(1);
+    t_tabbed->open();
+    uint16_t t_width;
+    EXPECT_FALSE(t_tabbed->getFormattedWidth(t_width));
+    EXPECT_EQ(t_tabbed->getFormattedHeight(), 16);
+    t_tabbed->close();
+}
+
 TEST_F(ButtonTest, StandardButtonWritesItsFieldsAfterTheBase)
 {
     TQButton *t_button = NewButton();

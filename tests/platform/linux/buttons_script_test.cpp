@@ -54,6 +54,8 @@ TEST(ButtonsScript, PropertiesSetAndReadBack)
                     "  put the icon of button 1\n"
                     "  set the iconGravity of button 1 to \"bottomRight\"\n"
                     "  put the iconGravity of button 1\n"
+                    // Closed (headless), a button has no formatted size.
+                    "  put the formattedWidth of button 1 && the formattedHeight of button 1\n"
                     "  create button \"R1\"\n"
                     "  set the family of it to 2\n"
                     "  create button \"R2\"\n"
@@ -82,6 +84,7 @@ TEST(ButtonsScript, PropertiesSetAndReadBack)
                              "0 false\n"
                              "0\n"
                              "bottomRight\n"
+                             "0 0\n"
                              "|\n"
                              "card button 3 card button 3\n"
                              "|\n"
