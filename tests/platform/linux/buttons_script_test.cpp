@@ -223,4 +223,28 @@ TEST(ButtonsScript, MenuPicksAndMenuItemCommands)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// Buttons copy to other cards with their fields and delete like any control.
+TEST(ButtonsScript, CopyAndDelete)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    Outcome t_outcome = RunScriptIn(
+        t_folder.path,
+        "script \"Main\"\n" +
+            StartUp("  create button \"A\"\n"
+                    "  set the label of it to \"x\"\n"
+                    "  set the style of it to \"roundrect\"\n"
+                    "  create card \"two\"\n"
+                    "  copy button \"A\" of card 1 to card \"two\"\n"
+                    "  put the number of buttons of card \"two\" && the label of button 1 of card \"two\""
+                    " && the style of button 1 of card \"two\"\n"
+                    "  delete button \"A\" of card 1\n"
+                    "  put the number of buttons of card 1 && the number of buttons of card \"two\"\n"
+                    "  quit 0\n"));
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.out, "1 x roundrect\n"
+                             "0 1\n");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 }  // namespace
