@@ -3,6 +3,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/button.h"
 #include "engine/objects/group.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/runtime/object-handle.h"
@@ -226,10 +227,12 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
         ctxt.throwError(kTQExecErrorCreateCantModify);
         return;
     }
-    // Groups and backgrounds are the only classes with a template yet.
+    // Groups, backgrounds and buttons are the only classes with a template yet.
     TQControl *t_template = nullptr;
     if (type == kTQObjectTypeBackground || type == kTQObjectTypeGroup)
         t_template = g_template_group;
+    if (type == kTQObjectTypeButton)
+        t_template = g_template_button;
     if (t_template == nullptr)
     {
         ctxt.status = kTQExecStatusError;
@@ -327,6 +330,16 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
             return;
         }
         t_copy = static_cast<TQGroup *>(object)->clone(true, kTQCreationClone, invisible);
+        break;
+    }
+    case kTQObjectTypeButton:
+    {
+        if (!StackCanChange(object->getStackObject()))
+        {
+            ctxt.throwError(kTQExecErrorCloneCantModify);
+            return;
+        }
+        t_copy = static_cast<TQButton *>(object)->clone(true, kTQCreationClone, invisible);
         break;
     }
     default:

@@ -120,24 +120,8 @@ void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &)
     NotBuilt(ctxt);
 }
 
-// ---- Interface: controls at a point; fonts ----
-void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint, TQStringRef &)
-{
-    NotBuilt(ctxt, 777);
-}
-
+// ---- Interface: controls at a point ----
 void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint, TQStringRef &)
 {
     NotBuilt(ctxt, 777);
-}
-
-// ---- Interface: measures of text, radio families ----
-void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool, int32_t, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool, int32_t, TQObject *, uint32_t, TQStringRef &)
-{
-    NotBuilt(ctxt, 527);
 }

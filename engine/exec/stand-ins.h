@@ -46,11 +46,5 @@ void TQInterfaceEvalKeysOfRawDragData(TQExecContext &ctxt, TQStringRef &r_result
 void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &r_result);
 
-// ---- Interface: controls at a point; fonts ----
-void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);
+// ---- Interface: controls at a point ----
 void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);
-
-// ---- Interface: measures of text, radio families ----
-void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool background, int32_t family, TQStringRef &r_result);
-void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background, int32_t family, TQObject *object,
-                                           uint32_t part, TQStringRef &r_result);

@@ -3,6 +3,7 @@
 #include "engine/runtime/file-handles.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/control.h"
+#include "engine/objects/button.h"
 #include "engine/objects/group.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack.h"
@@ -1585,6 +1586,31 @@ bool TQCard::getDefaultButtonProperty(TQExecContext &ctxt, TQStringRef &r_text)
     return false;
 }
 
+bool TQCard::getSelectedButton(uint16_t family, bool background, TQStringRef &r_text)
+{
+    const int32_t t_filter = background ? kTQCardFilterBackground : kTQCardFilterCard;
+    uint32_t t_count = 0;
+    (void)countChildren(kTQObjectTypeButton, t_filter, nullptr, t_count, false);
+    for (uint32_t n = 1; n <= t_count; n++)
+    {
+        TQControl *t_control = getChildByOrdinal(n, kTQObjectTypeButton, t_filter);
+        if (t_control == nullptr || t_control->getType() != kTQObjectTypeButton)
+            continue;
+        TQButton *t_button = static_cast<TQButton *>(t_control);
+        if (t_button->getFamily() != family || t_button->getCardHilite(getId()) == 0)
+            continue;
+        // Numbered among the buttons of that kind on the stack's current card.
+        TQStack *t_stack = getStackObject();
+        TQCard *t_current = t_stack != nullptr ? static_cast<TQCard *>(t_stack->getCurrentCard()) : this;
+        uint32_t t_number = 0;
+        (void)(t_current != nullptr ? t_current : this)->countChildren(kTQObjectTypeButton, t_filter, t_button, t_number,
+                                                                        false);
+        return TQStringFormat(r_text, background ? "bkgnd button %u" : "card button %u", t_number);
+    }
+    r_text = TQValueRetain(kTQEmptyString);
+    return true;
+}
+
 // ---- the relabel visitor ----
 
 bool TQCardIdRelabelVisitor::relabel(TQObject *object, uint32_t shared_flag)
@@ -1635,7 +1661,8 @@ bool TQControlTemplatesCreate()
     TQControlTemplatesDestroy();
     g_template_card = new (std::nothrow) TQCard;
     g_template_group = new (std::nothrow) TQGroup;
-    return g_template_card != nullptr && g_template_group != nullptr;
+    g_template_button = new (std::nothrow) TQButton;
+    return g_template_card != nullptr && g_template_group != nullptr && g_template_button != nullptr;
 }
 
 void TQControlTemplatesDestroy()
@@ -1644,6 +1671,8 @@ void TQControlTemplatesDestroy()
     g_template_card = nullptr;
     delete g_template_group;
     g_template_group = nullptr;
+    delete g_template_button;
+    g_template_button = nullptr;
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
 }

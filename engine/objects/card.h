@@ -117,6 +117,10 @@ public:
     TQControl *getChildByName(TQStringRef name, int32_t type, int32_t filter);
     // The topmost control under the point, else the card.
     TQObject *getControlAtPoint(int16_t x, int16_t y);
+    // The first button of the family whose hilite is on for this card, among
+    // the background's buttons or the card's own: "bkgnd button n" or "card
+    // button n"; empty when none. False only out of memory.
+    bool getSelectedButton(uint16_t family, bool background, TQStringRef &r_text);
     TQCard *matchesName(int32_t type, TQStringRef name);
     TQCard *matchesId(int32_t type, uint32_t id, bool also_alt_id);
 

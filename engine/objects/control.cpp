@@ -3,8 +3,10 @@
 #include "engine/objects/interface-values.h"
 #include "engine/render/bitmap-effects.h"
 #include "engine/runtime/file-handles.h"
+#include "engine/runtime/stackfile-stream.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
+#include "engine/objects/button.h"
 #include "engine/objects/group.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
@@ -432,6 +434,32 @@ uint32_t TQControl::loadBitmapEffects(TQObjectInputStream &stream)
     return TQBitmapEffects::load(m_bitmap_effects, stream);
 }
 
+uint32_t TQControl::saveMarginsRecord(TQFileHandle *handle) const
+{
+    const int16_t t_margins[4] = {m_left_margin, m_right_margin, m_top_margin, m_bottom_margin};
+    uint32_t t_status = kTQStreamStatusSuccess;
+    for (int16_t t_margin : t_margins)
+        if (t_status == kTQStreamStatusSuccess)
+            t_status = TQFileHandleWriteInt16(t_margin, handle);
+    return t_status;
+}
+
+uint32_t TQControl::loadMarginsRecord(TQFileHandle *handle, bool &r_default)
+{
+    int16_t t_margins[4] = {};
+    uint32_t t_status = kTQStreamStatusSuccess;
+    for (int16_t &t_margin : t_margins)
+        if (t_status == kTQStreamStatusSuccess)
+            t_status = TQFileHandleReadInt16(t_margin, handle);
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
+    TQControl::setMargins(TQControlMargins{true, t_margins[0], t_margins[2], t_margins[1], t_margins[3]});
+    const int16_t t_default = g_default_control_margin;
+    r_default = t_margins[0] == t_default && t_margins[1] == t_default && t_margins[2] == t_default &&
+                t_margins[3] == t_default;
+    return kTQStreamStatusSuccess;
+}
+
 void TQControl::setLeftMargin(int16_t value)
 {
     m_left_margin = value;
@@ -648,6 +676,9 @@ uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
     {
     case kTQRecordTagGroup:
         r_control = new (std::nothrow) TQGroup;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagButton:
+        r_control = new (std::nothrow) TQButton;
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     default:
         // Including the control classes still to come.

@@ -143,6 +143,11 @@ public:
     virtual void setBottomMargin(int16_t value);
     virtual void setMargins(const TQControlMargins &margins);
 
+    // The four margins as control records store them: left, right, top,
+    // bottom. Loading says whether all four are the default margin.
+    uint32_t saveMarginsRecord(TQFileHandle *handle) const;
+    uint32_t loadMarginsRecord(TQFileHandle *handle, bool &r_default);
+
     // ---- the rest of the class ----
     // Finishes a new control: position, id, owner (group or card), "new..."
     // messages.
@@ -288,7 +293,7 @@ private:
 };
 
 // A new control of the class a record tag names. 2 for a tag of no control class, and for the
-// classes that do not exist yet (buttons, fields, images, scrollbars,
+// classes that do not exist yet (fields, images, scrollbars,
 // players, graphics, EPS objects, colour palettes, magnifiers, widgets):
 // their records cannot be read.
 [[nodiscard]] uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control);

@@ -51,9 +51,10 @@ TQObject *Next(TQObject *object)
 
 uint32_t SaveChild(TQObject *child, TQFileHandle *handle, TQObject *card, bool force, uint32_t version)
 {
-    // Cards and groups write their own tag first; the other control classes
-    // are not built yet.
-    if (child->getType() == kTQObjectTypeCard || child->getType() == kTQObjectTypeGroup)
+    // Cards, groups and buttons write their own tag first; the other control
+    // classes are not built yet.
+    if (child->getType() == kTQObjectTypeCard || child->getType() == kTQObjectTypeGroup ||
+        child->getType() == kTQObjectTypeButton)
         return child->saveRecord(handle, card, force, version);
     return kTQStreamStatusError;
 }

@@ -1,6 +1,7 @@
 // click, drag, type, move, focus and beep.
 
 #include "engine/exec/card-navigation.h"
+#include "engine/exec/input-simulation.h"
 #include "engine/exec/locks.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/object.h"
@@ -98,7 +99,7 @@ void TQClickCommand::exec(TQExecContext &ctxt)
     TQPoint t_point;
     if (!EvalButton(ctxt, m_button, 99, m_which) || !ctxt.evalAsPoint(m_point, 100, t_point))
         return;
-    TQInterfaceExecClick(ctxt, 100);
+    TQInterfaceExecClick(ctxt, m_which, t_point, m_modifiers);
 }
 
 // ---- drag ----

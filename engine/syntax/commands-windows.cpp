@@ -1,6 +1,8 @@
 // The window-mode commands; select; enable, disable, hilite and unhilite.
 
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/selection.h"
+#include "engine/exec/text-chunks.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/script-state.h"
 #include "engine/syntax/chunk.h"
@@ -252,6 +254,34 @@ uint32_t TQSelectCommand::parse(TQScriptLexer &lexer)
     return 1;
 }
 
+// The range a text chunk names in a button's text (its menu lines).
+static bool ButtonTextRange(TQExecContext &ctxt, TQChunk *chunk, TQObjectTextRange &r_range)
+{
+    TQChunkTextParts t_parts;
+    chunk->initTextParts(t_parts);
+    TQObjectPart t_object;
+    chunk->getObject(ctxt, t_object, true, &t_parts);
+    if (t_object.object == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return false;
+    }
+    TQStringRef t_text = nullptr;
+    if (!t_object.object->getStringProperty(ctxt, t_object.part_id, 572, false, t_text))
+        return false;
+    TQTextMark t_mark;
+    t_mark.text = t_text;
+    t_mark.finish = TQStringGetLength(t_text);
+    bool t_ok = chunk->markText(ctxt, t_parts, t_mark);
+    r_range.object = t_object.object;
+    r_range.part_id = t_object.part_id;
+    r_range.chunk_type = chunk->getTextChunkType();
+    r_range.start = t_mark.start;
+    r_range.end = t_mark.finish;
+    TQTextMarkClear(t_mark);
+    return t_ok && !ctxt.isFailed();
+}
+
 void TQSelectCommand::exec(TQExecContext &ctxt)
 {
     if (m_targets == nullptr)
@@ -278,8 +308,9 @@ void TQSelectCommand::exec(TQExecContext &ctxt)
     {
         if (!t_field && !t_button)
             return ctxt.throwError(65);
-        return t_field ? TQInterfaceExecSelectAllTextOfField(ctxt, 524)
-                       : TQInterfaceExecSelectAllTextOfButton(ctxt, 524);
+        if (t_field)
+            return TQInterfaceExecSelectAllTextOfField(ctxt, 524);
+        return TQInterfaceExecSelectAllTextOfButton(ctxt, t_object.object, t_object.part_id);
     }
     if (m_text == 0 && m_targets->next != nullptr)
         return TQInterfaceExecSelectObjects(ctxt, 524);
@@ -287,7 +318,12 @@ void TQSelectCommand::exec(TQExecContext &ctxt)
     {
         if (!t_field && !t_button)
             return ctxt.throwError(65);
-        return t_field ? TQInterfaceExecSelectTextOfField(ctxt, 524) : TQInterfaceExecSelectTextOfButton(ctxt, 524);
+        if (t_field)
+            return TQInterfaceExecSelectTextOfField(ctxt, 524);
+        TQObjectTextRange t_range;
+        if (!ButtonTextRange(ctxt, m_targets, t_range))
+            return ctxt.throwError(524);
+        return TQInterfaceExecSelectTextOfButton(ctxt, m_preposition, t_range);
     }
     TQInterfaceExecSelectObjects(ctxt, 524);
 }
@@ -318,16 +354,23 @@ void TQObjectFlagCommand::exec(TQExecContext &ctxt)
     bool t_disabled = m_property == 261;
     if (!m_target->isTextChunk())
     {
+        if (t_object.object == nullptr)
+            return ctxt.throwError(145);
         if (t_disabled)
-            return m_value ? TQInterfaceExecDisableObject(ctxt, 145) : TQInterfaceExecEnableObject(ctxt, 145);
-        return m_value ? TQInterfaceExecHiliteObject(ctxt, 145) : TQInterfaceExecUnhiliteObject(ctxt, 145);
+            return m_value ? TQInterfaceExecDisableObject(ctxt, t_object.object, t_object.part_id)
+                           : TQInterfaceExecEnableObject(ctxt, t_object.object, t_object.part_id);
+        return m_value ? TQInterfaceExecHiliteObject(ctxt, t_object.object, t_object.part_id)
+                       : TQInterfaceExecUnhiliteObject(ctxt, t_object.object, t_object.part_id);
     }
     if (t_object.object == nullptr || t_object.object->getType() != kTQObjectTypeButton)
     {
         ctxt.throwError(145);
         return;
     }
+    TQObjectTextRange t_range;
+    if (!ButtonTextRange(ctxt, m_target, t_range))
+        return ctxt.throwError(145);
     if (t_disabled)
-        return m_value ? TQInterfaceExecDisableMenuItem(ctxt, 145) : TQInterfaceExecEnableMenuItem(ctxt, 145);
-    m_value ? TQInterfaceExecHiliteMenuItem(ctxt, 145) : TQInterfaceExecUnhiliteMenuItem(ctxt, 145);
+        return m_value ? TQInterfaceExecDisableMenuItem(ctxt, t_range) : TQInterfaceExecEnableMenuItem(ctxt, t_range);
+    m_value ? TQInterfaceExecHiliteMenuItem(ctxt, t_range) : TQInterfaceExecUnhiliteMenuItem(ctxt, t_range);
 }

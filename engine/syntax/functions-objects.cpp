@@ -12,6 +12,7 @@
 #include "engine/exec/object-owner.h"
 #include "engine/exec/interface-functions.h"
 #include "engine/exec/font-functions.h"
+#include "engine/exec/selection.h"
 #include "engine/exec/stand-ins.h"
 #include "engine/objects/chunk-objects.h"
 #include "engine/runtime/globals.h"

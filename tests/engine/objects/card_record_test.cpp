@@ -416,7 +416,7 @@ TEST_F(CardRecord, GroupClipsToRectBlockBytes)
 
 TEST_F(CardRecord, ChildrenOfClassesToComeFailTheRead)
 {
-    const uint8_t t_tags[] = {kTQRecordTagButton, kTQRecordTagField,    kTQRecordTagImage,
+    const uint8_t t_tags[] = {kTQRecordTagField,    kTQRecordTagImage,
                               kTQRecordTagScrollbar, kTQRecordTagMagnifier, kTQRecordTagColorPalette,
                               kTQRecordTagGraphic, kTQRecordTagEPS,      kTQRecordTagPlayer,
                               kTQRecordTagWidget};
@@ -605,7 +605,7 @@ TEST_F(CardRecord, PickledControlsOfClassesToComeFail)
     Place(new HiliteControl, t_card, "button");
     TQMemoryFileHandle t_handle;
     ASSERT_EQ(t_card->saveRecord(&t_handle, t_card, false, 8100), 0u);
-    Bytes t_bytes = Cat({Contents(t_handle), {kTQRecordTagButton},
+    Bytes t_bytes = Cat({Contents(t_handle), {kTQRecordTagField},
                          Base(8100, {0, "", 0x960, TQRectangleMake(0, 0, 9, 9)}), {0}});
     TQMemoryFileHandle t_input(t_bytes.data() + 1, uint32_t(t_bytes.size() - 1));
     TQCard t_loaded;

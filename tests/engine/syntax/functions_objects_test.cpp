@@ -103,8 +103,9 @@ TEST_F(ObjectFunctions, ParseToTheirClassAndEvaluate)
         {"setRegistry(\"k\", \"v\", \"string\")", 202, "false", ""},
         {"measureText(\"ab\", field 1)", 271, "error", nullptr},
         {"measureUnicodeText(\"ab\", field 1, \"bounds\")", 272, "error", nullptr},
-        {"the selectedButton of family 1", 193, "error", ""},
-        {"the selectedButton of bg family 1", 193, "error", ""},
+        // No default stack here: no card, so no button.
+        {"the selectedButton of family 1", 193, "", ""},
+        {"the selectedButton of bg family 1", 193, "", ""},
         {"the selectedButton of card family \"x\"", 193, "error", "526"},
         {"the selectedButton of family 1 of card 1", 193, "error", nullptr},
         {"queryRegistry(\"k\")", 174, "", ""},

@@ -1,0 +1,239 @@
+#include "engine/exec/selection.h"
+
+#include "engine/objects/button.h"
+#include "engine/objects/card.h"
+#include "engine/objects/stack.h"
+#include "engine/objects/object.h"
+#include "foundation/string.h"
+
+namespace
+{
+
+constexpr uint32_t kPropDisabled = 261;
+constexpr uint32_t kPropHilite = 470;
+constexpr uint32_t kPropText = 572;
+constexpr uint32_t kPropLayer = 459;
+constexpr uint16_t kExecErrorSelectedButtonObject = 527;
+
+TQCard *CurrentCard(TQStack *stack)
+{
+    return stack != nullptr ? static_cast<TQCard *>(stack->getCurrentCard()) : nullptr;
+}
+
+void SelectedButtonOfCard(TQExecContext &ctxt, TQCard *card, bool background, int32_t family, TQStringRef &r_result)
+{
+    if (card == nullptr)
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    // A family number beyond 16 bits names no family.
+    if (family < 0 || family > 0xFFFF)
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    if (!card->getSelectedButton(uint16_t(family), background, r_result))
+        ctxt.status = kTQExecStatusError;
+}
+
+// An object not yet in a stack (id 0) counts as open.
+bool IsOpen(TQObject *object)
+{
+    return object->getOpenCount() != 0 || object->getId() == 0;
+}
+
+TQButton *OpenButton(TQExecContext &ctxt, TQObject *object)
+{
+    if (object == nullptr || object->getType() != kTQObjectTypeButton)
+    {
+        ctxt.status = kTQExecStatusError;
+        return nullptr;
+    }
+    if (!IsOpen(object))
+    {
+        ctxt.throwError(kTQExecErrorSelectClosed);
+        return nullptr;
+    }
+    return static_cast<TQButton *>(object);
+}
+
+enum class MenuItemChange
+{
+    kEnable,
+    kDisable,
+    kHilite,
+    kUnhilite,
+};
+
+// The mark letter's new value, or 0 when the change leaves it.
+unichar_t NewMark(unichar_t mark, bool hilite)
+{
+    if (hilite)
+        return mark == 'n' ? 'c' : mark == 'u' ? 'r' : 0;
+    return mark == 'c' ? 'n' : mark == 'r' ? 'u' : 0;
+}
+
+void ChangeMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range, MenuItemChange change)
+{
+    TQObject *t_object = range.object;
+    if (t_object == nullptr)
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    TQStringRef t_text = nullptr;
+    if (!t_object->getStringProperty(ctxt, range.part_id, kPropText, false, t_text))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    TQStringRef t_mutable = nullptr;
+    if (!TQStringMutableCopyAndRelease(t_text, t_mutable))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    const uindex_t t_length = TQStringGetLength(t_mutable);
+    const uindex_t t_start = range.start;
+    bool t_store = false;
+    bool t_ok = true;
+    bool t_paren = t_start < t_length && TQStringGetCharAtIndex(t_mutable, t_start) == '(';
+    switch (change)
+    {
+    case MenuItemChange::kEnable:
+        if (t_paren)
+        {
+            t_ok = TQStringRemove(t_mutable, TQRange{t_start, 1});
+            t_store = true;
+        }
+        break;
+    case MenuItemChange::kDisable:
+        // Past the end there is no line to disable.
+        if (!t_paren && t_start <= t_length)
+        {
+            t_ok = TQStringInsertChar(t_mutable, t_start, '(');
+            t_store = true;
+        }
+        break;
+    case MenuItemChange::kHilite:
+    case MenuItemChange::kUnhilite:
+    {
+        // A mark position past the text (an empty last line, a lone "(")
+        // holds no letter: nothing changes.
+        uindex_t t_at = t_start + (t_paren ? 2 : 1);
+        if (t_at >= t_length)
+            break;
+        unichar_t t_mark = NewMark(TQStringGetCharAtIndex(t_mutable, t_at), change == MenuItemChange::kHilite);
+        if (t_mark != 0)
+        {
+            t_ok = TQStringRemove(t_mutable, TQRange{t_at, 1}) && TQStringInsertChar(t_mutable, t_at, t_mark);
+            t_store = true;
+        }
+        break;
+    }
+    }
+    if (t_ok && t_store)
+        (void)t_object->setStringPropertyTyped(ctxt, range.part_id, kPropText, false, t_mutable);
+    else if (!t_ok)
+        ctxt.status = kTQExecStatusError;
+    TQValueRelease(t_mutable);
+}
+
+}  // namespace
+
+void TQInterfaceExecEnableObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id)
+{
+    (void)object->setBoolProperty(ctxt, part_id, kPropDisabled, false, false);
+}
+
+void TQInterfaceExecDisableObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id)
+{
+    (void)object->setBoolProperty(ctxt, part_id, kPropDisabled, false, true);
+}
+
+void TQInterfaceExecHiliteObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id)
+{
+    (void)object->setBoolProperty(ctxt, part_id, kPropHilite, false, true);
+}
+
+void TQInterfaceExecUnhiliteObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id)
+{
+    (void)object->setBoolProperty(ctxt, part_id, kPropHilite, false, false);
+}
+
+void TQInterfaceExecEnableMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range)
+{
+    ChangeMenuItem(ctxt, range, MenuItemChange::kEnable);
+}
+
+void TQInterfaceExecDisableMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range)
+{
+    ChangeMenuItem(ctxt, range, MenuItemChange::kDisable);
+}
+
+void TQInterfaceExecHiliteMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range)
+{
+    ChangeMenuItem(ctxt, range, MenuItemChange::kHilite);
+}
+
+void TQInterfaceExecUnhiliteMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range)
+{
+    ChangeMenuItem(ctxt, range, MenuItemChange::kUnhilite);
+}
+
+void TQInterfaceExecSelectAllTextOfButton(TQExecContext &ctxt, TQObject *object, uint32_t)
+{
+    TQButton *t_button = OpenButton(ctxt, object);
+    if (t_button == nullptr)
+        return;
+    if (!TQStringIsEmpty(t_button->getMenuText()))
+        t_button->pickMenuItem(1);
+}
+
+void TQInterfaceExecSelectTextOfButton(TQExecContext &ctxt, uint32_t, const TQObjectTextRange &range)
+{
+    TQButton *t_button = OpenButton(ctxt, range.object);
+    if (t_button == nullptr)
+        return;
+    TQStringRef t_text = t_button->getMenuText();
+    uindex_t t_length = TQStringGetLength(t_text);
+    uindex_t t_before = range.start < t_length ? range.start : t_length;
+    uint32_t t_item = TQStringCountChar(t_text, TQRange{0, t_before}, '\n', kTQStringCompareExact) + 1;
+    t_button->pickMenuItem(uint16_t(t_item > 0xFFFF ? 0xFFFF : t_item));
+}
+
+void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result)
+{
+    TQCard *t_card = CurrentCard(TQStackGetDefault());
+    TQObject *t_found = t_card != nullptr ? t_card->getControlAtPoint(point.x, point.y) : nullptr;
+    if (t_found == nullptr || t_found == t_card)
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    int32_t t_layer = 0;
+    if (!t_found->getIntProperty(ctxt, 0, kPropLayer, false, t_layer) || !TQStringFormat(r_result, "control %d", t_layer))
+        ctxt.status = kTQExecStatusError;
+}
+
+void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool background, int32_t family, TQStringRef &r_result)
+{
+    SelectedButtonOfCard(ctxt, CurrentCard(TQStackGetDefault()), background, family, r_result);
+}
+
+void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background, int32_t family, TQObject *object,
+                                           uint32_t, TQStringRef &r_result)
+{
+    TQCard *t_card = nullptr;
+    if (object != nullptr && object->getType() == kTQObjectTypeCard)
+        t_card = static_cast<TQCard *>(object);
+    else if (object != nullptr && object->getType() == kTQObjectTypeStack)
+        t_card = CurrentCard(static_cast<TQStack *>(object));
+    if (t_card == nullptr)
+    {
+        ctxt.throwError(kExecErrorSelectedButtonObject);
+        return;
+    }
+    SelectedButtonOfCard(ctxt, t_card, background, family, r_result);
+}

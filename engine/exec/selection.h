@@ -1,0 +1,42 @@
+// The operations behind "enable", "disable", "hilite" and "unhilite" of
+// objects and of menu items (lines of a button's text), and "select" of a
+// button's text.
+#pragma once
+
+#include "engine/exec/object-text.h"
+#include "engine/runtime/ui-driver.h"
+#include "engine/script/exec-context.h"
+
+#include <cstdint>
+
+class TQObject;
+
+// A field or button that is not open.
+constexpr uint16_t kTQExecErrorSelectClosed = 93;
+
+void TQInterfaceExecEnableObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id);
+void TQInterfaceExecDisableObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id);
+void TQInterfaceExecHiliteObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id);
+void TQInterfaceExecUnhiliteObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id);
+
+// The menu item is the line of the button's text that starts at the range's
+// start: a leading "(" disables it, and the letter after "!" marks it.
+void TQInterfaceExecEnableMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range);
+void TQInterfaceExecDisableMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range);
+void TQInterfaceExecHiliteMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range);
+void TQInterfaceExecUnhiliteMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range);
+
+// Picks the first menu item (a combo box's field text waits for fields).
+void TQInterfaceExecSelectAllTextOfButton(TQExecContext &ctxt, TQObject *button, uint32_t part_id);
+// Picks the menu item whose line holds the range's start.
+void TQInterfaceExecSelectTextOfButton(TQExecContext &ctxt, uint32_t preposition, const TQObjectTextRange &range);
+
+// "control n" (its layer) of the control at the point of the default
+// stack's current card; empty over the card itself.
+void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);
+
+// The hilited button of a radio family on the default stack's current card
+// (or among its background buttons), or on the card or stack given.
+void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool background, int32_t family, TQStringRef &r_result);
+void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background, int32_t family, TQObject *object,
+                                           uint32_t part, TQStringRef &r_result);

@@ -1,0 +1,230 @@
+// The button: push buttons, check boxes, radio buttons, tab sets and menu
+// buttons, one class told apart by its style kind and menu mode.
+#pragma once
+
+#include "engine/objects/control.h"
+
+#include <cstdint>
+
+class TQCardData;
+class TQExecContext;
+
+// Style kinds (flag bits 0-2).
+constexpr uint32_t kTQButtonKindMask = 0x7;
+constexpr uint32_t kTQButtonKindStandard = 0;
+constexpr uint32_t kTQButtonKindRoundrect = 1;
+constexpr uint32_t kTQButtonKindCheckbox = 3;
+constexpr uint32_t kTQButtonKindRadio = 4;
+constexpr uint32_t kTQButtonKindMenu = 5;
+constexpr uint32_t kTQButtonKindOval = 6;
+constexpr uint32_t kTQButtonKindRectangle = 7;
+
+// Flag-word bits of buttons.
+constexpr uint32_t kTQButtonFlagAlignMask = 0x600;
+constexpr uint32_t kTQButtonFlagAutoArm = 0x4000;
+constexpr uint32_t kTQButtonFlagAutoHilite = 0x8000;
+constexpr uint32_t kTQButtonFlagSharedHilite = 0x10000;
+constexpr uint32_t kTQButtonFlagShowIcon = 0x20000;
+constexpr uint32_t kTQButtonFlagShowName = 0x40000;
+constexpr uint32_t kTQButtonFlagDefault = 0x80000;
+constexpr uint32_t kTQButtonFlagShowHilite = 0x100000;
+constexpr uint32_t kTQButtonFlagHasLabel = 0x200000;
+constexpr uint32_t kTQButtonFlagDefaultMargins = 0x400000;
+constexpr uint32_t kTQButtonFlagHasMenuText = 0x800000;
+constexpr uint32_t kTQButtonFlagHasLabelWidth = 0x1000000;
+constexpr uint32_t kTQButtonFlagHasIcons = 0x2000000;
+constexpr uint32_t kTQButtonFlagHasMenuLines = 0x4000000;
+constexpr uint32_t kTQButtonFlagArmFill = 0x10000000;
+constexpr uint32_t kTQButtonFlagArmBorder = 0x20000000;
+constexpr uint32_t kTQButtonFlagHiliteFill = 0x40000000;
+constexpr uint32_t kTQButtonFlagHiliteBorder = 0x80000000;
+// What a new button adds to the control defaults.
+constexpr uint32_t kTQButtonInitialFlags = 0xE005A200;
+// What a style change clears before setting the style's bits.
+constexpr uint32_t kTQButtonStyleMask = 0x6E7;
+// The flag word the create command gives a button made as a menu.
+constexpr uint32_t kTQButtonMenuItemFlags = 0x20142947;
+
+// State-word bits of buttons.
+constexpr uint32_t kTQButtonStateHilited = 0x40;
+constexpr uint32_t kTQButtonStateArmed = 0x2000;
+constexpr uint32_t kTQButtonStateMenuOpen = 0x4000;
+constexpr uint32_t kTQButtonStateDrawnAsDefault = 0x10000;
+constexpr uint32_t kTQButtonStateMixed = 0x100000;
+constexpr uint32_t kTQButtonStateVisited = 0x400000;
+
+// Style numbers of the "style" property.
+enum : int32_t
+{
+    kTQButtonStyleStandard = 0,
+    kTQButtonStyleRoundrect = 1,
+    kTQButtonStyleCheckbox = 3,
+    kTQButtonStyleRadio = 4,
+    kTQButtonStyleMenu = 5,
+    kTQButtonStyleOval = 6,
+    kTQButtonStyleRectangle = 7,
+    kTQButtonStylePopup = 8,
+    kTQButtonStyleTransparent = 9,
+    kTQButtonStyleShadow = 10,
+    kTQButtonStyleOpaque = 11,
+};
+
+// Icon slots, in the order of the icon record.
+enum TQButtonIconSlot : uint32_t
+{
+    kTQButtonIconArmed = 0,
+    kTQButtonIconDisabled,
+    kTQButtonIconHilited,
+    kTQButtonIconIcon,
+    kTQButtonIconVisited,
+    kTQButtonIconHover,
+    kTQButtonIconSlotCount,
+};
+
+// Hilite values of a card: false, true, mixed.
+constexpr uint8_t kTQHiliteMixed = 2;
+
+// The acceleratorKey as stored in records below 256: the legacy character
+// set's code of a native character, and back.
+uint16_t TQButtonAcceleratorKeyToStored(uint16_t key);
+uint16_t TQButtonAcceleratorKeyFromStored(uint16_t stored);
+
+class TQButton : public TQControl
+{
+public:
+    TQButton();
+    TQButton(const TQButton &source);
+    ~TQButton() override;
+
+    int32_t getType() const override { return kTQObjectTypeButton; }
+    const char *getTypeName() const override { return "button"; }
+    bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onButton(this); }
+    const TQPropertyTable *getPropertyTable() const override;
+    void open() override;
+    void close() override;
+    TQControl *clone(bool place, uint32_t creation_code, bool hidden) override;
+    TQControl *findByOrdinal(int32_t type, uint32_t &x_remaining) override;
+    TQControl *findByName(int32_t type, TQStringRef name) override;
+    bool countObjects(int32_t type, TQObject *stop_at, uint32_t &x_count) override;
+    uint32_t getThemeClass() const override;
+
+    // ---- the stored record ----
+    // Tag 8, the base record, the button's fields, custom property sets and
+    // the per-card hilites (tag 9 each). Statuses 0 success, 2 error, 3 end.
+    uint32_t saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version) override;
+    // The tag has been read.
+    uint32_t loadRecord(TQFileHandle *handle, uint32_t version) override;
+    // hoverIcon and iconGravity before the base block.
+    uint32_t saveExtendedData(TQObjectOutputStream &stream, TQObject *part, uint32_t version) override;
+    uint32_t loadExtendedDataIfPresent(TQObjectInputStream &stream, uint32_t version, uint32_t remaining) override;
+
+    // ---- per-card hilites ----
+    TQCardData *getCardData(uint32_t card_id, bool keep) override;
+    void setCardData(TQCardData *&x_records, uint32_t card_id) override;
+    void tidyCardData() override;
+    // 0 false, 1 true, 2 mixed (never stored: a record holds true or false).
+    uint8_t getCardHilite(uint32_t card_id);
+    // True when the state word changed.
+    bool setCardHilite(uint32_t card_id, uint8_t value);
+    // Every other button of the same owner and family on the card goes off.
+    void unhiliteFamily();
+    TQCardData *getCardHilites() const { return m_card_hilites; }
+
+    // ---- fields ----
+    // The label when set, else the name; retained.
+    TQStringRef copyLabel() const;
+    TQStringRef getLabelField() const { return m_label; }
+    void setLabel(TQStringRef label);
+    TQStringRef getMenuText() const { return m_menu_text; }
+    void setMenuText(TQStringRef text);
+    TQNameRef getMenuName() const { return m_menu_name; }
+    void setMenuName(TQNameRef name);
+    TQStringRef getAcceleratorText() const { return m_accelerator_text; }
+    void setAcceleratorText(TQStringRef text);
+    int32_t getStyle();
+    void setStyle(int32_t style);
+    uint8_t getMenuMode() const { return m_menu_mode; }
+    void setMenuMode(uint8_t mode);
+    uint16_t getMenuHistory() const { return m_menu_history; }
+    void setMenuHistory(uint16_t item);
+    uint16_t getMenuLines() const { return m_menu_lines; }
+    // Null restores the default of 5.
+    void setMenuLines(const uint16_t *lines);
+    uint8_t getMenuMouseButton() const { return m_menu_mouse_button; }
+    void setMenuMouseButton(uint8_t button) { m_menu_mouse_button = button; }
+    uint16_t getAcceleratorKey() const { return m_accelerator_key; }
+    void setAcceleratorKey(uint16_t key) { m_accelerator_key = key; }
+    uint8_t getAcceleratorModifiers() const { return m_accelerator_modifiers; }
+    void setAcceleratorModifiers(uint8_t modifiers) { m_accelerator_modifiers = modifiers; }
+    uint8_t getMnemonic() const { return m_mnemonic; }
+    void setMnemonic(uint8_t mnemonic) { m_mnemonic = mnemonic; }
+    uint16_t getLabelWidth() const { return m_label_width; }
+    void setLabelWidth(uint16_t width);
+    uint16_t getFamily() const { return m_family; }
+    void setFamily(uint16_t family) { m_family = family; }
+    uint8_t getIconGravity() const { return uint8_t(m_icon_bits & 0x1F); }
+    void setIconGravity(uint8_t gravity) { m_icon_bits = uint8_t((m_icon_bits & ~0x1F) | (gravity & 0x1F)); }
+    uint8_t getItemKind() const { return m_item_kind; }
+    void setItemKind(uint8_t kind) { m_item_kind = kind; }
+    // 0 without an icon record.
+    uint32_t getIconId(TQButtonIconSlot slot) const { return m_icons != nullptr ? m_icons[slot] : 0; }
+    // The record is made on the first id and freed when all six are 0.
+    void setIconId(TQButtonIconSlot slot, uint32_t id);
+    bool hasIconRecord() const { return m_icons != nullptr; }
+    // The flag word of a button made as a menu.
+    void setMenuItemLook();
+
+    // ---- menus ----
+    // The setter of menuHistory: chooses item n and reports the pick.
+    void pickMenuItem(uint16_t item);
+    // "menuPick" with the pick, and the previous pick when there is one.
+    void sendMenuPick(TQStringRef text, TQStringRef previous);
+    // Option menus and combo boxes show the chosen line as their label;
+    // true when the label changed.
+    bool updateOptionLabel();
+    // The lines of menuText; a last line end opens no further line.
+    uint32_t countMenuLines() const;
+    // Line n (1-based) of menuText, empty beyond the last; retained.
+    TQStringRef copyMenuLine(uint32_t n) const;
+
+    // ---- formatted size (0 while closed) ----
+    // False for a tabbed button, whose tab widths come with tab drawing.
+    bool getFormattedWidth(uint16_t &r_width);
+    uint16_t getFormattedHeight();
+    // Hilited and mixed from the current card's record.
+    void refreshHiliteState();
+
+private:
+    bool isMenuKind() const { return (getFlags() & kTQButtonKindMask) == kTQButtonKindMenu; }
+    bool makeIconRecord();
+    void freeIconRecord();
+    uint32_t currentCardId();
+    TQCardData *findCardRecord(uint32_t id, bool create);
+    uint32_t loadIcons(TQFileHandle *handle, uint32_t version);
+    uint32_t loadFields(TQFileHandle *handle, uint32_t version);
+    uint32_t loadCardHilites(TQFileHandle *handle);
+    void applyLegacyFixes();
+
+    TQCardData *m_card_hilites = nullptr;
+    // armed, disabled, hilited, icon, visited, hover.
+    uint32_t *m_icons = nullptr;
+    TQStringRef m_label;
+    TQNameRef m_menu_name;
+    TQStringRef m_menu_text;
+    TQStringRef m_accelerator_text;
+    uint16_t m_menu_history = 1;
+    uint16_t m_menu_lines = 5;
+    uint16_t m_accelerator_key = 0;
+    uint16_t m_label_width = 0;
+    uint16_t m_family = 0;
+    uint8_t m_menu_mouse_button = 1;
+    uint8_t m_menu_mode = 0;
+    uint8_t m_accelerator_modifiers = 0;
+    uint8_t m_mnemonic = 0;
+    uint8_t m_item_kind = 0;
+    // Low five bits iconGravity, bit 5 picks report item names.
+    uint8_t m_icon_bits = 0;
+};
+
+// The engine's button template, which the create command copies.
+extern TQButton *g_template_button;
