@@ -3,6 +3,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/runtime/object-handle.h"
@@ -230,6 +231,8 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
     TQControl *t_template = nullptr;
     if (type == kTQObjectTypeBackground || type == kTQObjectTypeGroup)
         t_template = g_template_group;
+    if (type == kTQObjectTypeGraphic)
+        t_template = g_template_graphic;
     if (t_template == nullptr)
     {
         ctxt.status = kTQExecStatusError;

@@ -5,6 +5,7 @@
 #include "engine/runtime/file-handles.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
+#include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
@@ -648,6 +649,9 @@ uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
     {
     case kTQRecordTagGroup:
         r_control = new (std::nothrow) TQGroup;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagGraphic:
+        r_control = new (std::nothrow) TQGraphic;
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     default:
         // Including the control classes still to come.
