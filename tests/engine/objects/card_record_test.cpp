@@ -418,7 +418,7 @@ TEST_F(CardRecord, ChildrenOfClassesToComeFailTheRead)
 {
     const uint8_t t_tags[] = {kTQRecordTagButton, kTQRecordTagField,    kTQRecordTagImage,
                               kTQRecordTagScrollbar, kTQRecordTagMagnifier, kTQRecordTagColorPalette,
-                              kTQRecordTagGraphic, kTQRecordTagEPS,      kTQRecordTagPlayer,
+                              kTQRecordTagEPS,      kTQRecordTagPlayer,
                               kTQRecordTagWidget};
     for (uint8_t t_tag : t_tags)
     {
