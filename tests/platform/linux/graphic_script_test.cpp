@@ -3,10 +3,79 @@
 
 #include "script-run-support.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace
 {
 
 using namespace script_run;
+
+std::string FileBytes(const std::string &path)
+{
+    std::ifstream t_stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(t_stream), std::istreambuf_iterator<char>());
+}
+
+// A stack of graphics of every kind saves, opens again with what was set,
+// and saves again to the same bytes.
+TEST(GraphicScript, StackOfGraphicsSavesAndLoadsByteExact)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    std::string t_first = t_folder.path + "/shapes.kwx";
+    std::string t_second = t_folder.path + "/again.kwx";
+    Outcome t_save = RunScriptIn(
+        t_folder.path,
+        "script \"Saver\"\n" +
+            StartUp("  create stack \"Shapes\"\n"
+                    "  set the defaultStack to \"Shapes\"\n"
+                    "  create graphic \"poly\"\n"
+                    "  set the style of graphic \"poly\" to \"polygon\"\n"
+                    "  set the points of graphic \"poly\" to \"10,10\" & return & \"60,10\" & return & return & "
+                    "\"30,40\"\n"
+                    "  set the markerPoints of graphic \"poly\" to \"-2,-2\" & return & \"2,2\"\n"
+                    "  set the dashes of graphic \"poly\" to \"4,2\"\n"
+                    "  set the label of graphic \"poly\" to \"Etikett\"\n"
+                    "  set the miterLimit of graphic \"poly\" to 4.5\n"
+                    "  set the margins of graphic \"poly\" to \"1,2,3,5\"\n"
+                    "  set the fillGradient[\"ramp\"] of graphic \"poly\" to \"0,255,0,0\" & return & "
+                    "\"1,0,0,255,128\"\n"
+                    "  set the strokeGradient[\"type\"] of graphic \"poly\" to \"radial\"\n"
+                    "  create graphic \"oval\"\n"
+                    "  set the style of graphic \"oval\" to \"oval\"\n"
+                    "  set the arcAngle of graphic \"oval\" to 120\n"
+                    "  create graphic \"line\"\n"
+                    "  set the style of graphic \"line\" to \"line\"\n"
+                    "  set the points of graphic \"line\" to \"0,0\" & return & \"40,30\"\n"
+                    "  set the endArrow of graphic \"line\" to true\n"
+                    "  save stack \"Shapes\" as \"" + t_first + "\"\n"
+                    "  put \"[\" & the result & \"]\"\n"
+                    "  quit 0\n"),
+        nullptr, "save.kwxs");
+    ExpectCleanRun(t_save, "[]\n");
+    Outcome t_load = RunScriptIn(
+        t_folder.path,
+        "script \"Loader\"\n" +
+            StartUp("  go stack \"" + t_first + "\"\n"
+                    "  put the number of graphics\n"
+                    "  put the points of graphic \"poly\"\n"
+                    "  put the fillGradient[\"ramp\"] of graphic \"poly\"\n"
+                    "  put the strokeGradient[\"type\"] of graphic \"poly\" && the arcAngle of graphic \"oval\" "
+                    "&& the margins of graphic \"poly\" && the label of graphic \"poly\" && the dashes of graphic "
+                    "\"poly\" && the miterLimit of graphic \"poly\"\n"
+                    "  put the endArrow of graphic \"line\" && the points of graphic \"line\"\n"
+                    "  save stack \"Shapes\" as \"" + t_second + "\"\n"
+                    "  quit 0\n"),
+        nullptr, "load.kwxs");
+    ExpectCleanRun(t_load, "3\n10,10\n60,10\n\n30,40\n"
+                           "0.00000,255,0,0\n1.00000,0,0,255,128\n"
+                           "radial 120 1,2,3,5 Etikett 4,2 4.5\n"
+                           "true 0,0\n40,30\n");
+    std::string t_bytes = FileBytes(t_first);
+    EXPECT_FALSE(t_bytes.empty());
+    EXPECT_EQ(FileBytes(t_second), t_bytes);
+}
 
 TEST(GraphicScript, StylesClampsAndErrors)
 {
