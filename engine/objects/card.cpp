@@ -5,6 +5,7 @@
 #include "engine/objects/control.h"
 #include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
+#include "engine/objects/scrollbar.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
@@ -1637,7 +1638,9 @@ bool TQControlTemplatesCreate()
     g_template_card = new (std::nothrow) TQCard;
     g_template_group = new (std::nothrow) TQGroup;
     g_template_graphic = new (std::nothrow) TQGraphic;
-    return g_template_card != nullptr && g_template_group != nullptr && g_template_graphic != nullptr;
+    g_template_scrollbar = new (std::nothrow) TQScrollbar;
+    return g_template_card != nullptr && g_template_group != nullptr && g_template_graphic != nullptr &&
+           g_template_scrollbar != nullptr;
 }
 
 void TQControlTemplatesDestroy()
@@ -1648,6 +1651,8 @@ void TQControlTemplatesDestroy()
     g_template_group = nullptr;
     delete g_template_graphic;
     g_template_graphic = nullptr;
+    delete g_template_scrollbar;
+    g_template_scrollbar = nullptr;
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
 }

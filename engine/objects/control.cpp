@@ -7,6 +7,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
+#include "engine/objects/scrollbar.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
@@ -652,6 +653,9 @@ uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     case kTQRecordTagGraphic:
         r_control = new (std::nothrow) TQGraphic;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagScrollbar:
+        r_control = new (std::nothrow) TQScrollbar;
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     default:
         // Including the control classes still to come.

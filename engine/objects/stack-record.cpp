@@ -57,6 +57,8 @@ uint32_t SaveChild(TQObject *child, TQFileHandle *handle, TQObject *card, bool f
         return child->saveRecord(handle, card, force, version);
     if (child->getType() == kTQObjectTypeGraphic)
         return child->saveRecord(handle, card, force, version);
+    if (child->getType() == kTQObjectTypeScrollbar)
+        return child->saveRecord(handle, card, force, version);
     return kTQStreamStatusError;
 }
 
