@@ -5,7 +5,10 @@
 #include "engine/runtime/file-handles.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
+#include "engine/objects/color-palette.h"
+#include "engine/objects/eps.h"
 #include "engine/objects/graphic.h"
+#include "engine/objects/magnifier.h"
 #include "engine/objects/group.h"
 #include "engine/objects/scrollbar.h"
 #include "engine/objects/stack.h"
@@ -656,6 +659,15 @@ uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     case kTQRecordTagScrollbar:
         r_control = new (std::nothrow) TQScrollbar;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagEPS:
+        r_control = new (std::nothrow) TQEPS;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagColorPalette:
+        r_control = new (std::nothrow) TQColorPalette;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagMagnifier:
+        r_control = new (std::nothrow) TQMagnifier;
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     default:
         // Including the control classes still to come.
