@@ -167,4 +167,26 @@ TEST(GraphicScript, PolygonPointsCloseWhenFilled)
                               "[]\n");
 }
 
+// Two ovals whose rectangles overlap at a corner where neither has pixels.
+TEST(GraphicScript, PixelIntersectionOfDrawnOvals)
+{
+    Outcome t_outcome = RunScript("script \"G\"\n" +
+                                  StartUp("  create stack \"W\"\n"
+                                          "  go stack \"W\"\n"
+                                          "  create graphic \"a\"\n"
+                                          "  set the style of graphic \"a\" to \"oval\"\n"
+                                          "  set the filled of graphic \"a\" to true\n"
+                                          "  set the rect of graphic \"a\" to 0,0,100,100\n"
+                                          "  create graphic \"b\"\n"
+                                          "  set the style of graphic \"b\" to \"oval\"\n"
+                                          "  set the filled of graphic \"b\" to true\n"
+                                          "  set the rect of graphic \"b\" to 90,90,190,190\n"
+                                          "  put intersect(graphic \"a\", graphic \"b\", \"bounds\") && "
+                                          "intersect(graphic \"a\", graphic \"b\", \"pixels\")\n"
+                                          "  set the rect of graphic \"b\" to 60,60,160,160\n"
+                                          "  put intersect(graphic \"a\", graphic \"b\", \"pixels\")\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "true false\ntrue\n");
+}
+
 }  // namespace
