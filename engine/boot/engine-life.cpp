@@ -9,6 +9,7 @@
 #include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object.h"
+#include "engine/objects/scrollbar.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/render/font.h"
@@ -497,6 +498,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     g_dispatch = TQDispatch::create();
     if (g_dispatch == nullptr || !TQControlTemplatesCreate())
         return false;
+    TQScrollbarSetSettings(&g_proportionalthumbs, &g_repeatdelay, &g_repeatrate);
     // "create stack" copies the template; it belongs to no stack.
     g_template_stack = new (std::nothrow) TQStack;
     if (g_template_stack == nullptr)

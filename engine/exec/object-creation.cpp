@@ -4,7 +4,9 @@
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/button.h"
+#include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
+#include "engine/objects/scrollbar.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/objects/object.h"
@@ -233,6 +235,10 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
         t_template = g_template_group;
     if (type == kTQObjectTypeButton)
         t_template = g_template_button;
+    if (type == kTQObjectTypeGraphic)
+        t_template = g_template_graphic;
+    if (type == kTQObjectTypeScrollbar)
+        t_template = g_template_scrollbar;
     if (t_template == nullptr)
     {
         ctxt.status = kTQExecStatusError;

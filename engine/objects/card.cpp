@@ -4,7 +4,9 @@
 #include "engine/objects/card-data.h"
 #include "engine/objects/control.h"
 #include "engine/objects/button.h"
+#include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
+#include "engine/objects/scrollbar.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
@@ -1662,7 +1664,10 @@ bool TQControlTemplatesCreate()
     g_template_card = new (std::nothrow) TQCard;
     g_template_group = new (std::nothrow) TQGroup;
     g_template_button = new (std::nothrow) TQButton;
-    return g_template_card != nullptr && g_template_group != nullptr && g_template_button != nullptr;
+    g_template_graphic = new (std::nothrow) TQGraphic;
+    g_template_scrollbar = new (std::nothrow) TQScrollbar;
+    return g_template_card != nullptr && g_template_group != nullptr && g_template_button != nullptr &&
+           g_template_graphic != nullptr && g_template_scrollbar != nullptr;
 }
 
 void TQControlTemplatesDestroy()
@@ -1673,6 +1678,10 @@ void TQControlTemplatesDestroy()
     g_template_group = nullptr;
     delete g_template_button;
     g_template_button = nullptr;
+    delete g_template_graphic;
+    g_template_graphic = nullptr;
+    delete g_template_scrollbar;
+    g_template_scrollbar = nullptr;
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
 }

@@ -7,7 +7,12 @@
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/button.h"
+#include "engine/objects/color-palette.h"
+#include "engine/objects/eps.h"
+#include "engine/objects/graphic.h"
+#include "engine/objects/magnifier.h"
 #include "engine/objects/group.h"
+#include "engine/objects/scrollbar.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
@@ -679,6 +684,21 @@ uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     case kTQRecordTagButton:
         r_control = new (std::nothrow) TQButton;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagGraphic:
+        r_control = new (std::nothrow) TQGraphic;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagScrollbar:
+        r_control = new (std::nothrow) TQScrollbar;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagEPS:
+        r_control = new (std::nothrow) TQEPS;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagColorPalette:
+        r_control = new (std::nothrow) TQColorPalette;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagMagnifier:
+        r_control = new (std::nothrow) TQMagnifier;
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     default:
         // Including the control classes still to come.

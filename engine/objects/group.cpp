@@ -7,6 +7,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/object-stream.h"
+#include "engine/objects/scrollbar.h"
 #include "engine/objects/stack.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"
@@ -22,6 +23,8 @@
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <new>
 
 TQGroup *g_template_group = nullptr;
@@ -68,11 +71,34 @@ TQGroup::TQGroup(const TQGroup &source, bool keep_ids)
         t_copy->setOwner(this);
         t_copy->appendToList(m_children);
     }
-    // Scrollbars come with their class; the source holds none.
+    // A scrollbar that could not be copied is left out, its flag with it.
+    if (source.m_v_scrollbar != nullptr)
+    {
+        TQControl *t_copy = source.m_v_scrollbar->clone(false, kTQCreationPlaceAsIs, false);
+        if (t_copy != nullptr)
+            adoptScrollbar(t_copy, true);
+        else
+            setFlag(false, kTQControlFlagVScrollbar);
+    }
+    if (source.m_h_scrollbar != nullptr)
+    {
+        TQControl *t_copy = source.m_h_scrollbar->clone(false, kTQCreationPlaceAsIs, false);
+        if (t_copy != nullptr)
+            adoptScrollbar(t_copy, false);
+        else
+            setFlag(false, kTQControlFlagHScrollbar);
+    }
 }
 
 TQGroup::~TQGroup()
 {
+    for (TQControl *t_scrollbar : {m_v_scrollbar, m_h_scrollbar})
+        if (t_scrollbar != nullptr)
+        {
+            static_cast<TQScrollbar *>(t_scrollbar)->setEmbeddingOwner(nullptr);
+            delete t_scrollbar;
+        }
+    m_v_scrollbar = m_h_scrollbar = nullptr;
     TQValueRelease(m_label);
     while (m_children != nullptr)
     {
@@ -97,6 +123,9 @@ void TQGroup::open()
     TQControl::open();
     TQ_FOR_EACH_CHILD(m_children, t_child)
     t_child->open();
+    for (TQControl *t_scrollbar : {m_v_scrollbar, m_h_scrollbar})
+        if (t_scrollbar != nullptr)
+            t_scrollbar->open();
     if (getOpenCount() == 1)
     {
         m_mouse_pressed_in_child = false;
@@ -112,6 +141,9 @@ void TQGroup::close()
         return;
     TQ_FOR_EACH_CHILD(m_children, t_child)
     t_child->close();
+    for (TQControl *t_scrollbar : {m_v_scrollbar, m_h_scrollbar})
+        if (t_scrollbar != nullptr)
+            t_scrollbar->close();
     TQControl::close();
 }
 
@@ -924,28 +956,206 @@ void TQGroup::setScrollbarWidth(uint16_t width)
 bool TQGroup::setScrollbarProperty(TQExecContext &ctxt, bool vertical, bool on)
 {
     uint32_t t_flag = vertical ? kTQControlFlagVScrollbar : kTQControlFlagHScrollbar;
-    if (on && (getFlags() & t_flag) == 0)
+    TQControl *&x_scrollbar = vertical ? m_v_scrollbar : m_h_scrollbar;
+    if (on && x_scrollbar == nullptr && !makeScrollbar(vertical))
     {
         ctxt.status = kTQExecStatusError;
         return false;
     }
+    if (!on && x_scrollbar != nullptr)
+    {
+        TQControl *t_scrollbar = x_scrollbar;
+        x_scrollbar = nullptr;
+        static_cast<TQScrollbar *>(t_scrollbar)->setEmbeddingOwner(nullptr);
+        if (t_scrollbar->getOpenCount() != 0)
+            t_scrollbar->close();
+        delete t_scrollbar;
+    }
     if (setFlag(on, t_flag))
     {
         layerResetAttributes();
+        if (!on)
+        {
+            // The offset of a direction without its scrollbar goes back to 0.
+            (void)scrollBy(vertical, -(vertical ? m_v_scroll : m_h_scroll), false);
+        }
+        if (computeChildBounds(false))
+            return true;
+        layoutScrollbars();
         alignContentOrigin();
         layerRedrawAll();
     }
     return true;
 }
 
-bool TQGroup::setScrollProperty(TQExecContext &ctxt, bool vertical, int32_t value)
+bool TQGroup::setScrollProperty(TQExecContext &, bool vertical, int32_t value)
 {
+    int32_t t_current = vertical ? m_v_scroll : m_h_scroll;
+    if (value == t_current)
+        return true;
+    (void)scrollBy(vertical, value - t_current, true);
+    updateScrollbarValues(true);
+    return true;
+}
+
+// ---- scrolling ----
+
+bool TQGroup::makeScrollbar(bool vertical)
+{
+    TQControl *t_scrollbar = g_template_scrollbar != nullptr
+                                 ? g_template_scrollbar->clone(false, kTQCreationPlaceAsIs, false)
+                                 : new (std::nothrow) TQScrollbar;
+    if (t_scrollbar == nullptr)
+        return false;
+    adoptScrollbar(t_scrollbar, vertical);
+    if (getOpenCount() != 0)
+        t_scrollbar->open();
+    return true;
+}
+
+void TQGroup::adoptScrollbar(TQControl *scrollbar, bool vertical)
+{
+    TQScrollbar *t_scrollbar = static_cast<TQScrollbar *>(scrollbar);
+    t_scrollbar->setOwner(this);
+    t_scrollbar->setEmbedded(true);
+    t_scrollbar->setEmbeddingOwner(this);
+    // The group's own scrollbars take no tools and no keys of their own.
+    t_scrollbar->setState(true, kTQScrollbarStateRefusesMessages);
+    (vertical ? m_v_scrollbar : m_h_scrollbar) = scrollbar;
+    setFlag(true, vertical ? kTQControlFlagVScrollbar : kTQControlFlagHScrollbar);
+}
+
+void TQGroup::scrollbarDeleted(TQControl *scrollbar)
+{
+    if (scrollbar == m_v_scrollbar)
+        m_v_scrollbar = nullptr;
+    if (scrollbar == m_h_scrollbar)
+        m_h_scrollbar = nullptr;
+}
+
+bool TQGroup::scrollHorizontally(int32_t delta, bool redraw)
+{
+    return scrollBy(false, delta, redraw);
+}
+
+bool TQGroup::scrollVertically(int32_t delta, bool redraw)
+{
+    return scrollBy(true, delta, redraw);
+}
+
+bool TQGroup::scrollBy(bool vertical, int32_t delta, bool redraw)
+{
+    int32_t &x_offset = vertical ? m_v_scroll : m_h_scroll;
+    int32_t t_old = x_offset;
+    int32_t t_new = t_old + delta;
+    uint32_t t_unbounded = vertical ? kTQGroupFlagUnboundedVScroll : kTQGroupFlagUnboundedHScroll;
+    bool t_has_scrollbar = (vertical ? m_v_scrollbar : m_h_scrollbar) != nullptr;
+    if ((getFlags() & t_unbounded) == 0 || t_has_scrollbar)
+    {
+        TQRectangle t_view = getViewRect(true);
+        int32_t t_content = vertical ? m_content_rect.height : m_content_rect.width;
+        int32_t t_size = vertical ? t_view.height : t_view.width;
+        if (t_new < 0 || t_content < t_size)
+            t_new = 0;
+        else if (t_new > t_content - t_size)
+            t_new = t_content - t_size;
+    }
+    x_offset = t_new;
+    int32_t t_step = t_new - t_old;
+    if (t_step == 0)
+        return true;
+    TQ_FOR_EACH_CHILD(m_children, t_child)
+    t_child->setRect(TQRectangleOffset(t_child->getRect(), int16_t(vertical ? 0 : -t_step),
+                                       int16_t(vertical ? -t_step : 0)));
+    if (vertical)
+        m_content_rect.y = int16_t(m_content_rect.y - t_step);
+    else
+        m_content_rect.x = int16_t(m_content_rect.x - t_step);
     if (getOpenCount() == 0)
         return true;
-    if (value == (vertical ? m_v_scroll : m_h_scroll))
-        return true;
-    ctxt.status = kTQExecStatusError;
-    return false;
+    if (redraw)
+    {
+        if (isLayerScrolling())
+            layerScrollContent(vertical ? 0 : -t_step, vertical ? -t_step : 0);
+        else
+            layerRedrawAll();
+    }
+    return TQObjectSendMessageWithInteger(this, TQNAME("scrollbarDrag"), t_new) == kTQMessageStatusHandled;
+}
+
+void TQGroup::readScrollbars()
+{
+    if (m_h_scrollbar != nullptr)
+        (void)scrollBy(false, int32_t(static_cast<TQScrollbar *>(m_h_scrollbar)->getThumbPosition()) - m_h_scroll,
+                       true);
+    if (m_v_scrollbar != nullptr)
+        (void)scrollBy(true, int32_t(static_cast<TQScrollbar *>(m_v_scrollbar)->getThumbPosition()) - m_v_scroll,
+                       true);
+}
+
+TQRectangle TQGroup::getScrollbarBand() const
+{
+    TQRectangle t_band = getRect();
+    if ((getFlags() & kTQObjectFlagShowBorder) != 0)
+        t_band = TQRectangleInset(t_band, int16_t(getBorderWidth()));
+    if ((getFlags() & kTQGroupFlagShowName) != 0)
+    {
+        uint16_t t_half = uint16_t(getFontLineHeight() / 2);
+        t_band.y = int16_t(t_band.y + t_half);
+        t_band.height = t_band.height > t_half ? uint16_t(t_band.height - t_half) : 0;
+    }
+    return t_band;
+}
+
+void TQGroup::layoutScrollbars()
+{
+    TQRectangle t_band = getScrollbarBand();
+    int32_t t_w = m_scrollbar_width;
+    if (m_h_scrollbar != nullptr)
+    {
+        int32_t t_width = m_v_scrollbar != nullptr ? t_band.width - t_w + 1 : t_band.width;
+        m_h_scrollbar->setRect(TQRectangleMake(t_band.x, int16_t(t_band.y + t_band.height - t_w),
+                                               uint16_t(std::max(t_width, int32_t(0))), uint16_t(t_w)));
+    }
+    if (m_v_scrollbar != nullptr)
+    {
+        int32_t t_height = m_h_scrollbar != nullptr ? t_band.height - t_w + 1 : t_band.height;
+        m_v_scrollbar->setRect(TQRectangleMake(int16_t(t_band.x + t_band.width - t_w), t_band.y, uint16_t(t_w),
+                                               uint16_t(std::max(t_height, int32_t(0)))));
+    }
+    updateScrollbarValues(false);
+}
+
+void TQGroup::updateScrollbarValues(bool value_only)
+{
+    if (m_h_scrollbar == nullptr && m_v_scrollbar == nullptr && m_content_rect.width == 0)
+        return;
+    TQRectangle t_range = getViewRect(false);
+    double t_line = getTextHeight() != 0 ? getTextHeight() : 8;
+    if (m_h_scrollbar != nullptr)
+    {
+        TQScrollbar *t_scrollbar = static_cast<TQScrollbar *>(m_h_scrollbar);
+        m_h_scroll = std::max(0, t_range.x - m_content_rect.x);
+        if (value_only)
+            t_scrollbar->setThumbPositionSilently(m_h_scroll);
+        else
+            t_scrollbar->setEmbeddedValues(
+                m_h_scroll, t_range.width, t_line,
+                std::max(m_content_rect.x + int32_t(m_content_rect.width) - t_range.x, int32_t(t_range.width)) +
+                    m_h_scroll);
+    }
+    if (m_v_scrollbar != nullptr)
+    {
+        TQScrollbar *t_scrollbar = static_cast<TQScrollbar *>(m_v_scrollbar);
+        m_v_scroll = std::max(0, t_range.y - m_content_rect.y);
+        if (value_only)
+            t_scrollbar->setThumbPositionSilently(m_v_scroll);
+        else
+            t_scrollbar->setEmbeddedValues(
+                m_v_scroll, t_range.height, t_line,
+                std::max(m_content_rect.y + int32_t(m_content_rect.height) - t_range.y, int32_t(t_range.height)) +
+                    m_v_scroll);
+    }
 }
 
 void TQGroup::setLockUpdates(bool on)
@@ -1222,10 +1432,27 @@ uint32_t TQGroup::loadChildren(TQFileHandle *handle, uint32_t version, uint32_t 
             t_group->setFlag(true, kTQGroupFlagNotBackground);
             t_child = t_group;
         }
+        else if (t_tag == kTQRecordTagScrollbar &&
+                 (((getFlags() & kTQControlFlagVScrollbar) != 0 && m_v_scrollbar == nullptr) ||
+                  ((getFlags() & kTQControlFlagHScrollbar) != 0 && m_h_scrollbar == nullptr)))
+        {
+            // The group's own scrollbars come first, the vertical one before
+            // the horizontal one, as they are written.
+            TQScrollbar *t_scrollbar = new (std::nothrow) TQScrollbar;
+            if (t_scrollbar == nullptr)
+                return kTQStreamStatusError;
+            t_scrollbar->setOwner(this);
+            t_status = t_scrollbar->loadRecord(handle, version);
+            if (t_status != kTQStreamStatusSuccess)
+            {
+                delete t_scrollbar;
+                return t_status;
+            }
+            adoptScrollbar(t_scrollbar, (getFlags() & kTQControlFlagVScrollbar) != 0 && m_v_scrollbar == nullptr);
+            continue;
+        }
         else if (TQRecordTagIsControl(t_tag))
         {
-            // Scrollbars would become the group's own ones first; none of
-            // these classes can read its record yet.
             t_status = TQControlCreateForRecordTag(t_tag, t_child);
             if (t_status == kTQStreamStatusSuccess)
             {

@@ -83,6 +83,18 @@ public:
     uint32_t loadExtendedDataIfPresent(TQObjectInputStream &stream, uint32_t version, uint32_t remaining) override;
 
     bool acceptsFirstFocus(TQControl *candidate) override;
+    // ---- scrolling ----
+    // Moves the children by the clamped step and sends "scrollbarDrag" with
+    // the new offset when open; its answer is whether that was handled.
+    bool scrollHorizontally(int32_t delta, bool redraw) override;
+    bool scrollVertically(int32_t delta, bool redraw) override;
+    // The offsets follow the scrollbars' thumbs.
+    void readScrollbars() override;
+    void layoutScrollbars() override;
+    void updateScrollbars() override { updateScrollbarValues(false); }
+    void scrollbarDeleted(TQControl *scrollbar) override;
+    TQControl *getHScrollbar() const { return m_h_scrollbar; }
+    TQControl *getVScrollbar() const { return m_v_scrollbar; }
     TQControl *clone(bool place, uint32_t creation_code, bool hidden) override;
     TQControl *findByOrdinal(int32_t type, uint32_t &x_remaining) override;
     TQControl *findByName(int32_t type, TQStringRef name) override;
@@ -169,10 +181,9 @@ public:
     void setSelectGroupedControls(bool on) { setFlag(!on, kTQGroupFlagNoSelectGroupedControls); }
     uint16_t getScrollbarWidth() const { return m_scrollbar_width; }
     void setScrollbarWidth(uint16_t width);
-    // Scrollbars come with their class: turning one on fails.
+    // Turning one on embeds a copy of the template scrollbar.
     bool setScrollbarProperty(TQExecContext &ctxt, bool vertical, bool on);
-    // A closed group ignores the value; scrolling an open one comes with
-    // group scrolling and fails.
+    // Scrolls by the difference to the offset asked for.
     bool setScrollProperty(TQExecContext &ctxt, bool vertical, int32_t value);
     void setLockUpdates(bool on);
     void setClipsToRect(bool on);
@@ -198,6 +209,13 @@ private:
     TQRectangle getViewRect(bool with_border) const;
     void marginsChanged();
     void moveChildren(int16_t dx, int16_t dy);
+    bool scrollBy(bool vertical, int32_t delta, bool redraw);
+    void updateScrollbarValues(bool value_only);
+    // Where the scrollbars lie: inside the border, below half the label.
+    TQRectangle getScrollbarBand() const;
+    // A copy of the template scrollbar, embedded in the group.
+    bool makeScrollbar(bool vertical);
+    void adoptScrollbar(TQControl *scrollbar, bool vertical);
     bool isOnCardOrInGroup() const;
 
     TQControl *m_children = nullptr;
@@ -205,7 +223,6 @@ private:
     TQControl *m_last_key_focused_child = nullptr;
     TQControl *m_key_target_child = nullptr;
     TQObjectHandle *m_mouse_focused_child = nullptr;
-    // Scrollbars come with their class; a group never holds one yet.
     TQControl *m_v_scrollbar = nullptr;
     TQControl *m_h_scrollbar = nullptr;
     int32_t m_h_scroll = 0;

@@ -1,7 +1,10 @@
 #include "engine/objects/object-shape.h"
 
 #include "engine/objects/image/image-bitmap.h"
+#include "engine/objects/control.h"
+#include "engine/objects/object-properties.h"
 #include "engine/objects/object.h"
+#include "engine/render/graphics-context.h"
 #include "engine/objects/stack.h"
 
 #include <cmath>
@@ -170,6 +173,60 @@ bool IsMask(const TQObjectShape &shape)
     return shape.kind == kTQObjectShapeMask && shape.mask != nullptr;
 }
 
+// The classes whose drawing exists; the others (groups among them, until they
+// draw their children) leave the question unanswered.
+bool DrawsItsShape(const TQObject *object)
+{
+    switch (object->getType())
+    {
+    case kTQObjectTypeGraphic:
+    case kTQObjectTypeScrollbar:
+    case kTQObjectTypeEPS:
+    case kTQObjectTypeColorPalette:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A drawn shape as a mask: the control draws the part of itself within the
+// rectangle into a transparent bitmap, whose alpha is then its shape. False
+// (the shape left as it is) for an object that cannot draw it; false with an
+// empty mask when the area is empty or memory runs out.
+bool DrawMask(TQObject *object, TQRectangle rect, TQObjectShape &r_mask, TQImageBitmap *&r_owned)
+{
+    TQControl *t_control = dynamic_cast<TQControl *>(object);
+    if (t_control == nullptr || !DrawsItsShape(object))
+        return false;
+    TQRectangle t_area = TQRectangleIntersect(rect, object->getRect());
+    r_mask = TQObjectShape{};
+    r_mask.kind = kTQObjectShapeMask;
+    r_mask.mask_scale = 1;
+    r_mask.mask_x = t_area.x;
+    r_mask.mask_y = t_area.y;
+    r_mask.bounds = t_area;
+    if (t_area.width == 0 || t_area.height == 0)
+        return false;
+    TQImageBitmap *t_bitmap = nullptr;
+    if (!TQImageBitmapCreateCleared(t_area.width, t_area.height, t_bitmap))
+        return false;
+    {
+        TQGraphicsContext t_context(int32_t(t_bitmap->width), int32_t(t_bitmap->height), int32_t(t_bitmap->stride),
+                                    t_bitmap->pixels, true);
+        t_context.setOrigin(int16_t(-t_area.x), int16_t(-t_area.y));
+        t_context.clipToRect(t_area);
+        bool t_closed = object->getOpenCount() == 0;
+        if (t_closed)
+            object->open();
+        t_control->draw(&t_context, t_area, true, false);
+        if (t_closed)
+            object->close();
+    }
+    r_mask.mask = t_bitmap;
+    r_owned = t_bitmap;
+    return true;
+}
+
 }  // namespace
 
 bool TQObject::lockShape(TQObjectShape &r_shape)
@@ -232,18 +289,28 @@ bool TQObject::intersects(TQObject *other, uint32_t threshold, bool &r_intersect
         bool t_other_solid = t_other.kind == kTQObjectShapeRectangle;
         TQRectangle t_self_rect = InnerCardRect(t_screen, t_self_dx, t_self_dy);
         TQRectangle t_other_rect = InnerCardRect(t_screen, t_other_dx, t_other_dy);
-        if (t_self_solid && t_other_solid)
+        // Drawn shapes become masks by drawing the objects off screen.
+        TQImageBitmap *t_owned[2] = {nullptr, nullptr};
+        TQObjectShape t_self_mask = t_self, t_other_mask = t_other;
+        if (!t_self_solid && !IsMask(t_self) && !DrawMask(this, t_self_rect, t_self_mask, t_owned[0]))
+            t_answered = t_self_mask.kind == kTQObjectShapeMask && t_self_mask.mask == nullptr;
+        if (t_answered && !t_other_solid && !IsMask(t_other) &&
+            !DrawMask(other, t_other_rect, t_other_mask, t_owned[1]))
+            t_answered = t_other_mask.kind == kTQObjectShapeMask && t_other_mask.mask == nullptr;
+        bool t_empty = (!t_self_solid && t_self_mask.mask == nullptr) || (!t_other_solid && t_other_mask.mask == nullptr);
+        if (!t_answered || t_empty)
+            t_result = false;
+        else if (t_self_solid && t_other_solid)
             t_result = true;
-        // A drawn shape's mask needs the object drawn off screen, which waits
-        // for the drawing contexts: until then only ready masks are tested.
-        else if ((!t_self_solid && !IsMask(t_self)) || (!t_other_solid && !IsMask(t_other)))
-            t_answered = false;
         else if (t_self_solid)
-            t_result = MaskHitsRectangle(t_other, t_other_rect, threshold);
+            t_result = MaskHitsRectangle(t_other_mask, t_other_rect, threshold);
         else if (t_other_solid)
-            t_result = MaskHitsRectangle(t_self, t_self_rect, threshold);
+            t_result = MaskHitsRectangle(t_self_mask, t_self_rect, threshold);
         else
-            t_result = MasksShareAPixel(t_self, t_self_rect, t_other, t_other_rect, t_screen, threshold);
+            t_result = MasksShareAPixel(t_self_mask, t_self_rect, t_other_mask, t_other_rect, t_screen, threshold);
+        for (TQImageBitmap *t_bitmap : t_owned)
+            if (t_bitmap != nullptr)
+                TQImageBitmapDestroy(t_bitmap);
     }
     other->unlockShape(t_other);
     unlockShape(t_self);

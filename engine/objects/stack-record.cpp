@@ -9,6 +9,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/group.h"
 #include "engine/objects/mode-hooks.h"
+#include "engine/objects/object-properties.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/object-save-version.h"
 #include "engine/objects/object-stream.h"
@@ -55,6 +56,13 @@ uint32_t SaveChild(TQObject *child, TQFileHandle *handle, TQObject *card, bool f
     // classes are not built yet.
     if (child->getType() == kTQObjectTypeCard || child->getType() == kTQObjectTypeGroup ||
         child->getType() == kTQObjectTypeButton)
+        return child->saveRecord(handle, card, force, version);
+    if (child->getType() == kTQObjectTypeGraphic)
+        return child->saveRecord(handle, card, force, version);
+    if (child->getType() == kTQObjectTypeScrollbar)
+        return child->saveRecord(handle, card, force, version);
+    if (child->getType() == kTQObjectTypeEPS || child->getType() == kTQObjectTypeColorPalette ||
+        child->getType() == kTQObjectTypeMagnifier)
         return child->saveRecord(handle, card, force, version);
     return kTQStreamStatusError;
 }

@@ -1,6 +1,7 @@
 // choose, domenu, edit, reset and resolve.
 
 #include "engine/exec/control-flow.h"
+#include "engine/exec/editor-commands.h"
 #include "engine/exec/image-lookup.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/object.h"
@@ -131,9 +132,9 @@ void TQEditCommand::exec(TQExecContext &ctxt)
     TQStringRef t_position = nullptr;
     if (!ctxt.evalAsOptionalString(m_position, 799, t_position))
         return;
+    TQExecEditScriptOf(ctxt, t_object, t_position);
     if (t_position != nullptr)
         TQValueRelease(t_position);
-    TQControlExecEditScript(ctxt, 179);
 }
 
 // ---- reset ----

@@ -416,9 +416,7 @@ TEST_F(CardRecord, GroupClipsToRectBlockBytes)
 
 TEST_F(CardRecord, ChildrenOfClassesToComeFailTheRead)
 {
-    const uint8_t t_tags[] = {kTQRecordTagField,    kTQRecordTagImage,
-                              kTQRecordTagScrollbar, kTQRecordTagMagnifier, kTQRecordTagColorPalette,
-                              kTQRecordTagGraphic, kTQRecordTagEPS,      kTQRecordTagPlayer,
+    const uint8_t t_tags[] = {kTQRecordTagField, kTQRecordTagImage, kTQRecordTagPlayer,
                               kTQRecordTagWidget};
     for (uint8_t t_tag : t_tags)
     {

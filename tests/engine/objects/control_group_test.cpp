@@ -5,6 +5,7 @@
 
 #include "foundation/data.h"
 #include "engine/objects/interface-values.h"
+#include "engine/objects/scrollbar.h"
 #include "engine/script/error-list.h"
 #include "foundation/string-encoding.h"
 
@@ -565,22 +566,55 @@ TEST_F(ControlFixture, AUnicodeLabelIsStoredLikeAPlainOne)
     TQValueRelease(t_data);
 }
 
-TEST_F(ControlFixture, ScrollingAndScrollbarsWaitForTheirClasses)
+TEST_F(ControlFixture, GroupScrollingClampsAndDrivesItsScrollbar)
 {
     TQGroup *t_group = Place(new TQGroup, card, "g");
     TQExecContext t_ctxt;
-    // A closed group ignores a scroll.
-    EXPECT_TRUE(t_group->setScrollProperty(t_ctxt, false, 30));
-    EXPECT_EQ(t_group->getHScroll(), 0);
+    t_group->setFlag(true, kTQControlFlagLockLocation);
+    t_group->setRect(TQRectangleMake(0, 0, 100, 100));
+    HiliteControl *t_tall = new HiliteControl;
+    t_tall->setRect(TQRectangleMake(10, 10, 50, 300));
+    t_group->appendChild(t_tall);
+    ASSERT_TRUE(t_group->setScrollbarProperty(t_ctxt, true, true));
+    ASSERT_NE(t_group->getVScrollbar(), nullptr);
+    EXPECT_NE(t_group->getFlags() & kTQControlFlagVScrollbar, 0u);
     card->open();
-    EXPECT_FALSE(t_group->setScrollProperty(t_ctxt, true, 30));
-    EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
+    // The content starts at the group's top: the margin of 4 above the child.
+    EXPECT_EQ(t_tall->getRect().y, 4);
+    struct Step
+    {
+        int32_t asked, offset;
+    };
+    // The view is 100 high; the content 300 + 8.
+    const Step t_steps[] = {{30, 30}, {1000, 208}, {-5, 0}, {120, 120}};
+    for (const Step &t_step : t_steps)
+    {
+        log.clear();
+        EXPECT_TRUE(t_group->setScrollProperty(t_ctxt, true, t_step.asked));
+        EXPECT_EQ(t_group->getVScroll(), t_step.offset) << t_step.asked;
+        EXPECT_EQ(t_tall->getRect().y, 4 - t_step.offset) << t_step.asked;
+        EXPECT_EQ(static_cast<TQScrollbar *>(t_group->getVScrollbar())->getThumbPosition(), t_step.offset);
+    }
+    // Each scroll tells the group its offset.
+    EXPECT_EQ(log.rfind("g:scrollbarDrag|", 0), 0u) << log;
+    // The scrollbar's thumb moved by the user scrolls the group.
+    static_cast<TQScrollbar *>(t_group->getVScrollbar())->setThumbPosition(60, "scrollbarDrag");
+    EXPECT_EQ(t_group->getVScroll(), 60);
+    EXPECT_EQ(t_tall->getRect().y, 4 - 60);
+    // Without a horizontal scrollbar and unbounded, any offset goes.
+    t_group->setFlag(true, kTQGroupFlagUnboundedHScroll);
+    EXPECT_TRUE(t_group->setScrollProperty(t_ctxt, false, -40));
+    EXPECT_EQ(t_group->getHScroll(), -40);
+    EXPECT_EQ(t_tall->getRect().x, 4 + 40);
     card->close();
-    TQExecContext t_other;
-    EXPECT_FALSE(t_group->setScrollbarProperty(t_other, true, true));
+    EXPECT_TRUE(t_group->setScrollbarProperty(t_ctxt, true, false));
+    EXPECT_EQ(t_group->getVScrollbar(), nullptr);
     EXPECT_EQ(t_group->getFlags() & kTQControlFlagVScrollbar, 0u);
-    EXPECT_TRUE(t_group->setScrollbarProperty(t_other, true, false));
+}
 
+TEST_F(ControlFixture, GroupBacksizeKeepsItsChildren)
+{
+    TQGroup *t_group = Place(new TQGroup, card, "g");
     // The size changes alone; the children stay.
     HiliteControl *t_child = new HiliteControl;
     t_child->setRect(TQRectangleMake(10, 10, 10, 10));

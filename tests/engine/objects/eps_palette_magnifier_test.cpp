@@ -1,0 +1,291 @@
+// EPS objects, colour palettes and magnifiers without a display.
+
+#include "tests/engine/objects/card-fixture.h"
+
+#include "engine/objects/color-palette.h"
+#include "engine/objects/eps.h"
+#include "engine/objects/magnifier.h"
+#include "engine/objects/object-record.h"
+#include "engine/runtime/file-handles.h"
+#include "engine/runtime/stackfile-stream.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Bytes = std::vector<uint8_t>;
+
+// A screen of 96 pixels an inch both ways.
+class ScreenDriver : public TQUIDriver
+{
+public:
+    uint16_t getWidthMM() override { return 254; }
+    uint16_t getHeightMM() override { return 254; }
+    uint16_t getWidth() override { return 960; }
+    uint16_t getHeight() override { return 960; }
+    uint16_t getImageDepth() override { return depth; }
+    uint16_t depth = 32;
+};
+
+class ObjectsFixture : public CardFixture
+{
+protected:
+    void SetUp() override
+    {
+        CardFixture::SetUp();
+        TQStreamByteSwap = true;
+        g_ui_driver = &driver;
+    }
+    void TearDown() override
+    {
+        g_ui_driver = nullptr;
+        TQStreamByteSwap = false;
+        CardFixture::TearDown();
+    }
+    static Bytes Save(TQControl &control, uint32_t version)
+    {
+        TQMemoryFileHandle t_handle;
+        EXPECT_EQ(control.saveRecord(&t_handle, nullptr, false, version), 0u);
+        const uint8_t *t_bytes = static_cast<const uint8_t *>(t_handle.getNativeHandle());
+        return Bytes(t_bytes, t_bytes + t_handle.getSize());
+    }
+    static uint32_t Load(TQControl &control, const Bytes &bytes, uint32_t version)
+    {
+        TQMemoryFileHandle t_handle(bytes.data() + 1, uint32_t(bytes.size() - 1));
+        return control.loadRecord(&t_handle, version);
+    }
+    static void SetText(TQEPS &eps, const std::string &text)
+    {
+        ASSERT_TRUE(eps.setPostScript(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size())));
+    }
+    ScreenDriver driver;
+};
+
+// ---- EPS ----
+
+TEST_F(ObjectsFixture, NewEPSIsTheHalfScaledLetterPage)
+{
+    TQEPS t_eps;
+    EXPECT_EQ(t_eps.getXExtent(), 612);
+    EXPECT_EQ(t_eps.getYExtent(), 792);
+    EXPECT_EQ(t_eps.getCurrentPage(), 1);
+    // The border shows by default: twice its width more.
+    int32_t t_border = (t_eps.getFlags() & kTQObjectFlagShowBorder) != 0 ? 2 * t_eps.getBorderWidth() : 0;
+    EXPECT_EQ(t_eps.getRect().width, 408 + t_border);
+    EXPECT_EQ(t_eps.getRect().height, 528 + t_border);
+}
+
+TEST_F(ObjectsFixture, StructuringComments)
+{
+    struct Case
+    {
+        const char *name;
+        std::string text;
+        int16_t x_offset, y_offset;
+        uint16_t x_extent, y_extent, pages;
+    };
+    const Case t_cases[] = {
+        {"box", "%!PS\n%%BoundingBox: 10 20 310 420\n", 10, 20, 300, 400, 0},
+        {"atend", "%!PS\n%%BoundingBox: (atend)\n%%Page: 1 1\n%%Trailer\n%%BoundingBox: 0 0 100 50\n", 0, 0, 100, 50, 1},
+        {"malformed", "%!PS\n%%BoundingBox: 10 20 x\n", 0, 0, 612, 792, 0},
+        {"caseless, three pages", "%!PS\n%%boundingbox: 1 2 3 4\n%%Page: 1 1\nx\n%%Page: 2 2\n%%page: 3 3\n", 1, 2, 2,
+         2, 3},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TQEPS t_eps;
+        SetText(t_eps, t_case.text);
+        EXPECT_EQ(t_eps.getXOffset(), t_case.x_offset) << t_case.name;
+        EXPECT_EQ(t_eps.getYOffset(), t_case.y_offset) << t_case.name;
+        EXPECT_EQ(t_eps.getXExtent(), t_case.x_extent) << t_case.name;
+        EXPECT_EQ(t_eps.getYExtent(), t_case.y_extent) << t_case.name;
+        EXPECT_EQ(t_eps.getPageCount(), t_case.pages) << t_case.name;
+    }
+    TQEPS t_pages;
+    SetText(t_pages, "%!PS\n%%Page: 1 1\nA\n%%Page: 2 2\n");
+    ASSERT_EQ(t_pages.getPageCount(), 2);
+    EXPECT_EQ(t_pages.getPageOffsets()[0], 5u);
+    EXPECT_EQ(t_pages.getPageOffsets()[1], 19u);
+}
+
+TEST_F(ObjectsFixture, DOSHeaderAndPreviewAreTakenOut)
+{
+    std::string t_body = "%!PS\n%%BeginPreview: 1 1 1 1\nFF\n%%EndPreview\n%%BoundingBox: 0 0 72 72\n";
+    std::string t_file = std::string("\xC5\xD0\xD3\xC6", 4) + std::string("\x20\0\0\0", 4);
+    uint32_t t_length = uint32_t(t_body.size());
+    t_file += std::string(1, char(t_length & 255)) + std::string(3, '\0');
+    t_file += std::string(32 - t_file.size(), '\0') + t_body + "binary tail";
+    TQEPS t_eps;
+    SetText(t_eps, t_file);
+    std::string t_kept(reinterpret_cast<const char *>(t_eps.getPostScript()), t_eps.getPostScriptSize());
+    EXPECT_EQ(t_kept, "%!PS\n%%BoundingBox: 0 0 72 72\n");
+    EXPECT_EQ(t_eps.getPostScript()[t_eps.getPostScriptSize()], 0);
+    EXPECT_EQ(t_eps.getXExtent(), 72);
+
+    // An offset and length beyond the data keep what there is.
+    std::string t_bad = std::string("\xC5\xD0\xD3\xC6", 4) + std::string("\xF0\xFF\xFF\xFF", 4) +
+                        std::string("\xF0\xFF\xFF\xFF", 4) + "xyz";
+    TQEPS t_short;
+    SetText(t_short, t_bad);
+    EXPECT_EQ(t_short.getPostScriptSize(), 0u);
+}
+
+TEST_F(ObjectsFixture, EPSRecordsRoundTripAndRefuseOversizedData)
+{
+    TQEPS t_eps;
+    t_eps.setOwner(stack);
+    SetText(t_eps, "%!PS\n%%BoundingBox: 10 20 310 420\n%%Page: 1 1\n%%Page: 2 2\n%%Page: 3 3\n");
+    t_eps.setScales(0.5, 0.5);
+    Bytes t_bytes = Save(t_eps, 8100);
+    TQEPS t_read;
+    t_read.setOwner(stack);
+    ASSERT_EQ(Load(t_read, t_bytes, 8100), 0u);
+    EXPECT_EQ(t_read.getPostScriptSize(), t_eps.getPostScriptSize());
+    EXPECT_EQ(t_read.getPageCount(), 3);
+    EXPECT_NEAR(t_read.getXScale(), 32767 / 65535.0, 1e-12);
+    EXPECT_EQ(Save(t_read, 8100), t_bytes);
+
+    // A size larger than the rest of the record is refused before any
+    // allocation; 0xFFFFFFFF would wrap size + 1 on 32 bits.
+    TQEPS t_empty;
+    t_empty.setOwner(stack);
+    Bytes t_small = Save(t_empty, 8100);
+    TQEPS t_probe;
+    TQMemoryFileHandle t_handle(t_small.data() + 1, uint32_t(t_small.size() - 1));
+    ASSERT_EQ(t_probe.TQObject::loadRecord(&t_handle, 8100), 0u);
+    size_t t_size_at = size_t(t_handle.tell()) + 1;
+    for (uint32_t t_size : {0xFFFFFFFFu, 0x7FFFFFFFu, uint32_t(t_small.size())})
+    {
+        Bytes t_forged = t_small;
+        t_forged[t_size_at] = uint8_t(t_size >> 24);
+        t_forged[t_size_at + 1] = uint8_t(t_size >> 16);
+        t_forged[t_size_at + 2] = uint8_t(t_size >> 8);
+        t_forged[t_size_at + 3] = uint8_t(t_size);
+        TQEPS t_refused;
+        EXPECT_EQ(Load(t_refused, t_forged, 8100), 2u) << t_size;
+    }
+}
+
+// A huge scale is kept within 32 bits rather than wrapping.
+TEST_F(ObjectsFixture, EPSScaleIsStoredWithinThirtyTwoBits)
+{
+    TQEPS t_eps;
+    t_eps.setOwner(stack);
+    t_eps.setScales(1e9, 1e9);
+    Bytes t_bytes = Save(t_eps, 8100);
+    TQEPS t_read;
+    t_read.setOwner(stack);
+    ASSERT_EQ(Load(t_read, t_bytes, 8100), 0u);
+    EXPECT_NEAR(t_read.getXScale(), 2147483647.0 / 65535, 1e-6);
+}
+
+TEST_F(ObjectsFixture, EPSScalesFollowTheSize)
+{
+    TQEPS t_eps;
+    t_eps.setFlag(false, kTQObjectFlagShowBorder);
+    t_eps.setRect(TQRectangleMake(0, 0, 200, 100));
+    EXPECT_NEAR(t_eps.getXScale(), 100 * 0.75 / 792, 1e-9);
+    EXPECT_EQ(t_eps.getYScale(), t_eps.getXScale());
+    t_eps.setFlag(true, kTQEPSFlagScaleIndependently);
+    t_eps.setRect(TQRectangleMake(0, 0, 200, 101));
+    EXPECT_NEAR(t_eps.getXScale(), 200 * 0.75 / 612, 1e-9);
+    EXPECT_NEAR(t_eps.getYScale(), 101 * 0.75 / 792, 1e-9);
+}
+
+// ---- colour palettes ----
+
+TEST_F(ObjectsFixture, PaletteGridsByDepth)
+{
+    struct Case
+    {
+        uint16_t depth;
+        uint32_t rows, columns;
+    };
+    const Case t_cases[] = {{1, 1, 2}, {2, 2, 2}, {4, 4, 4}, {6, 8, 8}, {8, 16, 16}, {24, 16, 16}};
+    for (const Case &t_case : t_cases)
+    {
+        uint32_t t_rows = 0, t_columns = 0;
+        TQColorPalette::getGrid(t_case.depth, t_rows, t_columns);
+        EXPECT_EQ(t_rows, t_case.rows) << t_case.depth;
+        EXPECT_EQ(t_columns, t_case.columns) << t_case.depth;
+    }
+}
+
+TEST_F(ObjectsFixture, PaletteClickPicksTheCellUnderThePointer)
+{
+    TQCard *t_card = NewCard(stack, "card");
+    TQColorPalette *t_palette = Place(new TQColorPalette, t_card, "palette");
+    t_palette->setRect(TQRectangleMake(40, 20, 160, 160));
+    t_palette->setLastMouse(40 + 25, 20 + 12);
+    ASSERT_TRUE(t_palette->mouseDown(1));
+    EXPECT_EQ(t_palette->getSelectedColor(), TQColorPalette::packedEntry(18));
+    EXPECT_NE(log.find("palette:mouseDown|"), std::string::npos) << log;
+    ASSERT_TRUE(t_palette->mouseUp(1, false));
+    EXPECT_FALSE(t_palette->mouseUp(1, false));
+    TQColorPalette t_copy(*t_palette);
+    EXPECT_EQ(t_copy.getSelectedColor(), 0u);
+}
+
+// ---- magnifiers ----
+
+TEST_F(ObjectsFixture, MagnifierWithoutImageDoesNothing)
+{
+    TQMagnifier t_magnifier;
+    EXPECT_FALSE(t_magnifier.mouseMove(1, 1));
+    EXPECT_FALSE(t_magnifier.mouseDown(1));
+    EXPECT_FALSE(t_magnifier.mouseUp(1, false));
+    EXPECT_FALSE(t_magnifier.mouseDoubleDown(1));
+    EXPECT_FALSE(t_magnifier.focusNext(true));
+}
+
+struct ImageLog
+{
+    int cursors = 0;
+    int moves = 0;
+    int ended = 0;
+};
+ImageLog s_image;
+
+TEST_F(ObjectsFixture, MagnifierForwardsAndTakesTheCursorOncePerEntry)
+{
+    static const TQMagnifierImageSeam s_seam = {
+        [] { return true; },
+        nullptr,
+        [](int16_t, int16_t) {
+            s_image.moves++;
+            return true;
+        },
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        [] { s_image.ended++; },
+        [](TQObject *) { s_image.cursors++; },
+    };
+    s_image = ImageLog{};
+    TQMagnifierSetImageSeam(&s_seam);
+    TQCard *t_card = NewCard(stack, "card");
+    TQMagnifier *t_first = Place(new TQMagnifier, t_card, "m1");
+    TQMagnifier *t_second = Place(new TQMagnifier, t_card, "m2");
+    t_first->open();
+    EXPECT_EQ(TQCurrentMagnifier != nullptr ? TQCurrentMagnifier->get() : nullptr, t_first);
+    EXPECT_TRUE(t_first->mouseMove(3, 4));
+    EXPECT_TRUE(t_first->mouseMove(5, 6));
+    EXPECT_EQ(s_image.cursors, 1);
+    t_first->mouseLeft();
+    EXPECT_TRUE(t_first->mouseMove(5, 6));
+    EXPECT_EQ(s_image.cursors, 2);
+    EXPECT_EQ(s_image.moves, 3);
+    EXPECT_FALSE(t_first->mouseDown(1));
+    t_second->open();
+    EXPECT_EQ(TQCurrentMagnifier != nullptr ? TQCurrentMagnifier->get() : nullptr, t_second);
+    t_first->close();
+    EXPECT_EQ(TQCurrentMagnifier, nullptr);
+    EXPECT_EQ(s_image.ended, 1);
+    t_second->close();
+    TQMagnifierSetImageSeam(nullptr);
+}
+
+}  // namespace
