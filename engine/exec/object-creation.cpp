@@ -1,4 +1,5 @@
 #include "engine/exec/object-creation.h"
+#include "engine/objects/field/field.h"
 
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
@@ -230,6 +231,8 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
     TQControl *t_template = nullptr;
     if (type == kTQObjectTypeBackground || type == kTQObjectTypeGroup)
         t_template = g_template_group;
+    if (type == kTQObjectTypeField)
+        t_template = g_template_field;
     if (t_template == nullptr)
     {
         ctxt.status = kTQExecStatusError;

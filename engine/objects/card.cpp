@@ -1,4 +1,5 @@
 #include "engine/objects/card.h"
+#include "engine/objects/field/field.h"
 
 #include "engine/runtime/file-handles.h"
 #include "engine/objects/card-data.h"
@@ -1635,7 +1636,8 @@ bool TQControlTemplatesCreate()
     TQControlTemplatesDestroy();
     g_template_card = new (std::nothrow) TQCard;
     g_template_group = new (std::nothrow) TQGroup;
-    return g_template_card != nullptr && g_template_group != nullptr;
+    g_template_field = new (std::nothrow) TQField;
+    return g_template_card != nullptr && g_template_group != nullptr && g_template_field != nullptr;
 }
 
 void TQControlTemplatesDestroy()
@@ -1644,6 +1646,8 @@ void TQControlTemplatesDestroy()
     g_template_card = nullptr;
     delete g_template_group;
     g_template_group = nullptr;
+    delete g_template_field;
+    g_template_field = nullptr;
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
 }

@@ -1,6 +1,7 @@
 // The stack's record in a stack file: its own fields, then the records of
 // everything it owns, then its substacks. Also the fix-ups after a read
 // (shared groups, the stack's own font) and the stack-file list's text.
+#include "engine/objects/field/field.h"
 #include "engine/objects/stack.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/card-data.h"
@@ -51,9 +52,10 @@ TQObject *Next(TQObject *object)
 
 uint32_t SaveChild(TQObject *child, TQFileHandle *handle, TQObject *card, bool force, uint32_t version)
 {
-    // Cards and groups write their own tag first; the other control classes
-    // are not built yet.
-    if (child->getType() == kTQObjectTypeCard || child->getType() == kTQObjectTypeGroup)
+    // Cards, groups and fields write their own tag first; the other control
+    // classes are not built yet.
+    if (child->getType() == kTQObjectTypeCard || child->getType() == kTQObjectTypeGroup ||
+        child->getType() == kTQObjectTypeField)
         return child->saveRecord(handle, card, force, version);
     return kTQStreamStatusError;
 }
@@ -126,6 +128,10 @@ public:
         (void)object->getTextFontAttributes(t_name, t_size, t_style);
         return TQFontTableAdd(t_name != nullptr ? t_name : kTQEmptyName, t_style, t_size,
                               (object->getFontBits() & 0x40) != 0);
+    }
+    bool onField(TQObject *object) override
+    {
+        return onObject(object) && static_cast<TQField *>(object)->addRunFontsToTable();
     }
 };
 
