@@ -4,8 +4,12 @@
 
 #include "engine/objects/card-data.h"
 #include "engine/objects/field/field.h"
+#include "engine/objects/object-pickle.h"
+#include "foundation/data.h"
 #include "engine/objects/object-record.h"
 #include "engine/script/exec-context.h"
+
+#include <fstream>
 
 using namespace fieldtest;
 
@@ -226,6 +230,109 @@ TEST(FieldRecordTest, TabStopTextForms)
     delete[] t_codes;
     TQValueRelease(t_aligns);
     TQValueRelease(t_formatted);
+}
+
+}  // namespace
+
+namespace
+{
+
+void WriteSeed(const std::string &folder, const std::string &name, uint8_t version_code, uint8_t tag,
+               const std::vector<uint8_t> &record)
+{
+    std::vector<uint8_t> t_bytes = {version_code, tag};
+    t_bytes.insert(t_bytes.end(), record.begin() + 1, record.end());
+    std::ofstream t_file(folder + "/" + name, std::ios::binary);
+    t_file.write(reinterpret_cast<const char *>(t_bytes.data()), std::streamsize(t_bytes.size()));
+    ASSERT_TRUE(t_file.good());
+}
+
+// Seeds for the field record fuzzer, made by the field's own writer.
+TEST(FieldRecordSeeds, WritesTheFuzzSeeds)
+{
+    const char *t_folder = getenv("RUNVANE_WRITE_FIELD_SEEDS");
+    if (t_folder == nullptr)
+        GTEST_SKIP() << "seeds are written on request";
+    // Version codes of the fuzzer's table: 0 8100, 2 7000, 3 5500, 5 2400.
+    const std::pair<uint8_t, uint32_t> t_versions[] = {{0, 8100}, {2, 7000}, {3, 5500}, {5, 2400}};
+    for (auto [t_code, t_version] : t_versions)
+    {
+        TQField t_field;
+        t_field.setRect(TQRectangleMake(10, 20, 200, 100));
+        const uint16_t t_stops[] = {30, 60};
+        t_field.setTabStops(t_stops, 2);
+        t_field.setTextDirection(1);
+        for (uint32_t t_card : {1005u, 1006u})
+        {
+            TQCardData *t_records = new TQCardData(t_card);
+            TQParagraph *t_paragraphs = t_records->getParagraphs();
+            t_paragraphs->setText(t_card == 1005 ? u"first card\tcell" : u"second \u05d0\u05d1");
+            TQParagraph *t_list = t_paragraphs->split(3);
+            t_list->setListStyle(kTQListStyleDecimal);
+            t_list->setHidden(t_card == 1006);
+            RunAt(*t_list, 0)->split(1)->setTextShift(2);
+            t_field.setCardData(t_records, t_card);
+        }
+        auto [t_status, t_bytes] = SaveField(t_field, t_version);
+        ASSERT_EQ(t_status, 0u);
+        WriteSeed(t_folder, "field-" + std::to_string(t_version), t_code, kTQRecordTagField, t_bytes);
+
+        auto t_paragraph = MakeParagraph(u"styled text", {6});
+        RunAt(*t_paragraph, 1)->setTextSize(14);
+        t_paragraph->setTextAlign(1);
+        auto [t_para_status, t_para_bytes] = SaveParagraph(*t_paragraph, t_version);
+        ASSERT_EQ(t_para_status, 0u);
+        WriteSeed(t_folder, "paragraph-" + std::to_string(t_version), t_code, t_para_bytes[0], t_para_bytes);
+
+        ByteSwap t_swap;
+        TQFieldContent t_content;
+        t_content.setParagraphs(MakeParagraph(u"clip").release());
+        TQMemoryFileHandle t_output;
+        ASSERT_EQ(t_content.saveRecord(&t_output, nullptr, false, t_version), 0u);
+        WriteSeed(t_folder, "content-" + std::to_string(t_version), t_code, kTQRecordTagFieldContent,
+                  HandleBytes(t_output));
+    }
+}
+
+}  // namespace
+
+namespace
+{
+
+// Pickle seeds for the object pickle fuzzer: a field with two cards' texts
+// and a field content.
+TEST(FieldRecordSeeds, WritesThePickleSeeds)
+{
+    const char *t_folder = getenv("RUNVANE_WRITE_FIELD_PICKLE_SEEDS");
+    if (t_folder == nullptr)
+        GTEST_SKIP() << "seeds are written on request";
+    auto t_write = [t_folder](const std::string &name, TQDataRef data) {
+        std::ofstream t_file(std::string(t_folder) + "/" + name, std::ios::binary);
+        t_file.write(reinterpret_cast<const char *>(TQDataGetBytePtr(data)), std::streamsize(TQDataGetLength(data)));
+        ASSERT_TRUE(t_file.good());
+    };
+    TQField t_field;
+    t_field.setRect(TQRectangleMake(10, 20, 200, 100));
+    for (uint32_t t_card : {1005u, 1006u})
+    {
+        TQCardData *t_records = new TQCardData(t_card);
+        t_records->getParagraphs()->setText(t_card == 1005 ? u"one" : u"two\ttabbed");
+        RunAt(*t_records->getParagraphs(), 0)->split(1)->setTextStyle(1);
+        t_field.setCardData(t_records, t_card);
+    }
+    TQDataRef t_data = nullptr;
+    ASSERT_TRUE(TQObjectPickleSingle(&t_field, 0, t_data));
+    t_write("field-two-cards-8100", t_data);
+    TQValueRelease(t_data);
+
+    TQFieldContent t_content;
+    auto t_paragraph = MakeParagraph(u"clip board", {4});
+    RunAt(*t_paragraph, 1)->setTextSize(18);
+    t_paragraph->setListStyle(kTQListStyleDisc);
+    t_content.setParagraphs(t_paragraph.release());
+    ASSERT_TRUE(TQObjectPickleSingle(&t_content, 0, t_data));
+    t_write("field-content-8100", t_data);
+    TQValueRelease(t_data);
 }
 
 }  // namespace
