@@ -20,21 +20,6 @@ constexpr uint32_t kPackedMask = kTQParagraphAttrTextAlign | kTQParagraphAttrLis
                                  kTQParagraphAttrVGrid | kTQParagraphAttrDontWrap;
 constexpr uint32_t kHighMask = 0xF0000;
 
-uint32_t MeasureString(TQNameRef name, uint32_t version)
-{
-    TQStringRef t_string = TQNameGetString(name);
-    if (version >= 7000)
-    {
-        char *t_utf8 = nullptr;
-        uindex_t t_count = 0;
-        if (!TQStringConvertToUTF8(t_string, t_utf8, t_count))
-            return 0;
-        TQMemoryDeallocate(t_utf8);
-        return uint32_t(t_count) + (t_count >= 0x4000 ? 4 : 2);
-    }
-    return uint32_t(TQStringGetLength(t_string)) + 3;
-}
-
 // The packed u16 of the record from the block's first word and switches.
 uint16_t PackedValues(const TQParagraphAttributes &attributes)
 {
@@ -149,7 +134,7 @@ uint32_t TQParagraph::measureAttributes(uint32_t version) const
     if ((t_flags & kHighMask) != 0)
         t_length += 2;
     if ((t_flags & kTQParagraphAttrMetadata) != 0)
-        t_length += MeasureString(t_a.metadata, version);
+        t_length += TQTextRecordStringLength(t_a.metadata, version);
     if ((t_flags & kTQParagraphAttrListIndex) != 0)
         t_length += 2;
     if ((t_flags & kTQParagraphAttrTabAlign) != 0)

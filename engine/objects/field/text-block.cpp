@@ -26,22 +26,6 @@ bool IsEmptyName(TQNameRef name)
     return name == nullptr || TQStringGetLength(TQNameGetString(name)) == 0;
 }
 
-// The bytes a string takes in the record's string form.
-uint32_t MeasureRecordString(TQNameRef name, uint32_t version)
-{
-    TQStringRef t_string = TQNameGetString(name);
-    if (version >= 7000)
-    {
-        char *t_utf8 = nullptr;
-        uindex_t t_count = 0;
-        if (!TQStringConvertToUTF8(t_string, t_utf8, t_count))
-            return 0;
-        TQMemoryDeallocate(t_utf8);
-        return uint32_t(t_count) + (t_count >= 0x4000 ? 4 : 2);
-    }
-    return uint32_t(TQStringGetLength(t_string)) + 3;
-}
-
 uint32_t WriteRecordString(TQNameRef name, uint32_t version, TQFileHandle *handle)
 {
     return TQFileHandleWriteName(name, version >= 7000, 2, handle);
@@ -544,6 +528,21 @@ bool TQTextBlock::sameStyle(const TQTextBlock &other, bool ignore_link_state) co
 
 // ---- record ----
 
+uint32_t TQTextRecordStringLength(TQNameRef name, uint32_t version)
+{
+    TQStringRef t_string = TQNameGetString(name);
+    if (version >= 7000)
+    {
+        char *t_utf8 = nullptr;
+        uindex_t t_count = 0;
+        if (!TQStringConvertToUTF8(t_string, t_utf8, t_count))
+            return 0;
+        TQMemoryDeallocate(t_utf8);
+        return uint32_t(t_count) + (t_count >= 0x4000 ? 4 : 2);
+    }
+    return uint32_t(TQStringGetLength(t_string)) + 3;
+}
+
 bool TQTextBlock::isNativeText() const
 {
     if (m_paragraph == nullptr)
@@ -583,11 +582,11 @@ uint32_t TQTextBlock::measureRecordAttributes(uint32_t version) const
     if ((t_flags & kTQTextBlockFlagTextShift) != 0)
         t_length += 2;
     if ((t_flags & kTQTextBlockFlagLinkText) != 0)
-        t_length += MeasureRecordString(m_attributes->linkText, version);
+        t_length += TQTextRecordStringLength(m_attributes->linkText, version);
     if ((t_flags & kTQTextBlockFlagImageSource) != 0)
-        t_length += MeasureRecordString(m_attributes->imageSource, version);
+        t_length += TQTextRecordStringLength(m_attributes->imageSource, version);
     if ((t_flags & kTQTextBlockFlagMetadata) != 0)
-        t_length += MeasureRecordString(m_attributes->metadata, version);
+        t_length += TQTextRecordStringLength(m_attributes->metadata, version);
     return t_length;
 }
 

@@ -39,6 +39,10 @@ constexpr uint32_t kTQTextBlockFontMask = 0x07000000;
 constexpr uint8_t kTQRecordTagTextBlock = 13;
 constexpr uint8_t kTQRecordTagTextBlockExtended = 27;
 
+// The bytes a string takes in the records of field text: UTF-8 with its
+// compact count from 7000 on, else a native C string with a 2-byte prefix.
+uint32_t TQTextRecordStringLength(TQNameRef name, uint32_t version);
+
 // Three 16-bit channels.
 struct TQTextColor
 {

@@ -4,6 +4,7 @@
 #include "engine/objects/field/paragraph.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"
+#include "foundation/name.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,14 @@ namespace fieldtest
 {
 
 using Ranges = std::vector<std::pair<int32_t, int32_t>>;
+
+// An interned name the caller releases.
+inline TQNameRef Name(const char *text)
+{
+    TQNameRef t_name = nullptr;
+    EXPECT_TRUE(TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>(text), uindex_t(std::strlen(text)), t_name));
+    return t_name;
+}
 
 // [start, end) of every run.
 inline Ranges RunRanges(TQParagraph &paragraph)

@@ -10,13 +10,6 @@ using namespace fieldtest;
 namespace
 {
 
-TQNameRef Name(const char *text)
-{
-    TQNameRef t_name = nullptr;
-    EXPECT_TRUE(TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>(text), uindex_t(std::strlen(text)), t_name));
-    return t_name;
-}
-
 class ParagraphRecordTest : public ::testing::Test
 {
 protected:

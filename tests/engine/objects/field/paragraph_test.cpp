@@ -8,13 +8,6 @@ using namespace fieldtest;
 namespace
 {
 
-TQNameRef Name(const char *text)
-{
-    TQNameRef t_name = nullptr;
-    EXPECT_TRUE(TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>(text), uindex_t(std::strlen(text)), t_name));
-    return t_name;
-}
-
 TEST(ParagraphTest, AnEmptyParagraphHasOneEmptyRunOnFirstUse)
 {
     TQParagraph t_paragraph;
