@@ -1,4 +1,5 @@
 #include "engine/exec/object-creation.h"
+#include "engine/objects/field/field.h"
 
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
@@ -239,6 +240,8 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
         t_template = g_template_graphic;
     if (type == kTQObjectTypeScrollbar)
         t_template = g_template_scrollbar;
+    if (type == kTQObjectTypeField)
+        t_template = g_template_field;
     if (t_template == nullptr)
     {
         ctxt.status = kTQExecStatusError;

@@ -4,6 +4,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/field/paragraph.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/stackfile-stream.h"
@@ -22,14 +23,13 @@ TQCardHandleEntry *g_pushed_cards = nullptr;
 
 TQCardData::TQCardData(const TQCardData &source) : TQDLList(source), m_id(source.m_id)
 {
-    if (source.m_data <= 1)
-    {
-        m_data = source.m_data;
-        return;
-    }
+    m_paragraphs = TQParagraphCopyRing(source.m_paragraphs);
     const char *t_raw = source.getRawText();
     if (t_raw == nullptr)
-        return;  // paragraphs come with fields
+    {
+        m_data = source.isRawText() ? 0 : source.m_data;
+        return;
+    }
     size_t t_length = std::strlen(t_raw) + 1;
     char *t_copy = new (std::nothrow) char[t_length];
     if (t_copy == nullptr)
@@ -45,6 +45,91 @@ TQCardData::~TQCardData()
 {
     if (isRawText() && m_data > 1)
         delete[] reinterpret_cast<char *>(m_data);
+    TQParagraphFreeRing(m_paragraphs);
+}
+
+void TQParagraphFreeRing(TQParagraph *&x_ring)
+{
+    while (x_ring != nullptr)
+    {
+        TQParagraph *t_paragraph = x_ring;
+        t_paragraph->removeFromList(x_ring);
+        delete t_paragraph;
+    }
+}
+
+TQParagraph *TQParagraphCopyRing(const TQParagraph *ring)
+{
+    if (ring == nullptr)
+        return nullptr;
+    TQParagraph *t_copy = nullptr;
+    const TQParagraph *t_paragraph = ring;
+    do
+    {
+        TQParagraph *t_new = new (std::nothrow) TQParagraph(*t_paragraph);
+        if (t_new == nullptr)
+        {
+            TQParagraphFreeRing(t_copy);
+            return nullptr;
+        }
+        t_new->appendToList(t_copy);
+        t_paragraph = t_paragraph->nextParagraph();
+    } while (t_paragraph != ring);
+    return t_copy;
+}
+
+TQParagraph *TQCardData::getParagraphs()
+{
+    if (m_paragraphs != nullptr)
+        return m_paragraphs;
+    const char *t_raw = getRawText();
+    const char *t_from = t_raw != nullptr ? t_raw : "";
+    for (;;)
+    {
+        const char *t_end = std::strchr(t_from, '\n');
+        size_t t_count = t_end != nullptr ? size_t(t_end - t_from) : std::strlen(t_from);
+        std::u16string t_text;
+        t_text.reserve(t_count);
+        for (size_t i = 0; i < t_count; i++)
+            t_text.push_back(char16_t(uint8_t(t_from[i])));
+        TQParagraph *t_paragraph = new (std::nothrow) TQParagraph;
+        if (t_paragraph == nullptr)
+        {
+            TQParagraphFreeRing(m_paragraphs);
+            return nullptr;
+        }
+        t_paragraph->setText(t_text);
+        t_paragraph->appendToList(m_paragraphs);
+        if (t_end == nullptr)
+            break;
+        t_from = t_end + 1;
+    }
+    if (isRawText())
+    {
+        delete[] reinterpret_cast<char *>(m_data);
+        m_data = 0;
+        m_id &= 0x7FFFFFFF;
+    }
+    return m_paragraphs;
+}
+
+void TQCardData::setParagraphs(TQParagraph *paragraphs)
+{
+    if (isRawText() && m_data > 1)
+        delete[] reinterpret_cast<char *>(m_data);
+    if (isRawText())
+        m_data = 0;
+    m_id &= 0x7FFFFFFF;
+    if (paragraphs != m_paragraphs)
+        TQParagraphFreeRing(m_paragraphs);
+    m_paragraphs = paragraphs;
+}
+
+TQParagraph *TQCardData::takeParagraphs()
+{
+    TQParagraph *t_paragraphs = m_paragraphs;
+    m_paragraphs = nullptr;
+    return t_paragraphs;
 }
 
 void TQCardData::setRawText(char *text)
@@ -55,7 +140,7 @@ void TQCardData::setRawText(char *text)
     m_id |= 0x80000000u;
 }
 
-uint32_t TQCardData::save(TQFileHandle *handle, uint8_t tag, bool single_card) const
+uint32_t TQCardData::save(TQFileHandle *handle, uint8_t tag, bool single_card, uint32_t version) const
 {
     uint32_t t_id = single_card ? m_id & 0x80000000u : m_id;
     uint32_t t_status = TQFileHandleWriteUInt8(tag, handle);
@@ -67,11 +152,18 @@ uint32_t TQCardData::save(TQFileHandle *handle, uint8_t tag, bool single_card) c
         return TQFileHandleWriteUInt8(getHilite() ? 1 : 0, handle);
     if (isRawText())
         return TQFileHandleWriteCString(getRawText(), 4, handle);
-    // Paragraphs come with fields: a record holds none yet.
-    return kTQStreamStatusSuccess;
+    if (m_paragraphs == nullptr)
+        return kTQStreamStatusSuccess;
+    TQParagraph *t_paragraph = m_paragraphs;
+    do
+    {
+        t_status = t_paragraph->save(handle, version);
+        t_paragraph = t_paragraph->nextParagraph();
+    } while (t_status == kTQStreamStatusSuccess && t_paragraph != m_paragraphs);
+    return t_status;
 }
 
-uint32_t TQCardData::load(TQFileHandle *handle, uint8_t tag)
+uint32_t TQCardData::load(TQFileHandle *handle, uint8_t tag, uint32_t version)
 {
     uint32_t t_id;
     uint32_t t_status = TQFileHandleReadUInt32(t_id, handle);
@@ -82,6 +174,7 @@ uint32_t TQCardData::load(TQFileHandle *handle, uint8_t tag)
         delete[] reinterpret_cast<char *>(m_data);
     m_id &= 0x7FFFFFFF;
     m_data = 0;
+    TQParagraphFreeRing(m_paragraphs);
     if (tag == kTQRecordTagButtonCardData)
     {
         uint8_t t_hilite;
@@ -102,26 +195,39 @@ uint32_t TQCardData::load(TQFileHandle *handle, uint8_t tag)
         setRawText(t_text);
         return kTQStreamStatusSuccess;
     }
-    uint8_t t_next;
-    t_status = TQFileHandleReadUInt8(t_next, handle);
-    if (t_status != kTQStreamStatusSuccess)
-        return t_status;
-    // Paragraph records come with fields.
-    if (t_next == kTQRecordTagParagraph || t_next == kTQRecordTagParagraphNew)
-        return kTQStreamStatusError;
-    t_status = TQFileHandleSeekCurrent(handle, -1);
-    if (t_status == kTQStreamStatusSuccess)
-        m_id = t_id;
-    return t_status;
+    m_id = t_id;
+    for (;;)
+    {
+        // A record may end its stream.
+        if (TQFileHandleIsAtEnd(handle))
+            return kTQStreamStatusSuccess;
+        uint8_t t_next;
+        t_status = TQFileHandleReadUInt8(t_next, handle);
+        if (t_status != kTQStreamStatusSuccess)
+            return t_status;
+        if (t_next != kTQRecordTagParagraph && t_next != kTQRecordTagParagraphNew)
+            return TQFileHandleSeekCurrent(handle, -1);
+        TQParagraph *t_paragraph = new (std::nothrow) TQParagraph;
+        if (t_paragraph == nullptr)
+            return kTQStreamStatusError;
+        t_status = t_paragraph->load(handle, version, t_next == kTQRecordTagParagraphNew);
+        if (t_status != kTQStreamStatusSuccess)
+        {
+            delete t_paragraph;
+            return t_status;
+        }
+        t_paragraph->appendToList(m_paragraphs);
+    }
 }
 
-uint32_t TQCardDataSaveRing(const TQCardData *ring, uint8_t tag, uint32_t card_id, TQFileHandle *handle)
+uint32_t TQCardDataSaveRing(const TQCardData *ring, uint8_t tag, uint32_t card_id, TQFileHandle *handle,
+                            uint32_t version)
 {
     TQ_FOR_EACH_CARD_DATA(const_cast<TQCardData *>(ring), t_record)
     {
         if (card_id != 0 && t_record->getId() != card_id)
             continue;
-        uint32_t t_status = t_record->save(handle, tag, card_id != 0);
+        uint32_t t_status = t_record->save(handle, tag, card_id != 0, version);
         if (t_status != kTQStreamStatusSuccess || card_id != 0)
             return t_status;
     }

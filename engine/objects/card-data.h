@@ -12,6 +12,7 @@ class TQCard;
 class TQExecContext;
 class TQFileHandle;
 class TQObject;
+class TQParagraph;
 class TQStack;
 
 // The per-card state of a control whose contents differ between cards: a
@@ -20,7 +21,7 @@ class TQCardData : public TQDLList
 {
 public:
     explicit TQCardData(uint32_t id) : m_id(id) {}
-    // Hilites and raw text are copied; paragraphs come with fields.
+    // Hilites, raw text and paragraphs are copied.
     TQCardData(const TQCardData &source);
     TQCardData &operator=(const TQCardData &) = delete;
     ~TQCardData() override;
@@ -37,24 +38,45 @@ public:
     void setRawText(char *text);
     const char *getRawText() const { return isRawText() && m_data > 1 ? reinterpret_cast<const char *>(m_data) : nullptr; }
 
+    // ---- a field's text ----
+    // The ring of paragraphs, split at line feeds from raw text on first
+    // use; an empty record gets one empty paragraph. Null only when memory
+    // runs out.
+    TQParagraph *getParagraphs();
+    // Takes the ring over (null: none), dropping raw text.
+    void setParagraphs(TQParagraph *paragraphs);
+    // The ring, now the caller's; the record holds none.
+    TQParagraph *takeParagraphs();
+    bool hasParagraphs() const { return m_paragraphs != nullptr; }
+    // A field's per-card scroll records keep the vertical scroll instead.
+    int32_t getScroll() const { return int32_t(uint32_t(m_data)); }
+    void setScroll(int32_t scroll) { m_data = uintptr_t(uint32_t(scroll)); }
+
     // ---- the stored form, inside its control's record ----
     // The owner's tag (9 a button's, 11 a field's), the card id (written as
     // 0 for a single card, the raw-text bit kept), then a button's hilite or
-    // a field's raw text. Statuses 0 success, 2 error, 3 end of the data.
-    [[nodiscard]] uint32_t save(TQFileHandle *handle, uint8_t tag, bool single_card) const;
+    // a field's raw text or paragraph records. Statuses 0 success, 2 error,
+    // 3 end of the data.
+    [[nodiscard]] uint32_t save(TQFileHandle *handle, uint8_t tag, bool single_card, uint32_t version) const;
     // What follows the tag, which the owner has read. A field's paragraph
-    // records fail until fields exist; the first other byte is put back.
-    [[nodiscard]] uint32_t load(TQFileHandle *handle, uint8_t tag);
+    // records run up to the first other byte, which is put back.
+    [[nodiscard]] uint32_t load(TQFileHandle *handle, uint8_t tag, uint32_t version);
 
 private:
     uint32_t m_id;
-    // 0 or 1 for a hilite, else a pointer.
+    // 0 or 1 for a hilite, a scroll, else a pointer to raw text.
     uintptr_t m_data = 0;
+    TQParagraph *m_paragraphs = nullptr;
 };
 
 // The ring's records as their control stores them; with a card id only
 // that card's record, under id 0 (a pickled card).
-[[nodiscard]] uint32_t TQCardDataSaveRing(const TQCardData *ring, uint8_t tag, uint32_t card_id, TQFileHandle *handle);
+[[nodiscard]] uint32_t TQCardDataSaveRing(const TQCardData *ring, uint8_t tag, uint32_t card_id, TQFileHandle *handle,
+                                         uint32_t version);
+// Frees a ring of paragraphs.
+void TQParagraphFreeRing(TQParagraph *&x_ring);
+// A copy of a ring of paragraphs, or null.
+TQParagraph *TQParagraphCopyRing(const TQParagraph *ring);
 
 // Frees every record of the ring.
 void TQCardDataFreeRing(TQCardData *&x_ring);

@@ -1,4 +1,5 @@
 #include "engine/objects/card.h"
+#include "engine/objects/field/field.h"
 
 #include "engine/runtime/file-handles.h"
 #include "engine/objects/card-data.h"
@@ -1664,10 +1665,11 @@ bool TQControlTemplatesCreate()
     g_template_card = new (std::nothrow) TQCard;
     g_template_group = new (std::nothrow) TQGroup;
     g_template_button = new (std::nothrow) TQButton;
+    g_template_field = new (std::nothrow) TQField;
     g_template_graphic = new (std::nothrow) TQGraphic;
     g_template_scrollbar = new (std::nothrow) TQScrollbar;
     return g_template_card != nullptr && g_template_group != nullptr && g_template_button != nullptr &&
-           g_template_graphic != nullptr && g_template_scrollbar != nullptr;
+           g_template_field != nullptr && g_template_graphic != nullptr && g_template_scrollbar != nullptr;
 }
 
 void TQControlTemplatesDestroy()
@@ -1682,6 +1684,8 @@ void TQControlTemplatesDestroy()
     g_template_graphic = nullptr;
     delete g_template_scrollbar;
     g_template_scrollbar = nullptr;
+    delete g_template_field;
+    g_template_field = nullptr;
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
 }

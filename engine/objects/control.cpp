@@ -1,4 +1,5 @@
 #include "engine/objects/control.h"
+#include "engine/objects/field/field.h"
 
 #include "engine/objects/interface-values.h"
 #include "engine/render/bitmap-effects.h"
@@ -699,6 +700,9 @@ uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     case kTQRecordTagMagnifier:
         r_control = new (std::nothrow) TQMagnifier;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagField:
+        r_control = new (std::nothrow) TQField;
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     default:
         // Including the control classes still to come.

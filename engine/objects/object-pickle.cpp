@@ -1,5 +1,7 @@
 #include "engine/objects/object-pickle.h"
 
+#include "engine/objects/field/field.h"
+
 #include "engine/runtime/file-handles.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
@@ -164,6 +166,8 @@ TQObject *CreateForTag(uint8_t tag)
     }
     case kTQRecordTagCard:
         return new (std::nothrow) TQCard;
+    case kTQRecordTagFieldContent:
+        return new (std::nothrow) TQFieldContent;
     default:
         // Audio and video clips and field contents come with their
         // subsystems; until then their records cannot be read.

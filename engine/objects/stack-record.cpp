@@ -1,6 +1,7 @@
 // The stack's record in a stack file: its own fields, then the records of
 // everything it owns, then its substacks. Also the fix-ups after a read
 // (shared groups, the stack's own font) and the stack-file list's text.
+#include "engine/objects/field/field.h"
 #include "engine/objects/stack.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/card-data.h"
@@ -52,19 +53,22 @@ TQObject *Next(TQObject *object)
 
 uint32_t SaveChild(TQObject *child, TQFileHandle *handle, TQObject *card, bool force, uint32_t version)
 {
-    // Cards, groups and buttons write their own tag first; the other control
-    // classes are not built yet.
-    if (child->getType() == kTQObjectTypeCard || child->getType() == kTQObjectTypeGroup ||
-        child->getType() == kTQObjectTypeButton)
+    // Every control class built so far writes its own tag first.
+    switch (child->getType())
+    {
+    case kTQObjectTypeCard:
+    case kTQObjectTypeGroup:
+    case kTQObjectTypeButton:
+    case kTQObjectTypeField:
+    case kTQObjectTypeGraphic:
+    case kTQObjectTypeScrollbar:
+    case kTQObjectTypeEPS:
+    case kTQObjectTypeColorPalette:
+    case kTQObjectTypeMagnifier:
         return child->saveRecord(handle, card, force, version);
-    if (child->getType() == kTQObjectTypeGraphic)
-        return child->saveRecord(handle, card, force, version);
-    if (child->getType() == kTQObjectTypeScrollbar)
-        return child->saveRecord(handle, card, force, version);
-    if (child->getType() == kTQObjectTypeEPS || child->getType() == kTQObjectTypeColorPalette ||
-        child->getType() == kTQObjectTypeMagnifier)
-        return child->saveRecord(handle, card, force, version);
-    return kTQStreamStatusError;
+    default:
+        return kTQStreamStatusError;
+    }
 }
 
 // A new object for an owned record's tag; null for a class not built yet
@@ -135,6 +139,10 @@ public:
         (void)object->getTextFontAttributes(t_name, t_size, t_style);
         return TQFontTableAdd(t_name != nullptr ? t_name : kTQEmptyName, t_style, t_size,
                               (object->getFontBits() & 0x40) != 0);
+    }
+    bool onField(TQObject *object) override
+    {
+        return onObject(object) && static_cast<TQField *>(object)->addRunFontsToTable();
     }
 };
 

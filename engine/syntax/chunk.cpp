@@ -1049,9 +1049,16 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
         {
             if (t_url_contents != nullptr)
                 TQValueRelease(t_url_contents);
-            // The text of fields, buttons, images and clips, and the chunk
-            // functions' own text in a field, belong to classes not built
-            // yet; every object so far has none.
+            // A field's text is its text property; the text of buttons,
+            // images and clips, and the chunk functions' own text in a
+            // field, belong to classes and forms not built yet.
+            TQStringRef t_text = nullptr;
+            if (t_object.object->getType() == kTQObjectTypeField &&
+                t_object.object->getStringProperty(ctxt, t_object.part_id, 572, false, t_text))
+            {
+                TQExecValueSetValueRef(r_value, t_text);
+                return true;
+            }
             ctxt.throwError(kTQExecErrorChunkNoText);
             TQExecValueSetValueRef(r_value, TQValueRetain(kTQEmptyString));
             return true;

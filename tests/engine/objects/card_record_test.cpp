@@ -2,6 +2,7 @@
 // of every format the readers meet, writers that give them back byte for
 // byte, cut records, children of classes that do not exist yet and nesting
 // deeper than the reader takes.
+#include "engine/objects/field/paragraph.h"
 #include "tests/engine/objects/card-fixture.h"
 
 #include "engine/render/bitmap-effects.h"
@@ -635,9 +636,16 @@ TEST_F(CardRecord, CardDataRecords)
          Cat({{11}, U32(0x80000000u | 1005), U32(4), {'a', '\n', 'b', 0, 4}}), 0},
         // Without paragraphs the record ends at the next byte.
         {kTQRecordTagFieldCardData, [](TQCardData &) {}, Cat({{11}, U32(1005), {4}}), 0},
-        // Paragraph records come with fields.
-        {kTQRecordTagFieldCardData, nullptr, Cat({{11}, U32(1005), {kTQRecordTagParagraph}}), 2},
-        {kTQRecordTagFieldCardData, nullptr, Cat({{11}, U32(1005), {kTQRecordTagParagraphNew}}), 2},
+        // Paragraph records up to the next other byte.
+        {kTQRecordTagFieldCardData,
+         [](TQCardData &d) {
+             TQParagraph *t_paragraphs = d.getParagraphs();
+             t_paragraphs->setText(u"x");
+         },
+         Cat({{11}, U32(1005), {kTQRecordTagParagraph, 0, 1, 'x', 13}, U32(0x27000008), {0, 0}, U32(0), U32(2), {4}}),
+         0},
+        // A paragraph cut short fails the record.
+        {kTQRecordTagFieldCardData, nullptr, Cat({{11}, U32(1005), {kTQRecordTagParagraphNew, 0}}), 2},
     };
     for (const Case &t_case : t_cases)
     {
@@ -646,12 +654,12 @@ TEST_F(CardRecord, CardDataRecords)
             TQCardData t_data(1005);
             t_case.fill(t_data);
             TQMemoryFileHandle t_output;
-            ASSERT_EQ(t_data.save(&t_output, t_case.tag, false), 0u);
+            ASSERT_EQ(t_data.save(&t_output, t_case.tag, false, 8100), 0u);
             EXPECT_EQ(Contents(t_output), Bytes(t_case.bytes.begin(), t_case.bytes.end() - 1));
         }
         TQMemoryFileHandle t_input(t_case.bytes.data() + 1, uint32_t(t_case.bytes.size() - 1));
         TQCardData t_read(0);
-        ASSERT_EQ(t_read.load(&t_input, t_case.tag), t_case.status);
+        ASSERT_EQ(t_read.load(&t_input, t_case.tag, 8100), t_case.status);
         if (t_case.status != 0)
             continue;
         EXPECT_EQ(t_input.getSize() - t_input.tell(), 1u);
@@ -659,7 +667,7 @@ TEST_F(CardRecord, CardDataRecords)
         if (t_case.fill)
         {
             TQMemoryFileHandle t_again;
-            ASSERT_EQ(t_read.save(&t_again, t_case.tag, false), 0u);
+            ASSERT_EQ(t_read.save(&t_again, t_case.tag, false, 8100), 0u);
             EXPECT_EQ(Contents(t_again), Bytes(t_case.bytes.begin(), t_case.bytes.end() - 1));
         }
     }
@@ -675,8 +683,8 @@ TEST_F(CardRecord, CardDataForOneCardIsWrittenUnderIdZero)
         t_record->appendToList(t_ring);
     }
     TQMemoryFileHandle t_all, t_one;
-    ASSERT_EQ(TQCardDataSaveRing(t_ring, kTQRecordTagButtonCardData, 0, &t_all), 0u);
-    ASSERT_EQ(TQCardDataSaveRing(t_ring, kTQRecordTagButtonCardData, 1006, &t_one), 0u);
+    ASSERT_EQ(TQCardDataSaveRing(t_ring, kTQRecordTagButtonCardData, 0, &t_all, 8100), 0u);
+    ASSERT_EQ(TQCardDataSaveRing(t_ring, kTQRecordTagButtonCardData, 1006, &t_one, 8100), 0u);
     EXPECT_EQ(Contents(t_all), Cat({{9}, U32(1005), {0}, {9}, U32(1006), {1}}));
     EXPECT_EQ(Contents(t_one), Cat({{9}, U32(0), {1}}));
     TQCardDataFreeRing(t_ring);

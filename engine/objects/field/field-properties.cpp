@@ -1,0 +1,100 @@
+// The field's property table. Its rows for text, sharing and tab stops;
+// the table grows with the field's display, selection and text forms.
+#include "engine/objects/control-properties.h"
+#include "engine/objects/field/field.h"
+#include "engine/objects/property-table.h"
+#include "engine/script/exec-context.h"
+#include "foundation/string.h"
+
+namespace
+{
+
+enum : uint32_t
+{
+    kPropText = 572,
+    kPropSharedText = 557,
+};
+
+TQField *FieldOf(const TQPropertyTarget &target)
+{
+    return static_cast<TQField *>(target.object);
+}
+
+void GetText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
+{
+    TQStringRef t_text = nullptr;
+    if (!FieldOf(target)->copyText(target.part_id, t_text))
+    {
+        ctxt.status = kTQExecStatusError;
+        t_text = TQValueRetain(kTQEmptyString);
+    }
+    *static_cast<TQStringRef *>(r_native) = t_text;
+}
+
+void SetText(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+{
+    if (!FieldOf(target)->setText(target.part_id, *static_cast<const TQStringRef *>(native)))
+        ctxt.status = kTQExecStatusError;
+}
+
+void GetSharedText(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    *static_cast<bool *>(r_native) = (FieldOf(target)->getFlags() & kTQFieldFlagSharedText) != 0;
+}
+
+void SetSharedText(TQExecContext &, const TQPropertyTarget &target, const void *native)
+{
+    FieldOf(target)->setSharedText(*static_cast<const bool *>(native));
+}
+
+void GetTabStops(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
+{
+    TQField *t_field = FieldOf(target);
+    TQStringRef t_text = nullptr;
+    if (!TQFieldFormatTabStops(kTQPropertyTabStops, t_field->getTabStops(), t_field->getTabStopCount(), t_text))
+    {
+        ctxt.status = kTQExecStatusError;
+        t_text = TQValueRetain(kTQEmptyString);
+    }
+    *static_cast<TQStringRef *>(r_native) = t_text;
+}
+
+void SetTabStops(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+{
+    uint16_t *t_stops = nullptr;
+    uint16_t t_count = 0;
+    if (!TQFieldParseTabStops(ctxt, kTQPropertyTabStops, *static_cast<const TQStringRef *>(native), t_stops, t_count))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    FieldOf(target)->setTabStops(t_stops, t_count);
+    delete[] t_stops;
+}
+
+constexpr TQPropertyInfo Entry(uint32_t id, uint32_t type, TQPropertyGetPlain get, TQPropertySetPlain set)
+{
+    TQPropertyInfo t_info{};
+    t_info.property_id = id;
+    t_info.type = type;
+    t_info.getter.plain = get;
+    t_info.setter.plain = set;
+    return t_info;
+}
+
+const TQPropertyInfo kFieldEntries[] = {
+    Entry(kPropText, kTQPropertyTypeString, GetText, SetText),
+    Entry(kPropSharedText, kTQPropertyTypeBool, GetSharedText, SetSharedText),
+    Entry(kTQPropertyTabStops, kTQPropertyTypeString, GetTabStops, SetTabStops),
+};
+
+}  // namespace
+
+const TQPropertyTable kTQFieldPropertyTable = {&kTQControlPropertyTable,
+                                               uint32_t(sizeof(kFieldEntries) / sizeof(kFieldEntries[0])),
+                                               kFieldEntries};
+
+const TQPropertyTable *TQField::getPropertyTable() const
+{
+    return &kTQFieldPropertyTable;
+}

@@ -1,0 +1,203 @@
+// The text control: styled text as rings of paragraphs, one per card the
+// field is shown on (or one shared), its record and extended data, and the
+// field-content object that carries a text in pickles and on the clipboard.
+// Drawing, events, selection and editing on screen are still the control's.
+#pragma once
+
+#include "engine/objects/control.h"
+#include "engine/objects/field/paragraph.h"
+
+#include <cstdint>
+
+class TQCardData;
+class TQExecContext;
+
+constexpr uint32_t kTQFieldFlagVGrid = 0x1;
+constexpr uint32_t kTQFieldFlagHGrid = 0x2;
+constexpr uint32_t kTQFieldFlagAlignMask = 0x600;
+constexpr uint32_t kTQFieldFlagAutoTab = 0x4000;
+constexpr uint32_t kTQFieldFlagDontSearch = 0x8000;
+constexpr uint32_t kTQFieldFlagDontWrap = 0x10000;
+constexpr uint32_t kTQFieldFlagFixedLineHeight = 0x20000;
+constexpr uint32_t kTQFieldFlagLockText = 0x40000;
+constexpr uint32_t kTQFieldFlagShowLines = 0x80000;
+constexpr uint32_t kTQFieldFlagSharedText = 0x100000;
+constexpr uint32_t kTQFieldFlagListBehavior = 0x200000;
+constexpr uint32_t kTQFieldFlagHScrollbar = 0x400000;
+constexpr uint32_t kTQFieldFlagVScrollbar = 0x800000;
+constexpr uint32_t kTQFieldFlagTabStops = 0x4000000;
+
+constexpr uint32_t kTQFieldStateNestedOpenKept = 0x1000000;
+constexpr uint32_t kTQFieldStateSendingTextChanged = 0x4000000;
+
+constexpr uint8_t kTQRecordTagFieldContent = 25;
+
+// Property ids of the tab stop text forms.
+constexpr uint32_t kTQPropertyTabStops = 585;
+constexpr uint32_t kTQPropertyTabWidths = 610;
+
+class TQField : public TQControl
+{
+public:
+    TQField();
+    TQField(const TQField &source);
+    TQField &operator=(const TQField &) = delete;
+    ~TQField() override;
+
+    int32_t getType() const override { return kTQObjectTypeField; }
+    const char *getTypeName() const override { return "field"; }
+    bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onField(this); }
+    const TQPropertyTable *getPropertyTable() const override;
+    void open() override;
+    void close() override;
+    bool updateFont(TQFont *font, bool changed) override;
+    TQControl *clone(bool place, uint32_t creation_code, bool hidden) override;
+
+    // ---- per-card texts ----
+    TQCardData *getCardData(uint32_t card_id, bool keep) override;
+    void setCardData(TQCardData *&x_records, uint32_t card_id) override;
+    void tidyCardData() override;
+    // The record of the card in the ring (0 with sharedText); created and
+    // appended when asked.
+    TQCardData *findCardText(TQCardData *&x_ring, uint32_t card_id, bool create);
+    // The paragraphs the card shows: the shown ones when open (and no card
+    // is named, or with sharedText), else the card's record's; 0 names the
+    // stack's current card.
+    TQParagraph *getCardParagraphs(uint32_t card_id);
+    TQParagraph *getParagraphs() const { return m_paragraphs; }
+    TQCardData *getCardTexts() const { return m_card_texts; }
+    TQCardData *getCardScrolls() const { return m_card_scrolls; }
+
+    // The card's text with a line feed between paragraphs.
+    [[nodiscard]] bool copyText(uint32_t card_id, TQStringRef &r_text);
+    // Replaces the card's text with plain paragraphs split at line feeds
+    // (and CR LF, CR, U+2029).
+    [[nodiscard]] bool setText(uint32_t card_id, TQStringRef text);
+
+    // Replaces [start, end) of the card's text (code units, each break
+    // counting one) by the text, which takes the style found at start;
+    // breaks in it make paragraphs. False when the range lies outside.
+    [[nodiscard]] bool replaceText(uint32_t card_id, int32_t start, int32_t end, TQStringRef text);
+
+    // ---- offsets ----
+    uint32_t countCharsInRange(uint32_t card_id, int32_t start, int32_t end);
+    void indicesToCharRange(uint32_t card_id, int32_t &x_start, int32_t &x_end);
+    void charRangeToIndices(uint32_t card_id, int32_t &r_start, int32_t &r_end, int32_t char_start,
+                            int32_t char_count);
+
+    // ---- settings ----
+    bool isVisualCursorMovement() const { return m_cursor_movement != 2; }
+    int32_t getTextDirection() const { return m_text_direction; }
+    void setTextDirection(int32_t direction) { m_text_direction = direction; }
+    int32_t getCursorMovement() const { return m_cursor_movement; }
+    void setCursorMovement(int32_t movement) { m_cursor_movement = movement; }
+    uint8_t getKeyboardType() const { return m_keyboard_types & 0xF; }
+    uint8_t getReturnKeyType() const { return uint8_t(m_keyboard_types >> 4); }
+    void setKeyboardTypes(uint8_t keyboard, uint8_t return_key)
+    {
+        m_keyboard_types = uint8_t((keyboard & 0xF) | (return_key << 4));
+    }
+    int16_t getFirstIndent() const { return m_first_indent; }
+    int16_t getScrollbarWidth() const { return m_scrollbar_width; }
+    int32_t getVScroll() const { return m_v_scroll; }
+    // Only kept per card with a vertical scrollbar.
+    void setVScroll(int32_t scroll) { m_v_scroll = scroll; }
+    uint16_t getTabStopCount() const { return m_tab_stop_count; }
+    const uint16_t *getTabStops() const { return m_tab_stops; }
+    // Sets the has-tab-stops flag to match.
+    void setTabStops(const uint16_t *stops, uint16_t count);
+    uint16_t getTabAlignCount() const { return m_tab_align_count; }
+    const int32_t *getTabAligns() const { return m_tab_aligns; }
+    void setTabAligns(const int32_t *codes, uint16_t count);
+    // 0 scrolling, 1 rectangle, 2 transparent, 3 shadow, 4 opaque.
+    uint32_t getStyle() const;
+
+    // Turned on, the text the field shows (closed: the current card's)
+    // becomes the shared one unless card 0 has one already.
+    void setSharedText(bool on);
+
+    // Sends "textChanged" unless one is on its way.
+    void notifyTextChanged();
+
+    // ---- records ----
+    uint32_t saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version) override;
+    uint32_t loadRecord(TQFileHandle *handle, uint32_t version) override;
+    uint32_t saveExtendedData(TQObjectOutputStream &stream, TQObject *part, uint32_t version) override;
+    uint32_t loadExtendedDataIfPresent(TQObjectInputStream &stream, uint32_t version, uint32_t remaining) override;
+    uint32_t minimumSaveVersion() const override;
+    // Adds the fonts of styled runs to the stack file's font table.
+    bool addRunFontsToTable();
+
+private:
+    TQStack *getFieldStack();
+    uint32_t currentCardId();
+    // Stores the shown paragraphs into the head record.
+    void storeShownParagraphs();
+    void storeScroll(uint32_t card_id);
+    // The shown paragraphs get the field as owner and its font.
+    void attachParagraphs(TQParagraph *paragraphs);
+    void closeParagraphs(TQParagraph *paragraphs);
+
+    TQCardData *m_card_texts = nullptr;
+    TQCardData *m_saved_card_text = nullptr;
+    TQCardData *m_card_scrolls = nullptr;
+    TQParagraph *m_paragraphs = nullptr;
+    TQParagraph *m_saved_paragraphs = nullptr;
+    int32_t m_h_scroll = 0;
+    int32_t m_v_scroll = 0;
+    int16_t m_first_indent = 0;
+    int16_t m_scrollbar_width;
+    uint16_t m_tab_stop_count = 0;
+    uint16_t *m_tab_stops = nullptr;
+    uint16_t m_tab_align_count = 0;
+    int32_t *m_tab_aligns = nullptr;
+    TQControl *m_v_scrollbar = nullptr;
+    TQControl *m_h_scrollbar = nullptr;
+    TQStringRef m_label;
+    int32_t m_text_direction = -1;
+    int32_t m_cursor_movement = 0;
+    uint8_t m_keyboard_types = 0;
+};
+
+// A field text on its own, for pickles and the styled-text clipboard.
+class TQFieldContent : public TQObject
+{
+public:
+    TQFieldContent() = default;
+    TQFieldContent(const TQFieldContent &) = delete;
+    TQFieldContent &operator=(const TQFieldContent &) = delete;
+    ~TQFieldContent() override;
+
+    const char *getTypeName() const override { return "field content"; }
+    uint32_t saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version) override;
+    uint32_t loadRecord(TQFileHandle *handle, uint32_t version) override;
+    void setParagraphs(TQParagraph *paragraphs);
+    TQParagraph *getParagraphs() const { return m_paragraphs; }
+    // Every paragraph gets the owner; the content is left empty.
+    TQParagraph *takeParagraphs(TQObject *owner);
+
+private:
+    TQParagraph *m_paragraphs = nullptr;
+};
+
+// The engine-wide field handles; each empties when its field goes.
+TQField *TQFieldGetActive();
+TQField *TQFieldGetFound();
+TQField *TQFieldGetClicked();
+void TQFieldSetActive(TQField *field);
+void TQFieldSetFound(TQField *field);
+void TQFieldSetClicked(TQField *field);
+
+// Tab stops as text: comma-separated non-negative integers; for tabStops a
+// value below the previous stop is relative to it, for tabWidths every value
+// after the first. A bad value records 204 with the text as hint; a stop
+// beyond 65,535 too. The array is new[] and the caller's.
+[[nodiscard]] bool TQFieldParseTabStops(TQExecContext &ctxt, uint32_t property_id, TQStringRef text,
+                                        uint16_t *&r_stops, uint16_t &r_count);
+[[nodiscard]] bool TQFieldFormatTabStops(uint32_t property_id, const uint16_t *stops, uint16_t count,
+                                         TQStringRef &r_text);
+// "left", "center", "right", caselessly; the array is new[].
+[[nodiscard]] bool TQFieldParseAlignmentList(TQStringRef text, int32_t *&r_codes, uint16_t &r_count);
+[[nodiscard]] bool TQFieldFormatAlignmentList(const int32_t *codes, uint16_t count, TQStringRef &r_text);
+
+extern TQField *g_template_field;

@@ -1,0 +1,271 @@
+// One paragraph of a field's text: its characters (UTF-16 code units, no
+// paragraph break inside), the style runs covering them and the optional
+// attribute block. A field keeps a ring of these per card.
+#pragma once
+
+#include "engine/objects/field/text-block.h"
+#include "engine/render/font.h"
+#include "engine/runtime/dllist.h"
+#include "foundation/value.h"
+
+#include <cstdint>
+#include <string>
+
+class TQFileHandle;
+class TQObject;
+
+constexpr int32_t kTQParagraphNoIndex = 0x7FFFFFFF;
+constexpr int32_t kTQParagraphMaxLength = 0x7FFFFFFE;
+// A joined paragraph may not grow beyond this.
+constexpr int32_t kTQParagraphMaxJoinedLength = 0x7FFFFFDE;
+
+// Paragraph state bits.
+constexpr uint8_t kTQParagraphStateSelectedFromStart = 1;
+constexpr uint8_t kTQParagraphStateSelectedToEnd = 2;
+constexpr uint8_t kTQParagraphStateRunsChanged = 4;
+
+// Deletion modes: 0 leaves a plain empty run at the point, 1 none, 2 one
+// with the deleted text's style.
+constexpr uint32_t kTQParagraphDeletePlain = 0;
+constexpr uint32_t kTQParagraphDeleteClean = 1;
+constexpr uint32_t kTQParagraphDeleteKeepStyle = 2;
+
+// Presence bits of the attribute block.
+constexpr uint32_t kTQParagraphAttrTextAlign = 0x00001;
+constexpr uint32_t kTQParagraphAttrList = 0x00002;
+constexpr uint32_t kTQParagraphAttrFirstIndent = 0x00004;
+constexpr uint32_t kTQParagraphAttrLeftIndent = 0x00008;
+constexpr uint32_t kTQParagraphAttrRightIndent = 0x00010;
+constexpr uint32_t kTQParagraphAttrSpaceAbove = 0x00020;
+constexpr uint32_t kTQParagraphAttrSpaceBelow = 0x00040;
+constexpr uint32_t kTQParagraphAttrTabStops = 0x00080;
+constexpr uint32_t kTQParagraphAttrBackgroundColor = 0x00100;
+constexpr uint32_t kTQParagraphAttrBorderWidth = 0x00200;
+constexpr uint32_t kTQParagraphAttrListIndent = 0x00400;
+constexpr uint32_t kTQParagraphAttrHGrid = 0x00800;
+constexpr uint32_t kTQParagraphAttrVGrid = 0x01000;
+constexpr uint32_t kTQParagraphAttrBorderColor = 0x02000;
+constexpr uint32_t kTQParagraphAttrDontWrap = 0x04000;
+constexpr uint32_t kTQParagraphAttrPadding = 0x08000;
+constexpr uint32_t kTQParagraphAttrHidden = 0x10000;
+constexpr uint32_t kTQParagraphAttrMetadata = 0x20000;
+constexpr uint32_t kTQParagraphAttrListIndex = 0x40000;
+constexpr uint32_t kTQParagraphAttrTabAlign = 0x80000;
+constexpr uint32_t kTQParagraphAttrPresenceMask = 0xFFFFF;
+
+// List styles.
+enum TQListStyle : uint8_t
+{
+    kTQListStyleNone,
+    kTQListStyleDisc,
+    kTQListStyleCircle,
+    kTQListStyleSquare,
+    kTQListStyleDecimal,
+    kTQListStyleLowerLatin,
+    kTQListStyleUpperLatin,
+    kTQListStyleLowerRoman,
+    kTQListStyleUpperRoman,
+    kTQListStyleSkip,
+};
+
+// The first word holds the presence bits in 0-19 and the packed values in
+// 20-31: textAlign 20-21, listStyle 22-25, listDepth - 1 26-29, vGrid 30,
+// hGrid 31.
+struct TQParagraphAttributes
+{
+    uint32_t flags = 0;
+    // Bit 0 dontWrap, bit 1 hidden.
+    uint8_t switches = 0;
+    uint8_t borderWidth = 0;
+    uint8_t padding = 0;
+    // The first indent or the list indent, whichever presence bit is set.
+    int16_t firstIndent = 0;
+    int16_t leftIndent = 0;
+    int16_t rightIndent = 0;
+    int16_t spaceAbove = 0;
+    int16_t spaceBelow = 0;
+    uint16_t tabStopCount = 0;
+    uint16_t *tabStops = nullptr;
+    uint16_t listIndex = 0;
+    uint32_t backgroundColor = 0;
+    uint32_t borderColor = 0;
+    TQNameRef metadata = nullptr;
+    uint16_t tabAlignCount = 0;
+    int32_t *tabAlign = nullptr;
+};
+
+class TQParagraph : public TQDLList
+{
+public:
+    TQParagraph();
+    TQParagraph(const TQParagraph &source);
+    TQParagraph &operator=(const TQParagraph &) = delete;
+    ~TQParagraph() override;
+
+    TQParagraph *nextParagraph() const { return static_cast<TQParagraph *>(next()); }
+    TQParagraph *prevParagraph() const { return static_cast<TQParagraph *>(prev()); }
+
+    // ---- links ----
+    TQObject *getParent() const { return m_parent; }
+    void setParent(TQObject *field) { m_parent = field; }
+    void open(TQFontRef font_context);
+    void close();
+    bool isOpen() const { return m_open_count != 0; }
+    TQFontRef getFontContext() const { return m_font_context; }
+    bool refreshFonts(TQFontRef font_context);
+
+    // ---- text ----
+    const std::u16string &getText() const { return m_text; }
+    // An immutable copy; false when memory runs out.
+    [[nodiscard]] bool copyText(TQStringRef &r_text) const;
+    int32_t getLength();
+    void setText(const std::u16string &text);
+    // The run that took the text, for the caller to style.
+    TQTextBlock *appendText(const std::u16string &text);
+    // At the caret, splitting at every LF and U+2029; true when a split
+    // happened.
+    bool insertText(const std::u16string &text);
+    // Nothing when to is beyond the length.
+    void deleteRange(int32_t from, int32_t to, uint32_t mode);
+    void deleteSelection();
+    // The new paragraph (linked after this one).
+    TQParagraph *split(int32_t index);
+    TQParagraph *splitAtFocus() { return split(int32_t(m_focused_index)); }
+    // False when the joined text would be too long (nothing changes then).
+    bool join(bool keep_own_attributes = false);
+    // Replaces the text and stretches the last run to its new end.
+    void setTextKeepingRuns(const std::u16string &text);
+    // A ring of one holding [from, to) with its runs and attributes.
+    TQParagraph *copyRange(int32_t from, int32_t to) const;
+
+    // ---- runs ----
+    TQTextBlock *getBlocks() { return m_blocks; }
+    TQTextBlock *getBlockAtIndex(int32_t index, bool for_insertion, bool prefer_before);
+    void resetBlocks();
+    bool deleteEmptyBlocks(TQTextBlock *from);
+    void mergeBlocks();
+    void setBlockLevels(int32_t from, int32_t to, uint8_t level);
+    uint32_t getMinimumSaveVersion() const;
+
+    // ---- caret and selection ----
+    uint32_t getFocusedIndex() const { return m_focused_index; }
+    void setFocusedIndex(uint32_t index) { m_focused_index = index; }
+    int32_t getStartIndex() const { return m_start_index; }
+    int32_t getEndIndex() const { return m_end_index; }
+    void setSelection(int32_t start, int32_t end)
+    {
+        m_start_index = start;
+        m_end_index = end;
+    }
+    int32_t getOriginalIndex() const { return m_original_index; }
+    void setOriginalIndex(int32_t index) { m_original_index = index; }
+    bool getCaretAffinity() const { return m_caret_affinity; }
+    void setCaretAffinity(bool before) { m_caret_affinity = before; }
+    uint8_t getState() const { return m_state; }
+    void setState(uint8_t state) { m_state = state; }
+    bool getNeedsLayout() const { return m_needs_layout; }
+    void setNeedsLayout(bool needs) { m_needs_layout = needs; }
+
+    // ---- record ----
+    // From the text on; the caller read the tag (26 with an attribute block).
+    [[nodiscard]] uint32_t load(TQFileHandle *handle, uint32_t version, bool has_attributes);
+    // Tag, text, attribute block, runs. A text or run offset that the
+    // format cannot hold fails with status 2 before anything is written.
+    [[nodiscard]] uint32_t save(TQFileHandle *handle, uint32_t version);
+
+    // ---- attribute block ----
+    bool hasAttributes() const { return m_attributes != nullptr; }
+    const TQParagraphAttributes *getAttributes() const { return m_attributes; }
+    void copyAttributes(const TQParagraph &other);
+    void freeAttributes();
+    void freeAttributesIfEmpty();
+    bool hasHighAttributeFlags() const;
+    [[nodiscard]] uint32_t loadAttributes(TQFileHandle *handle, uint32_t version);
+    [[nodiscard]] uint32_t saveAttributes(TQFileHandle *handle, uint32_t version) const;
+    uint32_t measureAttributes(uint32_t version) const;
+
+    // Own values (0, false or empty without the attribute).
+    uint8_t getOwnTextAlign() const;
+    bool hasOwnTextAlign() const { return hasAttribute(kTQParagraphAttrTextAlign); }
+    bool isList() const { return hasAttribute(kTQParagraphAttrList); }
+    uint8_t getListStyle() const;
+    // The stored depth minus 1.
+    uint8_t getListDepth() const;
+    uint16_t getListIndex() const;
+    bool hasListIndex() const { return hasAttribute(kTQParagraphAttrListIndex); }
+    int16_t getSpaceAbove() const;
+    int16_t getSpaceBelow() const;
+    uint8_t getBorderWidth() const;
+    uint8_t getPadding() const;
+    int16_t getLeftIndent() const;
+    int16_t getRightIndent() const;
+    bool getHidden() const;
+    TQNameRef getMetadata() const;
+    bool hasAttribute(uint32_t bit) const { return m_attributes != nullptr && (m_attributes->flags & bit) != 0; }
+
+    void setListStyle(uint8_t style);
+    // 1 to 16; makes the paragraph a disc list when it was none.
+    void setListDepth(uint8_t depth);
+    void setMetadata(TQNameRef metadata);
+    void setListIndex(uint16_t index);
+    void setTextAlign(uint8_t align);
+    void setHidden(bool hidden);
+    void setDontWrap(bool on);
+    void setVGrid(bool on);
+    void setHGrid(bool on);
+    // Own tab stops; none clears.
+    void setTabStops(const uint16_t *stops, uint16_t count);
+    void setTabAlign(const int32_t *codes, uint16_t count);
+    // Clears the list indent.
+    void setFirstIndent(int16_t indent);
+    // Clears the first indent; a paragraph that is no list becomes a disc list.
+    void setListIndent(int16_t indent);
+    void setIndents(int16_t left, int16_t right);
+    void setSpacing(int16_t above, int16_t below);
+    void setBorder(uint8_t width, uint32_t colour);
+    void setPadding(uint8_t padding);
+    void setBackgroundColor(uint32_t pixel);
+    void clearAttribute(uint32_t bit);
+
+    // ---- lists ----
+    // The walk back stops before the stop paragraph.
+    uint32_t getListNumber(const TQParagraph *stop) const;
+    // The label of the paragraph's own numbered style.
+    void getListLabel(const TQParagraph *stop, char *buffer, uint32_t &r_length) const;
+
+private:
+    TQParagraphAttributes *ensureAttributes();
+    void deleteLines();
+    void markChanged()
+    {
+        m_state |= kTQParagraphStateRunsChanged;
+        m_needs_layout = true;
+    }
+    TQTextBlock *newBlock();
+    void deleteAllBlocks();
+    // The run starting at the offset, splitting one when the offset is inside.
+    TQTextBlock *splitBlockAt(int32_t at);
+    void insertPlain(const char16_t *chars, int32_t count);
+    uint32_t loadLegacyText(TQFileHandle *handle, uint32_t version, bool has_attributes);
+    uint32_t loadRuns(TQFileHandle *handle, uint32_t version, TQTextBlock *&r_runs);
+
+    TQObject *m_parent = nullptr;
+    std::u16string m_text;
+    TQTextBlock *m_blocks = nullptr;
+    uint32_t m_focused_index = 0;
+    int32_t m_start_index = kTQParagraphNoIndex;
+    int32_t m_end_index = kTQParagraphNoIndex;
+    int32_t m_original_index = kTQParagraphNoIndex;
+    bool m_caret_affinity = true;
+    uint16_t m_open_count = 0;
+    uint8_t m_state = 0;
+    bool m_needs_layout = true;
+    TQFontRef m_font_context = nullptr;
+    TQParagraphAttributes *m_attributes = nullptr;
+};
+
+// The label of a number in a numbered list style ("%d.", bijective base 26,
+// roman capped at 4000), into a buffer of at least 18 bytes.
+void TQListLabelFormat(uint8_t style, uint32_t number, char *buffer, uint32_t &r_length);
+// The bullet of a bulleted style; 0x95 when not Unicode.
+uint32_t TQListBulletChar(uint8_t style, bool unicode);

@@ -1,0 +1,124 @@
+// Scripts that create fields, put text into them and read it back, across
+// cards, with shared text, and through a saved stack file.
+
+#include "script-run-support.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace
+{
+
+using namespace script_run;
+
+std::string FileBytes(const std::string &path)
+{
+    std::ifstream t_stream(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(t_stream), std::istreambuf_iterator<char>());
+}
+
+TEST(FieldsScript, PutIntoAFieldAndReadItBack)
+{
+    Outcome t_outcome = RunScript("script \"Fields\"\n" +
+                                  StartUp("  create field \"notes\"\n"
+                                          "  put the short name of it\n"
+                                          "  put \"hello\" & return & \"world\" into field 1\n"
+                                          "  put field 1\n"
+                                          "  put the number of lines of field \"notes\"\n"
+                                          "  put \"!\" after field 1\n"
+                                          "  put \">\" before field 1\n"
+                                          "  put line 2 of field 1\n"
+                                          "  set the text of field 1 to \"plain\"\n"
+                                          "  put the text of field 1\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "notes\n"
+                              "hello\n"
+                              "world\n"
+                              "2\n"
+                              "world!\n"
+                              "plain\n");
+}
+
+TEST(FieldsScript, BackgroundFieldsKeepATextPerCardUnlessShared)
+{
+    Outcome t_outcome = RunScript("script \"Bg\"\n" +
+                                  StartUp("  create group \"bg\"\n"
+                                          "  create field \"f\" in group \"bg\"\n"
+                                          "  set the backgroundBehavior of group \"bg\" to true\n"
+                                          "  create card \"two\"\n"
+                                          "  go card 1\n"
+                                          "  put \"first\" into field \"f\"\n"
+                                          "  go next card\n"
+                                          "  put field \"f\" is empty\n"
+                                          "  put \"second\" into field \"f\"\n"
+                                          "  go card 1\n"
+                                          "  put field \"f\"\n"
+                                          "  go next card\n"
+                                          "  put field \"f\"\n"
+                                          "  set the sharedText of field \"f\" to true\n"
+                                          "  put field \"f\"\n"
+                                          "  go card 1\n"
+                                          "  put field \"f\"\n"
+                                          "  put \"both\" into field \"f\"\n"
+                                          "  go next card\n"
+                                          "  put field \"f\"\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "true\n"
+                              "first\n"
+                              "second\n"
+                              "second\n"
+                              "second\n"
+                              "both\n");
+}
+
+TEST(FieldsScript, AStackWithFieldsSavesReadsAndSavesTheSameBytes)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    std::string t_first = t_folder.path + "/keep.kwx";
+    std::string t_second = t_folder.path + "/again.kwx";
+    Outcome t_save = RunScriptIn(t_folder.path,
+                                 "script \"Save\"\n" +
+                                     StartUp("  create stack \"Keep\"\n"
+                                             "  set the defaultStack to \"Keep\"\n"
+                                             "  create group \"bg\"\n"
+                                             "  create field \"f\" in group \"bg\"\n"
+                                             "  set the backgroundBehavior of group \"bg\" to true\n"
+                                             "  create card \"two\"\n"
+                                             "  go card 1 of stack \"Keep\"\n"
+                                             "  put \"first\" & return & \"line two\" into field \"f\"\n"
+                                             "  go card 2 of stack \"Keep\"\n"
+                                             "  put \"second\" into field \"f\"\n"
+                                             "  create field \"shared\"\n"
+                                             "  set the sharedText of field \"shared\" to true\n"
+                                             "  set the tabStops of field \"shared\" to \"20,10\"\n"
+                                             "  put \"all\" into field \"shared\"\n"
+                                             "  save stack \"Keep\" as \"" + t_first + "\"\n"
+                                             "  put the result\n"
+                                             "  quit 0\n"),
+                                 nullptr, "save.kwxs");
+    ExpectCleanRun(t_save, "\n");
+    Outcome t_load = RunScriptIn(t_folder.path,
+                                 "script \"Load\"\n" +
+                                     StartUp("  go stack \"" + t_first + "\"\n"
+                                             "  set the defaultStack to \"Keep\"\n"
+                                             "  go card 1 of stack \"Keep\"\n"
+                                             "  put field \"f\"\n"
+                                             "  go card 2 of stack \"Keep\"\n"
+                                             "  put field \"f\"\n"
+                                             "  put field \"shared\"\n"
+                                             "  put the tabStops of field \"shared\"\n"
+                                             "  save stack \"Keep\" as \"" + t_second + "\"\n"
+                                             "  quit 0\n"),
+                                 nullptr, "load.kwxs");
+    ExpectCleanRun(t_load, "first\n"
+                           "line two\n"
+                           "second\n"
+                           "all\n"
+                           "20,30\n");
+    std::string t_bytes = FileBytes(t_first);
+    EXPECT_FALSE(t_bytes.empty());
+    EXPECT_EQ(FileBytes(t_second), t_bytes);
+}
+
+}  // namespace
