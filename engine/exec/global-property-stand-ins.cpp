@@ -49,21 +49,6 @@ void TQEngineGetLoadedExtensions(TQExecContext &ctxt, TQProperListRef &)
     NotReadable(ctxt);
 }
 
-void TQInterfaceGetImageCacheLimit(TQExecContext &ctxt, uint32_t &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetImageCacheLimit(TQExecContext &ctxt, uint32_t)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetImageCacheUsage(TQExecContext &ctxt, uint32_t &)
-{
-    NotReadable(ctxt);
-}
-
 void TQInterfaceGetFillBack(TQExecContext &ctxt, TQValueRef &)
 {
     NotReadable(ctxt);
@@ -200,16 +185,6 @@ void TQInterfaceGetDashes(TQExecContext &ctxt, uindex_t &, int32_t *&)
 }
 
 void TQInterfaceSetDashes(TQExecContext &ctxt, uindex_t, const int32_t *)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetPaintCompression(TQExecContext &ctxt, int32_t &)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetPaintCompression(TQExecContext &ctxt, int32_t)
 {
     NotSettable(ctxt);
 }

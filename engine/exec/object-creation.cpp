@@ -2,6 +2,7 @@
 
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/group.h"
 #include "engine/objects/mode-hooks.h"
@@ -230,6 +231,8 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
     TQControl *t_template = nullptr;
     if (type == kTQObjectTypeBackground || type == kTQObjectTypeGroup)
         t_template = g_template_group;
+    if (type == kTQObjectTypeImage)
+        t_template = g_template_image;
     if (t_template == nullptr)
     {
         ctxt.status = kTQExecStatusError;

@@ -4,6 +4,7 @@
 #include "engine/objects/card-data.h"
 #include "engine/objects/control.h"
 #include "engine/objects/group.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
@@ -1635,7 +1636,8 @@ bool TQControlTemplatesCreate()
     TQControlTemplatesDestroy();
     g_template_card = new (std::nothrow) TQCard;
     g_template_group = new (std::nothrow) TQGroup;
-    return g_template_card != nullptr && g_template_group != nullptr;
+    g_template_image = new (std::nothrow) TQImage;
+    return g_template_card != nullptr && g_template_group != nullptr && g_template_image != nullptr;
 }
 
 void TQControlTemplatesDestroy()
@@ -1644,6 +1646,8 @@ void TQControlTemplatesDestroy()
     g_template_card = nullptr;
     delete g_template_group;
     g_template_group = nullptr;
+    delete g_template_image;
+    g_template_image = nullptr;
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
 }

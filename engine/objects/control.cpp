@@ -6,6 +6,7 @@
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/group.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
@@ -648,6 +649,9 @@ uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
     {
     case kTQRecordTagGroup:
         r_control = new (std::nothrow) TQGroup;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagImage:
+        r_control = TQImageCreate();
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     default:
         // Including the control classes still to come.

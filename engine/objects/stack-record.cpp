@@ -55,6 +55,8 @@ uint32_t SaveChild(TQObject *child, TQFileHandle *handle, TQObject *card, bool f
     // are not built yet.
     if (child->getType() == kTQObjectTypeCard || child->getType() == kTQObjectTypeGroup)
         return child->saveRecord(handle, card, force, version);
+    if (child->getType() == kTQObjectTypeImage)
+        return child->saveRecord(handle, card, force, version);
     return kTQStreamStatusError;
 }
 

@@ -416,7 +416,7 @@ TEST_F(CardRecord, GroupClipsToRectBlockBytes)
 
 TEST_F(CardRecord, ChildrenOfClassesToComeFailTheRead)
 {
-    const uint8_t t_tags[] = {kTQRecordTagButton, kTQRecordTagField,    kTQRecordTagImage,
+    const uint8_t t_tags[] = {kTQRecordTagButton, kTQRecordTagField,
                               kTQRecordTagScrollbar, kTQRecordTagMagnifier, kTQRecordTagColorPalette,
                               kTQRecordTagGraphic, kTQRecordTagEPS,      kTQRecordTagPlayer,
                               kTQRecordTagWidget};

@@ -1,0 +1,160 @@
+// Scripts that make images, give them pictures through their properties, a
+// file and a URL, and save and reopen stacks holding them, run by the
+// program.
+
+#include "script-run-support.h"
+
+namespace
+{
+
+using namespace script_run;
+
+const std::string kTryIt = "on tryIt t\n"
+                           "  replace \"'\" with quote in t\n"
+                           "  try\n"
+                           "    do t\n"
+                           "    put \"no error\"\n"
+                           "  catch e\n"
+                           "    put item 1 of line 1 of e\n"
+                           "  end try\n"
+                           "end tryIt\n";
+
+// Bytes of a data value as numbers, for comparing pixels.
+const std::string kBytesOf = "function bytesOf d\n"
+                             "  repeat with i = 1 to the number of bytes of d\n"
+                             "    put byteToNum(byte i of d) & \" \" after r\n"
+                             "  end repeat\n"
+                             "  return word 1 to -1 of r\n"
+                             "end bytesOf\n";
+
+TEST(ImageObjectScript, AnglesHotSpotsAndAMissingFile)
+{
+    Outcome t_outcome = RunScript("script \"Img\"\n" +
+                                  StartUp("  create image \"i\"\n"
+                                          "  set the rect of image \"i\" to 0,0,40,20\n"
+                                          "  put the imageData of image \"i\" into tData\n"
+                                          "  set the imageData of image \"i\" to tData\n"
+                                          "  set the angle of image \"i\" to -90\n"
+                                          "  put the angle of image \"i\"\n"
+                                          "  set the angle of image \"i\" to 360\n"
+                                          "  put the angle of image \"i\"\n"
+                                          "  set the rect of image \"i\" to 0,0,40,20\n"
+                                          "  repeat for each item tX in \"0,-5,100\"\n"
+                                          "    set the xHot of image \"i\" to tX\n"
+                                          "    put the xHot of image \"i\" & space after tHot\n"
+                                          "  end repeat\n"
+                                          "  put tHot\n"
+                                          "  set the fileName of image \"i\" to \"/nonexistent/none.png\"\n"
+                                          "  put the result\n"
+                                          "  put the fileName of image \"i\"\n"
+                                          "  set the fileName of image \"i\" to empty\n"
+                                          "  put the result is empty\n"
+                                          "  put the frameCount of image \"i\" && the currentFrame of image \"i\"\n"
+                                          "  set the currentFrame of image \"i\" to 5\n"
+                                          "  put the currentFrame of image \"i\"\n"
+                                          "  put the imagePixmapId of image \"i\" is empty\n"
+                                          "  put the paintCompression of image \"i\"\n"
+                                          "  tryIt \"set the magnify of image 'i' to true\"\n"
+                                          "  quit 0\n",
+                                          kTryIt));
+    EXPECT_EQ(t_outcome.out, "270\n"
+                             "0\n"
+                             "1 1 40 \n"
+                             "could not open image\n"
+                             "/nonexistent/none.png\n"
+                             "true\n"
+                             "0 1\n"
+                             "1\n"
+                             "true\n"
+                             "rle\n"
+                             "535\n");
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// A netpbm picture given as text: black where the bitmap has 1. Setting the
+// pixels keeps their alpha, spreading the bytes over the rows; the mask
+// reads 0 or 255.
+TEST(ImageObjectScript, TextPixelsAndMask)
+{
+    Outcome t_outcome = RunScript("script \"Img\"\n" +
+                                  StartUp("  create image \"i\"\n"
+                                          "  set the text of image \"i\" to \"P1 2 2 1 0 0 1\"\n"
+                                          "  put the width of image \"i\" && the height of image \"i\"\n"
+                                          "  put bytesOf(the imageData of image \"i\")\n"
+                                          "  put numToByte(9) & numToByte(10) & numToByte(20) & numToByte(30) into tPixel\n"
+                                          "  set the imageData of image \"i\" to tPixel & tPixel\n"
+                                          "  put bytesOf(the imageData of image \"i\")\n"
+                                          "  put numToByte(0) & numToByte(7) & numToByte(0) & numToByte(1) into tMask\n"
+                                          "  set the maskData of image \"i\" to tMask\n"
+                                          "  put bytesOf(the maskData of image \"i\")\n"
+                                          "  put bytesOf(the alphaData of image \"i\")\n"
+                                          "  put the paintCompression of image \"i\"\n"
+                                          "  set the text of image \"i\" to \"no picture\"\n"
+                                          "  put the width of image \"i\"\n"
+                                          "  quit 0\n",
+                                          kBytesOf));
+    EXPECT_EQ(t_outcome.out, "2 2\n"
+                             "255 0 0 0 255 255 255 255 255 255 255 255 255 0 0 0\n"
+                             "255 10 20 30 255 255 255 255 255 10 20 30 255 0 0 0\n"
+                             "0 255 0 255\n"
+                             "0 255 0 255\n"
+                             "png\n"
+                             "2\n");
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+// A picture from a file by name and from a URL into the image; a stack with
+// it saved, reverted and saved again gives the same bytes.
+TEST(ImageObjectScript, FilesUrlsAndSavedStacks)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    std::string t_body =
+        "  put \"" + t_folder.path + "\" into tFolder\n" +
+        "  create image \"src\"\n"
+        "  set the text of image \"src\" to \"P1 3 2 1 0 1 0 1 0\"\n"
+        "  set the imageData of image \"src\" to the imageData of image \"src\"\n"
+        "  put the text of image \"src\" into url (\"binfile:\" & tFolder & \"/p.png\")\n"
+        "  create image \"byName\"\n"
+        "  set the fileName of image \"byName\" to tFolder & \"/p.png\"\n"
+        "  put (the result is empty) && the formattedWidth of image \"byName\" && the width of image \"byName\"\n"
+        "  put the imageData of image \"byName\" is the imageData of image \"src\"\n"
+        "  create image \"byUrl\"\n"
+        "  put url (\"binfile:\" & tFolder & \"/p.png\") into image \"byUrl\"\n"
+        "  put the imageData of image \"byUrl\" is the imageData of image \"src\"\n"
+        "  create stack \"Keep\"\n"
+        "  set the defaultStack to \"Keep\"\n"
+        "  create image \"kept\"\n"
+        "  set the text of image \"kept\" to \"P1 3 2 1 0 1 0 1 0\"\n"
+        "  set the angle of image \"kept\" to 90\n"
+        "  create image \"ref\"\n"
+        "  set the fileName of image \"ref\" to tFolder & \"/p.png\"\n"
+        "  create image \"empty\"\n"
+        "  set the xHot of image \"empty\" to 3\n"
+        "  put the imageData of image \"kept\" into tBefore\n"
+        "  repeat for each item tFormat in \"2.7,5.5,7.0,8.1\"\n"
+        "    save stack \"Keep\" as (tFolder & \"/keep.kwx\") with format tFormat\n"
+        "    put url (\"binfile:\" & tFolder & \"/keep.kwx\") into tFirst\n"
+        "    revert stack \"Keep\"\n"
+        "    save stack \"Keep\" with format tFormat\n"
+        "    put url (\"binfile:\" & tFolder & \"/keep.kwx\") into tSecond\n"
+        "    put tFormat && (tFirst is tSecond) && (the imageData of image \"kept\" of stack \"Keep\" is tBefore)"
+        " && the angle of image \"kept\" of stack \"Keep\" && the xHot of image \"empty\" of stack \"Keep\""
+        " && (the fileName of image \"ref\" of stack \"Keep\" is tFolder & \"/p.png\")\n"
+        "  end repeat\n"
+        "  quit 0\n";
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body));
+    EXPECT_EQ(t_outcome.out, "true 3 3\n"
+                             "true\n"
+                             "true\n"
+                             "2.7 true true 90 3 true\n"
+                             "5.5 true true 90 3 true\n"
+                             "7.0 true true 90 3 true\n"
+                             "8.1 true true 90 3 true\n");
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
+}  // namespace
