@@ -4,6 +4,8 @@
 
 #include "script-run-support.h"
 
+#include <fstream>
+
 namespace
 {
 
@@ -155,6 +157,54 @@ TEST(ImageObjectScript, FilesUrlsAndSavedStacks)
                              "8.1 true true 90 3 true\n");
     EXPECT_EQ(t_outcome.error, "");
     EXPECT_EQ(t_outcome.status, 0);
+}
+
+// A 1 x 1 GIF of three frames, black, white, black, 100 ms each.
+std::string ThreeFrameGif()
+{
+    std::string t_frame = std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8) +
+                          std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+    std::string t_black = std::string("\x02\x02\x44\x01\x00", 5);
+    // Index 1 after the clear code: codes 4, 1, 5 in three bits each.
+    std::string t_white = std::string("\x02\x02\x4C\x01\x00", 5);
+    return std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13) + std::string("\x00\x00\x00\xFF\xFF\xFF", 6) +
+           t_frame + t_black + t_frame + t_white + t_frame + t_black + ";";
+}
+
+// New multi-frame content plays for ever until a repeat count is set; the
+// frame set is clamped to the frames there are. A file reference has no
+// text of its own.
+TEST(ImageObjectScript, FramesOfAnAnimatedGif)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    std::ofstream(t_folder.path + "/three.gif", std::ios::binary) << ThreeFrameGif();
+    std::string t_body = "  create image \"g\"\n"
+                         "  set the fileName of image \"g\" to \"" + t_folder.path + "/three.gif\"\n"
+                         "  put the frameCount of image \"g\" && the repeatCount of image \"g\"\n"
+                         "  put the width of image \"g\" && the height of image \"g\"\n"
+                         "  set the currentFrame of image \"g\" to 2\n"
+                         "  put the currentFrame of image \"g\" && bytesOf(the imageData of image \"g\")\n"
+                         "  set the currentFrame of image \"g\" to 7\n"
+                         "  put the currentFrame of image \"g\"\n"
+                         "  set the currentFrame of image \"g\" to -3\n"
+                         "  put the currentFrame of image \"g\" && bytesOf(the imageData of image \"g\")\n"
+                         "  set the repeatCount of image \"g\" to 2\n"
+                         "  put the repeatCount of image \"g\"\n"
+                         "  put the text of image \"g\" is empty\n"
+                         "  create image \"h\"\n"
+                         "  put url \"binfile:" + t_folder.path + "/three.gif\" into image \"h\"\n"
+                         "  put the frameCount of image \"h\" && the repeatCount of image \"h\" && the paintCompression of image \"h\"\n"
+                         "  quit 0\n";
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body, kBytesOf));
+    ExpectCleanRun(t_outcome, "3 -1\n"
+                              "1 1\n"
+                              "2 255 255 255 255\n"
+                              "3\n"
+                              "1 255 0 0 0\n"
+                              "2\n"
+                              "true\n"
+                              "3 -1 gif\n");
 }
 
 }  // namespace
