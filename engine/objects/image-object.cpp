@@ -451,6 +451,101 @@ uint32_t TQImage::getStoredSize() const
     return t_sum;
 }
 
+// ---- geometry edits ----
+
+namespace
+{
+
+// The current frame at its own size; the caller destroys it.
+bool CopyFrame(TQImageRep *rep, uint32_t index, TQImageBitmap *&r_bitmap)
+{
+    TQImageBitmap *t_frame = nullptr;
+    if (!TQImageRepLockBitmapFrame(rep, index, 1.0f, t_frame))
+        return false;
+    bool t_ok = TQImageBitmapCopy(t_frame, r_bitmap);
+    TQImageRepUnlockBitmapFrame(rep, index, t_frame);
+    return t_ok;
+}
+
+}  // namespace
+
+bool TQImage::flip(bool horizontal)
+{
+    if ((getFlags() & kTQImageFlagFileReference) != 0)
+    {
+        m_flip_bits ^= horizontal ? 1 : 2;
+        redrawIfOpenControl();
+        notifyUsers(false);
+        return true;
+    }
+    if (m_rep == nullptr)
+        return true;
+    TQImageBitmap *t_bitmap = nullptr;
+    if (!CopyFrame(m_rep, uint32_t(m_current_frame), t_bitmap))
+        return false;
+    TQImageBitmapFlip(t_bitmap, horizontal, !horizontal);
+    bool t_ok = setBitmap(t_bitmap, false);
+    TQImageBitmapDestroy(t_bitmap);
+    redrawIfOpenControl();
+    return t_ok;
+}
+
+bool TQImage::rotate(int32_t angle)
+{
+    if (m_rep == nullptr)
+        return true;
+    TQImageBitmap *t_bitmap = nullptr;
+    if (!CopyFrame(m_rep, uint32_t(m_current_frame), t_bitmap))
+        return false;
+    TQImageBitmap *t_turned = nullptr;
+    bool t_ok = TQImageBitmapRotate(t_bitmap, angle, true, 0, t_turned);
+    TQImageBitmapDestroy(t_bitmap);
+    if (!t_ok)
+        return false;
+    TQImageBitmapCheckTransparency(t_turned);
+    t_ok = setBitmap(t_turned, false);
+    TQImageBitmapDestroy(t_turned);
+    if (t_ok)
+        applyNewGeometry();
+    return t_ok;
+}
+
+bool TQImage::crop(const TQRectangle &rect)
+{
+    if (m_rep == nullptr || m_rep->getType() == kTQImageRepVector)
+        return true;
+    uint32_t t_width = rect.width != 0 ? rect.width : 1, t_height = rect.height != 0 ? rect.height : 1;
+    TQRectangle t_old = getRect();
+    TQImageBitmap *t_shown = nullptr;
+    if (!copyRenderedBitmap(t_shown))
+        return false;
+    TQImageBitmap *t_cropped = nullptr;
+    bool t_ok = TQImageBitmapCreateCleared(t_width, t_height, t_cropped);
+    if (t_ok)
+    {
+        int32_t t_sx = std::max<int32_t>(0, rect.x - t_old.x), t_sy = std::max<int32_t>(0, rect.y - t_old.y);
+        int32_t t_dx = std::max<int32_t>(0, t_old.x - rect.x), t_dy = std::max<int32_t>(0, t_old.y - rect.y);
+        TQImageBitmapCopyRect(t_shown, t_cropped, t_sx, t_sy, t_dx, t_dy, t_width, t_height);
+        TQImageBitmapCheckTransparency(t_cropped);
+        t_ok = setBitmap(t_cropped, false);
+        TQImageBitmapDestroy(t_cropped);
+    }
+    TQImageBitmapDestroy(t_shown);
+    if (!t_ok)
+        return false;
+    setRect(TQRectangleMake(rect.x, rect.y, uint16_t(t_width), uint16_t(t_height)));
+    if (getOpenCount() != 0)
+        layerChangeEffectiveRect(t_old, true);
+    return true;
+}
+
+void TQImage::prefetch()
+{
+    TQImageFrame t_frame{};
+    if (m_rep != nullptr && TQImageRepLockImageFrame(m_rep, uint32_t(m_current_frame), 1.0f, t_frame))
+        TQImageRepUnlockImageFrame(m_rep, uint32_t(m_current_frame), t_frame);
+}
+
 // ---- fields ----
 
 void TQImage::setHotSpot(int32_t x, int32_t y)

@@ -124,6 +124,17 @@ public:
     void setCenterRect(const TQRectangle *rect);
     void notifyUsers(bool deleting) { (void)deleting; }
 
+    // ---- geometry edits on the stored picture ----
+    // A file reference only toggles its display flip.
+    [[nodiscard]] bool flip(bool horizontal);
+    // The turned current frame becomes the picture, about the old centre.
+    [[nodiscard]] bool rotate(int32_t angle);
+    // The picture becomes the part of the shown image under the rectangle
+    // (a width or height of 0 counts as 1), which the control then covers.
+    [[nodiscard]] bool crop(const TQRectangle &rect);
+    // Decodes the current frame in advance.
+    void prefetch();
+
 private:
     void releaseSavedColors();
     // The representation's kind bits into the flag word.

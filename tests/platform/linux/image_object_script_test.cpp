@@ -159,6 +159,72 @@ TEST(ImageObjectScript, FilesUrlsAndSavedStacks)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// Each pixel as b (black), w (white) or t (transparent), rows by lines.
+const std::string kPixelsOf = "function pixelsOf pName\n"
+                              "  put the imageData of image pName into d\n"
+                              "  repeat with y = 0 to the height of image pName - 1\n"
+                              "    repeat with x = 0 to the width of image pName - 1\n"
+                              "      put (y * the width of image pName + x) * 4 into i\n"
+                              "      if byteToNum(byte i + 1 of d) is 0 then\n"
+                              "        put \"t\" after r\n"
+                              "      else if byteToNum(byte i + 2 of d) is 0 then\n"
+                              "        put \"b\" after r\n"
+                              "      else\n"
+                              "        put \"w\" after r\n"
+                              "      end if\n"
+                              "    end repeat\n"
+                              "    put space after r\n"
+                              "  end repeat\n"
+                              "  return word 1 to -1 of r\n"
+                              "end pixelsOf\n";
+
+// Flip, rotate and crop change the stored picture; a file reference only
+// flips its display and refuses the others. Preparing a file reads it,
+// which secure mode refuses.
+TEST(ImageObjectScript, FlipRotateCropAndPrepare)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    std::string t_body =
+        "  put \"" + t_folder.path + "/p.png\" into tPath\n" +
+        "  create image \"i\"\n"
+        "  set the text of image \"i\" to \"P1 3 2 1 1 0 0 0 0 1\"\n"
+        "  put pixelsOf(\"i\")\n"
+        "  flip image \"i\" horizontal\n"
+        "  put pixelsOf(\"i\")\n"
+        "  flip image \"i\" vertical\n"
+        "  put pixelsOf(\"i\")\n"
+        "  put the text of image \"i\" into url (\"binfile:\" & tPath)\n"
+        "  rotate image \"i\" by -90\n"
+        "  put the width of image \"i\" && the height of image \"i\" && pixelsOf(\"i\")\n"
+        "  set the rect of image \"i\" to 10,10,12,13\n"
+        "  crop image \"i\" to 11,9,13,11\n"
+        "  put the rect of image \"i\" && pixelsOf(\"i\")\n"
+        "  create image \"ref\"\n"
+        "  set the fileName of image \"ref\" to tPath\n"
+        "  flip image \"ref\" horizontal\n"
+        "  put pixelsOf(\"ref\")\n"
+        "  tryIt \"rotate image 'ref' by 90\"\n"
+        "  tryIt \"crop image 'ref' to 0,0,1,1\"\n"
+        "  prepare image \"i\"\n"
+        "  prepare image file tPath\n"
+        "  set the secureMode to true\n"
+        "  tryIt \"prepare image file tPath\"\n"
+        "  quit 0\n";
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body, kTryIt + kPixelsOf));
+    // Turned by -90 degrees: a quarter turn clockwise. The crop rectangle
+    // starts a row above the picture, which stays transparent.
+    ExpectCleanRun(t_outcome, "bbw www\n"
+                              "wbb www\n"
+                              "www wbb\n"
+                              "2 3 ww bw bw\n"
+                              "11,9,13,11 tt wt\n"
+                              "www bbw\n"
+                              "514\n"
+                              "136\n"
+                              "679\n");
+}
+
 // A 1 x 1 GIF of three frames, black, white, black, 100 ms each.
 std::string ThreeFrameGif()
 {
