@@ -3,6 +3,8 @@
 #include "engine/objects/image-object.h"
 #include "engine/objects/image/image-file-reference.h"
 #include "engine/objects/image/image-rep.h"
+#include "engine/objects/object.h"
+#include "engine/objects/paint-settings.h"
 #include "engine/runtime/file-services.h"
 #include "engine/script/exec-context.h"
 
@@ -75,4 +77,29 @@ void TQGraphicsExecPrepareImageFile(TQExecContext &ctxt, TQStringRef path)
     }
     TQImageRepRelease(t_rep);
     TQValueRelease(t_resolved);
+}
+
+void TQGraphicsExecResetPaint(TQExecContext &)
+{
+    // The tool ids are set as they are: their cursors come with windows.
+    g_paint.brush_id = kTQPaintToolImageBase + 8;
+    g_paint.spray_id = kTQPaintToolImageBase + 34;
+    g_paint.eraser_id = kTQPaintToolImageBase + 2;
+    g_paint.centered = false;
+    g_paint.filled = false;
+    g_paint.grid = false;
+    g_paint.grid_size = 8;
+    g_paint.line_size = 1;
+    g_paint.poly_sides = 4;
+    g_paint.round_ends = false;
+    g_paint.slices = 16;
+    g_paint.brush_pattern_id = g_paint.pen_pattern_id = kTQPaintNoPattern;
+    TQObject::releasePattern(g_paint.brush_pattern);
+    TQObject::releasePattern(g_paint.pen_pattern);
+    g_paint.pen_color = {0, 0, 0};
+    g_paint.brush_color = {65535, 65535, 65535};
+    TQValueRelease(g_paint.pen_color_name);
+    g_paint.pen_color_name = nullptr;
+    TQValueRelease(g_paint.brush_color_name);
+    g_paint.brush_color_name = nullptr;
 }

@@ -1,5 +1,6 @@
-// Image commands on an image object: flip, rotate, crop and prepare, and
-// preparing an image file ahead of its first use.
+// Image commands on an image object: flip, rotate, crop and prepare,
+// preparing an image file ahead of its first use, and resetting the paint
+// tools.
 #pragma once
 
 #include "engine/runtime/ui-driver.h"
@@ -17,6 +18,8 @@ constexpr uint16_t kTQExecErrorCropFileImage = 136;
 void TQGraphicsExecFlipImage(TQExecContext &ctxt, TQObject *image, bool horizontal);
 void TQGraphicsExecRotateImage(TQExecContext &ctxt, TQObject *image, int32_t angle);
 void TQGraphicsExecCropImage(TQExecContext &ctxt, TQObject *image, const TQRectangle &rect);
+// The paint-tool settings as "reset paint" leaves them.
+void TQGraphicsExecResetPaint(TQExecContext &ctxt);
 void TQGraphicsExecPrepareImage(TQExecContext &ctxt, TQObject *image);
 // Reading a file needs disk access: refused with 679 in secure mode.
 void TQGraphicsExecPrepareImageFile(TQExecContext &ctxt, TQStringRef path);

@@ -20,7 +20,7 @@
 #include <cmath>
 #include <new>
 
-int32_t g_image_paint_compression = 7;
+int32_t g_image_paint_compression = 6;
 TQImage *g_template_image = nullptr;
 
 namespace

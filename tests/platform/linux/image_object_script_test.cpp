@@ -101,7 +101,7 @@ TEST(ImageObjectScript, TextPixelsAndMask)
                              "255 10 20 30 255 255 255 255 255 10 20 30 255 0 0 0\n"
                              "0 255 0 255\n"
                              "0 255 0 255\n"
-                             "png\n"
+                             "rle\n"
                              "2\n");
     EXPECT_EQ(t_outcome.error, "");
     EXPECT_EQ(t_outcome.status, 0);
@@ -115,6 +115,7 @@ TEST(ImageObjectScript, FilesUrlsAndSavedStacks)
     ASSERT_FALSE(t_folder.path.empty());
     std::string t_body =
         "  put \"" + t_folder.path + "\" into tFolder\n" +
+        "  set the paintCompression to \"png\"\n"
         "  create image \"src\"\n"
         "  set the text of image \"src\" to \"P1 3 2 1 0 1 0 1 0\"\n"
         "  set the imageData of image \"src\" to the imageData of image \"src\"\n"
@@ -187,6 +188,7 @@ TEST(ImageObjectScript, FlipRotateCropAndPrepare)
     ASSERT_FALSE(t_folder.path.empty());
     std::string t_body =
         "  put \"" + t_folder.path + "/p.png\" into tPath\n" +
+        "  set the paintCompression to \"png\"\n"
         "  create image \"i\"\n"
         "  set the text of image \"i\" to \"P1 3 2 1 1 0 0 0 0 1\"\n"
         "  put pixelsOf(\"i\")\n"
