@@ -2,11 +2,15 @@
 
 #include "engine/objects/image-object.h"
 #include "engine/objects/image/image-file-reference.h"
+#include "engine/objects/image/image-palette.h"
+#include "engine/objects/image/image-raster.h"
 #include "engine/objects/image/image-rep.h"
 #include "engine/objects/object.h"
 #include "engine/objects/paint-settings.h"
+#include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-services.h"
 #include "engine/script/exec-context.h"
+#include "foundation/memory.h"
 
 namespace
 {
@@ -102,4 +106,99 @@ void TQGraphicsExecResetPaint(TQExecContext &)
     g_paint.pen_color_name = nullptr;
     TQValueRelease(g_paint.brush_color_name);
     g_paint.brush_color_name = nullptr;
+}
+
+namespace
+{
+
+// The image to export, or null with the error recorded.
+TQImage *ExportImage(TQExecContext &ctxt, TQObject *object)
+{
+    if (object == nullptr)
+    {
+        ctxt.throwError(kTQExecErrorExportNoImage);
+        return nullptr;
+    }
+    if (object->getType() != kTQObjectTypeImage)
+    {
+        ctxt.throwError(kTQExecErrorExportNotImage);
+        return nullptr;
+    }
+    return static_cast<TQImage *>(object);
+}
+
+bool TakeData(TQFileHandle *&x_stream, TQDataRef &r_data)
+{
+    void *t_bytes = nullptr;
+    uindex_t t_length = 0;
+    if (TQMemoryFileHandleTakeBufferChecked(x_stream, t_bytes, t_length) != 0)
+        return false;
+    if (TQDataCreateWithBytesAndRelease(static_cast<uint8_t *>(t_bytes), t_length, r_data))
+        return true;
+    TQMemoryDeallocate(t_bytes);
+    return false;
+}
+
+// The picture and, when asked for, its mask encoded as data; false when the
+// encoder fails.
+bool Encode(TQImage *image, uint32_t format, const TQImagePaletteSpec *palette, const TQImageMetadata &metadata,
+            bool with_mask, TQDataRef &r_data, TQDataRef &r_mask)
+{
+    TQImageBitmap *t_bitmap = nullptr;
+    if (!image->copyRenderedBitmap(t_bitmap))
+        return false;
+    TQFileHandle *t_stream = TQMemoryFileHandleCreate();
+    TQFileHandle *t_mask = with_mask ? TQMemoryFileHandleCreate() : nullptr;
+    uint32_t t_count = 0;
+    bool t_ok = t_stream != nullptr && (!with_mask || t_mask != nullptr) &&
+                TQImageExport(t_bitmap, format, palette, (image->getFlags() & kTQImageFlagDontDither) == 0, &metadata,
+                              t_stream, t_mask, t_count);
+    TQImageBitmapDestroy(t_bitmap);
+    t_ok = t_ok && TakeData(t_stream, r_data);
+    t_ok = t_ok && (!with_mask || TakeData(t_mask, r_mask));
+    if (t_stream != nullptr)
+        t_stream->close();
+    if (t_mask != nullptr)
+        t_mask->close();
+    return t_ok;
+}
+
+}  // namespace
+
+void TQInterfaceExecExportImageToData(TQExecContext &ctxt, TQObject *object, uint32_t format,
+                                      const TQImagePaletteSpec *palette, const TQImageMetadata &metadata,
+                                      TQDataRef &r_data)
+{
+    r_data = nullptr;
+    TQImage *t_image = ExportImage(ctxt, object);
+    if (t_image == nullptr)
+        return;
+    if (t_image->getRect().width == 0 || t_image->getRect().height == 0)
+    {
+        r_data = TQValueRetain(kTQEmptyData);
+        return;
+    }
+    TQDataRef t_mask = nullptr;
+    if (!Encode(t_image, format, palette, metadata, false, r_data, t_mask))
+    {
+        TQValueRelease(r_data);
+        r_data = nullptr;
+        ctxt.throwError(kTQExecErrorExportEncode);
+    }
+}
+
+void TQInterfaceExecExportImageToFile(TQExecContext &ctxt, TQObject *object, uint32_t format,
+                                      const TQImagePaletteSpec *palette, const TQImageMetadata &metadata,
+                                      TQStringRef path, TQStringRef mask_path)
+{
+    TQImage *t_image = ExportImage(ctxt, object);
+    if (t_image == nullptr || !TQExecContextCheckSecurityDisk(ctxt))
+        return;
+    TQDataRef t_data = nullptr, t_mask = nullptr;
+    if (!Encode(t_image, format, palette, metadata, mask_path != nullptr, t_data, t_mask))
+        ctxt.throwError(kTQExecErrorExportEncode);
+    else if ((mask_path != nullptr && !TQFileSaveBinary(mask_path, t_mask)) || !TQFileSaveBinary(path, t_data))
+        ctxt.throwError(kTQExecErrorExportFile);
+    TQValueRelease(t_data);
+    TQValueRelease(t_mask);
 }

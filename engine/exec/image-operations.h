@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/runtime/ui-driver.h"
+#include "foundation/data.h"
 #include "foundation/string.h"
 
 #include <cstdint>
@@ -14,6 +15,28 @@ class TQObject;
 // Errors: a file reference cannot be rotated (514) or cropped (136).
 constexpr uint16_t kTQExecErrorRotateFileImage = 514;
 constexpr uint16_t kTQExecErrorCropFileImage = 136;
+
+struct TQImagePaletteSpec;
+struct TQImageMetadata;
+
+// Errors of export: the file cannot be written (189), the encoder failed
+// (190), no image to export (191) or not an image (192).
+constexpr uint16_t kTQExecErrorExportFile = 189;
+constexpr uint16_t kTQExecErrorExportEncode = 190;
+constexpr uint16_t kTQExecErrorExportNoImage = 191;
+constexpr uint16_t kTQExecErrorExportNotImage = 192;
+
+// The image's current frame at its size, encoded in the format with the
+// palette (null: the format's own colours). An image of no size gives empty
+// data.
+void TQInterfaceExecExportImageToData(TQExecContext &ctxt, TQObject *image, uint32_t format,
+                                      const TQImagePaletteSpec *palette, const TQImageMetadata &metadata,
+                                      TQDataRef &r_data);
+// Encoded in memory first and written beside the file, then renamed over it
+// keeping its mode: a failed export leaves an existing file as it was.
+void TQInterfaceExecExportImageToFile(TQExecContext &ctxt, TQObject *image, uint32_t format,
+                                      const TQImagePaletteSpec *palette, const TQImageMetadata &metadata,
+                                      TQStringRef path, TQStringRef mask_path);
 
 void TQGraphicsExecFlipImage(TQExecContext &ctxt, TQObject *image, bool horizontal);
 void TQGraphicsExecRotateImage(TQExecContext &ctxt, TQObject *image, int32_t angle);

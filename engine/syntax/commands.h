@@ -1466,6 +1466,7 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
+    void exportImage(TQExecContext &ctxt);
     uint32_t m_format = 0;
     uint32_t m_kind = 0;
     TQSnapshotSource m_snapshot;

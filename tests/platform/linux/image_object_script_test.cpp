@@ -227,6 +227,52 @@ TEST(ImageObjectScript, FlipRotateCropAndPrepare)
                               "679\n");
 }
 
+// Export to data and to files with a mask and palettes; a failed export
+// leaves the file it would have replaced as it was.
+TEST(ImageObjectScript, ExportToDataAndFiles)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    std::string t_body =
+        "  put \"" + t_folder.path + "\" into tFolder\n" +
+        "  set the paintCompression to \"png\"\n"
+        "  create image \"i\"\n"
+        "  set the text of image \"i\" to \"P1 3 2 1 1 0 0 0 0 1\"\n"
+        "  export image \"i\" to tData as png\n"
+        "  put byte 2 to 4 of tData\n"
+        "  create image \"j\"\n"
+        "  set the text of image \"j\" to tData\n"
+        "  put the imageData of image \"j\" is the imageData of image \"i\"\n"
+        "  export image \"i\" to file (tFolder & \"/out.png\") with mask (tFolder & \"/out.pbm\") as png\n"
+        "  put byte 2 to 4 of url (\"binfile:\" & tFolder & \"/out.png\")"
+        " && char 1 to 2 of url (\"binfile:\" & tFolder & \"/out.pbm\")\n"
+        "  put \"old\" into url (\"file:\" & tFolder & \"/keep.png\")\n"
+        "  create image \"broken\"\n"
+        "  set the fileName of image \"broken\" to tFolder & \"/missing.png\"\n"
+        "  tryIt \"export image 'broken' to file (tFolder & '/keep.png') as png\"\n"
+        "  put url (\"file:\" & tFolder & \"/keep.png\")\n"
+        "  tryIt \"export image 'i' to file (tFolder & '/none/x.png') as png\"\n"
+        "  export image \"i\" to tGif as gif with 2 color optimized palette\n"
+        "  put byte 1 to 3 of tGif\n"
+        "  create group \"g\"\n"
+        "  tryIt \"export group 'g' to tData as png\"\n"
+        "  tryIt \"export image 'i' to tData as gif with palette empty\"\n"
+        "  export image \"i\" to tPal as gif with palette \"0,0,0\" & return & \"255,255,255\"\n"
+        "  put byte 1 to 3 of tPal\n"
+        "  quit 0\n";
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body, kTryIt));
+    ExpectCleanRun(t_outcome, "PNG\n"
+                              "true\n"
+                              "PNG P4\n"
+                              "190\n"
+                              "old\n"
+                              "189\n"
+                              "GIF\n"
+                              "192\n"
+                              "705\n"
+                              "GIF\n");
+}
+
 // A 1 x 1 GIF of three frames, black, white, black, 100 ms each.
 std::string ThreeFrameGif()
 {
