@@ -6,9 +6,12 @@
 #include "engine/objects/image/image-raster.h"
 #include "engine/objects/image/image-rep.h"
 #include "engine/objects/object.h"
+#include "engine/objects/object-properties.h"
+#include "engine/objects/stack.h"
 #include "engine/objects/paint-settings.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-services.h"
+#include "engine/runtime/system-interface.h"
 #include "engine/script/exec-context.h"
 #include "foundation/memory.h"
 
@@ -201,4 +204,90 @@ void TQInterfaceExecExportImageToFile(TQExecContext &ctxt, TQObject *object, uin
         ctxt.throwError(kTQExecErrorExportFile);
     TQValueRelease(t_data);
     TQValueRelease(t_mask);
+}
+
+namespace
+{
+
+TQFileHandle *OpenForImport(TQExecContext &ctxt, TQStringRef path)
+{
+    TQFileHandle *t_handle = TQSystemOpenFile(path, kTQSystemOpenModeRead, true, false, 0);
+    if (t_handle == nullptr)
+        ctxt.throwError(kTQExecErrorImportOpen);
+    return t_handle;
+}
+
+}  // namespace
+
+void TQInterfaceExecImportImage(TQExecContext &ctxt, TQStringRef path, TQStringRef mask_path, TQObject *container)
+{
+    if (!TQExecContextCheckSecurityDisk(ctxt))
+        return ctxt.throwError(kTQExecErrorImportOpen);
+    TQStack *t_stack = TQStackGetDefault();
+    if (t_stack == nullptr || t_stack->getCantModify())
+    {
+        ctxt.throwError(kTQExecErrorImportCantModify);
+        return ctxt.throwError(kTQExecErrorImportOpen);
+    }
+    TQFileHandle *t_file = OpenForImport(ctxt, path);
+    if (t_file == nullptr)
+        return;
+    TQFileHandle *t_mask = nullptr;
+    if (mask_path != nullptr && (t_mask = OpenForImport(ctxt, mask_path)) == nullptr)
+    {
+        t_file->close();
+        return;
+    }
+
+    int32_t t_hot_x = 1, t_hot_y = 1;
+    TQStringRef t_name = nullptr;
+    TQImageCompressed *t_record = nullptr;
+    TQImageBitmap *t_bitmap = nullptr;
+    bool t_ok = TQImageImportFromStream(t_file, t_mask, t_hot_x, t_hot_y, t_name, t_record, t_bitmap);
+    t_file->close();
+    if (t_mask != nullptr)
+        t_mask->close();
+
+    TQImage *t_image = nullptr;
+    if (t_ok && g_template_image != nullptr)
+    {
+        TQObject *t_owner = container != nullptr ? container : t_stack->getCurrentCard();
+        g_template_image->setOwner(t_owner);
+        t_image = static_cast<TQImage *>(g_template_image->clone(false, 0, false));
+        g_template_image->setOwner(nullptr);
+    }
+    if (t_image != nullptr)
+    {
+        t_image->setFlag(true, kTQImageFlagAlwaysBuffer);
+        t_ok = t_record != nullptr ? t_image->setCompressedBitmap(t_record) : t_image->setBitmap(t_bitmap, true);
+        if (t_ok)
+        {
+            t_image->applyNewGeometry();
+            t_image->setHotSpot(t_hot_x, t_hot_y);
+            if (!TQStringIsEmpty(t_name))
+            {
+                TQNameRef t_object_name = nullptr;
+                if (TQNameCreate(t_name, t_object_name))
+                    t_image->setName(t_object_name);
+                TQValueRelease(t_object_name);
+            }
+        }
+    }
+    TQImageCompressedFree(t_record);
+    TQImageBitmapDestroy(t_bitmap);
+    TQValueRelease(t_name);
+    if (t_image == nullptr || !t_ok)
+    {
+        delete t_image;
+        return ctxt.throwError(kTQExecErrorImportDecode);
+    }
+    t_image->placeNew(kTQCreationCreate, false);
+    TQStringRef t_id = nullptr;
+    if (!t_image->getNameProperty(kTQPropertyLongId, false, t_id))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    ctxt.setIt(t_id);
+    TQValueRelease(t_id);
 }

@@ -38,6 +38,16 @@ void TQInterfaceExecExportImageToFile(TQExecContext &ctxt, TQObject *image, uint
                                       const TQImagePaletteSpec *palette, const TQImageMetadata &metadata,
                                       TQStringRef path, TQStringRef mask_path);
 
+// Errors of import: a file cannot be opened (262) or read as a picture
+// (263); the default stack cannot be modified (264).
+constexpr uint16_t kTQExecErrorImportOpen = 262;
+constexpr uint16_t kTQExecErrorImportDecode = 263;
+constexpr uint16_t kTQExecErrorImportCantModify = 264;
+
+// A new image of the default stack's current card (or in the container)
+// from an image file and an optional mask file; its long id goes into it.
+void TQInterfaceExecImportImage(TQExecContext &ctxt, TQStringRef path, TQStringRef mask_path, TQObject *container);
+
 void TQGraphicsExecFlipImage(TQExecContext &ctxt, TQObject *image, bool horizontal);
 void TQGraphicsExecRotateImage(TQExecContext &ctxt, TQObject *image, int32_t angle);
 void TQGraphicsExecCropImage(TQExecContext &ctxt, TQObject *image, const TQRectangle &rect);

@@ -273,9 +273,7 @@ void TQImportCommand::exec(TQExecContext &ctxt)
     case 10:
         return TQInterfaceExecImportVideoClip(ctxt, 261);
     default:
-        if (ResolveContainer(ctxt, m_container) && EvalOptionalString(ctxt, m_mask, 261))
-            TQInterfaceExecImportImage(ctxt, 261);
-        return;
+        return importImage(ctxt);
     }
 }
 
@@ -482,6 +480,20 @@ bool ParseCustomPalette(TQStringRef text, std::vector<TQColor> &r_colors)
 }
 
 }  // namespace
+
+void TQImportCommand::importImage(TQExecContext &ctxt)
+{
+    if (!ResolveContainer(ctxt, m_container))
+        return;
+    TQObjectPart t_container;
+    if (m_container != nullptr && !m_container->getObjectChecked(ctxt, t_container, true))
+        return;
+    TQStringRef t_path = nullptr, t_mask = nullptr;
+    if (ctxt.evalAsString(m_source, 261, t_path) && ctxt.evalAsOptionalString(m_mask, 261, t_mask))
+        TQInterfaceExecImportImage(ctxt, t_path, t_mask, t_container.object);
+    TQValueRelease(t_path);
+    TQValueRelease(t_mask);
+}
 
 void TQExportCommand::exportImage(TQExecContext &ctxt)
 {

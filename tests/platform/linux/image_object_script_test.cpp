@@ -249,9 +249,9 @@ TEST(ImageObjectScript, ExportToDataAndFiles)
         "  put \"old\" into url (\"file:\" & tFolder & \"/keep.png\")\n"
         "  create image \"broken\"\n"
         "  set the fileName of image \"broken\" to tFolder & \"/missing.png\"\n"
-        "  tryIt \"export image 'broken' to file (tFolder & '/keep.png') as png\"\n"
+        "  tryIt \"export image 'broken' to file '" + t_folder.path + "/keep.png' as png\"\n"
         "  put url (\"file:\" & tFolder & \"/keep.png\")\n"
-        "  tryIt \"export image 'i' to file (tFolder & '/none/x.png') as png\"\n"
+        "  tryIt \"export image 'i' to file '" + t_folder.path + "/none/x.png' as png\"\n"
         "  export image \"i\" to tGif as gif with 2 color optimized palette\n"
         "  put byte 1 to 3 of tGif\n"
         "  create group \"g\"\n"
@@ -271,6 +271,40 @@ TEST(ImageObjectScript, ExportToDataAndFiles)
                               "192\n"
                               "705\n"
                               "GIF\n");
+}
+
+// Import of image files makes new images, with a mask when given; files
+// that cannot be opened or read leave no image behind.
+TEST(ImageObjectScript, ImportImageFiles)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    std::string t_body =
+        "  put \"" + t_folder.path + "\" into tFolder\n" +
+        "  set the paintCompression to \"png\"\n"
+        "  create image \"i\"\n"
+        "  set the text of image \"i\" to \"P1 3 2 1 1 0 0 0 0 1\"\n"
+        "  export image \"i\" to file (tFolder & \"/p.png\") as png\n"
+        "  import paint from file (tFolder & \"/p.png\")\n"
+        "  put word 1 of it && the width of it && the height of it"
+        " && (the imageData of it is the imageData of image \"i\")\n"
+        "  put \"P1 3 2 1 1 0 0 0 0 1\" into url (\"file:\" & tFolder & \"/main.pbm\")\n"
+        "  put \"P1 3 2 0 1 1 1 1 1\" into url (\"file:\" & tFolder & \"/mask.pbm\")\n"
+        "  import paint from file (tFolder & \"/main.pbm\") with mask (tFolder & \"/mask.pbm\")\n"
+        "  put bytesOf(the maskData of it)\n"
+        "  put the number of images\n"
+        "  tryIt \"import paint from file '" + t_folder.path + "/none.png'\"\n"
+        "  put \"not a picture\" into url (\"file:\" & tFolder & \"/bad.png\")\n"
+        "  tryIt \"import paint from file '" + t_folder.path + "/bad.png'\"\n"
+        "  put the number of images\n"
+        "  quit 0\n";
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body, kTryIt + kBytesOf));
+    ExpectCleanRun(t_outcome, "image 3 2 true\n"
+                              "255 0 0 0 0 0\n"
+                              "3\n"
+                              "262\n"
+                              "263\n"
+                              "3\n");
 }
 
 // A 1 x 1 GIF of three frames, black, white, black, 100 ms each.
