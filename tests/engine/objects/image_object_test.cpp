@@ -43,6 +43,16 @@ TQImageBitmap *SmallBitmap()
     return t_bitmap;
 }
 
+// The small bitmap as the image's picture, stored in the compression given.
+void GiveSmallPicture(TQImage &image, int32_t compression)
+{
+    g_image_paint_compression = compression;
+    TQImageBitmap *t_bitmap = SmallBitmap();
+    ASSERT_TRUE(image.setBitmap(t_bitmap, true));
+    TQImageBitmapDestroy(t_bitmap);
+    g_image_paint_compression = 7;
+}
+
 uint32_t PixelOf(TQImage &image, uint32_t x, uint32_t y)
 {
     TQImageBitmap *t_bitmap = nullptr;
@@ -116,29 +126,11 @@ TEST_F(ImageObject, RecordsReadBackAndWriteTheSameBytes)
     };
     const Form t_forms[] = {
         {"none", [](TQImage &) {}, false},
-        {"png",
-         [](TQImage &image) {
-             TQImageBitmap *t_bitmap = SmallBitmap();
-             ASSERT_TRUE(image.setBitmap(t_bitmap, true));
-             TQImageBitmapDestroy(t_bitmap);
-         },
-         true},
-        {"rle",
-         [](TQImage &image) {
-             g_image_paint_compression = 6;
-             TQImageBitmap *t_bitmap = SmallBitmap();
-             ASSERT_TRUE(image.setBitmap(t_bitmap, true));
-             TQImageBitmapDestroy(t_bitmap);
-             g_image_paint_compression = 7;
-         },
-         true},
+        {"png", [](TQImage &image) { GiveSmallPicture(image, 7); }, true},
+        {"rle", [](TQImage &image) { GiveSmallPicture(image, 6); }, true},
         {"rle shown larger",
          [](TQImage &image) {
-             g_image_paint_compression = 6;
-             TQImageBitmap *t_bitmap = SmallBitmap();
-             ASSERT_TRUE(image.setBitmap(t_bitmap, true));
-             TQImageBitmapDestroy(t_bitmap);
-             g_image_paint_compression = 7;
+             GiveSmallPicture(image, 6);
              image.setRect(TQRectangleMake(0, 0, 30, 20));
          },
          false},
@@ -182,11 +174,8 @@ TEST_F(ImageObject, RecordsReadBackAndWriteTheSameBytes)
 // record, so its decoder gets the right rows back.
 TEST_F(ImageObject, PixelSizeTravelsWhenTheControlDiffers)
 {
-    g_image_paint_compression = 6;
     TQImage t_image;
-    TQImageBitmap *t_bitmap = SmallBitmap();
-    ASSERT_TRUE(t_image.setBitmap(t_bitmap, true));
-    TQImageBitmapDestroy(t_bitmap);
+    GiveSmallPicture(t_image, 6);
     t_image.setRect(TQRectangleMake(0, 0, 30, 20));
     std::unique_ptr<TQImage> t_loaded;
     ASSERT_EQ(Load(Save(t_image, 8100), 8100, t_loaded), 0u);
@@ -223,11 +212,8 @@ TEST_F(ImageObject, LegacyBlendInks)
 // its record's colour fields carry the picture's table.
 TEST_F(ImageObject, OwnColoursSurviveTheColourTable)
 {
-    g_image_paint_compression = 6;
     TQImage t_image;
-    TQImageBitmap *t_bitmap = SmallBitmap();
-    ASSERT_TRUE(t_image.setBitmap(t_bitmap, true));
-    TQImageBitmapDestroy(t_bitmap);
+    GiveSmallPicture(t_image, 6);
     ASSERT_TRUE(t_image.setColor(1, TQObjectColor{0x1111, 0x2222, 0x3333}, TQSTR("mine")));
     ASSERT_TRUE(t_image.setPatternFromString(3, TQSTR("2001")));
     for (uint32_t t_version : {8100u, 5500u})
@@ -294,11 +280,8 @@ TEST_F(ImageObject, FileReferencesStoreTheirName)
 // Cut records fail at every length without leaking or crashing.
 TEST_F(ImageObject, CutRecordsFail)
 {
-    g_image_paint_compression = 6;
     TQImage t_image;
-    TQImageBitmap *t_bitmap = SmallBitmap();
-    ASSERT_TRUE(t_image.setBitmap(t_bitmap, true));
-    TQImageBitmapDestroy(t_bitmap);
+    GiveSmallPicture(t_image, 6);
     ASSERT_TRUE(t_image.setColor(1, TQObjectColor{1, 2, 3}, nullptr));
     TQRectangle t_center = TQRectangleMake(1, 1, 1, 1);
     t_image.setCenterRect(&t_center);

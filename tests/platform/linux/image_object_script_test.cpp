@@ -160,6 +160,16 @@ TEST(ImageObjectScript, FilesUrlsAndSavedStacks)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// The folder in tFolder and image "i" of 3 x 2 pixels stored as PNG:
+// black black white, white white white.
+std::string PngImageIn(const std::string &folder)
+{
+    return "  put \"" + folder + "\" into tFolder\n" +
+           "  set the paintCompression to \"png\"\n"
+           "  create image \"i\"\n"
+           "  set the text of image \"i\" to \"P1 3 2 1 1 0 0 0 0 1\"\n";
+}
+
 // Each pixel as b (black), w (white) or t (transparent), rows by lines.
 const std::string kPixelsOf = "function pixelsOf pName\n"
                               "  put the imageData of image pName into d\n"
@@ -234,10 +244,7 @@ TEST(ImageObjectScript, ExportToDataAndFiles)
     ScratchFolder t_folder;
     ASSERT_FALSE(t_folder.path.empty());
     std::string t_body =
-        "  put \"" + t_folder.path + "\" into tFolder\n" +
-        "  set the paintCompression to \"png\"\n"
-        "  create image \"i\"\n"
-        "  set the text of image \"i\" to \"P1 3 2 1 1 0 0 0 0 1\"\n"
+        PngImageIn(t_folder.path) +
         "  export image \"i\" to tData as png\n"
         "  put byte 2 to 4 of tData\n"
         "  create image \"j\"\n"
@@ -280,10 +287,7 @@ TEST(ImageObjectScript, ImportImageFiles)
     ScratchFolder t_folder;
     ASSERT_FALSE(t_folder.path.empty());
     std::string t_body =
-        "  put \"" + t_folder.path + "\" into tFolder\n" +
-        "  set the paintCompression to \"png\"\n"
-        "  create image \"i\"\n"
-        "  set the text of image \"i\" to \"P1 3 2 1 1 0 0 0 0 1\"\n"
+        PngImageIn(t_folder.path) +
         "  export image \"i\" to file (tFolder & \"/p.png\") as png\n"
         "  import paint from file (tFolder & \"/p.png\")\n"
         "  put word 1 of it && the width of it && the height of it"
