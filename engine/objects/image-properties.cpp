@@ -164,9 +164,10 @@ void SetText(TQExecContext &ctxt, const TQPropertyTarget &target, const void *na
     TQImageSetContentData(ctxt, ImageOf(target), ValueOf<TQDataRef>(native));
 }
 
+// Read as 32 bits: stored pictures are often larger than 16 bits count.
 void GetSize(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 {
-    *static_cast<uint16_t *>(r_native) = uint16_t(ImageOf(target)->getStoredSize());
+    *static_cast<uint32_t *>(r_native) = ImageOf(target)->getStoredSize();
 }
 
 // ---- pixel arrays ----
@@ -474,7 +475,7 @@ const TQPropertyInfo kImageEntries[] = {
     Entry(kPropDontDither, kTQPropertyTypeBool, GetFlag<kTQImageFlagDontDither>,
           SetFlag<kTQImageFlagDontDither, false>),
     Entry(kPropMagnify, kTQPropertyTypeBool, GetMagnify, SetMagnify),
-    Entry(kPropSize, kTQPropertyTypeUInt16, GetSize),
+    Entry(kPropSize, kTQPropertyTypeUInt32, GetSize),
     Entry(kPropCurrentFrame, kTQPropertyTypeUInt16, GetCurrentFrame, SetCurrentFrame),
     Entry(kPropFrameCount, kTQPropertyTypeInt16, GetFrameCount),
     Entry(kPropPalindromeFrames, kTQPropertyTypeBool, GetFlag<kTQImageFlagPalindromeFrames>,

@@ -311,6 +311,24 @@ TEST(ImageObjectScript, ImportImageFiles)
                               "3\n");
 }
 
+// The size of a stored picture beyond 16 bits reads whole.
+TEST(ImageObjectScript, SizeOfALargePicture)
+{
+    Outcome t_outcome =
+        RunScript(StartUp("  set the paintCompression to \"png\"\n"
+                          "  create image \"i\"\n"
+                          "  set the rect of image \"i\" to 0,0,200,200\n"
+                          "  repeat 40000\n"
+                          "    put numToByte(255) & numToByte(random(256) - 1) & numToByte(random(256) - 1)"
+                          " & numToByte(random(256) - 1) after d\n"
+                          "  end repeat\n"
+                          "  set the imageData of image \"i\" to d\n"
+                          "  put (the size of image \"i\" > 65535)"
+                          " && (the size of image \"i\" is the number of bytes of the text of image \"i\")\n"
+                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "true true\n");
+}
+
 // A 1 x 1 GIF of three frames, black, white, black, 100 ms each.
 std::string ThreeFrameGif()
 {
