@@ -3,6 +3,7 @@
 
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/button.h"
 #include "engine/objects/graphic.h"
@@ -242,6 +243,8 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
         t_template = g_template_scrollbar;
     if (type == kTQObjectTypeField)
         t_template = g_template_field;
+    if (type == kTQObjectTypeImage)
+        t_template = g_template_image;
     if (t_template == nullptr)
     {
         ctxt.status = kTQExecStatusError;

@@ -1,9 +1,10 @@
 #include "engine/exec/object-text.h"
 
 #include "engine/objects/field/field.h"
+#include "engine/objects/image-object.h"
 
-// Buttons, images and clips are not built yet, and field chunks wait for
-// field editing: those puts are refused until their text operations exist.
+// Buttons and clips are not built yet, and field chunks wait for field
+// editing: those puts are refused until their text operations exist.
 
 void TQInterfaceExecPutIntoField(TQExecContext &ctxt, TQStringRef, uint32_t, const TQObjectTextRange &)
 {
@@ -15,14 +16,19 @@ void TQInterfaceExecPutUnicodeIntoField(TQExecContext &ctxt, TQDataRef, uint32_t
     ctxt.throwError(kTQExecErrorFieldReplace);
 }
 
-void TQInterfaceExecPutIntoObjectText(TQExecContext &ctxt, TQStringRef, uint32_t, const TQObjectTextRange &)
+void TQInterfaceExecPutIntoObjectText(TQExecContext &ctxt, TQStringRef text, uint32_t mode,
+                                      const TQObjectTextRange &range)
 {
+    if (TQImagePutContent(ctxt, range.object, range.chunk_type, mode, text))
+        return;
     ctxt.throwError(kTQExecErrorObjectText);
 }
 
 void TQInterfaceExecPutValueIntoObjectText(TQExecContext &ctxt, TQValueRef value, uint32_t mode,
                                            const TQObjectTextRange &range)
 {
+    if (TQImagePutContent(ctxt, range.object, range.chunk_type, mode, value))
+        return;
     // A field's whole text takes puts; chunks of it wait for field editing.
     if (range.object == nullptr || range.object->getType() != kTQObjectTypeField)
     {

@@ -25,21 +25,6 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 // ---- Legacy ----
 
 // ---- Multimedia ----
-void TQEvalMovie(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalQtEffects(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalQtVersion(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
 void TQEvalRecordCompressionTypes(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);

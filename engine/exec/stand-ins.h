@@ -19,9 +19,6 @@ class TQExecContext;
 void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- Multimedia ----
-void TQEvalMovie(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEvalQtEffects(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEvalQtVersion(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEvalRecordCompressionTypes(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEvalRecordFormats(TQExecContext &ctxt, TQStringRef &r_result);
 void TQEvalRecordLoudness(TQExecContext &ctxt, int32_t &r_result);

@@ -8,6 +8,7 @@
 #include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
 #include "engine/objects/scrollbar.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
@@ -1667,9 +1668,11 @@ bool TQControlTemplatesCreate()
     g_template_button = new (std::nothrow) TQButton;
     g_template_field = new (std::nothrow) TQField;
     g_template_graphic = new (std::nothrow) TQGraphic;
+    g_template_image = new (std::nothrow) TQImage;
     g_template_scrollbar = new (std::nothrow) TQScrollbar;
     return g_template_card != nullptr && g_template_group != nullptr && g_template_button != nullptr &&
-           g_template_field != nullptr && g_template_graphic != nullptr && g_template_scrollbar != nullptr;
+           g_template_field != nullptr && g_template_graphic != nullptr && g_template_image != nullptr &&
+           g_template_scrollbar != nullptr;
 }
 
 void TQControlTemplatesDestroy()
@@ -1686,6 +1689,8 @@ void TQControlTemplatesDestroy()
     g_template_scrollbar = nullptr;
     delete g_template_field;
     g_template_field = nullptr;
+    delete g_template_image;
+    g_template_image = nullptr;
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
 }

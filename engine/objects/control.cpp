@@ -14,6 +14,7 @@
 #include "engine/objects/magnifier.h"
 #include "engine/objects/group.h"
 #include "engine/objects/scrollbar.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
@@ -703,6 +704,9 @@ uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     case kTQRecordTagField:
         r_control = new (std::nothrow) TQField;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagImage:
+        r_control = TQImageCreate();
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     default:
         // Including the control classes still to come.

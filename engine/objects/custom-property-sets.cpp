@@ -303,6 +303,7 @@ uint32_t TQObject::loadCustomPropertySets(TQFileHandle *handle, uint32_t version
     // New files append after the sets there are; old ones lay the named sets
     // after the unnamed one, over the placeholders of the extended block.
     TQCustomPropertySet *t_cursor = nullptr;
+    bool t_made_unnamed = false;
     if (!t_unicode)
     {
         if (m_custom_properties == nullptr)
@@ -310,6 +311,7 @@ uint32_t TQObject::loadCustomPropertySets(TQFileHandle *handle, uint32_t version
             m_custom_properties = TQCustomPropertySet::create(kTQEmptyName);
             if (m_custom_properties == nullptr)
                 return kTQStreamStatusError;
+            t_made_unnamed = true;
         }
         t_cursor = m_custom_properties;
     }
@@ -317,61 +319,69 @@ uint32_t TQObject::loadCustomPropertySets(TQFileHandle *handle, uint32_t version
         for (t_cursor = m_custom_properties; t_cursor != nullptr && t_cursor->next != nullptr;)
             t_cursor = t_cursor->next;
 
-    for (;;)
-    {
-        // A record that ends its data has no set records after it.
-        if (TQFileHandleIsAtEnd(handle))
-            return kTQStreamStatusSuccess;
-        uint8_t t_tag;
-        uint32_t t_status = TQFileHandleReadUInt8(t_tag, handle);
-        if (t_status != kTQStreamStatusSuccess)
-            return t_status;
-        if (t_tag != kTQCustomPropertySetRecordTag)
-            return TQFileHandleSeekCurrent(handle, -1);
+    uint32_t t_result = [&]() -> uint32_t {
+        for (;;)
+        {
+            // A record that ends its data has no set records after it.
+            if (TQFileHandleIsAtEnd(handle))
+                return kTQStreamStatusSuccess;
+            uint8_t t_tag;
+            uint32_t t_status = TQFileHandleReadUInt8(t_tag, handle);
+            if (t_status != kTQStreamStatusSuccess)
+                return t_status;
+            if (t_tag != kTQCustomPropertySetRecordTag)
+                return TQFileHandleSeekCurrent(handle, -1);
 
-        TQNameRef t_name;
-        t_status = TQFileHandleReadName(t_unicode, 2, t_name, handle);
-        if (t_status != kTQStreamStatusSuccess)
-            return t_status;
-        TQCustomPropertySet *t_set = t_unicode || t_cursor->next == nullptr ? nullptr : t_cursor->next;
-        if (t_set != nullptr)
-        {
-            TQValueRelease(t_set->name);
-            t_set->name = t_name;
-        }
-        else
-        {
-            t_set = TQCustomPropertySet::createTakingName(t_name);
-            if (t_set == nullptr)
-                return kTQStreamStatusError;
-            if (t_cursor == nullptr)
-                m_custom_properties = t_set;
+            TQNameRef t_name;
+            t_status = TQFileHandleReadName(t_unicode, 2, t_name, handle);
+            if (t_status != kTQStreamStatusSuccess)
+                return t_status;
+            TQCustomPropertySet *t_set = t_unicode || t_cursor->next == nullptr ? nullptr : t_cursor->next;
+            if (t_set != nullptr)
+            {
+                TQValueRelease(t_set->name);
+                t_set->name = t_name;
+            }
             else
-                t_cursor->next = t_set;
-        }
-        t_cursor = t_set;
+            {
+                t_set = TQCustomPropertySet::createTakingName(t_name);
+                if (t_set == nullptr)
+                    return kTQStreamStatusError;
+                if (t_cursor == nullptr)
+                    m_custom_properties = t_set;
+                else
+                    t_cursor->next = t_set;
+            }
+            t_cursor = t_set;
 
-        if (t_unicode)
-        {
-            TQValueRef t_value;
-            t_status = TQFileHandleReadValue(t_value, handle);
-            if (t_status != kTQStreamStatusSuccess)
-                return t_status;
-            bool t_ok = TQValueGetTypeCode(t_value) == kTQValueTypeCodeArray &&
-                        t_set->setArray(static_cast<TQArrayRef>(t_value));
-            TQValueRelease(t_value);
-            if (!t_ok)
-                return kTQStreamStatusError;
+            if (t_unicode)
+            {
+                TQValueRef t_value;
+                t_status = TQFileHandleReadValue(t_value, handle);
+                if (t_status != kTQStreamStatusSuccess)
+                    return t_status;
+                bool t_ok = TQValueGetTypeCode(t_value) == kTQValueTypeCodeArray &&
+                            t_set->setArray(static_cast<TQArrayRef>(t_value));
+                TQValueRelease(t_value);
+                if (!t_ok)
+                    return kTQStreamStatusError;
+            }
+            else
+            {
+                if (!t_set->ensureArray())
+                    return kTQStreamStatusError;
+                t_status = TQArrayLoadLegacy(t_set->array, handle);
+                if (t_status != kTQStreamStatusSuccess)
+                    return t_status;
+            }
         }
-        else
-        {
-            if (!t_set->ensureArray())
-                return kTQStreamStatusError;
-            t_status = TQArrayLoadLegacy(t_set->array, handle);
-            if (t_status != kTQStreamStatusSuccess)
-                return t_status;
-        }
-    }
+    }();
+    // The unnamed set made only to lay named ones after, left alone and
+    // empty, is none: the object writes back as it was read.
+    if (t_made_unnamed && m_custom_properties != nullptr && m_custom_properties->next == nullptr &&
+        (m_custom_properties->array == nullptr || TQArrayIsEmpty(m_custom_properties->array)))
+        freeCustomPropertySets();
+    return t_result;
 }
 
 uint32_t TQObject::saveUnnamedCustomPropertySet(TQFileHandle *handle)

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 TQSavePoint TQSaveOrigin = {0, 0};
@@ -355,8 +356,10 @@ uint32_t TQObject::saveRecord(TQFileHandle *handle, TQObject *card, bool force_e
     }
     if (t_status == kTQStreamStatusSuccess && (t_presence & kPresenceAltId) != 0)
         t_status = TQFileHandleWriteUInt16(m_alt_id, handle);
+    // An ink with bit 7 set is an image's legacy blend, written as it is.
     if (t_status == kTQStreamStatusSuccess && (t_presence & kPresenceInk) != 0)
-        t_status = TQFileHandleWriteUInt8(version < kTQStackFileVersion2700 && m_ink > 24 ? 3 : m_ink, handle);
+        t_status = TQFileHandleWriteUInt8(
+            version < kTQStackFileVersion2700 && m_ink > 24 && (m_ink & 0x80) == 0 ? 3 : m_ink, handle);
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
 
@@ -584,6 +587,16 @@ uint32_t TQObject::loadExtendedData(TQObjectInputStream &stream, uint32_t)
     return stream.skipFromMark(t_length);
 }
 
+void TQObject::swapColorSet(TQObjectColorSet &x_set)
+{
+    std::swap(m_colors, x_set.colors);
+    std::swap(m_color_names, x_set.names);
+    std::swap(m_patterns, x_set.patterns);
+    std::swap(m_mask, x_set.mask);
+    std::swap(m_color_count, x_set.color_count);
+    std::swap(m_pattern_count, x_set.pattern_count);
+}
+
 uint32_t TQObject::loadRecord(TQFileHandle *handle, uint32_t version)
 {
     bool t_unicode = version >= kTQStackFileVersion7000;
@@ -661,7 +674,8 @@ uint32_t TQObject::loadRecord(TQFileHandle *handle, uint32_t version)
     // The slots of colours and patterns follow the mask; a count that
     // disagrees with it would index past them later.
     uint64_t t_left = 0;
-    if (t_color_count != PopCount(t_mask & 0xFF) || (BytesLeft(handle, t_left) && uint64_t(t_color_count) * 8 > t_left))
+    if ((t_color_count != PopCount(t_mask & 0xFF) && (!recordCarriesColorTable() || t_color_count > 256)) ||
+        (BytesLeft(handle, t_left) && uint64_t(t_color_count) * 8 > t_left))
         return kTQStreamStatusError;
     {
         TQObjectColor *t_colors = nullptr;

@@ -138,6 +138,17 @@ struct TQObjectPattern
     void *reference;  // held only while open
 };
 
+struct TQObjectColorSet
+{
+    TQObjectColor *colors;
+    // One per colour; entries may be null.
+    TQStringRef *names;
+    TQObjectPattern *patterns;
+    uint16_t mask;
+    uint16_t color_count;
+    uint16_t pattern_count;
+};
+
 struct TQObjectFontAttributes
 {
     TQNameRef name;
@@ -671,6 +682,14 @@ public:
     // A mode read from a record: a control keeps it in bits 1-3 of its
     // layer-mode byte, with bit 0 marking it as set.
     virtual void setLayerModeBits(uint8_t) {}
+    // Whether the record's colours may be a picture's colour table, whose
+    // count the which-colours mask does not give (an image's).
+    virtual bool recordCarriesColorTable() const { return false; }
+    // Exchanges the object's colours, colour names, which-colours mask and
+    // patterns with the set's, as they stand.
+    void swapColorSet(TQObjectColorSet &x_set);
+    uint16_t getColorCount() const { return m_color_count; }
+    const TQObjectColor *getColors() const { return m_colors; }
 
 protected:
     // Takes the handler list out of use: freed now when none of its handlers
@@ -748,6 +767,7 @@ public:
     virtual bool onStack(TQObject *object) { return onObject(object); }
     virtual bool onCard(TQObject *object) { return onObject(object); }
     virtual bool onGroup(TQObject *object) { return onControl(object); }
+    virtual bool onImage(TQObject *object) { return onControl(object); }
     virtual bool onButton(TQObject *object) { return onControl(object); }
     virtual bool onField(TQObject *object) { return onControl(object); }
 };

@@ -61,6 +61,7 @@ uint32_t SaveChild(TQObject *child, TQFileHandle *handle, TQObject *card, bool f
     case kTQObjectTypeButton:
     case kTQObjectTypeField:
     case kTQObjectTypeGraphic:
+    case kTQObjectTypeImage:
     case kTQObjectTypeScrollbar:
     case kTQObjectTypeEPS:
     case kTQObjectTypeColorPalette:

@@ -4,6 +4,7 @@
 #include "engine/exec/card-navigation.h"
 #include "engine/exec/control-flow.h"
 #include "engine/exec/group-operations.h"
+#include "engine/exec/image-operations.h"
 #include "engine/exec/locks.h"
 #include "engine/exec/message-sending.h"
 #include "engine/exec/pending-operations.h"
@@ -436,8 +437,9 @@ void TQFlipCommand::exec(TQExecContext &ctxt)
 {
     if (m_image == nullptr)
         return TQGraphicsExecFlipSelection(ctxt, 210);
-    if (ResolveTyped(ctxt, m_image, 210, kTypeImage, 211) != nullptr)
-        TQGraphicsExecFlipImage(ctxt, 210);
+    TQObject *t_image = ResolveTyped(ctxt, m_image, 210, kTypeImage, 211);
+    if (t_image != nullptr)
+        TQGraphicsExecFlipImage(ctxt, t_image, m_direction == 1);
 }
 
 TQRotateCommand::~TQRotateCommand()
@@ -459,13 +461,14 @@ uint32_t TQRotateCommand::parse(TQScriptLexer &lexer)
 
 void TQRotateCommand::exec(TQExecContext &ctxt)
 {
-    if (m_image != nullptr && ResolveTyped(ctxt, m_image, 514, kTypeImage, 514) == nullptr)
+    TQObject *t_image = nullptr;
+    if (m_image != nullptr && (t_image = ResolveTyped(ctxt, m_image, 514, kTypeImage, 514)) == nullptr)
         return;
     int32_t t_angle;
     if (!ctxt.evalAsInteger(m_angle, 515, t_angle))
         return;
     if (m_image != nullptr)
-        TQGraphicsExecRotateImage(ctxt, 514);
+        TQGraphicsExecRotateImage(ctxt, t_image, t_angle);
     else
         TQGraphicsExecRotateSelection(ctxt, 514);
 }
@@ -492,11 +495,12 @@ void TQCropCommand::exec(TQExecContext &ctxt)
     // Without an image nothing changes.
     if (m_image == nullptr)
         return;
-    if (ResolveTyped(ctxt, m_image, 136, kTypeImage, 136) == nullptr)
+    TQObject *t_image = ResolveTyped(ctxt, m_image, 136, kTypeImage, 136);
+    if (t_image == nullptr)
         return;
     TQRectangle t_rectangle;
     if (ctxt.evalAsRectangle(m_rectangle, 137, t_rectangle))
-        TQGraphicsExecCropImage(ctxt, 136);
+        TQGraphicsExecCropImage(ctxt, t_image, t_rectangle);
 }
 
 // ---- save, compact, revert ----

@@ -3,6 +3,7 @@
 #include "engine/exec/control-flow.h"
 #include "engine/exec/editor-commands.h"
 #include "engine/exec/image-lookup.h"
+#include "engine/exec/image-operations.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/object.h"
 #include "engine/syntax/chunk.h"
@@ -160,7 +161,7 @@ void TQResetCommand::exec(TQExecContext &ctxt)
     case 1:
         return TQInterfaceExecResetCursors(ctxt, 349);
     case 2:
-        return TQGraphicsExecResetPaint(ctxt, 349);
+        return TQGraphicsExecResetPaint(ctxt);
     case 3:
         return TQPrintingExecResetPrinting(ctxt, 349);
     default:

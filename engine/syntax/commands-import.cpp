@@ -1,6 +1,9 @@
 // import and export.
 
+#include "engine/exec/image-operations.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/objects/image/image-palette.h"
+#include "engine/objects/image/image-raster.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/script-state.h"
 #include "engine/syntax/chunk.h"
@@ -8,6 +11,11 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "foundation/array.h"
+#include "foundation/string.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -265,9 +273,7 @@ void TQImportCommand::exec(TQExecContext &ctxt)
     case 10:
         return TQInterfaceExecImportVideoClip(ctxt, 261);
     default:
-        if (ResolveContainer(ctxt, m_container) && EvalOptionalString(ctxt, m_mask, 261))
-            TQInterfaceExecImportImage(ctxt, 261);
-        return;
+        return importImage(ctxt);
     }
 }
 
@@ -441,5 +447,111 @@ void TQExportCommand::exec(TQExecContext &ctxt)
                           : TQInterfaceExecExportSnapshotOfObjectToData(ctxt, 191);
         return t_file ? TQInterfaceExecExportSnapshotToFile(ctxt, 191) : TQInterfaceExecExportSnapshotToData(ctxt, 191);
     }
-    t_file ? TQInterfaceExecExportImageToFile(ctxt, 191) : TQInterfaceExecExportImageToData(ctxt, 191);
+    exportImage(ctxt);
+}
+
+namespace
+{
+
+// "r,g,b" lines of 8-bit channels; false for none or a line that is not one.
+bool ParseCustomPalette(TQStringRef text, std::vector<TQColor> &r_colors)
+{
+    uindex_t t_length = TQStringGetLength(text);
+    std::string t_line;
+    for (uindex_t i = 0; i <= t_length; i++)
+    {
+        unichar_t t_char = i < t_length ? TQStringGetCharAtIndex(text, i) : '\n';
+        if (t_char != '\n')
+        {
+            t_line += char(t_char < 128 ? t_char : '?');
+            continue;
+        }
+        if (t_line.empty())
+            continue;
+        unsigned t_red, t_green, t_blue;
+        char t_rest;
+        if (sscanf(t_line.c_str(), "%u,%u,%u%c", &t_red, &t_green, &t_blue, &t_rest) != 3 || t_red > 255 ||
+            t_green > 255 || t_blue > 255)
+            return false;
+        r_colors.push_back(TQColor{uint16_t(t_red * 257), uint16_t(t_green * 257), uint16_t(t_blue * 257)});
+        t_line.clear();
+    }
+    return !r_colors.empty();
+}
+
+}  // namespace
+
+void TQImportCommand::importImage(TQExecContext &ctxt)
+{
+    if (!ResolveContainer(ctxt, m_container))
+        return;
+    TQObjectPart t_container;
+    if (m_container != nullptr && !m_container->getObjectChecked(ctxt, t_container, true))
+        return;
+    TQStringRef t_path = nullptr, t_mask = nullptr;
+    if (ctxt.evalAsString(m_source, 261, t_path) && ctxt.evalAsOptionalString(m_mask, 261, t_mask))
+        TQInterfaceExecImportImage(ctxt, t_path, t_mask, t_container.object);
+    TQValueRelease(t_path);
+    TQValueRelease(t_mask);
+}
+
+void TQExportCommand::exportImage(TQExecContext &ctxt)
+{
+    TQObjectPart t_object;
+    if (m_source != nullptr && !m_source->getObjectChecked(ctxt, t_object, true))
+        return ctxt.throwError(191);
+    TQArrayRef t_array = nullptr;
+    if (!ctxt.evalAsOptionalArray(m_metadata, kTQEmptyArray, 191, t_array))
+        return;
+    TQImageMetadata t_metadata{};
+    (void)TQImageMetadataFromArray(ctxt, t_array, t_metadata);
+    TQValueRelease(t_array);
+
+    TQImagePaletteSpec t_palette{};
+    std::vector<TQColor> t_colors;
+    if (m_palette_kind == 1)
+        t_palette.kind = 1;
+    else if (m_palette_kind == 2)
+    {
+        int32_t t_count = 256;
+        if (!ctxt.evalAsOptionalInteger(m_color_count, 256, 706, t_count))
+            return;
+        if (t_count < 1 || t_count > 256)
+            return ctxt.throwError(706);
+        t_palette.kind = 2;
+        t_palette.requested = uint32_t(t_count);
+    }
+    else if (m_palette_kind == 3)
+    {
+        TQStringRef t_text = nullptr;
+        if (!ctxt.evalAsString(m_palette, 705, t_text))
+            return;
+        bool t_parsed = ParseCustomPalette(t_text, t_colors);
+        TQValueRelease(t_text);
+        if (!t_parsed)
+            return ctxt.throwError(705);
+        t_palette.kind = 3;
+        t_palette.colors = t_colors.data();
+        t_palette.colorCount = uint32_t(t_colors.size());
+        t_palette.requested = t_palette.colorCount;
+    }
+
+    if (m_path != nullptr)
+    {
+        TQStringRef t_path = nullptr, t_mask = nullptr;
+        if (!ctxt.evalAsString(m_path, 188, t_path))
+            return;
+        if (ctxt.evalAsOptionalString(m_mask, 188, t_mask))
+            TQInterfaceExecExportImageToFile(ctxt, t_object.object, m_format, &t_palette, t_metadata, t_path, t_mask);
+        TQValueRelease(t_path);
+        TQValueRelease(t_mask);
+        return;
+    }
+    TQDataRef t_data = nullptr;
+    TQInterfaceExecExportImageToData(ctxt, t_object.object, m_format, &t_palette, t_metadata, t_data);
+    if (t_data == nullptr)
+        return;
+    if (!m_destination->set(ctxt, kTQPrepositionInto, t_data, true))
+        ctxt.throwError(190);
+    TQValueRelease(t_data);
 }

@@ -1,5 +1,6 @@
 // accept, reply and request; play and prepare.
 
+#include "engine/exec/image-operations.h"
 #include "engine/exec/network.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/security.h"
@@ -340,12 +341,16 @@ void TQPlayCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(391);
             return;
         }
-        return TQGraphicsExecPrepareImage(ctxt, 391);
+        return TQGraphicsExecPrepareImage(ctxt, t_object.object);
     }
     if (m_image_file)
     {
-        if (EvalString(ctxt, m_clip, 391))
-            TQGraphicsExecPrepareImageFile(ctxt, 391);
+        TQStringRef t_path = nullptr;
+        if (ctxt.evalAsString(m_clip, 391, t_path))
+        {
+            TQGraphicsExecPrepareImageFile(ctxt, t_path);
+            TQValueRelease(t_path);
+        }
         return;
     }
     if (m_clip == nullptr)

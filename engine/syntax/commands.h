@@ -1451,6 +1451,7 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
+    void importImage(TQExecContext &ctxt);
     uint32_t m_kind = 0;
     TQExpression *m_source = nullptr;
     TQExpression *m_mask = nullptr;
@@ -1466,6 +1467,7 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
+    void exportImage(TQExecContext &ctxt);
     uint32_t m_format = 0;
     uint32_t m_kind = 0;
     TQSnapshotSource m_snapshot;

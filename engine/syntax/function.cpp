@@ -6,6 +6,7 @@
 #include "engine/exec/interface-functions.h"
 #include "engine/exec/interface-environment.h"
 #include "engine/exec/math.h"
+#include "engine/exec/media-queries.h"
 #include "engine/exec/network.h"
 #include "engine/exec/patterns.h"
 #include "engine/exec/security.h"

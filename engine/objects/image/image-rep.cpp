@@ -536,6 +536,8 @@ public:
         TQMemoryDeallocate(m_bytes);
     }
     uint32_t getType() override { return kTQImageRepEncodedData; }
+    const uint8_t *bytes() const { return m_bytes; }
+    uint32_t length() const { return m_length; }
 
 protected:
     bool openStream(TQFileHandle *&r_stream) override
@@ -587,6 +589,7 @@ public:
     uint32_t getType() override { return kTQImageRepCompressed; }
     uint32_t getCompressionKind() override { return kTQImageCompressionRLE; }
     uint32_t getFrameCount() override { return 1; }
+    const TQImageCompressed *record() const { return m_record; }
 
 protected:
     bool loadHeader(uint32_t &r_width, uint32_t &r_height, uint32_t &r_frame_count) override
@@ -820,6 +823,32 @@ bool TQImageRepCreateWithCompressed(const TQImageCompressed *record, TQImageRep 
     if (t_rep == nullptr)
         TQImageCompressedFree(t_copy);
     return Hand(t_rep, r_rep);
+}
+
+bool TQImageRepGetStoredBytes(TQImageRep *rep, const uint8_t *&r_bytes, uint32_t &r_length)
+{
+    if (rep == nullptr)
+        return false;
+    switch (rep->getType())
+    {
+    case kTQImageRepEncodedData:
+        r_bytes = static_cast<EncodedDataRep *>(rep)->bytes();
+        r_length = static_cast<EncodedDataRep *>(rep)->length();
+        return true;
+    case kTQImageRepVector:
+        r_bytes = static_cast<VectorRep *>(rep)->bytes();
+        r_length = static_cast<VectorRep *>(rep)->length();
+        return true;
+    default:
+        return false;
+    }
+}
+
+const TQImageCompressed *TQImageRepGetCompressedRecord(TQImageRep *rep)
+{
+    if (rep == nullptr || rep->getType() != kTQImageRepCompressed)
+        return nullptr;
+    return static_cast<CompressedRep *>(rep)->record();
 }
 
 bool TQImageRepCreateWithPixels(TQDataRef data, uint32_t width, uint32_t height, uint32_t byte_order,

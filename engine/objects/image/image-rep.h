@@ -168,6 +168,11 @@ TQImageRepCached *TQImageRepListGetMostRecent();
 [[nodiscard]] bool TQImageRepCreateWithEncodedData(const uint8_t *bytes, uint32_t length, TQImageRep *&r_rep);
 [[nodiscard]] bool TQImageRepCreateWithVectorData(const uint8_t *bytes, uint32_t length, TQImageRep *&r_rep);
 [[nodiscard]] bool TQImageRepCreateWithCompressed(const TQImageCompressed *record, TQImageRep *&r_rep);
+// The stored bytes of an encoded-data or vector representation (null and 0
+// when it holds none); false for the other kinds.
+[[nodiscard]] bool TQImageRepGetStoredBytes(TQImageRep *rep, const uint8_t *&r_bytes, uint32_t &r_length);
+// The record a compressed representation holds; null for the other kinds.
+const TQImageCompressed *TQImageRepGetCompressedRecord(TQImageRep *rep);
 // Byte orders of the data, bytes in memory: 0 blue, green, red, alpha; 1 red,
 // green, blue, alpha; 2 alpha, blue, green, red; 3 alpha, red, green, blue.
 [[nodiscard]] bool TQImageRepCreateWithPixels(TQDataRef data, uint32_t width, uint32_t height, uint32_t byte_order,

@@ -417,7 +417,7 @@ TEST_F(CardRecord, GroupClipsToRectBlockBytes)
 
 TEST_F(CardRecord, ChildrenOfClassesToComeFailTheRead)
 {
-    const uint8_t t_tags[] = {kTQRecordTagField, kTQRecordTagImage, kTQRecordTagPlayer,
+    const uint8_t t_tags[] = {kTQRecordTagPlayer,
                               kTQRecordTagWidget};
     for (uint8_t t_tag : t_tags)
     {

@@ -4,6 +4,7 @@
 #include "tests/engine/objects/card-fixture.h"
 
 #include "engine/runtime/file-handles.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-pickle.h"
 #include "engine/objects/object-record.h"
@@ -194,6 +195,37 @@ TEST_F(ObjectPickle, GroupWithNestedGroupsRoundTrips)
     EXPECT_EQ(NameOf(t_middle), "Mitte");
     ASSERT_NE(static_cast<TQGroup *>(t_middle)->getFirstChild(), nullptr);
     EXPECT_EQ(NameOf(static_cast<TQGroup *>(t_middle)->getFirstChild()), "Innen");
+    TQObjectPickleFreeObjects(t_ring);
+}
+
+// An image on a card travels with its picture and hot spot.
+TEST_F(ObjectPickle, ImagesTravelWithTheirPictures)
+{
+    TQCard *t_card = NewCard(stack, "card");
+    TQImage *t_image = Place(new TQImage, t_card, "img");
+    TQImageBitmap *t_bitmap = nullptr;
+    ASSERT_TRUE(TQImageBitmapCreate(2, 2, t_bitmap));
+    TQImageBitmapFill(t_bitmap, 0xFF336699);
+    ASSERT_TRUE(t_image->setBitmap(t_bitmap, true));
+    TQImageBitmapDestroy(t_bitmap);
+    t_image->setHotSpot(2, 1);
+    for (TQObject *t_object : {static_cast<TQObject *>(t_card), static_cast<TQObject *>(t_image)})
+    {
+        Bytes t_pickle = Pickle(t_object);
+        TQObject *t_ring = Unpickle(t_pickle);
+        ASSERT_NE(t_ring, nullptr);
+        EXPECT_EQ(Record(t_ring), Record(t_object));
+        TQObjectPickleFreeObjects(t_ring);
+    }
+    TQObject *t_ring = Unpickle(Pickle(t_image));
+    ASSERT_NE(t_ring, nullptr);
+    ASSERT_EQ(t_ring->getType(), kTQObjectTypeImage);
+    TQImage *t_copy = static_cast<TQImage *>(t_ring);
+    EXPECT_EQ(t_copy->getHotX(), 2);
+    TQImageBitmap *t_pixels = nullptr;
+    ASSERT_TRUE(t_copy->copyRenderedBitmap(t_pixels));
+    EXPECT_EQ(TQImageBitmapGetPixel(t_pixels, 1, 1), 0xFF336699u);
+    TQImageBitmapDestroy(t_pixels);
     TQObjectPickleFreeObjects(t_ring);
 }
 

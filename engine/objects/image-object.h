@@ -1,0 +1,174 @@
+// The control that shows a picture on a card. It owns one reference-counted
+// representation (file bytes, the stored run-length form, vector data, a
+// file reference), stores it in its record of tag 14 and exposes it to
+// scripts through the image properties.
+#pragma once
+
+#include "engine/objects/control.h"
+#include "engine/objects/image/image-bitmap.h"
+#include "engine/objects/image/image-compressed.h"
+
+#include <cstdint>
+
+class TQExecContext;
+class TQImageRep;
+struct TQPropertyTable;
+
+// Flag-word bits of images.
+constexpr uint32_t kTQImageFlagDontDither = 0x4000;
+constexpr uint32_t kTQImageFlagPixelWords = 0x8000;
+constexpr uint32_t kTQImageFlagFileReference = 0x10000;
+constexpr uint32_t kTQImageFlagGIF = 0x20000;
+constexpr uint32_t kTQImageFlagJPEG = 0x40000;
+constexpr uint32_t kTQImageFlagPNG = 0x60000;
+constexpr uint32_t kTQImageFlagNoBlackInTable = 0x80000;
+constexpr uint32_t kTQImageFlagRepeatCountStored = 0x100000;
+constexpr uint32_t kTQImageFlagPalindromeFrames = 0x200000;
+constexpr uint32_t kTQImageFlagVector = 0x400000;
+constexpr uint32_t kTQImageFlagPixelSizeStored = 0x800000;
+constexpr uint32_t kTQImageFlagAlwaysBuffer = 0x1000000;
+constexpr uint32_t kTQImageFlagConstantMask = 0x2000000;
+constexpr uint32_t kTQImageFlagAngleStored = 0x4000000;
+// The stored kind, with the pixel-word bit, and what a new representation
+// clears.
+constexpr uint32_t kTQImageFlagKindMask = 0x460000;
+constexpr uint32_t kTQImageFlagStoredMask = 0x468000;
+constexpr uint32_t kTQImageFlagRepChangeMask = 0x4F8000;
+
+// State-word bits of images.
+constexpr uint32_t kTQImageStateMagnify = 0x4000;
+constexpr uint32_t kTQImageStateSelection = 0x40000;
+constexpr uint32_t kTQImageStateResizeDrag = 0x400000;
+constexpr uint32_t kTQImageStateBackwards = 0x1000000;
+constexpr uint32_t kTQImageStateAnimationArmed = 0x2000000;
+
+// Execution error: the picture is being edited.
+constexpr uint16_t kTQExecErrorImageLocked = 895;
+
+// The paint-compression setting ("paintcompression"): 4 gif, 5 jpeg, 6 rle,
+// 7 png, the form painted bitmaps are stored in.
+extern int32_t g_image_paint_compression;
+
+// A centre rectangle that is none.
+constexpr TQRectangle kTQImageNoCenterRect = {-32768, -32768, 65535, 65535};
+
+class TQImage : public TQControl
+{
+public:
+    TQImage();
+    TQImage(const TQImage &source);
+    ~TQImage() override;
+
+    int32_t getType() const override { return kTQObjectTypeImage; }
+    const char *getTypeName() const override { return "image"; }
+    bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onImage(this); }
+    const TQPropertyTable *getPropertyTable() const override;
+    void close() override;
+    TQControl *clone(bool place, uint32_t creation_code, bool hidden) override;
+    bool hitTest(TQRectangle rect) override;
+    bool updateFont(TQFont *, bool) override { return false; }
+    bool recordCarriesColorTable() const override { return true; }
+
+    // ---- the stored record ----
+    uint32_t saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version) override;
+    uint32_t loadRecord(TQFileHandle *handle, uint32_t version) override;
+    uint32_t saveExtendedData(TQObjectOutputStream &stream, TQObject *part, uint32_t version) override;
+    uint32_t loadExtendedDataIfPresent(TQObjectInputStream &stream, uint32_t version, uint32_t remaining) override;
+
+    // ---- the representation ----
+    TQImageRep *getRepresentation() const { return m_rep; }
+    // Retains the new one (null allowed) and releases the old.
+    void setRepresentation(TQImageRep *rep);
+    // The record stays the caller's.
+    [[nodiscard]] bool setCompressedBitmap(const TQImageCompressed *record);
+    [[nodiscard]] bool setBitmap(const TQImageBitmap *bitmap, bool resize);
+    [[nodiscard]] bool setEncodedData(const uint8_t *bytes, uint32_t length);
+    // An empty name drops the picture; false when a non-empty name gave no
+    // representation.
+    bool setFileName(TQStringRef name);
+    TQStringRef getFileName() const { return m_file_name; }
+    // After new content: the control takes the picture's size about its
+    // centre unless lockLoc is set, and a multi-frame picture is armed.
+    void applyNewGeometry();
+    // The dragged size, else the picture's, else the control's.
+    void getGeometry(uint32_t &r_width, uint32_t &r_height) const;
+    [[nodiscard]] bool getRepGeometry(uint32_t &r_width, uint32_t &r_height) const;
+    uint32_t getCompressionKind() const;
+    uint32_t getFrameCount() const;
+    bool isLocked() const;
+    // Edits come with the paint tools; nothing to store before.
+    void finishEditing() {}
+    void stopAnimation();
+
+    // The current frame at the control's size, unpremultiplied; the caller
+    // destroys it.
+    [[nodiscard]] bool copyRenderedBitmap(TQImageBitmap *&r_bitmap);
+    // The stored bytes as the text property gives them.
+    [[nodiscard]] bool copyStoredBytes(TQDataRef &r_data);
+    uint32_t getStoredSize() const;
+
+    // ---- fields the properties read and set ----
+    int16_t getHotX() const { return m_hot_x; }
+    int16_t getHotY() const { return m_hot_y; }
+    void setHotSpot(int32_t x, int32_t y);
+    uint16_t getAngle() const { return m_angle; }
+    void setAngle(int32_t angle);
+    int16_t getCurrentFrame() const { return m_current_frame; }
+    void setCurrentFrame(int32_t index);
+    int16_t getRepeatCount() const { return m_repeat_count; }
+    void setRepeatCount(int16_t count);
+    uint8_t getResizeQuality() const { return m_resize_quality; }
+    void setResizeQuality(uint8_t quality) { m_resize_quality = quality; }
+    const TQRectangle &getCenterRect() const { return m_center_rect; }
+    bool hasCenterRect() const { return m_center_rect.x != -32768; }
+    void setCenterRect(const TQRectangle *rect);
+    void notifyUsers(bool deleting) { (void)deleting; }
+
+    // ---- geometry edits on the stored picture ----
+    // A file reference only toggles its display flip.
+    [[nodiscard]] bool flip(bool horizontal);
+    // The turned current frame becomes the picture, about the old centre.
+    [[nodiscard]] bool rotate(int32_t angle);
+    // The picture becomes the part of the shown image under the rectangle
+    // (a width or height of 0 counts as 1), which the control then covers.
+    [[nodiscard]] bool crop(const TQRectangle &rect);
+    // Decodes the current frame in advance.
+    void prefetch();
+
+private:
+    void releaseSavedColors();
+    // The representation's kind bits into the flag word.
+    void setStoredKindFlags(uint32_t kind, bool pixel_words);
+    uint32_t savePicture(TQFileHandle *handle, uint32_t version);
+    uint32_t loadPicture(TQFileHandle *handle, uint32_t version);
+
+    TQImageRep *m_rep = nullptr;
+    uint32_t m_prepare_count = 0;
+    TQRectangle m_center_rect = kTQImageNoCenterRect;
+    uint8_t m_flip_bits = 0;
+    int16_t m_hot_x = 1;
+    int16_t m_hot_y = 1;
+    uint16_t m_angle = 0;
+    int16_t m_current_frame = 0;
+    int16_t m_repeat_count = 0;
+    int16_t m_repeats_left = 0;
+    uint8_t m_resize_quality = 0;
+    TQStringRef m_file_name;
+    // The object's own colours and patterns while its record carried a
+    // picture's colour table in their place (extended block flag 4).
+    TQObjectColorSet m_saved_colors{};
+    bool m_has_saved_colors = false;
+};
+
+// The template image ("the templateImage").
+extern TQImage *g_template_image;
+
+// Sets an image's picture from bytes as its text property does (error 895
+// while it is edited).
+void TQImageSetContentData(TQExecContext &ctxt, TQImage *image, TQDataRef data);
+// A put of a whole value into an image (mode 7, no chunk) replaces its
+// picture; false, doing nothing, for any other put or object.
+bool TQImagePutContent(TQExecContext &ctxt, TQObject *object, uint32_t chunk_type, uint32_t mode, TQValueRef value);
+
+// A new image with no picture; null out of memory.
+TQControl *TQImageCreate();

@@ -1,0 +1,22 @@
+// Scripts asking the media functions for their fixed Linux answers, run by
+// the program.
+
+#include "script-run-support.h"
+
+namespace
+{
+
+using namespace script_run;
+
+TEST(MediaQueriesScript, FixedLinuxAnswers)
+{
+    Outcome t_outcome = RunScript(StartUp("  put the movie\n"
+                                          "  put the qtVersion\n"
+                                          "  put the qtEffects is empty\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "done\n"
+                              "2.0\n"
+                              "true\n");
+}
+
+}  // namespace
