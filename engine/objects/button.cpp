@@ -756,7 +756,7 @@ uint32_t TQButton::saveRecord(TQFileHandle *handle, TQObject *part, bool force_e
     uint32_t t_card_id = part != nullptr ? part->getId() : 0;
     if (part != nullptr && (t_flags & kTQButtonFlagSharedHilite) != 0)
         return kTQStreamStatusSuccess;
-    return TQCardDataSaveRing(m_card_hilites, kTQRecordTagButtonCardData, t_card_id, handle);
+    return TQCardDataSaveRing(m_card_hilites, kTQRecordTagButtonCardData, t_card_id, handle, version);
 }
 
 uint32_t TQButton::saveExtendedData(TQObjectOutputStream &stream, TQObject *part, uint32_t version)
@@ -946,7 +946,7 @@ void TQButton::applyLegacyFixes()
         setFlag(true, kTQObjectFlagTraversalOn | kTQObjectFlagOpaque);
 }
 
-uint32_t TQButton::loadCardHilites(TQFileHandle *handle)
+uint32_t TQButton::loadCardHilites(TQFileHandle *handle, uint32_t version)
 {
     for (;;)
     {
@@ -959,7 +959,7 @@ uint32_t TQButton::loadCardHilites(TQFileHandle *handle)
         TQCardData *t_record = new (std::nothrow) TQCardData(0);
         if (t_record == nullptr)
             return kTQStreamStatusError;
-        t_status = t_record->load(handle, t_tag);
+        t_status = t_record->load(handle, t_tag, version);
         if (t_status != kTQStreamStatusSuccess)
         {
             delete t_record;
@@ -983,7 +983,7 @@ uint32_t TQButton::loadRecord(TQFileHandle *handle, uint32_t version)
     t_status = loadCustomPropertySets(handle, version);
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
-    return loadCardHilites(handle);
+    return loadCardHilites(handle, version);
 }
 
 // ---- formatted size ----

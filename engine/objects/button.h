@@ -202,7 +202,7 @@ private:
     TQCardData *findCardRecord(uint32_t id, bool create);
     uint32_t loadIcons(TQFileHandle *handle, uint32_t version);
     uint32_t loadFields(TQFileHandle *handle, uint32_t version);
-    uint32_t loadCardHilites(TQFileHandle *handle);
+    uint32_t loadCardHilites(TQFileHandle *handle, uint32_t version);
     void applyLegacyFixes();
 
     TQCardData *m_card_hilites = nullptr;
