@@ -6,6 +6,7 @@
 #include "engine/runtime/platform-seam.h"
 #include "foundation/rtf-charset.h"
 #include "platform/linux/font-table.h"
+#include "platform/linux/gdk-driver.h"
 #include "platform/linux/gtk-painters.h"
 #include "platform/linux/gtk-theme.h"
 #include "platform/linux/name-resolution.h"
@@ -44,4 +45,5 @@ void TQPlatformRegisterSeams()
     TQGraphicsContextSetThemePainter(PaintThemeRecord);
     TQSystemSetInterfaceFactory(CreateSystemInterface);
     TQTextSetPlatformConverter(TQPosixConvertTextEncoding);
+    g_gdk_theme_hooks = {TQGtkThemeDisplayOpened, TQGtkThemeDisplayClosing};
 }

@@ -313,20 +313,39 @@ TEST_F(GdkDriverTest, AMouseClickIsAQueuedPressWithItsRelease)
     m_driver.flushEvents(0);
 }
 
+// The server may still queue events of the test window (exposes, crossings)
+// while these run; only the kinds made here are counted.
+bool IsMadeHere(GdkEvent *event, void *)
+{
+    switch (event->type)
+    {
+    case GDK_FOCUS_CHANGE:
+    case GDK_BUTTON_PRESS:
+    case GDK_KEY_PRESS:
+    case GDK_KEY_RELEASE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 TEST_F(GdkDriverTest, FlushingAKindRemovesThoseEventsOnly)
 {
     const GdkEventType t_types[] = {GDK_FOCUS_CHANGE, GDK_BUTTON_PRESS, GDK_FOCUS_CHANGE, GDK_KEY_PRESS};
     for (GdkEventType t_type : t_types)
         m_driver.appendEvent(g_gdk.gdk_event_new(t_type));
-    ASSERT_EQ(m_driver.pendingEventCount(), 4u);
     m_driver.flushEvents(7);
-    ASSERT_EQ(m_driver.pendingEventCount(), 2u);
+    std::vector<GdkEventType> t_left;
     GdkEvent *t_event = nullptr;
-    ASSERT_TRUE(m_driver.takeMatchingEvent([](GdkEvent *, void *) { return true; }, t_event, nullptr, false));
-    EXPECT_EQ(t_event->type, GDK_BUTTON_PRESS);
-    g_gdk.gdk_event_free(t_event);
+    while (m_driver.takeMatchingEvent(IsMadeHere, t_event, nullptr, false))
+    {
+        t_left.push_back(t_event->type);
+        g_gdk.gdk_event_free(t_event);
+    }
+    EXPECT_EQ(t_left, (std::vector<GdkEventType>{GDK_BUTTON_PRESS, GDK_KEY_PRESS}));
+    m_driver.appendEvent(g_gdk.gdk_event_new(GDK_KEY_PRESS));
     m_driver.flushEvents(0);
-    EXPECT_EQ(m_driver.pendingEventCount(), 0u);
+    EXPECT_FALSE(m_driver.takeMatchingEvent(IsMadeHere, t_event, nullptr, false));
 }
 
 TEST_F(GdkDriverTest, TakingAMatchingEventLeavesTheOthersInOrder)
@@ -341,7 +360,7 @@ TEST_F(GdkDriverTest, TakingAMatchingEventLeavesTheOthersInOrder)
     EXPECT_FALSE(m_driver.takeMatchingEvent([](GdkEvent *e, void *) { return e->type == GDK_DELETE; }, t_event,
                                             nullptr, false));
     std::vector<GdkEventType> t_left;
-    while (m_driver.takeMatchingEvent([](GdkEvent *, void *) { return true; }, t_event, nullptr, false))
+    while (m_driver.takeMatchingEvent(IsMadeHere, t_event, nullptr, false))
     {
         t_left.push_back(t_event->type);
         g_gdk.gdk_event_free(t_event);
