@@ -63,13 +63,18 @@ uint32_t ReadLE32(const uint8_t *bytes)
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
+// Numbers of the file may be anything strtod reads, "nan" included.
 int16_t ToInt16(double value)
 {
+    if (std::isnan(value))
+        return 0;
     return int16_t(std::clamp(std::trunc(value), -32768.0, 32767.0));
 }
 
 uint16_t ToUInt16(double value)
 {
+    if (std::isnan(value))
+        return 0;
     return uint16_t(std::clamp(std::trunc(value), 0.0, 65535.0));
 }
 

@@ -522,7 +522,7 @@ void TQGraphic::setMarkerLineSizeProperty(uint16_t size)
 
 void TQGraphic::setMiterLimitProperty(double limit)
 {
-    limit = limit < 1 ? 1 : limit;
+    limit = limit >= 1 ? limit : 1;
     if (limit == m_miter_limit)
         return;
     TQRectangle t_old = getRect();

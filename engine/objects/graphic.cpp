@@ -476,11 +476,12 @@ int32_t TQGraphic::strokeMargin() const
     case kTQGraphicStyleLine:
     {
         int32_t t_width = t_line;
+        // A huge limit widens the margin no further than coordinates reach.
         if (getStyleBits() != kTQGraphicStyleLine && getJoinStyle() == kTQGraphicJoinMiter && m_miter_limit > 1)
-            t_width = int32_t(std::ceil(m_miter_limit * t_line));
+            t_width = int32_t(std::min(std::ceil(m_miter_limit * t_line), 32767.0));
         int32_t t_extent = t_width;
         if ((getFlags() & kTQGraphicFlagRoundEnds) == 0 && (getFlags() & kTQGraphicFlagSquareCaps) != 0)
-            t_extent = int32_t(std::ceil(t_width * 1.414213562));
+            t_extent = int32_t(std::min(std::ceil(t_width * 1.414213562), 32767.0));
         return t_arrows ? t_arrow : t_extent / 2 + 1;
     }
     case kTQGraphicStyleRegular:

@@ -3,11 +3,13 @@
 
 #include "tests/engine/objects/card-fixture.h"
 
+#include "engine/objects/interface-values.h"
 #include "engine/objects/scrollbar.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/objects/object-record.h"
+#include "tests/engine/objects/recording-context.h"
 
 #include <cmath>
 #include <memory>
@@ -302,6 +304,58 @@ TEST_F(ScrollbarFixture, RecordValuesAreScaledAndClamped)
         EXPECT_NEAR(t_read.getThumbSize(), t_case.size, 0.01);
         EXPECT_NEAR(t_read.getLineIncrement(), t_case.line, 0.01);
     }
+}
+
+size_t Count(const RecordingContext &context, const std::string &call)
+{
+    size_t t_count = 0;
+    for (const std::string &t_entry : context.log)
+        t_count += t_entry == call ? 1 : 0;
+    return t_count;
+}
+
+// A progress bar fills blocks of two thirds of its height, 2 apart, up to
+// the position: an area 100 wide and 14 high at 50 of 0..100 takes blocks at
+// 0, 11, 22, 33 and 44 beside its track.
+TEST_F(ScrollbarFixture, ProgressFillsBlocksUpToThePosition)
+{
+    TQScrollbar t_scrollbar;
+    t_scrollbar.setOwner(stack);
+    t_scrollbar.setRect(TQRectangleMake(0, 0, 106, 20));
+    t_scrollbar.setStyle(kTQScrollbarStyleProgress);
+    TQExecContext t_ctxt;
+    ASSERT_TRUE(t_scrollbar.setRangeText(t_ctxt, true, TQSTR("100")));
+    t_scrollbar.setThumbPositionSilently(50);
+    RecordingContext t_context;
+    t_scrollbar.draw(&t_context, t_scrollbar.getRect(), true, false);
+    EXPECT_EQ(Count(t_context, "fillRect"), 1u + 5u) << t_context.joined();
+    EXPECT_EQ(Count(t_context, "fillPolygon3"), 0u);
+}
+
+// Arrows at both ends; outside the Motif look a thumb that covers the whole
+// range is not drawn.
+TEST_F(ScrollbarFixture, ScrollbarDrawsArrowsAndAThumbUnlessFull)
+{
+    uint16_t t_look = g_lookandfeel;
+    g_lookandfeel = 5;
+    TQScrollbar t_scrollbar;
+    t_scrollbar.setOwner(stack);
+    t_scrollbar.setRect(TQRectangleMake(0, 0, 20, 200));
+    RecordingContext t_context;
+    t_scrollbar.draw(&t_context, t_scrollbar.getRect(), true, false);
+    EXPECT_EQ(Count(t_context, "fillPolygon3"), 2u) << t_context.joined();
+    size_t t_with_thumb = Count(t_context, "fillRect");
+    t_scrollbar.setThumbSizeProperty(65535);
+    RecordingContext t_full;
+    t_scrollbar.draw(&t_full, t_scrollbar.getRect(), true, false);
+    EXPECT_EQ(Count(t_full, "fillRect"), t_with_thumb - 1) << t_full.joined();
+    EXPECT_FALSE(t_scrollbar.isHorizontal());
+    EXPECT_EQ(t_scrollbar.getFlags() & kTQScrollbarFlagOrientation, 0u);
+    t_scrollbar.setRect(TQRectangleMake(0, 0, 100, 16));
+    RecordingContext t_wide;
+    t_scrollbar.draw(&t_wide, t_scrollbar.getRect(), true, false);
+    EXPECT_EQ(t_scrollbar.getFlags() & kTQScrollbarFlagOrientation, 1u);
+    g_lookandfeel = t_look;
 }
 
 }  // namespace

@@ -189,4 +189,21 @@ TEST(GraphicScript, PixelIntersectionOfDrawnOvals)
     ExpectCleanRun(t_outcome, "true false\ntrue\n");
 }
 
+// Limits beyond any coordinate, and no number at all, keep the rectangle in
+// range.
+TEST(GraphicScript, HugeMiterLimitsStayInRange)
+{
+    Outcome t_outcome = RunScript("script \"G\"\n" +
+                                  StartUp("  create graphic \"g\"\n"
+                                          "  set the style of graphic \"g\" to \"polygon\"\n"
+                                          "  set the joinStyle of graphic \"g\" to \"miter\"\n"
+                                          "  set the points of graphic \"g\" to \"10,10\" & return & \"50,40\"\n"
+                                          "  set the miterLimit of graphic \"g\" to 1e300\n"
+                                          "  put the miterLimit of graphic \"g\" > 1e299\n"
+                                          "  set the miterLimit of graphic \"g\" to 0.5\n"
+                                          "  put the miterLimit of graphic \"g\" && the points of graphic \"g\"\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "true\n1 10,10\n50,40\n");
+}
+
 }  // namespace
