@@ -856,7 +856,9 @@ uint32_t TQImage::loadPicture(TQFileHandle *handle, uint32_t version)
         if (!TQMemoryAllocateZeroedArray(t_color_count, t_record->planes) ||
             !TQMemoryAllocateZeroedArray(t_color_count, t_record->planeSizes))
             t_status = kTQStreamStatusError;
-        // Planes are counted by the colour table, which is set below.
+        else
+            // The count frees the planes read so far should the read stop.
+            t_record->colorCount = t_color_count;
         for (uint32_t i = 0; t_status == kTQStreamStatusSuccess && i < t_color_count; i++)
             t_status = ReadSizedBytes(handle, t_record->planes[i], t_record->planeSizes[i]);
     }

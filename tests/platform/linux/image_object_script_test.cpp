@@ -329,6 +329,24 @@ TEST(ImageObjectScript, SizeOfALargePicture)
     ExpectCleanRun(t_outcome, "true true\n");
 }
 
+// The image cache keeps the limit set; decoding an image shows in its usage.
+TEST(ImageObjectScript, ImageCacheLimitAndUsage)
+{
+    Outcome t_outcome = RunScript(StartUp("  put the imageCacheLimit\n"
+                                          "  set the imageCacheLimit to 5000000\n"
+                                          "  put the imageCacheLimit\n"
+                                          "  set the paintCompression to \"png\"\n"
+                                          "  create image \"i\"\n"
+                                          "  set the rect of image \"i\" to 0,0,100,100\n"
+                                          "  set the imageData of image \"i\" to the imageData of image \"i\"\n"
+                                          "  prepare image \"i\"\n"
+                                          "  put the imageCacheUsage >= 40000\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "268435456\n"
+                              "5000000\n"
+                              "true\n");
+}
+
 // A 1 x 1 GIF of three frames, black, white, black, 100 ms each.
 std::string ThreeFrameGif()
 {
