@@ -158,7 +158,7 @@ bool EvalSnapshot(TQExecContext &ctxt, const TQSnapshotSource &source, uint16_t 
     return true;
 }
 
-bool ResolveContainer(TQExecContext &ctxt, TQChunk *chunk)
+bool ResolveContainer(TQExecContext &ctxt, TQChunk *chunk, TQObject **r_object = nullptr)
 {
     if (chunk == nullptr)
         return true;
@@ -169,6 +169,8 @@ bool ResolveContainer(TQExecContext &ctxt, TQChunk *chunk)
         ctxt.throwError(131);
         return false;
     }
+    if (r_object != nullptr)
+        *r_object = t_object.object;
     return true;
 }
 
@@ -260,6 +262,9 @@ void TQImportCommand::exec(TQExecContext &ctxt)
             TQInterfaceExecImportWidget(ctxt, 872);
         return;
     }
+    // The image form evaluates its own operands, each once.
+    if (m_kind != 1 && m_kind != 3 && m_kind != 9 && m_kind != 10)
+        return importImage(ctxt);
     if (!EvalOptionalString(ctxt, m_source, 261))
         return;
     switch (m_kind)
@@ -270,10 +275,8 @@ void TQImportCommand::exec(TQExecContext &ctxt)
         return TQGraphicsExecImportEps(ctxt, 261);
     case 9:
         return TQInterfaceExecImportStack(ctxt, 261);
-    case 10:
-        return TQInterfaceExecImportVideoClip(ctxt, 261);
     default:
-        return importImage(ctxt);
+        return TQInterfaceExecImportVideoClip(ctxt, 261);
     }
 }
 
@@ -411,6 +414,9 @@ void TQExportCommand::exec(TQExecContext &ctxt)
         }
         return TQInterfaceExecExportWidgetToArray(ctxt, 190);
     }
+    // The image form evaluates its own operands, each once.
+    if (m_kind != kKindSnapshot)
+        return exportImage(ctxt);
     if (!EvalOptionalString(ctxt, m_path, 188) || !EvalOptionalString(ctxt, m_mask, 188))
         return;
     TQArrayRef t_metadata;
@@ -435,19 +441,15 @@ void TQExportCommand::exec(TQExecContext &ctxt)
     else if (m_palette_kind == 3 && !EvalOptionalString(ctxt, m_palette, 705))
         return;
     bool t_file = m_path != nullptr;
-    if (m_kind == kKindSnapshot)
-    {
-        if (!EvalSnapshot(ctxt, m_snapshot, 191, 191))
-            return;
-        if (m_snapshot.window != nullptr)
-            return t_file ? TQInterfaceExecExportSnapshotOfWindowToFile(ctxt, 191)
-                          : TQInterfaceExecExportSnapshotOfWindowToData(ctxt, 191);
-        if (m_snapshot.object != nullptr)
-            return t_file ? TQInterfaceExecExportSnapshotOfObjectToFile(ctxt, 191)
-                          : TQInterfaceExecExportSnapshotOfObjectToData(ctxt, 191);
-        return t_file ? TQInterfaceExecExportSnapshotToFile(ctxt, 191) : TQInterfaceExecExportSnapshotToData(ctxt, 191);
-    }
-    exportImage(ctxt);
+    if (!EvalSnapshot(ctxt, m_snapshot, 191, 191))
+        return;
+    if (m_snapshot.window != nullptr)
+        return t_file ? TQInterfaceExecExportSnapshotOfWindowToFile(ctxt, 191)
+                      : TQInterfaceExecExportSnapshotOfWindowToData(ctxt, 191);
+    if (m_snapshot.object != nullptr)
+        return t_file ? TQInterfaceExecExportSnapshotOfObjectToFile(ctxt, 191)
+                      : TQInterfaceExecExportSnapshotOfObjectToData(ctxt, 191);
+    t_file ? TQInterfaceExecExportSnapshotToFile(ctxt, 191) : TQInterfaceExecExportSnapshotToData(ctxt, 191);
 }
 
 namespace
@@ -483,14 +485,11 @@ bool ParseCustomPalette(TQStringRef text, std::vector<TQColor> &r_colors)
 
 void TQImportCommand::importImage(TQExecContext &ctxt)
 {
-    if (!ResolveContainer(ctxt, m_container))
-        return;
-    TQObjectPart t_container;
-    if (m_container != nullptr && !m_container->getObjectChecked(ctxt, t_container, true))
-        return;
     TQStringRef t_path = nullptr, t_mask = nullptr;
-    if (ctxt.evalAsString(m_source, 261, t_path) && ctxt.evalAsOptionalString(m_mask, 261, t_mask))
-        TQInterfaceExecImportImage(ctxt, t_path, t_mask, t_container.object);
+    TQObject *t_container = nullptr;
+    if (ctxt.evalAsString(m_source, 261, t_path) && ResolveContainer(ctxt, m_container, &t_container) &&
+        ctxt.evalAsOptionalString(m_mask, 261, t_mask))
+        TQInterfaceExecImportImage(ctxt, t_path, t_mask, t_container);
     TQValueRelease(t_path);
     TQValueRelease(t_mask);
 }

@@ -29,6 +29,14 @@ const std::string kBytesOf = "function bytesOf d\n"
                              "  return word 1 to -1 of r\n"
                              "end bytesOf\n";
 
+// Its parameter, counting its calls in gCount: import and export evaluate
+// each operand once.
+const std::string kCounted = "function counted p\n"
+                             "  global gCount\n"
+                             "  add 1 to gCount\n"
+                             "  return p\n"
+                             "end counted\n";
+
 TEST(ImageObjectScript, AnglesHotSpotsAndAMissingFile)
 {
     Outcome t_outcome = RunScript("script \"Img\"\n" +
@@ -266,8 +274,11 @@ TEST(ImageObjectScript, ExportToDataAndFiles)
         "  tryIt \"export image 'i' to tData as gif with palette empty\"\n"
         "  export image \"i\" to tPal as gif with palette \"0,0,0\" & return & \"255,255,255\"\n"
         "  put byte 1 to 3 of tPal\n"
+        "  global gCount\n"
+        "  export image \"i\" to file counted(tFolder & \"/c.png\") with mask counted(tFolder & \"/c.pbm\") as png\n"
+        "  put gCount\n"
         "  quit 0\n";
-    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body, kTryIt));
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body, kTryIt + kCounted));
     ExpectCleanRun(t_outcome, "PNG\n"
                               "true\n"
                               "PNG P4\n"
@@ -277,7 +288,8 @@ TEST(ImageObjectScript, ExportToDataAndFiles)
                               "GIF\n"
                               "192\n"
                               "705\n"
-                              "GIF\n");
+                              "GIF\n"
+                              "2\n");
 }
 
 // Import of image files makes new images, with a mask when given; files
@@ -301,14 +313,18 @@ TEST(ImageObjectScript, ImportImageFiles)
         "  put \"not a picture\" into url (\"file:\" & tFolder & \"/bad.png\")\n"
         "  tryIt \"import paint from file '" + t_folder.path + "/bad.png'\"\n"
         "  put the number of images\n"
+        "  global gCount\n"
+        "  import paint from file counted(tFolder & \"/p.png\")\n"
+        "  put gCount\n"
         "  quit 0\n";
-    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body, kTryIt + kBytesOf));
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body, kTryIt + kBytesOf + kCounted));
     ExpectCleanRun(t_outcome, "image 3 2 true\n"
                               "255 0 0 0 0 0\n"
                               "3\n"
                               "262\n"
                               "263\n"
-                              "3\n");
+                              "3\n"
+                              "1\n");
 }
 
 // The size of a stored picture beyond 16 bits reads whole.
