@@ -61,7 +61,9 @@ TEST(LocaleFormatsTest, GermanRecordFromTheSystem)
     EXPECT_EQ(TextOf(t_locale.strings[kTQDateTimeLocaleWeekdays + 1]), u"Montag");
     EXPECT_EQ(TextOf(t_locale.strings[kTQDateTimeLocaleMonths + 2]), u"M\u00E4rz");
     EXPECT_EQ(TextOf(t_locale.strings[kTQDateTimeLocaleMonths + 11]), u"Dezember");
-    EXPECT_EQ(TextOf(t_locale.strings[kTQDateTimeLocaleShortDate]), u"^%d.%m.%Y");
+    // Windows pictures it dd.MM.yyyy, wine d.M.yyyy.
+    std::u16string t_short = TextOf(t_locale.strings[kTQDateTimeLocaleShortDate]);
+    EXPECT_TRUE(t_short == u"^%d.%m.%Y" || t_short == u"^%#d.%#m.%Y");
     EXPECT_EQ(TextOf(t_locale.strings[kTQDateTimeLocaleLongDate]), u"%A, %#d. %B %Y");
     EXPECT_EQ(TextOf(t_locale.strings[kTQDateTimeLocaleAbbreviatedDate]), u"%a, %#d. %b %Y");
     EXPECT_EQ(TextOf(t_locale.strings[kTQDateTimeLocaleLongTime]), u"!%H:%M:%S");
