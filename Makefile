@@ -1,4 +1,5 @@
-# Entry points: make run [ARGS=...], make check, make bench, make fuzz [FUZZ_SECONDS=n].
+# Entry points: make run [ARGS=...], make check, make check-win64, make bench,
+# make fuzz [FUZZ_SECONDS=n].
 # Each configuration lives in build/<config>, configured once, then rebuilt by ninja.
 
 CONFIGS := i386 x86_64-asan
@@ -24,7 +25,7 @@ define build
 	cmake --build build/$(1) $(if $(2),--target $(2))
 endef
 
-.PHONY: run check bench fuzz
+.PHONY: run check check-win64 bench fuzz
 
 run:
 	bash tools/install-deps
@@ -41,6 +42,16 @@ check:
 	    $(CTEST) --test-dir build/$$c || status=1; \
 	done; \
 	exit $$status
+
+# The Windows x64 build, cross-compiled against libraries built from Debian's
+# sources (cached outside the clone) and tested under wine.
+check-win64:
+	bash tools/install-deps win64
+	deps=$$(bash tools/build-win64-deps) && \
+	    cmake -G Ninja -S . -B build/win64 -DRUNVANE_CONFIG=win64 \
+	        -DCMAKE_TOOLCHAIN_FILE=cmake/win64-toolchain.cmake -DRUNVANE_WIN64_DEPS=$$deps >/dev/null
+	cmake --build build/win64
+	bash tools/wine-ctest build/win64 -j $(JOBS)
 
 bench:
 	bash tools/install-deps

@@ -7,12 +7,12 @@
 
 #include "foundation/data.h"
 #include "foundation/string-encoding.h"
+#include "foundation/c-locale.h"
 #include "foundation/string-private.h"
 
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 namespace
 {
@@ -44,10 +44,7 @@ inline int HexDigitValue(char_t c)
 
 double StringToDouble(const char *text, char **r_end)
 {
-    static const locale_t s_c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    if (s_c_locale != locale_t(0))
-        return strtod_l(text, r_end, s_c_locale);
-    return strtod(text, r_end);
+    return TQCLocaleStrtod(text, r_end);
 }
 
 // Runs the reader over the string's native characters.

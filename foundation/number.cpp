@@ -5,6 +5,7 @@
 
 #include "foundation/memory.h"
 #include "foundation/real-integer.h"
+#include "foundation/c-locale.h"
 #include "foundation/string-private.h"
 #include "foundation/value-private.h"
 
@@ -13,7 +14,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <stdlib.h>
 
 TQNumberRef kTQZero = nullptr;
@@ -45,13 +45,9 @@ inline bool IsReal(TQNumberRef number)
 }
 
 // Reals are read with "." whatever the user's locale.
-locale_t s_c_locale = locale_t(0);
-
 double ParseReal(const char *text, char **r_end)
 {
-    if (s_c_locale != locale_t(0))
-        return strtod_l(text, r_end, s_c_locale);
-    return strtod(text, r_end);
+    return TQCLocaleStrtod(text, r_end);
 }
 
 // strtol into 32 bits; long is 64-bit on some targets, so the range is ours to check.
@@ -454,7 +450,6 @@ bool TQNumberParseUnicodeChars(const unichar_t *chars, uindex_t count, TQNumberR
 
 bool TQNumberInitialize()
 {
-    s_c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
     if (!TQNumberCreateWithInteger(0, kTQZero) || !TQNumberCreateWithInteger(1, kTQOne) ||
         !TQNumberCreateWithInteger(-1, kTQMinusOne))
     {
@@ -472,9 +467,4 @@ void TQNumberFinalize()
     kTQMinusOne = nullptr;
     kTQOne = nullptr;
     kTQZero = nullptr;
-    if (s_c_locale != locale_t(0))
-    {
-        freelocale(s_c_locale);
-        s_c_locale = locale_t(0);
-    }
 }

@@ -1,5 +1,6 @@
-// Text encodings: strings from and to bytes, the system character set and its
-// iconv converters, C-string buffers, normalised copies and nativising.
+// Text encodings: strings from and to bytes, C-string buffers, normalised
+// copies and nativising. The system character set's converters are the
+// platform's (string-sys-charset.cpp).
 #include "foundation/string-encoding.h"
 
 #include "foundation/data.h"
@@ -11,128 +12,6 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <iconv.h>
-#include <langinfo.h>
-#include <locale.h>
-
-// ---- The system character set ----
-
-static const iconv_t kClosedConverter = reinterpret_cast<iconv_t>(~uintptr_t(0));
-
-// nl_langinfo's answer may be overwritten by a later setlocale, so keep a copy.
-static char s_sys_charset[64];
-static bool s_sys_charset_known = false;
-
-static iconv_t s_converters[3] = {kClosedConverter, kClosedConverter, kClosedConverter};
-
-const char *TQStringGetSysCharset()
-{
-    if (!s_sys_charset_known)
-    {
-        setlocale(LC_CTYPE, "");
-        const char *t_codeset = nl_langinfo(CODESET);
-        if (t_codeset == nullptr || *t_codeset == '\0' || strlen(t_codeset) >= sizeof(s_sys_charset))
-            return nullptr;
-        strcpy(s_sys_charset, t_codeset);
-        s_sys_charset_known = true;
-    }
-    return s_sys_charset;
-}
-
-bool TQStringOpenSysConverters()
-{
-    const char *t_charset = TQStringGetSysCharset();
-    if (t_charset == nullptr)
-        return false;
-
-    s_converters[kTQStringSysConverterToUTF16] = iconv_open("UTF-16LE", t_charset);
-    s_converters[kTQStringSysConverterFromUTF16] = iconv_open(t_charset, "UTF-16LE");
-    s_converters[kTQStringSysConverterFromNative] = iconv_open(t_charset, "ISO-8859-1");
-    for (iconv_t t_converter : s_converters)
-    {
-        if (t_converter == kClosedConverter)
-        {
-            TQStringCloseSysConverters();
-            return false;
-        }
-    }
-    return true;
-}
-
-void TQStringCloseSysConverters()
-{
-    for (iconv_t &t_converter : s_converters)
-    {
-        if (t_converter != kClosedConverter)
-            iconv_close(t_converter);
-        t_converter = kClosedConverter;
-    }
-}
-
-void *TQStringGetSysConverter(TQStringSysConverter which)
-{
-    return s_converters[which];
-}
-
-// Grows a conversion buffer by 64 bytes, keeping the write position.
-static bool GrowSysBuffer(char *&x_buffer, size_t &x_capacity, char *&x_output, size_t &x_output_left)
-{
-    size_t t_used = size_t(x_output - x_buffer);
-    char *t_buffer;
-    if (!TQMemoryReallocate(x_buffer, x_capacity + 64, t_buffer))
-        return false;
-    x_buffer = t_buffer;
-    x_capacity += 64;
-    x_output = t_buffer + t_used;
-    x_output_left = x_capacity - t_used;
-    return true;
-}
-
-// Runs the converter over the whole input into a new buffer. A failure of
-// iconv itself (an invalid or incomplete sequence, a character the target set
-// lacks) fails without a pending error; only exhausted memory throws.
-static bool RunSysConverter(iconv_t converter, const char *input, size_t input_size, char *&r_output, size_t &r_output_size)
-{
-    if (converter == kClosedConverter)
-        return false;
-
-    // Converters keep shift state between calls.
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
-
-    size_t t_capacity = input_size;
-    char *t_buffer;
-    if (!TQMemoryAllocate(t_capacity, t_buffer))
-        return false;
-
-    char *t_input = const_cast<char *>(input);
-    size_t t_input_left = input_size;
-    char *t_output = t_buffer;
-    size_t t_output_left = t_capacity;
-    // After the input, one round without input writes what brings a stateful
-    // set back to its initial shift state.
-    bool t_flushing = false;
-    for (;;)
-    {
-        size_t t_result = t_flushing ? iconv(converter, nullptr, nullptr, &t_output, &t_output_left)
-                                     : iconv(converter, &t_input, &t_input_left, &t_output, &t_output_left);
-        if (t_result != size_t(-1))
-        {
-            if (t_flushing)
-                break;
-            t_flushing = true;
-            continue;
-        }
-        if (errno != E2BIG || !GrowSysBuffer(t_buffer, t_capacity, t_output, t_output_left))
-        {
-            TQMemoryDeallocate(t_buffer);
-            return false;
-        }
-    }
-
-    r_output = t_buffer;
-    r_output_size = size_t(t_output - t_buffer);
-    return true;
-}
 
 // ---- Helpers ----
 
@@ -540,10 +419,10 @@ bool TQStringCreateWithSysString(const char *sys_string, TQStringRef &r_string)
     if (sys_string == nullptr || *sys_string == '\0')
         return TQStringCreateWithNativeChars(nullptr, 0, r_string);
 
-    iconv_t t_converter = static_cast<iconv_t>(TQStringGetSysConverter(kTQStringSysConverterToUTF16));
+    void *t_converter = TQStringGetSysConverter(kTQStringSysConverterToUTF16);
     char *t_output;
     size_t t_output_size;
-    if (!RunSysConverter(t_converter, sys_string, strlen(sys_string), t_output, t_output_size))
+    if (!TQStringRunSysConverter(t_converter, sys_string, strlen(sys_string), t_output, t_output_size))
         return false;
 
     // The converter writes little-endian units whatever the host.
@@ -821,7 +700,7 @@ bool TQStringConvertToSysString(TQStringRef string, char *&r_sys_string, uindex_
 
     const char *t_input;
     size_t t_input_size;
-    iconv_t t_converter;
+    void *t_converter;
     unichar_t *t_swapped = nullptr;
     if (TQStringIsNative(string))
     {
@@ -830,7 +709,7 @@ bool TQStringConvertToSysString(TQStringRef string, char *&r_sys_string, uindex_
             return false;
         t_input = reinterpret_cast<const char *>(t_chars);
         t_input_size = TQStringGetLength(string);
-        t_converter = static_cast<iconv_t>(TQStringGetSysConverter(kTQStringSysConverterFromNative));
+        t_converter = TQStringGetSysConverter(kTQStringSysConverterFromNative);
     }
     else
     {
@@ -849,12 +728,12 @@ bool TQStringConvertToSysString(TQStringRef string, char *&r_sys_string, uindex_
         }
         t_input = reinterpret_cast<const char *>(t_chars);
         t_input_size = size_t(t_length) * sizeof(unichar_t);
-        t_converter = static_cast<iconv_t>(TQStringGetSysConverter(kTQStringSysConverterFromUTF16));
+        t_converter = TQStringGetSysConverter(kTQStringSysConverterFromUTF16);
     }
 
     char *t_output;
     size_t t_output_size;
-    bool t_success = RunSysConverter(t_converter, t_input, t_input_size, t_output, t_output_size);
+    bool t_success = TQStringRunSysConverter(t_converter, t_input, t_input_size, t_output, t_output_size);
     TQMemoryDeallocate(t_swapped);
     if (!t_success)
         return false;

@@ -1,6 +1,7 @@
 // The foundation's printf: the C library formats runs of ordinary conversions,
 // "%@" and "%*@" insert foundation values.
 
+#include "foundation/c-locale.h"
 #include "foundation/string-private.h"
 
 #include <cstddef>
@@ -8,21 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 namespace
 {
 
 // Runs up to this size are formatted on the stack; longer ones go to the heap.
 constexpr size_t kStackBufferSize = 256;
-
-// Numbers are written with "." whatever the user's locale: runs holding a
-// floating conversion are formatted in the C locale.
-locale_t CLocale()
-{
-    static locale_t s_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return s_locale;
-}
 
 enum class Length
 {
@@ -225,15 +217,13 @@ bool AppendRun(TQStringRef string, const char *run, size_t run_length, bool has_
     memcpy(t_format, run, run_length);
     t_format[run_length] = '\0';
 
-    locale_t t_old_locale = locale_t(0);
-    if (has_float && CLocale() != locale_t(0))
-        t_old_locale = uselocale(CLocale());
-
     char t_output_stack[kStackBufferSize];
     char *t_output = t_output_stack;
     va_list t_args;
     va_copy(t_args, args);
-    int t_length = vsnprintf(t_output_stack, sizeof(t_output_stack), t_format, t_args);
+    // Numbers are written with "." whatever the user's locale.
+    auto t_print = has_float ? TQCLocaleVsnprintf : vsnprintf;
+    int t_length = t_print(t_output_stack, sizeof(t_output_stack), t_format, t_args);
     va_end(t_args);
     if (t_length >= 0 && size_t(t_length) >= sizeof(t_output_stack))
     {
@@ -241,13 +231,10 @@ bool AppendRun(TQStringRef string, const char *run, size_t run_length, bool has_
         if (t_output != nullptr)
         {
             va_copy(t_args, args);
-            t_length = vsnprintf(t_output, size_t(t_length) + 1, t_format, t_args);
+            t_length = t_print(t_output, size_t(t_length) + 1, t_format, t_args);
             va_end(t_args);
         }
     }
-
-    if (t_old_locale != locale_t(0))
-        uselocale(t_old_locale);
 
     bool t_success = t_output != nullptr && t_length >= 0 &&
                      TQStringAppendNativeChars(string, reinterpret_cast<const char_t *>(t_output), uindex_t(t_length));

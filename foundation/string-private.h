@@ -130,5 +130,11 @@ enum TQStringSysConverter : uint32_t
 const char *TQStringGetSysCharset();
 [[nodiscard]] bool TQStringOpenSysConverters();
 void TQStringCloseSysConverters();
-// The converter as an iconv_t, or (void *)-1 when it is closed.
+// The converter, opaque to the caller, or (void *)-1 when it is closed.
 void *TQStringGetSysConverter(TQStringSysConverter which);
+// Runs the converter over the whole input into a new buffer. A failure of
+// the conversion itself (an invalid or incomplete sequence, a character the
+// target set lacks) fails without a pending error; only exhausted memory
+// throws. UTF-16 is little-endian on both sides.
+[[nodiscard]] bool TQStringRunSysConverter(void *converter, const char *input, size_t input_size, char *&r_output,
+                                           size_t &r_output_size);

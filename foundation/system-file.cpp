@@ -1,5 +1,7 @@
-// The system layer's files and folders: whole-file reads, atomic whole-file
-// writes, file streams, removal, folders, listing and file kinds.
+// The system layer's files and folders on POSIX systems: whole-file reads,
+// atomic whole-file writes, file streams, removal, folders, listing and file
+// kinds (system-file-windows.cpp is Windows's).
+#if !defined(_WIN32)
 
 #include "foundation/system.h"
 
@@ -21,10 +23,6 @@
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 #include "foundation/typeinfo.h"
-
-TQTypeInfoRef kTQSFileIOErrorTypeInfo = nullptr;
-TQTypeInfoRef kTQSFileEndOfFileErrorTypeInfo = nullptr;
-TQTypeInfoRef kTQSFileInvalidPathErrorTypeInfo = nullptr;
 
 namespace
 {
@@ -318,29 +316,6 @@ bool TQSFileThrowIOError(TQStringRef path, const char *message, int error_code)
     TQValueRelease(t_description);
     TQValueRelease(t_code);
     return false;
-}
-
-bool TQSFileInitialize()
-{
-    return TQSNamedErrorTypeCreate("kestrix.lang.FileIOError", "file",
-                                   "File input/output error for '%{path}': %{description}",
-                                   kTQSFileIOErrorTypeInfo) &&
-           TQSNamedErrorTypeCreate("kestrix.lang.EndOfFileError", "file", "End of file '%{path}'",
-                                   kTQSFileEndOfFileErrorTypeInfo) &&
-           TQSNamedErrorTypeCreate("kestrix.lang.InvalidFilenameError", "file",
-                                   "No valid native path representation for path '%{path}'",
-                                   kTQSFileInvalidPathErrorTypeInfo);
-}
-
-void TQSFileFinalize()
-{
-    for (TQTypeInfoRef *t_type :
-         {&kTQSFileIOErrorTypeInfo, &kTQSFileEndOfFileErrorTypeInfo, &kTQSFileInvalidPathErrorTypeInfo})
-    {
-        if (*t_type != nullptr)
-            TQValueRelease(*t_type);
-        *t_type = nullptr;
-    }
 }
 
 // ---- Whole files ----
@@ -669,3 +644,5 @@ bool TQSFilePathIsAbsolute(TQStringRef path)
     TQMemoryDeallocate(t_native);
     return TQStringBeginsWithCString(path, "/", kTQStringCompareExact);
 }
+
+#endif

@@ -4,13 +4,17 @@
 #include "foundation/memory.h"
 #include "foundation/unicode.h"
 
+// Windows draws text through the system (platform-text-windows.cpp).
+#if !defined(_WIN32)
 #include <pango/pangoft2.h>
 
 #include <dlfcn.h>
+#endif
 
 #include <cstring>
 #include <initializer_list>
 
+#if !defined(_WIN32)
 namespace
 {
 
@@ -203,6 +207,8 @@ bool TQGContextMeasurePlatformTextBounds(TQGContext *, const void *text, uint32_
            FirstLineExtents(text, byte_length, font, TQGAffineTransformMakeIdentity(), true, r_bounds);
 }
 
+#endif
+
 float TQGContextMeasurePlatformText(TQGContext *context, const void *text, uint32_t byte_length,
                                     const TQGFont &font, const TQGAffineTransform &transform)
 {
@@ -242,6 +248,7 @@ float TQGContextMeasurePlatformText(TQGContext *context, const void *text, uint3
     return t_width;
 }
 
+#if !defined(_WIN32)
 bool TQGPlatformTextLayoutLine(const void *text, uint32_t byte_length, const TQGFont &font,
                                const TQGAffineTransform &matrix, TQGRectangle &r_logical)
 {
@@ -265,3 +272,4 @@ void TQGPlatformTextRenderLine(const TQGAffineTransform &matrix, uint8_t *grey, 
     t_bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
     s_api.ft2_render_layout_line(&t_bitmap, t_line, 0, 0);
 }
+#endif

@@ -5,12 +5,15 @@
 #include "tests/foundation/test-support.h"
 
 #include <cstdlib>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <spawn.h>
+#include <sys/wait.h>
+
 extern char **environ;
+#endif
 
 namespace
 {
@@ -580,6 +583,7 @@ TEST_F(StringEncodingTest, ClosedConvertersFailWithoutError)
     TQMemoryDeallocate(t_sys);
 }
 
+#if !defined(_WIN32)
 // The system set is read from the environment once per process, so each
 // locale is tried in a fresh run of this program that runs the disabled
 // test below only.
@@ -619,6 +623,8 @@ TEST(StringEncodingSysTest, ConvertsUnderTheUTF8Locale)
 {
     EXPECT_EQ(RunSysCharsetChild("C.UTF-8", "UTF-8"), 0);
 }
+
+#endif
 
 struct SysCase
 {

@@ -145,7 +145,7 @@ inline std::string Describe(TQValueRef value)
 // when none is installed. The caller sets it back to "C".
 inline bool SelectDecimalCommaLocale()
 {
-    const char *const t_locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"};
+    const char *const t_locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE", "German_Germany.1252"};
     for (const char *t_locale : t_locales)
         if (setlocale(LC_NUMERIC, t_locale) != nullptr)
             return true;
