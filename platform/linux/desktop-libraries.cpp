@@ -1,5 +1,7 @@
 #include "platform/linux/desktop-libraries.h"
 
+#include <clocale>
+
 TQX11Functions g_x11;
 TQGObjectFunctions g_gobject;
 TQGdkFunctions g_gdk;
@@ -84,6 +86,13 @@ bool TQDesktopBindGtk()
     TQBinderLoad(kTQGtkFileDialogLibrary);
     TQBinderLoad(kTQGtkPrintDialogLibrary);
     return true;
+}
+
+bool TQDesktopStartGtk()
+{
+    bool t_started = g_gtk.gtk_init_check(nullptr, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    return t_started;
 }
 
 bool TQDesktopBindGnomeVfs()

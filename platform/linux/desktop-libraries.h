@@ -165,6 +165,10 @@ void TQDesktopBindRequired();
 // own flag. The answer is GTK's flag.
 bool TQDesktopBindGtk();
 
+// gtk_init_check on the bound GTK, keeping the C library's number
+// conversions in the C locale, which GTK would set from the environment.
+bool TQDesktopStartGtk();
+
 // GnomeVFS, and when it binds whether libgnome does too. The answer is
 // GnomeVFS's flag.
 bool TQDesktopBindGnomeVfs();

@@ -111,6 +111,9 @@ int TQPlatformMain(int argc, char **argv, char **envp)
 {
     TQPlatformRegisterSeams();
     std::setlocale(LC_ALL, "");
+    // Scripts write numbers with "." whatever the user's language: the C
+    // library's number conversions must not take a decimal comma.
+    std::setlocale(LC_NUMERIC, "C");
     g_system_charset = TQCStringDuplicate(nl_langinfo(CODESET));
 
     if (!TQFoundationInitialize())

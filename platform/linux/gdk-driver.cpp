@@ -238,7 +238,7 @@ bool TQGdkUIDriver::open()
     queryPointer(g_mouse_x, g_mouse_y);
 
     bool t_gtk = TQDesktopBindGtk();
-    if (t_gtk && !g_gtk.gtk_init_check(nullptr, nullptr))
+    if (t_gtk && !TQDesktopStartGtk())
     {
         // Bound but unable to start: none of it may be used.
         g_desktop_features.gtk = false;

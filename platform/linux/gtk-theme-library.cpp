@@ -25,6 +25,6 @@ bool TQGtkThemeBind()
 
 bool TQGtkThemeInitializeGtk()
 {
-    static const bool s_ready = TQGtkThemeBind() && g_gtk.gtk_init_check(nullptr, nullptr);
+    static const bool s_ready = TQGtkThemeBind() && TQDesktopStartGtk();
     return s_ready;
 }
