@@ -104,6 +104,9 @@ public:
     void setVScroll(int32_t scroll) { m_v_scroll = scroll; }
     uint16_t getTabStopCount() const { return m_tab_stop_count; }
     const uint16_t *getTabStops() const { return m_tab_stops; }
+    // The stops layout uses: the field's own, else one default stop of
+    // 8 space widths (64 when closed or the font gives no width).
+    void getEffectiveTabStops(const uint16_t *&r_stops, uint16_t &r_count, bool &r_vgrid);
     // Sets the has-tab-stops flag to match.
     void setTabStops(const uint16_t *stops, uint16_t count);
     uint16_t getTabAlignCount() const { return m_tab_align_count; }

@@ -227,6 +227,16 @@ public:
     void setBackgroundColor(uint32_t pixel);
     void clearAttribute(uint32_t bit);
 
+    // ---- tab stops ----
+    // Own vertical grid lines (else the field's), and no list style.
+    bool getVGrid() const;
+    // Own stops, else the field's; grid mode with them.
+    void getTabStops(const uint16_t *&r_stops, uint16_t &r_count, bool &r_grid) const;
+    int32_t nextTabStop(uint32_t column, int32_t x) const;
+    // In grid mode with the last two stops equal, one less than that stop;
+    // else 0.
+    int32_t getGridWidth() const;
+
     // ---- lists ----
     // The walk back stops before the stop paragraph.
     uint32_t getListNumber(const TQParagraph *stop) const;

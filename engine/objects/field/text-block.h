@@ -158,6 +158,20 @@ public:
     TQObject *getImage() const { return m_attributes != nullptr ? m_attributes->image : nullptr; }
     bool forgetImage(TQObject *image, bool clear);
 
+    // ---- measuring ----
+    // The advance of [start, start + count) of the paragraph text with the
+    // run's font; a trailing soft break, then a trailing tab, are left out.
+    float measureRange(int32_t start, int32_t count) const;
+    // The whole run's advance, measured once and cached.
+    float measureWidth();
+    void clearWidth() { m_width = 0; }
+    // How much of the run fits in the width: the break position after the
+    // last chunk that fits (spaces after it kept), whether any chunk fits;
+    // true when the whole run does.
+    bool fitWidth(float available, int32_t &r_break, bool &r_anything_fits);
+    // Whether a vertical tab lies in the run; the position after it.
+    bool findLineBreak(int32_t &r_position) const;
+
     // ---- record ----
     // After the tag byte, which the paragraph has read.
     [[nodiscard]] uint32_t load(TQFileHandle *handle, uint32_t version, bool extended);

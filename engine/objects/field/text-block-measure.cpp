@@ -1,0 +1,193 @@
+// How wide a run's text is, through the font layer with the field's stack
+// transform.
+#include "engine/objects/field/line-segment.h"
+#include "engine/objects/field/line.h"
+#include "engine/objects/field/paragraph.h"
+#include "engine/objects/field/text-block.h"
+#include "engine/objects/object.h"
+#include "engine/objects/stack.h"
+#include "foundation/string.h"
+#include "foundation/unicode.h"
+
+#include <algorithm>
+
+namespace
+{
+
+bool IsSoftBreak(char16_t unit)
+{
+    return unit == 0x000B || unit == 0x2028;
+}
+
+}  // namespace
+
+float TQTextBlock::measureRange(int32_t start, int32_t count) const
+{
+    if (m_paragraph == nullptr || m_font == nullptr || count <= 0 || start < 0)
+        return 0;
+    const std::u16string &t_text = m_paragraph->getText();
+    if (uint32_t(start) >= t_text.size())
+        return 0;
+    if (uint32_t(count) > t_text.size() - uint32_t(start))
+        count = int32_t(t_text.size() - uint32_t(start));
+    if (IsSoftBreak(t_text[size_t(start + count - 1)]))
+        count--;
+    if (count > 0 && t_text[size_t(start + count - 1)] == 0x0009)
+        count--;
+    if (count <= 0)
+        return 0;
+    TQStringRef t_string = nullptr;
+    if (!TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_text.data() + start), uindex_t(count),
+                                 t_string))
+        return 0;
+    TQObject *t_field = getField();
+    TQStack *t_stack = t_field != nullptr ? t_field->getStackObject() : nullptr;
+    TQGAffineTransform t_device =
+        t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+    float t_width = TQFontMeasureTextFloat(m_font, t_string, t_device);
+    TQValueRelease(t_string);
+    return t_width;
+}
+
+float TQTextBlock::measureWidth()
+{
+    if (m_width == 0)
+        m_width = measureRange(m_index, m_size);
+    return m_width;
+}
+
+namespace
+{
+
+// The code point at an offset of the text and the offset after it; a valid
+// surrogate pair counts as one.
+codepoint_t CodepointAt(const std::u16string &text, size_t at, size_t &r_after)
+{
+    char16_t t_unit = text[at];
+    if (t_unit >= 0xD800 && t_unit < 0xDC00 && at + 1 < text.size() && text[at + 1] >= 0xDC00 &&
+        text[at + 1] < 0xE000)
+    {
+        r_after = at + 2;
+        return codepoint_t(0x10000 + ((uint32_t(t_unit) - 0xD800) << 10) + (uint32_t(text[at + 1]) - 0xDC00));
+    }
+    r_after = at + 1;
+    return t_unit;
+}
+
+bool IsBreakingSpace(codepoint_t codepoint)
+{
+    return codepoint != 0x00A0 && TQUnicodeIsWhitespace(codepoint);
+}
+
+// Whether a line may break between two code points.
+bool IsBreakBetween(codepoint_t before, codepoint_t after)
+{
+    if (IsBreakingSpace(after) && !IsBreakingSpace(before))
+        return true;
+    if (!TQUnicodeIsBreakAnywhere(before) && !TQUnicodeIsBreakAnywhere(after))
+        return false;
+    return (TQUnicodeGetLineBreakClass(after) & kTQUnicodeLineBreakClassNoBreakBefore) == 0 &&
+           (TQUnicodeGetLineBreakClass(before) & kTQUnicodeLineBreakClassNoBreakAfter) == 0;
+}
+
+}  // namespace
+
+bool TQTextBlock::fitWidth(float available, int32_t &r_break, bool &r_anything_fits)
+{
+    r_break = m_index;
+    r_anything_fits = false;
+    if (m_paragraph == nullptr)
+        return true;
+    TQTextBlock *t_first = m_paragraph->getBlocks();
+    bool t_last_run = t_first == nullptr || nextBlock() == t_first;
+    if (m_size == 0)
+    {
+        r_anything_fits = t_last_run;
+        return true;
+    }
+    const std::u16string &t_text = m_paragraph->getText();
+    int32_t t_end = std::min<int32_t>(getEnd(), int32_t(t_text.size()));
+    if (m_index >= t_end)
+        return true;
+
+    // A line may break right after the tab that starts a later column.
+    const TQLineSegment *t_segment = static_cast<const TQLineSegment *>(m_segment);
+    if (t_segment != nullptr && t_segment->getFirstBlock() == this && t_segment->getLine() != nullptr &&
+        t_segment->getLine()->getFirstSegment() != t_segment && m_index > 0 &&
+        t_text[size_t(m_index - 1)] == 0x0009)
+        r_anything_fits = true;
+
+    float t_total = 0;
+    bool t_fits_to_end = false;
+    size_t t_at = size_t(m_index);
+    while (t_at < size_t(t_end))
+    {
+        // One chunk: up to the next break opportunity or the run's end.
+        size_t t_next = 0;
+        codepoint_t t_previous = CodepointAt(t_text, t_at, t_next);
+        bool t_opportunity = false;
+        while (t_next < size_t(t_end))
+        {
+            size_t t_after = 0;
+            codepoint_t t_codepoint = CodepointAt(t_text, t_next, t_after);
+            if (IsBreakBetween(t_previous, t_codepoint))
+            {
+                t_opportunity = true;
+                break;
+            }
+            t_previous = t_codepoint;
+            t_next = t_after;
+        }
+        if (t_next >= size_t(t_end))
+        {
+            // What follows the run decides; an empty next run leaves it open.
+            if (t_end >= int32_t(t_text.size()))
+                t_opportunity = true;
+            else if (!t_last_run && nextBlock()->getSize() != 0)
+            {
+                size_t t_after = 0;
+                t_opportunity = IsBreakBetween(t_previous, CodepointAt(t_text, size_t(t_end), t_after));
+            }
+        }
+        float t_chunk = measureRange(int32_t(t_at), int32_t(t_next - t_at));
+        if (t_total + t_chunk > available)
+        {
+            // A first chunk too wide still marks where the line could end.
+            if (!r_anything_fits && t_opportunity)
+                r_break = int32_t(t_next);
+            break;
+        }
+        t_total += t_chunk;
+        r_anything_fits = true;
+        if (t_opportunity)
+            r_break = int32_t(t_next);
+        t_fits_to_end = t_next >= size_t(t_end);
+        t_at = t_next;
+        if (t_total == available)
+            break;
+    }
+    // Spaces at the break stay on this line, however wide.
+    while (r_break < t_end)
+    {
+        size_t t_after = 0;
+        if (!IsBreakingSpace(CodepointAt(t_text, size_t(r_break), t_after)))
+            break;
+        r_break = int32_t(std::min<size_t>(t_after, size_t(t_end)));
+    }
+    return t_fits_to_end;
+}
+
+bool TQTextBlock::findLineBreak(int32_t &r_position) const
+{
+    if (m_paragraph == nullptr)
+        return false;
+    const std::u16string &t_text = m_paragraph->getText();
+    int32_t t_end = std::min<int32_t>(getEnd(), int32_t(t_text.size()));
+    for (int32_t i = m_index; i < t_end; i++)
+        if (t_text[size_t(i)] == 0x000B)
+        {
+            r_position = i + 1;
+            return r_position <= getEnd();
+        }
+    return false;
+}
