@@ -10,10 +10,13 @@
 #include "engine/objects/stack.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-services.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/runtime/url-path-helpers.h"
 #include "foundation/data.h"
 #include "foundation/memory.h"
+#include "foundation/name.h"
 #include "foundation/string.h"
 
 #include <algorithm>
@@ -239,6 +242,7 @@ void TQImage::setRepresentation(TQImageRep *rep)
     TQImageRepRetain(rep);
     TQImageRepRelease(m_rep);
     m_rep = rep;
+    m_has_transform = false;
     if (m_current_frame != 0)
         setCurrentFrame(m_current_frame);
     notifyUsers(false);
@@ -393,6 +397,9 @@ void TQImage::stopAnimation()
 {
     if (m_prepare_count == 0)
         return;
+    if (g_ui_driver != nullptr)
+        g_ui_driver->cancelMessage(getHandle(), TQNAME("internal"), nullptr);
+    m_frame_timer_pending = false;
     m_prepare_count--;
 }
 

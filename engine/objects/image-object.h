@@ -68,6 +68,8 @@ public:
     bool hitTest(TQRectangle rect) override;
     bool updateFont(TQFont *, bool) override { return false; }
     bool recordCarriesColorTable() const override { return true; }
+    void draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bool sprite) override;
+    void timer(TQNameRef message, TQParameter *parameters) override;
 
     // ---- the stored record ----
     uint32_t saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version) override;
@@ -124,6 +126,27 @@ public:
     void setCenterRect(const TQRectangle *rect);
     void notifyUsers(bool deleting) { (void)deleting; }
 
+    // ---- drawing and animation ----
+    // Draws the current frame so that the shown picture's point (src_x,
+    // src_y) lands at (dst_x, dst_y), scaled from the source to the
+    // destination size.
+    void drawFrame(TQDrawContext *context, int32_t src_x, int32_t src_y, uint32_t src_width, uint32_t src_height,
+                   int32_t dst_x, int32_t dst_y, uint32_t dst_width, uint32_t dst_height);
+    // Stippled in the background colour: a picture named but not shown.
+    void drawPlaceholder(TQDrawContext *context, const TQRectangle &rect);
+    // Icons: centred on a point, or placed in a rectangle by a button
+    // gravity (0..12, "resize" and both aspect forms stretch).
+    void drawCentered(TQDrawContext *context, int32_t x, int32_t y, bool highlighted);
+    void drawInRect(TQDrawContext *context, const TQRectangle &rect, uint32_t gravity);
+    // The display transform from the picture to the control's rectangle:
+    // angle, flips and scaling.
+    void updateTransform();
+    bool hasTransform() const { return m_has_transform; }
+    const TQGAffineTransform &getTransform() const { return m_transform; }
+    // One step of the animation, turning at the ends with palindromeFrames.
+    void advanceFrame();
+    int16_t getRepeatsLeft() const { return m_repeats_left; }
+
     // ---- geometry edits on the stored picture ----
     // A file reference only toggles its display flip.
     [[nodiscard]] bool flip(bool horizontal);
@@ -146,6 +169,9 @@ private:
     uint32_t m_prepare_count = 0;
     TQRectangle m_center_rect = kTQImageNoCenterRect;
     uint8_t m_flip_bits = 0;
+    bool m_has_transform = false;
+    bool m_frame_timer_pending = false;
+    TQGAffineTransform m_transform{1, 0, 0, 1, 0, 0};
     int16_t m_hot_x = 1;
     int16_t m_hot_y = 1;
     uint16_t m_angle = 0;
