@@ -180,6 +180,7 @@ bool DrawsItsShape(const TQObject *object)
     switch (object->getType())
     {
     case kTQObjectTypeGraphic:
+    case kTQObjectTypeImage:
     case kTQObjectTypeScrollbar:
     case kTQObjectTypeEPS:
     case kTQObjectTypeColorPalette:

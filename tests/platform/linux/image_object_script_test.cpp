@@ -411,4 +411,30 @@ TEST(ImageObjectScript, FramesOfAnAnimatedGif)
                               "3 -1 gif\n");
 }
 
+// Pixel intersection draws the image: its opaque pixels meet a filled
+// rectangle, and none do once its alpha is cleared.
+TEST(ImageObjectScript, PixelIntersectionDrawsThePicture)
+{
+    Outcome t_outcome = RunScript("script \"Img\"\n" +
+                                  StartUp("  create stack \"W\"\n"
+                                          "  go stack \"W\"\n"
+                                          "  create image \"i\"\n"
+                                          "  set the rect of image \"i\" to 0,0,20,20\n"
+                                          "  put the imageData of image \"i\" into d\n"
+                                          "  set the imageData of image \"i\" to d\n"
+                                          "  create graphic \"g\"\n"
+                                          "  set the style of graphic \"g\" to \"rectangle\"\n"
+                                          "  set the filled of graphic \"g\" to true\n"
+                                          "  set the rect of graphic \"g\" to 10,10,30,30\n"
+                                          "  put intersect(image \"i\", graphic \"g\", \"pixels\")\n"
+                                          "  repeat 400\n"
+                                          "    put numToByte(0) after a\n"
+                                          "  end repeat\n"
+                                          "  set the alphaData of image \"i\" to a\n"
+                                          "  put intersect(image \"i\", graphic \"g\", \"pixels\") && "
+                                          "intersect(image \"i\", graphic \"g\", \"bounds\")\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "true\nfalse true\n");
+}
+
 }  // namespace
