@@ -266,24 +266,6 @@ bool TQStringsEvalConcatenateWithSpace(TQExecContext &ctxt, TQStringRef left, TQ
     return TQStringCreateWithStringsAndSeparator(r_result, ' ', left, right) || JoinFailed(ctxt);
 }
 
-bool TQStringsEvalStartBuffer(TQExecContext &ctxt, uindex_t capacity_hint, TQStringRef &r_buffer)
-{
-    return TQStringCreateMutable(capacity_hint, r_buffer) || JoinFailed(ctxt);
-}
-
-bool TQStringsEvalAppend(TQExecContext &ctxt, TQStringRef buffer, TQStringRef suffix, bool space)
-{
-    return ((!space || TQStringAppendChar(buffer, ' ')) && TQStringAppend(buffer, suffix)) || JoinFailed(ctxt);
-}
-
-bool TQStringsEvalFreezeBuffer(TQExecContext &ctxt, TQStringRef buffer, TQStringRef &r_result)
-{
-    if (TQStringCopyAndRelease(buffer, r_result))
-        return true;
-    TQValueRelease(buffer);
-    return JoinFailed(ctxt);
-}
-
 bool TQStringsEvalConcatenateWithComma(TQExecContext &ctxt, TQStringRef left, TQStringRef right,
                                        TQStringRef &r_result)
 {

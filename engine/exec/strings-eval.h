@@ -62,12 +62,6 @@ void TQStringsEvalIsNotAscii(TQExecContext &ctxt, TQValueRef value, bool &r_resu
                                                 TQDataRef &r_result);
 [[nodiscard]] bool TQStringsEvalConcatenateWithSpace(TQExecContext &ctxt, TQStringRef left, TQStringRef right,
                                                      TQStringRef &r_result);
-// A chain of joins builds its text in one mutable buffer: started with a
-// capacity hint, appended to (a space first when asked), then frozen into
-// the result (the buffer is consumed either way).
-[[nodiscard]] bool TQStringsEvalStartBuffer(TQExecContext &ctxt, uindex_t capacity_hint, TQStringRef &r_buffer);
-[[nodiscard]] bool TQStringsEvalAppend(TQExecContext &ctxt, TQStringRef buffer, TQStringRef suffix, bool space);
-[[nodiscard]] bool TQStringsEvalFreezeBuffer(TQExecContext &ctxt, TQStringRef buffer, TQStringRef &r_result);
 [[nodiscard]] bool TQStringsEvalConcatenateWithComma(TQExecContext &ctxt, TQStringRef left, TQStringRef right,
                                                      TQStringRef &r_result);
 

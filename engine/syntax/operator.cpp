@@ -604,184 +604,79 @@ public:
 
 // ---- strings ----
 
-// A chain of "&" and "&&" nests to the left: ((a & b) && c) & d. Each inner
-// join would make a string only for the next join to copy it again, so the
-// inner ones append into one buffer and only the outermost makes the result.
-// Evaluation order, conversions and error records stay those of the joins
-// one at a time.
-struct ConcatAccumulator
-{
-    // The result so far while no buffer has been started (a lone join, or a
-    // join of two data).
-    TQExecValue value = TQExecValueMakeNone();
-    // Once started, holds the whole text so far.
-    TQStringRef buffer = nullptr;
-
-    ~ConcatAccumulator()
-    {
-        TQExecValueFree(value);
-        if (buffer != nullptr)
-            TQValueRelease(buffer);
-    }
-};
-
-bool IsConcatNode(const TQExpression *node, bool &r_space)
-{
-    const auto *t_operator = dynamic_cast<const TQOperator *>(node);
-    if (t_operator == nullptr)
-        return false;
-    r_space = t_operator->getId() == kTQOperatorConcatSpace;
-    return r_space || t_operator->getId() == kTQOperatorConcat;
-}
-
-bool IsData(const TQExecValue &value)
-{
-    return TQExecValueTypeIsValueRef(value.type) && value.payload.valueref != nullptr &&
-           TQValueGetTypeCode(value.payload.valueref) == kTQValueTypeCodeData;
-}
-
-// Leaves the join of the node's operands in x_acc; false (with the node's
-// records made) when it fails.
-bool ConcatJoin(TQExecContext &ctxt, const TQExpression &node, bool space, bool outermost,
-                ConcatAccumulator &x_acc)
-{
-    // "&" takes its operands as they come (a number held unboxed becomes text
-    // without becoming a number value first, data stays data); "&&" asks
-    // for text.
-    TQExecType t_type = space ? kTQExecTypeString : kTQExecTypeNone;
-    uint16_t t_left_code = space ? 116 : 118;
-    uint16_t t_right_code = space ? 117 : 119;
-
-    bool t_left_space = false;
-    if (node.left != nullptr && IsConcatNode(node.left, t_left_space))
-    {
-        if (!ConcatJoin(ctxt, *node.left, t_left_space, false, x_acc))
-        {
-            NodePosition t_at(ctxt, node);
-            ctxt.throwError(t_left_code);
-            return false;
-        }
-        // Only a join of two data leaves no buffer; "&&" asks for it as text.
-        if (space && x_acc.buffer == nullptr)
-        {
-            TQExecValue t_text = TQExecValueMakeNone();
-            if (ctxt.convertExecValue(x_acc.value.type, x_acc.value.payload, kTQExecTypeString, t_text.payload))
-                t_text.type = kTQExecTypeString;
-            x_acc.value = t_text;
-            if (ctxt.isFailed())
-            {
-                NodePosition t_at(ctxt, node);
-                ctxt.throwError(t_left_code);
-                return false;
-            }
-        }
-    }
-    else if (!Operand(ctxt, node, node.left, t_type, t_left_code, x_acc.value))
-        return false;
-
-    TQExecValue t_right;
-    if (!Operand(ctxt, node, node.right, t_type, t_right_code, t_right))
-        return false;
-    NodePosition t_at(ctxt, node);
-
-    if (!space && x_acc.buffer == nullptr && IsData(x_acc.value) && IsData(t_right))
-    {
-        TQDataRef t_data;
-        bool t_made =
-            TQStringsEvalConcatenateData(ctxt, x_acc.value.payload.dataref, t_right.payload.dataref, t_data);
-        TQExecValueFree(x_acc.value);
-        TQExecValueFree(t_right);
-        if (t_made)
-            TQExecValueSetValueRef(x_acc.value, t_data);
-        return t_made;
-    }
-
-    // Both sides as text: the left is the buffer once one is started.
-    TQExecPayload t_left_text, t_right_text;
-    t_left_text.bits = 0;
-    t_right_text.bits = 0;
-    bool t_left_made = true;
-    if (x_acc.buffer == nullptr)
-    {
-        if (space)
-            t_left_text.stringref = static_cast<TQStringRef>(TQValueRetain(x_acc.value.payload.stringref));
-        else
-            t_left_made = ctxt.convertExecValue(x_acc.value.type, x_acc.value.payload, kTQExecTypeString, t_left_text);
-        TQExecValueFree(x_acc.value);
-    }
-    bool t_right_made = t_left_made;
-    if (space)
-        t_right_text.stringref = t_right.payload.stringref;
-    else
-    {
-        t_right_made =
-            t_left_made && ctxt.convertExecValue(t_right.type, t_right.payload, kTQExecTypeString, t_right_text);
-    }
-
-    bool t_joined = false;
-    if (!t_left_made || !t_right_made)
-        ctxt.status = kTQExecStatusError;
-    else if (x_acc.buffer != nullptr)
-        t_joined = TQStringsEvalAppend(ctxt, x_acc.buffer, t_right_text.stringref, space);
-    else if (outermost)
-    {
-        TQStringRef t_result;
-        t_joined = space ? TQStringsEvalConcatenateWithSpace(ctxt, t_left_text.stringref, t_right_text.stringref,
-                                                             t_result)
-                         : TQStringsEvalConcatenate(ctxt, t_left_text.stringref, t_right_text.stringref, t_result);
-        if (t_joined)
-            TQExecValueSetValueRef(x_acc.value, t_result);
-    }
-    else
-    {
-        // More joins follow: room for them to grow into.
-        uint64_t t_length =
-            uint64_t(TQStringGetLength(t_left_text.stringref)) + TQStringGetLength(t_right_text.stringref);
-        uindex_t t_hint = t_length < (uint64_t(1) << 28) ? uindex_t(t_length * 2 + 16) : uindex_t(1) << 28;
-        t_joined = TQStringsEvalStartBuffer(ctxt, t_hint, x_acc.buffer) &&
-                   TQStringsEvalAppend(ctxt, x_acc.buffer, t_left_text.stringref, false) &&
-                   TQStringsEvalAppend(ctxt, x_acc.buffer, t_right_text.stringref, space);
-    }
-    // No left text was made when the buffer held it already.
-    if (t_left_made && t_left_text.stringref != nullptr)
-        TQValueRelease(t_left_text.stringref);
-    if (t_right_made)
-        TQValueRelease(t_right_text.stringref);
-    if (!space)
-        TQExecValueFree(t_right);
-    return t_joined;
-}
-
-void EvalConcatChain(TQExecContext &ctxt, const TQExpression &node, bool space, TQExecValue &r_value)
-{
-    ConcatAccumulator t_acc;
-    if (!ConcatJoin(ctxt, node, space, true, t_acc))
-        return;
-    if (t_acc.buffer == nullptr)
-    {
-        r_value = t_acc.value;
-        t_acc.value = TQExecValueMakeNone();
-        return;
-    }
-    NodePosition t_at(ctxt, node);
-    TQStringRef t_buffer = t_acc.buffer, t_result;
-    t_acc.buffer = nullptr;
-    if (TQStringsEvalFreezeBuffer(ctxt, t_buffer, t_result))
-        TQExecValueSetValueRef(r_value, t_result);
-}
-
 class TQConcatOperator final : public TQOperator
 {
 public:
     TQConcatOperator() : TQOperator(kTQOperatorConcat) {}
-    void eval(TQExecContext &ctxt, TQExecValue &r_value) override { EvalConcatChain(ctxt, *this, false, r_value); }
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        // Operands as they come: a number held unboxed becomes text without
+        // becoming a number value first.
+        TQExecValue t_left, t_right;
+        if (!Operand(ctxt, *this, left, kTQExecTypeNone, 118, t_left))
+            return;
+        if (!Operand(ctxt, *this, right, kTQExecTypeNone, 119, t_right))
+        {
+            TQExecValueFree(t_left);
+            return;
+        }
+        NodePosition t_at(ctxt, *this);
+        if (IsData(t_left) && IsData(t_right))
+        {
+            TQDataRef t_data;
+            if (TQStringsEvalConcatenateData(ctxt, t_left.payload.dataref, t_right.payload.dataref, t_data))
+                TQExecValueSetValueRef(r_value, t_data);
+            TQExecValueFree(t_left);
+            TQExecValueFree(t_right);
+            return;
+        }
+        TQExecPayload t_left_text, t_right_text;
+        t_left_text.bits = 0;
+        t_right_text.bits = 0;
+        TQStringRef t_joined;
+        bool t_left_made = ctxt.convertExecValue(t_left.type, t_left.payload, kTQExecTypeString, t_left_text);
+        bool t_right_made =
+            t_left_made && ctxt.convertExecValue(t_right.type, t_right.payload, kTQExecTypeString, t_right_text);
+        if (!t_left_made || !t_right_made)
+            ctxt.status = kTQExecStatusError;
+        else if (TQStringsEvalConcatenate(ctxt, t_left_text.stringref, t_right_text.stringref, t_joined))
+            TQExecValueSetValueRef(r_value, t_joined);
+        if (t_left_made)
+            TQValueRelease(t_left_text.stringref);
+        if (t_right_made)
+            TQValueRelease(t_right_text.stringref);
+        TQExecValueFree(t_left);
+        TQExecValueFree(t_right);
+    }
+
+private:
+    static bool IsData(const TQExecValue &value)
+    {
+        return TQExecValueTypeIsValueRef(value.type) && value.payload.valueref != nullptr &&
+               TQValueGetTypeCode(value.payload.valueref) == kTQValueTypeCodeData;
+    }
 };
 
 class TQConcatSpaceOperator final : public TQBinaryOperator
 {
 public:
     TQConcatSpaceOperator() : TQBinaryOperator(kTQOperatorConcatSpace) {}
-    void eval(TQExecContext &ctxt, TQExecValue &r_value) override { EvalConcatChain(ctxt, *this, true, r_value); }
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    {
+        TQStringRef t_left, t_right, t_joined;
+        if (!StringOperand(ctxt, *this, left, 116, t_left))
+            return;
+        if (!StringOperand(ctxt, *this, right, 117, t_right))
+        {
+            TQValueRelease(t_left);
+            return;
+        }
+        NodePosition t_at(ctxt, *this);
+        if (TQStringsEvalConcatenateWithSpace(ctxt, t_left, t_right, t_joined))
+            TQExecValueSetValueRef(r_value, t_joined);
+        TQValueRelease(t_left);
+        TQValueRelease(t_right);
+    }
 };
 
 class TQContainsOperator final : public TQBinaryOperator
