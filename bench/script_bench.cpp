@@ -116,6 +116,10 @@ const Workload kEveryday[] = {
      TCL_MAIN("set r [fib 27]\n")},
     {"BuildString1M", "  repeat with i = 1 to 1000000\n    put i & comma after t\n  end repeat\n", "",
      TCL_MAIN("for {set i 1} {$i <= 1000000} {incr i} { append t $i , }\n")},
+    {"JoinChain1M",
+     "  put \"v\" into n\n  repeat with i = 1 to 1000000\n    put \"<\" & i & \">\" & n && \"=\" && i & \".\" into x\n"
+     "  end repeat\n",
+     "", TCL_MAIN("set n v\nfor {set i 1} {$i <= 1000000} {incr i} { set x \"<$i>$n = $i.\" }\n")},
     {"ArrayNumericKeys300K",
      "  repeat with i = 1 to 300000\n    put i into a[i]\n  end repeat\n  put 0 into s\n"
      "  repeat with i = 1 to 300000\n    add a[i] to s\n  end repeat\n",

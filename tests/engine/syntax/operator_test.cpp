@@ -313,6 +313,25 @@ TEST_F(Operators, FailedJoinRaisesTheExitFlag)
     EXPECT_FALSE(TQExitAllFlag);
 }
 
+// Joins nest to the left; a long chain gives what the joins one at a time
+// give, and a failure anywhere leaves each enclosing join's left code.
+TEST_F(Operators, JoinChains)
+{
+    const Case kCases[] = {
+        {"\"a\" & \"b\" & \"c\" & \"d\"", "abcd"},
+        {"\"a\" && \"b\" && \"c\"", "a b c"},
+        {"\"a\" & 1 && \"b\" & 2.5 & empty && \"c\"", "a1 b2.5 c"},
+        {"1 + 1 & \"x\" & 3 * 2 && 7 div 2", "2x6 3"},
+        {"(\"a\" & \"b\") & \"c\" && (\"d\" & \"e\")", "abc de"},
+        {"empty & empty & empty && empty", " "},
+        {"\"a\" & \"b\" & (1 / 0) & \"c\"", "error 153 239 119 118 831"},
+        {"(1 / 0) && \"a\" & \"b\"", "error 153 239 116 118 831"},
+        {"\"a\" & \"b\" && (1 / 0) & \"c\" & \"d\"", "error 153 239 117 118 118 831"},
+    };
+    for (const Case &c : kCases)
+        EXPECT_EQ(Evaluate(c.expression), c.expected) << c.expression;
+}
+
 // An operator over literal operands, arrays included.
 std::string EvaluateNode(TQExecContext &ctxt, uint16_t id, TQValueRef left, TQValueRef right)
 {
