@@ -171,6 +171,9 @@ public:
     // The record is made on the first id and freed when all six are 0.
     void setIconId(TQButtonIconSlot slot, uint32_t id);
     bool hasIconRecord() const { return m_icons != nullptr; }
+    // Picks from this menu report item names instead of labels.
+    bool getPicksUseNames() const { return (m_icon_bits & 0x20) != 0; }
+    void setPicksUseNames(bool on) { m_icon_bits = uint8_t(on ? m_icon_bits | 0x20 : m_icon_bits & ~0x20); }
     // The flag word of a button made as a menu.
     void setMenuItemLook();
 
