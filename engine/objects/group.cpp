@@ -187,29 +187,6 @@ bool TQGroup::checkDeletable(bool ask)
     return true;
 }
 
-bool TQGroup::focusNext(bool from_start)
-{
-    (void)from_start;
-    return false;
-}
-
-bool TQGroup::focusPrevious(bool from_start)
-{
-    (void)from_start;
-    return false;
-}
-
-bool TQGroup::acceptsFirstFocus(TQControl *candidate)
-{
-    TQ_FOR_EACH_CHILD(m_children, t_child)
-    if (t_child->acceptsFirstFocus(candidate))
-    {
-        m_last_key_focused_child = t_child;
-        return true;
-    }
-    return false;
-}
-
 TQControl *TQGroup::clone(bool place, uint32_t creation_code, bool hidden)
 {
     TQGroup *t_copy = new (std::nothrow) TQGroup(*this, false);

@@ -60,10 +60,26 @@ public:
     // With ask the group's cantDelete counts; every child must agree.
     bool checkDeletable(bool ask = true) override;
     uint16_t focusBorderWidth() const override { return 0; }
-    // Keyboard routing through groups waits for the group's focus handling:
-    // a group takes no focus on traversal yet.
+    // ---- focus and pointer (group-focus.cpp) ----
+    // The remembered child, else the first that takes the focus; when none
+    // does, the card's focus moves past the group.
+    bool focusIn() override;
+    // True when a child of this group took the focus; from_start begins at
+    // the first (last) child rather than the focused one.
     bool focusNext(bool from_start) override;
-    bool focusPrevious(bool from_start) override;
+    bool focusPrevious(bool from_end) override;
+    void focusOut() override;
+    // Keys go to the focused child; a tab group moves among its children
+    // with the arrow keys and hands Tab to the card.
+    bool keyDown(TQStringRef text, uint32_t key) override;
+    bool keyUp(TQStringRef text, uint32_t key) override;
+    // The group's scrollbars, then its children; an empty group is hit in
+    // every tool but browse.
+    bool hitTest(TQRectangle rect) override;
+    // The deepest control at the point, top layer first; an opaque group
+    // answers itself where no child is.
+    TQControl *findControlAtPoint(int16_t x, int16_t y);
+    TQControl *findControlAt(int16_t x, int16_t y) override { return findControlAtPoint(x, y); }
 
     // ---- the stored record ----
     // Tag 5, the base record, label, margins, bounding rectangle, custom
@@ -205,6 +221,9 @@ private:
     // depth: 1 for a group read on its own, one more per enclosing group.
     uint32_t loadRecordAtDepth(TQFileHandle *handle, uint32_t version, uint32_t depth);
     uint32_t loadChildren(TQFileHandle *handle, uint32_t version, uint32_t depth);
+    // focusNext (forward) or focusPrevious; only forward looks at the key
+    // target child.
+    bool traverseFocus(bool forward, bool from_end);
     // The views the layout uses: where children show, and the scroll range.
     TQRectangle getViewRect(bool with_border) const;
     void marginsChanged();
