@@ -286,10 +286,38 @@ TEST_F(GdkDriverTest, AbortKeyPollFindsControlPeriodInTheRing)
     g_interrupt_requested = false;
 }
 
+// The server may still queue events of the test window (exposes, crossings)
+// while these run: the events made here are marked as sent, and only they
+// are counted.
+GdkEvent *Made(GdkEventType type)
+{
+    GdkEvent *t_event = g_gdk.gdk_event_new(type);
+    t_event->any.send_event = TRUE;
+    return t_event;
+}
+
+bool IsMadeHere(GdkEvent *event, void *)
+{
+    return event->any.send_event == TRUE;
+}
+
+// How many events of the kinds made here are queued; they stay queued, in
+// their order.
+uindex_t MadeHereCount(TQGdkUIDriver &driver)
+{
+    std::vector<GdkEvent *> t_events;
+    GdkEvent *t_event = nullptr;
+    while (driver.takeMatchingEvent(IsMadeHere, t_event, nullptr, false))
+        t_events.push_back(t_event);
+    for (GdkEvent *t_queued : t_events)
+        driver.appendEvent(t_queued);
+    return uindex_t(t_events.size());
+}
+
 TEST_F(GdkDriverTest, AMouseClickIsAQueuedPressWithItsRelease)
 {
     auto t_button = [](GdkEventType type, guint button, double x, double y) {
-        GdkEvent *t_event = g_gdk.gdk_event_new(type);
+        GdkEvent *t_event = Made(type);
         t_event->button.button = button;
         t_event->button.x = x;
         t_event->button.y = y;
@@ -297,43 +325,27 @@ TEST_F(GdkDriverTest, AMouseClickIsAQueuedPressWithItsRelease)
     };
     bool t_abort = true;
     // A press whose release has not come yet is no click, and stays queued.
-    m_driver.appendEvent(g_gdk.gdk_event_new(GDK_KEY_PRESS));
+    m_driver.appendEvent(Made(GDK_KEY_PRESS));
     m_driver.appendEvent(t_button(GDK_BUTTON_PRESS, 1, 30.7, 40.2));
     EXPECT_FALSE(m_driver.getMouseClick(0, t_abort));
     EXPECT_FALSE(t_abort);
-    EXPECT_EQ(m_driver.pendingEventCount(), 2u);
+    EXPECT_EQ(MadeHereCount(m_driver), 2u);
     EXPECT_EQ(g_click_x, 30);
     EXPECT_EQ(g_click_y, 40);
 
     // With it, both go and the key stays.
     m_driver.appendEvent(t_button(GDK_BUTTON_RELEASE, 1, 31, 41));
     EXPECT_TRUE(m_driver.getMouseClick(0, t_abort));
-    EXPECT_EQ(m_driver.pendingEventCount(), 1u);
+    EXPECT_EQ(MadeHereCount(m_driver), 1u);
     EXPECT_EQ(g_button_mask, 0u);
     m_driver.flushEvents(0);
-}
-
-// The server may still queue events of the test window (exposes, crossings)
-// while these run; only the kinds made here are counted.
-bool IsMadeHere(GdkEvent *event, void *)
-{
-    switch (event->type)
-    {
-    case GDK_FOCUS_CHANGE:
-    case GDK_BUTTON_PRESS:
-    case GDK_KEY_PRESS:
-    case GDK_KEY_RELEASE:
-        return true;
-    default:
-        return false;
-    }
 }
 
 TEST_F(GdkDriverTest, FlushingAKindRemovesThoseEventsOnly)
 {
     const GdkEventType t_types[] = {GDK_FOCUS_CHANGE, GDK_BUTTON_PRESS, GDK_FOCUS_CHANGE, GDK_KEY_PRESS};
     for (GdkEventType t_type : t_types)
-        m_driver.appendEvent(g_gdk.gdk_event_new(t_type));
+        m_driver.appendEvent(Made(t_type));
     m_driver.flushEvents(7);
     std::vector<GdkEventType> t_left;
     GdkEvent *t_event = nullptr;
@@ -343,7 +355,7 @@ TEST_F(GdkDriverTest, FlushingAKindRemovesThoseEventsOnly)
         g_gdk.gdk_event_free(t_event);
     }
     EXPECT_EQ(t_left, (std::vector<GdkEventType>{GDK_BUTTON_PRESS, GDK_KEY_PRESS}));
-    m_driver.appendEvent(g_gdk.gdk_event_new(GDK_KEY_PRESS));
+    m_driver.appendEvent(Made(GDK_KEY_PRESS));
     m_driver.flushEvents(0);
     EXPECT_FALSE(m_driver.takeMatchingEvent(IsMadeHere, t_event, nullptr, false));
 }
@@ -352,7 +364,7 @@ TEST_F(GdkDriverTest, TakingAMatchingEventLeavesTheOthersInOrder)
 {
     const GdkEventType t_types[] = {GDK_KEY_PRESS, GDK_BUTTON_PRESS, GDK_KEY_RELEASE, GDK_BUTTON_PRESS};
     for (GdkEventType t_type : t_types)
-        m_driver.appendEvent(g_gdk.gdk_event_new(t_type));
+        m_driver.appendEvent(Made(t_type));
     GdkEvent *t_event = nullptr;
     ASSERT_TRUE(m_driver.takeMatchingEvent([](GdkEvent *e, void *) { return e->type == GDK_BUTTON_PRESS; },
                                            t_event, nullptr, false));
