@@ -3,6 +3,7 @@
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
 #include "engine/objects/property-table.h"
+#include "engine/objects/property-entries.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/number-format.h"
 #include "engine/script/exec-context.h"
@@ -575,15 +576,7 @@ constexpr TQPropertyInfo Row(uint32_t id, uint32_t code, const void *type_info, 
     return t_info;
 }
 
-constexpr TQPropertyInfo Optional(uint32_t id, uint32_t code, TQPropertyGetOptional get, TQPropertySetPlain set)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = code;
-    t_info.getter.optional = get;
-    t_info.setter.plain = set;
-    return t_info;
-}
+using tq_property_entries::Optional;
 
 constexpr uint32_t kBool = kTQPropertyTypeBool;
 constexpr uint32_t kU16 = kTQPropertyTypeUInt16;

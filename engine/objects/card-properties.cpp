@@ -4,6 +4,7 @@
 #include "engine/objects/stack.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/objects/property-table.h"
+#include "engine/objects/property-entries.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"
@@ -193,15 +194,7 @@ void GetCorner(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 
 // ---- entry makers ----
 
-constexpr TQPropertyInfo Entry(uint32_t id, uint32_t type, TQPropertyGetPlain get, TQPropertySetPlain set = nullptr)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = type;
-    t_info.getter.plain = get;
-    t_info.setter.plain = set;
-    return t_info;
-}
+using tq_property_entries::Entry;
 
 // One of a plain and effective pair.
 constexpr TQPropertyInfo Pair(uint32_t id, bool effective, uint32_t type, TQPropertyGetPlain get)

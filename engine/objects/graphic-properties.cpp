@@ -4,6 +4,7 @@
 
 #include "engine/objects/interface-values.h"
 #include "engine/objects/property-table.h"
+#include "engine/objects/property-entries.h"
 #include "engine/script/exec-context.h"
 #include "foundation/error.h"
 #include "foundation/memory.h"
@@ -350,43 +351,9 @@ void SetDashes(TQExecContext &ctxt, const TQPropertyTarget &target, uindex_t cou
 
 // ---- entry makers ----
 
-constexpr TQPropertyInfo Entry(uint32_t id, uint32_t type, TQPropertyGetPlain get, TQPropertySetPlain set,
-                               const void *info = nullptr, uint8_t effective = 0, uint8_t has_effective = 0)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = type;
-    t_info.type_info = info;
-    t_info.getter.plain = get;
-    t_info.setter.plain = set;
-    t_info.effective = effective;
-    t_info.has_effective = has_effective;
-    return t_info;
-}
-
-constexpr TQPropertyInfo Counted(uint32_t id, uint32_t type, TQPropertyGetCounted get, TQPropertySetCounted set,
-                                 uint8_t effective = 0, uint8_t has_effective = 0)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = type;
-    t_info.getter.counted = get;
-    t_info.setter.counted = set;
-    t_info.effective = effective;
-    t_info.has_effective = has_effective;
-    return t_info;
-}
-
-constexpr TQPropertyInfo Typed(uint32_t id, TQPropertyGetTyped get, TQPropertySetTyped set, uint8_t is_array)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = kTQPropertyTypeExecValue;
-    t_info.getter.typed = get;
-    t_info.setter.typed = set;
-    t_info.is_array = is_array;
-    return t_info;
-}
+using tq_property_entries::Entry;
+using tq_property_entries::Counted;
+using tq_property_entries::Typed;
 
 constexpr uint32_t kBool = kTQPropertyTypeBool, kInt = kTQPropertyTypeInt16, kEnum = kTQPropertyTypeEnum;
 

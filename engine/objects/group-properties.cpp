@@ -3,6 +3,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/group.h"
 #include "engine/objects/property-table.h"
+#include "engine/objects/property-entries.h"
 #include "engine/objects/stack.h"
 #include "engine/script/exec-context.h"
 #include "foundation/memory.h"
@@ -349,34 +350,9 @@ void SetClipsToRect(TQExecContext &, const TQPropertyTarget &target, const void 
 
 // ---- entry makers ----
 
-constexpr TQPropertyInfo Entry(uint32_t id, uint32_t type, TQPropertyGetPlain get, TQPropertySetPlain set = nullptr)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = type;
-    t_info.getter.plain = get;
-    t_info.setter.plain = set;
-    return t_info;
-}
-
-constexpr TQPropertyInfo Optional(uint32_t id, uint32_t type, TQPropertyGetOptional get, TQPropertySetPlain set)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = type;
-    t_info.getter.optional = get;
-    t_info.setter.plain = set;
-    return t_info;
-}
-
-constexpr TQPropertyInfo Counted(uint32_t id, uint32_t type, TQPropertyGetCounted get)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = type;
-    t_info.getter.counted = get;
-    return t_info;
-}
+using tq_property_entries::Entry;
+using tq_property_entries::Optional;
+using tq_property_entries::Counted;
 
 const TQPropertyInfo kGroupEntries[] = {
     Entry(kPropCantDelete, kTQPropertyTypeBool, GetFlag<kTQGroupFlagCantDelete>,

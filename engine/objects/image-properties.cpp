@@ -6,6 +6,7 @@
 #include "engine/objects/image-object.h"
 #include "engine/objects/image/image-rep.h"
 #include "engine/objects/property-table.h"
+#include "engine/objects/property-entries.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/exec-value.h"
@@ -431,37 +432,9 @@ void GetMetadata(TQExecContext &ctxt, const TQPropertyTarget &target, TQExecValu
 
 // ---- entry makers ----
 
-constexpr TQPropertyInfo Entry(uint32_t id, uint32_t type, TQPropertyGetPlain get, TQPropertySetPlain set = nullptr,
-                               const void *info = nullptr)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = type;
-    t_info.type_info = info;
-    t_info.getter.plain = get;
-    t_info.setter.plain = set;
-    return t_info;
-}
-
-constexpr TQPropertyInfo Optional(uint32_t id, uint32_t type, TQPropertyGetOptional get, TQPropertySetPlain set)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = type;
-    t_info.getter.optional = get;
-    t_info.setter.plain = set;
-    return t_info;
-}
-
-constexpr TQPropertyInfo Typed(uint32_t id, TQPropertyGetTyped get, uint8_t is_array)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = kTQPropertyTypeExecValue;
-    t_info.getter.typed = get;
-    t_info.is_array = is_array;
-    return t_info;
-}
+using tq_property_entries::Entry;
+using tq_property_entries::Optional;
+using tq_property_entries::Typed;
 
 const TQPropertyInfo kImageEntries[] = {
     Entry(kPropXHot, kTQPropertyTypeInt16, GetXHot, SetXHot),
@@ -493,8 +466,8 @@ const TQPropertyInfo kImageEntries[] = {
     Entry(kPropPaintCompression, kTQPropertyTypeEnum, GetPaintCompression, nullptr, &kPaintCompressionType),
     Entry(kPropAngle, kTQPropertyTypeInt16, GetAngle, SetAngle),
     Optional(kPropCenterRect, kTQPropertyTypeOptionalRectangle, GetCenterRect, SetCenterRect),
-    Typed(kPropMetadata, GetMetadata, 0),
-    Typed(kPropMetadata, GetMetadata, 1),
+    Typed(kPropMetadata, GetMetadata, nullptr, 0),
+    Typed(kPropMetadata, GetMetadata, nullptr, 1),
 };
 
 static_assert(sizeof(kImageEntries) / sizeof(kImageEntries[0]) == 27);

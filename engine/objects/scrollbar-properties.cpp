@@ -3,6 +3,7 @@
 #include "engine/objects/scrollbar.h"
 
 #include "engine/objects/property-table.h"
+#include "engine/objects/property-entries.h"
 #include "engine/runtime/number-format.h"
 #include "engine/script/exec-context.h"
 #include "foundation/string.h"
@@ -139,17 +140,7 @@ void SetShowValue(TQExecContext &, const TQPropertyTarget &target, const void *n
     ScrollbarOf(target)->setShowValue(*static_cast<const bool *>(native));
 }
 
-constexpr TQPropertyInfo Entry(uint32_t id, uint32_t type, TQPropertyGetPlain get, TQPropertySetPlain set,
-                               const void *info = nullptr)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = type;
-    t_info.type_info = info;
-    t_info.getter.plain = get;
-    t_info.setter.plain = set;
-    return t_info;
-}
+using tq_property_entries::Entry;
 
 const TQPropertyInfo kScrollbarEntries[] = {
     Entry(460, kTQPropertyTypeEnum, GetStyle, SetStyle, &kStyleType),

@@ -6,6 +6,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/group.h"
 #include "engine/objects/property-table.h"
+#include "engine/objects/property-entries.h"
 #include "engine/objects/stack.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/ui-driver.h"
@@ -1217,28 +1218,8 @@ void GetMinStackFileVersion(TQExecContext &ctxt, const TQPropertyTarget &target,
 
 // ---- entry makers ----
 
-constexpr TQPropertyInfo Entry(uint32_t id, uint32_t type, TQPropertyGetPlain get, TQPropertySetPlain set = nullptr,
-                               const void *type_info = nullptr)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = type;
-    t_info.type_info = type_info;
-    t_info.getter.plain = get;
-    t_info.setter.plain = set;
-    return t_info;
-}
-
-constexpr TQPropertyInfo Optional(uint32_t id, uint32_t type, TQPropertyGetOptional get,
-                                  TQPropertySetPlain set = nullptr)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = type;
-    t_info.getter.optional = get;
-    t_info.setter.plain = set;
-    return t_info;
-}
+using tq_property_entries::Entry;
+using tq_property_entries::Optional;
 
 constexpr TQPropertyInfo Pair(TQPropertyInfo info, bool effective)
 {

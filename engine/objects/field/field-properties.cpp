@@ -3,6 +3,7 @@
 #include "engine/objects/control-properties.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/property-table.h"
+#include "engine/objects/property-entries.h"
 #include "engine/script/exec-context.h"
 #include "foundation/string.h"
 
@@ -72,15 +73,7 @@ void SetTabStops(TQExecContext &ctxt, const TQPropertyTarget &target, const void
     delete[] t_stops;
 }
 
-constexpr TQPropertyInfo Entry(uint32_t id, uint32_t type, TQPropertyGetPlain get, TQPropertySetPlain set)
-{
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = type;
-    t_info.getter.plain = get;
-    t_info.setter.plain = set;
-    return t_info;
-}
+using tq_property_entries::Entry;
 
 const TQPropertyInfo kFieldEntries[] = {
     Entry(kPropText, kTQPropertyTypeString, GetText, SetText),
