@@ -1,0 +1,82 @@
+// What a stack asks of the desktop platform layer for its window. The
+// platform, above the engine, registers its table at start-up; without one
+// (headless, or a platform without windows) a stack never has a window and
+// every operation here does nothing or answers false.
+#pragma once
+
+#include "engine/render/regions.h"
+#include "engine/runtime/ui-driver.h"
+#include "graphics/geometry.h"
+
+#include <cstdint>
+
+class TQStack;
+class TQStackSurface;
+
+// Draws a window update into the surface; the region is the part to draw,
+// in window coordinates.
+typedef void (*TQStackSurfaceCallback)(TQStackSurface *surface, TQRegionRef region, void *context);
+
+struct TQStackPlatformSeam
+{
+    // Makes the stack's window (not shown) from its rectangle and mode.
+    bool (*create_window)(TQStack *stack);
+    // Type hint, override-redirect, group, class hint, decorations,
+    // functions, keep-above and size limits from the stack's settings.
+    void (*apply_window_attributes)(TQStack *stack);
+    // The stack's rectangle applied to its window; see TQPlatformSyncWindowRect.
+    void (*sync_window_rect)(TQStack *stack);
+    // Applies a window rectangle; answers the window's rectangle before.
+    TQRectangle (*set_window_rect)(TQStack *stack, const TQRectangle &rect);
+    TQRectangle (*get_window_rect)(TQStack *stack);
+    // The outer rectangle with the window manager's frame.
+    TQRectangle (*get_window_frame_rect)(TQStack *stack);
+    // Syncs the rectangle, shows the window and makes it transient as its
+    // mode asks.
+    void (*show_window)(TQStack *stack);
+    void (*set_window_opacity)(TQStack *stack, uint8_t opacity);
+    void (*set_window_input_enabled)(TQStack *stack, bool enabled);
+    void (*update_window_size_limits)(TQStack *stack);
+    void (*destroy_window_shape)(TQStack *stack);
+    // Redraws the region at once through the stack's own drawing, together
+    // with the exposures pending for the window.
+    void (*redraw_region)(TQStack *stack, TQRegionRef region);
+    // Redraws the region at once through the callback instead.
+    void (*update_with_callback)(TQStack *stack, TQRegionRef region, TQStackSurfaceCallback callback,
+                                 void *context);
+    void (*set_transient_for)(TQWindowId window, TQWindowId owner);
+    // Told of changes the platform may show: icon, modified mark, mouse
+    // events ignored, document file name, deactivation.
+    void (*stack_changed)(TQStack *stack, uint32_t what);
+};
+
+constexpr uint32_t kTQStackChangedIcon = 1;
+constexpr uint32_t kTQStackChangedModifiedMark = 2;
+constexpr uint32_t kTQStackChangedIgnoreMouseEvents = 3;
+constexpr uint32_t kTQStackChangedDocumentFilename = 4;
+constexpr uint32_t kTQStackChangedDeactivated = 5;
+
+// Null restores the state without a platform.
+void TQStackSetPlatformSeam(const TQStackPlatformSeam *seam);
+[[nodiscard]] bool TQStackPlatformSeamIsInstalled();
+
+// ---- Through the seam; without a platform: nothing, or false ----
+
+[[nodiscard]] bool TQPlatformCreateStackWindow(TQStack *stack);
+void TQPlatformApplyWindowAttributes(TQStack *stack);
+void TQPlatformSyncWindowRect(TQStack *stack);
+TQRectangle TQPlatformSetWindowRect(TQStack *stack, const TQRectangle &rect);
+TQRectangle TQPlatformGetWindowRect(TQStack *stack);
+TQRectangle TQPlatformGetWindowFrameRect(TQStack *stack);
+void TQPlatformShowStackWindow(TQStack *stack);
+void TQPlatformSetWindowOpacity(TQStack *stack, uint8_t opacity);
+void TQPlatformSetWindowInputEnabled(TQStack *stack, bool enabled);
+void TQPlatformUpdateWindowSizeLimits(TQStack *stack);
+void TQPlatformDestroyWindowShape(TQStack *stack);
+void TQPlatformRedrawStackRegion(TQStack *stack, TQRegionRef region);
+void TQPlatformUpdateStackWithCallback(TQStack *stack, TQRegionRef region, TQStackSurfaceCallback callback,
+                                       void *context);
+void TQPlatformSetTransientFor(TQWindowId window, TQWindowId owner);
+void TQPlatformStackChanged(TQStack *stack, uint32_t what);
+// The platform shows no stack full screen by itself on Linux.
+inline bool TQPlatformIsStackFullscreen(TQStack *) { return false; }
