@@ -359,10 +359,11 @@ bool TQSFileGetDirectoryEntries(TQStringRef path, TQProperListRef &r_entries)
     if (t_search == INVALID_HANDLE_VALUE)
     {
         DWORD t_error = GetLastError();
-        if (t_error != ERROR_FILE_NOT_FOUND)
-            return ThrowWindowsError(t_native, kMessage, t_error);
+        // A file given for a folder fails with an error that differs between
+        // systems (path not found, invalid name, not a directory); its
+        // attributes tell.
         DWORD t_attributes = GetFileAttributesW(t_folder.c_str());
-        if (t_attributes == INVALID_FILE_ATTRIBUTES || (t_attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        if (t_attributes != INVALID_FILE_ATTRIBUTES && (t_attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         {
             TQStringRef t_description;
             if (!TQStringCreateWithCString("%{path} is not a directory", t_description))
@@ -372,6 +373,8 @@ bool TQSFileGetDirectoryEntries(TQStringRef path, TQProperListRef &r_entries)
             TQValueRelease(t_description);
             return false;
         }
+        if (t_attributes == INVALID_FILE_ATTRIBUTES || t_error != ERROR_FILE_NOT_FOUND)
+            return ThrowWindowsError(t_native, kMessage, t_error);
         return TQProperListCopy(kTQEmptyProperList, r_entries);
     }
 

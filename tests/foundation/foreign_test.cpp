@@ -91,6 +91,7 @@ struct BuiltinCase
 
 TEST_F(ForeignTest, BuiltinTypesHaveTheirSizesCodesBridgesAndPromotions)
 {
+    constexpr uint32_t kLongSize64 = sizeof(long) == 8 || sizeof(void *) == 4 ? 8 : 4;
     TQTypeInfoRef *const kNone = &kTQNullTypeInfo;
     TQTypeInfoRef *const kNumber = &kTQNumberTypeInfo;
     const BuiltinCase kCases[] = {
@@ -121,8 +122,9 @@ TEST_F(ForeignTest, BuiltinTypesHaveTheirSizesCodesBridgesAndPromotions)
         {&kTQCSShortTypeInfo, "__builtin__.csshort", 2, 2, 5, 5, kNumber, &kTQSInt32TypeInfo, &kTQSInt32TypeInfo},
         {&kTQCUIntTypeInfo, "__builtin__.cuint", 4, 4, 6, 6, kNumber, kNone, kNone},
         {&kTQCSIntTypeInfo, "__builtin__.csint", 4, 4, 7, 7, kNumber, kNone, kNone},
-        {&kTQCULongTypeInfo, "__builtin__.culong", 4, 8, 6, 8, kNumber, kNone, kNone},
-        {&kTQCSLongTypeInfo, "__builtin__.cslong", 4, 8, 7, 9, kNumber, kNone, kNone},
+        // long stays 32 bits in 64-bit Windows programs.
+        {&kTQCULongTypeInfo, "__builtin__.culong", 4, kLongSize64, 6, uint8_t(kLongSize64 == 8 ? 8 : 6), kNumber, kNone, kNone},
+        {&kTQCSLongTypeInfo, "__builtin__.cslong", 4, kLongSize64, 7, uint8_t(kLongSize64 == 8 ? 9 : 7), kNumber, kNone, kNone},
         {&kTQCULongLongTypeInfo, "__builtin__.culonglong", 8, 8, 8, 8, kNumber, kNone, kNone},
         {&kTQCSLongLongTypeInfo, "__builtin__.cslonglong", 8, 8, 9, 9, kNumber, kNone, kNone},
         {&kTQUIntTypeInfo, "__builtin__.uint", 4, 4, 6, 6, kNumber, kNone, kNone},

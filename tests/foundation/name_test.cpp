@@ -124,6 +124,8 @@ TEST(NameTest, IndexNamesAreTheNamesOfTheirDecimalText)
     for (const Case &t_case : kCases)
     {
         SCOPED_TRACE(t_case.text);
+        // Another test's TQNAME may keep the name for the whole run.
+        bool t_held_elsewhere = TQNameLookupIndex(t_case.index) != nullptr;
         TQNameRef t_by_index = nullptr;
         TQNameRef t_by_text = nullptr;
         if (t_case.index_first)
@@ -144,7 +146,7 @@ TEST(NameTest, IndexNamesAreTheNamesOfTheirDecimalText)
         TQValueRelease(t_by_text);
         TQValueRelease(t_by_index);
         // Gone with its last reference, by index too; made afresh after.
-        if (t_case.index >= 0 && t_case.index < 2000000)
+        if (t_case.index >= 0 && t_case.index < 2000000 && !t_held_elsewhere)
         {
             EXPECT_EQ(TQNameLookupIndex(t_case.index), nullptr);
             ASSERT_TRUE(TQNameCreateWithIndex(t_case.index, t_by_index));

@@ -23,6 +23,12 @@ using tq_test::MakeText;
 using tq_test::MakeUnicodeStorage;
 using tq_test::TextOf;
 
+// Each build converts one of the two 8-bit sets, its native set, and refuses
+// the other.
+constexpr TQStringEncoding kOtherEightBitSet = kTQStringEncodingNative == kTQStringEncodingISO8859_1
+                                                   ? kTQStringEncodingWindows1252
+                                                   : kTQStringEncodingISO8859_1;
+
 Bytes BytesOf(const void *bytes, size_t count)
 {
     const uint8_t *t_bytes = static_cast<const uint8_t *>(bytes);
@@ -58,7 +64,7 @@ TEST_F(StringEncodingTest, CreateWithBytesDecodesEachEncoding)
 {
     const DecodeCase kCases[] = {
         {"ascii keeps high bytes", kTQStringEncodingASCII, {0x63, 0x61, 0x66, 0xE9}, u"caf\u00E9", true},
-        {"latin-1", kTQStringEncodingISO8859_1, {0x41, 0xE9, 0xFF}, u"A\u00E9\u00FF", true},
+        {"the native set by its code", kTQStringEncodingNative, {0x41, 0xE9, 0xFF}, u"A\u00E9\u00FF", true},
         {"native code", kTQStringEncodingNative, {0xA9}, u"\u00A9", true},
         {"utf-8 ascii", kTQStringEncodingUTF8, {0x61, 0x62}, u"ab", true},
         {"utf-8 latin-1 is native", kTQStringEncodingUTF8, {0xC3, 0xA9}, u"\u00E9", true},
@@ -126,7 +132,7 @@ TEST_F(StringEncodingTest, MalformedUTF8SkipsOneByteAtATime)
 TEST_F(StringEncodingTest, RefusedEncodingsFailWithoutError)
 {
     const uint8_t kByte = 0x41;
-    const uint32_t kRefused[] = {kTQStringEncodingWindows1252, kTQStringEncodingMacRoman, 11, 0xFFFFFFFFu};
+    const uint32_t kRefused[] = {kOtherEightBitSet, kTQStringEncodingMacRoman, 11, 0xFFFFFFFFu};
     TQStringRef t_text = TQSTR("A");
     for (uint32_t t_code : kRefused)
     {
@@ -145,7 +151,11 @@ TEST_F(StringEncodingTest, RefusedEncodingsFailWithoutError)
         EXPECT_TRUE(TQStringIsEmpty(t_string));
         TQValueRelease(t_string);
     }
+#if defined(_WIN32)
+    EXPECT_EQ(kTQStringEncodingNative, kTQStringEncodingWindows1252);
+#else
     EXPECT_EQ(kTQStringEncodingNative, kTQStringEncodingISO8859_1);
+#endif
 }
 
 TEST_F(StringEncodingTest, PascalStringsAreRefusedUnlessEmpty)
@@ -175,7 +185,7 @@ TEST_F(StringEncodingTest, CreateWithBytesAndReleaseConsumesOnSuccessOnly)
     uint8_t *t_bytes;
     ASSERT_TRUE(TQMemoryAllocateCopy("ab", 2, reinterpret_cast<void *&>(t_bytes)));
     TQStringRef t_string = nullptr;
-    EXPECT_FALSE(TQStringCreateWithBytesAndRelease(t_bytes, 2, kTQStringEncodingWindows1252, false, t_string));
+    EXPECT_FALSE(TQStringCreateWithBytesAndRelease(t_bytes, 2, kOtherEightBitSet, false, t_string));
     EXPECT_EQ(t_bytes[1], 'b');
     TQMemoryDeallocate(t_bytes);
 }
@@ -269,7 +279,7 @@ TEST_F(StringEncodingTest, EncodeAndDecodeWorkOnDataValues)
 
     // Refused: the data value stays the caller's.
     TQStringRef t_refused = nullptr;
-    EXPECT_FALSE(TQStringDecodeAndRelease(t_data, kTQStringEncodingWindows1252, false, t_refused));
+    EXPECT_FALSE(TQStringDecodeAndRelease(t_data, kOtherEightBitSet, false, t_refused));
     EXPECT_EQ(TQDataGetLength(t_data), 3u);
     TQValueRelease(t_data);
 

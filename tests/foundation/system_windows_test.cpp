@@ -246,7 +246,8 @@ TEST_F(SystemWindowsTest, FoldersAreListedTypedAndRemoved)
     ASSERT_TRUE(TQSFileGetType(t_file, false, t_type));
     EXPECT_EQ(t_type, kTQSFileTypeRegular);
     EXPECT_FALSE(TQSFileGetDirectoryEntries(t_file, t_entries));
-    EXPECT_NE(CatchMessage(kTQSFileIOErrorTypeInfo).find("is not a directory"), std::string::npos);
+    std::string t_message = CatchMessage(kTQSFileIOErrorTypeInfo);
+    EXPECT_NE(t_message.find("is not a directory"), std::string::npos) << t_message;
 
     // A folder that holds a file stays.
     EXPECT_FALSE(TQSFileDeleteDirectory(t_sub));
