@@ -105,7 +105,7 @@ bool SetText(const void *text, uint32_t byte_length, const TQGFont &font)
 PangoLayoutLine *FirstLine()
 {
     return s_api.pango_layout_get_line_readonly != nullptr ? s_api.pango_layout_get_line_readonly(s_layout, 0)
-                                                     : s_api.pango_layout_get_line(s_layout, 0);
+                                                           : s_api.pango_layout_get_line(s_layout, 0);
 }
 
 TQGRectangle FromPango(const PangoRectangle &rect)
