@@ -129,73 +129,64 @@ private:
     uint32_t m_sequence = 0;
 };
 
-void SetRate(benchmark::State &state)
-{
-    state.counters["events"] = benchmark::Counter(double(kEvents) * double(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
-}
-
-void BM_EventsThroughTheRing(benchmark::State &state)
+// Puts kEvents events in bursts of the benchmark's argument, each burst
+// taken by take(); the rate is in events per second. False, the benchmark
+// skipped, without a desktop.
+template <typename Take>
+bool PutInBursts(benchmark::State &state, Take take)
 {
     Desktop &t_desktop = TheDesktop();
     if (!t_desktop.ready)
     {
         state.SkipWithError("no X server or no GDK");
-        return;
+        return false;
     }
-    int t_burst = int(state.range(0));
     EventSource t_source(t_desktop.window);
     if (!t_source.ready())
     {
         state.SkipWithError("no gdk_event_put");
-        return;
+        return false;
     }
+    int t_burst = int(state.range(0));
     for (auto _ : state)
         for (int i = 0; i < kEvents; i += t_burst)
         {
             t_source.put(t_burst);
-            bool t_aborted = false, t_clicked = false;
-            (void)t_desktop.driver.dispatchEvents(true, false, t_aborted, t_clicked);
+            take();
         }
-    if (t_desktop.driver.pendingEventCount() != 0)
+    state.counters["events"] = benchmark::Counter(double(kEvents) * double(state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+    return true;
+}
+
+void BM_EventsThroughTheRing(benchmark::State &state)
+{
+    TQGdkUIDriver &t_driver = TheDesktop().driver;
+    bool t_ran = PutInBursts(state, [&t_driver] {
+        bool t_aborted = false, t_clicked = false;
+        (void)t_driver.dispatchEvents(true, false, t_aborted, t_clicked);
+    });
+    if (t_ran && t_driver.pendingEventCount() != 0)
         state.SkipWithError("events left in the ring");
-    SetRate(state);
 }
 BENCHMARK(BM_EventsThroughTheRing)->Arg(2)->Arg(50)->Unit(benchmark::kMillisecond);
 
 void BM_GdkEventGetLoop(benchmark::State &state)
 {
-    Desktop &t_desktop = TheDesktop();
-    if (!t_desktop.ready)
-    {
-        state.SkipWithError("no X server or no GDK");
-        return;
-    }
-    int t_burst = int(state.range(0));
-    EventSource t_source(t_desktop.window);
-    if (!t_source.ready())
-    {
-        state.SkipWithError("no gdk_event_put");
-        return;
-    }
     int64_t t_handled = 0;
     // Does nothing, but is called as a handler would be.
     void (*volatile t_handler)(GdkEvent *) = [](GdkEvent *event) { benchmark::DoNotOptimize(event->type); };
-    for (auto _ : state)
-        for (int i = 0; i < kEvents; i += t_burst)
+    bool t_ran = PutInBursts(state, [&t_handled, &t_handler] {
+        GdkEvent *t_event;
+        while ((t_event = g_gdk.gdk_event_get()) != nullptr)
         {
-            t_source.put(t_burst);
-            GdkEvent *t_event;
-            while ((t_event = g_gdk.gdk_event_get()) != nullptr)
-            {
-                t_handler(t_event);
-                g_gdk.gdk_event_free(t_event);
-                t_handled++;
-            }
+            t_handler(t_event);
+            g_gdk.gdk_event_free(t_event);
+            t_handled++;
         }
-    if (t_handled < int64_t(kEvents) * int64_t(state.iterations()))
+    });
+    if (t_ran && t_handled < int64_t(kEvents) * int64_t(state.iterations()))
         state.SkipWithError("events lost");
-    SetRate(state);
 }
 BENCHMARK(BM_GdkEventGetLoop)->Arg(2)->Arg(50)->Unit(benchmark::kMillisecond);
 
