@@ -6,7 +6,7 @@
 
 // Windows draws text through the system (platform-text-windows.cpp).
 #if !defined(_WIN32)
-#include <pango/pangoft2.h>
+#include "graphics/platform-text-pango.h"
 
 #include <dlfcn.h>
 #endif
@@ -18,26 +18,7 @@
 namespace
 {
 
-// Every function bound from the four libraries, by name.
-struct PangoApi
-{
-    decltype(&g_object_unref) object_unref;
-    decltype(&pango_ft2_font_map_new) ft2_font_map_new;
-    decltype(&pango_font_map_create_context) font_map_create_context;
-    decltype(&pango_ft2_render_layout_line) ft2_render_layout_line;
-    decltype(&pango_layout_new) layout_new;
-    decltype(&pango_layout_set_text) layout_set_text;
-    decltype(&pango_layout_set_font_description) layout_set_font_description;
-    decltype(&pango_layout_get_line_readonly) layout_get_line_readonly;  // optional
-    decltype(&pango_layout_get_line) layout_get_line;
-    decltype(&pango_layout_line_get_extents) layout_line_get_extents;
-    decltype(&pango_layout_get_pixel_extents) layout_get_pixel_extents;
-    decltype(&pango_layout_context_changed) layout_context_changed;
-    decltype(&pango_context_set_matrix) context_set_matrix;
-};
-
-PangoApi s_api;
-void *s_libraries[4];
+TQGPangoApi s_api;
 PangoFontMap *s_font_map;
 PangoContext *s_context;
 PangoLayout *s_layout;
@@ -54,39 +35,53 @@ bool Bind(void *library, const char *name, F &r_function)
     return r_function != nullptr;
 }
 
-bool LoadLibraries()
+void *Open(const char *file)
 {
-    static const char *const kNames[] = {"libglib-2.0.so.0", "libgobject-2.0.so.0", "libpango-1.0.so.0",
-                                         "libpangoft2-1.0.so.0"};
-    for (int i = 0; i < 4; i++)
-    {
-        s_libraries[i] = dlopen(kNames[i], RTLD_NOW | RTLD_GLOBAL);
-        if (s_libraries[i] == nullptr)
-            return false;
-    }
-    void *t_gobject = s_libraries[1], *t_pango = s_libraries[2], *t_ft2 = s_libraries[3];
-    Bind(t_pango, "pango_layout_get_line_readonly", s_api.layout_get_line_readonly);
-    return Bind(t_gobject, "g_object_unref", s_api.object_unref) &&
-           Bind(t_ft2, "pango_ft2_font_map_new", s_api.ft2_font_map_new) &&
-           Bind(t_pango, "pango_font_map_create_context", s_api.font_map_create_context) &&
-           Bind(t_ft2, "pango_ft2_render_layout_line", s_api.ft2_render_layout_line) &&
-           Bind(t_pango, "pango_layout_new", s_api.layout_new) &&
-           Bind(t_pango, "pango_layout_set_text", s_api.layout_set_text) &&
-           Bind(t_pango, "pango_layout_set_font_description", s_api.layout_set_font_description) &&
-           Bind(t_pango, "pango_layout_get_line", s_api.layout_get_line) &&
-           Bind(t_pango, "pango_layout_line_get_extents", s_api.layout_line_get_extents) &&
-           Bind(t_pango, "pango_layout_get_pixel_extents", s_api.layout_get_pixel_extents) &&
-           Bind(t_pango, "pango_layout_context_changed", s_api.layout_context_changed) &&
-           Bind(t_pango, "pango_context_set_matrix", s_api.context_set_matrix);
+    return dlopen(file, RTLD_NOW | RTLD_GLOBAL);
+}
+
+// What binding found: the text layer needs the common sets, the font table
+// the Cairo set as well. The libraries stay loaded: GLib's type system cannot
+// be unloaded.
+struct Binding
+{
+    bool common;
+    bool cairo;
+};
+
+#define BIND_FUNCTION(function) &&Bind(t_library, #function, s_api.function)
+#define BIND_SET(file, functions) ((t_library = Open(file)) != nullptr functions(BIND_FUNCTION))
+
+Binding BindLibraries()
+{
+    void *t_library = nullptr;
+    Binding t_binding;
+    t_binding.common = BIND_SET("libglib-2.0.so.0", TQG_PANGO_GLIB_FUNCTIONS) &&
+                       BIND_SET("libgobject-2.0.so.0", TQG_PANGO_GOBJECT_FUNCTIONS) &&
+                       BIND_SET("libpango-1.0.so.0", TQG_PANGO_FUNCTIONS) &&
+                       BIND_SET("libpangoft2-1.0.so.0", TQG_PANGO_FT2_FUNCTIONS);
+    if (t_binding.common)
+        Bind(Open("libpango-1.0.so.0"), "pango_layout_get_line_readonly", s_api.pango_layout_get_line_readonly);
+    t_binding.cairo = t_binding.common && BIND_SET("libpangocairo-1.0.so.0", TQG_PANGO_CAIRO_FUNCTIONS);
+    return t_binding;
+}
+
+#undef BIND_SET
+#undef BIND_FUNCTION
+
+const Binding &Bound()
+{
+    static const Binding s_binding = BindLibraries();
+    return s_binding;
 }
 
 void SetMatrix(const TQGAffineTransform &transform, bool with_translation)
 {
     PangoMatrix t_matrix = {transform.a, transform.c, transform.b, transform.d,
                             with_translation ? transform.tx : 0.0, with_translation ? transform.ty : 0.0};
-    s_api.context_set_matrix(s_context, &t_matrix);
+    s_api.pango_context_set_matrix(s_context, &t_matrix);
     // The layout caches its runs: it must hear of the new matrix.
-    s_api.layout_context_changed(s_layout);
+    s_api.pango_layout_context_changed(s_layout);
 }
 
 // Sets the layout's text (as UTF-8) and font; false when the text cannot be
@@ -101,16 +96,16 @@ bool SetText(const void *text, uint32_t byte_length, const TQGFont &font)
         return false;
     TQUnicodeConvertUTF16ToUTF8(t_chars, t_count, t_utf8, t_size);
     t_utf8[t_size] = 0;
-    s_api.layout_set_font_description(s_layout, static_cast<const PangoFontDescription *>(font.platform_font));
-    s_api.layout_set_text(s_layout, reinterpret_cast<const char *>(t_utf8), -1);
+    s_api.pango_layout_set_font_description(s_layout, static_cast<const PangoFontDescription *>(font.platform_font));
+    s_api.pango_layout_set_text(s_layout, reinterpret_cast<const char *>(t_utf8), -1);
     TQMemoryDeallocate(t_utf8);
     return true;
 }
 
 PangoLayoutLine *FirstLine()
 {
-    return s_api.layout_get_line_readonly != nullptr ? s_api.layout_get_line_readonly(s_layout, 0)
-                                                     : s_api.layout_get_line(s_layout, 0);
+    return s_api.pango_layout_get_line_readonly != nullptr ? s_api.pango_layout_get_line_readonly(s_layout, 0)
+                                                           : s_api.pango_layout_get_line(s_layout, 0);
 }
 
 TQGRectangle FromPango(const PangoRectangle &rect)
@@ -131,20 +126,20 @@ bool FirstLineExtents(const void *text, uint32_t byte_length, const TQGFont &fon
     if (t_line == nullptr)
         return false;
     PangoRectangle t_extents;
-    s_api.layout_line_get_extents(t_line, ink ? &t_extents : nullptr, ink ? nullptr : &t_extents);
+    s_api.pango_layout_line_get_extents(t_line, ink ? &t_extents : nullptr, ink ? nullptr : &t_extents);
     r_extents = FromPango(t_extents);
     return true;
 }
 
 void Start()
 {
-    if (!LoadLibraries())
+    if (!Bound().common)
         return;
-    s_font_map = s_api.ft2_font_map_new();
+    s_font_map = s_api.pango_ft2_font_map_new();
     if (s_font_map != nullptr)
-        s_context = s_api.font_map_create_context(s_font_map);
+        s_context = s_api.pango_font_map_create_context(s_font_map);
     if (s_context != nullptr)
-        s_layout = s_api.layout_new(s_context);
+        s_layout = s_api.pango_layout_new(s_context);
     s_available = s_layout != nullptr;
 }
 
@@ -173,17 +168,21 @@ void TQGPlatformTextFinalize()
                             reinterpret_cast<void **>(&s_font_map)})
     {
         if (*t_object != nullptr)
-            s_api.object_unref(*t_object);
+            s_api.g_object_unref(*t_object);
         *t_object = nullptr;
     }
     s_available = false;
     s_start_pending = false;
-    // The libraries stay loaded: GLib's type system cannot be unloaded.
 }
 
 bool TQGPlatformTextIsAvailable()
 {
     return Available();
+}
+
+const TQGPangoApi *TQGPlatformTextGetPangoApi()
+{
+    return Bound().cairo ? &s_api : nullptr;
 }
 
 float TQGContextMeasurePlatformTextUncached(TQGContext *, const void *text, uint32_t byte_length,
@@ -196,7 +195,7 @@ float TQGContextMeasurePlatformTextUncached(TQGContext *, const void *text, uint
     if (!SetText(text, byte_length, font))
         return 0.0f;
     PangoRectangle t_logical;
-    s_api.layout_get_pixel_extents(s_layout, nullptr, &t_logical);
+    s_api.pango_layout_get_pixel_extents(s_layout, nullptr, &t_logical);
     return float(t_logical.width);
 }
 
@@ -270,6 +269,6 @@ void TQGPlatformTextRenderLine(const TQGAffineTransform &matrix, uint8_t *grey, 
     t_bitmap.buffer = grey;
     t_bitmap.num_grays = 256;
     t_bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-    s_api.ft2_render_layout_line(&t_bitmap, t_line, 0, 0);
+    s_api.pango_ft2_render_layout_line(&t_bitmap, t_line, 0, 0);
 }
 #endif

@@ -7,12 +7,8 @@
 #include "foundation/string.h"
 #include "foundation/string-encoding.h"
 #include "foundation/unicode.h"
+#include "graphics/platform-text-pango.h"
 
-#include <pango/pango.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
-#include <dlfcn.h>
 #include <strings.h>
 
 #include <cstdio>
@@ -23,103 +19,6 @@
 
 namespace
 {
-
-// Only the functions the table calls, bound by name from the libraries it
-// loads; the program links none of them.
-struct PangoFunctions
-{
-    void (*object_unref)(gpointer);
-    void (*free)(gpointer);
-    PangoFontMap *(*cairo_font_map_get_default)();
-    PangoContext *(*font_map_create_context)(PangoFontMap *);
-    PangoLayout *(*layout_new)(PangoContext *);
-    void (*layout_set_text)(PangoLayout *, const char *, int);
-    void (*layout_set_font_description)(PangoLayout *, const PangoFontDescription *);
-    void (*layout_get_pixel_extents)(PangoLayout *, PangoRectangle *, PangoRectangle *);
-    PangoFontDescription *(*font_description_new)();
-    void (*font_description_free)(PangoFontDescription *);
-    void (*font_description_set_family)(PangoFontDescription *, const char *);
-    void (*font_description_set_absolute_size)(PangoFontDescription *, double);
-    void (*font_description_set_style)(PangoFontDescription *, PangoStyle);
-    void (*font_description_set_weight)(PangoFontDescription *, PangoWeight);
-    void (*font_description_set_stretch)(PangoFontDescription *, PangoStretch);
-    PangoFont *(*context_load_font)(PangoContext *, const PangoFontDescription *);
-    PangoFontDescription *(*font_describe)(PangoFont *);
-    PangoFontMetrics *(*context_get_metrics)(PangoContext *, const PangoFontDescription *, PangoLanguage *);
-    int (*font_metrics_get_strikethrough_position)(PangoFontMetrics *);
-    int (*font_metrics_get_underline_thickness)(PangoFontMetrics *);
-    void (*font_metrics_unref)(PangoFontMetrics *);
-    FT_Face (*fc_font_lock_face)(PangoFont *);
-    void (*fc_font_unlock_face)(PangoFont *);
-    void (*context_list_families)(PangoContext *, PangoFontFamily ***, int *);
-    const char *(*font_family_get_name)(PangoFontFamily *);
-    void (*font_family_list_faces)(PangoFontFamily *, PangoFontFace ***, int *);
-    const char *(*font_face_get_face_name)(PangoFontFace *);
-    void (*font_face_list_sizes)(PangoFontFace *, int **, int *);
-    PangoLayoutIter *(*layout_get_iter)(PangoLayout *);
-    PangoLayoutRun *(*layout_iter_get_run_readonly)(PangoLayoutIter *);
-    gboolean (*layout_iter_next_run)(PangoLayoutIter *);
-    void (*layout_iter_free)(PangoLayoutIter *);
-    const char *(*layout_get_text)(PangoLayout *);
-};
-
-PangoFunctions s_pango;
-bool s_pango_bound = false;
-
-template <typename F>
-bool Bind(void *library, const char *name, F &r_function)
-{
-    r_function = reinterpret_cast<F>(dlsym(library, name));
-    return r_function != nullptr;
-}
-
-// The libraries stay loaded for the life of the process once bound.
-bool BindPango()
-{
-    if (s_pango_bound)
-        return true;
-    void *t_gobject = dlopen("libgobject-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
-    void *t_glib = dlopen("libglib-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
-    void *t_pango = dlopen("libpango-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
-    void *t_cairo = dlopen("libpangocairo-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
-    void *t_ft2 = dlopen("libpangoft2-1.0.so.0", RTLD_NOW | RTLD_GLOBAL);
-    if (t_gobject == nullptr || t_glib == nullptr || t_pango == nullptr || t_cairo == nullptr || t_ft2 == nullptr)
-        return false;
-    PangoFunctions &f = s_pango;
-    s_pango_bound =
-        Bind(t_gobject, "g_object_unref", f.object_unref) && Bind(t_glib, "g_free", f.free) &&
-        Bind(t_cairo, "pango_cairo_font_map_get_default", f.cairo_font_map_get_default) &&
-        Bind(t_pango, "pango_font_map_create_context", f.font_map_create_context) &&
-        Bind(t_pango, "pango_layout_new", f.layout_new) && Bind(t_pango, "pango_layout_set_text", f.layout_set_text) &&
-        Bind(t_pango, "pango_layout_set_font_description", f.layout_set_font_description) &&
-        Bind(t_pango, "pango_layout_get_pixel_extents", f.layout_get_pixel_extents) &&
-        Bind(t_pango, "pango_font_description_new", f.font_description_new) &&
-        Bind(t_pango, "pango_font_description_free", f.font_description_free) &&
-        Bind(t_pango, "pango_font_description_set_family", f.font_description_set_family) &&
-        Bind(t_pango, "pango_font_description_set_absolute_size", f.font_description_set_absolute_size) &&
-        Bind(t_pango, "pango_font_description_set_style", f.font_description_set_style) &&
-        Bind(t_pango, "pango_font_description_set_weight", f.font_description_set_weight) &&
-        Bind(t_pango, "pango_font_description_set_stretch", f.font_description_set_stretch) &&
-        Bind(t_pango, "pango_context_load_font", f.context_load_font) &&
-        Bind(t_pango, "pango_font_describe", f.font_describe) &&
-        Bind(t_pango, "pango_context_get_metrics", f.context_get_metrics) &&
-        Bind(t_pango, "pango_font_metrics_get_strikethrough_position", f.font_metrics_get_strikethrough_position) &&
-        Bind(t_pango, "pango_font_metrics_get_underline_thickness", f.font_metrics_get_underline_thickness) &&
-        Bind(t_pango, "pango_font_metrics_unref", f.font_metrics_unref) &&
-        Bind(t_ft2, "pango_fc_font_lock_face", f.fc_font_lock_face) &&
-        Bind(t_ft2, "pango_fc_font_unlock_face", f.fc_font_unlock_face) &&
-        Bind(t_pango, "pango_context_list_families", f.context_list_families) &&
-        Bind(t_pango, "pango_font_family_get_name", f.font_family_get_name) &&
-        Bind(t_pango, "pango_font_family_list_faces", f.font_family_list_faces) &&
-        Bind(t_pango, "pango_font_face_get_face_name", f.font_face_get_face_name) &&
-        Bind(t_pango, "pango_font_face_list_sizes", f.font_face_list_sizes) &&
-        Bind(t_pango, "pango_layout_get_iter", f.layout_get_iter) &&
-        Bind(t_pango, "pango_layout_iter_get_run_readonly", f.layout_iter_get_run_readonly) &&
-        Bind(t_pango, "pango_layout_iter_next_run", f.layout_iter_next_run) &&
-        Bind(t_pango, "pango_layout_iter_free", f.layout_iter_free) &&
-        Bind(t_pango, "pango_layout_get_text", f.layout_get_text);
-    return s_pango_bound;
-}
 
 // The font record the table hands out.
 struct PangoFontRecord : TQPlatformFont
@@ -192,31 +91,32 @@ public:
     ~TQPangoFontTable() override
     {
         if (m_layout != nullptr)
-            s_pango.object_unref(m_layout);
+            m_api->g_object_unref(m_layout);
         if (m_context != nullptr)
-            s_pango.object_unref(m_context);
+            m_api->g_object_unref(m_context);
         while (m_fonts != nullptr)
         {
             PangoFontRecord *t_font = m_fonts;
             m_fonts = t_font->next;
             TQValueRelease(t_font->name);
             if (t_font->description != nullptr)
-                s_pango.font_description_free(static_cast<PangoFontDescription *>(t_font->description));
+                m_api->pango_font_description_free(static_cast<PangoFontDescription *>(t_font->description));
             delete t_font;
         }
     }
 
     bool initialize() override
     {
-        if (!BindPango())
+        m_api = TQGPlatformTextGetPangoApi();
+        if (m_api == nullptr)
             return false;
-        m_font_map = s_pango.cairo_font_map_get_default();
+        m_font_map = m_api->pango_cairo_font_map_get_default();
         if (m_font_map == nullptr)
             return false;
-        m_context = s_pango.font_map_create_context(m_font_map);
+        m_context = m_api->pango_font_map_create_context(m_font_map);
         if (m_context == nullptr)
             return false;
-        m_layout = s_pango.layout_new(m_context);
+        m_layout = m_api->pango_layout_new(m_context);
         return m_layout != nullptr;
     }
 
@@ -229,7 +129,7 @@ public:
         PangoFontRecord *t_font = new (std::nothrow) PangoFontRecord();
         if (t_font == nullptr)
             return nullptr;
-        PangoFontDescription *t_description = s_pango.font_description_new();
+        PangoFontDescription *t_description = m_api->pango_font_description_new();
         if (t_description == nullptr)
         {
             delete t_font;
@@ -250,16 +150,16 @@ public:
             if (t_comma != std::string::npos)
                 t_family.resize(t_comma);
         }
-        s_pango.font_description_set_family(t_description, t_family.c_str());
-        s_pango.font_description_set_absolute_size(t_description, double(t_size) * PANGO_SCALE);
+        m_api->pango_font_description_set_family(t_description, t_family.c_str());
+        m_api->pango_font_description_set_absolute_size(t_description, double(t_size) * PANGO_SCALE);
         if ((style & 0x300) != 0)
-            s_pango.font_description_set_style(t_description, PANGO_STYLE_ITALIC);
+            m_api->pango_font_description_set_style(t_description, PANGO_STYLE_ITALIC);
         if ((style & 0xF) > 5)
-            s_pango.font_description_set_weight(t_description, PANGO_WEIGHT_BOLD);
+            m_api->pango_font_description_set_weight(t_description, PANGO_WEIGHT_BOLD);
         if ((style & 0xF0) > 0x50)
-            s_pango.font_description_set_stretch(t_description, PANGO_STRETCH_EXPANDED);
+            m_api->pango_font_description_set_stretch(t_description, PANGO_STRETCH_EXPANDED);
         else if ((style & 0xF0) < 0x50)
-            s_pango.font_description_set_stretch(t_description, PANGO_STRETCH_CONDENSED);
+            m_api->pango_font_description_set_stretch(t_description, PANGO_STRETCH_CONDENSED);
         readMetrics(*t_font);
         return t_font;
     }
@@ -268,11 +168,11 @@ public:
     {
         PangoFontFamily **t_families = nullptr;
         int t_count = 0;
-        s_pango.context_list_families(m_context, &t_families, &t_count);
+        m_api->pango_context_list_families(m_context, &t_families, &t_count);
         Lines t_lines;
         for (int i = 0; i < t_count; i++)
-            t_lines.add(s_pango.font_family_get_name(t_families[i]));
-        s_pango.free(t_families);
+            t_lines.add(m_api->pango_font_family_get_name(t_families[i]));
+        m_api->g_free(t_families);
         return t_lines.make(r_list);
     }
 
@@ -284,12 +184,12 @@ public:
         {
             PangoFontFace **t_faces = nullptr;
             int t_face_count = 0;
-            s_pango.font_family_list_faces(t_family, &t_faces, &t_face_count);
+            m_api->pango_font_family_list_faces(t_family, &t_faces, &t_face_count);
             if (t_face_count > 0)
             {
                 int *t_sizes = nullptr;
                 int t_size_count = 0;
-                s_pango.font_face_list_sizes(t_faces[0], &t_sizes, &t_size_count);
+                m_api->pango_font_face_list_sizes(t_faces[0], &t_sizes, &t_size_count);
                 if (t_sizes == nullptr)
                     t_lines.add("0");
                 for (int i = 0; i < t_size_count; i++)
@@ -298,9 +198,9 @@ public:
                     snprintf(t_number, sizeof t_number, "%d", t_sizes[i] / PANGO_SCALE);
                     t_lines.add(t_number);
                 }
-                s_pango.free(t_sizes);
+                m_api->g_free(t_sizes);
             }
-            s_pango.free(t_faces);
+            m_api->g_free(t_faces);
         }
         return t_lines.make(r_list);
     }
@@ -310,20 +210,20 @@ public:
         Lines t_lines;
         PangoFontFamily **t_families = nullptr;
         int t_count = 0;
-        s_pango.context_list_families(m_context, &t_families, &t_count);
+        m_api->pango_context_list_families(m_context, &t_families, &t_count);
         std::string t_wanted = ToUTF8(family);
         for (int i = 0; i < t_count; i++)
         {
-            if (!SameFamily(s_pango.font_family_get_name(t_families[i]), t_wanted))
+            if (!SameFamily(m_api->pango_font_family_get_name(t_families[i]), t_wanted))
                 continue;
             PangoFontFace **t_faces = nullptr;
             int t_face_count = 0;
-            s_pango.font_family_list_faces(t_families[i], &t_faces, &t_face_count);
+            m_api->pango_font_family_list_faces(t_families[i], &t_faces, &t_face_count);
             for (int j = 0; j < t_face_count; j++)
-                t_lines.add(s_pango.font_face_get_face_name(t_faces[j]));
-            s_pango.free(t_faces);
+                t_lines.add(m_api->pango_font_face_get_face_name(t_faces[j]));
+            m_api->g_free(t_faces);
         }
-        s_pango.free(t_families);
+        m_api->g_free(t_families);
         return t_lines.make(r_list);
     }
 
@@ -354,10 +254,10 @@ public:
             return 0;
         std::string t_utf8 = ToUTF8(t_text);
         TQValueRelease(t_text);
-        s_pango.layout_set_font_description(m_layout, static_cast<PangoFontDescription *>(font->description));
-        s_pango.layout_set_text(m_layout, t_utf8.c_str(), int(t_utf8.size()));
+        m_api->pango_layout_set_font_description(m_layout, static_cast<PangoFontDescription *>(font->description));
+        m_api->pango_layout_set_text(m_layout, t_utf8.c_str(), int(t_utf8.size()));
         PangoRectangle t_logical;
-        s_pango.layout_get_pixel_extents(m_layout, nullptr, &t_logical);
+        m_api->pango_layout_get_pixel_extents(m_layout, nullptr, &t_logical);
         return t_logical.width;
     }
 
@@ -374,19 +274,19 @@ public:
         TQValueRelease(t_text);
         if (!t_converted)
             return false;
-        s_pango.layout_set_font_description(m_layout, static_cast<PangoFontDescription *>(font->description));
-        s_pango.layout_set_text(m_layout, t_utf8, int(strlen(t_utf8)));
+        m_api->pango_layout_set_font_description(m_layout, static_cast<PangoFontDescription *>(font->description));
+        m_api->pango_layout_set_text(m_layout, t_utf8, int(strlen(t_utf8)));
         TQMemoryDeallocate(t_utf8);
 
-        const char *t_layout_text = s_pango.layout_get_text(m_layout);
-        PangoLayoutIter *t_iter = s_pango.layout_get_iter(m_layout);
+        const char *t_layout_text = m_api->pango_layout_get_text(m_layout);
+        PangoLayoutIter *t_iter = m_api->pango_layout_get_iter(m_layout);
         if (t_iter == nullptr)
             return false;
         bool t_done = true;
         double t_pen = 0.0;
         do
         {
-            PangoLayoutRun *t_run = s_pango.layout_iter_get_run_readonly(t_iter);
+            PangoLayoutRun *t_run = m_api->pango_layout_iter_get_run_readonly(t_iter);
             // Line ends are walked as runs without glyphs.
             if (t_run == nullptr)
                 continue;
@@ -395,8 +295,8 @@ public:
                 t_done = false;
                 break;
             }
-        } while (s_pango.layout_iter_next_run(t_iter));
-        s_pango.layout_iter_free(t_iter);
+        } while (m_api->pango_layout_iter_next_run(t_iter));
+        m_api->pango_layout_iter_free(t_iter);
         return t_done;
     }
 
@@ -474,23 +374,25 @@ private:
     {
         PangoFontFamily **t_families = nullptr;
         int t_count = 0;
-        s_pango.context_list_families(m_context, &t_families, &t_count);
+        m_api->pango_context_list_families(m_context, &t_families, &t_count);
         std::string t_wanted = ToUTF8(family);
         PangoFontFamily *t_found = nullptr;
         for (int i = 0; i < t_count && t_found == nullptr; i++)
-            if (SameFamily(s_pango.font_family_get_name(t_families[i]), t_wanted))
+            if (SameFamily(m_api->pango_font_family_get_name(t_families[i]), t_wanted))
                 t_found = t_families[i];
-        s_pango.free(t_families);
+        m_api->g_free(t_families);
         return t_found;
     }
 
     void readMetrics(PangoFontRecord &x_font)
     {
         PangoFontDescription *t_description = static_cast<PangoFontDescription *>(x_font.description);
-        PangoFont *t_pango_font = s_pango.context_load_font(m_context, t_description);
+        PangoFont *t_pango_font = m_api->pango_context_load_font(m_context, t_description);
         if (t_pango_font == nullptr)
             return;
-        FT_Face t_face = s_pango.fc_font_lock_face(t_pango_font);
+        // Every font of Pango's Cairo font map on Linux is a fontconfig font.
+        PangoFcFont *t_fc_font = reinterpret_cast<PangoFcFont *>(t_pango_font);
+        FT_Face t_face = m_api->pango_fc_font_lock_face(t_fc_font);
         if (t_face != nullptr && t_face->size != nullptr)
         {
             const FT_Size_Metrics &t_metrics = t_face->size->metrics;
@@ -499,27 +401,28 @@ private:
             x_font.leading = float(t_metrics.height) / 64 - x_font.ascent - x_font.descent;
         }
         if (t_face != nullptr)
-            s_pango.fc_font_unlock_face(t_pango_font);
-        PangoFontDescription *t_own = s_pango.font_describe(t_pango_font);
-        PangoFontMetrics *t_metrics = s_pango.context_get_metrics(m_context, t_own, nullptr);
+            m_api->pango_fc_font_unlock_face(t_fc_font);
+        PangoFontDescription *t_own = m_api->pango_font_describe(t_pango_font);
+        PangoFontMetrics *t_metrics = m_api->pango_context_get_metrics(m_context, t_own, nullptr);
         if (t_metrics != nullptr)
         {
-            int t_strike = s_pango.font_metrics_get_strikethrough_position(t_metrics);
-            int t_thickness = s_pango.font_metrics_get_underline_thickness(t_metrics);
+            int t_strike = m_api->pango_font_metrics_get_strikethrough_position(t_metrics);
+            int t_thickness = m_api->pango_font_metrics_get_underline_thickness(t_metrics);
             x_font.strike_offset = float(t_strike - t_thickness / 2) * 2 / 1024;
-            s_pango.font_metrics_unref(t_metrics);
+            m_api->pango_font_metrics_unref(t_metrics);
         }
         if (t_own != nullptr)
-            s_pango.font_description_free(t_own);
-        s_pango.object_unref(t_pango_font);
+            m_api->pango_font_description_free(t_own);
+        m_api->g_object_unref(t_pango_font);
         // The height of an "x" drawn in the font.
-        s_pango.layout_set_font_description(m_layout, t_description);
-        s_pango.layout_set_text(m_layout, "x", 1);
+        m_api->pango_layout_set_font_description(m_layout, t_description);
+        m_api->pango_layout_set_text(m_layout, "x", 1);
         PangoRectangle t_ink;
-        s_pango.layout_get_pixel_extents(m_layout, &t_ink, nullptr);
+        m_api->pango_layout_get_pixel_extents(m_layout, &t_ink, nullptr);
         x_font.x_height = float(t_ink.height);
     }
 
+    const TQGPangoApi *m_api = nullptr;
     PangoFontRecord *m_fonts = nullptr;
     PangoFontMap *m_font_map = nullptr;  // Pango's own
     PangoContext *m_context = nullptr;

@@ -1,5 +1,6 @@
-// The Linux font table: Pango over its Cairo font map and FreeType, loaded
-// at run time; a table of no fonts when those cannot be set up.
+// The Linux font table: Pango over its Cairo font map and FreeType, through
+// the graphics library's binding of Pango; a table of no fonts when those
+// cannot be set up.
 #pragma once
 
 class TQFontTable;

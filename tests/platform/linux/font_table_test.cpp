@@ -5,6 +5,8 @@
 #include "foundation/string.h"
 #include "foundation/string-encoding.h"
 #include "foundation/memory.h"
+#include "graphics/geometry.h"
+#include "graphics/platform-text.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,35 @@ TEST_F(PangoTable, ASurrogatePairIsTwoUnitsOfOneCluster)
     // Pen positions keep growing from run to run.
     for (size_t i = 1; i < t_runs.pen.size(); i++)
         EXPECT_GT(t_runs.pen[i], t_runs.pen[i - 1]);
+}
+
+// The table and the text layer share one binding of Pango, not its objects:
+// the layer draws with the table's fonts, and the table outlives the layer.
+TEST_F(PangoTable, SharesPangoWithTheTextLayerButNotItsObjects)
+{
+    TQGPlatformTextInitialize();
+    ASSERT_TRUE(TQGPlatformTextIsAvailable());
+    uint16_t t_size = 20;
+    TQPlatformFont *t_font = m_table->createFont(TQNAME("DejaVu Sans"), t_size, 0x55, false);
+    ASSERT_NE(t_font, nullptr);
+    int32_t t_width = m_table->measureText(t_font, "abc", 3, false);
+    EXPECT_GT(t_width, 20);
+
+    TQGFont t_layer_font = {t_font->description, 20, 0, t_font->ascent, t_font->descent, t_font->leading, false};
+    const unichar_t t_units[] = {'a', 'b', 'c'};
+    float t_layer_width = TQGContextMeasurePlatformTextUncached(nullptr, t_units, 6, t_layer_font,
+                                                                TQGAffineTransformMakeIdentity());
+    EXPECT_NEAR(t_layer_width, float(t_width), 2.0f);
+
+    TQGPlatformTextFinalize();
+    EXPECT_EQ(m_table->measureText(t_font, "abc", 3, false), t_width);
+    TQFontTable *t_second = TQLinuxFontTableCreate();
+    uint16_t t_again = 20;
+    TQPlatformFont *t_other = t_second->createFont(TQNAME("DejaVu Sans"), t_again, 0x55, false);
+    ASSERT_NE(t_other, nullptr);
+    EXPECT_EQ(t_second->measureText(t_other, "abc", 3, false), t_width);
+    TQFontTable::release(t_second);
+    TQGPlatformTextInitialize();
 }
 
 TEST(NullFontTable, KnowsNoFonts)
