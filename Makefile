@@ -1,4 +1,4 @@
-# Entry points: make run [ARGS=...], make check, make check-win64, make bench,
+# Entry points: make run [ARGS=...], make check (Linux and Windows), make check-win64, make bench,
 # make fuzz [FUZZ_SECONDS=n].
 # Each configuration lives in build/<config>, configured once, then rebuilt by ninja.
 
@@ -25,6 +25,15 @@ define build
 	cmake --build build/$(1) $(if $(2),--target $(2))
 endef
 
+# The Windows x64 build, cross-compiled against libraries built from Debian's
+# sources (cached outside the clone; a warm machine builds none of them).
+define win64-build
+	deps=$$(bash tools/build-win64-deps) && \
+	    cmake -G Ninja -S . -B build/win64 -DRUNVANE_CONFIG=win64 \
+	        -DCMAKE_TOOLCHAIN_FILE=cmake/win64-toolchain.cmake -DRUNVANE_WIN64_DEPS=$$deps >/dev/null
+	cmake --build build/win64
+endef
+
 .PHONY: run check check-win64 bench fuzz
 
 run:
@@ -33,25 +42,24 @@ run:
 	build/i386/app/runvane $(ARGS)
 
 check:
-	bash tools/install-deps
+	bash tools/install-deps win64
 	$(call build,i386)
 	$(call build,x86_64-asan)
+	$(win64-build)
 	status=0; \
 	for c in $(CONFIGS); do \
 	    echo "== tests: $$c"; \
 	    $(CTEST) --test-dir build/$$c || status=1; \
 	done; \
+	echo "== tests: win64 (wine)"; \
+	bash tools/wine-ctest build/win64 -j $(JOBS) --output-on-failure --no-tests=error || status=1; \
 	exit $$status
 
-# The Windows x64 build, cross-compiled against libraries built from Debian's
-# sources (cached outside the clone) and tested under wine.
+# The Windows build alone.
 check-win64:
 	bash tools/install-deps win64
-	deps=$$(bash tools/build-win64-deps) && \
-	    cmake -G Ninja -S . -B build/win64 -DRUNVANE_CONFIG=win64 \
-	        -DCMAKE_TOOLCHAIN_FILE=cmake/win64-toolchain.cmake -DRUNVANE_WIN64_DEPS=$$deps >/dev/null
-	cmake --build build/win64
-	bash tools/wine-ctest build/win64 -j $(JOBS)
+	$(win64-build)
+	bash tools/wine-ctest build/win64 -j $(JOBS) --output-on-failure --no-tests=error
 
 bench:
 	bash tools/install-deps
