@@ -88,8 +88,8 @@ void TQStack::dirtyRect(const TQRectangle &rect)
     if (m_surface == nullptr || getOpenCount() == 0 || (getFlags() & kTQObjectFlagVisible) == 0 ||
         CardOf(m_current_card) == nullptr)
         return;
-    TQGIntegerRectangle t_window = TQLayerDeviceRect(getDeviceTransform(), getCardRect());
-    TQGIntegerRectangle t_area = TQGIntegerRectIntersect(TQLayerDeviceRect(getDeviceTransform(), rect), t_window);
+    TQGIntegerRectangle t_area =
+        TQGIntegerRectIntersect(TQLayerDeviceRect(getDeviceTransform(), rect), getWindowDeviceArea());
     if (IsEmpty(t_area))
         return;
     m_update_area = Union(m_update_area, t_area);
@@ -104,7 +104,11 @@ void TQStack::dirtyAll()
     if (m_tile_cache != nullptr)
         TQTileCacheFlush(m_tile_cache);
     t_card->resetLayers();
-    dirtyRect(getCardRect());
+    TQGIntegerRectangle t_area = getWindowDeviceArea();
+    if (IsEmpty(t_area))
+        return;
+    m_update_area = Union(m_update_area, t_area);
+    TQRedrawRequestUpdate();
 }
 
 void TQStack::update()
@@ -139,7 +143,10 @@ void TQStack::drawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle
         t_card->submitLayers(this, m_tile_cache);
         TQTileCacheEndFrame(m_tile_cache);
         if (TQTileCacheComposite(m_tile_cache, surface, area))
+        {
+            drawViewBars(surface, area);
             return;
+        }
     }
     // No cache, or it could not draw this frame: straight into the window.
     TQGRaster t_raster;
@@ -163,6 +170,7 @@ void TQStack::drawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle
         TQGContextRelease(t_context);
     }
     surface->unlock(area, t_raster);
+    drawViewBars(surface, area);
 }
 
 void TQStack::redrawExposedArea(uint16_t old_width, uint16_t old_height)

@@ -632,6 +632,11 @@ private:
     TQGAffineTransform m_view_transform = {1, 0, 0, 1, 0, 0};
     double m_device_scale = 1.0;
     void updateTileCacheViewport();
+    // The device pixels of the window that show the stack: the whole window
+    // in full screen, else the card's part.
+    TQGIntegerRectangle getWindowDeviceArea() const;
+    // Blacks out what a full-screen mode leaves uncovered in the area.
+    void drawViewBars(TQWindowSurface *surface, const TQGIntegerRectangle &area);
 };
 
 // ---- engine stack state ----

@@ -292,3 +292,37 @@ TEST_F(StackViewFixture, CompositorSettingsLiveOnTheTileCache)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(StackViewFixture, TheWindowOfALetterboxedStackHasBlackBars)
+{
+    TQCard *t_card = NewCard(stack, "card");
+    Fill *t_fill = Place(new Fill, t_card, "fill");
+    t_fill->setFlag(true, kTQObjectFlagVisible);
+    t_fill->setRect(TQRectangleMake(-200, 0, 800, 300));
+    stack->setRect(TQRectangleMake(0, 0, 400, 300));
+    stack->setFlag(true, kTQObjectFlagVisible);
+    stack->setStackFlag(true, kTQStackFlag2Fullscreen);
+    stack->setFullscreenMode(3);
+    ASSERT_TRUE(stack->openHeadless());
+    // Through the tile cache and, without one, drawn directly.
+    for (bool t_cache : {true, false})
+    {
+        PixelSurface t_window(1000, 500);
+        std::fill(t_window.pixels.begin(), t_window.pixels.end(), 0xff00ff00u);
+        stack->setWindowSurface(&t_window);
+        if (!t_cache)
+            stack->setAcceleratedRendering(false);
+        stack->update();
+        auto t_pixel = [&](int x, int y) { return t_window.pixels[size_t(y) * 1000 + size_t(x)] & 0xffffffu; };
+        for (int t_x : {0, 100, 160, 840, 999})
+            EXPECT_EQ(t_pixel(t_x, 250), 0u) << t_x << " " << t_cache;
+        for (int t_x : {170, 500, 830})
+            EXPECT_EQ(t_pixel(t_x, 250), 0xff0000u) << t_x << " " << t_cache;
+        stack->setWindowSurface(nullptr);
+    }
+}
+
+}  // namespace
