@@ -401,7 +401,12 @@ TQStack::TQStack(const TQStack &source)
       m_document_filename(TQValueRetain(kTQEmptyString)),
       m_built_menu(source.m_built_menu),
       m_fullscreen_mode(source.m_fullscreen_mode),
-      m_scale_factor(source.m_scale_factor)
+      m_scale_factor(source.m_scale_factor),
+      m_requested_rect(source.m_requested_rect),
+      m_window_rect(source.m_window_rect),
+      m_view_rect(source.m_view_rect),
+      m_view_transform(source.m_view_transform),
+      m_device_scale(source.m_device_scale)
 {
     // Out of memory the copy goes without the link colours or the list.
     (void)setLinkAttributes(source.m_link_attributes);

@@ -168,6 +168,14 @@ TEST_F(StackViewFixture, TheScaleFactorScalesTheWindowButNotTheStack)
     EXPECT_EQ(stack->cardPointToWindowPoint(TQPoint{100, 100}).x, 150);
     EXPECT_EQ(stack->getCardRect().width, 400);
 
+    // A copy sees the stack through the same view.
+    {
+        TQStack t_copy(*stack);
+        EXPECT_FLOAT_EQ(t_copy.getViewTransform().a, 1.5f);
+        EXPECT_EQ(t_copy.getWindowRect().width, 600);
+        EXPECT_FALSE(t_copy.hasTileCache());
+    }
+
     // The same factor again changes nothing.
     TQGAffineTransform t_before = stack->getViewTransform();
     stack->setScaleFactor(1.5);
