@@ -7,6 +7,7 @@
 #include "engine/objects/stack-platform.h"
 #include "engine/render/graphics-context.h"
 #include "engine/render/tile-cache.h"
+#include "foundation/memory.h"
 #include "graphics/context.h"
 
 #include <cmath>
@@ -21,7 +22,8 @@ class OneDisplayDriver : public TQUIDriver
 public:
     bool getDisplayList(bool, TQDisplay *&r_displays, uindex_t &r_count) override
     {
-        r_displays = new TQDisplay[1];
+        if (!TQMemoryAllocate(sizeof(TQDisplay), r_displays))
+            return false;
         r_displays[0] = TQDisplay{0, TQRectangle{0, 0, 1000, 500}, TQRectangle{0, 0, 1000, 500}, 1};
         r_count = 1;
         return true;
