@@ -177,6 +177,10 @@ TQStack::Geometry TQStack::computeGeometry(const TQRectangle &requested) const
 
 void TQStack::applyGeometry(bool keep_on_display)
 {
+    // A stack read from a file has its rectangle but was never asked for one.
+    if (m_requested_rect.x == 0 && m_requested_rect.y == 0 && m_requested_rect.width == 0 &&
+        m_requested_rect.height == 0)
+        m_requested_rect = getRect();
     Geometry t_geometry = computeGeometry(m_requested_rect);
     TQObject::setRect(t_geometry.stack_rect);
 

@@ -170,6 +170,14 @@ TEST_F(StackViewFixture, TheScaleFactorScalesTheWindowButNotTheStack)
     EXPECT_EQ(stack->cardPointToWindowPoint(TQPoint{100, 100}).x, 150);
     EXPECT_EQ(stack->getCardRect().width, 400);
 
+    // A stack read from a file keeps its rectangle.
+    TQStack *t_read = NewStack("Read");
+    t_read->TQObject::setRect(TQRectangleMake(10, 20, 300, 200));
+    t_read->setScaleFactor(2);
+    EXPECT_EQ(t_read->getRect().x, 10);
+    EXPECT_EQ(t_read->getRect().width, 300);
+    EXPECT_EQ(t_read->getWindowRect().width, 600);
+
     // A copy sees the stack through the same view.
     {
         TQStack t_copy(*stack);
