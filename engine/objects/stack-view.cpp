@@ -368,42 +368,6 @@ TQGIntegerRectangle TQStack::getWindowDeviceArea() const
     return t_area;
 }
 
-void TQStack::drawViewBars(TQWindowSurface *surface, const TQGIntegerRectangle &area)
-{
-    if (!isFullscreen() || surface == nullptr)
-        return;
-    float t_scale = float(m_device_scale);
-    TQGIntegerRectangle t_content = TQGRectGetIntegerBound(TQGRectApplyAffineTransform(
-        TQGRectangle{float(m_view_rect.x), float(m_view_rect.y), float(m_view_rect.width), float(m_view_rect.height)},
-        TQGAffineTransformConcat(TQGAffineTransformMakeScale(t_scale, t_scale), m_view_transform)));
-    TQGIntegerRectangle t_inside = TQGIntegerRectIntersect(t_content, area);
-    if (t_inside.x == area.x && t_inside.y == area.y && t_inside.width == area.width &&
-        t_inside.height == area.height)
-        return;
-    TQGRaster t_raster;
-    int32_t t_x, t_y;
-    if (!surface->lock(area, t_raster, t_x, t_y))
-        return;
-    TQGContext *t_context = nullptr;
-    if (TQGContextCreateWithPixels(int32_t(t_raster.width), int32_t(t_raster.height), int32_t(t_raster.stride),
-                                   t_raster.pixels, true, t_context))
-    {
-        TQGContextTranslateCTM(t_context, -float(t_x), -float(t_y));
-        TQGRectangle t_area{float(area.x), float(area.y), float(area.width), float(area.height)};
-        TQGContextClipToRect(t_context, t_area);
-        // The area less the content.
-        TQGContextSetFillRule(t_context, kTQGFillRuleEvenOdd);
-        TQGContextSetFillRGBAColor(t_context, 0, 0, 0, 1);
-        TQGContextBeginPath(t_context);
-        (void)TQGContextAddRectangle(t_context, t_area);
-        (void)TQGContextAddRectangle(t_context, TQGRectangle{float(t_content.x), float(t_content.y),
-                                                             float(t_content.width), float(t_content.height)});
-        (void)TQGContextFill(t_context);
-        TQGContextRelease(t_context);
-    }
-    surface->unlock(area, t_raster);
-}
-
 // ---- the compositor ----
 
 void TQStack::updateTileCacheViewport()
