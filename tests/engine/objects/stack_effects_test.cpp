@@ -229,12 +229,12 @@ TEST(StackEffects, OpacityBytesFollowTheStoredLevels)
 TEST(StackEffects, SoundFilesAreLeftAloneWhileSecureModeForbidsTheDisk)
 {
     EXPECT_EQ(TQStackFindEffectSound(nullptr, nullptr), TQStackEffectSoundSource::kNone);
-    EXPECT_EQ(TQStackFindEffectSound(nullptr, MakeString("")), TQStackEffectSoundSource::kNone);
+    EXPECT_EQ(TQStackFindEffectSound(nullptr, TQSTR("")), TQStackEffectSoundSource::kNone);
     uint32_t t_mask = g_secure_mode_mask;
     g_secure_mode_mask = 0;
-    EXPECT_EQ(TQStackFindEffectSound(nullptr, MakeString("bell.wav")), TQStackEffectSoundSource::kFile);
+    EXPECT_EQ(TQStackFindEffectSound(nullptr, TQSTR("bell.wav")), TQStackEffectSoundSource::kFile);
     g_secure_mode_mask = kTQSecurityDisk;
-    EXPECT_EQ(TQStackFindEffectSound(nullptr, MakeString("bell.wav")), TQStackEffectSoundSource::kNone);
+    EXPECT_EQ(TQStackFindEffectSound(nullptr, TQSTR("bell.wav")), TQStackEffectSoundSource::kNone);
     g_secure_mode_mask = t_mask;
 }
 

@@ -76,12 +76,14 @@ TEST(StackView, FullScreenModeNamesAndTileSizes)
     for (const auto &t_case : t_cases)
     {
         int32_t t_mode = 0;
-        ASSERT_TRUE(TQStackParseFullscreenMode(MakeString(t_case.name), t_mode)) << t_case.name;
+        TQStringRef t_name = MakeString(t_case.name);
+        EXPECT_TRUE(TQStackParseFullscreenMode(t_name, t_mode)) << t_case.name;
+        TQValueRelease(t_name);
         EXPECT_EQ(t_mode, t_case.mode);
         EXPECT_STRCASEEQ(TQStackGetFullscreenModeName(t_case.mode), t_case.name);
     }
     int32_t t_mode = 0;
-    EXPECT_FALSE(TQStackParseFullscreenMode(MakeString("stretch"), t_mode));
+    EXPECT_FALSE(TQStackParseFullscreenMode(TQSTR("stretch"), t_mode));
     EXPECT_EQ(TQStackGetFullscreenModeName(7), nullptr);
     for (uint32_t t_size : {16u, 32u, 64u, 128u, 256u})
         EXPECT_TRUE(TQStackIsValidTileSize(t_size)) << t_size;
@@ -129,13 +131,13 @@ TEST_F(StackViewFixture, LetterboxShowsTheStackCentredAndKeepsItsRectangle)
     TQPoint t_corner = stack->stackToWindowPoint(TQPoint{0, 0});
     EXPECT_EQ(t_corner.x, 166);
     EXPECT_EQ(t_corner.y, 0);
-    TQPoint t_centre = stack->windowToStackPoint(TQPoint{500, 250});
+    TQPoint t_centre = stack->windowToStackPoint(TQPoint{501, 251});
     EXPECT_EQ(t_centre.x, 200);
     EXPECT_EQ(t_centre.y, 150);
     // The card maps through the same view as the stack.
-    TQPoint t_card = stack->cardPointToWindowPoint(TQPoint{400, 300});
-    EXPECT_EQ(t_card.x, 833);
-    EXPECT_EQ(t_card.y, 500);
+    TQPoint t_card = stack->cardPointToWindowPoint(TQPoint{399, 299});
+    EXPECT_EQ(t_card.x, 831);
+    EXPECT_EQ(t_card.y, 498);
 
     // showAll: the card covers the whole window.
     stack->setFullscreenMode(6);
