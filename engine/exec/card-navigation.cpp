@@ -611,11 +611,29 @@ bool MoveToLocation(TQExecContext &ctxt, TQObject *object, uint32_t part, const 
     return false;
 }
 
-// Effects play over the object's area once stacks draw; headless the queued
-// effects are dropped.
-void DropQueuedEffects()
+constexpr uint16_t kErrorEffectAborted = 240;
+
+// The object's stack takes the picture of its card before the change.
+TQStack *SnapshotForEffect(TQObject *object)
 {
-    TQVisualEffectsClear();
+    TQStack *t_stack = object->getStackObject();
+    if (t_stack != nullptr)
+        (void)t_stack->takeEffectSnapshot(object->getRect());
+    return t_stack;
+}
+
+// The queued effects play over the object's area on its stack.
+void PlayQueuedEffects(TQExecContext &ctxt, TQStack *stack, TQObject *object)
+{
+    if (stack == nullptr)
+    {
+        TQVisualEffectsClear();
+        return;
+    }
+    bool t_aborted = false;
+    stack->runVisualEffects(object->getRect(), t_aborted);
+    if (t_aborted)
+        ctxt.throwError(kErrorEffectAborted);
 }
 
 TQStack *MessageBoxStack()
@@ -650,10 +668,11 @@ void TQInterfaceExecHideObjectWithEffect(TQExecContext &ctxt, TQObject *object, 
             return;
         }
     }
+    TQStack *t_stack = SnapshotForEffect(object);
     TQRedrawLockScreen();
     TQInterfaceExecHideObject(ctxt, object, part);
     TQRedrawUnlockScreen();
-    DropQueuedEffects();
+    PlayQueuedEffects(ctxt, t_stack, object);
 }
 
 void TQInterfaceExecShowObject(TQExecContext &ctxt, TQObject *object, uint32_t part, const TQPoint *location)
@@ -685,10 +704,11 @@ void TQInterfaceExecShowObjectWithEffect(TQExecContext &ctxt, TQObject *object, 
             return;
         }
     }
+    TQStack *t_stack = SnapshotForEffect(object);
     TQRedrawLockScreen();
     (void)SetVisible(ctxt, object, part, true);
     TQRedrawUnlockScreen();
-    DropQueuedEffects();
+    PlayQueuedEffects(ctxt, t_stack, object);
 }
 
 void TQInterfaceExecHideGroups(TQExecContext &)

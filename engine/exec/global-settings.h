@@ -3,6 +3,7 @@
 // start values a new engine gives them.
 #pragma once
 
+#include "engine/render/visual-effect-queue.h"
 #include "engine/runtime/ui-driver.h"
 #include "foundation/value.h"
 
@@ -38,7 +39,6 @@ extern uint32_t g_brushpattern;
 extern uint32_t g_penpattern;
 extern uint32_t g_stackfileversion;
 extern uint32_t g_tooltipdelay;
-extern uint32_t g_effectrate;
 extern uint32_t g_typingrate;
 extern uint32_t g_repeatdelay;
 extern uint32_t g_repeatrate;

@@ -113,7 +113,10 @@ void TQInterfaceSetLockScreen(TQExecContext &, bool p_value)
     if (p_value)
         TQRedrawLockScreen();
     else
+    {
         TQRedrawUnlockScreenWithEffect();
+        (void)TQStackPlayPendingEffects();
+    }
 }
 
 void TQInterfaceGetLockMessages(TQExecContext &, bool &r_value)

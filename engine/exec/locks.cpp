@@ -77,7 +77,9 @@ void TQInterfaceExecLockScreenForEffect(TQExecContext &, const TQRectangle *rect
             TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
             g_effect_rect = t_card != nullptr ? t_card->getRect() : TQRectangle{};
         }
-        // The card's image for the effect is captured once stacks draw.
+        TQStack *t_stack = TQStackGetDefault();
+        if (t_stack != nullptr)
+            (void)t_stack->takeEffectSnapshot(g_effect_rect);
     }
     TQRedrawLockScreen();
 }
@@ -87,8 +89,7 @@ void TQInterfaceExecUnlockScreen(TQExecContext &)
     TQRedrawUnlockScreenWithEffect();
     if (!TQRedrawIsScreenLocked() && g_visual_effects != nullptr)
     {
-        // Played over the effect rectangle once stacks draw; headless they go.
-        TQVisualEffectsClear();
+        (void)TQStackPlayPendingEffects();
         g_pending_actions |= kTQPendingActionWindowUpdates;
     }
 }

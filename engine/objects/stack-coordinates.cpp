@@ -8,12 +8,6 @@
 namespace
 {
 
-// Until stacks have windows there is no full-screen fitting to apply.
-TQGAffineTransform ViewTransform()
-{
-    return TQGAffineTransformMakeIdentity();
-}
-
 int16_t ClampCoordinate(double value)
 {
     return int16_t(std::clamp(std::trunc(value), -32768.0, 32767.0));
@@ -33,12 +27,12 @@ TQGAffineTransform TQStack::getScrollTransform() const
 
 TQGAffineTransform TQStack::getCardToWindowTransform() const
 {
-    return TQGAffineTransformConcat(ViewTransform(), getScrollTransform());
+    return TQGAffineTransformConcat(m_view_transform, getScrollTransform());
 }
 
 TQGAffineTransform TQStack::getDeviceTransform() const
 {
-    float t_scale = float(m_scale_factor);
+    float t_scale = float(m_device_scale);
     return TQGAffineTransformConcat(TQGAffineTransformMakeScale(t_scale, t_scale), getCardToWindowTransform());
 }
 
@@ -76,8 +70,12 @@ TQPoint TQStack::cardPointToWindowPoint(TQPoint point) const
 
 TQRectangle TQStack::getCardRect() const
 {
+    // The card covers what the window shows: in full screen the whole window
+    // seen through the view, else the stack.
     const TQRectangle &t_rect = getRect();
-    TQGSize t_size = TQGSizeApplyAffineTransform(TQGSize{float(t_rect.width), float(t_rect.height)},
-                                                 TQGAffineTransformInvert(ViewTransform()));
+    TQGSize t_size{float(t_rect.width), float(t_rect.height)};
+    if (isFullscreen() && m_window_rect.width != 0 && m_window_rect.height != 0)
+        t_size = TQGSizeApplyAffineTransform(TQGSize{float(m_window_rect.width), float(m_window_rect.height)},
+                                             TQGAffineTransformInvert(m_view_transform));
     return TQRectangle{0, 0, ClampSize(t_size.width), ClampSize(double(t_size.height) + m_scroll)};
 }

@@ -9,6 +9,7 @@
 #include "engine/objects/property-entries.h"
 #include "engine/objects/stack.h"
 #include "engine/render/redraw.h"
+#include "engine/render/tile-cache.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
@@ -172,7 +173,7 @@ void SetFullscreen(TQExecContext &, const TQPropertyTarget &target, const void *
         P::storedRect(t_stack) = t_stack->getRect();
     else
         t_stack->setRect(P::storedRect(t_stack));
-    (void)t_stack->setStackFlag(t_on, kTQStackFlag2Fullscreen);
+    t_stack->setFullscreen(t_on);
 }
 
 // ---- position and names ----
@@ -890,13 +891,6 @@ void SetDeferScreenUpdates(TQExecContext &, const TQPropertyTarget &target, cons
     P::deferScreenUpdates(StackOf(target)) = *static_cast<const bool *>(native);
 }
 
-// Accelerated rendering needs a window: it is off, and so the effective
-// value is false.
-void GetFalse(TQExecContext &, const TQPropertyTarget &, void *r_native)
-{
-    *static_cast<bool *>(r_native) = false;
-}
-
 // ---- window shape ----
 
 void GetWindowShape(TQExecContext &, const TQPropertyTarget &target, void *r_native)
@@ -1114,10 +1108,11 @@ void GetFullscreenMode(TQExecContext &, const TQPropertyTarget &target, void *r_
     *static_cast<int32_t *>(r_native) = P::fullscreenMode(StackOf(target));
 }
 
-// Without a window the new mode only waits for one.
 void SetFullscreenMode(TQExecContext &, const TQPropertyTarget &target, const void *native)
 {
-    P::fullscreenMode(StackOf(target)) = *static_cast<const int32_t *>(native);
+    int32_t t_mode = *static_cast<const int32_t *>(native);
+    if (t_mode != P::fullscreenMode(StackOf(target)))
+        StackOf(target)->setFullscreenMode(t_mode);
 }
 
 void GetScaleFactor(TQExecContext &, const TQPropertyTarget &target, void *r_native)
@@ -1130,38 +1125,65 @@ void SetScaleFactor(TQExecContext &ctxt, const TQPropertyTarget &target, const v
     double t_factor = *static_cast<const double *>(native);
     if (!(t_factor > 0))
         return ctxt.throwError(kTQExecErrorBadScaleFactor);
-    P::scaleFactor(StackOf(target)) = t_factor;
+    StackOf(target)->setScaleFactor(t_factor);
 }
 
-// The tile cache comes with the drawing layer: no stack has one, so
-// accelerated rendering is off and the compositor settings read empty.
-void GetNoCompositorValue(TQExecContext &, const TQPropertyTarget &, void *&x_native)
+void GetAcceleratedRendering(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 {
-    x_native = nullptr;
+    *static_cast<bool *>(r_native) = StackOf(target)->hasTileCache();
 }
 
-void SetAcceleratedRendering(TQExecContext &ctxt, const TQPropertyTarget &, const void *native)
+void SetAcceleratedRendering(TQExecContext &, const TQPropertyTarget &target, const void *native)
 {
-    if (*static_cast<const bool *>(native))
-        ctxt.status = kTQExecStatusError;
+    StackOf(target)->setAcceleratedRendering(*static_cast<const bool *>(native));
 }
 
-void GetCompositorType(TQExecContext &, const TQPropertyTarget &, void *r_native)
+void GetCompositorType(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 {
-    *static_cast<int32_t *>(r_native) = 0;
+    *static_cast<int32_t *>(r_native) = StackOf(target)->getCompositorType();
 }
 
-void SetCompositorType(TQExecContext &ctxt, const TQPropertyTarget &, const void *native)
+// Deferring takes the tile cache.
+void GetEffectiveDeferScreenUpdates(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 {
-    if (*static_cast<const int32_t *>(native) != 0)
-        ctxt.throwError(kTQExecErrorCompositorUnsupported);
+    *static_cast<bool *>(r_native) = P::deferScreenUpdates(StackOf(target)) && StackOf(target)->hasTileCache();
 }
 
-// Empty is refused; any other value waits for a tile cache.
-void SetCompositorSetting(TQExecContext &ctxt, const TQPropertyTarget &, const void *native)
+// Only the software compositor exists.
+void SetCompositorType(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+{
+    int32_t t_type = *static_cast<const int32_t *>(native);
+    if (t_type != 0 && t_type != kTQTileCacheCompositorSoftware)
+        return ctxt.throwError(kTQExecErrorCompositorUnsupported);
+    StackOf(target)->setCompositorType(t_type);
+}
+
+// Empty unless accelerated rendering is on.
+template <uint32_t (TQStack::*kGetter)() const>
+void GetCompositorSetting(TQExecContext &, const TQPropertyTarget &target, void *&x_native)
+{
+    TQStack *t_stack = StackOf(target);
+    if (!t_stack->hasTileCache())
+        x_native = nullptr;
+    else
+        *static_cast<uint32_t *>(x_native) = (t_stack->*kGetter)();
+}
+
+void SetCompositorCacheLimit(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
 {
     if (native == nullptr)
-        ctxt.throwError(kTQExecErrorCompositorEmpty);
+        return ctxt.throwError(kTQExecErrorCompositorEmpty);
+    StackOf(target)->setCompositorCacheLimit(*static_cast<const uint32_t *>(native));
+}
+
+void SetCompositorTileSize(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+{
+    if (native == nullptr)
+        return ctxt.throwError(kTQExecErrorCompositorEmpty);
+    uint32_t t_size = *static_cast<const uint32_t *>(native);
+    if (!TQStackIsValidTileSize(t_size))
+        return ctxt.throwError(kTQExecErrorCompositorTileSize);
+    StackOf(target)->setCompositorTileSize(t_size);
 }
 
 // ---- engine-wide answers ----
@@ -1186,7 +1208,10 @@ void SetLockScreen(TQExecContext &, const TQPropertyTarget &, const void *native
     if (*static_cast<const bool *>(native))
         TQRedrawLockScreen();
     else
+    {
         TQRedrawUnlockScreenWithEffect();
+        (void)TQStackPlayPendingEffects();
+    }
 }
 
 // 1 + the index of the display the stack overlaps most; 0 without one.
@@ -1368,13 +1393,15 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(372, kTQPropertyTypeUInt32, GetWindowShape, SetWindowShape),
     Entry(379, kTQPropertyTypeInt16, GetScreen),
     Entry(383, kTQPropertyTypeOptionalString, GetCurrentCard, SetCurrentCard),
-    Entry(389, kTQPropertyTypeBool, GetFalse, SetAcceleratedRendering),
+    Entry(389, kTQPropertyTypeBool, GetAcceleratedRendering, SetAcceleratedRendering),
     Entry(385, kTQPropertyTypeEnum, GetCompositorType, SetCompositorType, &kCompositorType),
-    Optional(386, kTQPropertyTypeOptionalUInt32, GetNoCompositorValue, SetCompositorSetting),
-    Optional(387, kTQPropertyTypeOptionalUInt32, GetNoCompositorValue, SetCompositorSetting),
+    Optional(386, kTQPropertyTypeOptionalUInt32, GetCompositorSetting<&TQStack::getCompositorCacheLimit>,
+             SetCompositorCacheLimit),
+    Optional(387, kTQPropertyTypeOptionalUInt32, GetCompositorSetting<&TQStack::getCompositorTileSize>,
+             SetCompositorTileSize),
     Entry(384, kTQPropertyTypeBool, GetStackFlag<kTQStackFlag2ModifiedMark>, SetStackFlag<kTQStackFlag2ModifiedMark>),
     Pair(Entry(630, kTQPropertyTypeBool, GetDeferScreenUpdates, SetDeferScreenUpdates), false),
-    Pair(Entry(630, kTQPropertyTypeBool, GetFalse), true),
+    Pair(Entry(630, kTQPropertyTypeBool, GetEffectiveDeferScreenUpdates), true),
     Entry(48, kTQPropertyTypeBool, GetStackFlag<kTQStackFlag2IgnoreMouseEvents>,
           SetStackFlag<kTQStackFlag2IgnoreMouseEvents>),
     Entry(354, kTQPropertyTypeCustom, GetDecorations, SetDecorations, &kTQInterfaceDecorationType),

@@ -15,6 +15,7 @@ constexpr uint16_t kTQExecErrorStackIdTooLow = 557;
 constexpr uint16_t kTQExecErrorCantChangeMainStack = 560;
 constexpr uint16_t kTQExecErrorNoSuchMainStack = 565;
 constexpr uint16_t kTQExecErrorNotAMainStack = 566;
+constexpr uint16_t kTQExecErrorCompositorTileSize = 744;
 constexpr uint16_t kTQExecErrorCompositorUnsupported = 746;
 constexpr uint16_t kTQExecErrorBadScaleFactor = 802;
 

@@ -42,6 +42,28 @@ TQCard *CardOf(TQObject *object)
     return object != nullptr && object->getType() == kTQObjectTypeCard ? static_cast<TQCard *>(object) : nullptr;
 }
 
+// Runs the drawing on a graphics context over the locked pixels of the
+// window area, clipped to it.
+template <typename Draw>
+void DrawIntoSurface(TQWindowSurface *surface, const TQGIntegerRectangle &area, Draw draw)
+{
+    TQGRaster t_raster;
+    int32_t t_x, t_y;
+    if (!surface->lock(area, t_raster, t_x, t_y))
+        return;
+    TQGContext *t_context = nullptr;
+    if (TQGContextCreateWithPixels(int32_t(t_raster.width), int32_t(t_raster.height), int32_t(t_raster.stride),
+                                   t_raster.pixels, true, t_context))
+    {
+        TQGContextTranslateCTM(t_context, -float(t_x), -float(t_y));
+        TQGContextClipToRect(t_context, TQGRectangle{float(area.x), float(area.y), float(area.width),
+                                                     float(area.height)});
+        draw(t_context);
+        TQGContextRelease(t_context);
+    }
+    surface->unlock(area, t_raster);
+}
+
 }  // namespace
 
 void TQStack::setWindowSurface(TQWindowSurface *surface)
@@ -88,8 +110,8 @@ void TQStack::dirtyRect(const TQRectangle &rect)
     if (m_surface == nullptr || getOpenCount() == 0 || (getFlags() & kTQObjectFlagVisible) == 0 ||
         CardOf(m_current_card) == nullptr)
         return;
-    TQGIntegerRectangle t_window = TQLayerDeviceRect(getDeviceTransform(), getCardRect());
-    TQGIntegerRectangle t_area = TQGIntegerRectIntersect(TQLayerDeviceRect(getDeviceTransform(), rect), t_window);
+    TQGIntegerRectangle t_area =
+        TQGIntegerRectIntersect(TQLayerDeviceRect(getDeviceTransform(), rect), getWindowDeviceArea());
     if (IsEmpty(t_area))
         return;
     m_update_area = Union(m_update_area, t_area);
@@ -104,7 +126,11 @@ void TQStack::dirtyAll()
     if (m_tile_cache != nullptr)
         TQTileCacheFlush(m_tile_cache);
     t_card->resetLayers();
-    dirtyRect(getCardRect());
+    TQGIntegerRectangle t_area = getWindowDeviceArea();
+    if (IsEmpty(t_area))
+        return;
+    m_update_area = Union(m_update_area, t_area);
+    TQRedrawRequestUpdate();
 }
 
 void TQStack::update()
@@ -139,30 +165,47 @@ void TQStack::drawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle
         t_card->submitLayers(this, m_tile_cache);
         TQTileCacheEndFrame(m_tile_cache);
         if (TQTileCacheComposite(m_tile_cache, surface, area))
+        {
+            drawViewBars(surface, area);
             return;
+        }
     }
     // No cache, or it could not draw this frame: straight into the window.
-    TQGRaster t_raster;
-    int32_t t_x, t_y;
-    if (!surface->lock(area, t_raster, t_x, t_y))
-        return;
-    TQGContext *t_context = nullptr;
-    if (TQGContextCreateWithPixels(int32_t(t_raster.width), int32_t(t_raster.height), int32_t(t_raster.stride),
-                                   t_raster.pixels, true, t_context))
-    {
-        TQGContextTranslateCTM(t_context, -float(t_x), -float(t_y));
-        TQGContextClipToRect(t_context, TQGRectangle{float(area.x), float(area.y), float(area.width),
-                                                     float(area.height)});
-        TQGContextConcatCTM(t_context, t_device);
-        TQGraphicsContext *t_graphics = new (std::nothrow) TQGraphicsContext(t_context);
+    DrawIntoSurface(surface, area, [&](TQGContext *context) {
+        TQGContextConcatCTM(context, t_device);
+        TQGraphicsContext *t_graphics = new (std::nothrow) TQGraphicsContext(context);
         if (t_graphics != nullptr)
         {
             render(t_graphics, TQLayerCardRect(t_device, area));
             delete t_graphics;
         }
-        TQGContextRelease(t_context);
-    }
-    surface->unlock(area, t_raster);
+    });
+    drawViewBars(surface, area);
+}
+
+void TQStack::drawViewBars(TQWindowSurface *surface, const TQGIntegerRectangle &area)
+{
+    if (!isFullscreen() || surface == nullptr)
+        return;
+    float t_scale = float(m_device_scale);
+    TQGIntegerRectangle t_content = TQGRectGetIntegerBound(TQGRectApplyAffineTransform(
+        TQGRectangle{float(m_view_rect.x), float(m_view_rect.y), float(m_view_rect.width), float(m_view_rect.height)},
+        TQGAffineTransformConcat(TQGAffineTransformMakeScale(t_scale, t_scale), m_view_transform)));
+    TQGIntegerRectangle t_inside = TQGIntegerRectIntersect(t_content, area);
+    if (t_inside.x == area.x && t_inside.y == area.y && t_inside.width == area.width &&
+        t_inside.height == area.height)
+        return;
+    DrawIntoSurface(surface, area, [&](TQGContext *context) {
+        // The area less the content.
+        TQGContextSetFillRule(context, kTQGFillRuleEvenOdd);
+        TQGContextSetFillRGBAColor(context, 0, 0, 0, 1);
+        TQGContextBeginPath(context);
+        (void)TQGContextAddRectangle(context, TQGRectangle{float(area.x), float(area.y), float(area.width),
+                                                           float(area.height)});
+        (void)TQGContextAddRectangle(context, TQGRectangle{float(t_content.x), float(t_content.y),
+                                                           float(t_content.width), float(t_content.height)});
+        (void)TQGContextFill(context);
+    });
 }
 
 void TQStack::redrawExposedArea(uint16_t old_width, uint16_t old_height)

@@ -401,7 +401,12 @@ TQStack::TQStack(const TQStack &source)
       m_document_filename(TQValueRetain(kTQEmptyString)),
       m_built_menu(source.m_built_menu),
       m_fullscreen_mode(source.m_fullscreen_mode),
-      m_scale_factor(source.m_scale_factor)
+      m_scale_factor(source.m_scale_factor),
+      m_requested_rect(source.m_requested_rect),
+      m_window_rect(source.m_window_rect),
+      m_view_rect(source.m_view_rect),
+      m_view_transform(source.m_view_transform),
+      m_device_scale(source.m_device_scale)
 {
     // Out of memory the copy goes without the link colours or the list.
     (void)setLinkAttributes(source.m_link_attributes);
@@ -844,6 +849,8 @@ bool TQStack::setCurrentCard(TQObject *card, bool add_to_history, bool dynamic_p
     if (card == nullptr)
         return false;
 
+    if (!TQRedrawIsScreenLocked() && g_visual_effects != nullptr && m_current_card != nullptr)
+        (void)takeEffectSnapshot(m_current_card->getRect());
     TQRedrawLockScreen();
     bool t_old_lockmessages = g_lockmessages;
     TQCard *t_old = static_cast<TQCard *>(m_current_card);
@@ -913,11 +920,15 @@ bool TQStack::setCurrentCard(TQObject *card, bool add_to_history, bool dynamic_p
     }
 
     TQRedrawUnlockScreen();
-    // Effects are played on the card's rectangle once the screen is free;
-    // without a window there is nothing to play them on, so they go.
-    TQVisualEffectsClear();
+    // Effects play on the card's rectangle once the screen is free; a stack
+    // not shown drops them.
+    bool t_aborted = false;
+    if (!TQRedrawIsScreenLocked())
+        runVisualEffects(t_new->getRect(), t_aborted);
+    else
+        TQVisualEffectsClear();
     g_lockmessages = t_old_lockmessages;
-    if (t_new != t_old)
+    if (t_new != t_old && !t_aborted)
     {
         auto t_still = [&]() { return m_current_card == t_new && getOpenCount() != 0; };
         (void)(t_new->openBackgrounds(false, t_old) && t_still() &&
@@ -1488,6 +1499,7 @@ void TQStack::setRect(const TQRectangle &rect)
     if (rect.x != getRect().x || rect.y != getRect().y)
         setState(true, kTQStackStateMoved);
     TQObject::setRect(rect);
+    m_requested_rect = rect;
     m_stored_rect = rect;
     m_menu_scroll_offset = 0;
     m_menu_full_height = 0;

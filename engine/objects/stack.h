@@ -57,6 +57,7 @@ constexpr uint32_t kTQStackStateWindowPending = 0x800000;
 constexpr uint32_t kTQStackStateBeingDeleted = 0x1000000;
 constexpr uint32_t kTQStackStateTitleStale = 0x4000000;
 constexpr uint32_t kTQStackStateSyncingRect = 0x40000000;
+constexpr uint32_t kTQStackStateEffectRunning = 0x20000000;
 
 // Second flag word bits.
 constexpr uint32_t kTQStackFlag2IgnoreMouseEvents = 0x20000;
@@ -490,6 +491,64 @@ public:
     void loadExternals();
     void unloadExternals();
 
+    // ---- the view: scale, full screen and window geometry (stack-view.cpp) ----
+    // The window shows the stack through the view transform (stack to window
+    // coordinates); the device scale takes window coordinates to pixels.
+    struct Geometry
+    {
+        TQRectangle stack_rect;
+        TQRectangle window_rect;
+        TQGAffineTransform view;
+    };
+    // How content of the stack's size fits a window of the given size in a
+    // full-screen mode (0 and 1: as it is).
+    static TQGAffineTransform computeViewTransform(int32_t mode, float stack_width, float stack_height,
+                                                   float window_width, float window_height);
+    // The integer bound of the transformed rectangle, clamped to 16 bits.
+    static TQRectangle MapRectBound(const TQGAffineTransform &transform, const TQRectangle &rect);
+    Geometry computeGeometry(const TQRectangle &requested) const;
+    void applyGeometry(bool keep_on_display);
+    // Stores the rectangle asked for and answers the stack rectangle that
+    // results.
+    TQRectangle setRequestedRect(const TQRectangle &rect);
+    const TQRectangle &getRequestedRect() const { return m_requested_rect; }
+    // The platform moved or resized the window.
+    void windowReshaped(bool send_messages);
+    bool isFullscreen() const;
+    void setFullscreen(bool on);
+    int32_t getFullscreenMode() const { return m_fullscreen_mode; }
+    void setFullscreenMode(int32_t mode);
+    double getScaleFactor() const { return m_scale_factor; }
+    void setScaleFactor(double factor);
+    double getDeviceScale() const { return m_device_scale; }
+    void setDeviceScale(double scale);
+    const TQGAffineTransform &getViewTransform() const { return m_view_transform; }
+    TQGAffineTransform getWindowToScreenTransform() const;
+    const TQRectangle &getWindowRect() const { return m_window_rect; }
+    const TQRectangle &getViewRect() const { return m_view_rect; }
+    TQPoint windowToStackPoint(TQPoint point) const;
+    TQPoint stackToWindowPoint(TQPoint point) const;
+    // Draws the window area (window coordinates) through the view, with
+    // black bars where a full-screen mode leaves the window uncovered.
+    void renderView(TQGContext *context, const TQRectangle &window_area);
+    TQRectangle getPlatformWindowRect();
+    // The compositor settings, on the stack's tile cache; 0 without one.
+    bool hasTileCache() const { return m_tile_cache != nullptr; }
+    void setAcceleratedRendering(bool on);
+    void setCompositorType(int32_t type);
+    int32_t getCompositorType() const;
+    void setCompositorCacheLimit(uint32_t bytes);
+    uint32_t getCompositorCacheLimit() const;
+    void setCompositorTileSize(uint32_t size);
+    uint32_t getCompositorTileSize() const;
+
+    // ---- visual effects (stack-effects.cpp) ----
+    // Plays and empties the queue of effects on the window over the area
+    // (card coordinates), then marks the area for a normal redraw. A stack
+    // not shown, or without a snapshot, drops the queue. r_aborted tells
+    // whether a wait of the effect was interrupted.
+    void runVisualEffects(const TQRectangle &area, bool &r_aborted);
+
 private:
     struct WindowCallback
     {
@@ -567,6 +626,17 @@ private:
     TQGIntegerRectangle m_update_area{};
     void drawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle &area);
     TQGImage *m_effect_snapshot = nullptr;
+    TQRectangle m_requested_rect{};
+    TQRectangle m_window_rect{};
+    TQRectangle m_view_rect{};
+    TQGAffineTransform m_view_transform = {1, 0, 0, 1, 0, 0};
+    double m_device_scale = 1.0;
+    void updateTileCacheViewport();
+    // The device pixels of the window that show the stack: the whole window
+    // in full screen, else the card's part.
+    TQGIntegerRectangle getWindowDeviceArea() const;
+    // Blacks out what a full-screen mode leaves uncovered in the area.
+    void drawViewBars(TQWindowSurface *surface, const TQGIntegerRectangle &area);
 };
 
 // ---- engine stack state ----
@@ -596,3 +666,14 @@ void TQObjectHandleAssign(TQObjectHandle *&x_handle, TQObject *object);
 
 // The default stack, or null when there is none.
 TQStack *TQStackGetDefault();
+
+// Full-screen mode names: "" 1, "exactFit" 2, "letterbox" 3, "noBorder" 4,
+// "noScale" 5, "showAll" 6, matched caselessly.
+const char *TQStackGetFullscreenModeName(int32_t mode);
+[[nodiscard]] bool TQStackParseFullscreenMode(TQStringRef text, int32_t &r_mode);
+// Once the screen is unlocked, the default stack plays the queued effects
+// over its card (without one they are dropped); false when they were
+// interrupted.
+bool TQStackPlayPendingEffects();
+// Tile sizes are powers of two from 16 to 256.
+[[nodiscard]] bool TQStackIsValidTileSize(uint32_t size);

@@ -1153,3 +1153,18 @@ bool TQTileCacheSnapshot(TQTileCache *, const TQGIntegerRectangle &, uint32_t, u
 {
     return false;
 }
+
+int32_t TQTileCacheGetCompositorType(TQTileCache *cache)
+{
+    return cache->compositor_type;
+}
+
+uint32_t TQTileCacheGetCacheLimit(TQTileCache *cache)
+{
+    return cache->cache_limit;
+}
+
+uint32_t TQTileCacheGetTileSize(TQTileCache *cache)
+{
+    return cache->tile_size;
+}

@@ -85,3 +85,6 @@ void TQTileCacheScrollSprite(TQTileCache *cache, uint32_t id, int32_t dx, int32_
 // The software compositor keeps no snapshot operations: always false.
 [[nodiscard]] bool TQTileCacheSnapshot(TQTileCache *cache, const TQGIntegerRectangle &rect, uint32_t width,
                                        uint32_t height, TQGImageRef &r_image);
+int32_t TQTileCacheGetCompositorType(TQTileCache *cache);
+uint32_t TQTileCacheGetCacheLimit(TQTileCache *cache);
+uint32_t TQTileCacheGetTileSize(TQTileCache *cache);

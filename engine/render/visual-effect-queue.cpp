@@ -1,6 +1,7 @@
 #include "engine/render/visual-effect-queue.h"
 
 TQVisualEffect *g_visual_effects = nullptr;
+uint32_t g_effectrate = 2000;
 
 void TQVisualEffectsAppend(TQVisualEffect *effect)
 {

@@ -27,6 +27,10 @@ struct TQVisualEffect
     uint32_t destination;
 };
 
+// The effectRate setting: how long a very slow effect takes, in
+// milliseconds.
+extern uint32_t g_effectrate;
+
 // The engine's queue, in order of queueing.
 extern TQVisualEffect *g_visual_effects;
 

@@ -160,7 +160,8 @@ TEST_F(StackPropertiesTest, RefusalsRecordTheirCodes)
         {kPropShowBorder, "true", "361,0,0"},
         {kPropMainStack, "Nowhere", "565,0,0"},
         {308, "0", "802,0,0"},
-        {385, "Software", "746,0,0"},
+        {385, "opengl", "746,0,0"},
+        {385, "CoreGraphics", "746,0,0"},
         {387, "", "354,0,0"},
     };
     for (const RefusalCase &t_case : kCases)

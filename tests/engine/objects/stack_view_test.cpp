@@ -1,0 +1,348 @@
+// A stack's view: full-screen modes fitting the stack to a display, the
+// scale factor, reshaping by the platform, black bars and the compositor
+// settings.
+
+#include "card-fixture.h"
+
+#include "engine/objects/stack-platform.h"
+#include "engine/render/graphics-context.h"
+#include "engine/render/tile-cache.h"
+#include "foundation/memory.h"
+#include "graphics/context.h"
+
+#include <cmath>
+#include <memory>
+
+namespace
+{
+
+// One display of 1000 x 500.
+class OneDisplayDriver : public TQUIDriver
+{
+public:
+    bool getDisplayList(bool, TQDisplay *&r_displays, uindex_t &r_count) override
+    {
+        if (!TQMemoryAllocate(sizeof(TQDisplay), r_displays))
+            return false;
+        r_displays[0] = TQDisplay{0, TQRectangle{0, 0, 1000, 500}, TQRectangle{0, 0, 1000, 500}, 1};
+        r_count = 1;
+        return true;
+    }
+};
+
+struct Transform
+{
+    float a, d, tx, ty;
+};
+
+TEST(StackView, FullScreenModesFitA400By300StackTo1000By500)
+{
+    const struct
+    {
+        int32_t mode;
+        float width, height;
+        Transform expected;
+    } t_cases[] = {
+        {1, 400, 300, {1, 1, 0, 0}},
+        {2, 400, 300, {2.5f, 5.0f / 3, 0, 0}},
+        {3, 400, 300, {5.0f / 3, 5.0f / 3, 500 - 200 * 5.0f / 3, 0}},
+        {4, 400, 300, {2.5f, 2.5f, 0, -125}},
+        {5, 400, 300, {1, 1, 300, 100}},
+        {6, 400, 300, {5.0f / 3, 5.0f / 3, 500 - 200 * 5.0f / 3, 0}},
+        // Odd differences truncate the half.
+        {5, 401, 301, {1, 1, 299, 99}},
+        {0, 401, 301, {1, 1, 0, 0}},
+    };
+    for (const auto &t_case : t_cases)
+    {
+        TQGAffineTransform t_view = TQStack::computeViewTransform(t_case.mode, t_case.width, t_case.height, 1000, 500);
+        EXPECT_NEAR(t_view.a, t_case.expected.a, 1e-4) << t_case.mode;
+        EXPECT_NEAR(t_view.d, t_case.expected.d, 1e-4) << t_case.mode;
+        EXPECT_NEAR(t_view.tx, t_case.expected.tx, 1e-3) << t_case.mode;
+        EXPECT_NEAR(t_view.ty, t_case.expected.ty, 1e-3) << t_case.mode;
+        EXPECT_EQ(t_view.b, 0);
+        EXPECT_EQ(t_view.c, 0);
+    }
+    EXPECT_NEAR(500 - 200 * 5.0f / 3, 166.67f, 0.01f);
+}
+
+TEST(StackView, FullScreenModeNamesAndTileSizes)
+{
+    const struct
+    {
+        const char *name;
+        int32_t mode;
+    } t_cases[] = {{"", 1}, {"exactfit", 2}, {"LETTERBOX", 3}, {"noBorder", 4}, {"noscale", 5}, {"showAll", 6}};
+    for (const auto &t_case : t_cases)
+    {
+        int32_t t_mode = 0;
+        TQStringRef t_name = MakeString(t_case.name);
+        EXPECT_TRUE(TQStackParseFullscreenMode(t_name, t_mode)) << t_case.name;
+        TQValueRelease(t_name);
+        EXPECT_EQ(t_mode, t_case.mode);
+        EXPECT_STRCASEEQ(TQStackGetFullscreenModeName(t_case.mode), t_case.name);
+    }
+    int32_t t_mode = 0;
+    EXPECT_FALSE(TQStackParseFullscreenMode(TQSTR("stretch"), t_mode));
+    EXPECT_EQ(TQStackGetFullscreenModeName(7), nullptr);
+    for (uint32_t t_size : {16u, 32u, 64u, 128u, 256u})
+        EXPECT_TRUE(TQStackIsValidTileSize(t_size)) << t_size;
+    for (uint32_t t_size : {0u, 8u, 48u, 512u, 100u})
+        EXPECT_FALSE(TQStackIsValidTileSize(t_size)) << t_size;
+}
+
+class StackViewFixture : public CardFixture
+{
+protected:
+    void SetUp() override
+    {
+        CardFixture::SetUp();
+        driver = std::make_unique<OneDisplayDriver>();
+        g_ui_driver = driver.get();
+        g_ui_driver->clearDisplays();
+    }
+    void TearDown() override
+    {
+        g_ui_driver->clearDisplays();
+        g_ui_driver = nullptr;
+        CardFixture::TearDown();
+    }
+
+    std::unique_ptr<OneDisplayDriver> driver;
+};
+
+TEST_F(StackViewFixture, LetterboxShowsTheStackCentredAndKeepsItsRectangle)
+{
+    stack->setRect(TQRectangleMake(100, 100, 400, 300));
+    stack->setStackFlag(true, kTQStackFlag2Fullscreen);
+    stack->setFullscreenMode(3);
+
+    EXPECT_EQ(stack->getRect().width, 400);
+    EXPECT_EQ(stack->getRect().height, 300);
+    TQRectangle t_window = stack->getWindowRect();
+    EXPECT_EQ(t_window.x, 0);
+    EXPECT_EQ(t_window.width, 1000);
+    EXPECT_EQ(t_window.height, 500);
+    // The bars fall outside the view.
+    TQRectangle t_view = stack->getViewRect();
+    EXPECT_EQ(t_view.x, 0);
+    EXPECT_EQ(t_view.width, 400);
+    EXPECT_EQ(t_view.height, 300);
+    TQPoint t_corner = stack->stackToWindowPoint(TQPoint{0, 0});
+    EXPECT_EQ(t_corner.x, 166);
+    EXPECT_EQ(t_corner.y, 0);
+    TQPoint t_centre = stack->windowToStackPoint(TQPoint{501, 251});
+    EXPECT_EQ(t_centre.x, 200);
+    EXPECT_EQ(t_centre.y, 150);
+    // The card maps through the same view as the stack.
+    TQPoint t_card = stack->cardPointToWindowPoint(TQPoint{399, 299});
+    EXPECT_EQ(t_card.x, 831);
+    EXPECT_EQ(t_card.y, 498);
+
+    // showAll: the card covers the whole window.
+    stack->setFullscreenMode(6);
+    // Its integer bound, which float rounding may widen by a pixel.
+    EXPECT_NEAR(stack->getViewRect().x, -100, 1);
+    EXPECT_NEAR(stack->getViewRect().width, 600, 2);
+    EXPECT_EQ(stack->getCardRect().width, 600);
+
+    // Out of full screen the window is the stack again.
+    stack->setStackFlag(false, kTQStackFlag2Fullscreen);
+    stack->setFullscreenMode(3);
+    EXPECT_EQ(stack->getWindowRect().x, 100);
+    EXPECT_EQ(stack->getWindowRect().width, 400);
+    EXPECT_EQ(stack->getCardRect().width, 400);
+    EXPECT_EQ(stack->stackToWindowPoint(TQPoint{10, 10}).x, 10);
+}
+
+TEST_F(StackViewFixture, TheScaleFactorScalesTheWindowButNotTheStack)
+{
+    stack->setRect(TQRectangleMake(100, 100, 400, 300));
+    stack->setScaleFactor(1.5);
+    TQRectangle t_window = stack->getWindowRect();
+    EXPECT_EQ(t_window.x, 150);
+    EXPECT_EQ(t_window.y, 150);
+    EXPECT_EQ(t_window.width, 600);
+    EXPECT_EQ(t_window.height, 450);
+    TQRectangle t_rect = stack->getRect();
+    EXPECT_EQ(t_rect.x, 100);
+    EXPECT_EQ(t_rect.width, 400);
+    EXPECT_EQ(t_rect.height, 300);
+    EXPECT_FLOAT_EQ(stack->getViewTransform().a, 1.5f);
+    EXPECT_EQ(stack->cardPointToWindowPoint(TQPoint{100, 100}).x, 150);
+    EXPECT_EQ(stack->getCardRect().width, 400);
+
+    // A stack read from a file keeps its rectangle.
+    TQStack *t_read = NewStack("Read");
+    t_read->TQObject::setRect(TQRectangleMake(10, 20, 300, 200));
+    t_read->setScaleFactor(2);
+    EXPECT_EQ(t_read->getRect().x, 10);
+    EXPECT_EQ(t_read->getRect().width, 300);
+    EXPECT_EQ(t_read->getWindowRect().width, 600);
+
+    // A copy sees the stack through the same view.
+    {
+        TQStack t_copy(*stack);
+        EXPECT_FLOAT_EQ(t_copy.getViewTransform().a, 1.5f);
+        EXPECT_EQ(t_copy.getWindowRect().width, 600);
+        EXPECT_FALSE(t_copy.hasTileCache());
+    }
+
+    // The same factor again changes nothing.
+    TQGAffineTransform t_before = stack->getViewTransform();
+    stack->setScaleFactor(1.5);
+    EXPECT_EQ(stack->getViewTransform().a, t_before.a);
+    EXPECT_EQ(stack->getWindowRect().width, 600);
+}
+
+// The platform moved or resized the window.
+TQRectangle s_platform_window{};
+TQRectangle GetWindowRect(TQStack *)
+{
+    return s_platform_window;
+}
+
+TEST_F(StackViewFixture, AReshapedWindowGivesTheStackItsRectangle)
+{
+    TQStackPlatformSeam t_seam{};
+    t_seam.get_window_rect = GetWindowRect;
+    TQStackSetPlatformSeam(&t_seam);
+    TQCard *t_card = NewCard(stack, "card");
+    stack->setRect(TQRectangleMake(100, 100, 400, 300));
+    stack->setScaleFactor(2);
+
+    // Moved only: the size stays.
+    s_platform_window = TQRectangleMake(300, 220, 800, 600);
+    stack->windowReshaped(false);
+    EXPECT_EQ(stack->getRect().x, 150);
+    EXPECT_EQ(stack->getRect().y, 110);
+    EXPECT_EQ(stack->getRect().width, 400);
+    EXPECT_EQ(stack->getRequestedRect().x, 150);
+
+    // Resized: the new size through the view, and the card takes it.
+    s_platform_window = TQRectangleMake(300, 220, 1000, 500);
+    stack->windowReshaped(false);
+    EXPECT_EQ(stack->getRect().width, 500);
+    EXPECT_EQ(stack->getRect().height, 250);
+    EXPECT_EQ(stack->getViewRect().width, 500);
+    EXPECT_EQ(t_card->getRect().width, 500);
+    EXPECT_EQ(t_card->getRect().height, 250);
+    TQStackSetPlatformSeam(nullptr);
+}
+
+// Fills its rectangle with one colour.
+class Fill : public TQControl
+{
+public:
+    int32_t getType() const override { return kTQObjectTypeButton; }
+    const char *getTypeName() const override { return "button"; }
+    void draw(TQDrawContext *context, TQRectangle, bool, bool) override
+    {
+        context->setForeground(TQColor{0xffff, 0, 0});
+        context->fillRect(getRect(), false);
+    }
+};
+
+TEST_F(StackViewFixture, LetterboxBarsAreBlackAndTheCardIsNotDrawnThere)
+{
+    TQCard *t_card = NewCard(stack, "card");
+    Fill *t_fill = Place(new Fill, t_card, "fill");
+    t_fill->setFlag(true, kTQObjectFlagVisible);
+    stack->setRect(TQRectangleMake(0, 0, 400, 300));
+    // Wider than the stack: a card drawing beyond it would show in the bars.
+    t_fill->setRect(TQRectangleMake(-200, 0, 800, 300));
+    stack->setStackFlag(true, kTQStackFlag2Fullscreen);
+    stack->setFullscreenMode(3);
+
+    PixelSurface t_window(1000, 500);
+    std::fill(t_window.pixels.begin(), t_window.pixels.end(), 0xff00ff00u);
+    TQGContext *t_context = nullptr;
+    ASSERT_TRUE(TQGContextCreateWithPixels(1000, 500, 4000, t_window.pixels.data(), true, t_context));
+    stack->renderView(t_context, TQRectangleMake(0, 0, 1000, 500));
+    TQGContextRelease(t_context);
+
+    auto t_pixel = [&](int x, int y) { return t_window.pixels[size_t(y) * 1000 + size_t(x)] & 0xffffffu; };
+    for (int t_x : {0, 100, 160, 840, 999})
+        EXPECT_EQ(t_pixel(t_x, 250), 0u) << t_x;
+    for (int t_x : {170, 500, 830})
+        EXPECT_EQ(t_pixel(t_x, 250), 0xff0000u) << t_x;
+
+    // Out of full screen nothing is painted black.
+    stack->setStackFlag(false, kTQStackFlag2Fullscreen);
+    stack->setFullscreenMode(3);
+    std::fill(t_window.pixels.begin(), t_window.pixels.end(), 0xff00ff00u);
+    ASSERT_TRUE(TQGContextCreateWithPixels(1000, 500, 4000, t_window.pixels.data(), true, t_context));
+    stack->renderView(t_context, TQRectangleMake(0, 0, 1000, 500));
+    TQGContextRelease(t_context);
+    EXPECT_EQ(t_pixel(100, 100), 0xff0000u);
+    EXPECT_NE(t_pixel(700, 100), 0u);
+}
+
+TEST_F(StackViewFixture, CompositorSettingsLiveOnTheTileCache)
+{
+    EXPECT_FALSE(stack->hasTileCache());
+    EXPECT_EQ(stack->getCompositorType(), 0);
+    // Without a cache the sizes wait for nothing.
+    stack->setCompositorTileSize(64);
+    stack->setCompositorCacheLimit(1000);
+    EXPECT_EQ(stack->getCompositorTileSize(), 0u);
+
+    stack->setAcceleratedRendering(true);
+    EXPECT_TRUE(stack->hasTileCache());
+    EXPECT_EQ(stack->getCompositorType(), kTQTileCacheCompositorSoftware);
+    EXPECT_EQ(stack->getCompositorCacheLimit(), 33554432u);
+    EXPECT_EQ(stack->getCompositorTileSize(), 32u);
+    stack->setCompositorTileSize(64);
+    stack->setCompositorTileSize(48);
+    EXPECT_EQ(stack->getCompositorTileSize(), 64u);
+    stack->setCompositorCacheLimit(1 << 20);
+    EXPECT_EQ(stack->getCompositorCacheLimit(), 1u << 20);
+    // On again keeps the cache as it is.
+    stack->setAcceleratedRendering(true);
+    EXPECT_EQ(stack->getCompositorTileSize(), 64u);
+
+    stack->setCompositorType(0);
+    EXPECT_FALSE(stack->hasTileCache());
+    stack->setCompositorType(kTQTileCacheCompositorSoftware);
+    EXPECT_EQ(stack->getCompositorCacheLimit(), 4194304u);
+    EXPECT_EQ(stack->getCompositorTileSize(), 32u);
+    stack->setAcceleratedRendering(false);
+    EXPECT_FALSE(stack->hasTileCache());
+    EXPECT_EQ(stack->getCompositorCacheLimit(), 0u);
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(StackViewFixture, TheWindowOfALetterboxedStackHasBlackBars)
+{
+    TQCard *t_card = NewCard(stack, "card");
+    Fill *t_fill = Place(new Fill, t_card, "fill");
+    t_fill->setFlag(true, kTQObjectFlagVisible);
+    t_fill->setRect(TQRectangleMake(-200, 0, 800, 300));
+    stack->setRect(TQRectangleMake(0, 0, 400, 300));
+    stack->setFlag(true, kTQObjectFlagVisible);
+    stack->setStackFlag(true, kTQStackFlag2Fullscreen);
+    stack->setFullscreenMode(3);
+    ASSERT_TRUE(stack->openHeadless());
+    // Through the tile cache and, without one, drawn directly.
+    for (bool t_cache : {true, false})
+    {
+        PixelSurface t_window(1000, 500);
+        std::fill(t_window.pixels.begin(), t_window.pixels.end(), 0xff00ff00u);
+        stack->setWindowSurface(&t_window);
+        if (!t_cache)
+            stack->setAcceleratedRendering(false);
+        stack->update();
+        auto t_pixel = [&](int x, int y) { return t_window.pixels[size_t(y) * 1000 + size_t(x)] & 0xffffffu; };
+        for (int t_x : {0, 100, 160, 840, 999})
+            EXPECT_EQ(t_pixel(t_x, 250), 0u) << t_x << " " << t_cache;
+        for (int t_x : {170, 500, 830})
+            EXPECT_EQ(t_pixel(t_x, 250), 0xff0000u) << t_x << " " << t_cache;
+        stack->setWindowSurface(nullptr);
+    }
+}
+
+}  // namespace
