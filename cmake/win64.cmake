@@ -1,11 +1,14 @@
 # The Windows x64 configuration, after the libraries that build for Windows.
-# What is not ported yet stays out: the engine's floors, the virtual machine
-# and the program.
+# What is not ported yet stays out: the engine's floors and the program.
 
 # The Windows system libraries the foundation's system layer calls. Cairo's
 # win32 font code checks its copies (-lssp) and draws through GDI.
 target_link_libraries(foundation PUBLIC advapi32 shell32 ole32 oleaut32 ws2_32)
 target_link_libraries(graphics PUBLIC ssp msimg32 gdi32 user32)
+
+# The virtual machine with the built-in modules' byte code.
+runvane_add_library(script_vm DIRS script-vm DEPS foundation)
+include(cmake/builtin-modules.cmake)
 
 # The Windows layer's pieces that need no engine yet.
 runvane_add_library(platform_windows DIRS platform/windows

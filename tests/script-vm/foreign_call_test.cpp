@@ -158,7 +158,7 @@ TEST_F(ForeignCallTest, EachIntegerWidthAndDoubles)
     for (const Case &t_case : kCases)
         t_declarations.push_back({t_case.function, {{kIn, t_case.type, "v"}}, t_case.type, Fixture(t_case.function)});
     t_declarations.push_back({"fx_scale", {{kIn, kDouble, "v"}, {kIn, kDouble, "f"}}, kDouble, Fixture("fx_scale")});
-    t_declarations.push_back({"pow", {{kIn, kDouble, "x"}, {kIn, kDouble, "y"}}, kDouble, "libm.so.6>pow"});
+    t_declarations.push_back({"pow", {{kIn, kDouble, "x"}, {kIn, kDouble, "y"}}, kDouble, VMTEST_MATH_LIBRARY ">pow"});
     Make("test.widths", t_declarations);
 
     for (const Case &t_case : kCases)

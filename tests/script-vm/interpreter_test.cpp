@@ -369,7 +369,7 @@ TEST_F(InterpreterTest, InstructionsAndBranches)
          {}, nullptr, "unknown language"},
         {"a numeric binding in a module without a native table names a C function",
          [](ModuleBuilder &b, const Types &t) {
-             uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), "libm.so.6>0", "native");
+             uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), VMTEST_MATH_LIBRARY ">0", "native");
              Runner(b, {}, t.any, Code().Op(kTQScriptOpcodeInvoke, {f, 0}).Op(kTQScriptOpcodeReturn, {0}));
          },
          {}, nullptr, "Unable to bind foreign handler test.case.native"},
@@ -386,7 +386,7 @@ TEST_F(InterpreterTest, InstructionsAndBranches)
          {CBool(0)}, TQValueRetain(kTQFalse)},
         {"a fetch of a foreign handler that cannot bind is nothing",
          [](ModuleBuilder &b, const Types &t) {
-             uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), "libm.so.6>no_such_function", "native");
+             uint32_t f = b.ForeignHandler(b.HandlerType({}, t.any, true), VMTEST_MATH_LIBRARY ">no_such_function", "native");
              Runner(b, {}, t.nothing, Code().Op(kTQScriptOpcodeFetch, {0, f}).Op(kTQScriptOpcodeReturn, {0}));
          },
          {}, TQValueRetain(kTQNull)},

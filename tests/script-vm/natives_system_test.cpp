@@ -12,8 +12,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace
 {
@@ -33,6 +33,21 @@ bool Deny()
     return false;
 }
 
+// The C library's time zone, set for this process; null removes it.
+void SetZone(const char *zone)
+{
+#if defined(_WIN32)
+    _putenv_s("TZ", zone != nullptr ? zone : "");
+    _tzset();
+#else
+    if (zone != nullptr)
+        setenv("TZ", zone, 1);
+    else
+        unsetenv("TZ");
+    tzset();
+#endif
+}
+
 class SystemNatives : public ::testing::Test
 {
 protected:
@@ -48,19 +63,14 @@ TEST_F(SystemNatives, DatesHaveSevenFields)
     std::string t_zone = getenv("TZ") != nullptr ? getenv("TZ") : "";
     bool t_had_zone = getenv("TZ") != nullptr;
     // One hour east of UTC, without daylight saving.
-    setenv("TZ", "XXX-1", 1);
-    tzset();
+    SetZone("XXX-1");
     TQProperListRef t_local = nullptr;
     TQDateExecGetLocalDate(&t_local);
     ASSERT_NE(t_local, nullptr);
     EXPECT_EQ(TQProperListGetLength(t_local), 7u);
     EXPECT_EQ(Field(t_local, 6), -3600);
     TQValueRelease(t_local);
-    if (t_had_zone)
-        setenv("TZ", t_zone.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
+    SetZone(t_had_zone ? t_zone.c_str() : nullptr);
 
     TQProperListRef t_universal = nullptr;
     TQDateExecGetUniversalDate(&t_universal);
@@ -77,9 +87,12 @@ TEST_F(SystemNatives, DatesHaveSevenFields)
 
 TEST_F(SystemNatives, FilesObeySecureMode)
 {
-    char t_folder[] = "/tmp/file-natives-XXXXXX";
-    ASSERT_NE(mkdtemp(t_folder), nullptr);
-    std::string t_path = std::string(t_folder) + "/f";
+    std::error_code t_error;
+    std::filesystem::path t_folder = std::filesystem::temp_directory_path(t_error) /
+                                     ("file-natives-" + std::to_string(std::time(nullptr)) + "-" +
+                                      std::to_string(reinterpret_cast<uintptr_t>(&t_error)));
+    ASSERT_TRUE(std::filesystem::create_directory(t_folder, t_error)) << t_folder;
+    std::string t_path = (t_folder / "f").generic_string();
     TQStringRef t_file = nullptr;
     ASSERT_TRUE(TQStringCreateWithCString(t_path.c_str(), t_file));
     TQDataRef t_bytes = nullptr;
@@ -88,7 +101,7 @@ TEST_F(SystemNatives, FilesObeySecureMode)
     TQScriptSetDiskAccessCheck(Deny);
     TQFileExecSetContents(t_bytes, t_file);
     EXPECT_EQ(Reason(), "disk access is not allowed in secure mode");
-    EXPECT_NE(access(t_path.c_str(), F_OK), 0);
+    EXPECT_FALSE(std::filesystem::exists(t_path));
     TQDataRef t_read = nullptr;
     TQFileExecGetContents(t_file, &t_read);
     EXPECT_EQ(Reason(), "disk access is not allowed in secure mode");
@@ -102,14 +115,14 @@ TEST_F(SystemNatives, FilesObeySecureMode)
     EXPECT_TRUE(TQDataIsEqualTo(t_read, t_bytes));
     TQValueRelease(t_read);
     TQFileExecDeleteFile(t_file);
-    EXPECT_NE(access(t_path.c_str(), F_OK), 0);
+    EXPECT_FALSE(std::filesystem::exists(t_path));
     TQFileExecGetContents(t_file, &t_read);
     EXPECT_TRUE(TQErrorIsPending());
     TQErrorReset();
 
     TQValueRelease(t_bytes);
     TQValueRelease(t_file);
-    rmdir(t_folder);
+    std::filesystem::remove(t_folder, t_error);
 }
 
 TEST_F(SystemNatives, StreamsAndTheSystem)
@@ -133,7 +146,11 @@ TEST_F(SystemNatives, StreamsAndTheSystem)
 
     TQStringRef t_system = nullptr;
     TQSystemExecGetOperatingSystem(&t_system);
+#if defined(_WIN32)
+    EXPECT_EQ(vmtest::Text(t_system), "windows");
+#else
     EXPECT_EQ(vmtest::Text(t_system), "linux");
+#endif
     TQValueRelease(t_system);
 }
 

@@ -66,10 +66,14 @@ void StartAndStop()
     TQScriptSetLoadLibraryCallback([](TQScriptModuleRef, TQStringRef, TQSLibraryRef &) { return false; });
     if (TQScriptGetOwnLibrary() != nullptr || !TQScriptInitialize())
         exit(2);
-    // Lookups in the program's own library see what the program sees.
-    if (TQScriptGetLoadLibraryCallback() != nullptr || TQScriptGetOwnLibrary() == nullptr ||
-        TQSLibraryLookupSymbol(TQScriptGetOwnLibrary(), TQSTR("malloc")) == nullptr)
+    if (TQScriptGetLoadLibraryCallback() != nullptr || TQScriptGetOwnLibrary() == nullptr)
         exit(7);
+#if !defined(_WIN32)
+    // Lookups in the program's own library see what the program sees; a
+    // Windows program exports nothing of its C library.
+    if (TQSLibraryLookupSymbol(TQScriptGetOwnLibrary(), TQSTR("malloc")) == nullptr)
+        exit(7);
+#endif
     // Modules that cannot be made usable stay so; the others are.
     if (!IsUsable("test.base") || !IsUsable("test.user") || IsUsable("test.lost") || IsUsable("test.failing"))
         exit(3);

@@ -14,6 +14,13 @@
 #include <string>
 #include <vector>
 
+// A system library with the C library's pow, by the name this system loads it by.
+#if defined(_WIN32)
+#define VMTEST_MATH_LIBRARY "msvcrt.dll"
+#else
+#define VMTEST_MATH_LIBRARY "libm.so.6"
+#endif
+
 namespace vmtest
 {
 
