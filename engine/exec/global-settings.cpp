@@ -59,7 +59,6 @@ bool g_longwindowtitles;
 bool g_lowresolutiontimers;
 bool g_screenvcsharedmemory;
 bool g_multiple;
-TQObjectHandle *g_menubar = nullptr;
 TQObjectHandle *g_menubutton = nullptr;
 TQColor g_accentcolor;
 TQStringRef g_accentcolorname = nullptr;

@@ -508,6 +508,7 @@ TQStack::~TQStack()
         close();
     g_open_stacks.remove(this);
     g_stacks_to_destroy.remove(this);
+    g_open_stacks.removeAcceleratorsOfStack(this);
     while (m_substacks != nullptr)
     {
         TQStack *t_substack = m_substacks;
