@@ -153,9 +153,12 @@ bool HasOpenStacks()
 
 void StackEnter(TQStack *stack)
 {
-    // The window cursor comes with windows.
-    if (stack->isActive() && stack->getCurrentCard() != nullptr)
-        (void)TQObjectSendMessage(stack->getCurrentCard(), kTQMouseEnterName, nullptr, true, false, false);
+    stack->resetCursorAndEnter();
+}
+
+void StackResetCursor(TQStack *stack, bool force)
+{
+    stack->resetCursor(force);
 }
 
 void StackMouseLeave(TQStack *stack)
@@ -233,6 +236,7 @@ void InstallSeams()
 
     s_state_seam = s_previous_state_seam;
     s_state_seam.default_stack = TQStackGetDefault;
+    s_state_seam.reset_cursor = StackResetCursor;
     s_state_seam.object_type_script_word = ScriptWord;
     TQScriptStateSetSeam(&s_state_seam);
 }
