@@ -31,7 +31,6 @@ uint32_t g_eraser;
 uint32_t g_brushpattern;
 uint32_t g_penpattern;
 uint32_t g_stackfileversion;
-uint32_t g_tooltipdelay;
 uint32_t g_effectrate;
 uint32_t g_typingrate;
 uint32_t g_repeatdelay;
