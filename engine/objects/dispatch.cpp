@@ -971,7 +971,12 @@ bool TQDispatch::windowKeyDown(TQWindowId window, TQStringRef text, uint32_t key
     TQStack *t_stack = findStackOfWindow(window);
     if (t_stack != nullptr && t_stack->keyDown(text, key))
         return true;
-    // Mnemonics of buttons come with button activation.
+    if (AcceleratorDown())
+    {
+        TQButton *t_button = g_open_stacks.findMnemonic(key);
+        if (t_button != nullptr && TQStackListActivateButton(t_button, key))
+            return true;
+    }
     return false;
 }
 

@@ -605,6 +605,7 @@ void TQStack::setExternals(TQStringRef text)
 void TQStack::setLabel(TQStringRef label)
 {
     AssignString(m_label, label);
+    invalidateTitle();
 }
 
 bool TQStack::setStackFlag(bool on, uint32_t bits)

@@ -315,6 +315,24 @@ TEST_F(AcceleratorTest, MnemonicsFoldInTheStackAndTheFrontStackWinsEngineWide)
     EXPECT_EQ(g_open_stacks.findMnemonic('m'), nullptr);
 }
 
+TEST_F(AcceleratorTest, AKeyWithTheAcceleratorModifierActivatesTheFrontMnemonic)
+{
+    OpenInWindow();
+    TQButton *t_button = NewButton(card, "b");
+    ASSERT_TRUE(g_open_stacks.addMnemonic(t_button, 'm'));
+    const TQWindowId kNoSuchWindow = 0x5151;
+    g_modifier_state = kControl;
+    log.clear();
+    EXPECT_TRUE(root->windowKeyDown(kNoSuchWindow, TQSTR("m"), 'm'));
+    EXPECT_TRUE(Fired("b")) << log;
+    // Without the modifier the key stays unhandled.
+    g_modifier_state = 0;
+    log.clear();
+    EXPECT_FALSE(root->windowKeyDown(kNoSuchWindow, TQSTR("m"), 'm'));
+    EXPECT_FALSE(Fired("b"));
+    g_open_stacks.removeMnemonic(t_button);
+}
+
 TEST_F(AcceleratorTest, OpenButtonsRegisterTheCharacterOfTheirMnemonic)
 {
     TQButton *t_button = NewButton(card, "b");
