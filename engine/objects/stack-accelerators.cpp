@@ -57,14 +57,24 @@ bool TQStackMnemonics::add(TQObject *object, uint32_t key)
     return m_table.append(TQMnemonicEntry{TQKeysymFoldCase(key), object});
 }
 
-void TQStackMnemonics::remove(TQObject *object)
+namespace
 {
-    for (uint16_t i = 0; i < m_table.getCount(); i++)
-        if (m_table.at(i).object == object)
+
+void RemoveFirstMnemonicOf(TQKeyTable<TQMnemonicEntry> &x_table, const TQObject *object)
+{
+    for (uint16_t i = 0; i < x_table.getCount(); i++)
+        if (x_table.at(i).object == object)
         {
-            m_table.removeAt(i);
+            x_table.removeAt(i);
             return;
         }
+}
+
+}  // namespace
+
+void TQStackMnemonics::remove(TQObject *object)
+{
+    RemoveFirstMnemonicOf(m_table, object);
 }
 
 TQObject *TQStackMnemonics::find(uint32_t key) const
@@ -134,7 +144,6 @@ bool TQStackListActivateButton(TQButton *button, uint32_t key)
         return true;
     if (IsMenuButton(button))
         return false;
-    TQObjectHandle *t_handle = button->getHandle() != nullptr ? button->getHandle()->retain() : nullptr;
     if ((button->getFlags() & kTQButtonFlagAutoHilite) != 0)
     {
         TQStack *t_stack = button->getStackObject();
@@ -153,10 +162,8 @@ bool TQStackListActivateButton(TQButton *button, uint32_t key)
     button->setState(true, kTQButtonStateVisited);
     button->redrawIfOpenControl();
     (void)TQObjectSendMessageWithString(button, kTQMouseUpName, TQSTR("1"));
-    if (g_dispatch != nullptr && (t_handle == nullptr || t_handle->isValid()))
+    if (g_dispatch != nullptr)
         g_dispatch->closeActivePopup();
-    if (t_handle != nullptr)
-        t_handle->release();
     return true;
 }
 
@@ -214,12 +221,7 @@ bool TQStackList::addMnemonic(TQButton *button, uint32_t key)
 
 void TQStackList::removeMnemonic(TQButton *button)
 {
-    for (uint16_t i = 0; i < m_mnemonics.getCount(); i++)
-        if (m_mnemonics.at(i).object == button)
-        {
-            m_mnemonics.removeAt(i);
-            return;
-        }
+    RemoveFirstMnemonicOf(m_mnemonics, button);
 }
 
 TQButton *TQStackList::findMnemonic(uint32_t key) const

@@ -88,6 +88,12 @@ TQTooltip::~TQTooltip()
     if (m_font != nullptr)
         TQFontRelease(m_font);
     TQValueRelease(m_text);
+    TQObjectHandleAssign(m_target, nullptr);
+}
+
+TQObject *TQTooltip::getTarget() const
+{
+    return m_target != nullptr && m_target->isValid() ? m_target->get() : nullptr;
 }
 
 uint32_t TQTooltip::getThemeClass() const
@@ -153,7 +159,7 @@ void TQTooltip::showAt(int16_t x, int16_t y, TQObject *target)
     cancelTimers();
     m_x = x;
     m_y = y;
-    m_target = target;
+    TQObjectHandleAssign(m_target, target);
     if (TQStringIsEmpty(m_text))
         return;
     if (getOpenCount() > 0)
@@ -188,19 +194,20 @@ void TQTooltip::reset()
 
 void TQTooltip::forgetTarget(TQObject *object)
 {
-    if (m_target == object)
-        m_target = nullptr;
+    if (object != nullptr && getTarget() == object)
+        TQObjectHandleAssign(m_target, nullptr);
 }
 
 void TQTooltip::show()
 {
-    if (TQStringIsEmpty(m_text) || m_target == nullptr)
+    TQObject *t_target = getTarget();
+    if (TQStringIsEmpty(m_text) || t_target == nullptr)
         return;
-    TQRectangle t_rect = m_target->getRect();
+    TQRectangle t_rect = t_target->getRect();
     if (m_x < t_rect.x || m_y < t_rect.y || m_x >= t_rect.x + int32_t(t_rect.width) ||
         m_y >= t_rect.y + int32_t(t_rect.height))
         return;
-    TQStack *t_stack = m_target->getStackObject();
+    TQStack *t_stack = t_target->getStackObject();
     if (t_stack == nullptr ||
         (t_stack->getWindowMode() != 4 && (t_stack->getState() & kTQStackStateHasFocus) == 0))
         return;

@@ -36,7 +36,7 @@ public:
     void show();
 
     TQStringRef getText() const { return m_text; }
-    TQObject *getTarget() const { return m_target; }
+    TQObject *getTarget() const;
     bool isShowing() const { return (getState() & kTQTooltipStateShowing) != 0; }
 
     static constexpr uint32_t kTQTooltipStateShowing = 0x8000;
@@ -48,7 +48,8 @@ private:
     TQStringRef m_text;
     int16_t m_x = 0;
     int16_t m_y = 0;
-    TQObject *m_target = nullptr;
+    // Held weakly: a target that goes away is gone here too.
+    TQObjectHandle *m_target = nullptr;
     TQFontRef m_font = nullptr;
 };
 

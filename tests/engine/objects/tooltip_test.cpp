@@ -144,6 +144,15 @@ TEST_F(TooltipTest, OpensOnlyForAPointInsideAFocusedOrPaletteTarget)
     tooltip->forgetTarget(target);
     Advance(1);
     EXPECT_FALSE(Open());
+    HiliteControl *t_gone = Place(new HiliteControl, card, "gone");
+    t_gone->setRect(TQRectangleMake(0, 0, 100, 50));
+    tooltip->showAt(10, 10, t_gone);
+    card->removeObject(t_gone, true);
+    stack->removeControl(t_gone);
+    delete t_gone;
+    Advance(1);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(tooltip->getTarget(), nullptr);
 }
 
 TEST_F(TooltipTest, NewTextReshowsAtOnceAndTheSameTextChangesNothing)
