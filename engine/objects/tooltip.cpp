@@ -283,6 +283,13 @@ bool TQTooltipCreate()
     return true;
 }
 
+void TQTooltipTargetTextChanged(TQObject *control, TQStringRef text)
+{
+    TQTooltip *t_tooltip = TQTooltipGet();
+    if (t_tooltip != nullptr && t_tooltip->isShowing() && t_tooltip->getTarget() == control)
+        t_tooltip->setText(text);
+}
+
 void TQTooltipDestroy()
 {
     TQTooltip *t_tooltip = TQTooltipGet();

@@ -73,6 +73,9 @@ TQTooltip *TQTooltipGet();
 // stacks; false when it could not be made.
 [[nodiscard]] bool TQTooltipCreate();
 void TQTooltipDestroy();
+// A control's tooltip changed: the tooltip showing for it shows the new
+// text at once.
+void TQTooltipTargetTextChanged(TQObject *control, TQStringRef text);
 
 // Engine settings of tooltips, in milliseconds.
 extern uint32_t g_tooltipdelay;

@@ -8,6 +8,8 @@
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/ui-driver.h"
 
+#include <vector>
+
 namespace
 {
 
@@ -36,6 +38,8 @@ protected:
     void TearDown() override
     {
         TQTooltipDestroy();
+        for (TQStringRef t_text : kept)
+            TQValueRelease(t_text);
         TQStackSetPlatformSeam(nullptr);
         g_ui_driver = nullptr;
         TQEngineSetClock(nullptr);
@@ -57,9 +61,16 @@ protected:
         tooltip->setText(t_text);
         TQValueRelease(t_text);
     }
+    // A string the fixture releases at tear-down.
+    TQStringRef MakeStringKept(const char *text)
+    {
+        kept.push_back(MakeString(text));
+        return kept.back();
+    }
     bool Open() const { return tooltip->getOpenCount() > 0 && tooltip->isShowing(); }
 
     TQUIDriver driver;
+    std::vector<TQStringRef> kept;
     TQCard *card = nullptr;
     HiliteControl *target = nullptr;
     TQTooltip *tooltip = nullptr;
@@ -170,6 +181,14 @@ TEST_F(TooltipTest, NewTextReshowsAtOnceAndTheSameTextChangesNothing)
     SetText("drei\nZeilen\nHinweis");
     EXPECT_TRUE(Open());
     EXPECT_GT(tooltip->getRect().height, t_height);
+
+    // The target's own tooltip changing shows at once; another control's
+    // does not.
+    TQTooltipTargetTextChanged(card, MakeStringKept("fremd"));
+    EXPECT_EQ(NativeText(tooltip->getText()), "drei\nZeilen\nHinweis");
+    TQTooltipTargetTextChanged(target, MakeStringKept("neu"));
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(NativeText(tooltip->getText()), "neu");
 
     // An empty text hides it, and nothing is left pending.
     SetText("");
