@@ -12,6 +12,7 @@
 #include "engine/objects/scrollbar.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/tooltip.h"
 #include "engine/render/font.h"
 #include "engine/render/pixel-scale.h"
 #include "engine/render/theme.h"
@@ -503,6 +504,8 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     g_template_stack = new (std::nothrow) TQStack;
     if (g_template_stack == nullptr)
         return false;
+    if (!TQTooltipCreate())
+        return false;
 
     if (g_no_ui)
         g_ui_driver = new (std::nothrow) TQUIDriver;
@@ -557,6 +560,7 @@ int32_t TQEngineClose()
     TQFileTablesFinalize();
     TQSocketTableCloseAll();
 
+    TQTooltipDestroy();
     delete g_template_stack;
     g_template_stack = nullptr;
     if (g_dispatch != nullptr)

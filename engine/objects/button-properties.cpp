@@ -402,7 +402,9 @@ void GetMnemonic(TQExecContext &, const TQPropertyTarget &target, void *r_native
 
 void SetMnemonic(TQExecContext &, const TQPropertyTarget &target, const void *native)
 {
+    ButtonOf(target)->unregisterMnemonic();
     ButtonOf(target)->setMnemonic(uint8_t(*static_cast<const uint16_t *>(native)));
+    ButtonOf(target)->registerMnemonic();
     ButtonOf(target)->redrawIfOpenControl();
 }
 
@@ -445,6 +447,7 @@ void SetAcceleratorKey(TQExecContext &, const TQPropertyTarget &target, const vo
         }
     }
     ButtonOf(target)->setAcceleratorKey(t_key);
+    ButtonOf(target)->registerAccelerator();
 }
 
 void GetAcceleratorModifiers(TQExecContext &, const TQPropertyTarget &target, void *r_native)
@@ -461,6 +464,7 @@ void SetAcceleratorModifiers(TQExecContext &, const TQPropertyTarget &target, co
     if ((t_bits & 0x20) != 0)
         t_bits |= 0x4;
     ButtonOf(target)->setAcceleratorModifiers(uint8_t(t_bits & 0x7));
+    ButtonOf(target)->registerAccelerator();
 }
 
 // ---- formatted size ----

@@ -124,6 +124,7 @@ TQButton::~TQButton()
 {
     while (getOpenCount() != 0)
         close();
+    forgetKeys(true);
     freeIconRecord();
     TQCardDataFreeRing(m_card_hilites);
     TQValueRelease(m_label);
@@ -147,6 +148,11 @@ void TQButton::open()
     TQControl::open();
     if (getOpenCount() == 1)
         refreshHiliteState();
+    if (getOpenCount() == 1)
+    {
+        registerAccelerator();
+        registerMnemonic();
+    }
 }
 
 void TQButton::close()
@@ -157,6 +163,8 @@ void TQButton::close()
         if (TQCard *t_card = getOwnerCard())
             t_card->forgetDefaultButton(this);
     }
+    if (getOpenCount() == 1)
+        forgetKeys(true);
     TQControl::close();
 }
 
@@ -216,8 +224,10 @@ void TQButton::setLabel(TQStringRef label)
 {
     if (TQStringIsEqualTo(label, m_label, kTQStringCompareExact))
         return;
+    unregisterMnemonic();
     Replace(m_label, label);
     setFlag(!TQStringIsEmpty(m_label), kTQButtonFlagHasLabel);
+    registerMnemonic();
     redrawIfOpenControl();
 }
 

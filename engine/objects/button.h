@@ -197,6 +197,16 @@ public:
     // Hilited and mixed from the current card's record.
     void refreshHiliteState();
 
+    // ---- keyboard accelerators and mnemonics (stack-accelerators.cpp) ----
+    // An open button's accelerator entry follows its key and modifiers
+    // (key 0 takes it out).
+    void registerAccelerator();
+    void registerMnemonic();
+    void unregisterMnemonic();
+    // Out of every table: the stack's mnemonics, the engine's mnemonics and,
+    // when asked, the accelerators.
+    void forgetKeys(bool accelerators);
+
 private:
     bool isMenuKind() const { return (getFlags() & kTQButtonKindMask) == kTQButtonKindMenu; }
     bool makeIconRecord();

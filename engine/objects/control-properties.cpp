@@ -7,6 +7,7 @@
 #include "engine/objects/control.h"
 #include "engine/objects/object-properties.h"
 #include "engine/objects/property-table.h"
+#include "engine/objects/tooltip.h"
 #include "engine/render/bitmap-effects.h"
 #include "engine/runtime/number-format.h"
 #include "engine/script/exec-context.h"
@@ -120,8 +121,8 @@ void SetTooltip(TQExecContext &, const TQPropertyTarget &target, const void *nat
     TQStringRef t_old = t_control->getTooltip();
     if (t_old != nullptr && TQStringIsEqualTo(t_old, t_text, kTQStringCompareExact))
         return;
-    // The tooltip window comes with the platform's; none is shown headless.
     t_control->setTooltipProperty(t_text);
+    TQTooltipTargetTextChanged(t_control, t_text);
 }
 
 void GetUnicodeTooltip(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
@@ -155,7 +156,10 @@ void SetUnicodeTooltip(TQExecContext &ctxt, const TQPropertyTarget &target, cons
     TQControl *t_control = ControlOf(target);
     TQStringRef t_old = t_control->getTooltip();
     if (t_old == nullptr || !TQStringIsEqualTo(t_old, t_text, kTQStringCompareExact))
+    {
         t_control->setTooltipProperty(t_text);
+        TQTooltipTargetTextChanged(t_control, t_text);
+    }
     TQValueRelease(t_text);
 }
 

@@ -153,9 +153,12 @@ bool HasOpenStacks()
 
 void StackEnter(TQStack *stack)
 {
-    // The window cursor comes with windows.
-    if (stack->isActive() && stack->getCurrentCard() != nullptr)
-        (void)TQObjectSendMessage(stack->getCurrentCard(), kTQMouseEnterName, nullptr, true, false, false);
+    stack->resetCursorAndEnter();
+}
+
+void StackResetCursor(TQStack *stack, bool force)
+{
+    stack->resetCursor(force);
 }
 
 void StackMouseLeave(TQStack *stack)
@@ -233,6 +236,7 @@ void InstallSeams()
 
     s_state_seam = s_previous_state_seam;
     s_state_seam.default_stack = TQStackGetDefault;
+    s_state_seam.reset_cursor = StackResetCursor;
     s_state_seam.object_type_script_word = ScriptWord;
     TQScriptStateSetSeam(&s_state_seam);
 }
@@ -967,7 +971,12 @@ bool TQDispatch::windowKeyDown(TQWindowId window, TQStringRef text, uint32_t key
     TQStack *t_stack = findStackOfWindow(window);
     if (t_stack != nullptr && t_stack->keyDown(text, key))
         return true;
-    // Mnemonics of buttons come with button activation.
+    if (AcceleratorDown())
+    {
+        TQButton *t_button = g_open_stacks.findMnemonic(key);
+        if (t_button != nullptr && TQStackListActivateButton(t_button, key))
+            return true;
+    }
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
+#include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/predefined-names.h"
@@ -184,8 +185,10 @@ bool TQObject::keyDown(TQStringRef text, uint32_t key)
             return true;
     }
 
-    // The open stacks' keyboard accelerators (never for a plain character)
-    // come with stack windows: none runs yet.
+    // A plain character without command or option is never an accelerator.
+    if ((key > 0xFF || (t_modifiers & (kModifierCommand | kModifierOption)) != 0) &&
+        g_open_stacks.handleAccelerator(key))
+        return true;
 
     if ((t_modifiers & kModifierCommand) != 0 && TQStringGetLength(text) == 1)
     {

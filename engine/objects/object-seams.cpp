@@ -94,6 +94,8 @@ bool UpdateStacks()
     return g_open_stacks.forEach([](TQStack *stack) {
         if (stack->resyncWindowRect())
             return false;
+        if (stack->hasWindow())
+            stack->applyPendingWindowChanges();
         stack->update();
         return true;
     });

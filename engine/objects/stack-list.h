@@ -3,6 +3,7 @@
 // stacks, and the stacks waiting to be destroyed between events.
 #pragma once
 
+#include "engine/objects/stack-accelerators.h"
 #include "engine/runtime/dllist.h"
 #include "engine/runtime/ui-driver.h"
 #include "foundation/value.h"
@@ -70,6 +71,24 @@ public:
     // visit stops the walk and is answered.
     bool forEach(bool (*visit)(TQStack *stack));
     uint32_t getCount() const;
+    // ---- keyboard accelerators and mnemonics (stack-accelerators.cpp) ----
+    [[nodiscard]] bool addAccelerator(TQButton *button, TQStack *stack, uint32_t key, uint16_t modifiers);
+    // With a stack the first entry of the button and stack, else all the
+    // button's entries.
+    void removeAccelerator(TQButton *button, TQStack *stack);
+    // The first entry of the button takes them; without one an entry for
+    // the button's stack is appended.
+    [[nodiscard]] bool setAccelerator(TQButton *button, uint32_t key, uint16_t modifiers);
+    // Every entry made for the stack (it is going away).
+    void removeAcceleratorsOfStack(TQStack *stack);
+    [[nodiscard]] bool addMnemonic(TQButton *button, uint32_t key);
+    void removeMnemonic(TQButton *button);
+    // The frontmost open stack's earliest button with the key.
+    TQButton *findMnemonic(uint32_t key) const;
+    // The key goes to the menu bar's accelerators first, then to those of
+    // any open stack; true when a button was activated.
+    bool handleAccelerator(uint32_t key);
+    const TQKeyTable<TQAcceleratorEntry> &getAccelerators() const { return m_accelerators; }
 
 private:
     TQStackListEntry *find(const TQStack *stack) const;
@@ -79,6 +98,8 @@ private:
     TQStackListEntry *m_stacks = nullptr;
     bool m_changed = false;
     bool m_ordering;
+    TQKeyTable<TQAcceleratorEntry> m_accelerators;
+    TQKeyTable<TQMnemonicEntry> m_mnemonics;
 };
 
 extern TQStackList g_open_stacks;

@@ -1471,8 +1471,9 @@ void TQStack::setNameProperty(TQExecContext &ctxt, const TQStringRef &name)
     TQNameRef t_old = TQValueRetain(getName() != nullptr ? getName() : kTQEmptyName);
     TQObject::setNameProperty(ctxt, t_name);
     TQValueRelease(t_name);
-    // Windows carry no title yet. Behaviours that name this stack hold on to
-    // it by its old name: they are let go, and resolve again by that name.
+    invalidateTitle();
+    // Behaviours that name this stack hold on to it by its old name: they
+    // are let go, and resolve again by that name.
     if (!ctxt.isFailed() && (getStackFlags() & kTQStackFlag2BehaviorSource) != 0 &&
         !TQNameIsEqualTo(t_old, getName(), kTQStringCompareCaseless))
         releaseBehaviorRecords();

@@ -513,6 +513,7 @@ TQStack::~TQStack()
         close();
     g_open_stacks.remove(this);
     g_stacks_to_destroy.remove(this);
+    g_open_stacks.removeAcceleratorsOfStack(this);
     while (m_substacks != nullptr)
     {
         TQStack *t_substack = m_substacks;
@@ -609,6 +610,7 @@ void TQStack::setExternals(TQStringRef text)
 void TQStack::setLabel(TQStringRef label)
 {
     AssignString(m_label, label);
+    invalidateTitle();
 }
 
 bool TQStack::setStackFlag(bool on, uint32_t bits)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/objects/object.h"
+#include "engine/objects/stack-accelerators.h"
 #include "graphics/geometry.h"
 #include "engine/script/statement.h"
 #include "engine/runtime/ui-driver.h"
@@ -548,6 +549,39 @@ public:
     // not shown, or without a snapshot, drops the queue. r_aborted tells
     // whether a wait of the effect was interrupted.
     void runVisualEffects(const TQRectangle &area, bool &r_aborted);
+    // ---- keyboard mnemonics (stack-accelerators.cpp) ----
+    // Keys are folded when added and when searched; the first entry wins.
+    [[nodiscard]] bool addMnemonic(TQObject *object, uint32_t key);
+    void removeMnemonic(TQObject *object);
+    TQObject *findMnemonic(uint32_t key) const;
+
+    // ---- focus, cursor, menu bar, title and opacity (stack-focus.cpp) ----
+    // The standard cursor (0-28) of the current tool.
+    uint32_t chooseToolCursor() const;
+    // Only with a window: the busy cursor wins; set when forced or changed.
+    void setCursor(uint32_t cursor, bool force);
+    void resetCursor(bool force);
+    void beginIBeamCursor();
+    void endIBeamCursor();
+    void hideCursorIfUnderMouse();
+    // Chooses the cursor again and sends "mouseEnter" to the current card.
+    void resetCursorAndEnter();
+    // The cursor last set on the window, or kTQStackNoCursor.
+    uint32_t getWindowCursor() const { return m_window_cursor; }
+    friend void TQStackForgetStandardCursor(TQStack *stack);
+    // Only for an open stack: the window asks for the input focus and the
+    // current card gives the object (or the first that takes it) the focus.
+    void setKeyboardFocus(TQObject *object);
+    // Makes the group the menubar names current (or none) and refreshes.
+    void updateMenubar();
+    // The title the window shows: label or name, the card number and the
+    // editable mark, or the background being edited.
+    [[nodiscard]] bool composeWindowTitle(TQStringRef &r_title);
+    void updateWindowTitle();
+    void invalidateTitle();
+    TQStringRef getAppliedTitle() const { return m_applied_title; }
+    // From the update pass: the title when stale and the window opacity.
+    void applyPendingWindowChanges();
 
 private:
     struct WindowCallback
@@ -637,6 +671,9 @@ private:
     TQGIntegerRectangle getWindowDeviceArea() const;
     // Blacks out what a full-screen mode leaves uncovered in the area.
     void drawViewBars(TQWindowSurface *surface, const TQGIntegerRectangle &area);
+    TQStackMnemonics m_mnemonics;
+    uint32_t resolveCursor(uint32_t cursor);
+    uint32_t m_window_cursor = 0xFFFFFFFF;
 };
 
 // ---- engine stack state ----
@@ -677,3 +714,17 @@ const char *TQStackGetFullscreenModeName(int32_t mode);
 bool TQStackPlayPendingEffects();
 // Tile sizes are powers of two from 16 to 256.
 [[nodiscard]] bool TQStackIsValidTileSize(uint32_t size);
+// The group the stack that last updated the menu bar made current; null
+// while none did.
+extern TQObjectHandle *g_menubar;
+
+// Raised while the pointer is over editable field text.
+extern uint32_t g_ibeam_count;
+constexpr uint32_t kTQStackStandardCursorCount = 29;
+constexpr uint32_t kTQStackNoCursor = 0xFFFFFFFF;
+// Drops the stack's window cursor when it is a standard one (the table is
+// being rebuilt).
+void TQStackForgetStandardCursor(TQStack *stack);
+// The window opacity (0-255) of the stored opacity percentage, which is
+// 100 - blendLevel: 100 gives 255, 50 gives 127.
+uint8_t TQStackGetWindowOpacityByte(uint8_t stored);
