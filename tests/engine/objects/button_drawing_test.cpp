@@ -158,6 +158,9 @@ public:
         case 0: return uint16_t(-1);
         case 1: case 2: return 12;
         case 3: return 1;
+        // The check indicator's size and spacing.
+        case 15: return 14;
+        case 16: return 2;
         default: return 0;
         }
     }
@@ -848,6 +851,106 @@ TEST_F(ButtonDrawing, MnemonicAndAcceleratorText)
     GeometryRecorder t_native;
     Draw(t_button, t_native);
     EXPECT_TRUE(t_native.with("drawLine").empty()) << t_native.joined();
+}
+
+// Under the Macintosh look without a theme a standard button is the cut-
+// corner frame with its shading lines, which a hilited button swaps.
+TEST_F(ButtonDrawing, MacintoshPushButton)
+{
+    g_lookandfeel = 4;
+    TQButton *t_button = NewButton(kTQButtonStyleStandard, TQRectangleMake(0, 0, 60, 20));
+    GeometryRecorder t_context;
+    Draw(t_button, t_context);
+    const char *kFrame = "drawLines 2,0 57,0 59,2 59,17 57,19 2,19 0,17 0,2 2,0";
+    const char *kShade = "drawLines 1,17 56,17 56,16 57,16 57,1";
+    const char *kLight = "drawLines 2,17 2,2 3,3 2,2 57,2";
+    EXPECT_TRUE(t_context.has(kFrame)) << t_context.joined();
+    EXPECT_TRUE(t_context.has(kShade));
+    EXPECT_TRUE(t_context.has(kLight));
+    // The face inside the frame, a pixel in from the fill of the border.
+    ASSERT_FALSE(t_context.fills.empty());
+    EXPECT_EQ(Rect(t_context.fills[0]), "1,1,58,18");
+
+    t_button->setState(true, kTQButtonStateHilited);
+    GeometryRecorder t_hilited;
+    Draw(t_button, t_hilited);
+    EXPECT_TRUE(t_hilited.has(kFrame));
+    EXPECT_TRUE(t_hilited.has(kShade));
+    EXPECT_FALSE(t_hilited.has(kLight));
+}
+
+// Macintosh tabs without a theme: a tab of text width I spans 2a + I + 10
+// (a = (H - 2) / 3, H = u - 2) and the next starts I + 2H/3 + 9 further on.
+TEST_F(ButtonDrawing, MacintoshTabs)
+{
+    g_lookandfeel = 4;
+    TQButton *t_button = NewButton(kTQButtonStyleMenu, TQRectangleMake(10, 20, 300, 100));
+    t_button->setMenuMode(kTQMenuModeTabbed);
+    t_button->setMenuText(TQSTR("Eins\nZwei"));
+    t_button->setFlag(false, kTQObjectFlagOpaque);
+    TQFont *t_font = t_button->getFont();
+    int32_t u = int32_t(std::ceil(TQFontGetAscent(t_font) + TQFontGetDescent(t_font)));
+    int32_t H = u - 2, a = (H - 2) / 3, I = Measure(t_button, "Eins");
+    GeometryRecorder t_context;
+    Draw(t_button, t_context);
+    std::vector<std::string> t_polygons = t_context.with("fillPolygon");
+    ASSERT_EQ(t_polygons.size(), 2u) << t_context.joined();
+    int32_t x0 = 12, x1 = x0 + I + (2 * H) / 3 + 9;
+    auto Starts = [](const std::string &polygon, int32_t x, int32_t y) {
+        return polygon.compare(0, 12 + std::to_string(x).size() + std::to_string(y).size() + 1,
+                               "fillPolygon " + std::to_string(x) + "," + std::to_string(y)) == 0;
+    };
+    EXPECT_TRUE(Starts(t_polygons[0], x0, 20 + H + 2)) << t_polygons[0];
+    EXPECT_NE(t_polygons[0].find(" " + std::to_string(x0 + 2 * a + I + 10) + "," + std::to_string(20 + H + 2)),
+              std::string::npos)
+        << t_polygons[0];
+    EXPECT_TRUE(Starts(t_polygons[1], x1, 20 + H + 2)) << t_polygons[1];
+}
+
+// Under the GTK theme a check box's indicator is the theme's, its size and
+// spacing from the theme's metrics, and the label starts after it.
+TEST_F(ButtonDrawing, ThemedCheckBox)
+{
+    UseTheme({2});
+    g_lookandfeel = 5;
+    TQButton *t_button = NewButton(kTQButtonStyleCheckbox, TQRectangleMake(0, 0, 100, 21), "Ja");
+    t_button->setFlag(false, kTQButtonFlagAlignMask);
+    t_button->setState(true, kTQButtonStateHilited);
+    GeometryRecorder t_context;
+    Draw(t_button, t_context);
+    EXPECT_EQ(t_context.widgets, std::vector<std::string>{"widget2 state4 2,0,18,21"});
+    ASSERT_EQ(t_context.texts.size(), 1u);
+    EXPECT_EQ(t_context.texts[0].x, 0 + 4 + 2 - 2 + 14 + 4 - 1);
+}
+
+// Through the card into a window of pixels: an unthemed button's face in its
+// back colour inside its three-dimensional border, raised (light top and
+// left, dark bottom and right), and sunk while hilited with hiliteBorder.
+TEST_F(ButtonDrawing, PixelsOfAFaceAndItsBorder)
+{
+    g_lookandfeel = 2;
+    TQButton *t_button = Place(new TQButton, card, "button");
+    t_button->setRect(TQRectangleMake(40, 30, 100, 40));
+    ASSERT_TRUE(t_button->setColor(1, TQObjectColor{0xFFFF, 0, 0}, nullptr));
+    ASSERT_TRUE(t_button->setColor(4, TQObjectColor{0, 0xFFFF, 0}, nullptr));
+    ASSERT_TRUE(t_button->setColor(5, TQObjectColor{0, 0, 0xFFFF}, nullptr));
+    OpenInWindow();
+    auto Pixel = [&](int32_t x, int32_t y) { return window->pixels[size_t(y) * 400 + size_t(x)]; };
+    const uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+    EXPECT_EQ(Pixel(60, 50), kRed);
+    EXPECT_EQ(Pixel(41, 50), kGreen);
+    EXPECT_EQ(Pixel(60, 31), kGreen);
+    EXPECT_EQ(Pixel(138, 50), kBlue);
+    EXPECT_EQ(Pixel(60, 68), kBlue);
+    // Outside the button the card shows.
+    EXPECT_NE(Pixel(38, 50), kGreen);
+
+    t_button->setState(true, kTQButtonStateHilited);
+    t_button->layerRedrawAll();
+    stack->update();
+    EXPECT_EQ(Pixel(41, 50), kBlue);
+    EXPECT_EQ(Pixel(138, 50), kGreen);
+    t_button->close();
 }
 
 }  // namespace
