@@ -446,21 +446,8 @@ void TQButton::drawTabs(TQDrawContext *context, TQRectangle &x_face)
     getWidgetInfo(t_info);
 
     std::vector<TQStringRef> t_names;
-    TQStringRef t_text = getMenuText();
-    if (t_text != nullptr && !TQStringIsEmpty(t_text))
-    {
-        uindex_t t_length = TQStringGetLength(t_text), t_start = 0;
-        while (t_start < t_length)
-        {
-            uindex_t t_end;
-            if (!TQStringFirstIndexOfChar(t_text, '\n', t_start, kTQStringCompareExact, t_end))
-                t_end = t_length;
-            TQStringRef t_name = nullptr;
-            if (TQStringCopySubstring(t_text, TQRange{t_start, t_end - t_start}, t_name))
-                t_names.push_back(t_name);
-            t_start = t_end + 1;
-        }
-    }
+    for (uint32_t t_line = 1, t_count = countMenuLines(); t_line <= t_count; t_line++)
+        t_names.push_back(copyMenuLine(t_line));
     int32_t n = int32_t(t_names.size());
     int32_t t_chosen = getMenuHistory();
     bool t_has_chosen = t_chosen >= 1 && t_chosen <= n;

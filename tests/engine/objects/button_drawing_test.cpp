@@ -140,6 +140,8 @@ class FakeTheme : public TQTheme
 public:
     static inline std::vector<uint32_t> supported;
     static inline uint16_t id = 8;
+    // Whether the theme paints the backgrounds of menu items.
+    static inline bool menu_items = false;
 
     bool load() override { return true; }
     uint16_t getThemeId() override { return id; }
@@ -163,6 +165,12 @@ public:
         case 16: return 2;
         default: return 0;
         }
+    }
+    bool drawMenuItem(TQDrawContext *, const TQRectangle &rect, TQObject *) override
+    {
+        if (menu_items && s_recorder != nullptr)
+            s_recorder->add("menuItem " + Rect(rect));
+        return menu_items;
     }
     bool drawWidget(TQDrawContext *, const TQThemeWidgetInfo &info, const TQRectangle &rect) override
     {
@@ -205,6 +213,7 @@ protected:
         s_recorder = nullptr;
         TQThemeDropCurrent();
         TQRenderSetPlatformSeam(nullptr);
+        FakeTheme::menu_items = false;
         g_lookandfeel = m_look;
         CardFixture::TearDown();
     }
@@ -921,6 +930,49 @@ TEST_F(ButtonDrawing, ThemedCheckBox)
     EXPECT_EQ(t_context.widgets, std::vector<std::string>{"widget2 state4 2,0,18,21"});
     ASSERT_EQ(t_context.texts.size(), 1u);
     EXPECT_EQ(t_context.texts[0].x, 0 + 4 + 2 - 2 + 14 + 4 - 1);
+}
+
+// An item of a built menu whose background the theme paints draws no
+// border, and a check-box item then shows no indicator.
+TEST_F(ButtonDrawing, ThemedMenuItemBackground)
+{
+    for (bool t_painted : {false, true})
+    {
+        SCOPED_TRACE(t_painted);
+        UseTheme({});
+        FakeTheme::menu_items = t_painted;
+        g_lookandfeel = 5;
+        TQButton *t_button = NewButton(kTQButtonStyleCheckbox, TQRectangleMake(0, 0, 100, 20), "Fett");
+        t_button->setItemKind(1);
+        t_button->setState(true, kTQButtonStateHilited);
+        t_button->setFlag(true, kTQObjectFlagShowBorder);
+        GeometryRecorder t_context;
+        Draw(t_button, t_context);
+        EXPECT_EQ(t_context.has("menuItem 0,0,100,20"), t_painted);
+        // The indicator's tick and the 3-D border's bands.
+        EXPECT_EQ(t_context.with("fillPolygon").empty(), t_painted) << t_context.joined();
+        EXPECT_EQ(t_context.texts.size(), 1u);
+        TQThemeDropCurrent();
+    }
+}
+
+// Under Motif a cascade item's arrow is a filled triangle (when armed) with
+// as many outline passes as its border is wide, each a pixel larger.
+TEST_F(ButtonDrawing, MotifCascadeArrow)
+{
+    g_lookandfeel = 2;
+    TQButton *t_button = NewButton(kTQButtonStyleMenu, TQRectangleMake(0, 0, 120, 24), "Mehr");
+    t_button->setMenuMode(kTQMenuModeCascade);
+    t_button->setFlag(false, kTQObjectFlagShowBorder);
+    t_button->setState(true, kTQButtonStateArmed);
+    GeometryRecorder t_context;
+    Draw(t_button, t_context);
+    // R = 120, h = 24, C = 12: apex (113, 12), base x 104, corners 8 and 16.
+    EXPECT_TRUE(t_context.has("fillPolygon 113,12 104,8 104,16")) << t_context.joined();
+    EXPECT_TRUE(t_context.has("drawLines 113,12 104,8 104,16"));
+    EXPECT_TRUE(t_context.has("drawLines 114,12 103,7 103,17"));
+    EXPECT_TRUE(t_context.has("drawLine 114,12 103,17"));
+    EXPECT_FALSE(t_context.has("drawLines 115,12 102,6 102,18"));
 }
 
 // Through the card into a window of pixels: an unthemed button's face in its
