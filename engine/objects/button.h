@@ -8,6 +8,7 @@
 
 class TQCardData;
 class TQExecContext;
+class TQImage;
 
 // Style kinds (flag bits 0-2).
 constexpr uint32_t kTQButtonKindMask = 0x7;
@@ -80,6 +81,9 @@ enum TQButtonIconSlot : uint32_t
     kTQButtonIconHover,
     kTQButtonIconSlotCount,
 };
+
+// The square of a check box's mark and a radio button's circle.
+constexpr int32_t kTQButtonIndicatorSize = 13;
 
 // Hilite values of a card: false, true, mixed.
 constexpr uint8_t kTQHiliteMixed = 2;
@@ -206,6 +210,29 @@ public:
     // Out of every table: the stack's mnemonics, the engine's mnemonics and,
     // when asked, the accelerators.
     void forgetKeys(bool accelerators);
+    // ---- drawing (button-drawing.cpp, button-indicators.cpp) ----
+    void draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bool sprite) override;
+    void getWidgetInfo(TQThemeWidgetInfo &x_info) override;
+    // One line of the label with its accelerator text, underline, strikeout
+    // and mnemonic underline (1-based index; 0 for none).
+    void drawLabelLine(TQDrawContext *context, int16_t x, int16_t y, int32_t width, const TQRectangle &face,
+                       TQStringRef text, uint16_t style, uint32_t mnemonic);
+    // Push-button shapes of the Macintosh look, or the theme's push button.
+    void drawPushButton(TQDrawContext *context, const TQRectangle &face);
+    void drawMacFrame(TQDrawContext *context, const TQRectangle &rect);
+    void drawMacDefaultRing(TQDrawContext *context, const TQRectangle &rect);
+    void drawCheckIndicator(TQDrawContext *context, const TQRectangle &face, bool menu_item_look);
+    void drawRadioIndicator(TQDrawContext *context, const TQRectangle &face, bool menu_item_look);
+    // Answers the area left for the label.
+    TQRectangle drawOptionIndicator(TQDrawContext *context, const TQRectangle &face);
+    void drawComboBox(TQDrawContext *context, const TQRectangle &rect);
+    void drawComboArrows(TQDrawContext *context, const TQRectangle &rect);
+    void drawCascadeArrow(TQDrawContext *context, const TQRectangle &face);
+    void drawMenuItemFrame(TQDrawContext *context, const TQRectangle &face);
+    // The tab row; without a theme the face loses the row's height.
+    void drawTabs(TQDrawContext *context, TQRectangle &x_face);
+    // The image the icon record shows for the current state, or null.
+    TQImage *findShownIcon();
 
 private:
     bool isMenuKind() const { return (getFlags() & kTQButtonKindMask) == kTQButtonKindMenu; }

@@ -17,6 +17,7 @@ class TQStack;
 struct TQBitmapEffects;
 class TQDrawContext;
 struct TQTileCache;
+struct TQThemeWidgetInfo;
 
 // Type numbers of the lookups: any control, and the classes the delete
 // messages name.
@@ -142,6 +143,8 @@ public:
     virtual void setTopMargin(int16_t value);
     virtual void setBottomMargin(int16_t value);
     virtual void setMargins(const TQControlMargins &margins);
+    // The caller has set the widget type.
+    virtual void getWidgetInfo(TQThemeWidgetInfo &x_info);
 
     // The four margins as control records store them: left, right, top,
     // bottom. Loading says whether all four are the default margin.
@@ -152,6 +155,16 @@ public:
     // Finishes a new control: position, id, owner (group or card), "new..."
     // messages.
     void placeNew(uint32_t creation_code, bool hidden);
+    // ---- drawing shared by the classes (control-drawing.cpp) ----
+    // The focus outline around the rectangle, in the focus colour.
+    void drawFocusBorder(TQDrawContext *context, const TQRectangle &dirty);
+    // A triangle pointing up (0), down (1), left (2) or right (3) in the
+    // square at (x, y), optionally in a raised or pressed box.
+    void drawArrow(TQDrawContext *context, int16_t x, int16_t y, uint16_t size, uint32_t direction, bool with_box,
+                   bool pressed);
+    // A mouse button went down on the control, is still down, and the
+    // pointer is inside; never while selected.
+    bool isPressedInside() const;
     void sendNewMessages();
     bool canMove() const { return (getFlags() & kTQControlFlagLockLocation) == 0; }
     // The stack shows invisible objects, or the control is visible.
@@ -279,6 +292,10 @@ constexpr uint8_t kTQControlLayerSprite = 0x08;
 // The table every control class's own table searches after itself (margins,
 // tooltip, layer properties), then the object table's.
 extern const TQPropertyTable kTQControlPropertyTable;
+
+// Read-only colours of the controls' own drawing: the dark gray of the
+// Macintosh shapes first, then the shades the scrollbars use.
+extern const TQColor kTQControlColors[7];
 
 // Makes the parent the owner of each control it visits, and its children's
 // parent in turn. Used by undo.

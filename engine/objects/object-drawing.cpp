@@ -154,11 +154,11 @@ void TQObject::draw3DBorder(TQDrawContext *context, const TQRectangle &rect, uin
     FillSix(context, {P(R, B), P(l, B), P(l + 1, B - 1), P(R - 1, B - 1), P(R - 1, t + 1), P(R, t)});
 }
 
-void TQObject::drawBorder(TQDrawContext *context, const TQRectangle &rect, uint16_t width)
+void TQObject::drawBorder(TQDrawContext *context, const TQRectangle &rect, uint16_t width, uint16_t role)
 {
     if (width == 0)
         return;
-    setDrawColor(context, 3, false, false, false);
+    setDrawColor(context, role, false, false, false);
     uint16_t t_width;
     int16_t t_style, t_cap, t_join;
     double t_miter;

@@ -536,7 +536,8 @@ public:
     void drawDropShadow(TQDrawContext *context, const TQRectangle &rect, int16_t offset);
     // Kinds 2 and 3 are lowered.
     void draw3DBorder(TQDrawContext *context, const TQRectangle &rect, uint16_t kind, uint16_t width);
-    void drawBorder(TQDrawContext *context, const TQRectangle &rect, uint16_t width);
+    // In the border colour unless another role is given.
+    void drawBorder(TQDrawContext *context, const TQRectangle &rect, uint16_t width, uint16_t role = 3);
     void drawDashedRect(TQDrawContext *context, const TQRectangle &rect);
     // Right to left when the text does not resolve left to right.
     void drawDirectionalText(TQDrawContext *context, int16_t x, int16_t y, TQStringRef text, TQFont *font);
