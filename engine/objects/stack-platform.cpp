@@ -1,5 +1,8 @@
 #include "engine/objects/stack-platform.h"
 
+#include "engine/objects/stack.h"
+#include "engine/runtime/globals.h"
+
 namespace
 {
 
@@ -102,4 +105,16 @@ void TQPlatformStackChanged(TQStack *stack, uint32_t what)
 {
     if (s_seam != nullptr && s_seam->stack_changed != nullptr)
         s_seam->stack_changed(stack, what);
+}
+
+void TQPlatformDestroyStackWindow(TQStack *stack)
+{
+    if (s_seam != nullptr && s_seam->destroy_window != nullptr)
+    {
+        s_seam->destroy_window(stack);
+        return;
+    }
+    if (stack->hasWindow() && g_ui_driver != nullptr)
+        g_ui_driver->destroyWindow(stack->getWindow());
+    stack->setWindow(0);
 }

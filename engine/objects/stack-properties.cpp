@@ -737,9 +737,12 @@ void GetMode(TQExecContext &, const TQPropertyTarget &target, void *r_native)
     *static_cast<int16_t *>(r_native) = int16_t(StackOf(target)->getEffectiveMode());
 }
 
+// The desktop's id of the window (an X window id), 0 without one.
 void GetWindowId(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 {
-    *static_cast<uint16_t *>(r_native) = uint16_t(StackOf(target)->getWindow());
+    TQStack *t_stack = StackOf(target);
+    *static_cast<uint32_t *>(r_native) =
+        t_stack->hasWindow() && g_ui_driver != nullptr ? uint32_t(g_ui_driver->getStackWindowId(t_stack)) : 0;
 }
 
 void GetScroll(TQExecContext &, const TQPropertyTarget &target, void *r_native)
@@ -1338,7 +1341,7 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(339, kTQPropertyTypeOptionalString, GetEmptyOptional),
     Entry(347, kTQPropertyTypeInt16, GetMode),
     Entry(348, kTQPropertyTypeBool, GetFlag<kFlagWindowManagerPlace>, SetFlag<kFlagWindowManagerPlace>),
-    Entry(350, kTQPropertyTypeUInt16, GetWindowId),
+    Entry(350, kTQPropertyTypeUInt32, GetWindowId),
     Entry(349, kTQPropertyTypeUInt16, GetUInt16Constant<0>),
     Entry(351, kTQPropertyTypeBool, GetFlag<kTQStackFlagHcAddressing>, SetFlag<kTQStackFlagHcAddressing>),
     Entry(352, kTQPropertyTypeBool, GetFlag<kFlagHcStack>),

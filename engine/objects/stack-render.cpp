@@ -5,6 +5,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/stack-platform.h"
 #include "engine/render/graphics-context.h"
 #include "engine/render/redraw.h"
 #include "engine/render/tile-cache.h"
@@ -113,6 +114,17 @@ void TQStack::update()
         return;
     TQGIntegerRectangle t_area = m_update_area;
     m_update_area = TQGIntegerRectangle{0, 0, 0, 0};
+    // A platform window's pixels exist only during its paint, which comes
+    // back through redrawWindowArea together with the pending exposures.
+    TQRegionRef t_region = nullptr;
+    if (m_window != 0 && TQStackPlatformSeamIsInstalled() && TQRegionCreate(t_region))
+    {
+        TQRegionSetRect(t_region, TQRectangle{int16_t(t_area.x), int16_t(t_area.y), uint16_t(t_area.width),
+                                              uint16_t(t_area.height)});
+        TQPlatformRedrawStackRegion(this, t_region);
+        TQRegionDestroy(t_region);
+        return;
+    }
     drawWindowArea(m_surface, t_area);
 }
 

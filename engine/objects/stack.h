@@ -490,6 +490,25 @@ public:
     void loadExternals();
     void unloadExternals();
 
+    // ---- the platform window ----
+    // Set by the platform layer as it makes or lets go the window.
+    void setWindow(TQWindowId window) { m_window = window; }
+    // The going-away notification, then the window goes.
+    void destroyWindow();
+    // The stack a sheet or drawer is attached to, while it exists.
+    TQStack *getAttachedStack();
+    // Opens in the mode, placed against the rectangle: the stack's own for
+    // ordinary opens, a button's for menus, the parent's for sheets and
+    // drawers. Position picks a drawer's side; 1 puts a popup exactly on
+    // the rectangle.
+    bool openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent, int32_t position, int32_t alignment);
+    // The window shows the stack's label, else its name.
+    void applyWindowTitle();
+    // Modes 5 and 6 wait here, dispatching, until the stack closes or
+    // leaves the mode. False when the wait was interrupted (the stack is
+    // closed then).
+    bool runModalLoop();
+
 private:
     struct WindowCallback
     {
@@ -596,3 +615,8 @@ void TQObjectHandleAssign(TQObjectHandle *&x_handle, TQObject *object);
 
 // The default stack, or null when there is none.
 TQStack *TQStackGetDefault();
+
+// "preOpenStack", the backgrounds', "preOpenCard" and the card's groups'
+// (before), or the open messages after the window shows; the rest is left
+// out when the current card changes. False when one ended in an error.
+bool TQStackSendOpeningMessages(TQStack *stack, bool before);
