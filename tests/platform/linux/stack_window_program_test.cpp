@@ -1,0 +1,371 @@
+// The program opening a stack file in a real window on a private X server:
+// the stack is made and saved by a -u run, then opened without -u; its
+// script prints the window id once the window is shown, and the test looks
+// at the window from outside (xwininfo, xprop, import).
+
+#include "tests/platform/linux/script-run-support.h"
+#include "tests/support/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <dlfcn.h>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+using script_run::Outcome;
+using script_run::ProgramPath;
+using script_run::RunScriptIn;
+using script_run::ScratchFolder;
+
+std::string CommandOutput(const std::string &command)
+{
+    std::string t_text;
+    FILE *t_pipe = popen(command.c_str(), "r");
+    if (t_pipe == nullptr)
+        return t_text;
+    char t_buffer[4096];
+    size_t t_count;
+    while ((t_count = fread(t_buffer, 1, sizeof t_buffer, t_pipe)) > 0)
+        t_text.append(t_buffer, t_count);
+    pclose(t_pipe);
+    return t_text;
+}
+
+// The script of a stack as a script expression: lines joined with return.
+std::string ScriptExpression(const std::string &script)
+{
+    std::string t_expression = "(\"";
+    for (char c : script)
+    {
+        if (c == '\n')
+            t_expression += "\" & return & \"";
+        else if (c == '"')
+            t_expression += "\" & quote & \"";
+        else
+            t_expression += c;
+    }
+    return t_expression + "\")";
+}
+
+// Makes and saves a stack with a -u run: `setup` are statements about
+// stack "Quiz" (made already), `script` becomes its script. Answers the
+// file's path.
+std::string MakeStack(const std::string &folder, const std::string &setup, const std::string &script)
+{
+    std::string t_path = folder + "/quiz.kwx";
+    std::string t_maker = "script \"maker\"\non startUp\n  create stack \"Quiz\"\n" + setup +
+                          "  set the script of stack \"Quiz\" to " + ScriptExpression(script) + "\n" +
+                          "  save stack \"Quiz\" as \"" + t_path + "\"\n  put \"saved\"\n  quit 0\nend startUp\n";
+    Outcome t_outcome = RunScriptIn(folder, t_maker, nullptr, "maker.kwxs");
+    // Quitting closes the new stack: its own handlers may speak after.
+    EXPECT_EQ(t_outcome.out.substr(0, 6), "saved\n") << t_outcome.error;
+    return t_path;
+}
+
+// The program running on a stack file with the desktop; killed when the
+// object ends. Every wait ends 30 seconds after the start at the latest.
+class DesktopRun
+{
+public:
+    explicit DesktopRun(const std::string &stack_file)
+    {
+        m_deadline = time(nullptr) + 30;
+        std::string t_program = ProgramPath();
+        std::string t_file = stack_file;
+        std::vector<char *> t_argv = {t_program.data(), t_file.data(), nullptr};
+        int t_out[2];
+        if (pipe(t_out) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            dup2(t_out[1], 1);
+            close(t_out[0]);
+            close(t_out[1]);
+            execv(t_program.c_str(), t_argv.data());
+            _exit(127);
+        }
+        close(t_out[1]);
+        m_out = t_out[0];
+    }
+
+    ~DesktopRun()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGKILL);
+            int t_status;
+            waitpid(m_pid, &t_status, 0);
+        }
+        if (m_out >= 0)
+            close(m_out);
+    }
+
+    DesktopRun(const DesktopRun &) = delete;
+    DesktopRun &operator=(const DesktopRun &) = delete;
+
+    // The rest of the first line printed that starts with the prefix; none
+    // when the program ends or the time is up first.
+    std::optional<std::string> awaitLine(const std::string &prefix)
+    {
+        for (;;)
+        {
+            size_t t_end;
+            while ((t_end = m_text.find('\n')) != std::string::npos)
+            {
+                std::string t_line = m_text.substr(0, t_end);
+                m_text.erase(0, t_end + 1);
+                m_lines.push_back(t_line);
+                if (t_line.compare(0, prefix.size(), prefix) == 0)
+                    return t_line.substr(prefix.size());
+            }
+            if (!readMore())
+                return std::nullopt;
+        }
+    }
+
+    // Whether the program ends by itself before the time is up; its status.
+    bool awaitExit(int &r_status)
+    {
+        while (readMore())
+        {
+        }
+        if (time(nullptr) >= m_deadline)
+            return false;
+        int t_status;
+        if (waitpid(m_pid, &t_status, 0) != m_pid || !WIFEXITED(t_status))
+            return false;
+        m_pid = -1;
+        r_status = WEXITSTATUS(t_status);
+        return true;
+    }
+
+    bool timeLeft() const { return time(nullptr) < m_deadline; }
+    const std::vector<std::string> &lines() const { return m_lines; }
+
+private:
+    bool readMore()
+    {
+        if (m_out < 0)
+            return false;
+        time_t t_now = time(nullptr);
+        if (t_now >= m_deadline)
+            return false;
+        pollfd t_poll{m_out, POLLIN, 0};
+        if (poll(&t_poll, 1, int(m_deadline - t_now) * 1000) <= 0)
+            return false;
+        char t_buffer[1024];
+        ssize_t t_read = read(m_out, t_buffer, sizeof t_buffer);
+        if (t_read <= 0)
+        {
+            close(m_out);
+            m_out = -1;
+            return false;
+        }
+        m_text.append(t_buffer, size_t(t_read));
+        return true;
+    }
+
+    pid_t m_pid = -1;
+    int m_out = -1;
+    time_t m_deadline;
+    std::string m_text;
+    std::vector<std::string> m_lines;
+};
+
+const char kAnnounce[] = "on openStack\n  write \"window \" & the windowId of this stack & return to stdout\nend openStack\n";
+
+// The colour of a window pixel as ImageMagick names it; the window is
+// painted once the program has handled its exposure, so this looks until
+// it sees `wanted` or the run's time is up.
+std::string PixelOf(DesktopRun &run, const std::string &display, const std::string &window, int x, int y,
+                    const std::string &wanted)
+{
+    std::string t_pixel;
+    std::string t_command = "import -display " + display + " -window " + window +
+                            " png:- 2>/dev/null | convert png:- -format '%[pixel:p{" + std::to_string(x) + "," +
+                            std::to_string(y) + "}]' info: 2>/dev/null";
+    do
+        t_pixel = CommandOutput(t_command);
+    while (t_pixel != wanted && run.timeLeft());
+    return t_pixel;
+}
+
+class StackWindowProgram : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_server.running()) << m_server.error(); }
+
+    std::string prop(const std::string &window, const std::string &property)
+    {
+        return CommandOutput("xprop -display " + m_server.display() + " -id " + window + " " + property);
+    }
+
+    std::string info(const std::string &window)
+    {
+        return CommandOutput("xwininfo -display " + m_server.display() + " -id " + window);
+    }
+
+    testsupport::XvfbServer m_server{24, 1024, 768};
+    ScratchFolder m_folder;
+};
+
+TEST_F(StackWindowProgram, PaintsTheCardIntoItsWindow)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                                   "  set the backColor of card 1 of stack \"Quiz\" to \"255,0,0\"\n",
+                                   kAnnounce);
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    std::string t_info = info(t_window);
+    EXPECT_NE(t_info.find("Width: 200\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Height: 100\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Map State: IsViewable"), std::string::npos) << t_info;
+    // Opaque red, not the blue of another channel order or a blend.
+    EXPECT_EQ(PixelOf(t_run, m_server.display(), t_window, 10, 10, "srgb(255,0,0)"), "srgb(255,0,0)");
+    EXPECT_EQ(PixelOf(t_run, m_server.display(), t_window, 199, 99, "srgb(255,0,0)"), "srgb(255,0,0)");
+}
+
+TEST_F(StackWindowProgram, ZeroSizedStackGetsTheDefaultWindowSize)
+{
+    // No script sets a size of 0: the saved rectangle's size is made 0 in
+    // the file.
+    std::string t_file = MakeStack(m_folder.path, "  set the rect of stack \"Quiz\" to 343,430,344,431\n", kAnnounce);
+    std::ifstream t_in(t_file, std::ios::binary);
+    std::string t_bytes((std::istreambuf_iterator<char>(t_in)), std::istreambuf_iterator<char>());
+    t_in.close();
+    const std::string kRect("\x01\x57\x01\xAE\x00\x01\x00\x01", 8);
+    size_t t_at = t_bytes.find(kRect);
+    ASSERT_NE(t_at, std::string::npos);
+    t_bytes.replace(t_at + 4, 4, std::string(4, '\0'));
+    std::ofstream(t_file, std::ios::binary) << t_bytes;
+
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    std::string t_info = info(t_window);
+    EXPECT_NE(t_info.find("Width: 128\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Height: 64\n"), std::string::npos) << t_info;
+}
+
+TEST_F(StackWindowProgram, TellsTheWindowManagerWhatTheStackIs)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                                   "  set the decorations of stack \"Quiz\" to \"default\"\n"
+                                   "  set the resizable of stack \"Quiz\" to false\n"
+                                   "  set the blendLevel of stack \"Quiz\" to 50\n",
+                                   kAnnounce);
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    // Flags, functions (move, minimize, close), decorations (border, title,
+    // menu, minimize).
+    EXPECT_EQ(prop(t_window, "_MOTIF_WM_HINTS"), "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x2c, 0x3a, 0x0, 0x0\n");
+    EXPECT_EQ(prop(t_window, "WM_CLASS"), "WM_CLASS(STRING) = \"Quiz\", \"Quiz\"\n");
+    EXPECT_EQ(prop(t_window, "WM_NAME"), "WM_NAME(STRING) = \"Quiz\"\n");
+    EXPECT_EQ(prop(t_window, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL\n");
+    // Half of 0xFFFFFFFF for blendLevel 50 (stored 50, byte 127), give or
+    // take the last bit of GDK's rounding.
+    std::string t_opacity = prop(t_window, "_NET_WM_WINDOW_OPACITY");
+    EXPECT_TRUE(t_opacity == "_NET_WM_WINDOW_OPACITY(CARDINAL) = 2139062143\n" ||
+                t_opacity == "_NET_WM_WINDOW_OPACITY(CARDINAL) = 2139062142\n")
+        << t_opacity;
+    std::string t_hints = prop(t_window, "WM_NORMAL_HINTS");
+    EXPECT_NE(t_hints.find("program specified minimum size: 200 by 100"), std::string::npos) << t_hints;
+    EXPECT_NE(t_hints.find("program specified maximum size: 200 by 100"), std::string::npos) << t_hints;
+}
+
+// Sends the window a WM_DELETE_WINDOW request as a window manager would.
+bool RequestClose(const std::string &display, const std::string &window)
+{
+    void *t_x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (t_x11 == nullptr)
+        return false;
+    typedef void *(*OpenDisplay)(const char *);
+    typedef unsigned long (*InternAtom)(void *, const char *, int);
+    typedef int (*SendEvent)(void *, unsigned long, int, long, void *);
+    typedef int (*Display1)(void *);
+    auto t_open = reinterpret_cast<OpenDisplay>(dlsym(t_x11, "XOpenDisplay"));
+    auto t_intern = reinterpret_cast<InternAtom>(dlsym(t_x11, "XInternAtom"));
+    auto t_send = reinterpret_cast<SendEvent>(dlsym(t_x11, "XSendEvent"));
+    auto t_sync = reinterpret_cast<Display1>(dlsym(t_x11, "XFlush"));
+    auto t_close = reinterpret_cast<Display1>(dlsym(t_x11, "XCloseDisplay"));
+    void *t_display = t_open != nullptr ? t_open(display.c_str()) : nullptr;
+    if (t_display == nullptr || t_intern == nullptr || t_send == nullptr || t_sync == nullptr || t_close == nullptr)
+        return false;
+    // XClientMessageEvent, laid out by hand: type, serial, send_event,
+    // display, window, message_type, format, then five longs of data.
+    struct
+    {
+        int type;
+        unsigned long serial;
+        int send_event;
+        void *display;
+        unsigned long window;
+        unsigned long message_type;
+        int format;
+        long data[5];
+        long pad[24];
+    } t_event{};
+    unsigned long t_window = std::stoul(window);
+    t_event.type = 33;
+    t_event.display = t_display;
+    t_event.window = t_window;
+    t_event.message_type = t_intern(t_display, "WM_PROTOCOLS", 0);
+    t_event.format = 32;
+    t_event.data[0] = long(t_intern(t_display, "WM_DELETE_WINDOW", 0));
+    t_event.data[1] = 0;
+    bool t_sent = t_send(t_display, t_window, 0, 0, &t_event) != 0;
+    t_sync(t_display);
+    t_close(t_display);
+    return t_sent;
+}
+
+TEST_F(StackWindowProgram, CloseRequestClosesUnlessHandled)
+{
+    // Handled (not passed) the first time: the stack stays; passed the
+    // second: it closes, and with it the last window, so the program ends.
+    std::string t_file = MakeStack(m_folder.path, "  set the rect of stack \"Quiz\" to 100,100,300,200\n",
+                                   std::string(kAnnounce) +
+                                       "on closeStackRequest\n"
+                                       "  global gRequests\n"
+                                       "  add 1 to gRequests\n"
+                                       "  write \"request \" & gRequests & return to stdout\n"
+                                       "  if gRequests > 1 then pass closeStackRequest\n"
+                                       "end closeStackRequest\n"
+                                       "on closeStack\n  write \"closed\" & return to stdout\nend closeStack\n"
+                                       "on shutDown\n  write \"down\" & return to stdout\nend shutDown\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    ASSERT_TRUE(RequestClose(m_server.display(), t_window));
+    EXPECT_EQ(t_run.awaitLine("request "), "1");
+    // Handled: still shown.
+    EXPECT_NE(info(t_window).find("Map State: IsViewable"), std::string::npos);
+    ASSERT_TRUE(RequestClose(m_server.display(), t_window));
+    EXPECT_EQ(t_run.awaitLine("request "), "2");
+    EXPECT_EQ(t_run.awaitLine("closed"), "");
+    EXPECT_EQ(t_run.awaitLine("down"), "");
+    int t_status = -1;
+    ASSERT_TRUE(t_run.awaitExit(t_status));
+    EXPECT_EQ(t_status, 0);
+    std::vector<std::string> t_expected = {"window " + t_window, "request 1", "request 2", "closed", "down"};
+    EXPECT_EQ(t_run.lines(), t_expected);
+}
+
+}  // namespace
