@@ -10,7 +10,9 @@
 #include "engine/objects/interface-values.h"
 #include "engine/objects/stack-placement.h"
 #include "engine/objects/stack-platform.h"
+#include "engine/render/redraw.h"
 #include "engine/runtime/event-queue.h"
+#include "engine/runtime/message-parameters.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/run-loop.h"
 #include "engine/runtime/script-state.h"
@@ -19,11 +21,13 @@
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "foundation/number.h"
 #include "foundation/string.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cfloat>
+#include <initializer_list>
 #include <vector>
 
 namespace
@@ -412,6 +416,60 @@ bool TQStack::runModalLoop()
     if (getOpenCount() == 0)
         m_window_mode = 0;
     return true;
+}
+
+// Sends the message with the numbers as its parameters.
+void SendWithNumbers(TQObject *target, TQNameRef message, std::initializer_list<int32_t> numbers)
+{
+    if (target == nullptr)
+        return;
+    TQParameter *t_first = nullptr;
+    TQParameter **t_link = &t_first;
+    for (int32_t t_number : numbers)
+    {
+        TQNumberRef t_value = nullptr;
+        bool t_made = TQNumberCreateWithInteger(t_number, t_value) && TQParameterCreate(t_value, *t_link);
+        if (t_value != nullptr)
+            TQValueRelease(t_value);
+        if (!t_made)
+        {
+            TQParameterFreeChain(t_first);
+            return;
+        }
+        t_link = &(*t_link)->next;
+    }
+    (void)TQObjectSendMessage(target, message, t_first, true, false, false);
+    TQParameterFreeChain(t_first);
+}
+
+void TQStack::windowMovedOrResized(bool messages)
+{
+    if (m_window == 0 || TQRedrawIsScreenLocked() || (getState() & kTQStackStateSyncingRect) != 0)
+        return;
+    TQRectangle t_window = TQPlatformGetWindowRect(this);
+    TQRectangle t_old = getRect();
+    if (t_window.width != t_old.width || t_window.height != t_old.height)
+    {
+        TQObject::setRect(TQRectangle{t_old.x, t_old.y, t_window.width, t_window.height});
+        g_screen_lock_count++;
+        fitCurrentCard();
+        SendWithNumbers(m_current_card, kTQResizeStackName,
+                        {t_window.width, int32_t(t_window.height) + m_scroll, t_old.width, t_old.height});
+        g_screen_lock_count--;
+        dirtyAll();
+    }
+    if (t_window.x != t_old.x || t_window.y != t_old.y)
+    {
+        TQRectangle t_rect = getRect();
+        t_rect.x = t_window.x;
+        t_rect.y = t_window.y;
+        TQObject::setRect(t_rect);
+        if (messages)
+        {
+            setState(true, kTQStackStateMoved);
+            SendWithNumbers(m_current_card, kTQMoveStackName, {t_window.x, t_window.y});
+        }
+    }
 }
 
 bool TQStackSendOpeningMessages(TQStack *stack, bool before)

@@ -212,14 +212,20 @@ bool TQStack::resyncWindowRect()
     if (!isWindowRectPending())
         return false;
     setState(false, kTQStackStateWindowPending);
-    // The window keeps its surface until stack windows can be reshaped;
-    // the card takes the new size and all of it is drawn again.
+    // The window takes the new rectangle; the card takes the new size and
+    // all of it is drawn again.
     if (TQCard *t_card = CardOf(m_current_card))
     {
         TQRectangle t_card_rect = getCardRect();
         TQRectangle t_rect = t_card->getRect();
         if (t_rect.width != t_card_rect.width || t_rect.height != t_card_rect.height)
             t_card->setRect(t_card_rect);
+    }
+    if (m_window != 0 && (getState() & kTQStackStateSyncingRect) == 0)
+    {
+        setState(true, kTQStackStateSyncingRect);
+        TQPlatformSyncWindowRect(this);
+        setState(false, kTQStackStateSyncingRect);
     }
     dirtyAll();
     return true;

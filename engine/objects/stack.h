@@ -508,6 +508,10 @@ public:
     // leaves the mode. False when the wait was interrupted (the stack is
     // closed then).
     bool runModalLoop();
+    // The window manager moved or resized the window: the stack takes the
+    // window's rectangle, fits its card and, with messages, tells its
+    // script ("resizeStack", "moveStack").
+    void windowMovedOrResized(bool messages);
 
 private:
     struct WindowCallback

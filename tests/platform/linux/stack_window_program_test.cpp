@@ -24,24 +24,11 @@
 namespace
 {
 
+using script_run::CommandOutput;
 using script_run::Outcome;
 using script_run::ProgramPath;
 using script_run::RunScriptIn;
 using script_run::ScratchFolder;
-
-std::string CommandOutput(const std::string &command)
-{
-    std::string t_text;
-    FILE *t_pipe = popen(command.c_str(), "r");
-    if (t_pipe == nullptr)
-        return t_text;
-    char t_buffer[4096];
-    size_t t_count;
-    while ((t_count = fread(t_buffer, 1, sizeof t_buffer, t_pipe)) > 0)
-        t_text.append(t_buffer, t_count);
-    pclose(t_pipe);
-    return t_text;
-}
 
 // The script of a stack as a script expression: lines joined with return.
 std::string ScriptExpression(const std::string &script)
@@ -185,7 +172,8 @@ private:
     std::vector<std::string> m_lines;
 };
 
-const char kAnnounce[] = "on openStack\n  write \"window \" & the windowId of this stack & return to stdout\nend openStack\n";
+const char kAnnounceLine[] = "  write \"window \" & the windowId of this stack & return to stdout\n";
+const std::string kAnnounce = std::string("on openStack\n") + kAnnounceLine + "end openStack\n";
 
 // The colour of a window pixel as ImageMagick names it; the window is
 // painted once the program has handled its exposure, so this looks until
@@ -341,7 +329,7 @@ TEST_F(StackWindowProgram, CloseRequestClosesUnlessHandled)
     // Handled (not passed) the first time: the stack stays; passed the
     // second: it closes, and with it the last window, so the program ends.
     std::string t_file = MakeStack(m_folder.path, "  set the rect of stack \"Quiz\" to 100,100,300,200\n",
-                                   std::string(kAnnounce) +
+                                   kAnnounce +
                                        "on closeStackRequest\n"
                                        "  global gRequests\n"
                                        "  add 1 to gRequests\n"
@@ -366,6 +354,102 @@ TEST_F(StackWindowProgram, CloseRequestClosesUnlessHandled)
     EXPECT_EQ(t_status, 0);
     std::vector<std::string> t_expected = {"window " + t_window, "request 1", "request 2", "closed", "down"};
     EXPECT_EQ(t_run.lines(), t_expected);
+}
+
+// Statements of a -u run that make a substack of "Quiz" with a size and a
+// script.
+std::string Substack(const std::string &name, const std::string &rect, const std::string &script)
+{
+    return "  create stack \"" + name + "\"\n  set the rect of stack \"" + name + "\" to " + rect +
+           "\n  set the mainStack of stack \"" + name + "\" to \"Quiz\"\n  set the script of stack \"" + name +
+           "\" to " + ScriptExpression(script) + "\n";
+}
+
+// A substack's openStack line: its name, mode and window id.
+std::string AnnounceAs(const std::string &word)
+{
+    return "on openStack\n  write \"" + word +
+           " \" & the mode of this stack && the windowId of this stack & return to stdout\nend openStack\n";
+}
+
+TEST_F(StackWindowProgram, PopupStackIsAMenuOutsideTheWindowManager)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n" +
+                                       Substack("Menu", "0,0,80,60", AnnounceAs("menu")),
+                                   std::string("on openStack\n") + kAnnounceLine +
+                                       "  popup stack \"Menu\" at 10,20\nend openStack\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    std::string t_menu = t_run.awaitLine("menu 8 ").value_or("");
+    ASSERT_NE(t_menu, "");
+    std::string t_info = info(t_menu);
+    EXPECT_NE(t_info.find("Override Redirect State: yes"), std::string::npos) << t_info;
+    // At the point given in the window of the stack whose script ran.
+    EXPECT_NE(t_info.find("Absolute upper-left X:  110\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Absolute upper-left Y:  120\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Width: 80\n"), std::string::npos) << t_info;
+    EXPECT_EQ(prop(t_menu, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_POPUP_MENU\n");
+}
+
+TEST_F(StackWindowProgram, ModalStackRunsItsLoopUntilItCloses)
+{
+    std::string t_file = MakeStack(
+        m_folder.path,
+        "  set the rect of stack \"Quiz\" to 100,100,300,200\n" +
+            Substack("Dialog", "0,0,120,80",
+                     AnnounceAs("dialog") + "on closeStack\n  write \"dialog closed\" & return to stdout\nend closeStack\n"),
+        std::string("on openStack\n") + kAnnounceLine +
+            "  modal stack \"Dialog\"\n  write \"after modal \" & the mode of stack \"Dialog\" & return to stdout\nend "
+            "openStack\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    std::string t_dialog = t_run.awaitLine("dialog 5 ").value_or("");
+    ASSERT_NE(t_dialog, "");
+    // Centred on the stack in front, transient for its window.
+    std::string t_info = info(t_dialog);
+    EXPECT_NE(t_info.find("Absolute upper-left X:  140\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Absolute upper-left Y:  110\n"), std::string::npos) << t_info;
+    char t_owner[32];
+    snprintf(t_owner, sizeof t_owner, "0x%lx", std::stoul(t_window));
+    EXPECT_EQ(prop(t_dialog, "WM_TRANSIENT_FOR"), std::string("WM_TRANSIENT_FOR(WINDOW): window id # ") + t_owner + "\n");
+    EXPECT_EQ(prop(t_dialog, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG\n");
+    // The handler that opened the dialog goes on only once it has closed.
+    ASSERT_TRUE(RequestClose(m_server.display(), t_dialog));
+    EXPECT_EQ(t_run.awaitLine("after modal "), "0");
+    std::vector<std::string> t_expected = {"window " + t_window, "dialog 5 " + t_dialog, "dialog closed",
+                                           "after modal 0"};
+    EXPECT_EQ(t_run.lines(), t_expected);
+}
+
+TEST_F(StackWindowProgram, WindowFollowsTheStackAndTheStackFollowsTheWindow)
+{
+    std::string t_file = MakeStack(
+        m_folder.path, "  set the rect of stack \"Quiz\" to 100,100,300,200\n",
+        std::string("on openStack\n  set the rect of this stack to 200,150,500,350\n") + kAnnounceLine +
+            "end openStack\n"
+            "on resizeStack pNewWidth, pNewHeight, pOldWidth, pOldHeight\n"
+            "  write \"resized \" & pNewWidth,pNewHeight,pOldWidth,pOldHeight && the width of this card & return to stdout\n"
+            "end resizeStack\n"
+            "on moveStack pLeft, pTop\n"
+            "  write \"moved \" & pLeft,pTop && the rect of this stack & return to stdout\n"
+            "end moveStack\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    // The script's rectangle reaches the window.
+    std::string t_info = info(t_window);
+    EXPECT_NE(t_info.find("Absolute upper-left X:  200\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Absolute upper-left Y:  150\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Width: 300\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Height: 200\n"), std::string::npos) << t_info;
+    // Resized and moved from outside: the stack and its card follow, and
+    // the script hears of it.
+    CommandOutput("xdotool windowsize " + t_window + " 250 120");
+    EXPECT_EQ(t_run.awaitLine("resized "), "250,120,300,200 250");
+    CommandOutput("xdotool windowmove " + t_window + " 40 60");
+    EXPECT_EQ(t_run.awaitLine("moved "), "40,60 40,60,290,180");
 }
 
 }  // namespace
