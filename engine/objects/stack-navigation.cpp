@@ -381,7 +381,7 @@ bool TQStack::openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent,
     if (getOpenCount() != 0 && (getFlags() & kTQObjectFlagVisible) != 0 && m_window != 0)
     {
         applyWindowTitle();
-        TQPlatformSetWindowOpacity(this, uint8_t(uint32_t(getOpacity() > 100 ? 100 : getOpacity()) * 255 / 100));
+        TQPlatformSetWindowOpacity(this, TQStackOpacityByte(getOpacity()));
         TQPlatformShowStackWindow(this);
         dirtyAll();
     }

@@ -83,5 +83,8 @@ void TQPlatformSetTransientFor(TQWindowId window, TQWindowId owner);
 void TQPlatformStackChanged(TQStack *stack, uint32_t what);
 // Without a platform the UI driver destroys the window.
 void TQPlatformDestroyStackWindow(TQStack *stack);
+// The window's blend byte (255 opaque) of a stack's stored opacity, which
+// is 100 - blendLevel.
+inline uint8_t TQStackOpacityByte(uint8_t stored) { return uint8_t((stored > 100 ? 100 : stored) * 255 / 100); }
 // The platform shows no stack full screen by itself on Linux.
 inline bool TQPlatformIsStackFullscreen(TQStack *) { return false; }

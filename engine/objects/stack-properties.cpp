@@ -8,6 +8,7 @@
 #include "engine/objects/property-table.h"
 #include "engine/objects/property-entries.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/stack-platform.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/runtime/globals.h"
@@ -113,6 +114,14 @@ template <uint32_t kFlag>
 void SetFlag(TQExecContext &, const TQPropertyTarget &target, const void *native)
 {
     target.object->setFlag(*static_cast<const bool *>(native), kFlag);
+}
+
+// A flag the window manager sees: the window takes it at once.
+template <uint32_t kFlag>
+void SetWindowFlag(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+{
+    SetFlag<kFlag>(ctxt, target, native);
+    TQPlatformApplyWindowAttributes(StackOf(target));
 }
 
 template <uint32_t kBit>
@@ -340,6 +349,7 @@ void SetDecoration(TQExecContext &, const TQPropertyTarget &target, const void *
     MakeDecorationsExplicit(t_stack);
     uint16_t &t_word = P::decorations(t_stack);
     t_word = *static_cast<const bool *>(native) ? uint16_t(t_word | kBit) : uint16_t(t_word & ~kBit);
+    TQPlatformApplyWindowAttributes(t_stack);
 }
 
 void SetDraggable(TQExecContext &, const TQPropertyTarget &target, const void *)
@@ -469,6 +479,7 @@ void SetDecorations(TQExecContext &, const TQPropertyTarget &target, const void 
     const TQStackDecorations &t_new = *static_cast<const TQStackDecorations *>(native);
     t_stack->setFlag(t_new.explicit_flag != 0, kTQStackFlagDecorationsExplicit);
     P::decorations(t_stack) = t_new.word;
+    TQPlatformApplyWindowAttributes(t_stack);
 }
 
 // ---- size limits ----
@@ -511,6 +522,7 @@ void SetLimit(TQExecContext &, const TQPropertyTarget &target, const void *nativ
         P::maxHeight(t_stack) = t_value;
     if (kLimit == Limit::kMaxHeight && P::minHeight(t_stack) > t_value)
         P::minHeight(t_stack) = t_value;
+    TQPlatformUpdateWindowSizeLimits(t_stack);
 }
 
 // ---- icon ----
@@ -1313,7 +1325,7 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(374, kTQPropertyTypeBool, GetDecoration<kDecoSystem>, SetDecoration<kDecoSystem>),
     Entry(373, kTQPropertyTypeBool, GetDecoration<kDecoMetal>, SetDecoration<kDecoMetal>),
     Entry(266, kTQPropertyTypeBool, GetShadow, SetShadow),
-    Entry(322, kTQPropertyTypeBool, GetFlag<kTQStackFlagResizable>, SetFlag<kTQStackFlagResizable>),
+    Entry(322, kTQPropertyTypeBool, GetFlag<kTQStackFlagResizable>, SetWindowFlag<kTQStackFlagResizable>),
     Entry(377, kTQPropertyTypeBool, GetDecoration<kDecoMaximize>, SetDecoration<kDecoMaximize>),
     Entry(376, kTQPropertyTypeBool, GetDecoration<kDecoMinimize>, SetDecoration<kDecoMinimize>),
     Entry(324, kTQPropertyTypeUInt16, GetLimit<Limit::kMinWidth>, SetLimit<Limit::kMinWidth>),
@@ -1462,12 +1474,13 @@ void TQStack::setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font)
         TQRedrawResetAllStackLayers();
 }
 
-// The window fades from the level it had; it asks for its update once
-// windows exist.
+// The window fades from the level it had.
 void TQStack::setBlendLevelProperty(TQExecContext &ctxt, const uint16_t &level)
 {
     m_previous_blend = getOpacity();
     TQObject::setBlendLevelProperty(ctxt, level);
+    if (m_window != 0)
+        TQPlatformSetWindowOpacity(this, TQStackOpacityByte(getOpacity()));
 }
 
 #define TQ_STACK_INHERITED_SETTER(Name, Type)                                                                       \

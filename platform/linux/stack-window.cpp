@@ -205,9 +205,13 @@ bool CreateWindow(TQStack *stack)
 
 void DestroyWindow(TQStack *stack)
 {
-    TQWindowSurface *t_surface = stack->getWindowSurface();
-    stack->setWindowSurface(nullptr);
-    delete static_cast<TQLinuxStackSurface *>(t_surface);
+    // Only the surface made with the window is the platform's to free.
+    TQLinuxStackSurface *t_surface = dynamic_cast<TQLinuxStackSurface *>(stack->getWindowSurface());
+    if (t_surface != nullptr)
+    {
+        stack->setWindowSurface(nullptr);
+        delete t_surface;
+    }
     if (stack->hasWindow() && g_ui_driver != nullptr)
         g_ui_driver->destroyWindow(stack->getWindow());
     stack->setWindow(0);
@@ -442,11 +446,6 @@ bool TQStackWindowIsOverrideRedirect(int32_t mode)
 double TQStackWindowOpacity(uint8_t level)
 {
     return level == 255 ? 1.0 : double(level) / 255.0;
-}
-
-uint8_t TQStackWindowOpacityOfStored(uint8_t stored)
-{
-    return uint8_t((stored > 100 ? 100 : stored) * 255 / 100);
 }
 
 const TQStackPlatformSeam &TQLinuxStackPlatformSeam()

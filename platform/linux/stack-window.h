@@ -26,8 +26,6 @@ int32_t TQStackWindowTypeHint(int32_t mode);
 bool TQStackWindowIsOverrideRedirect(int32_t mode);
 // The GDK opacity of a blend byte: 255 is 1.0, others byte / 255.
 double TQStackWindowOpacity(uint8_t level);
-// The window's blend byte of a stack's stored opacity (100 - blendLevel).
-uint8_t TQStackWindowOpacityOfStored(uint8_t stored);
 // A size of 0 is this many default units (8 pixels) wide and high.
 constexpr uint16_t kTQStackWindowDefaultWidth = 16 * 8;
 constexpr uint16_t kTQStackWindowDefaultHeight = 8 * 8;

@@ -452,4 +452,26 @@ TEST_F(StackWindowProgram, WindowFollowsTheStackAndTheStackFollowsTheWindow)
     EXPECT_EQ(t_run.awaitLine("moved "), "40,60 40,60,290,180");
 }
 
+TEST_F(StackWindowProgram, SettingsChangedWhileOpenReachTheWindow)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                                   "  set the decorations of stack \"Quiz\" to \"default\"\n"
+                                   "  set the resizable of stack \"Quiz\" to false\n"
+                                   "  set the blendLevel of stack \"Quiz\" to 50\n",
+                                   std::string("on openStack\n"
+                                               "  set the resizable of this stack to true\n"
+                                               "  set the maxWidth of this stack to 400\n"
+                                               "  set the blendLevel of this stack to 0\n") +
+                                       kAnnounceLine + "end openStack\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    EXPECT_EQ(prop(t_window, "_MOTIF_WM_HINTS"), "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x3e, 0x7c, 0x0, 0x0\n");
+    std::string t_hints = prop(t_window, "WM_NORMAL_HINTS");
+    EXPECT_NE(t_hints.find("program specified maximum size: 400 by 65535"), std::string::npos) << t_hints;
+    // Opaque again: no opacity left for the compositor.
+    EXPECT_EQ(prop(t_window, "_NET_WM_WINDOW_OPACITY"), "_NET_WM_WINDOW_OPACITY:  not found.\n");
+}
+
 }  // namespace

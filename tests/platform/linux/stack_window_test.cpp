@@ -95,9 +95,9 @@ TEST(StackWindowHints, TypeHintAndOverrideRedirectByMode)
 TEST(StackWindowHints, OpacityComesFromTheStoredLevel)
 {
     // Stored 100 (blendLevel 0) is opaque; stored 50 is half.
-    EXPECT_EQ(TQStackWindowOpacityOfStored(100), 255);
-    EXPECT_EQ(TQStackWindowOpacityOfStored(50), 127);
-    EXPECT_EQ(TQStackWindowOpacityOfStored(0), 0);
+    EXPECT_EQ(TQStackOpacityByte(100), 255);
+    EXPECT_EQ(TQStackOpacityByte(50), 127);
+    EXPECT_EQ(TQStackOpacityByte(0), 0);
     EXPECT_EQ(TQStackWindowOpacity(255), 1.0);
     EXPECT_DOUBLE_EQ(TQStackWindowOpacity(127), 127.0 / 255.0);
 }
