@@ -474,4 +474,24 @@ TEST_F(StackWindowProgram, SettingsChangedWhileOpenReachTheWindow)
     EXPECT_EQ(prop(t_window, "_NET_WM_WINDOW_OPACITY"), "_NET_WM_WINDOW_OPACITY:  not found.\n");
 }
 
+TEST_F(StackWindowProgram, DrawerIsCutToItsParentAndPlacedOnItsSide)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n" +
+                                       Substack("Drawer", "0,0,500,80", AnnounceAs("drawer")),
+                                   std::string("on openStack\n") + kAnnounceLine +
+                                       "  drawer stack \"Drawer\" at \"bottom\"\nend openStack\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    std::string t_drawer = t_run.awaitLine("drawer 13 ").value_or("");
+    ASSERT_NE(t_drawer, "");
+    // As wide as the parent, 25 pixels below it.
+    std::string t_info = info(t_drawer);
+    EXPECT_NE(t_info.find("Absolute upper-left X:  100\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Absolute upper-left Y:  225\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Width: 200\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Height: 80\n"), std::string::npos) << t_info;
+    EXPECT_EQ(prop(t_drawer, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG\n");
+}
+
 }  // namespace
