@@ -394,33 +394,46 @@ TEST_F(StackWindowProgram, PopupStackIsAMenuOutsideTheWindowManager)
 
 TEST_F(StackWindowProgram, ModalStackRunsItsLoopUntilItCloses)
 {
-    std::string t_file = MakeStack(
-        m_folder.path,
-        "  set the rect of stack \"Quiz\" to 100,100,300,200\n" +
-            Substack("Dialog", "0,0,120,80",
-                     AnnounceAs("dialog") + "on closeStack\n  write \"dialog closed\" & return to stdout\nend closeStack\n"),
-        std::string("on openStack\n") + kAnnounceLine +
-            "  modal stack \"Dialog\"\n  write \"after modal \" & the mode of stack \"Dialog\" & return to stdout\nend "
-            "openStack\n");
-    DesktopRun t_run(t_file);
-    std::string t_window = t_run.awaitLine("window ").value_or("");
-    ASSERT_NE(t_window, "");
-    std::string t_dialog = t_run.awaitLine("dialog 5 ").value_or("");
-    ASSERT_NE(t_dialog, "");
-    // Centred on the stack in front, transient for its window.
-    std::string t_info = info(t_dialog);
-    EXPECT_NE(t_info.find("Absolute upper-left X:  140\n"), std::string::npos) << t_info;
-    EXPECT_NE(t_info.find("Absolute upper-left Y:  110\n"), std::string::npos) << t_info;
-    char t_owner[32];
-    snprintf(t_owner, sizeof t_owner, "0x%lx", std::stoul(t_window));
-    EXPECT_EQ(prop(t_dialog, "WM_TRANSIENT_FOR"), std::string("WM_TRANSIENT_FOR(WINDOW): window id # ") + t_owner + "\n");
-    EXPECT_EQ(prop(t_dialog, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG\n");
-    // The handler that opened the dialog goes on only once it has closed.
-    ASSERT_TRUE(RequestClose(m_server.display(), t_dialog));
-    EXPECT_EQ(t_run.awaitLine("after modal "), "0");
-    std::vector<std::string> t_expected = {"window " + t_window, "dialog 5 " + t_dialog, "dialog closed",
-                                           "after modal 0"};
-    EXPECT_EQ(t_run.lines(), t_expected);
+    // A sheet is modal too, against its parent: here the default stack.
+    struct Case
+    {
+        const char *command;
+        const char *mode;
+    } const t_cases[] = {{"modal", "5"}, {"sheet", "6"}};
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.command);
+        std::string t_file = MakeStack(
+            m_folder.path,
+            "  set the rect of stack \"Quiz\" to 100,100,300,200\n" +
+                Substack("Dialog", "0,0,120,80",
+                         AnnounceAs("dialog") +
+                             "on closeStack\n  write \"dialog closed\" & return to stdout\nend closeStack\n"),
+            std::string("on openStack\n") + kAnnounceLine + "  " + t_case.command +
+                " stack \"Dialog\"\n  write \"after modal \" & the mode of stack \"Dialog\" & return to stdout\nend "
+                "openStack\n");
+        DesktopRun t_run(t_file);
+        std::string t_window = t_run.awaitLine("window ").value_or("");
+        ASSERT_NE(t_window, "");
+        std::string t_dialog = t_run.awaitLine(std::string("dialog ") + t_case.mode + " ").value_or("");
+        ASSERT_NE(t_dialog, "");
+        // Centred on the stack in front, transient for its window.
+        std::string t_info = info(t_dialog);
+        EXPECT_NE(t_info.find("Absolute upper-left X:  140\n"), std::string::npos) << t_info;
+        EXPECT_NE(t_info.find("Absolute upper-left Y:  110\n"), std::string::npos) << t_info;
+        char t_owner[32];
+        snprintf(t_owner, sizeof t_owner, "0x%lx", std::stoul(t_window));
+        EXPECT_EQ(prop(t_dialog, "WM_TRANSIENT_FOR"),
+                  std::string("WM_TRANSIENT_FOR(WINDOW): window id # ") + t_owner + "\n");
+        EXPECT_EQ(prop(t_dialog, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG\n");
+        // The handler that opened the dialog goes on only once it has closed.
+        ASSERT_TRUE(RequestClose(m_server.display(), t_dialog));
+        EXPECT_EQ(t_run.awaitLine("after modal "), "0");
+        std::vector<std::string> t_expected = {"window " + t_window,
+                                               std::string("dialog ") + t_case.mode + " " + t_dialog, "dialog closed",
+                                               "after modal 0"};
+        EXPECT_EQ(t_run.lines(), t_expected);
+    }
 }
 
 TEST_F(StackWindowProgram, WindowFollowsTheStackAndTheStackFollowsTheWindow)
