@@ -321,8 +321,12 @@ bool TQStack::openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent,
     t_placement.given = rect;
     t_placement.mode = mode;
     t_placement.position = position;
-    t_placement.work_top = 0;
-    t_placement.work_height = g_ui_driver->getHeight();
+    // Menus fit the working area of the display holding the rectangle's
+    // centre.
+    const TQDisplay *t_display = g_ui_driver->findDisplayForRect(
+        TQRectangle{int16_t(rect.x + rect.width / 2), int16_t(rect.y + rect.height / 2), 1, 1});
+    t_placement.work_top = t_display != nullptr ? t_display->workarea.y : 0;
+    t_placement.work_height = t_display != nullptr ? t_display->workarea.height : g_ui_driver->getHeight();
     t_placement.has_parent = t_parent != nullptr;
     if (t_parent != nullptr)
     {
