@@ -370,6 +370,8 @@ bool TQStack::openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent,
         TQObjectHandleAssign(g_dynamic_path_object, m_current_card);
     TQObject *t_card = m_current_card;
     bool t_ok = TQStackSendOpeningMessages(this, true);
+    if (mode == 7 || mode == 8 || mode == 10 || (mode == 9 && g_lookandfeel != 5))
+        fitMenuOntoDisplay(rect, mode);
     setState(true, kTQStackStateSyncingRect);
     TQPlatformSyncWindowRect(this);
     setState(false, kTQStackStateSyncingRect);
@@ -399,6 +401,26 @@ bool TQStack::openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent,
     if (mode == 5 || mode == 6)
         return runModalLoop();
     return true;
+}
+
+void TQStack::fitMenuOntoDisplay(const TQRectangle &given, int32_t mode)
+{
+    bool t_scrolling = (m_menu_byte & kTQStackMenuScrolling) != 0;
+    if (t_scrolling && m_menu_full_height == 0)
+        m_menu_full_height = getRect().height;
+    TQRectangle t_rect = getRect();
+    const TQDisplay *t_display = g_ui_driver->findDisplayForRect(
+        TQRectangle{int16_t(t_rect.x + t_rect.width / 2), int16_t(t_rect.y + t_rect.height / 2), 1, 1});
+    if (t_display == nullptr)
+        return;
+    TQMenuFit t_fit = TQStackFitMenu(t_rect, given, mode, t_display->workarea, t_scrolling);
+    if (t_fit.rect.x != t_rect.x || t_fit.rect.y != t_rect.y || t_fit.rect.height != t_rect.height)
+        TQObject::setRect(t_fit.rect);
+    if (t_fit.limit_height)
+    {
+        m_min_height = t_fit.rect.height;
+        m_max_height = t_fit.rect.height;
+    }
 }
 
 bool TQStack::runModalLoop()

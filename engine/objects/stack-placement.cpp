@@ -86,3 +86,72 @@ TQRectangle TQStackPlaceForMode(const TQStackPlacement &p)
     }
     return t_rect;
 }
+
+TQMenuFit TQStackFitMenu(const TQRectangle &menu, const TQRectangle &given, int32_t mode, const TQRectangle &work,
+                         bool scrolling)
+{
+    TQMenuFit t_fit{menu, false};
+    TQRectangle &r = t_fit.rect;
+    const int32_t T = work.y, H = work.height, L = work.x, W = work.width;
+    bool t_moved_v = false, t_moved_h = false;
+    if (r.y <= T + 7)
+    {
+        r.y = Clamp16(T + 8);
+        t_moved_v = true;
+    }
+    if (int32_t(r.y) + r.height >= T + H - 7)
+    {
+        if (r.height < H - 15)
+            r.y = Clamp16(T + H - r.height - 8);
+        else
+        {
+            r.y = Clamp16(T + 8);
+            r.height = uint16_t(H > 16 ? H - 16 : 0);
+        }
+        t_moved_v = true;
+    }
+    if (r.x <= L + 7)
+    {
+        r.x = Clamp16(L + 8);
+        t_moved_h = true;
+    }
+    if (int32_t(r.x) + r.width >= L + W - 7)
+    {
+        r.x = Clamp16(L + W - r.width - 8);
+        t_moved_h = true;
+    }
+    if (t_moved_v)
+    {
+        if (mode == 8)
+            t_fit.limit_height = scrolling;
+        else
+        {
+            int32_t t_bottom = int32_t(r.y) + r.height;
+            if (given.y < T + H / 2)
+            {
+                // Just below the rectangle, the bottom kept.
+                int32_t t_top = int32_t(given.y) + given.height;
+                r.y = Clamp16(t_top);
+                r.height = uint16_t(t_bottom > t_top ? t_bottom - t_top : 0);
+            }
+            else if (int32_t(given.y) - r.height > T + 7)
+                r.y = Clamp16(int32_t(given.y) - r.height);
+            else
+            {
+                // Ending at the rectangle: what lies above it.
+                r.y = Clamp16(T + 8);
+                r.height = uint16_t(given.y > T + 8 ? given.y - (T + 8) : 0);
+            }
+            t_fit.limit_height = scrolling;
+        }
+    }
+    if (mode == 10)
+    {
+        if (t_moved_h)
+            r.x = Clamp16(int32_t(given.x) + 4 - r.width);
+        if (t_moved_v)
+            r.y = int32_t(given.y) + given.height / 2 < T + H / 2 ? Clamp16(int32_t(given.y) - 2)
+                                                                  : Clamp16(int32_t(r.y) + given.height + 2);
+    }
+    return t_fit;
+}

@@ -35,3 +35,15 @@ struct TQStackPlacement
 
 // The stack's rectangle once placed; modes without placement keep it.
 TQRectangle TQStackPlaceForMode(const TQStackPlacement &placement);
+
+// A menu moved onto the working area of its display: 8 pixels in from the
+// edges, cut to the area's height less 16 when taller, and kept beside the
+// rectangle it hangs from. limit_height: the menu scrolls, and its minimum
+// and maximum height become its height.
+struct TQMenuFit
+{
+    TQRectangle rect;
+    bool limit_height;
+};
+TQMenuFit TQStackFitMenu(const TQRectangle &menu, const TQRectangle &given, int32_t mode, const TQRectangle &work,
+                         bool scrolling);

@@ -512,6 +512,9 @@ public:
     // window's rectangle, fits its card and, with messages, tells its
     // script ("resizeStack", "moveStack").
     void windowMovedOrResized(bool messages);
+    // A menu kept on its display's working area, beside the rectangle it
+    // hangs from.
+    void fitMenuOntoDisplay(const TQRectangle &given, int32_t mode);
 
 private:
     struct WindowCallback

@@ -81,4 +81,42 @@ TEST(StackPlacement, DrawersAreCutToTheirParent)
     ExpectRect(TQStackPlaceForMode(t_placement), 0, 0, 500, 300);
 }
 
+TEST(StackMenuFit, MenusStayOnTheWorkingArea)
+{
+    const TQRectangle kScreen = {0, 0, 1024, 768};
+    struct Case
+    {
+        const char *what;
+        int32_t mode;
+        TQRectangle menu;
+        TQRectangle given;
+        bool scrolling;
+        TQRectangle fitted;
+        bool limited;
+    } const t_cases[] = {
+        {"popup past the bottom goes up", 8, {100, 700, 80, 200}, {0, 0, 0, 0}, false, {100, 560, 80, 200}, false},
+        {"popup taller than the area is cut", 8, {100, 100, 80, 900}, {0, 0, 0, 0}, false, {100, 8, 80, 752}, false},
+        {"scrolling popup keeps the cut height", 8, {100, 100, 80, 900}, {0, 0, 0, 0}, true, {100, 8, 80, 752}, true},
+        {"popup past the right edge comes in", 8, {1000, 100, 80, 100}, {0, 0, 0, 0}, false, {936, 100, 80, 100}, false},
+        {"pulldown of an upper button starts below it", 7, {50, 120, 120, 700}, {50, 100, 80, 20}, false,
+         {50, 120, 120, 640}, false},
+        {"pulldown of a lower button ends above it", 7, {50, 5, 120, 590}, {50, 600, 80, 20}, true,
+         {50, 10, 120, 590}, true},
+        {"pulldown of an upper button is cut at the area's bottom", 7, {50, 5, 120, 600}, {50, 300, 80, 20}, false,
+         {50, 320, 120, 288}, false},
+        {"pulldown with no room above ends at the button", 7, {50, 5, 120, 600}, {50, 500, 80, 20}, false,
+         {50, 8, 120, 492}, false},
+        {"cascade past the right edge opens to the left", 10, {1016, 96, 100, 50}, {900, 100, 120, 20}, false,
+         {804, 96, 100, 50}, false},
+        {"menu inside the area stays", 7, {50, 120, 120, 100}, {50, 100, 80, 20}, false, {50, 120, 120, 100}, false},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.what);
+        TQMenuFit t_fit = TQStackFitMenu(t_case.menu, t_case.given, t_case.mode, kScreen, t_case.scrolling);
+        ExpectRect(t_fit.rect, t_case.fitted.x, t_case.fitted.y, t_case.fitted.width, t_case.fitted.height);
+        EXPECT_EQ(t_fit.limit_height, t_case.limited);
+    }
+}
+
 }  // namespace
