@@ -50,17 +50,12 @@ TQObject *RunningObject(TQExecContext &ctxt)
 
 TQStack *RunningStack(TQExecContext &ctxt)
 {
-    TQObject *t_object = RunningObject(ctxt);
-    return t_object != nullptr ? t_object->getStackObject() : nullptr;
+    return TQExecRunningStack(ctxt);
 }
 
 bool ResultIsEmpty()
 {
-    if (TQresult == nullptr || TQresult->isEmpty())
-        return true;
-    // A cleared result holds nothing at all.
-    TQValueRef t_value = TQresult->getValue();
-    return t_value == nullptr || t_value == kTQNull;
+    return TQResultIsEmpty();
 }
 
 // The core of every go to a card: the card becomes current in its stack,
@@ -955,4 +950,19 @@ void TQRelayerControl(TQExecContext &ctxt, uint32_t relation, TQObject *control,
     for (TQObjectHandle *t_handle : {t_control_handle, t_owner_handle, t_anchor_handle})
         if (t_handle != nullptr)
             t_handle->release();
+}
+
+TQStack *TQExecRunningStack(TQExecContext &ctxt)
+{
+    TQObject *t_object = RunningObject(ctxt);
+    return t_object != nullptr ? t_object->getStackObject() : nullptr;
+}
+
+bool TQResultIsEmpty()
+{
+    if (TQresult == nullptr || TQresult->isEmpty())
+        return true;
+    // A cleared result holds nothing at all.
+    TQValueRef t_value = TQresult->getValue();
+    return t_value == nullptr || t_value == kTQNull;
 }

@@ -163,3 +163,8 @@ void TQRelayerRelativeTo(TQExecContext &ctxt, uint32_t relation, TQObject *contr
 void TQRelayerRelativeToOwner(TQExecContext &ctxt, uint32_t relation, TQObject *control, uint32_t part);
 void TQRelayerControl(TQExecContext &ctxt, uint32_t relation, TQObject *control, uint32_t part, TQObject *target,
                       uint32_t target_part);
+
+// The stack of the object whose handler runs; null when none.
+TQStack *TQExecRunningStack(TQExecContext &ctxt);
+// Whether the result holds nothing (cleared or empty).
+bool TQResultIsEmpty();

@@ -999,7 +999,8 @@ void TQDispatch::windowKeyUp(TQWindowId window, TQStringRef text, uint32_t key)
 // the start of a drag.
 void TQDispatch::windowReshape(TQWindowId window)
 {
-    (void)findStackOfWindow(window);
+    if (TQStack *t_stack = findStackOfWindow(window))
+        t_stack->windowMovedOrResized(true);
 }
 
 void TQDispatch::windowDragStart(TQWindowId window)

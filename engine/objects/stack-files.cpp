@@ -9,6 +9,7 @@
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/stack-platform.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/stackfile-stream.h"
@@ -1431,7 +1432,11 @@ uint32_t TQDeployedStartup(TQDispatch *dispatch, const TQStringRef *script_argum
     dispatch->sendStartUp();
     if (g_quit)
         return 0;
-    (void)t_main->openHeadless();
+    // -u runs stay without windows.
+    if (g_no_ui || !TQStackPlatformSeamIsInstalled())
+        (void)t_main->openHeadless();
+    else
+        (void)t_main->openInMode(16);
     return 0;
 }
 

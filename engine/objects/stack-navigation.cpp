@@ -1,5 +1,5 @@
 // The card operations of a stack that step, sort and mark its cards, and the
-// headless open in a window mode.
+// open in a window mode: in a platform window, or headless.
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"
@@ -7,15 +7,27 @@
 #include "engine/objects/object-ref.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/interface-values.h"
+#include "engine/objects/stack-placement.h"
+#include "engine/objects/stack-platform.h"
+#include "engine/render/redraw.h"
+#include "engine/runtime/event-queue.h"
+#include "engine/runtime/message-parameters.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/runtime/run-loop.h"
+#include "engine/runtime/script-state.h"
+#include "engine/script/parameter.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "foundation/number.h"
 #include "foundation/string.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cfloat>
+#include <initializer_list>
 #include <vector>
 
 namespace
@@ -23,6 +35,8 @@ namespace
 
 // An execution error: card flipping was interrupted.
 constexpr uint16_t kExecErrorShowCardsAborted = 488;
+// An execution error: a modal stack's wait was interrupted.
+constexpr uint16_t kExecErrorModalInterrupted = 624;
 constexpr uint32_t kSortBinary = 8;
 constexpr uint32_t kSortNumeric = 9;
 constexpr uint32_t kSortDateTime = 11;
@@ -225,6 +239,8 @@ void TQStack::markCardsWhere(TQExecContext &ctxt, TQExpression *condition, bool 
 
 bool TQStack::openInMode(int32_t mode)
 {
+    if (!g_no_ui && TQStackPlatformSeamIsInstalled())
+        return openInMode(getRect(), mode, nullptr, 0, 0);
     if (mode == 0 || mode == 16)
     {
         int32_t t_hinted = getHintedMode();
@@ -242,6 +258,268 @@ bool TQStack::openInMode(int32_t mode)
     // substacks): being gone to shows it, so it joins the front.
     g_open_stacks.add(this);
     return true;
+}
+
+bool TQStack::openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent, int32_t position, int32_t alignment)
+{
+    if ((getState() & (kTQStackStateOpening | kTQStackStateClosing | kTQStackStateBeingDeleted)) != 0)
+        return true;
+    g_stacks_to_destroy.remove(this);
+    if (mode == 0 || mode == 16)
+    {
+        if (getOpenCount() != 0 && m_window_mode != 0)
+            mode = m_window_mode;
+        else
+            mode = getHintedMode() != 0 ? getHintedMode() : 1;
+    }
+    if (mode == 1 && (getCantModify() || (m_menu_byte & kTQStackMenuLockedToplevel) != 0))
+        mode = 2;
+
+    bool t_saved_lock = g_lockmessages;
+    if (getOpenCount() != 0)
+    {
+        if (mode == m_window_mode && parent == nullptr)
+        {
+            if ((getState() & kTQStackStateIconic) != 0)
+            {
+                g_ui_driver->uniconifyWindow(m_window);
+                setState(false, kTQStackStateIconic);
+                if (g_iconified_stack_count > 0)
+                    g_iconified_stack_count--;
+            }
+            else if (m_window != 0)
+                g_ui_driver->raiseWindow(m_window);
+            g_open_stacks.bringToTop(this);
+            if ((getFlags() & kTQStackFlagDynamicPaths) != 0)
+                TQObjectHandleAssign(g_dynamic_path_object, m_current_card);
+            return true;
+        }
+        // Reopened in another mode: closed without a word, opened anew.
+        g_lockmessages = true;
+        close();
+        g_lockmessages = t_saved_lock;
+    }
+    if (m_window != 0 && (mode != m_window_mode || parent != nullptr))
+        destroyWindow();
+    m_window_mode = mode;
+    m_open_position = position;
+    m_open_alignment = alignment;
+    if (parent != nullptr)
+        TQObjectHandleAssign(m_attached_stack, parent);
+    TQStack *t_parent = getAttachedStack();
+
+    if (!ensureCard())
+    {
+        g_lockmessages = t_saved_lock;
+        return false;
+    }
+    (void)ensureWindow();
+    TQObject::open();
+
+    TQStackPlacement t_placement{};
+    t_placement.stack = getRect();
+    t_placement.given = rect;
+    t_placement.mode = mode;
+    t_placement.position = position;
+    // Menus fit the working area of the display holding the rectangle's
+    // centre.
+    const TQDisplay *t_display = g_ui_driver->findDisplayForRect(
+        TQRectangle{int16_t(rect.x + rect.width / 2), int16_t(rect.y + rect.height / 2), 1, 1});
+    t_placement.work_top = t_display != nullptr ? t_display->workarea.y : 0;
+    t_placement.work_height = t_display != nullptr ? t_display->workarea.height : g_ui_driver->getHeight();
+    t_placement.has_parent = t_parent != nullptr;
+    if (t_parent != nullptr)
+    {
+        t_placement.parent_width = t_parent->getRect().width;
+        t_placement.parent_height = t_parent->getRect().height;
+    }
+    t_placement.windows_look = g_lookandfeel == 5;
+    t_placement.menu_item_offset = m_menu_item_offset;
+    if (mode == 8 && position != 1)
+    {
+        if (g_mouse_stack != nullptr)
+            t_placement.mouse = {int16_t(g_mouse_stack->getRect().x + g_mouse_x),
+                                 int16_t(g_mouse_stack->getRect().y + g_mouse_y)};
+        else
+            g_ui_driver->queryMouse(t_placement.mouse.x, t_placement.mouse.y);
+    }
+    TQRectangle t_placed = TQStackPlaceForMode(t_placement);
+    if (mode == 1 || mode == 2)
+        TQObjectHandleAssign(g_chosen_default_stack, this);
+    if (t_placed.x != getRect().x || t_placed.y != getRect().y || t_placed.width != getRect().width ||
+        t_placed.height != getRect().height)
+        TQObject::setRect(t_placed);
+
+    g_screen_lock_count++;
+    TQPlatformApplyWindowAttributes(this);
+    g_open_stacks.add(this);
+    m_current_card->open();
+    fitCurrentCard();
+    g_screen_lock_count--;
+    if ((getState() & kTQStackStateMoved) == 0)
+    {
+        TQRectangle t_bounded = getRect();
+        bool t_title = (getFlags() & kTQStackFlagDecorationsExplicit) == 0 || (m_decorations & 1) != 0;
+        g_ui_driver->boundRect(t_bounded, t_title, uint32_t(mode));
+        if (t_bounded.x != getRect().x || t_bounded.y != getRect().y)
+            TQObject::setRect(t_bounded);
+    }
+
+    setState(true, kTQStackStateOpening);
+    if ((getFlags() & kTQStackFlagDynamicPaths) != 0)
+        TQObjectHandleAssign(g_dynamic_path_object, m_current_card);
+    TQObject *t_card = m_current_card;
+    bool t_ok = TQStackSendOpeningMessages(this, true);
+    if (mode == 7 || mode == 8 || mode == 10 || (mode == 9 && g_lookandfeel != 5))
+        fitMenuOntoDisplay(rect, mode);
+    setState(true, kTQStackStateSyncingRect);
+    TQPlatformSyncWindowRect(this);
+    setState(false, kTQStackStateSyncingRect);
+    if (!t_ok && m_current_card == t_card)
+    {
+        setState(false, kTQStackStateHasFocus | kTQStackStateOpening);
+        dirtyAll();
+        g_lockmessages = t_saved_lock;
+        return false;
+    }
+    if ((mode == 1 || mode == 2) && (m_menu_byte & kTQStackMenuLockedToplevel) == 0 && m_current_card != nullptr)
+        g_recent_cards.addCard(static_cast<TQCard *>(m_current_card));
+    if (getOpenCount() != 0 && (getFlags() & kTQObjectFlagVisible) != 0 && m_window != 0)
+    {
+        invalidateTitle();
+        updateWindowTitle();
+        TQPlatformSetWindowOpacity(this, TQStackGetWindowOpacityByte(getOpacity()));
+        TQPlatformShowStackWindow(this);
+        dirtyAll();
+    }
+
+    t_card = m_current_card;
+    t_ok = TQStackSendOpeningMessages(this, false) || m_current_card != t_card;
+    setState(false, kTQStackStateOpening);
+    g_lockmessages = t_saved_lock;
+    if (!t_ok)
+        return false;
+    if (mode == 5 || mode == 6)
+        return runModalLoop();
+    return true;
+}
+
+void TQStack::fitMenuOntoDisplay(const TQRectangle &given, int32_t mode)
+{
+    bool t_scrolling = (m_menu_byte & kTQStackMenuScrolling) != 0;
+    if (t_scrolling && m_menu_full_height == 0)
+        m_menu_full_height = getRect().height;
+    TQRectangle t_rect = getRect();
+    const TQDisplay *t_display = g_ui_driver->findDisplayForRect(
+        TQRectangle{int16_t(t_rect.x + t_rect.width / 2), int16_t(t_rect.y + t_rect.height / 2), 1, 1});
+    if (t_display == nullptr)
+        return;
+    TQMenuFit t_fit = TQStackFitMenu(t_rect, given, mode, t_display->workarea, t_scrolling);
+    if (t_fit.rect.x != t_rect.x || t_fit.rect.y != t_rect.y || t_fit.rect.height != t_rect.height)
+        TQObject::setRect(t_fit.rect);
+    if (t_fit.limit_height)
+    {
+        m_min_height = t_fit.rect.height;
+        m_max_height = t_fit.rect.height;
+    }
+}
+
+bool TQStack::runModalLoop()
+{
+    while (getOpenCount() != 0 && (m_window_mode == 5 || m_window_mode == 6) && !g_quit)
+    {
+        TQEngineResetScriptState(true);
+        if ((g_pending_actions & kTQPendingActionWindowUpdates) != 0)
+            TQEngineDoPendingActions(kTQPendingActionWindowUpdates);
+        g_ui_driver->dispatchUserSignals();
+        if (g_ui_driver->wait(10.0, true, true) && !g_quit)
+        {
+            if (TQExecErrors != nullptr)
+                TQExecErrors->addCode(kExecErrorModalInterrupted, 0, 0);
+            close();
+            return false;
+        }
+    }
+    if (getOpenCount() == 0)
+        m_window_mode = 0;
+    return true;
+}
+
+// Sends the message with the numbers as its parameters.
+void SendWithNumbers(TQObject *target, TQNameRef message, std::initializer_list<int32_t> numbers)
+{
+    if (target == nullptr)
+        return;
+    TQParameter *t_first = nullptr;
+    TQParameter **t_link = &t_first;
+    for (int32_t t_number : numbers)
+    {
+        TQNumberRef t_value = nullptr;
+        bool t_made = TQNumberCreateWithInteger(t_number, t_value) && TQParameterCreate(t_value, *t_link);
+        if (t_value != nullptr)
+            TQValueRelease(t_value);
+        if (!t_made)
+        {
+            TQParameterFreeChain(t_first);
+            return;
+        }
+        t_link = &(*t_link)->next;
+    }
+    (void)TQObjectSendMessage(target, message, t_first, true, false, false);
+    TQParameterFreeChain(t_first);
+}
+
+void TQStack::windowMovedOrResized(bool messages)
+{
+    if (m_window == 0 || TQRedrawIsScreenLocked() || (getState() & kTQStackStateSyncingRect) != 0)
+        return;
+    // A scaled or full-screen stack sees its window through the view.
+    if (isFullscreen() || getScaleFactor() != 1.0)
+    {
+        windowReshaped(messages);
+        return;
+    }
+    TQRectangle t_window = TQPlatformGetWindowRect(this);
+    TQRectangle t_old = getRect();
+    m_window_rect = t_window;
+    updateTileCacheViewport();
+    if (t_window.width != t_old.width || t_window.height != t_old.height)
+    {
+        TQObject::setRect(TQRectangle{t_old.x, t_old.y, t_window.width, t_window.height});
+        g_screen_lock_count++;
+        fitCurrentCard();
+        SendWithNumbers(m_current_card, kTQResizeStackName,
+                        {t_window.width, int32_t(t_window.height) + m_scroll, t_old.width, t_old.height});
+        g_screen_lock_count--;
+        dirtyAll();
+    }
+    if (t_window.x != t_old.x || t_window.y != t_old.y)
+    {
+        TQRectangle t_rect = getRect();
+        t_rect.x = t_window.x;
+        t_rect.y = t_window.y;
+        TQObject::setRect(t_rect);
+        if (messages)
+        {
+            setState(true, kTQStackStateMoved);
+            SendWithNumbers(m_current_card, kTQMoveStackName, {t_window.x, t_window.y});
+        }
+    }
+}
+
+bool TQStackSendOpeningMessages(TQStack *stack, bool before)
+{
+    TQCard *t_card = static_cast<TQCard *>(stack->getCurrentCard());
+    if (t_card == nullptr)
+        return true;
+    bool t_ok = TQObjectSendMessage(t_card, before ? kTQPreOpenStackName : kTQOpenStackName, nullptr, true, false,
+                                    false) != kTQMessageStatusError;
+    if (t_ok && stack->getCurrentCard() == t_card)
+        t_ok = t_card->openBackgrounds(before, nullptr) &&
+               TQObjectSendMessage(t_card, before ? kTQPreOpenCardName : kTQOpenCardName, nullptr, true, false,
+                                   false) != kTQMessageStatusError &&
+               t_card->openCardGroups(before);
+    return t_ok;
 }
 
 bool TQStack::ungroup(TQObject *object)

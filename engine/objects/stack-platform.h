@@ -48,6 +48,9 @@ struct TQStackPlatformSeam
     // Told of changes the platform may show: icon, modified mark, mouse
     // events ignored, document file name, deactivation.
     void (*stack_changed)(TQStack *stack, uint32_t what);
+    // Lets the window (with its surface and shape) go; the stack has none
+    // afterwards.
+    void (*destroy_window)(TQStack *stack);
 };
 
 constexpr uint32_t kTQStackChangedIcon = 1;
@@ -56,7 +59,8 @@ constexpr uint32_t kTQStackChangedIgnoreMouseEvents = 3;
 constexpr uint32_t kTQStackChangedDocumentFilename = 4;
 constexpr uint32_t kTQStackChangedDeactivated = 5;
 
-// Null restores the state without a platform.
+// Null restores the state without a platform. An entry left null does
+// nothing (or answers as without a platform).
 void TQStackSetPlatformSeam(const TQStackPlatformSeam *seam);
 [[nodiscard]] bool TQStackPlatformSeamIsInstalled();
 
@@ -78,5 +82,7 @@ void TQPlatformUpdateStackWithCallback(TQStack *stack, TQRegionRef region, TQSta
                                        void *context);
 void TQPlatformSetTransientFor(TQWindowId window, TQWindowId owner);
 void TQPlatformStackChanged(TQStack *stack, uint32_t what);
+// Without a platform the UI driver destroys the window.
+void TQPlatformDestroyStackWindow(TQStack *stack);
 // The platform shows no stack full screen by itself on Linux.
 inline bool TQPlatformIsStackFullscreen(TQStack *) { return false; }

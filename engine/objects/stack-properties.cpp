@@ -8,6 +8,7 @@
 #include "engine/objects/property-table.h"
 #include "engine/objects/property-entries.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/stack-platform.h"
 #include "engine/render/redraw.h"
 #include "engine/render/tile-cache.h"
 #include "engine/runtime/ui-driver.h"
@@ -114,6 +115,14 @@ template <uint32_t kFlag>
 void SetFlag(TQExecContext &, const TQPropertyTarget &target, const void *native)
 {
     target.object->setFlag(*static_cast<const bool *>(native), kFlag);
+}
+
+// A flag the window manager sees: the window takes it at once.
+template <uint32_t kFlag>
+void SetWindowFlag(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+{
+    SetFlag<kFlag>(ctxt, target, native);
+    TQPlatformApplyWindowAttributes(StackOf(target));
 }
 
 template <uint32_t kBit>
@@ -341,6 +350,7 @@ void SetDecoration(TQExecContext &, const TQPropertyTarget &target, const void *
     MakeDecorationsExplicit(t_stack);
     uint16_t &t_word = P::decorations(t_stack);
     t_word = *static_cast<const bool *>(native) ? uint16_t(t_word | kBit) : uint16_t(t_word & ~kBit);
+    TQPlatformApplyWindowAttributes(t_stack);
 }
 
 void SetDraggable(TQExecContext &, const TQPropertyTarget &target, const void *)
@@ -470,6 +480,7 @@ void SetDecorations(TQExecContext &, const TQPropertyTarget &target, const void 
     const TQStackDecorations &t_new = *static_cast<const TQStackDecorations *>(native);
     t_stack->setFlag(t_new.explicit_flag != 0, kTQStackFlagDecorationsExplicit);
     P::decorations(t_stack) = t_new.word;
+    TQPlatformApplyWindowAttributes(t_stack);
 }
 
 // ---- size limits ----
@@ -512,6 +523,7 @@ void SetLimit(TQExecContext &, const TQPropertyTarget &target, const void *nativ
         P::maxHeight(t_stack) = t_value;
     if (kLimit == Limit::kMaxHeight && P::minHeight(t_stack) > t_value)
         P::minHeight(t_stack) = t_value;
+    TQPlatformUpdateWindowSizeLimits(t_stack);
 }
 
 // ---- icon ----
@@ -738,9 +750,12 @@ void GetMode(TQExecContext &, const TQPropertyTarget &target, void *r_native)
     *static_cast<int16_t *>(r_native) = int16_t(StackOf(target)->getEffectiveMode());
 }
 
+// The desktop's id of the window (an X window id), 0 without one.
 void GetWindowId(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 {
-    *static_cast<uint16_t *>(r_native) = uint16_t(StackOf(target)->getWindow());
+    TQStack *t_stack = StackOf(target);
+    *static_cast<uint32_t *>(r_native) =
+        t_stack->hasWindow() && g_ui_driver != nullptr ? uint32_t(g_ui_driver->getStackWindowId(t_stack)) : 0;
 }
 
 void GetScroll(TQExecContext &, const TQPropertyTarget &target, void *r_native)
@@ -1335,7 +1350,7 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(374, kTQPropertyTypeBool, GetDecoration<kDecoSystem>, SetDecoration<kDecoSystem>),
     Entry(373, kTQPropertyTypeBool, GetDecoration<kDecoMetal>, SetDecoration<kDecoMetal>),
     Entry(266, kTQPropertyTypeBool, GetShadow, SetShadow),
-    Entry(322, kTQPropertyTypeBool, GetFlag<kTQStackFlagResizable>, SetFlag<kTQStackFlagResizable>),
+    Entry(322, kTQPropertyTypeBool, GetFlag<kTQStackFlagResizable>, SetWindowFlag<kTQStackFlagResizable>),
     Entry(377, kTQPropertyTypeBool, GetDecoration<kDecoMaximize>, SetDecoration<kDecoMaximize>),
     Entry(376, kTQPropertyTypeBool, GetDecoration<kDecoMinimize>, SetDecoration<kDecoMinimize>),
     Entry(324, kTQPropertyTypeUInt16, GetLimit<Limit::kMinWidth>, SetLimit<Limit::kMinWidth>),
@@ -1363,7 +1378,7 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(339, kTQPropertyTypeOptionalString, GetEmptyOptional),
     Entry(347, kTQPropertyTypeInt16, GetMode),
     Entry(348, kTQPropertyTypeBool, GetFlag<kFlagWindowManagerPlace>, SetFlag<kFlagWindowManagerPlace>),
-    Entry(350, kTQPropertyTypeUInt16, GetWindowId),
+    Entry(350, kTQPropertyTypeUInt32, GetWindowId),
     Entry(349, kTQPropertyTypeUInt16, GetUInt16Constant<0>),
     Entry(351, kTQPropertyTypeBool, GetFlag<kTQStackFlagHcAddressing>, SetFlag<kTQStackFlagHcAddressing>),
     Entry(352, kTQPropertyTypeBool, GetFlag<kFlagHcStack>),
@@ -1487,12 +1502,13 @@ void TQStack::setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font)
         TQRedrawResetAllStackLayers();
 }
 
-// The window fades from the level it had; it asks for its update once
-// windows exist.
+// The window fades from the level it had.
 void TQStack::setBlendLevelProperty(TQExecContext &ctxt, const uint16_t &level)
 {
     m_previous_blend = getOpacity();
     TQObject::setBlendLevelProperty(ctxt, level);
+    if (m_window != 0)
+        TQPlatformSetWindowOpacity(this, TQStackGetWindowOpacityByte(getOpacity()));
 }
 
 #define TQ_STACK_INHERITED_SETTER(Name, Type)                                                                       \

@@ -818,23 +818,13 @@ bool TQStack::openHeadless()
         g_recent_cards.addCard(static_cast<TQCard *>(m_current_card));
 
     setState(true, kTQStackStateOpening);
-    TQCard *t_card = static_cast<TQCard *>(m_current_card);
-    bool t_ok = TQObjectSendMessage(t_card, kTQPreOpenStackName, nullptr, true, false, false) != kTQMessageStatusError;
-    if (t_ok && m_current_card == t_card)
-        t_ok = t_card->openBackgrounds(true, nullptr) &&
-               TQObjectSendMessage(t_card, kTQPreOpenCardName, nullptr, true, false, false) != kTQMessageStatusError &&
-               t_card->openCardGroups(true);
+    bool t_ok = TQStackSendOpeningMessages(this, true);
     if (!t_ok)
     {
         setState(false, kTQStackStateOpening);
         return false;
     }
-    t_card = static_cast<TQCard *>(m_current_card);
-    t_ok = TQObjectSendMessage(t_card, kTQOpenStackName, nullptr, true, false, false) != kTQMessageStatusError;
-    if (t_ok && m_current_card == t_card)
-        t_ok = t_card->openBackgrounds(false, nullptr) &&
-               TQObjectSendMessage(t_card, kTQOpenCardName, nullptr, true, false, false) != kTQMessageStatusError &&
-               t_card->openCardGroups(false);
+    t_ok = TQStackSendOpeningMessages(this, false);
     setState(false, kTQStackStateOpening);
     return t_ok;
 }

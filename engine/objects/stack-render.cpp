@@ -5,6 +5,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/stack-platform.h"
 #include "engine/render/graphics-context.h"
 #include "engine/render/redraw.h"
 #include "engine/render/tile-cache.h"
@@ -139,6 +140,17 @@ void TQStack::update()
         return;
     TQGIntegerRectangle t_area = m_update_area;
     m_update_area = TQGIntegerRectangle{0, 0, 0, 0};
+    // A platform window's pixels exist only during its paint, which comes
+    // back through redrawWindowArea together with the pending exposures.
+    TQRegionRef t_region = nullptr;
+    if (m_window != 0 && TQStackPlatformSeamIsInstalled() && TQRegionCreate(t_region))
+    {
+        TQRegionSetRect(t_region, TQRectangle{int16_t(t_area.x), int16_t(t_area.y), uint16_t(t_area.width),
+                                              uint16_t(t_area.height)});
+        TQPlatformRedrawStackRegion(this, t_region);
+        TQRegionDestroy(t_region);
+        return;
+    }
     drawWindowArea(m_surface, t_area);
 }
 
@@ -243,14 +255,20 @@ bool TQStack::resyncWindowRect()
     if (!isWindowRectPending())
         return false;
     setState(false, kTQStackStateWindowPending);
-    // The window keeps its surface until stack windows can be reshaped;
-    // the card takes the new size and all of it is drawn again.
+    // The window takes the new rectangle; the card takes the new size and
+    // all of it is drawn again.
     if (TQCard *t_card = CardOf(m_current_card))
     {
         TQRectangle t_card_rect = getCardRect();
         TQRectangle t_rect = t_card->getRect();
         if (t_rect.width != t_card_rect.width || t_rect.height != t_card_rect.height)
             t_card->setRect(t_card_rect);
+    }
+    if (m_window != 0 && (getState() & kTQStackStateSyncingRect) == 0)
+    {
+        setState(true, kTQStackStateSyncingRect);
+        TQPlatformSyncWindowRect(this);
+        setState(false, kTQStackStateSyncingRect);
     }
     dirtyAll();
     return true;

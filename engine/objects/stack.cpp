@@ -12,6 +12,7 @@
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-id-cache.h"
 #include "engine/objects/stack-list.h"
+#include "engine/objects/stack-platform.h"
 #include "engine/render/redraw.h"
 #include "engine/render/visual-effect-queue.h"
 #include "engine/runtime/event-queue.h"
@@ -543,8 +544,8 @@ TQStack::~TQStack()
         delete t_node;
     }
     TQEventQueueRemoveObjectEvents(this);
-    if (m_window != 0 && g_ui_driver != nullptr)
-        g_ui_driver->destroyWindow(m_window);
+    if (m_window != 0)
+        TQPlatformDestroyStackWindow(this);
     m_window = 0;
     // A stack deleted outright leaves no dangling ring behind.
     unlinkFromOwner();
@@ -641,8 +642,36 @@ bool TQStack::getEffectiveShowInvisibles() const
 
 bool TQStack::ensureWindow()
 {
-    // Windows are the platform layer's; none can be made here.
-    return false;
+    if (m_window != 0)
+        return true;
+    if (g_no_ui || !TQPlatformCreateStackWindow(this) || m_window == 0)
+        return false;
+    loadExternals();
+    return true;
+}
+
+void TQStack::destroyWindow()
+{
+    if (m_window == 0)
+        return;
+    TQPlatformDestroyWindowShape(this);
+    unloadExternals();
+    TQPlatformDestroyStackWindow(this);
+    m_window = 0;
+    AssignString(m_applied_title, kTQEmptyString);
+}
+
+TQStack *TQStack::getAttachedStack()
+{
+    if (m_attached_stack == nullptr)
+        return nullptr;
+    TQObject *t_object = m_attached_stack->get();
+    if (t_object == nullptr || t_object->getType() != kTQObjectTypeStack)
+    {
+        ReleaseHandle(m_attached_stack);
+        return nullptr;
+    }
+    return static_cast<TQStack *>(t_object);
 }
 
 uint32_t TQStack::getEffectiveTool(TQObject *object) const
@@ -1641,9 +1670,7 @@ void TQStack::close()
         g_ui_driver->flush(m_window);
         if ((getFlags() & kTQStackFlagDestroyWindow) != 0 && !(g_dispatch != nullptr && g_dispatch->getStacks() == this))
         {
-            unloadExternals();
-            g_ui_driver->destroyWindow(m_window);
-            m_window = 0;
+            destroyWindow();
             AssignString(m_applied_title, kTQEmptyString);
             setState(false, kTQStackStateMoved);
         }
@@ -1743,11 +1770,8 @@ void TQStack::deleteStack()
     }
     (void)SendPlain(m_current_card != nullptr ? m_current_card : m_cards, kTQDeleteStackName);
     notifyWindowCallbacks(kTQStackWindowDeleting);
-    if (m_window != 0 && (getState() & kTQStackStateAdoptedWindow) == 0 && g_ui_driver != nullptr)
-    {
-        g_ui_driver->destroyWindow(m_window);
-        m_window = 0;
-    }
+    if (m_window != 0 && (getState() & kTQStackStateAdoptedWindow) == 0)
+        TQPlatformDestroyStackWindow(this);
     removeReferences();
     scheduleDeletion(false);
 }

@@ -582,6 +582,29 @@ public:
     TQStringRef getAppliedTitle() const { return m_applied_title; }
     // From the update pass: the title when stale and the window opacity.
     void applyPendingWindowChanges();
+    // ---- the platform window ----
+    // Set by the platform layer as it makes or lets go the window.
+    void setWindow(TQWindowId window) { m_window = window; }
+    // The going-away notification, then the window goes.
+    void destroyWindow();
+    // The stack a sheet or drawer is attached to, while it exists.
+    TQStack *getAttachedStack();
+    // Opens in the mode, placed against the rectangle: the stack's own for
+    // ordinary opens, a button's for menus, the parent's for sheets and
+    // drawers. Position picks a drawer's side; 1 puts a popup exactly on
+    // the rectangle.
+    bool openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent, int32_t position, int32_t alignment);
+    // Modes 5 and 6 wait here, dispatching, until the stack closes or
+    // leaves the mode. False when the wait was interrupted (the stack is
+    // closed then).
+    bool runModalLoop();
+    // The window manager moved or resized the window: the stack takes the
+    // window's rectangle, fits its card and, with messages, tells its
+    // script ("resizeStack", "moveStack").
+    void windowMovedOrResized(bool messages);
+    // A menu kept on its display's working area, beside the rectangle it
+    // hangs from.
+    void fitMenuOntoDisplay(const TQRectangle &given, int32_t mode);
 
 private:
     struct WindowCallback
@@ -728,3 +751,7 @@ void TQStackForgetStandardCursor(TQStack *stack);
 // The window opacity (0-255) of the stored opacity percentage, which is
 // 100 - blendLevel: 100 gives 255, 50 gives 127.
 uint8_t TQStackGetWindowOpacityByte(uint8_t stored);
+// "preOpenStack", the backgrounds', "preOpenCard" and the card's groups'
+// (before), or the open messages after the window shows; the rest is left
+// out when the current card changes. False when one ended in an error.
+bool TQStackSendOpeningMessages(TQStack *stack, bool before);

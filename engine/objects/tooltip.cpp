@@ -250,10 +250,13 @@ void TQTooltip::show()
             },
             &t_measure, t_width, t_height))
         return;
-    t_open.width = uint16_t(std::clamp(t_width, 1, 65535));
-    t_open.height = uint16_t(std::clamp(t_height, 1, 65535));
-    setRect(t_open);
-    if (openInMode(kTooltipMode))
+    TQRectangle t_own = t_open;
+    t_own.width = uint16_t(std::clamp(t_width, 1, 65535));
+    t_own.height = uint16_t(std::clamp(t_height, 1, 65535));
+    setRect(t_own);
+    // Placed against the pointer's square: below it, or above when there is
+    // no room.
+    if (openInMode(t_open, kTooltipMode, nullptr, 0, 0))
         setState(true, kTQTooltipStateShowing);
 }
 

@@ -3,7 +3,9 @@
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/selection.h"
 #include "engine/exec/text-chunks.h"
+#include "engine/exec/window-modes.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/script-state.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
@@ -152,13 +154,12 @@ void TQSubwindowCommand::exec(TQExecContext &ctxt)
         TQErrorLockCount -= 1;
     }
     int32_t t_type = t_object.object != nullptr ? t_object.object->getType() : 0;
-    if (t_type != kTQObjectTypeButton && t_type != kTQObjectTypeStack)
-    {
-        TQNameRef t_name;
-        if (!ctxt.evalAsName(m_target, kErrorSubwindow, t_name))
-            return;
-        TQValueRelease(t_name);
-    }
+    // A stack that does not resolve is named: the operation finds it.
+    TQStringRef t_name = nullptr;
+    if (t_type != kTQObjectTypeButton && t_type != kTQObjectTypeStack &&
+        !ctxt.evalAsString(m_target, kErrorSubwindow, t_name))
+        return;
+    TQStack *t_stack = t_type == kTQObjectTypeStack ? static_cast<TQStack *>(t_object.object) : nullptr;
     if (t_type == kTQObjectTypeButton)
     {
         if (m_mode != 8)
@@ -179,28 +180,46 @@ void TQSubwindowCommand::exec(TQExecContext &ctxt)
     case 3:
     case 4:
     case 5:
-        return TQInterfaceExecOpenStackByName(ctxt, kErrorSubwindow);
+        if (t_stack != nullptr)
+            TQInterfaceExecOpenStack(ctxt, t_stack, int32_t(m_mode));
+        else
+            TQInterfaceExecOpenStackByName(ctxt, t_name, int32_t(m_mode));
+        break;
     case 6:
     case 13:
     {
-        TQNameRef t_parent = nullptr;
-        if (!ctxt.evalAsOptionalName(m_parent, kErrorSubwindow, t_parent))
-            return;
+        TQStringRef t_parent = nullptr;
+        if (!ctxt.evalAsOptionalString(m_parent, kErrorSubwindow, t_parent))
+            break;
+        if (m_mode == 6)
+        {
+            if (t_stack != nullptr)
+                TQInterfaceExecSheetStack(ctxt, t_stack, t_parent, m_this_stack != 0);
+            else
+                TQInterfaceExecSheetStackByName(ctxt, t_name, t_parent, m_this_stack != 0);
+        }
+        else
+        {
+            TQStringRef t_position = nullptr;
+            TQStringRef t_alignment = nullptr;
+            if (ctxt.evalAsOptionalString(m_location, kErrorSubwindow, t_position) &&
+                ctxt.evalAsOptionalString(m_alignment, kErrorSubwindow, t_alignment))
+            {
+                int32_t t_side, t_align;
+                TQDrawerPlacementFromWords(t_position, t_alignment, t_side, t_align);
+                if (t_stack != nullptr)
+                    TQInterfaceExecDrawerStack(ctxt, t_stack, t_parent, m_this_stack != 0, t_side, t_align);
+                else
+                    TQInterfaceExecDrawerStackByName(ctxt, t_name, t_parent, m_this_stack != 0, t_side, t_align);
+            }
+            if (t_position != nullptr)
+                TQValueRelease(t_position);
+            if (t_alignment != nullptr)
+                TQValueRelease(t_alignment);
+        }
         if (t_parent != nullptr)
             TQValueRelease(t_parent);
-        if (m_mode == 6)
-            return TQInterfaceExecSheetStackByName(ctxt, kErrorSubwindow);
-        TQStringRef t_position = nullptr;
-        TQStringRef t_alignment = nullptr;
-        bool t_ok = ctxt.evalAsOptionalString(m_location, kErrorSubwindow, t_position) &&
-                    ctxt.evalAsOptionalString(m_alignment, kErrorSubwindow, t_alignment);
-        if (t_position != nullptr)
-            TQValueRelease(t_position);
-        if (t_alignment != nullptr)
-            TQValueRelease(t_alignment);
-        if (t_ok)
-            TQInterfaceExecDrawerStackByName(ctxt, kErrorSubwindow);
-        return;
+        break;
     }
     case 7:
     case 8:
@@ -209,13 +228,19 @@ void TQSubwindowCommand::exec(TQExecContext &ctxt)
         TQPoint t_storage;
         TQPoint *t_location = &t_storage;
         if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kErrorSubwindow, t_location))
-            return;
-        return TQInterfaceExecPopupStackByName(ctxt, kErrorSubwindow);
+            break;
+        if (t_stack != nullptr)
+            TQInterfaceExecPopupStack(ctxt, t_stack, t_location, int32_t(m_mode));
+        else
+            TQInterfaceExecPopupStackByName(ctxt, t_name, t_location, int32_t(m_mode));
+        break;
     }
     default:
         fprintf(stderr, "Subwindow: ERROR bad mode\n");
-        return;
+        break;
     }
+    if (t_name != nullptr)
+        TQValueRelease(t_name);
 }
 
 // ---- select ----

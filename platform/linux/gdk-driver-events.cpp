@@ -518,6 +518,13 @@ bool TQGdkUIDriver::dispatchEvents(bool dispatch, bool, bool &x_aborted, bool &x
             if (g_dispatch->findStackOfWindow(AsId(t_event->configure.window)) != nullptr)
                 g_dispatch->windowReshape(AsId(t_event->configure.window));
             break;
+        case GDK_EXPOSE:
+        case GDK_DAMAGE:
+            // Back at the tail, to be painted with every other pending one.
+            appendEvent(t_event);
+            t_event = nullptr;
+            handlePendingExposes();
+            break;
         case GDK_WINDOW_STATE:
             m_last_event_time = g_event_time;
             t_handled = true;

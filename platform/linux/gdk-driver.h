@@ -131,6 +131,8 @@ public:
     void enableBackdrop(bool forced) override;
     void disableBackdrop(bool forced) override;
     void configureBackdrop(TQColor colour, TQImageBitmap *pattern, bool flag) override;
+    // Paints every expose and damage event of the ring (stack-surface.cpp).
+    void handlePendingExposes() override;
 
     // ---- own operations ----
     void *getNativeScreen() { return nullptr; }

@@ -11,6 +11,7 @@
 #include "platform/linux/gtk-theme.h"
 #include "platform/linux/name-resolution.h"
 #include "platform/linux/posix-system.h"
+#include "platform/linux/stack-window.h"
 #include "platform/linux/text-conversion.h"
 
 #include <new>
@@ -46,4 +47,5 @@ void TQPlatformRegisterSeams()
     TQSystemSetInterfaceFactory(CreateSystemInterface);
     TQTextSetPlatformConverter(TQPosixConvertTextEncoding);
     g_gdk_theme_hooks = {TQGtkThemeDisplayOpened, TQGtkThemeDisplayClosing};
+    TQStackSetPlatformSeam(&TQLinuxStackPlatformSeam());
 }

@@ -105,9 +105,9 @@ TEST_F(TooltipTest, OpensAfterItsDelayAndClosesAfterItsDisplayTime)
     Advance(0.1);
     EXPECT_TRUE(Open());
     EXPECT_EQ(tooltip->getWindowMode(), 14);
-    // Near the pointer, as wide as the text and its margin.
+    // Below the pointer's 16-pixel square, as wide as the text and its margin.
     EXPECT_EQ(tooltip->getRect().x, 10);
-    EXPECT_EQ(tooltip->getRect().y, 10);
+    EXPECT_EQ(tooltip->getRect().y, 26);
     EXPECT_GE(tooltip->getRect().width, 8);
 
     // While it shows, the pointer arms the display time.

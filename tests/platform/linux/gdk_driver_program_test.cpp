@@ -13,26 +13,12 @@
 namespace
 {
 
+using script_run::CommandOutput;
 using script_run::Outcome;
 using script_run::ProgramPath;
 using script_run::RunScriptIn;
 using script_run::ScratchFolder;
 using script_run::StartUp;
-
-// What a shell command prints on standard output; empty when it fails.
-std::string CommandOutput(const std::string &command)
-{
-    std::string t_text;
-    FILE *t_pipe = popen(command.c_str(), "r");
-    if (t_pipe == nullptr)
-        return t_text;
-    char t_buffer[4096];
-    size_t t_count;
-    while ((t_count = fread(t_buffer, 1, sizeof t_buffer, t_pipe)) > 0)
-        t_text.append(t_buffer, t_count);
-    pclose(t_pipe);
-    return t_text;
-}
 
 // Runs a script-only stack without -u, on the display the environment names.
 // (A plain command-line script would give way to the windowless driver.)

@@ -124,6 +124,21 @@ inline Outcome RunScriptIn(const std::string &folder, const std::string &text, c
     return t_outcome;
 }
 
+// What a shell command prints on standard output; empty when it fails.
+inline std::string CommandOutput(const std::string &command)
+{
+    std::string t_text;
+    FILE *t_pipe = popen(command.c_str(), "r");
+    if (t_pipe == nullptr)
+        return t_text;
+    char t_buffer[4096];
+    size_t t_count;
+    while ((t_count = fread(t_buffer, 1, sizeof t_buffer, t_pipe)) > 0)
+        t_text.append(t_buffer, t_count);
+    pclose(t_pipe);
+    return t_text;
+}
+
 // A fresh folder, removed with what is left in it when the object ends.
 struct ScratchFolder
 {

@@ -1,0 +1,454 @@
+#include "platform/linux/stack-window.h"
+
+#include "engine/objects/dispatch.h"
+#include "engine/objects/stack-list.h"
+#include "engine/objects/stack.h"
+#include "engine/render/redraw.h"
+#include "engine/runtime/globals.h"
+#include "foundation/memory.h"
+#include "foundation/name.h"
+#include "foundation/string-encoding.h"
+#include "platform/linux/gdk-driver.h"
+#include "platform/linux/stack-surface.h"
+#include "platform/linux/stack-window-library.h"
+
+#include <new>
+
+TQStackWindowFunctions g_stack_window;
+
+namespace
+{
+
+constexpr uint32_t kDecorBorder = 2, kDecorResize = 4, kDecorTitle = 8, kDecorMenu = 16, kDecorMinimize = 32,
+                   kDecorMaximize = 64;
+constexpr uint32_t kFuncResize = 2, kFuncMove = 4, kFuncMinimize = 8, kFuncMaximize = 16, kFuncClose = 32;
+
+// Stack flag bit 20: the window manager places windows not positioned by
+// the script.
+constexpr uint32_t kFlagWindowManagerPlacement = 0x100000;
+constexpr uint32_t kFlagRectPending = 0x800000;
+constexpr uint32_t kFlagSyncing = 0x40000000;
+
+#define BIND_WINDOW(function) TQ_BINDER_ENTRY(g_stack_window, function)
+const TQBinderFunction kGdkWindow[] = {TQ_STACK_WINDOW_GDK_FUNCTIONS(BIND_WINDOW)};
+const TQBinderFunction kX11Window[] = {TQ_STACK_WINDOW_X11_FUNCTIONS(BIND_WINDOW)};
+const TQBinderFunction kGLibWindow[] = {TQ_STACK_WINDOW_GLIB_FUNCTIONS(BIND_WINDOW)};
+#undef BIND_WINDOW
+
+bool s_bound = false;
+const TQBinderLibrary kGdkWindowLibrary{"gdk", "libgdk-x11-2.0.so.0", false, kGdkWindow,
+                                        sizeof kGdkWindow / sizeof kGdkWindow[0], nullptr};
+const TQBinderLibrary kX11WindowLibrary{"x11", "libX11.so.6", false, kX11Window,
+                                        sizeof kX11Window / sizeof kX11Window[0], nullptr};
+const TQBinderLibrary kGLibWindowLibrary{"glib", "libglib-2.0.so.0", false, kGLibWindow,
+                                         sizeof kGLibWindow / sizeof kGLibWindow[0], nullptr};
+
+GdkWindow *AsWindow(TQWindowId window)
+{
+    return reinterpret_cast<GdkWindow *>(window);
+}
+
+TQWindowId AsId(GdkWindow *window)
+{
+    return reinterpret_cast<TQWindowId>(window);
+}
+
+// The desktop driver with its display open; null when headless.
+TQGdkUIDriver *Driver()
+{
+    if (g_no_ui || g_ui_driver == nullptr)
+        return nullptr;
+    TQGdkUIDriver *t_driver = static_cast<TQGdkUIDriver *>(g_ui_driver);
+    return t_driver->getDisplay() != nullptr ? t_driver : nullptr;
+}
+
+// The stack's window when it has one and the desktop is there.
+GdkWindow *WindowOf(TQStack *stack)
+{
+    return stack != nullptr && stack->hasWindow() && Driver() != nullptr && TQStackWindowLibraryBound()
+               ? AsWindow(stack->getWindow())
+               : nullptr;
+}
+
+bool IsResizable(TQStack *stack)
+{
+    return (stack->getFlags() & kTQStackFlagResizable) != 0;
+}
+
+TQRectangle CurrentWindowRect(GdkWindow *window)
+{
+    TQRectangle t_rect{0, 0, 0, 0};
+    if (Driver() != nullptr)
+        (void)Driver()->getWindowGeometry(AsId(window), t_rect);
+    return t_rect;
+}
+
+void SetGeometryHints(GdkWindow *window, uint16_t min_width, uint16_t min_height, uint16_t max_width,
+                      uint16_t max_height, bool user_placed)
+{
+    GdkGeometry t_geometry{};
+    t_geometry.min_width = min_width;
+    t_geometry.min_height = min_height;
+    t_geometry.max_width = max_width;
+    t_geometry.max_height = max_height;
+    t_geometry.win_gravity = GDK_GRAVITY_STATIC;
+    uint32_t t_mask = GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE | GDK_HINT_WIN_GRAVITY;
+    if (user_placed)
+        t_mask |= GDK_HINT_USER_POS | GDK_HINT_USER_SIZE;
+    g_stack_window.gdk_window_set_geometry_hints(window, &t_geometry, GdkWindowHints(t_mask));
+}
+
+TQRectangle SetWindowRectWithLimits(TQStack *stack, const TQRectangle &rect, uint16_t min_width, uint16_t min_height,
+                                    uint16_t max_width, uint16_t max_height)
+{
+    GdkWindow *t_window = WindowOf(stack);
+    if (t_window == nullptr)
+        return rect;
+    TQRectangle t_old = CurrentWindowRect(t_window);
+    bool t_placed_by_manager = (stack->getFlags() & kFlagWindowManagerPlacement) != 0 &&
+                               (stack->getState() & kTQStackStateMoved) == 0;
+    bool t_resized = t_old.width != rect.width || t_old.height != rect.height;
+    if (!t_placed_by_manager)
+    {
+        if (IsResizable(stack))
+            SetGeometryHints(t_window, min_width, min_height, max_width, max_height, true);
+        else
+            SetGeometryHints(t_window, rect.width, rect.height, rect.width, rect.height, true);
+        if (rect.x == t_old.x && rect.y == t_old.y)
+        {
+            if (t_resized)
+                g_gdk.gdk_window_resize(t_window, rect.width, rect.height);
+        }
+        else if (!t_resized)
+            g_stack_window.gdk_window_move(t_window, rect.x, rect.y);
+        else
+            g_gdk.gdk_window_move_resize(t_window, rect.x, rect.y, rect.width, rect.height);
+    }
+    else if (t_resized)
+        g_gdk.gdk_window_resize(t_window, rect.width, rect.height);
+    if ((stack->getStackFlags() & kTQStackFlag2Fullscreen) != 0)
+        g_stack_window.gdk_window_fullscreen(t_window);
+    else
+        g_stack_window.gdk_window_unfullscreen(t_window);
+    return t_old;
+}
+
+// A size of 0 takes the default.
+TQRectangle WindowRectOf(TQStack *stack)
+{
+    TQRectangle t_rect = g_ui_driver->logicalToScreenRect(stack->getRect());
+    if (t_rect.width == 0)
+        t_rect.width = kTQStackWindowDefaultWidth;
+    if (t_rect.height == 0)
+        t_rect.height = kTQStackWindowDefaultHeight;
+    return t_rect;
+}
+
+void SetClassHint(GdkWindow *window)
+{
+    TQStack *t_main = g_dispatch != nullptr ? g_dispatch->getStacks() : nullptr;
+    if (t_main == nullptr || t_main->getName() == nullptr)
+        return;
+    char_t *t_chars = nullptr;
+    uindex_t t_count = 0;
+    if (!TQStringConvertToNative(TQNameGetString(t_main->getName()), t_chars, t_count))
+        return;
+    char *t_name = reinterpret_cast<char *>(t_chars);
+    XClassHint t_hint{t_name, t_name};
+    g_stack_window.XSetClassHint(g_stack_window.gdk_x11_drawable_get_xdisplay(window),
+                                 g_gdk.gdk_x11_drawable_get_xid(window), &t_hint);
+    TQMemoryDeallocate(t_chars);
+}
+
+// ---- the seam ----
+
+bool CreateWindow(TQStack *stack)
+{
+    TQGdkUIDriver *t_driver = Driver();
+    if (t_driver == nullptr || !TQStackWindowLibraryBind())
+        return false;
+    TQRectangle t_rect = WindowRectOf(stack);
+    GdkWindowAttr t_attributes{};
+    t_attributes.x = t_rect.x;
+    t_attributes.y = t_rect.y;
+    t_attributes.width = t_rect.width;
+    t_attributes.height = t_rect.height;
+    t_attributes.wclass = GDK_INPUT_OUTPUT;
+    t_attributes.window_type = GDK_WINDOW_TOPLEVEL;
+    t_attributes.visual = t_driver->getVisual();
+    t_attributes.event_mask = GDK_ALL_EVENTS_MASK & ~GDK_POINTER_MOTION_HINT_MASK;
+    GdkWindow *t_window = g_gdk.gdk_window_new(g_gdk.gdk_screen_get_root_window(g_gdk.gdk_display_get_default_screen(
+                                                   t_driver->getDisplay())),
+                                               &t_attributes, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
+    if (t_window == nullptr)
+        return false;
+    TQLinuxStackSurface *t_surface = new (std::nothrow) TQLinuxStackSurface(stack);
+    if (t_surface == nullptr)
+    {
+        g_gdk.gdk_window_destroy(t_window);
+        return false;
+    }
+    stack->setWindow(AsId(t_window));
+    stack->setWindowSurface(t_surface);
+    (void)SetWindowRectWithLimits(stack, t_rect, stack->getMinWidth(), stack->getMinHeight(), stack->getMaxWidth(),
+                                  stack->getMaxHeight());
+    g_stack_window.gdk_window_register_dnd(t_window);
+    if (t_driver->getBackdropWindow() != nullptr)
+        g_gdk.gdk_window_set_transient_for(t_window, t_driver->getBackdropWindow());
+    // A shape with its own mask pixmap would be applied here; stacks load
+    // none yet (TQStack::loadWindowShape answers false).
+    (void)stack->loadWindowShape();
+    g_stack_window.gdk_notify_startup_complete();
+    g_gdk.gdk_display_sync(t_driver->getDisplay());
+    return true;
+}
+
+void DestroyWindow(TQStack *stack)
+{
+    // Only the surface made with the window is the platform's to free.
+    TQLinuxStackSurface *t_surface = dynamic_cast<TQLinuxStackSurface *>(stack->getWindowSurface());
+    if (t_surface != nullptr)
+    {
+        stack->setWindowSurface(nullptr);
+        delete t_surface;
+    }
+    if (stack->hasWindow() && g_ui_driver != nullptr)
+        g_ui_driver->destroyWindow(stack->getWindow());
+    stack->setWindow(0);
+}
+
+void ApplySizeHints(TQStack *stack)
+{
+    GdkWindow *t_window = WindowOf(stack);
+    if (t_window == nullptr || stack->getOpenCount() == 0)
+        return;
+    if (IsResizable(stack))
+        SetGeometryHints(t_window, stack->getMinWidth(), stack->getMinHeight(), stack->getMaxWidth(),
+                         stack->getMaxHeight(), false);
+    else
+    {
+        TQRectangle t_rect = g_ui_driver->logicalToScreenRect(stack->getRect());
+        SetGeometryHints(t_window, t_rect.width, t_rect.height, t_rect.width, t_rect.height, false);
+    }
+}
+
+void ApplyWindowAttributes(TQStack *stack)
+{
+    GdkWindow *t_window = WindowOf(stack);
+    if (t_window == nullptr || stack->getOpenCount() == 0)
+        return;
+    int32_t t_mode = stack->getWindowMode();
+    g_stack_window.gdk_window_set_type_hint(t_window, GdkWindowTypeHint(TQStackWindowTypeHint(t_mode)));
+    g_stack_window.gdk_window_set_override_redirect(t_window, TQStackWindowIsOverrideRedirect(t_mode));
+    if (Driver()->getGroupLeader() != nullptr)
+        g_stack_window.gdk_window_set_group(t_window, Driver()->getGroupLeader());
+    SetClassHint(t_window);
+    TQWindowManagerHints t_hints =
+        TQStackWindowManagerHints(t_mode, stack->getRect().width, IsResizable(stack),
+                                  (stack->getFlags() & kTQStackFlagDecorationsExplicit) != 0, stack->getDecorations());
+    g_gdk.gdk_window_set_decorations(t_window, GdkWMDecoration(t_hints.decorations));
+    g_gdk.gdk_window_set_functions(t_window, GdkWMFunction(t_hints.functions));
+    if ((stack->getDecorations() & 0x100) != 0)
+        g_stack_window.gdk_window_set_keep_above(t_window, true);
+    ApplySizeHints(stack);
+    (void)g_open_stacks.raisePalettes(stack);
+}
+
+TQRectangle SetWindowRect(TQStack *stack, const TQRectangle &rect)
+{
+    return SetWindowRectWithLimits(stack, rect, stack->getMinWidth(), stack->getMinHeight(), stack->getMaxWidth(),
+                                   stack->getMaxHeight());
+}
+
+TQRectangle GetWindowRect(TQStack *stack)
+{
+    GdkWindow *t_window = WindowOf(stack);
+    return t_window != nullptr ? CurrentWindowRect(t_window) : stack->getRect();
+}
+
+TQRectangle GetWindowFrameRect(TQStack *stack)
+{
+    GdkWindow *t_window = WindowOf(stack);
+    if (t_window == nullptr)
+        return stack->getRect();
+    GdkRectangle t_frame{};
+    g_stack_window.gdk_window_get_frame_extents(t_window, &t_frame);
+    TQRectangle t_result{int16_t(t_frame.x), int16_t(t_frame.y), uint16_t(t_frame.width), uint16_t(t_frame.height)};
+    if (TQRedrawIsScreenLocked())
+    {
+        // The window may not show the stack's new rectangle yet.
+        TQRectangle t_window_rect = CurrentWindowRect(t_window);
+        TQRectangle t_stack = stack->getRect();
+        t_result.x = int16_t(t_frame.x + t_stack.x - t_window_rect.x);
+        t_result.y = int16_t(t_frame.y + t_stack.y - t_window_rect.y);
+        t_result.width = uint16_t(t_frame.width + t_stack.width - t_window_rect.width);
+        t_result.height = uint16_t(t_frame.height + t_stack.height - t_window_rect.height);
+    }
+    return t_result;
+}
+
+void SyncWindowRect(TQStack *stack)
+{
+    if (stack->getOpenCount() == 0)
+        return;
+    if (WindowOf(stack) != nullptr)
+        (void)SetWindowRect(stack, WindowRectOf(stack));
+    stack->setFlag(false, kFlagRectPending);
+    stack->setFlag(false, kFlagSyncing);
+}
+
+// A modal stack is transient for the window in front of it; a sheet for its
+// parent's.
+void SetModalParent(TQStack *stack, GdkWindow *window)
+{
+    int32_t t_mode = stack->getWindowMode();
+    if (t_mode != 5 && t_mode != 6)
+        return;
+    GdkWindow *t_owner = nullptr;
+    TQStack *t_parent = t_mode == 6 ? stack->getAttachedStack() : nullptr;
+    if (t_parent != nullptr && t_parent->hasWindow())
+        t_owner = AsWindow(t_parent->getWindow());
+    else
+    {
+        // The stack itself is in front already: its owner is the next one.
+        for (uint16_t n = 1;; n++)
+        {
+            TQStack *t_other = g_open_stacks.getNth(n);
+            if (t_other == nullptr)
+                break;
+            if (t_other != stack && t_other->hasWindow())
+            {
+                t_owner = AsWindow(t_other->getWindow());
+                break;
+            }
+        }
+    }
+    g_gdk.gdk_window_set_transient_for(window, t_owner);
+    g_stack_window.gdk_window_set_modal_hint(window, true);
+}
+
+void ShowWindow(TQStack *stack)
+{
+    GdkWindow *t_window = WindowOf(stack);
+    if (t_window == nullptr)
+        return;
+    SyncWindowRect(stack);
+    g_ui_driver->showWindow(stack->getWindow());
+    SetModalParent(stack, t_window);
+}
+
+void SetWindowOpacity(TQStack *stack, uint8_t opacity)
+{
+    if (GdkWindow *t_window = WindowOf(stack))
+        g_stack_window.gdk_window_set_opacity(t_window, TQStackWindowOpacity(opacity));
+}
+
+void SetWindowInputEnabled(TQStack *stack, bool enabled)
+{
+    GdkWindow *t_window = WindowOf(stack);
+    if (t_window == nullptr)
+        return;
+    uint32_t t_mask = enabled ? uint32_t(GDK_ALL_EVENTS_MASK & ~GDK_POINTER_MOTION_HINT_MASK)
+                              : uint32_t(GDK_EXPOSURE_MASK | GDK_STRUCTURE_MASK | GDK_PROPERTY_CHANGE_MASK);
+    g_stack_window.gdk_window_set_events(t_window, GdkEventMask(t_mask));
+}
+
+// Stacks load no shape record yet: nothing is held to release.
+void DestroyWindowShape(TQStack *) {}
+
+void SetTransientFor(TQWindowId window, TQWindowId owner)
+{
+    if (window != 0 && Driver() != nullptr)
+        g_gdk.gdk_window_set_transient_for(AsWindow(window), AsWindow(owner));
+}
+
+// Icons, the modified mark, ignored mouse events, the document file name
+// and deactivation show nothing on this desktop.
+void StackChanged(TQStack *, uint32_t) {}
+
+const TQStackPlatformSeam kSeam = {
+    CreateWindow,       ApplyWindowAttributes,    SyncWindowRect,        SetWindowRect,
+    GetWindowRect,      GetWindowFrameRect,       ShowWindow,            SetWindowOpacity,
+    SetWindowInputEnabled, ApplySizeHints,        DestroyWindowShape,    TQLinuxStackRedrawRegion,
+    TQLinuxStackUpdateWithCallback, SetTransientFor, StackChanged,       DestroyWindow,
+};
+
+}  // namespace
+
+bool TQStackWindowLibraryBind()
+{
+    if (!s_bound)
+        s_bound = TQBinderLoad(kGdkWindowLibrary) && TQBinderLoad(kX11WindowLibrary) && TQBinderLoad(kGLibWindowLibrary);
+    return s_bound;
+}
+
+bool TQStackWindowLibraryBound()
+{
+    return s_bound;
+}
+
+TQWindowManagerHints TQStackWindowManagerHints(int32_t mode, uint16_t width, bool resizable, bool explicit_decorations,
+                                               uint16_t word)
+{
+    TQWindowManagerHints t_hints{0, 0};
+    if (explicit_decorations)
+    {
+        if ((word & 0x1F) != 0)
+        {
+            t_hints.decorations = (resizable ? kDecorResize : 0) | ((word & 1) != 0 ? kDecorBorder | kDecorTitle : 0) |
+                                  ((word & 2) != 0 ? kDecorMenu : 0) | ((word & 4) != 0 ? kDecorMinimize : 0) |
+                                  ((word & 8) != 0 ? kDecorMaximize : 0);
+            t_hints.functions = (resizable ? kFuncResize : 0) | ((word & 4) != 0 ? kFuncMinimize : 0) |
+                                ((word & 8) != 0 ? kFuncMaximize : 0) | ((word & 16) != 0 ? kFuncClose : 0) |
+                                kFuncMove;
+        }
+        else
+            t_hints.functions = word != 0 ? kFuncMove : 0;
+        if ((word & 0x20) != 0)
+            t_hints.decorations = 0;
+        return t_hints;
+    }
+    const uint32_t kOrdinaryFunctions = resizable ? kFuncResize | kFuncMove | kFuncMaximize | kFuncClose
+                                                  : kFuncMove | kFuncMinimize | kFuncClose;
+    bool t_document = mode == 1 || mode == 2 || mode == 3 || mode == 13;
+    if (t_document && width > 96)
+    {
+        t_hints.decorations = resizable ? kDecorResize | kDecorTitle | kDecorMenu | kDecorMinimize | kDecorMaximize
+                                        : kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize;
+        t_hints.functions = resizable ? kFuncResize | kFuncMove | kFuncMinimize | kFuncMaximize | kFuncClose
+                                      : kFuncMove | kFuncMinimize | kFuncClose;
+    }
+    else if (t_document || mode == 4)
+    {
+        t_hints.decorations = resizable ? kDecorResize | kDecorTitle | kDecorMenu | kDecorMaximize
+                                        : kDecorBorder | kDecorTitle | kDecorMenu;
+        t_hints.functions = kOrdinaryFunctions;
+    }
+    else
+    {
+        t_hints.decorations = resizable ? kDecorResize | kDecorTitle | kDecorMaximize : kDecorBorder | kDecorTitle;
+        t_hints.functions = mode == 15 ? 0 : kOrdinaryFunctions;
+    }
+    return t_hints;
+}
+
+int32_t TQStackWindowTypeHint(int32_t mode)
+{
+    static const int32_t kHints[] = {5, 1, 1, 8, 9, 9, 9, 12, 0, 1, 10};
+    return mode >= 4 && mode <= 14 ? kHints[mode - 4] : 0;
+}
+
+bool TQStackWindowIsOverrideRedirect(int32_t mode)
+{
+    return mode >= 7 && mode <= 15;
+}
+
+double TQStackWindowOpacity(uint8_t level)
+{
+    return level == 255 ? 1.0 : double(level) / 255.0;
+}
+
+const TQStackPlatformSeam &TQLinuxStackPlatformSeam()
+{
+    return kSeam;
+}

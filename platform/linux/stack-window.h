@@ -1,0 +1,34 @@
+// A stack's top-level GDK window: made from the stack's rectangle, hinted,
+// decorated and placed as its window mode and flags say, shown with the right
+// transient parent. The window's pixels are stack-surface.h's.
+#pragma once
+
+#include "engine/objects/stack-platform.h"
+
+#include <cstdint>
+
+// GDK's decorations (border 2, resize handle 4, title 8, menu 16, minimize
+// 32, maximize 64) and functions (resize 2, move 4, minimize 8, maximize 16,
+// close 32), as the window manager gets them in _MOTIF_WM_HINTS.
+struct TQWindowManagerHints
+{
+    uint32_t decorations;
+    uint32_t functions;
+};
+
+// The decorations and functions of a window of the mode and width; with
+// explicit decorations, the stack's decorations word decides instead.
+TQWindowManagerHints TQStackWindowManagerHints(int32_t mode, uint16_t width, bool resizable, bool explicit_decorations,
+                                               uint16_t decorations_word);
+// GDK's window type hint for the mode.
+int32_t TQStackWindowTypeHint(int32_t mode);
+// Menus and tooltips bypass the window manager.
+bool TQStackWindowIsOverrideRedirect(int32_t mode);
+// The GDK opacity of a blend byte: 255 is 1.0, others byte / 255.
+double TQStackWindowOpacity(uint8_t level);
+// A size of 0 is this many default units (8 pixels) wide and high.
+constexpr uint16_t kTQStackWindowDefaultWidth = 16 * 8;
+constexpr uint16_t kTQStackWindowDefaultHeight = 8 * 8;
+
+// The table the stack code reaches its window through.
+const TQStackPlatformSeam &TQLinuxStackPlatformSeam();

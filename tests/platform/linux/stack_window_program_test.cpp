@@ -1,0 +1,512 @@
+// The program opening a stack file in a real window on a private X server:
+// the stack is made and saved by a -u run, then opened without -u; its
+// script prints the window id once the window is shown, and the test looks
+// at the window from outside (xwininfo, xprop, import).
+
+#include "tests/platform/linux/script-run-support.h"
+#include "tests/support/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <dlfcn.h>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+
+using script_run::CommandOutput;
+using script_run::Outcome;
+using script_run::ProgramPath;
+using script_run::RunScriptIn;
+using script_run::ScratchFolder;
+
+// The script of a stack as a script expression: lines joined with return.
+std::string ScriptExpression(const std::string &script)
+{
+    std::string t_expression = "(\"";
+    for (char c : script)
+    {
+        if (c == '\n')
+            t_expression += "\" & return & \"";
+        else if (c == '"')
+            t_expression += "\" & quote & \"";
+        else
+            t_expression += c;
+    }
+    return t_expression + "\")";
+}
+
+// Makes and saves a stack with a -u run: `setup` are statements about
+// stack "Quiz" (made already), `script` becomes its script. Answers the
+// file's path.
+std::string MakeStack(const std::string &folder, const std::string &setup, const std::string &script)
+{
+    std::string t_path = folder + "/quiz.kwx";
+    std::string t_maker = "script \"maker\"\non startUp\n  create stack \"Quiz\"\n" + setup +
+                          "  set the script of stack \"Quiz\" to " + ScriptExpression(script) + "\n" +
+                          "  save stack \"Quiz\" as \"" + t_path + "\"\n  put \"saved\"\n  quit 0\nend startUp\n";
+    Outcome t_outcome = RunScriptIn(folder, t_maker, nullptr, "maker.kwxs");
+    // Quitting closes the new stack: its own handlers may speak after.
+    EXPECT_EQ(t_outcome.out.substr(0, 6), "saved\n") << t_outcome.error;
+    return t_path;
+}
+
+// The program running on a stack file with the desktop; killed when the
+// object ends. Every wait ends 30 seconds after the start at the latest.
+class DesktopRun
+{
+public:
+    explicit DesktopRun(const std::string &stack_file)
+    {
+        m_deadline = time(nullptr) + 30;
+        std::string t_program = ProgramPath();
+        std::string t_file = stack_file;
+        std::vector<char *> t_argv = {t_program.data(), t_file.data(), nullptr};
+        int t_out[2];
+        if (pipe(t_out) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0)
+        {
+            dup2(t_out[1], 1);
+            close(t_out[0]);
+            close(t_out[1]);
+            execv(t_program.c_str(), t_argv.data());
+            _exit(127);
+        }
+        close(t_out[1]);
+        m_out = t_out[0];
+    }
+
+    ~DesktopRun()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGKILL);
+            int t_status;
+            waitpid(m_pid, &t_status, 0);
+        }
+        if (m_out >= 0)
+            close(m_out);
+    }
+
+    DesktopRun(const DesktopRun &) = delete;
+    DesktopRun &operator=(const DesktopRun &) = delete;
+
+    // The rest of the first line printed that starts with the prefix; none
+    // when the program ends or the time is up first.
+    std::optional<std::string> awaitLine(const std::string &prefix)
+    {
+        for (;;)
+        {
+            size_t t_end;
+            while ((t_end = m_text.find('\n')) != std::string::npos)
+            {
+                std::string t_line = m_text.substr(0, t_end);
+                m_text.erase(0, t_end + 1);
+                m_lines.push_back(t_line);
+                if (t_line.compare(0, prefix.size(), prefix) == 0)
+                    return t_line.substr(prefix.size());
+            }
+            if (!readMore())
+                return std::nullopt;
+        }
+    }
+
+    // Whether the program ends by itself before the time is up; its status.
+    bool awaitExit(int &r_status)
+    {
+        while (readMore())
+        {
+        }
+        if (time(nullptr) >= m_deadline)
+            return false;
+        int t_status;
+        if (waitpid(m_pid, &t_status, 0) != m_pid || !WIFEXITED(t_status))
+            return false;
+        m_pid = -1;
+        r_status = WEXITSTATUS(t_status);
+        return true;
+    }
+
+    bool timeLeft() const { return time(nullptr) < m_deadline; }
+    const std::vector<std::string> &lines() const { return m_lines; }
+
+private:
+    bool readMore()
+    {
+        if (m_out < 0)
+            return false;
+        time_t t_now = time(nullptr);
+        if (t_now >= m_deadline)
+            return false;
+        pollfd t_poll{m_out, POLLIN, 0};
+        if (poll(&t_poll, 1, int(m_deadline - t_now) * 1000) <= 0)
+            return false;
+        char t_buffer[1024];
+        ssize_t t_read = read(m_out, t_buffer, sizeof t_buffer);
+        if (t_read <= 0)
+        {
+            close(m_out);
+            m_out = -1;
+            return false;
+        }
+        m_text.append(t_buffer, size_t(t_read));
+        return true;
+    }
+
+    pid_t m_pid = -1;
+    int m_out = -1;
+    time_t m_deadline;
+    std::string m_text;
+    std::vector<std::string> m_lines;
+};
+
+const char kAnnounceLine[] = "  write \"window \" & the windowId of this stack & return to stdout\n";
+const std::string kAnnounce = std::string("on openStack\n") + kAnnounceLine + "end openStack\n";
+
+// The colour of a window pixel as ImageMagick names it; the window is
+// painted once the program has handled its exposure, so this looks until
+// it sees `wanted` or the run's time is up.
+std::string PixelOf(DesktopRun &run, const std::string &display, const std::string &window, int x, int y,
+                    const std::string &wanted)
+{
+    std::string t_pixel;
+    std::string t_command = "import -display " + display + " -window " + window +
+                            " png:- 2>/dev/null | convert png:- -format '%[pixel:p{" + std::to_string(x) + "," +
+                            std::to_string(y) + "}]' info: 2>/dev/null";
+    do
+        t_pixel = CommandOutput(t_command);
+    while (t_pixel != wanted && run.timeLeft());
+    return t_pixel;
+}
+
+class StackWindowProgram : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_server.running()) << m_server.error(); }
+
+    std::string prop(const std::string &window, const std::string &property)
+    {
+        return CommandOutput("xprop -display " + m_server.display() + " -id " + window + " " + property);
+    }
+
+    std::string info(const std::string &window)
+    {
+        return CommandOutput("xwininfo -display " + m_server.display() + " -id " + window);
+    }
+
+    testsupport::XvfbServer m_server{24, 1024, 768};
+    ScratchFolder m_folder;
+};
+
+TEST_F(StackWindowProgram, PaintsTheCardIntoItsWindow)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                                   "  set the backColor of card 1 of stack \"Quiz\" to \"255,0,0\"\n",
+                                   kAnnounce);
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    std::string t_info = info(t_window);
+    EXPECT_NE(t_info.find("Width: 200\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Height: 100\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Map State: IsViewable"), std::string::npos) << t_info;
+    // Opaque red, not the blue of another channel order or a blend.
+    EXPECT_EQ(PixelOf(t_run, m_server.display(), t_window, 10, 10, "srgb(255,0,0)"), "srgb(255,0,0)");
+    EXPECT_EQ(PixelOf(t_run, m_server.display(), t_window, 199, 99, "srgb(255,0,0)"), "srgb(255,0,0)");
+}
+
+TEST_F(StackWindowProgram, ZeroSizedStackGetsTheDefaultWindowSize)
+{
+    // No script sets a size of 0: the saved rectangle's size is made 0 in
+    // the file.
+    std::string t_file = MakeStack(m_folder.path, "  set the rect of stack \"Quiz\" to 343,430,344,431\n", kAnnounce);
+    std::ifstream t_in(t_file, std::ios::binary);
+    std::string t_bytes((std::istreambuf_iterator<char>(t_in)), std::istreambuf_iterator<char>());
+    t_in.close();
+    const std::string kRect("\x01\x57\x01\xAE\x00\x01\x00\x01", 8);
+    size_t t_at = t_bytes.find(kRect);
+    ASSERT_NE(t_at, std::string::npos);
+    t_bytes.replace(t_at + 4, 4, std::string(4, '\0'));
+    std::ofstream(t_file, std::ios::binary) << t_bytes;
+
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    std::string t_info = info(t_window);
+    EXPECT_NE(t_info.find("Width: 128\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Height: 64\n"), std::string::npos) << t_info;
+}
+
+TEST_F(StackWindowProgram, TellsTheWindowManagerWhatTheStackIs)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                                   "  set the decorations of stack \"Quiz\" to \"default\"\n"
+                                   "  set the resizable of stack \"Quiz\" to false\n"
+                                   "  set the blendLevel of stack \"Quiz\" to 50\n"
+                                   "  create card in stack \"Quiz\"\n",
+                                   kAnnounce);
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    // Flags, functions (move, minimize, close), decorations (border, title,
+    // menu, minimize).
+    EXPECT_EQ(prop(t_window, "_MOTIF_WM_HINTS"), "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x2c, 0x3a, 0x0, 0x0\n");
+    EXPECT_EQ(prop(t_window, "WM_CLASS"), "WM_CLASS(STRING) = \"Quiz\", \"Quiz\"\n");
+    // The name, the card shown and the editable mark.
+    EXPECT_EQ(prop(t_window, "WM_NAME"), "WM_NAME(STRING) = \"Quiz (1) *\"\n");
+    EXPECT_EQ(prop(t_window, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL\n");
+    // Half of 0xFFFFFFFF for blendLevel 50 (stored 50, byte 127), give or
+    // take the last bit of GDK's rounding.
+    std::string t_opacity = prop(t_window, "_NET_WM_WINDOW_OPACITY");
+    EXPECT_TRUE(t_opacity == "_NET_WM_WINDOW_OPACITY(CARDINAL) = 2139062143\n" ||
+                t_opacity == "_NET_WM_WINDOW_OPACITY(CARDINAL) = 2139062142\n")
+        << t_opacity;
+    std::string t_hints = prop(t_window, "WM_NORMAL_HINTS");
+    EXPECT_NE(t_hints.find("program specified minimum size: 200 by 100"), std::string::npos) << t_hints;
+    EXPECT_NE(t_hints.find("program specified maximum size: 200 by 100"), std::string::npos) << t_hints;
+}
+
+// Sends the window a WM_DELETE_WINDOW request as a window manager would.
+bool RequestClose(const std::string &display, const std::string &window)
+{
+    void *t_x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (t_x11 == nullptr)
+        return false;
+    typedef void *(*OpenDisplay)(const char *);
+    typedef unsigned long (*InternAtom)(void *, const char *, int);
+    typedef int (*SendEvent)(void *, unsigned long, int, long, void *);
+    typedef int (*Display1)(void *);
+    auto t_open = reinterpret_cast<OpenDisplay>(dlsym(t_x11, "XOpenDisplay"));
+    auto t_intern = reinterpret_cast<InternAtom>(dlsym(t_x11, "XInternAtom"));
+    auto t_send = reinterpret_cast<SendEvent>(dlsym(t_x11, "XSendEvent"));
+    auto t_sync = reinterpret_cast<Display1>(dlsym(t_x11, "XFlush"));
+    auto t_close = reinterpret_cast<Display1>(dlsym(t_x11, "XCloseDisplay"));
+    void *t_display = t_open != nullptr ? t_open(display.c_str()) : nullptr;
+    if (t_display == nullptr || t_intern == nullptr || t_send == nullptr || t_sync == nullptr || t_close == nullptr)
+        return false;
+    // XClientMessageEvent, laid out by hand: type, serial, send_event,
+    // display, window, message_type, format, then five longs of data.
+    struct
+    {
+        int type;
+        unsigned long serial;
+        int send_event;
+        void *display;
+        unsigned long window;
+        unsigned long message_type;
+        int format;
+        long data[5];
+        long pad[24];
+    } t_event{};
+    unsigned long t_window = std::stoul(window);
+    t_event.type = 33;
+    t_event.display = t_display;
+    t_event.window = t_window;
+    t_event.message_type = t_intern(t_display, "WM_PROTOCOLS", 0);
+    t_event.format = 32;
+    t_event.data[0] = long(t_intern(t_display, "WM_DELETE_WINDOW", 0));
+    t_event.data[1] = 0;
+    bool t_sent = t_send(t_display, t_window, 0, 0, &t_event) != 0;
+    t_sync(t_display);
+    t_close(t_display);
+    return t_sent;
+}
+
+TEST_F(StackWindowProgram, CloseRequestClosesUnlessHandled)
+{
+    // Handled (not passed) the first time: the stack stays; passed the
+    // second: it closes, and with it the last window, so the program ends.
+    std::string t_file = MakeStack(m_folder.path, "  set the rect of stack \"Quiz\" to 100,100,300,200\n",
+                                   kAnnounce +
+                                       "on closeStackRequest\n"
+                                       "  global gRequests\n"
+                                       "  add 1 to gRequests\n"
+                                       "  write \"request \" & gRequests & return to stdout\n"
+                                       "  if gRequests > 1 then pass closeStackRequest\n"
+                                       "end closeStackRequest\n"
+                                       "on closeStack\n  write \"closed\" & return to stdout\nend closeStack\n"
+                                       "on shutDown\n  write \"down\" & return to stdout\nend shutDown\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    ASSERT_TRUE(RequestClose(m_server.display(), t_window));
+    EXPECT_EQ(t_run.awaitLine("request "), "1");
+    // Handled: still shown.
+    EXPECT_NE(info(t_window).find("Map State: IsViewable"), std::string::npos);
+    ASSERT_TRUE(RequestClose(m_server.display(), t_window));
+    EXPECT_EQ(t_run.awaitLine("request "), "2");
+    EXPECT_EQ(t_run.awaitLine("closed"), "");
+    EXPECT_EQ(t_run.awaitLine("down"), "");
+    int t_status = -1;
+    ASSERT_TRUE(t_run.awaitExit(t_status));
+    EXPECT_EQ(t_status, 0);
+    std::vector<std::string> t_expected = {"window " + t_window, "request 1", "request 2", "closed", "down"};
+    EXPECT_EQ(t_run.lines(), t_expected);
+}
+
+// Statements of a -u run that make a substack of "Quiz" with a size and a
+// script.
+std::string Substack(const std::string &name, const std::string &rect, const std::string &script)
+{
+    return "  create stack \"" + name + "\"\n  set the rect of stack \"" + name + "\" to " + rect +
+           "\n  set the mainStack of stack \"" + name + "\" to \"Quiz\"\n  set the script of stack \"" + name +
+           "\" to " + ScriptExpression(script) + "\n";
+}
+
+// A substack's openStack line: its name, mode and window id.
+std::string AnnounceAs(const std::string &word)
+{
+    return "on openStack\n  write \"" + word +
+           " \" & the mode of this stack && the windowId of this stack & return to stdout\nend openStack\n";
+}
+
+TEST_F(StackWindowProgram, PopupStackIsAMenuOutsideTheWindowManager)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n" +
+                                       Substack("Menu", "0,0,80,60", AnnounceAs("menu")),
+                                   std::string("on openStack\n") + kAnnounceLine +
+                                       "  popup stack \"Menu\" at 10,20\nend openStack\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    std::string t_menu = t_run.awaitLine("menu 8 ").value_or("");
+    ASSERT_NE(t_menu, "");
+    std::string t_info = info(t_menu);
+    EXPECT_NE(t_info.find("Override Redirect State: yes"), std::string::npos) << t_info;
+    // At the point given in the window of the stack whose script ran.
+    EXPECT_NE(t_info.find("Absolute upper-left X:  110\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Absolute upper-left Y:  120\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Width: 80\n"), std::string::npos) << t_info;
+    EXPECT_EQ(prop(t_menu, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_POPUP_MENU\n");
+}
+
+TEST_F(StackWindowProgram, ModalStackRunsItsLoopUntilItCloses)
+{
+    // A sheet is modal too, against its parent: here the default stack.
+    struct Case
+    {
+        const char *command;
+        const char *mode;
+    } const t_cases[] = {{"modal", "5"}, {"sheet", "6"}};
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.command);
+        std::string t_file = MakeStack(
+            m_folder.path,
+            "  set the rect of stack \"Quiz\" to 100,100,300,200\n" +
+                Substack("Dialog", "0,0,120,80",
+                         AnnounceAs("dialog") +
+                             "on closeStack\n  write \"dialog closed\" & return to stdout\nend closeStack\n"),
+            std::string("on openStack\n") + kAnnounceLine + "  " + t_case.command +
+                " stack \"Dialog\"\n  write \"after modal \" & the mode of stack \"Dialog\" & return to stdout\nend "
+                "openStack\n");
+        DesktopRun t_run(t_file);
+        std::string t_window = t_run.awaitLine("window ").value_or("");
+        ASSERT_NE(t_window, "");
+        std::string t_dialog = t_run.awaitLine(std::string("dialog ") + t_case.mode + " ").value_or("");
+        ASSERT_NE(t_dialog, "");
+        // Centred on the stack in front, transient for its window.
+        std::string t_info = info(t_dialog);
+        EXPECT_NE(t_info.find("Absolute upper-left X:  140\n"), std::string::npos) << t_info;
+        EXPECT_NE(t_info.find("Absolute upper-left Y:  110\n"), std::string::npos) << t_info;
+        char t_owner[32];
+        snprintf(t_owner, sizeof t_owner, "0x%lx", std::stoul(t_window));
+        EXPECT_EQ(prop(t_dialog, "WM_TRANSIENT_FOR"),
+                  std::string("WM_TRANSIENT_FOR(WINDOW): window id # ") + t_owner + "\n");
+        EXPECT_EQ(prop(t_dialog, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG\n");
+        // The handler that opened the dialog goes on only once it has closed.
+        ASSERT_TRUE(RequestClose(m_server.display(), t_dialog));
+        EXPECT_EQ(t_run.awaitLine("after modal "), "0");
+        std::vector<std::string> t_expected = {"window " + t_window,
+                                               std::string("dialog ") + t_case.mode + " " + t_dialog, "dialog closed",
+                                               "after modal 0"};
+        EXPECT_EQ(t_run.lines(), t_expected);
+    }
+}
+
+TEST_F(StackWindowProgram, WindowFollowsTheStackAndTheStackFollowsTheWindow)
+{
+    std::string t_file = MakeStack(
+        m_folder.path, "  set the rect of stack \"Quiz\" to 100,100,300,200\n",
+        std::string("on openStack\n  set the rect of this stack to 200,150,500,350\n") + kAnnounceLine +
+            "end openStack\n"
+            "on resizeStack pNewWidth, pNewHeight, pOldWidth, pOldHeight\n"
+            "  write \"resized \" & pNewWidth,pNewHeight,pOldWidth,pOldHeight && the width of this card & return to stdout\n"
+            "end resizeStack\n"
+            "on moveStack pLeft, pTop\n"
+            "  write \"moved \" & pLeft,pTop && the rect of this stack & return to stdout\n"
+            "end moveStack\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    // The script's rectangle reaches the window.
+    std::string t_info = info(t_window);
+    EXPECT_NE(t_info.find("Absolute upper-left X:  200\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Absolute upper-left Y:  150\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Width: 300\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Height: 200\n"), std::string::npos) << t_info;
+    // Resized and moved from outside: the stack and its card follow, and
+    // the script hears of it.
+    CommandOutput("xdotool windowsize " + t_window + " 250 120");
+    EXPECT_EQ(t_run.awaitLine("resized "), "250,120,300,200 250");
+    CommandOutput("xdotool windowmove " + t_window + " 40 60");
+    EXPECT_EQ(t_run.awaitLine("moved "), "40,60 40,60,290,180");
+}
+
+TEST_F(StackWindowProgram, SettingsChangedWhileOpenReachTheWindow)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+                                   "  set the decorations of stack \"Quiz\" to \"default\"\n"
+                                   "  set the resizable of stack \"Quiz\" to false\n"
+                                   "  set the blendLevel of stack \"Quiz\" to 50\n",
+                                   std::string("on openStack\n"
+                                               "  set the resizable of this stack to true\n"
+                                               "  set the maxWidth of this stack to 400\n"
+                                               "  set the blendLevel of this stack to 0\n") +
+                                       kAnnounceLine + "end openStack\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    EXPECT_EQ(prop(t_window, "_MOTIF_WM_HINTS"), "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x3e, 0x7c, 0x0, 0x0\n");
+    std::string t_hints = prop(t_window, "WM_NORMAL_HINTS");
+    EXPECT_NE(t_hints.find("program specified maximum size: 400 by 65535"), std::string::npos) << t_hints;
+    // Opaque again: no opacity left for the compositor.
+    EXPECT_EQ(prop(t_window, "_NET_WM_WINDOW_OPACITY"), "_NET_WM_WINDOW_OPACITY:  not found.\n");
+}
+
+TEST_F(StackWindowProgram, DrawerIsCutToItsParentAndPlacedOnItsSide)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n" +
+                                       Substack("Drawer", "0,0,500,80", AnnounceAs("drawer")),
+                                   std::string("on openStack\n") + kAnnounceLine +
+                                       "  drawer stack \"Drawer\" at \"bottom\"\nend openStack\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    std::string t_drawer = t_run.awaitLine("drawer 13 ").value_or("");
+    ASSERT_NE(t_drawer, "");
+    // As wide as the parent, 25 pixels below it.
+    std::string t_info = info(t_drawer);
+    EXPECT_NE(t_info.find("Absolute upper-left X:  100\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Absolute upper-left Y:  225\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Width: 200\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Height: 80\n"), std::string::npos) << t_info;
+    EXPECT_EQ(prop(t_drawer, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG\n");
+}
+
+}  // namespace
