@@ -239,7 +239,8 @@ void TQStack::markCardsWhere(TQExecContext &ctxt, TQExpression *condition, bool 
 
 bool TQStack::openInMode(int32_t mode)
 {
-    if (!g_no_ui && TQStackPlatformSeamIsInstalled())
+    // Windows need the platform's table and a desktop driver.
+    if (!g_no_ui && g_ui_driver != nullptr && TQStackPlatformSeamIsInstalled())
         return openInMode(getRect(), mode, nullptr, 0, 0);
     if (mode == 0 || mode == 16)
     {
