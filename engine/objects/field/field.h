@@ -107,6 +107,14 @@ public:
     // The stops layout uses: the field's own, else one default stop of
     // 8 space widths (64 when closed or the font gives no width).
     void getEffectiveTabStops(const uint16_t *&r_stops, uint16_t &r_count, bool &r_vgrid);
+    // Eight of these make the default tab stop and list indent; 0 when
+    // closed or the font gives none.
+    int32_t getSpaceWidth();
+    // The width inside the border, shadow and vertical scrollbar; 0 outside
+    // 1 to 65534.
+    int32_t getTextAreaWidth() const;
+    // The width paragraphs wrap to: the text area less the side margins.
+    int32_t getLayoutWidth() const;
     // Sets the has-tab-stops flag to match.
     void setTabStops(const uint16_t *stops, uint16_t count);
     uint16_t getTabAlignCount() const { return m_tab_align_count; }

@@ -159,6 +159,10 @@ public:
     bool forgetImage(TQObject *image, bool clear);
 
     // ---- measuring ----
+    // The font's, with the text shift moving the run down; never below 0.
+    float getAscent() const;
+    float getDescent() const;
+    float getLeading() const;
     // The advance of [start, start + count) of the paragraph text with the
     // run's font; a trailing soft break, then a trailing tab, are left out.
     float measureRange(int32_t start, int32_t count) const;

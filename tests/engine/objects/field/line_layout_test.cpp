@@ -1,0 +1,333 @@
+// Lines of a paragraph: segments at tab stops, wrapping, alignment, mirrored
+// columns, extents and repaint tracking, with DejaVu Sans measured by the
+// font layer.
+#include "tests/engine/objects/card-fixture.h"
+#include "tests/engine/objects/field/field-test-support.h"
+#include "tests/engine/objects/field/real-fonts.h"
+
+#include "engine/objects/field/field.h"
+#include "engine/objects/field/line-segment.h"
+#include "engine/objects/field/line.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using fieldtest::MakeParagraph;
+
+class LineLayout : public CardFixture
+{
+protected:
+    void SetUp() override
+    {
+        TQFontInitialize();
+        CardFixture::SetUp();
+        fonts.install();
+        TQCard *t_card = NewCard(stack, "one");
+        field = Place(new TQField, t_card, "field");
+        field->setFontAttributes(7, TQNAME("DejaVu Sans"), 12, 0);
+        SetLayoutWidth(400);
+        field->open();
+        ASSERT_NE(field->getFont(), nullptr);
+    }
+    void TearDown() override
+    {
+        paragraphs.clear();
+        field->close();
+        CardFixture::TearDown();
+    }
+
+    // The rectangle that gives paragraphs this wrap width.
+    void SetLayoutWidth(int32_t width)
+    {
+        TQRectangle t_rect = field->getRect();
+        t_rect.width = 1000;
+        field->setRect(t_rect);
+        t_rect.width = uint16_t(width + 1000 - field->getLayoutWidth());
+        field->setRect(t_rect);
+        ASSERT_EQ(field->getLayoutWidth(), width);
+    }
+    TQParagraph *Open(const std::u16string &text, std::vector<int32_t> cuts = {})
+    {
+        auto t_paragraph = MakeParagraph(text, std::move(cuts));
+        t_paragraph->setParent(field);
+        t_paragraph->open(field->getFont());
+        paragraphs.push_back(std::move(t_paragraph));
+        return paragraphs.back().get();
+    }
+    float Width(const std::u16string &text)
+    {
+        TQParagraph *t_paragraph = Open(text);
+        return t_paragraph->getBlocks()->measureRange(0, int32_t(text.size()));
+    }
+    struct Column
+    {
+        int16_t left;
+        int16_t right;
+        bool operator==(const Column &) const = default;
+    };
+    static std::vector<Column> Columns(const TQLine &line)
+    {
+        std::vector<Column> t_columns;
+        for (TQLineSegment *t_segment = line.getFirstSegment();; t_segment = t_segment->nextSegment())
+        {
+            t_columns.push_back({t_segment->getLeft(), t_segment->getRight()});
+            if (t_segment == line.getLastSegment())
+                break;
+        }
+        return t_columns;
+    }
+    static std::vector<std::u16string> LineTexts(TQParagraph &paragraph)
+    {
+        std::vector<std::u16string> t_texts;
+        TQLine *t_first = paragraph.getLines();
+        for (TQLine *t_line = t_first; t_line != nullptr;)
+        {
+            int32_t t_start = 0, t_length = 0;
+            t_line->getRange(t_start, t_length);
+            t_texts.push_back(paragraph.getText().substr(size_t(t_start), size_t(t_length)));
+            t_line = t_line->nextLine() != t_first ? t_line->nextLine() : nullptr;
+        }
+        return t_texts;
+    }
+
+    RealFontsInstalled fonts;
+    TQField *field = nullptr;
+    std::vector<std::unique_ptr<TQParagraph>> paragraphs;
+};
+
+TEST_F(LineLayout, TabSegmentsSitAtTheirStops)
+{
+    int32_t b = int32_t(std::ceil(Width(u"b")));
+    ASSERT_LT(b, 50);
+    struct Case
+    {
+        const char *name;
+        std::u16string text;
+        std::vector<uint16_t> stops;
+        std::vector<int32_t> aligns;
+        std::vector<Column> columns;
+    };
+    const Case kCases[] = {
+        {"two stops", u"a\tb", {50, 100}, {}, {{0, 50}, {50, int16_t(50 + b)}}},
+        // Beyond the single stop the stops go on at its own step.
+        {"one stop", u"a\tb\t", {50}, {}, {{0, 50}, {50, 100}, {100, 100}}},
+        {"ends with a tab", u"a\t", {50}, {}, {{0, 50}, {50, 50}}},
+        // A right-aligned last column takes the whole column.
+        {"right last", u"a\tb", {50, 100}, {0, 2}, {{0, 50}, {50, 100}}},
+        {"no tabs", u"ab", {50}, {}, {{0, int16_t(std::ceil(Width(u"ab")))}}},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        TQParagraph *t_paragraph = Open(t_case.text);
+        t_paragraph->setTabStops(t_case.stops.data(), uint16_t(t_case.stops.size()));
+        if (!t_case.aligns.empty())
+            t_paragraph->setTabAlign(t_case.aligns.data(), uint16_t(t_case.aligns.size()));
+        t_paragraph->layout(true);
+        ASSERT_EQ(t_paragraph->getLineCount(), 1u);
+        const TQLine &t_line = *t_paragraph->getLines();
+        EXPECT_EQ(Columns(t_line), t_case.columns);
+        EXPECT_EQ(t_line.getWidthCeil(), t_case.columns.back().right);
+    }
+}
+
+TEST_F(LineLayout, DefaultStopIsEightSpacesOr64WhenClosed)
+{
+    TQParagraph *t_paragraph = Open(u"a\tb");
+    int32_t t_space = field->getSpaceWidth();
+    ASSERT_GT(t_space, 0);
+    EXPECT_EQ(t_paragraph->nextTabStop(1, 1), 8 * t_space);
+    t_paragraph->layout(true);
+    EXPECT_EQ(t_paragraph->getLines()->getFirstSegment()->getRight(), 8 * t_space);
+
+    auto t_unopened = MakeParagraph(u"a\tb");
+    TQField t_closed;
+    t_unopened->setParent(&t_closed);
+    EXPECT_EQ(t_unopened->nextTabStop(1, 1), 64);
+    t_unopened->setParent(nullptr);
+}
+
+TEST_F(LineLayout, RightToLeftFieldsMirrorTheColumns)
+{
+    field->setTextDirection(1);
+    TQParagraph *t_paragraph = Open(u"a\tb");
+    const uint16_t kStops[] = {50, 100};
+    t_paragraph->setTabStops(kStops, 2);
+    t_paragraph->layout(true);
+    const TQLine &t_line = *t_paragraph->getLines();
+    int32_t b = int32_t(std::ceil(Width(u"b")));
+    int16_t t_width = int16_t(t_line.getWidth());
+    // The first column is at the right.
+    EXPECT_EQ(Columns(t_line), (std::vector<Column>{{int16_t(t_width - 50), t_width},
+                                                    {int16_t(t_line.getWidth() - float(50 + b)),
+                                                     int16_t(t_line.getWidth() - 50)}}));
+    EXPECT_EQ(t_line.getFirstSegment()->getAlignment(), kTQLineSegmentAlignRight);
+    field->setTextDirection(-1);
+}
+
+TEST_F(LineLayout, AlignmentOffsetsInsideTheWrapWidth)
+{
+    SetLayoutWidth(101);
+    struct Case
+    {
+        uint32_t flag;
+        int16_t offset;
+    };
+    // A 40-pixel line: "x" then a tab to the stop at 40.
+    const Case kCases[] = {{0, 0}, {0x200, 30}, {0x400, 61}, {0x600, 0}};
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.flag);
+        field->setFlag(false, kTQFieldFlagAlignMask);
+        field->setFlag(true, t_case.flag);
+        TQParagraph *t_paragraph = Open(u"x\t");
+        const uint16_t kStop = 40;
+        t_paragraph->setTabStops(&kStop, 1);
+        t_paragraph->layout(true);
+        EXPECT_EQ(t_paragraph->getLines()->getWidth(), 40);
+        EXPECT_EQ(t_paragraph->getLines()->getAlignOffset(), t_case.offset);
+    }
+    field->setFlag(false, kTQFieldFlagAlignMask);
+}
+
+TEST_F(LineLayout, GridParagraphsNeverWrapAndTakeTheGridWidth)
+{
+    SetLayoutWidth(30);
+    TQParagraph *t_paragraph = Open(u"a long text that would wrap\tb");
+    t_paragraph->setVGrid(true);
+    const uint16_t kStops[] = {80, 80};
+    t_paragraph->setTabStops(kStops, 2);
+    t_paragraph->layout(true);
+    EXPECT_EQ(t_paragraph->getLineCount(), 1u);
+    EXPECT_EQ(t_paragraph->getLines()->getWidth(), 79);
+    EXPECT_EQ(t_paragraph->getLines()->getAlignOffset(), 0);
+}
+
+TEST_F(LineLayout, WrappingKeepsSpacesOnTheUpperLine)
+{
+    struct Case
+    {
+        std::u16string text;
+        std::vector<int32_t> cuts;
+        std::u16string fits;
+        std::vector<std::u16string> lines;
+    };
+    const Case kCases[] = {
+        {u"aaa bbb ccc", {}, u"aaa bbb", {u"aaa bbb ", u"ccc"}},
+        {u"aaa bbb ccc", {2, 5, 9}, u"aaa bbb", {u"aaa bbb ", u"ccc"}},
+        {u"aaa     bbb", {}, u"aaa", {u"aaa     ", u"bbb"}},
+        {u"aaa bbb ccc", {}, u"aaa", {u"aaa ", u"bbb ", u"ccc"}},
+        // A vertical tab ends the line right after it.
+        {u"ab\vcd", {}, u"ab cd ef gh", {u"ab\v", u"cd"}},
+        {u"word", {}, u"w", {u"word"}},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(std::string(t_case.text.begin(), t_case.text.end()) + " in " +
+                     std::string(t_case.fits.begin(), t_case.fits.end()));
+        SetLayoutWidth(int32_t(std::ceil(Width(t_case.fits))) + 1);
+        TQParagraph *t_paragraph = Open(t_case.text, t_case.cuts);
+        t_paragraph->layout(true);
+        EXPECT_EQ(LineTexts(*t_paragraph), t_case.lines);
+    }
+}
+
+TEST_F(LineLayout, ExtentsOfTheLines)
+{
+    TQParagraph *t_empty = Open(u"");
+    t_empty->layout(true);
+    ASSERT_EQ(t_empty->getLineCount(), 1u);
+    const TQLine &t_line = *t_empty->getLines();
+    EXPECT_EQ(t_line.getFirstSegment(), t_line.getLastSegment());
+    float t_ascent = TQFontGetAscent(field->getFont()), t_descent = TQFontGetDescent(field->getFont());
+    // Metrics only ever raise a line's, which start at 0: a negative
+    // leading counts as none.
+    float t_leading = std::max(TQFontGetLeading(field->getFont()), 0.0f);
+    int32_t t_line_height = int32_t(std::ceil(t_ascent + t_descent + t_leading));
+    ASSERT_GT(t_line_height, 0);
+    EXPECT_EQ(t_empty->getHeight(0), t_line_height);
+    t_empty->setSpacing(4, 6);
+    EXPECT_EQ(t_empty->getHeight(0), t_line_height + 10);
+    EXPECT_EQ(t_empty->getHeight(20), 20 + 10);
+    t_empty->setHidden(true);
+    EXPECT_EQ(t_empty->getHeight(0), 0);
+
+    // A run shifted down 3 pixels: ascent 3 less, descent 3 more.
+    SetLayoutWidth(int32_t(std::ceil(Width(u"aaaa"))) + 1);
+    TQParagraph *t_text = Open(u"aaaa bb", {5});
+    fieldtest::RunAt(*t_text, 1)->setTextShift(3);
+    t_text->layout(true);
+    ASSERT_EQ(t_text->getLineCount(), 2u);
+    const TQLine &t_second = *t_text->getLines()->nextLine();
+    EXPECT_FLOAT_EQ(t_second.getAscent(), t_ascent - 3);
+    EXPECT_FLOAT_EQ(t_second.getDescent(), t_descent + 3);
+    EXPECT_EQ(t_text->getHeight(0), int32_t(std::ceil(t_line.getHeight())) + int32_t(std::ceil(t_second.getHeight())));
+    t_text->setFirstIndent(5);
+    t_text->layout(true);
+    EXPECT_EQ(t_text->getWidth(), std::max(t_text->getLines()->getWidthCeil() + 5,
+                                           t_text->getLines()->nextLine()->getWidthCeil()));
+    int32_t t_width = 0, t_max_ascent = 0, t_max_descent = 0;
+    t_text->getMaxExtents(t_width, t_max_ascent, t_max_descent);
+    EXPECT_EQ(t_width, t_text->getWidth());
+    EXPECT_EQ(t_max_ascent, int32_t(std::ceil(t_ascent + t_leading)));
+    EXPECT_EQ(t_max_descent, int32_t(std::ceil(t_descent + 3)));
+}
+
+TEST_F(LineLayout, LayoutIsRedoneOnlyAfterAChange)
+{
+    SetLayoutWidth(int32_t(std::ceil(Width(u"aaa bbb"))) + 1);
+    TQParagraph *t_paragraph = Open(u"aaa bbb");
+    EXPECT_FALSE(t_paragraph->layout(false, true) && t_paragraph->getLineCount() != 1);
+    EXPECT_EQ(t_paragraph->getLineCount(), 1u);
+    TQLine *t_line = t_paragraph->getLines();
+    EXPECT_FALSE(t_paragraph->layout(false, true));
+    EXPECT_EQ(t_paragraph->getLines(), t_line);
+    // Unchanged lines have nothing to repaint once cleared; marked ones do.
+    t_paragraph->clearRepaint();
+    EXPECT_EQ(t_paragraph->getLines()->getRepaintWidth(), 0);
+    t_paragraph->markRangeRepaint(1, 2);
+    EXPECT_EQ(t_paragraph->getLines()->getRepaintWidth(), t_paragraph->getLines()->getWidthCeil() > 0
+                                                              ? int32_t(t_paragraph->getLines()->getWidth())
+                                                              : 1);
+    t_paragraph->setFocusedIndex(7);
+    t_paragraph->insertText(u" ccc");
+    EXPECT_TRUE(t_paragraph->getNeedsLayout());
+    EXPECT_TRUE(t_paragraph->layout(false, true));
+    EXPECT_EQ(LineTexts(*t_paragraph), (std::vector<std::u16string>{u"aaa bbb ", u"ccc"}));
+    EXPECT_FALSE(t_paragraph->getNeedsLayout());
+}
+
+TEST_F(LineLayout, RightToLeftTextGetsItsOwnRunsAndOrder)
+{
+    // "ab " then three Hebrew letters: the Hebrew run is level 1.
+    TQParagraph *t_paragraph = Open(u"ab \u05d0\u05d1\u05d2");
+    t_paragraph->layout(true);
+    std::vector<std::pair<int32_t, int32_t>> t_runs;
+    std::vector<int> t_levels;
+    TQTextBlock *t_block = t_paragraph->getBlocks();
+    do
+    {
+        t_runs.emplace_back(t_block->getIndex(), t_block->getEnd());
+        t_levels.push_back(t_block->getLevel());
+        t_block = t_block->nextBlock();
+    } while (t_block != t_paragraph->getBlocks());
+    EXPECT_EQ(t_runs, (std::vector<std::pair<int32_t, int32_t>>{{0, 3}, {3, 6}}));
+    EXPECT_EQ(t_levels, (std::vector<int>{0, 1}));
+    // A right-to-left field puts the Latin run to the right of the Hebrew.
+    field->setTextDirection(1);
+    t_paragraph->layout(true);
+    TQTextBlock *t_latin = t_paragraph->getBlocks();
+    EXPECT_EQ(t_latin->getEnd(), 2);
+    EXPECT_EQ(t_latin->getLevel(), 2);
+    const TQLineSegment *t_segment = t_paragraph->getLines()->getFirstSegment();
+    EXPECT_EQ(t_segment->getLastVisualBlock(), t_latin);
+    EXPECT_EQ(t_segment->getFirstVisualBlock(), t_latin->prevBlock());
+    EXPECT_EQ(t_latin->prevBlock()->getLevel(), 1);
+    field->setTextDirection(-1);
+}
+
+}  // namespace
