@@ -40,6 +40,74 @@ int32_t TQField::getLayoutWidth() const
     return std::max(getTextAreaWidth() - getLeftMargin() - getRightMargin(), 1);
 }
 
+int32_t TQField::getTextAreaHeight() const
+{
+    int32_t t_height = getRect().height - 2 * int32_t(getBorderWidth());
+    if ((getFlags() & kTQObjectFlagShadow) != 0)
+        t_height -= getShadowOffset();
+    if ((getFlags() & kTQFieldFlagHScrollbar) != 0)
+        t_height -= m_h_scrollbar != nullptr ? int32_t(m_h_scrollbar->getRect().height) : m_scrollbar_width;
+    return t_height >= 1 && t_height <= 65534 ? t_height : 0;
+}
+
+void TQField::layoutAll(bool force)
+{
+    int32_t t_line_height = getEffectiveTextHeight();
+    int32_t t_ascent = 0, t_descent = 0, t_width = 0;
+    TQParagraph *t_first = m_paragraphs;
+    for (TQParagraph *t_paragraph = t_first; t_paragraph != nullptr;)
+    {
+        t_paragraph->layout(force);
+        int32_t t_paragraph_width = 0, t_paragraph_ascent = 0, t_paragraph_descent = 0;
+        t_paragraph->getMaxExtents(t_paragraph_width, t_paragraph_ascent, t_paragraph_descent);
+        t_width = std::max(t_width, t_paragraph_width);
+        t_ascent = std::max(t_ascent, t_paragraph_ascent);
+        t_descent = std::max(t_descent, t_paragraph_descent);
+        t_paragraph = t_paragraph->nextParagraph() != t_first ? t_paragraph->nextParagraph() : nullptr;
+    }
+    m_max_descent = uint16_t(std::clamp(t_descent, 0, 0xFFFF));
+    m_max_ascent = uint16_t(std::clamp(t_ascent, 0, 0xFFFF));
+    m_text_width = uint16_t(std::clamp(t_width, 0, 0xFFFF));
+    m_fixed_height = 0;
+    if ((getFlags() & kTQFieldFlagFixedLineHeight) != 0)
+    {
+        m_max_ascent = uint16_t(std::clamp(t_line_height - t_descent, 0, 0xFFFF));
+        m_fixed_height = uint16_t(t_line_height);
+    }
+    int32_t t_height = 0;
+    for (TQParagraph *t_paragraph = t_first; t_paragraph != nullptr;)
+    {
+        t_height += t_paragraph->getHeight(m_fixed_height);
+        t_paragraph = t_paragraph->nextParagraph() != t_first ? t_paragraph->nextParagraph() : nullptr;
+    }
+    m_text_height = t_height;
+}
+
+void TQField::layoutIfOpen(bool force)
+{
+    if (getOpenCount() != 0)
+        layoutAll(force);
+}
+
+int32_t TQField::getFormattedWidth()
+{
+    if (getOpenCount() == 0)
+        return 0;
+    layoutAll(false);
+    int32_t t_width = m_text_width + getRect().width - getTextAreaWidth() + getLeftMargin() + getRightMargin();
+    if ((getFlags() & kTQFieldFlagVScrollbar) != 0 && (getFlags() & kTQFieldFlagDontWrap) == 0)
+        t_width -= m_v_scrollbar != nullptr ? int32_t(m_v_scrollbar->getRect().width) : m_scrollbar_width;
+    return t_width;
+}
+
+int32_t TQField::getFormattedHeight()
+{
+    if (getOpenCount() == 0)
+        return 0;
+    layoutAll(false);
+    return m_text_height - 12 + getRect().height + getTopMargin() + getBottomMargin() - getTextAreaHeight();
+}
+
 // ---- effective attributes ----
 
 uint8_t TQParagraph::getTextAlign() const

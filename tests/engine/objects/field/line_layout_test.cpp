@@ -331,3 +331,33 @@ TEST_F(LineLayout, RightToLeftTextGetsItsOwnRunsAndOrder)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(LineLayout, TheFieldSumsItsParagraphs)
+{
+    ASSERT_TRUE(field->setText(0, TQSTR("one\ntwo\nthree")));
+    struct Case
+    {
+        bool fixed;
+        int32_t line_height;
+    };
+    int32_t t_fixed = field->getEffectiveTextHeight();
+    TQParagraph *t_first = field->getParagraphs();
+    ASSERT_NE(t_first, nullptr);
+    field->layoutAll(true);
+    int32_t t_natural = int32_t(std::ceil(t_first->getLines()->getHeight()));
+    for (const Case &t_case : {Case{true, t_fixed}, Case{false, t_natural}})
+    {
+        SCOPED_TRACE(t_case.fixed);
+        field->setFlag(t_case.fixed, kTQFieldFlagFixedLineHeight);
+        field->layoutAll(false);
+        EXPECT_EQ(field->getTextHeight(), 3 * t_case.line_height);
+        EXPECT_EQ(field->getFixedHeight(), t_case.fixed ? t_fixed : 0);
+        EXPECT_EQ(field->getTextWidth(), std::max({t_first->getWidth(), t_first->nextParagraph()->getWidth(),
+                                                   t_first->prevParagraph()->getWidth()}));
+    }
+}
+
+}  // namespace
