@@ -309,12 +309,15 @@ TQLine *TQLineSegment::fit(float available)
         t_overflow = t_rest;
     }
 
-    TQLine *t_new_line = new (std::nothrow) TQLine(*m_line);
+    // When this whole segment moves on, the new line becomes its owner: the
+    // line it leaves is kept aside first.
+    TQLine *t_line = m_line;
+    TQLine *t_new_line = new (std::nothrow) TQLine(*t_line);
     if (t_new_line == nullptr)
         return nullptr;
-    TQLineSegment *t_last = m_line->getLastSegment() != nullptr ? m_line->getLastSegment() : t_overflow;
+    TQLineSegment *t_last = t_line->getLastSegment() != nullptr ? t_line->getLastSegment() : t_overflow;
     t_new_line->setSegments(t_overflow, t_last);
-    m_line->setLastSegment(t_kept);
-    m_line->setLastBlock(t_kept->getLastBlock());
+    t_line->setLastSegment(t_kept);
+    t_line->setLastBlock(t_kept->getLastBlock());
     return t_new_line;
 }

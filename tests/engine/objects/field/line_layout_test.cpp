@@ -361,3 +361,33 @@ TEST_F(LineLayout, TheFieldSumsItsParagraphs)
 }
 
 }  // namespace
+
+namespace
+{
+
+// A column after a tab that starts beyond the width moves to a line of its
+// own; the line it left must end before it.
+TEST_F(LineLayout, LinesCoverTheTextInOrderAtAnyWidth)
+{
+    const uint16_t kStops[] = {30, 60};
+    for (int32_t t_width : {1, 2, 20, 40, 400})
+        for (bool t_open : {true, false})
+        {
+            SCOPED_TRACE(::testing::Message() << "width " << t_width << " open " << t_open);
+            SetLayoutWidth(t_width);
+            TQParagraph *t_paragraph = Open(u"st card\tcell", {1});
+            t_paragraph->setTabStops(kStops, 2);
+            if (!t_open)
+                t_paragraph->close();
+            t_paragraph->layout(true);
+            std::u16string t_joined;
+            for (const std::u16string &t_line : LineTexts(*t_paragraph))
+            {
+                EXPECT_FALSE(t_line.empty() && !t_joined.empty());
+                t_joined += t_line;
+            }
+            EXPECT_EQ(t_joined, t_paragraph->getText());
+        }
+}
+
+}  // namespace
