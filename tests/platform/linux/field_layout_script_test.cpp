@@ -14,13 +14,16 @@ TEST(FieldLayoutScript, FormattedSizeFollowsTheLaidOutText)
     Outcome t_outcome = RunScript("script \"Layout\"\n"
                                   "on openCard\n"
                                   "  create field \"f\"\n"
+                                  "  set the width of field \"f\" to 400\n"
                                   "  put the effective textHeight of field \"f\" into lh\n"
                                   "  put \"one\" into field \"f\"\n"
                                   "  put the formattedHeight of field \"f\" into h1\n"
                                   "  put \"one\" & return & \"two\" & return & \"three\" into field \"f\"\n"
                                   "  put (the formattedHeight of field \"f\" - h1) / lh\n"
-                                  // Twenty words cannot share one line of a 128-pixel field.
-                                  "  put \"aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll mmm nnn\" into field \"f\"\n"
+                                  // Forty words cannot share one line of a 400-pixel field.
+                                  "  repeat 40\n"
+                                  "    put \"word \" after field \"f\"\n"
+                                  "  end repeat\n"
                                   "  put the formattedHeight of field \"f\" into hw\n"
                                   "  put hw > h1 + lh\n"
                                   "  put (hw - h1) mod lh\n"
