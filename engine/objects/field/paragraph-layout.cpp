@@ -550,3 +550,120 @@ void TQParagraph::markRangeRepaint(int32_t from, int32_t to)
             break;
     }
 }
+
+// ---- geometry ----
+
+void TQParagraph::computeBoxes(int32_t left, int32_t top, int32_t text_width, int32_t own_width, int32_t height,
+                               TQRectangle &r_content, TQRectangle &r_border) const
+{
+    int32_t t_left_inset = getLeftInset(), t_right_inset = getRightInset();
+    int32_t t_wide = std::max(text_width, own_width);
+    int32_t t_top_line = getTopLineWidth(), t_bottom_line = getBottomLineWidth();
+    int32_t t_padding = getPadding();
+    int32_t t_above = getSpaceAbove() + t_top_line + t_padding;
+    int32_t t_below = t_padding + t_bottom_line + getSpaceBelow();
+    int32_t t_x = left + t_left_inset;
+    int32_t t_y = top + t_above;
+    int32_t t_width = t_wide - t_left_inset - t_right_inset;
+    int32_t t_height = height - t_above - t_below;
+
+    int32_t t_side = getBorderWidth() + (hasAttribute(kTQParagraphAttrPadding) ? t_padding : getEffectivePadding());
+    int32_t t_border_x = t_x - t_side;
+    int32_t t_border_y = t_y - t_padding - t_top_line;
+    int32_t t_border_width = t_width + 2 * t_side;
+    int32_t t_border_height = t_height + 2 * t_padding + t_top_line + t_bottom_line;
+
+    // Wider than the field's text: moved by the alignment.
+    if (t_wide > text_width)
+    {
+        uint8_t t_align = getTextAlign();
+        int32_t t_shift = t_align == 1 ? (text_width - t_wide) / 2 : t_align == 2 ? text_width - t_wide : 0;
+        t_x += t_shift;
+        t_border_x += t_shift;
+    }
+    r_content = {int16_t(t_x), int16_t(t_y), uint16_t(std::max(t_width, 0)), uint16_t(std::max(t_height, 0))};
+    r_border = {int16_t(t_border_x), int16_t(t_border_y), uint16_t(std::max(t_border_width, 0)),
+                uint16_t(std::max(t_border_height, 0))};
+}
+
+int32_t TQParagraph::getLineOrigin(const TQLine &line) const
+{
+    const TQField *t_field = getField();
+    int32_t t_text_width = t_field != nullptr ? t_field->getLayoutWidth() : 1;
+    TQRectangle t_content, t_border;
+    computeBoxes(0, 0, t_text_width, getWidth(), 0, t_content, t_border);
+    int32_t t_x = t_content.x, t_extent = t_content.width;
+    int32_t t_offset = 0;
+    if (isList() && getListStyle() != kTQListStyleNone)
+    {
+        t_offset = getLabelIndent();
+        t_extent -= t_offset;
+    }
+    else if (!getVGrid())
+    {
+        int32_t t_indent = getFirstIndent();
+        bool t_first = &line == m_lines;
+        if (t_indent > 0 && t_first)
+        {
+            t_offset = t_indent;
+            t_extent -= t_indent;
+        }
+        else if (t_indent < 0 && !t_first)
+        {
+            t_offset = -t_indent;
+            t_extent += t_indent;
+        }
+    }
+    if (!getDontWrap())
+        return t_x + t_offset + line.getAlignOffset();
+    int32_t t_line_width = line.getWidthCeil();
+    if (t_line_width >= t_extent)
+        return t_x + t_offset;
+    uint8_t t_align = getTextAlign();
+    if (t_align == 1)
+        return t_x + t_offset + (t_extent - t_line_width) / 2;
+    if (t_align == 2)
+        return t_x + t_offset + t_extent - t_line_width;
+    return t_x + t_offset;
+}
+
+TQRectangle TQParagraph::getRepaintRect(int32_t fixed_line_height) const
+{
+    TQRectangle t_rect = {0, 0, 0, 0};
+    if (m_lines == nullptr)
+        return t_rect;
+    bool t_any = false;
+    int32_t t_left = 0, t_right = 0, t_top = 0, t_bottom = 0, t_raise = 0;
+    int32_t y = getTopInset();
+    for (const TQLine *t_line = m_lines;; t_line = t_line->nextLine())
+    {
+        int32_t t_natural = int32_t(std::ceil(t_line->getHeight()));
+        int32_t t_height = fixed_line_height != 0 ? fixed_line_height : t_natural;
+        bool t_last = t_line->nextLine() == m_lines;
+        if (t_line->getRepaintWidth() != 0)
+        {
+            int32_t t_origin = getLineOrigin(*t_line);
+            if (!t_any)
+            {
+                t_left = t_origin;
+                t_right = t_origin + t_line->getRepaintWidth();
+                // The first line takes the space above the text with it.
+                t_top = t_line == m_lines ? 0 : y;
+                t_any = true;
+            }
+            t_left = std::min(t_left, t_origin);
+            t_right = std::max(t_right, t_origin + t_line->getRepaintWidth());
+            t_bottom = y + t_height + (t_last ? getBottomInset() : 0);
+            if (fixed_line_height != 0 && t_natural > fixed_line_height)
+                t_raise += t_natural - fixed_line_height;
+        }
+        y += t_height;
+        if (t_last)
+            break;
+    }
+    if (!t_any)
+        return t_rect;
+    t_top -= t_raise;
+    return {int16_t(t_left), int16_t(t_top), uint16_t(std::max(t_right - t_left, 0)),
+            uint16_t(std::max(t_bottom - t_top, 0))};
+}

@@ -6,6 +6,7 @@
 #include "engine/objects/field/text-block.h"
 #include "engine/render/font.h"
 #include "engine/runtime/dllist.h"
+#include "engine/runtime/ui-driver.h"
 #include "foundation/value.h"
 
 #include <cstdint>
@@ -280,6 +281,17 @@ public:
     void getMaxExtents(int32_t &r_width, int32_t &r_ascent, int32_t &r_descent) const;
     void clearRepaint();
     void markRangeRepaint(int32_t from, int32_t to);
+    // The area of the lines that need repainting, relative to the paragraph
+    // top; empty when none does.
+    TQRectangle getRepaintRect(int32_t fixed_line_height) const;
+
+    // ---- geometry ----
+    // Boxes of the paragraph at left, top in a text width W, its own width
+    // w and height h: the content and, around it, the border.
+    void computeBoxes(int32_t left, int32_t top, int32_t text_width, int32_t own_width, int32_t height,
+                      TQRectangle &r_content, TQRectangle &r_border) const;
+    // Where the line starts, from the field's content left.
+    int32_t getLineOrigin(const TQLine &line) const;
 
     // ---- lists ----
     // The walk back stops before the stop paragraph.

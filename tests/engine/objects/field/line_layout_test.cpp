@@ -391,3 +391,78 @@ TEST_F(LineLayout, LinesCoverTheTextInOrderAtAnyWidth)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(LineLayout, RepaintAreaCoversTheMarkedLines)
+{
+    SetLayoutWidth(int32_t(std::ceil(Width(u"aaaa"))) + 1);
+    TQParagraph *t_paragraph = Open(u"aaaa bbbb cccc");
+    t_paragraph->setSpacing(5, 7);
+    t_paragraph->layout(true);
+    ASSERT_EQ(t_paragraph->getLineCount(), 3u);
+    const TQLine *t_first = t_paragraph->getLines();
+    int32_t t_line_height = int32_t(std::ceil(t_first->getHeight()));
+    int32_t t_widest = 0;
+    for (const TQLine *t_line = t_first; t_widest == 0 || t_line != t_first; t_line = t_line->nextLine())
+        t_widest = std::max(t_widest, t_line->getRepaintWidth());
+
+    struct Case
+    {
+        const char *name;
+        int32_t from;
+        int32_t to;
+        TQRectangle rect;
+    };
+    const Case kCases[] = {
+        // Freshly laid out: everything, with the space above and below.
+        {"all", -1, -1, {0, 0, uint16_t(t_widest), uint16_t(5 + 3 * t_line_height + 7)}},
+        {"none", -2, -2, {0, 0, 0, 0}},
+        {"middle", 6, 7, {0, int16_t(5 + t_line_height), uint16_t(t_first->nextLine()->getWidth()), uint16_t(t_line_height)}},
+        {"last", 12, 13, {0, int16_t(5 + 2 * t_line_height), uint16_t(t_first->prevLine()->getWidth()),
+                          uint16_t(t_line_height + 7)}},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        if (t_case.from != -1)
+        {
+            t_paragraph->clearRepaint();
+            if (t_case.from >= 0)
+                t_paragraph->markRangeRepaint(t_case.from, t_case.to);
+        }
+        TQRectangle t_rect = t_paragraph->getRepaintRect(0);
+        EXPECT_EQ(t_rect.x, t_case.rect.x);
+        EXPECT_EQ(t_rect.y, t_case.rect.y);
+        EXPECT_EQ(t_rect.width, t_case.rect.width);
+        EXPECT_EQ(t_rect.height, t_case.rect.height);
+    }
+}
+
+TEST_F(LineLayout, LineOriginsFollowIndentsAndAlignment)
+{
+    SetLayoutWidth(200);
+    TQParagraph *t_indented = Open(u"aaaa");
+    t_indented->setFirstIndent(10);
+    t_indented->layout(true);
+    EXPECT_EQ(t_indented->getLineOrigin(*t_indented->getLines()), 10);
+
+    // A line that does not wrap is placed by the alignment in the text width.
+    TQParagraph *t_centred = Open(u"aaaa");
+    t_centred->setDontWrap(true);
+    t_centred->setTextAlign(1);
+    t_centred->layout(true);
+    int32_t t_width = t_centred->getLines()->getWidthCeil();
+    EXPECT_EQ(t_centred->getLineOrigin(*t_centred->getLines()), (200 - t_width) / 2);
+    t_centred->setTextAlign(2);
+    EXPECT_EQ(t_centred->getLineOrigin(*t_centred->getLines()), 200 - t_width);
+    // A wrapping line carries its own offset from layout.
+    t_centred->setDontWrap(false);
+    t_centred->setTextAlign(1);
+    t_centred->layout(true);
+    EXPECT_EQ(t_centred->getLineOrigin(*t_centred->getLines()), t_centred->getLines()->getAlignOffset());
+    EXPECT_EQ(t_centred->getLines()->getAlignOffset(), int16_t((200 - t_centred->getLines()->getWidth()) * 0.5f));
+}
+
+}  // namespace
