@@ -29,6 +29,17 @@ void ForEachSegment(TQLineSegment *first, TQLineSegment *last, Action action)
     }
 }
 
+// Positions of a line are 16-bit; stops far out saturate rather than wrap.
+int16_t ToPosition(float value)
+{
+    return int16_t(std::clamp(value, -32768.0f, 32767.0f));
+}
+
+int32_t ToInteger(float value)
+{
+    return int32_t(std::clamp(value, -1.0e9f, 1.0e9f));
+}
+
 bool EndsWithTab(const TQTextBlock *block)
 {
     if (block == nullptr || block->getSize() == 0 || block->getParagraph() == nullptr)
@@ -146,7 +157,7 @@ TQLine *TQLine::fit(bool wrap, int32_t max_width)
                 break;
         }
         float t_content = t_segment->getWidth();
-        int32_t t_end = int32_t(std::ceil(t_content) + t_left);
+        int32_t t_end = ToInteger(std::ceil(t_content) + t_left);
         float t_right = float(TQNextTabStop(t_stops, t_stop_count, t_grid, i + 1, t_end));
         bool t_last = t_segment == m_last_segment;
         // The last column is as wide as its content unless a tab or an
@@ -155,16 +166,16 @@ TQLine *TQLine::fit(bool wrap, int32_t max_width)
             t_alignment != (t_rtl ? kTQLineSegmentAlignLeft : kTQLineSegmentAlignRight))
             t_right = t_left + t_content;
         m_width += t_right - t_left;
-        t_segment->setExtent(int16_t(t_left), int16_t(std::ceil(t_right)));
+        t_segment->setExtent(ToPosition(t_left), ToPosition(std::ceil(t_right)));
         if (t_new_line != nullptr || t_last)
             break;
-        t_left = float(TQNextTabStop(t_stops, t_stop_count, t_grid, i + 1, int32_t(std::ceil(t_left + t_content))));
+        t_left = float(TQNextTabStop(t_stops, t_stop_count, t_grid, i + 1, ToInteger(std::ceil(t_left + t_content))));
     }
 
     if (t_rtl)
         ForEachSegment(m_first_segment, m_last_segment, [this](TQLineSegment *segment) {
             float t_left = segment->getLeft(), t_right = segment->getRight();
-            segment->setExtent(int16_t(m_width - t_right), int16_t(m_width - t_left));
+            segment->setExtent(ToPosition(m_width - t_right), ToPosition(m_width - t_left));
         });
 
     m_align_offset = 0;
@@ -172,9 +183,9 @@ TQLine *TQLine::fit(bool wrap, int32_t max_width)
     {
         uint8_t t_align = m_paragraph->getTextAlign();
         if (t_align == kTQLineSegmentAlignCenter)
-            m_align_offset = int16_t((float(max_width) - m_width) * 0.5f);
+            m_align_offset = ToPosition((float(max_width) - m_width) * 0.5f);
         else if (t_align == kTQLineSegmentAlignRight)
-            m_align_offset = int16_t(float(max_width) - m_width);
+            m_align_offset = ToPosition(float(max_width) - m_width);
     }
 
     m_repaint_width = m_width;
@@ -205,7 +216,12 @@ void TQLine::getRange(int32_t &r_start, int32_t &r_length) const
 
 int32_t TQLine::getWidthCeil() const
 {
-    return int32_t(std::ceil(m_width));
+    return ToInteger(std::ceil(m_width));
+}
+
+int32_t TQLine::getRepaintWidth() const
+{
+    return ToInteger(m_repaint_width);
 }
 
 void TQLine::markRepaint()

@@ -55,7 +55,7 @@ public:
     int16_t getAlignOffset() const { return m_align_offset; }
 
     // Repaint tracking: 0 means unchanged since the field last drew it.
-    int32_t getRepaintWidth() const { return int32_t(m_repaint_width); }
+    int32_t getRepaintWidth() const;
     void clearRepaint() { m_repaint_width = 0; }
     void markRepaint();
     void mergeRepaint(const TQLine &old_line);
