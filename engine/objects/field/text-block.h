@@ -9,9 +9,11 @@
 
 #include <cstdint>
 
+class TQDrawContext;
 class TQFileHandle;
 class TQObject;
 class TQParagraph;
+struct TQColor;
 
 // Flag bits of a run.
 constexpr uint32_t kTQTextBlockFlagFontIndex = 0x00000008;  // records only
@@ -176,6 +178,26 @@ public:
     // Whether a vertical tab lies in the run; the position after it.
     bool findLineBreak(int32_t &r_position) const;
 
+    // ---- drawing ----
+    // Style bits of text decorations.
+    static constexpr uint16_t kStyleBox = 0x0400;
+    static constexpr uint16_t kStyleThreeDBox = 0x0800;
+    static constexpr uint16_t kStyleUnderline = 0x1000;
+    static constexpr uint16_t kStyleStrikeout = 0x2000;
+    static constexpr uint16_t kStyleLink = 0x4000;
+    // Edge flags: a box decoration begins (1) or ends (2) at this run.
+    static constexpr uint32_t kEdgeBoxStart = 1;
+    static constexpr uint32_t kEdgeBoxEnd = 2;
+    // The run at x (its left edge) on the baseline, with the selection's
+    // middle in the selected-text colour and the decorations of its style.
+    void draw(TQDrawContext *context, float x, int16_t cell_left, int16_t cell_right, int16_t baseline,
+              int32_t selection_start, int32_t selection_end, uint16_t inherited_style, uint32_t edge_flags);
+    // A range of the run's text with the decoration bits asked for.
+    void drawText(TQDrawContext *context, float x, int16_t cell_left, int16_t cell_right, int16_t baseline,
+                  int32_t start, int32_t count, bool opaque, uint16_t decorations);
+    void setTextColor(TQDrawContext *context, const TQColor *color);
+    void setSelectedTextColor(TQDrawContext *context, const TQColor *color);
+
     // ---- record ----
     // After the tag byte, which the paragraph has read.
     [[nodiscard]] uint32_t load(TQFileHandle *handle, uint32_t version, bool extended);
@@ -188,6 +210,7 @@ public:
 private:
     TQTextBlockAttributes *ensureAttributes();
     void freeAttributesIfEmpty();
+    void setColorOrRole(TQDrawContext *context, const TQColor *color, uint16_t role);
     // The field the paragraph shows, or null.
     TQObject *getField() const;
 

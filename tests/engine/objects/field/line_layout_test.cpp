@@ -8,6 +8,7 @@
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line-segment.h"
 #include "engine/objects/field/line.h"
+#include "engine/render/graphics-context.h"
 
 #include <cmath>
 #include <string>
@@ -463,6 +464,85 @@ TEST_F(LineLayout, LineOriginsFollowIndentsAndAlignment)
     t_centred->layout(true);
     EXPECT_EQ(t_centred->getLineOrigin(*t_centred->getLines()), t_centred->getLines()->getAlignOffset());
     EXPECT_EQ(t_centred->getLines()->getAlignOffset(), int16_t((200 - t_centred->getLines()->getWidth()) * 0.5f));
+}
+
+}  // namespace
+
+namespace
+{
+
+// Runs of spaces drawn offscreen: nothing but their decorations shows.
+class SegmentDrawing : public LineLayout
+{
+protected:
+    static constexpr int kWidth = 200, kHeight = 40;
+    static constexpr int16_t kX = 10, kBaseline = 25;
+
+    // The paragraph's only segment drawn at (kX, kBaseline) on white.
+    void Draw(TQParagraph &paragraph)
+    {
+        paragraph.layout(true);
+        pixels.assign(size_t(kWidth) * kHeight, 0xffffffff);
+        TQGraphicsContext *t_context = new TQGraphicsContext(kWidth, kHeight, kWidth * 4, pixels.data(), true);
+        t_context->setClip({0, 0, kWidth, kHeight});
+        paragraph.getLines()->getFirstSegment()->draw(t_context, kX, kBaseline, kTQParagraphNoIndex,
+                                                      kTQParagraphNoIndex, 0);
+        delete t_context;
+    }
+    uint32_t At(int x, int y) const { return pixels[size_t(y) * kWidth + size_t(x)]; }
+    bool Dark(int x, int y) const { return ((At(x, y) >> 16) & 0xFF) < 0x80; }
+    bool Red(int x, int y) const
+    {
+        uint32_t t_pixel = At(x, y);
+        return ((t_pixel >> 16) & 0xFF) > 0xC0 && ((t_pixel >> 8) & 0xFF) < 0x40;
+    }
+    // Whether a dark pixel lies within one pixel of x on the row.
+    bool DarkNear(int x, int y) const { return Dark(x - 1, y) || Dark(x, y) || Dark(x + 1, y); }
+
+    std::vector<uint32_t> pixels;
+};
+
+TEST_F(SegmentDrawing, NeighbouringBoxedRunsShareOneFrame)
+{
+    TQParagraph *t_paragraph = Open(u"      ", {3});
+    for (TQTextBlock *t_block : {fieldtest::RunAt(*t_paragraph, 0), fieldtest::RunAt(*t_paragraph, 1)})
+        t_block->setTextStyle(TQTextBlock::kStyleBox);
+    // A colour of its own keeps the second run apart.
+    const TQTextColor kBlue = {0, 0, 0xFFFF};
+    fieldtest::RunAt(*t_paragraph, 1)->setForegroundColor(&kBlue);
+    Draw(*t_paragraph);
+    int t_first = int(std::lround(fieldtest::RunAt(*t_paragraph, 0)->measureWidth()));
+    int t_both = int(std::lround(t_paragraph->getLines()->getWidth()));
+    ASSERT_GT(t_first, 3);
+    ASSERT_GT(t_both, t_first + 3);
+    int t_middle_row = kBaseline - 4;
+    // Sides at both outer ends, none where the runs meet.
+    EXPECT_TRUE(DarkNear(kX - 1, t_middle_row));
+    EXPECT_TRUE(DarkNear(kX + t_both, t_middle_row));
+    EXPECT_FALSE(Dark(kX + t_first - 1, t_middle_row) || Dark(kX + t_first, t_middle_row));
+    // The top edge runs on across the join.
+    int t_top = kBaseline - int(std::lround(TQFontGetAscent(field->getFont())));
+    EXPECT_TRUE(Dark(kX + t_first, t_top) || Dark(kX + t_first, t_top - 1) || Dark(kX + t_first, t_top + 1));
+}
+
+TEST_F(SegmentDrawing, FlaggedTextIsUnderlinedInDashedRed)
+{
+    TQParagraph *t_paragraph = Open(u"          ", {5});
+    fieldtest::RunAt(*t_paragraph, 0)->setFlag(kTQTextBlockFlagFlagged, true);
+    Draw(*t_paragraph);
+    int t_flagged = int(fieldtest::RunAt(*t_paragraph, 0)->measureWidth());
+    ASSERT_GT(t_flagged, 10);
+    int t_red = 0, t_gaps = 0;
+    for (int x = kX + 1; x < kX + t_flagged - 1; x++)
+        (Red(x, kBaseline + 1) ? t_red : t_gaps)++;
+    // Dashed: three on, two off.
+    EXPECT_GT(t_red, 0);
+    EXPECT_GT(t_gaps, 0);
+    // Nothing below the unflagged run, nothing elsewhere.
+    for (int x = kX + t_flagged + 2; x < kX + int(t_paragraph->getLines()->getWidth()); x++)
+        EXPECT_FALSE(Red(x, kBaseline + 1)) << x;
+    for (int x = 0; x < kWidth; x++)
+        EXPECT_FALSE(Red(x, kBaseline - 4)) << x;
 }
 
 }  // namespace
