@@ -18,6 +18,7 @@ namespace
 
 // Field colour roles the text uses.
 constexpr uint16_t kRoleForeground = 0;
+constexpr uint16_t kRoleBackground = 1;
 constexpr uint16_t kRoleBorder = 3;
 constexpr uint16_t kRoleText = 8;
 constexpr uint16_t kRoleSelectedTextThemed = 10;
@@ -38,6 +39,22 @@ int16_t Position(float value)
 uint16_t Extent(float value)
 {
     return uint16_t(std::clamp(value, 0.0f, 65535.0f));
+}
+
+// Whether the field's foreground and hilite colours agree in their 8-bit
+// channels (patterns never do).
+bool ForegroundMatchesHilite(TQField *field)
+{
+    TQObjectColor t_colors[2];
+    for (uint16_t i = 0; i < 2; i++)
+    {
+        void *t_pattern = nullptr;
+        int16_t t_x = 0, t_y = 0;
+        if (!field->getColorOrPattern(i == 0 ? 0 : 2, false, t_colors[i], t_pattern, t_x, t_y, field, false))
+            return false;
+    }
+    return (t_colors[0].red >> 8) == (t_colors[1].red >> 8) && (t_colors[0].green >> 8) == (t_colors[1].green >> 8) &&
+           (t_colors[0].blue >> 8) == (t_colors[1].blue >> 8);
 }
 
 bool IsThemedLook()
@@ -213,7 +230,12 @@ void TQTextBlock::draw(TQDrawContext *context, float x, int16_t cell_left, int16
         float t_before = measureRange(m_index, t_from - m_index);
         float t_middle = measureRange(t_from, t_to - t_from);
         if (!t_has_own && IsThemedLook() && (t_field == nullptr || (t_field->getFlags() & kFieldFlagAutoArm) == 0))
-            setSelectedTextColor(context, nullptr);
+        {
+            if (t_field != nullptr && ForegroundMatchesHilite(t_field))
+                SetRole(t_field, context, kRoleBackground);
+            else
+                setSelectedTextColor(context, nullptr);
+        }
         else
             setSelectedTextColor(context, t_has_link_color ? &t_link_color : nullptr);
         t_draw_part(t_rtl ? x + w - t_before - t_middle : x + t_before, t_middle);
