@@ -142,6 +142,11 @@ public:
     // A ring of one holding [from, to) with its runs and attributes.
     TQParagraph *copyRange(int32_t from, int32_t to) const;
 
+    // The next or previous character (grapheme) boundary; none gives the
+    // length, respectively 0.
+    int32_t nextCharacter(int32_t index) const;
+    int32_t previousCharacter(int32_t index) const;
+
     // ---- runs ----
     TQTextBlock *getBlocks() { return m_blocks; }
     TQTextBlock *getBlockAtIndex(int32_t index, bool for_insertion, bool prefer_before);

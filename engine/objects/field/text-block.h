@@ -178,6 +178,22 @@ public:
     // Whether a vertical tab lies in the run; the position after it.
     bool findLineBreak(int32_t &r_position) const;
 
+    // ---- carets ----
+    // The x of a caret position, relative to the segment's content start.
+    float getCursorX(int32_t position);
+    // The position for an x relative to the segment's content start: the
+    // nearest caret position, or with containing the character under x. On
+    // its line's last run the caret stays before a wrap's last character.
+    int32_t getIndexAtX(float x, bool containing, bool last_on_line, bool forward);
+    // The run holding the caret position before (after) the given one,
+    // which moves there; null when there is none.
+    TQTextBlock *previousCursorRun(int32_t &x_position);
+    TQTextBlock *nextCursorRun(int32_t &x_position);
+    // The neighbouring run in visual order, across segments; null at the
+    // ends.
+    TQTextBlock *nextVisualRun();
+    TQTextBlock *previousVisualRun();
+
     // ---- drawing ----
     // Style bits of text decorations.
     static constexpr uint16_t kStyleBox = 0x0400;

@@ -546,3 +546,143 @@ TEST_F(SegmentDrawing, FlaggedTextIsUnderlinedInDashedRed)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(LineLayout, CaretXAndThePositionAtAnX)
+{
+    TQParagraph *t_paragraph = Open(u"abc def", {4});
+    // A colour of its own keeps the second run apart.
+    const TQTextColor kBlue = {0, 0, 0xFFFF};
+    fieldtest::RunAt(*t_paragraph, 1)->setForegroundColor(&kBlue);
+    t_paragraph->layout(true);
+    TQTextBlock *t_first = fieldtest::RunAt(*t_paragraph, 0);
+    TQTextBlock *t_second = fieldtest::RunAt(*t_paragraph, 1);
+    ASSERT_NE(t_first, t_second);
+    auto t_width = [&](int32_t count) { return t_first->measureRange(0, count); };
+    for (int32_t p = 0; p <= 4; p++)
+        EXPECT_FLOAT_EQ(t_first->getCursorX(p), t_width(p)) << p;
+    EXPECT_FLOAT_EQ(t_second->getCursorX(5), t_width(4) + t_second->measureRange(4, 1));
+
+    struct Case
+    {
+        const char *name;
+        float x;
+        bool containing;
+        int32_t index;
+    };
+    float t_a = t_width(1), t_ab = t_width(2);
+    const Case kCases[] = {
+        {"left of the middle of b", t_a + (t_ab - t_a) * 0.4f, false, 1},
+        {"right of the middle of b", t_a + (t_ab - t_a) * 0.6f, false, 2},
+        {"on b, containing", t_a + (t_ab - t_a) * 0.6f, true, 1},
+        {"before everything", -5, false, 0},
+        {"past the run", 1000, false, 4},
+    };
+    for (const Case &t_case : kCases)
+        EXPECT_EQ(t_first->getIndexAtX(t_case.x, t_case.containing, false, true), t_case.index) << t_case.name;
+}
+
+TEST_F(LineLayout, ACaretBeyondAWrappedLineStaysOnIt)
+{
+    SetLayoutWidth(int32_t(std::ceil(Width(u"aaa"))) + 1);
+    TQParagraph *t_paragraph = Open(u"aaa bbb");
+    t_paragraph->layout(true);
+    ASSERT_EQ(t_paragraph->getLineCount(), 2u);
+    TQTextBlock *t_upper = t_paragraph->getLines()->getLastBlock();
+    ASSERT_EQ(t_upper->getEnd(), 4);
+    // Before the space that ends the line, not after it.
+    EXPECT_EQ(t_upper->getIndexAtX(1000, false, true, true), 3);
+    TQTextBlock *t_lower = t_paragraph->getLines()->nextLine()->getLastBlock();
+    EXPECT_EQ(t_lower->getIndexAtX(1000, false, true, true), 7);
+}
+
+TEST_F(LineLayout, CaretsStepIntoNeighbouringRuns)
+{
+    // Runs "ab", "" and "cd": steps pass over the empty one.
+    TQParagraph *t_paragraph = Open(u"abcd", {2, 2});
+    TQTextBlock *t_ab = fieldtest::RunAt(*t_paragraph, 0);
+    TQTextBlock *t_cd = fieldtest::RunAt(*t_paragraph, 2);
+    ASSERT_EQ(fieldtest::RunAt(*t_paragraph, 1)->getSize(), 0);
+    struct Case
+    {
+        TQTextBlock *from;
+        bool next;
+        int32_t position;
+        TQTextBlock *run;
+        int32_t moved;
+    };
+    const Case kCases[] = {
+        // A caret at a run boundary belongs to the run after it.
+        {t_ab, true, 1, t_cd, 2},  {t_ab, true, 2, t_cd, 3},   {t_cd, true, 4, nullptr, 4},
+        {t_cd, false, 2, t_ab, 1}, {t_cd, false, 3, t_cd, 2},  {t_ab, false, 0, nullptr, 0},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(::testing::Message() << (t_case.next ? "next from " : "previous from ") << t_case.position);
+        int32_t t_position = t_case.position;
+        TQTextBlock *t_run =
+            t_case.next ? t_case.from->nextCursorRun(t_position) : t_case.from->previousCursorRun(t_position);
+        EXPECT_EQ(t_run, t_case.run);
+        EXPECT_EQ(t_position, t_case.moved);
+    }
+}
+
+TEST_F(LineLayout, VisualNeighboursFollowTheReorderedRuns)
+{
+    // Levels 0, 1, 1, 0 show the middle runs swapped.
+    TQParagraph *t_paragraph = Open(u"ab\u05d0\u05d1cd", {2, 3, 4});
+    const TQTextColor kRed = {0xFFFF, 0, 0}, kBlue = {0, 0, 0xFFFF};
+    fieldtest::RunAt(*t_paragraph, 1)->setForegroundColor(&kRed);
+    fieldtest::RunAt(*t_paragraph, 2)->setForegroundColor(&kBlue);
+    t_paragraph->layout(true);
+    std::vector<TQTextBlock *> t_runs;
+    for (size_t i = 0; i < 4; i++)
+        t_runs.push_back(fieldtest::RunAt(*t_paragraph, i));
+    ASSERT_EQ(t_runs[1]->getLevel(), 1);
+    ASSERT_EQ(t_runs[2]->getLevel(), 1);
+    EXPECT_EQ(t_runs[0]->nextVisualRun(), t_runs[2]);
+    EXPECT_EQ(t_runs[2]->nextVisualRun(), t_runs[1]);
+    EXPECT_EQ(t_runs[1]->nextVisualRun(), t_runs[3]);
+    EXPECT_EQ(t_runs[3]->nextVisualRun(), nullptr);
+    EXPECT_EQ(t_runs[3]->previousVisualRun(), t_runs[1]);
+    EXPECT_EQ(t_runs[0]->previousVisualRun(), nullptr);
+    // Right-to-left carets start at the run's right end.
+    EXPECT_FLOAT_EQ(t_runs[1]->getCursorX(2), t_runs[1]->getX());
+    EXPECT_FLOAT_EQ(t_runs[1]->getCursorX(3), t_runs[1]->getX() - t_runs[1]->measureWidth());
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST(ParagraphCharacters, StepsGoByCharactersNotUnits)
+{
+    struct Case
+    {
+        std::u16string text;
+        int32_t from;
+        int32_t next;
+        int32_t previous;
+    };
+    const Case kCases[] = {
+        {u"abc", 1, 2, 0},
+        {u"e\u0301x", 0, 2, 0},
+        {u"e\u0301x", 2, 3, 0},
+        {u"\U0001D400b", 0, 2, 0},
+        {u"\U0001D400b", 2, 3, 0},
+        {u"ab", 2, 2, 1},
+        {u"", 0, 0, 0},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(::testing::Message() << "from " << t_case.from << " of " << t_case.text.size() << " units");
+        auto t_paragraph = MakeParagraph(t_case.text);
+        EXPECT_EQ(t_paragraph->nextCharacter(t_case.from), t_case.next);
+        EXPECT_EQ(t_paragraph->previousCharacter(t_case.from), t_case.previous);
+    }
+}
+
+}  // namespace
