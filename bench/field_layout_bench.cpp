@@ -3,15 +3,12 @@
 // width; then one character typed into a middle paragraph and the field laid
 // out again, beside Pango laying out that one paragraph.
 #include "bench/bench-support.h"
+#include "bench/engine-font.h"
 
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
 #include "engine/objects/field/paragraph.h"
-#include "engine/render/font.h"
 #include "foundation/memory.h"
-#include "graphics/paint.h"
-
-#include <pango/pangoft2.h>
 
 #include <memory>
 #include <string>
@@ -24,17 +21,10 @@ constexpr size_t kParagraphs = 10000;
 constexpr size_t kTextBytes = 1 << 20;
 constexpr int32_t kWidth = 400;
 
-struct Field
+struct Field : bench::EngineFont
 {
     Field()
     {
-        if (!TQGraphicsInitialize())
-            abort();
-        TQFontInitialize();
-        description = pango_font_description_from_string("DejaVu Sans 13px");
-        platform_font = TQPlatformFont{0, 13, 12, 3, 0, 7, description};
-        if (!TQFontCreateWithPlatformFont(TQNAME("DejaVu Sans"), 0, 13, &platform_font, font))
-            abort();
         // Wrap width 400: the rectangle less the side margins.
         field = std::make_unique<TQField>();
         TQRectangle t_rect = field->getRect();
@@ -116,9 +106,6 @@ struct Field
         return t_paragraph;
     }
 
-    PangoFontDescription *description;
-    TQPlatformFont platform_font;
-    TQFontRef font = nullptr;
     std::unique_ptr<TQField> field;
     TQParagraph *paragraphs = nullptr;
     std::string utf8;

@@ -1,9 +1,7 @@
 // Lines of a paragraph: segments at tab stops, wrapping, alignment, mirrored
 // columns, extents and repaint tracking, with DejaVu Sans measured by the
 // font layer.
-#include "tests/engine/objects/card-fixture.h"
-#include "tests/engine/objects/field/field-test-support.h"
-#include "tests/engine/objects/field/real-fonts.h"
+#include "tests/engine/objects/field/open-field-fixture.h"
 
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line-segment.h"
@@ -19,26 +17,18 @@ namespace
 
 using fieldtest::MakeParagraph;
 
-class LineLayout : public CardFixture
+class LineLayout : public OpenFieldFixture
 {
 protected:
     void SetUp() override
     {
-        TQFontInitialize();
-        CardFixture::SetUp();
-        fonts.install();
-        TQCard *t_card = NewCard(stack, "one");
-        field = Place(new TQField, t_card, "field");
-        field->setFontAttributes(7, TQNAME("DejaVu Sans"), 12, 0);
+        OpenFieldFixture::SetUp();
         SetLayoutWidth(400);
-        field->open();
-        ASSERT_NE(field->getFont(), nullptr);
     }
     void TearDown() override
     {
         paragraphs.clear();
-        field->close();
-        CardFixture::TearDown();
+        OpenFieldFixture::TearDown();
     }
 
     // The rectangle that gives paragraphs this wrap width.
@@ -53,10 +43,7 @@ protected:
     }
     TQParagraph *Open(const std::u16string &text, std::vector<int32_t> cuts = {})
     {
-        auto t_paragraph = MakeParagraph(text, std::move(cuts));
-        t_paragraph->setParent(field);
-        t_paragraph->open(field->getFont());
-        paragraphs.push_back(std::move(t_paragraph));
+        paragraphs.push_back(OpenParagraph(text, std::move(cuts)));
         return paragraphs.back().get();
     }
     float Width(const std::u16string &text)
@@ -95,8 +82,6 @@ protected:
         return t_texts;
     }
 
-    RealFontsInstalled fonts;
-    TQField *field = nullptr;
     std::vector<std::unique_ptr<TQParagraph>> paragraphs;
 };
 
