@@ -1,11 +1,7 @@
 // Measuring 1 MB of text with an engine font (cut into wrapped chunks, each
 // through the text cache) beside one Pango layout of the same text.
 #include "bench/bench-support.h"
-
-#include "engine/render/font.h"
-#include "graphics/paint.h"
-
-#include <pango/pangoft2.h>
+#include "bench/engine-font.h"
 
 #include <string>
 
@@ -14,17 +10,10 @@ namespace
 
 constexpr size_t kTextBytes = 1 << 20;
 
-struct Text
+struct Text : bench::EngineFont
 {
     Text()
     {
-        if (!TQGraphicsInitialize())
-            abort();
-        TQFontInitialize();
-        description = pango_font_description_from_string("DejaVu Sans 13px");
-        platform_font = TQPlatformFont{0, 13, 12, 3, 0, 7, description};
-        if (!TQFontCreateWithPlatformFont(TQNAME("DejaVu Sans"), 0, 13, &platform_font, font))
-            abort();
         static const char *const kWords[] = {"Rechnen", "macht", "Spaß", "Aufgabe", "richtig", "falsch", "Punkte",
                                              "weiter", "/usr/share/fonts", "Ergebnis"};
         for (size_t i = 0; utf8.size() < kTextBytes; i++)
@@ -33,9 +22,6 @@ struct Text
                                      kTQStringEncodingUTF8, false, text))
             abort();
     }
-    PangoFontDescription *description;
-    TQPlatformFont platform_font;
-    TQFontRef font = nullptr;
     std::string utf8;
     TQStringRef text = nullptr;
 };

@@ -1,7 +1,8 @@
 // Field records, field contents and paragraph records read from outside
 // bytes at every stack-file version. Whatever the bytes, a read fails
-// cleanly or gives text whose records write, read back and write again to
-// the same bytes, with every run inside its paragraph's text.
+// cleanly or gives text that lays out into lines covering it and whose
+// records write, read back and write again to the same bytes, with every
+// run inside its paragraph's text.
 //
 // Input: byte 0 picks the version (low three bits, modulo the table); byte
 // 1 the record: 10 a field, 25 a field content, 12 or 26 a paragraph; then
@@ -11,6 +12,7 @@
 
 #include "engine/objects/card-data.h"
 #include "engine/objects/field/field.h"
+#include "engine/objects/field/line.h"
 #include "engine/runtime/stackfile-stream.h"
 
 #include <memory>
@@ -40,6 +42,27 @@ void CheckRuns(TQParagraph *paragraph)
     Check(t_expected == int32_t(paragraph->getText().size()), "runs do not cover the text");
 }
 
+// Lays the paragraph out (unopened, so every run measures 0) and checks
+// that the lines cover the text in order; the runs stay a cover of it.
+void LayOut(TQParagraph *paragraph)
+{
+    paragraph->layout(true);
+    CheckRuns(paragraph);
+    TQLine *t_first = paragraph->getLines();
+    Check(t_first != nullptr, "a laid-out paragraph without lines");
+    int32_t t_expected = 0;
+    TQLine *t_line = t_first;
+    do
+    {
+        int32_t t_start = 0, t_length = 0;
+        t_line->getRange(t_start, t_length);
+        Check(t_start == t_expected && t_length >= 0, "lines leave a gap or overlap");
+        t_expected = t_start + t_length;
+        t_line = t_line->nextLine();
+    } while (t_line != t_first);
+    Check(t_expected == int32_t(paragraph->getText().size()), "lines do not cover the text");
+}
+
 void CheckRing(TQParagraph *ring)
 {
     if (ring == nullptr)
@@ -48,6 +71,7 @@ void CheckRing(TQParagraph *ring)
     do
     {
         CheckRuns(t_paragraph);
+        LayOut(t_paragraph);
         t_paragraph = t_paragraph->nextParagraph();
     } while (t_paragraph != ring);
 }
@@ -85,7 +109,10 @@ uint32_t Load(uint8_t tag, const uint8_t *data, size_t size, uint32_t version, T
         r_text.paragraph = std::make_unique<TQParagraph>();
         t_status = r_text.paragraph->load(&t_input, version, tag == kTQRecordTagParagraphNew);
         if (t_status == 0)
+        {
             CheckRuns(r_text.paragraph.get());
+            LayOut(r_text.paragraph.get());
+        }
     }
     Check(t_input.position() <= size, "read past the input");
     return t_status;

@@ -14,6 +14,8 @@ enum : uint32_t
 {
     kPropText = 572,
     kPropSharedText = 557,
+    kPropFormattedWidth = 561,
+    kPropFormattedHeight = 562,
 };
 
 TQField *FieldOf(const TQPropertyTarget &target)
@@ -71,6 +73,18 @@ void SetTabStops(TQExecContext &ctxt, const TQPropertyTarget &target, const void
     }
     FieldOf(target)->setTabStops(t_stops, t_count);
     delete[] t_stops;
+    FieldOf(target)->layoutIfOpen(true);
+}
+
+// Laid out first: the text may have changed since the last layout.
+void GetFormattedWidth(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    *static_cast<int16_t *>(r_native) = int16_t(FieldOf(target)->getFormattedWidth());
+}
+
+void GetFormattedHeight(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    *static_cast<int16_t *>(r_native) = int16_t(FieldOf(target)->getFormattedHeight());
 }
 
 using tq_property_entries::Entry;
@@ -79,6 +93,8 @@ const TQPropertyInfo kFieldEntries[] = {
     Entry(kPropText, kTQPropertyTypeString, GetText, SetText),
     Entry(kPropSharedText, kTQPropertyTypeBool, GetSharedText, SetSharedText),
     Entry(kTQPropertyTabStops, kTQPropertyTypeString, GetTabStops, SetTabStops),
+    Entry(kPropFormattedWidth, kTQPropertyTypeInt16, GetFormattedWidth),
+    Entry(kPropFormattedHeight, kTQPropertyTypeInt16, GetFormattedHeight),
 };
 
 }  // namespace

@@ -479,6 +479,7 @@ void TQField::open()
         return;
     }
     attachParagraphs(m_paragraphs);
+    layoutAll(false);
     m_v_scroll = 0;
     if ((getFlags() & kTQFieldFlagVScrollbar) != 0)
     {

@@ -107,6 +107,27 @@ public:
     // The stops layout uses: the field's own, else one default stop of
     // 8 space widths (64 when closed or the font gives no width).
     void getEffectiveTabStops(const uint16_t *&r_stops, uint16_t &r_count, bool &r_vgrid);
+    // Eight of these make the default tab stop and list indent; 0 when
+    // closed or the font gives none.
+    int32_t getSpaceWidth();
+    // The width inside the border, shadow and vertical scrollbar; 0 outside
+    // 1 to 65534.
+    int32_t getTextAreaWidth() const;
+    // The width paragraphs wrap to: the text area less the side margins.
+    int32_t getLayoutWidth() const;
+    int32_t getTextAreaHeight() const;
+    // Lays out every shown paragraph (all of them when forced) and takes
+    // the text's extents.
+    void layoutAll(bool force);
+    void layoutIfOpen(bool force);
+    int32_t getTextHeight() const { return m_text_height; }
+    uint16_t getTextWidth() const { return m_text_width; }
+    uint16_t getMaxAscent() const { return m_max_ascent; }
+    uint16_t getMaxDescent() const { return m_max_descent; }
+    uint16_t getFixedHeight() const { return m_fixed_height; }
+    // The size the field would need to show all its text; 0 when closed.
+    int32_t getFormattedWidth();
+    int32_t getFormattedHeight();
     // Sets the has-tab-stops flag to match.
     void setTabStops(const uint16_t *stops, uint16_t count);
     uint16_t getTabAlignCount() const { return m_tab_align_count; }
@@ -160,6 +181,11 @@ private:
     int32_t m_text_direction = -1;
     int32_t m_cursor_movement = 0;
     uint8_t m_keyboard_types = 0;
+    int32_t m_text_height = 0;
+    uint16_t m_text_width = 0;
+    uint16_t m_max_ascent = 0;
+    uint16_t m_max_descent = 0;
+    uint16_t m_fixed_height = 0;
 };
 
 // A field text on its own, for pickles and the styled-text clipboard.

@@ -1,11 +1,14 @@
 #include "engine/objects/field/line-segment.h"
 
+#include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
+#include "engine/render/draw-context.h"
 #include "engine/objects/field/paragraph.h"
 #include "engine/objects/field/text-block.h"
 #include "foundation/unicode.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <memory>
 
@@ -309,12 +312,88 @@ TQLine *TQLineSegment::fit(float available)
         t_overflow = t_rest;
     }
 
-    TQLine *t_new_line = new (std::nothrow) TQLine(*m_line);
+    // When this whole segment moves on, the new line becomes its owner: the
+    // line it leaves is kept aside first.
+    TQLine *t_line = m_line;
+    TQLine *t_new_line = new (std::nothrow) TQLine(*t_line);
     if (t_new_line == nullptr)
         return nullptr;
-    TQLineSegment *t_last = m_line->getLastSegment() != nullptr ? m_line->getLastSegment() : t_overflow;
+    TQLineSegment *t_last = t_line->getLastSegment() != nullptr ? t_line->getLastSegment() : t_overflow;
     t_new_line->setSegments(t_overflow, t_last);
-    m_line->setLastSegment(t_kept);
-    m_line->setLastBlock(t_kept->getLastBlock());
+    t_line->setLastSegment(t_kept);
+    t_line->setLastBlock(t_kept->getLastBlock());
     return t_new_line;
+}
+
+void TQLineSegment::draw(TQDrawContext *context, int16_t x, int16_t y, int32_t selection_start, int32_t selection_end,
+                         uint16_t default_style)
+{
+    if (m_first_block == nullptr)
+        return;
+    TQParagraph *t_paragraph = m_first_block->getParagraph();
+    TQField *t_field = t_paragraph != nullptr ? t_paragraph->getField() : nullptr;
+    float t_origin = getContentLeft() + x;
+    auto t_style_of = [default_style](const TQTextBlock *block) {
+        uint16_t t_style = default_style;
+        block->getTextStyle(t_style);
+        return t_style;
+    };
+    // Right-to-left runs are placed by their right ends.
+    auto t_left_of = [t_origin](TQTextBlock *block) {
+        return t_origin + block->getX() - ((block->getLevel() & 1) != 0 ? block->measureWidth() : 0.0f);
+    };
+
+    bool t_flagged = false;
+    float t_flag_left = 0, t_flag_right = 0;
+    auto t_underline_flagged = [&]() {
+        if (!t_flagged)
+            return;
+        uint16_t t_width;
+        int16_t t_style, t_cap, t_join;
+        context->getLineAttributes(t_width, t_style, t_cap, t_join);
+        static const uint8_t kDashes[] = {3, 2};
+        context->setForeground(TQColor{0xFF00, 0, 0});
+        context->setLineAttributes(1, kTQLineStyleDashed, t_cap, t_join);
+        context->setDashes(0, kDashes, 2);
+        int16_t t_y = int16_t(y + 1);
+        context->drawLine(int16_t(std::floor(t_flag_left)), t_y, int16_t(std::ceil(t_flag_right)), t_y);
+        context->setLineAttributes(0, kTQLineStyleSolid, t_cap, t_join);
+        if (t_field != nullptr)
+            t_field->setDrawColor(context, 8, false, false, false);
+        t_flagged = false;
+    };
+
+    for (TQTextBlock *t_block = m_first_block;; t_block = t_block->nextBlock())
+    {
+        bool t_first = t_block == m_first_block, t_last = t_block == m_last_block;
+        uint16_t t_style = t_style_of(t_block);
+        uint16_t t_before = t_first ? 0 : t_style_of(t_block->prevBlock());
+        uint16_t t_after = t_last ? 0 : t_style_of(t_block->nextBlock());
+        auto t_has = [](uint16_t style, uint16_t bit) { return (style & bit) != 0; };
+        uint32_t t_edges = 0;
+        if (t_has(t_style, TQTextBlock::kStyleBox) || t_has(t_style, TQTextBlock::kStyleThreeDBox))
+        {
+            if (t_first || (t_has(t_style, TQTextBlock::kStyleBox) && !t_has(t_before, TQTextBlock::kStyleBox)) ||
+                (t_has(t_style, TQTextBlock::kStyleThreeDBox) && !t_has(t_before, TQTextBlock::kStyleThreeDBox)))
+                t_edges |= TQTextBlock::kEdgeBoxStart;
+            if (t_last || (t_has(t_style, TQTextBlock::kStyleBox) && !t_has(t_after, TQTextBlock::kStyleBox)) ||
+                (t_has(t_style, TQTextBlock::kStyleThreeDBox) && !t_has(t_after, TQTextBlock::kStyleThreeDBox)))
+                t_edges |= TQTextBlock::kEdgeBoxEnd;
+        }
+        float t_left = t_left_of(t_block);
+        t_block->draw(context, t_left, int16_t(x + m_left), int16_t(x + m_right), y, selection_start, selection_end,
+                      default_style, t_edges);
+        if (t_block->getFlag(kTQTextBlockFlagFlagged))
+        {
+            float t_right = t_left + t_block->measureWidth();
+            t_flag_left = t_flagged ? std::min(t_flag_left, t_left) : t_left;
+            t_flag_right = t_flagged ? std::max(t_flag_right, t_right) : t_right;
+            t_flagged = true;
+        }
+        else
+            t_underline_flagged();
+        if (t_last)
+            break;
+    }
+    t_underline_flagged();
 }

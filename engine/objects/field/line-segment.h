@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class TQDrawContext;
 class TQLine;
 class TQTextBlock;
 
@@ -58,6 +59,11 @@ public:
     // Breaks the segment so its content fits in the width; what does not
     // fit goes to a new line, which is returned (null when all fits).
     TQLine *fit(float available);
+    // Draws the runs on the baseline y with the segment's origin at x;
+    // neighbouring runs of one box style share a box, and flagged runs get
+    // a dashed red line below the baseline.
+    void draw(TQDrawContext *context, int16_t x, int16_t y, int32_t selection_start, int32_t selection_end,
+              uint16_t default_style);
 
 private:
     TQLine *m_line = nullptr;

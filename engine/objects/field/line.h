@@ -1,5 +1,5 @@
 // A laid-out line of a paragraph: a stretch of its runs and of its tab
-// segments.
+// segments, with the line's metrics, width and repaint extent.
 #pragma once
 
 #include "engine/runtime/dllist.h"
@@ -18,6 +18,9 @@ public:
     TQLine(const TQLine &source) : TQDLList(source), m_paragraph(source.m_paragraph) {}
     TQLine &operator=(const TQLine &) = delete;
 
+    TQLine *nextLine() const { return static_cast<TQLine *>(next()); }
+    TQLine *prevLine() const { return static_cast<TQLine *>(prev()); }
+
     TQParagraph *getParagraph() const { return m_paragraph; }
     TQTextBlock *getFirstBlock() const { return m_first_block; }
     TQTextBlock *getLastBlock() const { return m_last_block; }
@@ -25,10 +28,37 @@ public:
     TQLineSegment *getFirstSegment() const { return m_first_segment; }
     TQLineSegment *getLastSegment() const { return m_last_segment; }
     void setLastSegment(TQLineSegment *segment) { m_last_segment = segment; }
-    float getWidth() const { return m_width; }
 
-    // The line covers the segments from first to last and owns them.
+    // The line covers the runs from first to the paragraph's last, cut into
+    // segments at tabs; unless skipped, each segment is placed.
+    void setBlocks(TQTextBlock *first, bool skip_segment_layout);
+    // The line covers the segments from first to last, which it owns.
     void setSegments(TQLineSegment *first, TQLineSegment *last);
+    // Cuts the line's runs into segments after each tab.
+    void buildSegments();
+    // Places the segments at their tab stops, wrapping at max_width when
+    // asked; the line made for the text that did not fit, or null.
+    TQLine *fit(bool wrap, int32_t max_width);
+    TQLine *fitNoWrap() { return fit(false, 0); }
+    TQLine *fitWrap(int32_t width) { return fit(true, width); }
+    void updateMetrics(const TQTextBlock &block);
+
+    // Start and length of the text the line covers.
+    void getRange(int32_t &r_start, int32_t &r_length) const;
+    float getWidth() const { return m_width; }
+    int32_t getWidthCeil() const;
+    void setWidth(uint16_t width) { m_width = width; }
+    float getAscent() const { return m_ascent; }
+    float getDescent() const { return m_descent; }
+    float getLeading() const { return m_leading; }
+    float getHeight() const { return m_ascent + m_descent + m_leading; }
+    int16_t getAlignOffset() const { return m_align_offset; }
+
+    // Repaint tracking: 0 means unchanged since the field last drew it.
+    int32_t getRepaintWidth() const;
+    void clearRepaint() { m_repaint_width = 0; }
+    void markRepaint();
+    void mergeRepaint(const TQLine &old_line);
 
 private:
     TQParagraph *m_paragraph = nullptr;
@@ -41,4 +71,5 @@ private:
     float m_ascent = 0;
     float m_descent = 0;
     float m_leading = 0;
+    int16_t m_align_offset = 0;
 };

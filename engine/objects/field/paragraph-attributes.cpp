@@ -288,6 +288,10 @@ uint32_t TQParagraph::loadAttributes(TQFileHandle *handle, uint32_t version)
             t_a->flags &= ~kTQParagraphAttrMetadata;
         return t_status;
     }
+    // Items beyond the block's own length: a corrupt block, whose bytes
+    // would otherwise be read a second time as runs.
+    if (TQFileHandleTell(handle) > t_end)
+        return kTQStreamStatusError;
     return TQFileHandleSeekSet(handle, int64_t(t_end));
 }
 

@@ -122,10 +122,6 @@ bool TQParagraph::refreshFonts(TQFontRef font_context)
     return t_changed;
 }
 
-void TQParagraph::deleteLines()
-{
-    // Lines and segments arrive with layout.
-}
 
 // ---- text ----
 

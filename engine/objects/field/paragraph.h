@@ -6,12 +6,16 @@
 #include "engine/objects/field/text-block.h"
 #include "engine/render/font.h"
 #include "engine/runtime/dllist.h"
+#include "engine/runtime/ui-driver.h"
 #include "foundation/value.h"
 
 #include <cstdint>
 #include <string>
 
+class TQField;
 class TQFileHandle;
+class TQLine;
+class TQLineSegment;
 class TQObject;
 
 constexpr int32_t kTQParagraphNoIndex = 0x7FFFFFFF;
@@ -138,6 +142,11 @@ public:
     // A ring of one holding [from, to) with its runs and attributes.
     TQParagraph *copyRange(int32_t from, int32_t to) const;
 
+    // The next or previous character (grapheme) boundary; none gives the
+    // length, respectively 0.
+    int32_t nextCharacter(int32_t index) const;
+    int32_t previousCharacter(int32_t index) const;
+
     // ---- runs ----
     TQTextBlock *getBlocks() { return m_blocks; }
     TQTextBlock *getBlockAtIndex(int32_t index, bool for_insertion, bool prefer_before);
@@ -237,6 +246,58 @@ public:
     // else 0.
     int32_t getGridWidth() const;
 
+    // ---- effective attributes: own, else the field's ----
+    // The field the paragraph belongs to, or null.
+    TQField *getField() const;
+    uint8_t getTextAlign() const;
+    bool getHGrid() const;
+    // Grid-mode paragraphs never wrap.
+    bool getDontWrap() const;
+    uint8_t getEffectivePadding() const;
+    int16_t getFirstIndent() const;
+    int32_t getListIndent() const;
+    int32_t getLabelIndent() const;
+    void getTabAlignments(const int32_t *&r_codes, uint16_t &r_count) const;
+    int32_t getLeftInset() const;
+    int32_t getRightInset() const;
+    // The wrap widths of the first and the other lines, each at least 1.
+    void getLineWidths(int32_t &r_other, int32_t &r_first) const;
+    int32_t getTopLineWidth() const;
+    int32_t getBottomLineWidth() const;
+    int32_t getTopInset() const;
+    int32_t getBottomInset() const;
+
+    // ---- layout ----
+    // Lays the runs out in lines when they changed (always when forced);
+    // with report_count_change, whether the number of lines changed.
+    bool layout(bool force, bool report_count_change = false);
+    // The single line on its own, keeping the runs' levels.
+    void layoutNoWrap();
+    // Splits the runs so each has one bidi level, from the text and the
+    // field's direction.
+    void computeBlockLevels();
+    TQLine *getLines() const { return m_lines; }
+    uint32_t getLineCount() const;
+    // The paragraph's ring of segments, over all its lines.
+    TQLineSegment *getSegments() const { return m_segments; }
+    void addSegment(TQLineSegment *segment);
+    int32_t getHeight(int32_t fixed_line_height) const;
+    int32_t getWidth() const;
+    void getMaxExtents(int32_t &r_width, int32_t &r_ascent, int32_t &r_descent) const;
+    void clearRepaint();
+    void markRangeRepaint(int32_t from, int32_t to);
+    // The area of the lines that need repainting, relative to the paragraph
+    // top; empty when none does.
+    TQRectangle getRepaintRect(int32_t fixed_line_height) const;
+
+    // ---- geometry ----
+    // Boxes of the paragraph at left, top in a text width W, its own width
+    // w and height h: the content and, around it, the border.
+    void computeBoxes(int32_t left, int32_t top, int32_t text_width, int32_t own_width, int32_t height,
+                      TQRectangle &r_content, TQRectangle &r_border) const;
+    // Where the line starts, from the field's content left.
+    int32_t getLineOrigin(const TQLine &line) const;
+
     // ---- lists ----
     // The walk back stops before the stop paragraph.
     uint32_t getListNumber(const TQParagraph *stop) const;
@@ -246,6 +307,12 @@ public:
 private:
     TQParagraphAttributes *ensureAttributes();
     void deleteLines();
+    void deleteSegments();
+    bool isFirstInField() const;
+    bool isLastInField() const;
+    // Whether the grid line towards the neighbour is drawn once for both.
+    bool sharesTopLine() const;
+    bool sharesBottomLine() const;
     void markChanged()
     {
         m_state |= kTQParagraphStateRunsChanged;
@@ -272,6 +339,8 @@ private:
     bool m_needs_layout = true;
     TQFontRef m_font_context = nullptr;
     TQParagraphAttributes *m_attributes = nullptr;
+    TQLine *m_lines = nullptr;
+    TQLineSegment *m_segments = nullptr;
 };
 
 // The label of a number in a numbered list style ("%d.", bijective base 26,

@@ -10,15 +10,14 @@ namespace
 // One slot for every field without stops; each overwrites it before use.
 uint16_t s_default_tab_stop = kTQDefaultTabStop;
 
-TQField *FieldOf(const TQParagraph &paragraph)
-{
-    TQObject *t_parent = paragraph.getParent();
-    if (t_parent == nullptr || t_parent->getType() != kTQObjectTypeField)
-        return nullptr;
-    return static_cast<TQField *>(t_parent);
-}
-
 }  // namespace
+
+TQField *TQParagraph::getField() const
+{
+    if (m_parent == nullptr || m_parent->getType() != kTQObjectTypeField)
+        return nullptr;
+    return static_cast<TQField *>(m_parent);
+}
 
 int32_t TQNextTabStop(const uint16_t *stops, uint16_t count, bool grid, uint32_t column, int32_t x)
 {
@@ -62,17 +61,20 @@ void TQField::getEffectiveTabStops(const uint16_t *&r_stops, uint16_t &r_count, 
         r_count = getTabStopCount();
         return;
     }
-    int32_t t_space = 0;
-    if (getOpenCount() != 0 && getFont() != nullptr)
-    {
-        TQStack *t_stack = getStackObject();
-        TQGAffineTransform t_device =
-            t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
-        t_space = TQFontMeasureText(getFont(), TQSTR(" "), t_device);
-    }
+    int32_t t_space = getSpaceWidth();
     s_default_tab_stop = t_space > 0 && t_space <= 8191 ? uint16_t(8 * t_space) : kTQDefaultTabStop;
     r_stops = &s_default_tab_stop;
     r_count = 1;
+}
+
+int32_t TQField::getSpaceWidth()
+{
+    if (getOpenCount() == 0 || getFont() == nullptr)
+        return 0;
+    TQStack *t_stack = getStackObject();
+    TQGAffineTransform t_device =
+        t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+    return TQFontMeasureText(getFont(), TQSTR(" "), t_device);
 }
 
 bool TQParagraph::getVGrid() const
@@ -81,7 +83,7 @@ bool TQParagraph::getVGrid() const
         return false;
     if (hasAttribute(kTQParagraphAttrVGrid))
         return (m_attributes->flags & 0x40000000u) != 0;
-    TQField *t_field = FieldOf(*this);
+    TQField *t_field = getField();
     return t_field != nullptr && (t_field->getFlags() & kTQFieldFlagVGrid) != 0;
 }
 
@@ -98,7 +100,7 @@ void TQParagraph::getTabStops(const uint16_t *&r_stops, uint16_t &r_count, bool 
         r_count = m_attributes->tabStopCount;
         return;
     }
-    TQField *t_field = FieldOf(*this);
+    TQField *t_field = getField();
     if (t_field != nullptr)
     {
         bool t_field_grid = false;

@@ -49,6 +49,30 @@ float TQTextBlock::measureRange(int32_t start, int32_t count) const
     return t_width;
 }
 
+// Image runs measure as text until the image object resolves their image.
+float TQTextBlock::getAscent() const
+{
+    if (m_font == nullptr)
+        return 0;
+    int16_t t_shift = 0;
+    getTextShift(t_shift);
+    return std::max(TQFontGetAscent(m_font) - t_shift, 0.0f);
+}
+
+float TQTextBlock::getDescent() const
+{
+    if (m_font == nullptr)
+        return 0;
+    int16_t t_shift = 0;
+    getTextShift(t_shift);
+    return std::max(TQFontGetDescent(m_font) + t_shift, 0.0f);
+}
+
+float TQTextBlock::getLeading() const
+{
+    return m_font != nullptr ? TQFontGetLeading(m_font) : 0;
+}
+
 float TQTextBlock::measureWidth()
 {
     if (m_width == 0)

@@ -9,6 +9,7 @@
 #include "foundation/name.h"
 #include "foundation/string.h"
 
+#include <algorithm>
 #include <new>
 
 namespace
@@ -540,7 +541,10 @@ uint32_t TQTextRecordStringLength(TQNameRef name, uint32_t version)
         TQMemoryDeallocate(t_utf8);
         return uint32_t(t_count) + (t_count >= 0x4000 ? 4 : 2);
     }
-    return uint32_t(TQStringGetLength(t_string)) + 3;
+    // The legacy prefix is count + 1 capped at 65535, and an empty string
+    // is the prefix alone.
+    uint32_t t_length = uint32_t(TQStringGetLength(t_string));
+    return t_length == 0 ? 2 : 2 + std::min<uint32_t>(t_length + 1, 0xFFFF);
 }
 
 bool TQTextBlock::isNativeText() const
@@ -777,6 +781,10 @@ uint32_t TQTextBlock::load(TQFileHandle *handle, uint32_t version, bool extended
             m_attributes->*t_slot = t_name;
         }
     }
+    // Items that ran past the record's own length make it corrupt: seeking
+    // back would read the same bytes again as something else.
+    if (t_status == kTQStreamStatusSuccess && extended && TQFileHandleTell(handle) > t_mark + t_length)
+        t_status = kTQStreamStatusError;
     if (t_status == kTQStreamStatusSuccess && extended)
         t_status = TQFileHandleSeekSet(handle, int64_t(t_mark + t_length));
     if (t_status != kTQStreamStatusSuccess)

@@ -9,9 +9,11 @@
 
 #include <cstdint>
 
+class TQDrawContext;
 class TQFileHandle;
 class TQObject;
 class TQParagraph;
+struct TQColor;
 
 // Flag bits of a run.
 constexpr uint32_t kTQTextBlockFlagFontIndex = 0x00000008;  // records only
@@ -159,6 +161,10 @@ public:
     bool forgetImage(TQObject *image, bool clear);
 
     // ---- measuring ----
+    // The font's, with the text shift moving the run down; never below 0.
+    float getAscent() const;
+    float getDescent() const;
+    float getLeading() const;
     // The advance of [start, start + count) of the paragraph text with the
     // run's font; a trailing soft break, then a trailing tab, are left out.
     float measureRange(int32_t start, int32_t count) const;
@@ -172,6 +178,42 @@ public:
     // Whether a vertical tab lies in the run; the position after it.
     bool findLineBreak(int32_t &r_position) const;
 
+    // ---- carets ----
+    // The x of a caret position, relative to the segment's content start.
+    float getCursorX(int32_t position);
+    // The position for an x relative to the segment's content start: the
+    // nearest caret position, or with containing the character under x. On
+    // its line's last run the caret stays before a wrap's last character.
+    int32_t getIndexAtX(float x, bool containing, bool last_on_line, bool forward);
+    // The run holding the caret position before (after) the given one,
+    // which moves there; null when there is none.
+    TQTextBlock *previousCursorRun(int32_t &x_position);
+    TQTextBlock *nextCursorRun(int32_t &x_position);
+    // The neighbouring run in visual order, across segments; null at the
+    // ends.
+    TQTextBlock *nextVisualRun();
+    TQTextBlock *previousVisualRun();
+
+    // ---- drawing ----
+    // Style bits of text decorations.
+    static constexpr uint16_t kStyleBox = 0x0400;
+    static constexpr uint16_t kStyleThreeDBox = 0x0800;
+    static constexpr uint16_t kStyleUnderline = 0x1000;
+    static constexpr uint16_t kStyleStrikeout = 0x2000;
+    static constexpr uint16_t kStyleLink = 0x4000;
+    // Edge flags: a box decoration begins (1) or ends (2) at this run.
+    static constexpr uint32_t kEdgeBoxStart = 1;
+    static constexpr uint32_t kEdgeBoxEnd = 2;
+    // The run at x (its left edge) on the baseline, with the selection's
+    // middle in the selected-text colour and the decorations of its style.
+    void draw(TQDrawContext *context, float x, int16_t cell_left, int16_t cell_right, int16_t baseline,
+              int32_t selection_start, int32_t selection_end, uint16_t inherited_style, uint32_t edge_flags);
+    // A range of the run's text with the decoration bits asked for.
+    void drawText(TQDrawContext *context, float x, int16_t cell_left, int16_t cell_right, int16_t baseline,
+                  int32_t start, int32_t count, bool opaque, uint16_t decorations);
+    void setTextColor(TQDrawContext *context, const TQColor *color);
+    void setSelectedTextColor(TQDrawContext *context, const TQColor *color);
+
     // ---- record ----
     // After the tag byte, which the paragraph has read.
     [[nodiscard]] uint32_t load(TQFileHandle *handle, uint32_t version, bool extended);
@@ -184,6 +226,7 @@ public:
 private:
     TQTextBlockAttributes *ensureAttributes();
     void freeAttributesIfEmpty();
+    void setColorOrRole(TQDrawContext *context, const TQColor *color, uint16_t role);
     // The field the paragraph shows, or null.
     TQObject *getField() const;
 

@@ -1,8 +1,6 @@
 // Segments of laid-out lines: where their content sits in the column, the
 // visual order of their runs, and where they break.
-#include "tests/engine/objects/card-fixture.h"
-#include "tests/engine/objects/field/real-fonts.h"
-#include "tests/engine/objects/field/field-test-support.h"
+#include "tests/engine/objects/field/open-field-fixture.h"
 
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line-segment.h"
@@ -115,33 +113,12 @@ TEST(LineSegment, ReorderByLevelsTable)
     }
 }
 
-class SegmentFit : public CardFixture
+class SegmentFit : public OpenFieldFixture
 {
 protected:
-    void SetUp() override
-    {
-        // Text measures through the font layer's own drawer.
-        TQFontInitialize();
-        CardFixture::SetUp();
-        fonts.install();
-        TQCard *t_card = NewCard(stack, "one");
-        field = Place(new TQField, t_card, "field");
-        field->setFontAttributes(7, TQNAME("DejaVu Sans"), 12, 0);
-        field->open();
-        ASSERT_NE(field->getFont(), nullptr);
-    }
-    void TearDown() override
-    {
-        field->close();
-        CardFixture::TearDown();
-    }
-
     std::unique_ptr<TQParagraph> Open(const std::u16string &text, std::vector<int32_t> cuts = {})
     {
-        auto t_paragraph = MakeParagraph(text, std::move(cuts));
-        t_paragraph->setParent(field);
-        t_paragraph->open(field->getFont());
-        return t_paragraph;
+        return OpenParagraph(text, std::move(cuts));
     }
     void Close(TQParagraph &paragraph)
     {
@@ -179,8 +156,6 @@ protected:
         delete fitted.line;
     }
 
-    RealFontsInstalled fonts;
-    TQField *field = nullptr;
 };
 
 TEST_F(SegmentFit, BreaksAtTheLastSpaceThatFitsAndKeepsTheSpaces)

@@ -348,4 +348,54 @@ TEST_F(ParagraphRecordTest, AttributeRecords)
     EXPECT_EQ(t_list_read->getText(), u"y");
 }
 
+TEST_F(ParagraphRecordTest, EmptyStringAttributesMeasureWhatIsWritten)
+{
+    // A 5500 paragraph whose attribute metadata and whose extended run's
+    // metadata are both empty strings: the bare 2-byte prefix each.
+    std::vector<uint8_t> t_record = {26};
+    PutLegacyBytes(t_record, "ab");
+    Put16(t_record, 2 + 2 + 2);
+    Put16(t_record, 0);
+    Put16(t_record, kTQParagraphAttrMetadata >> 16);
+    Put16(t_record, 0);
+    t_record.push_back(kTQRecordTagTextBlockExtended);
+    Put16(t_record, 4 + 2);
+    Put32(t_record, kTQTextBlockFlagMetadata);
+    Put16(t_record, 0);
+    Put16(t_record, 0);
+    Put16(t_record, 2);
+    for (uint32_t t_version : {5500u, 6999u})
+    {
+        SCOPED_TRACE(t_version);
+        auto [t_status, t_read] = LoadParagraph(t_record, t_version);
+        ASSERT_EQ(t_status, 0u);
+        ASSERT_EQ(t_read->getText(), u"ab");
+        auto [t_saved_status, t_saved] = SaveParagraph(*t_read, t_version);
+        ASSERT_EQ(t_saved_status, 0u);
+        EXPECT_EQ(t_saved, t_record);
+        auto [t_again_status, t_again] = LoadParagraph(t_saved, t_version);
+        ASSERT_EQ(t_again_status, 0u);
+        EXPECT_EQ(RunRanges(*t_again), (Ranges{{0, 2}}));
+    }
+}
+
+TEST_F(ParagraphRecordTest, ItemsBeyondTheirRecordLengthAreRefused)
+{
+    // An attribute block that claims 0 bytes but holds 9: read as runs a
+    // second time, its bytes once made a paragraph no writer could repeat.
+    const std::vector<uint8_t> t_block = {0x1a, 0, 0, 0, 0, 0x1b, 0, 0, 0, 0, 0xff, 0, 0, 0,
+                                          0,    0, 0, 0x0a, 0, 0};
+    EXPECT_EQ(LoadParagraph(t_block, 5500).first, 2u);
+    // An extended run whose colour passes its 4-byte length.
+    std::vector<uint8_t> t_run = {12};
+    PutLegacyBytes(t_run, "ab");
+    t_run.push_back(kTQRecordTagTextBlockExtended);
+    Put16(t_run, 4);
+    Put32(t_run, kTQTextBlockFlagTextColor);
+    t_run.insert(t_run.end(), {0, 1, 0, 2, 0, 3});
+    Put16(t_run, 0);
+    Put16(t_run, 2);
+    EXPECT_EQ(LoadParagraph(t_run, 5500).first, 2u);
+}
+
 }  // namespace

@@ -1,0 +1,669 @@
+// Paragraph layout: the attributes layout reads (own, else the field's),
+// the lines a paragraph breaks into, and the extents measured over them.
+#include "engine/objects/field/field.h"
+#include "engine/objects/field/line-segment.h"
+#include "engine/objects/field/line.h"
+#include "engine/objects/field/paragraph.h"
+#include "engine/objects/field/text-block.h"
+#include "foundation/bidi.h"
+#include "foundation/memory.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+
+// The first unit that can change the direction of text: Hebrew.
+constexpr char16_t kFirstRightToLeftUnit = 0x0590;
+
+}  // namespace
+
+// ---- the field's layout width ----
+
+int32_t TQField::getTextAreaWidth() const
+{
+    int32_t t_width = getRect().width;
+    if (getBorderWidth() != 0)
+        t_width -= 2 * int32_t(getBorderWidth()) - 4;
+    if ((getFlags() & kTQObjectFlagShadow) != 0)
+        t_width -= getShadowOffset();
+    if ((getFlags() & kTQFieldFlagVScrollbar) != 0)
+        t_width -= m_v_scrollbar != nullptr ? int32_t(m_v_scrollbar->getRect().width) : m_scrollbar_width;
+    return t_width >= 1 && t_width <= 65534 ? t_width : 0;
+}
+
+int32_t TQField::getLayoutWidth() const
+{
+    return std::max(getTextAreaWidth() - getLeftMargin() - getRightMargin(), 1);
+}
+
+int32_t TQField::getTextAreaHeight() const
+{
+    int32_t t_height = getRect().height - 2 * int32_t(getBorderWidth());
+    if ((getFlags() & kTQObjectFlagShadow) != 0)
+        t_height -= getShadowOffset();
+    if ((getFlags() & kTQFieldFlagHScrollbar) != 0)
+        t_height -= m_h_scrollbar != nullptr ? int32_t(m_h_scrollbar->getRect().height) : m_scrollbar_width;
+    return t_height >= 1 && t_height <= 65534 ? t_height : 0;
+}
+
+void TQField::layoutAll(bool force)
+{
+    int32_t t_line_height = getEffectiveTextHeight();
+    int32_t t_ascent = 0, t_descent = 0, t_width = 0;
+    TQParagraph *t_first = m_paragraphs;
+    for (TQParagraph *t_paragraph = t_first; t_paragraph != nullptr;)
+    {
+        t_paragraph->layout(force);
+        int32_t t_paragraph_width = 0, t_paragraph_ascent = 0, t_paragraph_descent = 0;
+        t_paragraph->getMaxExtents(t_paragraph_width, t_paragraph_ascent, t_paragraph_descent);
+        t_width = std::max(t_width, t_paragraph_width);
+        t_ascent = std::max(t_ascent, t_paragraph_ascent);
+        t_descent = std::max(t_descent, t_paragraph_descent);
+        t_paragraph = t_paragraph->nextParagraph() != t_first ? t_paragraph->nextParagraph() : nullptr;
+    }
+    m_max_descent = uint16_t(std::clamp(t_descent, 0, 0xFFFF));
+    m_max_ascent = uint16_t(std::clamp(t_ascent, 0, 0xFFFF));
+    m_text_width = uint16_t(std::clamp(t_width, 0, 0xFFFF));
+    m_fixed_height = 0;
+    if ((getFlags() & kTQFieldFlagFixedLineHeight) != 0)
+    {
+        m_max_ascent = uint16_t(std::clamp(t_line_height - t_descent, 0, 0xFFFF));
+        m_fixed_height = uint16_t(t_line_height);
+    }
+    int32_t t_height = 0;
+    for (TQParagraph *t_paragraph = t_first; t_paragraph != nullptr;)
+    {
+        t_height += t_paragraph->getHeight(m_fixed_height);
+        t_paragraph = t_paragraph->nextParagraph() != t_first ? t_paragraph->nextParagraph() : nullptr;
+    }
+    m_text_height = t_height;
+}
+
+void TQField::layoutIfOpen(bool force)
+{
+    if (getOpenCount() != 0)
+        layoutAll(force);
+}
+
+int32_t TQField::getFormattedWidth()
+{
+    if (getOpenCount() == 0)
+        return 0;
+    layoutAll(false);
+    int32_t t_width = m_text_width + getRect().width - getTextAreaWidth() + getLeftMargin() + getRightMargin();
+    if ((getFlags() & kTQFieldFlagVScrollbar) != 0 && (getFlags() & kTQFieldFlagDontWrap) == 0)
+        t_width -= m_v_scrollbar != nullptr ? int32_t(m_v_scrollbar->getRect().width) : m_scrollbar_width;
+    return t_width;
+}
+
+int32_t TQField::getFormattedHeight()
+{
+    if (getOpenCount() == 0)
+        return 0;
+    layoutAll(false);
+    return m_text_height - 12 + getRect().height + getTopMargin() + getBottomMargin() - getTextAreaHeight();
+}
+
+// ---- effective attributes ----
+
+uint8_t TQParagraph::getTextAlign() const
+{
+    if (hasOwnTextAlign())
+        return getOwnTextAlign();
+    const TQField *t_field = getField();
+    return t_field != nullptr ? uint8_t((t_field->getFlags() & kTQFieldFlagAlignMask) >> 9) : 0;
+}
+
+bool TQParagraph::getHGrid() const
+{
+    if (hasAttribute(kTQParagraphAttrHGrid))
+        return (m_attributes->flags & 0x80000000u) != 0;
+    const TQField *t_field = getField();
+    return t_field != nullptr && (t_field->getFlags() & kTQFieldFlagHGrid) != 0;
+}
+
+bool TQParagraph::getDontWrap() const
+{
+    if (getVGrid())
+        return true;
+    if (hasAttribute(kTQParagraphAttrDontWrap))
+        return (m_attributes->switches & 1) != 0;
+    const TQField *t_field = getField();
+    return t_field != nullptr && (t_field->getFlags() & kTQFieldFlagDontWrap) != 0;
+}
+
+uint8_t TQParagraph::getEffectivePadding() const
+{
+    if (hasAttribute(kTQParagraphAttrPadding))
+        return m_attributes->padding;
+    if (hasAttribute(kTQParagraphAttrVGrid))
+        return 0;
+    const TQField *t_field = getField();
+    if (t_field == nullptr || (t_field->getFlags() & kTQFieldFlagVGrid) == 0)
+        return 0;
+    return uint8_t(std::clamp<int32_t>(t_field->getLeftMargin() - 3, 0, 0xFF));
+}
+
+int16_t TQParagraph::getFirstIndent() const
+{
+    if (!isList() && getVGrid())
+        return 0;
+    if (hasAttribute(kTQParagraphAttrFirstIndent))
+        return m_attributes->firstIndent;
+    const TQField *t_field = getField();
+    return t_field != nullptr ? t_field->getFirstIndent() : 0;
+}
+
+int32_t TQParagraph::getListIndent() const
+{
+    if (hasAttribute(kTQParagraphAttrListIndent))
+        return std::abs(int32_t(m_attributes->firstIndent));
+    TQField *t_field = getField();
+    return t_field != nullptr ? 8 * t_field->getSpaceWidth() : 0;
+}
+
+int32_t TQParagraph::getLabelIndent() const
+{
+    if (hasAttribute(kTQParagraphAttrFirstIndent))
+        return m_attributes->firstIndent <= 0 ? -int32_t(m_attributes->firstIndent) : 0;
+    return getListIndent();
+}
+
+void TQParagraph::getTabAlignments(const int32_t *&r_codes, uint16_t &r_count) const
+{
+    if (hasAttribute(kTQParagraphAttrTabAlign))
+    {
+        r_codes = m_attributes->tabAlign;
+        r_count = m_attributes->tabAlign != nullptr ? m_attributes->tabAlignCount : 0;
+        return;
+    }
+    const TQField *t_field = getField();
+    r_codes = t_field != nullptr ? t_field->getTabAligns() : nullptr;
+    r_count = t_field != nullptr && r_codes != nullptr ? t_field->getTabAlignCount() : 0;
+}
+
+int32_t TQParagraph::getLeftInset() const
+{
+    int32_t t_indent;
+    int32_t t_left = getLeftIndent();
+    if (isList() && getListStyle() != kTQListStyleNone)
+    {
+        if (hasAttribute(kTQParagraphAttrFirstIndent))
+            t_indent = std::min<int32_t>(m_attributes->firstIndent, 0) + t_left;
+        else
+            t_indent = getListIndent() * int32_t(getListDepth()) + t_left;
+    }
+    else if (getVGrid())
+        t_indent = t_left;
+    else
+        t_indent = std::min(t_left + getFirstIndent(), t_left);
+    return t_indent + getBorderWidth() + getEffectivePadding();
+}
+
+int32_t TQParagraph::getRightInset() const
+{
+    return getRightIndent() + getBorderWidth() + getEffectivePadding();
+}
+
+void TQParagraph::getLineWidths(int32_t &r_other, int32_t &r_first) const
+{
+    const TQField *t_field = getField();
+    int32_t t_width = (t_field != nullptr ? t_field->getLayoutWidth() : 1) - getLeftInset() - getRightInset();
+    if (isList() && getListStyle() != kTQListStyleNone)
+        r_first = r_other = t_width - getLabelIndent();
+    else if (getVGrid())
+        r_first = r_other = t_width;
+    else
+    {
+        int32_t t_indent = getFirstIndent();
+        r_first = t_width - std::max(t_indent, 0);
+        r_other = t_width + std::min(t_indent, 0);
+    }
+    r_first = std::max(r_first, 1);
+    r_other = std::max(r_other, 1);
+}
+
+bool TQParagraph::isFirstInField() const
+{
+    const TQField *t_field = getField();
+    return prevParagraph() == this || t_field == nullptr || t_field->getParagraphs() == this;
+}
+
+bool TQParagraph::isLastInField() const
+{
+    const TQField *t_field = getField();
+    return nextParagraph() == this || t_field == nullptr || t_field->getParagraphs() == nextParagraph();
+}
+
+bool TQParagraph::sharesTopLine() const
+{
+    if (getSpaceAbove() != 0 || isFirstInField())
+        return false;
+    const TQParagraph *t_previous = prevParagraph();
+    return t_previous->getSpaceBelow() == 0 && t_previous->getBorderWidth() == getBorderWidth() &&
+           t_previous->getHGrid();
+}
+
+bool TQParagraph::sharesBottomLine() const
+{
+    if (getSpaceBelow() != 0 || isLastInField())
+        return false;
+    const TQParagraph *t_next = nextParagraph();
+    const TQField *t_field = getField();
+    return t_next->getSpaceAbove() == 0 && t_next->getBorderWidth() == getBorderWidth() && t_next->getHGrid() &&
+           (t_field == nullptr || (t_field->getFlags() & kTQFieldFlagHGrid) == 0);
+}
+
+namespace
+{
+
+// The width of a grid line the paragraph does not share.
+int32_t MinimumLineWidth(const TQParagraph &paragraph)
+{
+    const TQField *t_field = paragraph.getField();
+    bool t_fixed = t_field != nullptr && (t_field->getFlags() & kTQFieldFlagFixedLineHeight) != 0;
+    int32_t t_border = paragraph.getBorderWidth();
+    return t_fixed || t_border > 1 ? t_border : 1;
+}
+
+}  // namespace
+
+int32_t TQParagraph::getTopLineWidth() const
+{
+    if (!getHGrid())
+        return getBorderWidth();
+    if (!sharesTopLine())
+        return MinimumLineWidth(*this);
+    const TQField *t_field = getField();
+    return t_field != nullptr && (t_field->getFlags() & kTQFieldFlagFixedLineHeight) != 0 ? 0 : 1;
+}
+
+int32_t TQParagraph::getBottomLineWidth() const
+{
+    if (!getHGrid())
+        return getBorderWidth();
+    return sharesBottomLine() ? 0 : MinimumLineWidth(*this);
+}
+
+int32_t TQParagraph::getTopInset() const
+{
+    return getSpaceAbove() + getTopLineWidth() + getPadding();
+}
+
+int32_t TQParagraph::getBottomInset() const
+{
+    return getBottomLineWidth() + getSpaceBelow() + getPadding();
+}
+
+// ---- lines and segments ----
+
+void TQParagraph::addSegment(TQLineSegment *segment)
+{
+    segment->appendToList(m_segments);
+}
+
+void TQParagraph::deleteSegments()
+{
+    while (m_segments != nullptr)
+    {
+        TQLineSegment *t_segment = m_segments;
+        t_segment->removeFromList(m_segments);
+        delete t_segment;
+    }
+}
+
+void TQParagraph::deleteLines()
+{
+    while (m_lines != nullptr)
+    {
+        TQLine *t_line = m_lines;
+        t_line->removeFromList(m_lines);
+        delete t_line;
+    }
+    deleteSegments();
+}
+
+uint32_t TQParagraph::getLineCount() const
+{
+    uint32_t t_count = 0;
+    if (m_lines != nullptr)
+        for (const TQLine *t_line = m_lines;; t_line = t_line->nextLine())
+        {
+            t_count++;
+            if (t_line->nextLine() == m_lines)
+                break;
+        }
+    return t_count;
+}
+
+// ---- layout ----
+
+void TQParagraph::computeBlockLevels()
+{
+    if (m_blocks == nullptr)
+        return;
+    const TQField *t_field = getField();
+    int32_t t_direction = t_field != nullptr ? t_field->getTextDirection() : -1;
+    int32_t t_base = t_direction == 0 ? 0 : t_direction == 1 ? 1 : -1;
+    // Text before Hebrew in the code charts is left to right throughout.
+    if (t_base != 1 && std::all_of(m_text.begin(), m_text.end(),
+                                   [](char16_t unit) { return unit < kFirstRightToLeftUnit; }))
+    {
+        TQTextBlock *t_block = m_blocks;
+        do
+        {
+            t_block->setLevel(0);
+            t_block = t_block->nextBlock();
+        } while (t_block != m_blocks);
+        return;
+    }
+    TQStringRef t_string = nullptr;
+    if (!copyText(t_string))
+        return;
+    uint8_t *t_levels = nullptr;
+    uindex_t t_count = 0;
+    bool t_resolved = TQBidiResolveLevels(t_string, t_base, t_levels, t_count);
+    TQValueRelease(t_string);
+    if (!t_resolved)
+        return;
+    uindex_t t_from = 0;
+    for (uindex_t i = 1; i <= t_count; i++)
+        if (i == t_count || t_levels[i] != t_levels[t_from])
+        {
+            setBlockLevels(int32_t(t_from), int32_t(i), t_levels[t_from]);
+            t_from = i;
+        }
+    if (t_count == 0)
+        m_blocks->setLevel(t_base == 1 ? 1 : 0);
+    TQMemoryFreeArray(t_levels);
+}
+
+bool TQParagraph::layout(bool force, bool report_count_change)
+{
+    if (!force && !m_needs_layout)
+        return false;
+    uint32_t t_old_count = report_count_change ? getLineCount() : 0;
+    if (m_blocks == nullptr)
+        resetBlocks();
+    // Runs are joined before their levels split them again: joining after
+    // would undo the split, as the style comparison ignores levels.
+    mergeBlocks();
+    computeBlockLevels();
+    if (m_blocks == nullptr)
+        return false;
+    if (getDontWrap())
+        layoutNoWrap();
+    else
+    {
+        int32_t t_other_width = 1, t_width = 1;
+        getLineWidths(t_other_width, t_width);
+        TQLine *t_old_lines = m_lines;
+        m_lines = nullptr;
+        deleteSegments();
+        TQLine *t_line = new (std::nothrow) TQLine(this);
+        if (t_line != nullptr)
+            t_line->setBlocks(m_blocks, true);
+        while (t_line != nullptr)
+        {
+            t_line->appendToList(m_lines);
+            TQLine *t_next = t_line->fitWrap(int16_t(std::min(t_width, 0x7FFF)));
+            if (t_old_lines != nullptr)
+            {
+                TQLine *t_old = t_old_lines;
+                t_old->removeFromList(t_old_lines);
+                t_line->mergeRepaint(*t_old);
+                delete t_old;
+            }
+            t_line = t_next;
+            t_width = t_other_width;
+        }
+        while (t_old_lines != nullptr)
+        {
+            TQLine *t_old = t_old_lines;
+            t_old->removeFromList(t_old_lines);
+            delete t_old;
+        }
+    }
+    m_state &= uint8_t(~kTQParagraphStateRunsChanged);
+    m_needs_layout = false;
+    return report_count_change && getLineCount() != t_old_count;
+}
+
+void TQParagraph::layoutNoWrap()
+{
+    if (m_blocks == nullptr)
+        resetBlocks();
+    if (m_blocks == nullptr)
+        return;
+    mergeBlocks();
+    deleteLines();
+    TQLine *t_line = new (std::nothrow) TQLine(this);
+    if (t_line == nullptr)
+        return;
+    t_line->appendToList(m_lines);
+    t_line->setBlocks(m_blocks, false);
+    t_line->fitNoWrap();
+    int32_t t_grid_width = getGridWidth();
+    if (t_grid_width > 0)
+        t_line->setWidth(uint16_t(t_grid_width));
+    m_state &= uint8_t(~kTQParagraphStateRunsChanged);
+}
+
+// ---- extents ----
+
+int32_t TQParagraph::getHeight(int32_t fixed_line_height) const
+{
+    if (getHidden())
+        return 0;
+    int32_t t_height = getTopInset() + getBottomInset();
+    if (m_lines == nullptr)
+        return t_height;
+    for (const TQLine *t_line = m_lines;; t_line = t_line->nextLine())
+    {
+        t_height += fixed_line_height != 0 ? fixed_line_height : int32_t(std::ceil(t_line->getHeight()));
+        if (t_line->nextLine() == m_lines)
+            break;
+    }
+    return t_height;
+}
+
+namespace
+{
+
+// The widest line with the first indent it is set in by.
+int32_t WidestLine(const TQLine *lines, int32_t first_indent)
+{
+    int32_t t_widest = 0;
+    if (lines == nullptr)
+        return 0;
+    for (const TQLine *t_line = lines;; t_line = t_line->nextLine())
+    {
+        int32_t t_width = t_line->getWidthCeil();
+        if (t_line == lines && first_indent > 0)
+            t_width += first_indent;
+        else if (t_line != lines && first_indent < 0)
+            t_width -= first_indent;
+        t_widest = std::max(t_widest, t_width);
+        if (t_line->nextLine() == lines)
+            break;
+    }
+    return t_widest;
+}
+
+}  // namespace
+
+int32_t TQParagraph::getWidth() const
+{
+    return WidestLine(m_lines, getFirstIndent()) + getLeftInset() + getRightInset();
+}
+
+void TQParagraph::getMaxExtents(int32_t &r_width, int32_t &r_ascent, int32_t &r_descent) const
+{
+    r_width = r_ascent = r_descent = 0;
+    if (m_lines == nullptr)
+        return;
+    r_width = getWidth();
+    for (const TQLine *t_line = m_lines;; t_line = t_line->nextLine())
+    {
+        r_ascent = std::max(r_ascent, int32_t(std::ceil(t_line->getAscent() + t_line->getLeading())));
+        r_descent = std::max(r_descent, int32_t(std::ceil(t_line->getDescent())));
+        if (t_line->nextLine() == m_lines)
+            break;
+    }
+}
+
+void TQParagraph::clearRepaint()
+{
+    if (m_lines == nullptr)
+        return;
+    for (TQLine *t_line = m_lines;; t_line = t_line->nextLine())
+    {
+        t_line->clearRepaint();
+        if (t_line->nextLine() == m_lines)
+            break;
+    }
+}
+
+void TQParagraph::markRangeRepaint(int32_t from, int32_t to)
+{
+    if (m_lines == nullptr || from == kTQParagraphNoIndex || to == kTQParagraphNoIndex ||
+        (m_state & kTQParagraphStateRunsChanged) != 0)
+        return;
+    if (to < from)
+        std::swap(from, to);
+    bool t_marking = false;
+    for (TQLine *t_line = m_lines;; t_line = t_line->nextLine())
+    {
+        int32_t t_start = 0, t_length = 0;
+        t_line->getRange(t_start, t_length);
+        bool t_last = t_line->nextLine() == m_lines;
+        // An index beyond the last line counts in the last line.
+        if (!t_marking && (from < t_start + t_length || t_last))
+            t_marking = true;
+        if (t_marking)
+            t_line->markRepaint();
+        if (t_last || (t_marking && to < t_start + t_length))
+            break;
+    }
+}
+
+// ---- geometry ----
+
+void TQParagraph::computeBoxes(int32_t left, int32_t top, int32_t text_width, int32_t own_width, int32_t height,
+                               TQRectangle &r_content, TQRectangle &r_border) const
+{
+    int32_t t_left_inset = getLeftInset(), t_right_inset = getRightInset();
+    int32_t t_wide = std::max(text_width, own_width);
+    int32_t t_top_line = getTopLineWidth(), t_bottom_line = getBottomLineWidth();
+    int32_t t_padding = getPadding();
+    int32_t t_above = getSpaceAbove() + t_top_line + t_padding;
+    int32_t t_below = t_padding + t_bottom_line + getSpaceBelow();
+    int32_t t_x = left + t_left_inset;
+    int32_t t_y = top + t_above;
+    int32_t t_width = t_wide - t_left_inset - t_right_inset;
+    int32_t t_height = height - t_above - t_below;
+
+    int32_t t_side = getBorderWidth() + (hasAttribute(kTQParagraphAttrPadding) ? t_padding : getEffectivePadding());
+    int32_t t_border_x = t_x - t_side;
+    int32_t t_border_y = t_y - t_padding - t_top_line;
+    int32_t t_border_width = t_width + 2 * t_side;
+    int32_t t_border_height = t_height + 2 * t_padding + t_top_line + t_bottom_line;
+
+    // Wider than the field's text: moved by the alignment.
+    if (t_wide > text_width)
+    {
+        uint8_t t_align = getTextAlign();
+        int32_t t_shift = t_align == 1 ? (text_width - t_wide) / 2 : t_align == 2 ? text_width - t_wide : 0;
+        t_x += t_shift;
+        t_border_x += t_shift;
+    }
+    r_content = {int16_t(t_x), int16_t(t_y), uint16_t(std::max(t_width, 0)), uint16_t(std::max(t_height, 0))};
+    r_border = {int16_t(t_border_x), int16_t(t_border_y), uint16_t(std::max(t_border_width, 0)),
+                uint16_t(std::max(t_border_height, 0))};
+}
+
+int32_t TQParagraph::getLineOrigin(const TQLine &line) const
+{
+    const TQField *t_field = getField();
+    int32_t t_text_width = t_field != nullptr ? t_field->getLayoutWidth() : 1;
+    TQRectangle t_content, t_border;
+    computeBoxes(0, 0, t_text_width, getWidth(), 0, t_content, t_border);
+    int32_t t_x = t_content.x, t_extent = t_content.width;
+    int32_t t_offset = 0;
+    if (isList() && getListStyle() != kTQListStyleNone)
+    {
+        t_offset = getLabelIndent();
+        t_extent -= t_offset;
+    }
+    else if (!getVGrid())
+    {
+        int32_t t_indent = getFirstIndent();
+        bool t_first = &line == m_lines;
+        if (t_indent > 0 && t_first)
+        {
+            t_offset = t_indent;
+            t_extent -= t_indent;
+        }
+        else if (t_indent < 0 && !t_first)
+        {
+            t_offset = -t_indent;
+            t_extent += t_indent;
+        }
+    }
+    if (!getDontWrap())
+        return t_x + t_offset + line.getAlignOffset();
+    int32_t t_line_width = line.getWidthCeil();
+    if (t_line_width >= t_extent)
+        return t_x + t_offset;
+    uint8_t t_align = getTextAlign();
+    if (t_align == 1)
+        return t_x + t_offset + (t_extent - t_line_width) / 2;
+    if (t_align == 2)
+        return t_x + t_offset + t_extent - t_line_width;
+    return t_x + t_offset;
+}
+
+TQRectangle TQParagraph::getRepaintRect(int32_t fixed_line_height) const
+{
+    TQRectangle t_rect = {0, 0, 0, 0};
+    if (m_lines == nullptr)
+        return t_rect;
+    bool t_any = false;
+    int32_t t_left = 0, t_right = 0, t_top = 0, t_bottom = 0, t_raise = 0;
+    int32_t y = getTopInset();
+    for (const TQLine *t_line = m_lines;; t_line = t_line->nextLine())
+    {
+        int32_t t_natural = int32_t(std::ceil(t_line->getHeight()));
+        int32_t t_height = fixed_line_height != 0 ? fixed_line_height : t_natural;
+        bool t_last = t_line->nextLine() == m_lines;
+        if (t_line->getRepaintWidth() != 0)
+        {
+            int32_t t_origin = getLineOrigin(*t_line);
+            if (!t_any)
+            {
+                t_left = t_origin;
+                t_right = t_origin + t_line->getRepaintWidth();
+                // The first line takes the space above the text with it.
+                t_top = t_line == m_lines ? 0 : y;
+                t_any = true;
+            }
+            t_left = std::min(t_left, t_origin);
+            t_right = std::max(t_right, t_origin + t_line->getRepaintWidth());
+            t_bottom = y + t_height + (t_last ? getBottomInset() : 0);
+            if (fixed_line_height != 0 && t_natural > fixed_line_height)
+                t_raise += t_natural - fixed_line_height;
+        }
+        y += t_height;
+        if (t_last)
+            break;
+    }
+    if (!t_any)
+        return t_rect;
+    t_top -= t_raise;
+    return {int16_t(t_left), int16_t(t_top), uint16_t(std::max(t_right - t_left, 0)),
+            uint16_t(std::max(t_bottom - t_top, 0))};
+}
