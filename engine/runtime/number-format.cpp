@@ -507,9 +507,11 @@ int FormatIntegral(char *buffer, size_t size, double value, uint16_t width, uint
     char *t_out = buffer;
     if (t_negative)
         *t_out++ = '-';
-    memset(t_out, '0', t_padding);
-    memcpy(t_out + t_padding, t_digits, t_count);
-    t_out[t_padding + t_count] = '\0';
+    for (size_t i = 0; i < t_padding; i++)
+        *t_out++ = '0';
+    for (size_t i = 0; i < t_count; i++)
+        *t_out++ = t_digits[i];
+    *t_out = '\0';
     return int(t_length);
 }
 

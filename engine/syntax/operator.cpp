@@ -737,6 +737,18 @@ Appended AppendExecValue(TQExecContext &ctxt, TQExecValue &x_value, JoinedText &
         x_value = TQExecValueMakeNone();
         return x_text.appendReal(ctxt, t_real) ? Appended::kDone : Appended::kNoMemory;
     }
+    // Text and names (literals among them) are their own text.
+    uint32_t t_code = TQExecValueTypeIsValueRef(x_value.type) && x_value.payload.valueref != nullptr
+                          ? TQValueGetTypeCode(x_value.payload.valueref)
+                          : kTQValueTypeCodeNull;
+    if (t_code == kTQValueTypeCodeString || t_code == kTQValueTypeCodeName)
+    {
+        bool t_appended = x_text.appendString(t_code == kTQValueTypeCodeString
+                                                  ? x_value.payload.stringref
+                                                  : TQNameGetString(x_value.payload.nameref));
+        TQExecValueFree(x_value);
+        return t_appended ? Appended::kDone : Appended::kNoMemory;
+    }
     TQExecPayload t_text;
     t_text.bits = 0;
     bool t_made = ctxt.convertExecValue(x_value.type, x_value.payload, kTQExecTypeString, t_text);
