@@ -71,6 +71,14 @@ TEST(ScriptRun, QuittingScriptsPrintAndExit)
                  "function pair a, b\n  return a & \"+\" & b\nend pair\n"),
          "610\n32104:0,1;4:1,2;4:2,3;2:3,;\n12(1)11(12)10(11)9(10)8(9)7(8)6(7)5(6)4(5)3(4)2(3)1(2)1/3()2(3)1(2)1\n"
          "1+2|3+\n", 0},
+        {"locals start from their declaration in every run, recursive or not, and names a run adds go with it",
+         StartUp("  put tally(3)\n  put tally(1)\n"
+                 "  put implicit(1) & \"|\" & implicit(2) & \"|\" & implicit(1)\n  quit 0\n",
+                 "function tally n\n  local tSeen\n  put n after tSeen\n  get it & n\n"
+                 "  if n > 1 then put tally(n - 1) after tSeen\n  return tSeen & \"[\" & it & \"]\"\nend tally\n"
+                 "function implicit k\n  if k = 1 then do \"put 11 into tOne\"\n"
+                 "  else do \"put 22 & tOne into tTwo\"\n  do \"get tOne & tTwo\"\n  return it\nend implicit\n"),
+         "321[1][2][3]\n1[1]\n11tTwo|tOne22tOne|11tTwo\n", 0},
         {"a handler calling itself past the recursion limit",
          StartUp("  try\n    deep 1\n  catch e\n    put item 1 of line 1 of e\n  end try\n  quit 0\n",
                  "on deep n\n  deep n + 1\nend deep\n"),
