@@ -79,6 +79,14 @@ TEST(ScriptRun, QuittingScriptsPrintAndExit)
                  "function implicit k\n  if k = 1 then do \"put 11 into tOne\"\n"
                  "  else do \"put 22 & tOne into tTwo\"\n  do \"get tOne & tTwo\"\n  return it\nend implicit\n"),
          "321[1][2][3]\n1[1]\n11tTwo|tOne22tOne|11tTwo\n", 0},
+        {"variables given to a call, by value and by reference, four of them and more",
+         StartUp("  put 1 into a\n  put 2 into b\n  put 3 into c\n  put 4 into d\n  put 5 into e\n  put 6 into f\n"
+                 "  four a, b, c, d\n  put a & b & c & d\n  six a, b, c, d, e, f\n  put a & b & c & d & e & f\n"
+                 "  quit 0\n",
+                 "on four p1, @p2, p3, @p4\n  put p1 + p3 into p2\n  put 0 into p1\n  add 1 to p4\nend four\n"
+                 "on six p1, @p2, p3, p4, p5, @p6\n  put p1 + p3 + p4 + p5 into p6\n  put 0 into p1\n"
+                 "  put p6 & \"!\" into p2\nend six\n"),
+         "1435\n114!35514\n", 0},
         {"a handler calling itself past the recursion limit",
          StartUp("  try\n    deep 1\n  catch e\n    put item 1 of line 1 of e\n  end try\n  quit 0\n",
                  "on deep n\n  deep n + 1\nend deep\n"),
