@@ -245,7 +245,8 @@ TQVariableReference *TQScriptHandler::addLocal(TQNameRef name, TQValueRef initia
     if (m_running != 0)
     {
         uint16_t t_count = m_run.local_count;
-        if (t_count == UINT16_MAX || !reserveLocals(uint16_t(t_count + 1)) || !makeLocal(t_count, m_run.locals[t_count]))
+        if (t_count == UINT16_MAX || !reserveLocals(uint16_t(t_count + 1)) ||
+            !makeLocal(t_count, m_run.locals[t_count]))
             return nullptr;
         m_run.local_count = uint16_t(t_count + 1);
     }

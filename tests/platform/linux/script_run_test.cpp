@@ -87,6 +87,14 @@ TEST(ScriptRun, QuittingScriptsPrintAndExit)
                  "on six p1, @p2, p3, p4, p5, @p6\n  put p1 + p3 + p4 + p5 into p6\n  put 0 into p1\n"
                  "  put p6 & \"!\" into p2\nend six\n"),
          "1435\n114!35514\n", 0},
+        {"numbers put into variables read back under the numberFormat of the moment, and change as text",
+         StartUp("  put 1/3 into x\n  put 2 + 3 into y\n  put x into z\n  set the numberFormat to \"0.00\"\n"
+                 "  put x & \"|\" & y & \"|\" & z\n  put (y is strictly an integer) && (x is a number)\n"
+                 "  set the numberFormat to \"0.######\"\n  put x & \"|\" & z & \"|\" & the length of x\n"
+                 "  put 7 * 2 into a[1]\n  put a[1] & \"|\" & (a is an array)\n"
+                 "  put 10 / 4 into v\n  put \"x\" after v\n  put v\n"
+                 "  put 1 / 8 into w\n  put \"<\" before w\n  put 3 * 3 into char 2 of w\n  put w\n  quit 0\n"),
+         "0.33|5.00|0.33\ntrue true\n0.333333|0.333333|8\n14|true\n2.5x\n<9.125\n", 0},
         {"a handler calling itself past the recursion limit",
          StartUp("  try\n    deep 1\n  catch e\n    put item 1 of line 1 of e\n  end try\n  quit 0\n",
                  "on deep n\n  deep n + 1\nend deep\n"),
