@@ -720,6 +720,21 @@ bool IsData(const TQExecValue &value)
            TQValueGetTypeCode(value.payload.valueref) == kTQValueTypeCodeData;
 }
 
+// Text and names (literals among them) are their own text.
+bool IsText(const TQExecValue &value, TQStringRef &r_text)
+{
+    uint32_t t_code = TQExecValueTypeIsValueRef(value.type) && value.payload.valueref != nullptr
+                          ? TQValueGetTypeCode(value.payload.valueref)
+                          : kTQValueTypeCodeNull;
+    if (t_code == kTQValueTypeCodeString)
+        r_text = value.payload.stringref;
+    else if (t_code == kTQValueTypeCodeName)
+        r_text = TQNameGetString(value.payload.nameref);
+    else
+        return false;
+    return true;
+}
+
 enum class Appended
 {
     kDone,
@@ -737,15 +752,10 @@ Appended AppendExecValue(TQExecContext &ctxt, TQExecValue &x_value, JoinedText &
         x_value = TQExecValueMakeNone();
         return x_text.appendReal(ctxt, t_real) ? Appended::kDone : Appended::kNoMemory;
     }
-    // Text and names (literals among them) are their own text.
-    uint32_t t_code = TQExecValueTypeIsValueRef(x_value.type) && x_value.payload.valueref != nullptr
-                          ? TQValueGetTypeCode(x_value.payload.valueref)
-                          : kTQValueTypeCodeNull;
-    if (t_code == kTQValueTypeCodeString || t_code == kTQValueTypeCodeName)
+    TQStringRef t_own;
+    if (IsText(x_value, t_own))
     {
-        bool t_appended = x_text.appendString(t_code == kTQValueTypeCodeString
-                                                  ? x_value.payload.stringref
-                                                  : TQNameGetString(x_value.payload.nameref));
+        bool t_appended = x_text.appendString(t_own);
         TQExecValueFree(x_value);
         return t_appended ? Appended::kDone : Appended::kNoMemory;
     }
@@ -794,6 +804,7 @@ void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
     // joined, kept as it came: two data join as data.
     TQExecValue t_held = TQExecValueMakeNone();
     bool t_holding = false;
+    TQStringRef t_direct = nullptr;
     // A "&&" takes its left operand as text before evaluating its right.
     auto t_space_operand = [&](TQJoinOperator &node, TQExpression *operand, uint16_t code) {
         TQExecValue t_value;
@@ -830,6 +841,17 @@ void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
             t_holding = t_joined;
             if (t_joined)
                 TQExecValueSetValueRef(t_held, t_data);
+            return t_joined;
+        }
+        // A lone join of two texts makes their string at once.
+        TQStringRef t_left_text, t_right_text;
+        if (t_count == 1 && t_holding && IsText(t_held, t_left_text) && IsText(t_right, t_right_text))
+        {
+            NodePosition t_position(ctxt, node);
+            bool t_joined = TQStringsEvalConcatenate(ctxt, t_left_text, t_right_text, t_direct);
+            TQExecValueFree(t_held);
+            TQExecValueFree(t_right);
+            t_holding = false;
             return t_joined;
         }
         if (t_holding)
@@ -873,6 +895,11 @@ void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
     if (t_holding)
     {
         r_value = t_held;
+        return;
+    }
+    if (t_direct != nullptr)
+    {
+        TQExecValueSetValueRef(r_value, t_direct);
         return;
     }
     TQStringRef t_joined;
