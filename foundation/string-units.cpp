@@ -118,8 +118,15 @@ bool TQStringFindNthUnit(TQStringRef string, unichar_t unit, TQRange range, uind
         if (t_index != nullptr)
         {
             const uindex_t *t_offsets = t_index->offsets;
-            uindex_t t_first = uindex_t(std::lower_bound(t_offsets, t_offsets + t_index->count, t_from) - t_offsets);
-            uindex_t t_last = uindex_t(std::lower_bound(t_offsets + t_first, t_offsets + t_index->count, t_end) - t_offsets);
+            // Every offset lies in the string: a range from its start or to
+            // its end needs no search at that end.
+            uindex_t t_first =
+                t_from == 0 ? 0
+                            : uindex_t(std::lower_bound(t_offsets, t_offsets + t_index->count, t_from) - t_offsets);
+            uindex_t t_last =
+                t_end == t_record->length
+                    ? t_index->count
+                    : uindex_t(std::lower_bound(t_offsets + t_first, t_offsets + t_index->count, t_end) - t_offsets);
             if (t_last - t_first > n)
             {
                 r_offset = t_offsets[t_first + n];

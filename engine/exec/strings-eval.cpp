@@ -272,6 +272,11 @@ bool TQStringsEvalConcatenateWithComma(TQExecContext &ctxt, TQStringRef left, TQ
     return TQStringCreateWithStringsAndSeparator(r_result, ',', left, right) || JoinFailed(ctxt);
 }
 
+bool TQStringsEvalJoinFailed(TQExecContext &ctxt)
+{
+    return JoinFailed(ctxt);
+}
+
 void TQStringsEvalLength(TQExecContext &ctxt, TQStringRef text, int32_t &r_length)
 {
     TQRange t_characters;

@@ -64,6 +64,9 @@ void TQStringsEvalIsNotAscii(TQExecContext &ctxt, TQValueRef value, bool &r_resu
                                                      TQStringRef &r_result);
 [[nodiscard]] bool TQStringsEvalConcatenateWithComma(TQExecContext &ctxt, TQStringRef left, TQStringRef right,
                                                      TQStringRef &r_result);
+// A join that ran out of memory: the error recorded, everything stopped;
+// false.
+bool TQStringsEvalJoinFailed(TQExecContext &ctxt);
 
 // The number of characters (grapheme clusters) of the text.
 void TQStringsEvalLength(TQExecContext &ctxt, TQStringRef text, int32_t &r_length);

@@ -507,9 +507,11 @@ int FormatIntegral(char *buffer, size_t size, double value, uint16_t width, uint
     char *t_out = buffer;
     if (t_negative)
         *t_out++ = '-';
-    memset(t_out, '0', t_padding);
-    memcpy(t_out + t_padding, t_digits, t_count);
-    t_out[t_padding + t_count] = '\0';
+    for (size_t i = 0; i < t_padding; i++)
+        *t_out++ = '0';
+    for (size_t i = 0; i < t_count; i++)
+        *t_out++ = t_digits[i];
+    *t_out = '\0';
     return int(t_length);
 }
 
@@ -522,21 +524,79 @@ int FormatReal(char *buffer, size_t size, double value, uint16_t width, uint16_t
 
 }  // namespace
 
+namespace
+{
+
+// Rounding noise just below zero would otherwise print as "-0".
+double Printed(double value)
+{
+    return value >= -2.220446049250313e-15 && value < 0 ? 0 : value;
+}
+
+int FormatRaw(char *buffer, size_t size, double printed, uint16_t width, uint16_t max_decimals,
+              uint16_t min_decimals)
+{
+    int t_written = min_decimals == 0 ? FormatIntegral(buffer, size, printed, width, max_decimals) : -1;
+    return t_written < 0 ? FormatReal(buffer, size, printed, width, max_decimals) : t_written;
+}
+
+// The part of printf's text that is shown: decimals beyond the minimum go
+// (a bare point with them), and a negative zero loses its sign. The end of
+// the text; r_start is where it begins.
+size_t Shown(const char *buffer, size_t length, double printed, uint16_t max_decimals, uint16_t min_decimals,
+             size_t &r_start)
+{
+    if (std::isfinite(printed) && max_decimals != 0)
+    {
+        const char *t_point = static_cast<const char *>(memchr(buffer, '.', length));
+        if (t_point != nullptr)
+        {
+            size_t t_point_index = size_t(t_point - buffer);
+            size_t t_keep = t_point_index + 1 + min_decimals;
+            size_t t_end = length;
+            while (t_end > t_keep && buffer[t_end - 1] == '0')
+                t_end--;
+            if (t_end < length && t_end == t_point_index + 1)
+                t_end = t_point_index;
+            length = t_end;
+        }
+    }
+
+    r_start = 0;
+    if (buffer[0] == '-')
+    {
+        size_t i = 1;
+        while (i < length && (buffer[i] == '0' || buffer[i] == '.'))
+            i++;
+        if (i == length || buffer[i] == 'e')
+            r_start = 1;
+    }
+    return length;
+}
+
+}  // namespace
+
+int TQRealFormatChars(double value, uint16_t width, uint16_t max_decimals, uint16_t min_decimals, char *buffer,
+                      size_t size, size_t &r_start)
+{
+    double t_printed = Printed(value);
+    int t_written = FormatRaw(buffer, size, t_printed, width, max_decimals, min_decimals);
+    if (t_written <= 0 || size_t(t_written) >= size)
+        return -1;
+    size_t t_end = Shown(buffer, size_t(t_written), t_printed, max_decimals, min_decimals, r_start);
+    return t_end > r_start ? int(t_end - r_start) : -1;
+}
+
 bool TQRealFormat(double value, uint16_t width, uint16_t max_decimals, uint16_t min_decimals,
                   TQStringRef &r_string)
 {
-    // Rounding noise just below zero would otherwise print as "-0".
-    double t_printed = value;
-    if (t_printed >= -2.220446049250313e-15 && t_printed < 0)
-        t_printed = 0;
+    double t_printed = Printed(value);
 
     // Widths and decimals reach 65,535 and 1e308 has 309 digits: most texts
     // fit the local buffer, the rest get a block of their size.
     char t_local[384];
     char *t_buffer = t_local;
-    int t_written = min_decimals == 0 ? FormatIntegral(t_local, sizeof(t_local), t_printed, width, max_decimals) : -1;
-    if (t_written < 0)
-        t_written = FormatReal(t_local, sizeof(t_local), t_printed, width, max_decimals);
+    int t_written = FormatRaw(t_local, sizeof(t_local), t_printed, width, max_decimals, min_decimals);
     if (t_written <= 0)
         return false;
     if (size_t(t_written) >= sizeof(t_local))
@@ -549,34 +609,8 @@ bool TQRealFormat(double value, uint16_t width, uint16_t max_decimals, uint16_t 
             return false;
         }
     }
-    size_t t_length = size_t(t_written);
-
-    if (std::isfinite(t_printed) && max_decimals != 0)
-    {
-        const char *t_point = static_cast<const char *>(memchr(t_buffer, '.', t_length));
-        if (t_point != nullptr)
-        {
-            size_t t_point_index = size_t(t_point - t_buffer);
-            size_t t_keep = t_point_index + 1 + min_decimals;
-            size_t t_end = t_length;
-            while (t_end > t_keep && t_buffer[t_end - 1] == '0')
-                t_end--;
-            if (t_end < t_length && t_end == t_point_index + 1)
-                t_end = t_point_index;
-            t_length = t_end;
-        }
-    }
-
-    // A negative zero, however many zeros it shows, loses its sign.
     size_t t_start = 0;
-    if (t_buffer[0] == '-')
-    {
-        size_t i = 1;
-        while (i < t_length && (t_buffer[i] == '0' || t_buffer[i] == '.'))
-            i++;
-        if (i == t_length || t_buffer[i] == 'e')
-            t_start = 1;
-    }
+    size_t t_length = Shown(t_buffer, size_t(t_written), t_printed, max_decimals, min_decimals, t_start);
 
     TQStringRef t_string = nullptr;
     bool t_success = t_length != t_start &&

@@ -77,6 +77,10 @@ double TQNumberScanReal(TQCharSpan &x_cursor, char delimiter, bool &r_found);
 {
     return TQRealFormat(value, format.width, format.max_decimals, format.min_decimals, r_string);
 }
+// The same text into the buffer, without a string: its length, the text
+// starting at buffer + r_start; -1 when it does not fit (or fails).
+int TQRealFormatChars(double value, uint16_t width, uint16_t max_decimals, uint16_t min_decimals, char *buffer,
+                      size_t size, size_t &r_start);
 
 // The "numberformat" pattern: '0.00##' is width 6, at least 2 and at most 4
 // decimals; a pattern without decimals is zeros only, "000" being width 3.

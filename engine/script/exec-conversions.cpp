@@ -550,6 +550,14 @@ bool TQExecContext::convertTextToNumeric(TQStringRef string, uint32_t to_type, T
 
 bool TQExecContext::convertExecValueToValue(uint32_t type, const TQExecPayload &payload, TQValueRef &r_value)
 {
+    if (TQExecValueMakeValue(type, payload, r_value))
+        return true;
+    status = kTQExecStatusError;
+    return false;
+}
+
+bool TQExecValueMakeValue(uint32_t type, const TQExecPayload &payload, TQValueRef &r_value)
+{
     bool t_success;
     switch (type)
     {
@@ -626,8 +634,6 @@ bool TQExecContext::convertExecValueToValue(uint32_t type, const TQExecPayload &
         t_success = false;
         break;
     }
-    if (!t_success)
-        status = kTQExecStatusError;
     return t_success;
 }
 

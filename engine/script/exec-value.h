@@ -90,3 +90,7 @@ void TQExecValueFree(TQExecValue &x_value);
 bool TQExecValueCopy(const TQExecValue &value, TQExecValue &r_copy);
 // Takes over the reference; the type follows the value's kind.
 void TQExecValueSetValueRef(TQExecValue &r_value, TQValueRef value);
+// The value the payload stands for (a reference retained, a plain payload
+// boxed); false when it cannot be made. Needs no context: no conversion
+// depends on one.
+[[nodiscard]] bool TQExecValueMakeValue(uint32_t type, const TQExecPayload &payload, TQValueRef &r_value);

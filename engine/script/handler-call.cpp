@@ -113,8 +113,12 @@ void TQHandlerCallSite::invoke(TQExecContext &ctxt, uint16_t line, uint16_t colu
         handler = TQExecResolveHandler(ctxt, name, is_function);
         flags |= kFlagResolved;
     }
+    // The containers of by-reference candidates: a few on the stack, more
+    // from the heap.
+    constexpr uint16_t kLocalContainers = 4;
+    alignas(TQContainer) unsigned char t_local[kLocalContainers * sizeof(TQContainer)];
     TQContainer *t_containers = nullptr;
-    if (container_count > 0)
+    if (container_count > kLocalContainers)
     {
         t_containers = new (std::nothrow) TQContainer[container_count];
         if (t_containers == nullptr)
@@ -124,13 +128,23 @@ void TQHandlerCallSite::invoke(TQExecContext &ctxt, uint16_t line, uint16_t colu
             return;
         }
     }
+    else if (container_count > 0)
+    {
+        t_containers = reinterpret_cast<TQContainer *>(t_local);
+        for (uint16_t i = 0; i < container_count; i++)
+            new (&t_containers[i]) TQContainer;
+    }
     ctxt.status = kTQExecStatusNormal;
     if (TQExecBindParameters(ctxt, parameters, t_containers, line, column, is_function))
         TQExecCallHandler(ctxt, handler, parameters, name, line, column, (flags & kFlagProvider) != 0, is_function);
     else
         ctxt.status = kTQExecStatusError;
     TQExecClearParameters(parameters);
-    delete[] t_containers;
+    if (container_count > kLocalContainers)
+        delete[] t_containers;
+    else
+        for (uint16_t i = 0; i < container_count; i++)
+            t_containers[i].~TQContainer();
 }
 
 TQScriptHandler *TQExecResolveHandler(TQExecContext &ctxt, TQNameRef name, bool is_function)

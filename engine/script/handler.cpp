@@ -137,6 +137,10 @@ void FreeFrame(TQHandlerFrame *frame)
             frame->own[i]->variable->destroy();
             delete frame->own[i];
         }
+    for (uindex_t i = 0; i < frame->local_capacity; i++)
+        if (frame->locals[i] != nullptr)
+            frame->locals[i]->destroy();
+    TQMemoryDeallocate(frame->locals);
     TQMemoryDeallocate(frame->slots);
     TQMemoryDeallocate(frame->borrowed);
     TQMemoryDeallocate(frame->own);
@@ -208,18 +212,25 @@ bool TQScriptHandler::finishHeader()
     return m_it != nullptr;
 }
 
-bool TQScriptHandler::makeLocal(uint16_t index, TQVariable *&r_variable)
+bool TQScriptHandler::makeLocal(uint16_t index, TQVariable *&x_variable)
 {
     const Local &t_local = m_locals[index];
-    if (!TQVariableCreate(t_local.name, r_variable))
-        return false;
-    if (t_local.initial == nullptr)
-        r_variable->setToOwnName();
-    else if (!r_variable->setValue(t_local.initial))
+    // A variable an earlier run left behind serves again when it has the
+    // declaration's name.
+    if (x_variable != nullptr && x_variable->getName() != t_local.name)
     {
-        r_variable->destroy();
+        x_variable->destroy();
+        x_variable = nullptr;
+    }
+    if (x_variable == nullptr && !TQVariableCreate(t_local.name, x_variable))
+    {
+        x_variable = nullptr;
         return false;
     }
+    if (t_local.initial == nullptr)
+        x_variable->setToOwnName();
+    else if (!x_variable->setValue(t_local.initial))
+        return false;
     return true;
 }
 
@@ -233,16 +244,11 @@ TQVariableReference *TQScriptHandler::addLocal(TQNameRef name, TQValueRef initia
     uint16_t t_index = uint16_t(m_local_count - 1);
     if (m_running != 0)
     {
-        TQVariable *t_variable;
         uint16_t t_count = m_run.local_count;
-        if (!makeLocal(t_index, t_variable))
+        if (t_count == UINT16_MAX || !reserveLocals(uint16_t(t_count + 1)) ||
+            !makeLocal(t_count, m_run.locals[t_count]))
             return nullptr;
-        if (!Append(m_run.locals, t_count, t_variable))
-        {
-            t_variable->destroy();
-            return nullptr;
-        }
-        m_run.local_count = t_count;
+        m_run.local_count = uint16_t(t_count + 1);
     }
     return new (std::nothrow) TQVariableReference(this, t_index, false);
 }
@@ -297,7 +303,7 @@ bool TQScriptHandler::startFrame(uint16_t count, TQHandlerRunState &x_run)
     }
     else
     {
-        t_frame = new (std::nothrow) TQHandlerFrame{nullptr, count, nullptr, nullptr, nullptr};
+        t_frame = new (std::nothrow) TQHandlerFrame{nullptr, count, nullptr, nullptr, nullptr, nullptr, 0};
         if (t_frame == nullptr)
             return false;
         if (!TQMemoryAllocateZeroedArray(count, t_frame->slots) ||
@@ -317,6 +323,17 @@ bool TQScriptHandler::startFrame(uint16_t count, TQHandlerRunState &x_run)
     x_run.frame = t_frame;
     x_run.slots = t_frame->slots;
     x_run.borrowed = t_frame->borrowed;
+    x_run.locals = t_frame->locals;
+    return true;
+}
+
+bool TQScriptHandler::reserveLocals(uint16_t count)
+{
+    TQHandlerFrame *t_frame = m_run.frame;
+    if (count > t_frame->local_capacity &&
+        !TQMemoryResizeZeroedArray(count, t_frame->locals, t_frame->local_capacity))
+        return false;
+    m_run.locals = t_frame->locals;
     return true;
 }
 
@@ -348,10 +365,11 @@ bool TQScriptHandler::beginRun(const TQValueRef *parameters, uint16_t count, TQH
     t_run.declaration_count = m_local_count;
     t_run.constant_count = m_constant_count;
     t_run.slot_count = count > m_formal_count ? count : m_formal_count;
-    bool t_ok = startFrame(t_run.slot_count, t_run) && TQMemoryAllocateZeroedArray(m_local_count, t_run.locals);
+    bool t_started = startFrame(t_run.slot_count, t_run);
     r_saved = m_run;
     m_run = t_run;
     m_running += 1;
+    bool t_ok = t_started && reserveLocals(m_local_count);
     for (uint16_t i = 0; t_ok && i < m_run.slot_count; i++)
     {
         TQContainer *t_slot;
@@ -385,8 +403,7 @@ void TQScriptHandler::endRun(TQHandlerRunState &x_saved)
             m_run.slots[i]->variable->clear();
     for (uint16_t i = 0; i < m_run.local_count; i++)
         if (m_run.locals != nullptr && m_run.locals[i] != nullptr)
-            m_run.locals[i]->destroy();
-    TQMemoryDeallocate(m_run.locals);
+            m_run.locals[i]->clear();
     if (m_run.frame != nullptr && m_spare_frame_count < kSpareFrames)
     {
         m_run.frame->next = m_spare_frames;
@@ -696,10 +713,11 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
     t_run.declaration_count = m_local_count;
     t_run.constant_count = m_constant_count;
     t_run.slot_count = std::max(t_count, m_formal_count);
-    bool t_ok = startFrame(t_run.slot_count, t_run) && TQMemoryAllocateZeroedArray(m_local_count, t_run.locals);
+    bool t_started = startFrame(t_run.slot_count, t_run);
     r_saved = m_run;
     m_run = t_run;
     m_running += 1;
+    bool t_ok = t_started && reserveLocals(m_local_count);
     TQParameter *t_parameter = first;
     for (uint16_t i = 0; t_ok && i < m_run.slot_count; i++, t_parameter = t_parameter != nullptr ? t_parameter->next : nullptr)
     {

@@ -46,6 +46,9 @@ struct TQHandlerFrame
     bool *borrowed;
     // Made when a run first needs the slot.
     TQContainer **own;
+    // The locals, kept emptied between runs; grown as declarations come.
+    TQVariable **locals;
+    uindex_t local_capacity;
 };
 
 // One run's variables and slots, saved while a recursive run installs its own.
@@ -148,6 +151,8 @@ private:
     bool bindParameters(TQExecContext &ctxt, TQParameter *first, TQHandlerRunState &r_saved);
     // A frame of at least count slots, none in use; the new run's arrays.
     bool startFrame(uint16_t count, TQHandlerRunState &x_run);
+    // Room for count locals in the running frame.
+    bool reserveLocals(uint16_t count);
     // The slot's own container, made with its variable on first use.
     bool ownSlot(uint16_t index, TQContainer *&r_slot);
 

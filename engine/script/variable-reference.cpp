@@ -3,6 +3,7 @@
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
+#include "foundation/real-integer.h"
 #include "foundation/data.h"
 #include "foundation/string.h"
 #include "foundation/text-utilities.h"
@@ -70,6 +71,41 @@ bool TQContainer::appendKey(TQExecContext &ctxt, TQValueRef value)
     }
     bool t_ok = appendName(t_name);
     TQValueRelease(t_name);
+    return t_ok;
+}
+
+bool TQContainer::appendExecKey(TQExecContext &ctxt, TQExecValue &x_key)
+{
+    // A whole number names its digits, whatever the numberFormat: no value
+    // is made for it.
+    int64_t t_whole;
+    if (x_key.type == kTQExecTypeDouble && TQRealIsWhole(x_key.payload.real, t_whole) && t_whole >= INT32_MIN &&
+        t_whole <= INT32_MAX)
+    {
+        x_key = TQExecValueMakeNone();
+        TQNameRef t_name;
+        if (!TQNameCreateWithIndex(index_t(t_whole), t_name))
+        {
+            ctxt.throwError(kTQExecErrorArrayKey);
+            return false;
+        }
+        bool t_ok = appendName(t_name);
+        TQValueRelease(t_name);
+        return t_ok;
+    }
+    TQExecPayload t_value;
+    t_value.bits = 0;
+    bool t_made = ctxt.convertExecValue(x_key.type, x_key.payload, kTQExecTypeValue, t_value);
+    x_key = TQExecValueMakeNone();
+    if (!t_made || ctxt.isFailed())
+    {
+        if (t_made)
+            TQValueRelease(t_value.valueref);
+        ctxt.throwError(kTQExecErrorArrayKey);
+        return false;
+    }
+    bool t_ok = appendKey(ctxt, t_value.valueref);
+    TQValueRelease(t_value.valueref);
     return t_ok;
 }
 
@@ -276,15 +312,8 @@ bool TQVariableReference::resolve(TQExecContext &ctxt, TQContainer &r_container)
     }
     for (uint32_t i = 0; i < key_count; i++)
     {
-        TQValueRef t_key;
-        if (!ctxt.evalAsValue(keyAt(i), kTQExecErrorArrayKey, t_key))
-        {
-            r_container.clear();
-            return false;
-        }
-        bool t_ok = r_container.appendKey(ctxt, t_key);
-        TQValueRelease(t_key);
-        if (!t_ok)
+        TQExecValue t_key;
+        if (!ctxt.evalToExecValue(keyAt(i), kTQExecErrorArrayKey, t_key) || !r_container.appendExecKey(ctxt, t_key))
         {
             r_container.clear();
             return false;

@@ -175,10 +175,9 @@ TQValueRef TQVariable::getValue()
         return kTQNull;
     if (!TQExecValueTypeIsValueRef(m_value.type))
     {
-        // Boxed once, with the defaults of a fresh handler run, and kept.
-        TQExecContext t_ctxt;
+        // Boxed once and kept.
         TQValueRef t_boxed;
-        if (!t_ctxt.convertExecValueToValue(m_value.type, m_value.payload, t_boxed))
+        if (!TQExecValueMakeValue(m_value.type, m_value.payload, t_boxed))
             return kTQEmptyString;
         TQExecValue t_value;
         t_value.payload.bits = 0;

@@ -208,6 +208,8 @@ struct TQContainer
     [[nodiscard]] bool appendName(TQNameRef name);
     // A sequence array adds its elements in order, deeply; 620 otherwise.
     [[nodiscard]] bool appendKey(TQExecContext &ctxt, TQValueRef value);
+    // The same for an evaluated key, which it consumes.
+    [[nodiscard]] bool appendExecKey(TQExecContext &ctxt, TQExecValue &x_key);
     // Copies (retains) the other's keys and variable.
     [[nodiscard]] bool copyFrom(const TQContainer &other);
 

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <new>
 
 namespace
@@ -1522,6 +1523,16 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
 
 bool TQChunk::setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExecValue &x_value, bool binary)
 {
+    // A number put into a whole variable stays a number, as arithmetic
+    // leaves it: no value is made for it. A NaN is boxed: it equals only the
+    // very value it is.
+    if (x_value.type == kTQExecTypeDouble && !std::isnan(x_value.payload.real) &&
+        preposition != kTQPrepositionAfter && preposition != kTQPrepositionBefore && elements == nullptr &&
+        container != nullptr && !hasTextParts())
+    {
+        container->dropOwnName(ctxt);
+        return container->giveValue(ctxt, x_value, kTQVariableModeInto) && !ctxt.isFailed();
+    }
     TQValueRef t_value = nullptr;
     bool t_ok = ctxt.convertExecValueToValue(x_value.type, x_value.payload, t_value);
     TQExecValueFree(x_value);

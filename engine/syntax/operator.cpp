@@ -20,7 +20,9 @@
 #include "foundation/string.h"
 
 #include <cmath>
+#include <cstring>
 #include <new>
+#include <utility>
 
 namespace
 {
@@ -604,80 +606,311 @@ public:
 
 // ---- strings ----
 
-class TQConcatOperator final : public TQOperator
+// The text of a chain of joins: native pieces gather in a local buffer; a
+// piece that is not native, or a text outgrowing the buffer, moves it into
+// a string of its own.
+class JoinedText
 {
 public:
-    TQConcatOperator() : TQOperator(kTQOperatorConcat) {}
-    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    JoinedText() = default;
+    JoinedText(const JoinedText &) = delete;
+    JoinedText &operator=(const JoinedText &) = delete;
+    ~JoinedText()
     {
-        // Operands as they come: a number held unboxed becomes text without
-        // becoming a number value first.
-        TQExecValue t_left, t_right;
-        if (!Operand(ctxt, *this, left, kTQExecTypeNone, 118, t_left))
-            return;
-        if (!Operand(ctxt, *this, right, kTQExecTypeNone, 119, t_right))
+        if (m_string != nullptr)
+            TQValueRelease(m_string);
+    }
+
+    bool appendNative(const char_t *chars, uindex_t count)
+    {
+        if (m_string == nullptr && count <= sizeof(m_local) - m_length)
         {
-            TQExecValueFree(t_left);
-            return;
+            memcpy(m_local + m_length, chars, count);
+            m_length += count;
+            return true;
         }
-        NodePosition t_at(ctxt, *this);
-        if (IsData(t_left) && IsData(t_right))
-        {
-            TQDataRef t_data;
-            if (TQStringsEvalConcatenateData(ctxt, t_left.payload.dataref, t_right.payload.dataref, t_data))
-                TQExecValueSetValueRef(r_value, t_data);
-            TQExecValueFree(t_left);
-            TQExecValueFree(t_right);
-            return;
-        }
-        TQExecPayload t_left_text, t_right_text;
-        t_left_text.bits = 0;
-        t_right_text.bits = 0;
-        TQStringRef t_joined;
-        bool t_left_made = ctxt.convertExecValue(t_left.type, t_left.payload, kTQExecTypeString, t_left_text);
-        bool t_right_made =
-            t_left_made && ctxt.convertExecValue(t_right.type, t_right.payload, kTQExecTypeString, t_right_text);
-        if (!t_left_made || !t_right_made)
-            ctxt.status = kTQExecStatusError;
-        else if (TQStringsEvalConcatenate(ctxt, t_left_text.stringref, t_right_text.stringref, t_joined))
-            TQExecValueSetValueRef(r_value, t_joined);
-        if (t_left_made)
-            TQValueRelease(t_left_text.stringref);
-        if (t_right_made)
-            TQValueRelease(t_right_text.stringref);
-        TQExecValueFree(t_left);
-        TQExecValueFree(t_right);
+        return spill() && TQStringAppendNativeChars(m_string, chars, count);
+    }
+
+    bool appendString(TQStringRef text)
+    {
+        if (m_string == nullptr && TQStringIsNative(text))
+            return appendNative(TQStringGetNativeCharPtr(text), TQStringGetLength(text));
+        return spill() && TQStringAppend(m_string, text);
+    }
+
+    // A number as the number format shows it, as formatReal would make it.
+    bool appendReal(TQExecContext &ctxt, double real)
+    {
+        char t_chars[64];
+        size_t t_start = 0;
+        int t_length = TQRealFormatChars(real, ctxt.number_format.width, ctxt.number_format.max_decimals,
+                                         ctxt.number_format.min_decimals, t_chars, sizeof(t_chars), t_start);
+        if (t_length > 0)
+            return appendNative(reinterpret_cast<const char_t *>(t_chars + t_start), uindex_t(t_length));
+        TQStringRef t_text;
+        if (!ctxt.formatReal(real, t_text))
+            return false;
+        bool t_appended = appendString(t_text);
+        TQValueRelease(t_text);
+        return t_appended;
+    }
+
+    bool finish(TQStringRef &r_text)
+    {
+        if (m_string == nullptr)
+            return TQStringCreateWithNativeChars(m_local, m_length, r_text);
+        TQStringRef t_string = m_string;
+        m_string = nullptr;
+        return TQStringCopyAndRelease(t_string, r_text);
     }
 
 private:
-    static bool IsData(const TQExecValue &value)
+    bool spill()
     {
-        return TQExecValueTypeIsValueRef(value.type) && value.payload.valueref != nullptr &&
-               TQValueGetTypeCode(value.payload.valueref) == kTQValueTypeCodeData;
+        if (m_string != nullptr)
+            return true;
+        if (!TQStringCreateMutable(m_length, m_string))
+        {
+            m_string = nullptr;
+            return false;
+        }
+        return TQStringAppendNativeChars(m_string, m_local, m_length);
     }
+
+    char_t m_local[256];
+    uindex_t m_length = 0;
+    TQStringRef m_string = nullptr;
 };
 
-class TQConcatSpaceOperator final : public TQBinaryOperator
+// "&" and "&&". A chain of them, left-nested as parsed, is joined left to
+// right into one text instead of a new string per join; each operand is
+// evaluated and turned into text at the moment, and each failure recorded
+// with the codes, that one join at a time would give.
+class TQJoinOperator : public TQBinaryOperator
 {
 public:
-    TQConcatSpaceOperator() : TQBinaryOperator(kTQOperatorConcatSpace) {}
-    void eval(TQExecContext &ctxt, TQExecValue &r_value) override
+    explicit TQJoinOperator(uint16_t id) : TQBinaryOperator(id) {}
+    void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
+
+private:
+    // Joins nested deeper than this evaluate their own part of the chain.
+    static constexpr uint32_t kChainDepth = 32;
+
+    bool isSpace() const { return getId() == kTQOperatorConcatSpace; }
+    uint16_t leftCode() const { return isSpace() ? 116 : 118; }
+    // The join the left operand is, when it is one; found once.
+    TQJoinOperator *leftJoin()
     {
-        TQStringRef t_left, t_right, t_joined;
-        if (!StringOperand(ctxt, *this, left, 116, t_left))
-            return;
-        if (!StringOperand(ctxt, *this, right, 117, t_right))
+        if (m_left_join_known == 0)
         {
-            TQValueRelease(t_left);
-            return;
+            m_left_join = dynamic_cast<TQJoinOperator *>(left);
+            m_left_join_known = 1;
         }
-        NodePosition t_at(ctxt, *this);
-        if (TQStringsEvalConcatenateWithSpace(ctxt, t_left, t_right, t_joined))
-            TQExecValueSetValueRef(r_value, t_joined);
-        TQValueRelease(t_left);
-        TQValueRelease(t_right);
+        return m_left_join;
     }
+
+    TQJoinOperator *m_left_join = nullptr;
+    uint8_t m_left_join_known = 0;
 };
+
+bool IsData(const TQExecValue &value)
+{
+    return TQExecValueTypeIsValueRef(value.type) && value.payload.valueref != nullptr &&
+           TQValueGetTypeCode(value.payload.valueref) == kTQValueTypeCodeData;
+}
+
+// Text and names (literals among them) are their own text.
+bool IsText(const TQExecValue &value, TQStringRef &r_text)
+{
+    uint32_t t_code = TQExecValueTypeIsValueRef(value.type) && value.payload.valueref != nullptr
+                          ? TQValueGetTypeCode(value.payload.valueref)
+                          : kTQValueTypeCodeNull;
+    if (t_code == kTQValueTypeCodeString)
+        r_text = value.payload.stringref;
+    else if (t_code == kTQValueTypeCodeName)
+        r_text = TQNameGetString(value.payload.nameref);
+    else
+        return false;
+    return true;
+}
+
+enum class Appended
+{
+    kDone,
+    kNoText,
+    kNoMemory,
+};
+
+// Appends the value's text, consuming the value. A value with no text fails
+// the context without recording anything.
+Appended AppendExecValue(TQExecContext &ctxt, TQExecValue &x_value, JoinedText &x_text)
+{
+    if (x_value.type == kTQExecTypeDouble)
+    {
+        double t_real = x_value.payload.real;
+        x_value = TQExecValueMakeNone();
+        return x_text.appendReal(ctxt, t_real) ? Appended::kDone : Appended::kNoMemory;
+    }
+    TQStringRef t_own;
+    if (IsText(x_value, t_own))
+    {
+        bool t_appended = x_text.appendString(t_own);
+        TQExecValueFree(x_value);
+        return t_appended ? Appended::kDone : Appended::kNoMemory;
+    }
+    TQExecPayload t_text;
+    t_text.bits = 0;
+    bool t_made = ctxt.convertExecValue(x_value.type, x_value.payload, kTQExecTypeString, t_text);
+    TQExecValueFree(x_value);
+    if (!t_made)
+    {
+        ctxt.status = kTQExecStatusError;
+        return Appended::kNoText;
+    }
+    bool t_appended = x_text.appendString(t_text.stringref);
+    TQValueRelease(t_text.stringref);
+    return t_appended ? Appended::kDone : Appended::kNoMemory;
+}
+
+// As above at the join's position; a value with no text records the code
+// (none for 0).
+bool AppendOperand(TQExecContext &ctxt, const TQExpression &node, TQExecValue &x_value, JoinedText &x_text,
+                   uint16_t code)
+{
+    Appended t_appended = AppendExecValue(ctxt, x_value, x_text);
+    if (t_appended == Appended::kDone)
+        return true;
+    NodePosition t_position(ctxt, node);
+    if (t_appended == Appended::kNoMemory)
+        return TQStringsEvalJoinFailed(ctxt);
+    if (code != 0)
+        ctxt.throwError(code);
+    return false;
+}
+
+void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    // Innermost first.
+    TQJoinOperator *t_chain[kChainDepth];
+    uint32_t t_count = 0;
+    for (TQJoinOperator *t_node = this; t_node != nullptr && t_count < kChainDepth; t_node = t_node->leftJoin())
+        t_chain[t_count++] = t_node;
+    for (uint32_t i = 0; i < t_count / 2; i++)
+        std::swap(t_chain[i], t_chain[t_count - 1 - i]);
+
+    JoinedText t_text;
+    // The left operand of an innermost "&", or the data every "&" so far
+    // joined, kept as it came: two data join as data.
+    TQExecValue t_held = TQExecValueMakeNone();
+    bool t_holding = false;
+    TQStringRef t_direct = nullptr;
+    // A "&&" takes its left operand as text before evaluating its right.
+    auto t_space_operand = [&](TQJoinOperator &node, TQExpression *operand, uint16_t code) {
+        TQExecValue t_value;
+        if (!Operand(ctxt, node, operand, kTQExecTypeNone, code, t_value))
+            return false;
+        return AppendOperand(ctxt, node, t_value, t_text, code);
+    };
+    auto t_join = [&](TQJoinOperator &node) {
+        if (node.isSpace())
+        {
+            if (t_holding)
+            {
+                t_holding = false;
+                if (!AppendOperand(ctxt, node, t_held, t_text, 116))
+                    return false;
+            }
+            if (!t_text.appendNative(reinterpret_cast<const char_t *>(" "), 1))
+            {
+                NodePosition t_position(ctxt, node);
+                return TQStringsEvalJoinFailed(ctxt);
+            }
+            return t_space_operand(node, node.right, 117);
+        }
+        TQExecValue t_right;
+        if (!Operand(ctxt, node, node.right, kTQExecTypeNone, 119, t_right))
+            return false;
+        if (t_holding && IsData(t_held) && IsData(t_right))
+        {
+            NodePosition t_position(ctxt, node);
+            TQDataRef t_data;
+            bool t_joined = TQStringsEvalConcatenateData(ctxt, t_held.payload.dataref, t_right.payload.dataref, t_data);
+            TQExecValueFree(t_held);
+            TQExecValueFree(t_right);
+            t_holding = t_joined;
+            if (t_joined)
+                TQExecValueSetValueRef(t_held, t_data);
+            return t_joined;
+        }
+        // A lone join of two texts makes their string at once.
+        TQStringRef t_left_text, t_right_text;
+        if (t_count == 1 && t_holding && IsText(t_held, t_left_text) && IsText(t_right, t_right_text))
+        {
+            NodePosition t_position(ctxt, node);
+            bool t_joined = TQStringsEvalConcatenate(ctxt, t_left_text, t_right_text, t_direct);
+            TQExecValueFree(t_held);
+            TQExecValueFree(t_right);
+            t_holding = false;
+            return t_joined;
+        }
+        if (t_holding)
+        {
+            t_holding = false;
+            if (!AppendOperand(ctxt, node, t_held, t_text, 0))
+            {
+                TQExecValueFree(t_right);
+                return false;
+            }
+        }
+        return AppendOperand(ctxt, node, t_right, t_text, 0);
+    };
+
+    TQJoinOperator &t_first = *t_chain[0];
+    uint32_t t_at = 0;
+    bool t_ok;
+    if (t_first.isSpace())
+        t_ok = t_space_operand(t_first, t_first.left, 116);
+    else
+        t_holding = t_ok = Operand(ctxt, t_first, t_first.left, kTQExecTypeNone, 118, t_held);
+    while (t_ok && t_at < t_count)
+    {
+        t_ok = t_join(*t_chain[t_at]);
+        if (t_ok)
+            t_at++;
+    }
+
+    if (!t_ok)
+    {
+        if (t_holding)
+            TQExecValueFree(t_held);
+        // Each join around the one that failed reports its left operand.
+        for (uint32_t i = t_at + 1; i < t_count; i++)
+        {
+            NodePosition t_position(ctxt, *t_chain[i]);
+            ctxt.throwError(t_chain[i]->leftCode());
+        }
+        return;
+    }
+    if (t_holding)
+    {
+        r_value = t_held;
+        return;
+    }
+    if (t_direct != nullptr)
+    {
+        TQExecValueSetValueRef(r_value, t_direct);
+        return;
+    }
+    TQStringRef t_joined;
+    if (t_text.finish(t_joined))
+        TQExecValueSetValueRef(r_value, t_joined);
+    else
+    {
+        NodePosition t_position(ctxt, *this);
+        (void)TQStringsEvalJoinFailed(ctxt);
+    }
+}
 
 class TQContainsOperator final : public TQBinaryOperator
 {
@@ -1231,8 +1464,8 @@ TQExpression *TQOperatorCreate(uint16_t id)
     case kTQOperatorMod: t_node = new (std::nothrow) TQModOperator; break;
     case kTQOperatorPlus: t_node = new (std::nothrow) TQPlusOperator; break;
     case kTQOperatorMinus: t_node = new (std::nothrow) TQMinusOperator; break;
-    case kTQOperatorConcat: t_node = new (std::nothrow) TQConcatOperator; break;
-    case kTQOperatorConcatSpace: t_node = new (std::nothrow) TQConcatSpaceOperator; break;
+    case kTQOperatorConcat:
+    case kTQOperatorConcatSpace: t_node = new (std::nothrow) TQJoinOperator(id); break;
     case kTQOperatorLess: t_node = new (std::nothrow) TQLessOperator; break;
     case kTQOperatorLessOrEqual: t_node = new (std::nothrow) TQLessOrEqualOperator; break;
     case kTQOperatorGreaterOrEqual: t_node = new (std::nothrow) TQGreaterOrEqualOperator; break;

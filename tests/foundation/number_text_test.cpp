@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "foundation/foundation.h"
 #include "test-support.h"
@@ -311,3 +312,25 @@ TEST_F(NumberTextTest, IsInteger)
 }
 
 }  // namespace
+
+// Every digit count, both signs, and the ends of 32 and 64 bits, against the
+// C library's text.
+TEST(IntegerToDecimal, MatchesPrintf)
+{
+    std::vector<int64_t> t_values = {0, INT64_MAX, INT64_MIN, int64_t(UINT32_MAX), int64_t(UINT32_MAX) + 1,
+                                     INT32_MIN, INT32_MAX};
+    for (int64_t t_power = 1; t_power <= INT64_MAX / 10; t_power *= 10)
+        for (int64_t t_near : {t_power - 1, t_power, t_power + 1, t_power * 7 + 3})
+            t_values.push_back(t_near);
+    for (int64_t t_value : std::vector<int64_t>(t_values))
+        if (t_value != INT64_MIN)
+            t_values.push_back(-t_value);
+    for (int64_t t_value : t_values)
+    {
+        char t_buffer[20];
+        uindex_t t_length = TQIntegerToDecimal(t_value, t_buffer);
+        char t_expected[32];
+        snprintf(t_expected, sizeof t_expected, "%lld", static_cast<long long>(t_value));
+        EXPECT_EQ(std::string(t_buffer, t_length), t_expected);
+    }
+}

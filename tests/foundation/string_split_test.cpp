@@ -385,6 +385,8 @@ void ExpectNthUnits(TQStringRef string, const std::u16string &text, char16_t uni
         {{0, 0xFFFFFFFFu}, 1999},    {{0, 0xFFFFFFFFu}, 5000}, {{1, 0xFFFFFFFFu}, 0},
         {{3, 10}, 0},                {{3, 10}, 5},             {{t_length - 4, 4}, 0},
         {{t_length, 0xFFFFFFFFu}, 0}, {{4000, 1200}, 299},     {{4000, 1200}, 400},
+        {{0, 10}, 2},                {{0, 10}, 4},             {{0, t_length - 1}, 1999},
+        {{0, t_length}, 1999},
     };
     for (const auto &t_ask : t_asks)
     {

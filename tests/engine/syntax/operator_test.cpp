@@ -332,6 +332,47 @@ TEST_F(Operators, JoinChains)
         EXPECT_EQ(Evaluate(c.expression), c.expected) << c.expression;
 }
 
+// Chains longer and deeper than one buffer or one walk holds: the text moves
+// out of its first buffer, a piece beyond single bytes arrives before or
+// after that, and joins nested deeper than one walk evaluate their own part.
+TEST_F(Operators, LongJoinChains)
+{
+    for (int t_wide_at : {-1, 3, 30, 59})
+        for (int t_count : {2, 31, 32, 33, 60})
+        {
+            std::string t_expression, t_expected;
+            for (int i = 0; i < t_count; i++)
+            {
+                std::string t_piece = i == t_wide_at ? "\xe4\xb8\xad" : std::string(9, char('a' + i % 26));
+                t_piece += std::to_string(i % 10);
+                if (i > 0)
+                {
+                    t_expression += i % 7 == 0 ? " && " : " & ";
+                    t_expected += i % 7 == 0 ? " " : "";
+                }
+                std::string t_digit = t_piece.substr(t_piece.size() - 1);
+                if (i == t_wide_at)
+                    t_expression += "numToCodepoint(20013) & " + t_digit;
+                else if (i % 5 == 0)
+                    t_expression += "\"" + t_piece.substr(0, t_piece.size() - 1) + "\" & " + t_digit;
+                else
+                    t_expression += "\"" + t_piece + "\"";
+                t_expected += t_piece;
+            }
+            EXPECT_EQ(Evaluate(t_expression), t_expected) << t_expression;
+        }
+    // A failure deep in a long chain leaves every enclosing join's code.
+    std::string t_failing = "(1 / 0)";
+    std::string t_codes = "error 153 239 118";
+    for (int i = 0; i < 40; i++)
+    {
+        t_failing += " & \"x\"";
+        if (i > 0)
+            t_codes += " 118";
+    }
+    EXPECT_EQ(Evaluate(t_failing), t_codes + " 831");
+}
+
 // An operator over literal operands, arrays included.
 std::string EvaluateNode(TQExecContext &ctxt, uint16_t id, TQValueRef left, TQValueRef right)
 {

@@ -68,6 +68,22 @@ TEST(QuickPathsScript, IndexKeys)
     ExpectCleanRun(t_outcome, "010xbigneg\ntrue false\n7\n3 7\n");
 }
 
+// Computed keys: whole numbers name their digits whatever the numberFormat,
+// other numbers their text under it.
+TEST(QuickPathsScript, ComputedNumberKeys)
+{
+    Outcome t_outcome = RunScript(StartUp("  put \"a\" into t[2 * 0.5]\n  put \"b\" into t[1 / 4]\n"
+                                          "  put \"c\" into t[2 ^ 40]\n  put \"d\" into t[0 - 0]\n"
+                                          "  put \"e\" into t[-3 * 1]\n  put \"f\" into t[1e3 + 0]\n"
+                                          "  set the numberFormat to \"0.00\"\n  put \"g\" into t[5 / 2]\n"
+                                          "  put \"h\" into t[10 / 2]\n  put the keys of t into k\n"
+                                          "  sort lines of k\n  put k\n"
+                                          "  put t[1] & t[\"0.25\"] & t[0] & t[-3] & t[1000] & t[\"5\"]\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "-3\n0\n0.25\n1\n1000\n1099511627776\n2.50\n5\nabdefh\n");
+}
+
 // Numbers stored unboxed become text under the numberFormat that applies
 // when text is asked for, joined or appended.
 TEST(QuickPathsScript, NumbersJoinedUnderTheNumberFormatOfTheMoment)

@@ -71,6 +71,30 @@ TEST(ScriptRun, QuittingScriptsPrintAndExit)
                  "function pair a, b\n  return a & \"+\" & b\nend pair\n"),
          "610\n32104:0,1;4:1,2;4:2,3;2:3,;\n12(1)11(12)10(11)9(10)8(9)7(8)6(7)5(6)4(5)3(4)2(3)1(2)1/3()2(3)1(2)1\n"
          "1+2|3+\n", 0},
+        {"locals start from their declaration in every run, recursive or not, and names a run adds go with it",
+         StartUp("  put tally(3)\n  put tally(1)\n"
+                 "  put implicit(1) & \"|\" & implicit(2) & \"|\" & implicit(1)\n  quit 0\n",
+                 "function tally n\n  local tSeen\n  put n after tSeen\n  get it & n\n"
+                 "  if n > 1 then put tally(n - 1) after tSeen\n  return tSeen & \"[\" & it & \"]\"\nend tally\n"
+                 "function implicit k\n  if k = 1 then do \"put 11 into tOne\"\n"
+                 "  else do \"put 22 & tOne into tTwo\"\n  do \"get tOne & tTwo\"\n  return it\nend implicit\n"),
+         "321[1][2][3]\n1[1]\n11tTwo|tOne22tOne|11tTwo\n", 0},
+        {"variables given to a call, by value and by reference, four of them and more",
+         StartUp("  put 1 into a\n  put 2 into b\n  put 3 into c\n  put 4 into d\n  put 5 into e\n  put 6 into f\n"
+                 "  four a, b, c, d\n  put a & b & c & d\n  six a, b, c, d, e, f\n  put a & b & c & d & e & f\n"
+                 "  quit 0\n",
+                 "on four p1, @p2, p3, @p4\n  put p1 + p3 into p2\n  put 0 into p1\n  add 1 to p4\nend four\n"
+                 "on six p1, @p2, p3, p4, p5, @p6\n  put p1 + p3 + p4 + p5 into p6\n  put 0 into p1\n"
+                 "  put p6 & \"!\" into p2\nend six\n"),
+         "1435\n114!35514\n", 0},
+        {"numbers put into variables read back under the numberFormat of the moment, and change as text",
+         StartUp("  put 1/3 into x\n  put 2 + 3 into y\n  put x into z\n  set the numberFormat to \"0.00\"\n"
+                 "  put x & \"|\" & y & \"|\" & z\n  put (y is strictly an integer) && (x is a number)\n"
+                 "  set the numberFormat to \"0.######\"\n  put x & \"|\" & z & \"|\" & the length of x\n"
+                 "  put 7 * 2 into a[1]\n  put a[1] & \"|\" & (a is an array)\n"
+                 "  put 10 / 4 into v\n  put \"x\" after v\n  put v\n"
+                 "  put 1 / 8 into w\n  put \"<\" before w\n  put 3 * 3 into char 2 of w\n  put w\n  quit 0\n"),
+         "0.33|5.00|0.33\ntrue true\n0.333333|0.333333|8\n14|true\n2.5x\n<9.125\n", 0},
         {"a handler calling itself past the recursion limit",
          StartUp("  try\n    deep 1\n  catch e\n    put item 1 of line 1 of e\n  end try\n  quit 0\n",
                  "on deep n\n  deep n + 1\nend deep\n"),
