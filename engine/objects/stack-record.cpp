@@ -5,6 +5,7 @@
 #include "engine/objects/stack.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/card-data.h"
+#include "engine/objects/audio-clip.h"
 
 #include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"
@@ -66,6 +67,7 @@ uint32_t SaveChild(TQObject *child, TQFileHandle *handle, TQObject *card, bool f
     case kTQObjectTypeEPS:
     case kTQObjectTypeColorPalette:
     case kTQObjectTypeMagnifier:
+    case kTQObjectTypeAudioClip:
         return child->saveRecord(handle, card, force, version);
     default:
         return kTQStreamStatusError;
@@ -78,6 +80,8 @@ TQObject *CreateChild(uint8_t tag)
 {
     if (tag == kTQRecordTagCard)
         return new (std::nothrow) TQCard;
+    if (tag == kTQRecordTagAudioClip)
+        return new (std::nothrow) TQAudioClip;
     TQControl *t_control = nullptr;
     if (TQControlCreateForRecordTag(tag, t_control) != kTQStreamStatusSuccess)
         return nullptr;
@@ -702,6 +706,8 @@ uint32_t TQStack::loadStackRecord(TQFileHandle *handle, uint32_t version, uint8_
             if (m_current_card == nullptr)
                 m_current_card = t_child;
         }
+        else if (t_tag == kTQRecordTagAudioClip)
+            t_child->appendToList(m_audio_clips);
         else
             appendControl(t_child);
     }

@@ -1,5 +1,6 @@
 // import and export.
 
+#include "engine/exec/audio-clip-operations.h"
 #include "engine/exec/image-operations.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/objects/image/image-palette.h"
@@ -265,12 +266,12 @@ void TQImportCommand::exec(TQExecContext &ctxt)
     // The image form evaluates its own operands, each once.
     if (m_kind != 1 && m_kind != 3 && m_kind != 9 && m_kind != 10)
         return importImage(ctxt);
+    if (m_kind == 1)
+        return importAudioClip(ctxt);
     if (!EvalOptionalString(ctxt, m_source, 261))
         return;
     switch (m_kind)
     {
-    case 1:
-        return TQInterfaceExecImportAudioClip(ctxt, 261);
     case 3:
         return TQGraphicsExecImportEps(ctxt, 261);
     case 9:
@@ -492,6 +493,14 @@ void TQImportCommand::importImage(TQExecContext &ctxt)
         TQInterfaceExecImportImage(ctxt, t_path, t_mask, t_container);
     TQValueRelease(t_path);
     TQValueRelease(t_mask);
+}
+
+void TQImportCommand::importAudioClip(TQExecContext &ctxt)
+{
+    TQStringRef t_path = nullptr;
+    if (ctxt.evalAsString(m_source, 261, t_path))
+        TQInterfaceExecImportAudioClip(ctxt, t_path);
+    TQValueRelease(t_path);
 }
 
 void TQExportCommand::exportImage(TQExecContext &ctxt)

@@ -1452,6 +1452,7 @@ public:
 
 private:
     void importImage(TQExecContext &ctxt);
+    void importAudioClip(TQExecContext &ctxt);
     uint32_t m_kind = 0;
     TQExpression *m_source = nullptr;
     TQExpression *m_mask = nullptr;
