@@ -21,6 +21,7 @@
 #include "engine/runtime/globals.h"
 #include "graphics/image.h"
 #include "platform/linux/glib-loader.h"
+#include "tests/support/piped-child.h"
 #include "tests/support/xvfb.h"
 // Last: Xlib's macros.
 #include "platform/linux/gdk-driver.h"
@@ -175,30 +176,19 @@ const std::string &RedrawStack()
 // within 60 seconds.
 double RunRedraws(const std::string &stack)
 {
-    int t_out[2];
-    if (pipe(t_out) != 0)
+    int t_out = -1;
+    pid_t t_pid = testsupport::StartWithPipedOutput({bench::Program(), stack}, t_out);
+    if (t_pid < 0)
         return -1;
-    pid_t t_pid = fork();
-    if (t_pid == 0)
-    {
-        dup2(t_out[1], 1);
-        close(t_out[0]);
-        close(t_out[1]);
-        std::string t_program = bench::Program(), t_file = stack;
-        char *t_argv[] = {t_program.data(), t_file.data(), nullptr};
-        execv(t_argv[0], t_argv);
-        _exit(127);
-    }
-    close(t_out[1]);
     std::string t_text;
     double t_ms = -1;
     for (;;)
     {
-        pollfd t_poll{t_out[0], POLLIN, 0};
+        pollfd t_poll{t_out, POLLIN, 0};
         if (poll(&t_poll, 1, 60000) <= 0)
             break;
         char t_buffer[256];
-        ssize_t t_read = read(t_out[0], t_buffer, sizeof t_buffer);
+        ssize_t t_read = read(t_out, t_buffer, sizeof t_buffer);
         if (t_read <= 0)
             break;
         t_text.append(t_buffer, size_t(t_read));
@@ -207,7 +197,7 @@ double RunRedraws(const std::string &stack)
             break;
         t_ms = -1;
     }
-    close(t_out[0]);
+    close(t_out);
     kill(t_pid, SIGKILL);
     int t_status;
     waitpid(t_pid, &t_status, 0);
