@@ -1,4 +1,5 @@
 #include "engine/objects/stack-list.h"
+#include "engine/objects/stack-platform.h"
 
 #include "engine/objects/dispatch.h"
 #include "engine/objects/interface-values.h"
@@ -269,6 +270,18 @@ TQWindowId TQStackList::raisePalettes(TQStack *stack)
     // From the back to the front, each floating stack goes to the front, so
     // that they end up in front in their former order. The entry that was
     // at the front comes last.
+    // A palette stays above the document window through the window
+    // manager: transient for it. The one at the front too, or a palette
+    // that has just opened would fall behind the document once that is
+    // brought forward.
+    auto t_keep_above = [t_document](TQStack *palette) {
+        if (palette->getWindowMode() == kModePalette && t_document != nullptr && palette->hasWindow() &&
+            t_document->hasWindow())
+        {
+            TQPlatformSetTransientFor(palette->getWindow(), t_document->getWindow());
+            g_ui_driver->raiseWindow(palette->getWindow());
+        }
+    };
     TQStackListEntry *t_front = m_stacks;
     TQStackListEntry *t_lowest = nullptr;
     TQStackListEntry *t_entry = static_cast<TQStackListEntry *>(t_front->prev());
@@ -278,12 +291,7 @@ TQWindowId TQStackList::raisePalettes(TQStack *stack)
         TQStack *t_stack = t_entry->getStack();
         if (IsShown(t_stack) && t_stack->getWindowMode() > kModeModeless)
         {
-            if (t_stack->getWindowMode() == kModePalette && t_document != nullptr && t_stack->hasWindow() &&
-                t_document->hasWindow())
-            {
-                g_ui_driver->setTransientFor(t_stack->getWindow(), t_document->getWindow());
-                g_ui_driver->raiseWindow(t_stack->getWindow());
-            }
+            t_keep_above(t_stack);
             t_entry->moveToHead(m_stacks);
             if (t_lowest == nullptr)
                 t_lowest = t_entry;
@@ -292,7 +300,10 @@ TQWindowId TQStackList::raisePalettes(TQStack *stack)
     }
     bool t_front_palette = IsShown(t_front->getStack()) && t_front->getStack()->getWindowMode() == kModePalette;
     if (t_front_palette)
+    {
+        t_keep_above(t_front->getStack());
         t_front->moveToHead(m_stacks);
+    }
     if (t_lowest == nullptr && t_front_palette)
         t_lowest = t_front;
     computeTopStack();

@@ -284,9 +284,7 @@ bool TQStack::openInMode(const TQRectangle &rect, int32_t mode, TQStack *parent,
             if ((getState() & kTQStackStateIconic) != 0)
             {
                 g_ui_driver->uniconifyWindow(m_window);
-                setState(false, kTQStackStateIconic);
-                if (g_iconified_stack_count > 0)
-                    g_iconified_stack_count--;
+                setIconified(false);
             }
             else if (m_window != 0)
                 g_ui_driver->raiseWindow(m_window);

@@ -125,6 +125,28 @@ void SetWindowFlag(TQExecContext &ctxt, const TQPropertyTarget &target, const vo
     TQPlatformApplyWindowAttributes(StackOf(target));
 }
 
+// The window follows at once: iconified or restored by the window manager.
+void SetIconic(TQExecContext &, const TQPropertyTarget &target, const void *native)
+{
+    TQStack *t_stack = StackOf(target);
+    bool t_iconic = *static_cast<const bool *>(native);
+    if (((t_stack->getState() & kTQStackStateIconic) != 0) == t_iconic)
+        return;
+    // Only an open stack counts among the iconified ones, which keep the
+    // program running.
+    if (t_stack->getOpenCount() == 0 || !t_stack->hasWindow() || g_ui_driver == nullptr)
+    {
+        t_stack->setState(t_iconic, kTQStackStateIconic);
+        return;
+    }
+    t_stack->setIconified(t_iconic);
+    TQPlatformApplyWindowAttributes(t_stack);
+    if (t_iconic)
+        g_ui_driver->iconifyWindow(t_stack->getWindow());
+    else
+        g_ui_driver->uniconifyWindow(t_stack->getWindow());
+}
+
 template <uint32_t kBit>
 void GetStackFlag(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 {
@@ -1359,8 +1381,8 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(327, kTQPropertyTypeUInt16, GetLimit<Limit::kMaxHeight>, SetLimit<Limit::kMaxHeight>),
     Entry(331, kTQPropertyTypeString, GetRecentCards<kNameFormShort>),
     Entry(330, kTQPropertyTypeString, GetRecentCards<kNameFormLongId>),
-    Entry(328, kTQPropertyTypeBool, GetState<kTQStackStateIconic>, SetState<kTQStackStateIconic>),
-    Entry(329, kTQPropertyTypeBool, GetFlag<kFlagStartupIconic>, SetFlag<kFlagStartupIconic>),
+    Entry(328, kTQPropertyTypeBool, GetState<kTQStackStateIconic>, SetIconic),
+    Entry(329, kTQPropertyTypeBool, GetFlag<kFlagStartupIconic>, SetWindowFlag<kFlagStartupIconic>),
     Entry(474, kTQPropertyTypeUInt16, GetIcon, SetIcon),
     Entry(357, kTQPropertyTypeOptionalString, GetOwnerLongId),
     Entry(332, kTQPropertyTypeString, GetMainStack, SetMainStack),

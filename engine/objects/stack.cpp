@@ -1651,12 +1651,7 @@ void TQStack::close()
 
     if (HandleDesignates(g_playing_clip_stack, this))
         ReleaseHandle(g_playing_clip_stack);
-    if ((getState() & kTQStackStateIconic) != 0)
-    {
-        setState(false, kTQStackStateIconic);
-        if (g_iconified_stack_count > 0)
-            g_iconified_stack_count--;
-    }
+    setIconified(false);
     ReleaseEventStack(g_mouse_stack, this);
     ReleaseEventStack(g_click_stack, this);
     if (HandleDesignates(g_focused_stack, this))

@@ -343,8 +343,12 @@ public:
     bool getShowInvisibles() const { return getEffectiveShowInvisibles(); }
     bool getCantModify() const { return (getFlags() & kTQStackFlagCantModify) != 0; }
     bool isEditingBackground() const { return m_editing != nullptr; }
-    // The mode the stack's window is in; 0 while it has none.
-    uint32_t getEffectiveMode() const { return uint32_t(m_window_mode); }
+    // The mode the stack's window is in; 0 while it has none, 12 while
+    // iconified.
+    uint32_t getEffectiveMode() const
+    {
+        return m_window_mode != 0 && (getState() & kTQStackStateIconic) != 0 ? 12 : uint32_t(m_window_mode);
+    }
     void setIdleCallback(void (*callback)(TQStack *)) { m_idle_callback = callback; }
 
     // ---- rings ----
@@ -605,6 +609,12 @@ public:
     // A menu kept on its display's working area, beside the rectangle it
     // hangs from.
     void fitMenuOntoDisplay(const TQRectangle &given, int32_t mode);
+    // The platform saw the window iconified or restored: state, count of
+    // iconified stacks, "iconifyStack" and "uniconifyStack".
+    void noteIconified();
+    void noteUniconified();
+    // Only the iconified bit, with the engine's count kept in step.
+    void setIconified(bool iconified);
 
 private:
     struct WindowCallback

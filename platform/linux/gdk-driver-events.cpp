@@ -21,6 +21,7 @@
 #include "platform/linux/gdk-driver-keys.h"
 #include "platform/linux/glib-loader.h"
 #include "platform/linux/posix-system.h"
+#include "platform/linux/stack-window.h"
 
 #include <new>
 
@@ -527,6 +528,7 @@ bool TQGdkUIDriver::dispatchEvents(bool dispatch, bool, bool &x_aborted, bool &x
             break;
         case GDK_WINDOW_STATE:
             m_last_event_time = g_event_time;
+            TQLinuxStackWindowStateChanged(t_event);
             t_handled = true;
             break;
         default:

@@ -335,6 +335,9 @@ void ShowWindow(TQStack *stack)
     SyncWindowRect(stack);
     g_ui_driver->showWindow(stack->getWindow());
     SetModalParent(stack, t_window);
+    // A restack: the attributes were applied before the stack joined the
+    // open stacks, so a palette opening now is kept in front only here.
+    (void)g_open_stacks.raisePalettes(nullptr);
 }
 
 void SetWindowOpacity(TQStack *stack, uint8_t opacity)
@@ -446,6 +449,19 @@ bool TQStackWindowIsOverrideRedirect(int32_t mode)
 double TQStackWindowOpacity(uint8_t level)
 {
     return level == 255 ? 1.0 : double(level) / 255.0;
+}
+
+void TQLinuxStackWindowStateChanged(GdkEvent *event)
+{
+    if ((event->window_state.changed_mask & GDK_WINDOW_STATE_ICONIFIED) == 0 || g_dispatch == nullptr)
+        return;
+    TQStack *t_stack = g_dispatch->findStackOfWindow(AsId(event->window_state.window));
+    if (t_stack == nullptr)
+        return;
+    if ((event->window_state.new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0)
+        t_stack->noteIconified();
+    else
+        t_stack->noteUniconified();
 }
 
 const TQStackPlatformSeam &TQLinuxStackPlatformSeam()

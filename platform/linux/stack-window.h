@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+typedef union _GdkEvent GdkEvent;
+
 // GDK's decorations (border 2, resize handle 4, title 8, menu 16, minimize
 // 32, maximize 64) and functions (resize 2, move 4, minimize 8, maximize 16,
 // close 32), as the window manager gets them in _MOTIF_WM_HINTS.
@@ -32,3 +34,6 @@ constexpr uint16_t kTQStackWindowDefaultHeight = 8 * 8;
 
 // The table the stack code reaches its window through.
 const TQStackPlatformSeam &TQLinuxStackPlatformSeam();
+// A window-state event: a stack's window iconified or restored tells the
+// stack.
+void TQLinuxStackWindowStateChanged(GdkEvent *event);

@@ -4,10 +4,13 @@
 // at the window from outside (xwininfo, xprop, import).
 
 #include "tests/platform/linux/script-run-support.h"
+#include "tests/support/piped-child.h"
+#include "tests/support/window-manager.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -69,23 +72,7 @@ public:
     explicit DesktopRun(const std::string &stack_file)
     {
         m_deadline = time(nullptr) + 30;
-        std::string t_program = ProgramPath();
-        std::string t_file = stack_file;
-        std::vector<char *> t_argv = {t_program.data(), t_file.data(), nullptr};
-        int t_out[2];
-        if (pipe(t_out) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            dup2(t_out[1], 1);
-            close(t_out[0]);
-            close(t_out[1]);
-            execv(t_program.c_str(), t_argv.data());
-            _exit(127);
-        }
-        close(t_out[1]);
-        m_out = t_out[0];
+        m_pid = testsupport::StartWithPipedOutput({ProgramPath(), stack_file}, m_out);
     }
 
     ~DesktopRun()
@@ -175,20 +162,29 @@ private:
 const char kAnnounceLine[] = "  write \"window \" & the windowId of this stack & return to stdout\n";
 const std::string kAnnounce = std::string("on openStack\n") + kAnnounceLine + "end openStack\n";
 
+// The command's output once it satisfies the test, or its last when the
+// run's time is up first: for what other programs (the X server, the window
+// manager) do in their own time.
+template <typename Test>
+std::string AwaitOutput(DesktopRun &run, const std::string &command, Test test)
+{
+    std::string t_output;
+    do
+        t_output = CommandOutput(command);
+    while (!test(t_output) && run.timeLeft());
+    return t_output;
+}
+
 // The colour of a window pixel as ImageMagick names it; the window is
 // painted once the program has handled its exposure, so this looks until
 // it sees `wanted` or the run's time is up.
 std::string PixelOf(DesktopRun &run, const std::string &display, const std::string &window, int x, int y,
                     const std::string &wanted)
 {
-    std::string t_pixel;
     std::string t_command = "import -display " + display + " -window " + window +
                             " png:- 2>/dev/null | convert png:- -format '%[pixel:p{" + std::to_string(x) + "," +
                             std::to_string(y) + "}]' info: 2>/dev/null";
-    do
-        t_pixel = CommandOutput(t_command);
-    while (t_pixel != wanted && run.timeLeft());
-    return t_pixel;
+    return AwaitOutput(run, t_command, [&wanted](const std::string &pixel) { return pixel == wanted; });
 }
 
 class StackWindowProgram : public testing::Test
@@ -374,13 +370,19 @@ std::string AnnounceAs(const std::string &word)
            " \" & the mode of this stack && the windowId of this stack & return to stdout\nend openStack\n";
 }
 
+// "Quiz", 200 by 100 at 100,100, announces its window and then opens the
+// substack (which announces itself with the word) with the command.
+std::string MakeStackOpening(const std::string &folder, const std::string &name, const std::string &rect,
+                             const std::string &word, const std::string &command)
+{
+    return MakeStack(folder,
+                     "  set the rect of stack \"Quiz\" to 100,100,300,200\n" + Substack(name, rect, AnnounceAs(word)),
+                     std::string("on openStack\n") + kAnnounceLine + "  " + command + "\nend openStack\n");
+}
+
 TEST_F(StackWindowProgram, PopupStackIsAMenuOutsideTheWindowManager)
 {
-    std::string t_file = MakeStack(m_folder.path,
-                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n" +
-                                       Substack("Menu", "0,0,80,60", AnnounceAs("menu")),
-                                   std::string("on openStack\n") + kAnnounceLine +
-                                       "  popup stack \"Menu\" at 10,20\nend openStack\n");
+    std::string t_file = MakeStackOpening(m_folder.path, "Menu", "0,0,80,60", "menu", "popup stack \"Menu\" at 10,20");
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
     std::string t_menu = t_run.awaitLine("menu 8 ").value_or("");
@@ -491,11 +493,8 @@ TEST_F(StackWindowProgram, SettingsChangedWhileOpenReachTheWindow)
 
 TEST_F(StackWindowProgram, DrawerIsCutToItsParentAndPlacedOnItsSide)
 {
-    std::string t_file = MakeStack(m_folder.path,
-                                   "  set the rect of stack \"Quiz\" to 100,100,300,200\n" +
-                                       Substack("Drawer", "0,0,500,80", AnnounceAs("drawer")),
-                                   std::string("on openStack\n") + kAnnounceLine +
-                                       "  drawer stack \"Drawer\" at \"bottom\"\nend openStack\n");
+    std::string t_file =
+        MakeStackOpening(m_folder.path, "Drawer", "0,0,500,80", "drawer", "drawer stack \"Drawer\" at \"bottom\"");
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
     std::string t_drawer = t_run.awaitLine("drawer 13 ").value_or("");
@@ -507,6 +506,98 @@ TEST_F(StackWindowProgram, DrawerIsCutToItsParentAndPlacedOnItsSide)
     EXPECT_NE(t_info.find("Width: 200\n"), std::string::npos) << t_info;
     EXPECT_NE(t_info.find("Height: 80\n"), std::string::npos) << t_info;
     EXPECT_EQ(prop(t_drawer, "_NET_WM_WINDOW_TYPE"), "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_DIALOG\n");
+}
+
+// The same under a window manager, which frames, iconifies and stacks the
+// windows.
+class StackWindowManaged : public StackWindowProgram
+{
+protected:
+    void SetUp() override
+    {
+        StackWindowProgram::SetUp();
+        ASSERT_TRUE(m_manager.ready()) << "openbox did not start";
+    }
+
+    // The window as xprop names it.
+    static std::string Hex(const std::string &window)
+    {
+        char t_hex[32];
+        snprintf(t_hex, sizeof t_hex, "0x%lx", std::stoul(window));
+        return t_hex;
+    }
+
+    testsupport::WindowManager m_manager{m_server.display()};
+};
+
+TEST_F(StackWindowManaged, IconifiedAndRestoredThroughTheWindowManager)
+{
+    std::string t_file = MakeStack(
+        m_folder.path, "  set the rect of stack \"Quiz\" to 100,100,300,200\n",
+        kAnnounce +
+            "on iconifyStack\n"
+            "  write \"iconified \" & the iconic of this stack && the mode of this stack & return to stdout\n"
+            "end iconifyStack\n"
+            "on uniconifyStack\n"
+            "  global gRestored\n"
+            "  add 1 to gRestored\n"
+            "  write \"restored \" & the iconic of this stack && the mode of this stack & return to stdout\n"
+            "  if gRestored = 1 then send \"iconifyAgain\" to me in 0 milliseconds\n"
+            "end uniconifyStack\n"
+            "on iconifyAgain\n"
+            "  set the iconic of this stack to true\n"
+            "  write \"set \" & the iconic of this stack && the mode of this stack & return to stdout\n"
+            "end iconifyAgain\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    auto t_iconic = [](const std::string &state) { return state.find("window state: Iconic") != std::string::npos; };
+    std::string t_state_command = "xprop -display " + m_server.display() + " -id " + t_window + " WM_STATE";
+
+    // The user iconifies: the stack hears of it and reports mode 12.
+    CommandOutput("xdotool windowminimize " + t_window);
+    EXPECT_EQ(t_run.awaitLine("iconified "), "true 12");
+    // Restored: the script hears of that too.
+    CommandOutput("xdotool windowactivate " + t_window);
+    EXPECT_EQ(t_run.awaitLine("restored "), "false 1");
+    // The script iconifies: the window manager iconifies the window; the
+    // stack knew already, so no second "iconifyStack".
+    EXPECT_EQ(t_run.awaitLine("set "), "true 12");
+    EXPECT_TRUE(t_iconic(AwaitOutput(t_run, t_state_command, t_iconic)));
+    CommandOutput("xdotool windowactivate " + t_window);
+    EXPECT_EQ(t_run.awaitLine("restored "), "false 1");
+    EXPECT_NE(info(t_window).find("Map State: IsViewable"), std::string::npos);
+    std::vector<std::string> t_expected = {"window " + t_window, "iconified true 12", "restored false 1",
+                                           "set true 12", "restored false 1"};
+    EXPECT_EQ(t_run.lines(), t_expected);
+}
+
+TEST_F(StackWindowManaged, PalettesStayInFrontOfTheDocumentWindow)
+{
+    std::string t_file = MakeStackOpening(m_folder.path, "Tools", "0,0,120,80", "palette", "palette stack \"Tools\"");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    std::string t_palette = t_run.awaitLine("palette 4 ").value_or("");
+    ASSERT_NE(t_palette, "");
+    EXPECT_EQ(prop(t_palette, "WM_TRANSIENT_FOR"),
+              "WM_TRANSIENT_FOR(WINDOW): window id # " + Hex(t_window) + "\n");
+    // The document window brought forward: the palette stays above it.
+    CommandOutput("xdotool windowactivate " + t_window);
+    std::string t_root = "xprop -display " + m_server.display() + " -root ";
+    auto t_is_active = [&t_window](const std::string &active) {
+        return active.find(Hex(t_window) + "\n") != std::string::npos;
+    };
+    std::string t_active = AwaitOutput(t_run, t_root + "_NET_ACTIVE_WINDOW", t_is_active);
+    ASSERT_TRUE(t_is_active(t_active)) << t_active;
+    // Bottom to top, each id followed by a comma or the end of the line.
+    std::string t_stacking = CommandOutput(t_root + "_NET_CLIENT_LIST_STACKING");
+    std::replace(t_stacking.begin(), t_stacking.end(), '\n', ',');
+    size_t t_document_at = t_stacking.find(Hex(t_window) + ",");
+    size_t t_palette_at = t_stacking.find(Hex(t_palette) + ",");
+    ASSERT_NE(t_document_at, std::string::npos) << t_stacking;
+    ASSERT_NE(t_palette_at, std::string::npos) << t_stacking;
+    EXPECT_GT(t_palette_at, t_document_at) << t_stacking;
 }
 
 }  // namespace
