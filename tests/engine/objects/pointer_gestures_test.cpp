@@ -8,6 +8,7 @@
 #include "engine/objects/stack-list.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/script-state.h"
 
 #include <functional>
 
@@ -39,6 +40,7 @@ protected:
         g_tool = kTQToolBrowse;
         g_modifier_state = 0;
         g_button_mask = 0;
+        g_screen_lock_count = 0;
         TQObjectHandleAssign(g_drag_source, nullptr);
         CardFixture::TearDown();
     }
@@ -165,6 +167,16 @@ TEST_F(PointerGestureTest, TheAcceleratorModifierRedrawsOpenStacksOnPressAndRele
     // Up and the flag clear: nothing.
     root->windowKeyUp(kWindow, kTQEmptyString, 'a');
     EXPECT_FALSE(Redrawn());
+}
+
+TEST_F(PointerGestureTest, AReshapedWindowEndsTheScreenLock)
+{
+    // A window no stack owns changes nothing.
+    g_screen_lock_count = 3;
+    root->windowReshape(kOtherWindow);
+    EXPECT_EQ(g_screen_lock_count, 3);
+    root->windowReshape(kWindow);
+    EXPECT_EQ(g_screen_lock_count, 0);
 }
 
 TEST_F(PointerGestureTest, AClosedStackSetToDestroyIsQueuedAfterAPassedCloseRequest)
