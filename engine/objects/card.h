@@ -184,6 +184,15 @@ public:
     // Save, opacity 255, ink 3, clip, draw, restore.
     static void DrawControl(TQDrawContext *context, TQControl *control, const TQRectangle &dirty);
 
+    // ---- double clicks and drag starts (pointer-gestures.cpp) ----
+    // To the mouse-focus control, else "mouseDoubleDown"/"mouseDoubleUp"
+    // to the card by tool and button; always taken.
+    bool mouseDoubleDown(uint16_t button) override;
+    bool mouseDoubleUp(uint16_t button) override;
+    // Only while pressed under the browse tool: the mouse-focus control, else
+    // "dragStart" to the card, which becomes the drag source.
+    void dragStart() override;
+
 private:
     void clearFocusFields();
     // Whether an entry takes part in a lookup with the filter.

@@ -106,6 +106,10 @@ public:
     // A control out of the object clipboard joins the default stack's card.
     // Answers the stack's effective mode, 0 when nothing was pasted.
     virtual uint32_t paste();
+    // "mouseDoubleDown"/"mouseDoubleUp" with the button under the tools that
+    // click controls; false for button 1 under the others.
+    bool mouseDoubleDown(uint16_t button) override;
+    bool mouseDoubleUp(uint16_t button) override;
 
     // ---- control slots ----
     virtual void draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bool sprite);

@@ -11,6 +11,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/runtime/run-loop.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
 #include "engine/script/variable.h"
@@ -830,6 +831,16 @@ bool AcceleratorDown()
     return (g_modifier_state & 0x02) != 0;
 }
 
+// Accelerator underlines show while the modifier is down: every open stack
+// draws again.
+void RedrawOpenStacks()
+{
+    (void)g_open_stacks.forEach([](TQStack *stack) {
+        stack->dirtyAll();
+        return true;
+    });
+}
+
 }  // namespace
 
 void TQDispatch::windowCloseRequest(TQWindowId window)
@@ -852,6 +863,7 @@ void TQDispatch::windowCloseRequest(TQWindowId window)
     {
         t_stack->focusOut();
         t_stack->close();
+        TQStackCheckDestroy(t_stack);
     }
 }
 
@@ -872,14 +884,8 @@ void TQDispatch::windowFocusOut(TQWindowId window)
 void TQDispatch::windowMouseEnter(TQWindowId window)
 {
     TQStack *t_stack = findStackOfWindow(window);
-    if (t_stack == nullptr || t_stack->getCurrentCard() == nullptr)
-        return;
-    TQNameRef t_message;
-    if (TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>("mouseEnter"), 10, t_message))
-    {
-        (void)TQObjectSendMessage(t_stack->getCurrentCard(), t_message, nullptr, true, false, false);
-        TQValueRelease(t_message);
-    }
+    if (t_stack != nullptr)
+        t_stack->resetCursorAndEnter();
 }
 
 void TQDispatch::windowMouseLeave(TQWindowId window)
@@ -943,14 +949,12 @@ void TQDispatch::mouseUpOnObject(TQObject *object, uint16_t button)
         (void)object->mouseUp(button, false);
 }
 
-// Objects have no double-press operations of their own yet: the double press
-// and release reach them as a press and a release.
 void TQDispatch::windowMouseDoubleDown(TQWindowId window, uint16_t button)
 {
     TQObject *t_popup = getActivePopup();
     TQObject *t_target = t_popup != nullptr ? t_popup : findStackOfWindow(window);
     if (t_target != nullptr)
-        (void)t_target->mouseDown(button);
+        (void)t_target->mouseDoubleDown(button);
 }
 
 void TQDispatch::windowMouseDoubleUp(TQWindowId window, uint16_t button)
@@ -958,13 +962,16 @@ void TQDispatch::windowMouseDoubleUp(TQWindowId window, uint16_t button)
     TQObject *t_popup = getActivePopup();
     TQObject *t_target = t_popup != nullptr ? t_popup : findStackOfWindow(window);
     if (t_target != nullptr)
-        (void)t_target->mouseUp(button, false);
+        (void)t_target->mouseDoubleUp(button);
 }
 
 bool TQDispatch::windowKeyDown(TQWindowId window, TQStringRef text, uint32_t key)
 {
     if (AcceleratorDown() && !m_key_modifier)
+    {
         m_key_modifier = true;
+        RedrawOpenStacks();
+    }
     TQObject *t_popup = getActivePopup();
     if (t_popup != nullptr)
         return t_popup->keyDown(text, key);
@@ -983,7 +990,10 @@ bool TQDispatch::windowKeyDown(TQWindowId window, TQStringRef text, uint32_t key
 void TQDispatch::windowKeyUp(TQWindowId window, TQStringRef text, uint32_t key)
 {
     if (!AcceleratorDown() && m_key_modifier)
+    {
         m_key_modifier = false;
+        RedrawOpenStacks();
+    }
     TQObject *t_popup = getActivePopup();
     if (t_popup != nullptr)
     {
@@ -995,15 +1005,27 @@ void TQDispatch::windowKeyUp(TQWindowId window, TQStringRef text, uint32_t key)
         (void)t_stack->keyUp(text, key);
 }
 
-// Stack windows do not exist yet: no stack is ever found for a reshape or
-// the start of a drag.
 void TQDispatch::windowReshape(TQWindowId window)
 {
-    if (TQStack *t_stack = findStackOfWindow(window))
-        t_stack->windowMovedOrResized(true);
+    TQStack *t_stack = findStackOfWindow(window);
+    if (t_stack == nullptr)
+        return;
+    t_stack->windowMovedOrResized(true);
+    g_screen_lock_count = 0;
+    if ((g_pending_actions & kTQPendingActionWindowUpdates) != 0)
+        TQEngineDoPendingActions(kTQPendingActionWindowUpdates);
 }
 
+// The drag board that would carry the dragged data comes with the clipboard:
+// until then no "dragStart" handler can put data on it, so the drag ends
+// where it starts and the source is forgotten.
 void TQDispatch::windowDragStart(TQWindowId window)
 {
-    (void)findStackOfWindow(window);
+    if (!TQModeUsesLocalWindows() || m_drag_source)
+        return;
+    TQStack *t_stack = findStackOfWindow(window);
+    if (t_stack != nullptr)
+        t_stack->dragStart();
+    TQObjectHandleAssign(g_drag_source, nullptr);
+    m_drag_source = false;
 }

@@ -53,8 +53,8 @@ public:
     void draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bool sprite) override;
     // The pointer left: the next entry takes the tool cursor again.
     void mouseLeft() { m_cursor_set = false; }
-    bool mouseDoubleDown(uint16_t button);
-    bool mouseDoubleUp(uint16_t button);
+    bool mouseDoubleDown(uint16_t button) override;
+    bool mouseDoubleUp(uint16_t button) override;
     bool isCursorSet() const { return m_cursor_set; }
 
 private:

@@ -298,6 +298,9 @@ public:
     virtual void closeMenu(bool lose_focus, bool second);
     // Opens the menu stack over the driver's pointer grab.
     bool openMenu(TQObject *menu_stack);
+    // The second press and release of a double click; false when not taken.
+    virtual bool mouseDoubleDown(uint16_t button);
+    virtual bool mouseDoubleUp(uint16_t button);
 
     // ---- behaviour ----
     TQBehaviorUse *getBehaviorUse() const { return m_behavior; }

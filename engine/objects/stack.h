@@ -296,6 +296,10 @@ public:
     bool keyDown(TQStringRef text, uint32_t key) override;
     bool keyUp(TQStringRef text, uint32_t key) override;
     void setRect(const TQRectangle &rect) override;
+    bool mouseDoubleDown(uint16_t button) override;
+    bool mouseDoubleUp(uint16_t button) override;
+    // An open stack's current card takes it.
+    void dragStart() override;
     // Whether the stack takes events now: open and not closing.
     bool isActive() const;
 

@@ -3,6 +3,8 @@
 
 #include "platform/linux/gdk-driver.h"
 
+#include "engine/objects/card.h"
+#include "engine/objects/control.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/interface-values.h"
@@ -336,7 +338,11 @@ void TQGdkUIDriver::handlePress(GdkEvent *event, bool &x_handled, bool &x_clicke
         uint32_t t_key = TQGdkScrollKey(uint32_t(event->scroll.direction));
         if (t_stack == nullptr || t_key == 0)
             return;
+        // The control under the pointer scrolls, else the card.
         TQObject *t_target = t_stack->getCurrentCard();
+        if (t_target != nullptr && t_target->getType() == kTQObjectTypeCard)
+            if (TQControl *t_control = static_cast<TQCard *>(t_target)->getMouseFocusedControl())
+                t_target = t_control;
         if (t_target != nullptr)
             (void)t_target->keyDown(kTQEmptyString, t_key);
         return;

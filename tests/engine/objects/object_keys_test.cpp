@@ -26,8 +26,9 @@ TEST_F(StackFixture, DragHelpAndEditScriptMessagesReachTheirHandlers)
     EXPECT_NE(t_id.find("button"), std::string::npos) << t_id;
     TQValueRelease(t_long_id);
 
-    // The drag source is the object that started the drag.
-    t_card->dragStart();
+    // The drag source is the object that started the drag (the base
+    // operation: a card's own waits for a press).
+    t_card->TQObject::dragStart();
     EXPECT_EQ(log, "drag|");
     ASSERT_NE(g_drag_source, nullptr);
     EXPECT_EQ(g_drag_source->get(), t_card);

@@ -36,6 +36,16 @@ public:
         seen += "up " + std::to_string(button) + (release ? " release" : "") + "|";
         return true;
     }
+    bool mouseDoubleDown(uint16_t button) override
+    {
+        seen += "double down " + std::to_string(button) + "|";
+        return true;
+    }
+    bool mouseDoubleUp(uint16_t button) override
+    {
+        seen += "double up " + std::to_string(button) + "|";
+        return true;
+    }
     bool keyDown(TQStringRef, uint32_t key) override
     {
         seen += "key down " + std::to_string(key) + "|";
@@ -62,8 +72,8 @@ TEST_F(StackFixture, AnOpenPopupTakesMouseAndKeyEventsFromAnyWindow)
         {[](TQDispatch *d, TQWindowId w) { d->windowMouseMove(w, -3, 7); }, "move -3,7|"},
         {[](TQDispatch *d, TQWindowId w) { d->windowMouseDown(w, 1); }, "down 1|"},
         {[](TQDispatch *d, TQWindowId w) { d->windowMouseUp(w, 3); }, "up 3|"},
-        {[](TQDispatch *d, TQWindowId w) { d->windowMouseDoubleDown(w, 1); }, "down 1|"},
-        {[](TQDispatch *d, TQWindowId w) { d->windowMouseDoubleUp(w, 2); }, "up 2|"},
+        {[](TQDispatch *d, TQWindowId w) { d->windowMouseDoubleDown(w, 1); }, "double down 1|"},
+        {[](TQDispatch *d, TQWindowId w) { d->windowMouseDoubleUp(w, 2); }, "double up 2|"},
         {[](TQDispatch *d, TQWindowId w) { (void)d->windowKeyDown(w, kTQEmptyString, 0xFF1B); }, "key down 65307|"},
         {[](TQDispatch *d, TQWindowId w) { d->windowKeyUp(w, kTQEmptyString, 97); }, "key up 97|"},
     };
