@@ -117,18 +117,20 @@ void CardFocusOut(TQObject *)
 {
 }
 
-void CardMouseLeave(TQObject *)
+void CardMouseLeave(TQObject *card)
 {
+    if (card->getType() == kTQObjectTypeCard)
+        static_cast<TQCard *>(card)->mouseLeave();
 }
 
-bool CardKeyDown(TQObject *, TQStringRef, uint32_t)
+bool CardKeyDown(TQObject *card, TQStringRef text, uint32_t key)
 {
-    return false;
+    return card->keyDown(text, key);
 }
 
-bool CardKeyUp(TQObject *, TQStringRef, uint32_t)
+bool CardKeyUp(TQObject *card, TQStringRef text, uint32_t key)
 {
-    return false;
+    return card->keyUp(text, key);
 }
 
 // ---- helpers ----
