@@ -101,12 +101,14 @@ bool TQButton::mouseDown(uint16_t button)
         return true;
     }
     uint32_t t_tool = ToolOf(this);
+    if (t_tool == kToolHelp)
+        return true;
     if (t_tool != kTQToolBrowse)
     {
         // The edit tools' press (select, move, resize) comes with the edit
         // drags: the press is not handled here.
         setState(false, kTQControlStatePressed);
-        return t_tool == kToolHelp;
+        return false;
     }
     if (t_traits.auto_hilite || m_family != 0)
     {

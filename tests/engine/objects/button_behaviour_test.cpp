@@ -324,3 +324,33 @@ TEST_F(ButtonKeysTest, AcceleratorsActivateTheButton)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(ButtonKeysTest, ReturnInTheStackActivatesTheDefaultButton)
+{
+    TQButton *a = NewButton("a", kTQButtonStyleCheckbox, 10);
+    TQButton *b = NewButton("b", kTQButtonStyleCheckbox, 200);
+    Open();
+    // The designated default answers while the card has no current one.
+    card->setDesignatedDefaultButton(a);
+    log.clear();
+    EXPECT_TRUE(stack->keyDown(TQSTR(""), kTQKeyReturn));
+    EXPECT_TRUE(Heard("a:mouseUp")) << log;
+    EXPECT_TRUE(Hilited(a));
+    card->setCurrentDefaultButton(b);
+    log.clear();
+    EXPECT_TRUE(stack->keyDown(TQSTR(""), kTQKeyEnter));
+    EXPECT_TRUE(Heard("b:mouseUp")) << log;
+    EXPECT_FALSE(Heard("a:mouseUp")) << log;
+    // With Control held the key is not the default button's.
+    g_modifier_state = kTQModifierControl;
+    log.clear();
+    (void)stack->keyDown(TQSTR(""), kTQKeyReturn);
+    EXPECT_FALSE(Heard("b:mouseUp")) << log;
+    card->setCurrentDefaultButton(nullptr);
+    card->setDesignatedDefaultButton(nullptr);
+}
+
+}  // namespace
