@@ -233,8 +233,24 @@ public:
     void drawTabs(TQDrawContext *context, TQRectangle &x_face);
     // The image the icon record shows for the current state, or null.
     TQImage *findShownIcon();
+    // ---- pointer, keys and focus (button-behaviour.cpp) ----
+    bool mouseDown(uint16_t button) override;
+    bool mouseUp(uint16_t button, bool release) override;
+    bool mouseMove(int16_t x, int16_t y) override;
+    void mouseLeave() override;
+    bool keyDown(TQStringRef text, uint32_t key) override;
+    bool focusIn() override;
+    void focusOut() override;
+    // Keyboard activation: a click without the pointer, the pressed look
+    // shown for 0.2 s. A disabled button does nothing (true: the key was
+    // taken); a menu button answers false, as its menu does not take keys.
+    bool activate(uint32_t key);
+    // The hilite a check box or radio button shows while pressed; one button
+    // is pressed at a time.
+    static bool getPressedHilite() { return s_pressed_hilite; }
 
 private:
+    static bool s_pressed_hilite;
     bool isMenuKind() const { return (getFlags() & kTQButtonKindMask) == kTQButtonKindMenu; }
     bool makeIconRecord();
     void freeIconRecord();

@@ -104,6 +104,17 @@ public:
     void focusFirstControl(TQControl *control);
     TQControl *getKeyFocusedControl() const;
     TQControl *getMouseFocusedControl() const;
+    // ---- input (card-input.cpp) ----
+    bool mouseMove(int16_t x, int16_t y) override;
+    bool mouseDown(uint16_t button) override;
+    bool mouseUp(uint16_t button, bool release) override;
+    bool keyDown(TQStringRef text, uint32_t key) override;
+    bool keyUp(TQStringRef text, uint32_t key) override;
+    void mouseLeave();
+    // Finds the control that claims the point; false when none does.
+    bool updateMouseFocus(int16_t x, int16_t y);
+    bool isMousePressed() const { return m_mouse_pressed != 0; }
+    void setMousePressed(bool on) { m_mouse_pressed = on ? 1 : 0; }
     TQObject *getCurrentDefaultButton() const { return m_default_button; }
     TQObject *getDesignatedDefaultButton() const { return m_designated_default; }
     void setCurrentDefaultButton(TQObject *button) { m_default_button = button; }

@@ -149,6 +149,15 @@ public:
     virtual void setMargins(const TQControlMargins &margins);
     // The caller has set the widget type.
     virtual void getWidgetInfo(TQThemeWidgetInfo &x_info);
+    // ---- the pointer (control-mouse.cpp) ----
+    // Whether the control claims the pointer; "mouseMove" to the mouse control.
+    bool mouseMove(int16_t x, int16_t y) override;
+    // A pressed control's last move, then "mouseRelease"; else the release.
+    virtual void mouseLeave();
+    // The control becomes the mouse control ("mouseEnter").
+    void mouseEnter();
+    // The mouse control goes ("mouseLeave").
+    void releaseMouseControl();
 
     // The four margins as control records store them: left, right, top,
     // bottom. Loading says whether all four are the default margin.

@@ -130,41 +130,11 @@ bool Matches(const TQAcceleratorEntry &entry, uint32_t key, uint32_t mask)
     return entry.key == key && ((g_modifier_state ^ entry.modifiers) & mask) == 0;
 }
 
-bool IsMenuButton(const TQButton *button)
-{
-    return (button->getFlags() & kTQButtonKindMask) == kTQButtonKindMenu;
-}
-
 }  // namespace
 
 bool TQStackListActivateButton(TQButton *button, uint32_t key)
 {
-    (void)key;
-    if ((button->getFlags() & kTQObjectFlagDisabled) != 0)
-        return true;
-    if (IsMenuButton(button))
-        return false;
-    if ((button->getFlags() & kTQButtonFlagAutoHilite) != 0)
-    {
-        TQStack *t_stack = button->getStackObject();
-        TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
-        uint32_t t_kind = button->getFlags() & kTQButtonKindMask;
-        if (t_card != nullptr && t_kind == kTQButtonKindRadio)
-        {
-            (void)button->setCardHilite(t_card->getId(), 1);
-            button->unhiliteFamily();
-        }
-        else if (t_card != nullptr && t_kind == kTQButtonKindCheckbox)
-            (void)button->setCardHilite(t_card->getId(), button->getCardHilite(t_card->getId()) == 1 ? 0 : 1);
-        // Other buttons only flash their pressed look, which comes with
-        // button drawing.
-    }
-    button->setState(true, kTQButtonStateVisited);
-    button->redrawIfOpenControl();
-    (void)TQObjectSendMessageWithString(button, kTQMouseUpName, TQSTR("1"));
-    if (g_dispatch != nullptr)
-        g_dispatch->closeActivePopup();
-    return true;
+    return button->activate(key);
 }
 
 // ---- the open-stacks list's tables ----

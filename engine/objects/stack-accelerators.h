@@ -77,9 +77,5 @@ private:
 // shift is passed over for characters that are not lower-case letters.
 uint32_t TQAcceleratorModifierMask(uint32_t folded_key);
 
-// Keyboard activation of a matched button. A disabled button does nothing
-// (true: the key was taken). A menu button answers false: its menu comes
-// with menu buttons, so the key stays unhandled. Otherwise check boxes and
-// radio buttons with autoHilite take their hilite, the button is marked
-// visited and gets "mouseUp" "1", and an open popup menu closes.
+// Keyboard activation of a matched button (the button's activate).
 bool TQStackListActivateButton(TQButton *button, uint32_t key);

@@ -2,6 +2,7 @@
 #include "engine/render/tile-cache.h"
 
 #include "engine/objects/behaviors.h"
+#include "engine/objects/button.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/group.h"
@@ -117,18 +118,20 @@ void CardFocusOut(TQObject *)
 {
 }
 
-void CardMouseLeave(TQObject *)
+void CardMouseLeave(TQObject *card)
 {
+    if (card->getType() == kTQObjectTypeCard)
+        static_cast<TQCard *>(card)->mouseLeave();
 }
 
-bool CardKeyDown(TQObject *, TQStringRef, uint32_t)
+bool CardKeyDown(TQObject *card, TQStringRef text, uint32_t key)
 {
-    return false;
+    return card->keyDown(text, key);
 }
 
-bool CardKeyUp(TQObject *, TQStringRef, uint32_t)
+bool CardKeyUp(TQObject *card, TQStringRef text, uint32_t key)
 {
-    return false;
+    return card->keyUp(text, key);
 }
 
 // ---- helpers ----
@@ -2075,9 +2078,18 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
     default:
         break;
     }
-    // Return and Enter activate the card's default button, and keys reach
-    // the mnemonics of buttons: both come with buttons.
-    (void)t_option;
+    // Return and Enter activate the card's default button; keys reach the
+    // mnemonics of buttons through the mnemonic table.
+    if ((key == kTQKeyReturn || key == kTQKeyEnter) && !t_control && !t_option && m_current_card != nullptr &&
+        m_current_card->getType() == kTQObjectTypeCard)
+    {
+        TQCard *t_card = static_cast<TQCard *>(m_current_card);
+        TQObject *t_default = t_card->getCurrentDefaultButton();
+        if (t_default == nullptr)
+            t_default = t_card->getDesignatedDefaultButton();
+        if (t_default != nullptr && t_default->getType() == kTQObjectTypeButton)
+            return static_cast<TQButton *>(t_default)->activate(0);
+    }
     if (g_lookandfeel != kLookAndFeelMotif && t_control)
         switch (key)
         {

@@ -1,0 +1,393 @@
+// How a button answers the pointer and the keyboard while its menu is
+// closed: hilite tracking per style and look, arming, focus, keyboard
+// activation, and the mouse messages its script gets.
+
+#include "engine/objects/button.h"
+#include "engine/objects/card.h"
+#include "engine/objects/control-look.h"
+#include "engine/objects/dispatch.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/event-queue.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/runtime/ui-driver.h"
+#include "engine/script/statement.h"
+
+bool TQButton::s_pressed_hilite = false;
+
+namespace
+{
+
+constexpr uint32_t kToolButton = 4;
+constexpr uint32_t kToolHelp = 10;
+constexpr uint32_t kToolPointer = 16;
+constexpr uint32_t kTQButtonMenuModeTabbed = 1;
+
+bool FirstButtonDown()
+{
+    return (g_button_mask & 0x1) != 0;
+}
+
+bool IsEditTool(uint32_t tool)
+{
+    return tool == kToolButton || tool == kToolPointer;
+}
+
+}  // namespace
+
+namespace
+{
+
+struct TQButtonTraits
+{
+    uint32_t kind;
+    bool auto_hilite;
+    bool auto_arm;
+    bool show_icon;
+    bool motif;
+};
+
+TQButtonTraits TraitsOf(const TQButton *button)
+{
+    uint32_t t_flags = button->getFlags();
+    return TQButtonTraits{t_flags & kTQButtonKindMask, (t_flags & kTQButtonFlagAutoHilite) != 0,
+                          (t_flags & kTQButtonFlagAutoArm) != 0, (t_flags & kTQButtonFlagShowIcon) != 0,
+                          g_lookandfeel == kTQLookAndFeelMotif};
+}
+
+bool IsMarkButton(const TQButtonTraits &traits)
+{
+    return traits.kind == kTQButtonKindCheckbox || traits.kind == kTQButtonKindRadio;
+}
+
+// A check box or radio button whose mark the look draws: its hilite changes
+// on release inside only.
+bool MarkDrawnByLook(const TQButtonTraits &traits)
+{
+    return IsMarkButton(traits) && !traits.motif && !traits.show_icon;
+}
+
+uint32_t ToolOf(TQButton *button)
+{
+    TQStack *t_stack = button->getStackObject();
+    return t_stack != nullptr ? t_stack->getEffectiveTool(button) : kTQToolBrowse;
+}
+
+TQCard *CurrentCardOf(TQButton *button)
+{
+    TQStack *t_stack = button->getStackObject();
+    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    return t_card != nullptr && t_card->getType() == kTQObjectTypeCard ? static_cast<TQCard *>(t_card) : nullptr;
+}
+
+}  // namespace
+
+bool TQButton::mouseDown(uint16_t button)
+{
+    if ((getState() & kTQObjectStateMenuOpen) != 0)
+        return TQObject::mouseDown(button);
+    TQButtonTraits t_traits = TraitsOf(this);
+    if ((getState() & kTQControlStatePressed) != 0)
+    {
+        redrawIfOpenControl();
+        if (t_traits.auto_arm)
+            (void)TQObjectSendMessageWithInteger(this, kTQMouseDownName, button);
+        return true;
+    }
+    setState(true, kTQControlStatePressed);
+    // Menus open from menu buttons through their menu stacks.
+    if (button != 1)
+    {
+        (void)TQObjectSendMessageWithInteger(this, kTQMouseDownName, button);
+        return true;
+    }
+    uint32_t t_tool = ToolOf(this);
+    if (t_tool == kToolHelp)
+        return true;
+    if (t_tool != kTQToolBrowse)
+    {
+        // The edit tools' press (select, move, resize) comes with the edit
+        // drags: the press is not handled here.
+        setState(false, kTQControlStatePressed);
+        return false;
+    }
+    if (t_traits.auto_hilite || m_family != 0)
+    {
+        if (!MarkDrawnByLook(t_traits))
+        {
+            bool t_hilited = (getState() & kTQButtonStateHilited) != 0;
+            if (t_traits.kind == kTQButtonKindRadio && t_hilited)
+                s_pressed_hilite = false;
+            else
+            {
+                s_pressed_hilite = !t_hilited;
+                (void)setCardHilite(0, s_pressed_hilite ? 1 : 0);
+            }
+        }
+        else
+            s_pressed_hilite = true;
+        redrawIfOpenControl();
+    }
+    if ((getFlags() & kTQObjectFlagTraversalOn) != 0 && (getState() & kTQObjectStateFocused) == 0 &&
+        !TQLookIsMacintosh(TQThemeGetCurrent()))
+    {
+        TQStack *t_stack = getStackObject();
+        if (t_stack != nullptr && t_stack->getOpenCount() != 0)
+            t_stack->setKeyboardFocus(this);
+    }
+    (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
+    return true;
+}
+
+bool TQButton::mouseMove(int16_t x, int16_t y)
+{
+    if ((getState() & kTQObjectStateMenuOpen) != 0)
+        return TQObject::mouseMove(x, y);
+    if (!isShown())
+        return false;
+    uint32_t t_tool = ToolOf(this);
+    if ((getFlags() & kTQObjectFlagDisabled) != 0 && t_tool == kTQToolBrowse)
+        return false;
+    if (t_tool != kTQToolBrowse && t_tool != kToolHelp)
+        return TQControl::mouseMove(x, y);
+    setLastMouse(x, y);
+    TQButtonTraits t_traits = TraitsOf(this);
+    bool t_inside = TQRectangleContainsPoint(getRect(), x, y);
+    if (t_traits.auto_arm)
+    {
+        TQCard *t_card = CurrentCardOf(this);
+        bool t_armed = (getState() & kTQButtonStateArmed) != 0;
+        if (t_inside && (t_card == nullptr || TQRectangleContainsPoint(t_card->getRect(), x, y)))
+        {
+            if (!t_armed)
+            {
+                setState(true, kTQButtonStateArmed | kTQControlStatePressed);
+                if (t_card != nullptr)
+                    t_card->focusFirstControl(this);
+                redrawIfOpenControl();
+            }
+            (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
+        }
+        else if (t_armed)
+        {
+            setState(false, kTQButtonStateArmed | kTQControlStatePressed);
+            if (t_card != nullptr)
+                t_card->focusFirstControl(nullptr);
+            redrawIfOpenControl();
+        }
+        return t_inside;
+    }
+    if (FirstButtonDown() && t_traits.auto_hilite && m_menu_mode != kTQButtonMenuModeTabbed &&
+        (getState() & (kTQControlStatePressed | kTQObjectStateSelected)) == kTQControlStatePressed)
+    {
+        if (MarkDrawnByLook(t_traits))
+        {
+            if (s_pressed_hilite != t_inside)
+            {
+                s_pressed_hilite = t_inside;
+                redrawIfOpenControl();
+            }
+        }
+        else
+        {
+            bool t_hilited = (getState() & kTQButtonStateHilited) != 0;
+            // A hilited radio button is never turned off by tracking.
+            bool t_keep = t_traits.kind == kTQButtonKindRadio && !s_pressed_hilite;
+            bool t_wanted = t_inside ? s_pressed_hilite : !s_pressed_hilite;
+            if (!t_keep && t_hilited != t_wanted && setCardHilite(0, t_wanted ? 1 : 0))
+                redrawIfOpenControl();
+        }
+    }
+    return TQControl::mouseMove(x, y);
+}
+
+void TQButton::mouseLeave()
+{
+    TQButtonTraits t_traits = TraitsOf(this);
+    if (t_traits.auto_arm && (getState() & kTQButtonStateArmed) != 0)
+    {
+        setState(false, kTQButtonStateArmed);
+        redrawIfOpenControl();
+    }
+    if ((getState() & kTQControlStatePressed) != 0)
+    {
+        setState(false, kTQControlStatePressed);
+        if (t_traits.auto_hilite && setCardHilite(0, 0))
+            redrawIfOpenControl();
+        setState(true, kTQControlStatePressed);
+        s_pressed_hilite = false;
+    }
+    TQControl::mouseLeave();
+}
+
+bool TQButton::mouseUp(uint16_t button, bool release)
+{
+    if ((getState() & kTQObjectStateMenuOpen) != 0)
+        return TQObject::mouseUp(button, release);
+    TQButtonTraits t_traits = TraitsOf(this);
+    if ((getState() & kTQControlStatePressed) == 0)
+    {
+        if (t_traits.auto_hilite && setCardHilite(0, 0))
+            redrawIfOpenControl();
+        return false;
+    }
+    setState(false, kTQControlStatePressed);
+    if (button == 0 && t_traits.auto_hilite)
+        (void)setCardHilite(0, (getState() & kTQButtonStateHilited) != 0 ? 0 : 1);
+    redrawIfOpenControl();
+
+    if ((getState() & kTQControlStateGrabbed) != 0)
+    {
+        if (t_traits.auto_hilite)
+            (void)setCardHilite(0, s_pressed_hilite ? 0 : 1);
+        setState(false, kTQControlStateGrabbed);
+        redrawIfOpenControl();
+        (void)TQObjectSendMessageWithInteger(this, kTQMouseUpName, button);
+        return true;
+    }
+
+    bool t_inside = !release && TQRectangleContainsPoint(getRect(), getLastMouseX(), getLastMouseY());
+    bool t_handled = true;
+    uint32_t t_tool = ToolOf(this);
+    if (button != 1)
+        (void)TQObjectSendMessageWithInteger(this, t_inside ? kTQMouseUpName : kTQMouseReleaseName, button);
+    else if (IsEditTool(t_tool))
+        // The edit tools' release comes with the edit drags.
+        t_handled = false;
+    else if (t_tool == kToolHelp)
+        handleHelpKey();
+    else if (t_tool != kTQToolBrowse)
+        return false;
+    else
+    {
+        bool t_hilited = (getState() & kTQButtonStateHilited) != 0;
+        bool t_armed = (getState() & kTQButtonStateArmed) != 0;
+        bool t_changed = false;
+        bool t_wanted = t_hilited;
+        if (MarkDrawnByLook(t_traits) && t_traits.auto_hilite && !t_traits.auto_arm)
+        {
+            if (t_inside)
+                t_wanted = t_traits.kind == kTQButtonKindCheckbox ? !t_hilited : true;
+            t_changed = true;
+        }
+        else if (t_hilited && (t_traits.auto_hilite || m_family != 0))
+        {
+            if (t_traits.kind == kTQButtonKindCheckbox)
+                t_wanted = t_armed && t_traits.auto_arm && t_traits.auto_hilite ? !t_hilited : t_hilited;
+            else if (t_traits.kind == kTQButtonKindRadio)
+                t_wanted = t_traits.auto_hilite && t_traits.auto_arm ? t_armed : t_hilited;
+            else
+                t_wanted = false;
+            t_changed = true;
+        }
+        else if (t_armed && t_traits.auto_arm)
+        {
+            if (t_traits.kind == kTQButtonKindCheckbox && t_traits.auto_hilite)
+                t_wanted = !t_hilited;
+            else if (t_traits.kind == kTQButtonKindRadio && t_traits.auto_hilite)
+                t_wanted = true;
+            else
+                t_wanted = false;
+            t_changed = true;
+        }
+        if (t_changed)
+        {
+            setState(false, kTQButtonStateArmed);
+            (void)setCardHilite(0, t_wanted ? 1 : 0);
+            redrawIfOpenControl();
+        }
+        else
+            (void)setCardHilite(0, t_hilited ? 1 : 0);
+        if ((getState() & kTQButtonStateHilited) != 0 && m_family != 0)
+            unhiliteFamily();
+        if (t_inside)
+            setState(true, kTQButtonStateVisited);
+        (void)TQObjectSendMessageWithString(this, t_inside ? kTQMouseUpName : kTQMouseReleaseName, TQSTR("1"));
+    }
+
+    if ((getState() & kTQButtonStateArmed) != 0 && !t_traits.auto_arm)
+    {
+        setState(false, kTQButtonStateArmed);
+        redrawIfOpenControl();
+    }
+    if (!t_traits.auto_arm)
+        setState(false, kTQControlStatePressed);
+    return t_handled;
+}
+
+bool TQButton::keyDown(TQStringRef text, uint32_t key)
+{
+    if (TQObject::keyDown(text, key))
+        return true;
+    if ((g_modifier_state & kTQModifierOption) != 0)
+        return false;
+    bool t_armed = (getState() & kTQButtonStateArmed) != 0;
+    bool t_default = (getState() & kTQButtonStateDrawnAsDefault) != 0;
+    if (key != kTQKeySpace && !((key == kTQKeyReturn || key == kTQKeyEnter) && (t_armed || t_default)))
+        return false;
+    if ((getFlags() & kTQObjectFlagDisabled) == 0)
+        (void)activate(key);
+    return true;
+}
+
+bool TQButton::focusIn()
+{
+    if ((getFlags() & kTQObjectFlagTraversalOn) == 0 || (getState() & kTQObjectStateFocused) != 0)
+        return false;
+    if (TQLookIsMacintosh(TQThemeGetCurrent()) && (getState() & kTQButtonStateDrawnAsDefault) == 0 &&
+        (getFlags() & kTQButtonFlagAutoArm) == 0)
+        return false;
+    setState(true, kTQButtonStateArmed);
+    redrawIfOpenControl();
+    return TQControl::focusIn();
+}
+
+void TQButton::focusOut()
+{
+    if ((getState() & kTQObjectStateFocused) == 0)
+        return;
+    if ((getFlags() & kTQButtonFlagAutoArm) != 0 && (getState() & kTQButtonStateArmed) != 0)
+        setState(false, kTQControlStatePressed);
+    setState(false, kTQButtonStateArmed);
+    redrawIfOpenControl();
+    TQControl::focusOut();
+}
+
+bool TQButton::activate(uint32_t key)
+{
+    (void)key;
+    if ((getFlags() & kTQObjectFlagDisabled) != 0)
+        return true;
+    // Keys into a menu button's menu come with menus.
+    if (isMenuKind())
+        return false;
+    TQButtonTraits t_traits = TraitsOf(this);
+    if (t_traits.auto_hilite)
+    {
+        if (t_traits.kind == kTQButtonKindRadio)
+        {
+            (void)setCardHilite(0, 1);
+            unhiliteFamily();
+        }
+        else
+        {
+            bool t_hilited = (getState() & kTQButtonStateHilited) != 0;
+            s_pressed_hilite = !t_hilited;
+            (void)setCardHilite(0, t_hilited ? 0 : 1);
+            redrawIfOpenControl();
+            if (t_traits.kind != kTQButtonKindCheckbox)
+            {
+                // The pressed look shows for a moment, then the hilite goes
+                // back.
+                if (g_ui_driver != nullptr)
+                    (void)g_ui_driver->wait(0.2, false, false);
+                (void)setCardHilite(0, t_hilited ? 1 : 0);
+            }
+        }
+    }
+    setState(true, kTQButtonStateVisited);
+    redrawIfOpenControl();
+    (void)TQObjectSendMessageWithString(this, kTQMouseUpName, TQSTR("1"));
+    if (g_dispatch != nullptr)
+        g_dispatch->closeActivePopup();
+    return true;
+}

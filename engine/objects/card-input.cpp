@@ -1,0 +1,237 @@
+// The card's share of its window's input: the pointer goes to the control
+// that claims it (the mouse focus), keys to the control with the keyboard
+// focus, and what nobody takes to the card's own script.
+
+#include "engine/objects/card.h"
+#include "engine/objects/control.h"
+#include "engine/objects/interface-values.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/event-queue.h"
+#include "engine/runtime/predefined-names.h"
+
+namespace
+{
+
+constexpr uint32_t kCardStateMouseWithin = 0x8000;
+constexpr uint32_t kToolHelp = 10;
+constexpr uint32_t kToolPointer = 16;
+
+uint32_t ToolOf(TQCard *card)
+{
+    TQStack *t_stack = card->getStackObject();
+    return t_stack != nullptr ? t_stack->getEffectiveTool(card) : kTQToolBrowse;
+}
+
+TQStringRef ButtonText(uint16_t button)
+{
+    switch (button)
+    {
+    case 1:
+        return TQSTR("1");
+    case 2:
+        return TQSTR("2");
+    default:
+        return TQSTR("3");
+    }
+}
+
+// Groups pass the pointer among their children with group mouse routing;
+// until then a group lets go as any control.
+void LetGo(TQControl *control)
+{
+    control->mouseLeave();
+}
+
+}  // namespace
+
+bool TQCard::updateMouseFocus(int16_t x, int16_t y)
+{
+    if (m_objects == nullptr)
+        return false;
+    // Groups taking the point for editing and selection handles come with
+    // the edit tools; this is the pass every tool makes.
+    TQObjectRef *t_found = nullptr;
+    TQObjectRef *t_entry = m_objects->prevRef();
+    for (;;)
+    {
+        TQControl *t_control = entryControl(t_entry);
+        if (t_control != nullptr && t_control->mouseMove(x, y))
+        {
+            t_found = t_entry;
+            break;
+        }
+        if (t_control != nullptr && t_entry == m_mouse_focus)
+        {
+            // The old mouse focus declined: let it go and look again.
+            m_mouse_focus = nullptr;
+            LetGo(t_control);
+            if (m_objects == nullptr)
+                return false;
+            t_entry = m_objects->prevRef();
+            continue;
+        }
+        if (t_entry == m_objects)
+            break;
+        t_entry = t_entry->prevRef();
+    }
+    if (t_found == nullptr)
+        return false;
+    TQObjectRef *t_old = m_mouse_focus;
+    m_mouse_focus = t_found;
+    if (t_old == t_found)
+        return true;
+    if (t_old != nullptr)
+    {
+        TQControl *t_old_control = entryControl(t_old);
+        if (t_old_control != nullptr)
+            LetGo(t_old_control);
+    }
+    TQControl *t_control = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
+    if (t_control == nullptr || t_control->getType() == kTQObjectTypeGroup)
+        return true;
+    t_control->mouseEnter();
+    if (m_mouse_focus == t_found)
+        (void)t_control->mouseMove(x, y);
+    return true;
+}
+
+bool TQCard::mouseMove(int16_t x, int16_t y)
+{
+    if ((getState() & kTQObjectStateMenuOpen) != 0)
+        return TQObject::mouseMove(x, y);
+    // Tooltips follow the pointer through the tooltip window.
+    if (m_mouse_pressed != 0)
+        setState(true, kCardStateMouseWithin);
+    else
+        setState(TQRectangleContainsPoint(getRect(), x, y), kCardStateMouseWithin);
+
+    if (m_objects == nullptr)
+    {
+        m_mouse_focus = nullptr;
+        (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
+        return false;
+    }
+    TQControl *t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
+    if (m_mouse_pressed != 0)
+    {
+        if (t_focus != nullptr)
+        {
+            if (t_focus->mouseMove(x, y))
+                return true;
+            t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
+            if (t_focus != nullptr)
+                (void)t_focus->mouseMove(x, y);
+        }
+        else
+        {
+            // The marquee comes with the pointer tool's selection.
+            (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
+            return true;
+        }
+    }
+    m_mouse_pressed = 0;
+    if (updateMouseFocus(x, y))
+        return true;
+    (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
+    return false;
+}
+
+void TQCard::mouseLeave()
+{
+    setState(false, kCardStateMouseWithin);
+    TQControl *t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
+    if (t_focus == nullptr || m_mouse_pressed != 0)
+    {
+        (void)TQObjectSendMessage(this, kTQMouseLeaveName, nullptr, true, false, false);
+        return;
+    }
+    m_mouse_focus = nullptr;
+    LetGo(t_focus);
+}
+
+bool TQCard::mouseDown(uint16_t button)
+{
+    if ((getState() & kTQObjectStateMenuOpen) != 0)
+        return TQObject::mouseDown(button);
+    m_mouse_pressed = 1;
+    uint32_t t_tool = ToolOf(this);
+    TQControl *t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
+    if (t_focus != nullptr)
+    {
+        if (!t_focus->mouseDown(button) && t_tool == kTQToolBrowse)
+            (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
+        return true;
+    }
+    if (button == 2 || button == 3)
+    {
+        (void)TQObjectSendMessageWithString(this, kTQMouseDownName, ButtonText(button));
+        return false;
+    }
+    if (button != 1)
+        return false;
+    switch (t_tool)
+    {
+    case kTQToolBrowse:
+    {
+        focusOut();
+        (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
+        return true;
+    }
+    case kToolHelp:
+        return true;
+    case kToolPointer:
+        // The marquee selection comes with the pointer tool's selection.
+        (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
+        return true;
+    default:
+        // Creation, paint and dropper tools make nothing on the card yet.
+        return false;
+    }
+}
+
+bool TQCard::mouseUp(uint16_t button, bool release)
+{
+    if ((getState() & kTQObjectStateMenuOpen) != 0)
+        return TQObject::mouseUp(button, release);
+    TQControl *t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
+    if (t_focus != nullptr)
+    {
+        m_mouse_pressed = 0;
+        return t_focus->mouseUp(button, release);
+    }
+    if ((getState() & kCardStateMouseWithin) == 0)
+    {
+        m_mouse_pressed = 0;
+        return false;
+    }
+    uint32_t t_tool = ToolOf(this);
+    if (button == 1)
+    {
+        if (t_tool == kTQToolBrowse || t_tool == kToolPointer)
+            (void)TQObjectSendMessageWithString(this, release ? kTQMouseReleaseName : kTQMouseUpName,
+                                                TQSTR("1"));
+        else if (t_tool == kToolHelp)
+            handleHelpKey();
+    }
+    else if (button == 2 || button == 3)
+        (void)TQObjectSendMessageWithString(this, release ? kTQMouseReleaseName : kTQMouseUpName,
+                                            ButtonText(button));
+    m_mouse_pressed = 0;
+    return true;
+}
+
+bool TQCard::keyDown(TQStringRef text, uint32_t key)
+{
+    TQControl *t_focus = m_key_focus != nullptr ? entryControl(m_key_focus) : nullptr;
+    if (t_focus != nullptr && ToolOf(this) == kTQToolBrowse)
+        return t_focus->keyDown(text, key);
+    return TQObject::keyDown(text, key);
+}
+
+bool TQCard::keyUp(TQStringRef text, uint32_t key)
+{
+    TQControl *t_focus = m_key_focus != nullptr ? entryControl(m_key_focus) : nullptr;
+    if (t_focus != nullptr && ToolOf(this) == kTQToolBrowse)
+        return t_focus->keyUp(text, key);
+    return TQObject::keyUp(text, key);
+}

@@ -1,0 +1,120 @@
+// The pointer behaviour every control shares: the one mouse control with its
+// enter and leave messages, and whether a move is claimed.
+
+#include "engine/objects/control.h"
+#include "engine/objects/interface-values.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/object-handle.h"
+#include "engine/runtime/predefined-names.h"
+
+namespace
+{
+
+constexpr uint32_t kToolPointer = 16;
+
+bool IsCreationTool(uint32_t tool)
+{
+    return tool == 4 || tool == 8 || tool == 9 || tool == 11 || tool == 21 || tool == 22;
+}
+
+bool IsBrowseSetTool(uint32_t tool)
+{
+    return tool == kTQToolBrowse || tool == 10 || tool == kToolPointer;
+}
+
+bool IsMouseControl(const TQControl *control)
+{
+    return g_mouse_control != nullptr && g_mouse_control->get() == control;
+}
+
+}  // namespace
+
+void TQControl::mouseEnter()
+{
+    if (IsMouseControl(this))
+        return;
+    if (g_mouse_control != nullptr)
+    {
+        TQObject *t_old = g_mouse_control->get();
+        if (t_old != nullptr && t_old->isControl())
+            static_cast<TQControl *>(t_old)->releaseMouseControl();
+        else if (g_mouse_control != nullptr)
+        {
+            g_mouse_control->release();
+            g_mouse_control = nullptr;
+        }
+    }
+    // A handle taken first: the message may delete the control.
+    TQObjectHandle *t_handle = getHandle() != nullptr ? getHandle()->retain() : nullptr;
+    (void)TQObjectSendMessage(this, kTQMouseEnterName, nullptr, true, false, false);
+    if (t_handle == nullptr)
+        return;
+    if (!t_handle->isValid())
+    {
+        t_handle->release();
+        return;
+    }
+    if (g_mouse_control != nullptr)
+        g_mouse_control->release();
+    g_mouse_control = t_handle;
+}
+
+void TQControl::releaseMouseControl()
+{
+    TQObjectHandle *t_handle = g_mouse_control;
+    g_mouse_control = nullptr;
+    if (t_handle == nullptr)
+        return;
+    if (t_handle->isValid())
+        (void)TQObjectSendMessage(t_handle->get(), kTQMouseLeaveName, nullptr, true, false, false);
+    t_handle->release();
+}
+
+void TQControl::mouseLeave()
+{
+    if (IsMouseControl(this))
+    {
+        if ((getState() & kTQControlStatePressed) != 0)
+        {
+            (void)mouseMove(getLastMouseX(), getLastMouseY());
+            setState(false, kTQControlStatePressed | kTQControlStateGrabbed);
+            (void)TQObjectSendMessageWithString(this, kTQMouseReleaseName, TQSTR("1"));
+        }
+        else
+            releaseMouseControl();
+    }
+    TQRectangle t_rect = getRect();
+    setLastMouse(int16_t(t_rect.x - 1), int16_t(t_rect.y - 1));
+}
+
+bool TQControl::mouseMove(int16_t x, int16_t y)
+{
+    if ((getState() & kTQObjectStateMenuOpen) != 0)
+        return TQObject::mouseMove(x, y);
+    TQStack *t_stack = getStackObject();
+    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    if (!isShown())
+        return false;
+    if ((getFlags() & kTQObjectFlagDisabled) != 0 && t_tool == kTQToolBrowse)
+        return false;
+    if ((getState() & kTQControlStateGrabbed) != 0)
+    {
+        // The grab command moves the control with the pointer; it comes with
+        // the grab command.
+        setLastMouse(x, y);
+        (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
+        return true;
+    }
+    setLastMouse(x, y);
+    bool t_inside = hitTest(TQRectangleMake(x, y, 1, 1));
+    bool t_pressed = (getState() & kTQControlStatePressed) != 0;
+    bool t_selected = (getState() & kTQObjectStateSelected) != 0;
+    // Selection handles come with the edit tools: none is ever under the point.
+    if ((t_inside || t_pressed) && (IsMouseControl(this) || t_tool == kToolPointer))
+        (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
+    if (IsCreationTool(t_tool))
+        return t_inside && t_selected ? true : t_pressed;
+    if (IsBrowseSetTool(t_tool))
+        return t_pressed || t_inside;
+    return false;
+}
