@@ -27,7 +27,10 @@ const char kSetup[] = "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
                       "  set the style of button \"Check\" to \"checkbox\"\n"
                       "  set the rect of button \"Check\" to 20,60,100,84\n";
 
+// The clicks follow each other faster than a person's: none of them may
+// count as the second of a double click.
 const char kScript[] = "on openStack\n"
+                       "  set the doubleClickInterval to 0\n"
                        "  write \"window \" & the windowId of this stack & return to stdout\n"
                        "end openStack\n"
                        "on mouseUp which\n"
