@@ -3,6 +3,7 @@
 // script prints the window id once the window is shown, and the test looks
 // at the window from outside (xwininfo, xprop, import).
 
+#include "tests/platform/linux/desktop-run.h"
 #include "tests/platform/linux/script-run-support.h"
 #include "tests/support/xvfb.h"
 
@@ -30,166 +31,12 @@ using script_run::ProgramPath;
 using script_run::RunScriptIn;
 using script_run::ScratchFolder;
 
-// The script of a stack as a script expression: lines joined with return.
-std::string ScriptExpression(const std::string &script)
-{
-    std::string t_expression = "(\"";
-    for (char c : script)
-    {
-        if (c == '\n')
-            t_expression += "\" & return & \"";
-        else if (c == '"')
-            t_expression += "\" & quote & \"";
-        else
-            t_expression += c;
-    }
-    return t_expression + "\")";
-}
-
-// Makes and saves a stack with a -u run: `setup` are statements about
-// stack "Quiz" (made already), `script` becomes its script. Answers the
-// file's path.
-std::string MakeStack(const std::string &folder, const std::string &setup, const std::string &script)
-{
-    std::string t_path = folder + "/quiz.kwx";
-    std::string t_maker = "script \"maker\"\non startUp\n  create stack \"Quiz\"\n" + setup +
-                          "  set the script of stack \"Quiz\" to " + ScriptExpression(script) + "\n" +
-                          "  save stack \"Quiz\" as \"" + t_path + "\"\n  put \"saved\"\n  quit 0\nend startUp\n";
-    Outcome t_outcome = RunScriptIn(folder, t_maker, nullptr, "maker.kwxs");
-    // Quitting closes the new stack: its own handlers may speak after.
-    EXPECT_EQ(t_outcome.out.substr(0, 6), "saved\n") << t_outcome.error;
-    return t_path;
-}
-
-// The program running on a stack file with the desktop; killed when the
-// object ends. Every wait ends 30 seconds after the start at the latest.
-class DesktopRun
-{
-public:
-    explicit DesktopRun(const std::string &stack_file)
-    {
-        m_deadline = time(nullptr) + 30;
-        std::string t_program = ProgramPath();
-        std::string t_file = stack_file;
-        std::vector<char *> t_argv = {t_program.data(), t_file.data(), nullptr};
-        int t_out[2];
-        if (pipe(t_out) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0)
-        {
-            dup2(t_out[1], 1);
-            close(t_out[0]);
-            close(t_out[1]);
-            execv(t_program.c_str(), t_argv.data());
-            _exit(127);
-        }
-        close(t_out[1]);
-        m_out = t_out[0];
-    }
-
-    ~DesktopRun()
-    {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGKILL);
-            int t_status;
-            waitpid(m_pid, &t_status, 0);
-        }
-        if (m_out >= 0)
-            close(m_out);
-    }
-
-    DesktopRun(const DesktopRun &) = delete;
-    DesktopRun &operator=(const DesktopRun &) = delete;
-
-    // The rest of the first line printed that starts with the prefix; none
-    // when the program ends or the time is up first.
-    std::optional<std::string> awaitLine(const std::string &prefix)
-    {
-        for (;;)
-        {
-            size_t t_end;
-            while ((t_end = m_text.find('\n')) != std::string::npos)
-            {
-                std::string t_line = m_text.substr(0, t_end);
-                m_text.erase(0, t_end + 1);
-                m_lines.push_back(t_line);
-                if (t_line.compare(0, prefix.size(), prefix) == 0)
-                    return t_line.substr(prefix.size());
-            }
-            if (!readMore())
-                return std::nullopt;
-        }
-    }
-
-    // Whether the program ends by itself before the time is up; its status.
-    bool awaitExit(int &r_status)
-    {
-        while (readMore())
-        {
-        }
-        if (time(nullptr) >= m_deadline)
-            return false;
-        int t_status;
-        if (waitpid(m_pid, &t_status, 0) != m_pid || !WIFEXITED(t_status))
-            return false;
-        m_pid = -1;
-        r_status = WEXITSTATUS(t_status);
-        return true;
-    }
-
-    bool timeLeft() const { return time(nullptr) < m_deadline; }
-    const std::vector<std::string> &lines() const { return m_lines; }
-
-private:
-    bool readMore()
-    {
-        if (m_out < 0)
-            return false;
-        time_t t_now = time(nullptr);
-        if (t_now >= m_deadline)
-            return false;
-        pollfd t_poll{m_out, POLLIN, 0};
-        if (poll(&t_poll, 1, int(m_deadline - t_now) * 1000) <= 0)
-            return false;
-        char t_buffer[1024];
-        ssize_t t_read = read(m_out, t_buffer, sizeof t_buffer);
-        if (t_read <= 0)
-        {
-            close(m_out);
-            m_out = -1;
-            return false;
-        }
-        m_text.append(t_buffer, size_t(t_read));
-        return true;
-    }
-
-    pid_t m_pid = -1;
-    int m_out = -1;
-    time_t m_deadline;
-    std::string m_text;
-    std::vector<std::string> m_lines;
-};
-
-const char kAnnounceLine[] = "  write \"window \" & the windowId of this stack & return to stdout\n";
-const std::string kAnnounce = std::string("on openStack\n") + kAnnounceLine + "end openStack\n";
-
-// The colour of a window pixel as ImageMagick names it; the window is
-// painted once the program has handled its exposure, so this looks until
-// it sees `wanted` or the run's time is up.
-std::string PixelOf(DesktopRun &run, const std::string &display, const std::string &window, int x, int y,
-                    const std::string &wanted)
-{
-    std::string t_pixel;
-    std::string t_command = "import -display " + display + " -window " + window +
-                            " png:- 2>/dev/null | convert png:- -format '%[pixel:p{" + std::to_string(x) + "," +
-                            std::to_string(y) + "}]' info: 2>/dev/null";
-    do
-        t_pixel = CommandOutput(t_command);
-    while (t_pixel != wanted && run.timeLeft());
-    return t_pixel;
-}
+using desktop_run::DesktopRun;
+using desktop_run::kAnnounce;
+using desktop_run::kAnnounceLine;
+using desktop_run::MakeStack;
+using desktop_run::PixelOf;
+using desktop_run::ScriptExpression;
 
 class StackWindowProgram : public testing::Test
 {
