@@ -7,10 +7,13 @@
 
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
+#include "engine/objects/interface-values.h"
 #include "engine/render/graphics-context.h"
+#include "engine/render/render-platform.h"
 #include "engine/render/theme-widget.h"
 #include "engine/render/theme.h"
 #include "engine/runtime/globals.h"
+#include "platform/linux/font-table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,6 +70,37 @@ public:
 };
 
 constexpr int16_t kLeft = 20, kTop = 30;
+
+// A theme that draws the field frame part when told to, and logs what it
+// is asked to draw.
+class FrameTheme : public TQTheme
+{
+public:
+    static inline uint16_t id = 8;
+    static inline bool frames = true;
+    static inline std::vector<std::string> drawn;
+
+    bool load() override { return true; }
+    uint16_t getThemeId() override { return id; }
+    uint16_t getThemeFamily() override { return 5; }
+    bool isWidgetSupported(uint32_t type) override { return frames && type == 17; }
+    bool drawWidget(TQDrawContext *, const TQThemeWidgetInfo &info, const TQRectangle &rect) override
+    {
+        drawn.push_back("widget" + std::to_string(info.type) + " state" + std::to_string(info.state) + " " +
+                        Rect(rect));
+        return true;
+    }
+    bool drawFocusBorder(TQDrawContext *, const TQRectangle &, const TQRectangle &rect) override
+    {
+        drawn.push_back("focus " + Rect(rect));
+        return true;
+    }
+};
+
+TQTheme *CreateFrameTheme()
+{
+    return new FrameTheme;
+}
 
 class FieldDrawing : public OpenFieldFixture
 {
@@ -304,6 +338,55 @@ TEST_F(FieldDrawing, CaretOfAFocusedFieldInExclusionInk)
     Recorder t_locked = Draw();
     EXPECT_EQ(t_locked.lines.size(), 0u);
     field->setState(false, kTQObjectStateFocused);
+}
+
+// The frame under a theme: a themed frame part takes the field's state
+// (32 while focused with its focus border, 64 with locked text); a GTK
+// theme draws no focus border of its own, others do; without the part, or
+// with a border other than 2, the three-dimensional border is drawn.
+TEST_F(FieldDrawing, ThemedFrameAndFocusBorder)
+{
+    uint16_t t_look = g_lookandfeel;
+    struct Case
+    {
+        uint16_t id;
+        bool frames;
+        uint8_t border;
+        bool focused;
+        bool locked;
+        std::vector<std::string> drawn;
+    };
+    const std::string kFrame = "20,30,200,100";
+    const Case kCases[] = {
+        {8, true, 2, false, false, {"widget17 state0 " + kFrame}},
+        {8, true, 2, true, false, {"widget17 state32 " + kFrame}},
+        {8, true, 2, false, true, {"widget17 state64 " + kFrame}},
+        {6, true, 2, true, false, {"widget17 state32 " + kFrame, "focus 18,28,204,104"}},
+        {8, false, 2, false, false, {}},
+        {8, true, 3, false, false, {}},
+    };
+    static const TQRenderPlatformSeam kSeam = {TQLinuxFontTableCreate, CreateFrameTheme};
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(std::to_string(t_case.id) + " " + std::to_string(t_case.border) + " " +
+                     std::to_string(t_case.focused));
+        FrameTheme::id = t_case.id;
+        FrameTheme::frames = t_case.frames;
+        FrameTheme::drawn.clear();
+        TQRenderSetPlatformSeam(&kSeam);
+        uint16_t t_family;
+        ASSERT_TRUE(TQThemeLoadCurrent(t_family));
+        g_lookandfeel = 2;
+        field->setBorderWidth(t_case.border);
+        field->setState(t_case.focused, kTQObjectStateFocused);
+        field->setFlag(t_case.locked, kTQFieldFlagLockText);
+        (void)Draw();
+        EXPECT_EQ(FrameTheme::drawn, t_case.drawn);
+        TQThemeDropCurrent();
+        TQRenderSetPlatformSeam(nullptr);
+    }
+    field->setState(false, kTQObjectStateFocused);
+    g_lookandfeel = t_look;
 }
 
 // Into pixels: the border in its colour around the back colour, the text
