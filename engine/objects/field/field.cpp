@@ -487,6 +487,7 @@ void TQField::open()
         if (t_scroll != nullptr)
             m_v_scroll = t_scroll->getScroll();
     }
+    m_top_y = m_focused_y = m_first_selected_y = getTopMargin() - m_v_scroll;
 }
 
 void TQField::close()

@@ -152,6 +152,30 @@ public:
     // Adds the fonts of styled runs to the stack file's font table.
     bool addRunFontsToTable();
 
+    // ---- geometry, scrolling and drawing ----
+    // The area inside the border, shadow and scrollbars that text lies in.
+    TQRectangle getTextRect() const;
+    int32_t getTextOriginX() const;
+    int32_t getTextOriginY() const;
+    int32_t getHScroll() const { return m_h_scroll; }
+    int32_t getTopY() const { return m_top_y; }
+    int32_t getFocusedY() const { return m_focused_y; }
+    int32_t getFirstSelectedY() const { return m_first_selected_y; }
+    // Clamped to the text; true when nothing moved. A move redraws the
+    // visible text when asked and sends "scrollbarDrag".
+    bool hScrollBy(int32_t delta, bool redraw);
+    bool vScrollBy(int32_t delta, bool redraw);
+    bool scrollHorizontally(int32_t delta, bool redraw) override { return hScrollBy(delta, redraw); }
+    bool scrollVertically(int32_t delta, bool redraw) override { return vScrollBy(delta, redraw); }
+    void setRect(const TQRectangle &rect) override;
+    uint16_t focusBorderWidth() const override;
+    uint32_t getThemeState();
+    void redrawTextRect(const TQRectangle &rect);
+    bool drawsLines() const;
+    void draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bool sprite) override;
+    void drawTextArea(TQDrawContext *context, const TQRectangle &dirty);
+    void drawCaret(TQDrawContext *context, const TQRectangle &dirty);
+
 private:
     TQStack *getFieldStack();
     uint32_t currentCardId();
@@ -186,6 +210,11 @@ private:
     uint16_t m_max_ascent = 0;
     uint16_t m_max_descent = 0;
     uint16_t m_fixed_height = 0;
+    // Text coordinates of the top paragraph, the caret's paragraph and the
+    // first selected one: the top margin less the scroll.
+    int32_t m_top_y = 8;
+    int32_t m_focused_y = 8;
+    int32_t m_first_selected_y = 8;
 };
 
 // A field text on its own, for pickles and the styled-text clipboard.

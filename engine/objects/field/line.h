@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class TQDrawContext;
 class TQLineSegment;
 class TQParagraph;
 class TQTextBlock;
@@ -59,6 +60,9 @@ public:
     void clearRepaint() { m_repaint_width = 0; }
     void markRepaint();
     void mergeRepaint(const TQLine &old_line);
+
+    // Each segment's runs on the baseline from x, [from, to) selected.
+    void draw(TQDrawContext *context, int16_t x, int16_t baseline, int32_t from, int32_t to, uint16_t default_style);
 
 private:
     TQParagraph *m_paragraph = nullptr;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+class TQDrawContext;
 class TQField;
 class TQFileHandle;
 class TQLine;
@@ -303,6 +304,17 @@ public:
     uint32_t getListNumber(const TQParagraph *stop) const;
     // The label of the paragraph's own numbered style.
     void getListLabel(const TQParagraph *stop, char *buffer, uint32_t &r_length) const;
+
+    // ---- drawing ----
+    // At (left, top): background, selection, list labels, the lines, the
+    // found-text box and the composition underline, then borders and grid
+    // lines. Fixed ascent and descent (0 without) replace each line's;
+    // width and height size the border box. Empty ranges draw nothing.
+    void draw(TQDrawContext *context, int32_t left, int32_t top, int32_t fixed_ascent, int32_t fixed_descent,
+              int32_t found_from, int32_t found_to, int32_t comp_from, int32_t comp_to, int32_t width,
+              int32_t height);
+    // The x of an index in the line, from the line origin.
+    float getXOfIndex(const TQLine &line, int32_t index) const;
 
 private:
     TQParagraphAttributes *ensureAttributes();

@@ -146,4 +146,33 @@ private:
     std::vector<std::string> m_lines;
 };
 
+// The stack script line that tells the test the window id once the stack opens.
+inline const char kAnnounceLine[] = "  write \"window \" & the windowId of this stack & return to stdout\n";
+inline const std::string kAnnounce = std::string("on openStack\n") + kAnnounceLine + "end openStack\n";
+
+// The command's output once it satisfies the test, or its last when the
+// run's time is up first: for what other programs (the X server, the window
+// manager) do in their own time.
+template <typename Test>
+std::string AwaitOutput(DesktopRun &run, const std::string &command, Test test)
+{
+    std::string t_output;
+    do
+        t_output = script_run::CommandOutput(command);
+    while (!test(t_output) && run.timeLeft());
+    return t_output;
+}
+
+// The colour of a window pixel as ImageMagick names it; the window is
+// painted once the program has handled its exposure, so this looks until
+// it sees `wanted` or the run's time is up.
+inline std::string PixelOf(DesktopRun &run, const std::string &display, const std::string &window, int x, int y,
+                           const std::string &wanted)
+{
+    std::string t_command = "import -display " + display + " -window " + window +
+                            " png:- 2>/dev/null | convert png:- -format '%[pixel:p{" + std::to_string(x) + "," +
+                            std::to_string(y) + "}]' info: 2>/dev/null";
+    return AwaitOutput(run, t_command, [&wanted](const std::string &pixel) { return pixel == wanted; });
+}
+
 }  // namespace desktop_run
