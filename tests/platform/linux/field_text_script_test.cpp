@@ -56,6 +56,10 @@ TEST(FieldTextScript, PutsIntoChunks)
          "  put \"x\" into line 3 of field 1\n  put shown(field 1)\n", "a|b|x\n"},
         {"into an item beyond the last", R"("a,b")", "  put \"z\" into item 4 of field 1\n  put field 1\n",
          "a,b,,z\n"},
+        {"into an item beyond the last of the first line", R"("a,b" & return & "c")",
+         "  put \"z\" into item 4 of line 1 of field 1\n  put \"q\" after char 40 of field 1\n"
+         "  put shown(field 1)\n",
+         "a,b,,z|cq\n"},
         {"after a word", R"("one two three")", "  put \"X\" after word 2 of field 1\n  put field 1\n",
          "one twoX three\n"},
         {"before a word", R"("one two three")", "  put \"X\" before word 2 of field 1\n  put field 1\n",
