@@ -3,17 +3,59 @@
 #include "engine/objects/field/field.h"
 #include "engine/objects/image-object.h"
 
-// Buttons and clips are not built yet, and field chunks wait for field
-// editing: those puts are refused until their text operations exist.
+#include "foundation/error.h"
+#include "foundation/string-encoding.h"
 
-void TQInterfaceExecPutIntoField(TQExecContext &ctxt, TQStringRef, uint32_t, const TQObjectTextRange &)
+// Buttons and clips are not built yet: their puts are refused until their
+// text operations exist.
+
+void TQInterfaceExecPutIntoField(TQExecContext &ctxt, TQStringRef text, uint32_t mode, const TQObjectTextRange &range)
 {
-    ctxt.throwError(kTQExecErrorFieldReplace);
+    TQField *t_field = static_cast<TQField *>(range.object);
+    if (mode == 7 && range.chunk_type == 0)
+    {
+        if (!t_field->setPlainText(range.part_id, text))
+            ctxt.throwError(kTQExecErrorFieldReplace);
+        return;
+    }
+    int32_t t_start = int32_t(range.start);
+    int32_t t_end = int32_t(range.end);
+    // The delimiters the resolver added to reach the chunk go in first.
+    uindex_t t_missing = range.missing;
+    if (t_missing > 0 && range.text != nullptr && t_missing <= range.start)
+    {
+        TQStringRef t_delimiters = nullptr;
+        bool t_ok = TQStringCopySubstring(range.text, TQRangeMake(range.start - t_missing, t_missing), t_delimiters) &&
+                    t_field->replaceText(range.part_id, t_start - int32_t(t_missing), t_start - int32_t(t_missing),
+                                         t_delimiters);
+        if (t_delimiters != nullptr)
+            TQValueRelease(t_delimiters);
+        if (!t_ok)
+        {
+            ctxt.throwError(kTQExecErrorFieldReplace);
+            return;
+        }
+    }
+    if (mode == 1)
+        t_start = t_end;
+    else if (mode != 7)
+        t_end = t_start;
+    if (!t_field->replaceText(range.part_id, t_start, t_end, text))
+        ctxt.throwError(kTQExecErrorFieldReplace);
 }
 
-void TQInterfaceExecPutUnicodeIntoField(TQExecContext &ctxt, TQDataRef, uint32_t, const TQObjectTextRange &)
+void TQInterfaceExecPutUnicodeIntoField(TQExecContext &ctxt, TQDataRef data, uint32_t mode,
+                                        const TQObjectTextRange &range)
 {
-    ctxt.throwError(kTQExecErrorFieldReplace);
+    TQStringRef t_text = nullptr;
+    if ((TQDataGetLength(data) & 1) != 0 || !TQStringDecode(data, kTQStringEncodingUTF16, false, t_text))
+    {
+        TQErrorReset();
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    TQInterfaceExecPutIntoField(ctxt, t_text, mode, range);
+    TQValueRelease(t_text);
 }
 
 void TQInterfaceExecPutIntoObjectText(TQExecContext &ctxt, TQStringRef text, uint32_t mode,
@@ -29,31 +71,17 @@ void TQInterfaceExecPutValueIntoObjectText(TQExecContext &ctxt, TQValueRef value
 {
     if (TQImagePutContent(ctxt, range.object, range.chunk_type, mode, value))
         return;
-    // A field's whole text takes puts; chunks of it wait for field editing.
     if (range.object == nullptr || range.object->getType() != kTQObjectTypeField)
     {
         ctxt.throwError(kTQExecErrorObjectText);
         return;
     }
-    if (range.chunk_type != 0)
+    TQStringRef t_text = nullptr;
+    if (!ctxt.convertToString(value, t_text))
     {
         ctxt.throwError(kTQExecErrorFieldReplace);
         return;
     }
-    TQField *t_field = static_cast<TQField *>(range.object);
-    TQStringRef t_text = nullptr, t_old = nullptr;
-    if (!ctxt.convertToString(value, t_text) || !t_field->copyText(range.part_id, t_old))
-    {
-        if (t_text != nullptr)
-            TQValueRelease(t_text);
-        ctxt.status = kTQExecStatusError;
-        return;
-    }
-    int32_t t_length = int32_t(TQStringGetLength(t_old));
-    TQValueRelease(t_old);
-    int32_t t_start = mode == 1 ? t_length : 0;
-    int32_t t_end = mode == 7 ? t_length : t_start;
-    if (!t_field->replaceText(range.part_id, t_start, t_end, t_text))
-        ctxt.throwError(kTQExecErrorFieldReplace);
+    TQInterfaceExecPutIntoField(ctxt, t_text, mode, range);
     TQValueRelease(t_text);
 }

@@ -6,6 +6,7 @@
 #include "engine/exec/object-text.h"
 #include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/group.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
@@ -1517,7 +1518,34 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
     t_range.object = t_object.object;
     t_range.part_id = t_object.part_id;
     t_range.chunk_type = t_parts.any() ? getTextChunkType() : 0;
+    // A field is edited in place over the marked range, so the marks are
+    // taken on its text here; lines and items beyond its end are padded.
+    TQTextMark t_mark;
+    if (t_object.object->getType() == kTQObjectTypeField)
+    {
+        TQStringRef t_text = nullptr;
+        if (!static_cast<TQField *>(t_object.object)->copyText(t_object.part_id, t_text))
+        {
+            ctxt.status = kTQExecStatusError;
+            return false;
+        }
+        t_mark.text = t_text;
+        t_mark.finish = TQStringGetLength(t_text);
+        if (t_range.chunk_type != 0)
+            markTextForChange(ctxt, t_parts, true, false, t_mark);
+        if (ctxt.isFailed() || TQValueGetTypeCode(t_mark.text) != kTQValueTypeCodeString)
+        {
+            TQTextMarkClear(t_mark);
+            ctxt.throwError(kTQExecErrorChunkMark);
+            return false;
+        }
+        t_range.text = static_cast<TQStringRef>(t_mark.text);
+        t_range.start = std::min(t_mark.start, t_mark.finish);
+        t_range.end = std::max(t_mark.start, t_mark.finish);
+        t_range.missing = t_mark.added;
+    }
     TQInterfaceExecPutValueIntoObjectText(ctxt, value, preposition, t_range);
+    TQTextMarkClear(t_mark);
     return !ctxt.isFailed();
 }
 

@@ -5,6 +5,8 @@
 #include "engine/objects/property-table.h"
 #include "engine/objects/property-entries.h"
 #include "engine/script/exec-context.h"
+#include "foundation/error.h"
+#include "foundation/string-encoding.h"
 #include "foundation/string.h"
 
 namespace
@@ -13,6 +15,7 @@ namespace
 enum : uint32_t
 {
     kPropText = 572,
+    kPropUnicodeText = 573,
     kPropSharedText = 557,
     kPropFormattedWidth = 561,
     kPropFormattedHeight = 562,
@@ -36,8 +39,37 @@ void GetText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native
 
 void SetText(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
 {
-    if (!FieldOf(target)->setText(target.part_id, *static_cast<const TQStringRef *>(native)))
+    if (!FieldOf(target)->setPlainText(target.part_id, *static_cast<const TQStringRef *>(native)))
         ctxt.status = kTQExecStatusError;
+}
+
+void GetUnicodeText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
+{
+    TQStringRef t_text = nullptr;
+    TQDataRef t_data = nullptr;
+    if (!FieldOf(target)->copyText(target.part_id, t_text) ||
+        !TQStringEncodeAndRelease(t_text, kTQStringEncodingUTF16, false, t_data))
+    {
+        TQErrorReset();
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    *static_cast<TQDataRef *>(r_native) = t_data;
+}
+
+void SetUnicodeText(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+{
+    TQDataRef t_data = *static_cast<const TQDataRef *>(native);
+    TQStringRef t_text = nullptr;
+    if ((TQDataGetLength(t_data) & 1) != 0 || !TQStringDecode(t_data, kTQStringEncodingUTF16, false, t_text))
+    {
+        TQErrorReset();
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    if (!FieldOf(target)->setPlainText(target.part_id, t_text))
+        ctxt.status = kTQExecStatusError;
+    TQValueRelease(t_text);
 }
 
 void GetSharedText(TQExecContext &, const TQPropertyTarget &target, void *r_native)
@@ -91,6 +123,7 @@ using tq_property_entries::Entry;
 
 const TQPropertyInfo kFieldEntries[] = {
     Entry(kPropText, kTQPropertyTypeString, GetText, SetText),
+    Entry(kPropUnicodeText, kTQPropertyTypeBinaryString, GetUnicodeText, SetUnicodeText),
     Entry(kPropSharedText, kTQPropertyTypeBool, GetSharedText, SetSharedText),
     Entry(kTQPropertyTabStops, kTQPropertyTypeString, GetTabStops, SetTabStops),
     Entry(kPropFormattedWidth, kTQPropertyTypeInt16, GetFormattedWidth),

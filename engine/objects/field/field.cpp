@@ -13,6 +13,7 @@
 #include "foundation/string.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 #include <string>
 #include <vector>
@@ -77,11 +78,6 @@ bool CardShows(TQStack *stack, uint32_t card_id, TQObject *field)
     while (t_top->getOwner() != nullptr && t_top->getOwner()->getType() == kTQObjectTypeGroup)
         t_top = t_top->getOwner();
     return static_cast<TQCard *>(t_card)->hasControlId(t_top->getId());
-}
-
-bool IsBreak(char16_t unit)
-{
-    return unit == u'\n' || unit == u'\r' || unit == 0x2029;
 }
 
 }  // namespace
@@ -542,56 +538,25 @@ bool TQField::updateFont(TQFont *font, bool changed)
 
 bool TQField::copyText(uint32_t card_id, TQStringRef &r_text)
 {
-    std::u16string t_text;
-    TQParagraph *t_paragraphs = getCardParagraphs(card_id);
-    bool t_first = true;
-    ForEachParagraph(t_paragraphs, [&](TQParagraph *p) {
-        if (!t_first)
-            t_text.push_back(u'\n');
-        t_first = false;
-        t_text += p->getText();
-    });
-    return TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_text.data()), uindex_t(t_text.size()), r_text);
+    return TQFieldExportText(this, card_id, 0, INT32_MAX, r_text);
 }
 
-bool TQField::setText(uint32_t card_id, TQStringRef text)
+bool TQField::setPlainText(uint32_t card_id, TQStringRef text)
 {
-    uindex_t t_length = TQStringGetLength(text);
-    std::u16string t_chars(t_length, u'\0');
-    if (t_length != 0)
-        TQStringGetChars(text, TQRangeMake(0, t_length), reinterpret_cast<unichar_t *>(t_chars.data()));
-    TQParagraph *t_ring = nullptr;
-    size_t t_from = 0;
-    for (;;)
-    {
-        size_t t_end = t_from;
-        while (t_end < t_chars.size() && !IsBreak(t_chars[t_end]))
-            t_end++;
-        TQParagraph *t_paragraph = new (std::nothrow) TQParagraph;
-        if (t_paragraph == nullptr)
-        {
-            TQParagraphFreeRing(t_ring);
-            return false;
-        }
-        t_paragraph->setParent(this);
-        t_paragraph->setText(t_chars.substr(t_from, t_end - t_from));
-        t_paragraph->appendToList(t_ring);
-        if (t_end == t_chars.size())
-            break;
-        // CR LF is one break.
-        if (t_chars[t_end] == u'\r' && t_end + 1 < t_chars.size() && t_chars[t_end + 1] == u'\n')
-            t_end++;
-        t_from = t_end + 1;
-    }
+    TQParagraph *t_ring = TQFieldBuildParagraphsFromText(this, text);
+    return t_ring != nullptr && setCardParagraphs(t_ring, card_id);
+}
 
+bool TQField::setCardParagraphs(TQParagraph *ring, uint32_t card_id)
+{
     bool t_shown = getCardParagraphs(card_id) == m_paragraphs && m_paragraphs != nullptr;
     if (t_shown)
     {
         closeParagraphs(m_paragraphs);
-        m_paragraphs = t_ring;
+        m_paragraphs = ring;
         if (m_card_texts != nullptr)
-            m_card_texts->setParagraphs(t_ring);
-        attachParagraphs(t_ring);
+            m_card_texts->setParagraphs(ring);
+        attachParagraphs(ring);
         layerRedrawAll();
         return true;
     }
@@ -602,10 +567,10 @@ bool TQField::setText(uint32_t card_id, TQStringRef text)
     TQCardData *t_record = findCardText(m_card_texts, card_id, true);
     if (t_record == nullptr)
     {
-        TQParagraphFreeRing(t_ring);
+        TQParagraphFreeRing(ring);
         return false;
     }
-    t_record->setParagraphs(t_ring);
+    t_record->setParagraphs(ring);
     return true;
 }
 

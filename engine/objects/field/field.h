@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/objects/control.h"
+#include "engine/objects/field/field-text.h"
 #include "engine/objects/field/paragraph.h"
 
 #include <cstdint>
@@ -70,9 +71,6 @@ public:
 
     // The card's text with a line feed between paragraphs.
     [[nodiscard]] bool copyText(uint32_t card_id, TQStringRef &r_text);
-    // Replaces the card's text with plain paragraphs split at line feeds
-    // (and CR LF, CR, U+2029).
-    [[nodiscard]] bool setText(uint32_t card_id, TQStringRef text);
 
     // Replaces [start, end) of the card's text (code units, each break
     // counting one) by the text, which takes the style found at start;
@@ -142,6 +140,17 @@ public:
 
     // Sends "textChanged" unless one is on its way.
     void notifyTextChanged();
+
+    // ---- text in and out ----
+    // start and end are offsets into the whole ring, each paragraph break
+    // counting one; an end beyond the text (INT32_MAX) means to its end.
+    // False when the callback stopped the walk or a flag is not served.
+    static bool exportParagraphs(uint32_t flags, TQParagraph *first, int32_t start, int32_t end,
+                                 TQExportCallback callback, void *context);
+    // The card's whole text becomes the ring, which the field then owns;
+    // laid out and redrawn when shown.
+    [[nodiscard]] bool setCardParagraphs(TQParagraph *ring, uint32_t card_id);
+    [[nodiscard]] bool setPlainText(uint32_t card_id, TQStringRef text);
 
     // ---- records ----
     uint32_t saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version) override;

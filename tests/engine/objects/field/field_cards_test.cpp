@@ -23,7 +23,7 @@ protected:
     bool Put(TQField *field, uint32_t card_id, const char *text)
     {
         TQStringRef t_text = nullptr;
-        bool t_ok = TQStringCreateWithCString(text, t_text) && field->setText(card_id, t_text);
+        bool t_ok = TQStringCreateWithCString(text, t_text) && field->setPlainText(card_id, t_text);
         TQValueRelease(t_text);
         return t_ok;
     }

@@ -323,7 +323,7 @@ namespace
 
 TEST_F(LineLayout, TheFieldSumsItsParagraphs)
 {
-    ASSERT_TRUE(field->setText(0, TQSTR("one\ntwo\nthree")));
+    ASSERT_TRUE(field->setPlainText(0, TQSTR("one\ntwo\nthree")));
     struct Case
     {
         bool fixed;

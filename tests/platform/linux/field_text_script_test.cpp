@@ -1,0 +1,119 @@
+// Whole scripts that read and change the text of fields: the whole text,
+// chunks of it, puts before and after chunks, and the Unicode form.
+
+#include "script-run-support.h"
+
+namespace
+{
+
+using namespace script_run;
+
+struct Case
+{
+    const char *what;
+    // Text the field starts with, as a script expression.
+    const char *text;
+    const char *body;
+    const char *out;
+};
+
+// Each case runs in an open card holding field "f" (also field 1) and a
+// second field "g"; `shown` prints a field's text with its breaks as "|".
+void RunCases(const Case *cases, size_t count)
+{
+    for (size_t i = 0; i < count; i++)
+    {
+        SCOPED_TRACE(cases[i].what);
+        Outcome t_outcome =
+            RunScript(std::string("script \"Fields\"\n"
+                                  "on openCard\n"
+                                  "  create field \"f\"\n"
+                                  "  create field \"g\"\n"
+                                  "  put ") +
+                      cases[i].text + " into field \"f\"\n" + cases[i].body +
+                      "  quit 0\n"
+                      "end openCard\n"
+                      "function shown t\n"
+                      "  replace return with \"|\" in t\n"
+                      "  return t\n"
+                      "end shown\n");
+        EXPECT_FALSE(t_outcome.timed_out);
+        EXPECT_EQ(t_outcome.out, cases[i].out) << t_outcome.error;
+        EXPECT_EQ(t_outcome.error, "");
+        EXPECT_EQ(t_outcome.status, 0);
+    }
+}
+
+TEST(FieldTextScript, PutsIntoChunks)
+{
+    const Case t_cases[] = {
+        {"into a line", R"("a" & return & "b" & return & "c")",
+         "  put \"x\" into line 2 of field \"f\"\n  put shown(field \"f\")\n", "a|x|c\n"},
+        {"into line 5 of two lines: the missing breaks come first", R"("a" & return & "b")",
+         "  put \"x\" into line 5 of field 1\n  put shown(field 1)\n  put the number of lines of field 1\n",
+         "a|b|||x\n5\n"},
+        {"into line 3 of two lines ending in a break", R"("a" & return & "b" & return)",
+         "  put \"x\" into line 3 of field 1\n  put shown(field 1)\n", "a|b|x\n"},
+        {"into an item beyond the last", R"("a,b")", "  put \"z\" into item 4 of field 1\n  put field 1\n",
+         "a,b,,z\n"},
+        {"into an item beyond the last of the first line", R"("a,b" & return & "c")",
+         "  put \"z\" into item 4 of line 1 of field 1\n  put \"q\" after char 40 of field 1\n"
+         "  put shown(field 1)\n",
+         "a,b,,z|cq\n"},
+        {"after a word", R"("one two three")", "  put \"X\" after word 2 of field 1\n  put field 1\n",
+         "one twoX three\n"},
+        {"before a word", R"("one two three")", "  put \"X\" before word 2 of field 1\n  put field 1\n",
+         "one Xtwo three\n"},
+        {"into a range of chars", R"("abcdefghij")", "  put \"-\" into char 5 to 7 of field 1\n  put field 1\n",
+         "abcd-hij\n"},
+        {"a break into a chunk makes paragraphs", R"("ab")",
+         "  put return & \"c\" after char 1 of field 1\n  put the number of lines of field 1 && shown(field 1)\n",
+         "2 a|cb\n"},
+        {"a line of two paragraphs replaced by one", R"("a" & return & "b" & return & "c")",
+         "  put \"x\" into line 2 to 3 of field 1\n  put shown(field 1)\n", "a|x\n"},
+        {"after and before the whole field", R"("mid")",
+         "  put \"<\" before field 1\n  put \">\" after field 1\n  put field 1\n", "<mid>\n"},
+        {"into the word of a line of the other field", R"("")",
+         "  put \"p q\" & return & \"r s\" into field \"g\"\n  put \"Z\" into word 2 of line 2 of field \"g\"\n"
+         "  put shown(field \"g\") && shown(field \"f\")\n",
+         "p q|r Z \n"},
+    };
+    RunCases(t_cases, sizeof(t_cases) / sizeof(t_cases[0]));
+}
+
+TEST(FieldTextScript, ReadsChunksAndCounts)
+{
+    const Case t_cases[] = {
+        {"a line", R"("one two" & return & "three four five")", "  put line 2 of field \"f\"\n",
+         "three four five\n"},
+        {"counts", R"("one two" & return & "three four five")",
+         "  put the number of words of field 1 && the number of lines of field 1 && the number of chars of "
+         "field 1\n",
+         "5 2 23\n"},
+        {"a word of a line", R"("one two" & return & "three four five")", "  put word -1 of line 2 of field 1\n",
+         "five\n"},
+        {"an empty field has one empty line", R"("")",
+         "  put the number of lines of field 1 && the number of chars of field 1\n", "0 0\n"},
+        {"a trailing break leaves an empty last paragraph", R"("a" & return)",
+         "  put the length of field 1 && shown(field 1)\n", "2 a|\n"},
+    };
+    RunCases(t_cases, sizeof(t_cases) / sizeof(t_cases[0]));
+}
+
+TEST(FieldTextScript, UnicodeTextOfTheWholeField)
+{
+    const Case t_cases[] = {
+        {"read as UTF-16 and set back unchanged", R"("ab" & return & numToCodepoint(0x263A))",
+         "  put the length of the unicodeText of field 1\n"
+         "  set the unicodeText of field \"g\" to the unicodeText of field 1\n"
+         "  put field \"g\" is field 1\n",
+         "8\ntrue\n"},
+        {"set from encoded text", R"("")",
+         "  set the unicodeText of field 1 to textEncode(\"x\" & return & \"y\", \"UTF-16\")\n"
+         "  put shown(field 1) && the number of lines of field 1\n",
+         "x|y 2\n"},
+    };
+    RunCases(t_cases, sizeof(t_cases) / sizeof(t_cases[0]));
+}
+
+}  // namespace
