@@ -115,7 +115,7 @@ protected:
     {
         TQStringRef t_text = nullptr;
         ASSERT_TRUE(TQStringCreateWithCString(text, t_text));
-        ASSERT_TRUE(field->setText(0, t_text));
+        ASSERT_TRUE(field->setPlainText(0, t_text));
         TQValueRelease(t_text);
         field->layoutAll(true);
     }
