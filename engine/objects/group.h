@@ -216,6 +216,8 @@ public:
     void setTopMargin(int16_t value) override;
     void setBottomMargin(int16_t value) override;
 
+    TQRectangle getNativeViewport() const override;
+
 private:
     friend class TQCard;
     // depth: 1 for a group read on its own, one more per enclosing group.

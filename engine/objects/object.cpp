@@ -4,6 +4,7 @@
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/interface-values.h"
+#include "engine/objects/native-layer.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
@@ -131,6 +132,8 @@ TQObject::~TQObject()
         TQBehaviorRegistryUnbindObject(this);
         setIsBehavior(false);
     }
+    delete m_native_layer;
+    m_native_layer = nullptr;
     if (m_handle != nullptr)
     {
         m_handle->detach();
@@ -281,7 +284,7 @@ void TQObject::open()
     (void)ensureFont(false);
     for (uint16_t i = 0; i < m_pattern_count; i++)
         m_patterns[i].reference = acquirePattern(m_patterns[i].id, this);
-    // Native layers come with their subsystem; an object holds none yet.
+    attachNativeLayer();
 }
 
 void TQObject::close()
@@ -294,7 +297,10 @@ void TQObject::close()
 
 void TQObject::lastClose(bool native)
 {
-    (void)native;
+    if (!native)
+        detachNativeLayer();
+    else if (m_native_layer != nullptr)
+        m_native_layer->onClose();
     if ((m_state & kTQObjectStateMenuOpen) != 0)
         closeMenu(false, true);
     if (m_patterns != nullptr)

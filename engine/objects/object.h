@@ -35,6 +35,7 @@ struct TQNamedColor;
 struct TQShadowValue;
 struct TQFont;
 class TQDrawContext;
+class TQNativeLayer;
 
 // Type numbers; from 48 up the objects are controls.
 constexpr int32_t kTQObjectTypeNone = 0;
@@ -695,6 +696,24 @@ public:
     uint16_t getColorCount() const { return m_color_count; }
     const TQObjectColor *getColors() const { return m_colors; }
 
+    // ---- the native layer: a platform view kept at the object's rectangle ----
+    TQNativeLayer *getNativeLayer() const { return m_native_layer; }
+    // False without a native layer.
+    bool getNativeView(void *&r_view);
+    // Null removes the layer; false when the platform makes none for the view.
+    bool setNativeLayer(void *view);
+    // Tell the layer, when there is one.
+    virtual void toolChanged(uint32_t tool);
+    virtual void layerOrderChanged();
+    virtual void visibilityChanged(bool visible);
+    virtual void geometryChanged(const TQRectangle &rect);
+    virtual void viewportChanged(const TQRectangle &rect);
+    virtual void refreshGeometry();
+    virtual void attachNativeLayer();
+    virtual void detachNativeLayer();
+    // The clip rectangle of the object's children's views (groups clip).
+    virtual TQRectangle getNativeViewport() const;
+
 protected:
     // Takes the handler list out of use: freed now when none of its handlers
     // runs, else once none does.
@@ -758,7 +777,7 @@ private:
     TQFont *m_font = nullptr;
     TQObjectFontAttributes *m_font_attributes = nullptr;
     TQDeletionPoolFrame *m_deletion_pool = nullptr;
-    void *m_native_layer = nullptr;
+    TQNativeLayer *m_native_layer = nullptr;
 };
 
 // One operation per object class; false stops a walk.

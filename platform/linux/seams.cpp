@@ -10,6 +10,7 @@
 #include "platform/linux/gtk-painters.h"
 #include "platform/linux/gtk-theme.h"
 #include "platform/linux/name-resolution.h"
+#include "platform/linux/native-layer-x11.h"
 #include "platform/linux/posix-system.h"
 #include "platform/linux/stack-window.h"
 #include "platform/linux/text-conversion.h"
@@ -48,4 +49,5 @@ void TQPlatformRegisterSeams()
     TQTextSetPlatformConverter(TQPosixConvertTextEncoding);
     g_gdk_theme_hooks = {TQGtkThemeDisplayOpened, TQGtkThemeDisplayClosing};
     TQStackSetPlatformSeam(&TQLinuxStackPlatformSeam());
+    TQNativeLayerSetFactory(TQX11NativeLayerCreate);
 }
