@@ -458,7 +458,12 @@ void TQLinuxStackWindowStateChanged(GdkEvent *event)
     TQStack *t_stack = g_dispatch->findStackOfWindow(AsId(event->window_state.window));
     if (t_stack == nullptr)
         return;
-    if ((event->window_state.new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0)
+    // The event waited in the ring behind later ones: the window's state
+    // now, not the event's, says whether it is an icon.
+    GdkWindowState t_state = TQStackWindowLibraryBound()
+                                 ? g_stack_window.gdk_window_get_state(event->window_state.window)
+                                 : event->window_state.new_window_state;
+    if ((t_state & GDK_WINDOW_STATE_ICONIFIED) != 0)
         t_stack->noteIconified();
     else
         t_stack->noteUniconified();
