@@ -178,7 +178,7 @@ public:
     bool scrollVertically(int32_t delta, bool redraw) override { return vScrollBy(delta, redraw); }
     void setRect(const TQRectangle &rect) override;
     uint16_t focusBorderWidth() const override;
-    uint32_t getThemeState();
+    uint32_t getThemeState() override;
     void redrawTextRect(const TQRectangle &rect);
     bool drawsLines() const;
     void draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bool sprite) override;
