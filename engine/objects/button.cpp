@@ -966,16 +966,9 @@ uint32_t TQButton::loadCardHilites(TQFileHandle *handle, uint32_t version)
             return t_status;
         if (t_tag != kTQRecordTagButtonCardData)
             return TQFileHandleSeekCurrent(handle, -1);
-        TQCardData *t_record = new (std::nothrow) TQCardData(0);
-        if (t_record == nullptr)
-            return kTQStreamStatusError;
-        t_status = t_record->load(handle, t_tag, version);
+        t_status = TQCardDataLoadIntoRing(handle, t_tag, version, m_card_hilites);
         if (t_status != kTQStreamStatusSuccess)
-        {
-            delete t_record;
             return t_status;
-        }
-        t_record->appendToList(m_card_hilites);
     }
 }
 

@@ -244,6 +244,21 @@ void TQCardDataFreeRing(TQCardData *&x_ring)
     }
 }
 
+uint32_t TQCardDataLoadIntoRing(TQFileHandle *handle, uint8_t tag, uint32_t version, TQCardData *&x_ring)
+{
+    TQCardData *t_record = new (std::nothrow) TQCardData(0);
+    if (t_record == nullptr)
+        return kTQStreamStatusError;
+    uint32_t t_status = t_record->load(handle, tag, version);
+    if (t_status != kTQStreamStatusSuccess)
+    {
+        delete t_record;
+        return t_status;
+    }
+    t_record->appendToList(x_ring);
+    return kTQStreamStatusSuccess;
+}
+
 TQCardData *TQCardDataCopyRing(const TQCardData *ring)
 {
     TQCardData *t_copy = nullptr;

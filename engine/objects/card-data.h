@@ -73,6 +73,10 @@ private:
 // that card's record, under id 0 (a pickled card).
 [[nodiscard]] uint32_t TQCardDataSaveRing(const TQCardData *ring, uint8_t tag, uint32_t card_id, TQFileHandle *handle,
                                          uint32_t version);
+// Reads one record after its tag (which the owner has read) and appends it
+// to the ring; nothing is appended on failure.
+[[nodiscard]] uint32_t TQCardDataLoadIntoRing(TQFileHandle *handle, uint8_t tag, uint32_t version,
+                                             TQCardData *&x_ring);
 // Frees a ring of paragraphs.
 void TQParagraphFreeRing(TQParagraph *&x_ring);
 // A copy of a ring of paragraphs, or null.

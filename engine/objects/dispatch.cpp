@@ -1,4 +1,5 @@
 #include "engine/objects/dispatch.h"
+#include "engine/objects/button.h"
 #include "engine/objects/stack-files.h"
 
 #include "engine/objects/mode-hooks.h"
@@ -981,7 +982,7 @@ bool TQDispatch::windowKeyDown(TQWindowId window, TQStringRef text, uint32_t key
     if (AcceleratorDown())
     {
         TQButton *t_button = g_open_stacks.findMnemonic(key);
-        if (t_button != nullptr && TQStackListActivateButton(t_button, key))
+        if (t_button != nullptr && t_button->activate(key))
             return true;
     }
     return false;

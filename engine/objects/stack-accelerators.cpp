@@ -132,11 +132,6 @@ bool Matches(const TQAcceleratorEntry &entry, uint32_t key, uint32_t mask)
 
 }  // namespace
 
-bool TQStackListActivateButton(TQButton *button, uint32_t key)
-{
-    return button->activate(key);
-}
-
 // ---- the open-stacks list's tables ----
 
 bool TQStackList::addAccelerator(TQButton *button, TQStack *stack, uint32_t key, uint16_t modifiers)
@@ -251,7 +246,7 @@ bool TQStackList::handleAccelerator(uint32_t key)
         {
             g_modifier_state &= t_mask;
             TQRedrawUnlockScreen();
-            if (TQStackListActivateButton(t_found, key))
+            if (t_found->activate(key))
                 return true;
         }
         else
@@ -265,7 +260,7 @@ bool TQStackList::handleAccelerator(uint32_t key)
         {
             TQButton *t_button = t_entry.button;
             g_modifier_state &= t_mask;
-            return TQStackListActivateButton(t_button, key);
+            return t_button->activate(key);
         }
     }
     return false;

@@ -76,6 +76,3 @@ private:
 // The mask of modifier bits an accelerator compares for the folded key:
 // shift is passed over for characters that are not lower-case letters.
 uint32_t TQAcceleratorModifierMask(uint32_t folded_key);
-
-// Keyboard activation of a matched button (the button's activate).
-bool TQStackListActivateButton(TQButton *button, uint32_t key);

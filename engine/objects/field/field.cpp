@@ -853,16 +853,9 @@ uint32_t TQField::loadRecord(TQFileHandle *handle, uint32_t version)
             return t_status;
         if (t_tag == kTQRecordTagFieldCardData)
         {
-            TQCardData *t_record = new (std::nothrow) TQCardData(0);
-            if (t_record == nullptr)
-                return kTQStreamStatusError;
-            t_status = t_record->load(handle, kTQRecordTagFieldCardData, version);
+            t_status = TQCardDataLoadIntoRing(handle, kTQRecordTagFieldCardData, version, m_card_texts);
             if (t_status != kTQStreamStatusSuccess)
-            {
-                delete t_record;
                 return t_status;
-            }
-            t_record->appendToList(m_card_texts);
             continue;
         }
         bool t_vertical = (getFlags() & kTQFieldFlagVScrollbar) != 0 && m_v_scrollbar == nullptr;

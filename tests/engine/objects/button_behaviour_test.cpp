@@ -312,13 +312,13 @@ TEST_F(ButtonKeysTest, AcceleratorsActivateTheButton)
     TQButton *b = NewButton("b", kTQButtonStyleCheckbox);
     Open();
     log.clear();
-    EXPECT_TRUE(TQStackListActivateButton(b, 'k'));
+    EXPECT_TRUE(b->activate('k'));
     EXPECT_TRUE(Hilited(b));
     EXPECT_TRUE(Heard("b:mouseUp")) << log;
     // A disabled button takes the key and does nothing.
     b->setFlag(true, kTQObjectFlagDisabled);
     log.clear();
-    EXPECT_TRUE(TQStackListActivateButton(b, 'k'));
+    EXPECT_TRUE(b->activate('k'));
     EXPECT_TRUE(Hilited(b));
     EXPECT_FALSE(Heard("b:mouseUp")) << log;
 }
