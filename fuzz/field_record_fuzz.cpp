@@ -11,6 +11,7 @@
 #include "fuzz/memory-handle.h"
 
 #include "engine/objects/card-data.h"
+#include "engine/objects/custom-property-sets.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
 #include "engine/runtime/stackfile-stream.h"
@@ -118,6 +119,17 @@ uint32_t Load(uint8_t tag, const uint8_t *data, size_t size, uint32_t version, T
     return t_status;
 }
 
+bool SameSets(const TQCustomPropertySet *a, const TQCustomPropertySet *b)
+{
+    for (; a != nullptr && b != nullptr; a = a->next, b = b->next)
+    {
+        if (!TQValueIsEqualTo(a->name, b->name) || (a->array == nullptr) != (b->array == nullptr) ||
+            (a->array != nullptr && !TQValueIsEqualTo(a->array, b->array)))
+            return false;
+    }
+    return a == nullptr && b == nullptr;
+}
+
 // The record without its tag; false when the format cannot hold the text
 // (a paragraph then fails before writing a byte).
 bool Save(Text &text, uint32_t version, uint8_t &r_tag, std::vector<uint8_t> &r_record)
@@ -178,7 +190,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
           "a record written does not read");
     uint8_t t_third_tag = 0;
     std::vector<uint8_t> t_third_bytes;
-    Check(Save(t_third, t_save_version, t_third_tag, t_third_bytes) && t_third_bytes == t_second,
-          "a record changed on the way back");
+    Check(Save(t_third, t_save_version, t_third_tag, t_third_bytes), "a record read does not write");
+    if (t_third_bytes != t_second)
+    {
+        // Keys of a property set are written in the order of their hash
+        // slots, which colliding keys swap on every load; the sets must be
+        // equal and everything else byte for byte the same.
+        Check(t_again.field != nullptr && t_third.field != nullptr &&
+                  SameSets(t_again.field->getCustomPropertySets(), t_third.field->getCustomPropertySets()),
+              "a record changed on the way back");
+        t_again.field->freeCustomPropertySets();
+        t_third.field->freeCustomPropertySets();
+        Check(Save(t_again, t_save_version, t_second_tag, t_second) &&
+                  Save(t_third, t_save_version, t_third_tag, t_third_bytes) && t_third_bytes == t_second,
+              "a record changed on the way back");
+    }
     return fuzz::Finish();
 }
