@@ -16,21 +16,55 @@
 
 const TQPropertyTable kTQSharedPropertyTable = {nullptr, 0, nullptr};
 
-const TQPropertyInfo *TQPropertyTableFind(const TQPropertyTable *table, uint32_t property_id, bool effective,
-                                          bool is_array)
+namespace
 {
-    uint8_t t_effective = effective ? 1 : 0;
-    uint8_t t_array = is_array ? 1 : 0;
+
+const TQPropertyInfo *FindInChain(const TQPropertyTable *table, uint32_t property_id, uint8_t effective,
+                                  uint8_t is_array)
+{
     for (; table != nullptr; table = table->parent)
     {
         const TQPropertyInfo *t_entry = table->entries;
         const TQPropertyInfo *t_end = t_entry + table->count;
         for (; t_entry != t_end; t_entry++)
-            if (t_entry->property_id == property_id && t_entry->is_array == t_array && t_entry->chunk == 0 &&
-                (t_entry->has_effective == 0 || t_entry->effective == t_effective))
+            if (t_entry->property_id == property_id && t_entry->is_array == is_array && t_entry->chunk == 0 &&
+                (t_entry->has_effective == 0 || t_entry->effective == effective))
                 return t_entry;
     }
     return nullptr;
+}
+
+// Every property access searched a class's chain of a few hundred entries;
+// the answers, misses included, are remembered. Tables are static and
+// never change, so an answer never goes stale.
+struct FindCacheSlot
+{
+    const TQPropertyTable *table = nullptr;
+    uint32_t key = 0;
+    const TQPropertyInfo *entry = nullptr;
+};
+
+constexpr uint32_t kFindCacheBits = 9;
+constexpr uint32_t kFindCacheSize = 1u << kFindCacheBits;
+thread_local FindCacheSlot s_find_cache[kFindCacheSize];
+
+}  // namespace
+
+const TQPropertyInfo *TQPropertyTableFind(const TQPropertyTable *table, uint32_t property_id, bool effective,
+                                          bool is_array)
+{
+    if (table == nullptr)
+        return nullptr;
+    uint32_t t_key = (property_id << 2) | (effective ? 2u : 0u) | (is_array ? 1u : 0u);
+    uint32_t t_hash = (uint32_t(reinterpret_cast<uintptr_t>(table) >> 3) ^ t_key) * 0x9E3779B1u;
+    FindCacheSlot &t_slot = s_find_cache[t_hash >> (32 - kFindCacheBits)];
+    if (t_slot.table == table && t_slot.key == t_key)
+        return t_slot.entry;
+    const TQPropertyInfo *t_entry = FindInChain(table, property_id, effective ? 1 : 0, is_array ? 1 : 0);
+    t_slot.table = table;
+    t_slot.key = t_key;
+    t_slot.entry = t_entry;
+    return t_entry;
 }
 
 const TQPropertyInfo *TQObjectFindProperty(TQObject *object, uint32_t property_id, bool effective, bool is_array)
