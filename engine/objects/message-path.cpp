@@ -15,6 +15,7 @@
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/handler-call.h"
+#include "engine/script/handler-index.h"
 #include "engine/script/handler.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/parameter.h"
@@ -33,6 +34,8 @@ TQObjectPartHandle TQTarget;
 TQObject *TQCurrentStepObject = nullptr;
 
 static const TQHandlerProvider *s_step_observer = nullptr;
+// Objects whose script is set but not parsed yet (nor found broken).
+static uint32_t s_scripts_awaiting_parse = 0;
 
 namespace
 {
@@ -203,8 +206,29 @@ TQMessageStatus TQObject::execHandler(TQScriptHandler *handler, TQParameter *par
     return static_cast<TQMessageStatus>(t_status);
 }
 
+void TQObject::noteScriptState(bool gone)
+{
+    // An object without an owner is never parsed for a message (nor reached
+    // by one).
+    bool t_awaits = !gone && m_handlers == nullptr && (m_handler_flags & kTQObjectHandlerParseFailed) == 0 &&
+                    m_script != nullptr && !TQStringIsEmpty(m_script) && getOwner() != nullptr;
+    if (t_awaits == m_script_awaits_parse)
+        return;
+    m_script_awaits_parse = t_awaits;
+    if (t_awaits)
+        s_scripts_awaiting_parse++;
+    else
+        s_scripts_awaiting_parse--;
+}
+
 bool TQObject::parseScript(bool report_errors, uint16_t *r_line, uint16_t *r_column, TQStringRef *r_report)
 {
+    // However the parse ends.
+    struct NoteState
+    {
+        TQObject *object;
+        ~NoteState() { object->noteScriptState(); }
+    } t_note{this};
     if (g_ui_driver != nullptr && m_handle != nullptr)
         g_ui_driver->cancelMessage(m_handle, kTQIdleName, nullptr);
     m_handler_flags = 0;
@@ -309,6 +333,7 @@ bool TQObject::ensureScriptParsed(bool report_errors, bool force)
         return true;
     }
     m_handler_flags = 0;
+    noteScriptState();
     return true;
 }
 
@@ -321,6 +346,7 @@ TQScriptHandler *TQObject::findHandler(TQHandlerKind kind, TQNameRef name)
         if (TQStringIsEmpty(m_script) || getOwner() == nullptr)
         {
             m_handler_flags = 0;
+            noteScriptState();
             return nullptr;
         }
         if (!parseScript(false))
@@ -380,6 +406,31 @@ void TQObjectSetStepObserver(const TQHandlerProvider *observer)
     s_step_observer = observer;
 }
 
+bool TQObjectNobodyHandles(uint32_t kind, TQNameRef message)
+{
+    // Beside scripts, the walk could ask a watching test, send
+    // "messageNotHandled", open a window for a stack's externals, turn to a
+    // dynamic path, or stop at the recursion limit: each keeps the walk.
+    if (s_scripts_awaiting_parse != 0 || s_step_observer != nullptr || TQMessageMessages || g_stacks_have_externals)
+        return false;
+    if (TQDynamicPathFlag && g_dynamic_path_object != nullptr)
+        return false;
+    // Far enough from the limit that the walk's own depth could not reach it.
+    constexpr uintptr_t kWalkDepth = 64 * 1024;
+    if (g_recursion_check && g_stack_base != 0)
+    {
+        char t_marker;
+        uintptr_t t_here = reinterpret_cast<uintptr_t>(&t_marker);
+        if (TQEngineStackDistance(g_stack_base, t_here) + kWalkDepth > TQEngineEffectiveRecursionLimit())
+            return false;
+    }
+    if (kind == kTQHandlerKindCommand)
+        return !TQHandlerIndexHasCommand(message);
+    if (kind < kTQHandlerKindFunction || kind > kTQHandlerKindCount)
+        return false;
+    return !TQHandlerIndexHas(static_cast<TQHandlerKind>(kind), message);
+}
+
 namespace
 {
 
@@ -389,7 +440,10 @@ void PrepareScript(TQObject *object)
     if ((object->getHandlerFlags() & kTQObjectHandlerParseFailed) != 0)
         return;
     if (TQStringIsEmpty(object->getScript()) || object->getOwner() == nullptr)
+    {
         object->clearHandlerFlags();
+        object->noteScriptState();
+    }
     else if (object->getHandlerList() == nullptr)
         (void)object->parseScript(true);
 }

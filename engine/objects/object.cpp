@@ -97,6 +97,7 @@ TQObject::TQObject(const TQObject &source)
     m_custom_properties = source.copyCustomPropertySets();
     m_handle = TQObjectHandle::create(this);
     TQDeletionPoolRegister(this);
+    noteScriptState();
 }
 
 TQObject::~TQObject()
@@ -108,6 +109,7 @@ TQObject::~TQObject()
     }
     clearFontAttributes();
     clearBehavior();
+    noteScriptState(true);
     if (TQErrorObject != nullptr && (!TQErrorObject->isValid() || TQErrorObject->get() == this))
     {
         TQErrorObject->release();
@@ -180,6 +182,7 @@ void TQObject::setOwner(TQObject *owner)
     m_owner = owner != nullptr ? owner->getHandle()->retain() : nullptr;
     if (t_old != nullptr)
         t_old->release();
+    noteScriptState();
 }
 
 bool TQObject::setFlag(bool on, uint32_t flag)
@@ -198,6 +201,7 @@ void TQObject::setScript(TQStringRef script)
     TQValueRelease(t_old);
     setFlag(!TQStringIsEmpty(m_script), kTQObjectFlagHasScript);
     m_handler_flags = 0;
+    noteScriptState();
     if (m_handlers == nullptr)
         return;
     delete m_replaced_handlers;
@@ -211,6 +215,7 @@ void TQObject::setScript(TQStringRef script)
     }
     else
         retireHandlers();
+    noteScriptState();
 }
 
 void TQObject::retireHandlers()
@@ -320,6 +325,7 @@ void TQObject::lastClose(bool native)
         delete m_replaced_handlers;
         m_replaced_handlers = nullptr;
         dropRetiredHandlers();
+        noteScriptState();
     }
 }
 

@@ -713,6 +713,10 @@ public:
     virtual void detachNativeLayer();
     // The clip rectangle of the object's children's views (groups clip).
     virtual TQRectangle getNativeViewport() const;
+    // Keeps count of the scripts waiting for their parse; called wherever
+    // the script, its handler list or its parse flags change (gone: the
+    // object is going away).
+    void noteScriptState(bool gone = false);
 
 protected:
     // Takes the handler list out of use: freed now when none of its handlers
@@ -778,6 +782,7 @@ private:
     TQObjectFontAttributes *m_font_attributes = nullptr;
     TQDeletionPoolFrame *m_deletion_pool = nullptr;
     TQNativeLayer *m_native_layer = nullptr;
+    bool m_script_awaits_parse = false;
 };
 
 // One operation per object class; false stops a walk.
@@ -820,6 +825,11 @@ void TQObjectSetStepObserver(const TQHandlerProvider *observer);
 // debugger's. Answers a message status.
 TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParameter *parameters,
                                     bool change_default, bool send, bool force);
+// True when a message of the kind and name sent now would be taken by
+// nothing at all: every script is parsed and none holds a handler of the
+// name, and nothing but scripts would be asked on the way. False when
+// unsure.
+[[nodiscard]] bool TQObjectNobodyHandles(uint32_t kind, TQNameRef message);
 TQMessageStatus TQObjectSendMessageWithString(TQObject *object, TQNameRef message, TQValueRef value);
 TQMessageStatus TQObjectSendMessageWithTwoStrings(TQObject *object, TQNameRef message, TQValueRef first,
                                                   TQValueRef second);

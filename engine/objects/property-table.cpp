@@ -152,6 +152,10 @@ TQMessageStatus SendPropMessage(TQObject *object, TQExecContext &ctxt, uint32_t 
     TQObject *t_me = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
     if (t_me == object && ctxt.handler_name != nullptr && TQNameIsEqualToCaseless(ctxt.handler_name, t_message))
         return kTQMessageStatusNotHandled;
+    // No script could take it: the walk would change nothing (the default
+    // stack it sets is put back when there is one to put back).
+    if (g_default_stack != nullptr && g_default_stack->isValid() && TQObjectNobodyHandles(kind, t_message))
+        return kTQMessageStatusNotHandled;
 
     TQParameter *t_parameters = nullptr;
     if (!TQParameterCreate(t_key, t_parameters))

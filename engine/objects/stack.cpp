@@ -36,6 +36,7 @@
 
 TQObjectHandle *g_focused_stack = nullptr;
 TQObjectHandle *g_dynamic_path_object = nullptr;
+bool g_stacks_have_externals = false;
 TQStack *g_template_stack = nullptr;
 int32_t g_stack_copy_second = 0;
 int32_t g_stack_copy_counter = 0;
@@ -609,6 +610,8 @@ void TQStack::setMenubar(TQNameRef name)
 void TQStack::setExternals(TQStringRef text)
 {
     AssignString(m_externals, text);
+    if (!TQStringIsEmpty(m_externals))
+        g_stacks_have_externals = true;
 }
 
 void TQStack::setLabel(TQStringRef label)

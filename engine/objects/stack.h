@@ -720,6 +720,9 @@ extern TQObjectHandle *g_focused_stack;
 // The card a dynamic-path stack went to; with TQDynamicPathFlag set,
 // messages that reach another stack go to it.
 extern TQObjectHandle *g_dynamic_path_object;
+// Set once any stack is given externals (whose stacks open windows for
+// them as messages pass).
+extern bool g_stacks_have_externals;
 // The template "create stack" copies; made by engine open.
 extern TQStack *g_template_stack;
 // The second and counter that name unnamed stack copies.

@@ -8,6 +8,7 @@
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/handler-call.h"
+#include "engine/script/handler-index.h"
 #include "engine/script/literal.h"
 #include "engine/script/parameter.h"
 #include "engine/script/parse-factories.h"
@@ -949,7 +950,10 @@ void TQHandlerList::clear()
     for (HandlerArray &t_array : m_handlers)
     {
         for (uint32_t i = 0; i < t_array.count; i++)
+        {
+            TQHandlerIndexRemove(t_array.items[i]->getKind(), t_array.items[i]->getName());
             delete t_array.items[i];
+        }
         TQMemoryDeallocate(t_array.items);
         t_array = HandlerArray();
     }
@@ -997,6 +1001,7 @@ bool TQHandlerList::addHandler(TQScriptHandler *handler)
     }
     t_array.items[t_array.count] = handler;
     t_array.count += 1;
+    TQHandlerIndexAdd(handler->getKind(), handler->getName());
     return true;
 }
 
