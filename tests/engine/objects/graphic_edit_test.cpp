@@ -339,6 +339,23 @@ TEST_F(GraphicCreationFixture, PointsReplacedWhileDrawingAreNotWrittenPast)
     EXPECT_EQ(graphic->getState() & kStateCreatingPoints, 0u);
 }
 
+// Clicks beyond the driver's point count begin no more points.
+TEST_F(GraphicCreationFixture, PolygonClicksStopAtTheDriversLimit)
+{
+    g_grid = false;
+    BeginCreation(kTQGraphicStylePolygon, 0, 0);
+    ASSERT_TRUE(graphic->mouseMove(0, 0));
+    for (int16_t i = 1; i <= 80; i++)
+    {
+        ASSERT_TRUE(graphic->mouseMove(i, int16_t(i % 7)));
+        EXPECT_TRUE(graphic->mouseDown(1));
+        EXPECT_TRUE(graphic->mouseUp(1, false));
+    }
+    EXPECT_EQ(graphic->getPointCount(), 64);
+    EXPECT_TRUE(graphic->mouseDoubleUp(1));
+    EXPECT_EQ(graphic->getPointCount(), 63);
+}
+
 TEST_F(GraphicCreationFixture, ConstrainedLineTurnsToTheSlices)
 {
     g_grid = false;
