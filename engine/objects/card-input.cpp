@@ -203,7 +203,10 @@ bool TQCard::createFromTemplate(TQControl *source, int16_t x, int16_t y)
         return false;
     t_control->setId(t_stack->allocateObjectId());
     t_stack->appendControl(t_control);
-    m_mouse_focus = addObject(t_control);
+    TQObjectRef *t_entry = addObject(t_control);
+    if (t_entry == nullptr)
+        return false;
+    m_mouse_focus = t_entry;
     static_cast<TQGraphic *>(t_control)->beginCreateDrag(x, y);
     return true;
 }
