@@ -1,6 +1,7 @@
 #include "engine/boot/engine-life.h"
 
 #include "engine/exec/global-settings.h"
+#include "engine/exec/graphic-edit-settings.h"
 #include "engine/extensions/extension-support.h"
 #include "engine/extensions/externals.h"
 #include "engine/objects/card.h"
@@ -494,6 +495,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     if (!TQDeletionPoolInitialize())
         return false;
     TQObjectLayerInstallSeams();
+    TQExecInstallGraphicEditSettings();
     TQSyntaxInstallObjectText();
     TQExternalsInstallCapsuleLoader();
     g_dispatch = TQDispatch::create();
@@ -569,6 +571,7 @@ int32_t TQEngineClose()
     TQControlTemplatesDestroy();
     TQDeletionPoolFinalize();
     TQObjectLayerRemoveSeams();
+    TQExecRemoveGraphicEditSettings();
     TQSyntaxRemoveFactories();
 
     for (TQVariable **t_variable : {&TQresult, &g_urlresult_variable, &g_dialogdata_variable})

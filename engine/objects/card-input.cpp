@@ -4,6 +4,7 @@
 
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
+#include "engine/objects/graphic.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/event-queue.h"
@@ -15,6 +16,7 @@ namespace
 constexpr uint32_t kCardStateMouseWithin = 0x8000;
 constexpr uint32_t kToolHelp = 10;
 constexpr uint32_t kToolPointer = 16;
+constexpr uint32_t kToolGraphic = 9;
 
 uint32_t ToolOf(TQCard *card)
 {
@@ -183,10 +185,30 @@ bool TQCard::mouseDown(uint16_t button)
         // The marquee selection comes with the pointer tool's selection.
         (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
         return true;
+    case kToolGraphic:
+        return createFromTemplate(g_template_graphic, g_mouse_x, g_mouse_y);
     default:
-        // Creation, paint and dropper tools make nothing on the card yet.
+        // The other creation, paint and dropper tools make nothing on the card yet.
         return false;
     }
+}
+
+bool TQCard::createFromTemplate(TQControl *source, int16_t x, int16_t y)
+{
+    TQStack *t_stack = getStackObject();
+    if (source == nullptr || t_stack == nullptr || source->getType() != kTQObjectTypeGraphic)
+        return false;
+    TQControl *t_control = source->clone(false, kTQCreationPlaceAsIs, false);
+    if (t_control == nullptr)
+        return false;
+    t_control->setId(t_stack->allocateObjectId());
+    t_stack->appendControl(t_control);
+    TQObjectRef *t_entry = addObject(t_control);
+    if (t_entry == nullptr)
+        return false;
+    m_mouse_focus = t_entry;
+    static_cast<TQGraphic *>(t_control)->beginCreateDrag(x, y);
+    return true;
 }
 
 bool TQCard::mouseUp(uint16_t button, bool release)

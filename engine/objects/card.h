@@ -119,6 +119,9 @@ public:
     TQObject *getDesignatedDefaultButton() const { return m_designated_default; }
     void setCurrentDefaultButton(TQObject *button) { m_default_button = button; }
     void setDesignatedDefaultButton(TQObject *button) { m_designated_default = button; }
+    // A creation tool's press: a copy of the template joins the stack and
+    // the card as the mouse focus and is sized by the drag that follows.
+    bool createFromTemplate(TQControl *source, int16_t x, int16_t y);
 
     // ---- lookups ----
     bool countChildren(int32_t type, int32_t filter, TQObject *up_to, uint32_t &r_count, bool hc_rule);

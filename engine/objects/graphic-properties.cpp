@@ -87,16 +87,14 @@ void SetFillRule(TQExecContext &, const TQPropertyTarget &target, const void *na
     GraphicOf(target)->setFillRule(*static_cast<const int32_t *>(native));
 }
 
-// Edit modes come with the edit tools: "none" is the only one a graphic has.
-void GetEditMode(TQExecContext &, const TQPropertyTarget &, void *r_native)
+void GetEditMode(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 {
-    *static_cast<int32_t *>(r_native) = 0;
+    *static_cast<int32_t *>(r_native) = GraphicOf(target)->getEditMode();
 }
 
-void SetEditMode(TQExecContext &ctxt, const TQPropertyTarget &, const void *native)
+void SetEditMode(TQExecContext &, const TQPropertyTarget &target, const void *native)
 {
-    if (*static_cast<const int32_t *>(native) != 0)
-        ctxt.status = kTQExecStatusError;
+    GraphicOf(target)->setEditMode(*static_cast<const int32_t *>(native));
 }
 
 void GetCapStyle(TQExecContext &, const TQPropertyTarget &target, void *r_native)
@@ -586,6 +584,7 @@ void TQGraphic::replacePoints(TQPoint *points, uint16_t count)
     TQMemoryDeallocate(m_points);
     m_points = points;
     m_point_count = count;
+    m_create_capacity = 0;
 }
 
 bool TQGraphic::setPointsWithCheck(TQExecContext &ctxt, const TQPoint *points, uindex_t count, bool relative)
@@ -615,8 +614,13 @@ bool TQGraphic::setPointsWithCheck(TQExecContext &ctxt, const TQPoint *points, u
         ctxt.throwError(kTQExecErrorGraphicTooManyPoints);
         return false;
     }
+    bool t_handles = !relative && getEditMode() == kTQGraphicEditPolygon;
+    if (t_handles)
+        invalidateEditHandles();
     TQRectangle t_old = getRect();
     replacePoints(t_points, t_count);
+    if (t_handles)
+        invalidateEditHandles();
     fitRectToPoints();
     redrawAfterRectChange(t_old);
     return true;
@@ -768,6 +772,7 @@ void TQGraphic::setGradientProperty(TQExecContext &ctxt, bool stroke, TQNameRef 
 {
     TQGraphicGradient *&x_slot = stroke ? m_stroke_gradient : m_fill_gradient;
     bool t_changed = false;
+    invalidateEditHandles();
     if (!TQGradientFillSetProperty(ctxt, x_slot, key, getRect(), x_value, t_changed))
     {
         ctxt.status = kTQExecStatusError;
@@ -783,6 +788,8 @@ void TQGraphic::setGradientProperty(TQExecContext &ctxt, bool stroke, TQNameRef 
         if (getPatternSlot(t_index, t_slot))
             removePatternSlot(t_index, t_slot);
     }
+    if (t_changed)
+        invalidateEditHandles();
     if (t_changed && getOpenCount() != 0)
         layerRedrawAll();
 }

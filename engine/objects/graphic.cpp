@@ -152,6 +152,7 @@ TQGraphic::TQGraphic(const TQGraphic &source)
 
 TQGraphic::~TQGraphic()
 {
+    delete m_edit_tool;
     TQMemoryDeallocate(m_dashes);
     TQMemoryDeallocate(m_regular_points);
     TQMemoryDeallocate(m_points);
@@ -661,7 +662,10 @@ bool TQGraphic::closePointRuns(TQPoint *&x_points, uint16_t &x_count)
     x_points = t_points;
     x_count = uint16_t(t_out);
     if (x_points == m_points || &x_points == &m_points)
+    {
         dropPointsReference();
+        m_create_capacity = 0;
+    }
     return true;
 }
 
@@ -754,6 +758,14 @@ void TQGraphic::redrawAfterRectChange(const TQRectangle &old_rect)
 {
     if (getOpenCount() == 0)
         return;
+    const TQRectangle &t_rect = getRect();
+    bool t_changed = t_rect.x != old_rect.x || t_rect.y != old_rect.y || t_rect.width != old_rect.width ||
+                     t_rect.height != old_rect.height;
+    if (t_changed && ((getState() & kTQObjectStateSelected) != 0 || m_edit_tool != nullptr))
+    {
+        invalidateOnCard(old_rect);
+        invalidateOnCard(t_rect);
+    }
     layerChangeEffectiveRect(old_rect, true);
 }
 
@@ -770,6 +782,8 @@ bool TQGraphic::hitTest(TQRectangle query)
     if (t_overlap.width > 2 || t_overlap.height > 2 || (getState() & kTQObjectStateSelected) != 0)
         return true;
     int16_t t_px = query.x, t_py = query.y;
+    if (hitsEditHandle(t_px, t_py))
+        return true;
     bool t_filled = (getFlags() & kTQObjectFlagOpaque) != 0;
     switch (getStyleBits())
     {

@@ -5,6 +5,7 @@
 
 #include "engine/objects/control.h"
 #include "engine/objects/gradient.h"
+#include "engine/objects/graphic-edit.h"
 
 #include <cstdint>
 
@@ -150,6 +151,27 @@ public:
     // A colour or pattern of slot 0 drops the stroke gradient, of slot 1 the
     // fill gradient.
     void setForeColorProperty(TQExecContext &ctxt, const TQNamedColor &color) override;
+    // ---- edit modes and the mouse (graphic-edit.cpp, graphic-mouse.cpp) ----
+    // 0 none, 1 fill gradient, 2 stroke gradient, 3 polygon; a gradient mode
+    // needs its gradient.
+    int32_t getEditMode() const;
+    void setEditMode(int32_t mode);
+    TQGraphicEditTool *getEditTool() const { return m_edit_tool; }
+    void drawSelectionHandles(TQDrawContext *context) override;
+    // Redraws a rectangle of the card grown by half a handle.
+    void invalidateOnCard(const TQRectangle &rect);
+    void invalidateEditHandles();
+    bool hitsEditHandle(int16_t x, int16_t y);
+    // Moves one point; with refit the runs of a filled graphic close, the
+    // rectangle refits and the graphic redraws.
+    void setPoint(uint16_t index, int16_t x, int16_t y, bool refit);
+    bool mouseMove(int16_t x, int16_t y) override;
+    bool mouseDown(uint16_t button) override;
+    bool mouseUp(uint16_t button, bool release) override;
+    bool mouseDoubleUp(uint16_t button) override;
+    // The card made the graphic at the press of the graphic tool: the drag
+    // that follows gives it its size or its points.
+    void beginCreateDrag(int16_t x, int16_t y);
     void setBackColorProperty(TQExecContext &ctxt, const TQNamedColor &color) override;
     void setForePatternProperty(TQExecContext &ctxt, const uint32_t *id) override;
     void setBackPatternProperty(TQExecContext &ctxt, const uint32_t *id) override;
@@ -188,6 +210,11 @@ private:
     TQGraphicGradient *m_fill_gradient = nullptr;
     TQGraphicGradient *m_stroke_gradient = nullptr;
     double m_miter_limit = 10.0;
+    TQGraphicEditTool *m_edit_tool = nullptr;
+    // Where point creation started the segment being drawn.
+    TQPoint m_create_start{};
+    // The room of the point array while points are being created.
+    uint16_t m_create_capacity = 0;
 };
 
 // The graphic that new graphics are copied from ("the templateGraphic").

@@ -207,3 +207,43 @@ TEST(GraphicScript, HugeMiterLimitsStayInRange)
 }
 
 }  // namespace
+
+namespace
+{
+
+using namespace script_run;
+
+// The edit modes a script sets: a gradient mode only with its gradient, the
+// polygon mode always, and the points a script sets while it lasts.
+TEST(GraphicScript, EditModes)
+{
+    Outcome t_outcome = RunScript("script \"E\"\n" +
+                                  StartUp("  create graphic \"g\"\n"
+                                          "  set the style of graphic \"g\" to \"polygon\"\n"
+                                          "  set the editMode of graphic \"g\" to \"fillGradient\"\n"
+                                          "  put the editMode of graphic \"g\"\n"
+                                          "  set the fillGradient[\"type\"] of graphic \"g\" to \"linear\"\n"
+                                          "  set the editMode of graphic \"g\" to \"fillGradient\"\n"
+                                          "  put the editMode of graphic \"g\"\n"
+                                          "  set the editMode of graphic \"g\" to \"strokeGradient\"\n"
+                                          "  put the editMode of graphic \"g\"\n"
+                                          "  set the editMode of graphic \"g\" to \"polygon\"\n"
+                                          "  set the points of graphic \"g\" to \"10,10\" & return & \"50,10\"\n"
+                                          "  put the editMode of graphic \"g\" && the number of lines of the points "
+                                          "of graphic \"g\"\n"
+                                          "  try\n"
+                                          "    set the editMode of graphic \"g\" to \"bogus\"\n"
+                                          "  catch tError\n"
+                                          "    put \"refused\"\n"
+                                          "  end try\n"
+                                          "  put the editMode of graphic \"g\"\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "none\n"
+                              "fillgradient\n"
+                              "none\n"
+                              "polygon 2\n"
+                              "refused\n"
+                              "polygon\n");
+}
+
+}  // namespace

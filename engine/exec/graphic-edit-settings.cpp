@@ -1,0 +1,32 @@
+#include "engine/exec/graphic-edit-settings.h"
+
+#include "engine/exec/global-settings.h"
+#include "engine/objects/graphic-edit.h"
+#include "engine/runtime/ui-driver.h"
+
+namespace
+{
+
+uint16_t Slices()
+{
+    return g_slices;
+}
+
+void SelectionHandleColor(TQColor &r_color)
+{
+    r_color = g_selectionhandlecolor;
+}
+
+const TQGraphicEditSettings kSettings = {Slices, SelectionHandleColor};
+
+}  // namespace
+
+void TQExecInstallGraphicEditSettings()
+{
+    TQGraphicEditInstallSettings(&kSettings);
+}
+
+void TQExecRemoveGraphicEditSettings()
+{
+    TQGraphicEditInstallSettings(nullptr);
+}
