@@ -192,6 +192,11 @@ TEST_F(GroupProgram, TheThumbStandsOutFromTheTrackThemedAndNot)
         {
             EXPECT_EQ(t_thumb, t_case.thumb) << t_case.look;
         }
+        else
+        {
+            // The theme's thumb, not the scrollbar's own red one.
+            EXPECT_NE(t_thumb, "srgb(255,0,0)") << t_case.look;
+        }
     }
 }
 
