@@ -11,6 +11,7 @@
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object.h"
 #include "engine/objects/scrollbar.h"
+#include "engine/objects/group.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/objects/tooltip.h"
@@ -502,6 +503,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     if (g_dispatch == nullptr || !TQControlTemplatesCreate())
         return false;
     TQScrollbarSetSettings(&g_proportionalthumbs, &g_repeatdelay, &g_repeatrate);
+    TQGroupSetSettings(&g_selectgroupedcontrols);
     // "create stack" copies the template; it belongs to no stack.
     g_template_stack = new (std::nothrow) TQStack;
     if (g_template_stack == nullptr)

@@ -7,6 +7,7 @@
 #include "engine/objects/control.h"
 #include "engine/objects/object-properties.h"
 #include "engine/objects/property-table.h"
+#include "engine/objects/scrollbar.h"
 #include "engine/objects/tooltip.h"
 #include "engine/render/bitmap-effects.h"
 #include "engine/runtime/number-format.h"
@@ -17,6 +18,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace
@@ -340,4 +342,108 @@ void TQControl::setShadowProperty(TQExecContext &ctxt, const TQShadowValue &shad
 {
     TQObject::setShadowProperty(ctxt, shadow);
     layerResetAttributes();
+}
+
+// ---- scrolling helpers of fields and groups ----
+
+namespace
+{
+
+bool SetScroll(TQExecContext &ctxt, TQControl *control, bool vertical, int32_t old_offset, int32_t new_offset)
+{
+    if (control->getOpenCount() == 0)
+        return true;
+    int32_t t_delta = new_offset - old_offset;
+    bool t_done = vertical ? control->scrollVertically(t_delta, true) : control->scrollHorizontally(t_delta, true);
+    if (!t_done)
+        ctxt.status = kTQExecStatusError;
+    control->updateScrollbars();
+    return t_done;
+}
+
+bool SetScrollbar(TQExecContext &ctxt, TQControl *control, bool vertical, TQControl *&x_scrollbar, uint16_t &x_width)
+{
+    uint32_t t_flag = vertical ? kTQControlFlagVScrollbar : kTQControlFlagHScrollbar;
+    bool t_open = control->getOpenCount() != 0;
+    if ((control->getFlags() & t_flag) != 0)
+    {
+        if (x_scrollbar == nullptr)
+        {
+            TQControl *t_copy = g_template_scrollbar != nullptr
+                                    ? g_template_scrollbar->clone(false, kTQCreationPlaceAsIs, false)
+                                    : new (std::nothrow) TQScrollbar;
+            if (t_copy == nullptr)
+            {
+                ctxt.status = kTQExecStatusError;
+                return false;
+            }
+            TQScrollbar *t_scrollbar = static_cast<TQScrollbar *>(t_copy);
+            t_scrollbar->setOwner(control);
+            t_scrollbar->setEmbedded(true);
+            t_scrollbar->setEmbeddingOwner(control);
+            t_scrollbar->setFlag(false, kTQObjectFlagTraversalOn);
+            t_scrollbar->setFlag((control->getFlags() & kTQObjectFlagThreeD) != 0, kTQObjectFlagThreeD);
+            t_scrollbar->setFlag((control->getFlags() & kTQObjectFlagDisabled) != 0, kTQObjectFlagDisabled);
+            x_scrollbar = t_scrollbar;
+            if (t_open)
+            {
+                // The offset is kept inside the limits the scrollbar leaves.
+                (void)(vertical ? control->scrollVertically(0, true) : control->scrollHorizontally(0, true));
+                t_scrollbar->open();
+                TQRectangle t_rect = t_scrollbar->getRect();
+                if (vertical)
+                    x_width = t_rect.width;
+                else
+                {
+                    x_width = t_rect.height;
+                    // Lying down until the layout places it.
+                    t_rect.width = uint16_t(t_rect.height + 1);
+                    t_scrollbar->setRect(t_rect);
+                }
+                control->layoutScrollbars();
+            }
+            t_scrollbar->setState(true, kTQScrollbarStateRefusesMessages);
+        }
+    }
+    else if (x_scrollbar != nullptr)
+    {
+        TQControl *t_scrollbar = x_scrollbar;
+        x_scrollbar = nullptr;
+        static_cast<TQScrollbar *>(t_scrollbar)->setEmbeddingOwner(nullptr);
+        if (t_scrollbar->getOpenCount() != 0)
+            t_scrollbar->close();
+        delete t_scrollbar;
+        if (t_open)
+            control->layoutScrollbars();
+    }
+    control->layerResetAttributes();
+    return true;
+}
+
+}  // namespace
+
+bool TQControlSetHScroll(TQExecContext &ctxt, TQControl *control, int32_t old_offset, int32_t new_offset)
+{
+    return SetScroll(ctxt, control, false, old_offset, new_offset);
+}
+
+bool TQControlSetVScroll(TQExecContext &ctxt, TQControl *control, int32_t old_offset, int32_t new_offset)
+{
+    return SetScroll(ctxt, control, true, old_offset, new_offset);
+}
+
+bool TQControlSetHScrollbar(TQExecContext &ctxt, TQControl *control, TQControl *&x_scrollbar, uint16_t &x_width)
+{
+    return SetScrollbar(ctxt, control, false, x_scrollbar, x_width);
+}
+
+bool TQControlSetVScrollbar(TQExecContext &ctxt, TQControl *control, TQControl *&x_scrollbar, uint16_t &x_width)
+{
+    return SetScrollbar(ctxt, control, true, x_scrollbar, x_width);
+}
+
+void TQControlSetScrollbarWidth(TQControl *control, uint16_t &x_width, uint16_t width)
+{
+    x_width = width;
+    control->layoutScrollbars();
 }

@@ -190,6 +190,9 @@ bool TQGroup::keyDown(TQStringRef text, uint32_t key)
     {
         m_key_target_child = t_target;
         bool t_taken = t_target->keyDown(text, key);
+        // A radio button clicked by its key turns the others off.
+        if (t_taken)
+            applyRadioBehavior(static_cast<TQCard *>(CurrentCardOf(this)), t_target);
         m_key_target_child = nullptr;
         return t_taken;
     }

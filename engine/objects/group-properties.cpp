@@ -1,5 +1,6 @@
 #include "engine/objects/group-properties.h"
 
+#include "engine/objects/button.h"
 #include "engine/objects/card.h"
 #include "engine/objects/group.h"
 #include "engine/objects/property-table.h"
@@ -70,9 +71,7 @@ void GetFlag(TQExecContext &, const TQPropertyTarget &target, void *r_native)
     *static_cast<bool *>(r_native) = (target.object->getFlags() & kFlag) != 0;
 }
 
-// The behaviour flags whose change redraws the group. The radio rule for the
-// focused and mouse children needs radio-style buttons, which come with
-// their class; until then no child is one.
+// The behaviour flags whose change redraws the group.
 template <uint32_t kFlag>
 void SetRedrawingFlag(TQExecContext &, const TQPropertyTarget &target, const void *native)
 {
@@ -91,31 +90,107 @@ void SetShowName(TQExecContext &, const TQPropertyTarget &target, const void *na
     GroupOf(target)->setShowName(BoolOf(native));
 }
 
-// ---- hilited button: buttons come with their class, so a group holds
-// none yet; asking to hilite one fails rather than claim it was done ----
+// ---- hilited button: the button children on the reference's card ----
 
-bool HasButtonChild(TQGroup *group)
+TQCard *CardOf(const TQPropertyTarget &target)
 {
-    TQ_FOR_EACH_CHILD(group->getFirstChild(), t_child)
-    if (t_child->getType() == kTQObjectTypeButton)
-        return true;
-    return false;
+    TQStack *t_stack = target.object->getStackObject();
+    if (t_stack == nullptr)
+        return nullptr;
+    TQObject *t_card = target.part_id != 0 ? t_stack->findCardById(target.part_id) : nullptr;
+    if (t_card == nullptr)
+        t_card = t_stack->getCurrentCard();
+    return t_card != nullptr && t_card->getType() == kTQObjectTypeCard ? static_cast<TQCard *>(t_card) : nullptr;
 }
 
-void GetHilitedNumber(TQExecContext &, const TQPropertyTarget &, void *r_native)
+uint32_t CardIdOf(const TQPropertyTarget &target)
 {
-    *static_cast<int16_t *>(r_native) = 0;
+    TQCard *t_card = CardOf(target);
+    return t_card != nullptr ? t_card->getId() : 0;
 }
 
-void GetHilitedName(TQExecContext &, const TQPropertyTarget &, void *r_native)
+void GetHilitedNumber(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 {
-    *static_cast<TQStringRef *>(r_native) = TQValueRetain(kTQEmptyString);
+    TQGroup *t_group = GroupOf(target);
+    TQControl *t_hilited = t_group->getHilitedButton(CardOf(target));
+    int16_t t_number = 0, t_count = 0;
+    TQ_FOR_EACH_CHILD(t_group->getFirstChild(), t_child)
+    {
+        if (TQControlAsButton(t_child) == nullptr)
+            continue;
+        t_count++;
+        if (t_child == t_hilited)
+        {
+            t_number = t_count;
+            break;
+        }
+    }
+    *static_cast<int16_t *>(r_native) = t_number;
 }
 
-void SetHilited(TQExecContext &ctxt, const TQPropertyTarget &target, const void *)
+void GetHilitedId(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 {
-    if (HasButtonChild(GroupOf(target)))
-        ctxt.status = kTQExecStatusError;
+    TQControl *t_hilited = GroupOf(target)->getHilitedButton(CardOf(target));
+    *static_cast<int16_t *>(r_native) = t_hilited != nullptr ? int16_t(t_hilited->getId()) : 0;
+}
+
+void GetHilitedName(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+{
+    TQControl *t_hilited = GroupOf(target)->getHilitedButton(CardOf(target));
+    TQStringRef t_name = t_hilited != nullptr && t_hilited->getName() != nullptr
+                             ? TQNameGetString(t_hilited->getName())
+                             : kTQEmptyString;
+    *static_cast<TQStringRef *>(r_native) = TQValueRetain(t_name);
+}
+
+// Each button child is hilited exactly when it is the one chosen.
+template <typename Chosen>
+void HiliteButtons(const TQPropertyTarget &target, Chosen chosen)
+{
+    uint32_t t_card_id = CardIdOf(target);
+    int16_t t_number = 0;
+    TQ_FOR_EACH_CHILD(GroupOf(target)->getFirstChild(), t_child)
+    {
+        TQButton *t_button = TQControlAsButton(t_child);
+        if (t_button == nullptr)
+            continue;
+        t_number++;
+        if (t_button->setCardHilite(t_card_id, chosen(t_button, t_number) ? 1 : 0))
+            t_button->redrawIfOpenControl();
+    }
+}
+
+// The focused and the mouse child follow the radio rule at once.
+void SetRadioBehavior(TQExecContext &, const TQPropertyTarget &target, const void *native)
+{
+    TQGroup *t_group = GroupOf(target);
+    bool t_changed = t_group->setFlag(BoolOf(native), kTQGroupFlagRadioBehavior);
+    TQCard *t_card = CardOf(target);
+    t_group->applyRadioBehavior(t_card, t_group->getKeyFocusedChild());
+    t_group->applyRadioBehavior(t_card, t_group->getMouseFocusedChild());
+    if (t_changed)
+        t_group->layerRedrawAll();
+}
+
+void SetHilitedNumber(TQExecContext &, const TQPropertyTarget &target, const void *native)
+{
+    int16_t t_wanted = *static_cast<const int16_t *>(native);
+    HiliteButtons(target, [&](TQButton *, int16_t number) { return number == t_wanted; });
+}
+
+void SetHilitedId(TQExecContext &, const TQPropertyTarget &target, const void *native)
+{
+    int16_t t_wanted = *static_cast<const int16_t *>(native);
+    HiliteButtons(target, [&](TQButton *button, int16_t) { return t_wanted > 0 && button->getId() == uint32_t(t_wanted); });
+}
+
+void SetHilitedName(TQExecContext &, const TQPropertyTarget &target, const void *native)
+{
+    TQStringRef t_wanted = *static_cast<const TQStringRef *>(native);
+    HiliteButtons(target, [&](TQButton *button, int16_t) {
+        return button->getName() != nullptr &&
+               TQStringIsEqualTo(TQNameGetString(button->getName()), t_wanted, kTQStringCompareCaseless);
+    });
 }
 
 // ---- label ----
@@ -360,13 +435,12 @@ const TQPropertyInfo kGroupEntries[] = {
     Entry(kPropDontSearch, kTQPropertyTypeBool, GetFlag<kTQGroupFlagDontSearch>,
           SetRedrawingFlag<kTQGroupFlagDontSearch>),
     Entry(kPropShowPict, kTQPropertyTypeBool, GetTrue, Ignore),
-    Entry(kPropRadioBehavior, kTQPropertyTypeBool, GetFlag<kTQGroupFlagRadioBehavior>,
-          SetRedrawingFlag<kTQGroupFlagRadioBehavior>),
+    Entry(kPropRadioBehavior, kTQPropertyTypeBool, GetFlag<kTQGroupFlagRadioBehavior>, SetRadioBehavior),
     Entry(kPropTabGroupBehavior, kTQPropertyTypeBool, GetFlag<kTQGroupFlagTabGroupBehavior>,
           SetRedrawingFlag<kTQGroupFlagTabGroupBehavior>),
-    Entry(kPropHilitedButton, kTQPropertyTypeInt16, GetHilitedNumber, SetHilited),
-    Entry(kPropHilitedButtonId, kTQPropertyTypeInt16, GetHilitedNumber, SetHilited),
-    Entry(kPropHilitedButtonName, kTQPropertyTypeString, GetHilitedName, SetHilited),
+    Entry(kPropHilitedButton, kTQPropertyTypeInt16, GetHilitedNumber, SetHilitedNumber),
+    Entry(kPropHilitedButtonId, kTQPropertyTypeInt16, GetHilitedId, SetHilitedId),
+    Entry(kPropHilitedButtonName, kTQPropertyTypeString, GetHilitedName, SetHilitedName),
     Entry(kPropShowName, kTQPropertyTypeBool, GetFlag<kTQGroupFlagShowName>, SetShowName),
     Entry(kPropLabel, kTQPropertyTypeString, GetLabel, SetLabel),
     Entry(kPropUnicodeLabel, kTQPropertyTypeBinaryString, GetUnicodeLabel, SetUnicodeLabel),

@@ -5,6 +5,7 @@
 #include "engine/runtime/file-handles.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
+#include "engine/objects/control-properties.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/object-stream.h"
 #include "engine/objects/scrollbar.h"
@@ -622,8 +623,73 @@ TQRectangle TQGroup::getClippedRect() const
 void TQGroup::moveChildren(int16_t dx, int16_t dy)
 {
     TQ_FOR_EACH_CHILD(m_children, t_child)
-    t_child->setRect(TQRectangleOffset(t_child->getRect(), dx, dy));
+    {
+        t_child->setRect(TQRectangleOffset(t_child->getRect(), dx, dy));
+        t_child->geometryChanged(t_child->getRect());
+    }
     m_content_rect = TQRectangleOffset(m_content_rect, dx, dy);
+}
+
+void TQGroup::setRect(const TQRectangle &rect)
+{
+    TQRectangle t_old = getRect();
+    bool t_size_changed = rect.width != t_old.width || rect.height != t_old.height;
+    bool t_keeps_far_edges = int32_t(rect.x) + rect.width == int32_t(t_old.x) + t_old.width &&
+                             int32_t(rect.y) + rect.height == int32_t(t_old.y) + t_old.height;
+    if (m_children == nullptr)
+    {
+        TQControl::setRect(rect);
+        layoutScrollbars();
+    }
+    else if ((getState() & kTQControlStateResizing) != 0 || t_keeps_far_edges)
+    {
+        // Resized from the top-left: the children stay, the offsets change.
+        if ((getFlags() & (kTQControlFlagHScrollbar | kTQControlFlagVScrollbar)) != 0)
+        {
+            m_h_scroll += t_old.x - rect.x;
+            m_v_scroll += t_old.y - rect.y;
+        }
+        TQControl::setRect(rect);
+        layoutScrollbars();
+        alignContentOrigin();
+    }
+    else
+    {
+        // The children move with the group, their offsets kept; nothing is
+        // sent or redrawn on the way.
+        bool t_quiet = m_quiet_scroll;
+        m_quiet_scroll = true;
+        int32_t t_h = m_h_scroll, t_v = m_v_scroll;
+        (void)scrollBy(false, -t_h, false);
+        (void)scrollBy(true, -t_v, false);
+        moveChildren(int16_t(rect.x - t_old.x), int16_t(rect.y - t_old.y));
+        TQControl::setRect(rect);
+        layoutScrollbars();
+        (void)scrollBy(false, t_h, false);
+        (void)scrollBy(true, t_v, false);
+        updateScrollbarValues(false);
+        m_quiet_scroll = t_quiet;
+    }
+    if (t_size_changed && (getState() & kTQGroupStateResizeMessage) == 0)
+    {
+        setState(true, kTQGroupStateResizeMessage);
+        if (handlesMessage(kTQResizeControlName))
+            (void)TQObjectSendMessage(this, kTQResizeControlName, nullptr, true, false, false);
+        setState(false, kTQGroupStateResizeMessage);
+    }
+}
+
+void TQGroupChildRectChanged(TQControl *child)
+{
+    TQObject *t_owner = child->getOwner();
+    if (t_owner == nullptr || t_owner->getType() != kTQObjectTypeGroup)
+        return;
+    TQGroup *t_group = static_cast<TQGroup *>(t_owner);
+    if ((t_group->getGroupOptions() & kTQGroupOptionLockUpdates) != 0)
+        return;
+    bool t_scroll = (child->getState() & 0xF80) != 0;
+    if (!t_group->computeChildBounds(t_scroll))
+        t_group->layerRedrawAll();
 }
 
 void TQGroup::alignContentOrigin()
@@ -636,6 +702,12 @@ void TQGroup::alignContentOrigin()
     if (t_dx < 0)
         t_dx = 0;
     if (t_dy < 0)
+        t_dy = 0;
+    // An unbounded direction without its scrollbar keeps any offset: the
+    // content may start anywhere along it.
+    if ((getFlags() & kTQGroupFlagUnboundedHScroll) != 0 && m_h_scrollbar == nullptr)
+        t_dx = 0;
+    if ((getFlags() & kTQGroupFlagUnboundedVScroll) != 0 && m_v_scrollbar == nullptr)
         t_dy = 0;
     if (t_dx == 0 && t_dy == 0)
         return;
@@ -925,8 +997,7 @@ void TQGroup::setScrollbarWidth(uint16_t width)
 {
     if (width == m_scrollbar_width)
         return;
-    m_scrollbar_width = width;
-    layoutScrollbars();
+    TQControlSetScrollbarWidth(this, m_scrollbar_width, width);
     layerRedrawAll();
 }
 
@@ -934,61 +1005,44 @@ bool TQGroup::setScrollbarProperty(TQExecContext &ctxt, bool vertical, bool on)
 {
     uint32_t t_flag = vertical ? kTQControlFlagVScrollbar : kTQControlFlagHScrollbar;
     TQControl *&x_scrollbar = vertical ? m_v_scrollbar : m_h_scrollbar;
-    if (on && x_scrollbar == nullptr && !makeScrollbar(vertical))
+    if (!setFlag(on, t_flag) && (x_scrollbar != nullptr) == on)
+        return true;
+    // The offset of a direction without its scrollbar goes back to 0.
+    if (!on)
+        (void)scrollBy(vertical, -(vertical ? m_v_scroll : m_h_scroll), false);
+    bool t_made = vertical ? TQControlSetVScrollbar(ctxt, this, x_scrollbar, m_scrollbar_width)
+                           : TQControlSetHScrollbar(ctxt, this, x_scrollbar, m_scrollbar_width);
+    if (!t_made)
     {
-        ctxt.status = kTQExecStatusError;
+        setFlag(!on, t_flag);
         return false;
     }
-    if (!on && x_scrollbar != nullptr)
-    {
-        TQControl *t_scrollbar = x_scrollbar;
-        x_scrollbar = nullptr;
-        static_cast<TQScrollbar *>(t_scrollbar)->setEmbeddingOwner(nullptr);
-        if (t_scrollbar->getOpenCount() != 0)
-            t_scrollbar->close();
-        delete t_scrollbar;
-    }
-    if (setFlag(on, t_flag))
-    {
-        layerResetAttributes();
-        if (!on)
-        {
-            // The offset of a direction without its scrollbar goes back to 0.
-            (void)scrollBy(vertical, -(vertical ? m_v_scroll : m_h_scroll), false);
-        }
-        if (computeChildBounds(false))
-            return true;
-        layoutScrollbars();
+    if (computeChildBounds(false))
+        return true;
+    layoutScrollbars();
+    if (ctxt.status != kTQExecStatusError)
         alignContentOrigin();
-        layerRedrawAll();
-    }
+    layerRedrawAll();
     return true;
 }
 
-bool TQGroup::setScrollProperty(TQExecContext &, bool vertical, int32_t value)
+bool TQGroup::setScrollProperty(TQExecContext &ctxt, bool vertical, int32_t value)
 {
     int32_t t_current = vertical ? m_v_scroll : m_h_scroll;
     if (value == t_current)
         return true;
-    (void)scrollBy(vertical, value - t_current, true);
+    // A closed group ignores the value.
+    bool t_done = vertical ? TQControlSetVScroll(ctxt, this, t_current, value)
+                           : TQControlSetHScroll(ctxt, this, t_current, value);
+    if (getOpenCount() == 0)
+        return true;
     updateScrollbarValues(true);
-    return true;
+    if (ctxt.status != kTQExecStatusError)
+        alignContentOrigin();
+    return t_done;
 }
 
 // ---- scrolling ----
-
-bool TQGroup::makeScrollbar(bool vertical)
-{
-    TQControl *t_scrollbar = g_template_scrollbar != nullptr
-                                 ? g_template_scrollbar->clone(false, kTQCreationPlaceAsIs, false)
-                                 : new (std::nothrow) TQScrollbar;
-    if (t_scrollbar == nullptr)
-        return false;
-    adoptScrollbar(t_scrollbar, vertical);
-    if (getOpenCount() != 0)
-        t_scrollbar->open();
-    return true;
-}
 
 void TQGroup::adoptScrollbar(TQControl *scrollbar, bool vertical)
 {
@@ -1041,14 +1095,8 @@ bool TQGroup::scrollBy(bool vertical, int32_t delta, bool redraw)
     int32_t t_step = t_new - t_old;
     if (t_step == 0)
         return true;
-    TQ_FOR_EACH_CHILD(m_children, t_child)
-    t_child->setRect(TQRectangleOffset(t_child->getRect(), int16_t(vertical ? 0 : -t_step),
-                                       int16_t(vertical ? -t_step : 0)));
-    if (vertical)
-        m_content_rect.y = int16_t(m_content_rect.y - t_step);
-    else
-        m_content_rect.x = int16_t(m_content_rect.x - t_step);
-    if (getOpenCount() == 0)
+    moveChildren(int16_t(vertical ? 0 : -t_step), int16_t(vertical ? -t_step : 0));
+    if (getOpenCount() == 0 || m_quiet_scroll)
         return true;
     if (redraw)
     {
@@ -1057,7 +1105,8 @@ bool TQGroup::scrollBy(bool vertical, int32_t delta, bool redraw)
         else
             layerRedrawAll();
     }
-    return TQObjectSendMessageWithInteger(this, TQNAME("scrollbarDrag"), t_new) == kTQMessageStatusHandled;
+    // Only a handler's error makes the scroll fail.
+    return TQObjectSendMessageWithInteger(this, TQNAME("scrollbarDrag"), t_new) != kTQMessageStatusError;
 }
 
 void TQGroup::readScrollbars()

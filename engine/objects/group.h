@@ -26,6 +26,9 @@ constexpr uint32_t kTQGroupFlagSharedBehavior = 0x40000000;
 // Not a background, radio behaviour, traversal on.
 constexpr uint32_t kTQGroupInitialFlags = 0x1006000;
 
+// "resizeControl" is being sent.
+constexpr uint32_t kTQGroupStateResizeMessage = 0x10000;
+
 constexpr uint8_t kTQGroupOptionLockUpdates = 0x1;
 constexpr uint8_t kTQGroupOptionClipsToRect = 0x2;
 
@@ -80,6 +83,25 @@ public:
     // answers itself where no child is.
     TQControl *findControlAtPoint(int16_t x, int16_t y);
     TQControl *findControlAt(int16_t x, int16_t y) override { return findControlAtPoint(x, y); }
+    // ---- the pointer (group-mouse.cpp) ----
+    // The child under the pointer takes the moves; a pressed child keeps
+    // them until the release; the group's scrollbars come first.
+    bool mouseMove(int16_t x, int16_t y) override;
+    void mouseLeave() override;
+    void dragStart() override;
+    bool mouseDown(uint16_t button) override;
+    bool mouseUp(uint16_t button, bool release) override;
+    bool mouseDoubleDown(uint16_t button) override;
+    bool mouseDoubleUp(uint16_t button) override;
+    // Top layer first; deep looks into nested groups only.
+    bool findMouseChild(int16_t x, int16_t y, bool deep);
+    // Ends the mouse focus without messages.
+    void clearMouseFocus();
+    // With radioBehavior, a hilited (or pressed) radio button turns the
+    // group's other radio buttons off on the card.
+    void applyRadioBehavior(TQCard *card, TQControl *button);
+    // The first hilited button child on the card, not the one being pressed.
+    TQControl *getHilitedButton(TQCard *card);
 
     // ---- the stored record ----
     // Tag 5, the base record, label, margins, bounding rectangle, custom
@@ -161,15 +183,27 @@ public:
     // true when the rectangle changed and the change was redrawn.
     bool computeChildBounds(bool do_scroll);
     void alignContentOrigin();
+    // Moved, the children move along keeping the offsets; resized from the
+    // top-left, the children stay and a scrolling group's offsets change.
+    void setRect(const TQRectangle &rect) override;
     TQRectangle getContentRect() const { return m_content_rect; }
     int32_t getHScroll() const { return m_h_scroll; }
     int32_t getVScroll() const { return m_v_scroll; }
     uint8_t getGroupOptions() const { return m_group_options; }
     // The rectangle clipped by every enclosing group.
     TQRectangle getClippedRect() const;
-    // The label's room needs the group's font metrics, which come with fonts.
-    uint16_t getFontAscent() const { return 0; }
-    uint16_t getFontLineHeight() const { return 0; }
+    // The group's font: ascent and line height (ascent + descent).
+    uint16_t getFontAscent() const;
+    uint16_t getFontLineHeight() const;
+    // ---- drawing (group-drawing.cpp) ----
+    // Background, the children inside the view, the scrollbars, then the
+    // border and label.
+    void draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bool sprite) override;
+    void drawBorderAndLabel(TQDrawContext *context, const TQRectangle &dirty);
+    void drawThemedFrame(TQDrawContext *context, const TQRectangle &rect, bool with_label);
+    void drawSelectionHandles(TQDrawContext *context) override;
+    // The label, else the name; null when both are empty.
+    TQStringRef getShownLabel() const;
 
     // ---- properties (group-properties.cpp) ----
     const TQPropertyTable *getPropertyTable() const override;
@@ -234,10 +268,23 @@ private:
     void updateScrollbarValues(bool value_only);
     // Where the scrollbars lie: inside the border, below half the label.
     TQRectangle getScrollbarBand() const;
-    // A copy of the template scrollbar, embedded in the group.
-    bool makeScrollbar(bool vertical);
     void adoptScrollbar(TQControl *scrollbar, bool vertical);
     bool isOnCardOrInGroup() const;
+    // Forgets the mouse child, which gets mouseLeave when asked.
+    void dropMouseFocus(bool leave);
+    bool takeMouseChild(TQControl *child, int16_t x, int16_t y);
+    // The mouse child takes the press and keeps the mouse until the release.
+    bool pressChild(uint16_t button, bool double_click);
+    // In the pointer tool a group is one object unless both settings let
+    // its children be selected.
+    bool handledAsOneObject(uint32_t tool);
+    TQControl *trackedScrollbar() const;
+    TQControl *scrollbarAtPoint(int16_t x, int16_t y) const;
+    bool scrollbarMouseMove(int16_t x, int16_t y);
+    bool scrollbarMouseDown(uint16_t button);
+    bool scrollbarMouseUp(uint16_t button, bool release);
+    // A theme draws the frame: border width 2, showBorder and threeD.
+    bool drawsThemedFrame() const;
 
     TQControl *m_children = nullptr;
     TQControl *m_key_focused_child = nullptr;
@@ -254,7 +301,21 @@ private:
     int16_t m_background_number = -1;
     bool m_mouse_pressed_in_child = false;
     uint8_t m_group_options = 0;
+    // Scrolls move the children only: no message, no redraw.
+    bool m_quiet_scroll = false;
 };
+
+class TQButton;
+// The control when it is a button object, else null.
+TQButton *TQControlAsButton(TQControl *control);
+
+// The engine-wide "selectGroupedControls", handed over by the execution
+// layer at start-up; true until then.
+void TQGroupSetSettings(const bool *select_grouped_controls);
+
+// A control's rectangle was set: the group holding it fits or scrolls
+// its content again (unless it locks updates).
+void TQGroupChildRectChanged(TQControl *child);
 
 // The template group ("the templateGroup").
 extern TQGroup *g_template_group;

@@ -1017,7 +1017,10 @@ TQMessageStatus DeliverTimer(TQObjectHandle *target, TQNameRef message, TQParame
     TQObject *t_object = target != nullptr ? target->get() : nullptr;
     if (t_object == nullptr)
         return kTQMessageStatusNotHandled;
-    return TQObjectSendMessage(t_object, message, parameters, true, true, false);
+    // The object's timer operation: the engine's own names (a scrollbar's
+    // repeat, a tooltip, an animation) are handled there, others are sent.
+    t_object->timer(message, parameters);
+    return kTQMessageStatusHandled;
 }
 
 // A null target stands for the current card of the default stack.

@@ -14,6 +14,7 @@
 #include "engine/objects/object.h"
 #include "engine/objects/property-table.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/group.h"
 #include "engine/render/redraw.h"
 #include "engine/render/text-style.h"
 #include "engine/runtime/globals.h"
@@ -722,6 +723,8 @@ void TQObject::setRectProperty(TQExecContext &, const TQRectangle &rect)
         static_cast<TQControl *>(this)->layerSetRect(rect, false);
     else
         setRect(rect);
+    if (isControl())
+        TQGroupChildRectChanged(static_cast<TQControl *>(this));
 }
 
 void TQObject::setEffectiveRectProperty(TQExecContext &ctxt, const TQRectangle &rect)

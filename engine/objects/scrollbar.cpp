@@ -4,11 +4,14 @@
 
 #include "engine/objects/scrollbar.h"
 
+#include "engine/objects/control-look.h"
+#include "engine/objects/dispatch.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack.h"
 #include "engine/render/draw-context.h"
 #include "engine/render/font.h"
+#include "engine/render/theme-widget.h"
 #include "engine/script/exec-context.h"
 #include "engine/runtime/c-text.h"
 #include "engine/runtime/file-handles.h"
@@ -450,6 +453,15 @@ TQRectangle TQScrollbar::getBarRect() const
 
 TQRectangle TQScrollbar::getThumbRect(double p) const
 {
+    if (isThemed())
+    {
+        TQThemeWidgetInfo t_info{};
+        const_cast<TQScrollbar *>(this)->fillThemeInfo(t_info, p);
+        t_info.part = kTQThemePartThumb;
+        TQRectangle t_thumb{};
+        TQThemeGetCurrent()->getWidgetRect(t_info, 10, getRect(), t_thumb);
+        return t_thumb;
+    }
     TQRectangle t_r = getBarRect();
     bool t_horizontal = isHorizontal();
     double t_range = m_end_value - m_start_value;
@@ -561,6 +573,13 @@ bool TQScrollbar::mouseDown(uint16_t button)
     if ((getState() & kTQScrollbarStatePressed) != 0)
         return false;
     setState(true, kTQScrollbarStatePressed);
+    if (!(g_lookandfeel == kLookMacintosh && TQThemeGetCurrent() == nullptr) &&
+        (getFlags() & kTQObjectFlagTraversalOn) != 0 && (getState() & kTQObjectStateFocused) == 0)
+    {
+        TQStack *t_stack = getStackObject();
+        if (t_stack != nullptr && t_stack->getOpenCount() != 0)
+            t_stack->setKeyboardFocus(this);
+    }
     s_press_x = getLastMouseX();
     s_press_y = getLastMouseY();
     TQRectangle t_bar = getBarRect();
@@ -615,7 +634,30 @@ bool TQScrollbar::mouseDown(uint16_t button)
     if (getStyle() == kTQScrollbarStyleProgress)
         return false;
     uint16_t t_mode;
-    if (t_pointer < t_bar_start + t_arrow)
+    bool t_on_thumb = false;
+    if (isThemed())
+    {
+        switch (themePartAt(getLastMouseX(), getLastMouseY()))
+        {
+        case kTQThemePartStartArrow:
+            t_mode = kTQScrollbarTrackLineDec;
+            break;
+        case kTQThemePartEndArrow:
+            t_mode = kTQScrollbarTrackLineInc;
+            break;
+        case kTQThemePartTrackBefore:
+            t_mode = kTQScrollbarTrackPageDec;
+            break;
+        case kTQThemePartTrackAfter:
+            t_mode = kTQScrollbarTrackPageInc;
+            break;
+        default:
+            t_mode = kTQScrollbarTrackNone;
+            t_on_thumb = true;
+            break;
+        }
+    }
+    else if (t_pointer < t_bar_start + t_arrow)
         t_mode = kTQScrollbarTrackLineDec;
     else if (t_pointer > t_bar_start + t_bar_length - t_arrow)
         t_mode = kTQScrollbarTrackLineInc;
@@ -628,11 +670,18 @@ bool TQScrollbar::mouseDown(uint16_t button)
             t_mode = kTQScrollbarTrackPageInc;
         else
         {
-            s_tracking = kTQScrollbarTrackNone;
-            setState(true, kTQScrollbarStateDragging);
-            s_drag_anchor = m_thumb_position;
-            return true;
+            t_mode = kTQScrollbarTrackNone;
+            t_on_thumb = true;
         }
+    }
+    if (t_on_thumb)
+    {
+        s_tracking = kTQScrollbarTrackNone;
+        setState(true, kTQScrollbarStateDragging);
+        s_drag_anchor = m_thumb_position;
+        if (TQThemeGetCurrent() != nullptr || g_lookandfeel == kLookMacintosh)
+            redrawThumb();
+        return true;
     }
     bool t_shift = g_ui_driver != nullptr && (g_ui_driver->queryModifiers() & 1) != 0;
     if (t_shift && t_mode == kTQScrollbarTrackLineDec)
@@ -666,7 +715,9 @@ void TQScrollbar::timer(TQNameRef message, TQParameter *parameters)
         TQControl::timer(message, parameters);
         return;
     }
-    if ((getState() & kTQScrollbarStatePressed) != 0 && g_ui_driver != nullptr)
+    // The first step belongs to the press even when the button is up by
+    // the time it is handled: a quick click still moves by one step.
+    if (t_repeat && (getState() & kTQScrollbarStatePressed) != 0 && g_ui_driver != nullptr)
     {
         bool t_down = true;
         if (g_ui_driver->getMouseButtonState(0, t_down) && !t_down)
@@ -746,6 +797,7 @@ bool TQScrollbar::mouseMove(int16_t x, int16_t y)
     }
     if ((getFlags() & kTQObjectFlagDisabled) != 0)
         return false;
+    trackHoverPart(x, y, g_dispatch != nullptr && g_dispatch->isDragTarget());
     return TQControl::mouseMove(x, y);
 }
 
@@ -778,7 +830,7 @@ bool TQScrollbar::mouseUp(uint16_t button, bool release)
     {
         uint16_t t_mode = s_tracking;
         s_tracking = kTQScrollbarTrackNone;
-        if (t_mode == kTQScrollbarTrackLineDec || t_mode == kTQScrollbarTrackLineInc)
+        if (t_mode == kTQScrollbarTrackLineDec || t_mode == kTQScrollbarTrackLineInc || TQThemeGetCurrent() != nullptr)
             redrawThumb();
     }
     bool t_inside = !release && TQRectangleContainsPoint(getRect(), getLastMouseX(), getLastMouseY());
@@ -948,6 +1000,18 @@ void TQScrollbar::draw(TQDrawContext *context, TQRectangle, bool isolated, bool 
         }
         else
             context->beginLayer(false);
+    }
+    if (isThemed())
+    {
+        // The theme draws the whole widget, border included.
+        TQThemeWidgetInfo t_info{};
+        fillThemeInfo(t_info, m_thumb_position);
+        (void)TQThemeGetCurrent()->drawWidget(context, t_info, getRect());
+        if ((getFlags() & kTQScrollbarFlagShowValue) != 0)
+            drawValueLabel(context, getThumbRect(m_thumb_position));
+        if (!isolated)
+            context->endLayer();
+        return;
     }
     bool t_horizontal = isHorizontal();
     bool t_mac = g_lookandfeel == kLookMacintosh;

@@ -119,6 +119,23 @@ public:
     void setThumbPositionSilently(double position);
     void setBorderWidthKeepingInside(uint8_t width);
 
+    // ---- the theme (scrollbar-theme.cpp) ----
+    // The native widget: progress bar, slider, spin arrows for a small
+    // scrollbar, else a scrollbar.
+    uint32_t getThemeWidgetType() const;
+    // A current theme draws this widget type.
+    bool isThemed() const;
+    void getWidgetInfo(TQThemeWidgetInfo &x_info) override;
+    // The widget info with the thumb at the position.
+    void fillThemeInfo(TQThemeWidgetInfo &x_info, double position);
+    // The theme's part under the point.
+    uint32_t themePartAt(int16_t x, int16_t y);
+    // The hover part goes, then the control's leave.
+    void mouseLeave() override;
+    // Keeps the theme's part under the pointer for the hover look.
+    void trackHoverPart(int16_t x, int16_t y, bool dragging_into_engine);
+    uint8_t getHoverPart() const { return m_hover_part; }
+
     // The shared tracking state, for tests and the repeat.
     static uint16_t getTrackingMode();
     static void resetTracking();
@@ -145,6 +162,7 @@ private:
     double m_end_value = 65535.0;
     bool m_embedded = false;
     TQControl *m_embedding_owner = nullptr;
+    uint8_t m_hover_part = 0;
 };
 
 // The scrollbar that fields and groups copy ("the templateScrollbar").

@@ -166,6 +166,10 @@ TEST_F(GroupFocusFixture, AGroupWhoseChildrenRefusePassesTheFocusOn)
 TEST_F(GroupFocusFixture, TheDeepestControlAtAPointIsFound)
 {
     TQGroup *t_group = Place(new TQGroup, card, "g");
+    // Placed before its children, and kept there: moving a group moves
+    // them along.
+    t_group->setRect(TQRectangleMake(0, 0, 100, 100));
+    t_group->setFlag(true, kTQControlFlagLockLocation);
     HiliteControl *t_low = Child(t_group, "low");
     t_low->setRect(TQRectangleMake(10, 10, 30, 30));
     HiliteControl *t_high = Child(t_group, "high");

@@ -77,6 +77,8 @@ protected:
     void TearDown() override
     {
         g_ui_driver = nullptr;
+        // A message armed the real interrupt alarm: it must not go off in a later test.
+        m_system.alarm(0.0);
         g_system_interface = m_saved_system;
         TQEngineSetClock(nullptr);
         CardFixture::TearDown();

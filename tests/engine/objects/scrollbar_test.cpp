@@ -359,3 +359,64 @@ TEST_F(ScrollbarFixture, ScrollbarDrawsArrowsAndAThumbUnlessFull)
 }
 
 }  // namespace
+
+namespace
+{
+
+// A mouse whose button is already up when the press is handled.
+class ReleasedDriver : public TQUIDriver
+{
+public:
+    bool getMouseButtonState(uint16_t, bool &r_down) override
+    {
+        r_down = false;
+        return true;
+    }
+};
+
+// The repeat is a due timer of the driver: it reaches the scrollbar's own
+// timer operation, not its script.
+TEST_F(ScrollbarFixture, TheRepeatArrivesThroughTheDriversTimers)
+{
+    TQObjectLayerInstallSeams();
+    TQScrollbar *t_scrollbar = OpenScrollbar();
+    t_scrollbar->setLastMouse(10, 195);
+    ASSERT_TRUE(t_scrollbar->mouseDown(1));
+    EXPECT_EQ(t_scrollbar->getThumbPosition(), 512.0);
+    s_now += 0.25;
+    double t_now = s_now, t_wake = s_now + 60;
+    EXPECT_TRUE(driver.dispatchPendingMessages(t_now, t_wake, true));
+    EXPECT_EQ(t_scrollbar->getThumbPosition(), 1024.0);
+    EXPECT_EQ(RepeatsDue(), std::vector<double>{50});
+    ASSERT_TRUE(t_scrollbar->mouseUp(1, false));
+    TQObjectLayerRemoveSeams();
+}
+
+// A click handled after its button came up still moves by its one step;
+// only the repeat that follows sees the button up and ends the press.
+TEST_F(ScrollbarFixture, AQuickClickStillStepsOnce)
+{
+    ReleasedDriver t_released;
+    g_ui_driver = &t_released;
+    TQScrollbar *t_scrollbar = OpenScrollbar();
+    g_ui_driver = &t_released;
+    struct Case
+    {
+        int16_t y;
+        double position;
+    };
+    // The lower arrow, then the track below the thumb (a page less a line).
+    const Case t_cases[] = {{195, 512.0}, {150, 512.0 + 8192 - 512}};
+    for (const Case &t_case : t_cases)
+    {
+        t_scrollbar->setLastMouse(10, t_case.y);
+        ASSERT_TRUE(t_scrollbar->mouseDown(1));
+        EXPECT_EQ(t_scrollbar->getThumbPosition(), t_case.position) << t_case.y;
+        t_scrollbar->timer(TQNAME("internal2"), nullptr);
+        EXPECT_EQ(TQScrollbar::getTrackingMode(), kTQScrollbarTrackNone);
+        EXPECT_EQ(t_scrollbar->getState() & kTQScrollbarStatePressed, 0u);
+    }
+    g_ui_driver = &driver;
+}
+
+}  // namespace
