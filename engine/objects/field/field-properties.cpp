@@ -1018,7 +1018,8 @@ constexpr TQPropertyInfo kFieldEntries[] = {
     Entry(kPropAutoTab, kBool, GetFlag<kTQFieldFlagAutoTab>, SetFlag<kTQFieldFlagAutoTab, kNone>),
     Entry(kPropDontSearch, kBool, GetFlag<kTQFieldFlagDontSearch>, SetFlag<kTQFieldFlagDontSearch, kNone>),
     Entry(kPropDontWrap, kBool, GetFlag<kTQFieldFlagDontWrap>, SetDontWrap),
-    Entry(kPropFixedLineHeight, kBool, GetFlag<kTQFieldFlagFixedLineHeight>, SetFlag<kTQFieldFlagFixedLineHeight, kFull>),
+    Entry(kPropFixedLineHeight, kBool, GetFlag<kTQFieldFlagFixedLineHeight>,
+          SetFlag<kTQFieldFlagFixedLineHeight, kFull>),
     Entry(kPropLockText, kBool, GetFlag<kTQFieldFlagLockText>, SetLockText),
     Entry(kPropSharedText, kBool, GetFlag<kTQFieldFlagSharedText>, SetSharedText),
     Entry(kPropShowLines, kBool, GetFlag<kTQFieldFlagShowLines>, SetFlag<kTQFieldFlagShowLines, kLight>),
@@ -1038,7 +1039,8 @@ constexpr TQPropertyInfo kFieldEntries[] = {
     Entry(kPropFormattedHeight, kTQPropertyTypeInt16, GetFormattedHeight, nullptr),
     Entry(kPropListBehavior, kBool, GetFlag<kTQFieldFlagListBehavior>, SetListBehavior),
     Entry(kPropMultipleHilites, kBool, GetFlag<kFlagMultipleHilites>, SetFlag<kFlagMultipleHilites, kNone>),
-    Entry(kPropNoncontiguousHilites, kBool, GetFlag<kFlagNoncontiguousHilites>, SetFlag<kFlagNoncontiguousHilites, kNone>),
+    Entry(kPropNoncontiguousHilites, kBool, GetFlag<kFlagNoncontiguousHilites>,
+          SetFlag<kFlagNoncontiguousHilites, kNone>),
     Entry(kPropCursorMovement, kEnum, GetCursorMovement, SetCursorMovement, &kCursorMovementType),
     Entry(kPropTextDirection, kEnum, GetTextDirection, SetTextDirection, &kTextDirectionType),
     Entry(kPropText, kText, GetTextForm<TQFieldExportText>, SetTextForm<false>),
@@ -1161,5 +1163,62 @@ void TQField::setBottomMargin(int16_t value)
 void TQField::setMargins(const TQControlMargins &margins)
 {
     TQControl::setMargins(margins);
+    RelayoutField(this, Relayout::kFull);
+}
+
+void TQField::setTextHeightProperty(TQExecContext &ctxt, const uint16_t *height)
+{
+    TQControl::setTextHeightProperty(ctxt, height);
+    RelayoutField(this, Relayout::kFull);
+}
+
+void TQField::setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font)
+{
+    TQControl::setTextFontProperty(ctxt, font);
+    RelayoutField(this, Relayout::kFull);
+}
+
+void TQField::setTextSizeProperty(TQExecContext &ctxt, const uint16_t *size)
+{
+    TQControl::setTextSizeProperty(ctxt, size);
+    RelayoutField(this, Relayout::kFull);
+}
+
+void TQField::setTextStyleProperty(TQExecContext &ctxt, const uint16_t &style)
+{
+    TQControl::setTextStyleProperty(ctxt, style);
+    RelayoutField(this, Relayout::kFull);
+}
+
+void TQField::setShowBorderProperty(TQExecContext &ctxt, const bool &on)
+{
+    TQControl::setShowBorderProperty(ctxt, on);
+    RelayoutField(this, Relayout::kFull);
+}
+
+void TQField::setBorderWidthProperty(TQExecContext &ctxt, const uint16_t &width)
+{
+    TQControl::setBorderWidthProperty(ctxt, width);
+    RelayoutField(this, Relayout::kFull);
+}
+
+void TQField::setOpaqueProperty(TQExecContext &ctxt, const bool &on)
+{
+    TQControl::setOpaqueProperty(ctxt, on);
+    RelayoutField(this, Relayout::kFull);
+}
+
+void TQField::setShadowProperty(TQExecContext &ctxt, const TQShadowValue &shadow)
+{
+    TQControl::setShadowProperty(ctxt, shadow);
+    RelayoutField(this, Relayout::kFull);
+}
+
+void TQField::setThreeDProperty(TQExecContext &ctxt, const bool &on)
+{
+    TQControl::setThreeDProperty(ctxt, on);
+    for (TQControl *t_scrollbar : {m_v_scrollbar, m_h_scrollbar})
+        if (t_scrollbar != nullptr)
+            t_scrollbar->setFlag(on, kTQObjectFlagThreeD);
     RelayoutField(this, Relayout::kFull);
 }

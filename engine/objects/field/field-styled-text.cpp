@@ -820,7 +820,9 @@ void AppendRun(Reader &x_reader, TQParagraph &paragraph, TQArrayRef style, const
             uindex_t t_comma = 0;
             TQStringRef t_name_text = nullptr;
             TQNameRef t_name = nullptr;
-            uindex_t t_length = TQStringFirstIndexOfChar(t_font, ',', 0, kTQStringCompareExact, t_comma) ? t_comma : TQStringGetLength(t_font);
+            uindex_t t_length = TQStringFirstIndexOfChar(t_font, ',', 0, kTQStringCompareExact, t_comma)
+                                    ? t_comma
+                                    : TQStringGetLength(t_font);
             if (TQStringCopySubstring(t_font, TQRangeMake(0, t_length), t_name_text) &&
                 TQNameCreateAndRelease(t_name_text, t_name))
             {

@@ -130,7 +130,8 @@ void AppendWrapped(std::u16string &x_text, const TQExportEventData &data)
             int32_t t_piece_from = std::max(t_from, t_line_start);
             int32_t t_piece_to = std::min(t_to, t_line_end);
             bool t_ends_line = t_piece_to == t_line_end;
-            bool t_vertical_tab = t_ends_line && t_piece_to > t_piece_from && (*data.text)[size_t(t_piece_to - 1)] == 11;
+            bool t_vertical_tab =
+                t_ends_line && t_piece_to > t_piece_from && (*data.text)[size_t(t_piece_to - 1)] == 11;
             if (t_vertical_tab)
                 t_piece_to--;
             x_text.append(*data.text, size_t(t_piece_from), size_t(t_piece_to - t_piece_from));
@@ -409,7 +410,8 @@ bool TQField::exportParagraphs(uint32_t flags, TQParagraph *first, int32_t start
                 {
                     TQTextBlock *t_block = t_paragraph->getBlockAtIndex(t_segment_start, false, false);
                     t_data.has_character_style =
-                        t_block != nullptr && RunStyle(*t_block, t_effective, t_default_character, t_data.character_style);
+                        t_block != nullptr &&
+                        RunStyle(*t_block, t_effective, t_default_character, t_data.character_style);
                     if (t_block == nullptr)
                         t_data.character_style = t_effective ? t_default_character : TQExportCharacterStyle{};
                 }

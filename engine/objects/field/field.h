@@ -204,6 +204,17 @@ public:
     void setTopMargin(int16_t value) override;
     void setBottomMargin(int16_t value) override;
     void setMargins(const TQControlMargins &margins) override;
+    // Font and border setters lay the text out anew; threeD also reaches
+    // the embedded scrollbars.
+    void setTextHeightProperty(TQExecContext &ctxt, const uint16_t *height) override;
+    void setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font) override;
+    void setTextSizeProperty(TQExecContext &ctxt, const uint16_t *size) override;
+    void setTextStyleProperty(TQExecContext &ctxt, const uint16_t &style) override;
+    void setShowBorderProperty(TQExecContext &ctxt, const bool &on) override;
+    void setBorderWidthProperty(TQExecContext &ctxt, const uint16_t &width) override;
+    void setOpaqueProperty(TQExecContext &ctxt, const bool &on) override;
+    void setShadowProperty(TQExecContext &ctxt, const TQShadowValue &shadow) override;
+    void setThreeDProperty(TQExecContext &ctxt, const bool &on) override;
 
 private:
     TQStack *getFieldStack();
