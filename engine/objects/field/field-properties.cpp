@@ -458,12 +458,13 @@ using TextExport = bool (*)(TQField *, uint32_t, int32_t, int32_t, TQStringRef &
 template <TextExport kExport>
 void GetTextForm(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
+    // A failed get hands nothing over.
     TQStringRef t_text = nullptr;
     if (!kExport(FieldOf(target), target.part_id, 0, INT32_MAX, t_text))
     {
         TQErrorReset();
         ctxt.status = kTQExecStatusError;
-        t_text = TQValueRetain(kTQEmptyString);
+        return;
     }
     *static_cast<TQStringRef *>(r_native) = t_text;
 }
@@ -534,7 +535,7 @@ void GetStyledText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_
     {
         TQErrorReset();
         ctxt.status = kTQExecStatusError;
-        t_array = TQValueRetain(kTQEmptyArray);
+        return;
     }
     *static_cast<TQArrayRef *>(r_native) = t_array;
 }
@@ -954,10 +955,9 @@ void Unsupported(TQExecContext &ctxt, const char *what)
     ctxt.status = kTQExecStatusError;
 }
 
-void GetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &, void *r_native)
+void GetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &, void *)
 {
     Unsupported(ctxt, "htmlText");
-    *static_cast<TQValueRef *>(r_native) = TQValueRetain(kTQEmptyString);
 }
 
 void SetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &, const void *)
@@ -965,10 +965,9 @@ void SetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &, const void *)
     Unsupported(ctxt, "htmlText");
 }
 
-void GetRtfText(TQExecContext &ctxt, const TQPropertyTarget &, void *r_native)
+void GetRtfText(TQExecContext &ctxt, const TQPropertyTarget &, void *)
 {
     Unsupported(ctxt, "rtfText");
-    *static_cast<TQStringRef *>(r_native) = TQValueRetain(kTQEmptyString);
 }
 
 void SetRtfText(TQExecContext &ctxt, const TQPropertyTarget &, const void *)
