@@ -124,6 +124,24 @@ void RelayoutField(TQField *field, Relayout mode)
     field->layerRedrawAll();
 }
 
+// Embedded scrollbars along the right and bottom edges, scrollbarWidth
+// thick.
+void PlaceScrollbars(TQField *field)
+{
+    TQRectangle t_rect = field->getRect();
+    int32_t t_width = std::max<int32_t>(field->getScrollbarWidth(), 0);
+    TQControl *t_vertical = field->getScrollbar(true);
+    TQControl *t_horizontal = field->getScrollbar(false);
+    int32_t t_v_width = t_vertical != nullptr ? std::min<int32_t>(t_width, t_rect.width) : 0;
+    int32_t t_h_height = t_horizontal != nullptr ? std::min<int32_t>(t_width, t_rect.height) : 0;
+    if (t_vertical != nullptr)
+        t_vertical->setRect(TQRectangle{int16_t(t_rect.x + t_rect.width - t_v_width), t_rect.y, uint16_t(t_v_width),
+                                        uint16_t(t_rect.height - t_h_height)});
+    if (t_horizontal != nullptr)
+        t_horizontal->setRect(TQRectangle{t_rect.x, int16_t(t_rect.y + t_rect.height - t_h_height),
+                                          uint16_t(t_rect.width - t_v_width), uint16_t(t_h_height)});
+}
+
 // ---- flags ----
 
 template <uint32_t kBit>
@@ -351,6 +369,7 @@ void SetScrollbarWidth(TQExecContext &, const TQPropertyTarget &target, const vo
     if (t_width == t_field->getScrollbarWidth())
         return;
     t_field->setScrollbarWidth(t_width);
+    PlaceScrollbars(t_field);
     RelayoutField(t_field, Relayout::kFull);
 }
 
@@ -1112,6 +1131,7 @@ bool TQField::setScrollbar(bool vertical, bool on)
             if (t_scrollbar->getOpenCount() != 0)
                 t_scrollbar->close();
             delete t_scrollbar;
+            PlaceScrollbars(this);
         }
         setFlag(false, t_bit);
         return true;
@@ -1128,6 +1148,7 @@ bool TQField::setScrollbar(bool vertical, bool on)
         t_scrollbar->setFlag((getFlags() & kTQObjectFlagThreeD) != 0, kTQObjectFlagThreeD);
         t_scrollbar->setFlag((getFlags() & kTQObjectFlagDisabled) != 0, kTQObjectFlagDisabled);
         x_scrollbar = t_scrollbar;
+        PlaceScrollbars(this);
         if (getOpenCount() != 0)
             t_scrollbar->open();
     }
