@@ -229,11 +229,8 @@ TQValueRef Boolean(bool value)
     return TQValueRetain(value ? kTQTrue : kTQFalse);
 }
 
-const char *const kAlignNames[] = {"left", "center", "right", "justify"};
-const char *const kListStyleNames[] = {"",       "disc",        "circle",      "square",      "decimal",
-                                       "lower latin", "upper latin", "lower roman", "upper roman", "skip"};
-
-TQArrayRef ParagraphStyleArray(const TQExportParagraphStyle &style, bool effective)
+// A new mutable array, or null (nothing pending) when out of memory.
+TQArrayRef EmptyArray()
 {
     TQArrayRef t_array = nullptr;
     if (!TQArrayCreateMutable(t_array))
@@ -241,6 +238,18 @@ TQArrayRef ParagraphStyleArray(const TQExportParagraphStyle &style, bool effecti
         TQErrorReset();
         return nullptr;
     }
+    return t_array;
+}
+
+const char *const kAlignNames[] = {"left", "center", "right", "justify"};
+const char *const kListStyleNames[] = {"",       "disc",        "circle",      "square",      "decimal",
+                                       "lower latin", "upper latin", "lower roman", "upper roman", "skip"};
+
+TQArrayRef ParagraphStyleArray(const TQExportParagraphStyle &style, bool effective)
+{
+    TQArrayRef t_array = EmptyArray();
+    if (t_array == nullptr)
+        return nullptr;
     auto t_wanted = [&](uint32_t bit) { return effective || (style.present & bit) != 0; };
     if (t_wanted(kTQExportParagraphTextAlign))
         StoreAndRelease(t_array, "textAlign", Text("%s", kAlignNames[style.text_align & 3]));
@@ -300,12 +309,9 @@ TQArrayRef ParagraphStyleArray(const TQExportParagraphStyle &style, bool effecti
 
 TQArrayRef CharacterStyleArray(const TQExportCharacterStyle &style, bool effective)
 {
-    TQArrayRef t_array = nullptr;
-    if (!TQArrayCreateMutable(t_array))
-    {
-        TQErrorReset();
+    TQArrayRef t_array = EmptyArray();
+    if (t_array == nullptr)
         return nullptr;
-    }
     auto t_wanted = [&](uint32_t bit) { return effective || (style.present & bit) != 0; };
     if (t_wanted(kTQExportCharacterTextColor))
         StoreAndRelease(t_array, "textColor", Color(style.text_color));
@@ -333,13 +339,9 @@ TQArrayRef CharacterStyleArray(const TQExportCharacterStyle &style, bool effecti
 
 TQArrayRef NewArray(StyledTextWriter &x_writer)
 {
-    TQArrayRef t_array = nullptr;
-    if (!TQArrayCreateMutable(t_array))
-    {
-        TQErrorReset();
+    TQArrayRef t_array = EmptyArray();
+    if (t_array == nullptr)
         x_writer.failed = true;
-        return nullptr;
-    }
     return t_array;
 }
 
