@@ -58,7 +58,7 @@ TQStringRef String(const char *text)
     return t_string;
 }
 
-// Builds arrays from a compact spec: a list of (key, value) where a value
+// Builds arrays from a compact list of (key, value) where a value
 // is a string or another array.
 struct Entry
 {
