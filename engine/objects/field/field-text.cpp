@@ -1,10 +1,14 @@
 #include "engine/objects/field/field-text.h"
 
 #include "engine/objects/field/field.h"
+#include "engine/objects/field/line.h"
+#include "engine/objects/field/text-block.h"
+#include "engine/render/text-style.h"
 
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <vector>
 
 namespace
 {
@@ -62,6 +66,220 @@ bool AppendRun(void *context, TQExportEvent event, const TQExportEventData &data
     return true;
 }
 
+// The plain forms with list labels; `wrapped` cuts runs at the ends of the
+// paragraph's laid-out lines.
+struct LabelledText
+{
+    std::u16string text;
+    bool wrapped = false;
+};
+
+void AppendTabs(std::u16string &x_text, int32_t count)
+{
+    x_text.append(size_t(std::max(count, 0)), u'\t');
+}
+
+void AppendLabel(std::u16string &x_text, const TQParagraph &paragraph, int32_t number)
+{
+    uint8_t t_style = paragraph.getListStyle();
+    if (t_style == kTQListStyleNone)
+        return;
+    AppendTabs(x_text, paragraph.getListDepth());
+    switch (t_style)
+    {
+        case kTQListStyleDisc:
+            x_text.push_back(u'\u2022');
+            break;
+        case kTQListStyleCircle:
+            x_text.push_back(u'\u25E6');
+            break;
+        case kTQListStyleSquare:
+            x_text.push_back(u'\u25AA');
+            break;
+        case kTQListStyleSkip:
+            break;
+        default:
+        {
+            char t_label[32];
+            uint32_t t_length = 0;
+            TQListLabelFormat(t_style, uint32_t(std::max(number, 0)), t_label, t_length);
+            for (uint32_t i = 0; i < t_length && i < sizeof(t_label); i++)
+                x_text.push_back(char16_t(uint8_t(t_label[i])));
+        }
+    }
+    x_text.push_back(u'\t');
+}
+
+// One piece of a run: at each laid-out line end inside it a line feed and
+// the list item's continuation tabs; a vertical tab ending a line is the
+// break itself.
+void AppendWrapped(std::u16string &x_text, const TQExportEventData &data)
+{
+    const TQParagraph &t_paragraph = *data.paragraph;
+    int32_t t_from = data.start;
+    int32_t t_to = data.start + data.length;
+    TQLine *t_first = t_paragraph.getLines();
+    for (TQLine *t_line = t_first; t_line != nullptr;)
+    {
+        int32_t t_line_start = 0, t_line_length = 0;
+        t_line->getRange(t_line_start, t_line_length);
+        int32_t t_line_end = t_line_start + t_line_length;
+        TQLine *t_next = t_line->nextLine() != t_first ? t_line->nextLine() : nullptr;
+        if (t_line_end > t_from && t_line_start < t_to)
+        {
+            int32_t t_piece_from = std::max(t_from, t_line_start);
+            int32_t t_piece_to = std::min(t_to, t_line_end);
+            bool t_ends_line = t_piece_to == t_line_end;
+            bool t_vertical_tab =
+                t_ends_line && t_piece_to > t_piece_from && (*data.text)[size_t(t_piece_to - 1)] == 11;
+            if (t_vertical_tab)
+                t_piece_to--;
+            x_text.append(*data.text, size_t(t_piece_from), size_t(t_piece_to - t_piece_from));
+            if (t_ends_line && (t_next != nullptr || t_vertical_tab))
+            {
+                x_text.push_back(u'\n');
+                if (t_paragraph.getListStyle() != kTQListStyleNone)
+                    AppendTabs(x_text, t_paragraph.getListDepth() + 1);
+            }
+        }
+        t_line = t_next;
+    }
+}
+
+bool AppendLabelled(void *context, TQExportEvent event, const TQExportEventData &data)
+{
+    LabelledText &x_text = *static_cast<LabelledText *>(context);
+    switch (event)
+    {
+        case kTQExportBeginParagraph:
+            if (data.paragraph != nullptr)
+                AppendLabel(x_text.text, *data.paragraph, data.paragraph_number);
+            break;
+        case kTQExportEndParagraph:
+            if (!data.is_last_paragraph)
+                x_text.text.push_back(u'\n');
+            break;
+        case kTQExportNativeRun:
+        case kTQExportUnicodeRun:
+            if (x_text.wrapped && data.paragraph != nullptr && data.paragraph->getLines() != nullptr)
+                AppendWrapped(x_text.text, data);
+            else
+                x_text.text.append(*data.text, size_t(data.start), size_t(data.length));
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+bool ExportLabelled(TQField *field, uint32_t card_id, int32_t start, int32_t end, bool wrapped,
+                    TQStringRef &r_text)
+{
+    LabelledText t_text;
+    t_text.wrapped = wrapped;
+    // The lines must be those of the current text.
+    if (wrapped && field->getOpenCount() != 0)
+        field->layoutAll(false);
+    (void)TQFieldExportCardText(field, card_id, kTQExportParagraphs | kTQExportRuns | kTQExportNumbering, start,
+                                end, AppendLabelled, &t_text);
+    return TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_text.text.data()),
+                                   uindex_t(t_text.text.size()), r_text);
+}
+
+}  // namespace
+
+bool TQFieldExportFormattedText(TQField *field, uint32_t card_id, int32_t start, int32_t end, TQStringRef &r_text)
+{
+    return ExportLabelled(field, card_id, start, end, false, r_text);
+}
+
+bool TQFieldExportWrappedText(TQField *field, uint32_t card_id, int32_t start, int32_t end, TQStringRef &r_text)
+{
+    return ExportLabelled(field, card_id, start, end, true, r_text);
+}
+
+TQParagraph *TQFieldBuildParagraphsFromWrappedText(TQField *field, TQStringRef text)
+{
+    uindex_t t_length = TQStringGetLength(text);
+    std::u16string t_chars(t_length, u'\0');
+    if (t_length != 0)
+        TQStringGetChars(text, TQRangeMake(0, t_length), reinterpret_cast<unichar_t *>(t_chars.data()));
+    std::u16string t_joined;
+    t_joined.reserve(t_chars.size());
+    for (size_t i = 0; i < t_chars.size();)
+    {
+        if (t_chars[i] != u'\n')
+        {
+            t_joined.push_back(t_chars[i++]);
+            continue;
+        }
+        size_t t_run = 0;
+        while (i < t_chars.size() && t_chars[i] == u'\n')
+            t_run++, i++;
+        if (t_run == 1)
+            t_joined.push_back(u' ');
+        else
+            t_joined.append(t_run - 1, u'\n');
+    }
+    TQStringRef t_text = nullptr;
+    if (!TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_joined.data()), uindex_t(t_joined.size()),
+                                 t_text))
+        return nullptr;
+    TQParagraph *t_ring = TQFieldBuildParagraphsFromText(field, t_text);
+    TQValueRelease(t_text);
+    return t_ring;
+}
+
+namespace
+{
+
+void DefaultParagraphStyle(const TQField *field, TQExportParagraphStyle &r_style)
+{
+    r_style = TQExportParagraphStyle{};
+    if (field == nullptr)
+        return;
+    uint32_t t_flags = field->getFlags();
+    r_style.text_align = uint8_t((t_flags & kTQFieldFlagAlignMask) >> 9);
+    r_style.hgrid = (t_flags & kTQFieldFlagHGrid) != 0;
+    r_style.vgrid = (t_flags & kTQFieldFlagVGrid) != 0;
+    r_style.dont_wrap = (t_flags & kTQFieldFlagDontWrap) != 0;
+    r_style.first_indent = field->getFirstIndent();
+    r_style.tab_stop_count = field->getTabStopCount();
+    r_style.tab_stops = field->getTabStops();
+    r_style.tab_align_count = field->getTabAlignCount();
+    r_style.tab_aligns = field->getTabAligns();
+    r_style.border_color = field->getEffectivePixel(3) & 0xFFFFFF;
+}
+
+void DefaultCharacterStyle(const TQField *field, TQExportCharacterStyle &r_style)
+{
+    r_style = TQExportCharacterStyle{};
+    if (field == nullptr)
+        return;
+    r_style.text_color = field->getEffectivePixel(0);
+    (void)field->getTextFontAttributes(r_style.text_font, r_style.text_size, r_style.text_style);
+    if (r_style.text_style == 0)
+        r_style.text_style = kTQTextStylePlain;
+}
+
+// The style of a run as the walk reports it: the defaults (or nothing) with
+// the run's own attributes over them.
+bool RunStyle(const TQTextBlock &block, bool effective, const TQExportCharacterStyle &defaults,
+              TQExportCharacterStyle &r_style)
+{
+    r_style = effective ? defaults : TQExportCharacterStyle{};
+    TQTextBlockExportStyle(block, r_style);
+    return r_style.present != 0;
+}
+
+// The offsets at which the paragraph's reported segments end: style
+// changes between non-empty runs, laid-out line ends, and the range end.
+struct Cut
+{
+    int32_t at;
+    bool line_end;
+};
+
 }  // namespace
 
 bool TQField::exportParagraphs(uint32_t flags, TQParagraph *first, int32_t start, int32_t end,
@@ -89,6 +307,16 @@ bool TQField::exportParagraphs(uint32_t flags, TQParagraph *first, int32_t start
         t_paragraph = t_paragraph->nextParagraph();
     }
 
+    bool t_effective = (flags & kTQExportEffectiveStyles) != 0;
+    bool t_character_styles = (flags & kTQExportCharacterStyles) != 0;
+    const TQField *t_field = first->getField();
+    TQExportParagraphStyle t_default_paragraph;
+    TQExportCharacterStyle t_default_character;
+    if (t_effective && (flags & kTQExportParagraphStyles) != 0)
+        DefaultParagraphStyle(t_field, t_default_paragraph);
+    if (t_effective && t_character_styles)
+        DefaultCharacterStyle(t_field, t_default_character);
+
     // Every paragraph before the range is counted, and the one entered in
     // its middle too, so that the next item keeps its number.
     Numbering t_numbering;
@@ -100,6 +328,7 @@ bool TQField::exportParagraphs(uint32_t flags, TQParagraph *first, int32_t start
         return true;
 
     TQExportEventData t_data;
+    std::vector<Cut> t_cuts;
     for (;;)
     {
         int32_t t_length = t_paragraph->getLength();
@@ -107,19 +336,98 @@ bool TQField::exportParagraphs(uint32_t flags, TQParagraph *first, int32_t start
         int32_t t_number = (flags & kTQExportNumbering) != 0 ? t_numbering.step(t_paragraph) : 0;
         t_data.paragraph_number = start == 0 ? t_number : 0;
         t_data.text = &t_paragraph->getText();
+        t_data.paragraph = t_paragraph;
         t_data.start = t_data.length = 0;
+        if ((flags & kTQExportParagraphStyles) != 0)
+        {
+            t_data.paragraph_style = t_effective ? t_default_paragraph : TQExportParagraphStyle{};
+            t_data.has_paragraph_style = t_paragraph->hasAttributes();
+            if (t_data.has_paragraph_style)
+                TQParagraphExportStyle(*t_paragraph, t_data.paragraph_style);
+        }
+        if (t_character_styles)
+        {
+            t_data.has_character_style = false;
+            t_data.character_style = t_effective ? t_default_character : TQExportCharacterStyle{};
+        }
         if ((flags & kTQExportParagraphs) != 0 && !callback(context, kTQExportBeginParagraph, t_data))
             return false;
-        // Without character styles or lines every run joins its neighbour:
-        // the paragraph's range is one segment.
+
+        int32_t t_from = std::min(start, t_length);
+        int32_t t_to = std::max(std::min(end, t_length), t_from);
         if ((flags & kTQExportRuns) != 0 && t_length != 0)
         {
-            t_data.start = std::min(start, t_length);
-            t_data.length = std::min(end, t_length) - t_data.start;
-            if (t_data.length < 0)
-                t_data.length = 0;
-            if (!callback(context, kTQExportUnicodeRun, t_data))
-                return false;
+            // Segment ends inside (from, to]: style changes and line ends.
+            t_cuts.clear();
+            TQTextBlock *t_blocks = t_paragraph->getBlocks();
+            if (t_character_styles && t_blocks != nullptr)
+            {
+                TQExportCharacterStyle t_previous, t_current;
+                bool t_have_previous = false;
+                for (TQTextBlock *t_block = t_blocks; t_block != nullptr;)
+                {
+                    if (t_block->getSize() != 0)
+                    {
+                        (void)RunStyle(*t_block, t_effective, t_default_character, t_current);
+                        if (t_have_previous && t_block->getIndex() > t_from && t_block->getIndex() < t_to &&
+                            !TQExportCharacterStylesEqual(t_previous, t_current, !t_effective))
+                            t_cuts.push_back({t_block->getIndex(), false});
+                        t_previous = t_current;
+                        t_have_previous = true;
+                    }
+                    t_block = t_block->nextBlock() != t_blocks ? t_block->nextBlock() : nullptr;
+                }
+            }
+            TQLine *t_lines = (flags & kTQExportLines) != 0 ? t_paragraph->getLines() : nullptr;
+            for (TQLine *t_line = t_lines; t_line != nullptr;)
+            {
+                int32_t t_line_start = 0, t_line_length = 0;
+                t_line->getRange(t_line_start, t_line_length);
+                int32_t t_line_end = t_line_start + t_line_length;
+                if (t_line_end > t_from && t_line_end <= t_to)
+                    t_cuts.push_back({t_line_end, true});
+                t_line = t_line->nextLine() != t_lines ? t_line->nextLine() : nullptr;
+            }
+            t_cuts.push_back({t_to, false});
+            std::sort(t_cuts.begin(), t_cuts.end(), [](const Cut &left, const Cut &right) {
+                return left.at < right.at || (left.at == right.at && left.line_end && !right.line_end);
+            });
+
+            int32_t t_segment_start = t_from;
+            // An empty range still reports its (empty) run.
+            if (t_from == t_to)
+                t_cuts.assign(1, Cut{t_to, false});
+            for (size_t i = 0; i < t_cuts.size(); i++)
+            {
+                const Cut &t_cut = t_cuts[i];
+                if (t_cut.at < t_segment_start || (t_cut.at == t_segment_start && !t_cut.line_end && t_from != t_to))
+                    continue;
+                bool t_last = t_cut.at >= t_to;
+                int32_t t_segment_end = t_cut.at;
+                bool t_vertical_tab = t_cut.line_end && t_segment_end > t_segment_start &&
+                                      (*t_data.text)[size_t(t_segment_end - 1)] == 11;
+                if (t_character_styles)
+                {
+                    TQTextBlock *t_block = t_paragraph->getBlockAtIndex(t_segment_start, false, false);
+                    t_data.has_character_style =
+                        t_block != nullptr &&
+                        RunStyle(*t_block, t_effective, t_default_character, t_data.character_style);
+                    if (t_block == nullptr)
+                        t_data.character_style = t_effective ? t_default_character : TQExportCharacterStyle{};
+                }
+                t_data.start = t_segment_start;
+                t_data.length = t_segment_end - t_segment_start - (t_vertical_tab ? 1 : 0);
+                if (!callback(context, kTQExportUnicodeRun, t_data))
+                    return false;
+                t_segment_start = t_segment_end;
+                if (t_cut.line_end && (!t_last || t_vertical_tab) && !callback(context, kTQExportLineBreak, t_data))
+                    return false;
+                // A line end and the range end at one offset make one cut.
+                while (i + 1 < t_cuts.size() && t_cuts[i + 1].at == t_cut.at)
+                    i++;
+                if (t_last)
+                    break;
+            }
         }
         if ((flags & kTQExportParagraphs) != 0 && !callback(context, kTQExportEndParagraph, t_data))
             return false;

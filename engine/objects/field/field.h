@@ -185,6 +185,37 @@ public:
     void drawTextArea(TQDrawContext *context, const TQRectangle &dirty);
     void drawCaret(TQDrawContext *context, const TQRectangle &dirty);
 
+    // ---- whole-field properties ----
+    void setFirstIndent(int16_t indent) { m_first_indent = indent; }
+    void setScrollbarWidth(int16_t width) { m_scrollbar_width = width; }
+    TQStringRef getLabel() const { return m_label; }
+    void setLabel(TQStringRef label);
+    // Creates (a copy of the scrollbar template, owned, not traversable) or
+    // deletes the embedded scrollbar and stores its flag; false when out of
+    // memory.
+    bool setScrollbar(bool vertical, bool on);
+    TQControl *getScrollbar(bool vertical) const { return vertical ? m_v_scrollbar : m_h_scrollbar; }
+    // The card's text from a styled-text array; one empty paragraph when
+    // the value gives none.
+    [[nodiscard]] bool setStyledText(TQExecContext &ctxt, uint32_t card_id, TQValueRef value);
+    // Margins change the width text wraps to: each lays the text out anew.
+    void setLeftMargin(int16_t value) override;
+    void setRightMargin(int16_t value) override;
+    void setTopMargin(int16_t value) override;
+    void setBottomMargin(int16_t value) override;
+    void setMargins(const TQControlMargins &margins) override;
+    // Font and border setters lay the text out anew; threeD also reaches
+    // the embedded scrollbars.
+    void setTextHeightProperty(TQExecContext &ctxt, const uint16_t *height) override;
+    void setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font) override;
+    void setTextSizeProperty(TQExecContext &ctxt, const uint16_t *size) override;
+    void setTextStyleProperty(TQExecContext &ctxt, const uint16_t &style) override;
+    void setShowBorderProperty(TQExecContext &ctxt, const bool &on) override;
+    void setBorderWidthProperty(TQExecContext &ctxt, const uint16_t &width) override;
+    void setOpaqueProperty(TQExecContext &ctxt, const bool &on) override;
+    void setShadowProperty(TQExecContext &ctxt, const TQShadowValue &shadow) override;
+    void setThreeDProperty(TQExecContext &ctxt, const bool &on) override;
+
 private:
     TQStack *getFieldStack();
     uint32_t currentCardId();

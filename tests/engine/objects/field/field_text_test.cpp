@@ -201,7 +201,7 @@ TEST_F(FieldText, FalseFromTheCallbackStopsTheWalk)
     };
     EXPECT_FALSE(TQField::exportParagraphs(kTQExportParagraphs | kTQExportRuns, ring, 0, INT32_MAX, t_stop, &t_calls));
     EXPECT_EQ(t_calls, 2);
-    // Lines and styles are not walked here: refused, not ignored.
+    // Cut at line ends too, the walk stops at the first refusal.
     EXPECT_FALSE(TQField::exportParagraphs(kTQExportRuns | kTQExportLines, ring, 0, INT32_MAX, t_stop, &t_calls));
 }
 

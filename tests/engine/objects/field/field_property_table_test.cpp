@@ -1,0 +1,72 @@
+// The field's whole-field rows against the list of names, value forms,
+// read-only rows and effective twins they must have.
+#include "engine/objects/field/field.h"
+#include "engine/objects/property-table.h"
+#include "engine/script/keyword-tables.h"
+
+#include <gtest/gtest.h>
+
+#include <strings.h>
+
+namespace
+{
+
+struct Row
+{
+    const char *name;
+    uint32_t code;
+    bool read_only;
+    bool effective;
+};
+
+const Row kRows[] = {
+#include "field-object-property-rows.inc"
+};
+
+int32_t PropertyId(const char *name)
+{
+    for (uint32_t t_table = 0; t_table < kTQKeywordTableCount; t_table++)
+        for (uint16_t i = 0; i < kTQKeywordTableCounts[t_table]; i++)
+        {
+            const TQKeywordEntry &t_entry = kTQKeywordTables[t_table][i];
+            if (t_entry.token_type == kTQTokenProperty && strcasecmp(t_entry.name, name) == 0)
+                return t_entry.id;
+        }
+    return -1;
+}
+
+const TQPropertyInfo *OwnEntry(const TQPropertyTable *table, uint32_t id, bool effective)
+{
+    for (uint32_t i = 0; i < table->count; i++)
+    {
+        const TQPropertyInfo &t_entry = table->entries[i];
+        if (t_entry.property_id == id && (t_entry.effective != 0) == effective && t_entry.is_array == 0 &&
+            t_entry.chunk == 0)
+            return &t_entry;
+    }
+    return nullptr;
+}
+
+TEST(FieldPropertyTable, EveryWholeFieldRowHasItsFormAndAccess)
+{
+    TQField t_field;
+    const TQPropertyTable *t_table = t_field.getPropertyTable();
+    EXPECT_EQ(t_table->count, sizeof(kRows) / sizeof(kRows[0]));
+    for (const Row &t_row : kRows)
+    {
+        SCOPED_TRACE(std::string(t_row.name) + (t_row.effective ? " (effective)" : ""));
+        int32_t t_id = PropertyId(t_row.name);
+        ASSERT_GE(t_id, 0);
+        const TQPropertyInfo *t_entry = OwnEntry(t_table, uint32_t(t_id), t_row.effective);
+        ASSERT_NE(t_entry, nullptr);
+        EXPECT_EQ(t_entry->type, t_row.code);
+        EXPECT_NE(t_entry->getter.none, nullptr);
+        EXPECT_EQ(t_entry->setter.none == nullptr, t_row.read_only);
+        bool t_has_twin = OwnEntry(t_table, uint32_t(t_id), !t_row.effective) != nullptr;
+        EXPECT_EQ(t_entry->has_effective != 0, t_has_twin);
+        // The machinery finds this row, not a parent's.
+        EXPECT_EQ(TQPropertyTableFind(t_table, uint32_t(t_id), t_row.effective, false), t_entry);
+    }
+}
+
+}  // namespace
