@@ -363,6 +363,37 @@ TEST_F(HyperCardBuild, StyleRunsCoverParagraphParts)
     EXPECT_EQ(Runs(CardText(t_field, 1000)), "[ab/87;][c/87;d/341;]");
 }
 
+TEST_F(HyperCardBuild, ButtonTextsBecomeHilitesOrMenuText)
+{
+    CardSpec t_background;
+    t_background.id = 2;
+    // Its own hilite per card; shared and hilited; shared with a menu.
+    t_background.parts = {PartSpec{.kind = 1, .id = 1, .flags_low = 0x10}, PartSpec{.kind = 1, .id = 2, .flags_low = 0x40},
+                          PartSpec{.kind = 1, .id = 3}};
+    t_background.texts.push_back(TextSpec{3, "one\rtwo", {}});
+    CardSpec t_on, t_off;
+    t_on.id = 10;
+    t_off.id = 11;
+    t_on.background_id = t_off.background_id = 2;
+    t_on.texts.push_back(TextSpec{1, "1", {}});
+    t_off.texts.push_back(TextSpec{1, "0", {}});
+    TQStack *t_stack = Import(Stack({StackBlock(2, 0, 0, ""), CardBlock(2, true, t_background),
+                                     CardBlock(2, false, t_on), CardBlock(2, false, t_off), TailBlock()}));
+    ASSERT_NE(t_stack, nullptr);
+    TQGroup *t_group = static_cast<TQGroup *>(Control(t_stack, 2));
+    ASSERT_NE(t_group, nullptr);
+    std::vector<TQButton *> t_buttons = Ring<TQButton>(t_group->getChildren());
+    ASSERT_EQ(t_buttons.size(), 3u);
+    EXPECT_EQ(t_buttons[0]->getFlags() & kTQButtonFlagSharedHilite, 0u);
+    EXPECT_EQ(t_buttons[0]->getCardHilite(10), 1);
+    EXPECT_EQ(t_buttons[0]->getCardHilite(11), 0);
+    EXPECT_NE(t_buttons[1]->getFlags() & kTQButtonFlagSharedHilite, 0u);
+    EXPECT_EQ(t_buttons[1]->getCardHilite(0), 1);
+    EXPECT_EQ(t_buttons[2]->getCardHilite(0), 0);
+    EXPECT_EQ(Native(t_buttons[2]->getMenuText()), "one\ntwo");
+    EXPECT_NE(t_buttons[2]->getFlags() & kTQButtonFlagHasMenuText, 0u);
+}
+
 TEST_F(HyperCardBuild, PagesChooseTheCardsAndFileOrderRulesWithoutThem)
 {
     CardSpec t_first, t_second;
