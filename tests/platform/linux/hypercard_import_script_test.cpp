@@ -97,4 +97,27 @@ TEST(HyperCardImportScript, ImportStackCommandAndFilesThatAreNoStacks)
         << t_outcome.error;
 }
 
+// A log of more than its first line opens the status stack, modeless, unless
+// error dialogs are locked.
+TEST(HyperCardImportScript, StatusStackShowsALongerLog)
+{
+    ScratchFolder t_folder;
+    std::string t_stack = t_folder.path + "/home.bin";
+    ASSERT_TRUE(WriteFile(t_stack, Text(hctest::MacBinary("Home", hctest::SampleBlocks(), hctest::SampleResources()))));
+    std::string t_import = "  import stack from file \"" + t_stack + "\"\n";
+    Outcome t_outcome = RunScriptIn(t_folder.path, StartUp("  create stack \"HyperCard Import Status\"\n"
+                                                           "  close stack \"HyperCard Import Status\"\n" +
+                                                           t_import +
+                                                           "  put the mode of stack \"HyperCard Import Status\"\n"
+                                                           "  close stack \"HyperCard Import Status\"\n"
+                                                           "  set the lockErrorDialogs to true\n" +
+                                                           t_import +
+                                                           "  put the mode of stack \"HyperCard Import Status\"\n"
+                                                           "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    EXPECT_EQ(t_outcome.status, 0) << t_outcome.error;
+    // Each import's "openStack" prints "true".
+    EXPECT_EQ(t_outcome.out, "true\n3\ntrue\n0\n") << t_outcome.error;
+}
+
 }  // namespace
