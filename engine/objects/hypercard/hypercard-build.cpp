@@ -23,14 +23,14 @@ namespace
 // Property ids of the settings that go through the objects' own setters.
 constexpr uint32_t kPropertyForeColor = 239;
 constexpr uint32_t kPropertyTextAlign = 297;
-constexpr uint32_t kPropertyHcStack = 352;
 constexpr uint32_t kPropertyDynamicPaths = 353;
 constexpr uint32_t kPropertyStyle = 460;
 constexpr uint32_t kPropertyMenuMode = 484;
 constexpr uint32_t kPropertyMargins = 491;
-constexpr uint32_t kPropertyAutoSelect = 571;
-constexpr uint32_t kPropertyMultipleHilites = 582;
 
+constexpr uint32_t kFieldFlagMultipleHilites = 0x1000000;
+// The stack flag that "hcStack" reads; nothing sets it but an import.
+constexpr uint32_t kStackFlagHcStack = 0x800000;
 constexpr uint16_t kPlainStyle = 0x55;
 constexpr uint8_t kAlignCentre = 1;
 constexpr uint8_t kAlignRight = 0xFF;
@@ -235,7 +235,7 @@ TQControl *BuildField(const TQHyperCardReader &p_reader, const TQHyperCardPart &
     uint8_t t_low = uint8_t(p_part.flags);
     uint8_t t_high = uint8_t(p_part.flags >> 8);
     if ((t_low & 0x10) != 0)
-        SetBool(t_field, kPropertyMultipleHilites, true);
+        t_field->setFlag(true, kFieldFlagMultipleHilites);
     if ((t_low & 0x20) != 0)
         SetText(t_field, kPropertyMargins, "14");
     if ((t_low & 0x40) != 0)
@@ -243,8 +243,9 @@ TQControl *BuildField(const TQHyperCardReader &p_reader, const TQHyperCardPart &
     bool t_auto_select = (t_low & 0x80) != 0;
     if (t_auto_select)
     {
-        SetBool(t_field, kPropertyAutoSelect, true);
-        t_field->setFlag(true, kTQObjectFlagTraversalOn);
+        // A list field, as its setter makes it: unwrapped and locked.
+        t_field->setFlag(true, kTQFieldFlagListBehavior | kTQFieldFlagDontWrap | kTQFieldFlagLockText |
+                                   kTQObjectFlagTraversalOn);
     }
     if ((t_high & 0x01) != 0)
     {
@@ -579,7 +580,7 @@ TQStack *TQHyperCardBuildStack(TQHyperCardReader &x_reader)
     if (t_stack == nullptr)
         return nullptr;
     t_stack->setLegacyAddressing(true);
-    SetBool(t_stack, kPropertyHcStack, true);
+    t_stack->setFlag(true, kStackFlagHcStack);
     SetBool(t_stack, kPropertyDynamicPaths, true);
     size_t t_slash = x_reader.file_name.rfind('/');
     SetName(t_stack, t_slash == std::string::npos ? x_reader.file_name : x_reader.file_name.substr(t_slash + 1));

@@ -33,6 +33,9 @@ constexpr uint32_t kPropertyTextStyle = 661;
 constexpr uint32_t kPropertyStyle = 460;
 constexpr uint32_t kPropertyTextAlign = 297;
 constexpr uint32_t kPropertyMenuMode = 484;
+constexpr uint32_t kPropertyHcStack = 352;
+constexpr uint32_t kPropertyDynamicPaths = 353;
+constexpr uint32_t kPropertyMargins = 491;
 
 std::string Native(TQStringRef p_string)
 {
@@ -182,6 +185,9 @@ TEST_F(HyperCardBuild, SampleBecomesOneStackOfCardsGroupsPartsAndImages)
     EXPECT_EQ(t_stack->getRect().width, 400);
     EXPECT_EQ(t_stack->getRect().height, 300);
     EXPECT_EQ(Native(t_stack->getScript()), "on openStack\n  put 1 <= 2\nend openStack");
+    EXPECT_TRUE(t_stack->getLegacyAddressing());
+    EXPECT_EQ(Get(t_stack, kPropertyHcStack), "true");
+    EXPECT_EQ(Get(t_stack, kPropertyDynamicPaths), "true");
 
     // Page order, with the mark from the page entry.
     std::vector<TQCard *> t_cards = Ring<TQCard>(t_stack->getCards());
@@ -303,6 +309,8 @@ TEST_F(HyperCardBuild, ButtonAndFieldLooksFollowTheirStyleAndFlags)
          kTQFieldFlagSharedText | kTQFieldFlagLockText | kTQObjectFlagShowBorder, kTQFieldFlagShowLines, 0},
         {"scrolling field in Times", PartSpec{.kind = 2, .id = 6, .flags_low = 0x40, .style = 7, .align = 0xFF, .font_id = 20},
          "", "right", "Times", kTQObjectFlagOpaque | kTQObjectFlagShowBorder, kTQFieldFlagShowLines, 0},
+        {"auto-select field with wide margins", PartSpec{.kind = 2, .id = 8, .flags_high = 0x01, .flags_low = 0xB0},
+         "", "left", "", kTQFieldFlagLockText | kTQObjectFlagTraversalOn | kTQObjectFlagThreeD, kTQObjectFlagOpaque, 0},
         {"hidden locked field", PartSpec{.kind = 2, .id = 7, .flags_high = 0x81, .style = 4, .align = 1, .text_size = 10},
          "", "center", "helvetica", kTQFieldFlagLockText | kTQObjectFlagShadow,
          kTQObjectFlagVisible | kTQObjectFlagTraversalOn, 0},
@@ -345,7 +353,12 @@ TEST_F(HyperCardBuild, ButtonAndFieldLooksFollowTheirStyleAndFlags)
     EXPECT_EQ(Get(t_popup, kPropertyMenuMode), "option");
     EXPECT_EQ(t_popup->getLabelWidth(), 40);
     EXPECT_NE(Control(t_stack, t_ids[6])->getFlags() & kTQFieldFlagVScrollbar, 0u);
-    EXPECT_EQ(Get(Control(t_stack, t_ids[7]), kPropertyTextSize), "10");
+    TQControl *t_wide = Control(t_stack, t_ids[7]);
+    EXPECT_EQ(Get(t_wide, kPropertyMargins), "14");
+    // autoSelect is the list behaviour; multipleHilites has no constant of its own.
+    EXPECT_EQ(t_wide->getFlags() & (kTQFieldFlagListBehavior | kTQFieldFlagDontWrap | 0x1000000u),
+              kTQFieldFlagListBehavior | kTQFieldFlagDontWrap | 0x1000000u);
+    EXPECT_EQ(Get(Control(t_stack, t_ids[8]), kPropertyTextSize), "10");
 }
 
 TEST_F(HyperCardBuild, StyleRunsCoverParagraphParts)
