@@ -391,6 +391,17 @@ TQObjectRef *TQCard::addObject(TQControl *control)
     return t_entry;
 }
 
+TQObjectRef *TQCard::appendObjectId(uint32_t id)
+{
+    TQObjectRef *t_entry = new (std::nothrow) TQObjectRef;
+    if (t_entry == nullptr)
+        return nullptr;
+    t_entry->setId(id);
+    t_entry->resolve(this);
+    t_entry->appendToList(m_objects);
+    return t_entry;
+}
+
 TQObjectRef *TQCard::unlinkEntry(TQControl *control)
 {
     TQObjectRef *t_entry = findObjectEntry(control);
@@ -1373,12 +1384,8 @@ uint32_t TQCard::loadRecord(TQFileHandle *handle, uint32_t version)
         t_status = TQFileHandleReadUInt32(t_id, handle);
         if (t_status != kTQStreamStatusSuccess)
             break;
-        TQObjectRef *t_entry = new (std::nothrow) TQObjectRef;
-        if (t_entry == nullptr)
+        if (appendObjectId(t_id) == nullptr)
             return kTQStreamStatusError;
-        t_entry->setId(t_id);
-        t_entry->resolve(this);
-        t_entry->appendToList(m_objects);
     }
     return t_status;
 }

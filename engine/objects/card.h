@@ -76,6 +76,9 @@ public:
     // ---- the object list ----
     TQObjectRef *getObjects() const { return m_objects; }
     TQObjectRef *addObject(TQControl *control);
+    // A reference to the control of that id, bound to this card, on top;
+    // it resolves through the stack once the control is there.
+    TQObjectRef *appendObjectId(uint32_t id);
     bool removeObject(TQControl *control, bool clear_focus);
     void insertControlBefore(TQControl *control, TQControl *before);
     void moveControlBefore(TQControl *control, TQControl *before);

@@ -5,6 +5,7 @@
 #include "engine/objects/behaviors.h"
 #include "engine/objects/capsule.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/hypercard/hypercard-import.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-record.h"
@@ -796,9 +797,17 @@ uint32_t TQDispatch::readStackFile(TQStringRef file_name, TQStringRef stack_name
             return 2;
         if (m_stacks != nullptr)
         {
-            // The HyperCard importer is not part of this engine yet.
-            SetResult("file is not a stack");
-            return 2;
+            // The imported stack comes back as the importer built it.
+            char *t_path = PathText(file_name);
+            uint32_t t_status = TQHyperCardImport(t_path != nullptr ? t_path : "", handle, t_stack);
+            TQMemoryDeallocate(t_path);
+            if (t_status != 0 || t_stack == nullptr)
+            {
+                SetResult("file is not a stack");
+                return 2;
+            }
+            r_stack = t_stack;
+            return 0;
         }
         return readCommandLineScript(handle, r_stack);
     }

@@ -815,6 +815,14 @@ void TQStack::addCard(TQObject *card)
     (void)SendPlain(card, kTQNewCardName);
 }
 
+void TQStack::appendCard(TQObject *card)
+{
+    card->setOwner(this);
+    card->appendToList(m_cards);
+    if (m_current_card == nullptr)
+        m_current_card = card;
+}
+
 void TQStack::removeCard(TQObject *card)
 {
     if ((getState() & kTQStackStateClosing) != 0)

@@ -398,6 +398,8 @@ public:
     // Owns the card; after the current card (and going to it) or as the
     // first and current card; sends "newCard".
     void addCard(TQObject *card);
+    // At the end of the cards, with no message; the first becomes current.
+    void appendCard(TQObject *card);
     void removeCard(TQObject *card);
     // 1 or less: first; past the end: last.
     void moveCardToPosition(TQObject *card, uint32_t number);

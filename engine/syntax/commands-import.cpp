@@ -3,6 +3,7 @@
 #include "engine/exec/audio-clip-operations.h"
 #include "engine/exec/image-operations.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/stack-import-operations.h"
 #include "engine/objects/image/image-palette.h"
 #include "engine/objects/image/image-raster.h"
 #include "engine/objects/object.h"
@@ -268,14 +269,20 @@ void TQImportCommand::exec(TQExecContext &ctxt)
         return importImage(ctxt);
     if (m_kind == 1)
         return importAudioClip(ctxt);
+    if (m_kind == 9)
+    {
+        TQStringRef t_path = nullptr;
+        if (ctxt.evalAsString(m_source, 261, t_path))
+            TQInterfaceExecImportStack(ctxt, t_path);
+        TQValueRelease(t_path);
+        return;
+    }
     if (!EvalOptionalString(ctxt, m_source, 261))
         return;
     switch (m_kind)
     {
     case 3:
         return TQGraphicsExecImportEps(ctxt, 261);
-    case 9:
-        return TQInterfaceExecImportStack(ctxt, 261);
     default:
         return TQInterfaceExecImportVideoClip(ctxt, 261);
     }

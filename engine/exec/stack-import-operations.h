@@ -1,0 +1,9 @@
+// Importing a legacy card stack as a new stack, which then opens.
+#pragma once
+
+#include "foundation/foundation.h"
+
+class TQExecContext;
+
+// Errors 262 (the file cannot be opened) and 263 (it cannot be imported).
+void TQInterfaceExecImportStack(TQExecContext &ctxt, TQStringRef path);
