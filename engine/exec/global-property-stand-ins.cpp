@@ -49,11 +49,6 @@ void TQEngineGetLoadedExtensions(TQExecContext &ctxt, TQProperListRef &)
     NotReadable(ctxt);
 }
 
-void TQInterfaceSetTool(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
 void TQInterfaceGetSystemAppearance(TQExecContext &ctxt, int32_t &)
 {
     NotReadable(ctxt);
