@@ -364,17 +364,21 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
         break;
     }
     case kTQObjectTypeButton:
+    case kTQObjectTypeScrollbar:
+    case kTQObjectTypeImage:
+    case kTQObjectTypeGraphic:
+    case kTQObjectTypeField:
     {
         if (!StackCanChange(object->getStackObject()))
         {
             ctxt.throwError(kTQExecErrorCloneCantModify);
             return;
         }
-        t_copy = static_cast<TQButton *>(object)->clone(true, kTQCreationClone, invisible);
+        t_copy = static_cast<TQControl *>(object)->clone(true, kTQCreationClone, invisible);
         break;
     }
     default:
-        // The other control classes are not built yet.
+        // Players, EPS objects and widgets are not built yet.
         break;
     }
     if (t_copy == nullptr)

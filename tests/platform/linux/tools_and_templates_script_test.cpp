@@ -76,6 +76,12 @@ TEST(TemplatesScript, CreateCopiesTheTemplateAndResetRenewsIt)
                                           "  put the lineSize of the templateGraphic && "
                                           "(the width of the templateScrollbar is not 77) && "
                                           "(the width of the templateImage is not 55)\n"
+                                          "  repeat for each item tType in \"field,graphic,image,scrollbar\"\n"
+                                          "    do \"clone invisible last\" && tType\n"
+                                          "    put word 1 of it && the visible of it & \"/\" after tClones\n"
+                                          "  end repeat\n"
+                                          "  put tClones && the number of fields && the number of graphics && "
+                                          "the number of images && the number of scrollbars\n"
                                           "  create menu \"Datei\"\n"
                                           "  put word 1 of it && the style of it && the showName of it\n"
                                           "  try\n"
@@ -85,7 +91,9 @@ TEST(TemplatesScript, CreateCopiesTheTemplateAndResetRenewsIt)
                                           "  end try\n"
                                           "  quit 0\n"));
     EXPECT_FALSE(t_outcome.timed_out);
-    ExpectCleanRun(t_outcome, "222 Lab\nLab 2\n128 []\n33\n[]\n5 77 55\n1 true true\nbutton rectangle true\n349\n");
+    ExpectCleanRun(t_outcome, "222 Lab\nLab 2\n128 []\n33\n[]\n5 77 55\n1 true true\n"
+                              "field false/graphic false/image false/scrollbar false/ 3 2 2 2\n"
+                              "button rectangle true\n349\n");
 }
 
 }  // namespace
