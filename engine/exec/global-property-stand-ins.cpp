@@ -49,21 +49,6 @@ void TQEngineGetLoadedExtensions(TQExecContext &ctxt, TQProperListRef &)
     NotReadable(ctxt);
 }
 
-void TQInterfaceSetTool(TQExecContext &ctxt, TQStringRef)
-{
-    NotSettable(ctxt);
-}
-
-void TQInterfaceGetColorDialogColors(TQExecContext &ctxt, uindex_t &, TQStringRef *&)
-{
-    NotReadable(ctxt);
-}
-
-void TQInterfaceSetColorDialogColors(TQExecContext &ctxt, uindex_t, const TQStringRef *)
-{
-    NotSettable(ctxt);
-}
-
 void TQInterfaceGetSystemAppearance(TQExecContext &ctxt, int32_t &)
 {
     NotReadable(ctxt);

@@ -1,4 +1,6 @@
 #include "engine/exec/object-creation.h"
+#include "engine/exec/global-settings.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/field/field.h"
 
 #include "engine/objects/card.h"
@@ -23,6 +25,16 @@ namespace
 {
 
 constexpr uint32_t kPropertyMainStack = 332;
+constexpr int32_t kTypeMenu = 51;
+
+// The current menu bar group, else the default one.
+TQObject *MenuBarGroup()
+{
+    TQObject *t_group = g_menubar != nullptr ? g_menubar->get() : nullptr;
+    if (t_group == nullptr && g_defaultmenubar != nullptr)
+        t_group = g_defaultmenubar->get();
+    return t_group;
+}
 
 // New cards join the stack's own card list, never a background's.
 void EndBackgroundEditing(TQStack *stack)
@@ -225,6 +237,8 @@ void TQInterfaceExecCreateCard(TQExecContext &ctxt, TQStringRef name, TQStack *s
 void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t type, TQObject *container,
                                   bool invisible)
 {
+    if (container == nullptr && type == kTypeMenu)
+        container = MenuBarGroup();
     TQStack *t_stack = container != nullptr ? container->getStackObject() : TQStackGetDefault();
     if (t_stack != nullptr && t_stack->getCantModify())
     {
@@ -235,7 +249,7 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
     TQControl *t_template = nullptr;
     if (type == kTQObjectTypeBackground || type == kTQObjectTypeGroup)
         t_template = g_template_group;
-    if (type == kTQObjectTypeButton)
+    if (type == kTQObjectTypeButton || type == kTypeMenu)
         t_template = g_template_button;
     if (type == kTQObjectTypeGraphic)
         t_template = g_template_graphic;
@@ -267,6 +281,11 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
     {
         ctxt.status = kTQExecStatusError;
         return;
+    }
+    if (type == kTypeMenu)
+    {
+        t_control->setFlag(false, ~kTQButtonMenuItemFlags);
+        t_control->setFlag(true, kTQButtonMenuItemFlags);
     }
     NameObject(ctxt, t_control, name);
     PutLongIdIntoIt(ctxt, t_control);
@@ -345,17 +364,21 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
         break;
     }
     case kTQObjectTypeButton:
+    case kTQObjectTypeScrollbar:
+    case kTQObjectTypeImage:
+    case kTQObjectTypeGraphic:
+    case kTQObjectTypeField:
     {
         if (!StackCanChange(object->getStackObject()))
         {
             ctxt.throwError(kTQExecErrorCloneCantModify);
             return;
         }
-        t_copy = static_cast<TQButton *>(object)->clone(true, kTQCreationClone, invisible);
+        t_copy = static_cast<TQControl *>(object)->clone(true, kTQCreationClone, invisible);
         break;
     }
     default:
-        // The other control classes are not built yet.
+        // Players, EPS objects and widgets are not built yet.
         break;
     }
     if (t_copy == nullptr)

@@ -4,11 +4,15 @@
 
 #include "engine/exec/network.h"
 #include "engine/exec/object-text.h"
+#include "engine/objects/button.h"
 #include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/field/field.h"
+#include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/object.h"
+#include "engine/objects/scrollbar.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/local-urls.h"
@@ -886,6 +890,21 @@ void TQChunk::resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool a
         return;
     case kTQChunkKindTemplateStack:
         r_object.object = g_template_stack;
+        return;
+    case kTQChunkKindTemplateButton:
+        r_object.object = g_template_button;
+        return;
+    case kTQChunkKindTemplateField:
+        r_object.object = g_template_field;
+        return;
+    case kTQChunkKindTemplateImage:
+        r_object.object = g_template_image;
+        return;
+    case kTQChunkKindTemplateGraphic:
+        r_object.object = g_template_graphic;
+        return;
+    case kTQChunkKindTemplateScrollbar:
+        r_object.object = g_template_scrollbar;
         return;
     default:
         // The menu object and the templates of the control classes still to

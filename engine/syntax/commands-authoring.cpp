@@ -5,6 +5,7 @@
 #include "engine/exec/image-lookup.h"
 #include "engine/exec/image-operations.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/tool-choice.h"
 #include "engine/objects/object.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
@@ -68,8 +69,8 @@ void TQChooseCommand::exec(TQExecContext &ctxt)
     TQStringRef t_name;
     if (!ctxt.evalAsOptionalStringOrDefault(m_name, kTQEmptyString, 60, t_name))
         return;
+    TQInterfaceExecChooseTool(ctxt, t_name, m_tool);
     TQValueRelease(t_name);
-    TQInterfaceExecChooseTool(ctxt, 60);
 }
 
 // ---- domenu ----
@@ -159,13 +160,13 @@ void TQResetCommand::exec(TQExecContext &ctxt)
     switch (m_what)
     {
     case 1:
-        return TQInterfaceExecResetCursors(ctxt, 349);
+        return TQInterfaceExecResetCursors(ctxt);
     case 2:
         return TQGraphicsExecResetPaint(ctxt);
     case 3:
         return TQPrintingExecResetPrinting(ctxt, 349);
     default:
-        return TQInterfaceExecResetTemplate(ctxt, 349);
+        return TQInterfaceExecResetTemplate(ctxt, m_what);
     }
 }
 

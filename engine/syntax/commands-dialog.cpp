@@ -1,5 +1,6 @@
 // answer and ask.
 
+#include "engine/exec/dialogs.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/recording.h"
 #include "engine/syntax/commands.h"
@@ -7,7 +8,11 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/expression.h"
 #include "engine/script/lexer.h"
+#include "engine/runtime/file-services.h"
 #include "foundation/memory.h"
+#include "foundation/string.h"
+
+#include <initializer_list>
 
 namespace
 {
@@ -21,6 +26,7 @@ constexpr uint16_t kErrorExecFile = 20;
 constexpr uint16_t kErrorExecNotify = 21;
 constexpr uint16_t kErrorExecTitle = 22;
 constexpr uint16_t kErrorExecAsk = 29;
+constexpr uint16_t kErrorResolvePath = 1;
 
 enum Kind : uint32_t
 {
@@ -281,64 +287,148 @@ uint32_t TQDialogCommand::parseAsk(TQScriptLexer &lexer)
     return 1;
 }
 
+namespace
+{
+
+// The values a dialog command evaluated; released when it ends.
+struct DialogOperands
+{
+    TQStringRef title = nullptr;
+    TQStringRef prompt = nullptr;
+    TQStringRef answer = nullptr;
+    TQStringRef filter = nullptr;
+    TQStringRef *items = nullptr;
+    uint32_t item_count = 0;
+
+    DialogOperands() = default;
+    DialogOperands(const DialogOperands &) = delete;
+    DialogOperands &operator=(const DialogOperands &) = delete;
+    ~DialogOperands()
+    {
+        for (TQStringRef t_value : {title, prompt, answer, filter})
+            if (t_value != nullptr)
+                TQValueRelease(t_value);
+        for (uint32_t i = 0; i < item_count; i++)
+            TQValueRelease(items[i]);
+        TQMemoryDeallocate(items);
+    }
+};
+
+// A default path holding "/" is resolved as a script path first.
+bool ResolveDefaultPath(TQExecContext &ctxt, TQStringRef &x_path)
+{
+    uindex_t t_slash;
+    if (x_path == nullptr || !TQStringFirstIndexOfChar(x_path, '/', 0, kTQStringCompareExact, t_slash))
+        return true;
+    TQStringRef t_resolved;
+    if (!TQSystemResolvePath(x_path, t_resolved))
+    {
+        ctxt.throwError(kErrorResolvePath);
+        return false;
+    }
+    TQValueRelease(x_path);
+    x_path = t_resolved;
+    return true;
+}
+
+// Prompt, default, filter and the items, in source order.
+bool EvalOperands(TQExecContext &ctxt, TQExpression *const (&expressions)[3], TQExpression *const *items,
+                  uint32_t item_count, uint16_t code, bool prompt_defaults_empty, bool filter_defaults_empty,
+                  DialogOperands &x_operands)
+{
+    if (!ctxt.evalAsOptionalStringOrDefault(expressions[0], prompt_defaults_empty ? kTQEmptyString : nullptr, code,
+                                            x_operands.prompt) ||
+        !ctxt.evalAsOptionalString(expressions[1], code, x_operands.answer) ||
+        !ctxt.evalAsOptionalStringOrDefault(expressions[2], filter_defaults_empty ? kTQEmptyString : nullptr, code,
+                                            x_operands.filter))
+        return false;
+    if (item_count == 0)
+        return true;
+    void *t_block;
+    if (!TQMemoryAllocate(sizeof(TQStringRef) * item_count, t_block))
+    {
+        ctxt.status = kTQExecStatusError;
+        return false;
+    }
+    x_operands.items = static_cast<TQStringRef *>(t_block);
+    for (uint32_t i = 0; i < item_count; i++)
+    {
+        if (!ctxt.evalAsString(items[i], code, x_operands.items[i]))
+            return false;
+        x_operands.item_count++;
+    }
+    return true;
+}
+
+}  // namespace
+
 void TQDialogCommand::exec(TQExecContext &ctxt)
 {
-    TQStringRef t_title;
-    if (!ctxt.evalAsOptionalStringOrDefault(m_title, kTQEmptyString, kErrorExecTitle, t_title))
+    DialogOperands t_operands;
+    if (!ctxt.evalAsOptionalStringOrDefault(m_title, kTQEmptyString, kErrorExecTitle, t_operands.title))
         return;
-    TQValueRelease(t_title);
-    uint16_t t_code = m_is_answer ? (m_kind == kFile || m_kind == kFiles || m_kind == kFolder || m_kind == kColor
-                                         ? kErrorExecFile
-                                         : kErrorExecNotify)
-                                  : (m_kind == kFile ? kErrorExecFile : kErrorExecAsk);
-    // Operands in source order, each with the kind's code.
-    TQExpression *const t_operands[] = {m_prompt, m_default, m_filter};
-    for (TQExpression *t_operand : t_operands)
-    {
-        TQStringRef t_value;
-        if (!ctxt.evalAsOptionalStringOrDefault(t_operand, kTQEmptyString, t_code, t_value))
-            return;
-        TQValueRelease(t_value);
-    }
-    for (uint32_t i = 0; i < m_item_count; i++)
-    {
-        TQStringRef t_value;
-        if (!ctxt.evalAsString(m_items[i], t_code, t_value))
-            return;
-        TQValueRelease(t_value);
-    }
+    bool t_sheet = m_sheet != 0;
+    TQExpression *const t_expressions[3] = {m_prompt, m_default, m_filter};
     if (m_is_answer)
         switch (m_kind)
         {
         case kColor:
-            return TQDialogExecAnswerColor(ctxt, t_code);
+        {
+            TQColor t_colour;
+            TQColor *t_initial = &t_colour;
+            if (!ctxt.evalAsOptionalColor(m_default, nullptr, kErrorExecFile, t_initial))
+                return;
+            return TQDialogExecAnswerColor(ctxt, t_initial, t_operands.title, t_sheet);
+        }
         case kEffect:
-            return TQMultimediaExecAnswerEffect(ctxt, t_code);
+            return TQMultimediaExecAnswerEffect(ctxt, kErrorExecNotify);
         case kFile:
         case kFiles:
+            if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kErrorExecFile, true, true, t_operands) ||
+                !ResolveDefaultPath(ctxt, t_operands.answer))
+                return;
             if (m_item_count > 0)
-                return TQDialogExecAnswerFileWithTypes(ctxt, t_code);
-            return TQDialogExecAnswerFileWithFilter(ctxt, t_code);
+                return TQDialogExecAnswerFileWithTypes(ctxt, m_kind == kFiles, t_operands.prompt, t_operands.answer,
+                                                       t_operands.items, t_operands.item_count, t_operands.title,
+                                                       t_sheet);
+            return TQDialogExecAnswerFileWithFilter(ctxt, m_kind == kFiles, t_operands.prompt, t_operands.answer,
+                                                    t_operands.filter, t_operands.title, t_sheet);
         case kFolder:
-            return TQDialogExecAnswerFolder(ctxt, t_code);
+            if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kErrorExecFile, true, false, t_operands) ||
+                !ResolveDefaultPath(ctxt, t_operands.answer))
+                return;
+            return TQDialogExecAnswerFolder(ctxt, false, t_operands.prompt, t_operands.answer, t_operands.title,
+                                            t_sheet);
         case kPrinter:
-            return TQPrintingExecAnswerPrinter(ctxt, t_code);
+            return TQPrintingExecAnswerPrinter(ctxt, kErrorExecNotify);
         case kRecord:
             return TQMultimediaExecAnswerRecord(ctxt);
         case kPageSetup:
-            return TQPrintingExecAnswerPageSetup(ctxt, t_code);
+            return TQPrintingExecAnswerPageSetup(ctxt, kErrorExecNotify);
         default:
-            return TQDialogExecAnswerNotify(ctxt, t_code);
+            if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kErrorExecNotify, false, false, t_operands))
+                return;
+            return TQDialogExecAnswerNotify(ctxt, m_kind, t_operands.prompt, t_operands.items,
+                                            t_operands.item_count, t_operands.title, t_sheet);
         }
     if (m_kind == kFile)
     {
+        if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kErrorExecFile, false, false, t_operands) ||
+            !ResolveDefaultPath(ctxt, t_operands.answer))
+            return;
         if (m_item_count > 0)
-            return TQDialogExecAskFileWithTypes(ctxt, t_code);
+            return TQDialogExecAskFileWithTypes(ctxt, t_operands.prompt, t_operands.answer, t_operands.items,
+                                                t_operands.item_count, t_operands.title, t_sheet);
         if (m_filter != nullptr)
-            return TQDialogExecAskFileWithFilter(ctxt, t_code);
-        return TQDialogExecAskFile(ctxt, t_code);
+            return TQDialogExecAskFileWithFilter(ctxt, t_operands.prompt, t_operands.answer, t_operands.filter,
+                                                 t_operands.title, t_sheet);
+        return TQDialogExecAskFile(ctxt, t_operands.prompt, t_operands.answer, t_operands.title, t_sheet);
     }
+    if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kErrorExecAsk, false, false, t_operands))
+        return;
     if (m_kind == kPassword || m_kind == kClear)
-        return TQDialogExecAskPassword(ctxt, t_code);
-    TQDialogExecAskQuestion(ctxt, t_code);
+        return TQDialogExecAskPassword(ctxt, m_kind == kClear, t_operands.prompt, t_operands.answer, m_hint != 0,
+                                       t_operands.title, t_sheet);
+    TQDialogExecAskQuestion(ctxt, m_kind, t_operands.prompt, t_operands.answer, m_hint != 0, t_operands.title,
+                            t_sheet);
 }

@@ -4,7 +4,9 @@
 #include "engine/exec/object-clipboard.h"
 #include "engine/objects/stack-list.h"
 #include "engine/exec/object-creation.h"
+#include "engine/objects/button.h"
 #include "engine/objects/group.h"
+#include "engine/objects/interface-values.h"
 #include "engine/script/error-list.h"
 #include "engine/script/handler.h"
 #include "engine/script/variable.h"
@@ -130,6 +132,29 @@ TEST_F(ObjectOperations, CreateCardGroupAndBackgroundFromTheTemplates)
     TQInterfaceExecCreateCard(ctxt, nullptr, nullptr, false);
     EXPECT_EQ(ErrorText(), "134,0,0");
     EXPECT_EQ(CardCount(main), 2u);
+}
+
+TEST_F(ObjectOperations, MenusGoIntoTheMenuBarGroupAsMenuButtons)
+{
+    TQGroup *t_bar = CreateGroup("bar");
+    ASSERT_NE(t_bar, nullptr);
+    TQObjectHandleAssign(g_defaultmenubar, t_bar);
+    TQInterfaceExecCreateControl(ctxt, TQSTR("Datei"), 51, nullptr, false);
+    ASSERT_EQ(ctxt.status, kTQExecStatusNormal) << ErrorText();
+    TQObject *t_menu = t_bar->findChildByNameOrNumber(TQSTR("Datei"), kTQObjectTypeButton);
+    ASSERT_NE(t_menu, nullptr);
+    EXPECT_EQ(t_menu->getFlags(), 0x20142947u);
+    EXPECT_EQ(It(), LongId(t_menu));
+    // A container given wins over the menu bar; without any bar the menu
+    // lands on the current card.
+    TQInterfaceExecCreateControl(ctxt, TQSTR("Hilfe"), 51, first, false);
+    EXPECT_NE(first->getChildByName(TQSTR("Hilfe"), kTQObjectTypeButton, 0), nullptr);
+    TQObjectHandleAssign(g_defaultmenubar, nullptr);
+    TQInterfaceExecCreateControl(ctxt, TQSTR("Extra"), 51, nullptr, false);
+    ASSERT_EQ(ctxt.status, kTQExecStatusNormal) << ErrorText();
+    EXPECT_NE(static_cast<TQCard *>(main->getCurrentCard())->getChildByName(TQSTR("Extra"), kTQObjectTypeButton, 0),
+              nullptr);
+    EXPECT_EQ(g_template_button->getOwner(), nullptr);
 }
 
 TEST_F(ObjectOperations, CreateStacksTopLevelAsSubstacksAndAroundAGroup)

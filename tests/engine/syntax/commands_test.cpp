@@ -1030,7 +1030,7 @@ TEST_F(ObjectCommands, ACommandOfALaterSubsystemStopsWithTheUncaughtErrorLine)
     g_engine_path = TQSTR("runvane");
     g_no_ui = true;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Test("on test\nnote \"before\"\nanswer \"hi\" with \"OK\"\nnote \"after\"\nend test\n", ""),
+    EXPECT_EQ(Test("on test\nnote \"before\"\nload extension from file \"x\"\nnote \"after\"\nend test\n", ""),
               kTQMessageStatusError);
     std::string t_stderr = testing::internal::GetCapturedStderr();
     EXPECT_EQ(t_stderr, "runvane: Script execution error at line 3, column 1 in button \"OK\"\n");

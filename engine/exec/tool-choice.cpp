@@ -1,0 +1,149 @@
+#include "engine/exec/tool-choice.h"
+
+#include "engine/exec/global-property-accessors.h"
+#include "engine/objects/button.h"
+#include "engine/objects/card.h"
+#include "engine/objects/field/field.h"
+#include "engine/objects/graphic.h"
+#include "engine/objects/group.h"
+#include "engine/objects/image-object.h"
+#include "engine/objects/interface-values.h"
+#include "engine/objects/mode-hooks.h"
+#include "engine/objects/scrollbar.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/predefined-names.h"
+#include "engine/runtime/script-state.h"
+#include "foundation/string.h"
+
+#include <new>
+
+namespace
+{
+
+constexpr uint16_t kErrorNoSuchTool = 61;
+constexpr uint16_t kErrorNoSuchTemplate = 349;
+constexpr uint32_t kToolPrefixLength = 3;
+
+// The first tool, in table order, whose name starts with the name's first
+// three characters (case included); 0 with none.
+bool ToolCodeOfName(TQStringRef name, uint32_t &r_code)
+{
+    if (name == nullptr || TQStringGetLength(name) < kToolPrefixLength)
+        return false;
+    for (uint32_t t_code = 0; t_code < kTQToolCount; t_code++)
+    {
+        const char *t_tool = kTQToolNames[t_code];
+        uint32_t i = 0;
+        while (i < kToolPrefixLength && t_tool[i] != '\0' &&
+               TQStringGetCharAtIndex(name, i) == static_cast<unsigned char>(t_tool[i]))
+            i++;
+        if (i == kToolPrefixLength)
+        {
+            r_code = t_code;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Replaces the template with a new object of its class.
+template <typename T> bool Renew(T *&x_template)
+{
+    T *t_fresh = new (std::nothrow) T;
+    if (t_fresh == nullptr)
+        return false;
+    delete x_template;
+    x_template = t_fresh;
+    return true;
+}
+
+}  // namespace
+
+void TQInterfaceExecChooseTool(TQExecContext &ctxt, TQStringRef name, uint32_t code)
+{
+    if (code == 0 && !ToolCodeOfName(name, code))
+    {
+        ctxt.throwError(kErrorNoSuchTool);
+        return;
+    }
+    if (code >= kTQToolCount)
+    {
+        ctxt.throwError(kErrorNoSuchTool);
+        return;
+    }
+    g_previous_tool = g_tool;
+    if (code == g_tool)
+        return;
+    g_tool = code;
+    TQObject *t_object = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
+    TQStack *t_stack = t_object != nullptr ? t_object->getStackObject() : nullptr;
+    if (t_stack != nullptr)
+        t_stack->resetCursor(true);
+    if (t_object == nullptr)
+        return;
+    TQStringRef t_name;
+    if (!TQStringCreateWithCString(kTQToolNames[code], t_name))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    (void)TQObjectSendMessageWithString(t_object, kTQNewToolName, t_name);
+    TQValueRelease(t_name);
+}
+
+void TQInterfaceSetTool(TQExecContext &ctxt, TQStringRef p_value)
+{
+    TQInterfaceExecChooseTool(ctxt, p_value, 0);
+}
+
+void TQInterfaceExecResetCursors(TQExecContext &)
+{
+    TQModeResetCursors();
+}
+
+void TQInterfaceExecResetTemplate(TQExecContext &ctxt, uint32_t kind)
+{
+    bool t_done;
+    switch (kind)
+    {
+    case 5:
+        t_done = Renew(g_template_button);
+        break;
+    case 6:
+        t_done = Renew(g_template_card);
+        break;
+    case 8:
+        t_done = Renew(g_template_field);
+        break;
+    case 9:
+        t_done = Renew(g_template_graphic);
+        break;
+    case 10:
+        t_done = Renew(g_template_group);
+        break;
+    case 11:
+        t_done = Renew(g_template_image);
+        break;
+    case 13:
+        t_done = Renew(g_template_scrollbar);
+        break;
+    case 14:
+    {
+        TQStack *t_fresh = nullptr;
+        t_done = TQModeCreateStack(t_fresh);
+        if (t_done)
+        {
+            delete g_template_stack;
+            g_template_stack = t_fresh;
+        }
+        break;
+    }
+    default:
+        // Audio clips, EPS objects, players and video clips have no template
+        // in this engine yet.
+        ctxt.throwError(kErrorNoSuchTemplate);
+        return;
+    }
+    if (!t_done)
+        ctxt.status = kTQExecStatusError;
+}
