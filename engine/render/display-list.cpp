@@ -27,11 +27,6 @@ const TQColor kBlack = {0, 0, 0};
 const TQColor kWhite = {0xffff, 0xffff, 0xffff};
 const TQColor kGray = {0x8080, 0x8080, 0x8080};
 
-uint32_t RoundUp4(uint32_t size)
-{
-    return (size + 3) & ~3u;
-}
-
 bool IsEmpty(const TQRectangle &rect)
 {
     return rect.width == 0 || rect.height == 0;
@@ -103,30 +98,25 @@ TQDisplayListContext::~TQDisplayListContext()
 
 void *TQDisplayListContext::allocate(uint32_t size)
 {
-    uint32_t t_size = RoundUp4(size);
+    // Requests are kept 8-byte aligned so the records' doubles are too.
+    uint32_t t_size = (size + 7) & ~7u;
     if (m_arena == nullptr || m_arena->free_count < t_size)
     {
-        uint32_t t_header = RoundUp4(sizeof(Block));
+        uint32_t t_start = (uint32_t(sizeof(Block)) + 7) & ~7u;
         uint32_t t_block_size = kBlockSize;
-        if (t_size + t_header > kBlockSize)
-            t_block_size = (t_size + t_header + kBlockSize - 1) / kBlockSize * kBlockSize;
-        // Blocks are 8-byte aligned so the records' doubles are too.
+        if (t_size + t_start > kBlockSize)
+            t_block_size = (t_size + t_start + kBlockSize - 1) / kBlockSize * kBlockSize;
         Block *t_block = static_cast<Block *>(malloc(t_block_size));
         if (t_block == nullptr)
             return nullptr;
-        uint32_t t_start = (t_header + 7) & ~7u;
         t_block->previous = m_arena;
         t_block->free = reinterpret_cast<uint8_t *>(t_block) + t_start;
         t_block->free_count = t_block_size - t_start;
         m_arena = t_block;
     }
-    // Keep every request 8-byte aligned for the doubles inside records.
-    uint32_t t_aligned = (t_size + 7) & ~7u;
-    if (t_aligned > m_arena->free_count)
-        t_aligned = t_size;
     void *t_result = m_arena->free;
-    m_arena->free += t_aligned;
-    m_arena->free_count -= t_aligned;
+    m_arena->free += t_size;
+    m_arena->free_count -= t_size;
     return t_result;
 }
 
