@@ -36,11 +36,14 @@ bool Utf8Copy(TQExecContext &ctxt, TQStringRef string, char *&r_text)
     return false;
 }
 
+// A failed read hands nothing back: the caller releases only what a
+// successful one gives.
 void StringResult(TQExecContext &ctxt, const char *text, TQStringRef &r_value)
 {
+    r_value = nullptr;
     if (!Utf8String(text, r_value))
     {
-        r_value = static_cast<TQStringRef>(TQValueRetain(kTQEmptyString));
+        r_value = nullptr;
         ctxt.status = kTQExecStatusError;
     }
 }
@@ -357,7 +360,8 @@ void TQPrintingGetPrintPaperRectangle(TQExecContext &ctxt, TQRectangle &r_value)
 
 void TQPrintingGetPrintTitle(TQExecContext &ctxt, TQStringRef &r_value)
 {
-    StringResult(ctxt, HavePrinter(ctxt) ? Printer().m_job_title : nullptr, r_value);
+    if (HavePrinter(ctxt))
+        StringResult(ctxt, Printer().m_job_title, r_value);
 }
 
 void TQPrintingSetPrintTitle(TQExecContext &ctxt, TQStringRef p_value)
@@ -434,13 +438,15 @@ void TQPrintingGetPrinterSettings(TQExecContext &ctxt, TQDataRef &r_value)
     uindex_t t_length = 0;
     if (HavePrinter(ctxt))
         Printer().getPrinterSettings(t_bytes, t_length);
+    if (ctxt.isFailed())
+        return;
     bool t_ok = t_bytes != nullptr
                     ? TQDataCreateWithBytesAndRelease(static_cast<uint8_t *>(t_bytes), t_length, r_value)
                     : TQDataCreateWithBytes(nullptr, 0, r_value);
     if (!t_ok)
     {
         TQMemoryDeallocate(t_bytes);
-        r_value = static_cast<TQDataRef>(TQValueRetain(kTQEmptyData));
+        r_value = nullptr;
         ctxt.status = kTQExecStatusError;
     }
 }
@@ -453,7 +459,8 @@ void TQPrintingSetPrinterSettings(TQExecContext &ctxt, TQDataRef p_value)
 
 void TQPrintingGetPrinterName(TQExecContext &ctxt, TQStringRef &r_value)
 {
-    StringResult(ctxt, HavePrinter(ctxt) ? Printer().getPrinterName() : nullptr, r_value);
+    if (HavePrinter(ctxt))
+        StringResult(ctxt, Printer().getPrinterName(), r_value);
 }
 
 void TQPrintingSetPrinterName(TQExecContext &ctxt, TQStringRef p_value)
@@ -467,7 +474,8 @@ void TQPrintingSetPrinterName(TQExecContext &ctxt, TQStringRef p_value)
 
 void TQPrintingGetPrintFontTable(TQExecContext &ctxt, TQStringRef &r_value)
 {
-    StringResult(ctxt, HavePrinter(ctxt) ? Printer().m_font_table : nullptr, r_value);
+    if (HavePrinter(ctxt))
+        StringResult(ctxt, Printer().m_font_table, r_value);
 }
 
 void TQPrintingSetPrintFontTable(TQExecContext &ctxt, TQStringRef p_value)
@@ -523,7 +531,8 @@ void TQPrintingSetPrintScale(TQExecContext &ctxt, double p_value)
 
 void TQPrintingGetPrintCommand(TQExecContext &ctxt, TQStringRef &r_value)
 {
-    StringResult(ctxt, HavePrinter(ctxt) ? Printer().m_print_command : nullptr, r_value);
+    if (HavePrinter(ctxt))
+        StringResult(ctxt, Printer().m_print_command, r_value);
 }
 
 void TQPrintingSetPrintCommand(TQExecContext &ctxt, TQStringRef p_value)
@@ -558,7 +567,7 @@ void TQPrintingSetPrintCardBorders(TQExecContext &ctxt, bool p_value)
 
 void TQPrintingGetAvailablePrinters(TQExecContext &ctxt, TQStringRef &r_value)
 {
-    r_value = static_cast<TQStringRef>(TQValueRetain(kTQEmptyString));
+    r_value = nullptr;
     if (!TQExecContextCheckSecurityPrinting(ctxt))
         return;
     TQStringRef t_list = nullptr;
@@ -567,6 +576,5 @@ void TQPrintingGetAvailablePrinters(TQExecContext &ctxt, TQStringRef &r_value)
         ctxt.status = kTQExecStatusError;
         return;
     }
-    TQValueRelease(r_value);
     r_value = t_list;
 }
