@@ -2,6 +2,7 @@
 
 #include "engine/exec/global-settings.h"
 #include "engine/exec/graphic-edit-settings.h"
+#include "engine/exec/printing.h"
 #include "engine/extensions/extension-support.h"
 #include "engine/extensions/externals.h"
 #include "engine/objects/card.h"
@@ -537,6 +538,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     g_systemprintselector = g_ui_driver->hasFeature(3);
 
     g_printer = g_ui_driver->createPrinter();
+    TQPrintingInstallSeam();
 
     if (!TQExtensionSupportInitialize())
         return false;
@@ -601,6 +603,9 @@ int32_t TQEngineClose()
     TQErrorListDelete(TQExecErrors);
     TQParseErrors = nullptr;
     TQExecErrors = nullptr;
+    TQPrintingReleaseFormatPrinter();
+    if (g_printer != nullptr)
+        g_printer->finalize();
     delete g_printer;
     g_printer = nullptr;
 

@@ -9,6 +9,7 @@
 #include "engine/objects/interface-values.h"
 #include "engine/objects/property-types.h"
 #include "engine/runtime/number-format.h"
+#include "engine/runtime/printer.h"
 #include "foundation/value.h"
 
 class TQExecContext;
@@ -21,10 +22,12 @@ struct TQPrintDeviceOutput
     TQStringRef location;
 };
 
+// count: 0 all pages, -1 the current page, -2 the selection, else the
+// number of ranges (malloc'd).
 struct TQPrinterPageRanges
 {
-    uint32_t count;
-    void *ranges;
+    int32_t count;
+    TQPrinterPageRange *ranges;
 };
 
 struct TQRecordFormat

@@ -797,3 +797,8 @@ void TQGraphicsContextSetBackgroundGray(const TQColor &color)
 {
     s_background_gray = color;
 }
+
+const TQColor &TQGraphicsContextGetBackgroundGray()
+{
+    return s_background_gray;
+}

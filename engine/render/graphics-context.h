@@ -26,6 +26,7 @@ void TQGraphicsContextSetThemePainter(TQGraphicsContextThemePainter painter);
 // The screen background every graphics context reports; the desktop theme
 // sets it when it loads.
 void TQGraphicsContextSetBackgroundGray(const TQColor &color);
+const TQColor &TQGraphicsContextGetBackgroundGray();
 
 // A new graphics-library path from a fixed-point one; false when it cannot be
 // made.

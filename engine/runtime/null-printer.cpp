@@ -2,54 +2,59 @@
 
 #include <new>
 
-void TQNullPrinter::initializeDevice() {}
+void TQNullPrinter::doInitialize() {}
 
-void TQNullPrinter::finalizeDevice() {}
+void TQNullPrinter::doFinalize() {}
 
-bool TQNullPrinter::resetToPrinter(TQStringRef)
+bool TQNullPrinter::doSetPrinterName(const char *)
 {
     return false;
 }
 
-bool TQNullPrinter::resetToSettings(TQDataRef)
+bool TQNullPrinter::doSetPrinterSettings(const void *, uindex_t)
 {
     return false;
 }
 
-const char *TQNullPrinter::getDeviceName()
+const char *TQNullPrinter::doGetPrinterName()
 {
     return "";
 }
 
-void TQNullPrinter::getDeviceSettings(const void *&r_bytes, uindex_t &r_length)
+void TQNullPrinter::doGetPrinterSettings(void *&r_bytes, uindex_t &r_length)
 {
     r_bytes = nullptr;
     r_length = 0;
 }
 
-void TQNullPrinter::resyncDevice() {}
+void TQNullPrinter::doResync() {}
 
-TQPrinterDialogResult TQNullPrinter::runPrinterDialog()
+TQPrinterDialogResult TQNullPrinter::doPrinterSetup(bool, TQWindowId)
 {
     return kTQPrinterDialogResultError;
 }
 
-TQPrinterDialogResult TQNullPrinter::runPageSetupDialog()
+TQPrinterDialogResult TQNullPrinter::doPageSetup(bool, TQWindowId)
 {
     return kTQPrinterDialogResultError;
 }
 
-TQPrinterResult TQNullPrinter::beginJob()
+TQPrinterResult TQNullPrinter::createDevice(const char *, TQPrinterDevice *&r_device)
 {
+    r_device = nullptr;
     return kTQPrinterResultDeviceError;
 }
 
-TQPrinterResult TQNullPrinter::endJob()
+TQPrinterResult TQNullPrinter::releaseDevice(TQPrinterDevice *p_device)
 {
+    delete p_device;
     return kTQPrinterResultDeviceError;
 }
 
 TQPrinter *TQNullPrinterCreate()
 {
-    return new (std::nothrow) TQNullPrinter;
+    TQNullPrinter *t_printer = new (std::nothrow) TQNullPrinter;
+    if (t_printer != nullptr)
+        t_printer->initialize();
+    return t_printer;
 }

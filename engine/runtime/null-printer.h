@@ -1,5 +1,6 @@
 // The printer of an engine without a user interface: there is no device, so
 // every device operation does nothing or reports that no printer exists.
+// The settings of the base class work as on any printer.
 #pragma once
 
 #include "engine/runtime/printer.h"
@@ -7,18 +8,18 @@
 class TQNullPrinter : public TQPrinter
 {
 public:
-    void initializeDevice() override;
-    void finalizeDevice() override;
-    [[nodiscard]] bool resetToPrinter(TQStringRef name) override;
-    [[nodiscard]] bool resetToSettings(TQDataRef settings) override;
-    const char *getDeviceName() override;
-    void getDeviceSettings(const void *&r_bytes, uindex_t &r_length) override;
-    void resyncDevice() override;
-    [[nodiscard]] TQPrinterDialogResult runPrinterDialog() override;
-    [[nodiscard]] TQPrinterDialogResult runPageSetupDialog() override;
-    [[nodiscard]] TQPrinterResult beginJob() override;
-    [[nodiscard]] TQPrinterResult endJob() override;
+    void doInitialize() override;
+    void doFinalize() override;
+    bool doSetPrinterName(const char *p_name) override;
+    bool doSetPrinterSettings(const void *p_bytes, uindex_t p_length) override;
+    const char *doGetPrinterName() override;
+    void doGetPrinterSettings(void *&r_bytes, uindex_t &r_length) override;
+    void doResync() override;
+    TQPrinterDialogResult doPrinterSetup(bool p_sheet, TQWindowId p_owner) override;
+    TQPrinterDialogResult doPageSetup(bool p_sheet, TQWindowId p_owner) override;
+    TQPrinterResult createDevice(const char *p_title, TQPrinterDevice *&r_device) override;
+    TQPrinterResult releaseDevice(TQPrinterDevice *p_device) override;
 };
 
-// Null when out of memory.
+// Initialized; null when out of memory.
 [[nodiscard]] TQPrinter *TQNullPrinterCreate();

@@ -6,6 +6,7 @@
 #include "engine/exec/image-operations.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/tool-choice.h"
+#include "engine/exec/printing.h"
 #include "engine/objects/object.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
@@ -164,7 +165,7 @@ void TQResetCommand::exec(TQExecContext &ctxt)
     case 2:
         return TQGraphicsExecResetPaint(ctxt);
     case 3:
-        return TQPrintingExecResetPrinting(ctxt, 349);
+        return TQPrintingExecResetPrinting(ctxt);
     default:
         return TQInterfaceExecResetTemplate(ctxt, m_what);
     }

@@ -4,6 +4,7 @@
 #include "engine/exec/files.h"
 #include "engine/exec/card-navigation.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/printing.h"
 #include "engine/objects/object.h"
 #include "engine/runtime/script-state.h"
 #include "engine/syntax/chunk.h"
@@ -90,15 +91,6 @@ uint32_t Word(TQScriptLexer &lexer, uint32_t table, uint16_t none, uint16_t unkn
     }
     r_error = 0;
     return t_entry->id == 0 ? UINT32_MAX : t_entry->id;
-}
-
-bool EvalString(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
-{
-    TQStringRef t_value;
-    if (!ctxt.evalAsString(expression, error, t_value))
-        return false;
-    TQValueRelease(t_value);
-    return true;
 }
 
 // ---- sockets ----
@@ -387,16 +379,23 @@ void TQOpenCommand::exec(TQExecContext &ctxt)
     {
         if (m_format != nullptr)
         {
-            if (!EvalString(ctxt, m_name, 368))
+            TQStringRef t_path;
+            if (!ctxt.evalAsString(m_name, 368, t_path))
                 return;
             TQArrayRef t_options = nullptr;
             if (m_options != nullptr && !ctxt.evalAsArray(m_options, 707, t_options))
+            {
+                TQValueRelease(t_path);
                 return;
+            }
+            TQPrintingExecOpenPrintingToDestination(ctxt, m_format, t_path, t_options);
+            TQValueRelease(t_path);
             if (t_options != nullptr)
                 TQValueRelease(t_options);
-            return TQPrintingExecOpenPrintingToDestination(ctxt, 368);
+            return;
         }
-        return (m_flags & 1) != 0 ? TQPrintingExecOpenPrintingWithDialog(ctxt, 368) : TQPrintingExecOpenPrinting(ctxt, 368);
+        return (m_flags & 1) != 0 ? TQPrintingExecOpenPrintingWithDialog(ctxt, (m_flags & 4) != 0)
+                                  : TQPrintingExecOpenPrinting(ctxt);
     }
     TQNameRef t_name;
     if (!ctxt.evalAsName(m_name, 368, t_name))
@@ -474,7 +473,7 @@ void TQCloseCommand::exec(TQExecContext &ctxt)
         return TQInterfaceExecCloseStack(ctxt, t_object.object->getStackObject());
     }
     case kPrinting:
-        return TQPrintingExecClosePrinting(ctxt, 107);
+        return TQPrintingExecClosePrinting(ctxt);
     default:
         break;
     }

@@ -2,8 +2,11 @@
 
 #include "engine/exec/patterns.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/printing.h"
 #include "engine/exec/security.h"
+#include "engine/objects/card.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/script-state.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
@@ -71,15 +74,6 @@ bool Factor(TQScriptLexer &lexer, TQExpression *&r_expression)
 bool Expression(TQScriptLexer &lexer, TQExpression *&r_expression)
 {
     return lexer.parseExpression(false, true, r_expression) == 1;
-}
-
-bool EvalString(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
-{
-    TQStringRef t_value;
-    if (!ctxt.evalAsString(expression, error, t_value))
-        return false;
-    TQValueRelease(t_value);
-    return true;
 }
 
 void ReleaseAll(std::initializer_list<TQStringRef> values)
@@ -515,50 +509,74 @@ void TQPrintCommand::exec(TQExecContext &ctxt)
     {
     case 6:
     {
+        TQStringRef t_name;
+        if (!ctxt.evalAsString(m_first, 163, t_name))
+            return;
         TQPoint t_point;
-        if (EvalString(ctxt, m_first, 163) && ctxt.evalAsPoint(m_third, 712, t_point))
-            TQPrintingExecPrintAnchor(ctxt, 712);
+        if (ctxt.evalAsPoint(m_third, 712, t_point))
+            TQPrintingExecPrintAnchor(ctxt, t_name, t_point);
+        TQValueRelease(t_name);
         return;
     }
     case 7:
     case 10:
     case 11:
     {
+        TQStringRef t_target;
+        if (!ctxt.evalAsString(m_second, 714, t_target))
+            return;
         TQRectangle t_rect;
-        if (EvalString(ctxt, m_second, 714) && ctxt.evalAsRectangle(m_third, 715, t_rect))
-            TQPrintingExecPrintLink(ctxt, 715);
+        if (ctxt.evalAsRectangle(m_third, 715, t_rect))
+            TQPrintingExecPrintLink(ctxt, m_kind == 10 ? 1 : m_kind == 11 ? 2 : 0, t_target, t_rect);
+        TQValueRelease(t_target);
         return;
     }
     case 8:
     case 9:
     {
-        if (!EvalString(ctxt, m_first, 724))
-            return;
+        TQValueRef t_title = nullptr;
+        if (m_kind == 9)
+        {
+            TQDataRef t_data;
+            if (!ctxt.evalAsData(m_first, 724, t_data))
+                return;
+            t_title = t_data;
+        }
+        else
+        {
+            TQStringRef t_string;
+            if (!ctxt.evalAsString(m_first, 724, t_string))
+                return;
+            t_title = t_string;
+        }
         uint32_t t_level;
-        if (!ctxt.evalAsOptionalUnsigned(m_second, 0, 725, t_level))
-            return;
         TQPoint t_storage;
         TQPoint *t_point = &t_storage;
-        if (!ctxt.evalAsOptionalPoint(m_third, nullptr, 726, t_point))
-            return;
-        if (m_initial != nullptr)
+        bool t_ok = ctxt.evalAsOptionalUnsigned(m_second, 0, 725, t_level) &&
+                    ctxt.evalAsOptionalPoint(m_third, nullptr, 726, t_point);
+        bool t_closed = m_closed != 0;
+        if (t_ok && m_initial != nullptr)
         {
             TQStringRef t_state;
-            if (!ctxt.evalAsString(m_initial, 727, t_state))
-                return;
-            bool t_valid = TQStringIsEqualToCString(t_state, "open", kTQStringCompareExact) ||
-                           TQStringIsEqualToCString(t_state, "closed", kTQStringCompareExact);
-            TQValueRelease(t_state);
-            if (!t_valid)
+            t_ok = ctxt.evalAsString(m_initial, 727, t_state);
+            if (t_ok)
             {
-                ctxt.throwError(727);
-                return;
+                t_closed = TQStringIsEqualToCString(t_state, "closed", kTQStringCompareExact);
+                t_ok = t_closed || TQStringIsEqualToCString(t_state, "open", kTQStringCompareExact);
+                TQValueRelease(t_state);
+                if (!t_ok)
+                    ctxt.throwError(727);
             }
         }
-        return m_kind == 9 ? TQPrintingExecPrintUnicodeBookmark(ctxt, 724) : TQPrintingExecPrintBookmark(ctxt, 724);
+        if (t_ok && m_kind == 9)
+            TQPrintingExecPrintUnicodeBookmark(ctxt, static_cast<TQDataRef>(t_title), t_point, t_level, t_closed);
+        else if (t_ok)
+            TQPrintingExecPrintBookmark(ctxt, static_cast<TQStringRef>(t_title), t_point, t_level, t_closed);
+        TQValueRelease(t_title);
+        return;
     }
     case 2:
-        return TQPrintingExecPrintBreak(ctxt, 411);
+        return TQPrintingExecPrintBreak(ctxt);
     default:
         break;
     }
@@ -578,7 +596,8 @@ void TQPrintCommand::exec(TQExecContext &ctxt)
         int32_t t_count;
         if (!ctxt.evalAsInteger(m_object, 404, t_count))
             return;
-        return t_area ? TQPrintingExecPrintSomeCardsArea(ctxt, 404) : TQPrintingExecPrintSomeCards(ctxt, 404);
+        return t_area ? TQPrintingExecPrintSomeCardsArea(ctxt, t_count, t_from, t_to)
+                      : TQPrintingExecPrintSomeCards(ctxt, t_count);
     }
     int32_t t_type = t_object.object != nullptr ? t_object.object->getType() : 0;
     if (m_kind == 1 || m_kind == 4 || t_type == kTQObjectTypeStack)
@@ -588,19 +607,24 @@ void TQPrintCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(412);
             return;
         }
-        return t_area ? TQPrintingExecPrintAllCardsArea(ctxt, 412) : TQPrintingExecPrintAllCards(ctxt, 412);
+        TQStack *t_stack = static_cast<TQStack *>(t_object.object);
+        bool t_marked = m_kind == 4;
+        return t_area ? TQPrintingExecPrintAllCardsArea(ctxt, t_stack, t_marked, t_from, t_to)
+                      : TQPrintingExecPrintAllCards(ctxt, t_stack, t_marked);
     }
     if (t_object.object != nullptr && t_type != kTQObjectTypeCard)
     {
         ctxt.throwError(410);
         return;
     }
+    TQCard *t_card = static_cast<TQCard *>(t_object.object);
     if (m_third != nullptr)
     {
         TQRectangle t_rect;
         if (!ctxt.evalAsRectangle(m_third, 405, t_rect))
             return;
-        return t_area ? TQPrintingExecPrintCardAreaIntoRect(ctxt, 405) : TQPrintingExecPrintCardIntoRect(ctxt, 405);
+        return t_area ? TQPrintingExecPrintCardAreaIntoRect(ctxt, t_card, t_from, t_to, t_rect)
+                      : TQPrintingExecPrintCardIntoRect(ctxt, t_card, t_rect);
     }
-    t_area ? TQPrintingExecPrintCardArea(ctxt, 410) : TQPrintingExecPrintCard(ctxt, 410);
+    t_area ? TQPrintingExecPrintCardArea(ctxt, t_card, t_from, t_to) : TQPrintingExecPrintCard(ctxt, t_card);
 }

@@ -6,6 +6,7 @@
 #include "engine/exec/font-functions.h"
 #include "engine/exec/message-sending.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/printing.h"
 #include "engine/exec/recording.h"
 #include "engine/exec/script-flow.h"
 #include "engine/objects/object.h"
@@ -390,7 +391,7 @@ void TQCancelCommand::exec(TQExecContext &ctxt)
 {
     if (m_id == nullptr)
     {
-        TQPrintingExecCancelPrinting(ctxt, kErrorCancelParse);
+        TQPrintingExecCancelPrinting(ctxt);
         return;
     }
     int32_t t_id;

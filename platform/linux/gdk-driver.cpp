@@ -16,6 +16,7 @@
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "platform/linux/gdk-driver-screens.h"
+#include "platform/linux/linux-printer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -706,6 +707,11 @@ TQWindowId TQGdkUIDriver::getRootWindow()
         return 0;
     return reinterpret_cast<TQWindowId>(
         g_gdk.gdk_screen_get_root_window(g_gdk.gdk_display_get_default_screen(m_display)));
+}
+
+TQPrinter *TQGdkUIDriver::createPrinter()
+{
+    return TQLinuxPrinterCreate();
 }
 
 bool TQGdkUIDriver::listPrinters(TQStringRef &r_printers)

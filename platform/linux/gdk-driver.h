@@ -117,6 +117,7 @@ public:
     void setInputMethodPosition(int16_t x, int16_t y) override;
     void activateInputMethod(bool activate) override;
     [[nodiscard]] bool listPrinters(TQStringRef &r_printers) override;
+    [[nodiscard]] TQPrinter *createPrinter() override;
     TQCursor *getStandardCursor(uint32_t index) override;
     void setCursor(TQWindowId window, TQCursor *cursor) override;
     void setGraphicsExposures(bool on, TQStack *stack) override;

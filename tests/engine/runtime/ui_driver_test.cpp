@@ -161,15 +161,18 @@ TEST_F(UIDriverTest, NullPrinterHasNoDevice)
 {
     std::unique_ptr<TQPrinter> t_printer(driver->createPrinter());
     ASSERT_NE(t_printer, nullptr);
-    EXPECT_STREQ(t_printer->getDeviceName(), "");
-    EXPECT_FALSE(t_printer->resetToPrinter(TQSTR("lp")));
-    EXPECT_EQ(t_printer->runPrinterDialog(), kTQPrinterDialogResultError);
-    EXPECT_EQ(t_printer->runPageSetupDialog(), kTQPrinterDialogResultError);
-    EXPECT_EQ(t_printer->beginJob(), kTQPrinterResultDeviceError);
-    EXPECT_EQ(t_printer->endJob(), kTQPrinterResultDeviceError);
-    const void *t_bytes = &t_bytes;
+    // Page settings live in the base class and work without a device.
+    EXPECT_EQ(t_printer->m_paper_width, 612);
+    EXPECT_STREQ(t_printer->getPrinterName(), "");
+    EXPECT_FALSE(t_printer->doSetPrinterName("lp"));
+    EXPECT_EQ(t_printer->doPrinterSetup(false, 0), kTQPrinterDialogResultError);
+    EXPECT_EQ(t_printer->doPageSetup(false, 0), kTQPrinterDialogResultError);
+    TQPrinterDevice *t_device = nullptr;
+    EXPECT_EQ(t_printer->createDevice("job", t_device), kTQPrinterResultDeviceError);
+    EXPECT_EQ(t_device, nullptr);
+    void *t_bytes = &t_bytes;
     uindex_t t_length = 1;
-    t_printer->getDeviceSettings(t_bytes, t_length);
+    t_printer->getPrinterSettings(t_bytes, t_length);
     EXPECT_EQ(t_bytes, nullptr);
     EXPECT_EQ(t_length, 0u);
 }

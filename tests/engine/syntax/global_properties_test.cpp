@@ -219,14 +219,16 @@ TEST_F(GlobalProperties, FailuresOfTheRowsAndOfLaterLayers)
         {213, nullptr, false, "x", nullptr, "", true},
         // A fetch-only enumeration name.
         {197, nullptr, false, "debugger", nullptr, "855", false},
-        // Later layers: printing, the clipboard.
+        // No printer before engine open: reads fail; the clipboard is a later
+        // layer.
         {97, nullptr, false, nullptr, "<failed>", "456", false},
         {123, "text", false, nullptr, "<failed>", "456", false},
         {123, nullptr, false, "x", nullptr, "448", false},
         // No library mapping to read or write: 907.
         {746, "lib", false, nullptr, "<failed>", "907", false},
         {746, "lib", false, "/x.so", nullptr, "907", false},
-        {96, nullptr, false, "file", nullptr, "448", false},
+        // A destination without "file:" is no destination.
+        {96, nullptr, false, "file", nullptr, "438", false},
     };
     for (const Case &t_case : t_cases)
     {
