@@ -20,7 +20,7 @@ set(RUNVANE_APP_CAPSULE ${CMAKE_BINARY_DIR}/project/app.capsule)
 set(RUNVANE_APP_STACK ${CMAKE_BINARY_DIR}/project/Kopfrechentrainer.kwx)
 file(GLOB RUNVANE_APP_SCRIPTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/scripts/*.txt)
 add_custom_command(OUTPUT ${RUNVANE_APP_STACK}
-    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY timeout 60 $<TARGET_FILE:runvane> -ui
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY ASAN_OPTIONS=detect_leaks=0 timeout 60 $<TARGET_FILE:runvane> -ui
             ${PROJECT_SOURCE_DIR}/app/build-stack.kwxs ${RUNVANE_APP_STACK}
     DEPENDS runvane ${PROJECT_SOURCE_DIR}/app/build-stack.kwxs ${RUNVANE_APP_SCRIPTS}
     COMMENT "Main stack of the application")

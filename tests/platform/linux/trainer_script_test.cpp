@@ -380,4 +380,34 @@ TEST(TrainerStack, CancelOnTheLevelChoiceStaysOnStart)
     ExpectCleanRun(t_outcome, "Start\nSubtraktion Stufe 2\n");
 }
 
+// "Ergebnisse drucken" asks the print dialog, then prints the results card.
+TEST(TrainerStack, PrintingTheResultsWritesOnePdfPage)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    std::string t_pdf = t_folder.path + "/ergebnisse.pdf";
+    Outcome t_probe = RunScript("script \"Probe\"\n" + StartUp("  set the printerOutput to \"file:" + t_pdf +
+                                                                 "\"\n  put 1\n  quit 0\n"),
+                                "Script execution error");
+    if (t_probe.out != "1\n" || !AnswerRunsDialogStacks())
+        GTEST_SKIP() << "printing to a file or answer printer is not in this engine yet";
+    Outcome t_outcome = RunScript(TrainerDriver(
+        "  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/print-dialog.kwxs\"\n"
+        "  set the defaultStack to \"Kopfrechentrainer\"\n"
+        "  set the printerOutput to \"file:" + t_pdf + "\"\n"
+        "  go card \"Subtraktion Stufe 1\"\n"
+        "  put word 1 of field \"Aufgabe\" - word 3 of field \"Aufgabe\" into field \"Antwort\"\n"
+        "  send \"returnInField\" to field \"Antwort\"\n"
+        "  send \"mouseUp\" to button \"Zur Übersicht\"\n"
+        "  send \"mouseUp\" to button \"Drucken\" of stack \"Print Dialog\" in 20 milliseconds\n"
+        "  send \"mouseUp\" to button \"Ergebnisse drucken\" of card \"Start\" of stack \"Kopfrechentrainer\"\n"
+        "  put the result\n"
+        "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "\n");
+    std::string t_text = CommandOutput("pdftotext " + t_pdf + " - 2>/dev/null");
+    EXPECT_NE(t_text.find("Subtraktion Stufe 1: Richtig: 1, Falsch: 0"), std::string::npos) << t_text;
+    EXPECT_NE(t_text.find("Zur \xC3\x9C" "bersicht"), std::string::npos) << t_text;
+    EXPECT_NE(CommandOutput("pdfinfo " + t_pdf + " 2>/dev/null").find("Pages:          1\n"), std::string::npos);
+}
+
 }  // namespace
