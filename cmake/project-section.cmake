@@ -14,10 +14,29 @@ runvane_project_section(${CMAKE_BINARY_DIR}/project/word-0.S "    .long 0")
 runvane_project_section(${CMAKE_BINARY_DIR}/project/word-dat.S "    .long -1")
 
 set(RUNVANE_APP_CAPSULE ${CMAKE_BINARY_DIR}/project/app.capsule)
-file(GLOB RUNVANE_APP_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/*)
+# The trainer's main stack is made by the engine itself: the configuration's
+# own runvane runs the build stack of app/, which assembles the cards from the
+# scripts in app/scripts and saves a 7.0 stack file.
+set(RUNVANE_APP_STACK ${CMAKE_BINARY_DIR}/project/Kopfrechentrainer.kwx)
+file(GLOB RUNVANE_APP_SCRIPTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/app/scripts/*.txt)
+add_custom_command(OUTPUT ${RUNVANE_APP_STACK}
+    COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY ASAN_OPTIONS=detect_leaks=0 timeout 60 $<TARGET_FILE:runvane> -ui
+            ${PROJECT_SOURCE_DIR}/app/build-stack.kwxs ${RUNVANE_APP_STACK}
+    DEPENDS runvane ${PROJECT_SOURCE_DIR}/app/build-stack.kwxs ${RUNVANE_APP_SCRIPTS}
+    COMMENT "Main stack of the application")
+# The dialog stacks in the order the capsule carries them.
+set(RUNVANE_APP_DIALOGS)
+foreach(dialog answer-dialog ask-dialog file-selector color-chooser print-dialog page-setup-dialog)
+    list(APPEND RUNVANE_APP_DIALOGS ${PROJECT_SOURCE_DIR}/app/dialogs/${dialog}.kwxs)
+endforeach()
+set(RUNVANE_APP_DIALOG_OPTIONS)
+foreach(dialog IN LISTS RUNVANE_APP_DIALOGS)
+    list(APPEND RUNVANE_APP_DIALOG_OPTIONS --script-stack ${dialog})
+endforeach()
 add_custom_command(OUTPUT ${RUNVANE_APP_CAPSULE}
-    COMMAND capsule -o ${RUNVANE_APP_CAPSULE} --main-script ${PROJECT_SOURCE_DIR}/app/main-stack.txt
-    DEPENDS capsule ${RUNVANE_APP_SOURCES}
+    COMMAND capsule -o ${RUNVANE_APP_CAPSULE} --empty 1 --empty 13 --main ${RUNVANE_APP_STACK}
+            ${RUNVANE_APP_DIALOG_OPTIONS} --startup ${PROJECT_SOURCE_DIR}/app/startup.txt
+    DEPENDS capsule ${RUNVANE_APP_STACK} ${RUNVANE_APP_DIALOGS} ${PROJECT_SOURCE_DIR}/app/startup.txt
     COMMENT "Capsule of the application")
 runvane_project_section(${CMAKE_BINARY_DIR}/project/word-app.S
     "    .long runvane_project_end - runvane_project\n    .incbin \"${RUNVANE_APP_CAPSULE}\"")

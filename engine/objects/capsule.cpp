@@ -234,6 +234,10 @@ bool PayloadHandle::seek(int64_t offset, int32_t origin)
 {
     if (origin < 0)
         return false;
+    // The object readers step back over a tag byte they peeked at: that is
+    // the one put back the payload allows.
+    if (origin == 0 && offset == -1)
+        return putBack(char(m_last));
     int64_t t_base = origin > 0 ? 0 : int64_t(m_position);
     if ((offset < 0 && -offset > t_base) || uint64_t(offset) > m_length)
         return false;

@@ -4,9 +4,11 @@
 //   capsule -o <out> (--main <stack file> | --main-script <script stack>)
 //           [--stack <file>]... [--script-stack <file>]...
 //           [--startup <script file>] [--mapping <key:value>]... [--level <0-9>]
+//           [--empty <1|13|14>]...
 //
-// Records are written in the order main stack, auxiliary stacks, start-up
-// script, mappings, then the checksum and the end record.
+// Records are written in the order empty records (the types a reader passes
+// over), main stack, auxiliary stacks, start-up script, mappings, then the
+// checksum and the end record.
 #include "tools/capsule/capsule-writer.h"
 
 #include <cstdio>
@@ -22,7 +24,7 @@ int Usage(const char *why)
     fprintf(stderr, "capsule: %s\n"
                     "usage: capsule -o <out> (--main <file> | --main-script <file>) [--stack <file>]...\n"
                     "               [--script-stack <file>]... [--startup <file>] [--mapping <key:value>]...\n"
-                    "               [--level <0-9>]\n",
+                    "               [--level <0-9>] [--empty <1|13|14>]...\n",
             why);
     return 2;
 }
@@ -66,6 +68,7 @@ int main(int argc, char **argv)
     };
     std::vector<Stack> t_stacks;
     std::vector<const char *> t_mappings;
+    std::vector<uint32_t> t_empty;
     for (int i = 1; i < argc; i++)
     {
         const char *t_option = argv[i];
@@ -97,6 +100,12 @@ int main(int argc, char **argv)
                 return Usage("the level is 0 to 9");
             t_level = int(t_number);
         }
+        else if (strcmp(t_option, "--empty") == 0)
+        {
+            if (strcmp(t_value, "1") != 0 && strcmp(t_value, "13") != 0 && strcmp(t_value, "14") != 0)
+                return Usage("empty records are of the types 1, 13 and 14");
+            t_empty.push_back(uint32_t(atoi(t_value)));
+        }
         else
             return Usage("unknown option");
     }
@@ -105,6 +114,8 @@ int main(int argc, char **argv)
 
     capsule::Bytes t_inflated;
     capsule::Bytes t_bytes;
+    for (uint32_t t_type : t_empty)
+        capsule::AppendRecord(t_inflated, t_type, capsule::Bytes());
     if (!ReadFile(t_main, t_bytes))
         return fprintf(stderr, "capsule: cannot read %s\n", t_main), 1;
     capsule::AppendRecord(t_inflated, t_main_script ? capsule::kTypeMainScript : capsule::kTypeMainStack, t_bytes);

@@ -252,6 +252,26 @@ TEST(CapsuleReader, PayloadHandleStaysInsideItsRecord)
     EXPECT_TRUE(t_state.ok);
 }
 
+// The object readers step back over a tag byte they peeked at; in a payload
+// that is the put back, one byte and once.
+TEST(CapsuleReader, PayloadHandleStepsBackOneByteOnce)
+{
+    Bytes t_inflated;
+    capsule::AppendRecord(t_inflated, 7, Text("abcd"));
+    bool t_ok = false;
+    auto t_handler = [](void *context, const uint8_t *, uint32_t, uint32_t, TQFileHandle *payload) -> bool {
+        char t_buffer[8] = {};
+        uindex_t t_read = 0;
+        bool t_good = payload->read(t_buffer, 2, t_read) && t_read == 2 && !payload->seek(-2, 0);
+        t_good = t_good && payload->seek(-1, 0) && payload->tell() == 1 && !payload->seek(-1, 0);
+        t_good = t_good && payload->read(t_buffer, 8, t_read) && t_read == 3 && memcmp(t_buffer, "bcd", 3) == 0;
+        *static_cast<bool *>(context) = t_good;
+        return true;
+    };
+    EXPECT_TRUE(RunCapsule(Deflated(t_inflated), t_handler, &t_ok));
+    EXPECT_TRUE(t_ok);
+}
+
 // ---- the record handler of start-up ----
 
 class CapsuleStartup : public ::testing::Test

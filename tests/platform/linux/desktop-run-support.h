@@ -62,6 +62,14 @@ public:
         m_pid = testsupport::StartWithPipedOutput({script_run::ProgramPath(), stack_file}, m_out);
     }
 
+    // Another program, with its arguments.
+    DesktopRun(const std::string &program, std::vector<std::string> arguments)
+    {
+        m_deadline = time(nullptr) + 30;
+        arguments.insert(arguments.begin(), program);
+        m_pid = testsupport::StartWithPipedOutput(arguments, m_out);
+    }
+
     ~DesktopRun()
     {
         if (m_pid > 0)
