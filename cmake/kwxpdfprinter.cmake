@@ -16,3 +16,9 @@ foreach(tests engine_render_tests platform_linux_tests)
         add_dependencies(${tests} kwxpdfprinter)
     endif()
 endforeach()
+# The deliverable prints too: a copy beside it.
+if(TARGET runvane_app)
+    add_dependencies(runvane_app kwxpdfprinter)
+    add_custom_command(TARGET runvane_app POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:kwxpdfprinter> $<TARGET_FILE_DIR:runvane_app>/)
+endif()

@@ -359,6 +359,12 @@ bool TQDialogRunAnswerStack(TQExecContext &ctxt, const char *stack_name, const c
     return RunStack(ctxt, stack_name, true, kind_word, sheet, values, count, t_found, r_text);
 }
 
+bool TQDialogRunAnswerStack(TQExecContext &ctxt, const char *stack_name, const char *kind_word, bool sheet,
+                            const TQStringRef *values, uindex_t count, bool &r_found, TQStringRef &r_text)
+{
+    return RunStack(ctxt, stack_name, true, kind_word, sheet, values, count, r_found, r_text);
+}
+
 bool TQDialogRunAskStack(TQExecContext &ctxt, const char *stack_name, const char *kind_word, bool sheet,
                          const TQStringRef *values, uindex_t count, bool &r_cancelled, TQStringRef &r_text)
 {

@@ -42,6 +42,9 @@ void TQDialogSetNativeChoosers(const TQDialogNativeChoosers *choosers);
 // ask, cancelled.
 bool TQDialogRunAnswerStack(TQExecContext &ctxt, const char *stack_name, const char *kind_word, bool sheet,
                             const TQStringRef *values, uindex_t count, TQStringRef &r_text);
+// The same, saying whether a stack of that name was found and run.
+bool TQDialogRunAnswerStack(TQExecContext &ctxt, const char *stack_name, const char *kind_word, bool sheet,
+                            const TQStringRef *values, uindex_t count, bool &r_found, TQStringRef &r_text);
 bool TQDialogRunAskStack(TQExecContext &ctxt, const char *stack_name, const char *kind_word, bool sheet,
                          const TQStringRef *values, uindex_t count, bool &r_cancelled, TQStringRef &r_text);
 

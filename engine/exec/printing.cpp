@@ -1,5 +1,6 @@
 #include "engine/exec/printing.h"
 
+#include "engine/exec/dialogs.h"
 #include "engine/exec/global-settings.h"
 #include "engine/objects/card-printing.h"
 #include "engine/objects/card.h"
@@ -7,6 +8,7 @@
 #include "engine/render/custom-printer.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
 #include "foundation/data.h"
 #include "foundation/memory.h"
@@ -176,6 +178,60 @@ void TQPrintingExecOpenPrintingWithDialog(TQExecContext &ctxt, bool sheet)
     }
     TQResultSetEmpty(ctxt);
     TQPrintingExecOpenPrinting(ctxt);
+}
+
+namespace
+{
+
+void AnswerPrintDialog(TQExecContext &ctxt, bool sheet, bool page_setup)
+{
+    TQStringRef t_answer = nullptr;
+    if (g_systemprintselector && g_ui_driver != nullptr && g_ui_driver->hasFeature(3))
+    {
+        TQPrinter *t_printer = TQPrintingGetCurrentPrinter();
+        const char *t_text = t_printer == nullptr ? "unable to open dialog"
+                             : page_setup         ? t_printer->choosePaper(sheet)
+                                                  : t_printer->choosePrinter(sheet);
+        if (!TQStringCreateWithCString(t_text, t_answer))
+        {
+            ctxt.status = kTQExecStatusError;
+            return;
+        }
+    }
+    else
+    {
+        bool t_found = false;
+        if (!TQDialogRunAnswerStack(ctxt, page_setup ? "Page Setup Dialog" : "Print Dialog",
+                                    page_setup ? "pagesetup" : "printer", sheet, nullptr, 0, t_found, t_answer))
+            return;
+        // Nothing was shown, so nothing was set up: an empty answer would
+        // read as done.
+        if (!t_found)
+        {
+            TQValueRelease(t_answer);
+            ctxt.clearIt();
+            TQResultSetCString(ctxt, "Cancel");
+            return;
+        }
+    }
+    ctxt.setIt(t_answer);
+    if (TQStringIsEmpty(t_answer))
+        TQResultSetEmpty(ctxt);
+    else
+        TQResultSetCString(ctxt, "Cancel");
+    TQValueRelease(t_answer);
+}
+
+}  // namespace
+
+void TQPrintingExecAnswerPrinter(TQExecContext &ctxt, bool sheet)
+{
+    AnswerPrintDialog(ctxt, sheet, false);
+}
+
+void TQPrintingExecAnswerPageSetup(TQExecContext &ctxt, bool sheet)
+{
+    AnswerPrintDialog(ctxt, sheet, true);
 }
 
 void TQPrintingExecOpenPrintingToDestination(TQExecContext &ctxt, TQNameRef format, TQStringRef path,

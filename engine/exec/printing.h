@@ -29,6 +29,12 @@ void TQPrintingReleaseFormatPrinter();
 
 void TQPrintingExecOpenPrinting(TQExecContext &ctxt);
 void TQPrintingExecOpenPrintingWithDialog(TQExecContext &ctxt, bool sheet);
+// The printer's own dialog when the system print selector is on and the
+// driver has one, else the dialog stack "Print Dialog" ("Page Setup
+// Dialog"). "it" is the dialog's answer: empty when done, any text when
+// cancelled, which puts "Cancel" into the result.
+void TQPrintingExecAnswerPrinter(TQExecContext &ctxt, bool sheet);
+void TQPrintingExecAnswerPageSetup(TQExecContext &ctxt, bool sheet);
 void TQPrintingExecOpenPrintingToDestination(TQExecContext &ctxt, TQNameRef format, TQStringRef path,
                                              TQArrayRef options);
 void TQPrintingExecClosePrinting(TQExecContext &ctxt);

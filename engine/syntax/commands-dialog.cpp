@@ -2,6 +2,7 @@
 
 #include "engine/exec/dialogs.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/printing.h"
 #include "engine/exec/recording.h"
 #include "engine/syntax/commands.h"
 #include "engine/script/error-list.h"
@@ -400,11 +401,11 @@ void TQDialogCommand::exec(TQExecContext &ctxt)
             return TQDialogExecAnswerFolder(ctxt, false, t_operands.prompt, t_operands.answer, t_operands.title,
                                             t_sheet);
         case kPrinter:
-            return TQPrintingExecAnswerPrinter(ctxt, kErrorExecNotify);
+            return TQPrintingExecAnswerPrinter(ctxt, t_sheet);
         case kRecord:
             return TQMultimediaExecAnswerRecord(ctxt);
         case kPageSetup:
-            return TQPrintingExecAnswerPageSetup(ctxt, kErrorExecNotify);
+            return TQPrintingExecAnswerPageSetup(ctxt, t_sheet);
         default:
             if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kErrorExecNotify, false, false, t_operands))
                 return;

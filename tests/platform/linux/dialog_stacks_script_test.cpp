@@ -233,10 +233,6 @@ TEST(DialogStacks, PrintStacksCancelWithANonEmptyText)
 
 TEST(DialogStacks, PrintStacksSetThePrintPropertiesOnOk)
 {
-    Outcome t_probe = RunScript("script \"Probe\"\n" + StartUp("  set the printCopies to 1\n  put 1\n  quit 0\n"),
-                                "Script execution error");
-    if (t_probe.out != "1\n")
-        GTEST_SKIP() << "the print properties are not in this engine yet";
     RunCases({
         {"print dialog", "print-dialog.kwxs", "Print Dialog", "\"answer printer\"",
          "  put 2 into field \"Kopien\" of @D\n  put \"1-2\" into field \"Seiten\" of @D\n"
