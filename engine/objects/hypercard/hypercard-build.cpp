@@ -287,8 +287,8 @@ TQControl *BuildField(const TQHyperCardReader &p_reader, const TQHyperCardPart &
     case 7:
         t_field->setFlag(true, kTQObjectFlagThreeD | kTQObjectFlagOpaque | kTQObjectFlagShowBorder);
         t_field->setFlag(false, kTQFieldFlagShowLines);
-        // Its scrollbar object is made where fields make their scrollbars.
-        t_field->setFlag(true, kTQFieldFlagVScrollbar);
+        // Without memory for the scrollbar the field is built without one.
+        (void)t_field->setScrollbar(true, true);
         break;
     default:
         break;

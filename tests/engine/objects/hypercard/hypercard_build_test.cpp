@@ -352,7 +352,9 @@ TEST_F(HyperCardBuild, ButtonAndFieldLooksFollowTheirStyleAndFlags)
     TQButton *t_popup = static_cast<TQButton *>(Control(t_stack, t_ids[4]));
     EXPECT_EQ(Get(t_popup, kPropertyMenuMode), "option");
     EXPECT_EQ(t_popup->getLabelWidth(), 40);
-    EXPECT_NE(Control(t_stack, t_ids[6])->getFlags() & kTQFieldFlagVScrollbar, 0u);
+    TQField *t_scrolling = static_cast<TQField *>(Control(t_stack, t_ids[6]));
+    EXPECT_NE(t_scrolling->getFlags() & kTQFieldFlagVScrollbar, 0u);
+    ASSERT_NE(t_scrolling->getScrollbar(true), nullptr);
     TQControl *t_wide = Control(t_stack, t_ids[7]);
     EXPECT_EQ(Get(t_wide, kPropertyMargins), "14");
     // autoSelect is the list behaviour; multipleHilites has no constant of its own.
