@@ -576,8 +576,12 @@ std::vector<TQHyperCardCardOrderEntry> TQHyperCardReader::cardOrder() const
         TQHyperCardLog("Error: page entry size %u too small", page_entry_size);
     if (pages.empty() || page_entry_size < 5)
     {
+        // Id 0 names no object in a stack, and a page list ends at it.
         for (const TQHyperCardCard &t_card : cards)
-            t_order.push_back(TQHyperCardCardOrderEntry{t_card.id, false});
+            if (t_card.id != 0)
+                t_order.push_back(TQHyperCardCardOrderEntry{t_card.id, false});
+            else
+                TQHyperCardLog("Error: card with id 0 skipped");
         return t_order;
     }
     for (const std::vector<uint8_t> &t_page : pages)

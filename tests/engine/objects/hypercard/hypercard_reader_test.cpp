@@ -298,6 +298,13 @@ TEST(HyperCardReader, CardOrderFollowsThePages)
     t_order = t_reader.cardOrder();
     ASSERT_EQ(t_order.size(), 1u);
     EXPECT_EQ(t_order[0].id, 3000u);
+
+    // A card with id 0 names nothing, so it is never built.
+    t_reader.pages.clear();
+    t_reader.cards[0].id = 0;
+    t_order = t_reader.cardOrder();
+    ASSERT_EQ(t_order.size(), 1u);
+    EXPECT_EQ(t_order[0].id, 3001u);
 }
 
 TEST(HyperCardText, MacRomanBecomesNative)
