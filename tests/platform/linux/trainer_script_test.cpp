@@ -404,7 +404,7 @@ TEST(TrainerStack, PrintingTheResultsWritesOnePdfPage)
     std::string t_text = CommandOutput("pdftotext " + t_pdf + " - 2>/dev/null");
     EXPECT_NE(t_text.find("Subtraktion Stufe 1: Richtig: 1, Falsch: 0"), std::string::npos) << t_text;
     EXPECT_NE(t_text.find("Zur \xC3\x9C" "bersicht"), std::string::npos) << t_text;
-    EXPECT_NE(CommandOutput("pdfinfo " + t_pdf + " 2>/dev/null").find("Pages:          1\n"), std::string::npos);
+    EXPECT_NE(CommandOutput("pdfinfo " + t_pdf + " 2>/dev/null").find("Pages:           1\n"), std::string::npos);
 }
 
 }  // namespace
