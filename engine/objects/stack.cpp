@@ -938,6 +938,8 @@ bool TQStack::setCurrentCard(TQObject *card, bool add_to_history, bool dynamic_p
             TQObjectHandleAssign(g_dynamic_path_object, t_new);
         m_current_card = t_new;
         t_new->open();
+        // The card shown fills the stack, whatever size it was left at.
+        fitCurrentCard();
         if (t_old != nullptr)
             t_old->close();
 

@@ -128,7 +128,10 @@ bool TQGdkUIDriver::hasFeature(uint32_t feature)
     case 2:
         return g_desktop_features.color_dialog;
     case 3:
-        return g_desktop_features.print_dialog;
+        // The desktop printer shows no dialog of its own yet, whatever GTK
+        // offers: claiming one would make every print request fail as
+        // cancelled instead of running the print dialog stacks.
+        return false;
     case 4:
         return g_desktop_features.gtk;
     case 5:

@@ -65,6 +65,20 @@ TEST_F(CardChangeTest, CloseAndOpenMessagesComeInOrderForTheBackgroundsNotShared
     EXPECT_EQ(g_screen_lock_count, 0u);
 }
 
+// A card read from a file and never shown has no size; once gone to it fills
+// the stack, or nothing on it would draw or print.
+TEST_F(CardChangeTest, TheCardGoneToFillsTheStack)
+{
+    stack->setRect(TQRectangleMake(10, 20, 320, 200));
+    c2->setRect(TQRectangleMake(0, 0, 0, 0));
+    ASSERT_TRUE(stack->setCurrentCard(c2, true, false));
+    TQRectangle t_card = c2->getRect();
+    EXPECT_EQ(t_card.x, 0);
+    EXPECT_EQ(t_card.y, 0);
+    EXPECT_EQ(t_card.width, 320);
+    EXPECT_EQ(t_card.height, 200);
+}
+
 TEST_F(CardChangeTest, AGoInCloseCardStopsTheFirstChange)
 {
     bool t_went = false;

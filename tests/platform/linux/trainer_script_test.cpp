@@ -1,8 +1,10 @@
 // The mental-arithmetic trainer the program carries: its capsule, the main
-// stack the build makes, and the cards driven headless by scripts that open
-// the built stack with a fixed random seed.
+// stack the build makes, and the cards driven by scripts that open the built
+// stack with a fixed random seed: headless, but for printing, which needs the
+// desktop printer.
 
 #include "script-run-support.h"
+#include "tests/support/xvfb.h"
 
 #include <zlib.h>
 
@@ -357,21 +359,34 @@ TEST(TrainerStack, CancelOnTheLevelChoiceStaysOnStart)
         "  send \"escapeKey\" to stack \"Answer Dialog\" in 20 milliseconds\n"
         "  send \"mouseUp\" to button \"Subtraktion\"\n"
         "  put the short name of this card of stack \"Kopfrechentrainer\"\n"
+        // The buttons the cancelled choice showed take the next choice.
+        "  send \"mouseUp\" to button \"Knopf 2\" of stack \"Answer Dialog\" in 20 milliseconds\n"
+        "  send \"mouseUp\" to button \"Subtraktion\"\n"
+        "  put the short name of this card of stack \"Kopfrechentrainer\"\n"
         "  quit 0\n"));
-    ExpectCleanRun(t_outcome, "Start\n");
+    ExpectCleanRun(t_outcome, "Start\nSubtraktion Stufe 2\n");
 }
 
 // "Ergebnisse drucken" asks the print dialog, then prints the results card.
+// The system printer writes "file:" output only with a desktop, so the driver
+// runs with windows on a private X server and says when it is done.
 TEST(TrainerStack, PrintingTheResultsWritesOnePdfPage)
 {
+    testsupport::XvfbServer t_server;
+    ASSERT_TRUE(t_server.running()) << t_server.error();
     ScratchFolder t_folder;
     ASSERT_FALSE(t_folder.path.empty());
     std::string t_pdf = t_folder.path + "/ergebnisse.pdf";
-    GTEST_SKIP() << "without a display the system printer has no device, so printerOutput \"file:\" prints "
-                    "nothing headless; this needs the desktop printer under Xvfb";
-    Outcome t_outcome = RunScript(TrainerDriver(
+    std::string t_driver = Utf8Script(
+        "script \"Treiber\"\n"
+        "on openStack\n"
+        "  send \"drucke\" to me in 10 milliseconds\n"
+        "end openStack\n"
+        "on drucke\n"
+        "  go stack \"" + TrainerStackPath() + "\"\n"
         "  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/print-dialog.kwxs\"\n"
         "  set the defaultStack to \"Kopfrechentrainer\"\n"
+        "  set the randomSeed to 4711\n"
         "  set the printerOutput to \"file:" + t_pdf + "\"\n"
         "  go card \"Subtraktion Stufe 1\"\n"
         "  put word 1 of field \"Aufgabe\" - word 3 of field \"Aufgabe\" into field \"Antwort\"\n"
@@ -379,13 +394,17 @@ TEST(TrainerStack, PrintingTheResultsWritesOnePdfPage)
         "  send \"mouseUp\" to button \"Zur Übersicht\"\n"
         "  send \"mouseUp\" to button \"Drucken\" of stack \"Print Dialog\" in 20 milliseconds\n"
         "  send \"mouseUp\" to button \"Ergebnisse drucken\" of card \"Start\" of stack \"Kopfrechentrainer\"\n"
-        "  put the result\n"
-        "  quit 0\n"));
-    ExpectCleanRun(t_outcome, "\n");
+        "  write \"gedruckt \" & the result & return to stdout\n"
+        "  quit 0\n"
+        "end drucke\n");
+    Outcome t_outcome = RunScriptIn(t_folder.path, t_driver, nullptr, "treiber.kwxs", {});
+    EXPECT_EQ(t_outcome.out, "gedruckt \n");
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.status, 0);
     std::string t_text = CommandOutput("pdftotext " + t_pdf + " - 2>/dev/null");
     EXPECT_NE(t_text.find("Subtraktion Stufe 1: Richtig: 1, Falsch: 0"), std::string::npos) << t_text;
     EXPECT_NE(t_text.find("Zur \xC3\x9C" "bersicht"), std::string::npos) << t_text;
-    EXPECT_NE(CommandOutput("pdfinfo " + t_pdf + " 2>/dev/null").find("Pages:          1\n"), std::string::npos);
+    EXPECT_NE(CommandOutput("pdfinfo " + t_pdf + " 2>/dev/null").find("Pages:           1\n"), std::string::npos);
 }
 
 }  // namespace
