@@ -942,6 +942,11 @@ bool TQStack::setCurrentCard(TQObject *card, bool add_to_history, bool dynamic_p
         fitCurrentCard();
         if (t_old != nullptr)
             t_old->close();
+        // A card takes the window's size only as it becomes current, and its
+        // layers start afresh: ids kept from an earlier visit name other
+        // layers now. The whole window shows it once the screen unlocks.
+        fitCurrentCard();
+        dirtyAll();
 
         // Each pre-open step may go elsewhere or close the stack.
         auto t_still = [&]() { return m_current_card == t_new && getOpenCount() != 0; };

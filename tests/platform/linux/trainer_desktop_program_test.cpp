@@ -1,7 +1,8 @@
 // The deliverable itself on a private X server: it opens the trainer from its
-// capsule, shows "Start" under its own title, and "Beenden" ends it with
-// status 0. What other programs (the X server, ImageMagick) see is looked at
-// until it matches or the run's 30 seconds are up.
+// capsule, shows "Start" under its own title, draws the number hunt's
+// buttons and comes back, and "Beenden" ends it with status 0. What other
+// programs (the X server, ImageMagick) see is looked at until it matches or
+// the run's 30 seconds are up.
 
 #include "tests/platform/linux/desktop-run-support.h"
 #include "tests/platform/linux/script-run-support.h"
@@ -54,6 +55,26 @@ TEST(TrainerDesktop, OpensStartFromItsCapsuleAndEndsOnBeenden)
     std::string t_difference =
         AwaitOutput(t_run, t_compare, [](const std::string &out) { return Difference(out) < 0.03; });
     EXPECT_LT(Difference(t_difference), 0.03) << t_difference;
+
+    // "Zahlenjagd" (60,200 to 315,250) opens the number hunt, whose
+    // shuffled buttons fill a 5 x 5 grid from 120,110; 126,172 lies in the
+    // grid's second row and between the buttons of "Start". Drawn, it is
+    // neither the card of "Start" nor black.
+    std::string t_probe = "import -window " + t_window + " png:- 2>/dev/null | convert png:- -format " +
+                          "'%[pixel:p{126,172}]' info: 2>/dev/null";
+    std::string t_start_pixel = CommandOutput(t_probe);
+    ASSERT_FALSE(t_start_pixel.empty());
+    CommandOutput("xdotool mousemove --window " + t_window + " 187 225 click 1");
+    std::string t_hunt_pixel = AwaitOutput(t_run, t_probe, [&](const std::string &out) {
+        return !out.empty() && out != t_start_pixel && out != "srgb(0,0,0)" && out != "gray(0)";
+    });
+    EXPECT_NE(t_hunt_pixel, t_start_pixel);
+    EXPECT_NE(t_hunt_pixel, "srgb(0,0,0)");
+    EXPECT_NE(t_hunt_pixel, "gray(0)");
+    // "Zur Übersicht" (240,400 to 400,440) goes back to "Start".
+    CommandOutput("xdotool mousemove --window " + t_window + " 320 420 click 1");
+    EXPECT_EQ(AwaitOutput(t_run, t_probe, [&](const std::string &out) { return out == t_start_pixel; }),
+              t_start_pixel);
 
     // "Beenden" sits at 330,270 to 585,320 of the card.
     CommandOutput("xdotool mousemove --window " + t_window + " 457 294 click 1");
