@@ -938,13 +938,12 @@ bool TQStack::setCurrentCard(TQObject *card, bool add_to_history, bool dynamic_p
             TQObjectHandleAssign(g_dynamic_path_object, t_new);
         m_current_card = t_new;
         t_new->open();
-        // The card shown fills the stack, whatever size it was left at.
-        fitCurrentCard();
         if (t_old != nullptr)
             t_old->close();
-        // A card takes the window's size only as it becomes current, and its
-        // layers start afresh: ids kept from an earlier visit name other
-        // layers now. The whole window shows it once the screen unlocks.
+        // A card takes the window's size only as it becomes current, whatever
+        // size it was left at, and its layers start afresh: ids kept from an
+        // earlier visit name other layers now. The whole window shows it once
+        // the screen unlocks.
         fitCurrentCard();
         dirtyAll();
 
