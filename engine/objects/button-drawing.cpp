@@ -131,20 +131,10 @@ void TQButton::draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bo
     // 1. The layer.
     if (!isolated)
     {
-        if (!sprite)
-        {
-            context->setOpacity(uint8_t(getOpacity() * 255 / 100));
-            context->setInk(getInk());
-        }
+        if (!beginDrawLayer(context, sprite, TQRectangleInset(getRect(), -int16_t(focusBorderWidth())), false))
+            return;
         if (getBitmapEffects() != nullptr)
-        {
-            if (!context->beginLayerWithEffects(*getBitmapEffects(),
-                                                TQRectangleInset(getRect(), -int16_t(focusBorderWidth()))))
-                return;
             dirty = context->getClip();
-        }
-        else
-            context->beginLayer(false);
     }
 
     // 2. What the rest reads.

@@ -43,6 +43,19 @@ void TQControl::getWidgetInfo(TQThemeWidgetInfo &x_info)
     x_info.extra = getId();
 }
 
+bool TQControl::beginDrawLayer(TQDrawContext *context, bool sprite, const TQRectangle &effects_rect, bool offscreen)
+{
+    if (!sprite)
+    {
+        context->setOpacity(uint8_t(getOpacity() * 255 / 100));
+        context->setInk(getInk());
+    }
+    if (getBitmapEffects() != nullptr)
+        return context->beginLayerWithEffects(*getBitmapEffects(), effects_rect);
+    context->beginLayer(offscreen);
+    return true;
+}
+
 void TQControl::drawFocusBorder(TQDrawContext *context, const TQRectangle &dirty)
 {
     if (g_lookandfeel == kTQLookAndFeelWindows95 || (getOptionBits() & 4) != 0)

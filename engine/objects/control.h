@@ -171,6 +171,12 @@ public:
     // ---- drawing shared by the classes (control-drawing.cpp) ----
     // The focus outline around the rectangle, in the focus colour.
     void drawFocusBorder(TQDrawContext *context, const TQRectangle &dirty);
+    // The layer a control draws into within its card: its opacity and ink
+    // (a sprite keeps the context's), then a layer with its bitmap effects
+    // over effects_rect, or a plain one (off screen when asked). False when
+    // the effects layer could not begin: the control then draws nothing.
+    [[nodiscard]] bool beginDrawLayer(TQDrawContext *context, bool sprite, const TQRectangle &effects_rect,
+                                      bool offscreen);
     // A triangle pointing up (0), down (1), left (2) or right (3) in the
     // square at (x, y), optionally in a raised or pressed box.
     void drawArrow(TQDrawContext *context, int16_t x, int16_t y, uint16_t size, uint32_t direction, bool with_box,

@@ -956,24 +956,13 @@ void TQGraphic::draw(TQDrawContext *context, TQRectangle, bool isolated, bool sp
 {
     uint32_t t_flags = getFlags();
     context->setQuality((t_flags & kTQGraphicFlagAntialiased) != 0 ? 1 : 0);
-    if (!isolated)
+    if (!isolated &&
+        !beginDrawLayer(context, sprite, getRect(),
+                        m_stroke_gradient != nullptr ||
+                            (context->getType() == kTQDrawContextTypeDisplayList && m_fill_gradient != nullptr)))
     {
-        if (!sprite)
-        {
-            context->setOpacity(uint8_t(getOpacity() * 255 / 100));
-            context->setInk(getInk());
-        }
-        if (getBitmapEffects() != nullptr)
-        {
-            if (!context->beginLayerWithEffects(*getBitmapEffects(), getRect()))
-            {
-                context->setQuality(0);
-                return;
-            }
-        }
-        else
-            context->beginLayer(m_stroke_gradient != nullptr ||
-                                (context->getType() == kTQDrawContextTypeDisplayList && m_fill_gradient != nullptr));
+        context->setQuality(0);
+        return;
     }
 
     TQRectangle t_r = getRect();

@@ -61,21 +61,8 @@ void TQGroup::draw(TQDrawContext *context, TQRectangle dirty, bool isolated, boo
 {
     TQRectangle t_rect = getRect();
     uint32_t t_flags = getFlags();
-    if (!isolated)
-    {
-        if (!sprite)
-        {
-            context->setOpacity(uint8_t(getOpacity() * 255 / 100));
-            context->setInk(getInk());
-        }
-        if (getBitmapEffects() != nullptr)
-        {
-            if (!context->beginLayerWithEffects(*getBitmapEffects(), t_rect))
-                return;
-        }
-        else
-            context->beginLayer(!sprite && getInk() != kInkCopy);
-    }
+    if (!isolated && !beginDrawLayer(context, sprite, t_rect, !sprite && getInk() != kInkCopy))
+        return;
 
     if ((t_flags & kTQObjectFlagOpaque) != 0)
     {

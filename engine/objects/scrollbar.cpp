@@ -986,21 +986,8 @@ void TQScrollbar::draw(TQDrawContext *context, TQRectangle, bool isolated, bool 
 {
     setFlag(false, kTQScrollbarFlagOrientation);
     setFlag(isHorizontal(), 1);
-    if (!isolated)
-    {
-        if (!sprite)
-        {
-            context->setInk(getInk());
-            context->setOpacity(uint8_t(getOpacity() * 255 / 100));
-        }
-        if (getBitmapEffects() != nullptr)
-        {
-            if (!context->beginLayerWithEffects(*getBitmapEffects(), getRect()))
-                return;
-        }
-        else
-            context->beginLayer(false);
-    }
+    if (!isolated && !beginDrawLayer(context, sprite, getRect(), false))
+        return;
     if (isThemed())
     {
         // The theme draws the whole widget, border included.

@@ -115,48 +115,49 @@ void TQPrinter::finalize()
 
 // ---- settings ----
 
+namespace
+{
+
+// Stores a setting, noting whether it changed; a NaN on either side counts
+// as a change.
+template <typename T> void Store(T &x_setting, T p_value, bool &x_changed)
+{
+    if (!(p_value == x_setting))
+        x_changed = true;
+    x_setting = p_value;
+}
+
+}  // namespace
+
 void TQPrinter::setPageSize(int32_t p_width, int32_t p_height)
 {
-    if (p_width != m_paper_width || p_height != m_paper_height)
-        m_settings_changed = true;
-    m_paper_width = p_width;
-    m_paper_height = p_height;
+    Store(m_paper_width, p_width, m_settings_changed);
+    Store(m_paper_height, p_height, m_settings_changed);
 }
 
 void TQPrinter::setPageOrientation(int32_t p_orientation)
 {
-    if (p_orientation != m_orientation)
-        m_settings_changed = true;
-    m_orientation = p_orientation;
+    Store(m_orientation, p_orientation, m_settings_changed);
 }
 
 void TQPrinter::setPageScale(double p_scale)
 {
-    // A NaN on either side counts as a change.
-    if (!(p_scale == m_paper_scale))
-        m_settings_changed = true;
-    m_paper_scale = p_scale;
+    Store(m_paper_scale, p_scale, m_settings_changed);
 }
 
 void TQPrinter::setJobCopies(int32_t p_copies)
 {
-    if (p_copies != m_copies)
-        m_settings_changed = true;
-    m_copies = p_copies;
+    Store(m_copies, p_copies, m_settings_changed);
 }
 
 void TQPrinter::setJobCollate(bool p_collate)
 {
-    if (p_collate != m_collate)
-        m_settings_changed = true;
-    m_collate = p_collate;
+    Store(m_collate, p_collate, m_settings_changed);
 }
 
 void TQPrinter::setJobDuplex(int32_t p_duplex)
 {
-    if (p_duplex != m_duplex)
-        m_settings_changed = true;
-    m_duplex = p_duplex;
+    Store(m_duplex, p_duplex, m_settings_changed);
 }
 
 void TQPrinter::setPageMargins(int32_t p_left, int32_t p_top, int32_t p_right, int32_t p_bottom)

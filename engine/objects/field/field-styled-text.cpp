@@ -14,6 +14,7 @@
 #include "foundation/number.h"
 #include "foundation/string.h"
 
+#include <array>
 #include <climits>
 #include <cstdarg>
 #include <cmath>
@@ -659,6 +660,23 @@ int32_t WordIndex(TQExecContext &ctxt, TQValueRef value, const char *const *word
     return t_found;
 }
 
+// Two settings the paragraph stores together, from the keys that hold
+// something; one the style lacks stays unset.
+void ApplyPair(TQExecContext &ctxt, TQParagraph &paragraph, TQArrayRef style, const std::array<const char *, 2> &keys,
+               std::array<int32_t, 2> values, void (TQParagraph::*set)(int16_t, int16_t),
+               const std::array<uint32_t, 2> &attributes)
+{
+    bool t_has[2];
+    for (int i = 0; i < 2; i++)
+        t_has[i] = AsInteger(ctxt, Fetch(style, keys[i]), INT16_MIN, INT16_MAX, values[i]);
+    if (!t_has[0] && !t_has[1])
+        return;
+    (paragraph.*set)(int16_t(values[0]), int16_t(values[1]));
+    for (int i = 0; i < 2; i++)
+        if (!t_has[i])
+            paragraph.clearAttribute(attributes[i]);
+}
+
 // Applies the keys of a paragraph attribute array that hold something.
 void ApplyParagraphStyle(TQExecContext &ctxt, TQParagraph &paragraph, TQArrayRef style)
 {
@@ -682,28 +700,12 @@ void ApplyParagraphStyle(TQExecContext &ctxt, TQParagraph &paragraph, TQArrayRef
     if (!paragraph.hasAttribute(kTQParagraphAttrListIndent) &&
         AsInteger(ctxt, Fetch(style, "firstIndent"), INT16_MIN, INT16_MAX, t_value))
         paragraph.setFirstIndent(int16_t(t_value));
-    int32_t t_left = paragraph.getLeftIndent(), t_right = paragraph.getRightIndent();
-    bool t_has_left = AsInteger(ctxt, Fetch(style, "leftIndent"), INT16_MIN, INT16_MAX, t_left);
-    bool t_has_right = AsInteger(ctxt, Fetch(style, "rightIndent"), INT16_MIN, INT16_MAX, t_right);
-    if (t_has_left || t_has_right)
-    {
-        paragraph.setIndents(int16_t(t_left), int16_t(t_right));
-        if (!t_has_left)
-            paragraph.clearAttribute(kTQParagraphAttrLeftIndent);
-        if (!t_has_right)
-            paragraph.clearAttribute(kTQParagraphAttrRightIndent);
-    }
-    int32_t t_above = paragraph.getSpaceAbove(), t_below = paragraph.getSpaceBelow();
-    bool t_has_above = AsInteger(ctxt, Fetch(style, "spaceAbove"), INT16_MIN, INT16_MAX, t_above);
-    bool t_has_below = AsInteger(ctxt, Fetch(style, "spaceBelow"), INT16_MIN, INT16_MAX, t_below);
-    if (t_has_above || t_has_below)
-    {
-        paragraph.setSpacing(int16_t(t_above), int16_t(t_below));
-        if (!t_has_above)
-            paragraph.clearAttribute(kTQParagraphAttrSpaceAbove);
-        if (!t_has_below)
-            paragraph.clearAttribute(kTQParagraphAttrSpaceBelow);
-    }
+    ApplyPair(ctxt, paragraph, style, {"leftIndent", "rightIndent"},
+              {paragraph.getLeftIndent(), paragraph.getRightIndent()}, &TQParagraph::setIndents,
+              {kTQParagraphAttrLeftIndent, kTQParagraphAttrRightIndent});
+    ApplyPair(ctxt, paragraph, style, {"spaceAbove", "spaceBelow"},
+              {paragraph.getSpaceAbove(), paragraph.getSpaceBelow()}, &TQParagraph::setSpacing,
+              {kTQParagraphAttrSpaceAbove, kTQParagraphAttrSpaceBelow});
     if (AsInteger(ctxt, Fetch(style, "listIndex"), 0, 65535, t_value) && t_value != 0)
         paragraph.setListIndex(uint16_t(t_value));
     if (TQStringRef t_text = AsString(ctxt, Fetch(style, "tabStops")))

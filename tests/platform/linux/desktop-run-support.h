@@ -5,6 +5,7 @@
 
 #include "tests/platform/linux/script-run-support.h"
 #include "tests/support/piped-child.h"
+#include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>
 
@@ -182,5 +183,20 @@ inline std::string PixelOf(DesktopRun &run, const std::string &display, const st
                             std::to_string(y) + "}]' info: 2>/dev/null";
     return AwaitOutput(run, t_command, [&wanted](const std::string &pixel) { return pixel == wanted; });
 }
+
+// A test with its own X server and scratch folder, driving input with
+// xdotool on that server.
+class ProgramTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_server.running()) << m_server.error(); }
+    void xdotool(const std::string &arguments)
+    {
+        (void)script_run::CommandOutput("DISPLAY=" + m_server.display() + " xdotool " + arguments + " 2>&1");
+    }
+
+    testsupport::XvfbServer m_server{24, 1024, 768};
+    script_run::ScratchFolder m_folder;
+};
 
 }  // namespace desktop_run

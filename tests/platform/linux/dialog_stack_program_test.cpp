@@ -47,18 +47,7 @@ const char kScript[] = "on openStack\n"
                        "  write \"answered \" & it & \"/\" & the result & return to stdout\n"
                        "end showDialog\n";
 
-class DialogStackProgram : public testing::Test
-{
-protected:
-    void SetUp() override { ASSERT_TRUE(m_server.running()) << m_server.error(); }
-    void xdotool(const std::string &arguments)
-    {
-        (void)CommandOutput("DISPLAY=" + m_server.display() + " xdotool " + arguments + " 2>&1");
-    }
-
-    testsupport::XvfbServer m_server{24, 1024, 768};
-    ScratchFolder m_folder;
-};
+using DialogStackProgram = desktop_run::ProgramTest;
 
 TEST_F(DialogStackProgram, AClickOnTheDialogsButtonIsTheAnswer)
 {

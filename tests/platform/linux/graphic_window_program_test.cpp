@@ -41,14 +41,9 @@ bool Near(const Rgb &a, const Rgb &b, int tolerance)
            std::abs(a.blue - b.blue) <= tolerance;
 }
 
-class GraphicWindowProgram : public testing::Test
+class GraphicWindowProgram : public desktop_run::ProgramTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_server.running()) << m_server.error(); }
-    void xdotool(const std::string &arguments)
-    {
-        (void)CommandOutput("DISPLAY=" + m_server.display() + " xdotool " + arguments + " 2>&1");
-    }
     // The window pixel once it lies within the tolerance of the colour
     // wanted, or the last seen when the run's time is up.
     std::string PixelNear(DesktopRun &run, const std::string &window, int x, int y, Rgb wanted, int tolerance)
@@ -61,9 +56,6 @@ protected:
         });
         return Near(ParsePixel(t_seen), wanted, tolerance) ? "near" : t_seen;
     }
-
-    testsupport::XvfbServer m_server{24, 1024, 768};
-    ScratchFolder m_folder;
 };
 
 TEST_F(GraphicWindowProgram, FilledOvalAndLinearGradientPixels)

@@ -74,23 +74,15 @@ std::string Script(const char *look)
            "end scrollbarLineInc\n";
 }
 
-class GroupProgram : public testing::Test
+class GroupProgram : public desktop_run::ProgramTest
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_server.running()) << m_server.error(); }
-    void xdotool(const std::string &arguments)
-    {
-        (void)CommandOutput("DISPLAY=" + m_server.display() + " xdotool " + arguments + " 2>&1");
-    }
     std::string Pixel(const std::string &window, int x, int y)
     {
         return CommandOutput("import -display " + m_server.display() + " -window " + window +
                              " png:- 2>/dev/null | convert png:- -format '%[pixel:p{" + std::to_string(x) + "," +
                              std::to_string(y) + "}]' info: 2>/dev/null");
     }
-
-    testsupport::XvfbServer m_server{24, 1024, 768};
-    ScratchFolder m_folder;
 };
 
 TEST_F(GroupProgram, RadioButtonsOfAGroupHiliteOne)
