@@ -356,6 +356,16 @@ uint32_t TQGoCommand::parse(TQScriptLexer &lexer)
             return Fail(lexer, 160);
         }
         const TQKeywordEntry *t_entry = nullptr;
+        // "else" ends the command, so a one-line "if" can go on after it.
+        if (lexer.lookup(kTQTableCommands, t_entry) == kTQLexToken && t_entry->token_type == kTQTokenElse)
+        {
+            lexer.backup();
+            if (!t_nothing || t_any_node)
+                return 1;
+            if (t_ordinal != 0)
+                return addNode(kTypeCard, t_ordinal, nullptr) ? 1 : 0;
+            return Fail(lexer, 160);
+        }
         bool t_found = lexer.lookup(kTQTableGo, t_entry) == kTQLexToken ||
                        lexer.lookup(kTQTableFactor, t_entry) == kTQLexToken;
         if (!t_found)

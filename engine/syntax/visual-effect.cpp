@@ -8,6 +8,7 @@
 #include "engine/script/expression.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
+#include "engine/script/literal.h"
 #include "engine/syntax/operator.h"
 #include "foundation/memory.h"
 #include "foundation/string.h"
@@ -26,6 +27,11 @@ constexpr uint16_t kPropertyId = 221;
 bool IsDirection(uint16_t id)
 {
     return id >= 3 && id <= 13;
+}
+
+bool IsEffectWord(uint32_t id)
+{
+    return (id >= 14 && id <= 28) || id == 47 || id == 48;
 }
 
 bool IsSpeed(uint16_t id)
@@ -81,8 +87,17 @@ uint32_t TQVisualEffectStatement::parse(TQScriptLexer &lexer)
     const TQKeywordEntry *t_entry;
     if (lexer.lookup(kTQTableVisual, t_entry) == kTQLexToken && t_entry->id != kWordEffect)
         effect_id = t_entry->id;
-    lexer.backup();
-    if (lexer.parseExpression(false, false, effect_expression) == 0)
+    // An effect word stands for itself even when it also names a property
+    // ("zoom", "scroll"): read as an expression it would be that property.
+    bool t_parsed;
+    if (t_type == kTQSymbolIdentifier && IsEffectWord(effect_id))
+        t_parsed = (effect_expression = TQLiteralCreate(lexer.getTokenString())) != nullptr;
+    else
+    {
+        lexer.backup();
+        t_parsed = lexer.parseExpression(false, false, effect_expression) != 0;
+    }
+    if (!t_parsed)
     {
         lexer.recordParseError(kTQParseErrorVisualEffect);
         return 0;
@@ -94,6 +109,13 @@ uint32_t TQVisualEffectStatement::parse(TQScriptLexer &lexer)
             return 1;
         if (t_type != kTQSymbolIdentifier && t_type != kTQSymbolLiteral)
         {
+            lexer.backup();
+            return 1;
+        }
+        if (t_type == kTQSymbolIdentifier && lexer.lookup(kTQTableCommands, t_entry) == kTQLexToken &&
+            t_entry->token_type == kTQTokenElse)
+        {
+            // A one-line "if" goes on after "else".
             lexer.backup();
             return 1;
         }

@@ -39,6 +39,30 @@ TEST(VisualEffectsScript, EffectsWithoutAWindowAreDroppedWithTheirChange)
                               "1\n");
 }
 
+// Effect words that also name properties ("zoom", "scroll") and an "else"
+// after an effect or a "go" on one line are read as the words they are.
+TEST(VisualEffectsScript, EffectWordsThatNamePropertiesAndOneLineIfs)
+{
+    Outcome t_outcome = RunScript(
+        "script \"Words\"\n" +
+        StartUp("  create card \"two\"\n"
+                "  go card 1\n"
+                "  visual effect zoom with sound \"x\" and level 5\n"
+                "  visual effect scroll left slowly\n"
+                "  visual effect zoom open\n"
+                "  go card \"two\"\n"
+                "  put the short name of this card\n"
+                "  if the number of this card is 2 then go card 1 else go card 2\n"
+                "  put the number of this card\n"
+                "  if false then go next else put \"else taken\"\n"
+                "  if false then visual effect dissolve else put \"no effect\"\n"
+                "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "two\n"
+                              "1\n"
+                              "else taken\n"
+                              "no effect\n");
+}
+
 TEST(VisualEffectsScript, CompositorAndViewProperties)
 {
     Outcome t_outcome = RunScript(
