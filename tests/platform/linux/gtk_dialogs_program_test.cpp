@@ -147,6 +147,30 @@ TEST_F(GtkDialogProgram, ThePageSetupSetsThePaper)
     EXPECT_GT(t_height, 100);
 }
 
+// "Print to File" with a name holding a space: the printer writes that file,
+// its name as typed, not URI-escaped.
+TEST_F(GtkDialogProgram, ThePrinterSetupChoosesPrintingToAFile)
+{
+    std::string t_file = MakeStack(m_folder.path, "",
+                                   Asking("  set the systemPrintSelector to true\n" + Step("printer", "answer printer") +
+                                          "  write \"output \" & the printerOutput & \"|\" & the printerName & "
+                                          "return to stdout\n"));
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    std::string t_dialog = awaitDialog(t_run, "Printer setup");
+    // The file printer is the list's first row; its file name field shows
+    // once it is chosen.
+    xdotool("mousemove --window " + t_dialog + " 80 94 click 1");
+    xdotool("mousemove --window " + t_dialog + " 218 255 click 1 key ctrl+a type --delay 20 'mein Ergebnis.pdf'");
+    answer(t_dialog, "key alt+p");
+    EXPECT_EQ(t_run.awaitLine("printer ").value_or("(none)"), "/");
+    std::string t_output = t_run.awaitLine("output ").value_or("(none)");
+    EXPECT_EQ(t_output.substr(0, 6), "file:/") << t_output;
+    const std::string t_end = "/mein Ergebnis.pdf|Print to File";
+    ASSERT_GT(t_output.size(), t_end.size());
+    EXPECT_EQ(t_output.substr(t_output.size() - t_end.size()), t_end) << t_output;
+}
+
 // The dialog belongs to the stack's window and is drawn over it.
 TEST_F(GtkDialogProgram, TheDialogStandsAboveItsStack)
 {
