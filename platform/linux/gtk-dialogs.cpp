@@ -524,8 +524,11 @@ const TQDialogNativeChoosers kChoosers = {ChooseFile, ChooseColor, nullptr, null
 
 bool TQGtkDialogsAvailable()
 {
-    static const bool s_bound = g_desktop_features.gtk && TQBinderLoad(kGtkDialogsLibrary);
-    return s_bound && g_desktop_features.gtk;
+    // Asked before the display opens, the answer is no, and binding waits.
+    if (!g_desktop_features.gtk)
+        return false;
+    static const bool s_bound = TQBinderLoad(kGtkDialogsLibrary);
+    return s_bound;
 }
 
 bool TQGtkInitialize()

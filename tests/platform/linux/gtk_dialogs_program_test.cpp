@@ -171,7 +171,8 @@ TEST_F(GtkDialogProgram, ThePrinterSetupChoosesPrintingToAFile)
     EXPECT_EQ(t_output.substr(t_output.size() - t_end.size()), t_end) << t_output;
 }
 
-// The dialog belongs to the stack's window and is drawn over it.
+// The dialog belongs to the stack's window and is drawn over it; the stack
+// is drawn again where the dialog uncovers it.
 TEST_F(GtkDialogProgram, TheDialogStandsAboveItsStack)
 {
     std::string t_file = MakeStack(m_folder.path,
@@ -217,6 +218,12 @@ TEST_F(GtkDialogProgram, TheDialogStandsAboveItsStack)
                                         [](const std::string &pixel) { return pixel == "srgb(255,0,0)"; });
     EXPECT_EQ(t_outside, "srgb(255,0,0)");
     EXPECT_NE(CommandOutput(t_pixel(t_mid_x, t_mid_y)), "srgb(255,0,0)");
+
+    // While the dialog stays open the stack redraws what it uncovers.
+    xdotool("windowmove " + t_dialog + " 1000 740");
+    EXPECT_EQ(AwaitOutput(t_run, t_pixel(t_mid_x, t_mid_y),
+                          [](const std::string &pixel) { return pixel == "srgb(255,0,0)"; }),
+              "srgb(255,0,0)");
     answer(t_dialog, "key Escape");
     EXPECT_EQ(t_run.awaitLine("first ").value_or("(none)"), "/Cancel");
 }
