@@ -185,7 +185,6 @@ public:
     DialogText &operator=(const DialogText &) = delete;
 
     const char *get() const { return m_text != nullptr ? m_text : ""; }
-    bool empty() const { return m_text == nullptr || *m_text == '\0'; }
 
 private:
     char *m_text = nullptr;

@@ -83,7 +83,8 @@ TEST_F(GtkDialogProgram, FileChoosersAnswerTheTypedPathAndRememberTheFolder)
     std::string t_file = MakeStack(
         m_folder.path, "", Asking(Step("first", "answer file \"Erste Datei\" with \"" + t_folder + "\"") +
                                   Step("second", "answer file \"Zweite Datei\"") +
-                                  Step("third", "answer file \"Dritte Datei\"")));
+                                  Step("third", "answer file \"Dritte Datei\"") +
+                                  Step("typed", "answer file \"Vierte Datei\" with type \"Texte|txt\"")));
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
 
@@ -99,6 +100,11 @@ TEST_F(GtkDialogProgram, FileChoosersAnswerTheTypedPathAndRememberTheFolder)
 
     answer(awaitDialog(t_run, "Dritte Datei"), "key Escape");
     EXPECT_EQ(t_run.awaitLine("third ").value_or("(none)"), "/Cancel");
+
+    // With types the result names the filter the file was chosen under.
+    answer(awaitDialog(t_run, "Vierte Datei"), "key ctrl+l type --delay 20 erste.txt");
+    xdotool("key Return");
+    EXPECT_EQ(t_run.awaitLine("typed ").value_or("(none)"), t_folder + "/erste.txt/Texte");
 }
 
 // The save chooser proposes the name in the folder of the path it is given;
