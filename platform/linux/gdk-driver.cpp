@@ -16,6 +16,7 @@
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "platform/linux/gdk-driver-screens.h"
+#include "platform/linux/gtk-dialogs.h"
 #include "platform/linux/linux-printer.h"
 
 #include <cstdio>
@@ -123,15 +124,13 @@ bool TQGdkUIDriver::hasFeature(uint32_t feature)
     {
     case 0:
         return m_display != nullptr && g_gdk.gdk_display_supports_composite(m_display) != FALSE;
+    // GTK's dialogs, when GTK and what they call of it were found.
     case 1:
-        return g_desktop_features.file_dialog;
+        return g_desktop_features.file_dialog && TQGtkDialogsAvailable();
     case 2:
-        return g_desktop_features.color_dialog;
+        return g_desktop_features.color_dialog && TQGtkDialogsAvailable();
     case 3:
-        // The desktop printer shows no dialog of its own yet, whatever GTK
-        // offers: claiming one would make every print request fail as
-        // cancelled instead of running the print dialog stacks.
-        return false;
+        return g_desktop_features.print_dialog && TQGtkDialogsAvailable();
     case 4:
         return g_desktop_features.gtk;
     case 5:

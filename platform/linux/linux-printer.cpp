@@ -7,6 +7,7 @@
 #include "engine/runtime/script-outcome.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
+#include "platform/linux/gtk-dialogs.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,19 @@ char *DefaultDestination()
     size_t t_start = t_output.find_last_of(" \t\r\n", t_end);
     t_start = t_start == std::string::npos ? 0 : t_start + 1;
     return strdup(t_output.substr(t_start, t_end - t_start + 1).c_str());
+}
+
+TQPrinterDialogResult DialogResult(TQGtkDialogOutcome outcome)
+{
+    switch (outcome)
+    {
+    case kTQGtkDialogChosen:
+        return kTQPrinterDialogResultSuccess;
+    case kTQGtkDialogCancelled:
+        return kTQPrinterDialogResultCancel;
+    default:
+        return kTQPrinterDialogResultError;
+    }
 }
 
 class TQLinuxPrinter : public TQPrinter
@@ -149,9 +163,34 @@ public:
                           uint16_t(t_landscape ? m_paper_width : m_paper_height)});
     }
 
-    // The GTK dialogs are not here yet: they cannot open.
-    TQPrinterDialogResult doPrinterSetup(bool, TQWindowId) override { return kTQPrinterDialogResultError; }
-    TQPrinterDialogResult doPageSetup(bool, TQWindowId) override { return kTQPrinterDialogResultError; }
+    // GTK's dialogs place themselves above the default or top stack.
+    TQPrinterDialogResult doPrinterSetup(bool, TQWindowId) override
+    {
+        TQGtkPrinterChoice t_choice;
+        TQGtkDialogOutcome t_outcome = TQGtkPrinterSetup(t_choice);
+        if (t_outcome == kTQGtkDialogChosen)
+        {
+            free(m_name);
+            m_name = t_choice.printer_name;
+            bool t_set = setDeviceOutput(t_choice.output_kind, t_choice.output_file);
+            free(t_choice.output_file);
+            if (!t_set)
+                return kTQPrinterDialogResultError;
+        }
+        return DialogResult(t_outcome);
+    }
+
+    TQPrinterDialogResult doPageSetup(bool, TQWindowId) override
+    {
+        TQGtkPaperChoice t_choice;
+        TQGtkDialogOutcome t_outcome = TQGtkPageSetup(t_choice);
+        if (t_outcome == kTQGtkDialogChosen)
+        {
+            setPageSize(t_choice.width, t_choice.height);
+            setPageOrientation(t_choice.orientation);
+        }
+        return DialogResult(t_outcome);
+    }
 
     TQPrinterResult createDevice(const char *p_title, TQPrinterDevice *&r_device) override
     {

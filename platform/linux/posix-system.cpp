@@ -10,6 +10,7 @@
 #include "engine/script/variable.h"
 
 #include "foundation/foundation.h"
+#include "platform/linux/gtk-dialogs.h"
 #include "platform/linux/network-interfaces.h"
 #include "platform/linux/posix-file-handle.h"
 #include "platform/linux/posix-processes.h"
@@ -817,8 +818,9 @@ bool TQPosixSystemInterface::getDNSServers(TQListRef &r_servers)
     return true;
 }
 
-void TQPosixSystemInterface::showMessageDialog(TQStringRef, TQStringRef)
+void TQPosixSystemInterface::showMessageDialog(TQStringRef title, TQStringRef message)
 {
+    TQGtkShowMessageDialog(title, message);
 }
 
 bool TQPosixSystemInterface::getNetworkInterfaces(TQStringRef &r_addresses)

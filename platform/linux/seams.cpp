@@ -1,5 +1,6 @@
 #include "platform/linux/seams.h"
 
+#include "engine/exec/dialogs.h"
 #include "engine/exec/system-environment.h"
 #include "engine/render/graphics-context.h"
 #include "engine/render/render-platform.h"
@@ -7,6 +8,7 @@
 #include "foundation/rtf-charset.h"
 #include "platform/linux/font-table.h"
 #include "platform/linux/gdk-driver.h"
+#include "platform/linux/gtk-dialogs.h"
 #include "platform/linux/gtk-painters.h"
 #include "platform/linux/gtk-theme.h"
 #include "platform/linux/name-resolution.h"
@@ -50,4 +52,5 @@ void TQPlatformRegisterSeams()
     g_gdk_theme_hooks = {TQGtkThemeDisplayOpened, TQGtkThemeDisplayClosing};
     TQStackSetPlatformSeam(&TQLinuxStackPlatformSeam());
     TQNativeLayerSetFactory(TQX11NativeLayerCreate);
+    TQDialogSetNativeChoosers(&TQGtkNativeChoosers());
 }

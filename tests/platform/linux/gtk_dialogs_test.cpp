@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -85,6 +86,70 @@ TEST(GtkDialogs, FileUrisBecomeLocalPathsWithTheirEscapesDecoded)
             continue;
         EXPECT_EQ(Text(t_path), t_case.path);
         TQValueRelease(t_path);
+    }
+}
+
+// GTK reports the paper as the orientation shows it; the printer keeps it
+// upright with the orientation beside it.
+TEST(GtkDialogs, PageSetupGivesTheUprightPaperAndTheOrientation)
+{
+    // GTK's orientations: 0 portrait, 1 landscape, 2 reverse portrait, 3
+    // reverse landscape.
+    struct Case
+    {
+        double width, height;
+        int32_t gtk_orientation;
+        TQGtkPaperChoice expected;
+    } const kCases[] = {
+        {612.0, 792.0, 0, {612, 792, 0}},
+        {841.89, 595.28, 1, {595, 841, 2}},
+        {595.28, 841.89, 2, {595, 841, 1}},
+        {841.89, 595.28, 3, {595, 841, 3}},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.gtk_orientation);
+        TQGtkPaperChoice t_choice = TQGtkPaperChoiceFrom(t_case.width, t_case.height, t_case.gtk_orientation);
+        EXPECT_EQ(t_choice.width, t_case.expected.width);
+        EXPECT_EQ(t_choice.height, t_case.expected.height);
+        EXPECT_EQ(t_choice.orientation, t_case.expected.orientation);
+    }
+}
+
+// A printer prints through the spooler; "Print to File" writes the local
+// file its URI names, escapes decoded.
+TEST(GtkDialogs, PrinterSetupGivesThePrinterAndItsOutput)
+{
+    struct Case
+    {
+        const char *printer;
+        const char *uri;
+        bool made;
+        int32_t kind;
+        // Null: no file.
+        const char *file;
+    } const kCases[] = {
+        {"Laser im Flur", "file:///tmp/unused.pdf", true, 1, nullptr},
+        {"Print to File", "file:///tmp/output.pdf", true, 2, "/tmp/output.pdf"},
+        {"Print to File", "file:///tmp/mit%20Leerzeichen%25.pdf", true, 2, "/tmp/mit Leerzeichen%.pdf"},
+        {"Print to File", "smb://host/share/a.pdf", false, 1, nullptr},
+        {"Print to File", nullptr, false, 1, nullptr},
+        {"print to file", nullptr, true, 1, nullptr},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(std::string(t_case.printer) + " " + (t_case.uri != nullptr ? t_case.uri : "(none)"));
+        TQGtkPrinterChoice t_choice;
+        ASSERT_EQ(TQGtkPrinterChoiceFrom(t_case.printer, t_case.uri, t_choice), t_case.made);
+        EXPECT_EQ(t_choice.output_kind, t_case.kind);
+        EXPECT_EQ(t_choice.output_file != nullptr ? std::string(t_choice.output_file) : std::string("(none)"),
+                  t_case.file != nullptr ? t_case.file : "(none)");
+        if (t_case.made)
+            EXPECT_STREQ(t_choice.printer_name, t_case.printer);
+        else
+            EXPECT_EQ(t_choice.printer_name, nullptr);
+        free(t_choice.printer_name);
+        free(t_choice.output_file);
     }
 }
 

@@ -388,6 +388,8 @@ TEST(TrainerStack, PrintingTheResultsWritesOnePdfPage)
         "  set the defaultStack to \"Kopfrechentrainer\"\n"
         "  set the randomSeed to 4711\n"
         "  set the printerOutput to \"file:" + t_pdf + "\"\n"
+        // The capsule's own print dialog, not GTK's.
+        "  set the systemPrintSelector to false\n"
         "  go card \"Subtraktion Stufe 1\"\n"
         "  put word 1 of field \"Aufgabe\" - word 3 of field \"Aufgabe\" into field \"Antwort\"\n"
         "  send \"returnInField\" to field \"Antwort\"\n"
