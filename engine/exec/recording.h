@@ -1,7 +1,11 @@
 // Sound recording. The desktop build records nothing: its platform hooks do
-// nothing, and the statements and the "recording" property that reach them
-// complete without error.
+// nothing, the statements that stop, pause or resume complete without error,
+// and a request to record answers "not supported".
 #pragma once
+
+#include "foundation/value.h"
+
+#include <cstdint>
 
 class TQExecContext;
 
@@ -11,8 +15,14 @@ void TQPlatformPauseRecording();
 void TQPlatformResumeRecording();
 void TQPlatformAnswerRecord();
 
+// The secure mode's privacy check (685), then the path is resolved and the
+// recorder asked: here the result becomes "not supported".
+void TQMultimediaExecRecordSound(TQExecContext &ctxt, TQStringRef path);
 void TQMultimediaExecStopRecording(TQExecContext &ctxt);
 void TQMultimediaExecRecordPause(TQExecContext &ctxt);
 void TQMultimediaExecRecordResume(TQExecContext &ctxt);
 // Empties the result, then shows the platform's recording settings.
 void TQMultimediaExecAnswerRecord(TQExecContext &ctxt);
+// Empties the result and puts the chosen visual effect into "it": the
+// desktop has no effect chooser, so "it" is empty.
+void TQMultimediaExecAnswerEffect(TQExecContext &ctxt);

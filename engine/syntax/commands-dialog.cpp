@@ -382,7 +382,7 @@ void TQDialogCommand::exec(TQExecContext &ctxt)
             return TQDialogExecAnswerColor(ctxt, t_initial, t_operands.title, t_sheet);
         }
         case kEffect:
-            return TQMultimediaExecAnswerEffect(ctxt, kErrorExecNotify);
+            return TQMultimediaExecAnswerEffect(ctxt);
         case kFile:
         case kFiles:
             if (!EvalOperands(ctxt, t_expressions, m_items, m_item_count, kErrorExecFile, true, true, t_operands) ||

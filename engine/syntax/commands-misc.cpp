@@ -289,8 +289,11 @@ void TQRecordCommand::exec(TQExecContext &ctxt)
 {
     if (m_path != nullptr)
     {
-        if (EvalString(ctxt, m_path, 480))
-            TQMultimediaExecRecordSound(ctxt, 480);
+        TQStringRef t_path;
+        if (!ctxt.evalAsString(m_path, 480, t_path))
+            return;
+        TQMultimediaExecRecordSound(ctxt, t_path);
+        TQValueRelease(t_path);
         return;
     }
     m_pause != 0 ? TQMultimediaExecRecordPause(ctxt) : TQMultimediaExecRecordResume(ctxt);

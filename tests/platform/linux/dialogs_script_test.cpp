@@ -134,6 +134,29 @@ TEST(DialogsScript, WithoutADialogStackNothingIsChosen)
                               "/Cancel//answer color^^\n");
 }
 
+// The desktop has no effect chooser and no recorder: the answers are empty
+// and "not supported", and the secure mode still guards recording.
+TEST(DialogsScript, EffectChooserAndRecorderAreAbsent)
+{
+    Outcome t_outcome = RunScript(StartUp("  put \"x\" into it\n"
+                                          "  answer effect\n"
+                                          "  put \"[\" & it & \"][\" & the result & \"]\"\n"
+                                          "  record sound file \"take.aiff\"\n"
+                                          "  put the result\n"
+                                          "  record pause\n"
+                                          "  record resume\n"
+                                          "  put \"[\" & the recording & \"]\"\n"
+                                          "  set the secureMode to true\n"
+                                          "  try\n"
+                                          "    record sound \"take.aiff\"\n"
+                                          "  catch e\n"
+                                          "    put item 1 of line 1 of e\n"
+                                          "  end try\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "[][]\nnot supported\n[false]\n685\n");
+}
+
 TEST(DialogsScript, FileDialogsNeedDiskAccess)
 {
     ScratchFolder t_folder;
