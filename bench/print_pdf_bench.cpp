@@ -56,15 +56,29 @@ TQCustomPrinterCreateFunction LibraryEntry()
     return s_entry;
 }
 
-std::string OutputPath(const char *name)
+// A folder of the run's own for the documents, removed with them at exit.
+struct OutputFolder
 {
-    static std::string s_folder = [] {
+    OutputFolder()
+    {
         char t_template[] = "/tmp/runvane-print-bench-XXXXXX";
         if (mkdtemp(t_template) == nullptr)
             abort();
-        return std::string(t_template);
-    }();
-    return s_folder + "/" + name;
+        path = t_template;
+    }
+    ~OutputFolder()
+    {
+        for (const char *t_name : {"engine.pdf", "cairo.pdf"})
+            unlink((path + "/" + t_name).c_str());
+        rmdir(path.c_str());
+    }
+    std::string path;
+};
+
+std::string OutputPath(const char *name)
+{
+    static OutputFolder s_folder;
+    return s_folder.path + "/" + name;
 }
 
 TQFontTable *BenchFontTable()
