@@ -3,6 +3,7 @@
 // and replayed onto an image surface of the same size.
 
 #include "bench-support.h"
+#include "cairo-marks.h"
 
 #include "engine/render/display-list.h"
 #include "engine/render/graphics-context.h"
@@ -75,18 +76,7 @@ void BM_CairoRecordingSurfaceAndReplay(benchmark::State &state)
             if (i % 4 == 0)
                 cairo_set_source_rgb(cr, ((i * 7) & 0xffff) / 65535.0, ((i * 13) & 0xffff) / 65535.0,
                                      ((i * 29) & 0xffff) / 65535.0);
-            TQRectangle t_rect = ShapeAt(i);
-            if (i % 2 == 0)
-            {
-                cairo_rectangle(cr, t_rect.x, t_rect.y, t_rect.width, t_rect.height);
-                cairo_fill(cr);
-            }
-            else
-            {
-                cairo_move_to(cr, t_rect.x + 0.5, t_rect.y + 0.5);
-                cairo_line_to(cr, t_rect.x + t_rect.width + 0.5, t_rect.y + t_rect.height + 0.5);
-                cairo_stroke(cr);
-            }
+            bench::CairoMark(cr, ShapeAt(i), i % 2 == 0);
         }
         cairo_destroy(cr);
         cairo_set_source_surface(t_replay, t_recording, 0, 0);

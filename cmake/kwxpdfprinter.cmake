@@ -11,7 +11,7 @@ set_target_properties(kwxpdfprinter PROPERTIES
     C_VISIBILITY_PRESET hidden
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(runvane kwxpdfprinter)
-foreach(tests engine_render_tests platform_linux_tests)
+foreach(tests engine_render_tests platform_linux_tests bench_print_pdf_bench)
     if(TARGET ${tests})
         add_dependencies(${tests} kwxpdfprinter)
     endif()

@@ -27,7 +27,7 @@
     F(pango_font_family_list_faces) F(pango_font_face_get_face_name) F(pango_font_face_list_sizes)
 #define TQG_PANGO_FT2_FUNCTIONS(F)                                                                            \
     F(pango_ft2_font_map_new) F(pango_ft2_render_layout_line) F(pango_fc_font_lock_face)                     \
-    F(pango_fc_font_unlock_face)
+    F(pango_fc_font_unlock_face) F(pango_fc_font_get_pattern)
 // Only the font table takes Pango's Cairo font map: the text layer works
 // without this library.
 #define TQG_PANGO_CAIRO_FUNCTIONS(F) F(pango_cairo_font_map_get_default)

@@ -4,10 +4,12 @@
 #include "engine/exec/global-settings.h"
 #include "engine/objects/card-printing.h"
 #include "engine/objects/card.h"
+#include "engine/objects/dispatch.h"
 #include "engine/objects/stack.h"
 #include "engine/render/custom-printer.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
+#include "engine/runtime/script-state.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
 #include "foundation/data.h"
@@ -43,6 +45,11 @@ bool UseSystemDialogs()
 
 const TQPrinterSeam kSeam = {TQPrinterCopyDefaultJobTitle, DialogOwner, UseSystemDialogs};
 
+TQFontTable *DispatchFontTable()
+{
+    return g_dispatch != nullptr ? g_dispatch->getFontTable() : nullptr;
+}
+
 // A printer made for an output format, current while its job runs.
 TQPrinter *s_format_printer = nullptr;
 
@@ -66,6 +73,39 @@ bool CanDraw(TQExecContext &ctxt, TQStack *stack)
     }
     TQResultSetEmpty(ctxt);
     return TQPrintingGetCurrentPrinter() != nullptr;
+}
+
+// The busy cursor shows while the pages are made, unless it shows already.
+class BusyWhilePrinting
+{
+public:
+    explicit BusyWhilePrinting(TQStack *stack) : m_stack(stack), m_shown(!g_busy)
+    {
+        if (m_shown)
+            TQCursorShowBusy(m_stack, false);
+    }
+    ~BusyWhilePrinting()
+    {
+        if (m_shown)
+            TQCursorHideBusy(m_stack, false);
+    }
+    BusyWhilePrinting(const BusyWhilePrinting &) = delete;
+    BusyWhilePrinting &operator=(const BusyWhilePrinting &) = delete;
+
+private:
+    TQStack *m_stack;
+    bool m_shown;
+};
+
+// The printing check and the open stack, then the work on the current
+// printer with the busy cursor showing.
+template <typename Work>
+void ProducePages(TQExecContext &ctxt, TQStack *stack, Work work)
+{
+    if (!CanDraw(ctxt, stack))
+        return;
+    BusyWhilePrinting t_busy(stack);
+    work(*TQPrintingGetCurrentPrinter());
 }
 
 TQStack *StackOfCard(TQCard *card)
@@ -119,6 +159,7 @@ void TQPrintingReleaseFormatPrinter()
 void TQPrintingInstallSeam()
 {
     TQPrinterSetSeam(&kSeam);
+    TQCustomPrinterSetFontTableSeam(DispatchFontTable);
 }
 
 bool TQPrintingMergeRange(int32_t &x_count, TQPrinterPageRange *&x_ranges, int32_t first, int32_t last)
@@ -286,12 +327,11 @@ void TQPrintingExecResetPrinting(TQExecContext &)
 
 void TQPrintingExecPrintBreak(TQExecContext &ctxt)
 {
-    if (!CanDraw(ctxt, DefaultStack()))
-        return;
-    TQPrinter *t_printer = TQPrintingGetCurrentPrinter();
-    t_printer->openPrinting();
-    t_printer->printBreak();
-    t_printer->closePrinting();
+    ProducePages(ctxt, DefaultStack(), [](TQPrinter &printer) {
+        printer.openPrinting();
+        printer.printBreak();
+        printer.closePrinting();
+    });
 }
 
 void TQPrintingExecPrintAnchor(TQExecContext &ctxt, TQStringRef name, const TQPoint &at)
@@ -350,8 +390,9 @@ void TQPrintingExecPrintUnicodeBookmark(TQExecContext &ctxt, TQDataRef title, co
 void TQPrintingExecPrintAllCards(TQExecContext &ctxt, TQStack *stack, bool marked_only)
 {
     TQStack *t_stack = stack != nullptr ? stack : DefaultStack();
-    if (CanDraw(ctxt, t_stack))
-        TQPrinterPrintStackCards(*TQPrintingGetCurrentPrinter(), t_stack, marked_only, nullptr);
+    ProducePages(ctxt, t_stack, [&](TQPrinter &printer) {
+        TQPrinterPrintStackCards(printer, t_stack, marked_only, nullptr);
+    });
 }
 
 void TQPrintingExecPrintAllCardsArea(TQExecContext &ctxt, TQStack *stack, bool marked_only, const TQPoint &from,
@@ -359,51 +400,57 @@ void TQPrintingExecPrintAllCardsArea(TQExecContext &ctxt, TQStack *stack, bool m
 {
     TQStack *t_stack = stack != nullptr ? stack : DefaultStack();
     TQRectangle t_area = AreaOf(from, to);
-    if (CanDraw(ctxt, t_stack))
-        TQPrinterPrintStackCards(*TQPrintingGetCurrentPrinter(), t_stack, marked_only, &t_area);
+    ProducePages(ctxt, t_stack, [&](TQPrinter &printer) {
+        TQPrinterPrintStackCards(printer, t_stack, marked_only, &t_area);
+    });
 }
 
 void TQPrintingExecPrintSomeCards(TQExecContext &ctxt, int32_t count)
 {
     TQStack *t_stack = DefaultStack();
-    if (CanDraw(ctxt, t_stack) && count > 0)
-        TQPrinterPrintCards(*TQPrintingGetCurrentPrinter(), t_stack, uint32_t(count), nullptr);
+    ProducePages(ctxt, t_stack, [&](TQPrinter &printer) {
+        if (count > 0)
+            TQPrinterPrintCards(printer, t_stack, uint32_t(count), nullptr);
+    });
 }
 
 void TQPrintingExecPrintSomeCardsArea(TQExecContext &ctxt, int32_t count, const TQPoint &from, const TQPoint &to)
 {
     TQStack *t_stack = DefaultStack();
     TQRectangle t_area = AreaOf(from, to);
-    if (CanDraw(ctxt, t_stack) && count > 0)
-        TQPrinterPrintCards(*TQPrintingGetCurrentPrinter(), t_stack, uint32_t(count), &t_area);
+    ProducePages(ctxt, t_stack, [&](TQPrinter &printer) {
+        if (count > 0)
+            TQPrinterPrintCards(printer, t_stack, uint32_t(count), &t_area);
+    });
 }
 
 void TQPrintingExecPrintCard(TQExecContext &ctxt, TQCard *card)
 {
     TQCard *t_card = CardOrCurrent(card);
-    if (CanDraw(ctxt, StackOfCard(t_card)))
-        TQPrinterPrintCard(*TQPrintingGetCurrentPrinter(), t_card, nullptr);
+    ProducePages(ctxt, StackOfCard(t_card), [&](TQPrinter &printer) { TQPrinterPrintCard(printer, t_card, nullptr); });
 }
 
 void TQPrintingExecPrintCardArea(TQExecContext &ctxt, TQCard *card, const TQPoint &from, const TQPoint &to)
 {
     TQCard *t_card = CardOrCurrent(card);
     TQRectangle t_area = AreaOf(from, to);
-    if (CanDraw(ctxt, StackOfCard(t_card)))
-        TQPrinterPrintCard(*TQPrintingGetCurrentPrinter(), t_card, &t_area);
+    ProducePages(ctxt, StackOfCard(t_card), [&](TQPrinter &printer) { TQPrinterPrintCard(printer, t_card, &t_area); });
 }
 
 void TQPrintingExecPrintCardIntoRect(TQExecContext &ctxt, TQCard *card, const TQRectangle &destination)
 {
     TQCard *t_card = CardOrCurrent(card);
-    if (CanDraw(ctxt, StackOfCard(t_card)) && t_card != nullptr)
-        TQPrinterPrintCardInto(*TQPrintingGetCurrentPrinter(), t_card, t_card->getRect(), destination);
+    ProducePages(ctxt, StackOfCard(t_card), [&](TQPrinter &printer) {
+        if (t_card != nullptr)
+            TQPrinterPrintCardInto(printer, t_card, t_card->getRect(), destination);
+    });
 }
 
 void TQPrintingExecPrintCardAreaIntoRect(TQExecContext &ctxt, TQCard *card, const TQPoint &from, const TQPoint &to,
                                          const TQRectangle &destination)
 {
     TQCard *t_card = CardOrCurrent(card);
-    if (CanDraw(ctxt, StackOfCard(t_card)))
-        TQPrinterPrintCardInto(*TQPrintingGetCurrentPrinter(), t_card, AreaOf(from, to), destination);
+    ProducePages(ctxt, StackOfCard(t_card), [&](TQPrinter &printer) {
+        TQPrinterPrintCardInto(printer, t_card, AreaOf(from, to), destination);
+    });
 }

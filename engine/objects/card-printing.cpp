@@ -77,6 +77,7 @@ void TQPrinterPrintCardRegion(TQPrinter &printer, TQCard *card, const TQRectangl
     ToDoubles(destination, t_destination);
     TQDrawContext *t_context = nullptr;
     printer.handleDeviceResult(printer.m_job_device->beginRegion(t_source, t_destination, t_context));
+    // Players would draw into the region first; the engine has none yet.
     if (printer.isJobRunning() && t_context != nullptr)
     {
         card->draw(t_context, source);

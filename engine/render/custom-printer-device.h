@@ -123,13 +123,24 @@ typedef struct
     double miter_limit;
 } TQCustomPrinterStroke;
 
-/* The face glyph runs are drawn in: a family name and its style. */
+/* The face a glyph run's ids index: the font file and the face within it,
+   with the emboldening and slant the platform synthesises for it. */
 typedef struct
 {
-    const char *family;
-    int32_t bold;
-    int32_t italic;
+    const char *file;
+    int32_t index;
+    int32_t embolden;
+    int32_t oblique;
 } TQCustomPrinterFace;
+
+/* One glyph of a run: its id in the face and its pen position, in the
+   units of the run's transform, from the text origin on the baseline. */
+typedef struct
+{
+    uint32_t id;
+    double x;
+    double y;
+} TQCustomPrinterGlyph;
 
 typedef struct
 {
@@ -161,12 +172,12 @@ typedef struct
                        const TQCustomPrinterTransform *transform, const TQCustomPrinterClip *clip);
     int (*draw_image)(TQCustomPrinterDevice *self, const TQCustomPrinterImage *image,
                       const TQCustomPrinterTransform *transform, const TQCustomPrinterClip *clip);
-    /* Glyph records may be absent (count 0): the device then lays the UTF-8
-       text out itself in the font's face. */
-    int (*draw_glyphs)(TQCustomPrinterDevice *self, const void *glyphs, uint32_t glyph_count, const char *text,
-                       uint32_t text_length, const uint32_t *clusters, const TQCustomPrinterFont *font,
-                       const TQCustomPrinterPaint *paint, const TQCustomPrinterTransform *transform,
-                       const TQCustomPrinterClip *clip);
+    /* The run's UTF-8 text comes with, per byte, the index of the first
+       glyph of the byte's cluster. */
+    int (*draw_glyphs)(TQCustomPrinterDevice *self, const TQCustomPrinterGlyph *glyphs, uint32_t glyph_count,
+                       const char *text, uint32_t text_length, const uint32_t *clusters,
+                       const TQCustomPrinterFont *font, const TQCustomPrinterPaint *paint,
+                       const TQCustomPrinterTransform *transform, const TQCustomPrinterClip *clip);
     int (*anchor)(TQCustomPrinterDevice *self, double x, double y, const char *name);
     int (*link)(TQCustomPrinterDevice *self, const TQCustomPrinterClip *area, const char *target, int32_t type);
     int (*bookmark)(TQCustomPrinterDevice *self, double x, double y, const char *title, int32_t level,

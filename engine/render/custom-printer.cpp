@@ -2,6 +2,7 @@
 
 #include "engine/render/bitmap-effects.h"
 #include "engine/render/fixed-path.h"
+#include "engine/render/font-table.h"
 #include "engine/render/font.h"
 #include "engine/render/graphics-context.h"
 #include "engine/render/regions.h"
@@ -13,6 +14,7 @@
 #include "foundation/name.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
+#include "foundation/text-utilities.h"
 #include "graphics/context.h"
 #include "graphics/image.h"
 
@@ -630,38 +632,97 @@ void TQCustomPrinterContext::emitOutline(const TQMark *mark, TQFixedPath *outlin
     TQFixedPathRelease(outline);
 }
 
+namespace
+{
+
+TQFontTable *NoFontTable()
+{
+    return nullptr;
+}
+
+TQFontTable *(*s_font_table)() = NoFontTable;
+
+// What every glyph run of one text mark shares on its way to the device.
+struct TextEmission
+{
+    TQCustomPrinterDevice *device;
+    double size;
+    const TQCustomPrinterPaint *paint;
+    const TQCustomPrinterTransform *transform;
+    const TQCustomPrinterClip *clip;
+    bool ok;
+};
+
+// A run goes to the device as its glyphs, its text in UTF-8 and, per byte,
+// the cluster of the unit where the byte's character starts.
+void EmitGlyphRun(void *context, const TQFontGlyphRun &run)
+{
+    TextEmission &t_emission = *static_cast<TextEmission *>(context);
+    if (!t_emission.ok)
+        return;
+    std::string t_text;
+    std::vector<uint32_t> t_clusters;
+    for (uindex_t u = 0; u < run.char_count;)
+    {
+        // A surrogate pair is one character.
+        uindex_t t_units = run.chars[u] >= 0xD800 && run.chars[u] < 0xDC00 && u + 1 < run.char_count &&
+                                   run.chars[u + 1] >= 0xDC00 && run.chars[u + 1] < 0xE000
+                               ? 2
+                               : 1;
+        uint8_t t_bytes[4];
+        uindex_t t_count = TQUTF16EncodeToUTF8(run.chars + u, t_units, t_bytes, sizeof(t_bytes));
+        t_text.append(reinterpret_cast<const char *>(t_bytes), t_count);
+        t_clusters.insert(t_clusters.end(), t_count, run.clusters[u]);
+        u += t_units;
+    }
+    std::vector<TQCustomPrinterGlyph> t_glyphs;
+    t_glyphs.reserve(run.glyph_count);
+    for (uindex_t i = 0; i < run.glyph_count; i++)
+        t_glyphs.push_back({run.glyphs[i].glyph, run.glyphs[i].x, run.glyphs[i].y});
+    TQCustomPrinterFace t_face = {run.face.path, run.face.index, run.face.embolden ? 1 : 0, run.face.oblique ? 1 : 0};
+    TQCustomPrinterFont t_font = {t_emission.size, &t_face};
+    t_emission.ok = t_emission.device->operations->draw_glyphs(
+                        t_emission.device, t_glyphs.data(), uint32_t(t_glyphs.size()), t_text.c_str(),
+                        uint32_t(t_text.size()), t_clusters.data(), &t_font, t_emission.paint, t_emission.transform,
+                        t_emission.clip) != 0;
+}
+
+}  // namespace
+
+void TQCustomPrinterSetFontTableSeam(TQFontTable *(*font_table)())
+{
+    s_font_table = font_table != nullptr ? font_table : NoFontTable;
+}
+
 void TQCustomPrinterContext::emitText(const TQMarkText *mark)
 {
-    if (mark->chars == nullptr || mark->font == nullptr)
+    if (mark->chars == nullptr || mark->length == 0 || mark->font == nullptr)
         return;
+    // Native characters become UTF-16 units first.
     TQStringRef t_string = nullptr;
     bool t_ok = mark->wide != 0
                     ? TQStringCreateWithChars(static_cast<const unichar_t *>(mark->chars), mark->length, t_string)
                     : TQStringCreateWithNativeChars(static_cast<const char_t *>(mark->chars), mark->length, t_string);
-    char *t_utf8 = nullptr;
-    uindex_t t_bytes = 0;
-    char *t_family = nullptr;
-    TQNameRef t_name = TQFontGetName(mark->font);
-    t_ok = t_ok && TQStringConvertToUTF8(t_string, t_utf8, t_bytes) &&
-           TQStringConvertToUTF8String(t_name != nullptr ? TQNameGetString(t_name) : kTQEmptyString, t_family);
-    if (t_ok)
+    unichar_t *t_units = nullptr;
+    uindex_t t_count = 0;
+    t_ok = t_ok && TQStringConvertToUnicode(t_string, t_units, t_count);
+    TQPlatformFont *t_platform_font = TQFontGetPlatformFont(mark->font);
+    TQFontTable *t_table = s_font_table();
+    if (t_ok && t_platform_font != nullptr && t_table != nullptr)
     {
-        uint32_t t_flags = TQFontGetFlags(mark->font);
-        TQCustomPrinterFace t_face = {t_family, (t_flags & kTQFontFlagBold) != 0 ? 1 : 0,
-                                      (t_flags & (kTQFontFlagItalic | kTQFontFlagOblique)) != 0 ? 1 : 0};
-        TQCustomPrinterFont t_font = {double(TQFontGetSize(mark->font)), &t_face};
         TQCustomPrinterPaint t_paint;
-        t_ok = makePaint(mark, t_paint);
         TQCustomPrinterTransform t_transform = {m_x_scale, 0, 0, m_y_scale, m_x_scale * mark->x + m_x_offset,
                                                 m_y_scale * mark->y + m_y_offset};
         TQCustomPrinterClip t_clip = deviceClip(mark->clip);
-        t_ok = t_ok && m_device->operations->draw_glyphs(m_device, nullptr, 0, t_utf8, uint32_t(t_bytes), nullptr,
-                                                         &t_font, &t_paint, &t_transform, &t_clip) != 0;
+        TextEmission t_emission = {m_device, double(t_platform_font->size), &t_paint, &t_transform, &t_clip, true};
+        t_ok = makePaint(mark, t_paint) &&
+               t_table->shapeText(t_units, t_count, t_platform_font, EmitGlyphRun, &t_emission) && t_emission.ok;
     }
+    else
+        t_ok = false;
     if (t_string != nullptr)
         TQValueRelease(t_string);
-    TQMemoryDeallocate(t_utf8);
-    TQMemoryDeallocate(t_family);
+    TQMemoryDeallocate(t_units);
     if (!t_ok)
         m_error = true;
 }

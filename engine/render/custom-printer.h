@@ -19,6 +19,11 @@
 [[nodiscard]] TQPrinter *TQCustomPrinterCreateWithDevice(TQStringRef format, const char *path, TQArrayRef options,
                                                          TQCustomPrinterDevice *device);
 
+class TQFontTable;
+// Where page contexts find the platform font table that shapes their text
+// into glyph runs; without one, text cannot be printed.
+void TQCustomPrinterSetFontTableSeam(TQFontTable *(*font_table)());
+
 // The page context: a display list whose marks go to the device when the
 // region ends.
 class TQCustomPrinterContext : public TQDisplayListContext

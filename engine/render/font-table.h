@@ -16,6 +16,17 @@ struct TQFontGlyph
     double y;
 };
 
+// The face file a run's glyph ids index, for printers that embed the face:
+// the path, the face within the file, and the emboldening and slant the
+// platform synthesises. The path is null when the platform cannot tell.
+struct TQFontFaceFile
+{
+    const char *path;
+    int32_t index;
+    bool embolden;
+    bool oblique;
+};
+
 // A run of glyphs in one platform font. The cluster map holds, per UTF-16
 // unit, the index of the first glyph of the unit's cluster.
 struct TQFontGlyphRun
@@ -26,6 +37,7 @@ struct TQFontGlyphRun
     const TQFontGlyph *glyphs;
     uindex_t glyph_count;
     void *platform_font;
+    TQFontFaceFile face;
 };
 
 typedef void (*TQFontShapeCallback)(void *context, const TQFontGlyphRun &run);

@@ -9,6 +9,7 @@
 #include "foundation/unicode.h"
 #include "graphics/platform-text-pango.h"
 
+#include <fontconfig/fontconfig.h>
 #include <strings.h>
 
 #include <cstdio>
@@ -303,8 +304,8 @@ public:
 private:
     // One run: its glyphs at their pen positions, its text as UTF-16 and,
     // per unit, the first glyph of the unit's cluster.
-    static bool shapeRun(const char *text, const PangoLayoutRun &run, double &x_pen, TQFontShapeCallback callback,
-                         void *context)
+    bool shapeRun(const char *text, const PangoLayoutRun &run, double &x_pen, TQFontShapeCallback callback,
+                  void *context) const
     {
         const PangoGlyphString &t_string = *run.glyphs;
         const uint8_t *t_bytes = reinterpret_cast<const uint8_t *>(text) + run.item->offset;
@@ -359,10 +360,33 @@ private:
             if (!t_set[u])
                 t_clusters[u] = t_clusters[u - 1];
 
-        TQFontGlyphRun t_record = {t_units.data(), t_clusters.data(), uindex_t(t_units.size()), t_glyphs.data(),
-                                   uindex_t(t_glyphs.size()), run.item->analysis.font};
+        TQFontGlyphRun t_record = {t_units.data(),          t_clusters.data(),        uindex_t(t_units.size()),
+                                   t_glyphs.data(),         uindex_t(t_glyphs.size()), run.item->analysis.font,
+                                   faceFile(run.item->analysis.font)};
         callback(context, t_record);
         return true;
+    }
+
+    // Every font of Pango's Cairo font map on Linux is a fontconfig font,
+    // whose resolved pattern names the file and what is synthesised.
+    TQFontFaceFile faceFile(PangoFont *font) const
+    {
+        TQFontFaceFile t_face = {nullptr, 0, false, false};
+        FcPattern *t_pattern =
+            font != nullptr ? m_api->pango_fc_font_get_pattern(reinterpret_cast<PangoFcFont *>(font)) : nullptr;
+        FcChar8 *t_file = nullptr;
+        if (t_pattern == nullptr || FcPatternGetString(t_pattern, FC_FILE, 0, &t_file) != FcResultMatch)
+            return t_face;
+        t_face.path = reinterpret_cast<const char *>(t_file);
+        int t_index = 0;
+        if (FcPatternGetInteger(t_pattern, FC_INDEX, 0, &t_index) == FcResultMatch)
+            t_face.index = t_index;
+        FcBool t_embolden = FcFalse;
+        t_face.embolden = FcPatternGetBool(t_pattern, FC_EMBOLDEN, 0, &t_embolden) == FcResultMatch && t_embolden;
+        FcMatrix *t_matrix = nullptr;
+        t_face.oblique = FcPatternGetMatrix(t_pattern, FC_MATRIX, 0, &t_matrix) == FcResultMatch &&
+                         t_matrix != nullptr && t_matrix->xy != 0;
+        return t_face;
     }
 
     static bool SameFamily(const char *name, const std::string &wanted)

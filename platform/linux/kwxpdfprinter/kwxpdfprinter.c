@@ -1,13 +1,18 @@
 /* The PDF printer library: a device over Cairo's PDF surface. It draws solid
    paths, raw images, text, plain groups, anchors, links and bookmarks; it
    refuses patterns, gradients, compressed images and blended groups, which
-   the engine then sends as rasters. Job options are accepted and not used;
-   text is laid out by Cairo in the named family through fontconfig. */
+   the engine then sends as rasters. Job options are accepted and not used.
+   Text arrives shaped: glyph runs are drawn in Cairo FreeType faces made
+   from the font files the engine names, one face per file, face index and
+   synthesis, kept for the device's life; the run's text and clusters go
+   with the glyphs so that the document's text can be extracted. */
 
 #include "engine/render/custom-printer-device.h"
 
+#include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,9 +21,21 @@
 #define EXPORT __attribute__((visibility("default")))
 #define MAX_LEVELS 32
 
+/* A face made for a font file, kept while the device lives. */
+typedef struct Face
+{
+    struct Face *next;
+    char *file;
+    int32_t index;
+    int32_t embolden;
+    int32_t oblique;
+    cairo_font_face_t *face;
+} Face;
+
 typedef struct
 {
     TQCustomPrinterDevice base;
+    Face *faces;
     cairo_surface_t *surface;
     cairo_t *cr;
     int failed;
@@ -161,6 +178,14 @@ static void Destroy(TQCustomPrinterDevice *device)
         cairo_destroy(self->cr);
     if (self->surface != NULL)
         cairo_surface_destroy(self->surface);
+    while (self->faces != NULL)
+    {
+        Face *face = self->faces;
+        self->faces = face->next;
+        cairo_font_face_destroy(face->face);
+        free(face->file);
+        free(face);
+    }
     free(self);
 }
 
@@ -377,41 +402,133 @@ static int DrawImage(TQCustomPrinterDevice *device, const TQCustomPrinterImage *
     return Check(self);
 }
 
-static int DrawGlyphs(TQCustomPrinterDevice *device, const void *glyphs, uint32_t glyph_count, const char *text,
-                      uint32_t text_length, const uint32_t *clusters, const TQCustomPrinterFont *font,
+/* The face for the record, made on first use; NULL when it cannot be made. */
+static cairo_font_face_t *FaceFor(PdfDevice *self, const TQCustomPrinterFace *record)
+{
+    Face *face;
+    FcPattern *pattern;
+    cairo_font_face_t *made;
+    if (record == NULL || record->file == NULL || record->file[0] == '\0')
+        return NULL;
+    for (face = self->faces; face != NULL; face = face->next)
+        if (face->index == record->index && face->embolden == record->embolden && face->oblique == record->oblique &&
+            strcmp(face->file, record->file) == 0)
+            return face->face;
+    pattern = FcPatternCreate();
+    if (pattern == NULL)
+        return NULL;
+    if (!FcPatternAddString(pattern, FC_FILE, (const FcChar8 *)record->file) ||
+        !FcPatternAddInteger(pattern, FC_INDEX, record->index))
+    {
+        FcPatternDestroy(pattern);
+        return NULL;
+    }
+    made = cairo_ft_font_face_create_for_pattern(pattern);
+    FcPatternDestroy(pattern);
+    if (cairo_font_face_status(made) != CAIRO_STATUS_SUCCESS)
+    {
+        cairo_font_face_destroy(made);
+        return NULL;
+    }
+    cairo_ft_font_face_set_synthesize(made, (record->embolden ? CAIRO_FT_SYNTHESIZE_BOLD : 0U) |
+                                                (record->oblique ? CAIRO_FT_SYNTHESIZE_OBLIQUE : 0U));
+    face = calloc(1, sizeof(Face));
+    if (face != NULL)
+        face->file = strdup(record->file);
+    if (face == NULL || face->file == NULL)
+    {
+        free(face);
+        cairo_font_face_destroy(made);
+        return NULL;
+    }
+    face->index = record->index;
+    face->embolden = record->embolden;
+    face->oblique = record->oblique;
+    face->face = made;
+    face->next = self->faces;
+    self->faces = face;
+    return made;
+}
+
+/* Cairo's clusters from the first glyph of each byte's cluster: runs of bytes
+   with one value, each taking the glyphs up to the next value. Only forward
+   runs that cover every glyph and valid UTF-8 qualify; the count, or -1. */
+static int MakeClusters(const char *text, uint32_t length, const uint32_t *firsts, uint32_t glyph_count,
+                        cairo_text_cluster_t *clusters)
+{
+    uint32_t i = 0;
+    int count = 0;
+    if (firsts == NULL || length == 0 || firsts[0] != 0)
+        return -1;
+    while (i < length)
+    {
+        uint32_t first = firsts[i], end = i, next;
+        unsigned char lead = (unsigned char)text[i];
+        /* Encoded surrogates are not UTF-8. */
+        if (lead == 0xED && i + 1 < length && ((unsigned char)text[i + 1] & 0xE0) == 0xA0)
+            return -1;
+        while (end < length && firsts[end] == first)
+            end++;
+        next = end < length ? firsts[end] : glyph_count;
+        if (next <= first || next > glyph_count)
+            return -1;
+        clusters[count].num_bytes = (int)(end - i);
+        clusters[count].num_glyphs = (int)(next - first);
+        count++;
+        i = end;
+    }
+    return count;
+}
+
+static int DrawGlyphs(TQCustomPrinterDevice *device, const TQCustomPrinterGlyph *glyphs, uint32_t glyph_count,
+                      const char *text, uint32_t text_length, const uint32_t *clusters, const TQCustomPrinterFont *font,
                       const TQCustomPrinterPaint *paint, const TQCustomPrinterTransform *transform,
                       const TQCustomPrinterClip *clip)
 {
     PdfDevice *self = Self(device);
-    char *copy;
-    int ok;
-    (void)glyphs;
-    (void)clusters;
-    /* Only text this device lays out itself. */
-    if (!Drawing(self) || glyph_count != 0 || text == NULL || font == NULL)
+    cairo_font_face_t *face;
+    cairo_glyph_t *drawn;
+    cairo_text_cluster_t *runs;
+    int run_count, ok;
+    uint32_t i;
+    if (!Drawing(self) || font == NULL || (glyph_count != 0 && glyphs == NULL))
         return 0;
-    copy = malloc((size_t)text_length + 1);
-    if (copy == NULL)
+    if (glyph_count == 0)
+        return 1;
+    face = FaceFor(self, font->face);
+    if (face == NULL)
         return 0;
-    memcpy(copy, text, text_length);
-    copy[text_length] = '\0';
+    drawn = malloc(sizeof(cairo_glyph_t) * glyph_count);
+    runs = malloc(sizeof(cairo_text_cluster_t) * ((size_t)text_length + 1));
+    if (drawn == NULL || runs == NULL)
+    {
+        free(drawn);
+        free(runs);
+        return 0;
+    }
+    for (i = 0; i < glyph_count; i++)
+    {
+        drawn[i].index = glyphs[i].id;
+        drawn[i].x = glyphs[i].x;
+        drawn[i].y = glyphs[i].y;
+    }
+    run_count = text != NULL ? MakeClusters(text, text_length, clusters, glyph_count, runs) : -1;
     cairo_save(self->cr);
     ClipTo(self->cr, clip);
     Transform(self->cr, transform);
     ok = SetPaint(self->cr, paint);
     if (ok)
     {
-        const TQCustomPrinterFace *face = font->face;
-        cairo_select_font_face(self->cr, face != NULL && face->family != NULL && face->family[0] != '\0' ? face->family
-                                                                                                       : "sans-serif",
-                               face != NULL && face->italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                               face != NULL && face->bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_face(self->cr, face);
         cairo_set_font_size(self->cr, font->size > 0 ? font->size : 12);
-        cairo_move_to(self->cr, 0, 0);
-        cairo_show_text(self->cr, copy);
+        if (run_count > 0)
+            cairo_show_text_glyphs(self->cr, text, (int)text_length, drawn, (int)glyph_count, runs, run_count, 0);
+        else
+            cairo_show_glyphs(self->cr, drawn, (int)glyph_count);
     }
     cairo_restore(self->cr);
-    free(copy);
+    free(drawn);
+    free(runs);
     return ok && Check(self);
 }
 

@@ -3,6 +3,7 @@
 // files and spooler commands, and without a printer device a print job
 // reports its failure through the result.
 #include "script-run-support.h"
+#include "tests/platform/linux/pdf-probe-support.h"
 
 #include <map>
 #include <string>
@@ -17,6 +18,9 @@ using script_run::RunScriptIn;
 using script_run::RunScript;
 using script_run::ScratchFolder;
 using script_run::StartUp;
+using pdf_probe::DarkPixelsOfPage;
+using pdf_probe::MainColourOfPage;
+using pdf_probe::TextOf;
 
 std::string Caught(const std::string &statement)
 {
@@ -145,37 +149,9 @@ TEST(PrintingScript, JobsWithoutADeviceFail)
                               "printing failed\n");
 }
 
-// The most frequent colour of a page of the PDF other than white, as "r,g,b";
-// empty when the page cannot be rendered.
-std::string MainColourOfPage(const std::string &pdf, int page)
-{
-    std::string t_ppm = CommandOutput("pdftoppm -r 18 -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                                      " '" + pdf + "'");
-    // "P6", width, height, maximum, each ended by one white-space byte.
-    size_t t_at = 0;
-    for (int t_field = 0; t_field < 4 && t_at != std::string::npos; t_field++)
-        t_at = t_ppm.find_first_of(" \n", t_at + 1);
-    if (t_ppm.compare(0, 2, "P6") != 0 || t_at == std::string::npos)
-        return "";
-    std::map<std::string, int> t_counts;
-    for (size_t i = t_at + 1; i + 2 < t_ppm.size(); i += 3)
-    {
-        std::string t_colour = std::to_string(uint8_t(t_ppm[i])) + "," + std::to_string(uint8_t(t_ppm[i + 1])) + "," +
-                               std::to_string(uint8_t(t_ppm[i + 2]));
-        if (t_colour != "255,255,255")
-            t_counts[t_colour] += 1;
-    }
-    std::string t_best;
-    int t_most = 0;
-    for (const auto &t_entry : t_counts)
-        if (t_entry.second > t_most)
-            t_best = t_entry.first, t_most = t_entry.second;
-    return t_best;
-}
-
 // Three coloured cards, an anchor, a link and a bookmark go to a PDF of three
 // pages (at print scale 2 each card fills a page of its own); the text of a
-// field reads back from it.
+// field, umlauts and all, is drawn in ink and reads back from it.
 TEST(PrintingScript, CardsPrintToAMultiPagePdf)
 {
     ScratchFolder t_folder;
@@ -188,7 +164,9 @@ TEST(PrintingScript, CardsPrintToAMultiPagePdf)
                                                 "  set the backgroundColor of this card to \"red\"\n"
                                                 "  create field \"Note\"\n"
                                                 "  set the textFont of field \"Note\" to \"DejaVu Sans\"\n"
-                                                "  put \"Hallo Welt\" into field \"Note\"\n"
+                                                "  put \"Hallo Welt, sch\" & numToCodepoint(246) & \"ne Gr\" & "
+                                                "numToCodepoint(252) & numToCodepoint(223) & \"e\" into field "
+                                                "\"Note\"\n"
                                                 "  clone this card\n"
                                                 "  set the backgroundColor of this card to \"green\"\n"
                                                 "  clone this card\n"
@@ -218,8 +196,89 @@ TEST(PrintingScript, CardsPrintToAMultiPagePdf)
     EXPECT_EQ(MainColourOfPage(t_pdf, 1), "255,0,0");
     EXPECT_EQ(MainColourOfPage(t_pdf, 2), "0,255,0");
     EXPECT_EQ(MainColourOfPage(t_pdf, 3), "0,0,255");
-    std::string t_text = CommandOutput("pdftotext '" + t_pdf + "' -");
-    EXPECT_NE(t_text.find("Hallo Welt"), std::string::npos) << t_text;
+    // The field wraps after the comma.
+    std::string t_text = TextOf(t_pdf);
+    EXPECT_NE(t_text.find("Hallo Welt,\nsch\u00f6ne Gr\u00fc\u00dfe"), std::string::npos) << t_text;
+    EXPECT_GT(DarkPixelsOfPage(t_pdf, 1), 20);
+}
+
+}  // namespace
+
+namespace
+{
+
+// Each malformed print statement, set as a handler's second line, puts its
+// parse error at that line on the error list (an error of the expression
+// it expected may come before it); the forms that parse leave no errors.
+TEST(PrintingScript, MalformedPrintStatementsGiveTheirParseErrors)
+{
+    const struct
+    {
+        const char *statement;
+        const char *error;  // empty when the statement parses
+    } t_cases[] = {
+        {"print anchor", "486"},
+        {"print anchor tName", "487"},
+        {"print anchor tName at", "488"},
+        {"print link tName", "489"},
+        {"print link to", "490"},
+        {"print link to url tUrl", "491"},
+        {"print link to url tUrl with 1,2,3,4", "491"},
+        {"print link to anchor tName with rect", "492"},
+        {"print bookmark", "499"},
+        {"print bookmark tName with 2", "500"},
+        {"print bookmark tName with level", "501"},
+        {"print bookmark tName at", "502"},
+        {"print unicode tName", "503"},
+        {"print bookmark tName initially", "504"},
+        {"print all", "285"},
+        {"print marked stack", "285"},
+        {"print +", "285"},
+        {"print card 1 from", "286"},
+        {"print card 1 from 0,0", "288"},
+        {"print card 1 from 0,0 to", "289"},
+        {"print card 1 into", "287"},
+        {"print 2 cards from 0,0 to", "289"},
+        {"print", ""},
+        {"print break", ""},
+        {"print page break", ""},
+        {"print all cards", ""},
+        {"print this stack", ""},
+        {"print marked cards of this stack into rect 0,0,100,100", ""},
+        {"print card 1 from 0,0 to 10,10 into 0,0,20,20", ""},
+        {"print 2 cards", ""},
+        {"print anchor tName at 1,2", ""},
+        {"print link to url tUrl with rectangle 1,2,3,4", ""},
+        {"print unicode bookmark tName with level 2 at 0,0 initially closed", ""},
+        {"print bookmark tName initially tState", ""},
+    };
+    std::string t_body;
+    std::string t_expected;
+    for (const auto &t_case : t_cases)
+    {
+        t_body += "  set the script of this card to " +
+                  script_run::LinesExpression(std::string("on x\n") + t_case.statement + "\nend x") + "\n";
+        if (*t_case.error == '\0')
+        {
+            t_body += "  put \"[\" & the result & \"]\"\n";
+            t_expected += "[]\n";
+        }
+        else
+        {
+            t_body += "  put \"" + std::string(t_case.error) + "\" && ((return & the result) contains (return & \"" +
+                      t_case.error + ",2,\"))\n";
+            t_expected += std::string(t_case.error) + " true\n";
+        }
+    }
+    Outcome t_outcome = RunScript(StartUp(t_body + "  quit 0\n"));
+    EXPECT_EQ(t_outcome.out, t_expected) << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+    // Headless, each script that does not parse is reported once.
+    size_t t_reports = 0;
+    for (size_t t_at = 0; (t_at = t_outcome.error.find("Script parsing error at line 2", t_at)) != std::string::npos;
+         t_at++)
+        t_reports++;
+    EXPECT_EQ(t_reports, size_t(22)) << t_outcome.error;
 }
 
 }  // namespace
