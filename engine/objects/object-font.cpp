@@ -8,6 +8,7 @@
 #include "engine/objects/property-table.h"
 #include "engine/objects/stack.h"
 #include "engine/render/font.h"
+#include "engine/render/text-style.h"
 #include "foundation/name.h"
 
 #include <algorithm>
@@ -70,7 +71,7 @@ bool TQObject::computeFont(bool inherited)
         TQNameRef t_name;
         uint16_t t_size, t_style;
         (void)getTextFontAttributes(t_name, t_size, t_style);
-        uint32_t t_flags = TQFontFlagsFromTextStyle(t_style);
+        uint32_t t_flags = TQFontFlagsFromTextStyle(TQTextStyleOrPlain(t_style));
         if (t_owner != nullptr && TQFontGetInheritableFlag(t_owner->m_font))
             t_flags |= kTQFontFlagInheritable;
         if (TQNameIsEqualToCaseless(t_name, TQNAME("(Default)")))

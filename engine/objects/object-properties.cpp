@@ -408,6 +408,24 @@ void TQObject::redrawIfOpenControl()
         static_cast<TQControl *>(this)->layerRedrawAll();
 }
 
+void TQObject::takeNewFontAttributes()
+{
+    // A substack computes its font for the change and lets it go again.
+    const bool t_substack = getType() == kTQObjectTypeStack && getOwner() != nullptr;
+    if (m_open_count == 0 && !t_substack)
+        return;
+    const bool t_temporary = m_open_count == 0 && m_font == nullptr;
+    const bool t_changed = updateFont(nullptr, false);
+    if (t_temporary)
+        releaseFont();
+    if (!t_changed || m_open_count == 0)
+        return;
+    if (isControl())
+        static_cast<TQControl *>(this)->layerRedrawAll();
+    else if (TQStack *t_stack = getStackObject())
+        t_stack->dirtyAll();
+}
+
 TQStringRef TQObject::getColorName(uint16_t index) const
 {
     uint16_t t_slot;
@@ -559,20 +577,20 @@ void TQObject::setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font)
     }
     setFontAttributes(1, t_name, 0, 0);
     TQValueRelease(t_name);
-    redrawIfOpenControl();
+    takeNewFontAttributes();
 }
 
 void TQObject::setTextSizeProperty(TQExecContext &, const uint16_t *size)
 {
     setFontAttributes(4, nullptr, size != nullptr ? *size : 0, 0);
     m_text_height = 0;
-    redrawIfOpenControl();
+    takeNewFontAttributes();
 }
 
 void TQObject::setTextStyleProperty(TQExecContext &, const uint16_t &style)
 {
     setFontAttributes(2, nullptr, 0, style);
-    redrawIfOpenControl();
+    takeNewFontAttributes();
 }
 
 void TQObject::setShowBorderProperty(TQExecContext &, const bool &on)

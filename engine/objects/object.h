@@ -457,6 +457,9 @@ public:
     TQStringRef getColorName(uint16_t index) const;
     // Asks an open control to redraw; cards and stacks are not.
     void redrawIfOpenControl();
+    // After the own font name, size or style changed: an open object takes
+    // its new font (its children and a field's text follow) and redraws.
+    void takeNewFontAttributes();
     // The named sets in the given order (caseless; missing ones made empty)
     // behind the default set, which becomes current; all others go.
     bool setCustomPropertySetNames(const TQStringRef *names, uindex_t count);

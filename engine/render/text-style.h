@@ -21,6 +21,13 @@ constexpr uint16_t kTQTextStyleUnderline = 0x1000;
 constexpr uint16_t kTQTextStyleStrikeout = 0x2000;
 constexpr uint16_t kTQTextStyleLink = 0x4000;
 
+// The style fonts are made with: 0, the word of an object and owners that
+// set none, is plain (read as a width it would be the narrowest).
+inline uint16_t TQTextStyleOrPlain(uint16_t style)
+{
+    return style != 0 ? style : kTQTextStylePlain;
+}
+
 // Style indexes of the single-style names.
 enum TQTextStyleIndex : uint32_t
 {

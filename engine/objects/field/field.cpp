@@ -531,6 +531,9 @@ bool TQField::updateFont(TQFont *font, bool changed)
         if (p->refreshFonts(getFont()))
             t_any = true;
     });
+    // Text in a new font takes new room.
+    if ((t_changed || t_any) && getOpenCount() != 0)
+        layoutAll(true);
     return t_changed || t_any;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/objects/field/paragraph.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/object.h"
+#include "engine/render/text-style.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "foundation/memory.h"
@@ -457,7 +458,7 @@ void TQTextBlock::computeFont(TQFontRef parent_font)
     TQNameRef t_name;
     uint16_t t_size, t_style;
     getEffectiveFontAttributes(t_name, t_size, t_style);
-    uint32_t t_flags = TQFontFlagsFromTextStyle(t_style);
+    uint32_t t_flags = TQFontFlagsFromTextStyle(TQTextStyleOrPlain(t_style));
     if (parent_font != nullptr && TQFontGetInheritableFlag(parent_font))
         t_flags |= 0x20;
     TQFontRef t_font = nullptr;
