@@ -1030,7 +1030,7 @@ void SetRtfText(TQExecContext &ctxt, const TQPropertyTarget &target, const void 
     if (t_error != 0)
     {
         TQStringRef t_message = nullptr;
-        if (TQStringFormat(t_message, "rtfText: invalid RTF (error %d)", int(t_error)))
+        if (TQStringFormat(t_message, "invalid RTF: %s; the text before it was kept", TQRtfErrorText(t_error)))
         {
             ctxt.throwUserError(t_message);
             TQValueRelease(t_message);

@@ -1428,6 +1428,31 @@ void Run(Reader &x_reader)
 
 }  // namespace
 
+const char *TQRtfErrorText(int32_t error)
+{
+    switch (error)
+    {
+    case kTQRtfErrorNone:
+        return "no error";
+    case kTQRtfErrorMemory:
+        return "out of memory";
+    case kTQRtfErrorUnmatchedClose:
+        return "a closing brace without its group";
+    case kTQRtfErrorGroup:
+        return "groups nested too deep";
+    case kTQRtfErrorHexEscape:
+        return "a bad hexadecimal escape";
+    case kTQRtfErrorBackslash:
+        return "a backslash at the end of the text";
+    case kTQRtfErrorLongWord:
+        return "a control word longer than 31 letters";
+    case kTQRtfErrorLongParameter:
+        return "a parameter longer than 19 characters";
+    default:
+        return "unreadable text";
+    }
+}
+
 bool TQRtfRead(const uint8_t *bytes, size_t length, TQRtfCallback callback, void *context, int32_t &r_error)
 {
     Reader *t_reader = new (std::nothrow) Reader;

@@ -63,6 +63,9 @@ enum TQRtfError : int32_t
     kTQRtfErrorLongParameter = 8,
 };
 
+// What went wrong, for a script's error message.
+const char *TQRtfErrorText(int32_t error);
+
 // Parses the bytes, handing paragraphs and runs over in order. False when
 // an error ended the parse (r_error tells which); what was handed over
 // before stays with the caller.

@@ -138,10 +138,10 @@ TEST(FieldHtmlRtfScript, RtfText)
          "    set the rtfText of field 1 to \"{\\rtf1 a\\par b}}\"\n"
          "    put \"no error\"\n"
          "  catch e\n"
-         "    put \"error\"\n"
+         "    put e\n"
          "  end try\n"
          "  put the text of field 1\n",
-         "error\na\n"},
+         "invalid RTF: a closing brace without its group; the text before it was kept\na\n"},
     };
     RunInOneProgram(t_cases, sizeof(t_cases) / sizeof(t_cases[0]));
 }
