@@ -5,6 +5,7 @@
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/paragraph.h"
 #include "engine/render/text-style.h"
+#include "foundation/data.h"
 #include "foundation/error.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
@@ -473,4 +474,12 @@ bool TQFieldExportHtmlText(TQField *field, uint32_t card_id, int32_t start, int3
         return false;
     return TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_html.data()), uindex_t(t_html.size()),
                                          r_html);
+}
+
+bool TQFieldExportHTML(TQField *, TQParagraph *paragraphs, int32_t start, int32_t end, bool effective,
+                       TQDataRef &r_data)
+{
+    std::string t_html;
+    return TQParagraphsExportHtmlText(paragraphs, start, end, effective, t_html) &&
+           TQDataCreateWithBytes(reinterpret_cast<const uint8_t *>(t_html.data()), uindex_t(t_html.size()), r_data);
 }

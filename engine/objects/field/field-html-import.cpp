@@ -1235,3 +1235,8 @@ TQParagraph *TQFieldBuildParagraphsFromHtml(TQField *field, TQStringRef html)
     TQMemoryDeallocate(t_utf8);
     return t_ring;
 }
+
+TQParagraph *TQFieldImportHTML(TQField *field, TQStringRef html)
+{
+    return TQFieldBuildParagraphsFromHtml(field, html);
+}

@@ -60,6 +60,12 @@ TQParagraph *TQFieldBuildParagraphsFromHtml(TQField *field, TQStringRef html);
 // the rest of the set is ISO-8859-1.
 extern const uint16_t kTQWindows1252High[32];
 
+// The forms the clipboard uses: HTML of a range as ISO-8859-1 bytes (the
+// flag asks for the effective form), and a ring from HTML text.
+[[nodiscard]] bool TQFieldExportHTML(TQField *field, TQParagraph *paragraphs, int32_t start, int32_t end, bool effective,
+                                     TQDataRef &r_data);
+TQParagraph *TQFieldImportHTML(TQField *field, TQStringRef html);
+
 // Code point of an HTML 4.01 entity name (or "apos"); 0 when unknown.
 uint32_t TQHtmlLookupEntity(const char *name, size_t length);
 // Entity name of a code point of 160 or above, or one of " & < >; null when

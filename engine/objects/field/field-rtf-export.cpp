@@ -533,11 +533,16 @@ bool TQParagraphsExportRtfText(TQField *, TQParagraph *first, int32_t start, int
     return t_ok;
 }
 
-bool TQFieldExportRtfText(TQField *field, uint32_t card_id, int32_t start, int32_t end, TQStringRef &r_rtf)
+bool TQFieldExportRTF(TQField *field, TQParagraph *paragraphs, int32_t start, int32_t end, TQStringRef &r_rtf)
 {
     std::string t_rtf;
-    if (!TQParagraphsExportRtfText(field, field->getCardParagraphs(card_id), start, end, t_rtf))
+    if (!TQParagraphsExportRtfText(field, paragraphs, start, end, t_rtf))
         return false;
     return TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_rtf.data()), uindex_t(t_rtf.size()),
                                          r_rtf);
+}
+
+bool TQFieldExportRtfText(TQField *field, uint32_t card_id, int32_t start, int32_t end, TQStringRef &r_rtf)
+{
+    return TQFieldExportRTF(field, field->getCardParagraphs(card_id), start, end, r_rtf);
 }

@@ -1638,3 +1638,18 @@ TQParagraph *TQFieldBuildParagraphsFromRtf(TQField *field, TQStringRef rtf, int3
     return TQFieldBuildParagraphsFromRtfBytes(field, reinterpret_cast<const uint8_t *>(t_native.data()), t_got,
                                               r_error);
 }
+
+TQParagraph *TQFieldImportRTF(TQField *field, TQStringRef rtf)
+{
+    int32_t t_error = 0;
+    TQParagraph *t_ring = TQFieldBuildParagraphsFromRtf(field, rtf, t_error);
+    bool t_nothing = t_ring != nullptr && t_ring->nextParagraph() == t_ring && t_ring->getText().empty();
+    if (t_error != 0 && t_nothing)
+    {
+        TQParagraph *t_only = t_ring;
+        t_only->removeFromList(t_ring);
+        delete t_only;
+        return nullptr;
+    }
+    return t_ring;
+}

@@ -14,6 +14,12 @@
 [[nodiscard]] bool TQFieldExportRtfText(TQField *field, uint32_t card_id, int32_t start, int32_t end,
                                         TQStringRef &r_rtf);
 
+// The forms the clipboard uses: RTF of a range, and a ring from RTF text,
+// null when an error came before any paragraph.
+[[nodiscard]] bool TQFieldExportRTF(TQField *field, TQParagraph *paragraphs, int32_t start, int32_t end,
+                                    TQStringRef &r_rtf);
+TQParagraph *TQFieldImportRTF(TQField *field, TQStringRef rtf);
+
 // A paragraph as the RTF reader hands it over; lengths in pixels, colours
 // packed RGB or 0xFFFFFFFF for none, zero meaning not set.
 struct TQRtfParagraphRecord

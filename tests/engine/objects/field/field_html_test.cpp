@@ -9,6 +9,7 @@
 #include "engine/render/text-style.h"
 #include "engine/script/exec-context.h"
 #include "foundation/array.h"
+#include "foundation/data.h"
 #include "foundation/string.h"
 
 #include <string>
@@ -356,6 +357,23 @@ TEST_F(HtmlText, EffectiveFormWritesTheFieldsSettings)
     EXPECT_EQ(t_html.rfind("<p align=\"left\" firstindent=\"0\"", 0), 0u) << t_html;
     EXPECT_NE(t_html.find("<sub shift=\"0\"><font"), std::string::npos) << t_html;
     EXPECT_NE(t_html.find("x</font></sub></p>"), std::string::npos) << t_html;
+}
+
+TEST_F(HtmlText, ClipboardForms)
+{
+    SetText(u"\u00E9");
+    TQDataRef t_data = nullptr;
+    ASSERT_TRUE(TQFieldExportHTML(&m_field, m_field.getCardParagraphs(0), 0, INT32_MAX, false, t_data));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(TQDataGetBytePtr(t_data)), TQDataGetLength(t_data)),
+              "<p>&eacute;</p>");
+    TQValueRelease(t_data);
+    // A string that is not native is read as UTF-8.
+    TQStringRef t_html = nullptr;
+    const unichar_t t_chars[] = {'<', 'b', '>', 0x263A, '<', '/', 'b', '>'};
+    ASSERT_TRUE(TQStringCreateWithChars(t_chars, 8, t_html));
+    Take(TQFieldImportHTML(&m_field, t_html));
+    TQValueRelease(t_html);
+    EXPECT_EQ(Paragraph(0)->getText(), u"\u263A");
 }
 
 TEST_F(HtmlText, EntityTableBothWays)

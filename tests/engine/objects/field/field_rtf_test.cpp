@@ -358,6 +358,33 @@ TEST_F(RtfText, RoundTrips)
     TQTextBlock *t_linked = t_first->nextBlock();
     ASSERT_NE(t_linked->getLinkText(), nullptr);
     EXPECT_EQ(NameText(t_linked->getLinkText()), "a \"quoted\" \\path}{");
+    TQStringRef t_metadata = t_linked->nextBlock()->getMetadata();
+    ASSERT_NE(t_metadata, nullptr);
+    EXPECT_TRUE(TQStringIsEqualToCString(t_metadata, "m\\\"", kTQStringCompareExact));
+}
+
+TEST_F(RtfText, ClipboardForms)
+{
+    SetText(u"x");
+    TQStringRef t_rtf = nullptr;
+    ASSERT_TRUE(TQFieldExportRTF(&m_field, m_field.getCardParagraphs(0), 0, INT32_MAX, t_rtf));
+    TQParagraph *t_ring = TQFieldImportRTF(&m_field, t_rtf);
+    TQValueRelease(t_rtf);
+    Take(t_ring);
+    EXPECT_EQ(Paragraph(0)->getText(), u"x");
+
+    // An error before anything was read gives no ring; one after keeps it.
+    for (const char *t_text : {"}", "{\\rtf1 a\\par}}"})
+    {
+        TQStringRef t_broken = nullptr;
+        ASSERT_TRUE(TQStringCreateWithCString(t_text, t_broken));
+        TQParagraph *t_read = TQFieldImportRTF(&m_field, t_broken);
+        TQValueRelease(t_broken);
+        EXPECT_EQ(t_read == nullptr, t_text[0] == '}') << t_text;
+        if (t_read != nullptr)
+            Take(t_read);
+    }
+    EXPECT_EQ(Paragraph(0)->getText(), u"a");
 }
 
 }  // namespace
