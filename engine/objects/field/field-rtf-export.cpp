@@ -62,6 +62,8 @@ struct Writer
     size_t counter = 0;
     CharState field_default;
     bool header_written = false;
+    // Whether the paragraph being written has characters.
+    bool paragraph_has_text = false;
     std::string out;
 };
 
@@ -386,6 +388,7 @@ void EmitParagraph(Writer &x_writer, const TQExportEventData &data)
     else
         x_out += "\\par ";
     x_out += "\\pard ";
+    x_writer.paragraph_has_text = false;
     const TQExportParagraphStyle &t_style = data.paragraph_style;
     if ((t_style.present & kTQExportParagraphBackgroundColor) != 0)
         TQFieldTextAppendFormat(x_out, "\\cbpat%d ", ColorIndex(x_writer, t_style.background_color) + 1);
@@ -475,6 +478,8 @@ void EmitRun(Writer &x_writer, const TQExportEventData &data)
     }
     WriteCharStateChanges(x_out, x_writer.groups[x_writer.depth], t_new);
     x_writer.groups[x_writer.depth] = t_new;
+    if (data.length > 0)
+        x_writer.paragraph_has_text = true;
     WriteChars(x_out, data.text->data() + data.start, size_t(data.length));
 }
 
@@ -494,6 +499,10 @@ bool EmitCallback(void *context, TQExportEvent event, const TQExportEventData &d
         CloseGroups(x_writer);
         if (!data.is_last_paragraph)
             x_writer.out += "\n";
+        else if (!data.is_first_paragraph && !x_writer.paragraph_has_text)
+            // Readers drop a paragraph that a document ends in before any
+            // text: an empty last paragraph is ended explicitly to be kept.
+            x_writer.out += "\\par ";
         break;
     default:
         break;

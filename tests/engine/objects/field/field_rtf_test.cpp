@@ -262,11 +262,22 @@ TEST_F(RtfText, CharactersAndEscapes)
 
 TEST_F(RtfText, ParagraphsAndDocumentShape)
 {
+    int32_t t_error = -1;
     SetText(u"a\nb");
     std::string t_rtf = Export();
     EXPECT_EQ(t_rtf.rfind("{\\rtf1\\ansi ", 0), 0u);
     EXPECT_NE(t_rtf.find("a\n\\par \\pard b\n}"), std::string::npos) << t_rtf;
     EXPECT_EQ(t_rtf.substr(t_rtf.size() - 2), "\n}");
+    // An empty last paragraph is kept, with its attributes.
+    SetText(u"a\n");
+    Paragraph(1)->setTextAlign(1);
+    t_rtf = Export();
+    Take(TQFieldBuildParagraphsFromRtfBytes(&m_field, reinterpret_cast<const uint8_t *>(t_rtf.data()), t_rtf.size(),
+                                            t_error));
+    ASSERT_NE(Paragraph(0)->nextParagraph(), Paragraph(0)) << t_rtf;
+    EXPECT_EQ(Paragraph(1)->getText(), u"");
+    EXPECT_EQ(Paragraph(1)->getOwnTextAlign(), 1);
+    EXPECT_EQ(Paragraph(1)->nextParagraph(), Paragraph(0));
     // An empty range still makes a whole document.
     std::string t_empty;
     ASSERT_TRUE(TQParagraphsExportRtfText(&m_field, m_field.getCardParagraphs(0), 1, 1, t_empty));
