@@ -806,11 +806,12 @@ TQExportCharacterStyle DerivedStyle(Reader &x_reader, int tag, const Tags &tags)
         if (t_values[kAttrSize])
         {
             const std::u16string &t_text = *t_values[kAttrSize];
-            int32_t t_size = 0;
+            int32_t t_number = 0;
             size_t t_lead = t_text.find_first_not_of(u" \t");
             bool t_relative = t_lead != std::u16string::npos && (t_text[t_lead] == '+' || t_text[t_lead] == '-');
-            if (ParseInteger(t_text, t_size) && t_size != 0)
+            if (ParseInteger(t_text, t_number) && t_number != 0)
             {
+                int64_t t_size = t_number;
                 if (t_relative)
                 {
                     static const int32_t kSizes[] = {8, 10, 12, 14, 17, 20, 25};

@@ -219,6 +219,7 @@ TEST_F(HtmlText, ReaderStyles)
         {"relative size +1", "<font size=\"+1\">x</font>", 0, 17, 0},
         {"relative size -4", "<font size=\"-4\">x</font>", 0, 14, 0},
         {"absolute size", "<font size=12>x</font>", 0, 12, 0},
+        {"a size past every limit is none", "<font size=\"+99999999999\">x</font>", 0, 0, 0},
         {"sup without shift", "<sup>x</sup>", 0, 0, -4},
         {"sub with a shift", "<sub shift=\"3\">x</sub>", 0, 0, 3},
         {"h5 is bold italic 12", "<h5>x</h5>", 0x57 | kTQTextStyleItalic, 12, 0},
