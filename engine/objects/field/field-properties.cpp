@@ -961,6 +961,22 @@ void GetPageRanges(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_
         ctxt.status = kTQExecStatusError;
 }
 
+// ---- forms not carried yet ----
+// Flagged marks cannot be set: that row fails with a message in
+// the result instead of answering something made up.
+
+void Unsupported(TQExecContext &ctxt, const char *what)
+{
+    TQStringRef t_message = nullptr;
+    if (TQStringFormat(t_message, "%s is not supported yet", what))
+    {
+        ctxt.throwUserError(t_message);
+        TQValueRelease(t_message);
+    }
+    TQErrorReset();
+    ctxt.status = kTQExecStatusError;
+}
+
 // ---- HTML and RTF ----
 
 template <bool kEffective>
@@ -1038,22 +1054,6 @@ void SetRtfText(TQExecContext &ctxt, const TQPropertyTarget &target, const void 
         TQErrorReset();
         ctxt.status = kTQExecStatusError;
     }
-}
-
-// ---- forms not carried yet ----
-// Flagged marks cannot be set: the row fails with a message in the result
-// instead of answering something made up.
-
-void Unsupported(TQExecContext &ctxt, const char *what)
-{
-    TQStringRef t_message = nullptr;
-    if (TQStringFormat(t_message, "%s is not supported yet", what))
-    {
-        ctxt.throwUserError(t_message);
-        TQValueRelease(t_message);
-    }
-    TQErrorReset();
-    ctxt.status = kTQExecStatusError;
 }
 
 void SetFlaggedRanges(TQExecContext &ctxt, const TQPropertyTarget &, const void *)
