@@ -304,6 +304,46 @@ TEST_F(RtfText, LinksAndBackgroundsAreGroups)
     EXPECT_NE(Body().find("KXANCHOR \"y\""), std::string::npos);
 }
 
+TEST_F(RtfText, ParagraphAndCharacterWords)
+{
+    struct Case
+    {
+        const char *what;
+        void (*style)(TQParagraph &paragraph);
+        const char *written;
+    };
+    const Case t_cases[] = {
+        {"size 13", [](TQParagraph &p) { p.getBlocks()->setTextSize(13); }, "\\fs19 "},
+        {"superscript", [](TQParagraph &p) { p.getBlocks()->setTextShift(-2); }, "\\super "},
+        {"subscript", [](TQParagraph &p) { p.getBlocks()->setTextShift(2); }, "\\sub "},
+        {"centred", [](TQParagraph &p) { p.setTextAlign(1); }, "\\qc "},
+        {"spacing", [](TQParagraph &p) { p.setSpacing(2, 3); }, "\\sb40 \\sa60 "},
+        {"a bulleted item with its list indent", [](TQParagraph &p) { p.setListIndent(20); },
+         "\\fi-400 \\li400 \\tx400\\ls1\\ilvl0{\\listtext\\tab"},
+        {"a bordered paragraph", [](TQParagraph &p) { p.setBorder(2, 0); p.setPadding(1); },
+         "\\box\\brdrw40\\brdrcf1\\brdsp20 "},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.what);
+        SetText(u"x");
+        t_case.style(*Paragraph(0));
+        std::string t_rtf = Export();
+        EXPECT_NE(t_rtf.find(t_case.written), std::string::npos) << t_rtf;
+    }
+    SetText(u"x");
+    Paragraph(0)->setTextAlign(3);
+    std::string t_justified = Body();
+    EXPECT_EQ(t_justified.find("\\q"), std::string::npos) << t_justified;
+    // Back to unshifted text after a shift.
+    SetText(u"xy");
+    ASSERT_NE(Paragraph(0)->getBlocks()->split(1), nullptr);
+    Paragraph(0)->getBlocks()->setTextShift(-4);
+    std::string t_shifted = Body();
+    EXPECT_EQ(t_shifted.rfind("\\pard \\super ", 0), 0u) << t_shifted;
+    EXPECT_NE(t_shifted.find("x\\nosupersub y"), std::string::npos) << t_shifted;
+}
+
 TEST_F(RtfText, ListTablesAndLabels)
 {
     SetText(u"a\nb\nc");
