@@ -2,6 +2,8 @@
 // value forms, the read-only rows and the effective twins, and the setters
 // with the relayout each one needs.
 #include "engine/objects/control-properties.h"
+#include "engine/objects/field/field-html.h"
+#include "engine/objects/field/field-rtf.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
 #include "engine/objects/object-properties.h"
@@ -10,6 +12,8 @@
 #include "engine/objects/scrollbar.h"
 #include "engine/script/exec-context.h"
 #include "foundation/array.h"
+#include "foundation/data.h"
+#include "foundation/name.h"
 #include "foundation/error.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
@@ -958,8 +962,7 @@ void GetPageRanges(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_
 }
 
 // ---- forms not carried yet ----
-// HTML and RTF have no reader or writer in this engine yet, and flagged
-// marks cannot be set: these rows fail with a message in
+// Flagged marks cannot be set: that row fails with a message in
 // the result instead of answering something made up.
 
 void Unsupported(TQExecContext &ctxt, const char *what)
@@ -974,24 +977,83 @@ void Unsupported(TQExecContext &ctxt, const char *what)
     ctxt.status = kTQExecStatusError;
 }
 
-void GetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &, void *)
+// ---- HTML and RTF ----
+
+template <bool kEffective>
+void GetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
-    Unsupported(ctxt, "htmlText");
+    TQStringRef t_html = nullptr;
+    if (!TQFieldExportHtmlText(FieldOf(target), target.part_id, 0, INT32_MAX, kEffective, t_html))
+    {
+        TQErrorReset();
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    *static_cast<TQValueRef *>(r_native) = t_html;
 }
 
-void SetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &, const void *)
+// A string, a name or data; anything else reads as its text.
+void SetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
 {
-    Unsupported(ctxt, "htmlText");
+    TQValueRef t_value = *static_cast<const TQValueRef *>(native);
+    TQField *t_field = FieldOf(target);
+    TQParagraph *t_ring = nullptr;
+    if (t_value != nullptr && TQValueGetTypeCode(t_value) == kTQValueTypeCodeData)
+    {
+        TQDataRef t_data = static_cast<TQDataRef>(t_value);
+        t_ring = TQFieldBuildParagraphsFromHtmlBytes(t_field, TQDataGetBytePtr(t_data), TQDataGetLength(t_data), false);
+    }
+    else
+    {
+        TQStringRef t_text = nullptr;
+        if (t_value != nullptr && TQValueGetTypeCode(t_value) == kTQValueTypeCodeName)
+            t_text = static_cast<TQStringRef>(TQValueRetain(TQNameGetString(static_cast<TQNameRef>(t_value))));
+        else if (t_value != nullptr && !ctxt.convertToString(t_value, t_text))
+            t_text = nullptr;
+        TQErrorReset();
+        t_ring = TQFieldBuildParagraphsFromHtml(t_field, t_text != nullptr ? t_text : kTQEmptyString);
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+    }
+    if (t_ring == nullptr || !t_field->setCardParagraphs(t_ring, target.part_id))
+        ctxt.status = kTQExecStatusError;
 }
 
-void GetRtfText(TQExecContext &ctxt, const TQPropertyTarget &, void *)
+void GetRtfText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
-    Unsupported(ctxt, "rtfText");
+    TQStringRef t_rtf = nullptr;
+    if (!TQFieldExportRtfText(FieldOf(target), target.part_id, 0, INT32_MAX, t_rtf))
+    {
+        TQErrorReset();
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    *static_cast<TQStringRef *>(r_native) = t_rtf;
 }
 
-void SetRtfText(TQExecContext &ctxt, const TQPropertyTarget &, const void *)
+// Text that is no valid RTF still sets what was read before the fault, and
+// the script hears of it.
+void SetRtfText(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
 {
-    Unsupported(ctxt, "rtfText");
+    TQField *t_field = FieldOf(target);
+    int32_t t_error = 0;
+    TQParagraph *t_ring = TQFieldBuildParagraphsFromRtf(t_field, *static_cast<const TQStringRef *>(native), t_error);
+    if (t_ring == nullptr || !t_field->setCardParagraphs(t_ring, target.part_id))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    if (t_error != 0)
+    {
+        TQStringRef t_message = nullptr;
+        if (TQStringFormat(t_message, "invalid RTF: %s; the text before it was kept", TQRtfErrorText(t_error)))
+        {
+            ctxt.throwUserError(t_message);
+            TQValueRelease(t_message);
+        }
+        TQErrorReset();
+        ctxt.status = kTQExecStatusError;
+    }
 }
 
 void SetFlaggedRanges(TQExecContext &ctxt, const TQPropertyTarget &, const void *)
@@ -1063,8 +1125,8 @@ constexpr TQPropertyInfo kFieldEntries[] = {
     Entry(kPropTextDirection, kEnum, GetTextDirection, SetTextDirection, &kTextDirectionType),
     Entry(kPropText, kText, GetTextForm<TQFieldExportText>, SetTextForm<false>),
     Entry(kPropUnicodeText, kData, GetUnicodeTextForm<TQFieldExportText>, SetUnicodeTextForm<false>),
-    Entry(kPropHtmlText, kTQPropertyTypeAny, GetHtmlText, SetHtmlText, nullptr, 0, 1),
-    Entry(kPropHtmlText, kTQPropertyTypeAny, GetHtmlText, nullptr, nullptr, 1, 1),
+    Entry(kPropHtmlText, kTQPropertyTypeAny, GetHtmlText<false>, SetHtmlText, nullptr, 0, 1),
+    Entry(kPropHtmlText, kTQPropertyTypeAny, GetHtmlText<true>, nullptr, nullptr, 1, 1),
     Entry(kPropRtfText, kText, GetRtfText, SetRtfText),
     Entry(kPropStyledText, kArray, GetStyledText<false, false>, SetStyledText, nullptr, 0, 1),
     Entry(kPropStyledText, kArray, GetStyledText<true, false>, nullptr, nullptr, 1, 1),

@@ -210,18 +210,19 @@ TEST(FieldPropertiesScript, PlainAndFormattedText)
          "  set the unicodeFormattedText of field 1 to textEncode(\"p\" & return & \"q\", \"UTF-16\")\n"
          "  put field 1\n",
          "4 4\np q\n"},
-        {"HTML and RTF are not carried yet and say so",
+        {"HTML and RTF are carried",
          "  try\n"
-         "    get the htmlText of field 1\n"
+         "    put the htmlText of field 1\n"
          "  catch e\n"
          "    put e\n"
          "  end try\n"
          "  try\n"
          "    set the rtfText of field 1 to \"{\\rtf1 x}\"\n"
+         "    put field 1\n"
          "  catch e\n"
          "    put e\n"
          "  end try\n",
-         "htmlText is not supported yet\nrtfText is not supported yet\n"},
+         "<p></p>\nx\n"},
     };
     RunCases(t_cases, sizeof(t_cases) / sizeof(t_cases[0]));
 }
