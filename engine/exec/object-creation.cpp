@@ -5,6 +5,7 @@
 
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
+#include "engine/objects/eps.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/button.h"
@@ -245,7 +246,7 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
         ctxt.throwError(kTQExecErrorCreateCantModify);
         return;
     }
-    // Groups, backgrounds and buttons are the only classes with a template yet.
+    // Players and widgets have no template yet.
     TQControl *t_template = nullptr;
     if (type == kTQObjectTypeBackground || type == kTQObjectTypeGroup)
         t_template = g_template_group;
@@ -259,6 +260,8 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
         t_template = g_template_field;
     if (type == kTQObjectTypeImage)
         t_template = g_template_image;
+    if (type == kTQObjectTypeEPS)
+        t_template = g_template_eps;
     if (t_template == nullptr)
     {
         ctxt.status = kTQExecStatusError;
@@ -368,6 +371,7 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
     case kTQObjectTypeImage:
     case kTQObjectTypeGraphic:
     case kTQObjectTypeField:
+    case kTQObjectTypeEPS:
     {
         if (!StackCanChange(object->getStackObject()))
         {
@@ -378,7 +382,7 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
         break;
     }
     default:
-        // Players, EPS objects and widgets are not built yet.
+        // Players and widgets are not built yet.
         break;
     }
     if (t_copy == nullptr)

@@ -6,6 +6,7 @@
 #include "engine/objects/field/field.h"
 #include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
+#include "engine/objects/eps.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
@@ -111,6 +112,9 @@ void TQInterfaceExecResetTemplate(TQExecContext &ctxt, uint32_t kind)
         break;
     case 6:
         t_done = Renew(g_template_card);
+        break;
+    case 7:
+        t_done = Renew(g_template_eps);
         break;
     case 8:
         t_done = Renew(g_template_field);

@@ -8,6 +8,7 @@
 #include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
 #include "engine/objects/scrollbar.h"
+#include "engine/objects/eps.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack.h"
@@ -1677,9 +1678,10 @@ bool TQControlTemplatesCreate()
     g_template_graphic = new (std::nothrow) TQGraphic;
     g_template_image = new (std::nothrow) TQImage;
     g_template_scrollbar = new (std::nothrow) TQScrollbar;
+    g_template_eps = new (std::nothrow) TQEPS;
     return g_template_card != nullptr && g_template_group != nullptr && g_template_button != nullptr &&
            g_template_field != nullptr && g_template_graphic != nullptr && g_template_image != nullptr &&
-           g_template_scrollbar != nullptr;
+           g_template_scrollbar != nullptr && g_template_eps != nullptr;
 }
 
 void TQControlTemplatesDestroy()
@@ -1698,6 +1700,8 @@ void TQControlTemplatesDestroy()
     g_template_field = nullptr;
     delete g_template_image;
     g_template_image = nullptr;
+    delete g_template_eps;
+    g_template_eps = nullptr;
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
 }

@@ -23,6 +23,8 @@
 #include <new>
 #include <string>
 
+TQEPS *g_template_eps = nullptr;
+
 double TQEPS::s_x_points_per_pixel = 0.75;
 double TQEPS::s_y_points_per_pixel = 0.75;
 

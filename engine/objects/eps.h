@@ -15,6 +15,10 @@ constexpr uint32_t kTQEPSFlagScaleIndependently = 0x10000;
 // Page tables keep a 16-bit count.
 constexpr uint32_t kTQEPSPageLimit = 65535;
 
+class TQEPS;
+// The template that "create EPS" copies; made with the other templates.
+extern TQEPS *g_template_eps;
+
 class TQEPS : public TQControl
 {
 public:

@@ -10,6 +10,7 @@
 #include "engine/objects/field/field.h"
 #include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
+#include "engine/objects/eps.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/object.h"
 #include "engine/objects/scrollbar.h"
@@ -905,6 +906,9 @@ void TQChunk::resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool a
         return;
     case kTQChunkKindTemplateScrollbar:
         r_object.object = g_template_scrollbar;
+        return;
+    case kTQChunkKindTemplateEPS:
+        r_object.object = g_template_eps;
         return;
     default:
         // The menu object and the templates of the control classes still to

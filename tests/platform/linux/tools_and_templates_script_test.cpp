@@ -82,6 +82,12 @@ TEST(TemplatesScript, CreateCopiesTheTemplateAndResetRenewsIt)
                                           "  end repeat\n"
                                           "  put tClones && the number of fields && the number of graphics && "
                                           "the number of images && the number of scrollbars\n"
+                                          "  set the rect of the templateEPS to 10,10,110,60\n"
+                                          "  create eps \"Plakat\"\n"
+                                          "  clone eps \"Plakat\"\n"
+                                          "  put word 1 of it && the rect of it && the number of controls\n"
+                                          "  reset the templateEPS\n"
+                                          "  put the rect of the templateEPS is not \"10,10,110,60\"\n"
                                           "  create menu \"Datei\"\n"
                                           "  put word 1 of it && the style of it && the showName of it\n"
                                           "  try\n"
@@ -93,6 +99,7 @@ TEST(TemplatesScript, CreateCopiesTheTemplateAndResetRenewsIt)
     EXPECT_FALSE(t_outcome.timed_out);
     ExpectCleanRun(t_outcome, "222 Lab\nLab 2\n128 []\n33\n[]\n5 77 55\n1 true true\n"
                               "field false/graphic false/image false/scrollbar false/ 3 2 2 2\n"
+                              "EPS 42,42,142,92 14\ntrue\n"
                               "button rectangle true\n349\n");
 }
 
