@@ -367,6 +367,34 @@ TEST(TrainerStack, CancelOnTheLevelChoiceStaysOnStart)
     ExpectCleanRun(t_outcome, "Start\nSubtraktion Stufe 2\n");
 }
 
+// The colour chooser's sliders stand where the initial colour puts them, all
+// the way to 255, and OK gives the colour back unchanged.
+TEST(TrainerDialogs, ColorChooserSlidersShowTheInitialColour)
+{
+    std::string t_slider = "the thumbPosition of scrollbar \"Regler @\" of stack \"Color Chooser\"";
+    std::string t_sliders;
+    for (const char *t_name : {"Rot", "Grün", "Blau"})
+    {
+        std::string t_one = t_slider;
+        t_one.replace(t_one.find('@'), 1, t_name);
+        t_sliders += (t_sliders.empty() ? "" : " && ") + t_one;
+    }
+    Outcome t_outcome = RunScript(Utf8Script(
+        "script \"Treiber\"\n" +
+        StartUp("  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/color-chooser.kwxs\"\n"
+                "  put numToCodepoint(0) into z\n"
+                "  set the dialogData to \"answer color\" & z & \"Farbe\" & z & \"250,255,0\"\n"
+                "  send \"schauen\" to me in 20 milliseconds\n"
+                "  modal stack \"Color Chooser\"\n"
+                "  put the dialogData\n"
+                "  quit 0\n",
+                "on schauen\n"
+                "  put " + t_sliders + "\n"
+                "  send \"mouseUp\" to button \"OK\" of stack \"Color Chooser\"\n"
+                "end schauen\n")));
+    ExpectCleanRun(t_outcome, "250 255 0\n250,255,0\n");
+}
+
 // "Ergebnisse drucken" asks the print dialog, then prints the results card.
 // The system printer writes "file:" output only with a desktop, so the driver
 // runs with windows on a private X server and says when it is done.
