@@ -46,38 +46,41 @@ std::string Reference(const std::string &name)
 // The id of the shown window with exactly this title, once there is one.
 std::string AwaitWindow(DesktopRun &run, const std::string &title)
 {
-    std::string t_window = AwaitOutput(run, "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1",
-                                       [](const std::string &out) { return !out.empty(); });
+    std::string t_search = "xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null | head -1";
+    std::string t_window = AwaitOutput(run, t_search, [](const std::string &out) { return !out.empty(); });
     if (!t_window.empty())
         t_window.pop_back();
     return t_window;
 }
 
-// The part of the window at x,y of width x height against a reference of
-// that size, looked at until it matches or the time is up: the last
-// difference.
-double AwaitCrop(DesktopRun &run, const std::string &window, int x, int y, int width, int height,
-                 const std::string &reference, double tolerance)
+constexpr double kImageTolerance = 0.03;
+
+// The window's picture, changed by ImageMagick's `operations`, against a
+// reference, looked at until it is within the tolerance or the time is up:
+// the last difference.
+double AwaitImage(DesktopRun &run, const std::string &window, const std::string &operations,
+                  const std::string &reference)
 {
-    std::string t_compare = "import -window " + window + " png:- 2>/dev/null | convert png:- -crop " +
-                            std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
-                            std::to_string(y) + " +repage png:- 2>/dev/null | compare -metric RMSE png:- " +
-                            Reference(reference) + " null: 2>&1";
+    std::string t_compare = "import -window " + window + " png:- 2>/dev/null | convert png:- " + operations +
+                            " png:- 2>/dev/null | compare -metric RMSE png:- " + Reference(reference) + " null: 2>&1";
     return Difference(
-        AwaitOutput(run, t_compare, [&](const std::string &out) { return Difference(out) < tolerance; }));
+        AwaitOutput(run, t_compare, [](const std::string &out) { return Difference(out) < kImageTolerance; }));
 }
 
-constexpr double kCropTolerance = 0.03;
+// The part at x,y of width x height.
+double AwaitCrop(DesktopRun &run, const std::string &window, int x, int y, int width, int height,
+                 const std::string &reference)
+{
+    return AwaitImage(run, window,
+                      "-crop " + std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) +
+                          "+" + std::to_string(y) + " +repage",
+                      reference);
+}
 
-// The whole window scaled down to the size of the reference of "Start",
-// against it.
+// "Start", the whole window scaled down to the reference's size.
 double AwaitStart(DesktopRun &run, const std::string &window)
 {
-    std::string t_compare = "import -window " + window + " png:- 2>/dev/null | convert png:- -resize 160x120! png:- " +
-                            "2>/dev/null | compare -metric RMSE png:- " + Reference("trainer-start.png") +
-                            " null: 2>&1";
-    return Difference(
-        AwaitOutput(run, t_compare, [](const std::string &out) { return Difference(out) < kCropTolerance; }));
+    return AwaitImage(run, window, "-resize 160x120!", "trainer-start.png");
 }
 
 // The seed the tests start the deliverable with, and the first task of
@@ -143,26 +146,19 @@ private:
 void OpenAdditionLevelOne(TrainerRun &trainer)
 {
     // Drawn first, so the click meets the button.
-    ASSERT_LT(AwaitStart(trainer.run(), trainer.window), kCropTolerance);
+    ASSERT_LT(AwaitStart(trainer.run(), trainer.window), kImageTolerance);
     trainer.click(120, 145);
     std::string t_dialog = AwaitWindow(trainer.run(), "Answer Dialog");
     ASSERT_FALSE(t_dialog.empty()) << "no window for the level choice";
     ASSERT_NE(t_dialog, trainer.window);
-    std::string t_geometry = CommandOutput("xdotool getwindowgeometry " + t_dialog);
-    EXPECT_NE(t_geometry.find("Geometry: 420x160"), std::string::npos) << t_geometry;
-    // The dialog's prompt is drawn before its buttons take a click.
-    std::string t_probe = "import -window " + t_dialog + " png:- 2>/dev/null | convert png:- -format " +
-                          "'%[pixel:p{159,131}]' info: 2>/dev/null";
-    AwaitOutput(trainer.run(), t_probe, [](const std::string &out) {
-        return !out.empty() && out != "srgb(0,0,0)" && out != "gray(0)";
-    });
+    // The prompt and the three levels, drawn before the click.
+    ASSERT_LT(AwaitImage(trainer.run(), t_dialog, "", "trainer-level-choice.png"), kImageTolerance);
     trainer.click(159, 131, t_dialog);
     EXPECT_EQ(AwaitOutput(trainer.run(), "xdotool search --onlyvisible --name '^Answer Dialog$' 2>/dev/null",
                           [](const std::string &out) { return out.empty(); }),
               "")
         << "the dialog stays open";
-    double t_task = AwaitCrop(trainer.run(), trainer.window, 20, 40, 300, 50, "trainer-task.png", kCropTolerance);
-    EXPECT_LT(t_task, kCropTolerance);
+    EXPECT_LT(AwaitCrop(trainer.run(), trainer.window, 20, 40, 300, 50, "trainer-task.png"), kImageTolerance);
 }
 
 TEST(TrainerDesktop, OpensStartFromItsCapsuleAndEndsOnBeenden)
@@ -175,7 +171,7 @@ TEST(TrainerDesktop, OpensStartFromItsCapsuleAndEndsOnBeenden)
     EXPECT_EQ(CommandOutput("xprop -id " + t_window + " WM_NAME"), "WM_NAME(STRING) = \"Kopfrechentrainer\"\n");
 
     // The card scaled down to the reference's size, against the reference.
-    EXPECT_LT(AwaitStart(t_trainer.run(), t_window), kCropTolerance);
+    EXPECT_LT(AwaitStart(t_trainer.run(), t_window), kImageTolerance);
 
     // "Zahlenjagd" (60,200 to 315,250) opens the number hunt, whose
     // shuffled buttons fill a 5 x 5 grid from 120,110; 126,172 lies in the
@@ -215,7 +211,7 @@ TEST(TrainerDesktop, AdditionAsksTheLevelInItsOwnWindowAndShowsTheTask)
     OpenAdditionLevelOne(t_trainer);
     // "Zur Übersicht" (420,110 to 600,150) goes back to "Start".
     t_trainer.click(510, 130);
-    EXPECT_LT(AwaitStart(t_trainer.run(), t_trainer.window), kCropTolerance);
+    EXPECT_LT(AwaitStart(t_trainer.run(), t_trainer.window), kImageTolerance);
 }
 
 // The known answer typed into "Antwort" (330,40 to 450,90) and Return give
@@ -235,8 +231,7 @@ TEST(TrainerDesktop, TypedAnswerGivesFeedback)
     t_trainer.click(390, 65);
     CommandOutput("xdotool type --delay 20 '" + t_task.answer + "'");
     CommandOutput("xdotool key Return");
-    EXPECT_LT(AwaitCrop(t_trainer.run(), t_trainer.window, 20, 170, 600, 40, "trainer-feedback.png", kCropTolerance),
-              kCropTolerance);
+    EXPECT_LT(AwaitCrop(t_trainer.run(), t_trainer.window, 20, 170, 600, 40, "trainer-feedback.png"), kImageTolerance);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -393,6 +394,29 @@ TEST(TrainerDialogs, ColorChooserSlidersShowTheInitialColour)
                 "  send \"mouseUp\" to button \"OK\" of stack \"Color Chooser\"\n"
                 "end schauen\n")));
     ExpectCleanRun(t_outcome, "250 255 0\n250,255,0\n");
+}
+
+// The answer dialog shows a sign for the kind of message, none for a plain one
+// (written out in the native encoding: "\xD7" is the multiplication sign).
+TEST(TrainerDialogs, AnswerDialogShowsTheSignOfItsKind)
+{
+    const std::pair<const char *, const char *> t_kinds[] = {
+        {"", ""}, {"information", "i"}, {"question", "?"}, {"warning", "!"}, {"error", "\xD7"}};
+    std::string t_body = "  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/answer-dialog.kwxs\"\n";
+    std::string t_expected;
+    for (const auto &[t_kind, t_sign] : t_kinds)
+    {
+        t_body += "  send \"zeigen\" to me in 20 milliseconds\n"
+                  "  answer " + std::string(t_kind) + " \"Frage\" with \"Gut\"\n";
+        t_expected += std::string("[") + t_sign + "]\n";
+    }
+    Outcome t_outcome = RunScript(Utf8Script("script \"Treiber\"\n" +
+                                             StartUp(t_body + "  quit 0\n",
+                                                     "on zeigen\n"
+                                                     "  put \"[\" & field \"Art\" of stack \"Answer Dialog\" & \"]\"\n"
+                                                     "  send \"returnKey\" to stack \"Answer Dialog\"\n"
+                                                     "end zeigen\n")));
+    ExpectCleanRun(t_outcome, t_expected);
 }
 
 // "Ergebnisse drucken" asks the print dialog, then prints the results card.
