@@ -13,15 +13,15 @@ void TQGContextDrawPlatformText(TQGContext *context, const void *text, uint32_t 
         return;
 
     TQGAffineTransform t_device = TQGContextGetDeviceTransform(context);
-    TQGRectangle t_logical;
-    if (!TQGPlatformTextLayoutLine(text, byte_length, font, t_device, t_logical))
+    TQGRectangle t_extents;
+    if (!TQGPlatformTextLayoutLine(text, byte_length, font, t_device, t_extents))
     {
         context->valid = false;
         return;
     }
 
     TQGAffineTransform t_placed = TQGAffineTransformConcat(t_device, TQGAffineTransformMakeTranslation(x, y));
-    TQGRectangle t_bounds = TQGRectIntersect(TQGRectApplyAffineTransform(t_logical, t_placed),
+    TQGRectangle t_bounds = TQGRectIntersect(TQGRectApplyAffineTransform(t_extents, t_placed),
                                              TQGContextGetDeviceClipBounds(context));
     TQGIntegerRectangle t_pixels = TQGRectGetIntegerBound(t_bounds);
     if (t_pixels.width <= 0 || t_pixels.height <= 0)

@@ -114,15 +114,21 @@ TQGRectangle FromPango(const PangoRectangle &rect)
     return TQGRectangle{rect.x * kScale, rect.y * kScale, rect.width * kScale, rect.height * kScale};
 }
 
+// Lays the run out under matrix: its first line, or none when the text
+// cannot be converted or has no line.
+PangoLayoutLine *LayOutFirstLine(const void *text, uint32_t byte_length, const TQGFont &font,
+                                 const TQGAffineTransform &matrix)
+{
+    SetMatrix(matrix, true);
+    return SetText(text, byte_length, font) ? FirstLine() : nullptr;
+}
+
 // Lays the run out under matrix and answers its first line's ink or logical
 // extents in pixels; false when the text cannot be converted or has no line.
 bool FirstLineExtents(const void *text, uint32_t byte_length, const TQGFont &font, const TQGAffineTransform &matrix,
                       bool ink, TQGRectangle &r_extents)
 {
-    SetMatrix(matrix, true);
-    if (!SetText(text, byte_length, font))
-        return false;
-    PangoLayoutLine *t_line = FirstLine();
+    PangoLayoutLine *t_line = LayOutFirstLine(text, byte_length, font, matrix);
     if (t_line == nullptr)
         return false;
     PangoRectangle t_extents;
@@ -249,9 +255,17 @@ float TQGContextMeasurePlatformText(TQGContext *context, const void *text, uint3
 
 #if !defined(_WIN32)
 bool TQGPlatformTextLayoutLine(const void *text, uint32_t byte_length, const TQGFont &font,
-                               const TQGAffineTransform &matrix, TQGRectangle &r_logical)
+                               const TQGAffineTransform &matrix, TQGRectangle &r_extents)
 {
-    return Available() && FirstLineExtents(text, byte_length, font, matrix, false, r_logical);
+    PangoLayoutLine *t_line = Available() ? LayOutFirstLine(text, byte_length, font, matrix) : nullptr;
+    if (t_line == nullptr)
+        return false;
+    // Marks over capitals can reach above the font's ascent: what is drawn
+    // covers the ink as well as the logical box.
+    PangoRectangle t_ink, t_logical;
+    s_api.pango_layout_line_get_extents(t_line, &t_ink, &t_logical);
+    r_extents = TQGRectUnion(FromPango(t_ink), FromPango(t_logical));
+    return true;
 }
 
 void TQGPlatformTextRenderLine(const TQGAffineTransform &matrix, uint8_t *grey, int32_t width, int32_t height)

@@ -38,10 +38,11 @@ float TQGContextMeasurePlatformText(TQGContext *context, const void *text, uint3
                                     const TQGFont &font, const TQGAffineTransform &transform);
 
 // For drawing: lays the run out under matrix (Pango's xx, xy, yx, yy, x0, y0
-// are a, c, b, d, tx, ty) and answers its first line's logical extents in
-// pixels; false when the layer is unavailable or the text has no line.
+// are a, c, b, d, tx, ty) and answers the union of its first line's logical
+// and ink extents in pixels; false when the layer is unavailable or the text
+// has no line.
 [[nodiscard]] bool TQGPlatformTextLayoutLine(const void *text, uint32_t byte_length, const TQGFont &font,
-                               const TQGAffineTransform &matrix, TQGRectangle &r_logical);
+                               const TQGAffineTransform &matrix, TQGRectangle &r_extents);
 // Renders the line laid out last into an 8-bit grey buffer of width × height
 // (pitch = width) under matrix.
 void TQGPlatformTextRenderLine(const TQGAffineTransform &matrix, uint8_t *grey, int32_t width, int32_t height);

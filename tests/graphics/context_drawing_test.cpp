@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -683,6 +684,34 @@ TEST_F(ContextTextTest, DrawsTheRunInsideTheClipOnly)
         for (uint32_t x = 0; x < 60; x++)
             ASSERT_EQ(0u, At(x, y));
     pango_font_description_free(t_description);
+}
+
+TEST_F(ContextTextTest, MarksOverCapitalsAreDrawnAboveTheFontsAscent)
+{
+    ASSERT_TRUE(TQGPlatformTextIsAvailable());
+    // Helvetica's stand-ins keep the dots of "Ü" above the ascent they report.
+    PangoFontDescription *t_description = pango_font_description_from_string("Helvetica 40px");
+    TQGFont t_font = {t_description, 40, 0, 0, 0, 0, false};
+    uint32_t t_plain = 80, t_marked = 80;
+    for (auto [t_text, t_top] : {std::pair{u"U", &t_plain}, std::pair{u"\u00DC", &t_marked}})
+    {
+        Make(80, 80);
+        TQGContextSetFillRGBAColor(context, 0, 0, 0, 1);
+        TQGContextDrawPlatformText(context, t_text, 2, 10, 60, t_font, false);
+        for (uint32_t y = 0; y < 80 && *t_top == 80; y++)
+            for (uint32_t x = 0; x < 80; x++)
+                if (At(x, y) != 0)
+                {
+                    *t_top = y;
+                    break;
+                }
+        TQGContextRelease(context);
+        context = nullptr;
+    }
+    pango_font_description_free(t_description);
+    ASSERT_LT(t_plain, 80u);
+    // The dots stand clear above the letter.
+    EXPECT_LT(t_marked + 3, t_plain);
 }
 
 }  // namespace

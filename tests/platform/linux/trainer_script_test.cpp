@@ -13,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace
 {
@@ -365,6 +366,57 @@ TEST(TrainerStack, CancelOnTheLevelChoiceStaysOnStart)
         "  put the short name of this card of stack \"Kopfrechentrainer\"\n"
         "  quit 0\n"));
     ExpectCleanRun(t_outcome, "Start\nSubtraktion Stufe 2\n");
+}
+
+// The colour chooser's sliders stand where the initial colour puts them, all
+// the way to 255, and OK gives the colour back unchanged.
+TEST(TrainerDialogs, ColorChooserSlidersShowTheInitialColour)
+{
+    std::string t_slider = "the thumbPosition of scrollbar \"Regler @\" of stack \"Color Chooser\"";
+    std::string t_sliders;
+    for (const char *t_name : {"Rot", "Grün", "Blau"})
+    {
+        std::string t_one = t_slider;
+        t_one.replace(t_one.find('@'), 1, t_name);
+        t_sliders += (t_sliders.empty() ? "" : " && ") + t_one;
+    }
+    Outcome t_outcome = RunScript(Utf8Script(
+        "script \"Treiber\"\n" +
+        StartUp("  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/color-chooser.kwxs\"\n"
+                "  put numToCodepoint(0) into z\n"
+                "  set the dialogData to \"answer color\" & z & \"Farbe\" & z & \"250,255,0\"\n"
+                "  send \"schauen\" to me in 20 milliseconds\n"
+                "  modal stack \"Color Chooser\"\n"
+                "  put the dialogData\n"
+                "  quit 0\n",
+                "on schauen\n"
+                "  put " + t_sliders + "\n"
+                "  send \"mouseUp\" to button \"OK\" of stack \"Color Chooser\"\n"
+                "end schauen\n")));
+    ExpectCleanRun(t_outcome, "250 255 0\n250,255,0\n");
+}
+
+// The answer dialog shows a sign for the kind of message, none for a plain one
+// (written out in the native encoding: "\xD7" is the multiplication sign).
+TEST(TrainerDialogs, AnswerDialogShowsTheSignOfItsKind)
+{
+    const std::pair<const char *, const char *> t_kinds[] = {
+        {"", ""}, {"information", "i"}, {"question", "?"}, {"warning", "!"}, {"error", "\xD7"}};
+    std::string t_body = "  go stack \"" + std::string(RUNVANE_SOURCE_DIR) + "/app/dialogs/answer-dialog.kwxs\"\n";
+    std::string t_expected;
+    for (const auto &[t_kind, t_sign] : t_kinds)
+    {
+        t_body += "  send \"zeigen\" to me in 20 milliseconds\n"
+                  "  answer " + std::string(t_kind) + " \"Frage\" with \"Gut\"\n";
+        t_expected += std::string("[") + t_sign + "]\n";
+    }
+    Outcome t_outcome = RunScript(Utf8Script("script \"Treiber\"\n" +
+                                             StartUp(t_body + "  quit 0\n",
+                                                     "on zeigen\n"
+                                                     "  put \"[\" & field \"Art\" of stack \"Answer Dialog\" & \"]\"\n"
+                                                     "  send \"returnKey\" to stack \"Answer Dialog\"\n"
+                                                     "end zeigen\n")));
+    ExpectCleanRun(t_outcome, t_expected);
 }
 
 // "Ergebnisse drucken" asks the print dialog, then prints the results card.
