@@ -578,24 +578,6 @@ bool TQClipboardConvertStyledTextToStyledArray(TQDataRef styled, TQArrayRef &r_a
 
 // ---- The engine clipboard ----
 
-namespace
-{
-
-// Holds a lock for one operation.
-class LockScope
-{
-public:
-    explicit LockScope(TQClipboard &clipboard) : m_clipboard(clipboard) { m_clipboard.lock(false); }
-    ~LockScope() { m_clipboard.unlock(); }
-    LockScope(const LockScope &) = delete;
-    LockScope &operator=(const LockScope &) = delete;
-
-private:
-    TQClipboard &m_clipboard;
-};
-
-}  // namespace
-
 TQClipboard::TQClipboard(TQRawClipboard *raw)
     : m_references(1), m_raw(raw), m_lock_count(0), m_private_data(nullptr), m_dirty(false), m_is_drag_board(false)
 {
@@ -677,7 +659,7 @@ void TQClipboard::releaseExternalData()
 void TQClipboard::clear()
 {
     clearPrivateData();
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     if (m_raw != nullptr)
         m_raw->clear();
     m_dirty = true;
@@ -738,13 +720,13 @@ bool TQClipboard::firstItemHas(uint32_t known_type) const
 
 bool TQClipboard::lockedHas(uint32_t known_type)
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     return firstItemHas(known_type);
 }
 
 bool TQClipboard::hasPlainText()
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     for (uint32_t t_type : kPlainTextTypes)
         if (firstItemHas(t_type))
             return true;
@@ -783,7 +765,7 @@ bool TQClipboard::hasJPEG()
 
 bool TQClipboard::hasBMP()
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     return firstItemHas(kTQRawClipboardKnownTypeWinDIB) || firstItemHas(kTQRawClipboardKnownTypeWinDIBv5);
 }
 
@@ -809,14 +791,14 @@ bool TQClipboard::hasFileList() const
 
 bool TQClipboard::hasStyledText()
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     return firstItemHas(kTQRawClipboardKnownTypeStyledText) || firstItemHas(kTQRawClipboardKnownTypeRTF) ||
            firstItemHas(kTQRawClipboardKnownTypeHTML);
 }
 
 bool TQClipboard::hasImage()
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     return firstItemHas(kTQRawClipboardKnownTypePNG) || firstItemHas(kTQRawClipboardKnownTypeGIF) ||
            firstItemHas(kTQRawClipboardKnownTypeJPEG) || firstItemHas(kTQRawClipboardKnownTypeWinDIB) ||
            firstItemHas(kTQRawClipboardKnownTypeWinDIBv5);
@@ -824,13 +806,13 @@ bool TQClipboard::hasImage()
 
 bool TQClipboard::hasText()
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     return hasPlainText() || hasStyledText() || hasFileList();
 }
 
 int32_t TQClipboard::getLeadingKind()
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     const TQRawClipboardItem *t_item = firstItem();
     if (t_item == nullptr)
         return 0;
@@ -886,7 +868,7 @@ TQRawClipboardItem *TQClipboard::prepareAdd()
 
 bool TQClipboard::addKnownType(uint32_t known_type, TQDataRef data)
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     if (m_raw == nullptr)
         return false;
     TQStringRef t_type = m_raw->getKnownTypeString(known_type);
@@ -913,7 +895,7 @@ bool TQClipboard::addTextToItem(TQRawClipboardItem &item, TQStringRef text)
 
 bool TQClipboard::addText(TQStringRef text)
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     if (m_raw == nullptr)
         return false;
     if (m_raw->isExternalData())
@@ -927,7 +909,7 @@ bool TQClipboard::addText(TQStringRef text)
 
 bool TQClipboard::addStyledText(TQDataRef styled)
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     if (m_raw == nullptr)
         return false;
     TQRawClipboardItem *t_item = prepareAdd();
@@ -975,7 +957,7 @@ bool TQClipboard::addHTMLText(TQStringRef html)
 
 bool TQClipboard::addFileList(TQStringRef paths)
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     if (m_raw == nullptr)
         return false;
     TQValueHolder<TQDataObj> t_list;
@@ -1076,13 +1058,13 @@ bool TQClipboard::findKnownType(uint32_t known_type, TQDataRef &r_data) const
 
 bool TQClipboard::copyRawType(uint32_t known_type, TQDataRef &r_data)
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     return findKnownType(known_type, r_data);
 }
 
 bool TQClipboard::copyAsText(TQStringRef &r_text)
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     for (uint32_t i = 0; i < 5; i++)
     {
         TQValueHolder<TQDataObj> t_bytes;
@@ -1098,7 +1080,7 @@ bool TQClipboard::copyAsText(TQStringRef &r_text)
 
 bool TQClipboard::copyAsFileList(TQStringRef &r_paths)
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     TQValueHolder<TQDataObj> t_list;
     return findKnownType(kTQRawClipboardKnownTypeFileURLList, t_list.Ref()) &&
            m_raw->decodeTransferredFileList(t_list.Get(), r_paths);
@@ -1106,7 +1088,7 @@ bool TQClipboard::copyAsFileList(TQStringRef &r_paths)
 
 bool TQClipboard::copyAsStyledText(TQDataRef &r_styled)
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     if (findKnownType(kTQRawClipboardKnownTypeStyledText, r_styled))
         return true;
     TQValueHolder<TQDataObj> t_data;
@@ -1144,7 +1126,7 @@ bool TQClipboard::copyAsStyledTextArray(TQArrayRef &r_array)
 
 bool TQClipboard::copyAsImage(TQDataRef &r_image)
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     if (findKnownType(kTQRawClipboardKnownTypePNG, r_image) || findKnownType(kTQRawClipboardKnownTypeJPEG, r_image) ||
         findKnownType(kTQRawClipboardKnownTypeGIF, r_image))
         return true;
@@ -1163,7 +1145,7 @@ bool TQClipboard::copyAsRTF(TQDataRef &r_rtf)
 
 bool TQClipboard::copyAsHTML(TQStringRef &r_html)
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     TQValueHolder<TQDataObj> t_data, t_utf8;
     return findKnownType(kTQRawClipboardKnownTypeHTML, t_data.Ref()) &&
            m_raw->decodeTransferredHTML(t_data.Get(), t_utf8.Ref()) &&
@@ -1187,7 +1169,7 @@ bool TQClipboard::copyAsJPEG(TQDataRef &r_jpeg)
 
 bool TQClipboard::copyAsBMP(TQDataRef &r_bmp)
 {
-    LockScope t_lock(*this);
+    TQClipboardLock t_lock(*this);
     TQValueHolder<TQDataObj> t_data;
     if (!findKnownType(kTQRawClipboardKnownTypeWinDIBv5, t_data.Ref()) &&
         !findKnownType(kTQRawClipboardKnownTypeWinDIB, t_data.Ref()))

@@ -288,6 +288,8 @@ public:
     bool isOwned() const;
     bool isEmpty() const;
     bool isDragBoard() const { return m_is_drag_board; }
+    // Changed since the last successful publication.
+    bool hasUnpublishedChanges() const { return m_dirty; }
     void releaseExternalData();
     void clear();
 
@@ -376,6 +378,19 @@ private:
     TQValueRef m_private_data;
     bool m_dirty;
     bool m_is_drag_board;
+};
+
+// Holds a clipboard's lock (with its pull) for one scope.
+class TQClipboardLock
+{
+public:
+    explicit TQClipboardLock(TQClipboard &clipboard) : m_clipboard(clipboard) { m_clipboard.lock(false); }
+    ~TQClipboardLock() { m_clipboard.unlock(); }
+    TQClipboardLock(const TQClipboardLock &) = delete;
+    TQClipboardLock &operator=(const TQClipboardLock &) = delete;
+
+private:
+    TQClipboard &m_clipboard;
 };
 
 // Each makes its raw clipboard through the platform seam (or a local one).

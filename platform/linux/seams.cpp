@@ -14,6 +14,7 @@
 #include "platform/linux/posix-system.h"
 #include "platform/linux/stack-window.h"
 #include "platform/linux/text-conversion.h"
+#include "platform/linux/x-selection.h"
 
 #include <new>
 
@@ -50,4 +51,5 @@ void TQPlatformRegisterSeams()
     g_gdk_theme_hooks = {TQGtkThemeDisplayOpened, TQGtkThemeDisplayClosing};
     TQStackSetPlatformSeam(&TQLinuxStackPlatformSeam());
     TQNativeLayerSetFactory(TQX11NativeLayerCreate);
+    TQClipboardSetPlatformSeam(&TQLinuxClipboardSeam());
 }

@@ -219,11 +219,12 @@ TEST_F(GlobalProperties, FailuresOfTheRowsAndOfLaterLayers)
         {213, nullptr, false, "x", nullptr, "", true},
         // A fetch-only enumeration name.
         {197, nullptr, false, "debugger", nullptr, "855", false},
-        // No printer before engine open: reads fail; the clipboard is a later
-        // layer.
+        // No printer before engine open: reads fail. The clipboard is empty
+        // until a text is set.
         {97, nullptr, false, nullptr, "<failed>", "456", false},
-        {123, "text", false, nullptr, "<failed>", "456", false},
-        {123, nullptr, false, "x", nullptr, "448", false},
+        {123, "text", false, nullptr, "", "", false},
+        {123, nullptr, false, "x", nullptr, "", false},
+        {123, "text", false, nullptr, "x", "", false},
         // No library mapping to read or write: 907.
         {746, "lib", false, nullptr, "<failed>", "907", false},
         {746, "lib", false, "/x.so", nullptr, "907", false},

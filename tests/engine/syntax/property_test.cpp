@@ -178,10 +178,12 @@ TEST_F(PropertyExpression, ReadsAndSetsThroughTheTable)
     EXPECT_FALSE(Assign("x"));
     EXPECT_EQ(Codes(), "448");
 
-    // An empty key is no key.
+    // An empty key is no key: the clipboard's text.
+    ASSERT_EQ(Parse("clipboarddata"), 1u);
+    EXPECT_TRUE(Assign("x"));
     ASSERT_EQ(Parse("clipboarddata[\"\"]"), 1u);
-    EXPECT_EQ(Eval(), "<failed>");
-    EXPECT_EQ(Codes(), "456");
+    EXPECT_EQ(Eval(), "x");
+    EXPECT_EQ(Codes(), "");
 
     ASSERT_EQ(Parse("errorMode"), 1u);
     EXPECT_FALSE(Assign("debugger"));
