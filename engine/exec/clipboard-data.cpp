@@ -2,6 +2,7 @@
 
 #include "engine/exec/global-property-accessors.h"
 #include "engine/runtime/clipboard.h"
+#include "engine/runtime/drag-state.h"
 #include "engine/script/exec-context.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
@@ -798,4 +799,61 @@ void TQPasteboardGetRawDragData(TQExecContext &ctxt, TQValueRef &)
 void TQPasteboardSetRawDragData(TQExecContext &ctxt, TQValueRef value)
 {
     SetRawWhole(ctxt, true, value);
+}
+
+// ---- Drag and drop settings ----
+
+void TQPasteboardGetDragAction(TQExecContext &, int32_t &r_value)
+{
+    r_value = g_drag_state.drop_action;
+}
+
+void TQPasteboardSetDragAction(TQExecContext &, int32_t value)
+{
+    g_drag_state.drop_action = value;
+}
+
+void TQPasteboardGetAcceptDrop(TQExecContext &, bool &r_value)
+{
+    r_value = g_drag_state.drop_action != 0;
+}
+
+void TQPasteboardSetAcceptDrop(TQExecContext &, bool value)
+{
+    g_drag_state.drop_action = value ? 2 : 0;
+}
+
+void TQPasteboardGetDragImage(TQExecContext &, uint32_t &r_value)
+{
+    r_value = g_drag_state.image_id;
+}
+
+void TQPasteboardSetDragImage(TQExecContext &, uint32_t value)
+{
+    g_drag_state.image_id = value;
+}
+
+void TQPasteboardGetDragImageOffset(TQExecContext &, TQPoint *&x_value)
+{
+    // Without a drag image there is no offset to tell.
+    if (g_drag_state.image_id == 0)
+        x_value = nullptr;
+    else
+        *x_value = g_drag_state.image_offset;
+}
+
+void TQPasteboardSetDragImageOffset(TQExecContext &, const TQPoint *value)
+{
+    if (value != nullptr)
+        g_drag_state.image_offset = *value;
+}
+
+void TQPasteboardGetAllowableDragActions(TQExecContext &, uint32_t &r_value)
+{
+    r_value = g_drag_state.allowed_actions;
+}
+
+void TQPasteboardSetAllowableDragActions(TQExecContext &, uint32_t value)
+{
+    g_drag_state.allowed_actions = value;
 }

@@ -84,6 +84,36 @@ TEST(ClipboardScript, RawAndFullViewsAndTheirErrors)
                               "true\n");
 }
 
+TEST(ClipboardScript, DragBoardAndDragSettings)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  set the dragData[\"text\"] to \"gezogen\"\n"
+        "  put the dragData[\"text\"] && the clipboard\n"
+        // The drag board holds its own lock: its raw view needs none.
+        "  put line 1 of the keys of the rawDragData\n"
+        "  put the acceptDrop && the dragAction && the allowableDragActions\n"
+        "  set the acceptDrop to true\n"
+        "  put the acceptDrop && the dragAction\n"
+        "  set the dragAction to \"link\"\n"
+        "  put the dragAction\n"
+        "  set the dragImageOffset to \"3,4\"\n"
+        "  put the dragImageOffset is empty\n"
+        "  set the dragImage to 5\n"
+        "  put the dragImage && the dragImageOffset\n"
+        "  set the allowableDragActions to \"move,link\"\n"
+        "  put the allowableDragActions\n"
+        "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "gezogen empty\n"
+                              "UTF8_STRING\n"
+                              "false none copy\n"
+                              "true copy\n"
+                              "link\n"
+                              "true\n"
+                              "5 3,4\n"
+                              "move,link\n");
+}
+
 TEST(ClipboardScript, GroupCopiedAndPastedComesBackEqualWithNewIds)
 {
     Outcome t_outcome = RunScript(StartUp(
@@ -110,6 +140,15 @@ TEST(ClipboardScript, GroupCopiedAndPastedComesBackEqualWithNewIds)
         "  set the clipboardData to \"text\"\n"
         "  paste\n"
         "  put the result\n"
+        // A good block followed by a cut one: nothing of it is pasted.
+        "  copy last button\n"
+        "  put the clipboardData[\"objects\"] into tPickle\n"
+        "  set the clipboardData[\"objects\"] to tPickle & byte 1 to 20 of tPickle\n"
+        "  paste\n"
+        "  put the result && the number of buttons\n"
+        "  set the clipboardData[\"objects\"] to tPickle\n"
+        "  paste\n"
+        "  put the number of buttons\n"
         "  quit 0\n"));
     EXPECT_FALSE(t_outcome.timed_out);
     ExpectCleanRun(t_outcome, "objects objects\n"
@@ -119,7 +158,9 @@ TEST(ClipboardScript, GroupCopiedAndPastedComesBackEqualWithNewIds)
                               "group \"Kopie\"\n"
                               "1\n"
                               "2 Hallo\n"
-                              "can't paste (empty clipboard or locked destination)\n");
+                              "can't paste (empty clipboard or locked destination)\n"
+                              "can't paste (empty clipboard or locked destination) 2\n"
+                              "3\n");
 }
 
 }  // namespace

@@ -1,0 +1,255 @@
+// The system clipboard as the X selection CLIPBOARD under a private X server.
+//
+// Serving text: the program holds 1 MB of UTF-8 text on the clipboard and
+// `xclip -o` reads it, one whole transfer an iteration; beside it xclip
+// itself serves the same megabyte (in pieces, as xclip sends that much) to
+// the same reader.
+//
+// Pickling: the program copies 1,000 groups of one button each to the
+// clipboard, timing the copy itself; beside it the same program writes the
+// bytes of that pickle to a file as they are.
+#include "bench/bench-support.h"
+#include "bench/script-bench-support.h"
+
+#include "tests/support/piped-child.h"
+#include "tests/support/xvfb.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <poll.h>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace
+{
+
+constexpr int kGroups = 1000;
+
+// Stopped when the program ends.
+testsupport::XvfbServer &Server()
+{
+    static testsupport::XvfbServer s_server(24, 800, 600);
+    return s_server;
+}
+
+// The scratch folder, removed with its files when the program ends.
+struct ScratchFolder
+{
+    std::string path;
+    ScratchFolder()
+    {
+        char t_template[] = "/tmp/runvane-clipboard-bench-XXXXXX";
+        if (mkdtemp(t_template) != nullptr)
+            path = t_template;
+    }
+    ~ScratchFolder()
+    {
+        if (!path.empty())
+            std::filesystem::remove_all(path);
+    }
+};
+
+const std::string &Folder()
+{
+    static ScratchFolder s_folder;
+    return s_folder.path;
+}
+
+// A program or command started with its output piped here; killed when the
+// object ends.
+class Child
+{
+public:
+    explicit Child(std::vector<std::string> arguments)
+    {
+        m_pid = testsupport::StartWithPipedOutput(std::move(arguments), m_out);
+    }
+    ~Child()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGKILL);
+            int t_status;
+            waitpid(m_pid, &t_status, 0);
+        }
+        if (m_out >= 0)
+            close(m_out);
+    }
+    Child(const Child &) = delete;
+    Child &operator=(const Child &) = delete;
+
+    // The first line starting with the prefix within 60 seconds, or empty.
+    std::string awaitLine(const std::string &prefix)
+    {
+        for (;;)
+        {
+            size_t t_end;
+            while ((t_end = m_text.find('\n')) != std::string::npos)
+            {
+                std::string t_line = m_text.substr(0, t_end);
+                m_text.erase(0, t_end + 1);
+                if (t_line.compare(0, prefix.size(), prefix) == 0)
+                    return t_line;
+            }
+            pollfd t_poll{m_out, POLLIN, 0};
+            char t_buffer[512];
+            ssize_t t_read;
+            if (poll(&t_poll, 1, 60000) <= 0 || (t_read = read(m_out, t_buffer, sizeof t_buffer)) <= 0)
+                return std::string();
+            m_text.append(t_buffer, size_t(t_read));
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_out = -1;
+    std::string m_text;
+};
+
+std::string WriteScript(const std::string &name, const std::string &body)
+{
+    std::string t_path = Folder() + "/" + name + ".kwxs";
+    std::ofstream(t_path) << "script \"" << name << "\"\non startUp\n" << body << "end startUp\n";
+    return t_path;
+}
+
+// Seconds that one `xclip -o` of the clipboard takes; negative when it read
+// less than a megabyte.
+double ReadClipboard()
+{
+    auto t_start = std::chrono::steady_clock::now();
+    FILE *t_pipe = popen("xclip -selection clipboard -o 2>/dev/null", "r");
+    if (t_pipe == nullptr)
+        return -1;
+    char t_buffer[65536];
+    size_t t_total = 0, t_count;
+    while ((t_count = fread(t_buffer, 1, sizeof t_buffer, t_pipe)) > 0)
+        t_total += t_count;
+    pclose(t_pipe);
+    std::chrono::duration<double> t_time = std::chrono::steady_clock::now() - t_start;
+    return t_total == (1u << 20) ? t_time.count() : -1;
+}
+
+void TimeReads(benchmark::State &state)
+{
+    for (auto _ : state)
+    {
+        double t_seconds = ReadClipboard();
+        if (t_seconds < 0)
+        {
+            state.SkipWithError("the megabyte did not come whole");
+            return;
+        }
+        state.SetIterationTime(t_seconds);
+    }
+    bench::SetBytesProcessed(state, 1u << 20);
+}
+
+void BM_EngineServesText(benchmark::State &state)
+{
+    if (!Server().running())
+    {
+        state.SkipWithError("no X server");
+        return;
+    }
+    std::string t_done = Folder() + "/served";
+    unlink(t_done.c_str());
+    Child t_program({bench::Program(),
+                     WriteScript("Serve", "  put \"x\" into tText\n"
+                                          "  repeat 20 times\n    put tText after tText\n  end repeat\n"
+                                          "  set the clipboardData[\"text\"] to tText\n"
+                                          "  write \"copied\" & return to stdout\n"
+                                          "  repeat until there is a file \"" + t_done + "\"\n"
+                                          "    wait 5 milliseconds with messages\n"
+                                          "  end repeat\n"
+                                          "  quit 0\n")});
+    if (t_program.awaitLine("copied").empty())
+    {
+        state.SkipWithError("the program did not copy");
+        return;
+    }
+    TimeReads(state);
+    std::ofstream(t_done) << "done";
+}
+BENCHMARK(BM_EngineServesText)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_XclipServesText(benchmark::State &state)
+{
+    if (!Server().running())
+    {
+        state.SkipWithError("no X server");
+        return;
+    }
+    std::string t_file = Folder() + "/megabyte";
+    std::ofstream(t_file) << std::string(1u << 20, 'x');
+    // In the foreground (so that it ends with the benchmark), its chatter
+    // on standard error dropped.
+    Child t_xclip({"sh", "-c", "exec xclip -quiet -selection clipboard -i '" + t_file + "' 2>/dev/null"});
+    // Serving once a reader gets the whole megabyte.
+    for (int i = 0; i < 500 && ReadClipboard() < 0; i++)
+        usleep(10000);
+    TimeReads(state);
+}
+BENCHMARK(BM_XclipServesText)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The program's report of its own timing: "<label> <ms>".
+double ProgramMilliseconds(const std::string &label)
+{
+    Child t_program({bench::Program(), "-ui",
+                     WriteScript("Pickle",
+                                 "  create stack \"Viele\"\n"
+                                 "  set the defaultStack to \"Viele\"\n"
+                                 "  repeat with i = 1 to " + std::to_string(kGroups) + "\n"
+                                 "    create group (\"G\" & i)\n"
+                                 "    create button \"B\" in group (\"G\" & i)\n"
+                                 "  end repeat\n"
+                                 "  put \"copy group 1\" into tCommand\n"
+                                 "  repeat with i = 2 to " + std::to_string(kGroups) + "\n"
+                                 "    put \" and group\" && i after tCommand\n"
+                                 "  end repeat\n"
+                                 "  put the milliseconds into tStart\n"
+                                 "  do tCommand\n"
+                                 "  put \"pickle\" && the milliseconds - tStart\n"
+                                 "  put the clipboardData[\"objects\"] into tBytes\n"
+                                 "  put the milliseconds into tStart\n"
+                                 "  put tBytes into URL (\"binfile:" + Folder() + "/pickle\")\n"
+                                 "  put \"raw\" && the milliseconds - tStart\n"
+                                 "  put \"bytes\" && the length of tBytes\n"
+                                 "  quit 0\n")});
+    std::string t_line = t_program.awaitLine(label + " ");
+    return t_line.empty() ? -1 : atof(t_line.c_str() + label.size() + 1);
+}
+
+void TimeProgram(benchmark::State &state, const char *label)
+{
+    for (auto _ : state)
+    {
+        double t_ms = ProgramMilliseconds(label);
+        if (t_ms < 0)
+        {
+            state.SkipWithError("the program reported no time");
+            return;
+        }
+        state.SetIterationTime(t_ms / 1000.0);
+    }
+    state.counters["groups"] = double(kGroups);
+}
+
+void BM_PickleGroups(benchmark::State &state)
+{
+    TimeProgram(state, "pickle");
+}
+BENCHMARK(BM_PickleGroups)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_WritePickleBytesRaw(benchmark::State &state)
+{
+    TimeProgram(state, "raw");
+}
+BENCHMARK(BM_WritePickleBytesRaw)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
