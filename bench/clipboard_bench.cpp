@@ -83,19 +83,15 @@ public:
     Child(const Child &) = delete;
     Child &operator=(const Child &) = delete;
 
-    // The first line starting with the prefix within 60 seconds, or empty.
-    std::string awaitLine(const std::string &prefix)
+    // The rest of the line after the first "<word> " the program prints
+    // within 60 seconds (the words are the script's own, each at the start
+    // of its line); empty when none comes.
+    std::string awaitWord(const std::string &word)
     {
-        for (;;)
+        const std::string t_key = word + " ";
+        size_t t_at;
+        while ((t_at = m_text.find(t_key)) == std::string::npos || m_text.find('\n', t_at) == std::string::npos)
         {
-            size_t t_end;
-            while ((t_end = m_text.find('\n')) != std::string::npos)
-            {
-                std::string t_line = m_text.substr(0, t_end);
-                m_text.erase(0, t_end + 1);
-                if (t_line.compare(0, prefix.size(), prefix) == 0)
-                    return t_line;
-            }
             pollfd t_poll{m_out, POLLIN, 0};
             char t_buffer[512];
             ssize_t t_read;
@@ -103,6 +99,8 @@ public:
                 return std::string();
             m_text.append(t_buffer, size_t(t_read));
         }
+        size_t t_start = t_at + t_key.size();
+        return m_text.substr(t_start, m_text.find('\n', t_at) - t_start);
     }
 
 private:
@@ -163,12 +161,12 @@ void BM_EngineServesText(benchmark::State &state)
                      WriteScript("Serve", "  put \"x\" into tText\n"
                                           "  repeat 20 times\n    put tText after tText\n  end repeat\n"
                                           "  set the clipboardData[\"text\"] to tText\n"
-                                          "  write \"copied\" & return to stdout\n"
+                                          "  write \"copied 1\" & return to stdout\n"
                                           "  repeat until there is a file \"" + t_done + "\"\n"
                                           "    wait 5 milliseconds with messages\n"
                                           "  end repeat\n"
                                           "  quit 0\n")});
-    if (t_program.awaitLine("copied").empty())
+    if (t_program.awaitWord("copied").empty())
     {
         state.SkipWithError("the program did not copy");
         return;
@@ -221,8 +219,8 @@ double ProgramMilliseconds(const std::string &label)
                                  "  put \"raw\" && the milliseconds - tStart\n"
                                  "  put \"bytes\" && the length of tBytes\n"
                                  "  quit 0\n")});
-    std::string t_line = t_program.awaitLine(label + " ");
-    return t_line.empty() ? -1 : atof(t_line.c_str() + label.size() + 1);
+    std::string t_ms = t_program.awaitWord(label);
+    return t_ms.empty() ? -1 : atof(t_ms.c_str());
 }
 
 void TimeProgram(benchmark::State &state, const char *label)
