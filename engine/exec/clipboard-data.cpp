@@ -554,6 +554,64 @@ bool FullKeys(TQClipboard &board, TQStringRef list)
     return true;
 }
 
+bool PlainHasKey(TQClipboard &board, TQNameRef key)
+{
+    TQClipboardLock t_lock(board);
+    TQClipboardFormat t_kind = TQClipboardFormatFromName(key, true);
+    TQClipboardFormat t_principal = TQClipboardPrincipalFormat(board);
+    if (t_kind == kTQClipboardFormatNone)
+        return false;
+    if (t_kind == t_principal)
+        return true;
+    if (t_principal == kTQClipboardFormatFiles)
+        return t_kind == kTQClipboardFormatText;
+    return t_principal == kTQClipboardFormatText &&
+           (t_kind == kTQClipboardFormatUnicode || t_kind == kTQClipboardFormatStyles ||
+            t_kind == kTQClipboardFormatStyledText || t_kind == kTQClipboardFormatRTFText ||
+            t_kind == kTQClipboardFormatHTMLText);
+}
+
+bool FullHasKey(TQClipboard &board, TQNameRef key)
+{
+    TQClipboardLock t_lock(board);
+    switch (TQClipboardFormatFromName(key, false))
+    {
+    case kTQClipboardFormatText:
+        return board.hasText() || board.hasFileList();
+    case kTQClipboardFormatStyles:
+    case kTQClipboardFormatStyledText:
+    case kTQClipboardFormatRTFText:
+    case kTQClipboardFormatHTMLText:
+        return board.hasStyledText();
+    case kTQClipboardFormatImage:
+        return board.hasImage();
+    case kTQClipboardFormatFiles:
+        return board.hasFileList();
+    case kTQClipboardFormatPrivate:
+        return board.hasPrivateData();
+    case kTQClipboardFormatObjects:
+        return board.hasObjects();
+    case kTQClipboardFormatRTF:
+        return board.hasRTF();
+    case kTQClipboardFormatHTML:
+        return board.hasHTML();
+    case kTQClipboardFormatPNG:
+        return board.hasPNG();
+    case kTQClipboardFormatGIF:
+        return board.hasGIF();
+    case kTQClipboardFormatJPEG:
+        return board.hasJPEG();
+    case kTQClipboardFormatWindowsBitmap:
+        return board.hasBMP();
+    case kTQClipboardFormatWindowsMetafile:
+        return board.hasWinMetafile();
+    case kTQClipboardFormatWindowsEnhancedMetafile:
+        return board.hasWinEnhancedMetafile();
+    default:
+        return false;
+    }
+}
+
 void KeysOf(TQExecContext &ctxt, bool drag, uint32_t view, TQStringRef &r_result)
 {
     TQClipboard &t_board = Board(drag);
@@ -647,6 +705,26 @@ void TQEvalClipboard(TQExecContext &, TQNameRef &r_result)
 {
     TQClipboardFormat t_format = TQClipboardPrincipalFormat(*TQClipboardGetSystem());
     r_result = TQValueRetain(TQNAME(TQClipboardFormatToName(t_format, true)));
+}
+
+void TQPasteboardEvalIsAmongTheKeysOf(TQExecContext &ctxt, bool drag_board, TQClipboardView view, TQNameRef key,
+                                      bool &r_result)
+{
+    TQClipboard &t_board = Board(drag_board);
+    r_result = false;
+    if (view == kTQClipboardViewPlain)
+        r_result = PlainHasKey(t_board, key);
+    else if (view == kTQClipboardViewFull)
+        r_result = FullHasKey(t_board, key);
+    else if (CheckLocked(ctxt, t_board))
+    {
+        const TQRawClipboardItem *t_item = t_board.getRawClipboard() != nullptr
+                                               ? static_cast<const TQRawClipboard *>(t_board.getRawClipboard())->getItemAtIndex(0)
+                                               : nullptr;
+        r_result = t_item != nullptr && t_item->hasRepresentation(TQNameGetString(key));
+        if (t_item != nullptr)
+            const_cast<TQRawClipboardItem *>(t_item)->release();
+    }
 }
 
 void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &r_result)

@@ -50,6 +50,18 @@ TQClipboardFormat TQClipboardPrincipalFormat(TQClipboard &board);
 
 void TQEvalClipboard(TQExecContext &ctxt, TQNameRef &r_result);
 
+// The views of a board, for the key tests.
+enum TQClipboardView : uint32_t
+{
+    kTQClipboardViewPlain = 0,
+    kTQClipboardViewFull = 1,
+    kTQClipboardViewRaw = 2,
+};
+// Whether the key is among the keys of the view, as the keys list would have
+// it; the raw view wants the board locked (else 876).
+void TQPasteboardEvalIsAmongTheKeysOf(TQExecContext &ctxt, bool drag_board, TQClipboardView view, TQNameRef key,
+                                      bool &r_result);
+
 void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalKeysOfDragData(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalKeysOfRawClipboardData(TQExecContext &ctxt, TQStringRef &r_result);

@@ -259,9 +259,10 @@ TEST_F(Operators, ExpressionTable)
         {"\"\" is among the lines of \"a\" & return & return & \"b\"", "false"},
         {"\"B\" is among the codepoints of \"abc\"", "true"},
         {"\"abc\" is not a date", "true"},
-        // Forms whose services come later fail through the error path.
-        {"\"text\" is among the keys of the clipboarddata", "error 268 831"},
-        {"\"text\" is not among the keys of the fulldragdata", "error 268 831"},
+        // Both boards are empty here; the raw view wants a lock.
+        {"\"text\" is among the keys of the clipboarddata", "false"},
+        {"\"text\" is not among the keys of the fulldragdata", "true"},
+        {"\"UTF8_STRING\" is among the keys of the rawclipboarddata", "error 876 831"},
         // The operators' own parse errors.
         {"1 is", "parse 205"},
         {"1 is number", "parse 206"},

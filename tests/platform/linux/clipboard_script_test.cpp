@@ -84,6 +84,32 @@ TEST(ClipboardScript, RawAndFullViewsAndTheirErrors)
                               "true\n");
 }
 
+TEST(ClipboardScript, KeyTestsAgreeWithTheKeys)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  set the clipboardData[\"files\"] to \"/tmp/a\"\n"
+        "  put (\"text\" is among the keys of the clipboardData) && (\"files\" is among the keys of the "
+        "clipboardData) && (\"image\" is among the keys of the clipboardData)\n"
+        "  set the clipboardData[\"text\"] to \"abc\"\n"
+        "  put (\"rtf\" is among the keys of the clipboardData) && (\"unicode\" is among the keys of the "
+        "fullClipboardData) && (\"foo\" is not among the keys of the clipboardData)\n"
+        "  create stack \"S\"\n"
+        "  set the defaultStack to \"S\"\n"
+        "  create button \"B\"\n"
+        "  copy button \"B\"\n"
+        "  put (\"objects\" is among the keys of the clipboardData) && (\"objects\" is among the keys of the "
+        "fullClipboardData) && (\"text\" is among the keys of the clipboardData)\n"
+        "  lock clipboard\n"
+        "  put \"application/x-kwexland\" is among the keys of the rawClipboardData\n"
+        "  unlock clipboard\n"
+        "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "true true false\n"
+                              "true false true\n"
+                              "true true false\n"
+                              "true\n");
+}
+
 TEST(ClipboardScript, DragBoardAndDragSettings)
 {
     Outcome t_outcome = RunScript(StartUp(
