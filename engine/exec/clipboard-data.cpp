@@ -1,6 +1,8 @@
 #include "engine/exec/clipboard-data.h"
 
 #include "engine/exec/global-property-accessors.h"
+#include "engine/objects/image/image-loader.h"
+#include "engine/objects/image/image-raster.h"
 #include "engine/runtime/clipboard.h"
 #include "engine/runtime/drag-state.h"
 #include "engine/script/exec-context.h"
@@ -655,6 +657,36 @@ void KeysOf(TQExecContext &ctxt, bool drag, uint32_t view, TQStringRef &r_result
 }
 
 }  // namespace
+
+namespace
+{
+
+// Tested in this order: PNG, GIF, JPEG, BMP.
+bool ClassifyImage(TQDataRef image, uint32_t &r_known_type)
+{
+    const uint8_t *t_bytes = TQDataGetBytePtr(image);
+    size_t t_length = TQDataGetLength(image);
+    if (TQImageDataIsPNG(t_bytes, t_length))
+        r_known_type = kTQRawClipboardKnownTypePNG;
+    else if (TQImageDataIsGIF(t_bytes, t_length))
+        r_known_type = kTQRawClipboardKnownTypeGIF;
+    else if (TQImageDataIsJPEG(t_bytes, t_length))
+        r_known_type = kTQRawClipboardKnownTypeJPEG;
+    else if (TQImageDataIsBMP(t_bytes, t_length))
+        r_known_type = kTQRawClipboardKnownTypeWinDIBv5;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+void TQExecInstallClipboardConverters()
+{
+    static const TQClipboardConverters s_converters = {nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                       nullptr, nullptr, nullptr, ClassifyImage};
+    TQClipboardSetConverters(&s_converters);
+}
 
 TQClipboardFormat TQClipboardFormatFromName(TQNameRef name, bool legacy)
 {

@@ -50,6 +50,10 @@ TQClipboardFormat TQClipboardPrincipalFormat(TQClipboard &board);
 
 void TQEvalClipboard(TQExecContext &ctxt, TQNameRef &r_result);
 
+// Gives the clipboards what they know of image data: its kind by content.
+// The styled-text conversions come with the field's text exchange.
+void TQExecInstallClipboardConverters();
+
 // The views of a board, for the key tests.
 enum TQClipboardView : uint32_t
 {

@@ -84,6 +84,33 @@ TEST(ClipboardScript, RawAndFullViewsAndTheirErrors)
                               "true\n");
 }
 
+TEST(ClipboardScript, ImagesGoByTheirContent)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  put base64Decode(\"iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=\")"
+        " into tPng\n"
+        "  set the clipboardData[\"image\"] to tPng\n"
+        "  put the clipboard && (the clipboardData[\"image\"] is tPng) && (the fullClipboardData[\"png\"] is tPng)\n"
+        "  put replaceText(the keys of the fullClipboardData, return, \",\")\n"
+        // Bitmaps have no X type; bytes of no image kind are no image.
+        "  try\n"
+        "    set the clipboardData[\"image\"] to \"BM\" & tPng\n"
+        "  catch tError\n"
+        "    put item 1 of line 1 of tError && the clipboard\n"
+        "  end try\n"
+        "  try\n"
+        "    set the clipboardData[\"image\"] to \"no image\"\n"
+        "  catch tError\n"
+        "    put item 1 of line 1 of tError && the clipboard\n"
+        "  end try\n"
+        "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "image true true\n"
+                              "image,png\n"
+                              "874 empty\n"
+                              "874 empty\n");
+}
+
 TEST(ClipboardScript, KeyTestsAgreeWithTheKeys)
 {
     Outcome t_outcome = RunScript(StartUp(
