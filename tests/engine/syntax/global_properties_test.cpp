@@ -4,6 +4,7 @@
 
 #include "engine/script/handler.h"
 #include "engine/exec/global-settings.h"
+#include "engine/runtime/clipboard.h"
 #include "engine/script/parse-factories.h"
 #include "tests/engine/syntax/global_property_access.h"
 
@@ -231,6 +232,7 @@ TEST_F(GlobalProperties, FailuresOfTheRowsAndOfLaterLayers)
         // A destination without "file:" is no destination.
         {96, nullptr, false, "file", nullptr, "438", false},
     };
+    TQClipboardGetSystem()->clear();
     for (const Case &t_case : t_cases)
     {
         Codes();
@@ -246,6 +248,7 @@ TEST_F(GlobalProperties, FailuresOfTheRowsAndOfLaterLayers)
         }
         EXPECT_EQ(Codes(), t_case.codes) << t_case.id;
     }
+    TQClipboardGetSystem()->clear();
     EXPECT_EQ(g_stacklimit, 100u);
     EXPECT_EQ(Get(623), "100");
     EXPECT_EQ(Get(623, nullptr, true), "8388608");

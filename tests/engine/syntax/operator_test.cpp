@@ -1,6 +1,7 @@
 #include "engine/exec/arithmetic.h"
 #include "engine/exec/comparison.h"
 #include "engine/exec/geometry-tests.h"
+#include "engine/runtime/clipboard.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
@@ -284,6 +285,8 @@ TEST_F(Operators, ExpressionTable)
         // Anything after the expression fails without a code of its own.
         {"1 + 2 3", "error "},
     };
+    // The key tests below read an empty clipboard.
+    TQClipboardGetSystem()->clear();
     for (const Case &c : kCases)
         EXPECT_EQ(Evaluate(c.expression), c.expected) << c.expression;
 }

@@ -2,6 +2,7 @@
 // leaves unread and what it refuses, and reading and setting through the
 // global property table.
 
+#include "engine/runtime/clipboard.h"
 #include "engine/runtime/date-time.h"
 #include "engine/script/error-list.h"
 #include "engine/script/lexer.h"
@@ -184,6 +185,7 @@ TEST_F(PropertyExpression, ReadsAndSetsThroughTheTable)
     ASSERT_EQ(Parse("clipboarddata[\"\"]"), 1u);
     EXPECT_EQ(Eval(), "x");
     EXPECT_EQ(Codes(), "");
+    TQClipboardGetSystem()->clear();
 
     ASSERT_EQ(Parse("errorMode"), 1u);
     EXPECT_FALSE(Assign("debugger"));
