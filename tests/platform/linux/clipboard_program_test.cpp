@@ -102,6 +102,25 @@ TEST_F(ClipboardProgram, ServesTextWithItsTargetsInOrderThenRefusesOnceCleared)
     EXPECT_EQ(t_status, 0);
 }
 
+TEST_F(ClipboardProgram, AnotherOwnerTakesOverAndIsReadNext)
+{
+    DesktopRun t_run(script_run::ProgramPath(),
+                     {Script("Loser", "  set the clipboardData[\"text\"] to \"mine\"\n"
+                                      "  write \"copied\" & return to stdout\n" +
+                                          AwaitStep("taken") +
+                                          "  write \"text \" & the clipboardData[\"text\"] & return to stdout\n"
+                                          "  quit 0\n")});
+    ASSERT_TRUE(t_run.awaitLine("copied").has_value());
+    EXPECT_EQ(Xclip("-selection clipboard -o"), "mine");
+    pid_t t_xclip = ServeWithXclip("printf theirs", "UTF8_STRING");
+    ASSERT_GT(t_xclip, 0);
+    for (int i = 0; i < 200 && Xclip("-selection clipboard -o") != "theirs"; i++)
+        usleep(20000);
+    Step("taken");
+    EXPECT_EQ(t_run.awaitLine("text "), "theirs");
+    kill(t_xclip, SIGKILL);
+}
+
 TEST_F(ClipboardProgram, OwnerThatNeverAnswersCostsASecondAndLeavesTheBoardEmpty)
 {
     pid_t t_xclip = ServeWithXclip("printf stuck", "UTF8_STRING");
