@@ -11,18 +11,13 @@
 #include "bench/bench-support.h"
 #include "bench/script-bench-support.h"
 
-#include "tests/support/piped-child.h"
 #include "tests/support/xvfb.h"
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <poll.h>
-#include <signal.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -60,53 +55,39 @@ const std::string &Folder()
     return s_folder.path;
 }
 
-// A program or command started with its output piped here; killed when the
-// object ends.
-class Child
+// A program run through the shell, its output read here; "timeout" ends it
+// should it hang, and the object waits for it to end.
+class ProgramRun
 {
 public:
-    explicit Child(std::vector<std::string> arguments)
+    explicit ProgramRun(const std::string &command) : m_pipe(popen(("timeout 120 " + command).c_str(), "r")) {}
+    ~ProgramRun()
     {
-        m_pid = testsupport::StartWithPipedOutput(std::move(arguments), m_out);
+        if (m_pipe != nullptr)
+            pclose(m_pipe);
     }
-    ~Child()
-    {
-        if (m_pid > 0)
-        {
-            kill(m_pid, SIGKILL);
-            int t_status;
-            waitpid(m_pid, &t_status, 0);
-        }
-        if (m_out >= 0)
-            close(m_out);
-    }
-    Child(const Child &) = delete;
-    Child &operator=(const Child &) = delete;
+    ProgramRun(const ProgramRun &) = delete;
+    ProgramRun &operator=(const ProgramRun &) = delete;
 
-    // The rest of the line after the first "<word> " the program prints
-    // within 60 seconds (the words are the script's own, each at the start
-    // of its line); empty when none comes.
+    // The rest of the first line the program prints that starts with
+    // "<word> "; empty when its output ends first.
     std::string awaitWord(const std::string &word)
     {
         const std::string t_key = word + " ";
-        size_t t_at;
-        while ((t_at = m_text.find(t_key)) == std::string::npos || m_text.find('\n', t_at) == std::string::npos)
+        char t_line[4096];
+        while (m_pipe != nullptr && fgets(t_line, sizeof t_line, m_pipe) != nullptr)
         {
-            pollfd t_poll{m_out, POLLIN, 0};
-            char t_buffer[512];
-            ssize_t t_read;
-            if (poll(&t_poll, 1, 60000) <= 0 || (t_read = read(m_out, t_buffer, sizeof t_buffer)) <= 0)
-                return std::string();
-            m_text.append(t_buffer, size_t(t_read));
+            std::string t_text(t_line);
+            if (!t_text.empty() && t_text.back() == '\n')
+                t_text.pop_back();
+            if (t_text.compare(0, t_key.size(), t_key) == 0)
+                return t_text.substr(t_key.size());
         }
-        size_t t_start = t_at + t_key.size();
-        return m_text.substr(t_start, m_text.find('\n', t_at) - t_start);
+        return std::string();
     }
 
 private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-    std::string m_text;
+    FILE *m_pipe;
 };
 
 std::string WriteScript(const std::string &name, const std::string &body)
@@ -157,21 +138,19 @@ void BM_EngineServesText(benchmark::State &state)
     }
     std::string t_done = Folder() + "/served";
     unlink(t_done.c_str());
-    Child t_program({bench::Program(),
-                     WriteScript("Serve", "  put \"x\" into tText\n"
+    ProgramRun t_program(std::string(bench::Program()) + " " +
+                         WriteScript("Serve", "  put \"x\" into tText\n"
                                           "  repeat 20 times\n    put tText after tText\n  end repeat\n"
                                           "  set the clipboardData[\"text\"] to tText\n"
                                           "  write \"copied 1\" & return to stdout\n"
                                           "  repeat until there is a file \"" + t_done + "\"\n"
                                           "    wait 5 milliseconds with messages\n"
                                           "  end repeat\n"
-                                          "  quit 0\n")});
+                                          "  quit 0\n"));
     if (t_program.awaitWord("copied").empty())
-    {
         state.SkipWithError("the program did not copy");
-        return;
-    }
-    TimeReads(state);
+    else
+        TimeReads(state);
     std::ofstream(t_done) << "done";
 }
 BENCHMARK(BM_EngineServesText)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -185,9 +164,13 @@ void BM_XclipServesText(benchmark::State &state)
     }
     std::string t_file = Folder() + "/megabyte";
     std::ofstream(t_file) << std::string(1u << 20, 'x');
-    // In the foreground (so that it ends with the benchmark), its chatter
-    // on standard error dropped.
-    Child t_xclip({"sh", "-c", "exec xclip -quiet -selection clipboard -i '" + t_file + "' 2>/dev/null"});
+    // xclip serves from the background until the server ends with the
+    // program.
+    if (system(("xclip -selection clipboard -i '" + t_file + "' 2>/dev/null").c_str()) != 0)
+    {
+        state.SkipWithError("xclip did not start");
+        return;
+    }
     // Serving once a reader gets the whole megabyte.
     for (int i = 0; i < 500 && ReadClipboard() < 0; i++)
         usleep(10000);
@@ -198,8 +181,8 @@ BENCHMARK(BM_XclipServesText)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The program's report of its own timing: "<label> <ms>".
 double ProgramMilliseconds(const std::string &label)
 {
-    Child t_program({bench::Program(), "-ui",
-                     WriteScript("Pickle",
+    ProgramRun t_program(std::string(bench::Program()) + " -ui " +
+                         WriteScript("Pickle",
                                  "  create stack \"Viele\"\n"
                                  "  set the defaultStack to \"Viele\"\n"
                                  "  repeat with i = 1 to " + std::to_string(kGroups) + "\n"
@@ -218,7 +201,7 @@ double ProgramMilliseconds(const std::string &label)
                                  "  put tBytes into URL (\"binfile:" + Folder() + "/pickle\")\n"
                                  "  put \"raw\" && the milliseconds - tStart\n"
                                  "  put \"bytes\" && the length of tBytes\n"
-                                 "  quit 0\n")});
+                                 "  quit 0\n"));
     std::string t_ms = t_program.awaitWord(label);
     return t_ms.empty() ? -1 : atof(t_ms.c_str());
 }

@@ -40,7 +40,7 @@ constexpr uint32_t kTQRawClipboardKnownTypeCount = 21;
 
 class TQRawClipboard;
 
-// One typed piece of data. Both getters hand out borrowed references: the
+// Data under one type string. Both getters hand out borrowed references: the
 // representation keeps them while it lives.
 class TQRawClipboardRepresentation
 {
