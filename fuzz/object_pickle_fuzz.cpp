@@ -1,14 +1,17 @@
 // Object pickles from outside bytes (the clipboard, drag and drop): blocks of
 // any version, legacy blocks of three forms, cards with their controls,
-// groups nested however deep and stacks with substacks. Whatever the bytes,
-// unpickling fails leaving nothing behind or gives objects that pickle, read
-// back and pickle again to the same length.
+// groups nested however deep and stacks with substacks. The bytes come as
+// another program's clipboard contents would: stored under the objects type
+// of the raw clipboard and taken back out by the engine clipboard, unchanged.
+// Whatever the bytes, unpickling fails leaving nothing behind or gives
+// objects that pickle, read back and pickle again to the same length.
 #include "fuzz/fuzz-support.h"
 #include "fuzz/stack-fuzz.h"
 
 #include "engine/objects/card.h"
 #include "engine/objects/object-pickle.h"
 #include "engine/objects/object-record.h"
+#include "engine/runtime/clipboard.h"
 #include "foundation/data.h"
 
 using fuzz::Check;
@@ -39,6 +42,23 @@ TQObject *Unpickle(TQDataRef data)
     return t_ring;
 }
 
+// The bytes through a clipboard, as a paste reads them.
+TQDataRef ThroughClipboard(TQDataRef bytes)
+{
+    static TQClipboard *s_clipboard = new TQClipboard(new TQLocalRawClipboard);
+    s_clipboard->lock();
+    s_clipboard->clear();
+    TQRawClipboardItem *t_item = s_clipboard->getWritableItem();
+    Check(t_item != nullptr, "no clipboard item");
+    TQStringRef t_type = s_clipboard->getRawClipboard()->getKnownTypeString(kTQRawClipboardKnownTypeObjects);
+    Check(t_item->addRepresentation(t_type, bytes), "bytes not stored");
+    s_clipboard->unlock();
+    TQDataRef t_pickle = nullptr;
+    Check(s_clipboard->hasObjects() && s_clipboard->copyAsObjects(t_pickle), "objects not on the clipboard");
+    Check(TQDataGetLength(t_pickle) == TQDataGetLength(bytes), "the clipboard changed the bytes");
+    return t_pickle;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -49,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Check(s_started, "engine start-up failed");
 
     TQDataRef t_input = fuzz::Bytes(data, size);
-    TQObject *t_ring = Unpickle(t_input);
+    TQDataRef t_pasted = ThroughClipboard(t_input);
     TQValueRelease(t_input);
+    TQObject *t_ring = Unpickle(t_pasted);
+    TQValueRelease(t_pasted);
     TQObject *t_object = t_ring;
     if (t_object != nullptr)
         do

@@ -1,5 +1,6 @@
 #include "engine/boot/engine-life.h"
 
+#include "engine/exec/clipboard-data.h"
 #include "engine/exec/global-settings.h"
 #include "engine/exec/graphic-edit-settings.h"
 #include "engine/exec/printing.h"
@@ -498,6 +499,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
         return false;
     TQObjectLayerInstallSeams();
     TQExecInstallGraphicEditSettings();
+    TQExecInstallClipboardConverters();
     TQSyntaxInstallObjectText();
     TQExternalsInstallCapsuleLoader();
     g_dispatch = TQDispatch::create();

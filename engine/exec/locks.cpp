@@ -4,6 +4,7 @@
 #include "engine/objects/control.h"
 #include "engine/objects/stack.h"
 #include "engine/render/redraw.h"
+#include "engine/runtime/clipboard.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/ui-driver.h"
@@ -110,6 +111,7 @@ void TQInterfaceExecUnlockScreenWithEffect(TQExecContext &ctxt, TQStatement *eff
 
 void TQPasteboardExecLockClipboard(TQExecContext &)
 {
+    TQClipboardGetSystem()->lock(false);
     g_clipboard_lock_count++;
 }
 
@@ -117,6 +119,7 @@ void TQPasteboardExecUnlockClipboard(TQExecContext &)
 {
     if (g_clipboard_lock_count == 0)
         return;
+    TQClipboardGetSystem()->unlock();
     if (--g_clipboard_lock_count == 0 && TQScriptStateGetSeam().clipboard_unlocked != nullptr)
         TQScriptStateGetSeam().clipboard_unlocked();
 }

@@ -4,13 +4,16 @@
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
 #include "engine/runtime/object-handle.h"
+#include "engine/objects/object-pickle.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/render/redraw.h"
+#include "engine/runtime/clipboard.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
+#include "foundation/data.h"
 #include "foundation/string.h"
 
 namespace
@@ -182,12 +185,120 @@ void TQInterfaceExecCopyOrCutObjects(TQExecContext &ctxt, const TQObjectPart *ob
         PutLongIdIntoIt(ctxt, t_last_copy);
 }
 
-void TQInterfaceExecCopyObjectsToClipboard(TQExecContext &ctxt, const TQObjectPart *, uint32_t)
+namespace
 {
-    ctxt.status = kTQExecStatusError;
+
+const char kCantWriteClipboard[] = "unable to write to clipboard";
+
+// The objects pickled onto the system clipboard; false with the error or
+// the result set.
+bool CopyToClipboard(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count)
+{
+    TQObjectPickleContext *t_context = TQObjectPickleBegin(false);
+    TQDataRef t_pickle = nullptr;
+    if (t_context != nullptr)
+    {
+        for (uint32_t i = 0; i < count; i++)
+            TQObjectPickleAddObject(t_context, objects[i].object, objects[i].part_id);
+        if (!TQObjectPickleEnd(t_context, t_pickle))
+            t_pickle = nullptr;
+    }
+    if (t_pickle == nullptr || TQDataIsEmpty(t_pickle))
+    {
+        TQValueRelease(t_pickle);
+        ctxt.throwError(kTQExecErrorNoPickle);
+        return false;
+    }
+    TQClipboard *t_clipboard = TQClipboardGetSystem();
+    t_clipboard->lock(false);
+    bool t_added = t_clipboard->addObjects(t_pickle);
+    TQValueRelease(t_pickle);
+    t_clipboard->unlock();
+    // Outside a script's lock the change has gone to the platform now.
+    if (!t_added || (!t_clipboard->isLocked() && t_clipboard->hasUnpublishedChanges()))
+    {
+        TQResultSetCString(ctxt, kCantWriteClipboard);
+        return false;
+    }
+    return true;
 }
 
-void TQInterfaceExecCutObjectsToClipboard(TQExecContext &ctxt, const TQObjectPart *, uint32_t)
+// Each object of a pickle ring pasted onto the default stack in turn; those
+// that find no owner are destroyed. The last one placed, or null.
+TQObject *PasteRing(TQObject *ring)
 {
-    ctxt.status = kTQExecStatusError;
+    TQObject *t_last = nullptr;
+    while (ring != nullptr)
+    {
+        TQObject *t_object = ring;
+        t_object->removeFromList(ring);
+        switch (t_object->getType())
+        {
+        case kTQObjectTypeStack:
+            static_cast<TQStack *>(t_object)->paste();
+            break;
+        case kTQObjectTypeCard:
+            static_cast<TQCard *>(t_object)->paste();
+            break;
+        default:
+            (void)static_cast<TQControl *>(t_object)->paste();
+            break;
+        }
+        if (t_object->getOwner() == nullptr && t_object->getType() != kTQObjectTypeStack)
+        {
+            TQObjectPickleFreeObjects(t_object);
+            continue;
+        }
+        (void)t_object->resolveBehavior();
+        t_last = t_object;
+    }
+    return t_last;
+}
+
+}  // namespace
+
+void TQInterfaceExecCopyObjectsToClipboard(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count)
+{
+    if (count != 0)
+        (void)CopyToClipboard(ctxt, objects, count);
+}
+
+void TQInterfaceExecCutObjectsToClipboard(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count)
+{
+    if (count != 0 && CopyToClipboard(ctxt, objects, count))
+        TQInterfaceExecDeleteObjects(ctxt, objects, count);
+}
+
+bool TQInterfacePasteObjects(TQObject *&r_last)
+{
+    TQStack *t_stack = TQStackGetDefault();
+    if (t_stack == nullptr)
+        return false;
+    TQClipboard *t_clipboard = TQClipboardGetSystem();
+    TQObject *t_ring = nullptr;
+    t_clipboard->lock(false);
+    TQDataRef t_pickle = nullptr;
+    if (t_clipboard->hasObjects() && t_clipboard->copyAsObjects(t_pickle))
+    {
+        // Bytes from another program: all of them read, or nothing.
+        t_ring = TQObjectUnpickle(t_pickle, t_stack);
+        TQValueRelease(t_pickle);
+    }
+    t_clipboard->unlock();
+    if (t_ring == nullptr)
+        return false;
+    r_last = PasteRing(t_ring);
+    return true;
+}
+
+void TQInterfaceExecPaste(TQExecContext &ctxt)
+{
+    TQObject *t_last = nullptr;
+    if (!TQInterfacePasteObjects(t_last))
+    {
+        TQResultSetCString(ctxt, "can't paste (empty clipboard or locked destination)");
+        return;
+    }
+    if (t_last != nullptr)
+        PutLongIdIntoIt(ctxt, t_last);
 }

@@ -1,6 +1,6 @@
-// The operations behind "delete" of objects and "copy" / "cut" of objects
-// to a destination card, group or stack. Copying to the system clipboard
-// comes with the clipboard subsystem: until then those forms fail.
+// The operations behind "delete" of objects, "copy" / "cut" of objects to a
+// destination card, group or stack or to the system clipboard, and "paste"
+// of objects from it.
 #pragma once
 
 #include "engine/objects/chunk-objects.h"
@@ -11,6 +11,7 @@ class TQExecContext;
 class TQObject;
 
 // Execution errors of deleting, copying and cutting objects.
+constexpr uint16_t kTQExecErrorNoPickle = 1;
 constexpr uint16_t kTQExecErrorCantDeleteObject = 76;
 constexpr uint16_t kTQExecErrorBadCopyDestination = 124;
 constexpr uint16_t kTQExecErrorCantCopyObject = 126;
@@ -29,6 +30,16 @@ void TQInterfaceExecCutObjectsToContainer(TQExecContext &ctxt, const TQObjectPar
 void TQInterfaceExecCopyOrCutObjects(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count,
                                      TQObject *destination, uint32_t destination_part, bool cut);
 
-// Stand-ins until the system clipboard exists: they fail without a code.
+// The objects pickled onto the system clipboard (no pickle: error 1; the
+// clipboard refusing: "unable to write to clipboard" in the result). Cut then
+// deletes them as TQInterfaceExecDeleteObjects does.
 void TQInterfaceExecCopyObjectsToClipboard(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count);
 void TQInterfaceExecCutObjectsToClipboard(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count);
+
+// The objects on the system clipboard unpickled (all or nothing) and pasted
+// onto the default stack: false when there were none to read. r_last is the
+// last one that found an owner, or null.
+[[nodiscard]] bool TQInterfacePasteObjects(TQObject *&r_last);
+// "it" gets the long id of the last object pasted; nothing pasted puts
+// "can't paste (empty clipboard or locked destination)" into the result.
+void TQInterfaceExecPaste(TQExecContext &ctxt);

@@ -49,11 +49,6 @@ void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &)
 
 
 // ---- Pasteboard ----
-void TQEvalClipboard(TQExecContext &ctxt, TQNameRef &)
-{
-    NotBuilt(ctxt);
-}
-
 void TQPasteboardEvalDragDestination(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);
@@ -75,36 +70,6 @@ void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &)
 // ---- Text ----
 // ---- Interface: selection, mouse, screens, measures of objects ----
 // ---- Interface: keys of the transfer arrays, geometry of objects ----
-void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalKeysOfDragData(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalKeysOfRawClipboardData(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalKeysOfRawDragData(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
 // ---- Interface: controls at a point ----
 void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint, TQStringRef &)
 {

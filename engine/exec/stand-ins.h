@@ -25,7 +25,6 @@ void TQEvalRecordLoudness(TQExecContext &ctxt, int32_t &r_result);
 void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- Pasteboard ----
-void TQEvalClipboard(TQExecContext &ctxt, TQNameRef &r_result);
 void TQPasteboardEvalDragDestination(TQExecContext &ctxt, TQStringRef &r_result);
 void TQPasteboardEvalDragSource(TQExecContext &ctxt, TQStringRef &r_result);
 void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &r_result);
@@ -36,12 +35,6 @@ void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &r_result);
 class TQObject;
 
 // ---- Interface: keys of the transfer arrays, geometry of objects ----
-void TQInterfaceEvalKeysOfClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalKeysOfDragData(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalKeysOfRawClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalKeysOfRawDragData(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
-void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- Interface: controls at a point ----
 void TQInterfaceEvalControlAtScreenLoc(TQExecContext &ctxt, TQPoint point, TQStringRef &r_result);

@@ -1,5 +1,6 @@
 #include "engine/runtime/script-state.h"
 
+#include "engine/runtime/clipboard.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/ui-driver.h"
@@ -95,6 +96,7 @@ void SetMovesLocked(bool locked)
 
 void ClipboardUnlock()
 {
+    TQClipboardGetSystem()->unlock();
     g_clipboard_lock_count -= 1;
     if (g_clipboard_lock_count == 0)
         s_seam.clipboard_unlocked();

@@ -536,5 +536,5 @@ uint32_t TQPasteCommand::parse(TQScriptLexer &lexer)
 
 void TQPasteCommand::exec(TQExecContext &ctxt)
 {
-    TQInterfaceExecPaste(ctxt, 126);
+    TQInterfaceExecPaste(ctxt);
 }

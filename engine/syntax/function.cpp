@@ -1,6 +1,7 @@
 #include "engine/syntax/function.h"
 
 #include "engine/exec/arrays.h"
+#include "engine/exec/clipboard-data.h"
 #include "engine/exec/date-functions.h"
 #include "engine/exec/engine-info.h"
 #include "engine/exec/interface-functions.h"

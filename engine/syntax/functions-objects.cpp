@@ -2,6 +2,7 @@
 
 #include "engine/exec/card-navigation.h"
 #include "engine/exec/arrays.h"
+#include "engine/exec/clipboard-data.h"
 #include "engine/exec/containers.h"
 #include "engine/exec/engine-info.h"
 #include "engine/exec/files.h"

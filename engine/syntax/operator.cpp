@@ -2,6 +2,7 @@
 
 #include "engine/exec/arithmetic.h"
 #include "engine/exec/arrays.h"
+#include "engine/exec/clipboard-data.h"
 #include "engine/exec/comparison.h"
 #include "engine/exec/date-functions.h"
 #include "engine/exec/files.h"
@@ -1302,10 +1303,31 @@ void TQIsOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
         break;
     }
     default:
-        // The clipboard and drag data key tests come with the clipboard.
-        NodePosition t_at(ctxt, *this);
-        ctxt.throwError(kErrorIsLeft);
-        return;
+    {
+        // The key tests of the clipboard and drag data, in the order of
+        // kKeysOfProperties.
+        static const struct
+        {
+            bool drag_board;
+            TQClipboardView view;
+        } kBoards[] = {{true, kTQClipboardViewPlain}, {false, kTQClipboardViewPlain},
+                       {false, kTQClipboardViewRaw},  {true, kTQClipboardViewRaw},
+                       {false, kTQClipboardViewFull}, {true, kTQClipboardViewFull}};
+        if (m_form < kTQIsFormKeysOfFirst || m_form > kTQIsFormKeysOfLast)
+        {
+            NodePosition t_at(ctxt, *this);
+            ctxt.throwError(kErrorIsLeft);
+            return;
+        }
+        // The form takes no operand after the property: the key stands alone.
+        TQExecValue t_key;
+        if (!Operand(ctxt, *this, right, kTQExecTypeName, kErrorIsLeft, t_key))
+            return;
+        const auto &t_board = kBoards[(m_form - kTQIsFormKeysOfFirst) / 2];
+        TQPasteboardEvalIsAmongTheKeysOf(ctxt, t_board.drag_board, t_board.view, t_key.payload.nameref, t_result);
+        TQExecValueFree(t_key);
+        break;
+    }
     }
     if (ctxt.isFailed())
         return;

@@ -24,6 +24,7 @@
 #include "platform/linux/glib-loader.h"
 #include "platform/linux/posix-system.h"
 #include "platform/linux/stack-window.h"
+#include "platform/linux/x-selection.h"
 
 #include <new>
 
@@ -531,6 +532,10 @@ bool TQGdkUIDriver::dispatchEvents(bool dispatch, bool, bool &x_aborted, bool &x
             appendEvent(t_event);
             t_event = nullptr;
             handlePendingExposes();
+            break;
+        case GDK_SELECTION_REQUEST:
+        case GDK_SELECTION_CLEAR:
+            t_handled = TQGdkClipboardHandleSelectionEvent(t_event);
             break;
         case GDK_WINDOW_STATE:
             m_last_event_time = g_event_time;

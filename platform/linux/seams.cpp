@@ -16,6 +16,7 @@
 #include "platform/linux/posix-system.h"
 #include "platform/linux/stack-window.h"
 #include "platform/linux/text-conversion.h"
+#include "platform/linux/x-selection.h"
 
 #include <new>
 
@@ -53,4 +54,5 @@ void TQPlatformRegisterSeams()
     TQStackSetPlatformSeam(&TQLinuxStackPlatformSeam());
     TQNativeLayerSetFactory(TQX11NativeLayerCreate);
     TQDialogSetNativeChoosers(&TQGtkNativeChoosers());
+    TQClipboardSetPlatformSeam(&TQLinuxClipboardSeam());
 }

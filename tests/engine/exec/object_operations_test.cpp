@@ -1,6 +1,7 @@
 // Create, clone, delete and copy of stacks, cards and groups, built in code
 // over the engine's templates, with "it" read from a running handler.
 
+#include "engine/runtime/clipboard.h"
 #include "engine/exec/object-clipboard.h"
 #include "engine/objects/stack-list.h"
 #include "engine/exec/object-creation.h"
@@ -351,9 +352,10 @@ TEST_F(ObjectOperations, CopiesGroupsToCardsAndStacks)
     EXPECT_EQ(CardCount(t_other), 2u);
     EXPECT_EQ(g_default_stack->get(), main);
 
-    // Without a destination there is no clipboard yet.
+    // Without a destination the card goes to the system clipboard.
     TQInterfaceExecCopyObjectsToClipboard(ctxt, &t_part, 1);
-    EXPECT_EQ(ctxt.status, kTQExecStatusError);
+    EXPECT_EQ(ctxt.status, kTQExecStatusNormal) << ErrorText();
+    EXPECT_TRUE(TQClipboardGetSystem()->hasObjects());
 }
 
 }  // namespace

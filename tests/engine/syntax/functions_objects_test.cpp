@@ -79,8 +79,9 @@ TEST_F(ObjectFunctions, ParseToTheirClassAndEvaluate)
         {"copyResource(\"a\", \"b\", \"t\", \"n\", 5)", 48, "", ""},
         {"keys(\"abc\")", 103, "", ""},
         {"the keys of 12", 103, "", ""},
-        {"keys(the dragData)", 103, "error", ""},
-        {"the keys of the fullClipboardData", 103, "error", ""},
+        // Both boards are empty here.
+        {"keys(the dragData)", 103, "", ""},
+        {"the keys of the fullClipboardData", 103, "", ""},
         // Any other "the" starts the argument; in parentheses it is a whole
         // expression.
         {"keys(the itemDelimiter)", 103, "", ""},

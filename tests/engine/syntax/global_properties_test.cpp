@@ -4,6 +4,7 @@
 
 #include "engine/script/handler.h"
 #include "engine/exec/global-settings.h"
+#include "engine/runtime/clipboard.h"
 #include "engine/script/parse-factories.h"
 #include "tests/engine/syntax/global_property_access.h"
 
@@ -219,17 +220,19 @@ TEST_F(GlobalProperties, FailuresOfTheRowsAndOfLaterLayers)
         {213, nullptr, false, "x", nullptr, "", true},
         // A fetch-only enumeration name.
         {197, nullptr, false, "debugger", nullptr, "855", false},
-        // No printer before engine open: reads fail; the clipboard is a later
-        // layer.
+        // No printer before engine open: reads fail. The clipboard is empty
+        // until a text is set.
         {97, nullptr, false, nullptr, "<failed>", "456", false},
-        {123, "text", false, nullptr, "<failed>", "456", false},
-        {123, nullptr, false, "x", nullptr, "448", false},
+        {123, "text", false, nullptr, "", "", false},
+        {123, nullptr, false, "x", nullptr, "", false},
+        {123, "text", false, nullptr, "x", "", false},
         // No library mapping to read or write: 907.
         {746, "lib", false, nullptr, "<failed>", "907", false},
         {746, "lib", false, "/x.so", nullptr, "907", false},
         // A destination without "file:" is no destination.
         {96, nullptr, false, "file", nullptr, "438", false},
     };
+    TQClipboardGetSystem()->clear();
     for (const Case &t_case : t_cases)
     {
         Codes();
@@ -245,6 +248,7 @@ TEST_F(GlobalProperties, FailuresOfTheRowsAndOfLaterLayers)
         }
         EXPECT_EQ(Codes(), t_case.codes) << t_case.id;
     }
+    TQClipboardGetSystem()->clear();
     EXPECT_EQ(g_stacklimit, 100u);
     EXPECT_EQ(Get(623), "100");
     EXPECT_EQ(Get(623, nullptr, true), "8388608");

@@ -1,6 +1,7 @@
 #include "engine/exec/arithmetic.h"
 #include "engine/exec/comparison.h"
 #include "engine/exec/geometry-tests.h"
+#include "engine/runtime/clipboard.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
@@ -259,9 +260,10 @@ TEST_F(Operators, ExpressionTable)
         {"\"\" is among the lines of \"a\" & return & return & \"b\"", "false"},
         {"\"B\" is among the codepoints of \"abc\"", "true"},
         {"\"abc\" is not a date", "true"},
-        // Forms whose services come later fail through the error path.
-        {"\"text\" is among the keys of the clipboarddata", "error 268 831"},
-        {"\"text\" is not among the keys of the fulldragdata", "error 268 831"},
+        // Both boards are empty here; the raw view wants a lock.
+        {"\"text\" is among the keys of the clipboarddata", "false"},
+        {"\"text\" is not among the keys of the fulldragdata", "true"},
+        {"\"UTF8_STRING\" is among the keys of the rawclipboarddata", "error 876 831"},
         // The operators' own parse errors.
         {"1 is", "parse 205"},
         {"1 is number", "parse 206"},
@@ -283,6 +285,8 @@ TEST_F(Operators, ExpressionTable)
         // Anything after the expression fails without a code of its own.
         {"1 + 2 3", "error "},
     };
+    // The key tests below read an empty clipboard.
+    TQClipboardGetSystem()->clear();
     for (const Case &c : kCases)
         EXPECT_EQ(Evaluate(c.expression), c.expected) << c.expression;
 }

@@ -2,6 +2,7 @@
 // leaves unread and what it refuses, and reading and setting through the
 // global property table.
 
+#include "engine/runtime/clipboard.h"
 #include "engine/runtime/date-time.h"
 #include "engine/script/error-list.h"
 #include "engine/script/lexer.h"
@@ -178,10 +179,13 @@ TEST_F(PropertyExpression, ReadsAndSetsThroughTheTable)
     EXPECT_FALSE(Assign("x"));
     EXPECT_EQ(Codes(), "448");
 
-    // An empty key is no key.
+    // An empty key is no key: the clipboard's text.
+    ASSERT_EQ(Parse("clipboarddata"), 1u);
+    EXPECT_TRUE(Assign("x"));
     ASSERT_EQ(Parse("clipboarddata[\"\"]"), 1u);
-    EXPECT_EQ(Eval(), "<failed>");
-    EXPECT_EQ(Codes(), "456");
+    EXPECT_EQ(Eval(), "x");
+    EXPECT_EQ(Codes(), "");
+    TQClipboardGetSystem()->clear();
 
     ASSERT_EQ(Parse("errorMode"), 1u);
     EXPECT_FALSE(Assign("debugger"));

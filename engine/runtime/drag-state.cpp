@@ -1,0 +1,3 @@
+#include "engine/runtime/drag-state.h"
+
+TQDragState g_drag_state;
