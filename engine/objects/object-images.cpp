@@ -8,6 +8,7 @@
 #include "engine/objects/object.h"
 #include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/stack.h"
+#include "engine/render/bitmap-effects.h"
 #include "engine/render/graphics-context.h"
 #include "engine/render/inks.h"
 #include "engine/runtime/globals.h"
@@ -52,13 +53,15 @@ TQObject *TQObject::findImage(TQStringRef name, uint32_t id)
 }
 
 bool TQObjectSnapshotMeasure(TQObject *object, const TQRectangle *rect, const TQPoint *size, float scale,
-                             TQRectangle &r_region, uint32_t &r_width, uint32_t &r_height)
+                             TQRectangle &r_region, uint32_t &r_width, uint32_t &r_height, bool with_effects)
 {
     if (object->getType() == kTQObjectTypeStack)
         return false;
     TQRectangle t_region = object->getRect();
     if (object->getType() != kTQObjectTypeCard)
         t_region = TQRectangleInset(t_region, int16_t(-object->getFocusBorderWidth()));
+    if (with_effects && object->isControl() && static_cast<TQControl *>(object)->getBitmapEffects() != nullptr)
+        t_region = TQBitmapEffects::computeClip(static_cast<TQControl *>(object)->getBitmapEffects(), t_region);
     if (rect != nullptr)
         t_region = TQRectangleIntersect(t_region, *rect);
     if (t_region.width == 0 || t_region.height == 0)
@@ -79,7 +82,7 @@ TQImageBitmap *TQObject::snapshot(const TQRectangle *rect, const TQPoint *size, 
 {
     TQRectangle t_region;
     uint32_t t_width, t_height;
-    if (!TQObjectSnapshotMeasure(this, rect, size, scale, t_region, t_width, t_height))
+    if (!TQObjectSnapshotMeasure(this, rect, size, scale, t_region, t_width, t_height, with_effects))
         return nullptr;
     TQImageBitmap *t_bitmap = nullptr;
     if (!TQImageBitmapCreateCleared(t_width, t_height, t_bitmap))

@@ -4,6 +4,8 @@
 #include "card-fixture.h"
 
 #include "engine/objects/image/image-bitmap.h"
+#include "engine/objects/object-images.h"
+#include "engine/render/bitmap-effects.h"
 
 namespace
 {
@@ -79,6 +81,29 @@ TEST_F(ObjectSnapshot, AClosedControlWithoutOwnerIsDrawnOnTheDefaultCardAndLeftA
     TQImageBitmapDestroy(t_bitmap);
     // Stacks have no snapshot.
     EXPECT_EQ(stack->snapshot(nullptr, nullptr, 1.0f, false), nullptr);
+}
+
+TEST_F(ObjectSnapshot, WithEffectsTheRegionTakesInWhatTheEffectsPaint)
+{
+    TQBitmapEffects t_effects = {};
+    t_effects.kinds = 1u << kTQBitmapEffectDropShadow;
+    t_effects.effects[kTQBitmapEffectDropShadow] = TQBitmapEffects::makeDefault(kTQBitmapEffectDropShadow);
+    ASSERT_TRUE(TQBitmapEffects::assign(box->bitmapEffectsSlot(), &t_effects));
+    TQRectangle t_painted = TQBitmapEffects::computeClip(box->getBitmapEffects(), box->getRect());
+    ASSERT_GT(t_painted.width, box->getRect().width);
+
+    for (bool t_with_effects : {false, true})
+    {
+        TQImageBitmap *t_bitmap = box->snapshot(nullptr, nullptr, 1.0f, t_with_effects);
+        ASSERT_NE(t_bitmap, nullptr);
+        EXPECT_EQ(t_bitmap->width, t_with_effects ? t_painted.width : box->getRect().width);
+        EXPECT_EQ(t_bitmap->height, t_with_effects ? t_painted.height : box->getRect().height);
+        // The box itself lands where its rectangle lies in the region.
+        uint32_t t_x = uint32_t(box->getRect().x - (t_with_effects ? t_painted.x : box->getRect().x));
+        uint32_t t_y = uint32_t(box->getRect().y - (t_with_effects ? t_painted.y : box->getRect().y));
+        EXPECT_TRUE(IsRed(t_bitmap, t_x + 1, t_y + 1));
+        TQImageBitmapDestroy(t_bitmap);
+    }
 }
 
 }  // namespace

@@ -266,6 +266,21 @@ TEST_F(SelectionFixture, AMoveUndoneTwiceIsBackInOrder)
     EXPECT_EQ(g_undo_list.getFirstObject(), buttons[0]);
 }
 
+TEST_F(SelectionFixture, AResizeUndoneGoesBackAndASecondUndoRedoesIt)
+{
+    TQUndoRecord *t_record = new TQUndoRecord;
+    t_record->kind = kTQUndoResize;
+    t_record->rect = buttons[0]->getRect();
+    buttons[0]->setRect(TQRectangleMake(5, 6, 70, 80));
+    g_undo_list.recordAction(buttons[0], t_record);
+    ASSERT_TRUE(g_undo_list.undo());
+    EXPECT_EQ(buttons[0]->getRect().width, 30);
+    EXPECT_EQ(buttons[0]->getRect().x, 10);
+    ASSERT_TRUE(g_undo_list.undo());
+    EXPECT_EQ(buttons[0]->getRect().width, 70);
+    EXPECT_EQ(buttons[0]->getRect().y, 6);
+}
+
 TEST_F(SelectionFixture, ALockedLocationStaysButTheDragGoesOn)
 {
     buttons[0]->setFlag(true, kTQControlFlagLockLocation);
