@@ -194,6 +194,38 @@ TEST_F(SelectionFixture, DeleteThenUndoRestoresTheLayersAndASecondUndoRedoes)
     }
 }
 
+TEST_F(SelectionFixture, DeletingTheSelectionOnlyDropsACardAndRefusalsDeleteNothing)
+{
+    list.add(buttons[0], false);
+    list.add(card, false);
+    log.clear();
+    ASSERT_TRUE(list.deleteSelected());
+    EXPECT_EQ(Layers(card), "b2,b3");
+    EXPECT_EQ(card->getState() & kTQObjectStateSelected, 0u);
+    EXPECT_EQ(log, "b1:deleteButton|card:deleteButton|stack:deleteButton|card:undoChanged|stack:undoChanged|"
+                   "stack:selectedObjectChanged|");
+    // One object that may not go keeps every other one.
+    TQGroup *t_kept = Place(new TQGroup, card, "kept");
+    t_kept->setFlag(true, kTQGroupFlagCantDelete);
+    list.add(buttons[1], false);
+    list.add(t_kept, false);
+    EXPECT_FALSE(list.deleteSelected());
+    EXPECT_EQ(Layers(card), "b2,b3,kept");
+    EXPECT_EQ(list.count(), 2u);
+}
+
+TEST_F(SelectionFixture, TheStacksKeysDeleteAndUndoTheSelection)
+{
+    ASSERT_TRUE(stack->openHeadless());
+    g_selection_list.add(buttons[1], false);
+    EXPECT_TRUE(stack->keyDown(kTQEmptyString, kTQKeyBackSpace));
+    EXPECT_EQ(Layers(card), "b1,b3");
+    EXPECT_TRUE(stack->keyDown(kTQEmptyString, kTQKeyUndo));
+    EXPECT_EQ(Layers(card), "b1,b2,b3");
+    // With nothing selected the key is left to others.
+    EXPECT_FALSE(stack->keyDown(kTQEmptyString, kTQKeyDelete));
+}
+
 // Tells when it is destroyed.
 class TrackedControl : public HiliteControl
 {
