@@ -79,18 +79,26 @@ void TQUndoList::clear()
 
 void TQUndoList::forgetObject(TQObject *object)
 {
-    if (m_entries == nullptr)
-        return;
-    TQUndoEntry *t_entry = m_entries;
-    do
+    // While an undo runs, its entries wait in two rings of their own.
+    for (TQUndoEntry **t_ring : {&m_entries, &m_pending, &m_done})
     {
-        if (t_entry->getObject() == object)
+        if (*t_ring == nullptr)
+            continue;
+        TQUndoEntry *t_entry = *t_ring;
+        do
         {
-            destroyEntry(t_entry);
-            return;
-        }
-        t_entry = t_entry->nextEntry();
-    } while (t_entry != m_entries);
+            if (t_entry->getObject() == object)
+            {
+                t_entry->removeFromList(*t_ring);
+                // The object is on its way out already: only the record goes.
+                t_entry->dropObject();
+                t_entry->destroyContents();
+                delete t_entry;
+                return;
+            }
+            t_entry = t_entry->nextEntry();
+        } while (t_entry != *t_ring);
+    }
 }
 
 TQObject *TQUndoList::getFirstObject() const
@@ -105,23 +113,24 @@ TQUndoRecord *TQUndoList::getFirstRecord() const
 
 bool TQUndoList::undo()
 {
-    if (m_entries == nullptr)
+    if (m_entries == nullptr || m_pending != nullptr)
         return false;
-    // Taken off before the object acts, so that what its undo records or
-    // clears does not meet the entries being replayed.
-    TQUndoEntry *t_pending = m_entries;
+    // Taken off before the objects act, so that what their undo records or
+    // clears does not meet the entries being replayed; an object destroyed
+    // meanwhile still takes its entry with it.
+    m_pending = m_entries;
     m_entries = nullptr;
-    TQUndoEntry *t_done = nullptr;
-    while (t_pending != nullptr)
+    while (m_pending != nullptr)
     {
-        TQUndoEntry *t_entry = t_pending;
-        t_entry->removeFromList(t_pending);
+        TQUndoEntry *t_entry = m_pending;
+        t_entry->removeFromList(m_pending);
+        t_entry->prependToList(m_done);
         t_entry->getObject()->undo(t_entry->getRecord());
-        t_entry->prependToList(t_done);
     }
     // Anything recorded meanwhile belongs to no action being undone.
     clear();
-    m_entries = t_done;
+    m_entries = m_done;
+    m_done = nullptr;
     return true;
 }
 

@@ -48,6 +48,8 @@ public:
     TQUndoEntry *nextEntry() const { return static_cast<TQUndoEntry *>(next()); }
     // Frees what the record holds (a deleted control with it) and the record.
     void destroyContents();
+    // The object is being destroyed by others: the entry lets go of it.
+    void dropObject() { m_object = nullptr; }
 
 private:
     TQObject *m_object;
@@ -80,6 +82,9 @@ private:
     void destroyEntry(TQUndoEntry *entry);
 
     TQUndoEntry *m_entries = nullptr;
+    // The entries an undo has yet to replay, and those it has.
+    TQUndoEntry *m_pending = nullptr;
+    TQUndoEntry *m_done = nullptr;
 };
 
 // The control's layer on the current card of its stack: its count among

@@ -265,6 +265,30 @@ TEST_F(SelectionFixture, ADestroyedObjectLeavesNoUndoEntry)
     EXPECT_FALSE(g_undo_list.undo());
 }
 
+// Destroys another object when it undoes its record.
+class DestroyingControl : public HiliteControl
+{
+public:
+    void undo(TQUndoRecord *) override
+    {
+        delete victim;
+        victim = nullptr;
+    }
+    TQObject *victim = nullptr;
+};
+
+TEST_F(SelectionFixture, AnObjectDestroyedWhileAnUndoRunsTakesItsEntry)
+{
+    DestroyingControl *t_first = new DestroyingControl;
+    t_first->victim = new HiliteControl;
+    g_undo_list.recordAction(t_first, new TQUndoRecord);
+    g_undo_list.recordAction(t_first->victim, new TQUndoRecord);
+    ASSERT_TRUE(g_undo_list.undo());
+    EXPECT_EQ(g_undo_list.getFirstObject(), t_first);
+    delete t_first;
+    EXPECT_TRUE(g_undo_list.isEmpty());
+}
+
 TEST_F(SelectionFixture, RecordingTellsTheDefaultStacksCurrentCard)
 {
     TQUndoRecord *t_record = new TQUndoRecord;
