@@ -5,6 +5,7 @@
 #include "engine/objects/stack.h"
 #include "engine/objects/object.h"
 #include "engine/objects/selection-list.h"
+#include "engine/script/error-list.h"
 #include "foundation/string.h"
 
 namespace
@@ -269,4 +270,27 @@ void TQInterfaceExecSelectObjects(TQExecContext &ctxt, const TQObjectPart *objec
         }
         g_selection_list.add(t_object, i + 1 == count);
     }
+}
+
+namespace
+{
+
+void FailAfterAnError(TQExecContext &ctxt)
+{
+    if (TQExecErrors != nullptr && !TQExecErrors->isEmpty())
+        ctxt.status = kTQExecStatusError;
+}
+
+}  // namespace
+
+void TQInterfaceExecCopySelection(TQExecContext &ctxt)
+{
+    if (!g_selection_list.copy())
+        FailAfterAnError(ctxt);
+}
+
+void TQInterfaceExecCutSelection(TQExecContext &ctxt)
+{
+    if (!g_selection_list.cut())
+        FailAfterAnError(ctxt);
 }

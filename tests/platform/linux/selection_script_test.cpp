@@ -66,4 +66,26 @@ TEST(SelectionScript, SelectDeleteUndoGroupAndUngroup)
                               "[]\n");
 }
 
+TEST(SelectionScript, CopyKeepsAndCutRemovesTheSelectedObjects)
+{
+    Outcome t_outcome = script_run::RunScript("script \"Board\"\n" +
+                                              StartUp("",
+                                                      "on openStack\n"
+                                                      "  create button \"A\"\n"
+                                                      "  create button \"B\"\n"
+                                                      "  copy\n"
+                                                      "  select button \"A\" and button \"B\"\n"
+                                                      "  copy\n"
+                                                      "  put the number of buttons && the result\n"
+                                                      "  cut\n"
+                                                      "  put the number of buttons && the result\n"
+                                                      "  put \"[\" & the selectedObjects & \"]\"\n"
+                                                      "  quit 0\n"
+                                                      "end openStack\n"),
+                                              nullptr, "board.kwxs");
+    ExpectCleanRun(t_outcome, "2 \n"
+                              "0 \n"
+                              "[]\n");
+}
+
 }  // namespace
