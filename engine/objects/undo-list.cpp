@@ -4,6 +4,7 @@
 #include "engine/objects/control.h"
 #include "engine/objects/field/paragraph.h"
 #include "engine/objects/group.h"
+#include "engine/objects/selection-list.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
@@ -201,6 +202,9 @@ void TQControl::undo(TQUndoRecord *record)
     {
     case kTQUndoMove:
     {
+        // A control that may not move stays; its record is kept as it is.
+        if (!canMove())
+            break;
         TQRectangle t_rect = getRect();
         t_rect.x = int16_t(t_rect.x - record->dx);
         t_rect.y = int16_t(t_rect.y - record->dy);
@@ -220,13 +224,21 @@ void TQControl::undo(TQUndoRecord *record)
     }
     case kTQUndoDeleted:
         if (Restore(this, record))
+        {
             record->kind = kTQUndoDeleteAgain;
+            // The controls brought back are selected together, as they
+            // were when deleted.
+            bool t_locked = g_selection_list.isLocked();
+            g_selection_list.setLocked(true);
+            g_selection_list.add(this, true);
+            g_selection_list.setLocked(t_locked);
+        }
         break;
     case kTQUndoDeleteAgain:
     {
         uint16_t t_layer = TQControlLayerOnCard(this);
         deselect();
-        if (deleteObject(false))
+        if (deleteObject(true))
         {
             record->kind = kTQUndoDeleted;
             record->layer = t_layer;

@@ -176,6 +176,7 @@ TEST_F(SelectionFixture, DeleteThenUndoRestoresTheLayersAndASecondUndoRedoes)
     for (bool t_bottom_first : {true, false})
     {
         SCOPED_TRACE(t_bottom_first ? "bottom first" : "top first");
+        g_selection_list.clear(false);
         list.add(t_bottom_first ? buttons[0] : buttons[2], false);
         list.add(t_bottom_first ? buttons[2] : buttons[0], false);
         ASSERT_TRUE(list.deleteSelected());
@@ -184,7 +185,9 @@ TEST_F(SelectionFixture, DeleteThenUndoRestoresTheLayersAndASecondUndoRedoes)
         ASSERT_TRUE(g_undo_list.undo());
         EXPECT_EQ(Layers(card), "b1,b2,b3,b4");
         EXPECT_EQ(buttons[0]->getOwner(), card);
-        EXPECT_EQ(buttons[0]->getState() & kTQObjectStateSelected, 0u);
+        // Brought back, they are selected again.
+        EXPECT_EQ(g_selection_list.count(), 2u);
+        EXPECT_TRUE(g_selection_list.isSelected(buttons[2]));
         ASSERT_TRUE(g_undo_list.undo());
         EXPECT_EQ(Layers(card), "b2,b4");
         ASSERT_TRUE(g_undo_list.undo());
@@ -223,6 +226,8 @@ TEST_F(SelectionFixture, TheStacksKeysDeleteAndUndoTheSelection)
     EXPECT_TRUE(stack->keyDown(kTQEmptyString, kTQKeyUndo));
     EXPECT_EQ(Layers(card), "b1,b2,b3");
     // With nothing selected the key is left to others.
+    EXPECT_TRUE(g_selection_list.isSelected(buttons[1]));
+    g_selection_list.clear(false);
     EXPECT_FALSE(stack->keyDown(kTQEmptyString, kTQKeyDelete));
 }
 
@@ -350,6 +355,12 @@ TEST_F(SelectionFixture, ALockedLocationStaysButTheDragGoesOn)
     list.continueDrag(0, 0);
     EXPECT_FALSE(list.endDrag());
     EXPECT_TRUE(g_undo_list.isEmpty());
+    // Nor does undo move a control locked since.
+    list.continueDrag(6, 0);
+    ASSERT_TRUE(list.endDrag());
+    buttons[1]->setFlag(true, kTQControlFlagLockLocation);
+    ASSERT_TRUE(g_undo_list.undo());
+    EXPECT_EQ(buttons[1]->getRect().x, 56);
 }
 
 TEST_F(SelectionFixture, TheFirstObjectSnapsToTheGridAndTheOthersFollowIt)
