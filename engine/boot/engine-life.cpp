@@ -15,7 +15,9 @@
 #include "engine/objects/scrollbar.h"
 #include "engine/objects/group.h"
 #include "engine/objects/stack-list.h"
+#include "engine/objects/selection-list.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/undo-list.h"
 #include "engine/objects/tooltip.h"
 #include "engine/render/font.h"
 #include "engine/render/pixel-scale.h"
@@ -568,6 +570,12 @@ int32_t TQEngineClose()
     TQFileTablesFinalize();
     TQSocketTableCloseAll();
 
+    // Deleted controls the undo list owns, and ungrouped groups, go before
+    // the objects they were part of.
+    g_selection_list.setLocked(false);
+    g_selection_list.clear(false);
+    g_undo_list.clear();
+    TQUngroupedGroupsClear();
     TQTooltipDestroy();
     delete g_template_stack;
     g_template_stack = nullptr;

@@ -4,21 +4,12 @@
 #include "engine/objects/card.h"
 #include "engine/runtime/script-state.h"
 #include "engine/objects/group.h"
+#include "engine/objects/selection-list.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/undo-list.h"
 
 #include <new>
-
-TQGroup *g_ungrouped_groups = nullptr;
-
-void TQUngroupedGroupsClear()
-{
-    while (g_ungrouped_groups != nullptr)
-    {
-        TQGroup *t_group = g_ungrouped_groups;
-        t_group->removeFromList(g_ungrouped_groups);
-        delete t_group;
-    }
-}
+#include <vector>
 
 void TQInterfaceExecGroupObjects(TQExecContext &ctxt, const TQObjectPart *objects, uindex_t count)
 {
@@ -48,23 +39,12 @@ void TQInterfaceExecGroupObjects(TQExecContext &ctxt, const TQObjectPart *object
         }
     }
     TQCard *t_card = static_cast<TQCard *>(t_first_card);
-    TQStack *t_stack = t_card->getStackObject();
 
-    TQGroup *t_group = g_ungrouped_groups;
-    if (t_group != nullptr)
-        t_group->removeFromList(g_ungrouped_groups);
-    else
+    TQGroup *t_group = TQGroupTakeForGrouping(t_card->getStackObject());
+    if (t_group == nullptr)
     {
-        t_group = g_template_group != nullptr ? static_cast<TQGroup *>(g_template_group->clone(false, 0, false))
-                                              : new (std::nothrow) TQGroup;
-        if (t_group == nullptr)
-        {
-            ctxt.status = kTQExecStatusError;
-            return;
-        }
-        t_group->setId(0);
-        if (t_stack != nullptr)
-            t_group->setId(t_stack->allocateObjectId());
+        ctxt.status = kTQExecStatusError;
+        return;
     }
 
     TQControl *t_children = nullptr;
@@ -87,10 +67,27 @@ void TQInterfaceExecGroupObjects(TQExecContext &ctxt, const TQObjectPart *object
 void TQInterfaceExecUngroupObject(TQExecContext &ctxt, TQGroup *group)
 {
     TQStack *t_stack = group != nullptr ? group->getStackObject() : nullptr;
-    if (t_stack == nullptr || !t_stack->ungroup(group))
+    if (t_stack == nullptr)
+        return;
+    // The children become the selection.
+    std::vector<TQControl *> t_children;
+    if (TQControl *t_first = group->getFirstChild())
+    {
+        TQControl *t_child = t_first;
+        do
+        {
+            t_children.push_back(t_child);
+            t_child = static_cast<TQControl *>(t_child->next());
+        } while (t_child != t_first);
+    }
+    g_selection_list.remove(group, false);
+    if (!t_stack->ungroup(group))
         return;
     (void)ctxt;
     group->prependToList(g_ungrouped_groups);
+    g_selection_list.clear(false);
+    for (size_t i = 0; i < t_children.size(); i++)
+        g_selection_list.add(t_children[i], i + 1 == t_children.size());
 }
 
 void TQInterfaceExecPlaceGroupOnCard(TQExecContext &ctxt, TQGroup *group, TQCard *card)
@@ -132,17 +129,44 @@ void TQInterfaceExecRemoveGroupFromCard(TQExecContext &ctxt, TQGroup *group, uin
 
 void TQInterfaceExecGroupSelection(TQExecContext &ctxt)
 {
-    ctxt.status = kTQExecStatusError;
+    TQGroup *t_group = nullptr;
+    if (!g_selection_list.group(ctxt.line, ctxt.column, t_group))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    if (t_group == nullptr)
+    {
+        ctxt.clearIt();
+        return;
+    }
+    TQStringRef t_id = nullptr;
+    if (!t_group->getNameProperty(kTQPropertyLongId, false, t_id))
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    ctxt.setIt(t_id);
+    TQValueRelease(t_id);
 }
 
 void TQInterfaceExecUngroupSelection(TQExecContext &ctxt)
 {
-    ctxt.throwError(kTQExecErrorUngroupSelection);
+    if (g_top_stack == nullptr)
+        return;
+    TQObject *t_first = g_selection_list.getFirstObject();
+    if (t_first == nullptr || t_first->getType() != kTQObjectTypeGroup)
+    {
+        ctxt.throwError(kTQExecErrorUngroupSelection);
+        return;
+    }
+    TQInterfaceExecUngroupObject(ctxt, static_cast<TQGroup *>(t_first));
 }
 
 void TQInterfaceExecUndo(TQExecContext &ctxt)
 {
-    ctxt.status = kTQExecStatusError;
+    (void)ctxt;
+    (void)g_undo_list.undo();
 }
 
 void TQInterfaceExecRevert(TQExecContext &ctxt)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/objects/chunk-objects.h"
+#include "engine/objects/selection-list.h"
 #include "engine/script/exec-context.h"
 
 #include <cstdint>
@@ -26,11 +27,13 @@ void TQInterfaceExecGroupObjects(TQExecContext &ctxt, const TQObjectPart *object
 void TQInterfaceExecUngroupObject(TQExecContext &ctxt, TQGroup *group);
 void TQInterfaceExecPlaceGroupOnCard(TQExecContext &ctxt, TQGroup *group, TQCard *card);
 void TQInterfaceExecRemoveGroupFromCard(TQExecContext &ctxt, TQGroup *group, uint32_t part, TQCard *card);
-// The selection list does not exist yet: both fail without a code.
+// The selected controls into a group, whose long id goes into "it" ("it"
+// is emptied when nothing was grouped); a failed check fails the statement.
 void TQInterfaceExecGroupSelection(TQExecContext &ctxt);
+// The first selected object, a group, is ungrouped; 607 otherwise.
 void TQInterfaceExecUngroupSelection(TQExecContext &ctxt);
 
-// The undo list does not exist yet: undo fails without a code.
+// Undoes the last recorded action (a second undo redoes it).
 void TQInterfaceExecUndo(TQExecContext &ctxt);
 // The top stack, when there is one, is loaded again from its file.
 void TQInterfaceExecRevert(TQExecContext &ctxt);
@@ -38,7 +41,3 @@ void TQInterfaceExecRevert(TQExecContext &ctxt);
 void TQInterfaceExecRevertStack(TQExecContext &ctxt, TQObject *object);
 constexpr uint16_t kTQExecErrorRevertNotStack = 888;
 
-// Groups that ungroup dissolved, newest first; group takes them back.
-extern TQGroup *g_ungrouped_groups;
-// Deletes the groups left there (engine close).
-void TQUngroupedGroupsClear();

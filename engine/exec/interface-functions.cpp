@@ -9,6 +9,7 @@
 #include "engine/runtime/object-handle.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/selection-list.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/geometry.h"
 #include "engine/runtime/globals.h"
@@ -322,10 +323,14 @@ void TQInterfaceEvalSelectedImage(TQExecContext &, TQStringRef &r_result)
     Empty(r_result);
 }
 
-// Nothing can be selected before the selection list exists.
-void TQInterfaceEvalSelectedObject(TQExecContext &, TQStringRef &r_result)
+// The long ids of the selected objects, one a line.
+void TQInterfaceEvalSelectedObject(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    Empty(r_result);
+    if (!g_selection_list.copyLongIds(r_result))
+    {
+        Empty(r_result);
+        ctxt.throwError(1);
+    }
 }
 
 void TQInterfaceEvalMouseColor(TQExecContext &, TQColor &r_result)

@@ -6,6 +6,7 @@
 #include "engine/runtime/object-handle.h"
 #include "engine/objects/object-pickle.h"
 #include "engine/objects/object.h"
+#include "engine/objects/selection-list.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/render/redraw.h"
@@ -98,10 +99,13 @@ void TQInterfaceExecDeleteObjects(TQExecContext &ctxt, const TQObjectPart *objec
     }
 }
 
-// No field can hold the text focus, no image can be edited and nothing can
-// be selected yet, so nothing is deleted: that fails only after an error.
+// No field holds the text focus and no image is edited yet, so the
+// selected objects are what is deleted; nothing deleted fails only after an
+// error.
 void TQInterfaceExecDeleteSelection(TQExecContext &ctxt)
 {
+    if (g_selection_list.deleteSelected())
+        return;
     if (TQExecErrors != nullptr && !TQExecErrors->isEmpty())
         ctxt.status = kTQExecStatusError;
 }

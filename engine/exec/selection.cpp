@@ -4,6 +4,8 @@
 #include "engine/objects/card.h"
 #include "engine/objects/stack.h"
 #include "engine/objects/object.h"
+#include "engine/objects/selection-list.h"
+#include "engine/script/error-list.h"
 #include "foundation/string.h"
 
 namespace
@@ -236,4 +238,59 @@ void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background,
         return;
     }
     SelectedButtonOfCard(ctxt, t_card, background, family, r_result);
+}
+
+void TQInterfaceExecSelectEmpty(TQExecContext &)
+{
+    // Ending a field's text focus comes with field editing.
+    g_selection_list.clear(true);
+}
+
+void TQInterfaceExecSelectObjects(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count)
+{
+    bool t_cleared = false;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        TQObject *t_object = objects[i].object;
+        if (t_object == nullptr)
+            continue;
+        if (!IsOpen(t_object))
+        {
+            ctxt.throwError(kTQExecErrorSelectClosed);
+            continue;
+        }
+        if (!t_cleared)
+        {
+            // A new selection replaces the old even while pastes hold it.
+            bool t_locked = g_selection_list.isLocked();
+            g_selection_list.setLocked(false);
+            g_selection_list.clear(false);
+            g_selection_list.setLocked(t_locked);
+            t_cleared = true;
+        }
+        g_selection_list.add(t_object, i + 1 == count);
+    }
+}
+
+namespace
+{
+
+void FailAfterAnError(TQExecContext &ctxt)
+{
+    if (TQExecErrors != nullptr && !TQExecErrors->isEmpty())
+        ctxt.status = kTQExecStatusError;
+}
+
+}  // namespace
+
+void TQInterfaceExecCopySelection(TQExecContext &ctxt)
+{
+    if (!g_selection_list.copy())
+        FailAfterAnError(ctxt);
+}
+
+void TQInterfaceExecCutSelection(TQExecContext &ctxt)
+{
+    if (!g_selection_list.cut())
+        FailAfterAnError(ctxt);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/exec/object-text.h"
+#include "engine/objects/chunk-objects.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
 
@@ -40,3 +41,14 @@ void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef
 void TQInterfaceEvalSelectedButton(TQExecContext &ctxt, bool background, int32_t family, TQStringRef &r_result);
 void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background, int32_t family, TQObject *object,
                                            uint32_t part, TQStringRef &r_result);
+
+// Clears the selection of objects.
+void TQInterfaceExecSelectEmpty(TQExecContext &ctxt);
+// The objects become the selection, in order; a closed one records 93 and
+// is passed over.
+void TQInterfaceExecSelectObjects(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count);
+// No field holds the text focus and no image is edited yet, so these copy
+// and cut the selected objects; with nothing selected they fail only when
+// an error was recorded.
+void TQInterfaceExecCopySelection(TQExecContext &ctxt);
+void TQInterfaceExecCutSelection(TQExecContext &ctxt);

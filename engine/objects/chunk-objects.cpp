@@ -1,6 +1,6 @@
 // The object steps of chunk resolution over the lookups of stacks, cards and
-// groups. Where the engine keeps no handle yet (the interface's click, mouse,
-// found and selection objects) the source records that there is none, so a
+// groups. Where the engine keeps no handle yet (the interface's click, mouse
+// and found objects) the source records that there is none, so a
 // script that names one fails through its context instead of reaching the
 // wrong object.
 #include "engine/objects/chunk-objects.h"
@@ -8,6 +8,7 @@
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/selection-list.h"
 #include "engine/objects/group.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/object.h"
@@ -85,11 +86,17 @@ TQStack *StackByAltIdInTree(TQStack *stack, uint32_t id)
 
 }  // namespace
 
-// The engine holds none of these handles yet (selection list, click and
-// mouse stacks, click, found and active fields, active image): each source
-// is empty. The mouse control is the control under the pointer on the mouse
-// stack's card, so it waits for the mouse stack.
-void TQChunkGetSelectedObject(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
+void TQChunkGetSelectedObject(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    TQObjectHandle *t_first = g_selection_list.getFirst();
+    FromHandle(ctxt, t_first, r_object);
+    if (t_first != nullptr)
+        t_first->release();
+}
+// The engine holds none of these handles yet (click and mouse stacks,
+// click, found and active fields, active image): each source is empty. The
+// mouse control is the control under the pointer on the mouse stack's card,
+// so it waits for the mouse stack.
 void TQChunkGetTopStack(TQExecContext &ctxt, TQObjectPart &r_object)
 {
     Result(ctxt, g_top_stack, 0, kTQExecErrorNoSourceObject, r_object);

@@ -101,8 +101,9 @@ public:
     bool keyDown(TQStringRef text, uint32_t key) override;
     virtual uint16_t focusBorderWidth() const;
     int16_t getFocusBorderWidth() const override { return int16_t(focusBorderWidth()); }
-    virtual void select();
-    virtual void deselect();
+    void select() override;
+    void deselect() override;
+    void undo(TQUndoRecord *record) override;
     // A control out of the object clipboard joins the default stack's card.
     // Answers the stack's effective mode, 0 when nothing was pasted.
     virtual uint32_t paste();

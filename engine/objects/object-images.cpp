@@ -3,11 +3,20 @@
 #include "engine/objects/object-images.h"
 
 #include "engine/objects/behaviors.h"
+#include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/object.h"
+#include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/stack.h"
+#include "engine/render/bitmap-effects.h"
+#include "engine/render/graphics-context.h"
+#include "engine/render/inks.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/object-handle.h"
 
 #include <cmath>
+#include <new>
+#include <vector>
 
 namespace
 {
@@ -44,13 +53,15 @@ TQObject *TQObject::findImage(TQStringRef name, uint32_t id)
 }
 
 bool TQObjectSnapshotMeasure(TQObject *object, const TQRectangle *rect, const TQPoint *size, float scale,
-                             TQRectangle &r_region, uint32_t &r_width, uint32_t &r_height)
+                             TQRectangle &r_region, uint32_t &r_width, uint32_t &r_height, bool with_effects)
 {
     if (object->getType() == kTQObjectTypeStack)
         return false;
     TQRectangle t_region = object->getRect();
     if (object->getType() != kTQObjectTypeCard)
         t_region = TQRectangleInset(t_region, int16_t(-object->getFocusBorderWidth()));
+    if (with_effects && object->isControl() && static_cast<TQControl *>(object)->getBitmapEffects() != nullptr)
+        t_region = TQBitmapEffects::computeClip(static_cast<TQControl *>(object)->getBitmapEffects(), t_region);
     if (rect != nullptr)
         t_region = TQRectangleIntersect(t_region, *rect);
     if (t_region.width == 0 || t_region.height == 0)
@@ -69,12 +80,84 @@ bool TQObjectSnapshotMeasure(TQObject *object, const TQRectangle *rect, const TQ
 
 TQImageBitmap *TQObject::snapshot(const TQRectangle *rect, const TQPoint *size, float scale, bool with_effects)
 {
-    (void)with_effects;
     TQRectangle t_region;
     uint32_t t_width, t_height;
-    if (!TQObjectSnapshotMeasure(this, rect, size, scale, t_region, t_width, t_height))
+    if (!TQObjectSnapshotMeasure(this, rect, size, scale, t_region, t_width, t_height, with_effects))
         return nullptr;
-    // Drawing an object into a bitmap needs the drawing contexts, which do
-    // not exist yet: no snapshot can be made until they do.
-    return nullptr;
+    TQImageBitmap *t_bitmap = nullptr;
+    if (!TQImageBitmapCreateCleared(t_width, t_height, t_bitmap))
+        return nullptr;
+    TQSnapshotGraphicsContext *t_context = new (std::nothrow) TQSnapshotGraphicsContext(
+        int32_t(t_width), int32_t(t_height), int32_t(t_bitmap->stride), t_bitmap->pixels, true);
+    TQGContext *t_gcontext = t_context != nullptr ? t_context->getGContext() : nullptr;
+    if (t_gcontext == nullptr)
+    {
+        delete t_context;
+        TQImageBitmapDestroy(t_bitmap);
+        return nullptr;
+    }
+    // Squeezed to the size before the region's corner moves to the origin,
+    // so that a region away from the card's corner lands in the bitmap.
+    TQGContextScaleCTM(t_gcontext, scale, scale);
+    if (size != nullptr)
+        TQGContextScaleCTM(t_gcontext, float(size->x) / float(t_region.width),
+                           float(size->y) / float(t_region.height));
+    TQGContextTranslateCTM(t_gcontext, -float(t_region.x), -float(t_region.y));
+    t_context->clipToRect(t_region);
+
+    // A closed object is drawn as if open: on the default stack's current
+    // card when it has no owner, its closed owners counted open meanwhile.
+    bool t_opened = getOpenCount() == 0;
+    bool t_borrowed_owner = false;
+    std::vector<TQObject *> t_opened_owners;
+    if (t_opened)
+    {
+        if (getOwner() == nullptr)
+        {
+            TQObject *t_default = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
+            TQObject *t_card = t_default != nullptr && t_default->getType() == kTQObjectTypeStack
+                                   ? static_cast<TQStack *>(t_default)->getCurrentCard()
+                                   : nullptr;
+            if (t_card != nullptr)
+            {
+                setOwner(t_card);
+                t_borrowed_owner = true;
+            }
+        }
+        open();
+        for (TQObject *t_owner = getOwner(); t_owner != nullptr; t_owner = t_owner->getOwner())
+            if (t_owner->getOpenCount() == 0)
+            {
+                t_owner->TQObject::open();
+                t_opened_owners.push_back(t_owner);
+            }
+    }
+
+    if (getType() == kTQObjectTypeCard)
+        static_cast<TQCard *>(this)->draw(t_context, t_region);
+    else if (isControl())
+    {
+        TQControl *t_control = static_cast<TQControl *>(this);
+        t_context->setOpacity(uint8_t(uint32_t(getOpacity()) * 255 / 100));
+        t_context->setInk(kTQInkBlendSrcOver);
+        bool t_layer = with_effects && t_control->getBitmapEffects() != nullptr;
+        if (!t_layer || t_context->beginLayerWithEffects(*t_control->getBitmapEffects(), t_region))
+        {
+            t_control->draw(t_context, t_region, true, false);
+            if (t_layer)
+                t_context->endLayer();
+        }
+    }
+
+    if (t_opened)
+    {
+        close();
+        for (TQObject *t_owner : t_opened_owners)
+            if (t_owner->getOpenCount() != 0)
+                t_owner->TQObject::close();
+        if (t_borrowed_owner)
+            setOwner(nullptr);
+    }
+    delete t_context;
+    return t_bitmap;
 }

@@ -13,6 +13,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object.h"
 #include "engine/objects/property-table.h"
+#include "engine/objects/selection-list.h"
 #include "engine/objects/stack.h"
 #include "engine/objects/group.h"
 #include "engine/render/redraw.h"
@@ -1354,6 +1355,16 @@ void GetSelected(TQExecContext &, TQObject *object, bool &r_on)
     r_on = (object->getState() & kTQObjectStateSelected) != 0;
 }
 
+void SetSelected(TQExecContext &, TQObject *object, const bool &on)
+{
+    if (on == ((object->getState() & kTQObjectStateSelected) != 0))
+        return;
+    if (on)
+        g_selection_list.add(object, true);
+    else
+        g_selection_list.remove(object, true);
+}
+
 void SetTraversalOn(TQExecContext &, TQObject *object, const bool &on)
 {
     bool t_changed = object->setFlag(on, kTQObjectFlagTraversalOn);
@@ -2120,7 +2131,7 @@ const TQPropertyInfo kTQObjectPropertyEntries[kTQObjectPropertyCount] = {
     Row(272, 1, 1, nullptr, G<bool, &GetVisible<true, true>>, nullptr, 1, 0),  // hidden, inv, invisible (effective)
     Row(262, 0, 1, nullptr, G<bool, &GetEnabled>, VP<bool, &TQObject::setEnabledProperty>, 0, 0),  // enabled
     Row(261, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagDisabled>>, VP<bool, &TQObject::setDisabledProperty>, 0, 0),  // disabled
-    Row(276, 0, 1, nullptr, G<bool, &GetSelected>, nullptr, 0, 0),  // selected
+    Row(276, 0, 1, nullptr, G<bool, &GetSelected>, S<bool, &SetSelected>, 0, 0),  // selected
     Row(461, 0, 1, nullptr, G<bool, &GetFlag<kTQObjectFlagTraversalOn>>, S<bool, &SetTraversalOn>, 0, 0),  // traversalon
     Row(357, 0, 31, nullptr, G<TQStringRef, &GetOwnerForm<kTQPropertyName>>, nullptr, 0, 0),  // owner
     Row(358, 0, 31, nullptr, G<TQStringRef, &GetOwnerForm<kTQPropertyShortName>>, nullptr, 0, 0),  // short owner

@@ -6,6 +6,7 @@
 #include "engine/objects/interface-values.h"
 #include "engine/objects/native-layer.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/undo-list.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/number-format.h"
@@ -102,6 +103,7 @@ TQObject::TQObject(const TQObject &source)
 
 TQObject::~TQObject()
 {
+    g_undo_list.forgetObject(this);
     if (m_open_count > 0)
     {
         m_open_count = 0;
@@ -361,6 +363,13 @@ void TQObject::removeReferences()
         m_handle->detach();
         m_handle = nullptr;
     }
+}
+
+bool TQObject::renewHandle()
+{
+    if (m_handle == nullptr)
+        m_handle = TQObjectHandle::create(this);
+    return m_handle != nullptr;
 }
 
 bool TQObject::checkDeletable(bool ask)

@@ -27,6 +27,7 @@ class TQStack;
 class TQExecContext;
 struct TQDeletionPoolFrame;
 struct TQImageBitmap;
+struct TQUndoRecord;
 struct TQObjectShape;
 struct TQExecValue;
 struct TQParameter;
@@ -225,6 +226,14 @@ public:
     virtual void scheduleDeletion(bool part_of_deleted_parent);
     // Whether a script may delete the object now; records error 347 if not.
     virtual bool checkDeletable(bool ask = true);
+    // The selected state bit; controls redraw their handles.
+    virtual void select() { setState(true, kTQObjectStateSelected); }
+    virtual void deselect() { setState(false, kTQObjectStateSelected); }
+    // Undoes what the record of the undo list describes and turns it into
+    // the record that redoes it; the base knows no record.
+    virtual void undo(TQUndoRecord *record) { (void)record; }
+    // Lets go of what the record refers to before the list frees it.
+    virtual void freeUndo(TQUndoRecord *record) { (void)record; }
 
     // ---- message path ----
     // The object's step on the message path and then, with a pass-from
@@ -608,6 +617,9 @@ public:
     uint32_t getState() const { return m_state; }
     void setState(bool on, uint32_t bits) { m_state = on ? m_state | bits : m_state & ~bits; }
     TQObjectHandle *getHandle() const { return m_handle; }
+    // A deleted object brought back (by undo) takes a new handle: the old
+    // one told its holders it was gone. False out of memory.
+    bool renewHandle();
     uint32_t getOpenCount() const { return m_open_count; }
     int32_t getScriptDepth() const { return m_script_depth; }
     void lockScript() { m_script_depth++; }

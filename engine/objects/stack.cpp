@@ -14,6 +14,8 @@
 #include "engine/objects/object-id-cache.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack-platform.h"
+#include "engine/objects/selection-list.h"
+#include "engine/objects/undo-list.h"
 #include "engine/render/redraw.h"
 #include "engine/render/visual-effect-queue.h"
 #include "engine/runtime/event-queue.h"
@@ -2068,15 +2070,26 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
     bool t_control = (g_modifier_state & kTQModifierControl) != 0;
     switch (key)
     {
+    // Image editing is not part of the engine yet, so these keys act on
+    // the selected objects; paste comes with the clipboard's paste.
     case kTQKeyUndo:
+        return g_undo_list.undo();
     case kTQKeyBackSpace:
+        return t_option ? g_undo_list.undo() : g_selection_list.deleteFromKeyboard();
     case kTQKeyDelete:
+        if (t_option)
+            return g_undo_list.undo();
+        return (g_modifier_state & kTQModifierShift) != 0 ? g_selection_list.cutFromKeyboard()
+                                                          : g_selection_list.deleteFromKeyboard();
     case kTQKeyInsert:
+        if ((g_modifier_state & kTQModifierShift) != 0)
+            return false;
+        return g_selection_list.copyFromKeyboard();
     case kTQKeyCopy:
+        return g_selection_list.copyFromKeyboard();
     case kTQKeyCut:
+        return g_selection_list.cutFromKeyboard();
     case kTQKeyPaste:
-        // Undo, the selection, image editing and the clipboard are not
-        // part of the engine yet: the key stays unhandled.
         return false;
     case kTQKeyLeft:
     case kTQKeyRight:
@@ -2112,13 +2125,16 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
         {
         case 'c':
         case 'C':
-        case 'v':
-        case 'V':
+            return g_selection_list.copyFromKeyboard();
         case 'x':
         case 'X':
+            return g_selection_list.cutFromKeyboard();
         case 'z':
         case 'Z':
-            // The clipboard and undo are not there to act.
+            return g_undo_list.undo();
+        case 'v':
+        case 'V':
+            // Paste comes with the clipboard's paste.
             return false;
         default:
             break;

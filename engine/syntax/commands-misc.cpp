@@ -3,6 +3,7 @@
 
 #include "engine/exec/network.h"
 #include "engine/exec/files.h"
+#include "engine/exec/group-operations.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/recording.h"
 #include "engine/exec/text-chunks.h"
@@ -434,7 +435,7 @@ uint32_t TQUndoCommand::parse(TQScriptLexer &lexer)
 
 void TQUndoCommand::exec(TQExecContext &ctxt)
 {
-    TQInterfaceExecUndo(ctxt, 1);
+    TQInterfaceExecUndo(ctxt);
 }
 
 uint32_t TQRedoCommand::parse(TQScriptLexer &lexer)

@@ -5,6 +5,7 @@
 #include "engine/exec/object-clipboard.h"
 #include "engine/exec/object-creation.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/selection.h"
 #include "engine/objects/group.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
@@ -475,7 +476,7 @@ void TQClipboardCommand::exec(TQExecContext &ctxt)
 {
     bool t_cut = isCut();
     if (m_sources == nullptr)
-        return t_cut ? TQInterfaceExecCutSelection(ctxt, 126) : TQInterfaceExecCopySelection(ctxt, 126);
+        return t_cut ? TQInterfaceExecCutSelection(ctxt) : TQInterfaceExecCopySelection(ctxt);
     if (m_sources->isTextChunk())
     {
         if (m_sources->next != nullptr)

@@ -14,6 +14,7 @@
 #include "foundation/array.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -310,8 +311,9 @@ static bool ButtonTextRange(TQExecContext &ctxt, TQChunk *chunk, TQObjectTextRan
 void TQSelectCommand::exec(TQExecContext &ctxt)
 {
     if (m_targets == nullptr)
-        return TQInterfaceExecSelectEmpty(ctxt, 524);
-    TQObjectPart t_object;
+        return TQInterfaceExecSelectEmpty(ctxt);
+    std::vector<TQObjectPart> t_objects(1);
+    TQObjectPart &t_object = t_objects[0];
     if (!m_targets->getObjectChecked(ctxt, t_object, true))
     {
         ctxt.throwError(524);
@@ -325,8 +327,10 @@ void TQSelectCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(524);
             return;
         }
+        t_objects.push_back(t_other);
     }
-    int32_t t_type = t_object.object != nullptr ? t_object.object->getType() : 0;
+    TQObjectPart t_first = t_objects[0];
+    int32_t t_type = t_first.object != nullptr ? t_first.object->getType() : 0;
     bool t_field = t_type == kTQObjectTypeField;
     bool t_button = t_type == kTQObjectTypeButton;
     if (m_text != 0 && m_preposition == 3)
@@ -335,10 +339,10 @@ void TQSelectCommand::exec(TQExecContext &ctxt)
             return ctxt.throwError(65);
         if (t_field)
             return TQInterfaceExecSelectAllTextOfField(ctxt, 524);
-        return TQInterfaceExecSelectAllTextOfButton(ctxt, t_object.object, t_object.part_id);
+        return TQInterfaceExecSelectAllTextOfButton(ctxt, t_first.object, t_first.part_id);
     }
     if (m_text == 0 && m_targets->next != nullptr)
-        return TQInterfaceExecSelectObjects(ctxt, 524);
+        return TQInterfaceExecSelectObjects(ctxt, t_objects.data(), uint32_t(t_objects.size()));
     if (m_targets->isTextChunk() || m_preposition == kTQPrepositionBefore || m_preposition == kTQPrepositionAfter)
     {
         if (!t_field && !t_button)
@@ -350,7 +354,7 @@ void TQSelectCommand::exec(TQExecContext &ctxt)
             return ctxt.throwError(524);
         return TQInterfaceExecSelectTextOfButton(ctxt, m_preposition, t_range);
     }
-    TQInterfaceExecSelectObjects(ctxt, 524);
+    TQInterfaceExecSelectObjects(ctxt, &t_first, 1);
 }
 
 // ---- enable, disable, hilite, unhilite ----

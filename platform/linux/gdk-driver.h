@@ -103,6 +103,9 @@ public:
     TQNameRef getVendorName() override { return m_vendor_name; }
     uint32_t getPixelBits() override { return 32; }
     TQWindowId getRootWindow() override;
+    // The screen under the rectangle (relative to the window when one is
+    // given), clipped to the screen, as an opaque bitmap (gdk-driver-snapshot.cpp).
+    [[nodiscard]] TQImageBitmap *snapshot(TQRectangle rect, TQWindowId window) override;
     [[nodiscard]] bool abortKeyPressed() override;
     void handlePendingFocusOut() override;
     uint16_t queryModifiers() override;

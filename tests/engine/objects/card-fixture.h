@@ -11,6 +11,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/group.h"
 #include "engine/objects/stack.h"
+#include "engine/render/draw-context.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
@@ -129,6 +130,21 @@ private:
 
     int32_t m_type;
     TQCardData *m_records = nullptr;
+};
+
+// Fills its rectangle with red, and notes whether it was open then.
+class RedFillControl : public TQControl
+{
+public:
+    int32_t getType() const override { return kTQObjectTypeButton; }
+    const char *getTypeName() const override { return "button"; }
+    void draw(TQDrawContext *context, TQRectangle, bool, bool) override
+    {
+        context->setForeground(TQColor{0xffff, 0, 0});
+        context->fillRect(getRect(), false);
+        open_when_drawn = getOpenCount() != 0;
+    }
+    bool open_when_drawn = false;
 };
 
 class CardFixture : public ::testing::Test

@@ -295,8 +295,12 @@ TEST_F(ObjectShape, SnapshotSizes)
     TQRectangle t_outside = TQRectangleMake(200, 200, 10, 10);
     EXPECT_FALSE(TQObjectSnapshotMeasure(card, &t_outside, nullptr, 1.0f, t_region, t_width, t_height));
     EXPECT_FALSE(TQObjectSnapshotMeasure(stack, nullptr, nullptr, 1.0f, t_region, t_width, t_height));
-    // Nothing draws yet.
-    EXPECT_EQ(card->snapshot(nullptr, nullptr, 1.0f, false), nullptr);
+    // The bitmap has the measured size.
+    TQImageBitmap *t_bitmap = card->snapshot(&t_cut, nullptr, 1.0f, false);
+    ASSERT_NE(t_bitmap, nullptr);
+    EXPECT_EQ(t_bitmap->width, 50u);
+    EXPECT_EQ(t_bitmap->height, 50u);
+    TQImageBitmapDestroy(t_bitmap);
 }
 
 }  // namespace

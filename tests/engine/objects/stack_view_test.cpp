@@ -230,23 +230,10 @@ TEST_F(StackViewFixture, AReshapedWindowGivesTheStackItsRectangle)
     TQStackSetPlatformSeam(nullptr);
 }
 
-// Fills its rectangle with one colour.
-class Fill : public TQControl
-{
-public:
-    int32_t getType() const override { return kTQObjectTypeButton; }
-    const char *getTypeName() const override { return "button"; }
-    void draw(TQDrawContext *context, TQRectangle, bool, bool) override
-    {
-        context->setForeground(TQColor{0xffff, 0, 0});
-        context->fillRect(getRect(), false);
-    }
-};
-
 TEST_F(StackViewFixture, LetterboxBarsAreBlackAndTheCardIsNotDrawnThere)
 {
     TQCard *t_card = NewCard(stack, "card");
-    Fill *t_fill = Place(new Fill, t_card, "fill");
+    RedFillControl *t_fill = Place(new RedFillControl, t_card, "fill");
     t_fill->setFlag(true, kTQObjectFlagVisible);
     stack->setRect(TQRectangleMake(0, 0, 400, 300));
     // Wider than the stack: a card drawing beyond it would show in the bars.
@@ -319,7 +306,7 @@ namespace
 TEST_F(StackViewFixture, TheWindowOfALetterboxedStackHasBlackBars)
 {
     TQCard *t_card = NewCard(stack, "card");
-    Fill *t_fill = Place(new Fill, t_card, "fill");
+    RedFillControl *t_fill = Place(new RedFillControl, t_card, "fill");
     t_fill->setFlag(true, kTQObjectFlagVisible);
     t_fill->setRect(TQRectangleMake(-200, 0, 800, 300));
     stack->setRect(TQRectangleMake(0, 0, 400, 300));
