@@ -8,6 +8,7 @@
 #include "engine/objects/control-look.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/object-ref.h"
+#include "engine/objects/stack-list.h"
 #include "engine/objects/stack-placement.h"
 #include "engine/objects/stack-platform.h"
 #include "engine/objects/stack.h"
@@ -377,6 +378,15 @@ bool TQButton::prepareMenu(bool reuse)
     if (!TQButtonBuildMenu(this, CurrentAppearance(), t_menu) || t_menu == nullptr ||
         t_menu->getTopLevel() == nullptr)
         return false;
+    // A pulldown's items answer their accelerators through it, in its
+    // stack.
+    TQStack *t_own = getStackObject();
+    if (m_menu_mode == kTQMenuModePulldown && t_own != nullptr)
+        for (const std::unique_ptr<TQBuiltMenuLevel> &t_level : t_menu->getLevels())
+            for (TQButton *t_item : t_level->items)
+                if (t_item->getAcceleratorKey() != 0)
+                    (void)g_open_stacks.addAccelerator(this, t_own, t_item->getAcceleratorKey(),
+                                                       t_item->getAcceleratorModifiers());
     // Deepest levels were finished first: each cascade item gets its stack
     // before the level holding it moves into a stack of its own.
     for (const std::unique_ptr<TQBuiltMenuLevel> &t_level : t_menu->getLevels())
@@ -566,7 +576,13 @@ void TQButton::closeMenu(bool remove_focus, bool disarm)
     if (s_open_menus > 0)
         s_open_menus--;
     if (!t_cascade)
+    {
         TQObjectHandleAssign(s_anchor, nullptr);
+        // The pointer's next events belong to the windows under it, not to
+        // a menu window still on the screen.
+        if (g_ui_driver != nullptr)
+            g_ui_driver->sync(0);
+    }
     redrawIfOpenControl();
 }
 

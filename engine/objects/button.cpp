@@ -155,6 +155,9 @@ void TQButton::open()
     {
         registerAccelerator();
         registerMnemonic();
+        // A pulldown's items answer their accelerators while it is closed.
+        if (m_menu_mode == kTQMenuModePulldown && isMenuKind())
+            (void)prepareMenu(true);
     }
 }
 
@@ -254,6 +257,8 @@ void TQButton::setMenuText(TQStringRef text)
     setFlag(!TQStringIsEmpty(m_menu_text), kTQButtonFlagHasMenuText);
     m_menu_history = 1;
     (void)updateOptionLabel();
+    if (getOpenCount() != 0 && m_menu_mode == kTQMenuModePulldown && isMenuKind())
+        (void)prepareMenu(true);
     redrawIfOpenControl();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/objects/button-menu-text.h"
 #include "engine/objects/button.h"
 #include "engine/objects/control-look.h"
+#include "engine/objects/stack-list.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/message-parameters.h"
@@ -173,14 +174,21 @@ TEST_F(ButtonMenuTest, BuiltMenuIsAStackOfItemButtons)
     (void)static_cast<TQCard *>(t_menu->getCurrentCard())
         ->countChildren(kTQObjectTypeButton, 0, nullptr, t_count, false);
     EXPECT_EQ(t_count, 3u);
-    // Preparing again keeps the stack; new text makes a new one.
+    // Preparing again keeps the stack; new text makes a new one at once
+    // (an open pulldown's items answer their accelerators).
     EXPECT_TRUE(b->prepareMenu(true));
     EXPECT_EQ(b->getMenuStack(), t_menu);
+    TQObjectHandle *t_old = t_menu->getHandle()->retain();
     TQStringRef t_text = MakeString("C");
     b->setMenuText(t_text);
     TQValueRelease(t_text);
+    EXPECT_EQ(t_old->get(), nullptr);
+    t_old->release();
+    ASSERT_NE(b->getMenuStack(), nullptr);
+    EXPECT_EQ(b->getMenuStack()->getRect().height, kItemHeight + 4);
+    // Closed, the button gives its menu up.
+    stack->close();
     EXPECT_EQ(b->getMenuStack(), nullptr);
-    EXPECT_FALSE(root->isMenuStack(t_menu));
 }
 
 TEST_F(ButtonMenuTest, PulldownTracksThePointer)
@@ -383,6 +391,9 @@ TEST_F(ButtonMenuTest, AcceleratorPicksItsItem)
     EXPECT_EQ(NativeText(t_quit->getAcceleratorText()), "Ctrl+q");
     g_modifier_state = 0x2;
     EXPECT_TRUE(b->activate('q'));
+    EXPECT_EQ(Heard(), "menuPick Quit|mouseUp 1|");
+    // The key reaches it from the open stacks while the menu is closed.
+    EXPECT_TRUE(g_open_stacks.handleAccelerator('q'));
     EXPECT_EQ(Heard(), "menuPick Quit|mouseUp 1|");
     // The wrong modifiers choose nothing.
     g_modifier_state = 0x1;

@@ -27,9 +27,13 @@ using desktop_run::MakeStack;
 //           the items so wide that x 300 lies in the submenu, whatever
 //           the font.
 //   "Go"    push button (320, 200)-(400, 224): pops up "Pop" at 50,150.
+//   "Long"  pulldown (120, 250)-(200, 274) of 40 items, taller than the
+//           screen: cut to it, it scrolls.
+//   "Set"   push button (320, 250)-(400, 274): sets the menuHistory of
+//           "Pop" beyond its lines.
 const char kSetup[] = "  set the rect of stack \"Quiz\" to 100,100,500,400\n"
                       "  set the defaultStack to \"Quiz\"\n"
-                      "  repeat for each item tName in \"Pull,Pop,Opt,Casc\"\n"
+                      "  repeat for each item tName in \"Pull,Pop,Opt,Casc,Long\"\n"
                       "    create button tName\n"
                       "    set the style of button tName to \"menu\"\n"
                       "    set the textHeight of button tName to 20\n"
@@ -48,7 +52,15 @@ const char kSetup[] = "  set the rect of stack \"Quiz\" to 100,100,500,400\n"
                       "  set the rect of button \"Casc\" to 20,100,100,124\n"
                       "  set the leftMargin of button \"Casc\" to 100\n"
                       "  create button \"Go\"\n"
-                      "  set the rect of button \"Go\" to 220,100,300,124\n";
+                      "  set the rect of button \"Go\" to 220,100,300,124\n"
+                      "  repeat with i = 1 to 40\n"
+                      "    put \"I\" & i & return after tItems\n"
+                      "  end repeat\n"
+                      "  set the menuMode of button \"Long\" to \"pulldown\"\n"
+                      "  set the text of button \"Long\" to tItems\n"
+                      "  set the rect of button \"Long\" to 20,150,100,174\n"
+                      "  create button \"Set\"\n"
+                      "  set the rect of button \"Set\" to 220,150,300,174\n";
 
 // The Motif look: option menus open over their button (the desktop's theme
 // would make them lists below it).
@@ -70,6 +82,10 @@ const char kScript[] = "on openStack\n"
                        "on mouseUp which\n"
                        "  write \"up \" & the short name of the target & return to stdout\n"
                        "  if the short name of the target is \"Go\" then popup button \"Pop\" at 50,150\n"
+                       "  if the short name of the target is \"Set\" then\n"
+                       "    set the menuHistory of button \"Pop\" to 5\n"
+                       "    write \"history \" & the menuHistory of button \"Pop\" & return to stdout\n"
+                       "  end if\n"
                        "end mouseUp\n"
                        "on mouseRelease which\n"
                        "  write \"release \" & the short name of the target & return to stdout\n"
@@ -123,6 +139,17 @@ TEST_F(ButtonMenuProgram, MenusOpenTrackAndReportPicks)
         {"mousemove 150 236", nullptr},
         {"mousemove 300 236", nullptr},
         {"mouseup 1", "pick Casc Top|Sub"},
+        // Clicked open, the long menu shows its first items; Up wraps to
+        // the last, which scrolls into sight, and Return picks it.
+        {"mousemove 140 260 mousedown 1", "down Long"},
+        {"mouseup 1", nullptr},
+        {"key Up", nullptr},
+        {"key Return", "pick Long I40"},
+        // A menuHistory beyond the lines chooses the last line.
+        {"mousemove 340 260 mousedown 1", "down Set"},
+        {"mouseup 1", "up Set"},
+        {nullptr, "pick Pop Beta"},
+        {nullptr, "history 2"},
     };
     for (const Step &t_step : kSteps)
     {
