@@ -275,6 +275,13 @@ bool TQButton::mouseUp(uint16_t button, bool release)
         handleHelpKey();
     else if (t_tool != kTQToolBrowse)
         return false;
+    else if (m_menu_mode == kTQMenuModeTabbed && isMenuKind())
+    {
+        (void)releaseTab();
+        if (t_inside)
+            setState(true, kTQButtonStateVisited);
+        (void)TQObjectSendMessageWithString(this, t_inside ? kTQMouseUpName : kTQMouseReleaseName, TQSTR("1"));
+    }
     else
     {
         bool t_hilited = (getState() & kTQButtonStateHilited) != 0;

@@ -42,6 +42,16 @@ uint32_t s_open_time = 0;
 TQPoint s_open_point{};
 // The stack whose window the top menu tracks the pointer over.
 TQObjectHandle *s_anchor = nullptr;
+// The tab a press chose, for tabs that switch on the release (0-based; -1
+// none).
+int32_t s_pressed_tab = -1;
+
+// Tabs the theme or the Macintosh look draws switch on the release.
+bool TabsSwitchOnRelease()
+{
+    TQTheme *t_theme = TQThemeGetCurrent();
+    return (TQThemeSupports(t_theme, 14) && TQThemeSupports(t_theme, 15)) || TQLookIsMacintosh(t_theme);
+}
 
 TQStack *AnchorStack()
 {
@@ -994,15 +1004,36 @@ bool TQButton::pressTab()
     if (TQStringIsEmpty(m_menu_text))
         return false;
     int32_t t_tab = hitTestTab(int16_t(getRect().x + 2), getLastMouseX(), getLastMouseY());
-    uint32_t t_count = countMenuLines();
-    if (t_tab < 0 || uint32_t(t_tab) >= t_count || uint32_t(t_tab + 1) == m_menu_history)
+    if (TabsSwitchOnRelease())
+    {
+        s_pressed_tab = t_tab;
+        redrawIfOpenControl();
         return false;
-    TQStringRef t_new = copyMenuLine(uint32_t(t_tab + 1));
+    }
+    return chooseTab(t_tab);
+}
+
+bool TQButton::releaseTab()
+{
+    int32_t t_pressed = s_pressed_tab;
+    s_pressed_tab = -1;
+    if (TQStringIsEmpty(m_menu_text) || !TabsSwitchOnRelease())
+        return false;
+    int32_t t_tab = hitTestTab(int16_t(getRect().x + 2), getLastMouseX(), getLastMouseY());
+    return t_tab == t_pressed && chooseTab(t_tab);
+}
+
+bool TQButton::chooseTab(int32_t n)
+{
+    uint32_t t_count = countMenuLines();
+    if (n < 0 || uint32_t(n) >= t_count || uint32_t(n + 1) == m_menu_history)
+        return false;
+    TQStringRef t_new = copyMenuLine(uint32_t(n + 1));
     bool t_disabled = TQStringGetLength(t_new) > 0 && TQStringGetCharAtIndex(t_new, 0) == '(';
     if (!t_disabled)
     {
         TQStringRef t_old = copyMenuLine(m_menu_history);
-        m_menu_history = uint16_t(t_tab + 1);
+        m_menu_history = uint16_t(n + 1);
         redrawIfOpenControl();
         sendMenuPick(t_new, t_old);
         TQValueRelease(t_old);

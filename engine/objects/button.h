@@ -279,6 +279,11 @@ private:
     // its menu's items).
     void takePick(TQButton *item, uint16_t number, bool remove_focus);
     bool pressTab();
+    // The release on a tabbed button whose tabs switch on the release.
+    bool releaseTab();
+    // Tab n (0-based) becomes menuHistory unless it is chosen already,
+    // missing or disabled; the pick is sent.
+    bool chooseTab(int32_t n);
     // The press on a closed menu button; false when it is no menu press.
     bool pressMenuButton(uint16_t button, bool &r_handled);
     // An accelerator of an item of the menu, or the menu opened with Alt.

@@ -250,6 +250,15 @@ TEST_F(ButtonMenuTest, KeysWalkAndPickInAnOpenMenu)
 {
     TQButton *b = MenuButton("One\n(Off\nTwo\nThree", kTQMenuModePulldown);
     OpenInWindow();
+    // Return with no item chosen closes the menu with a release.
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    log.clear();
+    EXPECT_TRUE(Key(0xFF0D));
+    EXPECT_FALSE(b->isMenuOpen());
+    EXPECT_EQ(Heard(), "mouseRelease 1|");
+
     Press(kLeft + 10, kTop + 10);
     Release(kLeft + 10, kTop + 10);
     ASSERT_TRUE(b->isMenuOpen());
@@ -408,20 +417,77 @@ TEST_F(ButtonMenuTest, AcceleratorPicksItsItem)
     b->closeMenu(true, true);
 }
 
-TEST_F(ButtonMenuTest, TabbedButtonSwitchesTabOnPress)
+TEST_F(ButtonMenuTest, TabbedButtonSwitchesTab)
 {
+    // Motif tabs switch on the press, Macintosh ones on a release over the
+    // pressed tab.
+    struct Case
+    {
+        uint16_t look;
+        bool on_press;
+    } const kCases[] = {{kTQLookAndFeelMotif, true}, {kTQLookAndFeelMacintosh, false}};
     TQButton *b = MenuButton("One\nTwo\n(Three", kTQMenuModeTabbed);
     OpenInWindow();
-    int32_t t_second = -1;
-    for (int16_t x = kLeft; x < kLeft + kWidth && t_second < 0; x++)
-        if (b->hitTestTab(kLeft + 2, x, kTop + 5) == 1)
-            t_second = x;
-    ASSERT_GE(t_second, 0);
-    EXPECT_EQ(b->hitTestTab(kLeft + 2, 5, 5), -1);
-    Press(int16_t(t_second), kTop + 5);
-    Release(int16_t(t_second), kTop + 5);
-    EXPECT_EQ(b->getMenuHistory(), 2);
-    EXPECT_NE(Heard().find("menuPick Two One|"), std::string::npos);
+    for (const Case &t_case : kCases)
+    {
+        g_lookandfeel = t_case.look;
+        b->setMenuHistory(1);
+        log.clear();
+        int32_t t_second = -1, t_third = -1;
+        for (int16_t x = kLeft; x < kLeft + kWidth; x++)
+        {
+            int32_t t_tab = b->hitTestTab(kLeft + 2, x, kTop + 5);
+            if (t_tab == 1 && t_second < 0)
+                t_second = x;
+            if (t_tab == 2 && t_third < 0)
+                t_third = x;
+        }
+        ASSERT_GE(t_second, 0);
+        EXPECT_EQ(b->hitTestTab(kLeft + 2, 5, 5), -1);
+        Press(int16_t(t_second), kTop + 5);
+        EXPECT_EQ(b->getMenuHistory(), t_case.on_press ? 2 : 1) << t_case.look;
+        Release(int16_t(t_second), kTop + 5);
+        EXPECT_EQ(b->getMenuHistory(), 2) << t_case.look;
+        EXPECT_NE(Heard().find("menuPick Two One|"), std::string::npos) << t_case.look;
+        // A disabled tab is never chosen.
+        if (t_third >= 0)
+        {
+            Press(int16_t(t_third), kTop + 5);
+            Release(int16_t(t_third), kTop + 5);
+            EXPECT_EQ(b->getMenuHistory(), 2) << t_case.look;
+            EXPECT_EQ(Heard().find("menuPick"), std::string::npos) << t_case.look;
+        }
+    }
+}
+
+TEST_F(ButtonMenuTest, NamedStackServesAsTheMenu)
+{
+    TQStack *t_named = NewStack("Choices", "choices");
+    t_named->setRect(TQRectangleMake(0, 0, 60, 40));
+    TQCard *t_card = NewCard(t_named, "choices card");
+    t_card->setRect(TQRectangleMake(0, 0, 60, 40));
+    const char *kItems[] = {"Left", "Right"};
+    for (int i = 0; i < 2; i++)
+    {
+        TQButton *t_item = Place(new TQButton, t_card, kItems[i]);
+        t_item->setName(TQNAME(kItems[i]));
+        t_item->setRect(TQRectangleMake(0, int16_t(20 * i), 60, 20));
+        t_item->setFlag(true, kTQObjectFlagVisible);
+    }
+    TQButton *b = MenuButton("", kTQMenuModePulldown);
+    b->setMenuName(TQNAME("Choices"));
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    EXPECT_EQ(b->getMenuStack(), t_named);
+    EXPECT_EQ(t_named->getRect().y, kTop + kHeight);
+    Release(kLeft + 10, int16_t(kTop + kHeight + 30));
+    EXPECT_EQ(Heard(), "mouseDown 1|menuPick Right|mouseUp 1|");
+    EXPECT_EQ(t_named->getOpenCount(), 0u);
+    // Given up, the named stack stays.
+    b->setMenuName(kTQEmptyName);
+    EXPECT_EQ(b->getMenuStack(), nullptr);
+    EXPECT_TRUE(t_named->getHandle()->isValid());
 }
 
 TEST_F(ButtonMenuTest, PopupCommandNeedsAStackUnderThePointer)
