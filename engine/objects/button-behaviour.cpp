@@ -382,6 +382,8 @@ bool TQButton::focusIn()
 
 void TQButton::focusOut()
 {
+    if (isMenuOpen() && m_menu_mode == kTQMenuModeCascade)
+        closeMenu(false, true);
     if ((getState() & kTQObjectStateFocused) == 0)
         return;
     if ((getFlags() & kTQButtonFlagAutoArm) != 0 && (getState() & kTQButtonStateArmed) != 0)

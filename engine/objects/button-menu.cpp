@@ -20,6 +20,7 @@
 #include "foundation/name.h"
 #include "foundation/string.h"
 
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -931,8 +932,43 @@ bool TQButton::menuKeyDown(uint32_t key)
         }
         return true;
     default:
+        break;
+    }
+    // An item's mnemonic chooses it: a cascade item opens its submenu.
+    TQButton *t_found = nullptr;
+    uint16_t t_found_number = 0;
+    uint32_t t_key = key & 0xFFFFF;
+    if (t_key >= 0x20 && t_key < 0x7F)
+        ForEachItem(t_level, [&](TQObject *object, uint16_t number) {
+            TQButton *t_item = AsButton(object);
+            if (t_item == nullptr || t_item->getMnemonic() == 0 || !IsChoosable(t_item))
+                return true;
+            TQStringRef t_label = t_item->copyLabel();
+            uindex_t t_index = uindex_t(t_item->getMnemonic() - 1);
+            bool t_match = t_index < TQStringGetLength(t_label) &&
+                           TQStringGetCharAtIndex(t_label, t_index) < 0x80 &&
+                           std::tolower(int(TQStringGetCharAtIndex(t_label, t_index))) == std::tolower(int(t_key));
+            TQValueRelease(t_label);
+            if (!t_match)
+                return true;
+            t_found = t_item;
+            t_found_number = number;
+            return false;
+        });
+    if (t_found == nullptr)
+        return true;
+    if (IsCascadeItem(t_found))
+    {
+        if (t_armed != nullptr && t_armed != t_found)
+            SetArmed(t_armed, false);
+        SetArmed(t_found, true);
+        (void)t_found->openMenu(false);
         return true;
     }
+    takePick(t_found, t_found_number, false);
+    m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitPickDelivered);
+    redrawIfOpenControl();
+    return true;
 }
 
 // ---- presses on a closed menu button, and keyboard activation ----

@@ -272,6 +272,31 @@ TEST_F(ButtonMenuTest, KeysWalkAndPickInAnOpenMenu)
     EXPECT_EQ(Heard(), "menuPick Two|mouseUp 1|");
 }
 
+TEST_F(ButtonMenuTest, MnemonicsChooseItemsInAnOpenMenu)
+{
+    // A letter chooses the item it underlines, a cascade item opens; other
+    // letters change nothing.
+    TQButton *b = MenuButton("&Open\nS&ave\n&More\n\t&Deep", kTQMenuModePulldown);
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    log.clear();
+    EXPECT_TRUE(Key('x'));
+    EXPECT_TRUE(b->isMenuOpen());
+    EXPECT_TRUE(Key('m'));
+    EXPECT_TRUE(b->isMenuOpen());
+    EXPECT_TRUE(Key('d'));
+    EXPECT_FALSE(b->isMenuOpen());
+    EXPECT_EQ(PostedPick(), "More|Deep");
+
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    log.clear();
+    EXPECT_TRUE(Key('A'));
+    EXPECT_FALSE(b->isMenuOpen());
+    EXPECT_EQ(Heard(), "menuPick Save|mouseUp 1|");
+}
+
 TEST_F(ButtonMenuTest, PopupStaysOpenUntilThePointerMovesAway)
 {
     struct Case
