@@ -35,6 +35,7 @@ constexpr uint8_t kMenuBitPickDelivered = 0x2;
 constexpr uint32_t kOptionReleaseDelay = 250;
 constexpr uint32_t kToolHelp = 10;
 constexpr uint32_t kKeyEscape = 0xFF1B;
+constexpr uint32_t kKeyTab = 0xFF09;
 
 // Menu levels open now; the press that opened the last one, and where the
 // pointer was then (screen coordinates).
@@ -911,7 +912,8 @@ bool TQButton::menuKeyDown(uint32_t key)
         return true;
     }
     case kTQKeyRight:
-        if (t_armed != nullptr && IsCascadeItem(t_armed) && t_armed->getMenuStack() != nullptr)
+    case kKeyTab:
+        if (key == kTQKeyRight && t_armed != nullptr && IsCascadeItem(t_armed) && t_armed->getMenuStack() != nullptr)
         {
             t_armed->setState(false, kTQControlStatePressed);
             if (t_armed->openMenu(false))
@@ -923,6 +925,8 @@ bool TQButton::menuKeyDown(uint32_t key)
                     return false;
                 });
         }
+        else if (m_menu_mode == kTQMenuModePulldown)
+            walkPulldowns(true);
         return true;
     case kTQKeyLeft:
         if (t_owner != this)
@@ -930,6 +934,8 @@ bool TQButton::menuKeyDown(uint32_t key)
             t_owner->closeMenu(true, false);
             SetArmed(t_owner, true);
         }
+        else if (m_menu_mode == kTQMenuModePulldown)
+            walkPulldowns(false);
         return true;
     default:
         break;
@@ -969,6 +975,35 @@ bool TQButton::menuKeyDown(uint32_t key)
     m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitPickDelivered);
     redrawIfOpenControl();
     return true;
+}
+
+void TQButton::walkPulldowns(bool forward)
+{
+    TQCard *t_card = getOwnerCard();
+    if (t_card == nullptr)
+        return;
+    uint32_t t_count = 0;
+    (void)t_card->countChildren(kTQObjectTypeMenu, 0, nullptr, t_count, false);
+    uint32_t t_own = 0;
+    for (uint32_t n = 1; n <= t_count && t_own == 0; n++)
+        if (t_card->getChildByOrdinal(n, kTQObjectTypeMenu, 0) == this)
+            t_own = n;
+    if (t_own == 0)
+        return;
+    // As along a menu bar: the next (or previous) pulldown with a menu opens
+    // in this one's place, wrapping around.
+    for (uint32_t t_step = 1; t_step < t_count; t_step++)
+    {
+        uint32_t n = forward ? (t_own - 1 + t_step) % t_count + 1 : (t_own - 1 + t_count - t_step) % t_count + 1;
+        TQButton *t_other = AsButton(t_card->getChildByOrdinal(n, kTQObjectTypeMenu, 0));
+        if (t_other == nullptr || t_other->getMenuMouseButton() != m_menu_mouse_button || !t_other->isShown() ||
+            (t_other->getFlags() & kTQObjectFlagDisabled) != 0)
+            continue;
+        closeMenu(true, true);
+        (void)TQObjectSendMessageWithInteger(t_other, kTQMouseDownName, t_other->getMenuMouseButton());
+        if (t_other->prepareMenu(true) && t_other->openMenu(true))
+            return;
+    }
 }
 
 // ---- presses on a closed menu button, and keyboard activation ----

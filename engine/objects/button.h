@@ -275,6 +275,8 @@ private:
     bool menuMouseMove(int16_t x, int16_t y);
     bool menuMouseUp(uint16_t button);
     bool menuKeyDown(uint32_t key);
+    // Left and right along the card's pulldowns with the menu open.
+    void walkPulldowns(bool forward);
     // Closes the menu and reports the item as the pick (its number among
     // its menu's items).
     void takePick(TQButton *item, uint16_t number, bool remove_focus);

@@ -297,6 +297,38 @@ TEST_F(ButtonMenuTest, MnemonicsChooseItemsInAnOpenMenu)
     EXPECT_EQ(Heard(), "menuPick Save|mouseUp 1|");
 }
 
+TEST_F(ButtonMenuTest, ArrowsWalkAlongTheCardsPulldowns)
+{
+    TQButton *t_file = MenuButton("New\nQuit", kTQMenuModePulldown);
+    TQButton *t_edit = MenuButton("Cut\nCopy", kTQMenuModePulldown);
+    t_edit->setRect(TQRectangleMake(kLeft + kWidth, kTop, kWidth, kHeight));
+    TQButton *t_view = MenuButton("Zoom", kTQMenuModePulldown);
+    t_view->setRect(TQRectangleMake(kLeft + 2 * kWidth, kTop, kWidth, kHeight));
+    t_view->setFlag(true, kTQObjectFlagDisabled);
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(t_file->isMenuOpen());
+    // Right: the next pulldown opens in its place; the disabled one is
+    // passed over on the way round; Left goes back.
+    struct Step
+    {
+        uint32_t key;
+        TQButton *open;
+    } const kSteps[] = {{0xFF53, t_edit}, {0xFF53, t_file}, {0xFF51, t_edit}, {0xFF09, t_file}};
+    for (const Step &t_step : kSteps)
+    {
+        EXPECT_TRUE(Key(t_step.key));
+        for (TQButton *t_button : {t_file, t_edit, t_view})
+            EXPECT_EQ(t_button->isMenuOpen(), t_button == t_step.open) << t_step.key;
+        EXPECT_EQ(root->getActivePopup(), t_step.open);
+    }
+    // The first item of a menu opened by a key is chosen: Return picks it.
+    EXPECT_TRUE(Key(0xFF0D));
+    EXPECT_FALSE(t_file->isMenuOpen());
+    EXPECT_NE(log.find("menuPick New|"), std::string::npos);
+}
+
 TEST_F(ButtonMenuTest, PopupStaysOpenUntilThePointerMovesAway)
 {
     struct Case
