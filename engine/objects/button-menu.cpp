@@ -308,45 +308,6 @@ TQStack *DeepestLevel(TQButton *top, TQButton **r_owner = nullptr)
     return t_found;
 }
 
-// The item an accelerator chooses, into cascades: its text, or the path of
-// texts joined with "|".
-bool FindAcceleratorPick(TQStack *stack, uint32_t key, uint8_t modifiers, TQStringRef &r_text, bool &r_disabled,
-                         uint32_t depth)
-{
-    bool t_found = false;
-    ForEachItem(stack, [&](TQObject *object, uint16_t) {
-        TQButton *t_item = AsButton(object);
-        if (t_item == nullptr)
-            return true;
-        if (t_item->getAcceleratorKey() != 0 && t_item->getAcceleratorKey() == key &&
-            t_item->getAcceleratorModifiers() == modifiers)
-        {
-            r_text = CopyItemText(t_item);
-            r_disabled = (t_item->getFlags() & kTQObjectFlagDisabled) != 0;
-            t_found = true;
-            return false;
-        }
-        TQStack *t_sub = t_item->getMenuMode() == kTQMenuModeCascade ? t_item->getMenuStack() : nullptr;
-        TQStringRef t_sub_text = nullptr;
-        if (t_sub != nullptr && depth < kTQBuiltMenuLevelLimit &&
-            FindAcceleratorPick(t_sub, key, modifiers, t_sub_text, r_disabled, depth + 1))
-        {
-            TQStringRef t_own = CopyItemText(t_item);
-            TQStringRef t_path = nullptr;
-            if (TQStringFormat(t_path, "%@|%@", t_own, t_sub_text))
-            {
-                r_text = t_path;
-                t_found = true;
-            }
-            TQValueRelease(t_own);
-            TQValueRelease(t_sub_text);
-            return !t_found;
-        }
-        return true;
-    });
-    return t_found;
-}
-
 }  // namespace
 
 // ---- the menu stack ----
@@ -480,15 +441,7 @@ bool TQButton::openMenu(bool grab)
         t_rect.x = int16_t(t_rect.x + t_label_width);
         t_rect.width = uint16_t(t_rect.width - t_label_width);
         // The chosen item lies over the button.
-        uint16_t t_offset = uint16_t(t_rect.height / 2);
-        ForEachItem(t_menu, [&](TQObject *object, uint16_t number) {
-            if (number != m_menu_history)
-                return true;
-            t_offset = uint16_t(object->getRect().y + object->getRect().height / 2);
-            return false;
-        });
-        t_menu->setMenuItemOffset(t_offset);
-        t_item_offset = t_offset;
+        t_item_offset = t_menu->setChosenItemOffset(m_menu_history, uint16_t(t_rect.height / 2));
     }
 
     bool t_opened;
@@ -1121,18 +1074,18 @@ bool TQButton::activateMenu(uint32_t key)
     TQStack *t_menu = getMenuStack();
     TQStringRef t_text = nullptr;
     bool t_disabled = false;
-    uint8_t t_modifiers = uint8_t(g_modifier_state & 0x7);
-    if (key != 0 && t_menu != nullptr && FindAcceleratorPick(t_menu, key, t_modifiers, t_text, t_disabled, 0))
+    bool t_found = key != 0 && t_menu != nullptr && t_menu->findMenuItemByAccelerator(key, t_text, t_disabled) &&
+                   !TQStringIsEmpty(t_text);
+    if (t_found && !t_disabled)
     {
-        if (!t_disabled)
-        {
-            TQMessageStatus t_status = TQObjectSendMessageWithString(this, kTQMenuPickName, t_text);
-            if (t_status == kTQMessageStatusPassed || t_status == kTQMessageStatusNotHandled)
-                (void)TQObjectSendMessageWithInteger(this, kTQMouseUpName, m_menu_mouse_button);
-        }
-        TQValueRelease(t_text);
-        return true;
+        TQMessageStatus t_status = TQObjectSendMessageWithString(this, kTQMenuPickName, t_text);
+        if (t_status == kTQMessageStatusPassed || t_status == kTQMessageStatusNotHandled)
+            (void)TQObjectSendMessageWithInteger(this, kTQMouseUpName, m_menu_mouse_button);
     }
+    if (t_text != nullptr)
+        TQValueRelease(t_text);
+    if (t_found)
+        return true;
     if ((g_modifier_state & kTQModifierOption) == 0)
         return false;
     (void)TQObjectSendMessageWithInteger(this, kTQMouseDownName, m_menu_mouse_button);

@@ -5,6 +5,13 @@
 
 #include "engine/objects/stack.h"
 
+#include "engine/objects/button-menu-text.h"
+#include "engine/objects/button.h"
+#include "engine/objects/card.h"
+#include "engine/runtime/event-queue.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
+
 #include "engine/render/draw-context.h"
 #include "engine/runtime/geometry.h"
 #include "engine/runtime/globals.h"
@@ -28,8 +35,78 @@ constexpr uint32_t kStepDelayOutside = 20;
 constexpr uint32_t kStepDelay = 50;
 constexpr uint16_t kRoleForeground = 0;
 constexpr uint16_t kRoleBackground = 1;
+// Cascades nest no deeper than a built menu's levels.
+constexpr uint32_t kCascadeLimit = 31;
+
+TQButton *AsButton(TQObject *object)
+{
+    return object != nullptr && object->getType() == kTQObjectTypeButton ? static_cast<TQButton *>(object) : nullptr;
+}
+
+bool FindByAccelerator(TQStack *stack, uint32_t key, uint8_t modifiers, bool names, TQStringRef &r_text,
+                       bool &r_disabled, uint32_t depth)
+{
+    TQObject *t_first = stack->getControls();
+    if (t_first == nullptr)
+        return true;
+    TQObject *t_control = t_first;
+    do
+    {
+        TQButton *t_item = AsButton(t_control);
+        t_control = static_cast<TQObject *>(t_control->next());
+        if (t_item == nullptr)
+            continue;
+        TQStringRef t_name = TQNameGetString(t_item->getName());
+        if (t_item->getAcceleratorKey() != 0 && t_item->getAcceleratorKey() == key &&
+            t_item->getAcceleratorModifiers() == modifiers)
+        {
+            r_text = names && !TQStringIsEmpty(t_name) ? TQValueRetain(t_name) : t_item->copyLabel();
+            r_disabled = (t_item->getFlags() & kTQObjectFlagDisabled) != 0;
+            return true;
+        }
+        TQStack *t_sub = t_item->getMenuMode() == kTQMenuModeCascade ? t_item->getMenuStack() : nullptr;
+        if (t_sub == nullptr || depth >= kCascadeLimit)
+            continue;
+        TQStringRef t_sub_text = nullptr;
+        if (!FindByAccelerator(t_sub, key, modifiers, names, t_sub_text, r_disabled, depth + 1))
+            return false;
+        if (TQStringIsEmpty(t_sub_text))
+        {
+            TQValueRelease(t_sub_text);
+            continue;
+        }
+        TQStringRef t_own = names && !TQStringIsEmpty(t_name) ? TQValueRetain(t_name) : t_item->copyLabel();
+        bool t_ok = TQStringFormat(r_text, "%@|%@", t_own, t_sub_text);
+        TQValueRelease(t_own);
+        TQValueRelease(t_sub_text);
+        return t_ok;
+    } while (t_control != t_first);
+    r_text = TQValueRetain(kTQEmptyString);
+    return true;
+}
 
 }  // namespace
+
+uint16_t TQStack::setChosenItemOffset(uint32_t n, uint16_t fallback)
+{
+    TQObject *t_card = m_current_card;
+    TQControl *t_item = t_card != nullptr && t_card->getType() == kTQObjectTypeCard && n != 0
+                            ? static_cast<TQCard *>(t_card)->getChildByOrdinal(n, kTQObjectTypeButton, 0)
+                            : nullptr;
+    m_menu_item_offset =
+        t_item != nullptr ? uint16_t(t_item->getRect().y + t_item->getRect().height / 2) : fallback;
+    return m_menu_item_offset;
+}
+
+bool TQStack::findMenuItemByAccelerator(uint32_t key, TQStringRef &r_text, bool &r_disabled)
+{
+    // Whether picks report names is the first item's to say.
+    TQButton *t_first = AsButton(m_controls);
+    bool t_names = t_first != nullptr && t_first->getPicksUseNames();
+    r_disabled = false;
+    r_text = nullptr;
+    return FindByAccelerator(this, key, uint8_t(g_modifier_state & 0x7), t_names, r_text, r_disabled, 0);
+}
 
 void TQStack::setScrollingMenu(bool on)
 {

@@ -332,6 +332,13 @@ public:
     void setBuiltMenu(bool on) { m_built_menu = on ? 1 : 0; }
     // From the menu's top to the middle of the chosen item of an option menu.
     void setMenuItemOffset(uint16_t offset) { m_menu_item_offset = offset; }
+    // The offset of the n-th button of the current card, else the fallback;
+    // answers it.
+    uint16_t setChosenItemOffset(uint32_t n, uint16_t fallback);
+    // The item whose accelerator is the key with the current modifiers, into
+    // cascades: its text, or the cascade items' texts and its own joined
+    // with "|"; empty when none. False only out of memory.
+    bool findMenuItemByAccelerator(uint32_t key, TQStringRef &r_text, bool &r_disabled);
     // ---- a menu cut to its display (stack-menu.cpp) ----
     // A scrolling menu taller than its display is cut to it when it opens
     // and scrolls its items under arrow strips.

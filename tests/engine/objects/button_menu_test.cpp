@@ -461,6 +461,16 @@ TEST_F(ButtonMenuTest, AcceleratorPicksItsItem)
     // The key reaches it from the open stacks while the menu is closed.
     EXPECT_TRUE(g_open_stacks.handleAccelerator('q'));
     EXPECT_EQ(Heard(), "menuPick Quit|mouseUp 1|");
+    // Into cascades, as a path; a disabled item takes the key and picks
+    // nothing.
+    TQStringRef t_text = MakeString("File\n\tSave/s\n\t(Print/p");
+    b->setMenuText(t_text);
+    TQValueRelease(t_text);
+    g_modifier_state = 0x2;
+    EXPECT_TRUE(b->activate('s'));
+    EXPECT_EQ(Heard(), "menuPick File|Save|mouseUp 1|");
+    EXPECT_TRUE(b->activate('p'));
+    EXPECT_EQ(Heard(), "");
     // The wrong modifiers choose nothing.
     g_modifier_state = 0x1;
     EXPECT_FALSE(b->activate('q'));
