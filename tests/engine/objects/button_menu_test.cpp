@@ -329,6 +329,26 @@ TEST_F(ButtonMenuTest, ArrowsWalkAlongTheCardsPulldowns)
     EXPECT_NE(log.find("menuPick New|"), std::string::npos);
 }
 
+TEST_F(ButtonMenuTest, DraggingOntoAnotherPulldownOpensItsMenu)
+{
+    TQButton *t_file = MenuButton("New\nQuit", kTQMenuModePulldown);
+    TQButton *t_edit = MenuButton("Cut\nCopy", kTQMenuModePulldown);
+    t_edit->setRect(TQRectangleMake(kLeft + kWidth, kTop, kWidth, kHeight));
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(t_file->isMenuOpen());
+    log.clear();
+    // Held down, the pointer goes onto the neighbour: its menu takes over.
+    MoveTo(int16_t(kLeft + kWidth + 10), kTop + 10);
+    EXPECT_FALSE(t_file->isMenuOpen());
+    ASSERT_TRUE(t_edit->isMenuOpen());
+    EXPECT_EQ(root->getActivePopup(), t_edit);
+    EXPECT_EQ(Heard(), "mouseDown 1|");
+    // Released on its second item.
+    Release(int16_t(kLeft + kWidth + 10), ItemMiddle(2));
+    EXPECT_EQ(Heard(), "menuPick Copy|mouseUp 1|");
+}
+
 TEST_F(ButtonMenuTest, PopupStaysOpenUntilThePointerMovesAway)
 {
     struct Case
