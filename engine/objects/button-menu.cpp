@@ -791,7 +791,17 @@ bool TQButton::menuMouseUp(uint16_t button)
             closeMenu(true, true);
     }
     else
-        takePick(t_pick.item, t_pick.number, true);
+    {
+        // The items of an author's menu stack hear the release, as buttons
+        // do.
+        TQObjectHandle *t_item = t_pick.item->getHandle() != nullptr ? t_pick.item->getHandle()->retain() : nullptr;
+        if (t_item != nullptr && !t_level->isBuiltMenu())
+            (void)TQObjectSendMessageWithInteger(t_pick.item, kTQMouseUpName, button);
+        if ((t_item == nullptr || t_item->isValid()) && isMenuOpen())
+            takePick(t_pick.item, t_pick.number, true);
+        if (t_item != nullptr)
+            t_item->release();
+    }
     m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitPickDelivered);
     redrawIfOpenControl();
     if (getOpenCount() == 0)
