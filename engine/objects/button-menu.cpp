@@ -390,11 +390,14 @@ void TQButton::freeMenu(bool force)
     setMenuStack(nullptr);
     if (t_built && (force || !TQStringIsEmpty(m_menu_text) || getMenuMode() == kTQMenuModeCascade))
     {
-        // The items' accelerators go with them; the button's own stays.
+        // The items' accelerators go with them; the button's own keys stay.
         forgetKeys(true);
         DestroyMenuStack(t_stack);
         if (getOpenCount() != 0)
+        {
             registerAccelerator();
+            registerMnemonic();
+        }
     }
 }
 
