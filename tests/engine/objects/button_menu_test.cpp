@@ -3,6 +3,7 @@
 // and paths, the keys of an open menu and accelerators.
 
 #include "card-fixture.h"
+#include "recording-context.h"
 
 #include "engine/exec/popup-button.h"
 #include "engine/objects/button-menu-text.h"
@@ -660,6 +661,23 @@ TEST_F(CutMenuTest, TallMenuScrollsToTheItemsTheKeysReach)
     int32_t H = t_menu->getRect().height;
     EXPECT_LT(H, 400);
     EXPECT_EQ(t_menu->getMenuScrollOffset(), 0);
+    // The strips drawn: one where items go on out of sight.
+    auto Strips = [&]() {
+        RecordingContext t_context;
+        t_menu->drawMenuScrollArrows(&t_context, TQRectangleMake(0, 0, t_menu->getRect().width, uint16_t(H)));
+        return t_context.joined();
+    };
+    EXPECT_EQ(Strips(), "fillRect fillPolygon3");
+    EXPECT_TRUE(Key(0xFF52));
+    EXPECT_EQ(Strips(), "fillRect fillPolygon3");
+    for (int i = 0; i < 15; i++)
+        EXPECT_TRUE(Key(0xFF52));
+    EXPECT_EQ(Strips(), "fillRect fillPolygon3 fillRect fillPolygon3");
+    EXPECT_TRUE(Key(0xFF54));
+    EXPECT_TRUE(Key(0xFF1B));
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
 
     // Down to the last item: it scrolls into sight, and no further than the
     // end of the menu.
