@@ -2,6 +2,7 @@
 // closed: hilite tracking per style and look, arming, focus, keyboard
 // activation, and the mouse messages its script gets.
 
+#include "engine/objects/button-menu-text.h"
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control-look.h"
@@ -83,8 +84,8 @@ TQCard *CurrentCardOf(TQButton *button)
 
 bool TQButton::mouseDown(uint16_t button)
 {
-    if ((getState() & kTQObjectStateMenuOpen) != 0)
-        return TQObject::mouseDown(button);
+    if (isMenuOpen())
+        return m_menu_mouse_button == 0 || m_menu_mouse_button == button ? menuMouseDown(button) : false;
     TQButtonTraits t_traits = TraitsOf(this);
     if ((getState() & kTQControlStatePressed) != 0)
     {
@@ -94,7 +95,9 @@ bool TQButton::mouseDown(uint16_t button)
         return true;
     }
     setState(true, kTQControlStatePressed);
-    // Menus open from menu buttons through their menu stacks.
+    bool t_menu_handled = false;
+    if (pressMenuButton(button, t_menu_handled))
+        return t_menu_handled;
     if (button != 1)
     {
         (void)TQObjectSendMessageWithInteger(this, kTQMouseDownName, button);
@@ -140,8 +143,8 @@ bool TQButton::mouseDown(uint16_t button)
 
 bool TQButton::mouseMove(int16_t x, int16_t y)
 {
-    if ((getState() & kTQObjectStateMenuOpen) != 0)
-        return TQObject::mouseMove(x, y);
+    if (isMenuOpen())
+        return menuMouseMove(x, y);
     if (!isShown())
         return false;
     uint32_t t_tool = ToolOf(this);
@@ -164,6 +167,13 @@ bool TQButton::mouseMove(int16_t x, int16_t y)
                 if (t_card != nullptr)
                     t_card->focusFirstControl(this);
                 redrawIfOpenControl();
+                // A cascade item shows its submenu while armed.
+                if (m_menu_mode == kTQMenuModeCascade && prepareMenu(true))
+                {
+                    if (t_card != nullptr)
+                        t_card->setMousePressed(true);
+                    (void)openMenu(false);
+                }
             }
             (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
         }
@@ -203,6 +213,8 @@ bool TQButton::mouseMove(int16_t x, int16_t y)
 void TQButton::mouseLeave()
 {
     TQButtonTraits t_traits = TraitsOf(this);
+    if (isMenuOpen() && m_menu_mode == kTQMenuModeCascade)
+        closeMenu(false, true);
     if (t_traits.auto_arm && (getState() & kTQButtonStateArmed) != 0)
     {
         setState(false, kTQButtonStateArmed);
@@ -221,8 +233,14 @@ void TQButton::mouseLeave()
 
 bool TQButton::mouseUp(uint16_t button, bool release)
 {
-    if ((getState() & kTQObjectStateMenuOpen) != 0)
-        return TQObject::mouseUp(button, release);
+    if (isMenuOpen())
+    {
+        if (m_menu_mouse_button != 0 && m_menu_mouse_button != button && button != 0)
+            return false;
+        if (TQCard *t_card = getOwnerCard())
+            t_card->setMousePressed(false);
+        return menuMouseUp(button);
+    }
     TQButtonTraits t_traits = TraitsOf(this);
     if ((getState() & kTQControlStatePressed) == 0)
     {
@@ -257,6 +275,13 @@ bool TQButton::mouseUp(uint16_t button, bool release)
         handleHelpKey();
     else if (t_tool != kTQToolBrowse)
         return false;
+    else if (m_menu_mode == kTQMenuModeTabbed && isMenuKind())
+    {
+        (void)releaseTab();
+        if (t_inside)
+            setState(true, kTQButtonStateVisited);
+        (void)TQObjectSendMessageWithString(this, t_inside ? kTQMouseUpName : kTQMouseReleaseName, TQSTR("1"));
+    }
     else
     {
         bool t_hilited = (getState() & kTQButtonStateHilited) != 0;
@@ -318,6 +343,20 @@ bool TQButton::keyDown(TQStringRef text, uint32_t key)
 {
     if (TQObject::keyDown(text, key))
         return true;
+    if (isMenuOpen())
+        return menuKeyDown(key);
+    // Keys open a focused option menu or pulldown.
+    bool t_focused = (getState() & kTQObjectStateFocused) != 0;
+    bool t_opens = false;
+    if (isMenuKind() && t_focused && (m_menu_mode == kTQMenuModeOption || m_menu_mode == kTQMenuModeCascade))
+        t_opens = key == kTQKeySpace || key == kTQKeyRight || key == kTQKeyReturn || key == kTQKeyEnter;
+    if (isMenuKind() && t_focused && key == kTQKeyDown && m_menu_mode != kTQMenuModeCascade)
+        t_opens = true;
+    if (t_opens && prepareMenu(true))
+    {
+        (void)openMenu(true);
+        return true;
+    }
     if ((g_modifier_state & kTQModifierOption) != 0)
         return false;
     bool t_armed = (getState() & kTQButtonStateArmed) != 0;
@@ -343,6 +382,8 @@ bool TQButton::focusIn()
 
 void TQButton::focusOut()
 {
+    if (isMenuOpen() && m_menu_mode == kTQMenuModeCascade)
+        closeMenu(false, true);
     if ((getState() & kTQObjectStateFocused) == 0)
         return;
     if ((getFlags() & kTQButtonFlagAutoArm) != 0 && (getState() & kTQButtonStateArmed) != 0)
@@ -357,9 +398,8 @@ bool TQButton::activate(uint32_t key)
     (void)key;
     if ((getFlags() & kTQObjectFlagDisabled) != 0)
         return true;
-    // Keys into a menu button's menu come with menus.
     if (isMenuKind())
-        return false;
+        return activateMenu(key);
     TQButtonTraits t_traits = TraitsOf(this);
     if (t_traits.auto_hilite)
     {

@@ -125,6 +125,9 @@ TQButton::~TQButton()
     while (getOpenCount() != 0)
         close();
     forgetKeys(true);
+    freeMenu(true);
+    if (m_menu_stack != nullptr)
+        m_menu_stack->release();
     freeIconRecord();
     TQCardDataFreeRing(m_card_hilites);
     TQValueRelease(m_label);
@@ -152,6 +155,9 @@ void TQButton::open()
     {
         registerAccelerator();
         registerMnemonic();
+        // A pulldown's items answer their accelerators while it is closed.
+        if (m_menu_mode == kTQMenuModePulldown && isMenuKind())
+            (void)prepareMenu(true);
     }
 }
 
@@ -163,9 +169,16 @@ void TQButton::close()
         if (TQCard *t_card = getOwnerCard())
             t_card->forgetDefaultButton(this);
     }
-    if (getOpenCount() == 1)
+    bool t_last = getOpenCount() == 1;
+    if (t_last)
         forgetKeys(true);
     TQControl::close();
+    // A cascade item's submenu is its menu button's, made once for all
+    // levels: it goes when the menu button's goes.
+    bool t_cascade_item = m_menu_mode == kTQMenuModeCascade && TQStringIsEmpty(m_menu_text) &&
+                          TQNameIsEmpty(m_menu_name);
+    if (t_last && !t_cascade_item)
+        freeMenu(true);
 }
 
 // ---- finding and counting: a pulldown also answers as a menu ----
@@ -239,15 +252,19 @@ void TQButton::setMenuText(TQStringRef text)
             redrawIfOpenControl();
         return;
     }
+    freeMenu(false);
     Replace(m_menu_text, text);
     setFlag(!TQStringIsEmpty(m_menu_text), kTQButtonFlagHasMenuText);
     m_menu_history = 1;
     (void)updateOptionLabel();
+    if (getOpenCount() != 0 && m_menu_mode == kTQMenuModePulldown && isMenuKind())
+        (void)prepareMenu(true);
     redrawIfOpenControl();
 }
 
 void TQButton::setMenuName(TQNameRef name)
 {
+    freeMenu(false);
     TQNameRef t_old = m_menu_name;
     m_menu_name = TQValueRetain(name != nullptr ? name : kTQEmptyName);
     TQValueRelease(t_old);
@@ -331,6 +348,8 @@ void TQButton::setStyle(int32_t style)
 
 void TQButton::setMenuMode(uint8_t mode)
 {
+    if (mode != m_menu_mode)
+        freeMenu(false);
     m_menu_mode = mode;
     redrawIfOpenControl();
 }

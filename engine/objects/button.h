@@ -9,6 +9,7 @@
 class TQCardData;
 class TQExecContext;
 class TQImage;
+class TQStack;
 
 // Style kinds (flag bits 0-2).
 constexpr uint32_t kTQButtonKindMask = 0x7;
@@ -194,6 +195,25 @@ public:
     // Line n (1-based) of menuText, empty beyond the last; retained.
     TQStringRef copyMenuLine(uint32_t n) const;
 
+    // ---- the menu stack (button-menu.cpp) ----
+    // Makes sure the button has its menu: the stack menuName names, or one
+    // built from menuText. True when a menu stack is attached.
+    bool prepareMenu(bool reuse);
+    // Gives the menu up unless it is open; a built menu is deleted.
+    void freeMenu(bool force);
+    // Shows the menu; with grab the pointer is held for the host window.
+    bool openMenu(bool grab);
+    // Only while the menu is open.
+    void closeMenu(bool remove_focus, bool disarm) override;
+    bool isMenuOpen() const { return (getState() & kTQObjectStateMenuOpen) != 0; }
+    TQStack *getMenuStack() const;
+    void setMenuStack(TQStack *stack);
+    // The pick goes to the script; a cascade item's travels up as a path.
+    void deliverPick(TQStringRef pick);
+    // The tab under the point, counted from 0 and starting at x; -1 outside
+    // the button; the number of tabs when the point lies past the last.
+    int32_t hitTestTab(int16_t start_x, int16_t x, int16_t y);
+
     // ---- formatted size (0 while closed) ----
     // False for a tabbed button, whose tab widths come with tab drawing.
     bool getFormattedWidth(uint16_t &r_width);
@@ -243,13 +263,34 @@ public:
     void focusOut() override;
     // Keyboard activation: a click without the pointer, the pressed look
     // shown for 0.2 s. A disabled button does nothing (true: the key was
-    // taken); a menu button answers false, as its menu does not take keys.
+    // taken). A menu button's key picks the item with that accelerator, or
+    // with Alt opens the menu; else the key is left (false).
     bool activate(uint32_t key);
     // The hilite a check box or radio button shows while pressed; one button
     // is pressed at a time.
     static bool getPressedHilite() { return s_pressed_hilite; }
 
 private:
+    bool menuMouseDown(uint16_t button);
+    bool menuMouseMove(int16_t x, int16_t y);
+    bool menuMouseUp(uint16_t button);
+    bool menuKeyDown(uint32_t key);
+    // Left and right along the card's pulldowns with the menu open.
+    void walkPulldowns(bool forward);
+    // Closes the menu and reports the item as the pick (its number among
+    // its menu's items).
+    void takePick(TQButton *item, uint16_t number, bool remove_focus);
+    bool pressTab();
+    // The release on a tabbed button whose tabs switch on the release.
+    bool releaseTab();
+    // Tab n (0-based) becomes menuHistory unless it is chosen already,
+    // missing or disabled; the pick is sent.
+    bool chooseTab(int32_t n);
+    // The press on a closed menu button; false when it is no menu press.
+    bool pressMenuButton(uint16_t button, bool &r_handled);
+    // An accelerator of an item of the menu, or the menu opened with Alt.
+    bool activateMenu(uint32_t key);
+
     static bool s_pressed_hilite;
     bool isMenuKind() const { return (getFlags() & kTQButtonKindMask) == kTQButtonKindMenu; }
     bool makeIconRecord();
@@ -280,6 +321,12 @@ private:
     uint8_t m_item_kind = 0;
     // Low five bits iconGravity, bit 5 picks report item names.
     uint8_t m_icon_bits = 0;
+    // The stack the menu shows; never copied.
+    TQObjectHandle *m_menu_stack = nullptr;
+    // The open-menu count when this menu opened.
+    uint16_t m_menu_depth = 0;
+    // Left open by a click, a cascade level already reported the pick.
+    uint8_t m_menu_bits = 0;
 };
 
 // The engine's button template, which the create command copies.

@@ -287,9 +287,10 @@ void TQStack::render(TQDrawContext *context, const TQRectangle &dirty)
 {
     context->setInk(3);
     context->setOpacity(255);
-    // Scrolling menus draw their arrows here once menus exist.
     if (TQCard *t_card = CardOf(m_current_card))
         t_card->draw(context, dirty);
+    // The strips of a cut menu lie over its items.
+    drawMenuScrollArrows(context, dirty);
 }
 
 uint32_t TQStack::takeEffectSnapshot(const TQRectangle &rect)

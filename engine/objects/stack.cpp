@@ -1645,8 +1645,7 @@ void TQStack::close()
     if ((m_menu_byte & kTQStackMenuScrolling) != 0 && m_menu_full_height != 0 &&
         (m_menu_full_height != getRect().height || m_menu_scroll_offset != 0))
     {
-        // Scrolling the menu items back comes with menu stacks.
-        m_menu_scroll_offset = 0;
+        scrollMenuBy(-int32_t(m_menu_scroll_offset), false);
         TQRectangle t_rect = getRect();
         t_rect.height = m_menu_full_height;
         TQObject::setRect(t_rect);
@@ -1967,9 +1966,8 @@ void TQStack::timer(TQNameRef message, TQParameter *parameters)
     }
     if (TQNameIsEqualToCaseless(message, kTQInternalName))
     {
-        // The auto-scroll step of a cut list menu; list menus come with
-        // menu stacks, so no zone is ever entered.
-        m_menu_scroll_zone = 0;
+        // The pointer rests in a scroll zone of a cut menu.
+        (void)stepMenuScroll();
         return;
     }
     TQObject::timer(message, parameters);
@@ -2031,8 +2029,13 @@ bool TQStack::mouseMove(int16_t x, int16_t y)
 {
     if (!isActive())
         return false;
-    // The window cursor and a cut menu's scroll zones come with windows and
-    // menu stacks.
+    // The window cursor comes with windows. In a scroll zone of a cut menu
+    // no item lies under the pointer.
+    if (m_current_card != nullptr && trackMenuScrollZone(x, y))
+    {
+        (void)m_current_card->mouseMove(-32767, -32767);
+        return true;
+    }
     return m_current_card != nullptr && m_current_card->mouseMove(x, y);
 }
 

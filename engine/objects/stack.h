@@ -327,6 +327,37 @@ public:
     // the first failure.
     bool resolveBehaviors();
     uint8_t getMenuByte() const { return m_menu_byte; }
+    // ---- a stack shown as a button's menu ----
+    bool isBuiltMenu() const { return m_built_menu != 0; }
+    void setBuiltMenu(bool on) { m_built_menu = on ? 1 : 0; }
+    // From the menu's top to the middle of the chosen item of an option menu.
+    void setMenuItemOffset(uint16_t offset) { m_menu_item_offset = offset; }
+    // The offset of the n-th button of the current card, else the fallback;
+    // answers it.
+    uint16_t setChosenItemOffset(uint32_t n, uint16_t fallback);
+    // The item whose accelerator is the key with the current modifiers, into
+    // cascades: its text, or the cascade items' texts and its own joined
+    // with "|"; empty when none. False only out of memory.
+    bool findMenuItemByAccelerator(uint32_t key, TQStringRef &r_text, bool &r_disabled);
+    // ---- a menu cut to its display (stack-menu.cpp) ----
+    // A scrolling menu taller than its display is cut to it when it opens
+    // and scrolls its items under arrow strips.
+    void setScrollingMenu(bool on);
+    bool isScrollingMenu() const { return (m_menu_byte & kTQStackMenuScrolling) != 0; }
+    // A scrolling menu that shows only part of its items.
+    bool isCutMenu() const;
+    int16_t getMenuScrollOffset() const { return m_menu_scroll_offset; }
+    uint16_t getMenuFullHeight() const { return m_menu_full_height; }
+    // Moves every control down by delta (up when negative).
+    void scrollMenuBy(int32_t delta, bool redraw);
+    // Scrolls until the item's rectangle is clear of the arrow strips.
+    void scrollMenuToItem(const TQRectangle &item);
+    // The pointer over a cut menu: true while it lies in a scroll zone,
+    // which scrolls the menu a step at a time.
+    bool trackMenuScrollZone(int16_t x, int16_t y);
+    // One step of the zone's scrolling; true while the zone goes on.
+    bool stepMenuScroll();
+    void drawMenuScrollArrows(TQDrawContext *context, const TQRectangle &dirty);
     uint16_t getDecorations() const { return m_decorations; }
     uint16_t getMinWidth() const { return m_min_width; }
     uint16_t getMinHeight() const { return m_min_height; }

@@ -1,6 +1,8 @@
 // The window-mode commands; select; enable, disable, hilite and unhilite.
 
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/popup-button.h"
+#include "engine/objects/button.h"
 #include "engine/exec/selection.h"
 #include "engine/exec/text-chunks.h"
 #include "engine/exec/window-modes.h"
@@ -172,7 +174,7 @@ void TQSubwindowCommand::exec(TQExecContext &ctxt)
         TQPoint *t_location = &t_storage;
         if (!ctxt.evalAsOptionalPoint(m_location, nullptr, kErrorSubwindow, t_location))
             return;
-        TQInterfaceExecPopupButton(ctxt, kErrorSubwindow);
+        TQInterfaceExecPopupButton(ctxt, static_cast<TQButton *>(t_object.object), t_location);
         return;
     }
     switch (m_mode)

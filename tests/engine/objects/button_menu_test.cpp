@@ -1,0 +1,722 @@
+// Menu buttons worked by the pointer and the keys without a display: the
+// menu stacks they build, tracking per menu mode, picks with their texts
+// and paths, the keys of an open menu and accelerators.
+
+#include "card-fixture.h"
+#include "recording-context.h"
+
+#include "engine/exec/popup-button.h"
+#include "engine/objects/button-menu-text.h"
+#include "engine/objects/button.h"
+#include "engine/objects/control-look.h"
+#include "engine/objects/stack-list.h"
+#include "engine/runtime/event-queue.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/message-parameters.h"
+#include "engine/runtime/ui-driver.h"
+#include "foundation/memory.h"
+
+#include <string>
+
+namespace
+{
+
+constexpr uint16_t kTextHeight = 16;
+constexpr uint16_t kItemHeight = kTextHeight + 4;
+// The button's rectangle on the card; the stack's window lies at the
+// screen's origin, so card and screen points coincide.
+constexpr int16_t kLeft = 100;
+constexpr int16_t kTop = 100;
+constexpr uint16_t kWidth = 80;
+constexpr uint16_t kHeight = 24;
+
+std::string ValueText(TQValueRef value)
+{
+    TQExecContext t_ctxt;
+    TQStringRef t_string = nullptr;
+    if (value == nullptr || !t_ctxt.convertToString(value, t_string))
+        return "";
+    std::string t_text = NativeText(t_string);
+    TQValueRelease(t_string);
+    return t_text;
+}
+
+class ButtonMenuTest : public CardFixture
+{
+protected:
+    void SetUp() override
+    {
+        CardFixture::SetUp();
+        TQObjectSetStepObserver(&s_observer);
+        card = NewCard(stack, "card");
+        g_event_time = 1000;
+    }
+    void TearDown() override
+    {
+        // Posted picks not yet delivered go with the queue.
+        while (g_event_queue_head != nullptr)
+        {
+            TQEvent *t_event = g_event_queue_head;
+            g_event_queue_head = t_event->next;
+            TQEventDestroy(t_event);
+        }
+        g_event_queue_tail = nullptr;
+        g_lookandfeel = kTQLookAndFeelMotif;
+        g_button_mask = 0;
+        g_modifier_state = 0;
+        g_mouse_stack = nullptr;
+        CardFixture::TearDown();
+    }
+
+    TQButton *MenuButton(const char *text, uint8_t mode)
+    {
+        TQButton *t_button = Place(new TQButton, card, "menu");
+        t_button->setName(TQNAME("menu"));
+        t_button->setStyle(kTQButtonStyleMenu);
+        t_button->setMenuMode(mode);
+        t_button->setTextHeight(kTextHeight);
+        t_button->setRect(TQRectangleMake(kLeft, kTop, kWidth, kHeight));
+        t_button->setFlag(true, kTQObjectFlagVisible);
+        TQStringRef t_text = MakeString(text);
+        t_button->setMenuText(t_text);
+        TQValueRelease(t_text);
+        return t_button;
+    }
+
+    // The pointer as the window gives it: to the card, or to the button
+    // whose menu holds the pointer.
+    TQObject *Receiver()
+    {
+        TQObject *t_popup = root->getActivePopup();
+        return t_popup != nullptr ? t_popup : static_cast<TQObject *>(card);
+    }
+    void MoveTo(int16_t x, int16_t y)
+    {
+        g_mouse_x = x;
+        g_mouse_y = y;
+        (void)Receiver()->mouseMove(x, y);
+    }
+    void Press(int16_t x, int16_t y)
+    {
+        MoveTo(x, y);
+        g_mouse_stack = stack;
+        g_button_mask |= 1;
+        (void)Receiver()->mouseDown(1);
+    }
+    void Release(int16_t x, int16_t y)
+    {
+        MoveTo(x, y);
+        g_button_mask = 0;
+        (void)Receiver()->mouseUp(1, false);
+    }
+    bool Key(uint32_t key) { return Receiver()->keyDown(kTQEmptyString, key); }
+
+    // Each logged message with its parameters: "menuPick Two|".
+    std::string Heard()
+    {
+        std::string t_heard = log;
+        log.clear();
+        return t_heard;
+    }
+    // The pick the event loop will deliver, taken from the queue.
+    std::string PostedPick()
+    {
+        for (TQEvent *t_event = g_event_queue_head; t_event != nullptr; t_event = t_event->next)
+            if (t_event->type == kTQEventTypeMenuPick)
+                return NativeText(t_event->menu_pick.item);
+        return "";
+    }
+
+    // Screen (= card) top of line n of a menu of plain items opened below
+    // the button.
+    static int16_t ItemMiddle(uint32_t n) { return int16_t(kTop + kHeight + 2 + (n - 1) * kItemHeight + 10); }
+
+    TQCard *card = nullptr;
+
+    static bool LogsMessage(const std::string &message)
+    {
+        return message == "menuPick" || message == "mouseUp" || message == "mouseRelease" ||
+               message == "mouseDown";
+    }
+    static bool HasAll(const TQHandlerProvider *, TQNameRef) { return true; }
+    static bool Observe(const TQHandlerProvider *, TQNameRef name, TQParameter *parameters,
+                        TQMessageStatus &r_status)
+    {
+        ButtonMenuTest *t_self = static_cast<ButtonMenuTest *>(s_fixture);
+        std::string t_message = NativeText(TQNameGetString(name));
+        if (TQCurrentStepObject == t_self->root || t_self->Tag(TQCurrentStepObject) != "menu" ||
+            !LogsMessage(t_message))
+            return false;
+        t_self->log += t_message;
+        for (TQParameter *p = parameters; p != nullptr; p = p->next)
+            t_self->log += " " + ValueText(p->value);
+        t_self->log += "|";
+        r_status = kTQMessageStatusNotHandled;
+        return true;
+    }
+    static const TQHandlerProvider s_observer;
+};
+
+const TQHandlerProvider ButtonMenuTest::s_observer = {ButtonMenuTest::HasAll, ButtonMenuTest::Observe};
+
+TEST_F(ButtonMenuTest, BuiltMenuIsAStackOfItemButtons)
+{
+    TQButton *b = MenuButton("A\n-\nB", kTQMenuModePulldown);
+    OpenInWindow();
+    ASSERT_TRUE(b->prepareMenu(true));
+    TQStack *t_menu = b->getMenuStack();
+    ASSERT_NE(t_menu, nullptr);
+    EXPECT_TRUE(t_menu->isBuiltMenu());
+    EXPECT_EQ(t_menu->getOwner(), b);
+    EXPECT_TRUE(root->isMenuStack(t_menu));
+    // Two items, the separator between them with its gaps.
+    EXPECT_EQ(t_menu->getRect().height, 2 * kItemHeight + 10);
+    uint32_t t_count = 0;
+    (void)static_cast<TQCard *>(t_menu->getCurrentCard())
+        ->countChildren(kTQObjectTypeButton, 0, nullptr, t_count, false);
+    EXPECT_EQ(t_count, 3u);
+    // Preparing again keeps the stack; new text makes a new one at once
+    // (an open pulldown's items answer their accelerators).
+    EXPECT_TRUE(b->prepareMenu(true));
+    EXPECT_EQ(b->getMenuStack(), t_menu);
+    TQObjectHandle *t_old = t_menu->getHandle()->retain();
+    TQStringRef t_text = MakeString("C");
+    b->setMenuText(t_text);
+    TQValueRelease(t_text);
+    EXPECT_EQ(t_old->get(), nullptr);
+    t_old->release();
+    ASSERT_NE(b->getMenuStack(), nullptr);
+    EXPECT_EQ(b->getMenuStack()->getRect().height, kItemHeight + 4);
+    // Closed, the button gives its menu up.
+    stack->close();
+    EXPECT_EQ(b->getMenuStack(), nullptr);
+}
+
+TEST_F(ButtonMenuTest, PulldownTracksThePointer)
+{
+    // Each case: a press on the button, moves, a release; what the script
+    // hears and whether the menu is still open.
+    struct Case
+    {
+        const char *name;
+        int16_t x, y;
+        const char *heard;
+        bool open;
+        uint16_t history;
+    } const kCases[] = {
+        {"second item", kLeft + 10, ItemMiddle(2), "mouseDown 1|menuPick Two|mouseUp 1|", false, 2},
+        {"first item", kLeft + 10, ItemMiddle(1), "mouseDown 1|menuPick One|mouseUp 1|", false, 1},
+        {"outside", 350, 280, "mouseDown 1|mouseRelease 1|", false, 1},
+        {"separator", kLeft + 10, int16_t(kTop + kHeight + 2 + 2 * kItemHeight + 3), "mouseDown 1|mouseRelease 1|",
+         true, 1},
+        {"own button", kLeft + 10, kTop + 5, "mouseDown 1|", true, 1},
+    };
+    TQButton *b = MenuButton("One\nTwo\n-\nThree", kTQMenuModePulldown);
+    OpenInWindow();
+    for (const Case &t_case : kCases)
+    {
+        Press(kLeft + 10, kTop + 10);
+        EXPECT_TRUE(b->isMenuOpen()) << t_case.name;
+        MoveTo(t_case.x, t_case.y);
+        Release(t_case.x, t_case.y);
+        EXPECT_EQ(Heard(), t_case.heard) << t_case.name;
+        EXPECT_EQ(b->isMenuOpen(), t_case.open) << t_case.name;
+        EXPECT_EQ(b->getMenuHistory(), t_case.history) << t_case.name;
+        if (b->isMenuOpen())
+        {
+            // Escape closes it without a pick.
+            EXPECT_TRUE(Key(0xFF1B));
+            EXPECT_FALSE(b->isMenuOpen()) << t_case.name;
+            EXPECT_EQ(Heard(), "") << t_case.name;
+        }
+        EXPECT_EQ(root->getActivePopup(), nullptr) << t_case.name;
+        b->setMenuHistory(1);
+    }
+}
+
+TEST_F(ButtonMenuTest, ClickedOpenPulldownClosesOnTheNextClick)
+{
+    TQButton *b = MenuButton("One\nTwo", kTQMenuModePulldown);
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    EXPECT_TRUE(b->isMenuOpen());
+    Press(kLeft + 12, kTop + 10);
+    Release(kLeft + 12, kTop + 10);
+    EXPECT_FALSE(b->isMenuOpen());
+    EXPECT_EQ(Heard(), "mouseDown 1|mouseUp 1|");
+}
+
+TEST_F(ButtonMenuTest, KeysWalkAndPickInAnOpenMenu)
+{
+    TQButton *b = MenuButton("One\n(Off\nTwo\nThree", kTQMenuModePulldown);
+    OpenInWindow();
+    // Return with no item chosen closes the menu with a release.
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    log.clear();
+    EXPECT_TRUE(Key(0xFF0D));
+    EXPECT_FALSE(b->isMenuOpen());
+    EXPECT_EQ(Heard(), "mouseRelease 1|");
+
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    log.clear();
+    // Down twice from nothing armed: One, then Two (the disabled line is
+    // passed over); Up goes back; Return picks.
+    for (uint32_t t_key : {0xFF54u, 0xFF54u, 0xFF54u, 0xFF52u})
+        EXPECT_TRUE(Key(t_key));
+    EXPECT_TRUE(Key(0xFF0D));
+    EXPECT_FALSE(b->isMenuOpen());
+    EXPECT_EQ(Heard(), "menuPick Two|mouseUp 1|");
+}
+
+TEST_F(ButtonMenuTest, MnemonicsChooseItemsInAnOpenMenu)
+{
+    // A letter chooses the item it underlines, a cascade item opens; other
+    // letters change nothing.
+    TQButton *b = MenuButton("&Open\nS&ave\n&More\n\t&Deep", kTQMenuModePulldown);
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    log.clear();
+    EXPECT_TRUE(Key('x'));
+    EXPECT_TRUE(b->isMenuOpen());
+    EXPECT_TRUE(Key('m'));
+    EXPECT_TRUE(b->isMenuOpen());
+    EXPECT_TRUE(Key('d'));
+    EXPECT_FALSE(b->isMenuOpen());
+    EXPECT_EQ(PostedPick(), "More|Deep");
+
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    log.clear();
+    EXPECT_TRUE(Key('A'));
+    EXPECT_FALSE(b->isMenuOpen());
+    EXPECT_EQ(Heard(), "menuPick Save|mouseUp 1|");
+}
+
+TEST_F(ButtonMenuTest, ArrowsWalkAlongTheCardsPulldowns)
+{
+    TQButton *t_file = MenuButton("New\nQuit", kTQMenuModePulldown);
+    TQButton *t_edit = MenuButton("Cut\nCopy", kTQMenuModePulldown);
+    t_edit->setRect(TQRectangleMake(kLeft + kWidth, kTop, kWidth, kHeight));
+    TQButton *t_view = MenuButton("Zoom", kTQMenuModePulldown);
+    t_view->setRect(TQRectangleMake(kLeft + 2 * kWidth, kTop, kWidth, kHeight));
+    t_view->setFlag(true, kTQObjectFlagDisabled);
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(t_file->isMenuOpen());
+    // Right: the next pulldown opens in its place; the disabled one is
+    // passed over on the way round; Left goes back.
+    struct Step
+    {
+        uint32_t key;
+        TQButton *open;
+    } const kSteps[] = {{0xFF53, t_edit}, {0xFF53, t_file}, {0xFF51, t_edit}, {0xFF09, t_file}};
+    for (const Step &t_step : kSteps)
+    {
+        EXPECT_TRUE(Key(t_step.key));
+        for (TQButton *t_button : {t_file, t_edit, t_view})
+            EXPECT_EQ(t_button->isMenuOpen(), t_button == t_step.open) << t_step.key;
+        EXPECT_EQ(root->getActivePopup(), t_step.open);
+    }
+    // The first item of a menu opened by a key is chosen: Return picks it.
+    EXPECT_TRUE(Key(0xFF0D));
+    EXPECT_FALSE(t_file->isMenuOpen());
+    EXPECT_NE(log.find("menuPick New|"), std::string::npos);
+}
+
+TEST_F(ButtonMenuTest, DraggingOntoAnotherPulldownOpensItsMenu)
+{
+    TQButton *t_file = MenuButton("New\nQuit", kTQMenuModePulldown);
+    TQButton *t_edit = MenuButton("Cut\nCopy", kTQMenuModePulldown);
+    t_edit->setRect(TQRectangleMake(kLeft + kWidth, kTop, kWidth, kHeight));
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(t_file->isMenuOpen());
+    log.clear();
+    // Held down, the pointer goes onto the neighbour: its menu takes over.
+    MoveTo(int16_t(kLeft + kWidth + 10), kTop + 10);
+    EXPECT_FALSE(t_file->isMenuOpen());
+    ASSERT_TRUE(t_edit->isMenuOpen());
+    EXPECT_EQ(root->getActivePopup(), t_edit);
+    EXPECT_EQ(Heard(), "mouseDown 1|");
+    // Released on its second item.
+    Release(int16_t(kLeft + kWidth + 10), ItemMiddle(2));
+    EXPECT_EQ(Heard(), "menuPick Copy|mouseUp 1|");
+}
+
+TEST_F(ButtonMenuTest, PopupStaysOpenUntilThePointerMovesAway)
+{
+    struct Case
+    {
+        int16_t dx, dy;
+        bool open;
+    } const kCases[] = {{0, 0, true}, {3, 3, true}, {-3, -3, true}, {-4, 0, false}, {0, -4, false}, {-4, -4, false}};
+    TQButton *b = MenuButton("One\nTwo", kTQMenuModePopup);
+    OpenInWindow();
+    for (const Case &t_case : kCases)
+    {
+        Press(kLeft + 10, kTop + 10);
+        ASSERT_TRUE(b->isMenuOpen());
+        // The menu opens at the pointer.
+        EXPECT_EQ(b->getMenuStack()->getRect().x, kLeft + 10);
+        EXPECT_EQ(b->getMenuStack()->getRect().y, kTop + 10);
+        Release(int16_t(kLeft + 10 + t_case.dx), int16_t(kTop + 10 + t_case.dy));
+        EXPECT_EQ(b->isMenuOpen(), t_case.open) << t_case.dx << "," << t_case.dy;
+        if (b->isMenuOpen())
+            b->closeMenu(true, true);
+    }
+    // A release on an item picks it.
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 20, kTop + 10 + 2 + kItemHeight + 5);
+    EXPECT_NE(Heard().find("menuPick Two|"), std::string::npos);
+}
+
+TEST_F(ButtonMenuTest, OptionMenuKeepsReleasesWithinAQuarterSecond)
+{
+    struct Case
+    {
+        uint32_t after;
+        bool open;
+    } const kCases[] = {{0, true}, {249, true}, {250, false}, {900, false}};
+    TQButton *b = MenuButton("Red\nGreen\nBlue", kTQMenuModeOption);
+    OpenInWindow();
+    for (const Case &t_case : kCases)
+    {
+        b->pickMenuItem(1);
+        log.clear();
+        g_event_time = 5000;
+        Press(kLeft + 10, kTop + 10);
+        ASSERT_TRUE(b->isMenuOpen());
+        // The chosen item lies over the button.
+        TQRectangle t_menu = b->getMenuStack()->getRect();
+        EXPECT_EQ(t_menu.y + 2 + kItemHeight / 2, kTop + kHeight / 2);
+        g_event_time = 5000 + t_case.after;
+        int16_t t_third = int16_t(t_menu.y + 2 + 2 * kItemHeight + 5);
+        Release(int16_t(t_menu.x + t_menu.width / 2), t_third);
+        EXPECT_EQ(b->isMenuOpen(), t_case.open) << t_case.after;
+        if (b->isMenuOpen())
+        {
+            b->closeMenu(true, true);
+            continue;
+        }
+        EXPECT_EQ(Heard(), "mouseDown 1|menuPick Blue|mouseUp 1|");
+        EXPECT_EQ(b->getMenuHistory(), 3);
+        EXPECT_EQ(NativeText(b->getLabelField()), "Blue");
+    }
+}
+
+TEST_F(ButtonMenuTest, CascadePickReportsThePath)
+{
+    TQButton *b = MenuButton("Top\n\tSub\n\tMore\nLast", kTQMenuModePulldown);
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    // Onto Top: its submenu opens beside it.
+    MoveTo(kLeft + 10, ItemMiddle(1));
+    TQButton *t_top = nullptr;
+    TQCard *t_menu_card = static_cast<TQCard *>(b->getMenuStack()->getCurrentCard());
+    t_top = static_cast<TQButton *>(t_menu_card->getChildByOrdinal(1, kTQObjectTypeButton, 0));
+    ASSERT_NE(t_top, nullptr);
+    ASSERT_TRUE(t_top->isMenuOpen());
+    TQRectangle t_sub = t_top->getMenuStack()->getRect();
+    // Into the submenu, onto More, and back onto Last of the parent, which
+    // closes the submenu.
+    MoveTo(int16_t(t_sub.x + 10), int16_t(t_sub.y + 2 + kItemHeight + 5));
+    EXPECT_TRUE(t_top->isMenuOpen());
+    MoveTo(kLeft + 10, ItemMiddle(2));
+    EXPECT_FALSE(t_top->isMenuOpen());
+    MoveTo(kLeft + 10, ItemMiddle(1));
+    ASSERT_TRUE(t_top->isMenuOpen());
+    t_sub = t_top->getMenuStack()->getRect();
+    Release(int16_t(t_sub.x + 10), int16_t(t_sub.y + 2 + kItemHeight + 5));
+    EXPECT_FALSE(b->isMenuOpen());
+    EXPECT_FALSE(t_top->isMenuOpen());
+    // The path reaches the script through the event loop.
+    EXPECT_EQ(PostedPick(), "Top|More");
+    EXPECT_EQ(Heard(), "mouseDown 1|");
+}
+
+TEST_F(ButtonMenuTest, PickingAnItemByNumber)
+{
+    struct Case
+    {
+        const char *text;
+        uint8_t mode;
+        uint16_t item;
+        uint16_t history;
+        const char *heard;
+    } const kCases[] = {
+        {"One\nTwo", kTQMenuModePopup, 5, 2, "menuPick Two|"},
+        {"Top\n\tSub\nLast", kTQMenuModePulldown, 2, 2, "menuPick Top|Sub|"},
+        {"Red\nGreen", kTQMenuModeOption, 0, 1, ""},
+        {"Red\nGreen", kTQMenuModeOption, 2, 2, "menuPick Green Red|"},
+    };
+    OpenInWindow();
+    for (const Case &t_case : kCases)
+    {
+        TQButton *b = MenuButton(t_case.text, t_case.mode);
+        log.clear();
+        b->pickMenuItem(t_case.item);
+        EXPECT_EQ(b->getMenuHistory(), t_case.history) << t_case.text;
+        EXPECT_EQ(Heard(), t_case.heard) << t_case.text;
+    }
+}
+
+TEST_F(ButtonMenuTest, AcceleratorPicksItsItem)
+{
+    TQButton *b = MenuButton("New/n\nQuit/q", kTQMenuModePulldown);
+    OpenInWindow();
+    ASSERT_TRUE(b->prepareMenu(true));
+    TQCard *t_menu_card = static_cast<TQCard *>(b->getMenuStack()->getCurrentCard());
+    TQButton *t_quit = static_cast<TQButton *>(t_menu_card->getChildByOrdinal(2, kTQObjectTypeButton, 0));
+    ASSERT_NE(t_quit, nullptr);
+    EXPECT_EQ(NativeText(t_quit->getAcceleratorText()), "Ctrl+q");
+    g_modifier_state = 0x2;
+    EXPECT_TRUE(b->activate('q'));
+    EXPECT_EQ(Heard(), "menuPick Quit|mouseUp 1|");
+    // The key reaches it from the open stacks while the menu is closed.
+    EXPECT_TRUE(g_open_stacks.handleAccelerator('q'));
+    EXPECT_EQ(Heard(), "menuPick Quit|mouseUp 1|");
+    // Into cascades, as a path; a disabled item takes the key and picks
+    // nothing.
+    TQStringRef t_text = MakeString("File\n\tSave/s\n\t(Print/p");
+    b->setMenuText(t_text);
+    TQValueRelease(t_text);
+    g_modifier_state = 0x2;
+    EXPECT_TRUE(b->activate('s'));
+    EXPECT_EQ(Heard(), "menuPick File|Save|mouseUp 1|");
+    EXPECT_TRUE(b->activate('p'));
+    EXPECT_EQ(Heard(), "");
+    // The wrong modifiers choose nothing.
+    g_modifier_state = 0x1;
+    EXPECT_FALSE(b->activate('q'));
+    EXPECT_EQ(Heard(), "");
+    EXPECT_FALSE(b->isMenuOpen());
+    // With Alt the menu opens instead.
+    g_modifier_state = 0x4;
+    EXPECT_TRUE(b->activate('z'));
+    EXPECT_EQ(Heard(), "mouseDown 1|");
+    EXPECT_TRUE(b->isMenuOpen());
+    b->closeMenu(true, true);
+}
+
+TEST_F(ButtonMenuTest, TabbedButtonSwitchesTab)
+{
+    // Motif tabs switch on the press, Macintosh ones on a release over the
+    // pressed tab.
+    struct Case
+    {
+        uint16_t look;
+        bool on_press;
+    } const kCases[] = {{kTQLookAndFeelMotif, true}, {kTQLookAndFeelMacintosh, false}};
+    TQButton *b = MenuButton("One\nTwo\n(Three", kTQMenuModeTabbed);
+    OpenInWindow();
+    for (const Case &t_case : kCases)
+    {
+        g_lookandfeel = t_case.look;
+        b->setMenuHistory(1);
+        log.clear();
+        int32_t t_second = -1, t_third = -1;
+        for (int16_t x = kLeft; x < kLeft + kWidth; x++)
+        {
+            int32_t t_tab = b->hitTestTab(kLeft + 2, x, kTop + 5);
+            if (t_tab == 1 && t_second < 0)
+                t_second = x;
+            if (t_tab == 2 && t_third < 0)
+                t_third = x;
+        }
+        ASSERT_GE(t_second, 0);
+        EXPECT_EQ(b->hitTestTab(kLeft + 2, 5, 5), -1);
+        Press(int16_t(t_second), kTop + 5);
+        EXPECT_EQ(b->getMenuHistory(), t_case.on_press ? 2 : 1) << t_case.look;
+        Release(int16_t(t_second), kTop + 5);
+        EXPECT_EQ(b->getMenuHistory(), 2) << t_case.look;
+        EXPECT_NE(Heard().find("menuPick Two One|"), std::string::npos) << t_case.look;
+        // A disabled tab is never chosen.
+        if (t_third >= 0)
+        {
+            Press(int16_t(t_third), kTop + 5);
+            Release(int16_t(t_third), kTop + 5);
+            EXPECT_EQ(b->getMenuHistory(), 2) << t_case.look;
+            EXPECT_EQ(Heard().find("menuPick"), std::string::npos) << t_case.look;
+        }
+    }
+}
+
+TEST_F(ButtonMenuTest, NamedStackServesAsTheMenu)
+{
+    TQStack *t_named = NewStack("Choices", "choices");
+    t_named->setRect(TQRectangleMake(0, 0, 60, 40));
+    TQCard *t_card = NewCard(t_named, "choices card");
+    t_card->setRect(TQRectangleMake(0, 0, 60, 40));
+    const char *kItems[] = {"Left", "Right"};
+    for (int i = 0; i < 2; i++)
+    {
+        // Logged as the menu button is: the release reaches the item.
+        TQButton *t_item = Place(new TQButton, t_card, "menu");
+        t_item->setName(TQNAME(kItems[i]));
+        t_item->setRect(TQRectangleMake(0, int16_t(20 * i), 60, 20));
+        t_item->setFlag(true, kTQObjectFlagVisible);
+    }
+    TQButton *b = MenuButton("", kTQMenuModePulldown);
+    b->setMenuName(TQNAME("Choices"));
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    EXPECT_EQ(b->getMenuStack(), t_named);
+    EXPECT_EQ(t_named->getRect().y, kTop + kHeight);
+    Release(kLeft + 10, int16_t(kTop + kHeight + 30));
+    EXPECT_EQ(Heard(), "mouseDown 1|mouseUp 1|menuPick Right|mouseUp 1|");
+    EXPECT_EQ(t_named->getOpenCount(), 0u);
+    // Given up, the named stack stays.
+    b->setMenuName(kTQEmptyName);
+    EXPECT_EQ(b->getMenuStack(), nullptr);
+    EXPECT_TRUE(t_named->getHandle()->isValid());
+}
+
+TEST_F(ButtonMenuTest, PopupCommandNeedsAStackUnderThePointer)
+{
+    TQButton *b = MenuButton("One\nTwo", kTQMenuModePulldown);
+    OpenInWindow();
+    TQExecContext t_ctxt;
+    g_mouse_stack = nullptr;
+    TQInterfaceExecPopupButton(t_ctxt, b, nullptr);
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusError);
+    EXPECT_FALSE(b->isMenuOpen());
+
+    TQExecContext t_second;
+    g_mouse_stack = stack;
+    TQPoint t_at{30, 40};
+    TQInterfaceExecPopupButton(t_second, b, &t_at);
+    ASSERT_TRUE(b->isMenuOpen());
+    EXPECT_EQ(b->getMenuMode(), kTQMenuModePopup);
+    EXPECT_EQ(b->getMenuStack()->getRect().x, 30);
+    EXPECT_EQ(b->getMenuStack()->getRect().y, 40);
+    EXPECT_EQ(root->getActivePopup(), b);
+    Release(40, int16_t(40 + 2 + 5));
+    EXPECT_EQ(Heard(), "menuPick One|mouseUp 1|");
+}
+
+}  // namespace
+
+namespace
+{
+
+// One display whose working area is 400 pixels high.
+class ShortDisplayDriver : public TQUIDriver
+{
+public:
+    ~ShortDisplayDriver() override { clearDisplays(); }
+    bool getDisplayList(bool, TQDisplay *&r_displays, uindex_t &r_count) override
+    {
+        if (!TQMemoryAllocate(sizeof(TQDisplay), r_displays))
+            return false;
+        r_displays[0] = TQDisplay{0, TQRectangle{0, 0, 1024, 400}, TQRectangle{0, 0, 1024, 400}, 1.0f};
+        r_count = 1;
+        return true;
+    }
+};
+
+class CutMenuTest : public ButtonMenuTest
+{
+protected:
+    void SetUp() override
+    {
+        ButtonMenuTest::SetUp();
+        g_ui_driver = &driver;
+    }
+    void TearDown() override
+    {
+        g_ui_driver = nullptr;
+        ButtonMenuTest::TearDown();
+    }
+    // A pulldown of the 30 items I1 to I30.
+    TQButton *TallMenu()
+    {
+        std::string t_text;
+        for (int i = 1; i <= 30; i++)
+            t_text += (i > 1 ? "\n" : "") + std::string("I") + std::to_string(i);
+        return MenuButton(t_text.c_str(), kTQMenuModePulldown);
+    }
+
+    ShortDisplayDriver driver;
+};
+
+TEST_F(CutMenuTest, TallMenuScrollsToTheItemsTheKeysReach)
+{
+    TQButton *b = TallMenu();
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    TQStack *t_menu = b->getMenuStack();
+    // 30 items and the padding, cut to the display.
+    EXPECT_EQ(t_menu->getMenuFullHeight(), 30 * kItemHeight + 4);
+    EXPECT_TRUE(t_menu->isCutMenu());
+    int32_t H = t_menu->getRect().height;
+    EXPECT_LT(H, 400);
+    EXPECT_EQ(t_menu->getMenuScrollOffset(), 0);
+    // The strips drawn: one where items go on out of sight.
+    auto Strips = [&]() {
+        RecordingContext t_context;
+        t_menu->drawMenuScrollArrows(&t_context, TQRectangleMake(0, 0, t_menu->getRect().width, uint16_t(H)));
+        return t_context.joined();
+    };
+    EXPECT_EQ(Strips(), "fillRect fillPolygon3");
+    EXPECT_TRUE(Key(0xFF52));
+    EXPECT_EQ(Strips(), "fillRect fillPolygon3");
+    for (int i = 0; i < 15; i++)
+        EXPECT_TRUE(Key(0xFF52));
+    EXPECT_EQ(Strips(), "fillRect fillPolygon3 fillRect fillPolygon3");
+    EXPECT_TRUE(Key(0xFF54));
+    EXPECT_TRUE(Key(0xFF1B));
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+
+    // Down to the last item: it scrolls into sight, and no further than the
+    // end of the menu.
+    log.clear();
+    for (int i = 0; i < 30; i++)
+        EXPECT_TRUE(Key(0xFF54));
+    EXPECT_EQ(t_menu->getMenuScrollOffset(), H - (30 * kItemHeight + 4));
+    // Up from the top item wraps to the last: nothing moves; Down wraps to
+    // the first, which scrolls back under the top strip's edge.
+    EXPECT_TRUE(Key(0xFF54));
+    EXPECT_EQ(t_menu->getMenuScrollOffset(), 0);
+    EXPECT_TRUE(Key(0xFF52));
+    EXPECT_EQ(t_menu->getMenuScrollOffset(), H - (30 * kItemHeight + 4));
+    EXPECT_TRUE(Key(0xFF0D));
+    EXPECT_EQ(Heard(), "menuPick I30|mouseUp 1|");
+    // Closing puts the items back and the full height with them.
+    EXPECT_EQ(t_menu->getMenuScrollOffset(), 0);
+    EXPECT_EQ(t_menu->getRect().height, 30 * kItemHeight + 4);
+}
+
+TEST_F(CutMenuTest, PointerInAStripScrollsAStep)
+{
+    TQButton *b = TallMenu();
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    TQStack *t_menu = b->getMenuStack();
+    TQRectangle t_rect = t_menu->getRect();
+    // Into the bottom strip: one item's height up at once.
+    MoveTo(kLeft + 10, int16_t(t_rect.y + t_rect.height - 5));
+    EXPECT_EQ(t_menu->getMenuScrollOffset(), -kItemHeight);
+    // A release in the strip picks nothing hidden under it.
+    Release(kLeft + 10, int16_t(t_rect.y + t_rect.height - 5));
+    EXPECT_EQ(Heard(), "mouseDown 1|mouseRelease 1|");
+    EXPECT_TRUE(b->isMenuOpen());
+    // Back in the middle the stepping stops; the top strip now scrolls down.
+    MoveTo(kLeft + 10, int16_t(t_rect.y + t_rect.height / 2));
+    MoveTo(kLeft + 10, int16_t(t_rect.y + 3));
+    EXPECT_EQ(t_menu->getMenuScrollOffset(), 0);
+    EXPECT_TRUE(Key(0xFF1B));
+}
+
+}  // namespace
