@@ -133,4 +133,30 @@ TEST_F(GraphicWindowProgram, PolygonPointDraggedInItsEditMode)
     EXPECT_EQ(t_run.awaitLine("points "), "60,50 140,40 90,120 60,50");
 }
 
+TEST_F(GraphicWindowProgram, PolygonDrawnPointByPointWithTheGraphicTool)
+{
+    // Clicks put the points; a double click ends the polygon, which then
+    // tells the script it is new. The grid (on, 4 pixels) snaps each point.
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                                   "  set the defaultStack to \"Quiz\"\n",
+                                   std::string("on openStack\n"
+                                               "  set the doubleClickInterval to 400\n"
+                                               "  set the style of the templateGraphic to \"polygon\"\n"
+                                               "  choose graphic tool\n") +
+                                       kAnnounceLine +
+                                       "end openStack\n"
+                                       "on newGraphic\n"
+                                       "  put the points of the target into tPoints\n"
+                                       "  replace return with space in tPoints\n"
+                                       "  write \"new \" & the style of the target && tPoints & return to stdout\n"
+                                       "end newGraphic\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    xdotool("mousemove 140 140 click 1");
+    xdotool("mousemove 240 140 click 1");
+    xdotool("mousemove 189 221 click --repeat 2 --delay 50 1");
+    EXPECT_EQ(t_run.awaitLine("new "), "polygon 40,40 140,40 88,120");
+}
+
 }  // namespace
