@@ -509,6 +509,7 @@ void TQField::close()
     }
     if (getOpenCount() != 0)
         return;
+    cancelSelectionTracking();
     ClearIfThis(s_clicked_field, this);
     ClearIfThis(s_active_field, this);
     ClearIfThis(s_found_field, this);
@@ -571,72 +572,6 @@ bool TQField::setCardParagraphs(TQParagraph *ring, uint32_t card_id)
         return false;
     }
     t_record->setParagraphs(ring);
-    return true;
-}
-
-bool TQField::replaceText(uint32_t card_id, int32_t start, int32_t end, TQStringRef text)
-{
-    TQParagraph *t_first = getCardParagraphs(card_id);
-    if (t_first == nullptr || start < 0 || end < start)
-        return false;
-    // The paragraphs holding start and end, and the offsets inside them.
-    TQParagraph *t_from = nullptr, *t_to = nullptr;
-    int32_t t_from_index = 0, t_to_index = 0;
-    int32_t t_offset = 0;
-    TQParagraph *t_paragraph = t_first;
-    do
-    {
-        int32_t t_length = t_paragraph->getLength();
-        if (t_from == nullptr && start <= t_offset + t_length)
-        {
-            t_from = t_paragraph;
-            t_from_index = start - t_offset;
-        }
-        if (t_from != nullptr && end <= t_offset + t_length)
-        {
-            t_to = t_paragraph;
-            t_to_index = end - t_offset;
-            break;
-        }
-        t_offset += t_length + 1;
-        t_paragraph = t_paragraph->nextParagraph();
-    } while (t_paragraph != t_first);
-    if (t_from == nullptr || t_to == nullptr)
-        return false;
-
-    uindex_t t_count = TQStringGetLength(text);
-    std::u16string t_chars(t_count, u'\0');
-    if (t_count != 0)
-        TQStringGetChars(text, TQRangeMake(0, t_count), reinterpret_cast<unichar_t *>(t_chars.data()));
-    for (char16_t &t_unit : t_chars)
-        if (t_unit == u'\r')
-            t_unit = u'\n';
-
-    if (t_from == t_to)
-        t_from->deleteRange(t_from_index, t_to_index, kTQParagraphDeleteKeepStyle);
-    else
-    {
-        t_from->deleteRange(t_from_index, t_from->getLength(), kTQParagraphDeleteKeepStyle);
-        t_to->deleteRange(0, t_to_index, kTQParagraphDeleteClean);
-        while (t_from->nextParagraph() != t_to)
-            delete t_from->nextParagraph();
-        if (!t_from->join(true))
-            return false;
-    }
-    t_from->setFocusedIndex(uint32_t(t_from_index));
-    (void)t_from->insertText(t_chars);
-    t_from->deleteEmptyBlocks(nullptr);
-    // Paragraphs made while shown take the field's font.
-    if (getOpenCount() != 0 && t_first == m_paragraphs)
-        ForEachParagraph(m_paragraphs, [this](TQParagraph *p) {
-            p->setParent(this);
-            if (!p->isOpen())
-                p->open(getFont());
-        });
-    else
-        ForEachParagraph(t_first, [this](TQParagraph *p) { p->setParent(this); });
-    if (getOpenCount() != 0)
-        layerRedrawAll();
     return true;
 }
 

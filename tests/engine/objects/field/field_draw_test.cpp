@@ -321,6 +321,8 @@ TEST_F(FieldDrawing, CaretOfAFocusedFieldInExclusionInk)
     EXPECT_TRUE(Draw().inks.size() <= 1);
 
     field->setState(true, kTQObjectStateFocused);
+    field->setSelection(0, 0, false);
+    field->showCaret(false, true);
     Recorder t_context = Draw();
     int32_t t_top = kTop + 2 - 6 + 8;
     std::string t_caret = "drawLine " + std::to_string(kLeft + 8) + "," + std::to_string(t_top + 1) + " " +
@@ -331,10 +333,12 @@ TEST_F(FieldDrawing, CaretOfAFocusedFieldInExclusionInk)
     EXPECT_NE(std::find(t_context.inks.begin(), t_context.inks.end(), 49), t_context.inks.end());
 
     // After the text: the caret moves right; locked text has none.
-    field->getParagraphs()->setFocusedIndex(5);
+    field->setSelection(5, 5, false);
+    field->showCaret(false, true);
     Recorder t_after = Draw();
     EXPECT_EQ(t_after.indexOf(t_caret), t_after.log.size());
     field->setFlag(true, kTQFieldFlagLockText);
+    field->showCaret(false, true);
     Recorder t_locked = Draw();
     EXPECT_EQ(t_locked.lines.size(), 0u);
     field->setState(false, kTQObjectStateFocused);
