@@ -1,5 +1,6 @@
 // The window-mode commands; select; enable, disable, hilite and unhilite.
 
+#include "engine/exec/field-selection.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/selection.h"
 #include "engine/exec/text-chunks.h"
@@ -279,7 +280,8 @@ uint32_t TQSelectCommand::parse(TQScriptLexer &lexer)
     return 1;
 }
 
-// The range a text chunk names in a button's text (its menu lines).
+// The range a text chunk names in a button's text (its menu lines) or a
+// field's.
 static bool ButtonTextRange(TQExecContext &ctxt, TQChunk *chunk, TQObjectTextRange &r_range)
 {
     TQChunkTextParts t_parts;
@@ -334,7 +336,7 @@ void TQSelectCommand::exec(TQExecContext &ctxt)
         if (!t_field && !t_button)
             return ctxt.throwError(65);
         if (t_field)
-            return TQInterfaceExecSelectAllTextOfField(ctxt, 524);
+            return TQInterfaceExecSelectAllTextOfField(ctxt, t_object.object, t_object.part_id);
         return TQInterfaceExecSelectAllTextOfButton(ctxt, t_object.object, t_object.part_id);
     }
     if (m_text == 0 && m_targets->next != nullptr)
@@ -343,11 +345,11 @@ void TQSelectCommand::exec(TQExecContext &ctxt)
     {
         if (!t_field && !t_button)
             return ctxt.throwError(65);
-        if (t_field)
-            return TQInterfaceExecSelectTextOfField(ctxt, 524);
         TQObjectTextRange t_range;
         if (!ButtonTextRange(ctxt, m_targets, t_range))
             return ctxt.throwError(524);
+        if (t_field)
+            return TQInterfaceExecSelectTextOfField(ctxt, m_preposition, t_range);
         return TQInterfaceExecSelectTextOfButton(ctxt, m_preposition, t_range);
     }
     TQInterfaceExecSelectObjects(ctxt, 524);

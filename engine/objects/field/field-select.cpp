@@ -606,6 +606,17 @@ void TQField::unfocusText(bool drop_owner, bool clear_primary)
     }
 }
 
+void TQField::resetSelection()
+{
+    cancelSelectionTracking();
+    if (m_paragraphs == nullptr)
+        return;
+    int32_t t_total = CountUnits(m_paragraphs);
+    if (m_sel_end > t_total)
+        m_sel_start = m_sel_end = std::min(m_sel_start, t_total);
+    applySelection();
+}
+
 // ---- list fields ----
 
 uint32_t TQField::countLines()
@@ -714,7 +725,9 @@ void TQField::startMouseSelection(int32_t x, int32_t y, bool double_click)
         m_anchor_end = t_hit_end;
     }
     setState(true, kTQFieldStateMouseSelecting);
-    if (t_list)
+    // A list's anchor is a line number: the pressed one, or while shift
+    // extends the one pressed before.
+    if (t_list && !s_caret.extend)
         m_anchor_start = m_anchor_end = PlaceOfY(m_paragraphs, m_top_y, m_fixed_height, y - getTextOriginY()).number;
     extendSelectionToPoint(x, y);
     if ((t_flags & kTQObjectFlagTraversalOn) != 0)

@@ -558,6 +558,7 @@ bool TQField::setCardParagraphs(TQParagraph *ring, uint32_t card_id)
         if (m_card_texts != nullptr)
             m_card_texts->setParagraphs(ring);
         attachParagraphs(ring);
+        resetSelection();
         layerRedrawAll();
         return true;
     }

@@ -260,6 +260,9 @@ public:
     void setSelection(int32_t start, int32_t end, bool caret_at_start);
     bool selectTextRange(int32_t start, int32_t end, bool take_focus, bool redraw);
     void unfocusText(bool drop_owner, bool clear_primary);
+    // After the shown text was replaced: the selection stays where it still
+    // fits, else a caret at its start (or the text's end).
+    void resetSelection();
     bool getSelectedRange(bool whole_lines, int32_t &r_start, int32_t &r_end, bool ignore_owner, bool in_characters);
     bool copySelectedText(TQStringRef &r_text);
     void startMouseSelection(int32_t x, int32_t y, bool double_click);

@@ -1,0 +1,53 @@
+// Scripts that select text in a field of an open stack and ask what is
+// selected.
+
+#include "script-run-support.h"
+
+namespace
+{
+
+using namespace script_run;
+
+TEST(FieldSelectionScript, SelectAndReadTheSelection)
+{
+    Outcome t_outcome = RunScript("script \"Sel\"\n" +
+                                  StartUp("  create stack \"S\"\n"
+                                          "  set the defaultStack to \"S\"\n"
+                                          "  create field \"f\"\n"
+                                          "  put \"hello world\" & return & \"second line\" into field 1\n"
+                                          "  put \"[\" & the selectedChunk & \"]\"\n"
+                                          "  select char 2 to 4 of field 1\n"
+                                          "  put the selectedChunk\n"
+                                          "  put the selectedText\n"
+                                          "  put the selectedLine\n"
+                                          "  put the selectedChunk of field \"f\"\n"
+                                          "  select after char 5 of field 1\n"
+                                          "  put the selectedChunk\n"
+                                          "  select before word 2 of field 1\n"
+                                          "  put the selectedChunk\n"
+                                          "  select char 3 to 15 of field 1\n"
+                                          "  put the selectedLine\n"
+                                          "  put the selectedText\n"
+                                          "  select text of field 1\n"
+                                          "  put the selectedChunk\n"
+                                          "  put \"x\" into field 1\n"
+                                          "  put the selectedChunk\n"
+                                          "  put \"yz\" after char 1 of field 1\n"
+                                          "  put the selectedChunk\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "[]\n"
+                              "char 2 to 4 of field 1\n"
+                              "ell\n"
+                              "line 1 of field 1\n"
+                              "char 2 to 4 of field 1\n"
+                              "char 6 to 5 of field 1\n"
+                              "char 7 to 6 of field 1\n"
+                              "line 1 to 2 of field 1\n"
+                              "llo world\n"
+                              "sec\n"
+                              "char 1 to 23 of field 1\n"
+                              "char 1 to 0 of field 1\n"
+                              "char 4 to 3 of field 1\n");
+}
+
+}  // namespace
