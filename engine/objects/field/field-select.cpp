@@ -424,7 +424,8 @@ void TQField::applySelection()
     EachParagraph(m_paragraphs, [&](TQParagraph *p) {
         int32_t t_length = p->getLength();
         int32_t t_end_of = t_offset + t_length;
-        uint8_t t_state = uint8_t(p->getState() & ~(kTQParagraphStateSelectedFromStart | kTQParagraphStateSelectedToEnd));
+        uint8_t t_state =
+            uint8_t(p->getState() & ~(kTQParagraphStateSelectedFromStart | kTQParagraphStateSelectedToEnd));
         if (m_sel_start < m_sel_end && m_sel_start <= t_end_of && m_sel_end > t_offset)
         {
             int32_t t_from = std::max(m_sel_start - t_offset, 0);
@@ -906,7 +907,8 @@ void TQField::moveCaret(uint32_t action)
         {
         case 23:
         case 24:
-            t_target = t_index > 0 ? t_place.offset + t_paragraph->previousCharacter(t_index) : std::max(t_caret - 1, 0);
+            t_target = t_index > 0 ? t_place.offset + t_paragraph->previousCharacter(t_index)
+                                   : std::max(t_caret - 1, 0);
             break;
         case 28:
         case 29:

@@ -38,6 +38,9 @@ const char kScript[] = "on openStack\n"
                        "on selectionChanged\n"
                        "  write \"selected \" & the selectedChunk && the selectedLoc & return to stdout\n"
                        "end selectionChanged\n"
+                       "on closeField\n"
+                       "  write \"close \" & the short name of the target & return to stdout\n"
+                       "end closeField\n"
                        "on returnInField\n"
                        "  write \"return \" & the short name of the target & return to stdout\n"
                        "  if the short name of the target is \"Pass\" then pass returnInField\n"
@@ -65,7 +68,8 @@ TEST_F(FieldTypingProgram, ClickAndTypeIntoFields)
         {"key BackSpace", "text ", "Note:ab"},
         {"key Left type x", "text ", "Note:axb"},
         // Another field takes the focus; a passed Return breaks the line.
-        {"mousemove 150 200 click 1 type y", "text ", "Pass:y"},
+        {"mousemove 150 200 click 1", "close ", "Note"},
+        {"type y", "text ", "Pass:y"},
         {"key Return", "return ", "Pass"},
         {"", "text ", "Pass:y|"},
         {"type z", "text ", "Pass:y|z"},
@@ -111,7 +115,8 @@ TEST_F(FieldTypingProgram, SelectionAndCaretOnScreen)
         return pixel == "srgb(0,0,0)";
     });
     EXPECT_EQ(t_dark, "srgb(0,0,0)");
-    EXPECT_EQ(PixelOf(t_run, m_server.display(), *t_window, t_x + 6, t_y - 6, "srgb(255,255,255)"), "srgb(255,255,255)");
+    const std::string kWhite = "srgb(255,255,255)";
+    EXPECT_EQ(PixelOf(t_run, m_server.display(), *t_window, t_x + 6, t_y - 6, kWhite), kWhite);
 
     // Shift-click at the start: "one two three" selected, blue behind it,
     // its letters' ink inside.

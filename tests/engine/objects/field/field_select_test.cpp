@@ -4,6 +4,7 @@
 
 #include "tests/engine/objects/field/open-field-fixture.h"
 #include "tests/engine/objects/field/field-recorder.h"
+#include "tests/engine/objects/field/field-test-support.h"
 
 #include "engine/objects/field/field-keys.h"
 #include "engine/runtime/event-queue.h"
@@ -323,6 +324,72 @@ TEST_F(FieldSelect, FocusedFieldDrawsItsCaretAndSelection)
         return t_count;
     };
     EXPECT_GT(Fills(t_selected.joined()), Fills(t_context.joined()));
+}
+
+// The run mode decides the style of what replaces a styled range: a plain
+// run at the point (0) or the deleted text's style (2).
+TEST_F(FieldSelect, ReplacingARangeStylesByTheRunMode)
+{
+    struct Case
+    {
+        uint32_t mode;
+        bool underlined;
+    } const kCases[] = {{kTQParagraphDeletePlain, false}, {kTQParagraphDeleteKeepStyle, true}};
+    TQStringRef t_x = nullptr;
+    ASSERT_TRUE(TQStringCreateWithCString("x", t_x));
+    for (const Case &t_case : kCases)
+    {
+        auto t_paragraph = fieldtest::MakeParagraph(u"abcdef", {2, 4});
+        fieldtest::RunAt(*t_paragraph, 1)->setTextStyle(TQTextBlock::kStyleUnderline);
+        ASSERT_TRUE(field->setCardParagraphs(t_paragraph.release(), 0));
+        field->setState(true, kTQFieldStateUserEdited);
+        ASSERT_TRUE(field->deleteTextRange(0, 2, 4, t_x, false, t_case.mode));
+        EXPECT_EQ(Text(), "abxef");
+        // A script's change is not the user's.
+        EXPECT_EQ(field->getState() & kTQFieldStateUserEdited, 0u);
+        TQTextBlock *t_run = field->getParagraphs()->getBlockAtIndex(2, false, false);
+        uint16_t t_style = 0;
+        bool t_underlined = t_run->getIndex() <= 2 && t_run->getEnd() > 2 && t_run->getTextStyle(t_style) &&
+                            (t_style & TQTextBlock::kStyleUnderline) != 0;
+        EXPECT_EQ(t_underlined, t_case.underlined) << t_case.mode;
+    }
+    // Across a break, and to the end; a range beyond the text is refused.
+    Fill("ab\ncd\nef");
+    ASSERT_TRUE(field->deleteTextRange(0, 1, 4, t_x, false, kTQParagraphDeleteKeepStyle));
+    EXPECT_EQ(Text(), "axd\nef");
+    ASSERT_TRUE(field->deleteTextRange(0, 2, INT32_MAX, kTQEmptyString, false, kTQParagraphDeleteKeepStyle));
+    EXPECT_EQ(Text(), "ax");
+    EXPECT_FALSE(field->deleteTextRange(0, 5, 6, t_x, false, kTQParagraphDeleteKeepStyle));
+    EXPECT_EQ(Text(), "ax");
+    TQValueRelease(t_x);
+}
+
+// A drag held below the field: each auto-scroll tick extends the selection
+// and scrolls the text after it.
+TEST_F(FieldSelect, DragBeyondTheTextScrollsIt)
+{
+    std::string t_text;
+    for (int i = 0; i < 40; i++)
+        t_text += "line " + std::to_string(i) + "\n";
+    Fill(t_text.c_str());
+    TQPoint t_press = At(2);
+    field->startMouseSelection(t_press.x, t_press.y, false);
+    TQRectangle t_rect = field->getRect();
+    field->setLastMouse(t_press.x, int16_t(t_rect.y + t_rect.height + 20));
+    int32_t t_end = field->getSelectionEnd();
+    for (int t_tick = 1; t_tick <= 3; t_tick++)
+    {
+        field->timer(kTQInternal2Name, nullptr);
+        EXPECT_GT(field->getVScroll(), 0) << t_tick;
+        EXPECT_GT(field->getSelectionEnd(), t_end) << t_tick;
+        t_end = field->getSelectionEnd();
+    }
+    EXPECT_EQ(field->getSelectionStart(), 2);
+    field->finishMouseSelection();
+    // Without a selection running the tick does nothing.
+    int32_t t_scroll = field->getVScroll();
+    field->timer(kTQInternal2Name, nullptr);
+    EXPECT_EQ(field->getVScroll(), t_scroll);
 }
 
 TEST(FieldKeyTables, ActionsByModifierIndex)
