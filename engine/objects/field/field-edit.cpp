@@ -20,27 +20,6 @@ namespace
 
 constexpr uint32_t kModifierShift = 0x1;
 
-template <typename F>
-void EachParagraph(TQParagraph *ring, F body)
-{
-    if (ring == nullptr)
-        return;
-    TQParagraph *t_paragraph = ring;
-    do
-    {
-        TQParagraph *t_next = t_paragraph->nextParagraph();
-        body(t_paragraph);
-        t_paragraph = t_next;
-    } while (t_paragraph != ring);
-}
-
-int32_t CountUnits(TQParagraph *ring)
-{
-    int32_t t_count = 0;
-    EachParagraph(ring, [&t_count](TQParagraph *p) { t_count += p->getLength() + 1; });
-    return t_count > 0 ? t_count - 1 : 0;
-}
-
 // The text's code units with every CR made a line feed.
 std::u16string UnitsOf(TQStringRef text)
 {
@@ -118,7 +97,7 @@ bool TQField::deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQSt
     if (t_first == nullptr)
         return false;
     if (end == INT32_MAX)
-        end = CountUnits(t_first);
+        end = TQFieldCountUnits(t_first);
     bool t_shown = getOpenCount() != 0 && t_first == m_paragraphs;
     if (t_shown)
         cancelSelectionTracking();
@@ -126,7 +105,7 @@ bool TQField::deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQSt
     if (!ReplaceInRing(t_first, start, end, t_units, mode))
         return false;
     // Paragraphs made while shown take the field's font.
-    EachParagraph(t_first, [this, t_shown](TQParagraph *p) {
+    TQFieldForEachParagraph(t_first, [this, t_shown](TQParagraph *p) {
         p->setParent(this);
         if (t_shown && !p->isOpen())
             p->open(getFont());
@@ -163,7 +142,7 @@ void UserReplace(TQField *field, int32_t start, int32_t end, const std::u16strin
     field->cancelSelectionTracking();
     if (!ReplaceInRing(t_ring, start, end, units, kTQParagraphDeleteKeepStyle))
         return;
-    EachParagraph(t_ring, [field](TQParagraph *p) {
+    TQFieldForEachParagraph(t_ring, [field](TQParagraph *p) {
         p->setParent(field);
         if (!p->isOpen())
             p->open(field->getFont());
@@ -208,7 +187,7 @@ void TQField::deleteByAction(uint32_t action)
         return;
     }
     int32_t t_caret = m_sel_start;
-    int32_t t_total = CountUnits(m_paragraphs);
+    int32_t t_total = TQFieldCountUnits(m_paragraphs);
     // The caret's paragraph and the caret inside it.
     TQParagraph *t_paragraph = m_paragraphs;
     int32_t t_offset = 0;
@@ -337,7 +316,7 @@ bool TQField::doAction(uint32_t action, TQStringRef text)
     }
     case 58:
         cancelSelectionTracking();
-        setSelection(0, CountUnits(m_paragraphs), false);
+        setSelection(0, TQFieldCountUnits(m_paragraphs), false);
         if ((getFlags() & kTQObjectFlagTraversalOn) != 0)
             TQFieldSetActive(this);
         showCaret(false, true);

@@ -52,20 +52,6 @@ struct TQFieldCaretState
 };
 TQFieldCaretState s_caret;
 
-template <typename F>
-void EachParagraph(TQParagraph *ring, F body)
-{
-    if (ring == nullptr)
-        return;
-    TQParagraph *t_paragraph = ring;
-    do
-    {
-        TQParagraph *t_next = t_paragraph->nextParagraph();
-        body(t_paragraph);
-        t_paragraph = t_next;
-    } while (t_paragraph != ring);
-}
-
 int32_t LineStep(const TQLine *line, int32_t fixed_height)
 {
     return fixed_height != 0 ? fixed_height : int32_t(std::ceil(line->getHeight()));
@@ -170,6 +156,13 @@ uint32_t ToolOf(TQField *field)
 
 }  // namespace
 
+int32_t TQFieldCountUnits(TQParagraph *ring)
+{
+    int32_t t_count = 0;
+    TQFieldForEachParagraph(ring, [&t_count](TQParagraph *p) { t_count += p->getLength() + 1; });
+    return t_count > 0 ? t_count - 1 : 0;
+}
+
 TQField *TQFieldGetCaretField()
 {
     return s_caret.visible ? s_caret.field : nullptr;
@@ -190,28 +183,10 @@ struct TQParagraphPlace
     uint32_t number = 1;
 };
 
-// The paragraph holding the offset; the last one for an offset beyond.
-TQParagraphPlace PlaceOfOffset(TQParagraph *ring, int32_t top, int32_t fixed_height, int32_t offset)
-{
-    TQParagraphPlace t_place{ring, 0, top, 1};
-    if (ring == nullptr)
-        return t_place;
-    for (TQParagraph *t_paragraph = ring;;)
-    {
-        t_place.paragraph = t_paragraph;
-        int32_t t_length = t_paragraph->getLength();
-        TQParagraph *t_next = t_paragraph->nextParagraph();
-        if (offset <= t_place.offset + t_length || t_next == ring)
-            return t_place;
-        t_place.offset += t_length + 1;
-        t_place.top += t_paragraph->getHeight(fixed_height);
-        t_place.number++;
-        t_paragraph = t_next;
-    }
-}
-
-// The paragraph at a text y; the first above all, the last below.
-TQParagraphPlace PlaceOfY(TQParagraph *ring, int32_t top, int32_t fixed_height, int32_t y)
+// Walks from the first paragraph until the one the test accepts (given the
+// place so far and the paragraph's height), else to the last.
+template <typename Test>
+TQParagraphPlace WalkTo(TQParagraph *ring, int32_t top, int32_t fixed_height, Test accepts)
 {
     TQParagraphPlace t_place{ring, 0, top, 1};
     if (ring == nullptr)
@@ -221,7 +196,7 @@ TQParagraphPlace PlaceOfY(TQParagraph *ring, int32_t top, int32_t fixed_height, 
         t_place.paragraph = t_paragraph;
         int32_t t_height = t_paragraph->getHeight(fixed_height);
         TQParagraph *t_next = t_paragraph->nextParagraph();
-        if (y < t_place.top + t_height || t_next == ring)
+        if (accepts(t_place, t_height) || t_next == ring)
             return t_place;
         t_place.offset += t_paragraph->getLength() + 1;
         t_place.top += t_height;
@@ -230,11 +205,19 @@ TQParagraphPlace PlaceOfY(TQParagraph *ring, int32_t top, int32_t fixed_height, 
     }
 }
 
-int32_t CountUnits(TQParagraph *ring)
+// The paragraph holding the offset; the last one for an offset beyond.
+TQParagraphPlace PlaceOfOffset(TQParagraph *ring, int32_t top, int32_t fixed_height, int32_t offset)
 {
-    int32_t t_count = 0;
-    EachParagraph(ring, [&t_count](TQParagraph *p) { t_count += p->getLength() + 1; });
-    return t_count > 0 ? t_count - 1 : 0;
+    return WalkTo(ring, top, fixed_height, [offset](const TQParagraphPlace &place, int32_t) {
+        return offset <= place.offset + place.paragraph->getLength();
+    });
+}
+
+// The paragraph at a text y; the first above all, the last below.
+TQParagraphPlace PlaceOfY(TQParagraph *ring, int32_t top, int32_t fixed_height, int32_t y)
+{
+    return WalkTo(ring, top, fixed_height,
+                  [y](const TQParagraphPlace &place, int32_t height) { return y < place.top + height; });
 }
 
 }  // namespace
@@ -413,7 +396,7 @@ void TQField::applySelection()
 {
     if (m_paragraphs == nullptr)
         return;
-    int32_t t_total = CountUnits(m_paragraphs);
+    int32_t t_total = TQFieldCountUnits(m_paragraphs);
     m_sel_start = std::clamp(m_sel_start, 0, t_total);
     m_sel_end = std::clamp(m_sel_end, m_sel_start, t_total);
     if (isListField())
@@ -421,7 +404,7 @@ void TQField::applySelection()
     int32_t t_caret = getCaretOffset();
     int32_t t_offset = 0, t_top = m_top_y;
     bool t_first_seen = false;
-    EachParagraph(m_paragraphs, [&](TQParagraph *p) {
+    TQFieldForEachParagraph(m_paragraphs, [&](TQParagraph *p) {
         int32_t t_length = p->getLength();
         int32_t t_end_of = t_offset + t_length;
         uint8_t t_state =
@@ -480,7 +463,7 @@ bool TQField::getSelectedRange(bool whole_lines, int32_t &r_start, int32_t &r_en
         // The first run of hilited lines, without its last break.
         int32_t t_offset = 0;
         bool t_found = false, t_done = false;
-        EachParagraph(m_paragraphs, [&](TQParagraph *p) {
+        TQFieldForEachParagraph(m_paragraphs, [&](TQParagraph *p) {
             int32_t t_length = p->getLength();
             bool t_hilited = p->getStartIndex() == 0 && p->getEndIndex() == t_length;
             if (!t_done && t_hilited)
@@ -524,7 +507,7 @@ bool TQField::copySelectedText(TQStringRef &r_text)
     {
         std::u16string t_text;
         bool t_any = false;
-        EachParagraph(m_paragraphs, [&](TQParagraph *p) {
+        TQFieldForEachParagraph(m_paragraphs, [&](TQParagraph *p) {
             if (p->getStartIndex() == 0 && p->getEndIndex() == p->getLength())
             {
                 if (t_any)
@@ -612,7 +595,7 @@ void TQField::resetSelection()
     cancelSelectionTracking();
     if (m_paragraphs == nullptr)
         return;
-    int32_t t_total = CountUnits(m_paragraphs);
+    int32_t t_total = TQFieldCountUnits(m_paragraphs);
     if (m_sel_end > t_total)
         m_sel_start = m_sel_end = std::min(m_sel_start, t_total);
     applySelection();
@@ -623,7 +606,7 @@ void TQField::resetSelection()
 uint32_t TQField::countLines()
 {
     uint32_t t_count = 0;
-    EachParagraph(m_paragraphs, [&t_count](TQParagraph *) { t_count++; });
+    TQFieldForEachParagraph(m_paragraphs, [&t_count](TQParagraph *) { t_count++; });
     return t_count;
 }
 
@@ -631,7 +614,7 @@ bool TQField::isLineHilited(uint32_t line)
 {
     uint32_t t_number = 0;
     bool t_hilited = false;
-    EachParagraph(m_paragraphs, [&](TQParagraph *p) {
+    TQFieldForEachParagraph(m_paragraphs, [&](TQParagraph *p) {
         if (++t_number == line)
             t_hilited = p->getStartIndex() == 0 && p->getEndIndex() == p->getLength();
     });
@@ -641,7 +624,7 @@ bool TQField::isLineHilited(uint32_t line)
 void TQField::setLineHilited(uint32_t line, bool on)
 {
     uint32_t t_number = 0;
-    EachParagraph(m_paragraphs, [&](TQParagraph *p) {
+    TQFieldForEachParagraph(m_paragraphs, [&](TQParagraph *p) {
         if (++t_number == line)
         {
             if (on)
@@ -655,7 +638,7 @@ void TQField::setLineHilited(uint32_t line, bool on)
 uint32_t TQField::unhiliteAll()
 {
     uint32_t t_count = 0;
-    EachParagraph(m_paragraphs, [&t_count](TQParagraph *p) {
+    TQFieldForEachParagraph(m_paragraphs, [&t_count](TQParagraph *p) {
         if (p->getStartIndex() == 0 && p->getEndIndex() == p->getLength())
             t_count++;
         p->setSelection(kTQParagraphNoIndex, kTQParagraphNoIndex);
@@ -822,7 +805,7 @@ void TQField::finishMouseSelection()
     bool t_paragraph = s_caret.paragraph;
     s_caret.extend = s_caret.word = s_caret.paragraph = false;
     s_caret.select_mode = true;
-    if (!isListField() && t_paragraph && m_sel_end < CountUnits(m_paragraphs))
+    if (!isListField() && t_paragraph && m_sel_end < TQFieldCountUnits(m_paragraphs))
     {
         // A triple click takes the line's break too.
         TQParagraphPlace t_last = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, m_sel_end);
@@ -871,7 +854,7 @@ void TQField::moveCaret(uint32_t action)
         setLineHilited(t_target, true);
         int32_t t_offset = 0;
         uint32_t t_number = 0;
-        EachParagraph(m_paragraphs, [&](TQParagraph *p) {
+        TQFieldForEachParagraph(m_paragraphs, [&](TQParagraph *p) {
             if (++t_number < t_target)
                 t_offset += p->getLength() + 1;
         });
@@ -887,7 +870,7 @@ void TQField::moveCaret(uint32_t action)
         return;
     }
     bool t_shift = (g_modifier_state & kModifierShift) != 0;
-    int32_t t_total = CountUnits(m_paragraphs);
+    int32_t t_total = TQFieldCountUnits(m_paragraphs);
     int32_t t_caret = getCaretOffset();
     // The end that stays while shift extends.
     int32_t t_anchor = m_caret_at_start ? m_sel_end : m_sel_start;
@@ -1086,7 +1069,7 @@ bool TQField::focusIn()
             (void)g_ui_driver->addTimer(getHandle(), kTQInternalName, *TQFieldGetInputSettings().blink_rate);
         }
         if ((getState() & kTQFieldStateFocusingPress) == 0 && (t_flags & kTQFieldFlagAutoTab) != 0)
-            setSelection(0, CountUnits(m_paragraphs), false);
+            setSelection(0, TQFieldCountUnits(m_paragraphs), false);
         (void)TQObjectSendMessage(this, t_locked ? kTQFocusInName : kTQOpenFieldName, nullptr, true, false, false);
         if ((getState() & kTQObjectStateFocused) != 0)
             showCaret(true, true);

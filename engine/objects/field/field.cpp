@@ -54,20 +54,6 @@ void ClearIfThis(TQObjectHandle *&x_slot, TQField *field)
         Assign(x_slot, nullptr);
 }
 
-template <typename F>
-void ForEachParagraph(TQParagraph *ring, F body)
-{
-    if (ring == nullptr)
-        return;
-    TQParagraph *t_paragraph = ring;
-    do
-    {
-        TQParagraph *t_next = t_paragraph->nextParagraph();
-        body(t_paragraph);
-        t_paragraph = t_next;
-    } while (t_paragraph != ring);
-}
-
 // Whether the card holds the field, or the outermost group that holds it.
 bool CardShows(TQStack *stack, uint32_t card_id, TQObject *field)
 {
@@ -130,7 +116,7 @@ TQField::TQField(const TQField &source)
     m_card_texts = TQCardDataCopyRing(source.m_card_texts);
     TQ_FOR_EACH_CARD_DATA(m_card_texts, t_record)
     {
-        ForEachParagraph(t_record->hasParagraphs() ? t_record->getParagraphs() : nullptr,
+        TQFieldForEachParagraph(t_record->hasParagraphs() ? t_record->getParagraphs() : nullptr,
                          [this](TQParagraph *p) { p->setParent(this); });
     }
     setState(false, 0x10);
@@ -304,7 +290,7 @@ TQCardData *TQField::findCardText(TQCardData *&x_ring, uint32_t card_id, bool cr
 
 void TQField::attachParagraphs(TQParagraph *paragraphs)
 {
-    ForEachParagraph(paragraphs, [this](TQParagraph *p) {
+    TQFieldForEachParagraph(paragraphs, [this](TQParagraph *p) {
         p->setParent(this);
         p->open(getFont());
     });
@@ -312,7 +298,7 @@ void TQField::attachParagraphs(TQParagraph *paragraphs)
 
 void TQField::closeParagraphs(TQParagraph *paragraphs)
 {
-    ForEachParagraph(paragraphs, [](TQParagraph *p) { p->close(); });
+    TQFieldForEachParagraph(paragraphs, [](TQParagraph *p) { p->close(); });
 }
 
 void TQField::storeShownParagraphs()
@@ -354,7 +340,7 @@ TQParagraph *TQField::getCardParagraphs(uint32_t card_id)
     if (t_record == nullptr)
         return nullptr;
     TQParagraph *t_paragraphs = t_record->getParagraphs();
-    ForEachParagraph(t_paragraphs, [this](TQParagraph *p) { p->setParent(this); });
+    TQFieldForEachParagraph(t_paragraphs, [this](TQParagraph *p) { p->setParent(this); });
     return t_paragraphs;
 }
 
@@ -528,7 +514,7 @@ bool TQField::updateFont(TQFont *font, bool changed)
 {
     bool t_changed = TQControl::updateFont(font, changed);
     bool t_any = false;
-    ForEachParagraph(m_paragraphs, [this, &t_any](TQParagraph *p) {
+    TQFieldForEachParagraph(m_paragraphs, [this, &t_any](TQParagraph *p) {
         if (p->refreshFonts(getFont()))
             t_any = true;
     });
@@ -582,7 +568,7 @@ uint32_t TQField::countCharsInRange(uint32_t card_id, int32_t start, int32_t end
 {
     uint32_t t_count = 0;
     int32_t t_offset = 0;
-    ForEachParagraph(getCardParagraphs(card_id), [&](TQParagraph *p) {
+    TQFieldForEachParagraph(getCardParagraphs(card_id), [&](TQParagraph *p) {
         const std::u16string &t_text = p->getText();
         int32_t t_length = int32_t(t_text.size());
         for (int32_t i = 0; i <= t_length; i++)
@@ -619,7 +605,7 @@ void TQField::charRangeToIndices(uint32_t card_id, int32_t &r_start, int32_t &r_
     bool t_have_start = false, t_have_end = false;
     int32_t t_end_char = char_start + char_count;
     int32_t t_total = 0;
-    ForEachParagraph(getCardParagraphs(card_id), [&](TQParagraph *p) {
+    TQFieldForEachParagraph(getCardParagraphs(card_id), [&](TQParagraph *p) {
         const std::u16string &t_text = p->getText();
         int32_t t_length = int32_t(t_text.size());
         for (int32_t i = 0; i <= t_length; i++)
@@ -657,7 +643,7 @@ uint32_t TQField::minimumSaveVersion() const
     {
         if (!t_record->hasParagraphs())
             continue;
-        ForEachParagraph(t_record->getParagraphs(),
+        TQFieldForEachParagraph(t_record->getParagraphs(),
                          [&](TQParagraph *p) { t_version = std::max(t_version, p->getMinimumSaveVersion()); });
     }
     return t_version;
@@ -670,7 +656,7 @@ bool TQField::addRunFontsToTable()
     {
         if (!t_record->hasParagraphs())
             continue;
-        ForEachParagraph(t_record->getParagraphs(), [&](TQParagraph *p) {
+        TQFieldForEachParagraph(t_record->getParagraphs(), [&](TQParagraph *p) {
             TQTextBlock *t_first = p->getBlocks();
             if (t_first == nullptr)
                 return;
@@ -935,7 +921,7 @@ void TQFieldContent::setParagraphs(TQParagraph *paragraphs)
 
 TQParagraph *TQFieldContent::takeParagraphs(TQObject *owner)
 {
-    ForEachParagraph(m_paragraphs, [owner](TQParagraph *p) { p->setParent(owner); });
+    TQFieldForEachParagraph(m_paragraphs, [owner](TQParagraph *p) { p->setParent(owner); });
     TQParagraph *t_paragraphs = m_paragraphs;
     m_paragraphs = nullptr;
     return t_paragraphs;

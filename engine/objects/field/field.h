@@ -384,4 +384,23 @@ void TQFieldSetClicked(TQField *field);
 [[nodiscard]] bool TQFieldParseAlignmentList(TQStringRef text, int32_t *&r_codes, uint16_t &r_count);
 [[nodiscard]] bool TQFieldFormatAlignmentList(const int32_t *codes, uint16_t count, TQStringRef &r_text);
 
+// Calls the body on every paragraph of the ring (none when null); the body
+// may unlink the one it is given.
+template <typename F>
+void TQFieldForEachParagraph(TQParagraph *ring, F body)
+{
+    if (ring == nullptr)
+        return;
+    TQParagraph *t_paragraph = ring;
+    do
+    {
+        TQParagraph *t_next = t_paragraph->nextParagraph();
+        body(t_paragraph);
+        t_paragraph = t_next;
+    } while (t_paragraph != ring);
+}
+
+// The code units of the ring's text with a break between paragraphs.
+int32_t TQFieldCountUnits(TQParagraph *ring);
+
 extern TQField *g_template_field;

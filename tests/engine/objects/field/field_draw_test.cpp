@@ -65,14 +65,7 @@ protected:
         field->setBorderWidth(2);
         field->setRect(TQRectangleMake(kLeft, kTop, 200, 100));
     }
-    void Fill(const char *text)
-    {
-        TQStringRef t_text = nullptr;
-        ASSERT_TRUE(TQStringCreateWithCString(text, t_text));
-        ASSERT_TRUE(field->setPlainText(0, t_text));
-        TQValueRelease(t_text);
-        field->layoutAll(true);
-    }
+    void Fill(const char *text) { FillText(text); }
     void Lines(int count)
     {
         std::string t_text;

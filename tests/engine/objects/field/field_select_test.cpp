@@ -37,11 +37,7 @@ protected:
     }
     void Fill(const char *text)
     {
-        TQStringRef t_text = nullptr;
-        ASSERT_TRUE(TQStringCreateWithCString(text, t_text));
-        ASSERT_TRUE(field->setPlainText(0, t_text));
-        TQValueRelease(t_text);
-        field->layoutAll(true);
+        FillText(text);
         field->setSelection(0, 0, false);
     }
     std::string Text()
