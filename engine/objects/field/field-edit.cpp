@@ -5,6 +5,7 @@
 #include "engine/objects/field/field-keys.h"
 #include "engine/objects/field/field.h"
 
+#include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/event-queue.h"
@@ -127,6 +128,52 @@ bool TQField::deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQSt
 bool TQField::replaceText(uint32_t card_id, int32_t start, int32_t end, TQStringRef text)
 {
     return deleteTextRange(card_id, start, end, text, false, kTQParagraphDeleteKeepStyle);
+}
+
+bool TQField::replaceParagraphs(TQParagraph *ring, uint32_t card_id, int32_t start, int32_t end, bool keep_styles)
+{
+    if (ring == nullptr)
+        return false;
+    if (start == INT32_MIN && end == INT32_MIN)
+        return setCardParagraphs(ring, card_id);
+    if (!deleteTextRange(card_id, start, end, kTQEmptyString, false, kTQParagraphDeleteKeepStyle))
+    {
+        TQParagraphFreeRing(ring);
+        return false;
+    }
+    TQParagraph *t_text = getCardParagraphs(card_id);
+    TQParagraph *t_paragraph = t_text;
+    int32_t t_index = start;
+    while (t_index > t_paragraph->getLength() && t_paragraph->nextParagraph() != t_text)
+    {
+        t_index -= t_paragraph->getLength() + 1;
+        t_paragraph = t_paragraph->nextParagraph();
+    }
+    TQParagraph *t_second = t_paragraph->split(t_index);
+    if (t_second == nullptr)
+    {
+        TQParagraphFreeRing(ring);
+        return false;
+    }
+    TQParagraph *t_last = ring->prevParagraph();
+    bool t_single = t_last == ring;
+    t_last->spliceBefore(t_second);
+    (void)t_paragraph->join(keep_styles);
+    (void)(t_single ? t_paragraph : t_last)->join(true);
+    bool t_shown = getOpenCount() != 0 && t_text == m_paragraphs;
+    TQFieldForEachParagraph(t_text, [this, t_shown](TQParagraph *p) {
+        p->setParent(this);
+        if (t_shown && !p->isOpen())
+            p->open(getFont());
+    });
+    if (t_shown)
+    {
+        resetSelection();
+        layoutAll(true);
+        updateScrollbars();
+        layerRedrawAll();
+    }
+    return true;
 }
 
 // ---- typing ----

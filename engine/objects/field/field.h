@@ -291,6 +291,15 @@ public:
     [[nodiscard]] bool deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQStringRef text, bool keep_undo,
                                        uint32_t mode);
 
+    // The ring (which the field then owns) takes the place of [start, end)
+    // of the card's text: its first paragraph joins the text before start,
+    // its last the text after end. An empty first half takes the first new
+    // paragraph's attributes unless keep_styles. Both ends INT32_MIN replace
+    // the whole text. False, with the ring freed, when the range lies
+    // outside.
+    [[nodiscard]] bool replaceParagraphs(TQParagraph *ring, uint32_t card_id, int32_t start, int32_t end,
+                                         bool keep_styles);
+
 private:
     // Lays out what changed and pushes the selection into the paragraphs.
     void applySelection();

@@ -360,6 +360,34 @@ TEST_F(FieldSelect, ReplacingARangeStylesByTheRunMode)
     TQValueRelease(t_x);
 }
 
+TEST_F(FieldSelect, ParagraphsReplaceARange)
+{
+    struct Case
+    {
+        const char *name;
+        int32_t start, end;
+        const char16_t *first, *second;
+        const char *after;
+    } const kCases[] = {
+        {"inside a paragraph", 1, 2, u"X", u"Y", "aX\nYc\ndef"},
+        {"across the break", 2, 5, u"X", u"Y", "abX\nYef"},
+        {"one paragraph", 4, 4, u"X", nullptr, "abc\nXdef"},
+        {"at the end", 7, 7, u"", u"Z", "abc\ndef\nZ"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        Fill("abc\ndef");
+        field->setSelection(1, 1, false);
+        auto t_ring = fieldtest::MakeParagraph(t_case.first).release();
+        if (t_case.second != nullptr)
+            fieldtest::MakeParagraph(t_case.second).release()->appendToList(t_ring);
+        ASSERT_TRUE(field->replaceParagraphs(t_ring, 0, t_case.start, t_case.end, true)) << t_case.name;
+        EXPECT_EQ(Text(), t_case.after) << t_case.name;
+    }
+    // Outside the text: refused, the ring freed.
+    EXPECT_FALSE(field->replaceParagraphs(fieldtest::MakeParagraph(u"Q").release(), 0, 40, 41, true));
+}
+
 // A drag held below the field: each auto-scroll tick extends the selection
 // and scrolls the text after it.
 TEST_F(FieldSelect, DragBeyondTheTextScrollsIt)
