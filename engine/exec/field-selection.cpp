@@ -77,7 +77,7 @@ void TQFieldDescribeSelection(TQExecContext &ctxt, TQField *field, TQFieldSelect
     r_result = nullptr;
     int32_t t_start = 0, t_end = 0;
     if (field == nullptr || field->getOpenCount() == 0 ||
-        !field->getSelectedRange(false, t_start, t_end, false, false))
+        (form != TQFieldSelectionForm::kField && !field->getSelectedRange(false, t_start, t_end, false, false)))
     {
         r_result = TQValueRetain(kTQEmptyString);
         return;
@@ -96,10 +96,16 @@ void TQFieldDescribeSelection(TQExecContext &ctxt, TQField *field, TQFieldSelect
     }
     case TQFieldSelectionForm::kChunk:
     case TQFieldSelectionForm::kLine:
+    case TQFieldSelectionForm::kField:
     {
         uint32_t t_number = 0;
         if (!field->getUIntProperty(ctxt, 0, kPropertyNumber, false, t_number))
             return;
+        if (form == TQFieldSelectionForm::kField)
+        {
+            t_made = TQStringFormat(r_result, "field %u", t_number);
+            break;
+        }
         if (form == TQFieldSelectionForm::kChunk)
         {
             int32_t t_from = t_start, t_to = t_end;

@@ -21,6 +21,8 @@ enum class TQFieldSelectionForm
     kLine,
     kText,
     kLoc,
+    // "field n" of the field itself.
+    kField,
 };
 // Empty when the field selects nothing.
 void TQFieldDescribeSelection(TQExecContext &ctxt, TQField *field, TQFieldSelectionForm form, TQStringRef &r_result);

@@ -322,9 +322,9 @@ void TQInterfaceEvalSelectedLocOf(TQExecContext &ctxt, TQObject *object, uint32_
     SelectionOf(ctxt, object, r_result);
 }
 
-void TQInterfaceEvalSelectedField(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalSelectedField(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeSelection(ctxt, TQFieldGetActive(), TQFieldSelectionForm::kField, r_result);
 }
 
 // No image is being painted while images cannot be edited.

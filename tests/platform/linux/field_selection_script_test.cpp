@@ -15,8 +15,10 @@ TEST(FieldSelectionScript, SelectAndReadTheSelection)
                                           "  set the defaultStack to \"S\"\n"
                                           "  create field \"f\"\n"
                                           "  put \"hello world\" & return & \"second line\" into field 1\n"
-                                          "  put \"[\" & the selectedChunk & \"]\"\n"
+                                          "  create field \"g\"\n"
+                                          "  put \"[\" & the selectedChunk & the selectedField & \"]\"\n"
                                           "  select char 2 to 4 of field 1\n"
+                                          "  put the selectedField\n"
                                           "  put the selectedChunk\n"
                                           "  put the selectedText\n"
                                           "  put the selectedLine\n"
@@ -34,8 +36,11 @@ TEST(FieldSelectionScript, SelectAndReadTheSelection)
                                           "  put the selectedChunk\n"
                                           "  put \"yz\" after char 1 of field 1\n"
                                           "  put the selectedChunk\n"
+                                          "  select char 1 of field \"g\"\n"
+                                          "  put the selectedField && the selectedChunk && (the selectedChunk of field 1)\n"
                                           "  quit 0\n"));
     ExpectCleanRun(t_outcome, "[]\n"
+                              "field 1\n"
                               "char 2 to 4 of field 1\n"
                               "ell\n"
                               "line 1 of field 1\n"
@@ -47,7 +52,8 @@ TEST(FieldSelectionScript, SelectAndReadTheSelection)
                               "sec\n"
                               "char 1 to 23 of field 1\n"
                               "char 1 to 0 of field 1\n"
-                              "char 4 to 3 of field 1\n");
+                              "char 4 to 3 of field 1\n"
+                              "field 2 char 1 to 0 of field 2 \n");
 }
 
 }  // namespace
