@@ -74,6 +74,11 @@ TEST_F(FieldTypingProgram, ClickAndTypeIntoFields)
         {"", "text ", "Pass:y|"},
         {"type z", "text ", "Pass:y|z"},
         {"key Up key End type w", "text ", "Pass:yw|z"},
+        // Tab without tab stops goes on to the next field, whose caret
+        // stayed where it was; Enter, not handled, breaks the line.
+        {"key Tab", "close ", "Pass"},
+        {"type q", "text ", "Note:axqb"},
+        {"key KP_Enter", "text ", "Note:axq|b"},
     };
     for (const Step &t_step : kSteps)
     {

@@ -416,6 +416,31 @@ TEST_F(FieldSelect, DragBeyondTheTextScrollsIt)
     EXPECT_EQ(field->getVScroll(), t_scroll);
 }
 
+// Wheel keys scroll a field with a vertical scrollbar by 15 % of its
+// height; without one they do nothing, even with shift.
+TEST_F(FieldSelect, WheelKeysScrollWithAScrollbar)
+{
+    std::string t_text;
+    for (int i = 0; i < 40; i++)
+        t_text += "line " + std::to_string(i) + "\n";
+    Fill(t_text.c_str());
+    TQFieldSetActive(field);
+    EXPECT_TRUE(field->keyDown(kTQEmptyString, 0xFF1C));
+    EXPECT_EQ(field->getVScroll(), 0);
+    g_modifier_state = 0x1;
+    EXPECT_TRUE(field->keyDown(kTQEmptyString, 0xFF1C));
+    EXPECT_EQ(field->getVScroll(), 0);
+    g_modifier_state = 0;
+    ASSERT_TRUE(field->setScrollbar(true, true));
+    field->layoutAll(true);
+    int32_t t_step = field->getTextRect().height * 15 / 100;
+    EXPECT_TRUE(field->keyDown(kTQEmptyString, 0xFF1C));
+    EXPECT_EQ(field->getVScroll(), t_step);
+    EXPECT_TRUE(field->keyDown(kTQEmptyString, 0xFF1D));
+    EXPECT_EQ(field->getVScroll(), 0);
+    ASSERT_TRUE(field->setScrollbar(true, false));
+}
+
 TEST(FieldKeyTables, ActionsByModifierIndex)
 {
     auto Count = [](const TQFieldKeyEntry *table) {
