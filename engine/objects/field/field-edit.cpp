@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <climits>
 #include <cwctype>
+#include <vector>
 
 namespace
 {
@@ -171,6 +172,48 @@ bool TQField::replaceParagraphs(TQParagraph *ring, uint32_t card_id, int32_t sta
         resetSelection();
         layoutAll(true);
         updateScrollbars();
+        layerRedrawAll();
+    }
+    return true;
+}
+
+bool TQField::reorderParagraphs(uint32_t card_id, const uint32_t *order, uint32_t count)
+{
+    TQParagraph *t_text = getCardParagraphs(card_id);
+    bool t_shown = getOpenCount() != 0 && t_text == m_paragraphs && t_text != nullptr;
+    if ((getFlags() & kTQFieldFlagSharedText) != 0)
+        card_id = 0;
+    else if (card_id == 0 || t_shown)
+        card_id = t_shown && m_card_texts != nullptr ? m_card_texts->getId() : currentCardId();
+    TQCardData *t_record = findCardText(m_card_texts, card_id, false);
+    std::vector<TQParagraph *> t_paragraphs;
+    TQFieldForEachParagraph(t_text, [&t_paragraphs](TQParagraph *p) { t_paragraphs.push_back(p); });
+    if (t_record == nullptr || t_record->getParagraphs() != t_text || count == 0 || count > t_paragraphs.size())
+        return false;
+    std::vector<bool> t_seen(count, false);
+    for (uint32_t i = 0; i < count; i++)
+    {
+        if (order[i] >= count || t_seen[order[i]])
+            return false;
+        t_seen[order[i]] = true;
+    }
+    // The record lets go of the ring while it is relinked; the rest follow
+    // the sorted ones in their own order.
+    t_text = t_record->takeParagraphs();
+    TQParagraph *t_sorted = nullptr;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        t_paragraphs[order[i]]->removeFromList(t_text);
+        t_paragraphs[order[i]]->appendToList(t_sorted);
+    }
+    if (t_text != nullptr)
+        t_text->appendToList(t_sorted);
+    t_record->setParagraphs(t_sorted);
+    if (t_shown)
+    {
+        m_paragraphs = t_sorted;
+        resetSelection();
+        layoutAll(true);
         layerRedrawAll();
     }
     return true;

@@ -300,6 +300,11 @@ public:
     [[nodiscard]] bool replaceParagraphs(TQParagraph *ring, uint32_t card_id, int32_t start, int32_t end,
                                          bool keep_styles);
 
+    // Relinks the first count paragraphs of the card's text in the order
+    // given (each index once); the rest stay after them. Shown text is laid
+    // out anew. False when the order does not fit the text.
+    [[nodiscard]] bool reorderParagraphs(uint32_t card_id, const uint32_t *order, uint32_t count);
+
 private:
     // Lays out what changed and pushes the selection into the paragraphs.
     void applySelection();

@@ -56,4 +56,27 @@ TEST(FieldSelectionScript, SelectAndReadTheSelection)
                               "field 2 char 1 to 0 of field 2 \n");
 }
 
+// Sorting a field's lines moves its paragraphs (an empty last line stays
+// last); items are sorted as text.
+TEST(FieldSelectionScript, SortLinesKeepsTheirStyles)
+{
+    Outcome t_outcome = RunScript("script \"Sort\"\n" +
+                                  StartUp("  create stack \"S\"\n"
+                                          "  set the defaultStack to \"S\"\n"
+                                          "  create field \"f\"\n"
+                                          "  put \"pear\" & return & \"apple\" & return & \"fig\" & return into field 1\n"
+                                          "  sort lines of field 1\n"
+                                          "  put field 1 into t\n"
+                                          "  sort lines of field 1 descending by length(each)\n"
+                                          "  put return & field 1 after t\n"
+                                          "  replace return with \"|\" in t\n"
+                                          "  put t\n"
+                                          "  put \"b,c,a\" into field 1\n"
+                                          "  sort items of field 1\n"
+                                          "  put field 1\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "apple|fig|pear||apple|pear|fig|\n"
+                              "a,b,c\n");
+}
+
 }  // namespace

@@ -388,6 +388,31 @@ TEST_F(FieldSelect, ParagraphsReplaceARange)
     EXPECT_FALSE(field->replaceParagraphs(fieldtest::MakeParagraph(u"Q").release(), 0, 40, 41, true));
 }
 
+// Paragraphs relinked in a new order keep their runs; what is not ordered
+// stays behind the rest.
+TEST_F(FieldSelect, ReorderedParagraphsTakeTheirStyles)
+{
+    auto t_ring = fieldtest::MakeParagraph(u"pear").release();
+    auto t_apple = fieldtest::MakeParagraph(u"apple").release();
+    t_apple->getBlocks()->setTextStyle(TQTextBlock::kStyleUnderline);
+    t_apple->appendToList(t_ring);
+    fieldtest::MakeParagraph(u"fig").release()->appendToList(t_ring);
+    fieldtest::MakeParagraph(u"").release()->appendToList(t_ring);
+    ASSERT_TRUE(field->setCardParagraphs(t_ring, 0));
+    const uint32_t kOrder[] = {1, 2, 0};
+    ASSERT_TRUE(field->reorderParagraphs(0, kOrder, 3));
+    EXPECT_EQ(Text(), "apple\nfig\npear\n");
+    uint16_t t_style = 0;
+    EXPECT_TRUE(field->getParagraphs()->getBlocks()->getTextStyle(t_style));
+    EXPECT_EQ(t_style, TQTextBlock::kStyleUnderline);
+    // An order that names a paragraph twice, or more than there are, changes
+    // nothing.
+    const uint32_t kTwice[] = {0, 0, 1};
+    EXPECT_FALSE(field->reorderParagraphs(0, kTwice, 3));
+    EXPECT_FALSE(field->reorderParagraphs(0, kOrder, 9));
+    EXPECT_EQ(Text(), "apple\nfig\npear\n");
+}
+
 // A drag held below the field: each auto-scroll tick extends the selection
 // and scrolls the text after it.
 TEST_F(FieldSelect, DragBeyondTheTextScrollsIt)
