@@ -30,6 +30,7 @@ constexpr uint32_t kFlagMultipleHilites = 0x1000000;
 constexpr uint32_t kFlagNoncontiguousHilites = 0x2000000;
 constexpr uint32_t kFlagAutoHiliteOff = 0x10000000;
 constexpr uint32_t kFlagToggleHilites = 0x20000000;
+constexpr uint16_t kRoleForeground = 0;
 constexpr uint8_t kInkSrcCopy = 3;
 constexpr uint8_t kInkBlendExclusion = 49;
 constexpr uint32_t kModifierShift = 0x1;
@@ -387,7 +388,7 @@ void TQField::drawCaret(TQDrawContext *context, const TQRectangle &dirty)
         context->endLayer();
         context->setInk(kInkSrcCopy);
     }
-    setDrawColor(context, 0, false, false, false);
+    setDrawColor(context, kRoleForeground, false, false, false);
 }
 
 // ---- the selection ----
@@ -1246,18 +1247,13 @@ bool TQField::mouseDown(uint16_t button)
             (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
         return true;
     }
-    if (t_tool == kTQToolBrowse && button == 2)
+    if (button == 2 || button == 3)
     {
-        if (!t_locked)
+        // An unlocked field takes the middle button for pasting on release.
+        if (button == 2 && t_tool == kTQToolBrowse && !t_locked)
             return true;
         TQFieldSetClicked(this);
-        (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("2"));
-        return true;
-    }
-    if (button == 3 || (button == 2 && t_tool == kTQToolBrowse))
-    {
-        TQFieldSetClicked(this);
-        (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("3"));
+        (void)TQObjectSendMessageWithString(this, kTQMouseDownName, button == 2 ? TQSTR("2") : TQSTR("3"));
         return true;
     }
     if (button != 1)

@@ -203,6 +203,36 @@ TEST_F(FieldSelect, ListFieldsHiliteLines)
     TQValueRelease(t_text);
 }
 
+// Arrow actions in a list field move the hilite a line at a time; shift
+// with multipleHilites grows it.
+TEST_F(FieldSelect, ListFieldsMoveTheirHiliteByKeys)
+{
+    Fill("one\ntwo\nthree\nfour");
+    field->setFlag(true, kTQFieldFlagListBehavior | kTQFieldFlagDontWrap | kTQFieldFlagLockText | 0x1000000);
+    field->layoutAll(true);
+    EXPECT_TRUE(field->selectTextRange(4, 7, false, false));
+    auto Hilited = [this] {
+        std::vector<uint32_t> t_lines;
+        for (uint32_t t_line = 1; t_line <= 4; t_line++)
+            if (field->isLineHilited(t_line))
+                t_lines.push_back(t_line);
+        return t_lines;
+    };
+    EXPECT_EQ(Hilited(), std::vector<uint32_t>({2}));
+    field->moveCaret(34);
+    EXPECT_EQ(Hilited(), std::vector<uint32_t>({3}));
+    field->moveCaret(33);
+    field->moveCaret(33);
+    field->moveCaret(33);
+    EXPECT_EQ(Hilited(), std::vector<uint32_t>({1}));
+    g_modifier_state = 0x1;
+    field->moveCaret(34);
+    g_modifier_state = 0;
+    EXPECT_EQ(Hilited(), std::vector<uint32_t>({1, 2}));
+    field->moveCaret(46);
+    EXPECT_EQ(Hilited(), std::vector<uint32_t>({4}));
+}
+
 // Edits by the key actions, from a selection: the text and caret after.
 TEST_F(FieldSelect, TypedEdits)
 {
