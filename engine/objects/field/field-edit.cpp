@@ -380,8 +380,9 @@ bool TQField::doAction(uint32_t action, TQStringRef text)
     case 14:
     case 15:
         // Undo, cut, copy and paste of field text go through the undo list
-        // and the clipboards, which take no field text yet.
-        return true;
+        // and the clipboards, which take no field text yet: the key is left
+        // to whoever else takes it.
+        return false;
     case 16:
         tabKey(text);
         return true;

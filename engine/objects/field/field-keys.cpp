@@ -189,9 +189,7 @@ bool TQField::keyDown(TQStringRef text, uint32_t key)
             return false;
         if (key == kKeyInsert && (t_modifiers & kModifierShift) != 0)
         {
-            if ((getFlags() & kTQFieldFlagLockText) == 0)
-                (void)doAction(15, text);
-            return true;
+            return (getFlags() & kTQFieldFlagLockText) != 0 || doAction(15, text);
         }
     }
     const TQFieldKeyEntry *t_table = *s_settings.emacs_key_bindings ? kTQFieldEmacsKeys : kTQFieldStandardKeys;
@@ -209,6 +207,5 @@ bool TQField::keyDown(TQStringRef text, uint32_t key)
     }
     if (key == kKeyEscape)
         return false;
-    (void)doAction(t_action, text);
-    return true;
+    return doAction(t_action, text);
 }

@@ -236,7 +236,8 @@ public:
     bool mouseDoubleUp(uint16_t button) override;
     void mouseLeave() override;
     void timer(TQNameRef message, TQParameter *parameters) override;
-    // An action code of the key tables carried out; false when it is none.
+    // An action code of the key tables carried out; false when it is none
+    // or one the field cannot carry out yet (undo and the clipboard's).
     bool doAction(uint32_t action, TQStringRef text);
 
     // ---- selection and caret ----
