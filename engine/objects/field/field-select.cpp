@@ -1045,6 +1045,13 @@ void TQField::focusByAction(uint32_t action)
 
 // ---- focus ----
 
+void TQField::select()
+{
+    if (TQFieldGetActive() == this)
+        unfocusText(true, false);
+    TQControl::select();
+}
+
 bool TQField::focusIn()
 {
     if (getOpenCount() == 0 || (getState() & kTQObjectStateFocused) != 0 ||

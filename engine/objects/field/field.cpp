@@ -496,6 +496,13 @@ void TQField::close()
     if (getOpenCount() != 0)
         return;
     cancelSelectionTracking();
+    if ((getState() & kTQFieldStateCursorSet) != 0)
+    {
+        setState(false, kTQFieldStateCursorSet);
+        TQStack *t_stack = getStackObject();
+        if (t_stack != nullptr)
+            t_stack->endIBeamCursor();
+    }
     ClearIfThis(s_clicked_field, this);
     ClearIfThis(s_active_field, this);
     ClearIfThis(s_found_field, this);

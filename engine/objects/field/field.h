@@ -227,6 +227,8 @@ public:
 
     // ---- keys, pointer, focus and timers ----
     bool keyDown(TQStringRef text, uint32_t key) override;
+    // Selected as an object, the field lets its text selection go first.
+    void select() override;
     bool focusIn() override;
     void focusOut() override;
     bool mouseMove(int16_t x, int16_t y) override;

@@ -158,6 +158,17 @@ TEST_F(FieldSelect, SelectedRangeReportsCharactersAndLines)
     TQValueRelease(t_text);
 }
 
+TEST_F(FieldSelect, SelectedAsAnObjectTheFieldLetsItsTextGo)
+{
+    Fill("abcdef");
+    EXPECT_TRUE(field->selectTextRange(1, 4, false, false));
+    ASSERT_EQ(TQFieldGetActive(), field);
+    field->select();
+    EXPECT_EQ(TQFieldGetActive(), nullptr);
+    EXPECT_EQ(field->getSelectionStart(), field->getSelectionEnd());
+    field->deselect();
+}
+
 TEST_F(FieldSelect, ListFieldsHiliteLines)
 {
     Fill("one\ntwo\nthree\nfour");
