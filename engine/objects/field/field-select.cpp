@@ -26,6 +26,7 @@
 namespace
 {
 
+constexpr uint32_t kFlagAutoArm = 0x80000000u;
 constexpr uint32_t kFlagMultipleHilites = 0x1000000;
 constexpr uint32_t kFlagNoncontiguousHilites = 0x2000000;
 constexpr uint32_t kFlagAutoHiliteOff = 0x10000000;
@@ -1164,10 +1165,40 @@ bool ShowsNoText(TQParagraph *ring)
 
 }  // namespace
 
+namespace
+{
+
+// A list that hilites the line under the pointer with the button up, as a
+// menu does.
+bool IsMenuList(const TQField *field)
+{
+    uint32_t t_flags = field->getFlags();
+    return (t_flags & (kFlagAutoArm | kTQFieldFlagListBehavior | kTQFieldFlagLockText)) ==
+           (kFlagAutoArm | kTQFieldFlagListBehavior | kTQFieldFlagLockText);
+}
+
+}  // namespace
+
+void TQField::hiliteLineAtPoint(int32_t x, int32_t y)
+{
+    if (m_paragraphs == nullptr || !TQRectangleContainsPoint(getTextRect(), int16_t(x), int16_t(y)))
+        return;
+    TQParagraphPlace t_place = PlaceOfY(m_paragraphs, m_top_y, m_fixed_height, y - getTextOriginY());
+    if (isLineHilited(t_place.number) && m_sel_start == t_place.offset)
+        return;
+    (void)unhiliteAll();
+    setLineHilited(t_place.number, true);
+    m_sel_start = m_sel_end = t_place.offset;
+    m_focused_y = t_place.top;
+    redrawTextRect(getTextRect());
+}
+
 bool TQField::mouseMove(int16_t x, int16_t y)
 {
     if ((getState() & kTQObjectStateMenuOpen) != 0)
         return TQObject::mouseMove(x, y);
+    if (IsMenuList(this) && (x != getLastMouseX() || y != getLastMouseY()))
+        hiliteLineAtPoint(x, y);
     if ((getState() & kTQFieldStateMouseSelecting) != 0)
     {
         bool t_moved = x != getLastMouseX() || y != getLastMouseY();
@@ -1293,6 +1324,12 @@ bool TQField::mouseUp(uint16_t button, bool release)
     }
     bool t_locked = (getFlags() & kTQFieldFlagLockText) != 0;
     bool t_inside = !release && TQRectangleContainsPoint(getRect(), getLastMouseX(), getLastMouseY());
+    if (IsMenuList(this))
+    {
+        // The line under the pointer is the pick.
+        hiliteLineAtPoint(getLastMouseX(), getLastMouseY());
+        return true;
+    }
     if (button == 1)
     {
         if ((getState() & kTQFieldStatePendingDrag) != 0)

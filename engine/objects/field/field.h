@@ -280,6 +280,9 @@ public:
     void setLineHilited(uint32_t line, bool on);
     uint32_t unhiliteAll();
     uint32_t countLines();
+    // A menu-like list (autoArm, listBehavior, lockText) hilites the line
+    // under the point alone; nothing outside the text area.
+    void hiliteLineAtPoint(int32_t x, int32_t y);
 
     // ---- editing ----
     void insertTypedText(TQStringRef text);

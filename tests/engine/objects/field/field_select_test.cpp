@@ -214,6 +214,26 @@ TEST_F(FieldSelect, ListFieldsHiliteLines)
     TQValueRelease(t_text);
 }
 
+// A list with autoArm follows the pointer like a menu: the line under it
+// hilited alone, outside the text nothing changes.
+TEST_F(FieldSelect, MenuListsHiliteTheLineUnderThePointer)
+{
+    Fill("one\ntwo\nthree");
+    field->setFlag(true, kTQFieldFlagListBehavior | kTQFieldFlagDontWrap | kTQFieldFlagLockText | 0x80000000u);
+    field->layoutAll(true);
+    for (int32_t t_offset : {5, 9, 0})
+    {
+        TQPoint t_point = At(t_offset);
+        field->hiliteLineAtPoint(t_point.x, t_point.y);
+    }
+    EXPECT_TRUE(field->isLineHilited(1));
+    EXPECT_FALSE(field->isLineHilited(2));
+    EXPECT_FALSE(field->isLineHilited(3));
+    field->hiliteLineAtPoint(field->getRect().x - 5, At(5).y);
+    EXPECT_TRUE(field->isLineHilited(1));
+    EXPECT_FALSE(field->isLineHilited(2));
+}
+
 // Arrow actions in a list field move the hilite a line at a time; shift
 // with multipleHilites grows it.
 TEST_F(FieldSelect, ListFieldsMoveTheirHiliteByKeys)
