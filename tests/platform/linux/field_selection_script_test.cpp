@@ -58,7 +58,7 @@ TEST(FieldSelectionScript, SelectAndReadTheSelection)
 
 // Sorting a field's lines moves its paragraphs (an empty last line stays
 // last); items are sorted as text.
-TEST(FieldSelectionScript, SortLinesKeepsTheirStyles)
+TEST(FieldSelectionScript, SortLinesAndItemsOfAField)
 {
     Outcome t_outcome = RunScript("script \"Sort\"\n" +
                                   StartUp("  create stack \"S\"\n"
