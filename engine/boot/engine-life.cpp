@@ -9,6 +9,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/field/field-keys.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object.h"
@@ -543,6 +544,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
 
     g_printer = g_ui_driver->createPrinter();
     TQPrintingInstallSeam();
+    TQFieldSetInputSettings(TQFieldInputSettings{&g_textarrows, &g_emacskeybindings, &g_blinkrate});
 
     if (!TQExtensionSupportInitialize())
         return false;

@@ -1,5 +1,8 @@
 #include "engine/exec/interface-functions.h"
 
+#include "engine/exec/field-selection.h"
+#include "engine/objects/field/field.h"
+
 #include "engine/objects/interface-values.h"
 #include "engine/exec/object-sources.h"
 #include "engine/objects/card.h"
@@ -272,49 +275,57 @@ void TQInterfaceEvalFoundLoc(TQExecContext &, TQStringRef &r_result)
     NoField(r_result);
 }
 
-void TQInterfaceEvalSelectedChunk(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalSelectedChunk(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeSelection(ctxt, TQFieldGetActive(), TQFieldSelectionForm::kChunk, r_result);
 }
 
-void TQInterfaceEvalSelectedLine(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalSelectedLine(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeSelection(ctxt, TQFieldGetActive(), TQFieldSelectionForm::kLine, r_result);
 }
 
-void TQInterfaceEvalSelectedText(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalSelectedText(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeSelection(ctxt, TQFieldGetActive(), TQFieldSelectionForm::kText, r_result);
 }
 
-void TQInterfaceEvalSelectedLoc(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalSelectedLoc(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeSelection(ctxt, TQFieldGetActive(), TQFieldSelectionForm::kLoc, r_result);
 }
 
 void TQInterfaceEvalSelectedChunkOf(TQExecContext &ctxt, TQObject *object, uint32_t, TQStringRef &r_result)
 {
+    if (object != nullptr && object->getType() == kTQObjectTypeField)
+        return TQFieldDescribeSelection(ctxt, static_cast<TQField *>(object), TQFieldSelectionForm::kChunk, r_result);
     SelectionOf(ctxt, object, r_result);
 }
 
 void TQInterfaceEvalSelectedLineOf(TQExecContext &ctxt, TQObject *object, uint32_t, TQStringRef &r_result)
 {
+    if (object != nullptr && object->getType() == kTQObjectTypeField)
+        return TQFieldDescribeSelection(ctxt, static_cast<TQField *>(object), TQFieldSelectionForm::kLine, r_result);
     SelectionOf(ctxt, object, r_result);
 }
 
 void TQInterfaceEvalSelectedTextOf(TQExecContext &ctxt, TQObject *object, uint32_t, TQStringRef &r_result)
 {
+    if (object != nullptr && object->getType() == kTQObjectTypeField)
+        return TQFieldDescribeSelection(ctxt, static_cast<TQField *>(object), TQFieldSelectionForm::kText, r_result);
     SelectionOf(ctxt, object, r_result);
 }
 
 void TQInterfaceEvalSelectedLocOf(TQExecContext &ctxt, TQObject *object, uint32_t, TQStringRef &r_result)
 {
+    if (object != nullptr && object->getType() == kTQObjectTypeField)
+        return TQFieldDescribeSelection(ctxt, static_cast<TQField *>(object), TQFieldSelectionForm::kLoc, r_result);
     SelectionOf(ctxt, object, r_result);
 }
 
-void TQInterfaceEvalSelectedField(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalSelectedField(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeSelection(ctxt, TQFieldGetActive(), TQFieldSelectionForm::kField, r_result);
 }
 
 // No image is being painted while images cannot be edited.

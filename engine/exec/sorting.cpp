@@ -1,7 +1,7 @@
 #include "engine/exec/sorting.h"
 
 #include "engine/exec/patterns.h"
-#include "engine/objects/sort-stand-ins.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/date-time.h"
 #include "engine/runtime/globals.h"
@@ -18,6 +18,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -613,10 +614,77 @@ void TQInterfaceExecSortContainer(TQExecContext &ctxt, TQStringRef &x_text, uint
     x_text = t_sorted;
 }
 
+namespace
+{
+
+// The field's lines sorted as its paragraphs, so that their styles travel
+// with them; an empty last line stays last.
+bool SortFieldParagraphs(TQExecContext &ctxt, TQField *field, uint32_t part, uint32_t direction, uint32_t type,
+                         TQExpression *key)
+{
+    TQParagraph *t_ring = field->getCardParagraphs(part);
+    if (t_ring == nullptr)
+        return false;
+    std::vector<TQStringRef> t_lines;
+    bool t_ok = true;
+    TQFieldForEachParagraph(t_ring, [&](TQParagraph *p) {
+        TQStringRef t_line = nullptr;
+        t_ok = t_ok && p->copyText(t_line);
+        if (t_line != nullptr)
+            t_lines.push_back(t_line);
+    });
+    uindex_t t_count = uindex_t(t_lines.size());
+    if (t_ok && t_count > 1 && TQStringIsEmpty(t_lines.back()))
+        t_count--;
+    TQStringRef *t_sorted = nullptr;
+    uindex_t t_sorted_count = 0;
+    t_ok = t_ok && TQStringsSortItems(ctxt, direction, type, t_lines.data(), t_count, key, t_sorted, t_sorted_count) &&
+           t_sorted_count == t_count;
+    // Each sorted line is the first paragraph of that text not placed yet.
+    std::vector<uint32_t> t_order;
+    std::vector<bool> t_placed(t_count, false);
+    for (uindex_t i = 0; t_ok && i < t_sorted_count; i++)
+    {
+        uindex_t j = 0;
+        while (j < t_count && (t_placed[j] || !TQStringIsEqualTo(t_lines[j], t_sorted[i], kTQStringCompareExact)))
+            j++;
+        t_ok = j < t_count;
+        if (t_ok)
+        {
+            t_placed[j] = true;
+            t_order.push_back(uint32_t(j));
+        }
+    }
+    if (t_sorted != nullptr)
+        TQStringPiecesRelease(t_sorted, t_sorted_count);
+    for (TQStringRef t_line : t_lines)
+        TQValueRelease(t_line);
+    return t_ok && (t_count == 0 || field->reorderParagraphs(part, t_order.data(), uint32_t(t_count)));
+}
+
+}  // namespace
+
 void TQInterfaceExecSortField(TQExecContext &ctxt, TQObject *field, uint32_t part, uint32_t chunk_type, bool ascending,
                               uint32_t type, TQExpression *key)
 {
-    if (!TQFieldSort(ctxt, field, part, chunk_type, ascending ? kTQSortAscending : kTQSortDescending, type, key))
+    uint32_t t_direction = ascending ? kTQSortAscending : kTQSortDescending;
+    bool t_ok = field != nullptr && field->getType() == kTQObjectTypeField;
+    TQField *t_field = static_cast<TQField *>(field);
+    if (t_ok && chunk_type != kTQSortChunkItems)
+        t_ok = SortFieldParagraphs(ctxt, t_field, part, t_direction, type, key);
+    else if (t_ok)
+    {
+        // Items cross paragraphs: the plain text is sorted and set back.
+        TQStringRef t_text = nullptr, t_sorted = nullptr;
+        t_ok = t_field->copyText(part, t_text) &&
+               TQExecSortTextChunks(ctxt, t_text, chunk_type, t_direction, type, key, t_sorted) &&
+               t_field->setPlainText(part, t_sorted);
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+        if (t_sorted != nullptr)
+            TQValueRelease(t_sorted);
+    }
+    if (!t_ok && !ctxt.isFailed())
         ctxt.throwError(kErrorCannotSort);
 }
 

@@ -1,5 +1,6 @@
 // The window-mode commands; select; enable, disable, hilite and unhilite.
 
+#include "engine/exec/field-selection.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/popup-button.h"
 #include "engine/objects/button.h"
@@ -282,7 +283,8 @@ uint32_t TQSelectCommand::parse(TQScriptLexer &lexer)
     return 1;
 }
 
-// The range a text chunk names in a button's text (its menu lines).
+// The range a text chunk names in a button's text (its menu lines) or a
+// field's.
 static bool ButtonTextRange(TQExecContext &ctxt, TQChunk *chunk, TQObjectTextRange &r_range)
 {
     TQChunkTextParts t_parts;
@@ -340,7 +342,7 @@ void TQSelectCommand::exec(TQExecContext &ctxt)
         if (!t_field && !t_button)
             return ctxt.throwError(65);
         if (t_field)
-            return TQInterfaceExecSelectAllTextOfField(ctxt, 524);
+            return TQInterfaceExecSelectAllTextOfField(ctxt, t_first.object, t_first.part_id);
         return TQInterfaceExecSelectAllTextOfButton(ctxt, t_first.object, t_first.part_id);
     }
     if (m_text == 0 && m_targets->next != nullptr)
@@ -349,11 +351,11 @@ void TQSelectCommand::exec(TQExecContext &ctxt)
     {
         if (!t_field && !t_button)
             return ctxt.throwError(65);
-        if (t_field)
-            return TQInterfaceExecSelectTextOfField(ctxt, 524);
         TQObjectTextRange t_range;
         if (!ButtonTextRange(ctxt, m_targets, t_range))
             return ctxt.throwError(524);
+        if (t_field)
+            return TQInterfaceExecSelectTextOfField(ctxt, m_preposition, t_range);
         return TQInterfaceExecSelectTextOfButton(ctxt, m_preposition, t_range);
     }
     TQInterfaceExecSelectObjects(ctxt, &t_first, 1);

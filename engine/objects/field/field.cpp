@@ -54,20 +54,6 @@ void ClearIfThis(TQObjectHandle *&x_slot, TQField *field)
         Assign(x_slot, nullptr);
 }
 
-template <typename F>
-void ForEachParagraph(TQParagraph *ring, F body)
-{
-    if (ring == nullptr)
-        return;
-    TQParagraph *t_paragraph = ring;
-    do
-    {
-        TQParagraph *t_next = t_paragraph->nextParagraph();
-        body(t_paragraph);
-        t_paragraph = t_next;
-    } while (t_paragraph != ring);
-}
-
 // Whether the card holds the field, or the outermost group that holds it.
 bool CardShows(TQStack *stack, uint32_t card_id, TQObject *field)
 {
@@ -130,7 +116,7 @@ TQField::TQField(const TQField &source)
     m_card_texts = TQCardDataCopyRing(source.m_card_texts);
     TQ_FOR_EACH_CARD_DATA(m_card_texts, t_record)
     {
-        ForEachParagraph(t_record->hasParagraphs() ? t_record->getParagraphs() : nullptr,
+        TQFieldForEachParagraph(t_record->hasParagraphs() ? t_record->getParagraphs() : nullptr,
                          [this](TQParagraph *p) { p->setParent(this); });
     }
     setState(false, 0x10);
@@ -304,7 +290,7 @@ TQCardData *TQField::findCardText(TQCardData *&x_ring, uint32_t card_id, bool cr
 
 void TQField::attachParagraphs(TQParagraph *paragraphs)
 {
-    ForEachParagraph(paragraphs, [this](TQParagraph *p) {
+    TQFieldForEachParagraph(paragraphs, [this](TQParagraph *p) {
         p->setParent(this);
         p->open(getFont());
     });
@@ -312,7 +298,7 @@ void TQField::attachParagraphs(TQParagraph *paragraphs)
 
 void TQField::closeParagraphs(TQParagraph *paragraphs)
 {
-    ForEachParagraph(paragraphs, [](TQParagraph *p) { p->close(); });
+    TQFieldForEachParagraph(paragraphs, [](TQParagraph *p) { p->close(); });
 }
 
 void TQField::storeShownParagraphs()
@@ -354,7 +340,7 @@ TQParagraph *TQField::getCardParagraphs(uint32_t card_id)
     if (t_record == nullptr)
         return nullptr;
     TQParagraph *t_paragraphs = t_record->getParagraphs();
-    ForEachParagraph(t_paragraphs, [this](TQParagraph *p) { p->setParent(this); });
+    TQFieldForEachParagraph(t_paragraphs, [this](TQParagraph *p) { p->setParent(this); });
     return t_paragraphs;
 }
 
@@ -509,6 +495,14 @@ void TQField::close()
     }
     if (getOpenCount() != 0)
         return;
+    cancelSelectionTracking();
+    if ((getState() & kTQFieldStateCursorSet) != 0)
+    {
+        setState(false, kTQFieldStateCursorSet);
+        TQStack *t_stack = getStackObject();
+        if (t_stack != nullptr)
+            t_stack->endIBeamCursor();
+    }
     ClearIfThis(s_clicked_field, this);
     ClearIfThis(s_active_field, this);
     ClearIfThis(s_found_field, this);
@@ -527,7 +521,7 @@ bool TQField::updateFont(TQFont *font, bool changed)
 {
     bool t_changed = TQControl::updateFont(font, changed);
     bool t_any = false;
-    ForEachParagraph(m_paragraphs, [this, &t_any](TQParagraph *p) {
+    TQFieldForEachParagraph(m_paragraphs, [this, &t_any](TQParagraph *p) {
         if (p->refreshFonts(getFont()))
             t_any = true;
     });
@@ -560,6 +554,7 @@ bool TQField::setCardParagraphs(TQParagraph *ring, uint32_t card_id)
         if (m_card_texts != nullptr)
             m_card_texts->setParagraphs(ring);
         attachParagraphs(ring);
+        resetSelection();
         layerRedrawAll();
         return true;
     }
@@ -577,79 +572,13 @@ bool TQField::setCardParagraphs(TQParagraph *ring, uint32_t card_id)
     return true;
 }
 
-bool TQField::replaceText(uint32_t card_id, int32_t start, int32_t end, TQStringRef text)
-{
-    TQParagraph *t_first = getCardParagraphs(card_id);
-    if (t_first == nullptr || start < 0 || end < start)
-        return false;
-    // The paragraphs holding start and end, and the offsets inside them.
-    TQParagraph *t_from = nullptr, *t_to = nullptr;
-    int32_t t_from_index = 0, t_to_index = 0;
-    int32_t t_offset = 0;
-    TQParagraph *t_paragraph = t_first;
-    do
-    {
-        int32_t t_length = t_paragraph->getLength();
-        if (t_from == nullptr && start <= t_offset + t_length)
-        {
-            t_from = t_paragraph;
-            t_from_index = start - t_offset;
-        }
-        if (t_from != nullptr && end <= t_offset + t_length)
-        {
-            t_to = t_paragraph;
-            t_to_index = end - t_offset;
-            break;
-        }
-        t_offset += t_length + 1;
-        t_paragraph = t_paragraph->nextParagraph();
-    } while (t_paragraph != t_first);
-    if (t_from == nullptr || t_to == nullptr)
-        return false;
-
-    uindex_t t_count = TQStringGetLength(text);
-    std::u16string t_chars(t_count, u'\0');
-    if (t_count != 0)
-        TQStringGetChars(text, TQRangeMake(0, t_count), reinterpret_cast<unichar_t *>(t_chars.data()));
-    for (char16_t &t_unit : t_chars)
-        if (t_unit == u'\r')
-            t_unit = u'\n';
-
-    if (t_from == t_to)
-        t_from->deleteRange(t_from_index, t_to_index, kTQParagraphDeleteKeepStyle);
-    else
-    {
-        t_from->deleteRange(t_from_index, t_from->getLength(), kTQParagraphDeleteKeepStyle);
-        t_to->deleteRange(0, t_to_index, kTQParagraphDeleteClean);
-        while (t_from->nextParagraph() != t_to)
-            delete t_from->nextParagraph();
-        if (!t_from->join(true))
-            return false;
-    }
-    t_from->setFocusedIndex(uint32_t(t_from_index));
-    (void)t_from->insertText(t_chars);
-    t_from->deleteEmptyBlocks(nullptr);
-    // Paragraphs made while shown take the field's font.
-    if (getOpenCount() != 0 && t_first == m_paragraphs)
-        ForEachParagraph(m_paragraphs, [this](TQParagraph *p) {
-            p->setParent(this);
-            if (!p->isOpen())
-                p->open(getFont());
-        });
-    else
-        ForEachParagraph(t_first, [this](TQParagraph *p) { p->setParent(this); });
-    if (getOpenCount() != 0)
-        layerRedrawAll();
-    return true;
-}
-
 // ---- offsets ----
 
 uint32_t TQField::countCharsInRange(uint32_t card_id, int32_t start, int32_t end)
 {
     uint32_t t_count = 0;
     int32_t t_offset = 0;
-    ForEachParagraph(getCardParagraphs(card_id), [&](TQParagraph *p) {
+    TQFieldForEachParagraph(getCardParagraphs(card_id), [&](TQParagraph *p) {
         const std::u16string &t_text = p->getText();
         int32_t t_length = int32_t(t_text.size());
         for (int32_t i = 0; i <= t_length; i++)
@@ -686,7 +615,7 @@ void TQField::charRangeToIndices(uint32_t card_id, int32_t &r_start, int32_t &r_
     bool t_have_start = false, t_have_end = false;
     int32_t t_end_char = char_start + char_count;
     int32_t t_total = 0;
-    ForEachParagraph(getCardParagraphs(card_id), [&](TQParagraph *p) {
+    TQFieldForEachParagraph(getCardParagraphs(card_id), [&](TQParagraph *p) {
         const std::u16string &t_text = p->getText();
         int32_t t_length = int32_t(t_text.size());
         for (int32_t i = 0; i <= t_length; i++)
@@ -724,7 +653,7 @@ uint32_t TQField::minimumSaveVersion() const
     {
         if (!t_record->hasParagraphs())
             continue;
-        ForEachParagraph(t_record->getParagraphs(),
+        TQFieldForEachParagraph(t_record->getParagraphs(),
                          [&](TQParagraph *p) { t_version = std::max(t_version, p->getMinimumSaveVersion()); });
     }
     return t_version;
@@ -737,7 +666,7 @@ bool TQField::addRunFontsToTable()
     {
         if (!t_record->hasParagraphs())
             continue;
-        ForEachParagraph(t_record->getParagraphs(), [&](TQParagraph *p) {
+        TQFieldForEachParagraph(t_record->getParagraphs(), [&](TQParagraph *p) {
             TQTextBlock *t_first = p->getBlocks();
             if (t_first == nullptr)
                 return;
@@ -1002,7 +931,7 @@ void TQFieldContent::setParagraphs(TQParagraph *paragraphs)
 
 TQParagraph *TQFieldContent::takeParagraphs(TQObject *owner)
 {
-    ForEachParagraph(m_paragraphs, [owner](TQParagraph *p) { p->setParent(owner); });
+    TQFieldForEachParagraph(m_paragraphs, [owner](TQParagraph *p) { p->setParent(owner); });
     TQParagraph *t_paragraphs = m_paragraphs;
     m_paragraphs = nullptr;
     return t_paragraphs;

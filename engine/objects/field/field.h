@@ -1,7 +1,8 @@
 // The text control: styled text as rings of paragraphs, one per card the
 // field is shown on (or one shared), its record and extended data, and the
 // field-content object that carries a text in pickles and on the clipboard.
-// Drawing, events, selection and editing on screen are still the control's.
+// Selection, caret, typing and the field's keys and pointer live in
+// field-select.cpp, field-edit.cpp and field-keys.cpp.
 #pragma once
 
 #include "engine/objects/control.h"
@@ -28,7 +29,15 @@ constexpr uint32_t kTQFieldFlagHScrollbar = 0x400000;
 constexpr uint32_t kTQFieldFlagVScrollbar = 0x800000;
 constexpr uint32_t kTQFieldFlagTabStops = 0x4000000;
 
+constexpr uint32_t kTQFieldStateImporting = 0x2;
+constexpr uint32_t kTQFieldStateMouseSelecting = 0x2000;
+constexpr uint32_t kTQFieldStateCursorSet = 0x10000;
+constexpr uint32_t kTQFieldStateUserEdited = 0x20000;
+constexpr uint32_t kTQFieldStatePendingDrag = 0x200000;
+constexpr uint32_t kTQFieldStateFocusingPress = 0x2000000;
 constexpr uint32_t kTQFieldStateNestedOpenKept = 0x1000000;
+// The list of a combo box takes editing keys without being the active field.
+constexpr uint32_t kTQFieldStateTakesKeys = kTQFieldStateNestedOpenKept;
 constexpr uint32_t kTQFieldStateSendingTextChanged = 0x4000000;
 
 constexpr uint8_t kTQRecordTagFieldContent = 25;
@@ -216,7 +225,95 @@ public:
     void setShadowProperty(TQExecContext &ctxt, const TQShadowValue &shadow) override;
     void setThreeDProperty(TQExecContext &ctxt, const bool &on) override;
 
+    // ---- keys, pointer, focus and timers ----
+    bool keyDown(TQStringRef text, uint32_t key) override;
+    // Selected as an object, the field lets its text selection go first.
+    void select() override;
+    bool focusIn() override;
+    void focusOut() override;
+    bool mouseMove(int16_t x, int16_t y) override;
+    bool mouseDown(uint16_t button) override;
+    bool mouseUp(uint16_t button, bool release) override;
+    bool mouseDoubleDown(uint16_t button) override;
+    bool mouseDoubleUp(uint16_t button) override;
+    void mouseLeave() override;
+    void timer(TQNameRef message, TQParameter *parameters) override;
+    // An action code of the key tables carried out; false when it is none
+    // or one the field cannot carry out yet (undo and the clipboard's).
+    bool doAction(uint32_t action, TQStringRef text);
+
+    // ---- selection and caret ----
+    // Offsets count code units over the shown text, each break one; the
+    // selection is [start, end) with the caret at one of its ends.
+    int32_t getSelectionStart() const { return m_sel_start; }
+    int32_t getSelectionEnd() const { return m_sel_end; }
+    int32_t getCaretOffset() const { return m_caret_at_start ? m_sel_start : m_sel_end; }
+    bool isListField() const { return (getFlags() & kTQFieldFlagListBehavior) != 0; }
+    // The text offset under a point of the card; in word mode the word's
+    // range, in line mode the paragraph's (its break when asked).
+    int32_t offsetAtPoint(int32_t x, int32_t y);
+    void hitTestPoint(int32_t x, int32_t y, bool whole_line, bool word, bool include_break, int32_t &r_start,
+                      int32_t &r_end);
+    // The caret's rectangle in card coordinates (its paragraph's line).
+    TQRectangle getCaretRect(int32_t offset);
+    void showCaret(bool scroll, bool remember_goal);
+    void cancelSelectionTracking();
+    // Places the selection (clamped to the text) and redraws what changed;
+    // the caret goes to end, or to start when caret_at_start.
+    void setSelection(int32_t start, int32_t end, bool caret_at_start);
+    bool selectTextRange(int32_t start, int32_t end, bool take_focus, bool redraw);
+    void unfocusText(bool drop_owner, bool clear_primary);
+    // After the shown text was replaced: the selection stays where it still
+    // fits, else a caret at its start (or the text's end).
+    void resetSelection();
+    bool getSelectedRange(bool whole_lines, int32_t &r_start, int32_t &r_end, bool ignore_owner, bool in_characters);
+    bool copySelectedText(TQStringRef &r_text);
+    void startMouseSelection(int32_t x, int32_t y, bool double_click);
+    void extendSelectionToPoint(int32_t x, int32_t y);
+    void trackSelection(int32_t x, int32_t y);
+    void finishMouseSelection();
+    void moveCaret(uint32_t action);
+    void scrollByAction(uint32_t action);
+    void focusByAction(uint32_t action);
+    // List fields: whole paragraphs hilited, numbered from 1.
+    bool isLineHilited(uint32_t line);
+    void setLineHilited(uint32_t line, bool on);
+    uint32_t unhiliteAll();
+    uint32_t countLines();
+    // A menu-like list (autoArm, listBehavior, lockText) hilites the line
+    // under the point alone; nothing outside the text area.
+    void hiliteLineAtPoint(int32_t x, int32_t y);
+
+    // ---- editing ----
+    void insertTypedText(TQStringRef text);
+    bool deleteSelection(bool force);
+    void deleteByAction(uint32_t action);
+    void breakLine(uint32_t action);
+    void tabKey(TQStringRef text);
+    // Replaces [start, end) of the card's text by the string (code units,
+    // each break one; INT32_MAX is the end); mode as the paragraph's
+    // deleteRange. A script change: the user-edited mark goes. False when
+    // the range lies outside the text.
+    [[nodiscard]] bool deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQStringRef text, bool keep_undo,
+                                       uint32_t mode);
+
+    // The ring (which the field then owns) takes the place of [start, end)
+    // of the card's text: its first paragraph joins the text before start,
+    // its last the text after end. An empty first half takes the first new
+    // paragraph's attributes unless keep_styles. Both ends INT32_MIN replace
+    // the whole text. False, with the ring freed, when the range lies
+    // outside.
+    [[nodiscard]] bool replaceParagraphs(TQParagraph *ring, uint32_t card_id, int32_t start, int32_t end,
+                                         bool keep_styles);
+
+    // Relinks the first count paragraphs of the card's text in the order
+    // given (each index once); the rest stay after them. Shown text is laid
+    // out anew. False when the order does not fit the text.
+    [[nodiscard]] bool reorderParagraphs(uint32_t card_id, const uint32_t *order, uint32_t count);
+
 private:
+    // Lays out what changed and pushes the selection into the paragraphs.
+    void applySelection();
     TQStack *getFieldStack();
     uint32_t currentCardId();
     // Stores the shown paragraphs into the head record.
@@ -255,6 +352,13 @@ private:
     int32_t m_top_y = 8;
     int32_t m_focused_y = 8;
     int32_t m_first_selected_y = 8;
+    int32_t m_sel_start = 0;
+    int32_t m_sel_end = 0;
+    bool m_caret_at_start = false;
+    // What a mouse selection grows from: the pressed range (a word or a
+    // line with a double or triple click).
+    int32_t m_anchor_start = 0;
+    int32_t m_anchor_end = 0;
 };
 
 // A field text on its own, for pickles and the styled-text clipboard.
@@ -280,6 +384,8 @@ private:
 
 // The engine-wide field handles; each empties when its field goes.
 TQField *TQFieldGetActive();
+// The field whose caret shows, or null.
+TQField *TQFieldGetCaretField();
 TQField *TQFieldGetFound();
 TQField *TQFieldGetClicked();
 void TQFieldSetActive(TQField *field);
@@ -297,5 +403,24 @@ void TQFieldSetClicked(TQField *field);
 // "left", "center", "right", caselessly; the array is new[].
 [[nodiscard]] bool TQFieldParseAlignmentList(TQStringRef text, int32_t *&r_codes, uint16_t &r_count);
 [[nodiscard]] bool TQFieldFormatAlignmentList(const int32_t *codes, uint16_t count, TQStringRef &r_text);
+
+// Calls the body on every paragraph of the ring (none when null); the body
+// may unlink the one it is given.
+template <typename F>
+void TQFieldForEachParagraph(TQParagraph *ring, F body)
+{
+    if (ring == nullptr)
+        return;
+    TQParagraph *t_paragraph = ring;
+    do
+    {
+        TQParagraph *t_next = t_paragraph->nextParagraph();
+        body(t_paragraph);
+        t_paragraph = t_next;
+    } while (t_paragraph != ring);
+}
+
+// The code units of the ring's text with a break between paragraphs.
+int32_t TQFieldCountUnits(TQParagraph *ring);
 
 extern TQField *g_template_field;

@@ -3,7 +3,7 @@
 // recording context and into pixels, with DejaVu Sans measured by the font
 // layer.
 #include "tests/engine/objects/field/open-field-fixture.h"
-#include "tests/engine/objects/recording-context.h"
+#include "tests/engine/objects/field/field-recorder.h"
 
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
@@ -22,52 +22,6 @@
 
 namespace
 {
-
-std::string Rect(const TQRectangle &rect)
-{
-    return std::to_string(rect.x) + "," + std::to_string(rect.y) + "," + std::to_string(rect.width) + "," +
-           std::to_string(rect.height);
-}
-
-// Every text and line drawn, with where it went.
-class Recorder : public RecordingContext
-{
-public:
-    struct Text
-    {
-        float x;
-        int16_t y;
-    };
-    std::vector<Text> texts;
-    std::vector<std::string> lines;
-    std::vector<uint8_t> inks;
-
-    TQRectangle getClip() override { return TQRectangleMake(-1000, -1000, 4000, 4000); }
-    void drawTextSubstring(float x, int16_t y, TQStringRef, uint32_t, uint32_t, TQFont *, bool, bool, bool) override
-    {
-        texts.push_back(Text{x, y});
-    }
-    void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2) override
-    {
-        lines.push_back(std::to_string(x1) + "," + std::to_string(y1) + " " + std::to_string(x2) + "," +
-                        std::to_string(y2));
-        add("drawLine " + lines.back());
-    }
-    void setInk(uint8_t ink) override { inks.push_back(ink); }
-    void fillRect(const TQRectangle &rect, bool) override { add("fillRect " + Rect(rect)); }
-    void drawRect(const TQRectangle &rect, bool) override { add("drawRect " + Rect(rect)); }
-    size_t indexOf(const std::string &entry) const
-    {
-        return size_t(std::find(log.begin(), log.end(), entry) - log.begin());
-    }
-    std::vector<int16_t> baselines() const
-    {
-        std::vector<int16_t> t_ys;
-        for (const Text &t_text : texts)
-            t_ys.push_back(t_text.y);
-        return t_ys;
-    }
-};
 
 constexpr int16_t kLeft = 20, kTop = 30;
 
@@ -111,14 +65,7 @@ protected:
         field->setBorderWidth(2);
         field->setRect(TQRectangleMake(kLeft, kTop, 200, 100));
     }
-    void Fill(const char *text)
-    {
-        TQStringRef t_text = nullptr;
-        ASSERT_TRUE(TQStringCreateWithCString(text, t_text));
-        ASSERT_TRUE(field->setPlainText(0, t_text));
-        TQValueRelease(t_text);
-        field->layoutAll(true);
-    }
+    void Fill(const char *text) { FillText(text); }
     void Lines(int count)
     {
         std::string t_text;
@@ -321,6 +268,8 @@ TEST_F(FieldDrawing, CaretOfAFocusedFieldInExclusionInk)
     EXPECT_TRUE(Draw().inks.size() <= 1);
 
     field->setState(true, kTQObjectStateFocused);
+    field->setSelection(0, 0, false);
+    field->showCaret(false, true);
     Recorder t_context = Draw();
     int32_t t_top = kTop + 2 - 6 + 8;
     std::string t_caret = "drawLine " + std::to_string(kLeft + 8) + "," + std::to_string(t_top + 1) + " " +
@@ -331,10 +280,12 @@ TEST_F(FieldDrawing, CaretOfAFocusedFieldInExclusionInk)
     EXPECT_NE(std::find(t_context.inks.begin(), t_context.inks.end(), 49), t_context.inks.end());
 
     // After the text: the caret moves right; locked text has none.
-    field->getParagraphs()->setFocusedIndex(5);
+    field->setSelection(5, 5, false);
+    field->showCaret(false, true);
     Recorder t_after = Draw();
     EXPECT_EQ(t_after.indexOf(t_caret), t_after.log.size());
     field->setFlag(true, kTQFieldFlagLockText);
+    field->showCaret(false, true);
     Recorder t_locked = Draw();
     EXPECT_EQ(t_locked.lines.size(), 0u);
     field->setState(false, kTQObjectStateFocused);

@@ -33,6 +33,16 @@ protected:
         CardFixture::TearDown();
     }
 
+    // The text, plain, laid out anew.
+    void FillText(const char *text)
+    {
+        TQStringRef t_text = nullptr;
+        ASSERT_TRUE(TQStringCreateWithCString(text, t_text));
+        ASSERT_TRUE(field->setPlainText(0, t_text));
+        TQValueRelease(t_text);
+        field->layoutAll(true);
+    }
+
     // A paragraph of the field, open in its font, with runs cut at the offsets.
     std::unique_ptr<TQParagraph> OpenParagraph(const std::u16string &text, std::vector<int32_t> cuts = {})
     {

@@ -1,0 +1,125 @@
+#include "engine/exec/field-selection.h"
+
+#include "engine/objects/field/field.h"
+#include "foundation/string.h"
+
+namespace
+{
+
+constexpr uint32_t kPrepositionAfter = 1;
+constexpr uint32_t kPrepositionBefore = 4;
+constexpr uint32_t kPropertyNumber = 226;
+
+TQField *OpenField(TQObject *object)
+{
+    if (object == nullptr || object->getType() != kTQObjectTypeField || object->getOpenCount() == 0)
+        return nullptr;
+    return static_cast<TQField *>(object);
+}
+
+// The 1-based paragraphs holding start and, until end, the last one.
+void LinesOfRange(TQField *field, int32_t start, int32_t end, uint32_t &r_first, uint32_t &r_last)
+{
+    r_first = r_last = 1;
+    TQParagraph *t_ring = field->getParagraphs();
+    if (t_ring == nullptr)
+        return;
+    int32_t t_total = 0;
+    uint32_t t_number = 0;
+    TQParagraph *t_paragraph = t_ring;
+    bool t_first_found = false;
+    do
+    {
+        t_number++;
+        t_total += t_paragraph->getLength() + 1;
+        if (!t_first_found && t_total > start)
+        {
+            r_first = t_number;
+            t_first_found = true;
+        }
+        if (t_first_found)
+        {
+            r_last = t_number;
+            if (t_total >= end)
+                return;
+        }
+        t_paragraph = t_paragraph->nextParagraph();
+    } while (t_paragraph != t_ring);
+}
+
+}  // namespace
+
+void TQInterfaceExecSelectTextOfField(TQExecContext &ctxt, uint32_t preposition, const TQObjectTextRange &range)
+{
+    (void)ctxt;
+    TQField *t_field = OpenField(range.object);
+    if (t_field == nullptr)
+        return;
+    int32_t t_start = int32_t(range.start), t_end = int32_t(range.end);
+    if (preposition == kPrepositionBefore)
+        t_end = t_start;
+    else if (preposition == kPrepositionAfter)
+        t_start = t_end;
+    (void)t_field->selectTextRange(t_start, t_end, true, true);
+}
+
+void TQInterfaceExecSelectAllTextOfField(TQExecContext &ctxt, TQObject *field, uint32_t part_id)
+{
+    (void)ctxt;
+    (void)part_id;
+    TQField *t_field = OpenField(field);
+    if (t_field != nullptr)
+        (void)t_field->selectTextRange(0, INT32_MAX, true, true);
+}
+
+void TQFieldDescribeSelection(TQExecContext &ctxt, TQField *field, TQFieldSelectionForm form, TQStringRef &r_result)
+{
+    r_result = nullptr;
+    int32_t t_start = 0, t_end = 0;
+    if (field == nullptr || field->getOpenCount() == 0 ||
+        (form != TQFieldSelectionForm::kField && !field->getSelectedRange(false, t_start, t_end, false, false)))
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    bool t_made = false;
+    switch (form)
+    {
+    case TQFieldSelectionForm::kText:
+        t_made = field->copySelectedText(r_result);
+        break;
+    case TQFieldSelectionForm::kLoc:
+    {
+        TQRectangle t_caret = field->getCaretRect(t_start);
+        t_made = TQStringFormat(r_result, "%d,%d", int(t_caret.x), int(t_caret.y + t_caret.height));
+        break;
+    }
+    case TQFieldSelectionForm::kChunk:
+    case TQFieldSelectionForm::kLine:
+    case TQFieldSelectionForm::kField:
+    {
+        uint32_t t_number = 0;
+        if (!field->getUIntProperty(ctxt, 0, kPropertyNumber, false, t_number))
+            return;
+        if (form == TQFieldSelectionForm::kField)
+        {
+            t_made = TQStringFormat(r_result, "field %u", t_number);
+            break;
+        }
+        if (form == TQFieldSelectionForm::kChunk)
+        {
+            int32_t t_from = t_start, t_to = t_end;
+            field->indicesToCharRange(0, t_from, t_to);
+            t_made = TQStringFormat(r_result, "char %d to %d of field %u", int(t_from + 1), int(t_to), t_number);
+            break;
+        }
+        uint32_t t_first = 1, t_last = 1;
+        LinesOfRange(field, t_start, t_end, t_first, t_last);
+        t_made = t_first == t_last ? TQStringFormat(r_result, "line %u of field %u", t_first, t_number)
+                                   : TQStringFormat(r_result, "line %u to %u of field %u", t_first, t_last, t_number);
+        break;
+    }
+    }
+    if (!t_made)
+        ctxt.status = kTQExecStatusError;
+}

@@ -1,0 +1,28 @@
+// "select" of a field's text and the script functions that describe the
+// selected text of a field: its chunk, its lines, its text and location.
+#pragma once
+
+#include "engine/exec/object-text.h"
+#include "engine/script/exec-context.h"
+
+#include <cstdint>
+
+class TQField;
+class TQObject;
+
+// Selects the range in the field (before or after it: a caret there),
+// which takes the focus; nothing happens to a closed field.
+void TQInterfaceExecSelectTextOfField(TQExecContext &ctxt, uint32_t preposition, const TQObjectTextRange &range);
+void TQInterfaceExecSelectAllTextOfField(TQExecContext &ctxt, TQObject *field, uint32_t part_id);
+
+enum class TQFieldSelectionForm
+{
+    kChunk,
+    kLine,
+    kText,
+    kLoc,
+    // "field n" of the field itself.
+    kField,
+};
+// Empty when the field selects nothing.
+void TQFieldDescribeSelection(TQExecContext &ctxt, TQField *field, TQFieldSelectionForm form, TQStringRef &r_result);

@@ -1,0 +1,431 @@
+// Changes to a field's text: typing at the caret, the delete keys, Return
+// and Tab, the key actions that are not caret moves, and the replacement of
+// a range that script chunks and every edit end in.
+
+#include "engine/objects/field/field-keys.h"
+#include "engine/objects/field/field.h"
+
+#include "engine/objects/card-data.h"
+#include "engine/objects/card.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/event-queue.h"
+#include "engine/runtime/predefined-names.h"
+#include "foundation/string.h"
+
+#include <algorithm>
+#include <climits>
+#include <cwctype>
+#include <vector>
+
+namespace
+{
+
+constexpr uint32_t kModifierShift = 0x1;
+
+// The text's code units with every CR made a line feed.
+std::u16string UnitsOf(TQStringRef text)
+{
+    uindex_t t_count = text != nullptr ? TQStringGetLength(text) : 0;
+    std::u16string t_chars(t_count, u'\0');
+    if (t_count != 0)
+        TQStringGetChars(text, TQRangeMake(0, t_count), reinterpret_cast<unichar_t *>(t_chars.data()));
+    for (char16_t &t_unit : t_chars)
+        if (t_unit == u'\r')
+            t_unit = u'\n';
+    return t_chars;
+}
+
+bool IsWordUnit(char16_t unit)
+{
+    return unit > 0x7F ? std::iswalnum(wint_t(unit)) != 0 : std::isalnum(int(unit)) != 0 || unit == u'_';
+}
+
+// Replaces [start, end) of the ring by the units; the first paragraph's
+// deletion keeps runs by the mode. False when the range lies outside.
+bool ReplaceInRing(TQParagraph *ring, int32_t start, int32_t end, const std::u16string &units, uint32_t mode)
+{
+    if (ring == nullptr || start < 0 || end < start)
+        return false;
+    TQParagraph *t_from = nullptr, *t_to = nullptr;
+    int32_t t_from_index = 0, t_to_index = 0, t_offset = 0;
+    TQParagraph *t_paragraph = ring;
+    do
+    {
+        int32_t t_length = t_paragraph->getLength();
+        if (t_from == nullptr && start <= t_offset + t_length)
+        {
+            t_from = t_paragraph;
+            t_from_index = start - t_offset;
+        }
+        if (t_from != nullptr && end <= t_offset + t_length)
+        {
+            t_to = t_paragraph;
+            t_to_index = end - t_offset;
+            break;
+        }
+        t_offset += t_length + 1;
+        t_paragraph = t_paragraph->nextParagraph();
+    } while (t_paragraph != ring);
+    if (t_from == nullptr || t_to == nullptr)
+        return false;
+    if (t_from == t_to)
+        t_from->deleteRange(t_from_index, t_to_index, mode);
+    else
+    {
+        t_from->deleteRange(t_from_index, t_from->getLength(), mode);
+        t_to->deleteRange(0, t_to_index, kTQParagraphDeleteClean);
+        while (t_from->nextParagraph() != t_to)
+            delete t_from->nextParagraph();
+        if (!t_from->join(true))
+            return false;
+    }
+    t_from->setFocusedIndex(uint32_t(t_from_index));
+    if (!units.empty())
+        (void)t_from->insertText(units);
+    t_from->deleteEmptyBlocks(nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool TQField::deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQStringRef text, bool keep_undo,
+                              uint32_t mode)
+{
+    // The undo list is the dispatcher's: a script's change would clear it
+    // unless kept; it keeps no field records yet.
+    (void)keep_undo;
+    setState(false, kTQFieldStateUserEdited);
+    TQParagraph *t_first = getCardParagraphs(card_id);
+    if (t_first == nullptr)
+        return false;
+    if (end == INT32_MAX)
+        end = TQFieldCountUnits(t_first);
+    bool t_shown = getOpenCount() != 0 && t_first == m_paragraphs;
+    if (t_shown)
+        cancelSelectionTracking();
+    std::u16string t_units = UnitsOf(text);
+    if (!ReplaceInRing(t_first, start, end, t_units, mode))
+        return false;
+    // Paragraphs made while shown take the field's font.
+    TQFieldForEachParagraph(t_first, [this, t_shown](TQParagraph *p) {
+        p->setParent(this);
+        if (t_shown && !p->isOpen())
+            p->open(getFont());
+    });
+    if (!t_shown)
+        return true;
+    int32_t t_caret = start + int32_t(t_units.size());
+    m_sel_start = m_sel_end = t_caret;
+    m_caret_at_start = false;
+    layoutAll(false);
+    applySelection();
+    updateScrollbars();
+    layerRedrawAll();
+    if (TQFieldGetCaretField() == nullptr && (getState() & kTQObjectStateFocused) != 0)
+        showCaret(false, false);
+    return true;
+}
+
+bool TQField::replaceText(uint32_t card_id, int32_t start, int32_t end, TQStringRef text)
+{
+    return deleteTextRange(card_id, start, end, text, false, kTQParagraphDeleteKeepStyle);
+}
+
+bool TQField::replaceParagraphs(TQParagraph *ring, uint32_t card_id, int32_t start, int32_t end, bool keep_styles)
+{
+    if (ring == nullptr)
+        return false;
+    if (start == INT32_MIN && end == INT32_MIN)
+        return setCardParagraphs(ring, card_id);
+    if (!deleteTextRange(card_id, start, end, kTQEmptyString, false, kTQParagraphDeleteKeepStyle))
+    {
+        TQParagraphFreeRing(ring);
+        return false;
+    }
+    TQParagraph *t_text = getCardParagraphs(card_id);
+    TQParagraph *t_paragraph = t_text;
+    int32_t t_index = start;
+    while (t_index > t_paragraph->getLength() && t_paragraph->nextParagraph() != t_text)
+    {
+        t_index -= t_paragraph->getLength() + 1;
+        t_paragraph = t_paragraph->nextParagraph();
+    }
+    TQParagraph *t_second = t_paragraph->split(t_index);
+    if (t_second == nullptr)
+    {
+        TQParagraphFreeRing(ring);
+        return false;
+    }
+    TQParagraph *t_last = ring->prevParagraph();
+    bool t_single = t_last == ring;
+    t_last->spliceBefore(t_second);
+    (void)t_paragraph->join(keep_styles);
+    (void)(t_single ? t_paragraph : t_last)->join(true);
+    bool t_shown = getOpenCount() != 0 && t_text == m_paragraphs;
+    TQFieldForEachParagraph(t_text, [this, t_shown](TQParagraph *p) {
+        p->setParent(this);
+        if (t_shown && !p->isOpen())
+            p->open(getFont());
+    });
+    if (t_shown)
+    {
+        resetSelection();
+        layoutAll(true);
+        updateScrollbars();
+        layerRedrawAll();
+    }
+    return true;
+}
+
+bool TQField::reorderParagraphs(uint32_t card_id, const uint32_t *order, uint32_t count)
+{
+    TQParagraph *t_text = getCardParagraphs(card_id);
+    bool t_shown = getOpenCount() != 0 && t_text == m_paragraphs && t_text != nullptr;
+    if ((getFlags() & kTQFieldFlagSharedText) != 0)
+        card_id = 0;
+    else if (card_id == 0 || t_shown)
+        card_id = t_shown && m_card_texts != nullptr ? m_card_texts->getId() : currentCardId();
+    TQCardData *t_record = findCardText(m_card_texts, card_id, false);
+    std::vector<TQParagraph *> t_paragraphs;
+    TQFieldForEachParagraph(t_text, [&t_paragraphs](TQParagraph *p) { t_paragraphs.push_back(p); });
+    if (t_record == nullptr || t_record->getParagraphs() != t_text || count == 0 || count > t_paragraphs.size())
+        return false;
+    std::vector<bool> t_seen(count, false);
+    for (uint32_t i = 0; i < count; i++)
+    {
+        if (order[i] >= count || t_seen[order[i]])
+            return false;
+        t_seen[order[i]] = true;
+    }
+    // The record lets go of the ring while it is relinked; the rest follow
+    // the sorted ones in their own order.
+    t_text = t_record->takeParagraphs();
+    TQParagraph *t_sorted = nullptr;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        t_paragraphs[order[i]]->removeFromList(t_text);
+        t_paragraphs[order[i]]->appendToList(t_sorted);
+    }
+    if (t_text != nullptr)
+        t_text->appendToList(t_sorted);
+    t_record->setParagraphs(t_sorted);
+    if (t_shown)
+    {
+        m_paragraphs = t_sorted;
+        resetSelection();
+        layoutAll(true);
+        layerRedrawAll();
+    }
+    return true;
+}
+
+// ---- typing ----
+
+namespace
+{
+
+// The shown text's [start, end) replaced as a user's edit: laid out, the
+// caret after the new text and shown, "textChanged" sent.
+void UserReplace(TQField *field, int32_t start, int32_t end, const std::u16string &units)
+{
+    TQParagraph *t_ring = field->getParagraphs();
+    field->cancelSelectionTracking();
+    if (!ReplaceInRing(t_ring, start, end, units, kTQParagraphDeleteKeepStyle))
+        return;
+    TQFieldForEachParagraph(t_ring, [field](TQParagraph *p) {
+        p->setParent(field);
+        if (!p->isOpen())
+            p->open(field->getFont());
+    });
+    field->setState(true, kTQFieldStateUserEdited);
+    field->layoutAll(false);
+    field->updateScrollbars();
+    int32_t t_caret = start + int32_t(units.size());
+    field->setSelection(t_caret, t_caret, false);
+    field->redrawTextRect(field->getTextRect());
+    field->showCaret(true, true);
+    field->notifyTextChanged();
+}
+
+}  // namespace
+
+void TQField::insertTypedText(TQStringRef text)
+{
+    if (TQStringIsEmpty(text) || m_paragraphs == nullptr)
+        return;
+    // Undo records of typing wait for the undo list to take field records.
+    UserReplace(this, m_sel_start, m_sel_end, UnitsOf(text));
+}
+
+bool TQField::deleteSelection(bool force)
+{
+    if (m_paragraphs == nullptr || (!force && m_sel_start == m_sel_end))
+        return false;
+    if ((getState() & kTQFieldStateMouseSelecting) != 0)
+        finishMouseSelection();
+    UserReplace(this, m_sel_start, m_sel_end, std::u16string());
+    return true;
+}
+
+void TQField::deleteByAction(uint32_t action)
+{
+    if (m_paragraphs == nullptr)
+        return;
+    if (m_sel_start != m_sel_end)
+    {
+        (void)deleteSelection(false);
+        return;
+    }
+    int32_t t_caret = m_sel_start;
+    int32_t t_total = TQFieldCountUnits(m_paragraphs);
+    // The caret's paragraph and the caret inside it.
+    TQParagraph *t_paragraph = m_paragraphs;
+    int32_t t_offset = 0;
+    while (t_caret > t_offset + t_paragraph->getLength() && t_paragraph->nextParagraph() != m_paragraphs)
+    {
+        t_offset += t_paragraph->getLength() + 1;
+        t_paragraph = t_paragraph->nextParagraph();
+    }
+    int32_t t_index = t_caret - t_offset;
+    const std::u16string &t_text = t_paragraph->getText();
+    int32_t t_from = t_caret, t_to = t_caret;
+    switch (action)
+    {
+    case 1:
+    case 3:
+        if (t_index == 0)
+            t_from = std::max(t_caret - 1, 0);
+        else if (action == 1)
+            t_from = t_offset + t_paragraph->previousCharacter(t_index);
+        else
+        {
+            int32_t i = t_index;
+            while (i > 0 && !IsWordUnit(t_text[size_t(i - 1)]))
+                i--;
+            while (i > 0 && IsWordUnit(t_text[size_t(i - 1)]))
+                i--;
+            t_from = t_offset + i;
+        }
+        break;
+    case 4:
+    case 5:
+        if (t_index == t_paragraph->getLength())
+            t_to = std::min(t_caret + 1, t_total);
+        else if (action == 4)
+            t_to = t_offset + t_paragraph->nextCharacter(t_index);
+        else
+        {
+            int32_t i = t_index, t_length = int32_t(t_text.size());
+            while (i < t_length && !IsWordUnit(t_text[size_t(i)]))
+                i++;
+            while (i < t_length && IsWordUnit(t_text[size_t(i)]))
+                i++;
+            t_to = t_offset + i;
+        }
+        break;
+    default:
+        return;
+    }
+    if (t_from == t_to)
+        return;
+    UserReplace(this, t_from, t_to, std::u16string());
+}
+
+void TQField::breakLine(uint32_t action)
+{
+    if (m_paragraphs == nullptr)
+        return;
+    if ((getFlags() & kTQFieldFlagAutoTab) != 0)
+    {
+        // On the last line that shows, Return goes on to the next control.
+        TQRectangle t_caret = getCaretRect(getCaretOffset());
+        TQRectangle t_area = getTextRect();
+        if (t_caret.y + 2 * t_caret.height > t_area.y + t_area.height)
+        {
+            focusByAction(19);
+            return;
+        }
+    }
+    UserReplace(this, m_sel_start, m_sel_end, std::u16string(1, u'\n'));
+    if (action == 22)
+        moveCaret(23);
+}
+
+void TQField::tabKey(TQStringRef text)
+{
+    (void)text;
+    if (TQObjectSendMessage(this, kTQTabKeyName, nullptr, true, false, false) == kTQMessageStatusHandled)
+        return;
+    if ((getFlags() & kTQFieldFlagTabStops) != 0 && (getFlags() & kTQFieldFlagLockText) == 0)
+    {
+        UserReplace(this, m_sel_start, m_sel_end, std::u16string(1, u'\t'));
+        return;
+    }
+    focusByAction((g_modifier_state & kModifierShift) != 0 ? 20 : 19);
+}
+
+bool TQField::doAction(uint32_t action, TQStringRef text)
+{
+    bool t_locked = (getFlags() & kTQFieldFlagLockText) != 0;
+    switch (action)
+    {
+    case 0:
+        return false;
+    case 10:
+        (void)TQObjectSendMessage(this, kTQHelpName, nullptr, true, false, false);
+        return true;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+        // Undo, cut, copy and paste of field text go through the undo list
+        // and the clipboards, which take no field text yet: the key is left
+        // to whoever else takes it.
+        return false;
+    case 16:
+        tabKey(text);
+        return true;
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+        focusByAction(action);
+        return true;
+    case 21:
+    case 22:
+        if (!t_locked)
+            breakLine(action);
+        return true;
+    case 47:
+    {
+        TQRectangle t_caret = getCaretRect(getCaretOffset());
+        TQRectangle t_area = getTextRect();
+        (void)vScrollBy(t_caret.y - (t_area.y + t_area.height / 2), true);
+        updateScrollbars();
+        return true;
+    }
+    case 58:
+        cancelSelectionTracking();
+        setSelection(0, TQFieldCountUnits(m_paragraphs), false);
+        if ((getFlags() & kTQObjectFlagTraversalOn) != 0)
+            TQFieldSetActive(this);
+        showCaret(false, true);
+        return true;
+    default:
+        break;
+    }
+    if (action >= 1 && action <= 9)
+    {
+        if (!t_locked)
+            deleteByAction(action);
+        return true;
+    }
+    if (action >= 49 && action <= 56)
+    {
+        scrollByAction(action);
+        return true;
+    }
+    moveCaret(action);
+    return true;
+}
