@@ -1,4 +1,5 @@
 #include "engine/exec/object-text.h"
+#include "engine/exec/text-chunks.h"
 
 #include "engine/objects/field/field.h"
 #include "engine/objects/image-object.h"
@@ -83,5 +84,35 @@ void TQInterfaceExecPutValueIntoObjectText(TQExecContext &ctxt, TQValueRef value
         return;
     }
     TQInterfaceExecPutIntoField(ctxt, t_text, mode, range);
+    TQValueRelease(t_text);
+}
+
+void TQInterfaceExecReplaceInField(TQExecContext &ctxt, TQStringRef pattern, TQStringRef replacement,
+                                   const TQObjectTextRange &range, bool preserving)
+{
+    TQField *t_field = static_cast<TQField *>(range.object);
+    TQStringRef t_text = nullptr;
+    if (range.text != nullptr)
+        t_text = TQValueRetain(range.text);
+    else if (!t_field->copyText(range.part_id, t_text))
+        return;
+    const uindex_t t_end = range.chunk_type != 0 ? range.end : TQStringGetLength(t_text);
+    const uindex_t t_pattern_length = TQStringGetLength(pattern);
+    const int64_t t_growth = int64_t(TQStringGetLength(replacement)) - int64_t(t_pattern_length);
+    const TQStringCompareOption t_option = TQChunksGetCompareOption(ctxt);
+    int64_t t_shift = 0;
+    uindex_t t_from = range.chunk_type != 0 ? range.start : 0;
+    uindex_t t_found;
+    while (t_pattern_length != 0 && TQStringFirstIndexOf(t_text, pattern, t_from, t_option, t_found) &&
+           t_found + t_pattern_length <= t_end)
+    {
+        const int64_t t_start = int64_t(t_found) + t_shift;
+        if (!t_field->deleteTextRange(range.part_id, int32_t(t_start), int32_t(t_start + t_pattern_length),
+                                      replacement, false,
+                                      preserving ? kTQParagraphDeleteKeepStyle : kTQParagraphDeletePlain))
+            break;
+        t_from = t_found + t_pattern_length;
+        t_shift += t_growth;
+    }
     TQValueRelease(t_text);
 }

@@ -28,6 +28,14 @@ struct TQObjectTextRange
     uindex_t missing = 0;
 };
 
+// Replaces each occurrence of the pattern in the field's text range, found
+// with the context's case and form options in the text as it was before the
+// first replacement (replacement text is never searched again); preserving
+// keeps the styles of the replaced text. A text that cannot be read ends it
+// quietly.
+void TQInterfaceExecReplaceInField(TQExecContext &ctxt, TQStringRef pattern, TQStringRef replacement,
+                                   const TQObjectTextRange &range, bool preserving);
+
 // Mode: 7 into, 1 after, anything else before.
 void TQInterfaceExecPutIntoField(TQExecContext &ctxt, TQStringRef text, uint32_t mode, const TQObjectTextRange &range);
 void TQInterfaceExecPutUnicodeIntoField(TQExecContext &ctxt, TQDataRef data, uint32_t mode,

@@ -1538,38 +1538,56 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
         return false;
     }
     TQObjectTextRange t_range;
-    t_range.object = t_object.object;
-    t_range.part_id = t_object.part_id;
-    t_range.chunk_type = t_parts.any() ? getTextChunkType() : 0;
-    // A field is edited in place over the marked range, so the marks are
-    // taken on its text here; lines and items beyond its end are padded.
     TQTextMark t_mark;
-    if (t_object.object->getType() == kTQObjectTypeField)
-    {
-        TQStringRef t_text = nullptr;
-        if (!static_cast<TQField *>(t_object.object)->copyText(t_object.part_id, t_text))
-        {
-            ctxt.status = kTQExecStatusError;
-            return false;
-        }
-        t_mark.text = t_text;
-        t_mark.finish = TQStringGetLength(t_text);
-        if (t_range.chunk_type != 0)
-            markTextForChange(ctxt, t_parts, true, false, t_mark);
-        if (ctxt.isFailed() || TQValueGetTypeCode(t_mark.text) != kTQValueTypeCodeString)
-        {
-            TQTextMarkClear(t_mark);
-            ctxt.throwError(kTQExecErrorChunkMark);
-            return false;
-        }
-        t_range.text = static_cast<TQStringRef>(t_mark.text);
-        t_range.start = std::min(t_mark.start, t_mark.finish);
-        t_range.end = std::max(t_mark.start, t_mark.finish);
-        t_range.missing = t_mark.added;
-    }
+    if (!rangeOfObjectText(ctxt, t_parts, t_object, t_range, t_mark))
+        return false;
     TQInterfaceExecPutValueIntoObjectText(ctxt, value, preposition, t_range);
     TQTextMarkClear(t_mark);
     return !ctxt.isFailed();
+}
+
+bool TQChunk::rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &parts, const TQObjectPart &object,
+                                TQObjectTextRange &r_range, TQTextMark &r_mark)
+{
+    r_range.object = object.object;
+    r_range.part_id = object.part_id;
+    r_range.chunk_type = parts.any() ? getTextChunkType() : 0;
+    if (object.object->getType() != kTQObjectTypeField)
+        return true;
+    // A field is edited in place over the marked range, so the marks are
+    // taken on its text here; lines and items beyond its end are padded.
+    TQStringRef t_text = nullptr;
+    if (!static_cast<TQField *>(object.object)->copyText(object.part_id, t_text))
+    {
+        ctxt.status = kTQExecStatusError;
+        return false;
+    }
+    r_mark.text = t_text;
+    r_mark.finish = TQStringGetLength(t_text);
+    if (r_range.chunk_type != 0)
+        markTextForChange(ctxt, parts, true, false, r_mark);
+    if (ctxt.isFailed() || TQValueGetTypeCode(r_mark.text) != kTQValueTypeCodeString)
+    {
+        TQTextMarkClear(r_mark);
+        ctxt.throwError(kTQExecErrorChunkMark);
+        return false;
+    }
+    r_range.text = static_cast<TQStringRef>(r_mark.text);
+    r_range.start = std::min(r_mark.start, r_mark.finish);
+    r_range.end = std::max(r_mark.start, r_mark.finish);
+    r_range.missing = r_mark.added;
+    return true;
+}
+
+bool TQChunk::evalFieldTextRange(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &r_mark)
+{
+    TQChunkTextParts t_parts;
+    initTextParts(t_parts);
+    TQObjectPart t_object;
+    getObject(ctxt, t_object, true, &t_parts);
+    if (ctxt.isFailed() || t_object.object == nullptr || t_object.object->getType() != kTQObjectTypeField)
+        return false;
+    return rangeOfObjectText(ctxt, t_parts, t_object, r_range, r_mark);
 }
 
 bool TQChunk::setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExecValue &x_value, bool binary)

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class TQObject;
+struct TQObjectTextRange;
 
 // Parse errors.
 constexpr uint16_t kTQParseErrorChunkBadWord = 34;
@@ -168,6 +169,11 @@ public:
                            TQTextMark &x_mark);
     bool markContainerChunk(TQExecContext &ctxt, bool whole, bool extend, TQChunkContainerReference &r_reference);
 
+    // The range of the text of a field the chunk names, marked on a copy of
+    // the field's text (which the mark holds until cleared); false when the
+    // chunk names no field or the marks fail (an error recorded).
+    bool evalFieldTextRange(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &r_mark);
+
     // Puts the value into (7), before (4) or after (1) the chunk.
     bool set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, bool binary);
     bool setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExecValue &x_value, bool binary);
@@ -181,6 +187,8 @@ public:
     bool count(TQExecContext &ctxt, uint32_t chunk_type, uindex_t &r_count, uint32_t layer = 0);
 
     void initTextParts(TQChunkTextParts &r_parts) const;
+    bool rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &parts, const TQObjectPart &object,
+                           TQObjectTextRange &r_range, TQTextMark &r_mark);
 
     TQChunkPart *url = nullptr;
     TQChunkPart *stacks = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/exec/network.h"
 #include "engine/exec/files.h"
 #include "engine/exec/group-operations.h"
+#include "engine/exec/object-text.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/recording.h"
 #include "engine/exec/text-chunks.h"
@@ -380,12 +381,13 @@ void TQReplaceCommand::exec(TQExecContext &ctxt)
     }
     if (m_mode != 0)
     {
-        TQObjectPart t_object;
-        if (!m_container->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr ||
-            t_object.object->getType() != kTQObjectTypeField)
+        TQObjectTextRange t_range;
+        TQTextMark t_mark;
+        if (m_container->evalFieldTextRange(ctxt, t_range, t_mark))
+            TQInterfaceExecReplaceInField(ctxt, t_pattern, t_replacement, t_range, m_mode == 2);
+        else if (!ctxt.isFailed())
             ctxt.throwError(884);
-        else
-            TQInterfaceExecReplaceInField(ctxt, 884);
+        TQTextMarkClear(t_mark);
     }
     else
     {

@@ -116,4 +116,35 @@ TEST(FieldTextScript, UnicodeTextOfTheWholeField)
     RunCases(t_cases, sizeof(t_cases) / sizeof(t_cases[0]));
 }
 
+// Replace over a field's text: every match of the text as it was, within
+// the chunk, with the styles of the replaced text kept or not.
+TEST(FieldTextScript, ReplaceInFieldWithOrWithoutStyles)
+{
+    const Case t_cases[] = {
+        {"preserving keeps the replaced text's style", R"("")",
+         "  set the htmlText of field 1 to \"<p>a <b>cat</b> and a hat</p>\"\n"
+         "  replace \"at\" with \"oat\" in field 1 preserving styles\n"
+         "  put the htmlText of field 1\n",
+         "<p>a <b>coat</b> and a hoat</p>\n"},
+        {"replacing styles and only within the chunk", R"("")",
+         "  set the htmlText of field 1 to \"<p>a <b>coat</b> and a hoat</p>\"\n"
+         "  replace \"oat\" with \"o\" in word 2 to 3 of field 1 replacing styles\n"
+         "  put the htmlText of field 1\n",
+         "<p>a <b>c</b>o and a hoat</p>\n"},
+        {"replacement text is never searched again; case follows the context", R"("aaA")",
+         "  replace \"a\" with \"aa\" in field 1 preserving styles\n"
+         "  put field 1 && the number of chars of field 1\n",
+         "aaaaaa 6\n"},
+        {"not a field", R"("")",
+         "  create button \"b\"\n"
+         "  try\n"
+         "    replace \"x\" with \"y\" in button \"b\" preserving styles\n"
+         "  catch e\n"
+         "    put item 1 of e\n"
+         "  end try\n",
+         "884\n"},
+    };
+    RunCases(t_cases, sizeof(t_cases) / sizeof(t_cases[0]));
+}
+
 }  // namespace

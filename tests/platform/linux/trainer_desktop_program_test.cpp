@@ -227,7 +227,6 @@ TEST(TrainerDesktop, TypedAnswerGivesFeedback)
     OpenAdditionLevelOne(t_trainer);
     if (HasFatalFailure())
         return;
-    GTEST_SKIP() << "typing into fields not built yet";
     t_trainer.click(390, 65);
     CommandOutput("xdotool type --delay 20 '" + t_task.answer + "'");
     CommandOutput("xdotool key Return");
