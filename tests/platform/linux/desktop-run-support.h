@@ -7,6 +7,7 @@
 #include "tests/support/piped-child.h"
 #include "tests/support/xvfb.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -104,6 +105,16 @@ public:
             if (!readMore())
                 return std::nullopt;
         }
+    }
+
+    // As awaitLine, giving up after the seconds (or the run's time) are up.
+    std::optional<std::string> awaitLineWithin(const std::string &prefix, int seconds)
+    {
+        const time_t t_saved = m_deadline;
+        m_deadline = std::min(t_saved, time(nullptr) + seconds);
+        std::optional<std::string> t_line = awaitLine(prefix);
+        m_deadline = t_saved;
+        return t_line;
     }
 
     // Whether the program ends by itself before the time is up; its status.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -71,6 +72,38 @@ protected:
         xdotool("windowfocus --sync " + window + " " + keys);
     }
 
+    // Whether a window so titled is on screen now.
+    bool dialogShows(const std::string &title)
+    {
+        return !CommandOutput("DISPLAY=" + m_server.display() + " xdotool search --onlyvisible --name '^" + title +
+                              "$' 2>/dev/null")
+                    .empty();
+    }
+
+    // GTK fills its dialogs in while they already show, so input sent too
+    // early on a busy machine can go nowhere: the input is sent again while
+    // the dialog still waits and the program has not printed the step.
+    // Each input is one xdotool command line ("type" takes the rest of its
+    // line as text).
+    std::string answerUntilPrinted(DesktopRun &run, const std::string &title, const std::vector<std::string> &input,
+                                   const std::string &prefix)
+    {
+        for (int t_attempt = 0; t_attempt < 3 && run.timeLeft(); t_attempt++)
+        {
+            std::string t_window = awaitDialog(run, title);
+            if (t_window.empty())
+                break;
+            xdotool("windowfocus --sync " + t_window);
+            for (const std::string &t_command : input)
+                xdotool(t_command);
+            if (std::optional<std::string> t_line = run.awaitLineWithin(prefix, 6))
+                return *t_line;
+            if (!dialogShows(title))
+                break;
+        }
+        return run.awaitLine(prefix).value_or("(none)");
+    }
+
     std::string m_home;
 };
 
@@ -88,23 +121,24 @@ TEST_F(GtkDialogProgram, FileChoosersAnswerTheTypedPathAndRememberTheFolder)
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
 
-    answer(awaitDialog(t_run, "Erste Datei"), "key ctrl+l type --delay 20 '" + t_folder + "/erste.txt'");
-    xdotool("key Return");
-    EXPECT_EQ(t_run.awaitLine("first ").value_or("(none)"), t_folder + "/erste.txt/");
+    EXPECT_EQ(answerUntilPrinted(t_run, "Erste Datei",
+                                 {"key ctrl+l ctrl+a", "type --delay 20 '" + t_folder + "/erste.txt'", "key Return"},
+                                 "first "),
+              t_folder + "/erste.txt/");
 
     // A bare name is taken in the folder where the first chooser was left
     // (the folder the program runs in holds no such file).
-    answer(awaitDialog(t_run, "Zweite Datei"), "key ctrl+l type --delay 20 zweite.txt");
-    xdotool("key Return");
-    EXPECT_EQ(t_run.awaitLine("second ").value_or("(none)"), t_folder + "/zweite.txt/");
+    EXPECT_EQ(answerUntilPrinted(t_run, "Zweite Datei",
+                                 {"key ctrl+l ctrl+a", "type --delay 20 zweite.txt", "key Return"}, "second "),
+              t_folder + "/zweite.txt/");
 
     answer(awaitDialog(t_run, "Dritte Datei"), "key Escape");
     EXPECT_EQ(t_run.awaitLine("third ").value_or("(none)"), "/Cancel");
 
     // With types the result names the filter the file was chosen under.
-    answer(awaitDialog(t_run, "Vierte Datei"), "key ctrl+l type --delay 20 erste.txt");
-    xdotool("key Return");
-    EXPECT_EQ(t_run.awaitLine("typed ").value_or("(none)"), t_folder + "/erste.txt/Texte");
+    EXPECT_EQ(answerUntilPrinted(t_run, "Vierte Datei",
+                                 {"key ctrl+l ctrl+a", "type --delay 20 erste.txt", "key Return"}, "typed "),
+              t_folder + "/erste.txt/Texte");
 }
 
 // The save chooser proposes the name in the folder of the path it is given;
@@ -164,12 +198,15 @@ TEST_F(GtkDialogProgram, ThePrinterSetupChoosesPrintingToAFile)
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
     std::string t_dialog = awaitDialog(t_run, "Printer setup");
+    ASSERT_NE(t_dialog, "");
     // The file printer is the list's first row; its file name field shows
     // once it is chosen.
-    xdotool("mousemove --window " + t_dialog + " 80 94 click 1");
-    xdotool("mousemove --window " + t_dialog + " 218 255 click 1 key ctrl+a type --delay 20 'mein Ergebnis.pdf'");
-    answer(t_dialog, "key alt+p");
-    EXPECT_EQ(t_run.awaitLine("printer ").value_or("(none)"), "/");
+    EXPECT_EQ(answerUntilPrinted(t_run, "Printer setup",
+                                 {"mousemove --window " + t_dialog + " 80 94 click 1",
+                                  "mousemove --window " + t_dialog + " 218 255 click 1 key ctrl+a",
+                                  "type --delay 20 'mein Ergebnis.pdf'", "key alt+p"},
+                                 "printer "),
+              "/");
     std::string t_output = t_run.awaitLine("output ").value_or("(none)");
     EXPECT_EQ(t_output.substr(0, 6), "file:/") << t_output;
     const std::string t_end = "/mein Ergebnis.pdf|Print to File";
