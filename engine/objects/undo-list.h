@@ -35,8 +35,13 @@ struct TQUndoRecord
     // control taken off an open card is owned by the stack meanwhile.
     uint16_t layer = 0;
     TQObjectHandle *card = nullptr;
-    // Field edits: a ring of saved paragraphs, destroyed with the record.
+    // Field edits: a ring of saved paragraphs, destroyed with the record;
+    // where the edit starts, where moved text came from, and how many
+    // characters were put in.
     TQParagraph *paragraphs = nullptr;
+    int32_t start = 0;
+    int32_t old_start = 0;
+    int32_t count = 0;
 };
 
 class TQUndoEntry : public TQDLList
@@ -46,6 +51,7 @@ public:
     TQObject *getObject() const { return m_object; }
     TQUndoRecord *getRecord() const { return m_record; }
     TQUndoEntry *nextEntry() const { return static_cast<TQUndoEntry *>(next()); }
+    TQUndoEntry *prevEntry() const { return static_cast<TQUndoEntry *>(prev()); }
     // Frees what the record holds (a deleted control with it) and the record.
     void destroyContents();
     // The object is being destroyed by others: the entry lets go of it.
@@ -73,6 +79,8 @@ public:
     void forgetObject(TQObject *object);
     TQObject *getFirstObject() const;
     TQUndoRecord *getFirstRecord() const;
+    // The newest entry, which typing may extend; null on an empty list.
+    TQUndoEntry *getLastEntry() const { return m_entries != nullptr ? m_entries->prevEntry() : nullptr; }
     bool isEmpty() const { return m_entries == nullptr; }
     // False on an empty list. Each object undoes its record, first to last;
     // the list then holds the entries in reverse order.

@@ -8,6 +8,7 @@
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/undo-list.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/predefined-names.h"
 #include "foundation/string.h"
@@ -91,9 +92,8 @@ bool ReplaceInRing(TQParagraph *ring, int32_t start, int32_t end, const std::u16
 bool TQField::deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQStringRef text, bool keep_undo,
                               uint32_t mode)
 {
-    // The undo list is the dispatcher's: a script's change would clear it
-    // unless kept; it keeps no field records yet.
-    (void)keep_undo;
+    if (!keep_undo)
+        dropUndo();
     setState(false, kTQFieldStateUserEdited);
     TQParagraph *t_first = getCardParagraphs(card_id);
     if (t_first == nullptr)
@@ -224,12 +224,15 @@ bool TQField::reorderParagraphs(uint32_t card_id, const uint32_t *order, uint32_
 namespace
 {
 
-// The shown text's [start, end) replaced as a user's edit: laid out, the
-// caret after the new text and shown, "textChanged" sent.
+// The shown text's [start, end) replaced as a user's edit: recorded for
+// undo, laid out, the caret after the new text and shown, "textChanged"
+// sent.
 void UserReplace(TQField *field, int32_t start, int32_t end, const std::u16string &units)
 {
     TQParagraph *t_ring = field->getParagraphs();
     field->cancelSelectionTracking();
+    if (start != end)
+        field->recordDeletion(start, end);
     if (!ReplaceInRing(t_ring, start, end, units, kTQParagraphDeleteKeepStyle))
         return;
     TQFieldForEachParagraph(t_ring, [field](TQParagraph *p) {
@@ -237,6 +240,8 @@ void UserReplace(TQField *field, int32_t start, int32_t end, const std::u16strin
         if (!p->isOpen())
             p->open(field->getFont());
     });
+    if (!units.empty())
+        field->recordTyping(start, int32_t(units.size()));
     field->setState(true, kTQFieldStateUserEdited);
     field->layoutAll(false);
     field->updateScrollbars();
@@ -253,7 +258,6 @@ void TQField::insertTypedText(TQStringRef text)
 {
     if (TQStringIsEmpty(text) || m_paragraphs == nullptr)
         return;
-    // Undo records of typing wait for the undo list to take field records.
     UserReplace(this, m_sel_start, m_sel_end, UnitsOf(text));
 }
 
@@ -375,12 +379,15 @@ bool TQField::doAction(uint32_t action, TQStringRef text)
         (void)TQObjectSendMessage(this, kTQHelpName, nullptr, true, false, false);
         return true;
     case 11:
+        if (!t_locked)
+            (void)g_undo_list.undo();
+        return true;
     case 12:
     case 13:
     case 14:
     case 15:
-        // Undo, cut, copy and paste of field text go through the undo list
-        // and the clipboards, which take no field text yet: the key is left
+        // Cut, copy and paste of field text go through the clipboards,
+        // which take no field text yet: the key is left
         // to whoever else takes it.
         return false;
     case 16:

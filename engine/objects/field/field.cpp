@@ -549,6 +549,7 @@ bool TQField::setCardParagraphs(TQParagraph *ring, uint32_t card_id)
     bool t_shown = getCardParagraphs(card_id) == m_paragraphs && m_paragraphs != nullptr;
     if (t_shown)
     {
+        dropUndo();
         closeParagraphs(m_paragraphs);
         m_paragraphs = ring;
         if (m_card_texts != nullptr)

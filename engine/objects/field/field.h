@@ -239,7 +239,7 @@ public:
     void mouseLeave() override;
     void timer(TQNameRef message, TQParameter *parameters) override;
     // An action code of the key tables carried out; false when it is none
-    // or one the field cannot carry out yet (undo and the clipboard's).
+    // or one the field cannot carry out yet (the clipboard's).
     bool doAction(uint32_t action, TQStringRef text);
 
     // ---- selection and caret ----
@@ -285,6 +285,20 @@ public:
     void hiliteLineAtPoint(int32_t x, int32_t y);
 
     // ---- editing ----
+    // Kinds 4 to 7 of the undo list are the field's own; others go to the
+    // control's.
+    void undo(TQUndoRecord *record) override;
+    // A copy of [start, end) of the shown text, one paragraph per line;
+    // null when the range is empty.
+    TQParagraph *copyRangeParagraphs(int32_t start, int32_t end);
+    // The undo list is made to hold the deletion of [start, end) of the
+    // shown text (called before it goes), or extended by typing that put
+    // count characters at start.
+    void recordDeletion(int32_t start, int32_t end);
+    void recordTyping(int32_t start, int32_t count);
+    // A change not made by typing leaves the offsets of the field's record
+    // behind: the list goes when its newest entry is the field's.
+    void dropUndo();
     void insertTypedText(TQStringRef text);
     bool deleteSelection(bool force);
     void deleteByAction(uint32_t action);
