@@ -1,4 +1,5 @@
 #include "engine/exec/object-clipboard.h"
+#include "engine/exec/field-clipboard.h"
 
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
@@ -297,6 +298,8 @@ bool TQInterfacePasteObjects(TQObject *&r_last)
 
 void TQInterfaceExecPaste(TQExecContext &ctxt)
 {
+    if (TQInterfacePasteTextIntoFocusedField())
+        return;
     TQObject *t_last = nullptr;
     if (!TQInterfacePasteObjects(t_last))
     {

@@ -1,4 +1,5 @@
 #include "engine/exec/selection.h"
+#include "engine/exec/field-clipboard.h"
 
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
@@ -285,12 +286,16 @@ void FailAfterAnError(TQExecContext &ctxt)
 
 void TQInterfaceExecCopySelection(TQExecContext &ctxt)
 {
+    if (TQInterfaceCopySelectedTextOfFocusedField(false))
+        return;
     if (!g_selection_list.copy())
         FailAfterAnError(ctxt);
 }
 
 void TQInterfaceExecCutSelection(TQExecContext &ctxt)
 {
+    if (TQInterfaceCopySelectedTextOfFocusedField(true))
+        return;
     if (!g_selection_list.cut())
         FailAfterAnError(ctxt);
 }

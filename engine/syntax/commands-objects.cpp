@@ -1,5 +1,6 @@
 // create and clone; delete, cut, copy and paste.
 
+#include "engine/exec/field-clipboard.h"
 #include "engine/exec/files.h"
 #include "engine/exec/network.h"
 #include "engine/exec/object-clipboard.h"
@@ -495,7 +496,17 @@ void TQClipboardCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(65);
             return;
         }
-        return t_cut ? TQInterfaceExecCutTextOfField(ctxt, 641) : TQInterfaceExecCopyTextOfField(ctxt, 641);
+        TQObjectTextRange t_range;
+        TQTextMark t_mark;
+        if (!m_sources->evalFieldTextRange(ctxt, t_range, t_mark))
+        {
+            TQTextMarkClear(t_mark);
+            ctxt.throwError(641);
+            return;
+        }
+        t_cut ? TQInterfaceExecCutTextOfField(ctxt, t_range) : TQInterfaceExecCopyTextOfField(ctxt, t_range);
+        TQTextMarkClear(t_mark);
+        return;
     }
     ObjectList t_objects;
     for (TQChunk *t_chunk = m_sources; t_chunk != nullptr; t_chunk = t_chunk->next)

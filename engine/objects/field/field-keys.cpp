@@ -3,6 +3,7 @@
 // sends the field's key messages before editing.
 
 #include "engine/objects/field/field-keys.h"
+#include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/field/field.h"
 
 #include "engine/objects/card.h"
@@ -189,7 +190,7 @@ bool TQField::keyDown(TQStringRef text, uint32_t key)
             return false;
         if (key == kKeyInsert && (t_modifiers & kModifierShift) != 0)
         {
-            return (getFlags() & kTQFieldFlagLockText) != 0 || doAction(15, text);
+            return (getFlags() & kTQFieldFlagLockText) != 0 || TQFieldClipboardAction(this, 15);
         }
     }
     const TQFieldKeyEntry *t_table = *s_settings.emacs_key_bindings ? kTQFieldEmacsKeys : kTQFieldStandardKeys;
@@ -207,5 +208,7 @@ bool TQField::keyDown(TQStringRef text, uint32_t key)
     }
     if (key == kKeyEscape)
         return false;
+    if (TQFieldIsClipboardAction(t_action))
+        return (getFlags() & kTQFieldFlagLockText) != 0 || TQFieldClipboardAction(this, t_action);
     return doAction(t_action, text);
 }

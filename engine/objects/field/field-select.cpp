@@ -3,6 +3,7 @@
 // blink, mouse selection (press, drag, words, lines, shift-extend), the
 // hilited lines of list fields, and caret moves by the key actions.
 
+#include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/field/field-keys.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
@@ -814,6 +815,7 @@ void TQField::finishMouseSelection()
         if (m_sel_end == t_last.offset + t_last.paragraph->getLength())
             setSelection(m_sel_start, m_sel_end + 1, m_caret_at_start);
     }
+    TQFieldPublishPrimary(this);
     if ((getFlags() & kTQObjectFlagTraversalOn) != 0)
         TQFieldSetActive(this);
 }
@@ -1355,8 +1357,11 @@ bool TQField::mouseUp(uint16_t button, bool release)
             (void)TQObjectSendMessageWithString(this, kTQMouseUpName, TQSTR("1"));
         return true;
     }
-    // The middle button's paste of the primary selection needs the
-    // selection clipboard: until then it sends the messages only.
+    if (button == 2 && !t_locked)
+    {
+        (void)TQFieldPastePrimary(this, getLastMouseX(), getLastMouseY());
+        return true;
+    }
     (void)TQObjectSendMessageWithString(this, t_inside ? kTQMouseUpName : kTQMouseReleaseName,
                                         button == 2 ? TQSTR("2") : TQSTR("3"));
     return true;
