@@ -386,9 +386,8 @@ bool TQField::doAction(uint32_t action, TQStringRef text)
     case 13:
     case 14:
     case 15:
-        // Cut, copy and paste of field text go through the clipboards,
-        // which take no field text yet: the key is left
-        // to whoever else takes it.
+        // Cut, copy and paste are taken through the clipboards before an
+        // action gets here; 13 is left to whoever else takes the key.
         return false;
     case 16:
         tabKey(text);
