@@ -57,3 +57,12 @@ bool TQInterfacePasteTextIntoFocusedField()
     TQField *t_field = FocusedField();
     return t_field != nullptr && TQFieldPasteText(t_field);
 }
+
+bool TQInterfaceDeleteSelectedTextOfFocusedField()
+{
+    TQField *t_field = FocusedField();
+    if (t_field == nullptr)
+        return false;
+    (void)t_field->deleteSelection(false);
+    return true;
+}

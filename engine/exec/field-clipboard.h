@@ -1,5 +1,5 @@
-// "cut" and "copy" of a range of a field's text, and the paste of text into
-// the focused field.
+// "cut" and "copy" of a range of a field's text, the paste of text into the
+// focused field, and "delete" of its selected text.
 #pragma once
 
 #include "engine/exec/object-text.h"
@@ -19,3 +19,7 @@ void TQInterfaceExecCutTextOfField(TQExecContext &ctxt, const TQObjectTextRange 
 // text, it is typed over the field's selection: true. False leaves the paste
 // to objects.
 [[nodiscard]] bool TQInterfacePasteTextIntoFocusedField();
+
+// When a field has the text focus it deletes its selected text (nothing
+// when none is selected): true. False leaves "delete" to selected objects.
+[[nodiscard]] bool TQInterfaceDeleteSelectedTextOfFocusedField();

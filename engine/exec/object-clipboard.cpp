@@ -105,6 +105,8 @@ void TQInterfaceExecDeleteObjects(TQExecContext &ctxt, const TQObjectPart *objec
 // error.
 void TQInterfaceExecDeleteSelection(TQExecContext &ctxt)
 {
+    if (TQInterfaceDeleteSelectedTextOfFocusedField())
+        return;
     if (g_selection_list.deleteSelected())
         return;
     if (TQExecErrors != nullptr && !TQExecErrors->isEmpty())

@@ -1,5 +1,6 @@
 // Scripts that move a field's text through the system clipboard: copy and
-// cut of the selection and of a chunk, and paste into the focused field.
+// cut of the selection and of a chunk, paste into the focused field, and
+// delete of its selected text.
 
 #include "script-run-support.h"
 
@@ -32,13 +33,18 @@ TEST(FieldClipboardScript, CopyCutAndPasteFieldText)
                                           "  put the clipboardData[\"text\"] & \"|\" & field 2\n"
                                           "  paste\n"
                                           "  put field 2\n"
+                                          // Delete takes the focused field's selected text.
+                                          "  select char 1 to 2 of field 2\n"
+                                          "  delete\n"
+                                          "  put field 2 && the number of fields\n"
                                           "  quit 0\n"));
     ExpectCleanRun(t_outcome, "hello|text\n"
                               " world|hello\n"
                               "a worldbc char 8 to 7 of field 2\n"
                               "hello/two\n"
                               " wo|arldbc\n"
-                              "a worldbc\n");
+                              "a worldbc\n"
+                              "worldbc 2\n");
 }
 
 // A cut or copy of text names a field; several ranges are refused.
