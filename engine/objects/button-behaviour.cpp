@@ -106,10 +106,13 @@ bool TQButton::mouseDown(uint16_t button)
     uint32_t t_tool = ToolOf(this);
     if (t_tool == kToolHelp)
         return true;
+    if (IsEditTool(t_tool))
+    {
+        (void)startEditDrag(true);
+        return true;
+    }
     if (t_tool != kTQToolBrowse)
     {
-        // The edit tools' press (select, move, resize) comes with the edit
-        // drags: the press is not handled here.
         setState(false, kTQControlStatePressed);
         return false;
     }
@@ -269,8 +272,7 @@ bool TQButton::mouseUp(uint16_t button, bool release)
     if (button != 1)
         (void)TQObjectSendMessageWithInteger(this, t_inside ? kTQMouseUpName : kTQMouseReleaseName, button);
     else if (IsEditTool(t_tool))
-        // The edit tools' release comes with the edit drags.
-        t_handled = false;
+        endEditDrag(true, release);
     else if (t_tool == kToolHelp)
         handleHelpKey();
     else if (t_tool != kTQToolBrowse)

@@ -6,6 +6,7 @@
 #include "engine/objects/control.h"
 #include "engine/objects/graphic.h"
 #include "engine/objects/interface-values.h"
+#include "engine/objects/selection-list.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/predefined-names.h"
@@ -182,7 +183,9 @@ bool TQCard::mouseDown(uint16_t button)
     case kToolHelp:
         return true;
     case kToolPointer:
-        // The marquee selection comes with the pointer tool's selection.
+        // A press on the bare card lets go of the selection; the marquee
+        // that selects by dragging is not offered yet.
+        g_selection_list.clear(true);
         (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
         return true;
     case kToolGraphic:

@@ -3,6 +3,7 @@
 
 #include "engine/objects/control.h"
 #include "engine/objects/interface-values.h"
+#include "engine/objects/selection-list.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/predefined-names.h"
@@ -102,6 +103,13 @@ bool TQControl::mouseMove(int16_t x, int16_t y)
         // The grab command moves the control with the pointer; it comes with
         // the grab command.
         setLastMouse(x, y);
+        (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
+        return true;
+    }
+    if ((getState() & kTQControlStateMoving) != 0)
+    {
+        setLastMouse(x, y);
+        g_selection_list.continueDrag(x, y);
         (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
         return true;
     }

@@ -160,6 +160,15 @@ public:
     // The mouse control goes ("mouseLeave").
     void releaseMouseControl();
 
+    // ---- the edit tools' press and release (control-edit-drag.cpp) ----
+    // "mouseDown", then the control is selected (Shift toggles it) and, with
+    // start_drag, the selection starts moving with the pointer. The status of
+    // a "mouseDown" handler that kept the press, else 0.
+    int startEditDrag(bool start_drag);
+    // Ends the drag: "moveControl" when the selection moved, then with the
+    // message "mouseRelease" (released) or "mouseUp".
+    void endEditDrag(bool send_mouse_message, bool released);
+
     // The four margins as control records store them: left, right, top,
     // bottom. Loading says whether all four are the default margin.
     uint32_t saveMarginsRecord(TQFileHandle *handle) const;

@@ -24,7 +24,6 @@ constexpr uint32_t kToolHelp = 10;
 constexpr uint32_t kToolPointer = 16;
 constexpr uint32_t kStateDragging = 0xF80;
 constexpr uint32_t kStateCreatingPoints = 0x2000;
-constexpr uint32_t kStateEndsWithDrag = 0xF84;
 constexpr uint32_t kModifierConstrain = 0x1;
 
 uint32_t ToolOf(TQGraphic *graphic)
@@ -50,20 +49,6 @@ void GrabPointer(TQGraphic *graphic, bool grab)
 void StartEditDrag(TQGraphic *graphic)
 {
     (void)TQObjectSendMessageWithString(graphic, kTQMouseDownName, TQSTR("1"));
-}
-
-// The release that ends an edit drag or a creation: a created graphic
-// sends its "new..." messages, then the graphic redraws and the script sees
-// the release.
-void EndEditDrag(TQGraphic *graphic, bool send_mouse_message, bool released)
-{
-    uint32_t t_old = graphic->getState();
-    graphic->setState(false, kStateEndsWithDrag);
-    if ((t_old & kTQControlStateCreating) != 0)
-        graphic->sendNewMessages();
-    graphic->layerRedrawAll();
-    if (send_mouse_message)
-        (void)TQObjectSendMessageWithString(graphic, released ? kTQMouseReleaseName : kTQMouseUpName, TQSTR("1"));
 }
 
 }  // namespace
@@ -196,7 +181,7 @@ bool TQGraphic::mouseDown(uint16_t button)
             GrabPointer(this, false);
             setState(false, kStateCreatingPoints);
             m_create_capacity = 0;
-            EndEditDrag(this, true, false);
+            endEditDrag(true, false);
         }
         else if (m_point_count != 0 && m_point_count < m_create_capacity)
         {
@@ -260,7 +245,7 @@ bool TQGraphic::mouseUp(uint16_t button, bool release)
     case kToolPointer:
         if (m_edit_tool != nullptr)
             (void)m_edit_tool->mouseUp(getLastMouseX(), getLastMouseY(), button);
-        EndEditDrag(this, true, release);
+        endEditDrag(true, release);
         return true;
     case kToolHelp:
         handleHelpKey();
@@ -288,6 +273,6 @@ bool TQGraphic::mouseDoubleUp(uint16_t button)
     TQRectangle t_old = getRect();
     fitRectToPoints();
     redrawAfterRectChange(t_old);
-    EndEditDrag(this, false, false);
+    endEditDrag(false, false);
     return true;
 }

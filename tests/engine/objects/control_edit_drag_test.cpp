@@ -1,0 +1,169 @@
+// The pointer tool on a card of buttons: a press selects, a drag moves the
+// selection, the release ends it with "moveControl" and an undo record.
+
+#include "card-fixture.h"
+
+#include "engine/objects/button.h"
+#include "engine/objects/interface-values.h"
+#include "engine/objects/selection-list.h"
+#include "engine/objects/undo-list.h"
+#include "engine/runtime/event-queue.h"
+#include "engine/runtime/pending-messages.h"
+
+namespace
+{
+
+constexpr uint32_t kToolPointer = 16;
+
+class ControlEditDragTest : public CardFixture
+{
+protected:
+    void SetUp() override
+    {
+        CardFixture::SetUp();
+        saved_grid = g_grid;
+        g_grid = false;
+        card = NewCard(stack, "card");
+        a = NewButton("a", 100);
+        b = NewButton("b", 200);
+        OpenInWindow();
+        g_tool = kToolPointer;
+    }
+    void TearDown() override
+    {
+        g_tool = kTQToolBrowse;
+        g_grid = saved_grid;
+        g_button_mask = 0;
+        g_modifier_state = 0;
+        g_undo_list.clear();
+        g_selection_list.clear(false);
+        CardFixture::TearDown();
+    }
+    TQButton *NewButton(const char *tag, int16_t left)
+    {
+        TQButton *t_button = Place(new TQButton, card, tag);
+        t_button->setName(TQNAME(tag));
+        t_button->setRect(TQRectangleMake(left, 100, 80, 24));
+        t_button->setFlag(true, kTQObjectFlagVisible);
+        return t_button;
+    }
+    void MoveTo(int16_t x, int16_t y) { (void)card->mouseMove(x, y); }
+    void Click(int16_t x, int16_t y, uint32_t modifiers = 0)
+    {
+        g_modifier_state = modifiers;
+        MoveTo(x, y);
+        Press();
+        Release();
+        g_modifier_state = 0;
+    }
+    void Press()
+    {
+        g_button_mask = 1;
+        (void)card->mouseDown(1);
+    }
+    void Release()
+    {
+        g_button_mask = 0;
+        (void)card->mouseUp(1, false);
+    }
+    static bool Selected(TQControl *control) { return (control->getState() & kTQObjectStateSelected) != 0; }
+    bool Heard(const std::string &step) const { return log.find(step + "|") != std::string::npos; }
+
+    bool saved_grid = false;
+    TQCard *card = nullptr;
+    TQButton *a = nullptr;
+    TQButton *b = nullptr;
+};
+
+TEST_F(ControlEditDragTest, ADragMovesTheSelectionAndUndoPutsItBack)
+{
+    Click(110, 110);
+    g_modifier_state = 1;
+    MoveTo(210, 110);
+    Press();
+    g_modifier_state = 0;
+    ASSERT_TRUE(Selected(a) && Selected(b));
+    log.clear();
+    MoveTo(217, 113);
+    MoveTo(230, 125);
+    // Nothing moved yet is recorded until the release.
+    EXPECT_EQ(b->getRect().x, 220);
+    EXPECT_EQ(a->getRect().y, 115);
+    EXPECT_TRUE(g_undo_list.isEmpty());
+    Release();
+    EXPECT_TRUE(Heard("b:moveControl")) << log;
+    EXPECT_TRUE(Heard("b:mouseUp")) << log;
+    EXPECT_FALSE(Heard("a:moveControl")) << log;
+    EXPECT_EQ(b->getState() & (kTQControlStateMoving | kTQControlStatePressed), 0u);
+    // The pointer's moves after the release no longer drag.
+    MoveTo(250, 140);
+    EXPECT_EQ(b->getRect().x, 220);
+
+    // One undo takes back the whole selection's move.
+    ASSERT_TRUE(g_undo_list.undo());
+    EXPECT_EQ(a->getRect().x, 100);
+    EXPECT_EQ(b->getRect().x, 200);
+    EXPECT_EQ(b->getRect().y, 100);
+}
+
+TEST_F(ControlEditDragTest, AClickWithoutMovingRecordsNothing)
+{
+    Click(110, 110);
+    EXPECT_FALSE(Heard("a:moveControl")) << log;
+    EXPECT_TRUE(Heard("a:mouseUp")) << log;
+    EXPECT_TRUE(g_undo_list.isEmpty());
+    EXPECT_EQ(a->getRect().x, 100);
+}
+
+TEST_F(ControlEditDragTest, TheGridSnapsTheFirstSelected)
+{
+    g_grid = true;
+    uint16_t t_size = g_gridsize;
+    g_gridsize = 8;
+    MoveTo(110, 110);
+    Press();
+    // 100 + 3 snaps to 104.
+    MoveTo(113, 110);
+    Release();
+    g_gridsize = t_size;
+    EXPECT_EQ(a->getRect().x, 104);
+    EXPECT_TRUE(Heard("a:moveControl")) << log;
+}
+
+TEST_F(ControlEditDragTest, PressesSelectShiftTogglesAndTheBareCardClears)
+{
+    struct Step
+    {
+        int16_t x;
+        uint32_t modifiers;
+        bool a_selected;
+        bool b_selected;
+    } const kSteps[] = {
+        {110, 0, true, false},  // an unselected control alone
+        {210, 1, true, true},   // Shift adds
+        {110, 1, false, true},  // Shift on a selected one takes it out
+        {110, 0, true, false},  // a plain press makes it the only one
+        {190, 0, false, false}, // the bare card
+    };
+    for (const Step &t_step : kSteps)
+    {
+        Click(t_step.x, 110, t_step.modifiers);
+        EXPECT_EQ(Selected(a), t_step.a_selected) << t_step.x << " " << t_step.modifiers;
+        EXPECT_EQ(Selected(b), t_step.b_selected) << t_step.x << " " << t_step.modifiers;
+    }
+}
+
+TEST_F(ControlEditDragTest, AHandledMouseDownKeepsThePress)
+{
+    answer = [](const std::string &tag, const std::string &message) {
+        return tag == "a" && message == "mouseDown" ? kTQMessageStatusHandled : kTQMessageStatusNotHandled;
+    };
+    MoveTo(110, 110);
+    Press();
+    MoveTo(130, 120);
+    Release();
+    EXPECT_FALSE(Selected(a));
+    EXPECT_EQ(a->getRect().x, 100);
+}
+
+}  // namespace
