@@ -294,7 +294,13 @@ bool TQInterfacePasteObjects(TQObject *&r_last)
     t_clipboard->unlock();
     if (t_ring == nullptr)
         return false;
+    // What is pasted becomes the selection: it is emptied and held while
+    // each object places itself.
+    g_selection_list.clear(true);
+    const bool t_was_locked = g_selection_list.isLocked();
+    g_selection_list.setLocked(true);
     r_last = PasteRing(t_ring);
+    g_selection_list.setLocked(t_was_locked);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/objects/field/field.h"
 
 #include "engine/objects/interface-values.h"
+#include "engine/objects/selection-list.h"
 #include "engine/render/bitmap-effects.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"
@@ -315,7 +316,14 @@ uint32_t TQControl::paste()
             setRect(TQRectangleCenterSize(t_card_rect, t_rect));
     }
     placeNew(kTQCreationPlaceAsIs, false);
-    // Selecting the pasted control comes with the selection list.
+    // Under the pointer tool the pasted control is the selection (a paste
+    // of several keeps the list locked, so each one joins it).
+    if (t_stack->getEffectiveTool(this) == kTQToolPointer && getOpenCount() != 0)
+    {
+        g_selection_list.clear(true);
+        g_selection_list.add(this, true);
+        layerRedrawAll();
+    }
     return t_mode;
 }
 

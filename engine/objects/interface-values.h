@@ -14,6 +14,7 @@ class TQExecContext;
 
 // The browse tool's code, the "tool" at start.
 constexpr uint32_t kTQToolBrowse = 1;
+constexpr uint32_t kTQToolPointer = 16;
 
 constexpr uint32_t kTQBackdropNone = 0;
 constexpr uint32_t kTQBackdropColor = 1;

@@ -81,12 +81,21 @@ TEST(SelectionScript, CopyKeepsAndCutRemovesTheSelectedObjects)
                                                       "  cut\n"
                                                       "  put the number of buttons && the result\n"
                                                       "  put \"[\" & the selectedObjects & \"]\"\n"
+                                                      // Under the pointer tool what is pasted is the selection.
+                                                      "  choose pointer tool\n"
+                                                      "  paste\n"
+                                                      "  put the number of buttons\n"
+                                                      "  put the selectedObjects into tPasted\n"
+                                                      "  put the number of lines of tPasted && "
+                                                      "(the long id of button \"B\" is line 2 of tPasted)\n"
                                                       "  quit 0\n"
                                                       "end openStack\n"),
                                               nullptr, "board.kwxs");
     ExpectCleanRun(t_outcome, "2 \n"
                               "0 \n"
-                              "[]\n");
+                              "[]\n"
+                              "2\n"
+                              "2 true\n");
 }
 
 }  // namespace
