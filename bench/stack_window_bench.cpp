@@ -12,6 +12,7 @@
 // picture and then the end one with cairo_paint_with_alpha into a window of
 // that size, synced as often.
 #include "bench/bench-support.h"
+#include "bench/redraw-report.h"
 #include "bench/script-bench-support.h"
 
 #include "engine/objects/stack-effects.h"
@@ -147,13 +148,6 @@ on step
 end step
 )";
 
-std::string Substitute(std::string text, const std::string &key, const std::string &value)
-{
-    for (size_t t_at; (t_at = text.find(key)) != std::string::npos;)
-        text.replace(t_at, key.size(), value);
-    return text;
-}
-
 // The stack file, made once by a -u run; empty when that failed.
 const std::string &RedrawStack()
 {
@@ -162,46 +156,13 @@ const std::string &RedrawStack()
         return s_stack;
     std::string t_stack = bench::Folder() + "/redraw.kwx";
     std::string t_script = bench::WriteFile(
-        "redraw-stack.kwxs", Substitute(kStackScript, "@REDRAWS@", std::to_string(kRedraws)));
+        "redraw-stack.kwxs", bench::Substitute(kStackScript, "@REDRAWS@", std::to_string(kRedraws)));
     std::string t_maker = bench::WriteFile(
-        "redraw-maker.kwxs", Substitute(Substitute(kMaker, "@SCRIPT@", t_script), "@STACK@", t_stack));
+        "redraw-maker.kwxs", bench::Substitute(bench::Substitute(kMaker, "@SCRIPT@", t_script), "@STACK@", t_stack));
     bench::Outcome t_outcome = bench::Run(bench::Program(), "-u", t_maker);
     if (t_outcome.status == 0)
         s_stack = t_stack;
     return s_stack;
-}
-
-// Runs the program on the stack with the desktop and reads its report: the
-// milliseconds the redraws took, or a negative number when it printed none
-// within 60 seconds.
-double RunRedraws(const std::string &stack)
-{
-    int t_out = -1;
-    pid_t t_pid = testsupport::StartWithPipedOutput({bench::Program(), stack}, t_out);
-    if (t_pid < 0)
-        return -1;
-    std::string t_text;
-    double t_ms = -1;
-    for (;;)
-    {
-        pollfd t_poll{t_out, POLLIN, 0};
-        if (poll(&t_poll, 1, 60000) <= 0)
-            break;
-        char t_buffer[256];
-        ssize_t t_read = read(t_out, t_buffer, sizeof t_buffer);
-        if (t_read <= 0)
-            break;
-        t_text.append(t_buffer, size_t(t_read));
-        int t_count = 0;
-        if (sscanf(t_text.c_str(), "redraws %d ms %lf", &t_count, &t_ms) == 2 && t_count == kRedraws)
-            break;
-        t_ms = -1;
-    }
-    close(t_out);
-    kill(t_pid, SIGKILL);
-    int t_status;
-    waitpid(t_pid, &t_status, 0);
-    return t_ms;
 }
 
 void BM_StackFullRedraws(benchmark::State &state)
@@ -219,7 +180,7 @@ void BM_StackFullRedraws(benchmark::State &state)
     }
     for (auto _ : state)
     {
-        double t_ms = RunRedraws(t_stack);
+        double t_ms = bench::RunRedrawReport({bench::Program(), t_stack}, kRedraws);
         if (t_ms < 0)
         {
             state.SkipWithError("the program reported no redraws");

@@ -13,6 +13,7 @@
 // update pass per step, timing itself; beside it Cairo and Pango draw 25
 // labelled rounded rectangles on a card colour into a window of the card's
 // size, as many times, each frame synced.
+#include "bench/redraw-report.h"
 #include "bench/script-bench-support.h"
 #include "tests/support/piped-child.h"
 #include "tests/support/xvfb.h"
@@ -280,48 +281,6 @@ on step
 end step
 )";
 
-std::string Substitute(std::string text, const std::string &key, const std::string &value)
-{
-    for (size_t t_at; (t_at = text.find(key)) != std::string::npos;)
-        text.replace(t_at, key.size(), value);
-    return text;
-}
-
-// Runs the program on the script and reads its report: the milliseconds the
-// redraws took, or a negative number when it printed none within the limit.
-double RunRedraws(const std::string &script)
-{
-    int t_out = -1;
-    pid_t t_pid = testsupport::StartWithPipedOutput({RUNVANE_PROGRAM, script}, t_out);
-    if (t_pid < 0)
-        return -1;
-    std::string t_text;
-    double t_ms = -1;
-    Clock::time_point t_start = Clock::now();
-    while (SecondsSince(t_start) < kRunLimitSeconds)
-    {
-        pollfd t_poll{t_out, POLLIN, 0};
-        if (poll(&t_poll, 1, 1000) < 0)
-            break;
-        if ((t_poll.revents & (POLLIN | POLLHUP)) == 0)
-            continue;
-        char t_buffer[256];
-        ssize_t t_read = read(t_out, t_buffer, sizeof t_buffer);
-        if (t_read <= 0)
-            break;
-        t_text.append(t_buffer, size_t(t_read));
-        int t_count = 0;
-        if (sscanf(t_text.c_str(), "redraws %d ms %lf", &t_count, &t_ms) == 2 && t_count == kRedraws)
-            break;
-        t_ms = -1;
-    }
-    close(t_out);
-    kill(t_pid, SIGKILL);
-    int t_status;
-    waitpid(t_pid, &t_status, 0);
-    return t_ms;
-}
-
 void BM_TrainerNumberHuntRedraws(benchmark::State &state)
 {
     if (!TheDesktop().ready)
@@ -331,10 +290,10 @@ void BM_TrainerNumberHuntRedraws(benchmark::State &state)
     }
     std::string t_script = bench::WriteFile(
         "redraw.kwxs",
-        Substitute(Substitute(kRedrawScript, "@STACK@", TrainerStackPath()), "@REDRAWS@", std::to_string(kRedraws)));
+        bench::Substitute(bench::Substitute(kRedrawScript, "@STACK@", TrainerStackPath()), "@REDRAWS@", std::to_string(kRedraws)));
     for (auto _ : state)
     {
-        double t_ms = RunRedraws(t_script);
+        double t_ms = bench::RunRedrawReport({RUNVANE_PROGRAM, t_script}, kRedraws);
         if (t_ms < 0)
         {
             state.SkipWithError("the program reported no redraws");

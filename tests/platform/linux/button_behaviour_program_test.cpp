@@ -55,13 +55,7 @@ TEST_F(ButtonProgram, PressReleaseAndKeysReachTheButtons)
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
 
-    // Each step once the program has printed what the one before caused.
-    struct Step
-    {
-        const char *input;
-        const char *prefix;
-        const char *rest;
-    } const kSteps[] = {
+    const InputStep kSteps[] = {
         // Pressed on "Go", released outside it.
         {"mousemove 150 130 mousedown 1", "down ", "Go 1"},
         {"mousemove 30 30", "move Go -70,-70", ""},
@@ -74,11 +68,7 @@ TEST_F(ButtonProgram, PressReleaseAndKeysReachTheButtons)
         {"mousemove 150 170 mousedown 1 mouseup 1", "up ", "Check 1 true"},
         {"mousemove 152 171 mousedown 1 mouseup 1", "up ", "Check 1 false"},
     };
-    for (const Step &t_step : kSteps)
-    {
-        xdotool(t_step.input);
-        EXPECT_EQ(t_run.awaitLine(t_step.prefix), t_step.rest) << t_step.input;
-    }
+    play(t_run, kSteps);
 }
 
 }  // namespace

@@ -51,13 +51,7 @@ TEST_F(ControlEditDragProgram, ThePointerToolDragsAButtonAndUndoPutsItBack)
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
 
-    // Each step once the program has printed what the one before caused.
-    struct Step
-    {
-        const char *input;
-        const char *prefix;
-        const char *rest;
-    } const kSteps[] = {
+    const InputStep kSteps[] = {
         {"mousemove 150 130", "move ", "50,30"},
         {"mousedown 1", "down ", "Mover 1"},
         {"mousemove 160 135", "move ", "60,35"},
@@ -65,11 +59,7 @@ TEST_F(ControlEditDragProgram, ThePointerToolDragsAButtonAndUndoPutsItBack)
         // The grid (4) snaps the left edge from 50 to 52.
         {"mouseup 1", "moved ", "Mover 92,52 true"},
     };
-    for (const Step &t_step : kSteps)
-    {
-        xdotool(t_step.input);
-        EXPECT_EQ(t_run.awaitLine(t_step.prefix), t_step.rest) << t_step.input;
-    }
+    play(t_run, kSteps);
     EXPECT_EQ(t_run.awaitLine("undone "), "60,32");
 }
 

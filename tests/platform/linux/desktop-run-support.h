@@ -206,6 +206,25 @@ protected:
         (void)script_run::CommandOutput("DISPLAY=" + m_server.display() + " xdotool " + arguments + " 2>&1");
     }
 
+    // Input sent to the program, and what it must then print: the rest of
+    // the line that starts with the prefix. Empty input sends nothing.
+    struct InputStep
+    {
+        const char *input;
+        const char *prefix;
+        const char *rest;
+    };
+    // Each step once the program has printed what the one before caused.
+    template <size_t kCount> void play(DesktopRun &run, const InputStep (&steps)[kCount])
+    {
+        for (const InputStep &t_step : steps)
+        {
+            if (*t_step.input != '\0')
+                xdotool(t_step.input);
+            EXPECT_EQ(run.awaitLine(t_step.prefix), t_step.rest) << t_step.input;
+        }
+    }
+
     testsupport::XvfbServer m_server{24, 1024, 768};
     script_run::ScratchFolder m_folder;
 };

@@ -54,12 +54,7 @@ TEST_F(FieldTypingProgram, ClickAndTypeIntoFields)
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
 
-    struct Step
-    {
-        const char *input;
-        const char *prefix;
-        const char *rest;
-    } const kSteps[] = {
+    const InputStep kSteps[] = {
         {"mousemove 150 135 click 1 type a", "text ", "Note:a"},
         {"type b", "text ", "Note:ab"},
         // Handled without pass: no break goes in.
@@ -80,12 +75,7 @@ TEST_F(FieldTypingProgram, ClickAndTypeIntoFields)
         {"type q", "text ", "Note:axqb"},
         {"key KP_Enter", "text ", "Note:axq|b"},
     };
-    for (const Step &t_step : kSteps)
-    {
-        if (*t_step.input != '\0')
-            xdotool(t_step.input);
-        EXPECT_EQ(t_run.awaitLine(t_step.prefix), t_step.rest) << t_step.input;
-    }
+    play(t_run, kSteps);
 }
 
 // Clicks place the caret and shift-clicks extend the selection; the window

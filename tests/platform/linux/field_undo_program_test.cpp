@@ -37,31 +37,23 @@ TEST_F(FieldUndoProgram, CtrlZUndoesAndRedoesTyping)
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
 
-    struct Step
-    {
-        const char *input;
-        const char *text;
-    } const kSteps[] = {
+    const InputStep kSteps[] = {
         // Clicked far right of the text: the caret after "pq".
-        {"mousemove 300 135 click 1 type a", "pqa char 4 to 3 of field 1"},
-        {"type b", "pqab char 5 to 4 of field 1"},
+        {"mousemove 300 135 click 1 type a", "text ", "pqa char 4 to 3 of field 1"},
+        {"type b", "text ", "pqab char 5 to 4 of field 1"},
         // Both letters were one typing: one undo takes them, another
         // puts them back selected.
-        {"key ctrl+z", "pq char 3 to 2 of field 1"},
-        {"key ctrl+z", "pqab char 3 to 4 of field 1"},
+        {"key ctrl+z", "text ", "pq char 3 to 2 of field 1"},
+        {"key ctrl+z", "text ", "pqab char 3 to 4 of field 1"},
         // Left goes to the selection's start; a caret move starts another
         // record: only "x" goes.
-        {"key Left type x", "pqxab char 4 to 3 of field 1"},
-        {"key ctrl+z", "pqab char 3 to 2 of field 1"},
+        {"key Left type x", "text ", "pqxab char 4 to 3 of field 1"},
+        {"key ctrl+z", "text ", "pqab char 3 to 2 of field 1"},
         // A deleted letter comes back selected.
-        {"key BackSpace", "pab char 2 to 1 of field 1"},
-        {"key ctrl+z", "pqab char 2 to 2 of field 1"},
+        {"key BackSpace", "text ", "pab char 2 to 1 of field 1"},
+        {"key ctrl+z", "text ", "pqab char 2 to 2 of field 1"},
     };
-    for (const Step &t_step : kSteps)
-    {
-        xdotool(t_step.input);
-        EXPECT_EQ(t_run.awaitLine("text "), t_step.text) << t_step.input;
-    }
+    play(t_run, kSteps);
 }
 
 }  // namespace
