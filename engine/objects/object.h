@@ -23,7 +23,9 @@ class TQObjectOutputStream;
 class TQScriptHandler;
 struct TQCustomPropertySet;
 class TQObjectVisitor;
+class TQParagraph;
 class TQStack;
+class TQTextBlock;
 class TQExecContext;
 struct TQDeletionPoolFrame;
 struct TQImageBitmap;
@@ -813,6 +815,9 @@ public:
     virtual bool onImage(TQObject *object) { return onControl(object); }
     virtual bool onButton(TQObject *object) { return onControl(object); }
     virtual bool onField(TQObject *object) { return onControl(object); }
+    // The text of fields and field contents: each paragraph, then its runs.
+    virtual bool onParagraph(TQParagraph *) { return true; }
+    virtual bool onTextBlock(TQTextBlock *) { return true; }
 };
 
 // Visit options.

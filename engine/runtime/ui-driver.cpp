@@ -12,6 +12,8 @@
 #include <cstring>
 #include <new>
 
+TQColor g_default_color = {0xFFFF, 0xFFFF, 0xFFFF};
+
 namespace
 {
 

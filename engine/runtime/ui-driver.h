@@ -48,6 +48,10 @@ struct TQColor
     uint16_t blue;
 };
 
+// The engine-wide default colour: what a drawing puts back as the
+// background after a passage in a colour of its own. White.
+extern TQColor g_default_color;
+
 // A platform window as the driver knows it; 0 is no window.
 typedef uintptr_t TQWindowId;
 

@@ -151,6 +151,7 @@ void TQParagraph::draw(TQDrawContext *context, int32_t left, int32_t top, int32_
                      t_content.height};
         t_border = {Coordinate(t_border.x + t_shift), t_border.y, Extent(t_border.width + t_grow), t_border.height};
     }
+    applyGridWidth(t_content, t_border);
     int32_t t_padding = getEffectivePadding();
     TQRectangle t_back = Box(t_content.x - t_padding, t_content.y - getPadding(),
                              t_content.x + t_content.width + t_padding, t_content.y + t_content.height + getPadding());

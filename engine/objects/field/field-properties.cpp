@@ -132,18 +132,7 @@ void RelayoutField(TQField *field, Relayout mode)
 // thick.
 void PlaceScrollbars(TQField *field)
 {
-    TQRectangle t_rect = field->getRect();
-    int32_t t_width = std::max<int32_t>(field->getScrollbarWidth(), 0);
-    TQControl *t_vertical = field->getScrollbar(true);
-    TQControl *t_horizontal = field->getScrollbar(false);
-    int32_t t_v_width = t_vertical != nullptr ? std::min<int32_t>(t_width, t_rect.width) : 0;
-    int32_t t_h_height = t_horizontal != nullptr ? std::min<int32_t>(t_width, t_rect.height) : 0;
-    if (t_vertical != nullptr)
-        t_vertical->setRect(TQRectangle{int16_t(t_rect.x + t_rect.width - t_v_width), t_rect.y, uint16_t(t_v_width),
-                                        uint16_t(t_rect.height - t_h_height)});
-    if (t_horizontal != nullptr)
-        t_horizontal->setRect(TQRectangle{t_rect.x, int16_t(t_rect.y + t_rect.height - t_h_height),
-                                          uint16_t(t_rect.width - t_v_width), uint16_t(t_h_height)});
+    field->layoutScrollbars();
 }
 
 // ---- flags ----
@@ -1205,14 +1194,16 @@ bool TQField::setScrollbar(bool vertical, bool on)
                                      : new (std::nothrow) TQScrollbar;
         if (t_scrollbar == nullptr)
             return false;
-        t_scrollbar->setOwner(this);
         t_scrollbar->setFlag(false, kTQObjectFlagTraversalOn);
         t_scrollbar->setFlag((getFlags() & kTQObjectFlagThreeD) != 0, kTQObjectFlagThreeD);
         t_scrollbar->setFlag((getFlags() & kTQObjectFlagDisabled) != 0, kTQObjectFlagDisabled);
-        x_scrollbar = t_scrollbar;
-        PlaceScrollbars(this);
+        adoptScrollbar(t_scrollbar, vertical);
+        setFlag(true, t_bit);
+        // Opened first: its own first open takes the standard border, which
+        // the placing then sets for the look.
         if (getOpenCount() != 0)
             t_scrollbar->open();
+        PlaceScrollbars(this);
     }
     setFlag(true, t_bit);
     return true;

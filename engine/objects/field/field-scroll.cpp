@@ -1,7 +1,10 @@
 // Where a field's text lies and how it scrolls: the text rectangle inside
-// border, shadow and scrollbars, the scroll clamps, and relayout on resize.
+// border, shadow and scrollbars, the scroll clamps, the scrollbars that
+// follow and move the text, and relayout on resize.
 #include "engine/objects/control-look.h"
 #include "engine/objects/field/field.h"
+#include "engine/objects/scrollbar.h"
+#include "engine/render/theme.h"
 #include "engine/runtime/geometry.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
@@ -153,6 +156,202 @@ void TQField::setRect(const TQRectangle &rect)
 {
     bool t_wider = rect.width != getRect().width;
     TQControl::setRect(rect);
+    layoutScrollbars();
+    if (TQFieldGetCaretField() != nullptr)
+        showCaret(false, false);
     if (t_wider && getOpenCount() != 0)
         layoutAll(true);
+}
+
+// ---- scrollbars ----
+
+namespace
+{
+
+// The engine's two default thicknesses.
+bool IsDefaultThickness(int32_t width)
+{
+    return width == 16 || width == 20;
+}
+
+}  // namespace
+
+void TQField::layoutScrollbars()
+{
+    uint32_t t_flags = getFlags();
+    TQControl *t_bars[2] = {(t_flags & kTQFieldFlagHScrollbar) != 0 ? m_h_scrollbar : nullptr,
+                            (t_flags & kTQFieldFlagVScrollbar) != 0 ? m_v_scrollbar : nullptr};
+    if (t_bars[0] == nullptr && t_bars[1] == nullptr)
+        return;
+    TQRectangle t_field = getRect();
+    int32_t t_border = getBorderWidth();
+    for (int t_index = 0; t_index < 2; t_index++)
+    {
+        TQControl *t_bar = t_bars[t_index];
+        if (t_bar == nullptr)
+            continue;
+        bool t_vertical = t_index == 1;
+        t_bar->setBorderWidth(g_lookandfeel == kTQLookAndFeelWindows95 ? 0 : 2);
+        TQRectangle t_old = t_bar->getRect();
+        int32_t t_thickness = t_vertical ? t_old.width : t_old.height;
+        if (IsDefaultThickness(m_scrollbar_width) && IsDefaultThickness(t_thickness))
+        {
+            TQTheme *t_theme = TQThemeGetCurrent();
+            uint16_t t_metric = TQThemeIdOf(t_theme) == kTQThemeIdGtk ? t_theme->getMetric(11) : 0;
+            m_scrollbar_width = int16_t(t_metric != 0 ? t_metric : t_thickness);
+        }
+        int32_t w = m_scrollbar_width;
+        TQRectangle t_inner = t_border != 0 ? TQRectangleInset(t_field, int16_t(t_border - 1)) : t_field;
+        int32_t x = t_inner.x, y = t_inner.y, width = t_inner.width, height = t_inner.height;
+        if (t_vertical)
+        {
+            x = x + width - w;
+            width = w;
+        }
+        else
+        {
+            y = y + height - w;
+            height = w;
+        }
+        if ((t_flags & kTQObjectFlagShadow) != 0)
+        {
+            // Out of the shadow's way, or along a shadow cast up or left.
+            int32_t s = getShadowOffset();
+            int32_t &x_across = t_vertical ? x : y;
+            int32_t &x_start = t_vertical ? y : x;
+            int32_t &x_length = t_vertical ? height : width;
+            if (s > 0)
+            {
+                x_across -= s;
+                x_length = std::max(x_length - s, int32_t(0));
+            }
+            else
+            {
+                x_start += s;
+                x_length -= s;
+            }
+        }
+        if (t_bars[0] != nullptr && t_bars[1] != nullptr)
+            (t_vertical ? height : width) = std::max((t_vertical ? height : width) - (w - 1), int32_t(0));
+        t_bar->setRect(TQRectangleMake(int16_t(x), int16_t(y), uint16_t(std::max(width, int32_t(0))),
+                                       uint16_t(std::max(height, int32_t(0)))));
+    }
+    updateScrollbars(false);
+}
+
+void TQField::updateScrollbars(bool thumb_only)
+{
+    uint32_t t_flags = getFlags();
+    TQControl *t_h = (t_flags & kTQFieldFlagHScrollbar) != 0 ? m_h_scrollbar : nullptr;
+    TQControl *t_v = (t_flags & kTQFieldFlagVScrollbar) != 0 ? m_v_scrollbar : nullptr;
+    if (t_h == nullptr && t_v == nullptr)
+        return;
+    TQRectangle t_visible = VisibleRect(*this, getTextRect());
+    double t_line = getEffectiveTextHeight();
+    auto t_feed = [&](TQControl *bar, int32_t total, int32_t visible, int32_t scroll, bool not_own) {
+        if (bar == nullptr || bar->getType() != kTQObjectTypeScrollbar)
+            return;
+        TQScrollbar *t_bar = static_cast<TQScrollbar *>(bar);
+        total = std::max(total, int32_t(0));
+        double t_position = visible >= total ? 0 : scroll;
+        double t_size = visible >= total ? total : visible;
+        if (thumb_only)
+            t_bar->setThumbPositionSilently(t_position);
+        else
+        {
+            bool t_same = t_bar->getThumbPosition() == t_position && t_bar->getThumbSize() == t_size &&
+                          t_bar->getEndValue() == total && t_bar->getStartValue() == 0 &&
+                          t_bar->getLineIncrement() == t_line;
+            t_bar->setEmbeddedValues(t_position, t_size, t_line, total);
+            if (!t_same && getOpenCount() != 0)
+                layerRedrawRect(t_bar->getRect());
+        }
+        if (not_own && getOpenCount() != 0)
+            t_bar->layerRedrawAll();
+    };
+    if (t_h != nullptr)
+    {
+        (void)hScrollBy(0, true);
+        t_feed(t_h, int32_t(m_text_width) + getLeftMargin() + getRightMargin() - 8, t_visible.width, m_h_scroll,
+               (getState() & 0x800000) != 0);
+    }
+    if (t_v != nullptr)
+    {
+        (void)vScrollBy(0, true);
+        t_feed(t_v, getTopMargin() + getBottomMargin() + m_text_height - 12, t_visible.height, m_v_scroll,
+               (getState() & 0x400000) != 0);
+    }
+}
+
+void TQField::scrollbarsMoved()
+{
+    cancelSelectionTracking();
+    uint32_t t_flags = getFlags();
+    uint32_t t_state = getState();
+    bool t_h_shown = (t_flags & kTQFieldFlagHScrollbar) != 0 || (t_state & 0x800000) != 0;
+    bool t_v_shown = (t_flags & kTQFieldFlagVScrollbar) != 0 || (t_state & 0x400000) != 0;
+    if (t_h_shown && m_h_scrollbar != nullptr && m_h_scrollbar->getType() == kTQObjectTypeScrollbar)
+        (void)hScrollBy(int32_t(static_cast<TQScrollbar *>(m_h_scrollbar)->getThumbPosition()) - m_h_scroll, true);
+    if (t_v_shown && m_v_scrollbar != nullptr && m_v_scrollbar->getType() == kTQObjectTypeScrollbar)
+        (void)vScrollBy(int32_t(static_cast<TQScrollbar *>(m_v_scrollbar)->getThumbPosition()) - m_v_scroll, true);
+    showCaret(false, false);
+}
+
+// ---- the pointer over the scrollbars ----
+
+namespace
+{
+
+constexpr uint32_t kStateTrackingHScrollbar = 0x4000;
+constexpr uint32_t kStateTrackingVScrollbar = 0x8000;
+
+}  // namespace
+
+TQControl *TQField::scrollbarAtPoint(int16_t x, int16_t y) const
+{
+    uint32_t t_flags = getFlags();
+    if ((t_flags & kTQFieldFlagVScrollbar) != 0 && m_v_scrollbar != nullptr &&
+        TQRectangleContainsPoint(m_v_scrollbar->getRect(), x, y))
+        return m_v_scrollbar;
+    if ((t_flags & kTQFieldFlagHScrollbar) != 0 && m_h_scrollbar != nullptr &&
+        TQRectangleContainsPoint(m_h_scrollbar->getRect(), x, y))
+        return m_h_scrollbar;
+    return nullptr;
+}
+
+bool TQField::scrollbarMouseMove(int16_t x, int16_t y)
+{
+    // Only a pressed scrollbar: hovering stays the field's.
+    TQControl *t_scrollbar = (getState() & kStateTrackingVScrollbar) != 0   ? m_v_scrollbar
+                             : (getState() & kStateTrackingHScrollbar) != 0 ? m_h_scrollbar
+                                                                             : nullptr;
+    if (t_scrollbar == nullptr)
+        return false;
+    // A dragged thumb scrolls the text through readScrollbars.
+    setLastMouse(x, y);
+    (void)t_scrollbar->mouseMove(x, y);
+    return true;
+}
+
+bool TQField::scrollbarMouseDown(uint16_t button)
+{
+    TQControl *t_scrollbar = scrollbarAtPoint(getLastMouseX(), getLastMouseY());
+    if (t_scrollbar == nullptr)
+        return false;
+    setState(true, t_scrollbar == m_v_scrollbar ? kStateTrackingVScrollbar : kStateTrackingHScrollbar);
+    t_scrollbar->setLastMouse(getLastMouseX(), getLastMouseY());
+    (void)t_scrollbar->mouseDown(button);
+    return true;
+}
+
+bool TQField::scrollbarMouseUp(uint16_t button, bool release)
+{
+    TQControl *t_scrollbar = (getState() & kStateTrackingVScrollbar) != 0   ? m_v_scrollbar
+                             : (getState() & kStateTrackingHScrollbar) != 0 ? m_h_scrollbar
+                                                                             : nullptr;
+    if (t_scrollbar == nullptr)
+        return false;
+    setState(false, kStateTrackingVScrollbar | kStateTrackingHScrollbar);
+    (void)t_scrollbar->mouseUp(button, release);
+    return true;
 }

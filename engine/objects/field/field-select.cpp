@@ -1199,6 +1199,8 @@ bool TQField::mouseMove(int16_t x, int16_t y)
 {
     if ((getState() & kTQObjectStateMenuOpen) != 0)
         return TQObject::mouseMove(x, y);
+    if (scrollbarMouseMove(x, y))
+        return true;
     if (IsMenuList(this) && (x != getLastMouseX() || y != getLastMouseY()))
         hiliteLineAtPoint(x, y);
     if ((getState() & kTQFieldStateMouseSelecting) != 0)
@@ -1255,6 +1257,8 @@ bool TQField::mouseDown(uint16_t button)
     bool t_locked = (t_flags & kTQFieldFlagLockText) != 0;
     bool t_control = (g_modifier_state & kModifierControl) != 0;
     int16_t x = getLastMouseX(), y = getLastMouseY();
+    if (t_tool == kTQToolBrowse && scrollbarMouseDown(button))
+        return true;
     if (t_tool == kTQToolBrowse && button == 1)
     {
         TQFieldSetClicked(this);
@@ -1315,6 +1319,8 @@ bool TQField::mouseUp(uint16_t button, bool release)
         return false;
     setState(false, kTQControlStatePressed | kTQFieldStateFocusingPress);
     uint32_t t_tool = ToolOf(this);
+    if (t_tool == kTQToolBrowse && scrollbarMouseUp(button, release))
+        return true;
     if (t_tool != kTQToolBrowse)
     {
         if (t_tool == 10 && button == 1)

@@ -4,6 +4,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/object-stream.h"
+#include "engine/objects/scrollbar.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/object-handle.h"
@@ -119,7 +120,19 @@ TQField::TQField(const TQField &source)
         TQFieldForEachParagraph(t_record->hasParagraphs() ? t_record->getParagraphs() : nullptr,
                          [this](TQParagraph *p) { p->setParent(this); });
     }
-    setState(false, 0x10);
+    for (bool t_vertical : {false, true})
+    {
+        TQControl *t_source = t_vertical ? source.m_v_scrollbar : source.m_h_scrollbar;
+        TQControl *t_copy = t_source != nullptr ? t_source->clone(false, kTQCreationPlaceAsIs, false) : nullptr;
+        if (t_copy == nullptr)
+            continue;
+        for (uint32_t t_flag : {kTQObjectFlagThreeD, kTQObjectFlagOpaque, kTQObjectFlagDisabled})
+            t_copy->setFlag((getFlags() & t_flag) != 0, t_flag);
+        adoptScrollbar(t_copy, t_vertical);
+    }
+    // Scrollbars that were not the source's own are this field's.
+    setState(false, 0x10 | kStateVScrollbarNotOwn | kStateHScrollbarNotOwn);
+    m_top_y = m_focused_y = m_first_selected_y = getTopMargin();
 }
 
 TQField::~TQField()
@@ -132,10 +145,17 @@ TQField::~TQField()
         t_record->setScroll(0);
     }
     TQCardDataFreeRing(m_card_scrolls);
-    if ((getState() & kStateVScrollbarNotOwn) == 0)
-        delete m_v_scrollbar;
-    if ((getState() & kStateHScrollbarNotOwn) == 0)
-        delete m_h_scrollbar;
+    for (bool t_vertical : {false, true})
+    {
+        TQControl *t_scrollbar = t_vertical ? m_v_scrollbar : m_h_scrollbar;
+        if (t_scrollbar == nullptr)
+            continue;
+        if (t_scrollbar->getType() == kTQObjectTypeScrollbar)
+            static_cast<TQScrollbar *>(t_scrollbar)->setEmbeddingOwner(nullptr);
+        if ((getState() & (t_vertical ? kStateVScrollbarNotOwn : kStateHScrollbarNotOwn)) == 0)
+            delete t_scrollbar;
+    }
+    m_v_scrollbar = m_h_scrollbar = nullptr;
     delete[] m_tab_stops;
     delete[] m_tab_aligns;
     TQValueRelease(m_label);
@@ -151,6 +171,110 @@ TQControl *TQField::clone(bool place, uint32_t creation_code, bool hidden)
     if (place)
         t_copy->placeNew(creation_code, hidden);
     return t_copy;
+}
+
+void TQField::adoptScrollbar(TQControl *scrollbar, bool vertical)
+{
+    scrollbar->setOwner(this);
+    // Its tools and keys are the field's; its redraws go through the field.
+    scrollbar->setState(true, kTQObjectStateRefuseMessages);
+    if (scrollbar->getType() == kTQObjectTypeScrollbar)
+    {
+        TQScrollbar *t_scrollbar = static_cast<TQScrollbar *>(scrollbar);
+        t_scrollbar->setEmbedded(true);
+        t_scrollbar->setEmbeddingOwner(this);
+    }
+    (vertical ? m_v_scrollbar : m_h_scrollbar) = scrollbar;
+}
+
+void TQField::detachScrollbar(TQControl *scrollbar)
+{
+    if (scrollbar == nullptr)
+        return;
+    if (scrollbar == m_h_scrollbar)
+    {
+        m_h_scrollbar = nullptr;
+        setState(false, kStateHScrollbarNotOwn);
+    }
+    if (scrollbar == m_v_scrollbar)
+    {
+        m_v_scrollbar = nullptr;
+        setState(false, kStateVScrollbarNotOwn);
+    }
+}
+
+bool TQField::visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor)
+{
+    if (getOpenCount() != 0)
+        storeShownParagraphs();
+    bool t_shared = (getFlags() & kTQFieldFlagSharedText) != 0;
+    TQ_FOR_EACH_CARD_DATA(m_card_texts, t_record)
+    {
+        if (t_shared ? t_record->getId() != 0 : part != 0 && t_record->getId() != part)
+            continue;
+        TQParagraph *t_ring = t_record->getParagraphs();
+        if (t_ring == nullptr)
+            continue;
+        TQParagraph *t_paragraph = t_ring;
+        do
+        {
+            TQParagraph *t_next = t_paragraph->nextParagraph();
+            if (!t_paragraph->visit(options, part, visitor))
+                return false;
+            t_paragraph = t_next;
+        } while (t_paragraph != t_ring);
+    }
+    return true;
+}
+
+uint32_t TQField::getThemeClass() const
+{
+    uint32_t t_own = TQControl::getThemeClass();
+    if (t_own != 0)
+        return t_own;
+    uint32_t t_flags = getFlags();
+    if ((t_flags & kTQFieldFlagListBehavior) != 0)
+        return 8;
+    if ((t_flags & kTQFieldFlagLockText) != 0 && (t_flags & kTQObjectFlagOpaque) == 0)
+        return 6;
+    return 7;
+}
+
+void TQField::keepCurrentCardData()
+{
+    // Not while a nested open holds a second card's paragraphs.
+    if (m_saved_paragraphs != nullptr)
+        return;
+    if (getOpenCount() != 0)
+        storeShownParagraphs();
+    TQCardData *t_kept = m_card_texts;
+    if (t_kept == nullptr)
+        return;
+    t_kept->removeFromList(m_card_texts);
+    TQCardDataFreeRing(m_card_texts);
+    m_card_texts = nullptr;
+    t_kept->setId((getFlags() & kTQFieldFlagSharedText) != 0 ? 0 : currentCardId());
+    t_kept->prependToList(m_card_texts);
+    TQFieldForEachParagraph(t_kept->getParagraphs(), [this](TQParagraph *p) { p->setParent(this); });
+    if (getOpenCount() != 0)
+    {
+        resetSelection();
+        layoutAll(true);
+    }
+}
+
+void TQField::imageSourceChanged(TQObject *image, bool drop)
+{
+    bool t_any = false;
+    TQFieldForEachParagraph(m_paragraphs, [&](TQParagraph *p) {
+        if (p->detachImage(image, drop))
+            t_any = true;
+    });
+    if (t_any && getOpenCount() != 0)
+    {
+        layoutAll(true);
+        layerRedrawAll();
+    }
 }
 
 // ---- settings ----
@@ -437,7 +561,10 @@ void TQField::open()
         m_v_scrollbar->open();
 
     if (getOpenCount() == 1)
+    {
         m_saved_paragraphs = nullptr;
+        layoutScrollbars();
+    }
     else
     {
         m_saved_paragraphs = m_paragraphs;
@@ -470,6 +597,7 @@ void TQField::open()
             m_v_scroll = t_scroll->getScroll();
     }
     m_top_y = m_focused_y = m_first_selected_y = getTopMargin() - m_v_scroll;
+    updateScrollbars(false);
 }
 
 void TQField::close()
@@ -709,6 +837,7 @@ uint32_t TQField::saveRecord(TQFileHandle *handle, TQObject *part, bool force_ex
         t_status = saveCustomPropertySets(handle, version);
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
+    int32_t t_h_scroll = m_h_scroll, t_v_scroll = m_v_scroll;
     if (getOpenCount() != 0)
         storeShownParagraphs();
     if ((getFlags() & kTQFieldFlagSharedText) != 0)
@@ -724,6 +853,18 @@ uint32_t TQField::saveRecord(TQFileHandle *handle, TQObject *part, bool force_ex
         t_status = m_v_scrollbar->saveRecord(handle, part, force_extended, version);
     if (t_status == kTQStreamStatusSuccess && m_h_scrollbar != nullptr)
         t_status = m_h_scrollbar->saveRecord(handle, part, force_extended, version);
+    // Writing merged runs: the shown text is laid out again, quietly, at the
+    // scroll it had.
+    if (getOpenCount() != 0)
+    {
+        bool t_refusing = (getState() & kTQObjectStateRefuseMessages) != 0;
+        setState(true, kTQObjectStateRefuseMessages);
+        layoutAll(false);
+        (void)hScrollBy(t_h_scroll - m_h_scroll, false);
+        (void)vScrollBy(t_v_scroll - m_v_scroll, false);
+        updateScrollbars(false);
+        setState(t_refusing, kTQObjectStateRefuseMessages);
+    }
     return t_status;
 }
 
@@ -807,17 +948,11 @@ uint32_t TQField::loadRecord(TQFileHandle *handle, uint32_t version)
             return t_status;
         }
         t_scrollbar->setFlag((getFlags() & kTQObjectFlagDisabled) != 0, kTQObjectFlagDisabled);
+        adoptScrollbar(t_scrollbar, t_vertical);
         if (t_vertical)
-        {
-            m_v_scrollbar = t_scrollbar;
             m_scrollbar_width = int16_t(t_scrollbar->getRect().width);
-        }
-        else
-        {
-            m_h_scrollbar = t_scrollbar;
-            if ((getFlags() & kTQFieldFlagVScrollbar) == 0)
-                m_scrollbar_width = int16_t(t_scrollbar->getRect().height);
-        }
+        else if ((getFlags() & kTQFieldFlagVScrollbar) == 0)
+            m_scrollbar_width = int16_t(t_scrollbar->getRect().height);
     }
 }
 
@@ -936,6 +1071,21 @@ TQParagraph *TQFieldContent::takeParagraphs(TQObject *owner)
     TQParagraph *t_paragraphs = m_paragraphs;
     m_paragraphs = nullptr;
     return t_paragraphs;
+}
+
+bool TQFieldContent::visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor)
+{
+    if (m_paragraphs == nullptr)
+        return true;
+    TQParagraph *t_paragraph = m_paragraphs;
+    do
+    {
+        TQParagraph *t_next = t_paragraph->nextParagraph();
+        if (!t_paragraph->visit(options, part, visitor))
+            return false;
+        t_paragraph = t_next;
+    } while (t_paragraph != m_paragraphs);
+    return true;
 }
 
 uint32_t TQFieldContent::saveRecord(TQFileHandle *handle, TQObject *, bool, uint32_t version)

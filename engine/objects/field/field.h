@@ -57,6 +57,12 @@ public:
     int32_t getType() const override { return kTQObjectTypeField; }
     const char *getTypeName() const override { return "field"; }
     bool visitSelf(TQObjectVisitor *visitor) override { return visitor->onField(this); }
+    // The paragraphs and runs of each stored text (card 0's with
+    // sharedText, the part's when one is named).
+    bool visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor) override;
+    // The own theme class, else list (8), label (6, locked and not opaque)
+    // or input field (7).
+    uint32_t getThemeClass() const override;
     const TQPropertyTable *getPropertyTable() const override;
     void open() override;
     void close() override;
@@ -67,6 +73,9 @@ public:
     TQCardData *getCardData(uint32_t card_id, bool keep) override;
     void setCardData(TQCardData *&x_records, uint32_t card_id) override;
     void tidyCardData() override;
+    // Only the shown text stays, as the current card's (card 0's with
+    // sharedText); laid out anew when open.
+    void keepCurrentCardData();
     // The record of the card in the ring (0 with sharedText); created and
     // appended when asked.
     TQCardData *findCardText(TQCardData *&x_ring, uint32_t card_id, bool create);
@@ -185,6 +194,27 @@ public:
     bool vScrollBy(int32_t delta, bool redraw);
     bool scrollHorizontally(int32_t delta, bool redraw) override { return hScrollBy(delta, redraw); }
     bool scrollVertically(int32_t delta, bool redraw) override { return vScrollBy(delta, redraw); }
+    // The scrollbars along the bottom and right edges inside the border.
+    void layoutScrollbars() override;
+    // Thumbs (and, unless thumb_only, ranges and steps) from the scrolls.
+    void updateScrollbars() override { updateScrollbars(false); }
+    void updateScrollbars(bool thumb_only);
+    // A scrollbar was moved by the user: the text follows its thumb.
+    void readScrollbars() override { scrollbarsMoved(); }
+    void scrollbarsMoved();
+    void scrollbarDeleted(TQControl *scrollbar) override { detachScrollbar(scrollbar); }
+    void detachScrollbar(TQControl *scrollbar);
+    // The field's own scrollbar: owned, embedded, refusing messages.
+    void adoptScrollbar(TQControl *scrollbar, bool vertical);
+    // The pointer goes to a shown scrollbar under it (or the one being
+    // tracked) before the text; true when one took it.
+    TQControl *scrollbarAtPoint(int16_t x, int16_t y) const;
+    bool scrollbarMouseMove(int16_t x, int16_t y);
+    bool scrollbarMouseDown(uint16_t button);
+    bool scrollbarMouseUp(uint16_t button, bool release);
+    // An image that runs may show changed (or goes, with drop): those runs
+    // are laid out and drawn anew.
+    void imageSourceChanged(TQObject *image, bool drop);
     void setRect(const TQRectangle &rect) override;
     uint16_t focusBorderWidth() const override;
     uint32_t getThemeState() override;
@@ -385,6 +415,7 @@ public:
     ~TQFieldContent() override;
 
     const char *getTypeName() const override { return "field content"; }
+    bool visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor) override;
     uint32_t saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version) override;
     uint32_t loadRecord(TQFileHandle *handle, uint32_t version) override;
     void setParagraphs(TQParagraph *paragraphs);

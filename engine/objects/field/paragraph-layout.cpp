@@ -19,6 +19,10 @@ namespace
 // The first unit that can change the direction of text: Hebrew.
 constexpr char16_t kFirstRightToLeftUnit = 0x0590;
 
+// The caret and scrollbar steps of a field's layout lay out again (the caret
+// rectangle asks for layout): they run once, outermost.
+bool s_laying_out_all = false;
+
 }  // namespace
 
 // ---- the field's layout width ----
@@ -55,8 +59,12 @@ void TQField::layoutAll(bool force)
     int32_t t_line_height = getEffectiveTextHeight();
     int32_t t_ascent = 0, t_descent = 0, t_width = 0;
     TQParagraph *t_first = m_paragraphs;
+    bool t_changed = force;
+    uint16_t t_old_width = m_text_width;
     for (TQParagraph *t_paragraph = t_first; t_paragraph != nullptr;)
     {
+        if (t_paragraph->getNeedsLayout())
+            t_changed = true;
         t_paragraph->layout(force);
         int32_t t_paragraph_width = 0, t_paragraph_ascent = 0, t_paragraph_descent = 0;
         t_paragraph->getMaxExtents(t_paragraph_width, t_paragraph_ascent, t_paragraph_descent);
@@ -80,7 +88,19 @@ void TQField::layoutAll(bool force)
         t_height += t_paragraph->getHeight(m_fixed_height);
         t_paragraph = t_paragraph->nextParagraph() != t_first ? t_paragraph->nextParagraph() : nullptr;
     }
+    t_changed = t_changed || t_height != m_text_height || m_text_width != t_old_width;
     m_text_height = t_height;
+    // Most callers only make sure the text is laid out: when nothing was,
+    // click positions, scrollbars and the caret still hold.
+    if (!t_changed || s_laying_out_all)
+        return;
+    s_laying_out_all = true;
+    updateScrollbars(false);
+    if (TQFieldGetClicked() == this)
+        TQFieldSetClicked(nullptr);
+    if (TQFieldGetCaretField() == this)
+        showCaret(false, false);
+    s_laying_out_all = false;
 }
 
 void TQField::layoutIfOpen(bool force)
@@ -407,10 +427,30 @@ bool TQParagraph::layout(bool force, bool report_count_change)
         TQLine *t_line = new (std::nothrow) TQLine(this);
         if (t_line != nullptr)
             t_line->setBlocks(m_blocks, true);
+        // Every line must move on through the text; a line that does not
+        // (or more lines than the text has units) puts the rest on one line.
+        int64_t t_lines_left = int64_t(m_text.size()) + 2;
+        bool t_stalled = false;
         while (t_line != nullptr)
         {
             t_line->appendToList(m_lines);
-            TQLine *t_next = t_line->fitWrap(int16_t(std::min(t_width, 0x7FFF)));
+            int32_t t_start = 0, t_length = 0;
+            t_line->getRange(t_start, t_length);
+            TQLine *t_next = t_stalled ? t_line->fitNoWrap() : t_line->fitWrap(int16_t(std::min(t_width, 0x7FFF)));
+            if (t_next != nullptr)
+            {
+                int32_t t_next_start = 0, t_next_length = 0;
+                t_next->getRange(t_next_start, t_next_length);
+                t_lines_left--;
+                if (t_stalled && t_next_start <= t_start)
+                {
+                    // Not even one line for the rest moves on: it stays
+                    // unfitted (its segments point at it) and layout ends.
+                    t_next->appendToList(m_lines);
+                    t_next = nullptr;
+                }
+                t_stalled = t_next_start <= t_start || t_lines_left <= 0;
+            }
             if (t_old_lines != nullptr)
             {
                 TQLine *t_old = t_old_lines;
@@ -592,7 +632,12 @@ int32_t TQParagraph::getLineOrigin(const TQLine &line) const
     int32_t t_text_width = t_field != nullptr ? t_field->getLayoutWidth() : 1;
     TQRectangle t_content, t_border;
     computeBoxes(0, 0, t_text_width, getWidth(), 0, t_content, t_border);
-    int32_t t_x = t_content.x, t_extent = t_content.width;
+    return t_content.x + getLineOffset(t_content.width, line);
+}
+
+int32_t TQParagraph::getLineOffset(int32_t available, const TQLine &line) const
+{
+    int32_t t_extent = available;
     int32_t t_offset = 0;
     if (isList() && getListStyle() != kTQListStyleNone)
     {
@@ -615,16 +660,65 @@ int32_t TQParagraph::getLineOrigin(const TQLine &line) const
         }
     }
     if (!getDontWrap())
-        return t_x + t_offset + line.getAlignOffset();
+        return t_offset + line.getAlignOffset();
     int32_t t_line_width = line.getWidthCeil();
     if (t_line_width >= t_extent)
-        return t_x + t_offset;
+        return t_offset;
     uint8_t t_align = getTextAlign();
     if (t_align == 1)
-        return t_x + t_offset + (t_extent - t_line_width) / 2;
+        return t_offset + (t_extent - t_line_width) / 2;
     if (t_align == 2)
-        return t_x + t_offset + t_extent - t_line_width;
-    return t_x + t_offset;
+        return t_offset + t_extent - t_line_width;
+    return t_offset;
+}
+
+namespace
+{
+
+int32_t FieldTextWidth(const TQField *field)
+{
+    return field != nullptr ? field->getLayoutWidth() : 1;
+}
+
+}  // namespace
+
+void TQParagraph::getAlignOffset(int32_t &r_offset, int32_t &r_width) const
+{
+    int32_t w = getWidth(), W = FieldTextWidth(getField());
+    r_width = w;
+    r_offset = 0;
+    if (!getDontWrap())
+        return;
+    uint8_t t_align = getTextAlign();
+    r_offset = t_align == 1 ? (W - w) / 2 : t_align == 2 ? W - w : 0;
+}
+
+void TQParagraph::getContentOffset(int32_t &r_x, int32_t &r_width) const
+{
+    int32_t w = getWidth(), W = FieldTextWidth(getField());
+    int32_t t_wide = std::max(w, W);
+    r_width = t_wide - getLeftInset() - getRightInset();
+    r_x = getLeftInset();
+    if (t_wide > W)
+    {
+        uint8_t t_align = getTextAlign();
+        r_x += t_align == 1 ? (W - t_wide) / 2 : t_align == 2 ? W - t_wide : 0;
+    }
+}
+
+void TQParagraph::applyGridWidth(TQRectangle &x_content, TQRectangle &x_border) const
+{
+    if (isList() || m_lines == nullptr)
+        return;
+    int32_t t_grid = getGridWidth();
+    // A grid width of 0 is a last stop of 1: nothing to narrow to.
+    if (t_grid <= 0)
+        return;
+    int32_t t_shift = getLineOffset(x_content.width, *m_lines);
+    x_content.x = int16_t(std::clamp(x_content.x + t_shift, -32768, 32767));
+    x_border.x = int16_t(std::clamp(x_border.x + t_shift, -32768, 32767));
+    x_border.width = uint16_t(std::clamp(int32_t(x_border.width) - int32_t(x_content.width) + t_grid, 0, 0xFFFF));
+    x_content.width = uint16_t(t_grid);
 }
 
 TQRectangle TQParagraph::getRepaintRect(int32_t fixed_line_height) const

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TQDrawContext;
 class TQField;
@@ -18,6 +19,15 @@ class TQFileHandle;
 class TQLine;
 class TQLineSegment;
 class TQObject;
+class TQObjectVisitor;
+
+// A stretch of flagged text as scripts count it: first and last character,
+// from 1.
+struct TQFlaggedRange
+{
+    int32_t first;
+    int32_t last;
+};
 
 constexpr int32_t kTQParagraphNoIndex = 0x7FFFFFFF;
 constexpr int32_t kTQParagraphMaxLength = 0x7FFFFFFE;
@@ -147,6 +157,43 @@ public:
     // length, respectively 0.
     int32_t nextCharacter(int32_t index) const;
     int32_t previousCharacter(int32_t index) const;
+    // The same for the foundation's word boundaries.
+    int32_t nextWord(int32_t index) const;
+    int32_t previousWord(int32_t index) const;
+    // 0 left to right, 1 right to left: the first strong letter from the
+    // index on, outside isolates.
+    uint8_t getFirstStrongDirection(int32_t from) const;
+    static bool isWhiteSpace(uint32_t codepoint);
+    // Vertical tab and line separator: a line break inside a paragraph.
+    static bool isSoftLineBreak(uint32_t codepoint);
+    static bool isParagraphBreak(uint32_t codepoint);
+    static bool isPunctuation(uint32_t codepoint);
+    // The index after the next paragraph break from the index on, or
+    // kTQParagraphNoIndex.
+    static int32_t findParagraphBreak(const std::u16string &text, int32_t from);
+
+    // ---- visits ----
+    // The paragraph, then its runs (runs first in post order, when the
+    // paragraph's answer is the result).
+    bool visit(uint32_t options, uint32_t part, TQObjectVisitor *visitor);
+
+    // ---- the keys' commands ----
+    // Deletes by a deletion command: 1 the previous character, 2 the last
+    // code point of its decomposed form, 3 the previous word, 4 the next
+    // character, 5 the next word, 6 to the start of the caret's line, 9 to
+    // the paragraph's end. -1 when a backward command meets the start, 1
+    // when a forward one meets the end (nothing deleted), else 0 with a
+    // copy of what went (the caller's) and the caret at its start.
+    int32_t deleteByKey(uint32_t code, TQParagraph *&r_copy);
+    // Moves the caret by a caret command; 0 when it moved inside the
+    // paragraph, else the command that goes on in the neighbour.
+    uint32_t moveFocus(uint32_t code, bool no_visual);
+
+    // [from, to) goes (mode 1) and the ring takes its place: the text after
+    // to follows the ring's last paragraph and the ring follows this one.
+    // True when this paragraph was empty and alone, and was deleted: the
+    // ring is then the caller's whole text.
+    bool replaceRange(int32_t from, int32_t to, TQParagraph *ring);
 
     // ---- runs ----
     TQTextBlock *getBlocks() { return m_blocks; }
@@ -156,6 +203,26 @@ public:
     void mergeBlocks();
     void setBlockLevels(int32_t from, int32_t to, uint8_t level);
     uint32_t getMinimumSaveVersion() const;
+    // The run at the index answers.
+    bool getLinkVisitedAt(int32_t index);
+    TQNameRef getLinkTextAt(int32_t index);
+    TQNameRef getImageSourceAt(int32_t index);
+    TQStringRef getMetadataAt(int32_t index);
+    // The visited mark on every run from the one at from that starts before
+    // to.
+    void setVisited(int32_t from, int32_t to, bool on);
+    // Whether every non-empty run over [from, to) agrees on the flags under
+    // the mask, and their answer.
+    bool getUniformFlag(uint32_t mask, int32_t from, int32_t to, bool &r_value);
+    // Flagged text over [from, to), touching runs joined, the paragraph
+    // starting at offset of the field's text.
+    void getFlaggedRanges(int32_t from, int32_t to, int32_t offset, std::vector<TQFlaggedRange> &x_ranges);
+    // The first (last) run of the link the run is part of and its start
+    // (end): neighbours with the link style and the same link text.
+    TQTextBlock *getLinkStart(TQTextBlock *block, int32_t &r_index);
+    TQTextBlock *getLinkEnd(TQTextBlock *block, int32_t &r_index);
+    // Whether a run shows the image; with clear the runs forget it.
+    bool detachImage(TQObject *image, bool clear);
 
     // ---- caret and selection ----
     uint32_t getFocusedIndex() const { return m_focused_index; }
@@ -296,8 +363,18 @@ public:
     // w and height h: the content and, around it, the border.
     void computeBoxes(int32_t left, int32_t top, int32_t text_width, int32_t own_width, int32_t height,
                       TQRectangle &r_content, TQRectangle &r_border) const;
-    // Where the line starts, from the field's content left.
+    // Where the line starts, from the field's content left; the offset
+    // alone within an available width.
     int32_t getLineOrigin(const TQLine &line) const;
+    int32_t getLineOffset(int32_t available, const TQLine &line) const;
+    // A paragraph that does not wrap moves by its alignment within the
+    // field's text width; its formatted width with it.
+    void getAlignOffset(int32_t &r_offset, int32_t &r_width) const;
+    // The content's x and width within the field's text width.
+    void getContentOffset(int32_t &r_x, int32_t &r_width) const;
+    // A grid paragraph whose stops end in two equal ones is as wide as that
+    // step: both boxes move to its first line's place and narrow to it.
+    void applyGridWidth(TQRectangle &x_content, TQRectangle &x_border) const;
 
     // ---- lists ----
     // The walk back stops before the stop paragraph.
@@ -318,6 +395,7 @@ public:
 
 private:
     TQParagraphAttributes *ensureAttributes();
+    uint32_t moveFocusVisually(uint32_t code);
     void deleteLines();
     void deleteSegments();
     bool isFirstInField() const;

@@ -3,6 +3,7 @@
 #include "engine/objects/field/line-segment.h"
 #include "engine/objects/field/paragraph.h"
 #include "engine/objects/field/text-block.h"
+#include "engine/objects/image-object.h"
 #include "foundation/string-chars.h"
 
 #include <algorithm>
@@ -92,6 +93,8 @@ int32_t TQTextBlock::getIndexAtX(float x, bool containing, bool last_on_line, bo
     bool t_rtl = (m_level & 1) != 0;
     float t_width = measureWidth();
     float f = x - (t_rtl ? m_x - t_width : m_x);
+    if (TQImage *t_image = getImage())
+        return containing || f < float(t_image->getRect().width) / 2 ? m_index : m_index + 1;
     int32_t t_end = getEnd();
     // The x of a position relative to the run's left edge.
     auto t_x_of = [&](int32_t position) {

@@ -4,6 +4,7 @@
 #include "engine/objects/field/line-segment.h"
 #include "engine/objects/field/paragraph.h"
 #include "engine/objects/field/text-block.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/stack.h"
 #include "engine/render/draw-context.h"
@@ -165,12 +166,22 @@ void TQTextBlock::drawText(TQDrawContext *context, float x, int16_t cell_left, i
 void TQTextBlock::draw(TQDrawContext *context, float x, int16_t cell_left, int16_t cell_right, int16_t baseline,
                        int32_t selection_start, int32_t selection_end, uint16_t inherited_style, uint32_t edge_flags)
 {
-    if (m_paragraph == nullptr || m_font == nullptr)
+    if (m_paragraph == nullptr)
         return;
     TQField *t_field = m_paragraph->getField();
     int16_t t_shift = 0;
     getTextShift(t_shift);
     baseline = int16_t(baseline + t_shift);
+    if (TQImage *t_image = getImage())
+    {
+        m_attributes->imageX = Position(x);
+        m_attributes->imageY = baseline;
+        const TQRectangle &t_size = t_image->getRect();
+        t_image->drawCentered(context, int32_t(x + float(t_size.width) / 2), baseline - t_size.height / 2, false);
+        return;
+    }
+    if (m_font == nullptr)
+        return;
 
     uint16_t t_style = inherited_style;
     getTextStyle(t_style);
@@ -276,9 +287,8 @@ void TQTextBlock::draw(TQDrawContext *context, float x, int16_t cell_left, int16
         context->restore();
     }
 
-    // No engine-wide default colour exists to set back; white stands in.
     if (t_has_back)
-        context->setBackground(context->getWhite());
+        context->setBackground(g_default_color);
     if (t_has_own || t_link)
         SetRole(t_field, context, kRoleForeground);
     TQNameRef t_link_text = getLinkText();

@@ -4,6 +4,7 @@
 #include "engine/objects/field/line.h"
 #include "engine/objects/field/paragraph.h"
 #include "engine/objects/field/text-block.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
 #include "foundation/string.h"
@@ -23,7 +24,11 @@ bool IsSoftBreak(char16_t unit)
 
 float TQTextBlock::measureRange(int32_t start, int32_t count) const
 {
-    if (m_paragraph == nullptr || m_font == nullptr || count <= 0 || start < 0)
+    if (m_paragraph == nullptr || count <= 0 || start < 0)
+        return 0;
+    if (TQImage *t_image = getImage())
+        return float(t_image->getRect().width);
+    if (m_font == nullptr)
         return 0;
     const std::u16string &t_text = m_paragraph->getText();
     if (uint32_t(start) >= t_text.size())
@@ -49,27 +54,33 @@ float TQTextBlock::measureRange(int32_t start, int32_t count) const
     return t_width;
 }
 
-// Image runs measure as text until the image object resolves their image.
+// An image stands on the baseline with 2 pixels of room above it.
 float TQTextBlock::getAscent() const
 {
-    if (m_font == nullptr)
-        return 0;
     int16_t t_shift = 0;
     getTextShift(t_shift);
+    if (TQImage *t_image = getImage())
+        return std::max(float(t_image->getRect().height) - t_shift + 2, 0.0f);
+    if (m_font == nullptr)
+        return 0;
     return std::max(TQFontGetAscent(m_font) - t_shift, 0.0f);
 }
 
 float TQTextBlock::getDescent() const
 {
-    if (m_font == nullptr)
-        return 0;
     int16_t t_shift = 0;
     getTextShift(t_shift);
+    if (getImage() != nullptr)
+        return std::max(float(t_shift), 0.0f);
+    if (m_font == nullptr)
+        return 0;
     return std::max(TQFontGetDescent(m_font) + t_shift, 0.0f);
 }
 
 float TQTextBlock::getLeading() const
 {
+    if (getImage() != nullptr)
+        return 2;
     return m_font != nullptr ? TQFontGetLeading(m_font) : 0;
 }
 
@@ -128,6 +139,12 @@ bool TQTextBlock::fitWidth(float available, int32_t &r_break, bool &r_anything_f
     {
         r_anything_fits = t_last_run;
         return true;
+    }
+    if (TQImage *t_image = getImage())
+    {
+        r_break = getEnd();
+        r_anything_fits = float(t_image->getRect().width) <= available;
+        return r_anything_fits;
     }
     const std::u16string &t_text = m_paragraph->getText();
     int32_t t_end = std::min<int32_t>(getEnd(), int32_t(t_text.size()));

@@ -1,8 +1,12 @@
 #include "engine/objects/field/text-block.h"
 
 #include "engine/objects/field/paragraph.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/number-format.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/render/text-style.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"
@@ -387,11 +391,12 @@ void TQTextBlock::setLinkText(TQNameRef text)
 
 void TQTextBlock::setImageSource(TQNameRef source)
 {
-    if (m_attributes != nullptr)
-        m_attributes->image = nullptr;
+    closeImage();
     SetName(IsEmptyName(source) ? m_attributes : ensureAttributes(), &TQTextBlockAttributes::imageSource, source,
             kTQTextBlockFlagImageSource, m_flags);
     m_width = 0;
+    if (m_open_count != 0)
+        resolveImage();
 }
 
 void TQTextBlock::setMetadata(TQNameRef metadata)
@@ -404,10 +409,10 @@ void TQTextBlock::clearLinkImageMetadata()
 {
     if (m_attributes != nullptr)
     {
+        closeImage();
         ReleaseName(m_attributes->linkText);
         ReleaseName(m_attributes->imageSource);
         ReleaseName(m_attributes->metadata);
-        m_attributes->image = nullptr;
     }
     m_flags &= ~(kTQTextBlockFlagMetadata | kTQTextBlockFlagLinkText | kTQTextBlockFlagImageSource);
 }
@@ -433,6 +438,7 @@ void TQTextBlock::open(TQFontRef parent_font)
     if (m_open_count++ != 0)
         return;
     computeFont(parent_font);
+    resolveImage();
     m_width = 0;
 }
 
@@ -442,8 +448,7 @@ void TQTextBlock::close()
         return;
     if (--m_open_count != 0)
         return;
-    if (m_attributes != nullptr)
-        m_attributes->image = nullptr;
+    closeImage();
     releaseFont();
 }
 
@@ -487,13 +492,64 @@ bool TQTextBlock::refreshFont(TQFontRef parent_font)
     return t_changed;
 }
 
+TQImage *TQTextBlock::getImage() const
+{
+    if (m_attributes == nullptr || m_attributes->image == nullptr || !isImageRun())
+        return nullptr;
+    TQObject *t_image = m_attributes->image->get();
+    return t_image != nullptr && t_image->getType() == kTQObjectTypeImage ? static_cast<TQImage *>(t_image) : nullptr;
+}
+
+void TQTextBlock::resolveImage()
+{
+    if (!isImageRun() || m_attributes == nullptr || m_attributes->image != nullptr)
+        return;
+    TQObject *t_field = getField();
+    if (t_field == nullptr)
+        return;
+    TQStringRef t_source = TQNameGetString(m_attributes->imageSource);
+    TQObject *t_image = nullptr;
+    int32_t t_id = 0;
+    if (TQStringToInteger(t_source, t_id))
+        t_image = t_field->findImageById(uint32_t(t_id));
+    else if (TQStack *t_stack = t_field->getStackObject())
+        t_image = t_stack->findObjectByName(kTQObjectTypeImage, t_source);
+    if (t_image == nullptr || t_image->getType() != kTQObjectTypeImage || t_image->getHandle() == nullptr)
+        return;
+    m_attributes->image = t_image->getHandle()->retain();
+    t_image->open();
+    m_width = 0;
+}
+
+void TQTextBlock::closeImage()
+{
+    if (m_attributes == nullptr || m_attributes->image == nullptr)
+        return;
+    TQObjectHandle *t_handle = m_attributes->image;
+    m_attributes->image = nullptr;
+    if (TQObject *t_image = t_handle->get())
+        t_image->close();
+    t_handle->release();
+    m_width = 0;
+}
+
 bool TQTextBlock::forgetImage(TQObject *image, bool clear)
 {
-    if (!isImageRun() || m_attributes->image == nullptr || m_attributes->image != image)
+    if (getImage() == nullptr || getImage() != image)
         return false;
     if (clear)
+    {
+        // The image is going: its open count goes with it.
+        m_attributes->image->release();
         m_attributes->image = nullptr;
+        m_width = 0;
+    }
     return true;
+}
+
+bool TQTextBlock::visit(TQObjectVisitor *visitor)
+{
+    return visitor->onTextBlock(this);
 }
 
 bool TQTextBlock::sameStyle(const TQTextBlock &other, bool ignore_link_state) const

@@ -11,7 +11,10 @@
 
 class TQDrawContext;
 class TQFileHandle;
+class TQImage;
 class TQObject;
+class TQObjectHandle;
+class TQObjectVisitor;
 class TQParagraph;
 struct TQColor;
 
@@ -61,7 +64,8 @@ struct TQTextBlockAttributes
     TQNameRef linkText = nullptr;
     TQNameRef imageSource = nullptr;
     TQNameRef metadata = nullptr;
-    TQObject *image = nullptr;
+    // A handle, so an image deleted while shown leaves the run as text.
+    TQObjectHandle *image = nullptr;
     int16_t imageX = 0;
     int16_t imageY = 0;
     TQNameRef textFont = nullptr;
@@ -155,10 +159,16 @@ public:
     void releaseFont();
     bool refreshFont(TQFontRef parent_font);
     bool sameStyle(const TQTextBlock &other, bool ignore_link_state) const;
-    // Images are found once the image object resolves them; until then an
-    // image run stays unresolved and shows its characters.
-    TQObject *getImage() const { return m_attributes != nullptr ? m_attributes->image : nullptr; }
+    // The image an open image run shows: its source as an id (behaviour
+    // stacks first), else as a name on the field's stack; opened while
+    // shown. Null when none is found: the run then shows its characters.
+    TQImage *getImage() const;
+    void resolveImage();
+    void closeImage();
     bool forgetImage(TQObject *image, bool clear);
+    int16_t getImageX() const { return m_attributes != nullptr ? m_attributes->imageX : 0; }
+    int16_t getImageY() const { return m_attributes != nullptr ? m_attributes->imageY : 0; }
+    bool visit(TQObjectVisitor *visitor);
 
     // ---- measuring ----
     // The font's, with the text shift moving the run down; never below 0.

@@ -121,4 +121,69 @@ TEST(FieldsScript, AStackWithFieldsSavesReadsAndSavesTheSameBytes)
     EXPECT_EQ(FileBytes(t_second), t_bytes);
 }
 
+// Per-card background texts, styled runs, lists and scrollbars: the stack
+// opens with its fields laid out, and a save gives the bytes it was read
+// from.
+TEST(FieldsScript, StyledListsAndScrollbarsOpenLaidOutAndSaveTheSameBytes)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    std::string t_first = t_folder.path + "/styled.kwx";
+    std::string t_second = t_folder.path + "/again.kwx";
+    Outcome t_save = RunScriptIn(
+        t_folder.path,
+        "script \"Save\"\n" +
+            StartUp("  create stack \"Keep\"\n"
+                    "  set the defaultStack to \"Keep\"\n"
+                    "  create group \"bg\"\n"
+                    "  create field \"f\" in group \"bg\"\n"
+                    "  set the backgroundBehavior of group \"bg\" to true\n"
+                    "  create card \"two\"\n"
+                    "  go card 1 of stack \"Keep\"\n"
+                    "  set the htmlText of field \"f\" to \"<p>plain <b>bold</b> <i>slanted</i></p>\"\n"
+                    "  go card 2 of stack \"Keep\"\n"
+                    "  set the htmlText of field \"f\" to \"<ol><li>one</li><li>two</li></ol>\"\n"
+                    "  create field \"long\"\n"
+                    "  set the rect of field \"long\" to 10,100,200,160\n"
+                    "  set the vScrollbar of field \"long\" to true\n"
+                    "  set the hScrollbar of field \"long\" to true\n"
+                    "  repeat with i = 1 to 30\n"
+                    "    put \"line\" && i & return after t\n"
+                    "  end repeat\n"
+                    "  put t into field \"long\"\n"
+                    "  save stack \"Keep\" as \"" + t_first + "\"\n"
+                    "  put the result\n"
+                    "  quit 0\n"),
+        nullptr, "save.kwxs");
+    ExpectCleanRun(t_save, "\n");
+    Outcome t_load = RunScriptIn(
+        t_folder.path,
+        "script \"Load\"\n" +
+            StartUp("  go stack \"" + t_first + "\"\n"
+                    "  set the defaultStack to \"Keep\"\n"
+                    "  go card 1 of stack \"Keep\"\n"
+                    "  put \"<b>bold</b>\" is in the htmlText of field \"f\"\n"
+                    "  put the text of field \"f\"\n"
+                    "  put the formattedHeight of field \"f\" > 0\n"
+                    "  go card 2 of stack \"Keep\"\n"
+                    "  put the plainText of field \"f\"\n"
+                    "  put the formattedHeight of field \"long\" > the height of field \"long\"\n"
+                    "  put the vScrollbar of field \"long\" && the hScrollbar of field \"long\"\n"
+                    "  save stack \"Keep\" as \"" + t_second + "\"\n"
+                    "  put the result\n"
+                    "  quit 0\n"),
+        nullptr, "load.kwxs");
+    ExpectCleanRun(t_load, "true\n"
+                           "plain bold slanted\n"
+                           "true\n"
+                           "1.\tone\n"
+                           "2.\ttwo\n"
+                           "true\n"
+                           "true true\n"
+                           "\n");
+    std::string t_bytes = FileBytes(t_first);
+    EXPECT_FALSE(t_bytes.empty());
+    EXPECT_EQ(FileBytes(t_second), t_bytes);
+}
+
 }  // namespace

@@ -5,10 +5,12 @@
 #include "engine/objects/card-data.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/object-pickle.h"
+#include "engine/objects/scrollbar.h"
 #include "foundation/data.h"
 #include "engine/objects/object-record.h"
 #include "engine/script/exec-context.h"
 
+#include <algorithm>
 #include <fstream>
 
 using namespace fieldtest;
@@ -248,6 +250,135 @@ void WriteSeed(const std::string &folder, const std::string &name, uint8_t versi
 }
 
 // Seeds for the field record fuzzer, made by the field's own writer.
+TEST(FieldRecordTest, ScrollbarsReadBackEmbeddedAndCopiesGetTheirOwn)
+{
+    TQField t_field;
+    t_field.setRect(TQRectangleMake(10, 20, 200, 100));
+    t_field.setFlag(true, kTQObjectFlagDisabled);
+    ASSERT_TRUE(t_field.setScrollbar(true, true));
+    ASSERT_TRUE(t_field.setScrollbar(false, true));
+    auto [t_status, t_bytes] = SaveField(t_field, 8100);
+    ASSERT_EQ(t_status, 0u);
+    auto [t_read_status, t_read] = LoadField(t_bytes, 8100);
+    ASSERT_EQ(t_read_status, 0u);
+    for (TQField *t_which : {t_read.get()})
+        for (bool t_vertical : {true, false})
+        {
+            SCOPED_TRACE(t_vertical);
+            TQControl *t_bar = t_which->getScrollbar(t_vertical);
+            ASSERT_NE(t_bar, nullptr);
+            ASSERT_EQ(t_bar->getType(), kTQObjectTypeScrollbar);
+            EXPECT_TRUE(static_cast<TQScrollbar *>(t_bar)->isEmbedded());
+            EXPECT_NE(t_bar->getState() & kTQObjectStateRefuseMessages, 0u);
+            EXPECT_EQ(t_bar->getOwner(), t_which);
+            EXPECT_NE(t_bar->getFlags() & kTQObjectFlagDisabled, 0u);
+        }
+    EXPECT_EQ(SaveField(*t_read, 8100).second, t_bytes);
+
+    std::unique_ptr<TQControl> t_copy(t_read->clone(false, kTQCreationPlaceAsIs, false));
+    ASSERT_NE(t_copy, nullptr);
+    TQField *t_field_copy = static_cast<TQField *>(t_copy.get());
+    for (bool t_vertical : {true, false})
+    {
+        TQControl *t_bar = t_field_copy->getScrollbar(t_vertical);
+        ASSERT_NE(t_bar, nullptr);
+        EXPECT_NE(t_bar, t_read->getScrollbar(t_vertical));
+        EXPECT_EQ(t_bar->getOwner(), t_field_copy);
+        EXPECT_TRUE(static_cast<TQScrollbar *>(t_bar)->isEmbedded());
+        EXPECT_NE(t_bar->getState() & kTQObjectStateRefuseMessages, 0u);
+        EXPECT_EQ(t_bar->getRect().width, t_read->getScrollbar(t_vertical)->getRect().width);
+    }
+    EXPECT_EQ(t_field_copy->getTopY(), t_field_copy->getTopMargin());
+    // A scrollbar deleted elsewhere is forgotten.
+    delete t_field_copy->getScrollbar(false);
+    EXPECT_EQ(t_field_copy->getScrollbar(false), nullptr);
+}
+
+class TextVisitor : public TQObjectVisitor
+{
+public:
+    bool onParagraph(TQParagraph *paragraph) override
+    {
+        texts.push_back(paragraph->getText());
+        return true;
+    }
+    bool onTextBlock(TQTextBlock *) override
+    {
+        runs++;
+        return true;
+    }
+    std::vector<std::u16string> texts;
+    uint32_t runs = 0;
+};
+
+TEST(FieldRecordTest, VisitsReachTheParagraphsAndRunsOfTheStoredTexts)
+{
+    TQField t_field;
+    for (uint32_t t_card : {1005u, 1006u})
+    {
+        TQCardData *t_records = new TQCardData(t_card);
+        TQParagraph *t_paragraphs = t_records->getParagraphs();
+        t_paragraphs->setText(t_card == 1005 ? u"ab" : u"cd");
+        (void)t_paragraphs->getBlocks()->split(1);
+        t_field.setCardData(t_records, t_card);
+    }
+    struct Case
+    {
+        bool shared;
+        uint32_t part;
+        std::vector<std::u16string> texts;
+        uint32_t runs;
+    };
+    const Case t_cases[] = {
+        {false, 0, {u"cd", u"ab"}, 4},
+        {false, 1005, {u"ab"}, 2},
+        {true, 0, {}, 0},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        t_field.setFlag(t_case.shared, kTQFieldFlagSharedText);
+        TextVisitor t_visitor;
+        EXPECT_TRUE(t_field.visit(0, t_case.part, &t_visitor));
+        std::vector<std::u16string> t_sorted = t_visitor.texts;
+        EXPECT_EQ(t_visitor.texts.size(), t_case.texts.size());
+        EXPECT_EQ(t_visitor.runs, t_case.runs);
+        for (const std::u16string &t_text : t_case.texts)
+            EXPECT_NE(std::find(t_sorted.begin(), t_sorted.end(), t_text), t_sorted.end());
+    }
+    TQFieldContent t_content;
+    t_content.setParagraphs(MakeParagraph(u"xyz", {1, 2}).release());
+    TextVisitor t_visitor;
+    EXPECT_TRUE(t_content.visit(0, 0, &t_visitor));
+    EXPECT_EQ(t_visitor.texts, std::vector<std::u16string>{u"xyz"});
+    EXPECT_EQ(t_visitor.runs, 3u);
+}
+
+TEST(FieldRecordTest, ThemeClassFollowsListAndLockedText)
+{
+    struct Case
+    {
+        uint32_t set;
+        uint32_t cleared;
+        uint32_t own;
+        uint32_t theme_class;
+    };
+    const Case t_cases[] = {
+        {0, 0, 0, 7},
+        {kTQFieldFlagListBehavior, 0, 0, 8},
+        {kTQFieldFlagLockText, 0, 0, 7},
+        {kTQFieldFlagLockText, kTQObjectFlagOpaque, 0, 6},
+        {kTQFieldFlagListBehavior, 0, 3, 3},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        TQField t_field;
+        t_field.setFlag(true, t_case.set);
+        t_field.setFlag(false, t_case.cleared);
+        t_field.setTheme(0, t_case.own);
+        EXPECT_EQ(t_field.getThemeClass(), t_case.theme_class);
+    }
+}
+
 TEST(FieldRecordSeeds, WritesTheFuzzSeeds)
 {
     const char *t_folder = getenv("RUNVANE_WRITE_FIELD_SEEDS");
