@@ -319,12 +319,19 @@ TQControl *TQField::scrollbarAtPoint(int16_t x, int16_t y) const
     return nullptr;
 }
 
+TQControl *TQField::trackedScrollbar() const
+{
+    if ((getState() & kStateTrackingVScrollbar) != 0)
+        return m_v_scrollbar;
+    if ((getState() & kStateTrackingHScrollbar) != 0)
+        return m_h_scrollbar;
+    return nullptr;
+}
+
 bool TQField::scrollbarMouseMove(int16_t x, int16_t y)
 {
     // Only a pressed scrollbar: hovering stays the field's.
-    TQControl *t_scrollbar = (getState() & kStateTrackingVScrollbar) != 0   ? m_v_scrollbar
-                             : (getState() & kStateTrackingHScrollbar) != 0 ? m_h_scrollbar
-                                                                             : nullptr;
+    TQControl *t_scrollbar = trackedScrollbar();
     if (t_scrollbar == nullptr)
         return false;
     // A dragged thumb scrolls the text through readScrollbars.
@@ -346,9 +353,7 @@ bool TQField::scrollbarMouseDown(uint16_t button)
 
 bool TQField::scrollbarMouseUp(uint16_t button, bool release)
 {
-    TQControl *t_scrollbar = (getState() & kStateTrackingVScrollbar) != 0   ? m_v_scrollbar
-                             : (getState() & kStateTrackingHScrollbar) != 0 ? m_h_scrollbar
-                                                                             : nullptr;
+    TQControl *t_scrollbar = trackedScrollbar();
     if (t_scrollbar == nullptr)
         return false;
     setState(false, kStateTrackingVScrollbar | kStateTrackingHScrollbar);

@@ -212,17 +212,8 @@ bool TQField::visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *vi
     {
         if (t_shared ? t_record->getId() != 0 : part != 0 && t_record->getId() != part)
             continue;
-        TQParagraph *t_ring = t_record->getParagraphs();
-        if (t_ring == nullptr)
-            continue;
-        TQParagraph *t_paragraph = t_ring;
-        do
-        {
-            TQParagraph *t_next = t_paragraph->nextParagraph();
-            if (!t_paragraph->visit(options, part, visitor))
-                return false;
-            t_paragraph = t_next;
-        } while (t_paragraph != t_ring);
+        if (!TQParagraphVisitRing(t_record->getParagraphs(), options, part, visitor))
+            return false;
     }
     return true;
 }
@@ -1075,17 +1066,7 @@ TQParagraph *TQFieldContent::takeParagraphs(TQObject *owner)
 
 bool TQFieldContent::visitChildren(uint32_t options, uint32_t part, TQObjectVisitor *visitor)
 {
-    if (m_paragraphs == nullptr)
-        return true;
-    TQParagraph *t_paragraph = m_paragraphs;
-    do
-    {
-        TQParagraph *t_next = t_paragraph->nextParagraph();
-        if (!t_paragraph->visit(options, part, visitor))
-            return false;
-        t_paragraph = t_next;
-    } while (t_paragraph != m_paragraphs);
-    return true;
+    return TQParagraphVisitRing(m_paragraphs, options, part, visitor);
 }
 
 uint32_t TQFieldContent::saveRecord(TQFileHandle *handle, TQObject *, bool, uint32_t version)

@@ -209,6 +209,7 @@ public:
     // The pointer goes to a shown scrollbar under it (or the one being
     // tracked) before the text; true when one took it.
     TQControl *scrollbarAtPoint(int16_t x, int16_t y) const;
+    TQControl *trackedScrollbar() const;
     bool scrollbarMouseMove(int16_t x, int16_t y);
     bool scrollbarMouseDown(uint16_t button);
     bool scrollbarMouseUp(uint16_t button, bool release);

@@ -145,6 +145,21 @@ bool TQParagraph::visit(uint32_t options, uint32_t, TQObjectVisitor *visitor)
     return t_runs();
 }
 
+bool TQParagraphVisitRing(TQParagraph *ring, uint32_t options, uint32_t part, TQObjectVisitor *visitor)
+{
+    if (ring == nullptr)
+        return true;
+    TQParagraph *t_paragraph = ring;
+    do
+    {
+        TQParagraph *t_next = t_paragraph->nextParagraph();
+        if (!t_paragraph->visit(options, part, visitor))
+            return false;
+        t_paragraph = t_next;
+    } while (t_paragraph != ring);
+    return true;
+}
+
 // ---- run queries ----
 
 bool TQParagraph::getLinkVisitedAt(int32_t index)

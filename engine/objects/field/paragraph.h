@@ -438,3 +438,7 @@ private:
 void TQListLabelFormat(uint8_t style, uint32_t number, char *buffer, uint32_t &r_length);
 // The bullet of a bulleted style; 0x95 when not Unicode.
 uint32_t TQListBulletChar(uint8_t style, bool unicode);
+
+// Visits every paragraph of the ring (none when null) until one answers
+// false.
+bool TQParagraphVisitRing(TQParagraph *ring, uint32_t options, uint32_t part, TQObjectVisitor *visitor);
