@@ -827,36 +827,17 @@ void GetFlaggedRanges(TQExecContext &ctxt, const TQPropertyTarget &target, void 
     TQField *t_field = FieldOf(target);
     uint32_t t_card = (t_field->getFlags() & kTQFieldFlagSharedText) != 0 ? 0 : target.part_id;
     TQParagraph *t_first = t_field->getCardParagraphs(t_card);
-    std::vector<int32_t> t_pairs;
+    std::vector<TQFlaggedRange> t_ranges;
     int32_t t_offset = 0;
-    for (TQParagraph *t_each = t_first; t_each != nullptr;)
+    TQFieldForEachParagraph(t_first, [&](TQParagraph *p) {
+        p->getFlaggedRanges(0, INT32_MAX, t_offset, t_card, t_ranges);
+        t_offset += p->getLength() + 1;
+    });
+    std::vector<int32_t> t_pairs;
+    for (const TQFlaggedRange &t_range : t_ranges)
     {
-        TQTextBlock *t_blocks = t_each->getBlocks();
-        int32_t t_from = -1, t_to = -1;
-        auto t_flush = [&]() {
-            if (t_from < 0)
-                return;
-            int32_t t_chars_before = int32_t(t_field->countCharsInRange(t_card, 0, t_offset + t_from));
-            int32_t t_chars = int32_t(t_field->countCharsInRange(t_card, t_offset + t_from, t_offset + t_to));
-            t_pairs.push_back(t_chars_before + 1);
-            t_pairs.push_back(t_chars_before + t_chars);
-            t_from = t_to = -1;
-        };
-        for (TQTextBlock *t_block = t_blocks; t_block != nullptr;)
-        {
-            if (t_block->getFlag(kTQTextBlockFlagFlagged) && t_block->getSize() != 0)
-            {
-                if (t_from < 0)
-                    t_from = t_block->getIndex();
-                t_to = t_block->getEnd();
-            }
-            else if (t_block->getSize() != 0)
-                t_flush();
-            t_block = t_block->nextBlock() != t_blocks ? t_block->nextBlock() : nullptr;
-        }
-        t_flush();
-        t_offset += t_each->getLength() + 1;
-        t_each = t_each->nextParagraph() != t_first ? t_each->nextParagraph() : nullptr;
+        t_pairs.push_back(t_range.first);
+        t_pairs.push_back(t_range.last);
     }
     if (!HandOverRanges(t_pairs, r_native))
         ctxt.status = kTQExecStatusError;

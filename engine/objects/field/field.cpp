@@ -554,7 +554,12 @@ void TQField::open()
     if (getOpenCount() == 1)
     {
         m_saved_paragraphs = nullptr;
+        // Placed against the metrics of the text last shown: no scroll
+        // they clamp is news to scripts.
+        bool t_refusing = (getState() & kTQObjectStateRefuseMessages) != 0;
+        setState(true, kTQObjectStateRefuseMessages);
         layoutScrollbars();
+        setState(t_refusing, kTQObjectStateRefuseMessages);
     }
     else
     {
@@ -579,7 +584,7 @@ void TQField::open()
         return;
     }
     attachParagraphs(m_paragraphs);
-    layoutAll(false);
+    // The card's own scroll is in place before the layout clamps it.
     m_v_scroll = 0;
     if ((getFlags() & kTQFieldFlagVScrollbar) != 0)
     {
@@ -588,6 +593,7 @@ void TQField::open()
             m_v_scroll = t_scroll->getScroll();
     }
     m_top_y = m_focused_y = m_first_selected_y = getTopMargin() - m_v_scroll;
+    layoutAll(false);
     updateScrollbars(false);
 }
 

@@ -232,7 +232,8 @@ bool TQParagraph::getUniformFlag(uint32_t mask, int32_t from, int32_t to, bool &
     return true;
 }
 
-void TQParagraph::getFlaggedRanges(int32_t from, int32_t to, int32_t offset, std::vector<TQFlaggedRange> &x_ranges)
+void TQParagraph::getFlaggedRanges(int32_t from, int32_t to, int32_t offset, uint32_t card_id,
+                                   std::vector<TQFlaggedRange> &x_ranges)
 {
     if (m_blocks == nullptr || m_text.empty())
         return;
@@ -245,7 +246,7 @@ void TQParagraph::getFlaggedRanges(int32_t from, int32_t to, int32_t offset, std
         t_open = false;
         int32_t t_first = t_start + offset, t_last = t_end + offset;
         if (t_field != nullptr)
-            t_field->indicesToCharRange(0, t_first, t_last);
+            t_field->indicesToCharRange(card_id, t_first, t_last);
         x_ranges.push_back({t_first + 1, t_last});
     };
     TQTextBlock *t_block = m_blocks;

@@ -215,8 +215,9 @@ public:
     // the mask, and their answer.
     bool getUniformFlag(uint32_t mask, int32_t from, int32_t to, bool &r_value);
     // Flagged text over [from, to), touching runs joined, the paragraph
-    // starting at offset of the field's text.
-    void getFlaggedRanges(int32_t from, int32_t to, int32_t offset, std::vector<TQFlaggedRange> &x_ranges);
+    // starting at offset of the card's text (0: the one shown).
+    void getFlaggedRanges(int32_t from, int32_t to, int32_t offset, uint32_t card_id,
+                          std::vector<TQFlaggedRange> &x_ranges);
     // The first (last) run of the link the run is part of and its start
     // (end): neighbours with the link style and the same link text.
     TQTextBlock *getLinkStart(TQTextBlock *block, int32_t &r_index);

@@ -168,12 +168,12 @@ TEST(ParagraphRuns, UniformFlagsAndFlaggedRanges)
     EXPECT_TRUE(t_value);
 
     std::vector<TQFlaggedRange> t_ranges;
-    t_paragraph->getFlaggedRanges(0, 8, 10, t_ranges);
+    t_paragraph->getFlaggedRanges(0, 8, 10, 0, t_ranges);
     ASSERT_EQ(t_ranges.size(), 1u);
     EXPECT_EQ(t_ranges[0].first, 13);
     EXPECT_EQ(t_ranges[0].last, 16);
     t_ranges.clear();
-    t_paragraph->getFlaggedRanges(3, 5, 0, t_ranges);
+    t_paragraph->getFlaggedRanges(3, 5, 0, 0, t_ranges);
     ASSERT_EQ(t_ranges.size(), 1u);
     EXPECT_EQ(t_ranges[0].first, 4);
     EXPECT_EQ(t_ranges[0].last, 5);
