@@ -11,6 +11,8 @@
 #include "tests/engine/objects/fake_audio_output.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/object-handle.h"
+#include "engine/runtime/pending-messages.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "foundation/memory.h"
@@ -204,6 +206,29 @@ TEST_F(AudioClipPlaybackTest, DurationGuardsAgainstZeroInTheLayout)
         EXPECT_EQ(TQAudioClipStartPlaying(t_clip, false), t_clip);
         TQAudioClipStopPlaying();
     }
+}
+
+TEST_F(AudioClipPlaybackTest, WithoutAnOutputPlayStoppedIsPostedForWhenTheClipWouldEnd)
+{
+    TQUIDriver t_driver;
+    TQUIDriver *t_saved = g_ui_driver;
+    g_ui_driver = &t_driver;
+    fake.reset();
+    // One second of samples; the clip has no output to prepare.
+    TQAudioClip *t_clip = Clip("stumm", Bytes(8000, 0x80), kTQAudioFormatUnsigned);
+    log.clear();
+    double t_before = TQEngineClockNow();
+    EXPECT_EQ(TQAudioClipStartPlaying(t_clip, false), nullptr);
+    EXPECT_EQ(log, "");
+    ASSERT_EQ(t_driver.getPendingMessageCount(), 1u);
+    const TQPendingMessage &t_message = t_driver.getPendingMessage(0);
+    EXPECT_TRUE(TQNameIsEqualToCaseless(t_message.message, TQNAME("playStopped")));
+    EXPECT_EQ(t_message.target->get(), stack->getCurrentCard());
+    EXPECT_GE(t_message.due_time, t_before + 1.0);
+    EXPECT_LE(t_message.due_time, TQEngineClockNow() + 1.0);
+    ASSERT_NE(t_message.parameters, nullptr);
+    EXPECT_EQ(Text(t_message.parameters->value), "stumm");
+    g_ui_driver = t_saved;
 }
 
 }  // namespace
