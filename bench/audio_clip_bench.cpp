@@ -3,6 +3,7 @@
 // table, and saving and loading a stack holding a 20 MB clip beside writing
 // and reading the same bytes as one block.
 #include "bench/bench-support.h"
+#include "bench/stack-bench-support.h"
 #include "engine/boot/engine-life.h"
 #include "engine/objects/audio-clip.h"
 #include "engine/objects/card.h"
@@ -223,20 +224,8 @@ void BM_LoadStackWithClip(benchmark::State &state)
     {
         // The file is read into memory first, as the baseline reads it.
         std::vector<uint8_t> t_bytes = ReadFile(t_world.stack_path);
-        TQStringRef t_path = bench::MakeString(t_world.folder + "/copy.kwx");
-        TQStack *t_loaded = nullptr;
-        TQFileHandle *t_handle = TQMemoryFileHandleCreateWithData(t_bytes.data(), uint32_t(t_bytes.size()));
-        uint32_t t_status = g_dispatch->readStackFromMemory(t_path, nullptr, t_handle, t_loaded);
-        TQFileHandleClose(t_handle);
-        TQValueRelease(t_path);
-        if (t_status != 0 || t_loaded == nullptr)
-        {
-            state.SkipWithError("load failed");
+        if (!bench::LoadStackOnce(state, t_bytes.data(), uint32_t(t_bytes.size()), t_world.folder + "/copy.kwx"))
             break;
-        }
-        state.PauseTiming();
-        delete t_loaded;
-        state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_world.stack_bytes.size()));
 }

@@ -109,6 +109,24 @@ TEST(AudioPlaybackScript, WithoutTheLibraryAClipPlaysUntilStopped)
     EXPECT_TRUE(t_daemon.streams().empty());
 }
 
+TEST(AudioPlaybackScript, ResultTextsOfSoundsThatCannotPlay)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    WriteFile(t_folder.path + "/broken.snd", std::string(".snd\0\0\1\0", 8));
+    Outcome t_outcome = RunScriptIn(t_folder.path,
+                                    "script \"Main\"\n" +
+                                        StartUp("  create stack \"Klang\"\n"
+                                                "  set the defaultStack to \"Klang\"\n"
+                                                "  play audioClip \"" + t_folder.path + "/broken.snd\"\n"
+                                                "  put the result && the sound\n"
+                                                "  play audioClip \"binfile:" + t_folder.path + "/missing.snd\"\n"
+                                                "  put the result && the sound && the number of audioClips\n"
+                                                "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "error reading audioClip done\nno data in audioClip done 0\n");
+}
+
 TEST(AudioPlaybackScript, ClipsAreCopiedAndPasted)
 {
     ScratchFolder t_folder;
