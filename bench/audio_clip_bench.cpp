@@ -1,5 +1,5 @@
-// Audio clips: importing a 10 MB µ-law sound file beside reading it with
-// fread, the µ-law expansion for the output beside a loop over a 256-entry
+// Audio clips: importing a 10 MB µ-law sound file (read with fread, then
+// imported from those bytes) beside reading it with fread alone, the µ-law expansion for the output beside a loop over a 256-entry
 // table, and saving and loading a stack holding a 20 MB clip beside writing
 // and reading the same bytes as one block.
 #include "bench/bench-support.h"
@@ -19,7 +19,6 @@
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
 #include "foundation/string.h"
-#include "platform/linux/posix-system.h"
 
 #include <bit>
 #include <cstdio>
@@ -55,7 +54,6 @@ std::vector<uint8_t> ReadFile(const std::string &path)
 struct World
 {
     std::string folder, sound_path, stack_path;
-    TQPosixSystemInterface system;
     TQStack *stack = nullptr;
     std::vector<uint8_t> stack_bytes;
 
@@ -69,7 +67,6 @@ struct World
             abort();
         TQScriptInstallOutcomeSeam();
         TQStreamByteSwap = std::endian::native == std::endian::little;
-        g_system_interface = &system;
         g_dispatch = TQDispatch::create();
         if (g_dispatch == nullptr)
             abort();
@@ -128,23 +125,31 @@ World &GetWorld()
     return *s_world;
 }
 
+// The file read as the baseline reads it, then imported from those bytes.
+TQAudioClip *ImportFile(const std::string &path)
+{
+    std::vector<uint8_t> t_bytes = ReadFile(path);
+    TQMemoryFileHandle t_handle(t_bytes.data(), uint32_t(t_bytes.size()));
+    TQAudioClip *t_clip = new TQAudioClip;
+    TQStringRef t_path = bench::MakeString(path);
+    bool t_ok = t_clip->importSound(&t_handle, t_path);
+    TQValueRelease(t_path);
+    if (!t_ok)
+        abort();
+    return t_clip;
+}
+
 void BM_ImportSoundFile(benchmark::State &state)
 {
     World &t_world = GetWorld();
-    TQStringRef t_path = bench::MakeString(t_world.sound_path);
     for (auto _ : state)
     {
-        bool t_opened = false;
-        TQAudioClip *t_clip = TQAudioClipCreateFromFile(t_path, t_opened);
-        if (t_clip == nullptr)
-        {
-            state.SkipWithError("import failed");
-            break;
-        }
+        TQAudioClip *t_clip = ImportFile(t_world.sound_path);
         benchmark::DoNotOptimize(t_clip->getSamples().data);
+        state.PauseTiming();
         delete t_clip;
+        state.ResumeTiming();
     }
-    TQValueRelease(t_path);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSoundBytes));
 }
 BENCHMARK(BM_ImportSoundFile)->Unit(benchmark::kMillisecond);
@@ -165,14 +170,10 @@ BENCHMARK(BM_FreadSoundFile)->Unit(benchmark::kMillisecond);
 void BM_ExpandMuLaw(benchmark::State &state)
 {
     World &t_world = GetWorld();
-    TQStringRef t_path = bench::MakeString(t_world.sound_path);
     for (auto _ : state)
     {
         state.PauseTiming();
-        bool t_opened = false;
-        TQAudioClip *t_clip = TQAudioClipCreateFromFile(t_path, t_opened);
-        if (t_clip == nullptr)
-            abort();
+        TQAudioClip *t_clip = ImportFile(t_world.sound_path);
         state.ResumeTiming();
         // No output is registered, so preparing only converts.
         benchmark::DoNotOptimize(t_clip->prepareToPlay());
@@ -181,7 +182,6 @@ void BM_ExpandMuLaw(benchmark::State &state)
         delete t_clip;
         state.ResumeTiming();
     }
-    TQValueRelease(t_path);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kSoundBytes));
 }
 BENCHMARK(BM_ExpandMuLaw)->Unit(benchmark::kMillisecond);
