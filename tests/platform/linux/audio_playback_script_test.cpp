@@ -103,9 +103,24 @@ TEST(AudioPlaybackScript, WithoutTheLibraryAClipPlaysUntilStopped)
                                                                "  put the sound\n"
                                                                "  play stop\n"
                                                                "  put the sound\n"
+                                                               "  create stack \"Leer\"\n"
+                                                               "  set the defaultStack to \"Leer\"\n"
+                                                               "  put the id of audioClip 1 of stack \"Klang\" "
+                                                               "into tId\n"
+                                                               "  play audioClip id tId of stack \"Klang\"\n"
+                                                               "  put the sound\n"
+                                                               "  try\n"
+                                                               "    play audioClip \"ding.snd\" of card 1 of "
+                                                               "stack \"Klang\"\n"
+                                                               "  catch tError\n"
+                                                               "    put item 1 of line 1 of tError\n"
+                                                               "  end try\n"
+                                                               "  put the sound\n"
                                                                "  quit 0\n"));
     EXPECT_FALSE(t_outcome.timed_out);
-    ExpectCleanRun(t_outcome, "ding.snd\nding.snd\nstopped ding.snd\ndone\n");
+    // The second playback began with "Leer" the default stack, which hears
+    // nothing when it stops.
+    ExpectCleanRun(t_outcome, "ding.snd\nding.snd\nstopped ding.snd\ndone\nding.snd\n391\nding.snd\n");
     EXPECT_TRUE(t_daemon.streams().empty());
 }
 
