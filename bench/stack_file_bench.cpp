@@ -3,6 +3,7 @@
 // block, so the difference is the engine's record work. Loading reads from
 // the bytes in memory.
 #include "bench/bench-support.h"
+#include "bench/stack-bench-support.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/boot/engine-life.h"
 #include "engine/objects/card.h"
@@ -127,20 +128,9 @@ void BM_LoadStack(benchmark::State &state)
     for (auto _ : state)
     {
         // From the bytes in memory: the baseline reads them from the file.
-        TQStringRef t_path = bench::MakeString(t_world.folder + "/copy.kwx");
-        TQStack *t_loaded = nullptr;
-        TQFileHandle *t_handle = TQMemoryFileHandleCreateWithData(t_world.bytes.data(), uint32_t(t_world.bytes.size()));
-        uint32_t t_status = g_dispatch->readStackFromMemory(t_path, nullptr, t_handle, t_loaded);
-        TQFileHandleClose(t_handle);
-        TQValueRelease(t_path);
-        if (t_status != 0 || t_loaded == nullptr)
-        {
-            state.SkipWithError("load failed");
+        if (!bench::LoadStackOnce(state, t_world.bytes.data(), uint32_t(t_world.bytes.size()),
+                                  t_world.folder + "/copy.kwx"))
             break;
-        }
-        state.PauseTiming();
-        delete t_loaded;
-        state.ResumeTiming();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(t_world.bytes.size()));
 }

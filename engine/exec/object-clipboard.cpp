@@ -1,6 +1,7 @@
 #include "engine/exec/object-clipboard.h"
 #include "engine/exec/field-clipboard.h"
 
+#include "engine/objects/audio-clip.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
@@ -17,6 +18,8 @@
 #include "engine/script/exec-context.h"
 #include "foundation/data.h"
 #include "foundation/string.h"
+
+#include <new>
 
 namespace
 {
@@ -156,9 +159,22 @@ void TQInterfaceExecCopyOrCutObjects(TQExecContext &ctxt, const TQObjectPart *ob
             continue;
         }
         int32_t t_type = t_object->getType();
-        if (t_type == kTypeAudioClip || t_type == kTypeVideoClip)
+        if (t_type == kTypeAudioClip)
         {
-            // Clips are not built yet: none can be in a stack to copy.
+            if (cut)
+                continue;
+            TQAudioClip *t_copy = new (std::nothrow) TQAudioClip(*static_cast<TQAudioClip *>(t_object));
+            if (t_copy == nullptr)
+            {
+                ctxt.status = kTQExecStatusError;
+                return;
+            }
+            static_cast<TQStack *>(destination)->appendAudioClip(t_copy);
+            t_last_copy = t_copy;
+            continue;
+        }
+        if (t_type == kTypeVideoClip)
+        {
             ctxt.throwError(kTQExecErrorCantCopyObject);
             return;
         }
@@ -246,6 +262,9 @@ TQObject *PasteRing(TQObject *ring)
             break;
         case kTQObjectTypeCard:
             static_cast<TQCard *>(t_object)->paste();
+            break;
+        case kTypeAudioClip:
+            static_cast<TQAudioClip *>(t_object)->paste();
             break;
         default:
             (void)static_cast<TQControl *>(t_object)->paste();

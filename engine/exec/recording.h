@@ -1,6 +1,8 @@
 // Sound recording. The desktop build records nothing: its platform hooks do
 // nothing, the statements that stop, pause or resume complete without error,
-// and a request to record answers "not supported".
+// and a request to record, the recording loudness and the lists of formats
+// and compression types answer "not supported". The record settings are kept
+// for scripts all the same.
 #pragma once
 
 #include "foundation/value.h"
@@ -26,3 +28,11 @@ void TQMultimediaExecAnswerRecord(TQExecContext &ctxt);
 // Empties the result and puts the chosen visual effect into "it": the
 // desktop has no effect chooser, so "it" is empty.
 void TQMultimediaExecAnswerEffect(TQExecContext &ctxt);
+
+// "not supported" in the result; empty lists and loudness 0.
+void TQEvalRecordCompressionTypes(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalRecordFormats(TQExecContext &ctxt, TQStringRef &r_result);
+void TQEvalRecordLoudness(TQExecContext &ctxt, int32_t &r_result);
+
+// The recording rate in kHz snapped to the nearest rate a recorder offers.
+double TQMultimediaSnapRecordRate(double rate);

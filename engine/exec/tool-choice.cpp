@@ -1,6 +1,7 @@
 #include "engine/exec/tool-choice.h"
 
 #include "engine/exec/global-property-accessors.h"
+#include "engine/objects/audio-clip.h"
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
 #include "engine/objects/field/field.h"
@@ -107,6 +108,11 @@ void TQInterfaceExecResetTemplate(TQExecContext &ctxt, uint32_t kind)
     bool t_done;
     switch (kind)
     {
+    case 4:
+        t_done = Renew(g_template_audio_clip);
+        if (t_done)
+            TQAudioClipInitialize(g_template_audio_clip);
+        break;
     case 5:
         t_done = Renew(g_template_button);
         break;
@@ -143,8 +149,7 @@ void TQInterfaceExecResetTemplate(TQExecContext &ctxt, uint32_t kind)
         break;
     }
     default:
-        // Audio clips, EPS objects, players and video clips have no template
-        // in this engine yet.
+        // Players and video clips have no template in this engine yet.
         ctxt.throwError(kErrorNoSuchTemplate);
         return;
     }

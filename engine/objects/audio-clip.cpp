@@ -3,14 +3,18 @@
 
 #include "engine/objects/audio-clip.h"
 
+#include "engine/objects/audio-output.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/file-handles.h"
+#include "engine/runtime/file-services.h"
+#include "engine/runtime/system-interface.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -166,13 +170,25 @@ bool ParseWave(uint8_t *bytes, uint32_t length, TQAudioSamples &x_samples)
 }
 
 // The µ-law expansion of G.711 to 16-bit linear.
-int16_t MuLawToLinear(uint8_t byte)
+constexpr int16_t MuLawToLinear(uint8_t byte)
 {
     uint8_t t_byte = uint8_t(~byte);
     int32_t t_magnitude = ((t_byte & 0x0F) << 3) + 0x84;
     t_magnitude <<= (t_byte & 0x70) >> 4;
     return int16_t((t_byte & 0x80) != 0 ? 0x84 - t_magnitude : t_magnitude - 0x84);
 }
+
+struct MuLawTable
+{
+    uint8_t unsigned8[256];
+    constexpr MuLawTable() : unsigned8()
+    {
+        for (int i = 0; i < 256; i++)
+            unsigned8[i] = uint8_t((MuLawToLinear(uint8_t(i)) >> 8) + 128);
+    }
+};
+
+constexpr MuLawTable kMuLaw;
 
 void FreeSamples(TQAudioSamples &x_samples)
 {
@@ -196,7 +212,7 @@ bool LastComponent(TQStringRef path, TQNameRef &r_name)
 
 uint8_t TQAudioMuLawToUnsigned8(uint8_t byte)
 {
-    return uint8_t((MuLawToLinear(byte) >> 8) + 128);
+    return kMuLaw.unsigned8[byte];
 }
 
 bool TQAudioParseSound(uint8_t *bytes, uint32_t length, TQAudioSamples &x_samples)
@@ -214,9 +230,10 @@ bool TQAudioParseSound(uint8_t *bytes, uint32_t length, TQAudioSamples &x_sample
 
 // ---- the clip ----
 
-TQAudioClip::TQAudioClip() = default;
+TQAudioClip::TQAudioClip() : m_output(TQAudioOutputCreate()) {}
 
-TQAudioClip::TQAudioClip(const TQAudioClip &source) : TQObject(source), m_loudness(source.m_loudness)
+TQAudioClip::TQAudioClip(const TQAudioClip &source)
+    : TQObject(source), m_loudness(source.m_loudness), m_output(TQAudioOutputCreate())
 {
     m_samples = source.m_samples;
     m_samples.data = nullptr;
@@ -231,6 +248,9 @@ TQAudioClip::TQAudioClip(const TQAudioClip &source) : TQObject(source), m_loudne
 
 TQAudioClip::~TQAudioClip()
 {
+    if (TQAudioClipGetPlaying() == this)
+        TQAudioClipForgetPlaying();
+    delete m_output;
     FreeSamples(m_samples);
     FreeSamples(m_unconverted);
 }
@@ -265,6 +285,21 @@ bool TQAudioClip::importSound(TQFileHandle *handle, TQStringRef path)
     return true;
 }
 
+TQAudioClip *TQAudioClipCreateFromFile(TQStringRef path, bool &r_opened)
+{
+    TQFileHandle *t_file = TQSystemOpenFile(path, kTQSystemOpenModeRead, true, false, 0);
+    r_opened = t_file != nullptr;
+    if (t_file == nullptr)
+        return nullptr;
+    TQAudioClip *t_clip = new (std::nothrow) TQAudioClip;
+    bool t_ok = t_clip != nullptr && t_clip->importSound(t_file, path);
+    t_file->close();
+    if (t_ok)
+        return t_clip;
+    delete t_clip;
+    return nullptr;
+}
+
 bool TQAudioClip::prepareToPlay()
 {
     if (m_samples.format == kTQAudioFormatMuLaw)
@@ -273,7 +308,7 @@ bool TQAudioClip::prepareToPlay()
         if (m_samples.size != 0 && !TQMemoryAllocate(m_samples.size, t_linear))
             return false;
         for (uint32_t i = 0; i < m_samples.size; i++)
-            t_linear[i] = TQAudioMuLawToUnsigned8(m_samples.data[i]);
+            t_linear[i] = kMuLaw.unsigned8[m_samples.data[i]];
         FreeSamples(m_unconverted);
         m_unconverted = m_samples;
         m_samples.data = t_linear;
@@ -295,8 +330,7 @@ bool TQAudioClip::prepareToPlay()
             m_samples.data[i] = uint8_t(m_samples.data[i] + 128);
         m_samples.format = kTQAudioFormatUnsigned;
     }
-    // The sound output is not built: no clip has an output to open.
-    return false;
+    return m_output != nullptr && m_output->open(m_samples.channels, m_samples.sample_size);
 }
 
 void TQAudioClip::restoreUnconverted()

@@ -1,9 +1,8 @@
 // A sound held inside a stack: raw samples with their format, imported from a
-// sound file (.snd, AIFF, WAVE or headerless bytes) and written into the stack
-// file with the rest of the stack.
-//
-// Playback needs the sound output, which the engine does not have yet:
-// prepareToPlay converts the samples but answers false, so no clip plays.
+// sound file (.snd, AIFF, WAVE or headerless bytes), written into the stack
+// file with the rest of the stack, and played through the platform's sound
+// output. One clip plays at a time: the engine holds it (g_playing_clip),
+// and its "internal" timer every 250 ms and the engine's waits advance it.
 #pragma once
 
 #include "engine/objects/object.h"
@@ -11,6 +10,7 @@
 
 #include <cstdint>
 
+class TQAudioOutput;
 class TQFileHandle;
 
 // Sample formats.
@@ -47,6 +47,11 @@ struct TQAudioSamples
 // them. Samples are never swapped or converted.
 [[nodiscard]] bool TQAudioParseSound(uint8_t *bytes, uint32_t length, TQAudioSamples &x_samples);
 
+class TQAudioClip;
+// A new clip holding the sound of the file, named after it; null when the
+// file does not open for reading (r_opened false) or holds no readable sound.
+TQAudioClip *TQAudioClipCreateFromFile(TQStringRef path, bool &r_opened);
+
 // The high byte of the 16-bit linear expansion of a µ-law byte, plus 128.
 uint8_t TQAudioMuLawToUnsigned8(uint8_t byte);
 
@@ -65,15 +70,25 @@ public:
     // Leaves its stack (which sends "deleteAudioClip"); the caller schedules
     // the deletion.
     bool deleteObject(bool ask = true) override;
+    // Any timer message is a playback step; the next one follows in 250 ms
+    // while the clip plays.
+    void timer(TQNameRef message, TQParameter *parameters) override;
+    // Joins the default stack with a new id.
+    void paste();
 
     // Replaces the sound by the one in the file and names the clip after the
     // path's last component; false (the clip unchanged) when the file is
     // empty, cannot be read or holds a malformed header.
     [[nodiscard]] bool importSound(TQFileHandle *handle, TQStringRef path);
     // Converts the samples into what the output takes (µ-law to unsigned
-    // 8-bit keeping the original; sign and byte order in place). False: there
-    // is no sound output yet.
+    // 8-bit keeping the original; sign and byte order in place) and opens the
+    // output. False only when the clip has no output.
     [[nodiscard]] bool prepareToPlay();
+    // One playback step: hands what is left to the output. True while the
+    // clip still plays.
+    [[nodiscard]] bool play();
+    // Seconds the whole clip sounds; 0 when its layout has a zero in it.
+    double getDuration() const;
 
     const TQAudioSamples &getSamples() const { return m_samples; }
     bool hasUnconverted() const { return m_unconverted.data != nullptr; }
@@ -99,6 +114,34 @@ private:
     TQAudioSamples m_unconverted;
     int16_t m_loudness = 100;
     bool m_disposable = false;
+    TQAudioOutput *m_output = nullptr;
 };
 
 extern const TQPropertyTable kTQAudioClipPropertyTable;
+// Made at engine start with the other templates; its loudness and
+// destination are the engine's playLoudness and playDestination.
+extern TQAudioClip *g_template_audio_clip;
+
+// ---- playback, engine-wide ----
+
+// The clip plays unchanged from its start whenever a step finds it finished.
+void TQAudioClipSetLooping(bool looping);
+// Whether a sound output was there at engine start.
+bool TQAudioClipIsAvailable();
+// Sets the availability, makes and drops an output, and turns the template's
+// loudness to 0.
+void TQAudioClipInitialize(TQAudioClip *template_clip);
+void TQAudioClipCancelTimer(TQAudioClip *clip);
+// Drops the engine's hold on the playing clip without a message: the clip
+// is going away.
+void TQAudioClipForgetPlaying();
+// The clip that plays, or null.
+TQAudioClip *TQAudioClipGetPlaying();
+// Stops the clip that plays, makes this one the playing clip from its start,
+// runs a first step and, while it plays on, schedules its timer. The clip
+// still playing afterwards, or null when it finished at once.
+TQAudioClip *TQAudioClipStartPlaying(TQAudioClip *clip, bool looping);
+// The engine's services over the playing clip (steps, stops, "playStopped",
+// disposable clips) as the runtime's seam expects them.
+struct TQScriptStateSeam;
+void TQAudioClipFillStateSeam(TQScriptStateSeam &x_seam);

@@ -2,6 +2,7 @@
 #include "engine/objects/field/field.h"
 
 #include "engine/runtime/file-handles.h"
+#include "engine/objects/audio-clip.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/control.h"
 #include "engine/objects/button.h"
@@ -1679,7 +1680,9 @@ bool TQControlTemplatesCreate()
     g_template_image = new (std::nothrow) TQImage;
     g_template_scrollbar = new (std::nothrow) TQScrollbar;
     g_template_eps = new (std::nothrow) TQEPS;
-    return g_template_card != nullptr && g_template_group != nullptr && g_template_button != nullptr &&
+    g_template_audio_clip = new (std::nothrow) TQAudioClip;
+    TQAudioClipInitialize(g_template_audio_clip);
+    return g_template_audio_clip != nullptr && g_template_card != nullptr && g_template_group != nullptr && g_template_button != nullptr &&
            g_template_field != nullptr && g_template_graphic != nullptr && g_template_image != nullptr &&
            g_template_scrollbar != nullptr && g_template_eps != nullptr;
 }
@@ -1702,6 +1705,8 @@ void TQControlTemplatesDestroy()
     g_template_image = nullptr;
     delete g_template_eps;
     g_template_eps = nullptr;
+    delete g_template_audio_clip;
+    g_template_audio_clip = nullptr;
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
 }

@@ -1,4 +1,5 @@
 #include "engine/objects/dispatch.h"
+#include "engine/objects/audio-clip.h"
 #include "engine/objects/button.h"
 #include "engine/objects/stack-files.h"
 
@@ -240,6 +241,7 @@ void InstallSeams()
     s_state_seam.default_stack = TQStackGetDefault;
     s_state_seam.reset_cursor = StackResetCursor;
     s_state_seam.object_type_script_word = ScriptWord;
+    TQAudioClipFillStateSeam(s_state_seam);
     TQScriptStateSetSeam(&s_state_seam);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/objects/field/field.h"
 
 #include "engine/runtime/file-handles.h"
+#include "engine/objects/audio-clip.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
@@ -168,9 +169,11 @@ TQObject *CreateForTag(uint8_t tag)
         return new (std::nothrow) TQCard;
     case kTQRecordTagFieldContent:
         return new (std::nothrow) TQFieldContent;
+    case kTQRecordTagAudioClip:
+        return new (std::nothrow) TQAudioClip;
     default:
-        // Audio and video clips and field contents come with their
-        // subsystems; until then their records cannot be read.
+        // Video clips come with their subsystem; until then their records
+        // cannot be read.
         return nullptr;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/objects/stack-effects.h"
 
+#include "engine/objects/audio-clip.h"
 #include "engine/objects/object-properties.h"
 #include "engine/objects/stack-platform.h"
 #include "engine/objects/stack.h"
@@ -316,6 +317,35 @@ TQStackEffectSoundSource TQStackFindEffectSound(TQStack *stack, TQStringRef soun
     return TQStackEffectSoundSource::kFile;
 }
 
+namespace
+{
+
+// A clip of the stack, else one made from the file for this playback.
+void PlayEffectSound(TQStack *stack, TQStringRef sound)
+{
+    TQAudioClip *t_clip = nullptr;
+    switch (TQStackFindEffectSound(stack, sound))
+    {
+    case TQStackEffectSoundSource::kNone:
+        return;
+    case TQStackEffectSoundSource::kAudioClip:
+        t_clip = static_cast<TQAudioClip *>(stack->findObjectByName(kTQObjectTypeAudioClip, sound));
+        break;
+    case TQStackEffectSoundSource::kFile:
+    {
+        bool t_opened = false;
+        t_clip = TQAudioClipCreateFromFile(sound, t_opened);
+        if (t_clip != nullptr)
+            t_clip->setDisposable(true);
+        break;
+    }
+    }
+    if (t_clip != nullptr)
+        (void)TQAudioClipStartPlaying(t_clip, false);
+}
+
+}  // namespace
+
 void TQStack::runVisualEffects(const TQRectangle &area, bool &r_aborted)
 {
     r_aborted = false;
@@ -415,9 +445,7 @@ void TQStack::runVisualEffects(const TQRectangle &area, bool &r_aborted)
 
         if (t_effect->sound != nullptr)
         {
-            // Sounds play through audio clips, which do not play yet: the
-            // source is found and nothing is heard.
-            (void)TQStackFindEffectSound(this, t_effect->sound);
+            PlayEffectSound(this, t_effect->sound);
             if (g_ui_driver != nullptr && g_ui_driver->wait(g_syncrate / 1000.0, false, true))
             {
                 r_aborted = true;

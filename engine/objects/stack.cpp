@@ -1,6 +1,7 @@
 #include "engine/objects/stack.h"
 #include "engine/render/tile-cache.h"
 
+#include "engine/objects/audio-clip.h"
 #include "engine/objects/behaviors.h"
 #include "engine/objects/button.h"
 #include "engine/objects/card-data.h"
@@ -450,9 +451,9 @@ TQStack::TQStack(const TQStack &source)
 
 bool TQStack::createCopy(const TQStack &source, TQStack *&r_copy)
 {
-    // Clips and controls other than groups copy through classes the engine
-    // does not have yet: a stack holding any cannot be copied.
-    if (source.m_audio_clips != nullptr || source.m_video_clips != nullptr)
+    // Video clips and controls other than groups copy through classes the
+    // engine does not have yet: a stack holding any cannot be copied.
+    if (source.m_video_clips != nullptr)
         return false;
     TQObject *t_control = source.m_controls;
     if (t_control != nullptr)
@@ -483,6 +484,21 @@ bool TQStack::createCopy(const TQStack &source, TQStack *&r_copy)
             t_copy->appendControl(t_group);
             t_control = Next(t_control);
         } while (t_control != source.m_controls);
+    TQObject *t_clip = t_ok ? source.m_audio_clips : nullptr;
+    if (t_clip != nullptr)
+        do
+        {
+            TQAudioClip *t_new = new (std::nothrow) TQAudioClip(*static_cast<const TQAudioClip *>(t_clip));
+            if (t_new == nullptr)
+            {
+                t_ok = false;
+                break;
+            }
+            t_new->setId(t_clip->getId());
+            t_new->setOwner(t_copy);
+            t_new->appendToList(t_copy->m_audio_clips);
+            t_clip = Next(t_clip);
+        } while (t_clip != source.m_audio_clips);
     TQObject *t_card = t_ok ? source.m_cards : nullptr;
     if (t_card != nullptr)
         do

@@ -4,6 +4,7 @@
 
 #include "engine/exec/network.h"
 #include "engine/exec/object-text.h"
+#include "engine/objects/audio-clip.h"
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"
@@ -909,6 +910,9 @@ void TQChunk::resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool a
         return;
     case kTQChunkKindTemplateEPS:
         r_object.object = g_template_eps;
+        return;
+    case kTQChunkKindTemplateAudioClip:
+        r_object.object = g_template_audio_clip;
         return;
     default:
         // The menu object and the templates of the control classes still to

@@ -1,6 +1,7 @@
 // start and stop (stacks in use and the other kinds), insert script,
 // cancel and log.
 
+#include "engine/exec/audio-clip-operations.h"
 #include "engine/exec/card-navigation.h"
 #include "engine/exec/debugging.h"
 #include "engine/exec/font-functions.h"
@@ -306,7 +307,7 @@ void TQStopCommand::exec(TQExecContext &ctxt)
         if (m_kind == kKindEditing)
             TQInterfaceExecStopEditingDefaultStack(ctxt);
         else
-            TQMultimediaExecStopPlaying(ctxt, kErrorStopStack);
+            TQMultimediaExecStopPlaying(ctxt);
         return;
     }
     TQObjectPart t_object;

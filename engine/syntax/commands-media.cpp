@@ -1,10 +1,12 @@
 // accept, reply and request; play and prepare.
 
+#include "engine/exec/audio-clip-operations.h"
 #include "engine/exec/image-operations.h"
 #include "engine/exec/network.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/security.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/script-state.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
@@ -357,8 +359,9 @@ void TQPlayCommand::exec(TQExecContext &ctxt)
     {
         if (m_video)
             return TQMultimediaExecControlCurrentVideo(ctxt, 391);
-        return TQMultimediaExecStopPlaying(ctxt, 391);
+        return TQMultimediaExecStopPlaying(ctxt);
     }
+    TQStack *t_stack = nullptr;
     if (m_container != nullptr)
     {
         TQObjectPart t_object;
@@ -368,6 +371,16 @@ void TQPlayCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(391);
             return;
         }
+        t_stack = static_cast<TQStack *>(t_object.object);
+    }
+    if (m_audio && !m_video && !m_player)
+    {
+        TQStringRef t_name = nullptr;
+        if (!ctxt.evalAsString(m_clip, 391, t_name))
+            return;
+        TQMultimediaExecPlayAudioClip(ctxt, t_stack, m_lookup, t_name, m_looping);
+        TQValueRelease(t_name);
+        return;
     }
     if (!EvalString(ctxt, m_clip, 391))
         return;
@@ -389,5 +402,4 @@ void TQPlayCommand::exec(TQExecContext &ctxt)
             TQValueRelease(t_options);
         return m_prepare ? TQMultimediaExecPrepareVideoClip(ctxt, 391) : TQMultimediaExecPlayVideoClip(ctxt, 391);
     }
-    TQMultimediaExecPlayAudioClip(ctxt, 391);
 }

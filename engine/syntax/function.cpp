@@ -1,6 +1,7 @@
 #include "engine/syntax/function.h"
 
 #include "engine/exec/arrays.h"
+#include "engine/exec/audio-clip-operations.h"
 #include "engine/exec/clipboard-data.h"
 #include "engine/exec/date-functions.h"
 #include "engine/exec/engine-info.h"
@@ -10,6 +11,7 @@
 #include "engine/exec/media-queries.h"
 #include "engine/exec/network.h"
 #include "engine/exec/patterns.h"
+#include "engine/exec/recording.h"
 #include "engine/exec/security.h"
 #include "engine/exec/font-functions.h"
 #include "engine/exec/stand-ins.h"

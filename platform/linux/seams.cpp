@@ -6,6 +6,7 @@
 #include "engine/render/render-platform.h"
 #include "engine/runtime/platform-seam.h"
 #include "foundation/rtf-charset.h"
+#include "platform/linux/audio-output.h"
 #include "platform/linux/font-table.h"
 #include "platform/linux/gdk-driver.h"
 #include "platform/linux/gtk-dialogs.h"
@@ -55,4 +56,5 @@ void TQPlatformRegisterSeams()
     TQNativeLayerSetFactory(TQX11NativeLayerCreate);
     TQDialogSetNativeChoosers(&TQGtkNativeChoosers());
     TQClipboardSetPlatformSeam(&TQLinuxClipboardSeam());
+    TQAudioOutputSetFactory(TQLinuxAudioOutputCreate);
 }

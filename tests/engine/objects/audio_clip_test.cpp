@@ -240,7 +240,7 @@ TEST_F(AudioClipTest, ConversionsForTheOutput)
         t_samples.format = t_case.format;
         t_samples.sample_size = t_case.sample_size;
         t_clip.setSamples(t_samples);
-        // No sound output yet: preparing converts but never claims an output.
+        // Without a sound output preparing converts but never claims one.
         EXPECT_FALSE(t_clip.prepareToPlay()) << t_case.name;
         EXPECT_EQ(t_clip.getSamples().format, t_case.converted_format) << t_case.name;
         EXPECT_EQ(DataOf(t_clip), t_case.converted) << t_case.name;

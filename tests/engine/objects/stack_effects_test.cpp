@@ -4,16 +4,23 @@
 // drives.
 
 #include "card-fixture.h"
+#include "fake_audio_output.h"
 
+#include "engine/objects/audio-clip.h"
 #include "engine/objects/stack-effects.h"
 #include "engine/objects/stack-platform.h"
 #include "engine/render/stack-surface.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/secure-mode.h"
+#include "foundation/memory.h"
 #include "graphics/image.h"
+#include "platform/linux/posix-system.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -455,6 +462,50 @@ TEST_F(EffectPlay, GoingToACardPlaysTheQueueFromThePictureOfTheOldCard)
     TQRedrawUnlockScreen();
     EXPECT_EQ(g_visual_effects, nullptr);
     EXPECT_TRUE(surface->calls.empty());
+}
+
+TEST_F(EffectPlay, AnEffectSoundsAClipOfTheStackOrASoundFile)
+{
+    fake_audio::Installed t_fake;
+    TQPosixSystemInterface t_system;
+    TQSystemInterface *t_saved_system = g_system_interface;
+    g_system_interface = &t_system;
+    TQAudioClip *t_clip = new TQAudioClip;
+    TQAudioSamples t_samples;
+    ASSERT_TRUE(TQMemoryAllocate(3, t_samples.data));
+    t_samples.data[0] = 1, t_samples.data[1] = 2, t_samples.data[2] = 3;
+    t_samples.size = 3;
+    t_samples.format = kTQAudioFormatUnsigned;
+    t_clip->setSamples(t_samples);
+    t_clip->setName(TQNAME("glocke"));
+    stack->appendAudioClip(t_clip);
+    // A file without a header: signed 8-bit samples, made unsigned for the
+    // output.
+    char t_path[] = "/tmp/runvane-effect-sound-XXXXXX";
+    int t_descriptor = mkstemp(t_path);
+    ASSERT_GE(t_descriptor, 0);
+    ASSERT_EQ(write(t_descriptor, "\x00\x10", 2), 2);
+    close(t_descriptor);
+
+    for (const char *t_sound : {"glocke", static_cast<const char *>(t_path)})
+    {
+        Queue(kTQEffectPlain, 0, kTQEffectVeryFast, 0);
+        ASSERT_TRUE(TQStringCreateWithCString(t_sound, g_visual_effects->sound));
+        (void)stack->takeEffectSnapshot(stack->getCardRect());
+        bool t_aborted = true;
+        stack->runVisualEffects(stack->getCardRect(), t_aborted);
+        EXPECT_FALSE(t_aborted) << t_sound;
+    }
+    unlink(t_path);
+    g_system_interface = t_saved_system;
+    ASSERT_EQ(t_fake.log.writes.size(), 2u);
+    EXPECT_EQ(t_fake.log.writes[0].bytes, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(t_fake.log.writes[1].bytes, (std::vector<uint8_t>{0x80, 0x90}));
+    EXPECT_EQ(t_fake.log.writes[1].rate, 11000u);
+    // The clip made from the file was for that playback only.
+    uint32_t t_count = 0;
+    ASSERT_TRUE(stack->countObjects(kTQObjectTypeAudioClip, nullptr, t_count));
+    EXPECT_EQ(t_count, 1u);
 }
 
 }  // namespace
