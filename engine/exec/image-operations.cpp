@@ -1,5 +1,6 @@
 #include "engine/exec/image-operations.h"
 
+#include "engine/objects/image-editable.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/image/image-file-reference.h"
 #include "engine/objects/image/image-palette.h"
@@ -28,7 +29,45 @@ bool IsFileReference(TQImage *image)
     return (image->getFlags() & kTQImageFlagFileReference) != 0;
 }
 
+TQImage *EditedImage()
+{
+    return g_edited_image != nullptr && g_edited_image->isValid() ? ImageOf(g_edited_image->get()) : nullptr;
+}
+
+int32_t ReducedAngle(int32_t angle)
+{
+    angle %= 360;
+    return angle < 0 ? angle + 360 : angle;
+}
+
 }  // namespace
+
+void TQGraphicsExecFlipSelection(TQExecContext &ctxt, bool horizontal)
+{
+    TQImage *t_image = EditedImage();
+    if (t_image == nullptr)
+        return;
+    if (IsFileReference(t_image))
+        return ctxt.throwError(kTQExecErrorFlipFileImage);
+    if (!t_image->makeEditable())
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    t_image->getEditable()->flipSelection(horizontal);
+}
+
+void TQGraphicsExecRotateSelection(TQExecContext &ctxt, int32_t angle)
+{
+    angle = ReducedAngle(angle);
+    TQImage *t_image = EditedImage();
+    if (angle == 0 || t_image == nullptr)
+        return;
+    if (IsFileReference(t_image))
+        return ctxt.throwError(kTQExecErrorRotateFileImage);
+    if (!t_image->makeEditable() || !t_image->getEditable()->rotateSelection(angle))
+        ctxt.status = kTQExecStatusError;
+}
 
 void TQGraphicsExecFlipImage(TQExecContext &ctxt, TQObject *object, bool horizontal)
 {
@@ -44,9 +83,7 @@ void TQGraphicsExecRotateImage(TQExecContext &ctxt, TQObject *object, int32_t an
         return;
     if (IsFileReference(t_image))
         return ctxt.throwError(kTQExecErrorRotateFileImage);
-    angle %= 360;
-    if (angle < 0)
-        angle += 360;
+    angle = ReducedAngle(angle);
     if (angle != 0 && !t_image->rotate(angle))
         ctxt.status = kTQExecStatusError;
 }
@@ -100,6 +137,7 @@ void TQGraphicsExecResetPaint(TQExecContext &)
     g_paint.poly_sides = 4;
     g_paint.round_ends = false;
     g_paint.slices = 16;
+    g_magnify_factor = 8;
     g_paint.brush_pattern_id = g_paint.pen_pattern_id = kTQPaintNoPattern;
     TQObject::releasePattern(g_paint.brush_pattern);
     TQObject::releasePattern(g_paint.pen_pattern);

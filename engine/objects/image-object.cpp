@@ -194,7 +194,7 @@ TQImage::~TQImage()
 {
     while (getOpenCount() > 0)
     {
-        finishEditing();
+        storeEditedBitmap();
         if (getOpenCount() == 1)
             stopAnimation();
         close();
@@ -212,7 +212,7 @@ TQControl *TQImageCreate()
 
 void TQImage::close()
 {
-    finishEditing();
+    storeEditedBitmap();
     if (getOpenCount() == 1)
         stopAnimation();
     TQControl::close();
@@ -220,7 +220,7 @@ void TQImage::close()
 
 TQControl *TQImage::clone(bool place, uint32_t creation_code, bool hidden)
 {
-    finishEditing();
+    storeEditedBitmap();
     TQImage *t_copy = new (std::nothrow) TQImage(*this);
     if (t_copy != nullptr && place)
         t_copy->placeNew(creation_code, hidden);
@@ -662,7 +662,7 @@ bool TQImage::hitTest(TQRectangle rect)
 
 uint32_t TQImage::saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version)
 {
-    finishEditing();
+    storeEditedBitmap();
     uint32_t t_status = TQFileHandleWriteUInt8(kTQRecordTagImage, handle);
     if (t_status != kTQStreamStatusSuccess)
         return t_status;

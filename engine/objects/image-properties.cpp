@@ -153,7 +153,7 @@ void SetFileName(TQExecContext &ctxt, const TQPropertyTarget &target, const void
 void GetText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
     TQImage *t_image = ImageOf(target);
-    t_image->finishEditing();
+    t_image->storeEditedBitmap();
     TQDataRef t_data = nullptr;
     if (!t_image->copyStoredBytes(t_data))
         return ctxt.throwError(kTQPropertyErrorMemory);
