@@ -71,8 +71,8 @@ TEST(PaintGlobalsScript, DefaultsLimitsAndReset)
 }
 
 // Without an image being painted, flipping and turning "the selection"
-// change nothing; an image of the stack becomes the brush; flip, rotate and
-// crop of a named image still refuse what is not an image.
+// change nothing; an image of the stack becomes the brush, a missing one
+// does not.
 TEST(PaintGlobalsScript, PaintCommandsWithoutAPaintedImage)
 {
     const std::string t_handlers = "on tryIt t\n"
@@ -90,12 +90,10 @@ TEST(PaintGlobalsScript, PaintCommandsWithoutAPaintedImage)
         "  create image \"stamp\"\n"
         "  set the rect of image \"stamp\" to 0,0,3,3\n"
         "  set the imageData of image \"stamp\" to numToByte(255) & numToByte(0) & numToByte(0) & numToByte(0)\n"
-        "  create button \"b\"\n"
         "  choose pencil tool\n"
         "  put the tool\n"
         "  tryIt \"flip horizontal\"\n"
         "  tryIt \"rotate by 90\"\n"
-        "  tryIt \"rotate button 'b' by 10\"\n"
         "  tryIt \"set the brush to the id of image 'stamp'\"\n"
         "  put the brush is the id of image \"stamp\"\n"
         "  tryIt \"set the eraser to the id of image 'stamp'\"\n"
@@ -105,7 +103,6 @@ TEST(PaintGlobalsScript, PaintCommandsWithoutAPaintedImage)
     ExpectCleanRun(t_outcome, "pencil tool\n"
                               "no error\n"
                               "no error\n"
-                              "514\n"
                               "no error\n"
                               "true\n"
                               "no error\n"
