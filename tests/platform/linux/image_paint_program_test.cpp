@@ -84,4 +84,52 @@ TEST_F(ImagePaintProgram, PencilDrawsAndTheRightButtonLineErases)
     EXPECT_EQ(t_run.awaitLine("erased "), "0,0,0,0 0,0,0,0 255,255,255,255");
 }
 
+// With the brush tool, a press with the control key opens the "Magnify"
+// palette over the picture; choosing a tool that does not magnify closes it
+// at the next refresh.
+TEST_F(ImagePaintProgram, ControlPressWithTheBrushOpensTheMagnifyPalette)
+{
+    // The palette travels as a substack of the stack painted on.
+    std::string t_file = MakeStack(m_folder.path,
+                                   std::string(kSetup) + "  create stack \"Magnify\"\n"
+                                                         "  set the mainStack of stack \"Magnify\" to \"Quiz\"\n",
+                                   std::string("on openStack\n"
+                                               "  choose brush tool\n") +
+                                       kAnnounceLine +
+                                       "  send \"watch\" to me in 50 milliseconds\n"
+                                       "end openStack\n"
+                                       "on watch\n"
+                                       "  global gSeen\n"
+                                       "  if the magnify of image \"canvas\" is not gSeen then\n"
+                                       "    put the magnify of image \"canvas\" into gSeen\n"
+                                       "    write \"magnify \" & gSeen & return to stdout\n"
+                                       "    if gSeen then send \"magnified\" to me in 200 milliseconds\n"
+                                       "  end if\n"
+                                       "  send \"watch\" to me in 50 milliseconds\n"
+                                       "end watch\n"
+                                       "on mouseMove x, y\n"
+                                       "  write \"moved \" & x & \",\" & y & return to stdout\n"
+                                       "end mouseMove\n"
+                                       "on magnified\n"
+                                       "  choose button tool\n"
+                                       "end magnified\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    ASSERT_EQ(t_run.awaitLine("magnify "), "false");
+    xdotool("mousemove 150 150");
+    ASSERT_EQ(t_run.awaitLine("moved "), "50,50");
+    xdotool("keydown ctrl mousedown 1 mouseup 1 keyup ctrl");
+    ASSERT_EQ(t_run.awaitLine("magnify "), "true");
+    std::string t_found = desktop_run::AwaitOutput(
+        t_run, "DISPLAY=" + m_server.display() + " xdotool search --onlyvisible --name '^Magnify$' 2>/dev/null",
+        [](const std::string &out) { return !out.empty(); });
+    EXPECT_NE(t_found, "");
+    EXPECT_EQ(t_run.awaitLine("magnify "), "false");
+    EXPECT_EQ(desktop_run::AwaitOutput(t_run,
+                                       "DISPLAY=" + m_server.display() +
+                                           " xdotool search --onlyvisible --name '^Magnify$' 2>/dev/null",
+                                       [](const std::string &out) { return out.empty(); }),
+              "");
+}
+
 }  // namespace
