@@ -1,5 +1,7 @@
 #include "engine/objects/image-object.h"
 
+#include "engine/objects/image-editable.h"
+
 #include "engine/objects/image/image-file-reference.h"
 #include "engine/objects/image/image-formats.h"
 #include "engine/objects/image/image-raster.h"
@@ -186,8 +188,20 @@ TQImage::TQImage(const TQImage &source)
       m_resize_quality(source.m_resize_quality),
       m_file_name(TQValueRetain(source.m_file_name))
 {
-    // Editable pictures come with the paint tools: every other kind is shared.
-    m_rep = TQImageRepRetain(source.m_rep);
+    // A canvas being painted is the source's alone: the copy takes its
+    // selection (or the whole canvas) in stored form. Every other kind is
+    // shared.
+    TQImageRepEditable *t_editable = source.getEditable();
+    TQImageBitmap *t_bitmap = nullptr;
+    if (t_editable == nullptr)
+        m_rep = TQImageRepRetain(source.m_rep);
+    else if (t_editable->copySelection(t_bitmap))
+    {
+        if (t_bitmap->hasTransparency)
+            TQImageBitmapUnpremultiply(t_bitmap);
+        (void)setBitmap(t_bitmap, true);
+        TQImageBitmapDestroy(t_bitmap);
+    }
 }
 
 TQImage::~TQImage()
@@ -199,7 +213,10 @@ TQImage::~TQImage()
             stopAnimation();
         close();
     }
+    endMagnify(false);
     notifyUsers(true);
+    if (TQImageRepEditable *t_editable = getEditable())
+        t_editable->detachImage();
     TQImageRepRelease(m_rep);
     TQValueRelease(m_file_name);
     releaseSavedColors();
@@ -212,6 +229,8 @@ TQControl *TQImageCreate()
 
 void TQImage::close()
 {
+    if (getOpenCount() == 1)
+        endMagnify(true);
     storeEditedBitmap();
     if (getOpenCount() == 1)
         stopAnimation();

@@ -179,6 +179,17 @@ TEST_F(ImagePaintTools, EachToolLeavesItsPixels)
         {"line with the right button erases", {{kTQToolCodeLine, {{5, 20}, {20, 20}}, 3}}, t_none,
          {{5, 20, kClear}, {12, 20, kClear}, {20, 20, kClear}, {12, 22, kWhite}}},
         // Shift pulls the pointer to (15, 15): the rectangle is 6 x 6.
+        // 5.7 degrees rounds to 0 at 16 slices; the length is kept.
+        {"line with shift snaps its angle", {{kTQToolCodeLine, {{5, 5}, {25, 7}}, 1, 0x1}}, t_none,
+         {{15, 5, kBlack}, {25, 5, kBlack}, {25, 7, kWhite}, {15, 6, kWhite}}},
+        {"quarter of an oval: the upper right",
+         {{kTQToolCodeOval, {{0, 0}, {20, 20}}}},
+         []() {
+             g_paint.filled = true;
+             g_paint.line_size = 0;
+             g_paint.arc_angle = 90;
+         },
+         {{15, 5, kRed}, {5, 15, kWhite}, {5, 5, kWhite}, {15, 15, kWhite}}},
         {"rectangle with shift", {{kTQToolCodeRectangle, {{10, 10}, {30, 15}}, 1, 0x1}}, t_none,
          {{10, 10, kBlack}, {15, 15, kBlack}, {15, 10, kBlack}, {12, 12, kWhite}, {16, 10, kWhite}, {20, 12, kWhite}}},
         {"rectangle erased with the right button", {{kTQToolCodeRectangle, {{10, 10}, {20, 20}}, 3}}, t_none,
@@ -303,6 +314,14 @@ TEST_F(ImagePaintTools, SelectionIsLiftedMovedAndPutDown)
     ASSERT_TRUE(t_rep->hasSelection());
     Play(t_image, {kTQToolCodeSelect, {{5, 5}, {15, 5}, {25, 5}}});
     EXPECT_NE(t_rep->getState() & kTQEditableFloating, 0u);
+    // A copy of the image takes the floating selection alone.
+    {
+        TQImage t_copy(*t_image);
+        EXPECT_FALSE(t_copy.isEditable());
+        EXPECT_EQ(t_copy.getRect().width, 10);
+        EXPECT_EQ(t_copy.getRect().height, 10);
+        EXPECT_EQ(PixelAt(&t_copy, 5, 5), kRed);
+    }
     t_image->commitFloatingSelection();
     EXPECT_FALSE(t_rep->hasSelection());
     EXPECT_EQ(Mismatches(t_image, {{20, 0, kRed}, {29, 9, kRed}, {5, 5, kClear}, {30, 5, kWhite}}), "");
