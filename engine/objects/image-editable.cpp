@@ -29,14 +29,6 @@ namespace
 // "repeatrate" at start-up: the first tick of a selection made at once.
 constexpr uint32_t kSelectAllTickDelay = 50;
 
-void SetHandle(TQObjectHandle *&x_slot, TQObjectHandle *handle)
-{
-    TQObjectHandle *t_new = handle != nullptr ? handle->retain() : nullptr;
-    if (x_slot != nullptr)
-        x_slot->release();
-    x_slot = t_new;
-}
-
 void Premultiply(TQImageBitmap *bitmap)
 {
     TQImageBitmapCheckTransparency(bitmap);
@@ -58,6 +50,14 @@ void Composite(TQImageBitmap *destination, const TQImageBitmap *source, int32_t 
 }
 
 }  // namespace
+
+void TQImageHandleAssign(TQObjectHandle *&x_slot, TQObjectHandle *handle)
+{
+    TQObjectHandle *t_new = handle != nullptr ? handle->retain() : nullptr;
+    if (x_slot != nullptr)
+        x_slot->release();
+    x_slot = t_new;
+}
 
 bool TQImageEditableSizeIsAcceptable(uint64_t width, uint64_t height)
 {
@@ -331,7 +331,7 @@ void TQImageRepEditable::endSelection()
     m_state &= ~(kTQEditableFloating | kTQEditableSelection | kTQEditableDragging);
     if (m_image != nullptr)
         m_image->setState(false, kTQImageStateSelection);
-    SetHandle(g_selected_image, nullptr);
+    TQImageHandleAssign(g_selected_image, nullptr);
     if (t_had)
         redraw(TQRectangleInset(toCard(m_selection), -1));
     g_paint_saved_tool = 0;
@@ -351,8 +351,8 @@ void TQImageRepEditable::selectAll()
     if (m_image != nullptr)
     {
         m_image->setState(true, kTQImageStateSelection);
-        SetHandle(g_selected_image, m_image->getHandle());
-        SetHandle(g_edited_image, m_image->getHandle());
+        TQImageHandleAssign(g_selected_image, m_image->getHandle());
+        TQImageHandleAssign(g_edited_image, m_image->getHandle());
     }
     startAntsTimer(kSelectAllTickDelay);
     recordUndoStep();
@@ -511,7 +511,7 @@ bool TQImageRepEditable::pasteBitmap(const TQImageBitmap *bitmap)
     if (m_image != nullptr)
     {
         m_image->setState(true, kTQImageStateSelection);
-        SetHandle(g_selected_image, m_image->getHandle());
+        TQImageHandleAssign(g_selected_image, m_image->getHandle());
     }
     redraw(TQRectangleUnion(toCard(t_area), toCard(m_selection)));
     return true;

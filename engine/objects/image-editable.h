@@ -58,6 +58,8 @@ extern bool g_paint_scripted_drag;
 extern int8_t g_marching_ants_phase;
 // Magnifier pixels per picture pixel in magnify mode.
 extern uint16_t g_magnify_factor;
+// The slot retains the handle (null allowed) and releases what it held.
+void TQImageHandleAssign(TQObjectHandle *&x_slot, TQObjectHandle *handle);
 
 // The stamp of the brush, eraser and spray tools: frame 0 of an image with
 // its hot spot. Setting one releases the previous; null clears it.

@@ -198,17 +198,45 @@ TQGPoint Centre(int32_t x, int32_t y)
     return TQGPoint{float(x) + 0.5f, float(y) + 0.5f};
 }
 
-// A step of the angle 2π / slices away from the anchor, the length kept and
-// each offset truncated toward zero.
+// The nearest multiple of 2π / slices.
+double SnappedAngle(double angle)
+{
+    double t_step = 2 * M_PI / std::max<uint16_t>(g_paint.slices, 2);
+    return std::floor((angle + t_step / 2) / t_step) * t_step;
+}
+
+// A step of the angle away from the anchor, the length kept and each offset
+// truncated toward zero.
 void SnapAngle(int16_t anchor_x, int16_t anchor_y, int16_t &x_x, int16_t &x_y)
 {
     double t_dx = double(x_x) - anchor_x, t_dy = double(x_y) - anchor_y;
     double t_length = std::sqrt(t_dx * t_dx + t_dy * t_dy);
-    double t_step = 2 * M_PI / std::max<uint16_t>(g_paint.slices, 2);
-    double t_angle = std::atan2(t_dy, t_dx);
-    t_angle = std::floor((t_angle + t_step / 2) / t_step) * t_step;
+    double t_angle = SnappedAngle(std::atan2(t_dy, t_dx));
     x_x = int16_t(anchor_x + int16_t(t_length * std::cos(t_angle)));
     x_y = int16_t(anchor_y + int16_t(t_length * std::sin(t_angle)));
+}
+
+// The shorter of the two sides wins, the signs kept.
+void SquareUp(int16_t anchor_x, int16_t anchor_y, int16_t &x_x, int16_t &x_y)
+{
+    int32_t t_dx = x_x - anchor_x, t_dy = x_y - anchor_y;
+    int32_t t_size = std::min(std::abs(t_dx), std::abs(t_dy));
+    x_x = int16_t(anchor_x + (t_dx < 0 ? -t_size : t_size));
+    x_y = int16_t(anchor_y + (t_dy < 0 ? -t_size : t_size));
+}
+
+// With "centered" the start is the pointer mirrored through the anchor.
+void StartCorner(int16_t anchor_x, int16_t anchor_y, int16_t x, int16_t y, bool centring, int16_t &r_x,
+                 int16_t &r_y)
+{
+    bool t_mirror = centring && g_paint.centered;
+    r_x = t_mirror ? int16_t(2 * anchor_x - x) : anchor_x;
+    r_y = t_mirror ? int16_t(2 * anchor_y - y) : anchor_y;
+}
+
+uint16_t PointCapacity()
+{
+    return g_ui_driver != nullptr ? std::min(g_ui_driver->getMaxPoints(), kPointLimit) : kPointLimit;
 }
 
 TQRectangle Grow(const TQRectangle &rect, int32_t by)
@@ -374,12 +402,7 @@ void TQImageRepEditable::cancelGesture()
 void TQImageRepEditable::beginGesture()
 {
     if (m_image != nullptr)
-    {
-        TQObjectHandle *t_handle = m_image->getHandle() != nullptr ? m_image->getHandle()->retain() : nullptr;
-        if (g_edited_image != nullptr)
-            g_edited_image->release();
-        g_edited_image = t_handle;
-    }
+        TQImageHandleAssign(g_edited_image, m_image->getHandle());
     m_anchor_x = m_pointer_x;
     m_anchor_y = m_pointer_y;
     uint32_t t_tool = tool();
@@ -428,12 +451,12 @@ void TQImageRepEditable::beginGesture()
     case kTQToolCodePolygon:
         shapeStart();
         t_redraw = shapeStep(true);
-        m_point_capacity = g_ui_driver != nullptr ? std::min(g_ui_driver->getMaxPoints(), kPointLimit) : kPointLimit;
+        m_point_capacity = PointCapacity();
         if (!addPoint(m_pointer_x, m_pointer_y))
             m_state &= ~kTQEditableTracking;
         break;
     case kTQToolCodeCurve:
-        m_point_capacity = g_ui_driver != nullptr ? std::min(g_ui_driver->getMaxPoints(), kPointLimit) : kPointLimit;
+        m_point_capacity = PointCapacity();
         if (addPoint(m_pointer_x, m_pointer_y))
             m_state |= kTQEditableTracking;
         break;
@@ -857,23 +880,9 @@ TQRectangle TQImageRepEditable::constrainShape(bool line, bool centring, int16_t
         if (line)
             SnapAngle(m_anchor_x, m_anchor_y, m_pointer_x, m_pointer_y);
         else
-        {
-            int32_t t_dx = m_pointer_x - m_anchor_x, t_dy = m_pointer_y - m_anchor_y;
-            int32_t t_size = std::min(std::abs(t_dx), std::abs(t_dy));
-            m_pointer_x = int16_t(m_anchor_x + (t_dx < 0 ? -t_size : t_size));
-            m_pointer_y = int16_t(m_anchor_y + (t_dy < 0 ? -t_size : t_size));
-        }
+            SquareUp(m_anchor_x, m_anchor_y, m_pointer_x, m_pointer_y);
     }
-    if (centring && g_paint.centered)
-    {
-        r_start_x = int16_t(2 * m_anchor_x - m_pointer_x);
-        r_start_y = int16_t(2 * m_anchor_y - m_pointer_y);
-    }
-    else
-    {
-        r_start_x = m_anchor_x;
-        r_start_y = m_anchor_y;
-    }
+    StartCorner(m_anchor_x, m_anchor_y, m_pointer_x, m_pointer_y, centring, r_start_x, r_start_y);
     TQRectangle t_new = TQRectangleOffset(TQRectangleFromCorners(r_start_x, r_start_y, m_pointer_x, m_pointer_y),
                                           int16_t(-m_origin_x), int16_t(-m_origin_y));
     TQRectangle t_area = Grow(TQRectangleUnion(m_shape, t_new), g_paint.line_size / 2 + 1);
@@ -902,8 +911,7 @@ TQRectangle TQImageRepEditable::shapeStep(bool centring)
         double t_angle = t_dx == 0 && t_dy == 0 ? 0 : std::atan2(t_dy, t_dx);
         if ((g_modifier_state & kModifierShift) != 0)
         {
-            double t_step = 2 * M_PI / std::max<uint16_t>(g_paint.slices, 2);
-            t_angle = std::floor((t_angle + t_step / 2) / t_step) * t_step;
+            t_angle = SnappedAngle(t_angle);
             t_points[0] = TQGPoint{float(t_cx + int16_t(t_radius * std::cos(t_angle))),
                                    float(t_cy + int16_t(t_radius * std::sin(t_angle)))};
         }
@@ -1051,12 +1059,8 @@ void TQImageRepEditable::selectPress()
     if (m_image != nullptr)
     {
         m_image->setState(true, kTQImageStateSelection);
-        TQObjectHandle *t_handle = m_image->getHandle() != nullptr ? m_image->getHandle()->retain() : nullptr;
-        if (g_selected_image != nullptr)
-            g_selected_image->release();
-        g_selected_image = t_handle;
-        if (g_ui_driver != nullptr && t_handle != nullptr)
-            (void)g_ui_driver->addTimer(t_handle, TQNAME("internal"), g_movespeed);
+        TQImageHandleAssign(g_selected_image, m_image->getHandle());
+        startAntsTimer(g_movespeed);
     }
 }
 
@@ -1076,18 +1080,9 @@ void TQImageRepEditable::selectMove()
     else
     {
         if ((g_modifier_state & kModifierShift) != 0)
-        {
-            int32_t t_dx = m_pointer_x - m_anchor_x, t_dy = m_pointer_y - m_anchor_y;
-            int32_t t_size = std::min(std::abs(t_dx), std::abs(t_dy));
-            m_pointer_x = int16_t(m_anchor_x + (t_dx < 0 ? -t_size : t_size));
-            m_pointer_y = int16_t(m_anchor_y + (t_dy < 0 ? -t_size : t_size));
-        }
-        int16_t t_start_x = m_anchor_x, t_start_y = m_anchor_y;
-        if (g_paint.centered)
-        {
-            t_start_x = int16_t(2 * m_anchor_x - m_pointer_x);
-            t_start_y = int16_t(2 * m_anchor_y - m_pointer_y);
-        }
+            SquareUp(m_anchor_x, m_anchor_y, m_pointer_x, m_pointer_y);
+        int16_t t_start_x, t_start_y;
+        StartCorner(m_anchor_x, m_anchor_y, m_pointer_x, m_pointer_y, true, t_start_x, t_start_y);
         m_selection = TQRectangleIntersect(
             TQRectangleOffset(TQRectangleFromCorners(t_start_x, t_start_y, m_pointer_x, m_pointer_y),
                               int16_t(-m_origin_x), int16_t(-m_origin_y)),
