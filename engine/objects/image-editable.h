@@ -13,6 +13,7 @@
 class TQDrawContext;
 class TQImage;
 class TQObjectHandle;
+class TQStack;
 
 // Bytes one canvas may take: larger pictures are refused, never wrapped.
 constexpr uint64_t kTQImageEditableByteBudget = uint64_t(256) << 20;
@@ -58,6 +59,10 @@ extern bool g_paint_scripted_drag;
 extern int8_t g_marching_ants_phase;
 // Magnifier pixels per picture pixel in magnify mode.
 extern uint16_t g_magnify_factor;
+// The colour of the screen pixel at a point of the stack's window (the
+// screen without one): into r_color when given, else it becomes the brush's
+// colour with control down or the pen's. False when the screen gave none.
+bool TQImagePickScreenColor(TQStack *stack, int16_t x, int16_t y, TQColor *r_color);
 // The slot retains the handle (null allowed) and releases what it held.
 void TQImageHandleAssign(TQObjectHandle *&x_slot, TQObjectHandle *handle);
 

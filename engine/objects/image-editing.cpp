@@ -8,6 +8,7 @@
 #include "engine/objects/image/image-rep.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/magnifier.h"
+#include "engine/objects/paint-settings.h"
 #include "engine/objects/stack.h"
 #include "engine/objects/undo-list.h"
 #include "engine/render/draw-context.h"
@@ -146,6 +147,47 @@ const TQMagnifierImageSeam kMagnifierSeam = {
 };
 
 }  // namespace
+
+bool TQImagePickScreenColor(TQStack *stack, int16_t x, int16_t y, TQColor *r_color)
+{
+    int32_t t_x = x, t_y = y;
+    if (stack != nullptr && stack->hasWindow())
+    {
+        t_x += stack->getRect().x;
+        t_y += stack->getRect().y;
+    }
+    TQImageBitmap *t_bitmap =
+        g_ui_driver != nullptr ? g_ui_driver->snapshot(TQRectangleMake(int16_t(t_x), int16_t(t_y), 1, 1), 0) : nullptr;
+    TQColor t_color = {0, 0, 0};
+    if (t_bitmap != nullptr)
+    {
+        uint32_t t_pixel = TQImageBitmapGetPixel(t_bitmap, 0, 0);
+        t_color = TQColor{uint16_t(((t_pixel >> 16) & 0xFF) * 257), uint16_t(((t_pixel >> 8) & 0xFF) * 257),
+                          uint16_t((t_pixel & 0xFF) * 257)};
+        TQImageBitmapDestroy(t_bitmap);
+    }
+    if (r_color != nullptr)
+    {
+        *r_color = t_color;
+        return t_bitmap != nullptr;
+    }
+    if (t_bitmap == nullptr)
+        return false;
+    // Control picks the brush's colour, else the pen's; a pattern gives way.
+    bool t_brush = (g_modifier_state & kModifierControl) != 0;
+    TQColor &x_slot = t_brush ? g_paint.brush_color : g_paint.pen_color;
+    TQStringRef &x_name = t_brush ? g_paint.brush_color_name : g_paint.pen_color_name;
+    TQPattern *&x_pattern = t_brush ? g_paint.brush_pattern : g_paint.pen_pattern;
+    x_slot = t_color;
+    TQValueRelease(x_name);
+    x_name = nullptr;
+    if (x_pattern != nullptr)
+    {
+        TQObject::releasePattern(x_pattern);
+        (t_brush ? g_paint.brush_pattern_id : g_paint.pen_pattern_id) = kTQPaintNoPattern;
+    }
+    return true;
+}
 
 // ---- the canvas ----
 
@@ -681,10 +723,19 @@ bool TQImage::magnifierMouseDown(uint16_t button)
         return false;
     TQStack *t_stack = getStackObject();
     uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
-    // Picking the screen colour with the dropper needs the driver's pick,
-    // which it does not offer yet: the press is not taken.
     if (t_tool == kTQToolCodeDropper)
-        return false;
+    {
+        TQControl *t_magnifier = CurrentMagnifier();
+        TQStack *t_palette = t_magnifier != nullptr ? t_magnifier->getStackObject() : nullptr;
+        if (t_magnifier != nullptr)
+            (void)TQImagePickScreenColor(t_palette, t_magnifier->getLastMouseX(), t_magnifier->getLastMouseY(),
+                                         nullptr);
+        TQStack *t_stack = getStackObject();
+        TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+        if (t_card != nullptr)
+            (void)TQObjectSendMessage(t_card, TQNAME("colorChanged"), nullptr, true, false, false);
+        return true;
+    }
     if ((g_modifier_state & kModifierControl) != 0)
     {
         endMagnify(true);

@@ -47,6 +47,18 @@ class TestDriver : public TQUIDriver
 {
 public:
     uint16_t getMaxPoints() override { return 8096; }
+    // The screen is one colour; the last rectangle asked for is kept.
+    TQImageBitmap *snapshot(TQRectangle rect, TQWindowId) override
+    {
+        asked = rect;
+        TQImageBitmap *t_bitmap = nullptr;
+        if (!screen_shown || !TQImageBitmapCreate(rect.width, rect.height, t_bitmap))
+            return nullptr;
+        TQImageBitmapFill(t_bitmap, 0xFF123456);
+        return t_bitmap;
+    }
+    bool screen_shown = true;
+    TQRectangle asked = {0, 0, 0, 0};
 };
 
 class ImagePaintTools : public CardFixture
@@ -397,6 +409,28 @@ TEST_F(ImagePaintTools, StoringEditsKeepsThePixels)
     t_image->storeEditedBitmap();
     EXPECT_FALSE(t_image->isEditable());
     EXPECT_EQ(Mismatches(t_image, {{7, 3, kBlack}, {7, 4, kWhite}}), "");
+}
+
+// The dropper's pick: the pen's colour, the brush's with control, or only
+// the answer when one is asked for; nothing changes when the screen gives
+// nothing.
+TEST_F(ImagePaintTools, PickedScreenColourBecomesThePenOrBrushColour)
+{
+    EXPECT_TRUE(TQImagePickScreenColor(nullptr, 7, 9, nullptr));
+    EXPECT_EQ(driver.asked.x, 7);
+    EXPECT_EQ(driver.asked.y, 9);
+    EXPECT_EQ(g_paint.pen_color.red, 0x1212);
+    EXPECT_EQ(g_paint.pen_color.blue, 0x5656);
+    g_modifier_state = 0x2;
+    EXPECT_TRUE(TQImagePickScreenColor(nullptr, 7, 9, nullptr));
+    EXPECT_EQ(g_paint.brush_color.green, 0x3434);
+    g_modifier_state = 0;
+    TQColor t_color = {1, 1, 1};
+    driver.screen_shown = false;
+    EXPECT_FALSE(TQImagePickScreenColor(nullptr, 7, 9, &t_color));
+    EXPECT_EQ(t_color.red, 0);
+    EXPECT_FALSE(TQImagePickScreenColor(nullptr, 7, 9, nullptr));
+    EXPECT_EQ(g_paint.pen_color.red, 0x1212);
 }
 
 }  // namespace
