@@ -42,6 +42,15 @@ int32_t ReducedAngle(int32_t angle)
 
 }  // namespace
 
+void TQGraphicsExecFlipImage(TQExecContext &ctxt, TQObject *object, bool horizontal)
+{
+    TQImage *t_image = ImageOf(object);
+    if (t_image != nullptr && !t_image->flip(horizontal))
+        ctxt.status = kTQExecStatusError;
+    if (TQImage *t_edited = EditedImage())
+        t_edited->commitFloatingSelection();
+}
+
 void TQGraphicsExecFlipSelection(TQExecContext &ctxt, bool horizontal)
 {
     TQImage *t_image = EditedImage();
@@ -69,12 +78,7 @@ void TQGraphicsExecRotateSelection(TQExecContext &ctxt, int32_t angle)
         ctxt.status = kTQExecStatusError;
 }
 
-void TQGraphicsExecFlipImage(TQExecContext &ctxt, TQObject *object, bool horizontal)
-{
-    TQImage *t_image = ImageOf(object);
-    if (t_image != nullptr && !t_image->flip(horizontal))
-        ctxt.status = kTQExecStatusError;
-}
+
 
 void TQGraphicsExecRotateImage(TQExecContext &ctxt, TQObject *object, int32_t angle)
 {

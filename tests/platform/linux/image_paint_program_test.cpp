@@ -1,6 +1,7 @@
 // Painting on an image in a real window on a private X server: the pencil
 // and the line tool dragged by xdotool, the pixels read back by the stack's
-// script through imageData while the picture is being painted.
+// script through imageData while the picture is being painted, then flipped
+// and turned as the image being painted; the "Magnify" palette.
 
 #include "tests/platform/linux/desktop-run-support.h"
 
@@ -60,6 +61,12 @@ const std::string kScript = std::string("on openStack\n"
                             "  else if item 1 of pixelAt(50, 50) is \"0\" then\n"
                             "    write \"erased \" & pixelAt(10, 50) && pixelAt(30, 50) && pixelAt(30, 45) & "
                             "return to stdout\n"
+                            // The image being painted is what flip and rotate change.
+                            "    flip horizontal\n"
+                            "    write \"flipped \" & pixelAt(89, 30) && pixelAt(10, 30) & return to stdout\n"
+                            "    rotate by 90\n"
+                            "    write \"turned \" & the width of image \"canvas\" & \",\" & "
+                            "the height of image \"canvas\" & \",\" & the loc of image \"canvas\" & return to stdout\n"
                             "    exit probe\n"
                             "  end if\n"
                             "  send \"probe\" to me in 50 milliseconds\n"
@@ -69,7 +76,7 @@ class ImagePaintProgram : public desktop_run::ProgramTest
 {
 };
 
-TEST_F(ImagePaintProgram, PencilDrawsAndTheRightButtonLineErases)
+TEST_F(ImagePaintProgram, PencilDrawsARightButtonLineErasesAndTheCommandsTurnThePicture)
 {
     std::string t_file = MakeStack(m_folder.path, kSetup, kScript);
     DesktopRun t_run(t_file);
@@ -82,6 +89,8 @@ TEST_F(ImagePaintProgram, PencilDrawsAndTheRightButtonLineErases)
     ASSERT_EQ(t_run.awaitLine("tool "), "line tool");
     xdotool("mousemove 130 170 mousedown 3 mousemove 150 170 mousemove 170 170 mouseup 3");
     EXPECT_EQ(t_run.awaitLine("erased "), "0,0,0,0 0,0,0,0 255,255,255,255");
+    EXPECT_EQ(t_run.awaitLine("flipped "), "255,0,0,0 255,255,255,255");
+    EXPECT_EQ(t_run.awaitLine("turned "), "60,100,70,50");
 }
 
 // With the brush tool, a press with the control key opens the "Magnify"
