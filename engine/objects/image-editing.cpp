@@ -471,7 +471,7 @@ bool TQImage::mouseUp(uint16_t button, bool release)
                 getGeometry(t_width, t_height);
                 if (t_width != m_drag_width || t_height != m_drag_height ||
                     getRect().width != m_drag_width || getRect().height != m_drag_height)
-                    (void)crop(getRect());
+                    (void)cropToShownPart();
             }
             setState(false, kTQImageStateResizeDrag);
             endEditDrag(true, release);
@@ -567,6 +567,34 @@ void TQImage::getDrawnPart(TQRectangle &r_destination, int32_t &r_source_x, int3
     };
     t_axis(t_width, r_destination.x, r_destination.width, r_source_x, (getState() & kRightAlign) != 0);
     t_axis(t_height, r_destination.y, r_destination.height, r_source_y, (getState() & kBottomAlign) != 0);
+}
+
+bool TQImage::cropToShownPart()
+{
+    if (m_rep == nullptr || m_rep->getType() == kTQImageRepVector)
+        return true;
+    TQImageBitmap *t_frame = nullptr;
+    if (!TQImageRepLockBitmapFrame(m_rep, uint32_t(m_current_frame), 1.0f, t_frame))
+        return false;
+    TQRectangle t_destination;
+    int32_t t_sx = 0, t_sy = 0;
+    getDrawnPart(t_destination, t_sx, t_sy);
+    TQRectangle t_rect = getRect();
+    TQImageBitmap *t_cropped = nullptr;
+    bool t_ok = TQImageEditableSizeIsAcceptable(t_rect.width, t_rect.height) &&
+                TQImageBitmapCreateCleared(t_rect.width, t_rect.height, t_cropped);
+    if (t_ok)
+    {
+        TQImageBitmapCopyRect(t_frame, t_cropped, t_sx, t_sy, t_destination.x - t_rect.x, t_destination.y - t_rect.y,
+                              t_destination.width, t_destination.height);
+        TQImageBitmapCheckTransparency(t_cropped);
+    }
+    TQImageRepUnlockBitmapFrame(m_rep, uint32_t(m_current_frame), t_frame);
+    if (t_ok)
+        t_ok = setBitmap(t_cropped, false);
+    TQImageBitmapDestroy(t_cropped);
+    redrawIfOpenControl();
+    return t_ok;
 }
 
 // ---- magnify ----

@@ -194,6 +194,9 @@ public:
     // The part of the control the picture covers and where in the picture
     // it starts, by the align bits, for a picture not scaled to the control.
     void getDrawnPart(TQRectangle &r_destination, int32_t &r_source_x, int32_t &r_source_y) const;
+    // The picture becomes the part the control shows of it, unscaled: the
+    // end of a cropping resize drag.
+    [[nodiscard]] bool cropToShownPart();
 
 private:
     void releaseSavedColors();

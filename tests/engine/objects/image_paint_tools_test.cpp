@@ -433,4 +433,38 @@ TEST_F(ImagePaintTools, PickedScreenColourBecomesThePenOrBrushColour)
     EXPECT_EQ(g_paint.pen_color.red, 0x1212);
 }
 
+// A control made smaller than its picture shows the top left, or with the
+// right-align bit the right part; cropping keeps what is shown, unscaled.
+TEST_F(ImagePaintTools, CroppingKeepsTheShownPartUnscaled)
+{
+    struct Case
+    {
+        uint32_t align;
+        uint32_t left_pixel;
+    } const t_cases[] = {{0, kBlack}, {0x100, kRed}};
+    for (const Case &t_case : t_cases)
+    {
+        TQImage *t_image = WhiteImage(40, 20);
+        g_paint.line_size = 0;
+        g_paint.filled = true;
+        Play(t_image, {kTQToolCodeRectangle, {{20, 0}, {39, 19}}});
+        g_paint.filled = false;
+        g_paint.line_size = 1;
+        Play(t_image, {kTQToolCodePencil, {{0, 0}, {0, 19}}});
+        t_image->storeEditedBitmap();
+        t_image->setState(t_case.align != 0, 0x100);
+        t_image->setRect(TQRectangleMake(kLeft, kTop, 20, 20));
+        TQRectangle t_shown;
+        int32_t t_sx = 0, t_sy = 0;
+        t_image->getDrawnPart(t_shown, t_sx, t_sy);
+        EXPECT_EQ(t_sx, t_case.align != 0 ? 20 : 0);
+        EXPECT_EQ(t_shown.width, 20);
+        ASSERT_TRUE(t_image->cropToShownPart());
+        uint32_t t_width = 0, t_height = 0;
+        ASSERT_TRUE(t_image->getRepGeometry(t_width, t_height));
+        EXPECT_EQ(t_width, 20u);
+        EXPECT_EQ(PixelAt(t_image, 0, 5), t_case.left_pixel);
+    }
+}
+
 }  // namespace
