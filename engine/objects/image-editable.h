@@ -63,6 +63,8 @@ extern uint16_t g_magnify_factor;
 // screen without one): into r_color when given, else it becomes the brush's
 // colour with control down or the pen's. False when the screen gave none.
 bool TQImagePickScreenColor(TQStack *stack, int16_t x, int16_t y, TQColor *r_color);
+// Engine close: stamps and the handles of painted and magnified images go.
+void TQImageEditingFinalize();
 // The slot retains the handle (null allowed) and releases what it held.
 void TQImageHandleAssign(TQObjectHandle *&x_slot, TQObjectHandle *handle);
 

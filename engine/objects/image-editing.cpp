@@ -148,6 +148,14 @@ const TQMagnifierImageSeam kMagnifierSeam = {
 
 }  // namespace
 
+void TQImageEditingFinalize()
+{
+    TQImageToolShapesRelease();
+    TQImageHandleAssign(g_selected_image, nullptr);
+    TQImageHandleAssign(g_edited_image, nullptr);
+    TQImageHandleAssign(s_magnified, nullptr);
+}
+
 bool TQImagePickScreenColor(TQStack *stack, int16_t x, int16_t y, TQColor *r_color)
 {
     int32_t t_x = x, t_y = y;
