@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "bench/bench-support.h"
+#include "engine/boot/engine-life.h"
 #include "engine/objects/image-editable.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"

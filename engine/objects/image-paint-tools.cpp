@@ -122,14 +122,20 @@ public:
         if (m_context != nullptr && erase)
             TQGContextSetBlendMode(m_context, kTQGBlendModeClear);
     }
+    // The canvas's flags stay on the safe side without a scan: paint over
+    // opaque pixels leaves them opaque, clearing may make any transparent.
+    // Storing the canvas looks at its pixels again.
     ~PaintStep()
     {
         if (m_context == nullptr)
             return;
         TQGContextRelease(m_context);
         release();
-        TQImageBitmapCheckTransparency(m_canvas);
+        if (m_erase || m_clears)
+            m_canvas->hasTransparency = m_canvas->hasPartialAlpha = true;
     }
+    // The step clears through a mask whatever its blend.
+    void clears() { m_clears = true; }
     PaintStep(const PaintStep &) = delete;
     PaintStep &operator=(const PaintStep &) = delete;
 
@@ -184,6 +190,7 @@ private:
 
     TQImageBitmap *m_canvas;
     bool m_erase;
+    bool m_clears = false;
     TQGContext *m_context = nullptr;
     TQGImageRef m_stroke_image = nullptr;
     TQGImageRef m_fill_image = nullptr;
@@ -761,8 +768,11 @@ void TQImageRepEditable::paintThroughMask(bool erase, const TQRectangle &area)
             TQGContextClipToRect(t_step.context(),
                                  TQGRectangle{float(area.x), float(area.y), float(area.width), float(area.height)});
             if (erase)
+            {
+                t_step.clears();
                 (void)TQGContextDrawCoverageWithColor(t_step.context(), 0xFFFFFFFFu, kTQGBlendModeClear, t_surface, 0,
                                                       0);
+            }
             else
             {
                 t_step.setFillPaint();
