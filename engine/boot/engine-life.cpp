@@ -10,6 +10,7 @@
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/field/field-keys.h"
+#include "engine/objects/image-editable.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object.h"
@@ -577,6 +578,7 @@ int32_t TQEngineClose()
     g_selection_list.setLocked(false);
     g_selection_list.clear(false);
     g_undo_list.clear();
+    TQImageEditingFinalize();
     TQUngroupedGroupsClear();
     TQTooltipDestroy();
     delete g_template_stack;

@@ -1,5 +1,6 @@
 #include "engine/exec/image-operations.h"
 
+#include "engine/objects/image-editable.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/image/image-file-reference.h"
 #include "engine/objects/image/image-palette.h"
@@ -28,6 +29,17 @@ bool IsFileReference(TQImage *image)
     return (image->getFlags() & kTQImageFlagFileReference) != 0;
 }
 
+TQImage *EditedImage()
+{
+    return g_edited_image != nullptr && g_edited_image->isValid() ? ImageOf(g_edited_image->get()) : nullptr;
+}
+
+int32_t ReducedAngle(int32_t angle)
+{
+    angle %= 360;
+    return angle < 0 ? angle + 360 : angle;
+}
+
 }  // namespace
 
 void TQGraphicsExecFlipImage(TQExecContext &ctxt, TQObject *object, bool horizontal)
@@ -35,7 +47,38 @@ void TQGraphicsExecFlipImage(TQExecContext &ctxt, TQObject *object, bool horizon
     TQImage *t_image = ImageOf(object);
     if (t_image != nullptr && !t_image->flip(horizontal))
         ctxt.status = kTQExecStatusError;
+    if (TQImage *t_edited = EditedImage())
+        t_edited->commitFloatingSelection();
 }
+
+void TQGraphicsExecFlipSelection(TQExecContext &ctxt, bool horizontal)
+{
+    TQImage *t_image = EditedImage();
+    if (t_image == nullptr)
+        return;
+    if (IsFileReference(t_image))
+        return ctxt.throwError(kTQExecErrorFlipFileImage);
+    if (!t_image->makeEditable())
+    {
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    t_image->getEditable()->flipSelection(horizontal);
+}
+
+void TQGraphicsExecRotateSelection(TQExecContext &ctxt, int32_t angle)
+{
+    angle = ReducedAngle(angle);
+    TQImage *t_image = EditedImage();
+    if (angle == 0 || t_image == nullptr)
+        return;
+    if (IsFileReference(t_image))
+        return ctxt.throwError(kTQExecErrorRotateFileImage);
+    if (!t_image->makeEditable() || !t_image->getEditable()->rotateSelection(angle))
+        ctxt.status = kTQExecStatusError;
+}
+
+
 
 void TQGraphicsExecRotateImage(TQExecContext &ctxt, TQObject *object, int32_t angle)
 {
@@ -44,9 +87,7 @@ void TQGraphicsExecRotateImage(TQExecContext &ctxt, TQObject *object, int32_t an
         return;
     if (IsFileReference(t_image))
         return ctxt.throwError(kTQExecErrorRotateFileImage);
-    angle %= 360;
-    if (angle < 0)
-        angle += 360;
+    angle = ReducedAngle(angle);
     if (angle != 0 && !t_image->rotate(angle))
         ctxt.status = kTQExecStatusError;
 }
@@ -100,6 +141,7 @@ void TQGraphicsExecResetPaint(TQExecContext &)
     g_paint.poly_sides = 4;
     g_paint.round_ends = false;
     g_paint.slices = 16;
+    g_magnify_factor = 8;
     g_paint.brush_pattern_id = g_paint.pen_pattern_id = kTQPaintNoPattern;
     TQObject::releasePattern(g_paint.brush_pattern);
     TQObject::releasePattern(g_paint.pen_pattern);

@@ -12,7 +12,9 @@
 class TQExecContext;
 class TQObject;
 
-// Errors: a file reference cannot be rotated (514) or cropped (136).
+// Errors: a file reference cannot be flipped while painted (211), rotated
+// (514) or cropped (136).
+constexpr uint16_t kTQExecErrorFlipFileImage = 211;
 constexpr uint16_t kTQExecErrorRotateFileImage = 514;
 constexpr uint16_t kTQExecErrorCropFileImage = 136;
 
@@ -50,6 +52,10 @@ void TQInterfaceExecImportImage(TQExecContext &ctxt, TQStringRef path, TQStringR
 
 void TQGraphicsExecFlipImage(TQExecContext &ctxt, TQObject *image, bool horizontal);
 void TQGraphicsExecRotateImage(TQExecContext &ctxt, TQObject *image, int32_t angle);
+// The image being painted: its selection, else its whole canvas, is flipped
+// or turned; nothing happens while no image is painted.
+void TQGraphicsExecFlipSelection(TQExecContext &ctxt, bool horizontal);
+void TQGraphicsExecRotateSelection(TQExecContext &ctxt, int32_t angle);
 void TQGraphicsExecCropImage(TQExecContext &ctxt, TQObject *image, const TQRectangle &rect);
 // The paint-tool settings as "reset paint" leaves them.
 void TQGraphicsExecResetPaint(TQExecContext &ctxt);

@@ -3,6 +3,8 @@
 
 #include "engine/exec/global-property-accessors.h"
 
+#include "engine/objects/image-editable.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/object.h"
 #include "engine/objects/paint-settings.h"
@@ -58,13 +60,18 @@ uint32_t ToolIdToScript(uint32_t id)
 }
 
 // The tool's cursor comes with windows: the id is what there is to keep.
-void SetToolImage(TQExecContext &ctxt, uint32_t value, uint32_t &x_id)
+// The image's first frame becomes the tool's stamp; its cursor comes with
+// the image cursors.
+void SetToolImage(TQExecContext &ctxt, uint32_t value, uint32_t tool, uint32_t &x_id)
 {
     uint32_t t_id = value <= 36 ? value + kTQPaintToolImageBase : value;
     TQObject *t_running = RunningObject(ctxt);
-    if (t_running == nullptr || t_running->findImageById(t_id) == nullptr)
+    TQObject *t_image = t_running != nullptr ? t_running->findImageById(t_id) : nullptr;
+    if (t_image == nullptr)
         return ctxt.throwError(kTQExecErrorNoToolImage);
     x_id = t_id;
+    if (t_image->getType() == kTQObjectTypeImage)
+        (void)TQImageToolShapeSetFromImage(tool, static_cast<TQImage *>(t_image));
 }
 
 }  // namespace
@@ -287,7 +294,7 @@ void TQInterfaceGetBrush(TQExecContext &, uint32_t &r_value)
 
 void TQInterfaceSetBrush(TQExecContext &ctxt, uint32_t p_value)
 {
-    SetToolImage(ctxt, p_value, g_paint.brush_id);
+    SetToolImage(ctxt, p_value, kTQToolCodeBrush, g_paint.brush_id);
 }
 
 void TQInterfaceGetEraser(TQExecContext &, uint32_t &r_value)
@@ -297,7 +304,7 @@ void TQInterfaceGetEraser(TQExecContext &, uint32_t &r_value)
 
 void TQInterfaceSetEraser(TQExecContext &ctxt, uint32_t p_value)
 {
-    SetToolImage(ctxt, p_value, g_paint.eraser_id);
+    SetToolImage(ctxt, p_value, kTQToolCodeEraser, g_paint.eraser_id);
 }
 
 void TQInterfaceGetSpray(TQExecContext &, uint32_t &r_value)
@@ -307,5 +314,5 @@ void TQInterfaceGetSpray(TQExecContext &, uint32_t &r_value)
 
 void TQInterfaceSetSpray(TQExecContext &ctxt, uint32_t p_value)
 {
-    SetToolImage(ctxt, p_value, g_paint.spray_id);
+    SetToolImage(ctxt, p_value, kTQToolCodeSpray, g_paint.spray_id);
 }

@@ -2,6 +2,8 @@
 // timer that steps multi-frame pictures.
 #include "engine/objects/image-object.h"
 
+#include "engine/objects/image-editable.h"
+
 #include "engine/objects/image/image-rep.h"
 #include "engine/objects/image/image-transform.h"
 #include "engine/render/draw-context.h"
@@ -111,6 +113,8 @@ void TQImage::draw(TQDrawContext *context, TQRectangle dirty, bool isolated, boo
     if (t_clip.width != 0 && t_clip.height != 0)
         drawFrame(context, t_clip.x - t_rect.x, t_clip.y - t_rect.y, t_clip.width, t_clip.height, t_clip.x, t_clip.y,
                   t_clip.width, t_clip.height);
+    if (TQImageRepEditable *t_editable = getEditable())
+        t_editable->drawSelection(context);
 
     if ((t_flags & kTQObjectFlagShowBorder) != 0)
     {
@@ -119,6 +123,7 @@ void TQImage::draw(TQDrawContext *context, TQRectangle dirty, bool isolated, boo
         else
             drawBorder(context, t_rect, getBorderWidth());
     }
+    drawMagnifyFrame(context);
     if (!isolated && t_layer)
         context->endLayer();
 }
@@ -351,6 +356,8 @@ void TQImage::advanceFrame()
 
 void TQImage::timer(TQNameRef message, TQParameter *parameters)
 {
+    if (editingTimer(message))
+        return;
     if (!IsInternal(message))
     {
         TQControl::timer(message, parameters);

@@ -1,5 +1,7 @@
 #include "engine/objects/image-object.h"
 
+#include "engine/objects/image-editable.h"
+
 #include "engine/objects/image/image-file-reference.h"
 #include "engine/objects/image/image-formats.h"
 #include "engine/objects/image/image-raster.h"
@@ -186,20 +188,35 @@ TQImage::TQImage(const TQImage &source)
       m_resize_quality(source.m_resize_quality),
       m_file_name(TQValueRetain(source.m_file_name))
 {
-    // Editable pictures come with the paint tools: every other kind is shared.
-    m_rep = TQImageRepRetain(source.m_rep);
+    // A canvas being painted is the source's alone: the copy takes its
+    // selection (or the whole canvas) in stored form. Every other kind is
+    // shared.
+    TQImageRepEditable *t_editable = source.getEditable();
+    TQImageBitmap *t_bitmap = nullptr;
+    if (t_editable == nullptr)
+        m_rep = TQImageRepRetain(source.m_rep);
+    else if (t_editable->copySelection(t_bitmap))
+    {
+        if (t_bitmap->hasTransparency)
+            TQImageBitmapUnpremultiply(t_bitmap);
+        (void)setBitmap(t_bitmap, true);
+        TQImageBitmapDestroy(t_bitmap);
+    }
 }
 
 TQImage::~TQImage()
 {
     while (getOpenCount() > 0)
     {
-        finishEditing();
+        storeEditedBitmap();
         if (getOpenCount() == 1)
             stopAnimation();
         close();
     }
+    endMagnify(false);
     notifyUsers(true);
+    if (TQImageRepEditable *t_editable = getEditable())
+        t_editable->detachImage();
     TQImageRepRelease(m_rep);
     TQValueRelease(m_file_name);
     releaseSavedColors();
@@ -212,7 +229,9 @@ TQControl *TQImageCreate()
 
 void TQImage::close()
 {
-    finishEditing();
+    if (getOpenCount() == 1)
+        endMagnify(true);
+    storeEditedBitmap();
     if (getOpenCount() == 1)
         stopAnimation();
     TQControl::close();
@@ -220,7 +239,7 @@ void TQImage::close()
 
 TQControl *TQImage::clone(bool place, uint32_t creation_code, bool hidden)
 {
-    finishEditing();
+    storeEditedBitmap();
     TQImage *t_copy = new (std::nothrow) TQImage(*this);
     if (t_copy != nullptr && place)
         t_copy->placeNew(creation_code, hidden);
@@ -662,7 +681,7 @@ bool TQImage::hitTest(TQRectangle rect)
 
 uint32_t TQImage::saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version)
 {
-    finishEditing();
+    storeEditedBitmap();
     uint32_t t_status = TQFileHandleWriteUInt8(kTQRecordTagImage, handle);
     if (t_status != kTQStreamStatusSuccess)
         return t_status;

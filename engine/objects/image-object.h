@@ -12,6 +12,7 @@
 
 class TQExecContext;
 class TQImageRep;
+class TQImageRepEditable;
 struct TQPropertyTable;
 
 // Flag-word bits of images.
@@ -98,8 +99,6 @@ public:
     uint32_t getCompressionKind() const;
     uint32_t getFrameCount() const;
     bool isLocked() const;
-    // Edits come with the paint tools; nothing to store before.
-    void finishEditing() {}
     void stopAnimation();
 
     // The current frame at the control's size, unpremultiplied; the caller
@@ -158,6 +157,47 @@ public:
     // Decodes the current frame in advance.
     void prefetch();
 
+    // ---- painting and magnify (image-editing.cpp) ----
+    bool mouseMove(int16_t x, int16_t y) override;
+    bool mouseDown(uint16_t button) override;
+    bool mouseUp(uint16_t button, bool release) override;
+    bool mouseDoubleDown(uint16_t button) override;
+    bool mouseDoubleUp(uint16_t button) override;
+    void undo(TQUndoRecord *record) override;
+    void freeUndo(TQUndoRecord *record) override;
+    // The editable representation, or null.
+    TQImageRepEditable *getEditable() const;
+    bool isEditable() const { return getEditable() != nullptr; }
+    // False for a file reference or a canvas beyond the budget.
+    [[nodiscard]] bool makeEditable();
+    void beginPaint(uint16_t button);
+    // A painted canvas goes back to stored form: run-length, or the paint
+    // compression where alpha is partial.
+    void storeEditedBitmap();
+    void commitFloatingSelection();
+    void cancelPaintGesture();
+    void setRectAndRedraw(const TQRectangle &rect);
+    void redrawRect(const TQRectangle &rect);
+    // "internal" ticks of a selection's ants and "internal2" of magnify;
+    // false for any other message.
+    bool editingTimer(TQNameRef message);
+    void beginMagnify(int16_t x, int16_t y);
+    void endMagnify(bool close_palette);
+    void drawMagnifyFrame(TQDrawContext *context);
+    void drawMagnified(TQDrawContext *context, const TQRectangle &dirty);
+    void redrawMagnified(const TQRectangle &rect);
+    bool magnifierMouseMove(int16_t x, int16_t y);
+    bool magnifierMouseDown(uint16_t button);
+    bool magnifierMouseUp(uint16_t button);
+    bool magnifierDoubleDown(uint16_t button);
+    bool magnifierDoubleUp(uint16_t button);
+    // The part of the control the picture covers and where in the picture
+    // it starts, by the align bits, for a picture not scaled to the control.
+    void getDrawnPart(TQRectangle &r_destination, int32_t &r_source_x, int32_t &r_source_y) const;
+    // The picture becomes the part the control shows of it, unscaled: the
+    // end of a cropping resize drag.
+    [[nodiscard]] bool cropToShownPart();
+
 private:
     void releaseSavedColors();
     // The representation's kind bits into the flag word.
@@ -184,6 +224,9 @@ private:
     // picture's colour table in their place (extended block flag 4).
     TQObjectColorSet m_saved_colors{};
     bool m_has_saved_colors = false;
+    // The picture's size when a cropping resize drag began.
+    uint16_t m_drag_width = 0;
+    uint16_t m_drag_height = 0;
 };
 
 // The template image ("the templateImage").

@@ -153,7 +153,7 @@ void SetFileName(TQExecContext &ctxt, const TQPropertyTarget &target, const void
 void GetText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
     TQImage *t_image = ImageOf(target);
-    t_image->finishEditing();
+    t_image->storeEditedBitmap();
     TQDataRef t_data = nullptr;
     if (!t_image->copyStoredBytes(t_data))
         return ctxt.throwError(kTQPropertyErrorMemory);
@@ -308,19 +308,19 @@ void GetMagnify(TQExecContext &, const TQPropertyTarget &target, void *r_native)
     *static_cast<bool *>(r_native) = (target.object->getState() & kTQImageStateMagnify) != 0;
 }
 
-// The "Magnify" palette needs windows: turning magnify on fails plainly.
-void SetMagnify(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+// On: magnify about the picture's centre (nothing without a "Magnify"
+// stack); off: the palette closes.
+void SetMagnify(TQExecContext &, const TQPropertyTarget &target, const void *native)
 {
     bool t_on = ValueOf<bool>(native);
-    if (t_on == ((target.object->getState() & kTQImageStateMagnify) != 0))
+    TQImage *t_image = ImageOf(target);
+    if (t_on == ((t_image->getState() & kTQImageStateMagnify) != 0))
         return;
     if (t_on)
-    {
-        ctxt.status = kTQExecStatusError;
-        return;
-    }
-    target.object->setState(false, kTQImageStateMagnify);
-    target.object->redrawIfOpenControl();
+        t_image->beginMagnify(int16_t(t_image->getRect().width / 2), int16_t(t_image->getRect().height / 2));
+    else
+        t_image->endMagnify(true);
+    t_image->redrawIfOpenControl();
 }
 
 // ---- frames ----

@@ -436,7 +436,7 @@ uint32_t TQFlipCommand::parse(TQScriptLexer &lexer)
 void TQFlipCommand::exec(TQExecContext &ctxt)
 {
     if (m_image == nullptr)
-        return TQGraphicsExecFlipSelection(ctxt, 210);
+        return TQGraphicsExecFlipSelection(ctxt, m_direction == 1);
     TQObject *t_image = ResolveTyped(ctxt, m_image, 210, kTypeImage, 211);
     if (t_image != nullptr)
         TQGraphicsExecFlipImage(ctxt, t_image, m_direction == 1);
@@ -470,7 +470,7 @@ void TQRotateCommand::exec(TQExecContext &ctxt)
     if (m_image != nullptr)
         TQGraphicsExecRotateImage(ctxt, t_image, t_angle);
     else
-        TQGraphicsExecRotateSelection(ctxt, 514);
+        TQGraphicsExecRotateSelection(ctxt, t_angle);
 }
 
 TQCropCommand::~TQCropCommand()

@@ -65,6 +65,20 @@ TEST(ImageObjectScript, AnglesHotSpotsAndAMissingFile)
                                           "  put the imagePixmapId of image \"i\" is empty\n"
                                           "  put the paintCompression of image \"i\"\n"
                                           "  tryIt \"set the magnify of image 'i' to true\"\n"
+                                          "  put the magnify of image \"i\"\n"
+                                          "  put the defaultStack into tHome\n"
+                                          "  create stack \"Magnify\"\n"
+                                          "  set the defaultStack to tHome\n"
+                                          "  set the rect of image \"i\" to 0,0,20,10\n"
+                                          "  set the magnify of image \"i\" to true\n"
+                                          "  put the magnify of image \"i\" && the width of stack \"Magnify\" && "
+                                          "the height of stack \"Magnify\"\n"
+                                          "  set the rect of image \"i\" to 0,0,100,100\n"
+                                          "  set the magnify of image \"i\" to false\n"
+                                          "  set the magnify of image \"i\" to true\n"
+                                          "  put the width of stack \"Magnify\" && the height of stack \"Magnify\"\n"
+                                          "  set the magnify of image \"i\" to false\n"
+                                          "  put the magnify of image \"i\"\n"
                                           "  quit 0\n",
                                           kTryIt));
     EXPECT_EQ(t_outcome.out, "270\n"
@@ -77,7 +91,11 @@ TEST(ImageObjectScript, AnglesHotSpotsAndAMissingFile)
                              "1\n"
                              "true\n"
                              "rle\n"
-                             "535\n");
+                             "no error\n"
+                             "false\n"
+                             "true 160 80\n"
+                             "256 256\n"
+                             "false\n");
     EXPECT_EQ(t_outcome.error, "");
     EXPECT_EQ(t_outcome.status, 0);
 }

@@ -70,4 +70,43 @@ TEST(PaintGlobalsScript, DefaultsLimitsAndReset)
                               "png\n");
 }
 
+// Without an image being painted, flipping and turning "the selection"
+// change nothing; an image of the stack becomes the brush, a missing one
+// does not.
+TEST(PaintGlobalsScript, PaintCommandsWithoutAPaintedImage)
+{
+    const std::string t_handlers = "on tryIt t\n"
+                                   "  replace \"'\" with quote in t\n"
+                                   "  try\n"
+                                   "    do t\n"
+                                   "    put \"no error\"\n"
+                                   "  catch e\n"
+                                   "    put item 1 of line 1 of e\n"
+                                   "  end try\n"
+                                   "end tryIt\n";
+    Outcome t_outcome = RunScript(StartUp(
+        "  create stack \"Paint\"\n"
+        "  set the defaultStack to \"Paint\"\n"
+        "  create image \"stamp\"\n"
+        "  set the rect of image \"stamp\" to 0,0,3,3\n"
+        "  set the imageData of image \"stamp\" to numToByte(255) & numToByte(0) & numToByte(0) & numToByte(0)\n"
+        "  choose pencil tool\n"
+        "  put the tool\n"
+        "  tryIt \"flip horizontal\"\n"
+        "  tryIt \"rotate by 90\"\n"
+        "  tryIt \"set the brush to the id of image 'stamp'\"\n"
+        "  put the brush is the id of image \"stamp\"\n"
+        "  tryIt \"set the eraser to the id of image 'stamp'\"\n"
+        "  tryIt \"set the spray to 999\"\n"
+        "  quit 0\n",
+        t_handlers));
+    ExpectCleanRun(t_outcome, "pencil tool\n"
+                              "no error\n"
+                              "no error\n"
+                              "no error\n"
+                              "true\n"
+                              "no error\n"
+                              "445\n");
+}
+
 }  // namespace

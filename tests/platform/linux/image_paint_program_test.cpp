@@ -1,0 +1,144 @@
+// Painting on an image in a real window on a private X server: the pencil
+// and the line tool dragged by xdotool, the pixels read back by the stack's
+// script through imageData while the picture is being painted, then flipped
+// and turned as the image being painted; the "Magnify" palette.
+
+#include "tests/platform/linux/desktop-run-support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+using desktop_run::DesktopRun;
+using desktop_run::kAnnounceLine;
+using desktop_run::MakeStack;
+
+// The image covers 20,20 to 120,80 of the card; the window's top left is
+// (100, 100) of the screen. The script looks at the picture until the drag
+// has reached its end, then says what it sees.
+const char kSetup[] = "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                      "  set the defaultStack to \"Quiz\"\n"
+                      "  create image \"canvas\"\n"
+                      "  set the rect of image \"canvas\" to 20,20,120,80\n"
+                      "  put numToByte(255) & numToByte(255) & numToByte(255) & numToByte(255) into tPixel\n"
+                      "  repeat 6000 times\n"
+                      "    put tPixel after tData\n"
+                      "  end repeat\n"
+                      "  set the imageData of image \"canvas\" to tData\n";
+
+const std::string kScript = std::string("on openStack\n"
+                                        "  set the grid to false\n"
+                                        "  choose pencil tool\n") +
+                            kAnnounceLine +
+                            "  send \"probe\" to me in 50 milliseconds\n"
+                            "end openStack\n"
+                            "on mouseMove x, y\n"
+                            "  global gMoved\n"
+                            "  if gMoved is empty then\n"
+                            "    put true into gMoved\n"
+                            "    write \"moved \" & x & \",\" & y & return to stdout\n"
+                            "  end if\n"
+                            "end mouseMove\n"
+                            "function pixelAt x, y\n"
+                            "  put the imageData of image \"canvas\" into d\n"
+                            "  put (y * 100 + x) * 4 into o\n"
+                            "  return byteToNum(byte o + 1 of d) & \",\" & byteToNum(byte o + 2 of d) & \",\" & "
+                            "byteToNum(byte o + 3 of d) & \",\" & byteToNum(byte o + 4 of d)\n"
+                            "end pixelAt\n"
+                            "on probe\n"
+                            "  global gPhase\n"
+                            "  if gPhase is empty then\n"
+                            "    if pixelAt(50, 30) is \"255,0,0,0\" then\n"
+                            "      write \"pencil \" & pixelAt(10, 30) && pixelAt(30, 30) && pixelAt(30, 31) & "
+                            "return to stdout\n"
+                            "      put \"line\" into gPhase\n"
+                            "      choose line tool\n"
+                            "      write \"tool \" & the tool & return to stdout\n"
+                            "    end if\n"
+                            "  else if item 1 of pixelAt(50, 50) is \"0\" then\n"
+                            "    write \"erased \" & pixelAt(10, 50) && pixelAt(30, 50) && pixelAt(30, 45) & "
+                            "return to stdout\n"
+                            // The image being painted is what flip and rotate change.
+                            "    flip horizontal\n"
+                            "    write \"flipped \" & pixelAt(89, 30) && pixelAt(10, 30) & return to stdout\n"
+                            "    rotate by 90\n"
+                            "    write \"turned \" & the width of image \"canvas\" & \",\" & "
+                            "the height of image \"canvas\" & \",\" & the loc of image \"canvas\" & return to stdout\n"
+                            "    exit probe\n"
+                            "  end if\n"
+                            "  send \"probe\" to me in 50 milliseconds\n"
+                            "end probe\n";
+
+class ImagePaintProgram : public desktop_run::ProgramTest
+{
+};
+
+TEST_F(ImagePaintProgram, PencilDrawsARightButtonLineErasesAndTheCommandsTurnThePicture)
+{
+    std::string t_file = MakeStack(m_folder.path, kSetup, kScript);
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    // A paint tool over the picture: the image tells where the pointer is.
+    xdotool("mousemove 130 150");
+    ASSERT_EQ(t_run.awaitLine("moved "), "30,50");
+    xdotool("mousedown 1 mousemove 150 150 mousemove 170 150 mouseup 1");
+    EXPECT_EQ(t_run.awaitLine("pencil "), "255,0,0,0 255,0,0,0 255,255,255,255");
+    ASSERT_EQ(t_run.awaitLine("tool "), "line tool");
+    xdotool("mousemove 130 170 mousedown 3 mousemove 150 170 mousemove 170 170 mouseup 3");
+    EXPECT_EQ(t_run.awaitLine("erased "), "0,0,0,0 0,0,0,0 255,255,255,255");
+    EXPECT_EQ(t_run.awaitLine("flipped "), "255,0,0,0 255,255,255,255");
+    EXPECT_EQ(t_run.awaitLine("turned "), "60,100,70,50");
+}
+
+// With the brush tool, a press with the control key opens the "Magnify"
+// palette over the picture; choosing a tool that does not magnify closes it
+// at the next refresh.
+TEST_F(ImagePaintProgram, ControlPressWithTheBrushOpensTheMagnifyPalette)
+{
+    // The palette travels as a substack of the stack painted on.
+    std::string t_file = MakeStack(m_folder.path,
+                                   std::string(kSetup) + "  create stack \"Magnify\"\n"
+                                                         "  set the mainStack of stack \"Magnify\" to \"Quiz\"\n",
+                                   std::string("on openStack\n"
+                                               "  choose brush tool\n") +
+                                       kAnnounceLine +
+                                       "  send \"watch\" to me in 50 milliseconds\n"
+                                       "end openStack\n"
+                                       "on watch\n"
+                                       "  global gSeen\n"
+                                       "  if the magnify of image \"canvas\" is not gSeen then\n"
+                                       "    put the magnify of image \"canvas\" into gSeen\n"
+                                       "    write \"magnify \" & gSeen & return to stdout\n"
+                                       "    if gSeen then send \"magnified\" to me in 200 milliseconds\n"
+                                       "  end if\n"
+                                       "  send \"watch\" to me in 50 milliseconds\n"
+                                       "end watch\n"
+                                       "on mouseMove x, y\n"
+                                       "  write \"moved \" & x & \",\" & y & return to stdout\n"
+                                       "end mouseMove\n"
+                                       "on magnified\n"
+                                       "  choose button tool\n"
+                                       "end magnified\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    ASSERT_EQ(t_run.awaitLine("magnify "), "false");
+    xdotool("mousemove 150 150");
+    ASSERT_EQ(t_run.awaitLine("moved "), "50,50");
+    xdotool("keydown ctrl mousedown 1 mouseup 1 keyup ctrl");
+    ASSERT_EQ(t_run.awaitLine("magnify "), "true");
+    std::string t_found = desktop_run::AwaitOutput(
+        t_run, "DISPLAY=" + m_server.display() + " xdotool search --onlyvisible --name '^Magnify$' 2>/dev/null",
+        [](const std::string &out) { return !out.empty(); });
+    EXPECT_NE(t_found, "");
+    EXPECT_EQ(t_run.awaitLine("magnify "), "false");
+    EXPECT_EQ(desktop_run::AwaitOutput(t_run,
+                                       "DISPLAY=" + m_server.display() +
+                                           " xdotool search --onlyvisible --name '^Magnify$' 2>/dev/null",
+                                       [](const std::string &out) { return out.empty(); }),
+              "");
+}
+
+}  // namespace
