@@ -7,6 +7,7 @@
 #include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
 #include "engine/objects/eps.h"
+#include "engine/objects/player.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
@@ -128,6 +129,9 @@ void TQInterfaceExecResetTemplate(TQExecContext &ctxt, uint32_t kind)
     case 11:
         t_done = Renew(g_template_image);
         break;
+    case 12:
+        t_done = Renew(g_template_player);
+        break;
     case 13:
         t_done = Renew(g_template_scrollbar);
         break;
@@ -143,7 +147,7 @@ void TQInterfaceExecResetTemplate(TQExecContext &ctxt, uint32_t kind)
         break;
     }
     default:
-        // Audio clips, EPS objects, players and video clips have no template
+        // Audio clips and video clips have no template
         // in this engine yet.
         ctxt.throwError(kErrorNoSuchTemplate);
         return;

@@ -9,6 +9,7 @@
 #include "engine/objects/group.h"
 #include "engine/objects/scrollbar.h"
 #include "engine/objects/eps.h"
+#include "engine/objects/player.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack.h"
@@ -1679,9 +1680,10 @@ bool TQControlTemplatesCreate()
     g_template_image = new (std::nothrow) TQImage;
     g_template_scrollbar = new (std::nothrow) TQScrollbar;
     g_template_eps = new (std::nothrow) TQEPS;
+    g_template_player = new (std::nothrow) TQPlayer;
     return g_template_card != nullptr && g_template_group != nullptr && g_template_button != nullptr &&
            g_template_field != nullptr && g_template_graphic != nullptr && g_template_image != nullptr &&
-           g_template_scrollbar != nullptr && g_template_eps != nullptr;
+           g_template_scrollbar != nullptr && g_template_eps != nullptr && g_template_player != nullptr;
 }
 
 void TQControlTemplatesDestroy()
@@ -1702,6 +1704,8 @@ void TQControlTemplatesDestroy()
     g_template_image = nullptr;
     delete g_template_eps;
     g_template_eps = nullptr;
+    delete g_template_player;
+    g_template_player = nullptr;
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
 }

@@ -11,6 +11,7 @@
 #include "platform/linux/gtk-dialogs.h"
 #include "platform/linux/gtk-painters.h"
 #include "platform/linux/gtk-theme.h"
+#include "platform/linux/media-player.h"
 #include "platform/linux/name-resolution.h"
 #include "platform/linux/native-layer-x11.h"
 #include "platform/linux/posix-system.h"
@@ -55,4 +56,5 @@ void TQPlatformRegisterSeams()
     TQNativeLayerSetFactory(TQX11NativeLayerCreate);
     TQDialogSetNativeChoosers(&TQGtkNativeChoosers());
     TQClipboardSetPlatformSeam(&TQLinuxClipboardSeam());
+    TQPlatformPlayerSetSeam(&TQLinuxPlatformPlayerSeam());
 }
