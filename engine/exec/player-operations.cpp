@@ -11,7 +11,9 @@
 #include "engine/objects/video-clip.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-services.h"
+#include "engine/runtime/local-urls.h"
 #include "engine/runtime/system-interface.h"
+#include "foundation/data.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
 #include "foundation/number-text.h"
@@ -98,26 +100,51 @@ TQVideoClip *FindClip(TQStack *stack, uint32_t lookup, TQStringRef name)
                                                                            : nullptr;
 }
 
-// The movie bytes of a long name in a temporary file.
-bool WriteNameAsMovie(TQExecContext &ctxt, TQStringRef name, TQStringRef &r_path)
+// Movie bytes in a temporary file.
+bool WriteMovie(TQExecContext &ctxt, const uint8_t *bytes, uindex_t count, TQStringRef &r_path)
 {
     TQVideoClip t_clip;
-    uindex_t t_length = TQStringGetLength(name);
-    char_t *t_bytes = nullptr;
-    if (!TQMemoryAllocate(t_length, t_bytes))
+    if (!t_clip.setData(bytes, count))
     {
         ctxt.status = kTQExecStatusError;
         return false;
     }
-    (void)TQStringGetNativeChars(name, TQRangeMake(0, t_length), t_bytes);
-    bool t_set = t_clip.setData(reinterpret_cast<const uint8_t *>(t_bytes), t_length);
-    TQMemoryDeallocate(t_bytes);
-    if (!t_set || !t_clip.writeTempFile(r_path))
+    bool t_not_opened = false;
+    if (t_clip.writeTempFile(r_path, &t_not_opened))
+        return true;
+    TQResultSetCString(ctxt, t_not_opened ? "error opening temp file" : "error writing videoClip");
+    return false;
+}
+
+// The native bytes of a long name, or the content of the name as a URL, in
+// a temporary file; "no data in videoClip" for an empty content.
+bool WriteNameAsMovie(TQExecContext &ctxt, TQStringRef name, bool as_url, TQStringRef &r_path)
+{
+    TQValueRef t_content = nullptr;
+    if (as_url)
     {
-        TQResultSetCString(ctxt, "error writing videoClip");
-        return false;
+        if (!TQUrlGet(ctxt.object, name, t_content))
+        {
+            if (t_content != nullptr)
+                TQValueRelease(t_content);
+            ctxt.status = kTQExecStatusError;
+            return false;
+        }
     }
-    return true;
+    else
+        t_content = TQValueRetain(name);
+    TQDataRef t_data = nullptr;
+    bool t_converted = ctxt.convertToData(t_content, t_data);
+    TQValueRelease(t_content);
+    if (!t_converted)
+        return false;
+    bool t_written = false;
+    if (TQDataGetLength(t_data) == 0)
+        TQResultSetCString(ctxt, "no data in videoClip");
+    else
+        t_written = WriteMovie(ctxt, TQDataGetBytePtr(t_data), TQDataGetLength(t_data), r_path);
+    TQValueRelease(t_data);
+    return t_written;
 }
 
 void ShowVideoClip(TQExecContext &ctxt, TQObject *stack_object, uint32_t lookup, TQStringRef name, bool looping,
@@ -142,30 +169,25 @@ void ShowVideoClip(TQExecContext &ctxt, TQObject *stack_object, uint32_t lookup,
     TQVideoClip *t_clip = FindClip(t_stack, lookup, name);
     if (t_clip != nullptr)
     {
-        if (!t_clip->writeTempFile(t_file))
+        bool t_not_opened = false;
+        if (!t_clip->writeTempFile(t_file, &t_not_opened))
         {
-            TQResultSetCString(ctxt, "error writing videoClip");
+            TQResultSetCString(ctxt, t_not_opened ? "error opening temp file" : "error writing videoClip");
             return;
         }
         t_temporary = true;
         t_clip_name = t_clip->getName() != nullptr ? TQValueRetain(TQNameGetString(t_clip->getName())) : nullptr;
     }
-    else if (TQStringGetLength(name) > kLongestName)
-    {
-        if (!WriteNameAsMovie(ctxt, name, t_file))
-            return;
-        t_temporary = true;
-    }
-    else if (TQSystemFileOrFolderExists(name, true))
+    else if (TQStringGetLength(name) <= kLongestName && TQSystemFileOrFolderExists(name, true))
     {
         t_file = TQValueRetain(name);
         t_clip_name = TQValueRetain(name);
     }
     else
     {
-        // Movies by URL wait for the URL loader's content call.
-        TQResultSetCString(ctxt, "no data in videoClip");
-        return;
+        if (!WriteNameAsMovie(ctxt, name, TQStringGetLength(name) <= kLongestName, t_file))
+            return;
+        t_temporary = true;
     }
 
     TQPlayer *t_player = static_cast<TQPlayer *>(g_template_player->clone(false, kTQCreationPlaceAsIs, false));

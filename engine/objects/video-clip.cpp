@@ -103,17 +103,20 @@ bool TQVideoClip::importFile(TQStringRef path, TQFileHandle *handle)
     return true;
 }
 
-bool TQVideoClip::writeTempFile(TQStringRef &r_path) const
+bool TQVideoClip::writeTempFile(TQStringRef &r_path, bool *r_not_opened) const
 {
     if (m_data == nullptr)
         return false;
     TQStringRef t_path = nullptr;
-    if (!TQSystemGetTemporaryFileName(t_path))
-        return false;
-    TQFileHandle *t_file = TQSystemOpenFile(t_path, kTQSystemOpenModeWrite, false, false, 0);
+    TQFileHandle *t_file = nullptr;
+    if (TQSystemGetTemporaryFileName(t_path))
+        t_file = TQSystemOpenFile(t_path, kTQSystemOpenModeWrite, false, false, 0);
     if (t_file == nullptr)
     {
-        TQValueRelease(t_path);
+        if (t_path != nullptr)
+            TQValueRelease(t_path);
+        if (r_not_opened != nullptr)
+            *r_not_opened = true;
         return false;
     }
     bool t_written = TQFileHandleWriteBlock(m_data, 1, m_size, t_file) == kTQStreamStatusSuccess;

@@ -41,8 +41,9 @@ public:
     // be read in full.
     [[nodiscard]] bool importFile(TQStringRef path, TQFileHandle *handle);
     // Writes the data to a new temporary file; false without data or when
-    // the file cannot be written (nothing is left behind then).
-    [[nodiscard]] bool writeTempFile(TQStringRef &r_path) const;
+    // the file cannot be written (nothing is left behind then), with
+    // r_not_opened set when it could not even be made.
+    [[nodiscard]] bool writeTempFile(TQStringRef &r_path, bool *r_not_opened = nullptr) const;
 
     const uint8_t *getData() const { return m_data; }
     uint32_t getSize() const { return m_size; }

@@ -84,6 +84,14 @@ TEST(PlayerScript, WithoutAMovieWindowPlayFormsSayNothingPlays)
                                           "  put the result\n"
                                           "  play videoclip \"/no/such/movie.mpg\"\n"
                                           "  put the result\n"
+                                          "  play videoclip \"binfile:/no/such/movie.mpg\"\n"
+                                          "  put the result\n"
+                                          "  put \"YUV4MPEG2\" into tLong\n"
+                                          "  repeat 10\n"
+                                          "    put tLong after tLong\n"
+                                          "  end repeat\n"
+                                          "  play videoclip tLong\n"
+                                          "  put the result && the number of players\n"
                                           "  try\n"
                                           "    play stop videoclip id \"x\"\n"
                                           "  catch e\n"
@@ -95,7 +103,8 @@ TEST(PlayerScript, WithoutAMovieWindowPlayFormsSayNothingPlays)
                                           "  quit 0\n"));
     EXPECT_FALSE(t_outcome.timed_out);
     ExpectCleanRun(t_outcome, "videoClip is not playing\nvideoClip is not playing\nvideoClip is not playing\n"
-                              "videoClip is not playing\nno data in videoClip\n391\n1\n");
+                              "videoClip is not playing\nno data in videoClip\nno data in videoClip\n"
+                              "videoClip is not playing 1\n391\n1\n");
 }
 
 TEST(PlayerScript, AStackWithAPlayerAndAVideoClipSavesToTheSameBytes)
