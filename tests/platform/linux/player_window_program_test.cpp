@@ -1,8 +1,8 @@
 // Players in a real window on a private X server, with Debian's mplayer as
 // the back end's child: a movie the test writes (one-colour YUV4MPEG2
 // frames) shows inside the player's rectangle, and its end arrives as
-// "playStopped". A video clip plays from a temporary file that is gone once
-// its player stopped.
+// "playStopped", while other children keep their exit codes. A video clip
+// plays from a temporary file that is gone once its player stopped.
 
 #include "tests/platform/linux/desktop-run-support.h"
 #include "tests/support/xvfb.h"
@@ -96,8 +96,12 @@ TEST_F(PlayerWindowProgram, AMovieShowsInThePlayerAndItsEndStopsIt)
                                        "  set the paused of player \"Film\" to true\n"
                                        "  put the paused of player \"Film\" into tPaused\n"
                                        "  set the paused of player \"Film\" to false\n"
+                                       // A child of the shell ends while the player's runs: its
+                                       // exit code is the shell's own, not lost to the player.
+                                       "  get shell(\"exit 3\")\n"
+                                       "  put the result into tShell\n"
                                        "  write \"playing \" & tPaused && the paused of player \"Film\" && "
-                                       "(the duration of player \"Film\" > 0) & return to stdout\n"
+                                       "(the duration of player \"Film\" > 0) && tShell & return to stdout\n"
                                        "end openStack\n"
                                        "on playStopped\n"
                                        "  write \"stopped \" & the short name of the target & return to stdout\n"
@@ -105,7 +109,7 @@ TEST_F(PlayerWindowProgram, AMovieShowsInThePlayerAndItsEndStopsIt)
     DesktopRun t_run(t_file);
     std::string t_window = t_run.awaitLine("window ").value_or("");
     ASSERT_NE(t_window, "");
-    EXPECT_EQ(t_run.awaitLine("playing ").value_or(""), "true false true");
+    EXPECT_EQ(t_run.awaitLine("playing ").value_or(""), "true false true 3");
     // Inside the rectangle the movie's red, beside it the card's white.
     EXPECT_EQ(PixelNear(t_run, t_window, 120, 90, Rgb{255, 0, 0}, 48), "near");
     EXPECT_EQ(PixelNear(t_run, t_window, 20, 20, Rgb{255, 255, 255}, 8), "near");
