@@ -314,9 +314,10 @@ void TQMultimediaExecControlCurrentVideo(TQExecContext &ctxt, uint32_t code)
 
 void TQMultimediaExecStopVideoPlayers(TQExecContext &)
 {
-    // Each stop takes its player off the list.
+    // Each stop takes its player off the list (and deletes it).
     for (TQPlayer *t_player = NewestVideoPlayer(); t_player != nullptr; t_player = NewestVideoPlayer())
-        (void)t_player->stop();
+        if (!t_player->stop())
+            break;
 }
 
 void TQInterfaceExecImportVideoClip(TQExecContext &ctxt, TQStringRef path)

@@ -140,4 +140,34 @@ TEST_F(PlayerWindowProgram, AStoredVideoClipLeavesNoTemporaryFile)
     EXPECT_EQ(t_run.awaitLine("stopped ").value_or(""), "green.y4m false");
 }
 
+TEST_F(PlayerWindowProgram, PlayStopEndsTheNewestVideoClipAtOnce)
+{
+    // Forty frames: eight seconds, far longer than the test waits.
+    std::string t_movie = m_folder.path + "/long.y4m";
+    WriteMovie(t_movie, 40, 145, 54, 34);
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                                   "  set the defaultStack to \"Quiz\"\n",
+                                   std::string("on openStack\n") + kAnnounceLine +
+                                       "  global gFile\n"
+                                       "  play videoclip \"" + t_movie + "\"\n"
+                                       "  put the fileName of player 1 into gFile\n"
+                                       "  play pause videoclip gFile\n"
+                                       "  write \"paused \" & the paused of player 1 & return to stdout\n"
+                                       "  play stop videoclip\n"
+                                       "  write \"after \" & the number of players && the result & return to stdout\n"
+                                       "end openStack\n"
+                                       "on playStopped pName\n"
+                                       "  global gFile\n"
+                                       "  write \"stopped \" & (pName is gFile) && (there is a file gFile) & "
+                                       "return to stdout\n"
+                                       "end playStopped\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    EXPECT_EQ(t_run.awaitLine("paused ").value_or(""), "true");
+    // A movie file of its own is not the play command's to delete.
+    EXPECT_EQ(t_run.awaitLine("stopped ").value_or(""), "true true");
+    EXPECT_EQ(t_run.awaitLine("after ").value_or(""), "0 ");
+}
+
 }  // namespace
