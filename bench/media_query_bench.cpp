@@ -67,6 +67,8 @@ void RawPingPong(benchmark::State &state)
     {
         dup2(t_out[0], 0);
         dup2(t_in[1], 1);
+        for (int t_fd : {t_out[0], t_out[1], t_in[0], t_in[1]})
+            close(t_fd);
         execl(t_child.c_str(), t_child.c_str(), static_cast<char *>(nullptr));
         _exit(255);
     }
