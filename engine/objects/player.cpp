@@ -17,6 +17,7 @@
 #include "engine/script/exec-context.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
+#include "foundation/real-integer.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 
@@ -69,14 +70,7 @@ bool HasUrlPrefix(TQStringRef name)
 
 int32_t TQPlayerRateToRecord(double rate)
 {
-    double t_fixed = std::trunc(rate / 10.0 * 2147483647.0);
-    if (std::isnan(t_fixed))
-        return 0;
-    if (t_fixed >= 2147483647.0)
-        return INT32_MAX;
-    if (t_fixed <= -2147483648.0)
-        return INT32_MIN;
-    return int32_t(t_fixed);
+    return TQRealTruncateToInteger(rate / 10.0 * 2147483647.0);
 }
 
 double TQPlayerRateFromRecord(int32_t value)

@@ -9,6 +9,7 @@
 #include "engine/runtime/system-interface.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
+#include "foundation/real-integer.h"
 #include "foundation/string.h"
 
 #include <cmath>
@@ -16,14 +17,7 @@
 
 int32_t TQVideoClipScaleToRecord(double scale)
 {
-    double t_fixed = std::trunc(scale * 65535.0);
-    if (std::isnan(t_fixed))
-        return 0;
-    if (t_fixed >= 2147483647.0)
-        return INT32_MAX;
-    if (t_fixed <= -2147483648.0)
-        return INT32_MIN;
-    return int32_t(t_fixed);
+    return TQRealTruncateToInteger(scale * 65535.0);
 }
 
 TQVideoClip::TQVideoClip(const TQVideoClip &source)
