@@ -103,6 +103,12 @@ uint32_t BE32At(const Bytes &bytes, size_t at)
     return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
 }
 
+constexpr uint32_t kPropFileName = 310, kPropPlayRate = 416, kPropStartTime = 421, kPropEndTime = 422;
+constexpr uint32_t kPropPlayLoudness = 41, kPropAudioPan = 443, kPropLeftBalance = 441, kPropShowBadge = 417;
+constexpr uint32_t kPropAlwaysBuffer = 344, kPropPaused = 426, kPropDuration = 413, kPropFormattedWidth = 561;
+constexpr uint32_t kPropCurrentTime = 412, kPropTrackCount = 430, kPropTracks = 431, kPropConstraints = 439;
+constexpr uint32_t kPropScale = 449, kPropFrameRate = 410, kPropSize = 355, kPropText = 572;
+
 class PlayerTest : public StackFixture
 {
 protected:
@@ -157,7 +163,7 @@ protected:
         return object.setProperty(t_ctxt, 0, id, nullptr, false, t_value);
     }
     // A player on an open card of an open stack.
-    TQPlayer *OpenPlayer(const char *name, const char *script = nullptr)
+    TQPlayer *OpenPlayer(const char *name, const char *script = nullptr, const char *file = nullptr)
     {
         TQStack *t_stack = MainStack("Movies");
         Card *t_card = AddCard(t_stack, "one");
@@ -169,6 +175,11 @@ protected:
         t_player->setId(t_stack->allocateObjectId());
         t_stack->appendControl(t_player);
         t_card->addObject(t_player);
+        if (file != nullptr)
+        {
+            EXPECT_TRUE(Set(*t_player, kPropFileName, file));
+            t_player->setFlag(true, kTQPlayerFlagAlwaysBuffer);
+        }
         t_player->open();
         return t_player;
     }
@@ -176,12 +187,6 @@ protected:
     TQPosixSystemInterface m_system;
     TQSystemInterface *m_saved_system = nullptr;
 };
-
-constexpr uint32_t kPropFileName = 310, kPropPlayRate = 416, kPropStartTime = 421, kPropEndTime = 422;
-constexpr uint32_t kPropPlayLoudness = 41, kPropAudioPan = 443, kPropLeftBalance = 441, kPropShowBadge = 417;
-constexpr uint32_t kPropAlwaysBuffer = 344, kPropPaused = 426, kPropDuration = 413, kPropFormattedWidth = 561;
-constexpr uint32_t kPropCurrentTime = 412, kPropTrackCount = 430, kPropTracks = 431, kPropConstraints = 439;
-constexpr uint32_t kPropScale = 449, kPropFrameRate = 410, kPropSize = 355, kPropText = 572;
 
 TEST_F(PlayerTest, ANewPlayerIsTraversableAndSquare)
 {
@@ -334,6 +339,18 @@ TEST_F(PlayerTest, PreparesPlaysAndStopsThroughTheBackEnd)
     ASSERT_TRUE(Set(*t_player, kPropFileName, "nowhere.mpg"));
     ASSERT_TRUE(Set(*t_player, kPropFileName, "nowhere.mpg"));
     EXPECT_EQ(s_back_end.calls, "open:nowhere.mpg ");
+}
+
+TEST_F(PlayerTest, OpeningAnAlwaysBufferedPlayerPreparesIt)
+{
+    TQPlatformPlayerSetSeam(&kRecordingSeam);
+    TQPlayer *t_player = OpenPlayer("Film", nullptr, "/movies/b.mpg");
+    EXPECT_EQ(s_back_end.calls, "open:/movies/b.mpg ");
+    EXPECT_NE(t_player->getState() & kTQPlayerStatePrepared, 0u);
+    // Closing stops it.
+    t_player->close();
+    EXPECT_EQ(t_player->getState() & kTQPlayerStatePrepared, 0u);
+    EXPECT_EQ(TQPlayerListFirst(), nullptr);
 }
 
 TEST_F(PlayerTest, AChildThatEndsStopsAPlayCommandPlayerAndItsFile)
