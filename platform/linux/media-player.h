@@ -115,5 +115,5 @@ private:
 const TQPlatformPlayerSeam &TQLinuxPlatformPlayerSeam();
 
 // Tests only: the program started instead of "/usr/bin/mplayer" (null
-// restores it), and the longest wait for an answer in milliseconds.
+// restores it). Nothing a script or the environment sets reaches it.
 void TQMediaPlayerSetProgramForTests(const char *path);
