@@ -122,6 +122,8 @@ protected:
     }
     void TearDown() override
     {
+        // A message armed the real interrupt alarm: it must not go off in a later test.
+        m_system.alarm(0.0);
         g_system_interface = m_saved_system;
         TQPlatformPlayerSetSeam(nullptr);
         TQStreamByteSwap = false;
