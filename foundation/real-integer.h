@@ -20,6 +20,18 @@ inline int32_t TQRealToInteger(double value)
     return int32_t(t_rounded);
 }
 
+// Truncated toward zero; NaN gives 0; beyond the range saturates.
+inline int32_t TQRealTruncateToInteger(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    return int32_t(value);
+}
+
 // 0 below 0 (and for NaN); otherwise rounded half up and kept to its low 32
 // bits while the rounded value is below 2^63; UINT32_MAX beyond.
 inline uint32_t TQRealToUnsignedInteger(double value)

@@ -5,6 +5,7 @@
 #include "engine/exec/audio-clip-operations.h"
 
 #include "engine/exec/image-operations.h"
+#include "engine/exec/player-operations.h"
 #include "engine/objects/audio-clip.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/file-handles.h"
@@ -79,9 +80,15 @@ void TQMultimediaExecPlayAudioClip(TQExecContext &ctxt, TQStack *stack, uint32_t
     (void)TQAudioClipStartPlaying(t_clip, looping);
 }
 
-void TQMultimediaExecStopPlaying(TQExecContext &)
+void TQMultimediaExecStopAudioClip(TQExecContext &)
 {
     TQAudioClipStopPlaying();
+}
+
+void TQMultimediaExecStopPlaying(TQExecContext &ctxt)
+{
+    TQAudioClipStopPlaying();
+    TQMultimediaExecStopVideoPlayers(ctxt);
 }
 
 void TQMultimediaEvalSound(TQExecContext &, TQStringRef &r_result)

@@ -20,6 +20,8 @@ void TQInterfaceExecImportAudioClip(TQExecContext &ctxt, TQStringRef path);
 // audioClip" and "error reading audioClip".
 void TQMultimediaExecPlayAudioClip(TQExecContext &ctxt, TQStack *stack, uint32_t lookup, TQStringRef name,
                                    bool looping);
+// Stops the playing audio clip and every player the play command started.
 void TQMultimediaExecStopPlaying(TQExecContext &ctxt);
+void TQMultimediaExecStopAudioClip(TQExecContext &ctxt);
 // After a step of the playing clip: its name while it plays, else "done".
 void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &r_result);

@@ -6,6 +6,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/eps.h"
+#include "engine/objects/player.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/button.h"
@@ -246,7 +247,7 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
         ctxt.throwError(kTQExecErrorCreateCantModify);
         return;
     }
-    // Players and widgets have no template yet.
+    // Widgets have no template yet.
     TQControl *t_template = nullptr;
     if (type == kTQObjectTypeBackground || type == kTQObjectTypeGroup)
         t_template = g_template_group;
@@ -262,6 +263,8 @@ void TQInterfaceExecCreateControl(TQExecContext &ctxt, TQStringRef name, int32_t
         t_template = g_template_image;
     if (type == kTQObjectTypeEPS)
         t_template = g_template_eps;
+    if (type == kTQObjectTypePlayer)
+        t_template = g_template_player;
     if (t_template == nullptr)
     {
         ctxt.status = kTQExecStatusError;
@@ -372,6 +375,7 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
     case kTQObjectTypeGraphic:
     case kTQObjectTypeField:
     case kTQObjectTypeEPS:
+    case kTQObjectTypePlayer:
     {
         if (!StackCanChange(object->getStackObject()))
         {
@@ -382,7 +386,7 @@ void TQInterfaceExecClone(TQExecContext &ctxt, TQObject *object, TQStringRef nam
         break;
     }
     default:
-        // Players and widgets are not built yet.
+        // Widgets are not built yet.
         break;
     }
     if (t_copy == nullptr)

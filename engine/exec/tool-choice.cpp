@@ -8,6 +8,7 @@
 #include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
 #include "engine/objects/eps.h"
+#include "engine/objects/player.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
@@ -134,6 +135,9 @@ void TQInterfaceExecResetTemplate(TQExecContext &ctxt, uint32_t kind)
     case 11:
         t_done = Renew(g_template_image);
         break;
+    case 12:
+        t_done = Renew(g_template_player);
+        break;
     case 13:
         t_done = Renew(g_template_scrollbar);
         break;
@@ -149,7 +153,7 @@ void TQInterfaceExecResetTemplate(TQExecContext &ctxt, uint32_t kind)
         break;
     }
     default:
-        // Players and video clips have no template in this engine yet.
+        // Video clips have no template in this engine yet.
         ctxt.throwError(kErrorNoSuchTemplate);
         return;
     }

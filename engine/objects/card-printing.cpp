@@ -1,4 +1,5 @@
 #include "engine/objects/card-printing.h"
+#include "engine/objects/player.h"
 
 #include "engine/objects/card.h"
 #include "engine/objects/stack.h"
@@ -77,7 +78,7 @@ void TQPrinterPrintCardRegion(TQPrinter &printer, TQCard *card, const TQRectangl
     ToDoubles(destination, t_destination);
     TQDrawContext *t_context = nullptr;
     printer.handleDeviceResult(printer.m_job_device->beginRegion(t_source, t_destination, t_context));
-    // Players would draw into the region first; the engine has none yet.
+    TQPlayerListUpdateForStack(t_stack, card);
     if (printer.isJobRunning() && t_context != nullptr)
     {
         card->draw(t_context, source);

@@ -10,6 +10,7 @@
 #include "engine/objects/group.h"
 #include "engine/objects/scrollbar.h"
 #include "engine/objects/eps.h"
+#include "engine/objects/player.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack.h"
@@ -1682,9 +1683,11 @@ bool TQControlTemplatesCreate()
     g_template_eps = new (std::nothrow) TQEPS;
     g_template_audio_clip = new (std::nothrow) TQAudioClip;
     TQAudioClipInitialize(g_template_audio_clip);
-    return g_template_audio_clip != nullptr && g_template_card != nullptr && g_template_group != nullptr && g_template_button != nullptr &&
+    g_template_player = new (std::nothrow) TQPlayer;
+    return g_template_audio_clip != nullptr && g_template_card != nullptr &&
+           g_template_group != nullptr && g_template_button != nullptr &&
            g_template_field != nullptr && g_template_graphic != nullptr && g_template_image != nullptr &&
-           g_template_scrollbar != nullptr && g_template_eps != nullptr;
+           g_template_scrollbar != nullptr && g_template_eps != nullptr && g_template_player != nullptr;
 }
 
 void TQControlTemplatesDestroy()
@@ -1707,6 +1710,8 @@ void TQControlTemplatesDestroy()
     g_template_eps = nullptr;
     delete g_template_audio_clip;
     g_template_audio_clip = nullptr;
+    delete g_template_player;
+    g_template_player = nullptr;
     g_recent_cards.clear();
     TQPushedCardsClear(g_pushed_cards);
 }

@@ -11,6 +11,7 @@
 #include "engine/objects/button.h"
 #include "engine/objects/color-palette.h"
 #include "engine/objects/eps.h"
+#include "engine/objects/player.h"
 #include "engine/objects/graphic.h"
 #include "engine/objects/magnifier.h"
 #include "engine/objects/group.h"
@@ -703,6 +704,9 @@ uint32_t TQControlCreateForRecordTag(uint8_t tag, TQControl *&r_control)
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     case kTQRecordTagEPS:
         r_control = new (std::nothrow) TQEPS;
+        return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
+    case kTQRecordTagPlayer:
+        r_control = new (std::nothrow) TQPlayer;
         return r_control != nullptr ? kTQStreamStatusSuccess : kTQStreamStatusError;
     case kTQRecordTagColorPalette:
         r_control = new (std::nothrow) TQColorPalette;

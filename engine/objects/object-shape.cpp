@@ -184,6 +184,7 @@ bool DrawsItsShape(const TQObject *object)
     case kTQObjectTypeScrollbar:
     case kTQObjectTypeEPS:
     case kTQObjectTypeColorPalette:
+    case kTQObjectTypePlayer:
         return true;
     default:
         return false;

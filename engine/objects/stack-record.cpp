@@ -6,6 +6,7 @@
 #include "engine/objects/stack-list.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/audio-clip.h"
+#include "engine/objects/video-clip.h"
 
 #include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"
@@ -68,6 +69,8 @@ uint32_t SaveChild(TQObject *child, TQFileHandle *handle, TQObject *card, bool f
     case kTQObjectTypeColorPalette:
     case kTQObjectTypeMagnifier:
     case kTQObjectTypeAudioClip:
+    case kTQObjectTypeVideoClip:
+    case kTQObjectTypePlayer:
         return child->saveRecord(handle, card, force, version);
     default:
         return kTQStreamStatusError;
@@ -82,6 +85,8 @@ TQObject *CreateChild(uint8_t tag)
         return new (std::nothrow) TQCard;
     if (tag == kTQRecordTagAudioClip)
         return new (std::nothrow) TQAudioClip;
+    if (tag == kTQRecordTagVideoClip)
+        return new (std::nothrow) TQVideoClip;
     TQControl *t_control = nullptr;
     if (TQControlCreateForRecordTag(tag, t_control) != kTQStreamStatusSuccess)
         return nullptr;
@@ -708,6 +713,8 @@ uint32_t TQStack::loadStackRecord(TQFileHandle *handle, uint32_t version, uint8_
         }
         else if (t_tag == kTQRecordTagAudioClip)
             t_child->appendToList(m_audio_clips);
+        else if (t_tag == kTQRecordTagVideoClip)
+            t_child->appendToList(m_video_clips);
         else
             appendControl(t_child);
     }

@@ -2,6 +2,7 @@
 // and each update pass runs the current card's layers through the tile cache
 // and composites the marked area into the window's surface.
 
+#include "engine/objects/player.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/stack.h"
@@ -156,7 +157,7 @@ void TQStack::update()
 
 void TQStack::redrawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle &area)
 {
-    // Players update their frames here once they exist.
+    TQPlayerListUpdateForStack(this, nullptr);
     if (surface == nullptr || CardOf(m_current_card) == nullptr || IsEmpty(area))
         return;
     drawWindowArea(surface, area);

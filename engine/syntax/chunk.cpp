@@ -12,6 +12,7 @@
 #include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
 #include "engine/objects/eps.h"
+#include "engine/objects/player.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/object.h"
 #include "engine/objects/scrollbar.h"
@@ -913,6 +914,9 @@ void TQChunk::resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool a
         return;
     case kTQChunkKindTemplateAudioClip:
         r_object.object = g_template_audio_clip;
+        return;
+    case kTQChunkKindTemplatePlayer:
+        r_object.object = g_template_player;
         return;
     default:
         // The menu object and the templates of the control classes still to

@@ -3,6 +3,7 @@
 #include "engine/exec/audio-clip-operations.h"
 #include "engine/exec/image-operations.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/player-operations.h"
 #include "engine/exec/stack-import-operations.h"
 #include "engine/objects/image/image-palette.h"
 #include "engine/objects/image/image-raster.h"
@@ -277,15 +278,17 @@ void TQImportCommand::exec(TQExecContext &ctxt)
         TQValueRelease(t_path);
         return;
     }
+    if (m_kind == 10)
+    {
+        TQStringRef t_path = nullptr;
+        if (ctxt.evalAsString(m_source, 261, t_path))
+            TQInterfaceExecImportVideoClip(ctxt, t_path);
+        TQValueRelease(t_path);
+        return;
+    }
     if (!EvalOptionalString(ctxt, m_source, 261))
         return;
-    switch (m_kind)
-    {
-    case 3:
-        return TQGraphicsExecImportEps(ctxt, 261);
-    default:
-        return TQInterfaceExecImportVideoClip(ctxt, 261);
-    }
+    TQGraphicsExecImportEps(ctxt, 261);
 }
 
 // ---- export ----

@@ -7,6 +7,7 @@
 #include "engine/exec/font-functions.h"
 #include "engine/exec/message-sending.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/player-operations.h"
 #include "engine/exec/printing.h"
 #include "engine/exec/recording.h"
 #include "engine/exec/script-flow.h"
@@ -65,6 +66,7 @@ constexpr uint16_t kChunkThis = 10;
 constexpr int32_t kObjectTypeStack = kTQObjectTypeStack;
 constexpr int32_t kObjectTypeGroup = kTQObjectTypeGroup;
 constexpr int32_t kObjectTypePlayer = 53;
+constexpr int32_t kObjectTypeAudioClip = 43;
 
 bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
 {
@@ -216,7 +218,7 @@ void TQStartCommand::exec(TQExecContext &ctxt)
     }
     int32_t t_type = t_object.object->getType();
     if (t_type == kObjectTypePlayer)
-        TQMultimediaExecStartPlayer(ctxt, kErrorStartObject);
+        TQMultimediaExecStartPlayer(ctxt, t_object.object);
     else if (t_type == kObjectTypeGroup)
         TQInterfaceExecStartEditingGroup(ctxt, t_object.object);
     else
@@ -325,8 +327,12 @@ void TQStopCommand::exec(TQExecContext &ctxt)
     }
     else if (m_kind == kKindMoving)
         TQInterfaceExecStopMovingObject(ctxt, t_object.object);
+    else if (t_object.object->getType() == kObjectTypePlayer)
+        TQMultimediaExecStopPlayer(ctxt, t_object.object);
+    else if (t_object.object->getType() == kObjectTypeAudioClip)
+        TQMultimediaExecStopAudioClip(ctxt);
     else
-        TQMultimediaExecStopPlayer(ctxt, kErrorStopStack);
+        ctxt.throwError(kErrorStopStack);
 }
 
 // ---- insert script ----

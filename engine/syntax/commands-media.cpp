@@ -4,6 +4,7 @@
 #include "engine/exec/image-operations.h"
 #include "engine/exec/network.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/player-operations.h"
 #include "engine/exec/security.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
@@ -358,10 +359,18 @@ void TQPlayCommand::exec(TQExecContext &ctxt)
     if (m_clip == nullptr)
     {
         if (m_video)
-            return TQMultimediaExecControlCurrentVideo(ctxt, 391);
+        {
+            uint32_t t_code = m_step_forward ? kTQPlayCodeStepForward
+                              : m_step_back  ? kTQPlayCodeStepBack
+                              : m_pause      ? kTQPlayCodePause
+                              : m_stop       ? kTQPlayCodeStop
+                              : m_resume     ? kTQPlayCodeResume
+                                             : kTQPlayCodePlay;
+            return TQMultimediaExecControlCurrentVideo(ctxt, t_code);
+        }
         return TQMultimediaExecStopPlaying(ctxt);
     }
-    TQStack *t_stack = nullptr;
+    TQObject *t_stack = nullptr;
     if (m_container != nullptr)
     {
         TQObjectPart t_object;
@@ -371,35 +380,42 @@ void TQPlayCommand::exec(TQExecContext &ctxt)
             ctxt.throwError(391);
             return;
         }
-        t_stack = static_cast<TQStack *>(t_object.object);
+        t_stack = t_object.object;
     }
-    if (m_audio && !m_video && !m_player)
+    TQStringRef t_name = nullptr;
+    if (!ctxt.evalAsString(m_clip, 391, t_name))
+        return;
+    if (!m_player && !m_video)
     {
-        TQStringRef t_name = nullptr;
-        if (!ctxt.evalAsString(m_clip, 391, t_name))
-            return;
-        TQMultimediaExecPlayAudioClip(ctxt, t_stack, m_lookup, t_name, m_looping);
+        TQMultimediaExecPlayAudioClip(ctxt, static_cast<TQStack *>(t_stack), m_lookup, t_name, m_looping);
         TQValueRelease(t_name);
         return;
     }
-    if (!EvalString(ctxt, m_clip, 391))
-        return;
-    bool t_control = m_pause || m_step_forward || m_step_back || m_stop || m_resume;
+    uint32_t t_code = m_pause          ? kTQPlayCodePause
+                      : m_step_forward ? kTQPlayCodeStepForward
+                      : m_step_back    ? kTQPlayCodeStepBack
+                      : m_stop         ? kTQPlayCodeStop
+                      : m_resume       ? kTQPlayCodeResume
+                                       : kTQPlayCodePlay;
     if (m_player)
-        return TQMultimediaExecPlayPlayer(ctxt, 391);
-    if (m_video)
+        TQMultimediaExecPlayPlayer(ctxt, t_stack, m_lookup, t_name, m_layer, t_code);
+    else if (t_code != kTQPlayCodePlay)
+        TQMultimediaExecControlVideoClip(ctxt, t_stack, m_lookup, t_name, t_code);
+    else
     {
-        if (t_control)
-            return TQMultimediaExecControlVideoClip(ctxt, 391);
         TQPoint t_storage;
         TQPoint *t_point = &t_storage;
-        if (!ctxt.evalAsOptionalPoint(m_at, nullptr, 392, t_point))
-            return;
         TQStringRef t_options = nullptr;
-        if (!ctxt.evalAsOptionalString(m_options, 393, t_options))
-            return;
+        if (ctxt.evalAsOptionalPoint(m_at, nullptr, 392, t_point) &&
+            ctxt.evalAsOptionalString(m_options, 393, t_options))
+        {
+            if (m_prepare)
+                TQMultimediaExecPrepareVideoClip(ctxt, t_stack, m_lookup, t_name, m_looping, t_point, t_options);
+            else
+                TQMultimediaExecPlayVideoClip(ctxt, t_stack, m_lookup, t_name, m_looping, t_point, t_options);
+        }
         if (t_options != nullptr)
             TQValueRelease(t_options);
-        return m_prepare ? TQMultimediaExecPrepareVideoClip(ctxt, 391) : TQMultimediaExecPlayVideoClip(ctxt, 391);
     }
+    TQValueRelease(t_name);
 }

@@ -8,6 +8,8 @@
 #include "platform/linux/posix-processes.h"
 
 #include "engine/exec/global-settings.h"
+#include "engine/objects/platform-player.h"
+#include "engine/objects/player.h"
 #include "engine/exec/text-utilities.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-tables.h"
@@ -35,10 +37,8 @@
 namespace
 {
 
-// The signal work handed to the main thread, and the pid the CHLD work last
-// reaped for a player (-1: none).
+// The signal work handed to the main thread.
 int s_signal_pipe[2] = {-1, -1};
-pid_t s_last_reaped = -1;
 
 // "<command path> exiting on signal ", made when the handler is installed so
 // that a fatal signal only copies bytes.
@@ -307,13 +307,9 @@ void RunTermWork()
 
 void RunChildWork()
 {
-    int32_t t_reaped = -1;
-    if (TQPlayerListReapChild(t_reaped))
-    {
-        s_last_reaped = pid_t(t_reaped);
-        return;
-    }
-    s_last_reaped = -1;
+    // Each listed player's own child is reaped without blocking, so that
+    // the children of the process table keep their exit codes.
+    (void)TQPlayerListReapChildren();
     if (g_system_interface != nullptr)
         g_system_interface->checkProcesses();
 }
@@ -410,13 +406,33 @@ bool TQPosixStartChild(TQSystemInterface &system, TQNameRef name, char **t_words
     return true;
 }
 
-// ---- stand-ins for what later subsystems bring ----
+// ---- the players' share of SIGCHLD ----
 
-// The player list's share of SIGCHLD; there are no players yet, so no child
-// is ever theirs.
-bool TQPlayerListReapChild(int32_t &)
+bool TQPlayerListReapChildren()
 {
-    return false;
+    if (TQPlayerListFirst() == nullptr)
+    {
+        TQPlatformPlayerDestroyRecentWindow();
+        return false;
+    }
+    // A player whose child ended may leave the list (and be deleted) while
+    // it is told: the walk starts over after each one.
+    bool t_any = false;
+    bool t_again = true;
+    while (t_again)
+    {
+        t_again = false;
+        for (TQPlayer *t_player = TQPlayerListFirst(); t_player != nullptr; t_player = TQPlayerListNext(t_player))
+        {
+            int32_t t_pid = t_player->getProcessId();
+            if (t_pid <= 0 || waitpid(pid_t(t_pid), nullptr, WNOHANG) != pid_t(t_pid))
+                continue;
+            TQPlayerChildEnded(t_player);
+            t_any = t_again = true;
+            break;
+        }
+    }
+    return t_any;
 }
 
 // ---- signals ----
@@ -547,7 +563,7 @@ void TQPosixSystemInterface::checkProcesses()
     for (uindex_t i = 0; i < g_process_count; i++)
     {
         TQFileTableEntry &t_entry = g_processes[i];
-        if (t_entry.pid <= 0 || t_entry.pid == s_last_reaped)
+        if (t_entry.pid <= 0)
             continue;
         int t_status = 0;
         if (waitpid(pid_t(t_entry.pid), &t_status, WNOHANG) != t_entry.pid)

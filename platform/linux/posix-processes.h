@@ -28,9 +28,11 @@ class TQSystemInterface;
 // with no entry and no child left, when it cannot start.
 [[nodiscard]] bool TQPosixStartChild(TQSystemInterface &system, TQNameRef name, char **words, uint32_t mode);
 
-// A stand-in until players exist: the player list's share of SIGCHLD, true
-// when a player's child was reaped; no child is ever theirs yet.
-[[nodiscard]] bool TQPlayerListReapChild(int32_t &r_pid);
+// The player list's share of SIGCHLD: each listed player whose child has
+// ended is told (a play-command player stops, any other is posted
+// "playStopped"). Without listed players a leftover movie window goes.
+// True when a player's child was reaped.
+bool TQPlayerListReapChildren();
 // The GNOME branch of the launches; this build never loads GNOME.
 [[nodiscard]] bool TQPosixGnomeAvailable();
 

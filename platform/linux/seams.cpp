@@ -12,6 +12,7 @@
 #include "platform/linux/gtk-dialogs.h"
 #include "platform/linux/gtk-painters.h"
 #include "platform/linux/gtk-theme.h"
+#include "platform/linux/media-player.h"
 #include "platform/linux/name-resolution.h"
 #include "platform/linux/native-layer-x11.h"
 #include "platform/linux/posix-system.h"
@@ -57,4 +58,5 @@ void TQPlatformRegisterSeams()
     TQDialogSetNativeChoosers(&TQGtkNativeChoosers());
     TQClipboardSetPlatformSeam(&TQLinuxClipboardSeam());
     TQAudioOutputSetFactory(TQLinuxAudioOutputCreate);
+    TQPlatformPlayerSetSeam(&TQLinuxPlatformPlayerSeam());
 }

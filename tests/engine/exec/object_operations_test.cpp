@@ -123,7 +123,7 @@ TEST_F(ObjectOperations, CreateCardGroupAndBackgroundFromTheTemplates)
     EXPECT_EQ(It(), LongId(t_background));
 
     // Classes without a template yet create nothing, and "it" keeps the last.
-    TQInterfaceExecCreateControl(ctxt, TQSTR("ok"), kTQObjectTypePlayer, nullptr, false);
+    TQInterfaceExecCreateControl(ctxt, TQSTR("ok"), kTQObjectTypeWidget, nullptr, false);
     EXPECT_EQ(ctxt.status, kTQExecStatusError);
     EXPECT_EQ(It(), LongId(t_background));
 

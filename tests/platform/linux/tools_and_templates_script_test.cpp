@@ -91,7 +91,7 @@ TEST(TemplatesScript, CreateCopiesTheTemplateAndResetRenewsIt)
                                           "  create menu \"Datei\"\n"
                                           "  put word 1 of it && the style of it && the showName of it\n"
                                           "  try\n"
-                                          "    reset the templatePlayer\n"
+                                          "    reset the templateVideoClip\n"
                                           "  catch e\n"
                                           "    put item 1 of line 1 of e\n"
                                           "  end try\n"
