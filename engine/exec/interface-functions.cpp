@@ -250,29 +250,29 @@ void TQInterfaceEvalMouseClick(TQExecContext &ctxt, bool &r_result)
 
 // ---- the last find and the selection ----
 
-void TQInterfaceEvalFoundChunk(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalFoundChunk(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeFound(ctxt, TQFieldSelectionForm::kChunk, r_result);
 }
 
-void TQInterfaceEvalFoundText(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalFoundText(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeFound(ctxt, TQFieldSelectionForm::kText, r_result);
 }
 
-void TQInterfaceEvalFoundLine(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalFoundLine(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeFound(ctxt, TQFieldSelectionForm::kLine, r_result);
 }
 
-void TQInterfaceEvalFoundField(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalFoundField(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeFound(ctxt, TQFieldSelectionForm::kField, r_result);
 }
 
-void TQInterfaceEvalFoundLoc(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalFoundLoc(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeFound(ctxt, TQFieldSelectionForm::kLoc, r_result);
 }
 
 void TQInterfaceEvalSelectedChunk(TQExecContext &ctxt, TQStringRef &r_result)

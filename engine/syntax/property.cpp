@@ -588,6 +588,11 @@ uint32_t TQProperty::parseObject(TQScriptLexer &lexer)
 
 void TQProperty::evalObject(TQExecContext &ctxt, TQExecValue &r_value)
 {
+    if (m_custom == nullptr && m_object->isTextChunk())
+    {
+        evalTextRange(ctxt, r_value);
+        return;
+    }
     TQObjectPart t_object;
     if (!m_object->getObjectForProperty(ctxt, t_object))
         return;
@@ -617,8 +622,42 @@ void TQProperty::evalObject(TQExecContext &ctxt, TQExecValue &r_value)
     r_value = t_value;
 }
 
+void TQProperty::evalTextRange(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    TQNameRef t_key = nullptr;
+    if (!evalKey(ctxt, t_key))
+        return;
+    TQExecValue t_value = TQExecValueMakeNone();
+    bool t_ok = m_object->getTextProperty(ctxt, m_property, t_key, m_effective, t_value);
+    if (t_key != nullptr)
+        TQValueRelease(t_key);
+    if (!t_ok)
+    {
+        TQExecValueFree(t_value);
+        if (!ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
+    r_value = t_value;
+}
+
 void TQProperty::assignObject(TQExecContext &ctxt, TQExecValue &x_value)
 {
+    if (m_custom == nullptr && m_object->isTextChunk())
+    {
+        TQNameRef t_key = nullptr;
+        if (!evalKey(ctxt, t_key))
+        {
+            TQExecValueFree(x_value);
+            return;
+        }
+        bool t_ok = m_object->setTextProperty(ctxt, m_property, t_key, m_effective, x_value);
+        if (t_key != nullptr)
+            TQValueRelease(t_key);
+        if (!t_ok && !ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
     TQObjectPart t_object;
     TQNameRef t_key = nullptr;
     if (!m_object->getObjectForProperty(ctxt, t_object) || !evalKey(ctxt, t_key))

@@ -3,6 +3,7 @@
 // with the relayout each one needs.
 #include "engine/objects/control-properties.h"
 #include "engine/objects/field/field-html.h"
+#include "engine/objects/field/field-range-properties.h"
 #include "engine/objects/field/field-rtf.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
@@ -455,23 +456,19 @@ void SetTextAlign(TQExecContext &, const TQPropertyTarget &target, const void *n
     RelayoutField(t_field, Relayout::kFullToTop);
 }
 
-// Mixed paragraphs answer "unicode", as a range does.
-void GetEncoding(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+// "unicode" when the range's text has a character the native encoding
+// lacks; mixed paragraphs answer it too.
+void GetEncoding(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
-    TQField *t_field = FieldOf(target);
-    int32_t t_encoding = 0;
-    TQParagraph *t_first = t_field->getCardParagraphs(target.part_id);
-    for (TQParagraph *t_each = t_first; t_each != nullptr && t_encoding == 0;)
+    TQStringRef t_text = nullptr;
+    if (!TQFieldExportText(FieldOf(target), target.part_id, target.start, target.end, t_text))
     {
-        for (char16_t t_unit : t_each->getText())
-            if (t_unit > 0xFF)
-            {
-                t_encoding = 1;
-                break;
-            }
-        t_each = t_each->nextParagraph() != t_first ? t_each->nextParagraph() : nullptr;
+        TQErrorReset();
+        ctxt.status = kTQExecStatusError;
+        return;
     }
-    *static_cast<int32_t *>(r_native) = t_encoding;
+    *static_cast<int32_t *>(r_native) = TQStringCanBeNative(t_text) ? 0 : 1;
+    TQValueRelease(t_text);
 }
 
 // ---- text forms ----
@@ -483,7 +480,7 @@ void GetTextForm(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_na
 {
     // A failed get hands nothing over.
     TQStringRef t_text = nullptr;
-    if (!kExport(FieldOf(target), target.part_id, 0, INT32_MAX, t_text))
+    if (!kExport(FieldOf(target), target.part_id, target.start, target.end, t_text))
     {
         TQErrorReset();
         ctxt.status = kTQExecStatusError;
@@ -497,7 +494,7 @@ void GetUnicodeTextForm(TQExecContext &ctxt, const TQPropertyTarget &target, voi
 {
     TQStringRef t_text = nullptr;
     TQDataRef t_data = nullptr;
-    if (!kExport(FieldOf(target), target.part_id, 0, INT32_MAX, t_text) ||
+    if (!kExport(FieldOf(target), target.part_id, target.start, target.end, t_text) ||
         !TQStringEncodeAndRelease(t_text, kTQStringEncodingUTF16, false, t_data))
     {
         TQErrorReset();
@@ -554,7 +551,8 @@ template <bool kEffective, bool kFormatted>
 void GetStyledText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
     TQArrayRef t_array = nullptr;
-    if (!TQFieldExportStyledText(FieldOf(target), target.part_id, 0, INT32_MAX, kFormatted, kEffective, t_array))
+    if (!TQFieldExportStyledText(FieldOf(target), target.part_id, target.start, target.end, kFormatted, kEffective,
+                                 t_array))
     {
         TQErrorReset();
         ctxt.status = kTQExecStatusError;
@@ -669,17 +667,8 @@ void SetTabs(TQExecContext &ctxt, const TQPropertyTarget &target, uindex_t count
 
 // ---- ranges and alignments ----
 
-struct FieldRanges
-{
-    int32_t *pairs;
-    uint32_t count;
-};
-
-struct TabAlignments
-{
-    int32_t *codes;
-    uint32_t count;
-};
+using FieldRanges = TQFieldRanges;
+using TabAlignments = TQFieldTabAlignments;
 
 bool ParseRangeNumber(const std::string &text, int32_t &r_value)
 {
@@ -831,35 +820,38 @@ bool HandOverRanges(const std::vector<int32_t> &pairs, void *r_native)
     return true;
 }
 
-// Stretches of flagged runs as 1-based character pairs over the whole
-// text; shared text answers for card 0.
+// Stretches of flagged runs inside the range, clipped to it, as 1-based
+// character pairs counted from its start; shared text answers for card 0.
 void GetFlaggedRanges(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
     TQField *t_field = FieldOf(target);
     uint32_t t_card = (t_field->getFlags() & kTQFieldFlagSharedText) != 0 ? 0 : target.part_id;
     TQParagraph *t_first = t_field->getCardParagraphs(t_card);
     std::vector<int32_t> t_pairs;
+    int32_t t_start = std::max(target.start, 0);
     int32_t t_offset = 0;
-    for (TQParagraph *t_each = t_first; t_each != nullptr;)
+    for (TQParagraph *t_each = t_first; t_each != nullptr && t_offset < target.end;)
     {
         TQTextBlock *t_blocks = t_each->getBlocks();
         int32_t t_from = -1, t_to = -1;
         auto t_flush = [&]() {
             if (t_from < 0)
                 return;
-            int32_t t_chars_before = int32_t(t_field->countCharsInRange(t_card, 0, t_offset + t_from));
-            int32_t t_chars = int32_t(t_field->countCharsInRange(t_card, t_offset + t_from, t_offset + t_to));
+            int32_t t_chars_before = int32_t(t_field->countCharsInRange(t_card, t_start, t_from));
+            int32_t t_chars = int32_t(t_field->countCharsInRange(t_card, t_from, t_to));
             t_pairs.push_back(t_chars_before + 1);
             t_pairs.push_back(t_chars_before + t_chars);
             t_from = t_to = -1;
         };
         for (TQTextBlock *t_block = t_blocks; t_block != nullptr;)
         {
-            if (t_block->getFlag(kTQTextBlockFlagFlagged) && t_block->getSize() != 0)
+            int32_t t_run_from = std::max(t_offset + t_block->getIndex(), t_start);
+            int32_t t_run_to = std::min<int64_t>(int64_t(t_offset) + t_block->getEnd(), target.end);
+            if (t_run_from < t_run_to && t_block->getFlag(kTQTextBlockFlagFlagged))
             {
                 if (t_from < 0)
-                    t_from = t_block->getIndex();
-                t_to = t_block->getEnd();
+                    t_from = t_run_from;
+                t_to = t_run_to;
             }
             else if (t_block->getSize() != 0)
                 t_flush();
@@ -961,29 +953,13 @@ void GetPageRanges(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_
         ctxt.status = kTQExecStatusError;
 }
 
-// ---- forms not carried yet ----
-// Flagged marks cannot be set: that row fails with a message in
-// the result instead of answering something made up.
-
-void Unsupported(TQExecContext &ctxt, const char *what)
-{
-    TQStringRef t_message = nullptr;
-    if (TQStringFormat(t_message, "%s is not supported yet", what))
-    {
-        ctxt.throwUserError(t_message);
-        TQValueRelease(t_message);
-    }
-    TQErrorReset();
-    ctxt.status = kTQExecStatusError;
-}
-
 // ---- HTML and RTF ----
 
 template <bool kEffective>
 void GetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
     TQStringRef t_html = nullptr;
-    if (!TQFieldExportHtmlText(FieldOf(target), target.part_id, 0, INT32_MAX, kEffective, t_html))
+    if (!TQFieldExportHtmlText(FieldOf(target), target.part_id, target.start, target.end, kEffective, t_html))
     {
         TQErrorReset();
         ctxt.status = kTQExecStatusError;
@@ -1022,7 +998,7 @@ void SetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &target, const void
 void GetRtfText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
     TQStringRef t_rtf = nullptr;
-    if (!TQFieldExportRtfText(FieldOf(target), target.part_id, 0, INT32_MAX, t_rtf))
+    if (!TQFieldExportRtfText(FieldOf(target), target.part_id, target.start, target.end, t_rtf))
     {
         TQErrorReset();
         ctxt.status = kTQExecStatusError;
@@ -1054,11 +1030,6 @@ void SetRtfText(TQExecContext &ctxt, const TQPropertyTarget &target, const void 
         TQErrorReset();
         ctxt.status = kTQExecStatusError;
     }
-}
-
-void SetFlaggedRanges(TQExecContext &ctxt, const TQPropertyTarget &, const void *)
-{
-    Unsupported(ctxt, "setting flaggedRanges");
 }
 
 // ---- rows ----
@@ -1141,7 +1112,7 @@ constexpr TQPropertyInfo kFieldEntries[] = {
     Entry(kPropThreeDHilite, kBool, GetFlag<kFlagThreeDHilite>, SetFlag<kFlagThreeDHilite, kLight>),
     Entry(kPropEncoding, kEnum, GetEncoding, nullptr, &kTQInterfaceEncodingType),
     Counted(kPropHilitedLines, kTQPropertyTypeItemsOfLong, GetHilitedLines, SetHilitedLines),
-    Entry(kPropFlaggedRanges, kCustom, GetFlaggedRanges, SetFlaggedRanges, &kFieldRangesType),
+    Entry(kPropFlaggedRanges, kCustom, GetFlaggedRanges, TQFieldSetFlaggedRanges, &kFieldRangesType),
     Counted(kTQPropertyTabStops, kTQPropertyTypeItemsOfLong, GetTabs<kTQPropertyTabStops>,
             SetTabs<kTQPropertyTabStops>),
     Entry(kPropTabAlign, kCustom, GetTabAlign, SetTabAlign, &kTabAlignmentsType),
@@ -1162,9 +1133,35 @@ constexpr TQPropertyInfo kFieldEntries[] = {
 
 static_assert(sizeof(kFieldEntries) / sizeof(kFieldEntries[0]) == 54);
 
+const TQFieldTextFormRows kTextFormRows = {
+    GetTextForm<TQFieldExportText>,
+    GetUnicodeTextForm<TQFieldExportText>,
+    GetTextForm<TQFieldExportFormattedText>,
+    GetUnicodeTextForm<TQFieldExportFormattedText>,
+    GetTextForm<TQFieldExportWrappedText>,
+    GetUnicodeTextForm<TQFieldExportWrappedText>,
+    GetRtfText,
+    GetHtmlText<false>,
+    GetHtmlText<true>,
+    GetStyledText<false, false>,
+    GetStyledText<true, false>,
+    GetStyledText<false, true>,
+    GetStyledText<true, true>,
+    GetEncoding,
+    GetFlaggedRanges,
+    TQFieldSetFlaggedRanges,
+    &kFieldRangesType,
+    &kTabAlignmentsType,
+};
+
 }  // namespace
 
-const TQPropertyTable kTQFieldPropertyTable = {&kTQControlPropertyTable,
+const TQFieldTextFormRows &TQFieldGetTextFormRows()
+{
+    return kTextFormRows;
+}
+
+const TQPropertyTable kTQFieldPropertyTable = {&kTQFieldRangePropertyTable,
                                                uint32_t(sizeof(kFieldEntries) / sizeof(kFieldEntries[0])),
                                                kFieldEntries};
 
