@@ -3,6 +3,7 @@
 // with the relayout each one needs.
 #include "engine/objects/control-properties.h"
 #include "engine/objects/field/field-html.h"
+#include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field-range-properties.h"
 #include "engine/objects/field/field-rtf.h"
 #include "engine/objects/field/field.h"
@@ -30,57 +31,7 @@
 namespace
 {
 
-enum : uint32_t
-{
-    kPropAutoTab = 550,
-    kPropDontSearch = 551,
-    kPropDontWrap = 552,
-    kPropFixedLineHeight = 553,
-    kPropWideMargins = 554,
-    kPropFirstIndent = 555,
-    kPropLockText = 556,
-    kPropSharedText = 557,
-    kPropShowLines = 558,
-    kPropFormattedWidth = 561,
-    kPropFormattedHeight = 562,
-    kPropHScroll = 564,
-    kPropVScroll = 565,
-    kPropHScrollbar = 566,
-    kPropVScrollbar = 567,
-    kPropScrollbarWidth = 570,
-    kPropListBehavior = 571,
-    kPropText = 572,
-    kPropUnicodeText = 573,
-    kPropHtmlText = 574,
-    kPropRtfText = 575,
-    kPropStyledText = 576,
-    kPropFormattedStyledText = 577,
-    kPropPlainText = 578,
-    kPropUnicodePlainText = 579,
-    kPropFormattedText = 580,
-    kPropUnicodeFormattedText = 581,
-    kPropMultipleHilites = 582,
-    kPropNoncontiguousHilites = 583,
-    kPropHilitedLines = 584,
-    kPropToggleHilites = 586,
-    kPropThreeDHilite = 587,
-    kPropHGrid = 589,
-    kPropVGrid = 590,
-    kPropPageHeights = 591,
-    kPropPageRanges = 592,
-    kPropFlaggedRanges = 608,
-    kPropTabAlign = 609,
-    kPropEncoding = 611,
-    kPropCursorMovement = 644,
-    kPropTextDirection = 645,
-    kPropKeyboardType = 678,
-    kPropReturnKeyType = 680,
-    kPropStyle = 460,
-    kPropAutoArm = 463,
-    kPropAutoHilite = 464,
-    kPropLabel = 497,
-    kPropTextAlign = 297,
-};
+using namespace tq_field_properties;
 
 constexpr uint32_t kFlagMultipleHilites = 0x1000000;
 constexpr uint32_t kFlagNoncontiguousHilites = 0x2000000;
@@ -1020,16 +971,7 @@ void SetRtfText(TQExecContext &ctxt, const TQPropertyTarget &target, const void 
         return;
     }
     if (t_error != 0)
-    {
-        TQStringRef t_message = nullptr;
-        if (TQStringFormat(t_message, "invalid RTF: %s; the text before it was kept", TQRtfErrorText(t_error)))
-        {
-            ctxt.throwUserError(t_message);
-            TQValueRelease(t_message);
-        }
-        TQErrorReset();
-        ctxt.status = kTQExecStatusError;
-    }
+        TQFieldReportRtfError(ctxt, t_error);
 }
 
 // ---- rows ----
@@ -1155,6 +1097,18 @@ const TQFieldTextFormRows kTextFormRows = {
 };
 
 }  // namespace
+
+void TQFieldReportRtfError(TQExecContext &ctxt, int32_t error)
+{
+    TQStringRef t_message = nullptr;
+    if (TQStringFormat(t_message, "invalid RTF: %s; the text before it was kept", TQRtfErrorText(error)))
+    {
+        ctxt.throwUserError(t_message);
+        TQValueRelease(t_message);
+    }
+    TQErrorReset();
+    ctxt.status = kTQExecStatusError;
+}
 
 const TQFieldTextFormRows &TQFieldGetTextFormRows()
 {

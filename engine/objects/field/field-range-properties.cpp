@@ -4,6 +4,7 @@
 #include "engine/objects/field/field-range-properties.h"
 
 #include "engine/objects/field/field-html.h"
+#include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field-rtf.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
@@ -479,29 +480,44 @@ void SetTextFont(TQExecContext &ctxt, const TQPropertyTarget &target, const void
         TQValueRelease(t_name);
 }
 
-Maybe<uint16_t> RunSize(TQTextBlock *run)
+// Sizes and shifts: runs with a value and runs without differ; the
+// effective form of runs without reads the field's size, or no shift (a
+// shift of 0 is never kept, so nothing is compared with it).
+template <typename T, bool (TQTextBlock::*kGet)(T &) const>
+Maybe<T> RunNumber(TQTextBlock *run)
 {
-    uint16_t t_size = 0;
-    return run->getTextSize(t_size) ? Maybe<uint16_t>::of(t_size) : Maybe<uint16_t>{};
+    T t_value = 0;
+    return (run->*kGet)(t_value) ? Maybe<T>::of(t_value) : Maybe<T>{};
 }
 
-template <bool kEffective>
-void GetTextSize(TQExecContext &ctxt, const TQPropertyTarget &target, bool &r_mixed, void *&x_native, uindex_t &)
+uint16_t FieldTextSize(TQField *field)
 {
-    Maybe<uint16_t> t_size;
-    bool t_mixed = Common(RunWalk<uint16_t>(target), RunSize, SameOptional<uint16_t>, t_size);
+    return field->getEffectiveTextSize();
+}
+
+int16_t NoShift(TQField *)
+{
+    return 0;
+}
+
+template <typename T, bool (TQTextBlock::*kGet)(T &) const, T (*kInherited)(TQField *), bool kEffective>
+void GetRunNumber(TQExecContext &ctxt, const TQPropertyTarget &target, bool &r_mixed, void *&x_native, uindex_t &)
+{
+    Maybe<T> t_value;
+    bool t_mixed = Common(RunWalk<T>(target), RunNumber<T, kGet>, SameOptional<T>, t_value);
     if (IsFailed(ctxt))
         return;
-    if (kEffective && !t_size.present)
-        t_size = Maybe<uint16_t>::of(FieldOf(target)->getEffectiveTextSize());
-    Deliver(t_mixed, t_size, r_mixed, x_native);
+    if (kEffective && !t_value.present)
+        t_value = Maybe<T>::of(kInherited(FieldOf(target)));
+    Deliver(t_mixed, t_value, r_mixed, x_native);
 }
 
-void SetTextSize(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+template <typename T, void (TQTextBlock::*kSet)(T)>
+void SetRunNumber(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
 {
-    const uint16_t *t_size = static_cast<const uint16_t *>(native);
+    const T *t_value = static_cast<const T *>(native);
     SetRuns(ctxt, target, true, false, [&](TQTextBlock *run) {
-        run->setTextSize(t_size != nullptr ? *t_size : 0);
+        (run->*kSet)(t_value != nullptr ? *t_value : T(0));
         return true;
     });
 }
@@ -586,35 +602,6 @@ void SetKeyedTextStyle(TQExecContext &ctxt, const TQPropertyTarget &target, cons
         // The run keeps a style of its own even when it matches the field's
         // (a style word of 0 is never kept).
         run->setTextStyle(t_style);
-        return true;
-    });
-}
-
-Maybe<int16_t> RunShift(TQTextBlock *run)
-{
-    int16_t t_shift = 0;
-    return run->getTextShift(t_shift) ? Maybe<int16_t>::of(t_shift) : Maybe<int16_t>{};
-}
-
-template <bool kEffective>
-void GetTextShift(TQExecContext &ctxt, const TQPropertyTarget &target, bool &r_mixed, void *&x_native, uindex_t &)
-{
-    auto t_read = [](TQTextBlock *run) {
-        Maybe<int16_t> t_shift = RunShift(run);
-        return kEffective && !t_shift.present ? Maybe<int16_t>::of(0) : t_shift;
-    };
-    Maybe<int16_t> t_shift;
-    bool t_mixed = Common(RunWalk<int16_t>(target), t_read, SameOptional<int16_t>, t_shift);
-    if (IsFailed(ctxt))
-        return;
-    Deliver(t_mixed, t_shift, r_mixed, x_native);
-}
-
-void SetTextShift(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
-{
-    const int16_t *t_shift = static_cast<const int16_t *>(native);
-    SetRuns(ctxt, target, true, false, [&](TQTextBlock *run) {
-        run->setTextShift(t_shift != nullptr ? *t_shift : 0);
         return true;
     });
 }
@@ -824,6 +811,29 @@ Maybe<T> OwnIf(const TQParagraph *paragraph, uint32_t bit, T value)
     return paragraph->hasAttribute(bit) ? Maybe<T>::of(value) : Maybe<T>{};
 }
 
+// The paragraph's own value of an attribute with a presence bit, its
+// effective value, and a setter that clears the attribute for no value.
+template <typename T, uint32_t kBit, auto kGet>
+Maybe<T> OwnOf(TQParagraph *p)
+{
+    return OwnIf<T>(p, kBit, T((p->*kGet)()));
+}
+
+template <typename T, auto kGet>
+Maybe<T> EffectiveOf(TQParagraph *p)
+{
+    return Maybe<T>::of(T((p->*kGet)()));
+}
+
+template <typename T, uint32_t kBit, auto kSet>
+void WriteOrClear(TQParagraph *p, const T *v)
+{
+    if (v == nullptr)
+        p->clearAttribute(kBit);
+    else
+        (p->*kSet)(*v);
+}
+
 // One getter for every paragraph attribute: the plain form compares the
 // paragraphs' own values (optional rule), the effective form theirs with
 // the field's filled in.
@@ -902,14 +912,6 @@ void WriteListIndent(TQParagraph *p, const int16_t *v)
         p->clearAttribute(kTQParagraphAttrListIndent);
 }
 
-Maybe<uint16_t> OwnListIndex(TQParagraph *p)
-{
-    return OwnIf<uint16_t>(p, kTQParagraphAttrListIndex, p->getListIndex());
-}
-Maybe<uint16_t> EffectiveListIndex(TQParagraph *p)
-{
-    return Maybe<uint16_t>::of(p->getListIndex());
-}
 void WriteListIndex(TQParagraph *p, const uint16_t *v)
 {
     if (v == nullptr)
@@ -922,17 +924,6 @@ Maybe<int16_t> OwnFirstIndent(TQParagraph *p)
 {
     bool t_grid_line = !p->isList() && p->getVGrid();
     return OwnIf<int16_t>(p, kTQParagraphAttrFirstIndent, t_grid_line ? int16_t(0) : AttributesOf(p).firstIndent);
-}
-Maybe<int16_t> EffectiveFirstIndent(TQParagraph *p)
-{
-    return Maybe<int16_t>::of(p->getFirstIndent());
-}
-void WriteFirstIndent(TQParagraph *p, const int16_t *v)
-{
-    if (v != nullptr)
-        p->setFirstIndent(*v);
-    else
-        p->clearAttribute(kTQParagraphAttrFirstIndent);
 }
 
 // Attributes stored in pairs by the paragraph: setting one keeps the
@@ -968,47 +959,7 @@ void WritePairedUnsigned(TQParagraph *p, const uint16_t *v)
     WritePaired<kBit>(p, v != nullptr ? &t_value : nullptr);
 }
 
-Maybe<int16_t> OwnLeftIndent(TQParagraph *p)
-{
-    return OwnIf<int16_t>(p, kTQParagraphAttrLeftIndent, p->getLeftIndent());
-}
-Maybe<int16_t> EffectiveLeftIndent(TQParagraph *p)
-{
-    return Maybe<int16_t>::of(p->getLeftIndent());
-}
-Maybe<int16_t> OwnRightIndent(TQParagraph *p)
-{
-    return OwnIf<int16_t>(p, kTQParagraphAttrRightIndent, p->getRightIndent());
-}
-Maybe<int16_t> EffectiveRightIndent(TQParagraph *p)
-{
-    return Maybe<int16_t>::of(p->getRightIndent());
-}
-Maybe<uint16_t> OwnSpaceAbove(TQParagraph *p)
-{
-    return OwnIf<uint16_t>(p, kTQParagraphAttrSpaceAbove, uint16_t(p->getSpaceAbove()));
-}
-Maybe<uint16_t> EffectiveSpaceAbove(TQParagraph *p)
-{
-    return Maybe<uint16_t>::of(uint16_t(p->getSpaceAbove()));
-}
-Maybe<uint16_t> OwnSpaceBelow(TQParagraph *p)
-{
-    return OwnIf<uint16_t>(p, kTQParagraphAttrSpaceBelow, uint16_t(p->getSpaceBelow()));
-}
-Maybe<uint16_t> EffectiveSpaceBelow(TQParagraph *p)
-{
-    return Maybe<uint16_t>::of(uint16_t(p->getSpaceBelow()));
-}
 
-Maybe<uint8_t> OwnBorderWidth(TQParagraph *p)
-{
-    return OwnIf<uint8_t>(p, kTQParagraphAttrBorderWidth, p->getBorderWidth());
-}
-Maybe<uint32_t> EffectiveBorderWidth(TQParagraph *p)
-{
-    return Maybe<uint32_t>::of(p->getBorderWidth());
-}
 void WriteBorderWidth(TQParagraph *p, const uint8_t *v)
 {
     if (v == nullptr)
@@ -1022,21 +973,6 @@ void WriteBorderWidth(TQParagraph *p, const uint8_t *v)
         p->clearAttribute(kTQParagraphAttrBorderColor);
 }
 
-Maybe<uint8_t> OwnPadding(TQParagraph *p)
-{
-    return OwnIf<uint8_t>(p, kTQParagraphAttrPadding, p->getPadding());
-}
-Maybe<uint32_t> EffectivePadding(TQParagraph *p)
-{
-    return Maybe<uint32_t>::of(p->getPadding());
-}
-void WritePadding(TQParagraph *p, const uint8_t *v)
-{
-    if (v == nullptr)
-        p->clearAttribute(kTQParagraphAttrPadding);
-    else
-        p->setPadding(*v);
-}
 
 constexpr uint32_t kBitVGrid = 0x40000000u;
 constexpr uint32_t kBitHGrid = 0x80000000u;
@@ -1045,34 +981,13 @@ Maybe<bool> OwnHGrid(TQParagraph *p)
 {
     return OwnIf<bool>(p, kTQParagraphAttrHGrid, (AttributesOf(p).flags & kBitHGrid) != 0);
 }
-Maybe<bool> EffectiveHGrid(TQParagraph *p)
-{
-    return Maybe<bool>::of(p->getHGrid());
-}
 Maybe<bool> OwnVGrid(TQParagraph *p)
 {
     return OwnIf<bool>(p, kTQParagraphAttrVGrid, !p->isList() && (AttributesOf(p).flags & kBitVGrid) != 0);
 }
-Maybe<bool> EffectiveVGrid(TQParagraph *p)
-{
-    return Maybe<bool>::of(p->getVGrid());
-}
 Maybe<bool> OwnDontWrap(TQParagraph *p)
 {
     return OwnIf<bool>(p, kTQParagraphAttrDontWrap, p->getDontWrap());
-}
-Maybe<bool> EffectiveDontWrap(TQParagraph *p)
-{
-    return Maybe<bool>::of(p->getDontWrap());
-}
-
-template <uint32_t kBit, void (TQParagraph::*kSet)(bool)>
-void WriteSwitch(TQParagraph *p, const bool *v)
-{
-    if (v == nullptr)
-        p->clearAttribute(kBit);
-    else
-        (p->*kSet)(*v);
 }
 
 template <bool kVisible>
@@ -1348,16 +1263,7 @@ void SetRtf(TQExecContext &ctxt, const TQPropertyTarget &target, const void *nat
         return TQFieldBuildParagraphsFromRtf(field, *static_cast<const TQStringRef *>(native), t_error);
     });
     if (t_error != 0 && !IsFailed(ctxt))
-    {
-        TQStringRef t_message = nullptr;
-        if (TQStringFormat(t_message, "invalid RTF: %s; the text before it was kept", TQRtfErrorText(t_error)))
-        {
-            ctxt.throwUserError(t_message);
-            TQValueRelease(t_message);
-        }
-        TQErrorReset();
-        ctxt.status = kTQExecStatusError;
-    }
+        TQFieldReportRtfError(ctxt, t_error);
 }
 
 // An array becomes paragraphs; anything else deletes the range.
@@ -1474,17 +1380,7 @@ TQPropertyInfo Mixed(uint32_t level, uint32_t id, uint32_t type, TQPropertyGetMi
                      const void *type_info = nullptr, uint8_t effective = 0, uint8_t has_effective = 0,
                      uint8_t is_array = 0)
 {
-    TQPropertyInfo t_info{};
-    t_info.property_id = id;
-    t_info.type = type;
-    t_info.type_info = type_info;
-    t_info.getter.mixed = get;
-    t_info.setter.plain = set;
-    t_info.effective = effective;
-    t_info.has_effective = has_effective;
-    t_info.is_array = is_array;
-    t_info.chunk = level;
-    return t_info;
+    return Range(level, tq_property_entries::Mixed(id, type, get, set, type_info, effective, has_effective, is_array));
 }
 
 TQPropertyInfo MixedList(uint32_t id, TQPropertyGetMixed get, TQPropertySetCounted set, uint8_t effective)
@@ -1499,66 +1395,18 @@ TQPropertyInfo MixedList(uint32_t id, TQPropertyGetMixed get, TQPropertySetCount
     Mixed(kLines, id, plain_code, GetParagraph<T, own>, SetParagraph<T, write, true>, nullptr, 0, 1),               \
         Mixed(kLines, id, effective_code, GetParagraph<ET, effective>, nullptr, nullptr, 1, 1)
 
-enum : uint32_t
-{
-    kPropTextAlign = 297,
-    kPropTextFont = 298,
-    kPropTextSize = 300,
-    kPropTextShift = 301,
-    kPropForeColor = 239,
-    kPropBackColor = 240,
-    kPropBorderColor = 242,
-    kPropHidden = 272,
-    kPropVisible = 273,
-    kPropBorderWidth = 275,
-    kPropVisited = 500,
-    kPropDontWrap = 552,
-    kPropFirstIndent = 555,
-    kPropFormattedLeft = 559,
-    kPropFormattedTop = 560,
-    kPropFormattedWidth = 561,
-    kPropFormattedHeight = 562,
-    kPropFormattedRect = 563,
-    kPropText = 572,
-    kPropUnicodeText = 573,
-    kPropHtmlText = 574,
-    kPropRtfText = 575,
-    kPropStyledText = 576,
-    kPropFormattedStyledText = 577,
-    kPropPlainText = 578,
-    kPropUnicodePlainText = 579,
-    kPropFormattedText = 580,
-    kPropUnicodeFormattedText = 581,
-    kPropTabStops = 585,
-    kPropHGrid = 589,
-    kPropVGrid = 590,
-    kPropLinkText = 593,
-    kPropImageSource = 594,
-    kPropMetadata = 595,
-    kPropCharIndex = 596,
-    kPropLineIndex = 597,
-    kPropListStyle = 598,
-    kPropListDepth = 599,
-    kPropListIndent = 600,
-    kPropListIndex = 601,
-    kPropSpaceAbove = 602,
-    kPropSpaceBelow = 603,
-    kPropLeftIndent = 604,
-    kPropRightIndent = 605,
-    kPropPadding = 606,
-    kPropFlagged = 607,
-    kPropFlaggedRanges = 608,
-    kPropTabAlign = 609,
-    kPropTabWidths = 610,
-    kPropEncoding = 611,
-    kPropTextStyle = 661,
-};
+using namespace tq_field_properties;
 
 constexpr TQEnumPropertyTypeEntry kListStyleNames[] = {
     {"", 0, 0},           {"disc", 1, 0},        {"circle", 2, 0},      {"square", 3, 0},
     {"decimal", 4, 0},    {"lower latin", 5, 0}, {"upper latin", 6, 0}, {"lower roman", 7, 0},
     {"upper roman", 8, 0}, {"skip", 9, 0}};
 const TQEnumPropertyType kListStyleType = {"Interface.ListStyle", 10, kListStyleNames};
+
+template <bool kEffective>
+constexpr TQPropertyGetMixed TextSize = GetRunNumber<uint16_t, &TQTextBlock::getTextSize, FieldTextSize, kEffective>;
+template <bool kEffective>
+constexpr TQPropertyGetMixed TextShift = GetRunNumber<int16_t, &TQTextBlock::getTextShift, NoShift, kEffective>;
 
 const TQFieldTextFormRows &Forms()
 {
@@ -1614,16 +1462,16 @@ const TQPropertyInfo kRangeEntries[] = {
     Mixed(kCharacters, kPropTextFont, kTQPropertyTypeMixedOptionalString, GetTextFont<false>, SetTextFont, nullptr, 0,
           1),
     Mixed(kCharacters, kPropTextFont, kTQPropertyTypeMixedOptionalString, GetTextFont<true>, nullptr, nullptr, 1, 1),
-    Mixed(kCharacters, kPropTextSize, kTQPropertyTypeMixedOptionalUInt16, GetTextSize<false>, SetTextSize, nullptr, 0,
-          1),
-    Mixed(kCharacters, kPropTextSize, kTQPropertyTypeMixedUInt16, GetTextSize<true>, nullptr, nullptr, 1, 1),
+    Mixed(kCharacters, kPropTextSize, kTQPropertyTypeMixedOptionalUInt16, TextSize<false>,
+          SetRunNumber<uint16_t, &TQTextBlock::setTextSize>, nullptr, 0, 1),
+    Mixed(kCharacters, kPropTextSize, kTQPropertyTypeMixedUInt16, TextSize<true>, nullptr, nullptr, 1, 1),
     Mixed(kCharacters, kPropTextStyle, kTQPropertyTypeMixedCustom, GetTextStyle<false>, SetTextStyle,
           &kTQInterfaceTextStyleType, 0, 1),
     Mixed(kCharacters, kPropTextStyle, kTQPropertyTypeMixedCustom, GetTextStyle<true>, nullptr,
           &kTQInterfaceTextStyleType, 1, 1),
-    Mixed(kCharacters, kPropTextShift, kTQPropertyTypeMixedOptionalInt16, GetTextShift<false>, SetTextShift, nullptr,
-          0, 1),
-    Mixed(kCharacters, kPropTextShift, kTQPropertyTypeMixedInt16, GetTextShift<true>, nullptr, nullptr, 1, 1),
+    Mixed(kCharacters, kPropTextShift, kTQPropertyTypeMixedOptionalInt16, TextShift<false>,
+          SetRunNumber<int16_t, &TQTextBlock::setTextShift>, nullptr, 0, 1),
+    Mixed(kCharacters, kPropTextShift, kTQPropertyTypeMixedInt16, TextShift<true>, nullptr, nullptr, 1, 1),
     Mixed(kCharacters, kPropTextStyle, kTQPropertyTypeMixedOptionalBool, GetKeyedTextStyle<false>, SetKeyedTextStyle,
           nullptr, 0, 1, 1),
     Mixed(kCharacters, kPropTextStyle, kTQPropertyTypeMixedBool, GetKeyedTextStyle<true>, nullptr, nullptr, 1, 1, 1),
@@ -1637,21 +1485,27 @@ const TQPropertyInfo kRangeEntries[] = {
     Mixed(kLines, kPropListIndent, kTQPropertyTypeMixedOptionalInt16, GetParagraph<int16_t, OwnListIndent>,
           SetParagraph<int16_t, WriteListIndent, true>),
     TQ_PARAGRAPH_ROWS(kPropListIndex, kTQPropertyTypeMixedOptionalUInt16, kTQPropertyTypeMixedUInt16, uint16_t,
-                      uint16_t, OwnListIndex, EffectiveListIndex, WriteListIndex),
+                      uint16_t, (OwnOf<uint16_t, kTQParagraphAttrListIndex, &TQParagraph::getListIndex>),
+                      (EffectiveOf<uint16_t, &TQParagraph::getListIndex>), WriteListIndex),
     TQ_PARAGRAPH_ROWS(kPropFirstIndent, kTQPropertyTypeMixedOptionalInt16, kTQPropertyTypeMixedInt16, int16_t, int16_t,
-                      OwnFirstIndent, EffectiveFirstIndent, WriteFirstIndent),
+                      OwnFirstIndent, (EffectiveOf<int16_t, &TQParagraph::getFirstIndent>),
+                      (WriteOrClear<int16_t, kTQParagraphAttrFirstIndent, &TQParagraph::setFirstIndent>)),
     TQ_PARAGRAPH_ROWS(kPropLeftIndent, kTQPropertyTypeMixedOptionalInt16, kTQPropertyTypeMixedInt16, int16_t, int16_t,
-                      OwnLeftIndent, EffectiveLeftIndent, WritePaired<kTQParagraphAttrLeftIndent>),
+                      (OwnOf<int16_t, kTQParagraphAttrLeftIndent, &TQParagraph::getLeftIndent>),
+                      (EffectiveOf<int16_t, &TQParagraph::getLeftIndent>), WritePaired<kTQParagraphAttrLeftIndent>),
     TQ_PARAGRAPH_ROWS(kPropRightIndent, kTQPropertyTypeMixedOptionalInt16, kTQPropertyTypeMixedInt16, int16_t,
-                      int16_t, OwnRightIndent, EffectiveRightIndent, WritePaired<kTQParagraphAttrRightIndent>),
+                      int16_t, (OwnOf<int16_t, kTQParagraphAttrRightIndent, &TQParagraph::getRightIndent>),
+                      (EffectiveOf<int16_t, &TQParagraph::getRightIndent>), WritePaired<kTQParagraphAttrRightIndent>),
     Mixed(kLines, kPropTextAlign, kTQPropertyTypeMixedOptionalEnum, GetParagraph<int32_t, OwnTextAlign>,
           SetParagraph<int32_t, WriteTextAlign, true>, &kTQInterfaceTextAlignType, 0, 1),
     Mixed(kLines, kPropTextAlign, kTQPropertyTypeMixedEnum, GetParagraph<int32_t, EffectiveTextAlign>, nullptr,
           &kTQInterfaceTextAlignType, 1, 1),
     TQ_PARAGRAPH_ROWS(kPropSpaceAbove, kTQPropertyTypeMixedOptionalUInt16, kTQPropertyTypeMixedUInt16, uint16_t,
-                      uint16_t, OwnSpaceAbove, EffectiveSpaceAbove, WritePairedUnsigned<kTQParagraphAttrSpaceAbove>),
+                      uint16_t, (OwnOf<uint16_t, kTQParagraphAttrSpaceAbove, &TQParagraph::getSpaceAbove>),
+                      (EffectiveOf<uint16_t, &TQParagraph::getSpaceAbove>), WritePairedUnsigned<kTQParagraphAttrSpaceAbove>),
     TQ_PARAGRAPH_ROWS(kPropSpaceBelow, kTQPropertyTypeMixedOptionalUInt16, kTQPropertyTypeMixedUInt16, uint16_t,
-                      uint16_t, OwnSpaceBelow, EffectiveSpaceBelow, WritePairedUnsigned<kTQParagraphAttrSpaceBelow>),
+                      uint16_t, (OwnOf<uint16_t, kTQParagraphAttrSpaceBelow, &TQParagraph::getSpaceBelow>),
+                      (EffectiveOf<uint16_t, &TQParagraph::getSpaceBelow>), WritePairedUnsigned<kTQParagraphAttrSpaceBelow>),
     MixedList(kPropTabStops, GetParagraphTabs<false, false>, SetParagraphTabs<false>, 0),
     MixedList(kPropTabStops, GetParagraphTabs<false, true>, nullptr, 1),
     Mixed(kLines, kPropTabAlign, kTQPropertyTypeMixedCustom, GetParagraphTabAlign<false>, SetParagraphTabAlign,
@@ -1659,7 +1513,8 @@ const TQPropertyInfo kRangeEntries[] = {
     Mixed(kLines, kPropTabAlign, kTQPropertyTypeMixedCustom, GetParagraphTabAlign<true>, nullptr,
           Forms().tab_alignments_type, 1, 1),
     TQ_PARAGRAPH_ROWS(kPropBorderWidth, kTQPropertyTypeMixedOptionalUInt8, kTQPropertyTypeMixedUInt, uint8_t, uint32_t,
-                      OwnBorderWidth, EffectiveBorderWidth, WriteBorderWidth),
+                      (OwnOf<uint8_t, kTQParagraphAttrBorderWidth, &TQParagraph::getBorderWidth>),
+                      (EffectiveOf<uint32_t, &TQParagraph::getBorderWidth>), WriteBorderWidth),
     Mixed(kLines, kPropBackColor, kTQPropertyTypeMixedCustom, GetParagraphColor<kTQParagraphAttrBackgroundColor>,
           SetBackgroundColor, &kTQInterfaceNamedColorType, 0, 1),
     Mixed(kLines, kPropBackColor, kTQPropertyTypeMixedCustom, GetParagraphColor<kTQParagraphAttrBackgroundColor>,
@@ -1669,13 +1524,15 @@ const TQPropertyInfo kRangeEntries[] = {
     Mixed(kLines, kPropBorderColor, kTQPropertyTypeMixedCustom, GetParagraphColor<kTQParagraphAttrBorderColor>,
           nullptr, &kTQInterfaceNamedColorType, 1, 1),
     TQ_PARAGRAPH_ROWS(kPropHGrid, kTQPropertyTypeMixedOptionalBool, kTQPropertyTypeMixedBool, bool, bool, OwnHGrid,
-                      EffectiveHGrid, (WriteSwitch<kTQParagraphAttrHGrid, &TQParagraph::setHGrid>)),
+                      (EffectiveOf<bool, &TQParagraph::getHGrid>), (WriteOrClear<bool, kTQParagraphAttrHGrid, &TQParagraph::setHGrid>)),
     TQ_PARAGRAPH_ROWS(kPropVGrid, kTQPropertyTypeMixedOptionalBool, kTQPropertyTypeMixedBool, bool, bool, OwnVGrid,
-                      EffectiveVGrid, (WriteSwitch<kTQParagraphAttrVGrid, &TQParagraph::setVGrid>)),
+                      (EffectiveOf<bool, &TQParagraph::getVGrid>), (WriteOrClear<bool, kTQParagraphAttrVGrid, &TQParagraph::setVGrid>)),
     TQ_PARAGRAPH_ROWS(kPropDontWrap, kTQPropertyTypeMixedOptionalBool, kTQPropertyTypeMixedBool, bool, bool,
-                      OwnDontWrap, EffectiveDontWrap, (WriteSwitch<kTQParagraphAttrDontWrap, &TQParagraph::setDontWrap>)),
+                      OwnDontWrap, (EffectiveOf<bool, &TQParagraph::getDontWrap>), (WriteOrClear<bool, kTQParagraphAttrDontWrap, &TQParagraph::setDontWrap>)),
     TQ_PARAGRAPH_ROWS(kPropPadding, kTQPropertyTypeMixedOptionalUInt8, kTQPropertyTypeMixedUInt, uint8_t, uint32_t,
-                      OwnPadding, EffectivePadding, WritePadding),
+                      (OwnOf<uint8_t, kTQParagraphAttrPadding, &TQParagraph::getPadding>),
+                      (EffectiveOf<uint32_t, &TQParagraph::getPadding>),
+                      (WriteOrClear<uint8_t, kTQParagraphAttrPadding, &TQParagraph::setPadding>)),
     MixedList(kPropTabWidths, GetParagraphTabs<true, false>, SetParagraphTabs<true>, 0),
     MixedList(kPropTabWidths, GetParagraphTabs<true, true>, nullptr, 1),
     Mixed(kLines, kPropHidden, kTQPropertyTypeMixedBool, GetParagraph<bool, HiddenOf<false>>,

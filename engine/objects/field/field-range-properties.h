@@ -50,5 +50,9 @@ struct TQFieldTextFormRows
 
 const TQFieldTextFormRows &TQFieldGetTextFormRows();
 
+// RTF read up to an error (1-8): the text before it stays, the script
+// hears of it and the handler fails.
+void TQFieldReportRtfError(TQExecContext &ctxt, int32_t error);
+
 // Parent of the field's own table; its parent is the control's.
 extern const TQPropertyTable kTQFieldRangePropertyTable;

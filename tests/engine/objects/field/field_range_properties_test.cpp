@@ -147,6 +147,51 @@ protected:
     }
 };
 
+struct Row
+{
+    const char *name;
+    uint32_t level;
+    uint32_t code;
+    bool read_only;
+    bool keyed;
+    bool effective;
+};
+
+const Row kRows[] = {
+#include "field-range-property-rows.inc"
+};
+
+TEST(FieldRangePropertyTable, EveryRangeRowHasItsLevelFormAndAccess)
+{
+    const TQPropertyTable &t_table = kTQFieldRangePropertyTable;
+    EXPECT_EQ(t_table.count, sizeof(kRows) / sizeof(kRows[0]));
+    for (const Row &t_row : kRows)
+    {
+        SCOPED_TRACE(std::string(t_row.name) + (t_row.effective ? " (effective)" : ""));
+        uint32_t t_id = PropertyId(t_row.name);
+        const TQPropertyInfo *t_entry = nullptr;
+        for (uint32_t i = 0; i < t_table.count; i++)
+        {
+            const TQPropertyInfo &t_each = t_table.entries[i];
+            if (t_each.property_id == t_id && t_each.chunk == t_row.level && (t_each.is_array != 0) == t_row.keyed &&
+                (t_each.effective != 0) == t_row.effective)
+                t_entry = &t_each;
+        }
+        ASSERT_NE(t_entry, nullptr);
+        EXPECT_EQ(t_entry->type, t_row.code);
+        EXPECT_EQ(t_entry->setter.none == nullptr, t_row.read_only);
+        EXPECT_NE(t_entry->getter.none, nullptr);
+        // A plain row with a twin says so, and the twin is found for it.
+        EXPECT_EQ(TQPropertyTableFindChunkProperty(&t_table, t_id, t_row.effective, t_row.keyed, t_row.level == 2),
+                  t_entry);
+    }
+    // Whole-field lookups never see a range row.
+    TQField t_field;
+    const TQPropertyInfo *t_text = TQObjectFindProperty(&t_field, PropertyId("textFont"), false, false);
+    ASSERT_NE(t_text, nullptr);
+    EXPECT_EQ(t_text->chunk, 0u);
+}
+
 struct Case
 {
     const char *what;
