@@ -326,7 +326,8 @@ void SetRuns(TQExecContext &ctxt, const TQPropertyTarget &target, bool full, boo
         ctxt.status = kTQExecStatusError;
         return;
     }
-    TQParagraph *t_first = t_paragraph;
+    // The walk never comes round to the text's first paragraph again.
+    TQParagraph *t_ring = t_field->resolveParagraphs(t_card);
     for (;;)
     {
         t_paragraph->setParent(t_field);
@@ -341,7 +342,7 @@ void SetRuns(TQExecContext &ctxt, const TQPropertyTarget &target, bool full, boo
         if (t_end != INT32_MAX)
             t_end -= t_paragraph->getLength() + 1;
         t_paragraph = t_paragraph->nextParagraph();
-        if (t_paragraph == t_first || t_end < 1)
+        if (t_paragraph == t_ring || t_end < 1)
             break;
     }
     t_field->endRangeUpdate(t_update);
