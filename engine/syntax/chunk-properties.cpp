@@ -15,6 +15,7 @@ namespace
 {
 
 constexpr uint16_t kChunkLine = 61;
+constexpr uint32_t kPropText = 572;
 
 // Lines (and ranges of lines) alone ask for the paragraph rows first.
 bool NamesLinesOnly(const TQChunkTextParts &parts)
@@ -97,19 +98,21 @@ bool MarkChunkRange(TQChunk &chunk, TQExecContext &ctxt, bool for_set, ChunkRang
     }
     r_range.lines = NamesLinesOnly(t_parts);
     r_range.target = TQPropertyTarget{t_object, r_range.object.part_id, nullptr};
-    if (t_type != kTQObjectTypeField)
-        return true;
+    bool t_is_field = t_type == kTQObjectTypeField;
     TQField *t_field = static_cast<TQField *>(t_object);
     TQStringRef t_text = nullptr;
-    if (!t_field->copyText(r_range.object.part_id, t_text))
+    bool t_copied = t_is_field ? t_field->copyText(r_range.object.part_id, t_text)
+                               : t_object->getStringProperty(ctxt, r_range.object.part_id, kPropText, false, t_text);
+    if (!t_copied)
     {
         ctxt.status = kTQExecStatusError;
         return false;
     }
+    // A button's lines beyond its text are not made: nothing is there.
     TQTextMark t_mark;
     t_mark.text = t_text;
     t_mark.finish = TQStringGetLength(t_text);
-    chunk.markTextForChange(ctxt, t_parts, for_set, false, t_mark);
+    chunk.markTextForChange(ctxt, t_parts, for_set && t_is_field, false, t_mark);
     if (ctxt.isFailed() || TQValueGetTypeCode(t_mark.text) != kTQValueTypeCodeString)
     {
         TQTextMarkClear(t_mark);
@@ -118,9 +121,15 @@ bool MarkChunkRange(TQChunk &chunk, TQExecContext &ctxt, bool for_set, ChunkRang
     }
     uindex_t t_start = std::min(t_mark.start, t_mark.finish);
     uindex_t t_end = std::max(t_mark.start, t_mark.finish);
+    // A button line past its last one is clamped to the end of the text,
+    // where no line starts: it names nothing.
+    TQStringRef t_marked = static_cast<TQStringRef>(t_mark.text);
+    uindex_t t_length = TQStringGetLength(t_marked);
+    if (!t_is_field && t_start == t_length && t_length > 0 && TQStringGetCharAtIndex(t_marked, t_length - 1) != '\n')
+        t_start = t_end = INT32_MAX;
     // The delimiters that reach a line or item beyond the end go in first.
     bool t_ok = true;
-    if (for_set && t_mark.added > 0 && t_mark.added <= t_start)
+    if (for_set && t_is_field && t_mark.added > 0 && t_mark.added <= t_start)
     {
         TQStringRef t_delimiters = nullptr;
         t_ok = TQStringCopySubstring(static_cast<TQStringRef>(t_mark.text),

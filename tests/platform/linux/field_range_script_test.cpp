@@ -169,4 +169,27 @@ TEST(FieldRangeScript, FindAndTheFoundChunk)
                               "char 6 to 10 of field 2\n");
 }
 
+// A button's lines are menu items: a line's hilite checks it, its
+// disabled and enabled switch the "(" before it.
+TEST(FieldRangeScript, ButtonLinesAsMenuItems)
+{
+    Outcome t_outcome = RunScript(OnOpenStack(
+        "  create button \"b\"\n"
+        "  set the text of button 1 to \"!na\" & return & \"b\" & return & \"(c\"\n"
+        "  set the hilite of line 1 of button 1 to true\n"
+        "  set the disabled of line 2 of button 1 to true\n"
+        "  set the enabled of line 3 of button 1 to true\n"
+        "  set the disabled of line 7 of button 1 to true\n"
+        "  put the text of button 1 into t\n"
+        "  replace return with \"|\" in t\n"
+        "  put t\n"
+        "  try\n"
+        "    get the disabled of line 2 of button 1\n"
+        "  catch e\n"
+        "    put item 1 of line 1 of e\n"
+        "  end try\n"));
+    ExpectCleanRun(t_outcome, "!ca|(b|c\n"
+                              "348\n");
+}
+
 }  // namespace
