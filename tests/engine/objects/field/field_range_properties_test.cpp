@@ -10,11 +10,14 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
 #include "field-test-support.h"
+#include "open-field-fixture.h"
 #include "foundation/string.h"
 
 #include <gtest/gtest.h>
 
 #include <strings.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -58,48 +61,11 @@ struct Access
     const char *key = nullptr;
 };
 
-class RangeProperties : public ::testing::Test
+// Reads and sets a field's range rows as a chunk would.
+class RangeAccess
 {
-protected:
-    TQField m_field;
-    TQExecContext m_ctxt;
-
-    void SetText(const char *text)
-    {
-        TQStringRef t_text = nullptr;
-        ASSERT_TRUE(TQStringCreateWithCString(text, t_text));
-        ASSERT_TRUE(m_field.setPlainText(0, t_text));
-        TQValueRelease(t_text);
-    }
-
-    TQParagraph *Paragraph(size_t index)
-    {
-        TQParagraph *t_each = m_field.getCardParagraphs(0);
-        for (size_t i = 0; i < index; i++)
-            t_each = t_each->nextParagraph();
-        return t_each;
-    }
-
-    const TQPropertyInfo *Row(const Access &access, bool for_set)
-    {
-        TQNameRef t_key = access.key != nullptr ? fieldtest::Name(access.key) : nullptr;
-        const TQPropertyInfo *t_entry = TQPropertyTableFindChunkProperty(
-            m_field.getPropertyTable(), PropertyId(access.property), access.effective, t_key != nullptr,
-            access.lines);
-        if (t_key != nullptr)
-            TQValueRelease(t_key);
-        if (t_entry != nullptr && (for_set ? t_entry->setter.none : t_entry->getter.none) == nullptr)
-            return nullptr;
-        return t_entry;
-    }
-
-    TQPropertyTarget Target(const Access &access, TQNameRef key)
-    {
-        TQPropertyTarget t_target{&m_field, 0, key};
-        t_target.start = access.start;
-        t_target.end = access.end;
-        return t_target;
-    }
+public:
+    RangeAccess(TQField *&field, TQExecContext &ctxt) : m_field(field), m_ctxt(ctxt) {}
 
     // The value as text; "error" when the context failed.
     std::string Get(const Access &access)
@@ -125,6 +91,8 @@ protected:
         return t_out;
     }
 
+    int32_t GetNumber(const Access &access) { return std::atoi(Get(access).c_str()); }
+
     // False when the context failed.
     bool Set(const Access &access)
     {
@@ -145,6 +113,60 @@ protected:
         m_ctxt.status = kTQExecStatusNormal;
         return t_ok;
     }
+
+private:
+    const TQPropertyInfo *Row(const Access &access, bool for_set)
+    {
+        TQNameRef t_key = access.key != nullptr ? fieldtest::Name(access.key) : nullptr;
+        const TQPropertyInfo *t_entry = TQPropertyTableFindChunkProperty(
+            m_field->getPropertyTable(), PropertyId(access.property), access.effective, t_key != nullptr,
+            access.lines);
+        if (t_key != nullptr)
+            TQValueRelease(t_key);
+        if (t_entry != nullptr && (for_set ? t_entry->setter.none : t_entry->getter.none) == nullptr)
+            return nullptr;
+        return t_entry;
+    }
+
+    TQPropertyTarget Target(const Access &access, TQNameRef key)
+    {
+        TQPropertyTarget t_target{m_field, 0, key};
+        t_target.start = access.start;
+        t_target.end = access.end;
+        return t_target;
+    }
+
+    TQField *&m_field;
+    TQExecContext &m_ctxt;
+};
+
+class RangeProperties : public ::testing::Test
+{
+protected:
+    TQField m_own_field;
+    TQField *m_field_ref = &m_own_field;
+    TQField &m_field = m_own_field;
+    TQExecContext m_ctxt;
+    RangeAccess m_access{m_field_ref, m_ctxt};
+
+    void SetText(const char *text)
+    {
+        TQStringRef t_text = nullptr;
+        ASSERT_TRUE(TQStringCreateWithCString(text, t_text));
+        ASSERT_TRUE(m_field.setPlainText(0, t_text));
+        TQValueRelease(t_text);
+    }
+
+    TQParagraph *Paragraph(size_t index)
+    {
+        TQParagraph *t_each = m_field.getCardParagraphs(0);
+        for (size_t i = 0; i < index; i++)
+            t_each = t_each->nextParagraph();
+        return t_each;
+    }
+
+    std::string Get(const Access &access) { return m_access.Get(access); }
+    bool Set(const Access &access) { return m_access.Set(access); }
 };
 
 struct Row
@@ -507,6 +529,59 @@ TEST_F(RangeProperties, OneParagraphsRunSettersForTheImporter)
     EXPECT_EQ(Get({"textSize", 2, 6}), "14");
     EXPECT_EQ(Get({"textStyle", 1, 3}), "italic");
     EXPECT_EQ(Get({"textSize", 0, 3}), "mixed");
+}
+
+// The same rows on a field that is open on its card and laid out.
+class OpenRangeProperties : public OpenFieldFixture
+{
+protected:
+    TQExecContext m_ctxt;
+    RangeAccess m_access{field, m_ctxt};
+};
+
+TEST_F(OpenRangeProperties, SettersKeepTheSelectionAndMeasuresFollowTheLayout)
+{
+    FillText("hello world\nsecond line");
+    TQFieldSetActive(field);
+    field->setSelection(2, 4, false);
+    // A full-mode setter lays everything out anew and puts the selection back.
+    ASSERT_TRUE(m_access.Set({"textFont", 0, 5, "DejaVu Sans Mono"}));
+    EXPECT_EQ(field->getSelectionStart(), 2);
+    EXPECT_EQ(field->getSelectionEnd(), 4);
+    EXPECT_EQ(m_access.Get({"textFont", 0, 5}), "DejaVu Sans Mono");
+    // The laid-out measures: later characters lie to the right, two lines
+    // are taller than one, a word has a width.
+    EXPECT_LT(m_access.GetNumber({"formattedLeft", 0, 1}), m_access.GetNumber({"formattedLeft", 6, 7}));
+    EXPECT_GT(m_access.GetNumber({"formattedWidth", 0, 5}), 0);
+    EXPECT_GT(m_access.GetNumber({"formattedHeight", 0, 20}), m_access.GetNumber({"formattedHeight", 0, 5}));
+    EXPECT_LT(m_access.GetNumber({"formattedTop", 0, 1}), m_access.GetNumber({"formattedTop", 12, 13}));
+    TQFieldSetActive(nullptr);
+}
+
+TEST_F(OpenRangeProperties, FindRecordsTheFoundTextAndGoesOn)
+{
+    FillText("a cat\nscat cat");
+    EXPECT_TRUE(field->findString(m_ctxt, 1, 0, TQSTR("ca"), true));
+    int32_t t_start = 0, t_end = 0;
+    ASSERT_TRUE(field->getFoundRange(false, false, t_start, t_end));
+    EXPECT_EQ(t_start, 2);
+    EXPECT_EQ(t_end, 5);
+    ASSERT_TRUE(field->getFoundRange(true, true, t_start, t_end));
+    EXPECT_EQ(t_start, 0);
+    EXPECT_EQ(t_end, 6);
+    // Further on, "scat" is passed over; never back to the start.
+    EXPECT_TRUE(field->findString(m_ctxt, 1, 0, TQSTR("ca"), true));
+    ASSERT_TRUE(field->getFoundRange(false, false, t_start, t_end));
+    EXPECT_EQ(t_start, 11);
+    EXPECT_FALSE(field->findString(m_ctxt, 1, 0, TQSTR("ca"), true));
+    // A word without continuing records nothing.
+    EXPECT_TRUE(field->findString(m_ctxt, 2, 0, TQSTR("cat"), false));
+    ASSERT_TRUE(field->getFoundRange(false, false, t_start, t_end));
+    EXPECT_EQ(t_start, 11);
+    // Replacing the text clears the found text.
+    FillText("other");
+    EXPECT_FALSE(field->getFoundRange(false, false, t_start, t_end));
+    EXPECT_EQ(TQFieldGetFound(), nullptr);
 }
 
 }  // namespace
