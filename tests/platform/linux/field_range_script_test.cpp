@@ -169,6 +169,27 @@ TEST(FieldRangeScript, FindAndTheFoundChunk)
                               "char 6 to 10 of field 2\n");
 }
 
+// The find goes on to the card that holds the text; marking by finding
+// marks every card that does.
+TEST(FieldRangeScript, FindAcrossCardsAndMarkByFinding)
+{
+    Outcome t_outcome = RunScript(OnOpenStack(
+        "  put \"one apple\" into field 1\n"
+        "  create card\n"
+        "  create field \"g\"\n"
+        "  put \"zebra apple\" into field 1\n"
+        "  go card 1\n"
+        "  find \"zebra\"\n"
+        "  put the number of this card && the foundChunk\n"
+        "  mark cards by finding \"apple\"\n"
+        "  put the number of marked cards\n"
+        "  unmark cards by finding \"zebra\"\n"
+        "  put the number of marked cards\n"));
+    ExpectCleanRun(t_outcome, "2 char 1 to 5 of field 1\n"
+                              "2\n"
+                              "1\n");
+}
+
 // A button's lines are menu items: a line's hilite checks it, its
 // disabled and enabled switch the "(" before it.
 TEST(FieldRangeScript, ButtonLinesAsMenuItems)
