@@ -162,6 +162,29 @@ void TQFieldDescribeFound(TQExecContext &ctxt, TQFieldSelectionForm form, TQStri
     }
 }
 
+void TQFieldDescribeClick(TQExecContext &ctxt, TQFieldClickUnit unit, TQFieldSelectionForm form,
+                          TQStringRef &r_result)
+{
+    r_result = nullptr;
+    TQField *t_field = TQFieldGetClicked();
+    int32_t t_start = 0, t_end = 0;
+    bool t_line = unit == TQFieldClickUnit::kLine;
+    if (t_field == nullptr || (form != TQFieldSelectionForm::kField &&
+                               !t_field->locateCharAtClick(t_line, unit == TQFieldClickUnit::kWord, false, t_start,
+                                                           t_end)))
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    if (form != TQFieldSelectionForm::kText)
+        return DescribeRange(ctxt, t_field, t_start, t_end, form, r_result);
+    if (!TQFieldExportText(t_field, 0, t_start, t_end, r_result))
+    {
+        TQErrorReset();
+        ctxt.status = kTQExecStatusError;
+    }
+}
+
 void TQInterfaceExecFind(TQExecContext &ctxt, uint32_t mode, TQStringRef text, TQObject *field)
 {
     if (TQStringGetLength(text) == 0)

@@ -117,6 +117,11 @@ public:
     void paragraphChanged(TQParagraph *paragraph, TQFieldRangeUpdate &x_update, bool now);
     void endRangeUpdate(TQFieldRangeUpdate &x_update);
 
+    // ---- the last click (field-click.cpp) ----
+    // The character, word or line at the last click of an open field;
+    // false when the click hit no text.
+    bool locateCharAtClick(bool whole_line, bool word, bool include_break, int32_t &r_start, int32_t &r_end);
+
     // ---- found text (field-find.cpp) ----
     // Searches the card's text for the string in a find mode (1 normal, 2
     // whole, 3 words, 4 characters, 5 string), after the found text with
