@@ -99,7 +99,7 @@ bool MarkChunkRange(TQChunk &chunk, TQExecContext &ctxt, bool for_set, ChunkRang
     r_range.lines = NamesLinesOnly(t_parts);
     r_range.target = TQPropertyTarget{t_object, r_range.object.part_id, nullptr};
     bool t_is_field = t_type == kTQObjectTypeField;
-    TQField *t_field = static_cast<TQField *>(t_object);
+    TQField *t_field = t_is_field ? static_cast<TQField *>(t_object) : nullptr;
     TQStringRef t_text = nullptr;
     bool t_copied = t_is_field ? t_field->copyText(r_range.object.part_id, t_text)
                                : t_object->getStringProperty(ctxt, r_range.object.part_id, kPropText, false, t_text);
