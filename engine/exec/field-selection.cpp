@@ -125,6 +125,19 @@ void DescribeRange(TQExecContext &ctxt, TQField *field, int32_t start, int32_t e
         ctxt.status = kTQExecStatusError;
 }
 
+// The range's text, or any other form of it.
+void DescribeOrCopy(TQExecContext &ctxt, TQField *field, int32_t start, int32_t end, TQFieldSelectionForm form,
+                    TQStringRef &r_result)
+{
+    if (form != TQFieldSelectionForm::kText)
+        return DescribeRange(ctxt, field, start, end, form, r_result);
+    if (!TQFieldExportText(field, 0, start, end, r_result))
+    {
+        TQErrorReset();
+        ctxt.status = kTQExecStatusError;
+    }
+}
+
 }  // namespace
 
 void TQFieldDescribeSelection(TQExecContext &ctxt, TQField *field, TQFieldSelectionForm form, TQStringRef &r_result)
@@ -153,13 +166,7 @@ void TQFieldDescribeFound(TQExecContext &ctxt, TQFieldSelectionForm form, TQStri
         r_result = TQValueRetain(kTQEmptyString);
         return;
     }
-    if (form != TQFieldSelectionForm::kText)
-        return DescribeRange(ctxt, t_field, t_start, t_end, form, r_result);
-    if (!TQFieldExportText(t_field, 0, t_start, t_end, r_result))
-    {
-        TQErrorReset();
-        ctxt.status = kTQExecStatusError;
-    }
+    DescribeOrCopy(ctxt, t_field, t_start, t_end, form, r_result);
 }
 
 void TQFieldDescribeClick(TQExecContext &ctxt, TQFieldClickUnit unit, TQFieldSelectionForm form,
@@ -176,13 +183,7 @@ void TQFieldDescribeClick(TQExecContext &ctxt, TQFieldClickUnit unit, TQFieldSel
         r_result = TQValueRetain(kTQEmptyString);
         return;
     }
-    if (form != TQFieldSelectionForm::kText)
-        return DescribeRange(ctxt, t_field, t_start, t_end, form, r_result);
-    if (!TQFieldExportText(t_field, 0, t_start, t_end, r_result))
-    {
-        TQErrorReset();
-        ctxt.status = kTQExecStatusError;
-    }
+    DescribeOrCopy(ctxt, t_field, t_start, t_end, form, r_result);
 }
 
 void TQInterfaceExecFind(TQExecContext &ctxt, uint32_t mode, TQStringRef text, TQObject *field)

@@ -922,26 +922,8 @@ void GetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_na
 // A string, a name or data; anything else reads as its text.
 void SetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
 {
-    TQValueRef t_value = *static_cast<const TQValueRef *>(native);
     TQField *t_field = FieldOf(target);
-    TQParagraph *t_ring = nullptr;
-    if (t_value != nullptr && TQValueGetTypeCode(t_value) == kTQValueTypeCodeData)
-    {
-        TQDataRef t_data = static_cast<TQDataRef>(t_value);
-        t_ring = TQFieldBuildParagraphsFromHtmlBytes(t_field, TQDataGetBytePtr(t_data), TQDataGetLength(t_data), false);
-    }
-    else
-    {
-        TQStringRef t_text = nullptr;
-        if (t_value != nullptr && TQValueGetTypeCode(t_value) == kTQValueTypeCodeName)
-            t_text = static_cast<TQStringRef>(TQValueRetain(TQNameGetString(static_cast<TQNameRef>(t_value))));
-        else if (t_value != nullptr && !ctxt.convertToString(t_value, t_text))
-            t_text = nullptr;
-        TQErrorReset();
-        t_ring = TQFieldBuildParagraphsFromHtml(t_field, t_text != nullptr ? t_text : kTQEmptyString);
-        if (t_text != nullptr)
-            TQValueRelease(t_text);
-    }
+    TQParagraph *t_ring = TQFieldBuildParagraphsFromHtmlValue(ctxt, t_field, *static_cast<const TQValueRef *>(native));
     if (t_ring == nullptr || !t_field->setCardParagraphs(t_ring, target.part_id))
         ctxt.status = kTQExecStatusError;
 }
@@ -1097,6 +1079,25 @@ const TQFieldTextFormRows kTextFormRows = {
 };
 
 }  // namespace
+
+TQParagraph *TQFieldBuildParagraphsFromHtmlValue(TQExecContext &ctxt, TQField *field, TQValueRef value)
+{
+    if (value != nullptr && TQValueGetTypeCode(value) == kTQValueTypeCodeData)
+    {
+        TQDataRef t_data = static_cast<TQDataRef>(value);
+        return TQFieldBuildParagraphsFromHtmlBytes(field, TQDataGetBytePtr(t_data), TQDataGetLength(t_data), false);
+    }
+    TQStringRef t_text = nullptr;
+    if (value != nullptr && TQValueGetTypeCode(value) == kTQValueTypeCodeName)
+        t_text = static_cast<TQStringRef>(TQValueRetain(TQNameGetString(static_cast<TQNameRef>(value))));
+    else if (value != nullptr && !ctxt.convertToString(value, t_text))
+        t_text = nullptr;
+    TQErrorReset();
+    TQParagraph *t_ring = TQFieldBuildParagraphsFromHtml(field, t_text != nullptr ? t_text : kTQEmptyString);
+    if (t_text != nullptr)
+        TQValueRelease(t_text);
+    return t_ring;
+}
 
 void TQFieldReportRtfError(TQExecContext &ctxt, int32_t error)
 {

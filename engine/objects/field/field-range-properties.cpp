@@ -1244,17 +1244,8 @@ void SetHtml(TQExecContext &ctxt, const TQPropertyTarget &target, const void *na
         return;
     }
     TQValueRef t_value = *static_cast<const TQValueRef *>(native);
-    TQStringRef t_text = nullptr;
-    if (t_value != nullptr && TQValueGetTypeCode(t_value) == kTQValueTypeCodeName)
-        t_text = static_cast<TQStringRef>(TQValueRetain(TQNameGetString(static_cast<TQNameRef>(t_value))));
-    else if (t_value != nullptr && !ctxt.convertToString(t_value, t_text))
-        t_text = nullptr;
-    TQErrorReset();
-    ReplaceWithImport(ctxt, target, [&](TQField *field) {
-        return TQFieldBuildParagraphsFromHtml(field, t_text != nullptr ? t_text : kTQEmptyString);
-    });
-    if (t_text != nullptr)
-        TQValueRelease(t_text);
+    ReplaceWithImport(ctxt, target,
+                      [&](TQField *field) { return TQFieldBuildParagraphsFromHtmlValue(ctxt, field, t_value); });
 }
 
 void SetRtf(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)

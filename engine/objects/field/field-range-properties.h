@@ -6,6 +6,9 @@
 
 #include "engine/objects/property-table.h"
 
+class TQField;
+class TQParagraph;
+
 // Native values of the field's custom types: character ranges as (first,
 // last) pairs and tab alignment codes.
 struct TQFieldRanges
@@ -49,6 +52,10 @@ struct TQFieldTextFormRows
 };
 
 const TQFieldTextFormRows &TQFieldGetTextFormRows();
+
+// HTML from a string, a name or data (bytes); anything else reads as its
+// text. Null only when out of memory.
+TQParagraph *TQFieldBuildParagraphsFromHtmlValue(TQExecContext &ctxt, TQField *field, TQValueRef value);
 
 // RTF read up to an error (1-8): the text before it stays, the script
 // hears of it and the handler fails.
