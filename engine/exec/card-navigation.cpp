@@ -799,9 +799,11 @@ void TQUnmarkAllCards(TQExecContext &ctxt)
     TQMarkAllCards(ctxt, false);
 }
 
-void TQMarkCardsByFinding(TQExecContext &ctxt, uint32_t, TQStringRef, TQObject *, bool)
+void TQMarkCardsByFinding(TQExecContext &ctxt, uint32_t mode, TQStringRef text, TQObject *field, bool mark)
 {
-    ctxt.status = kTQExecStatusError;
+    TQStack *t_stack = TQStackGetDefault();
+    if (t_stack != nullptr)
+        t_stack->markCardsByFinding(ctxt, mode, text, field, mark);
 }
 
 // ---- relayering ----

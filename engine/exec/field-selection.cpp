@@ -1,6 +1,8 @@
 #include "engine/exec/field-selection.h"
 
 #include "engine/objects/field/field.h"
+#include "engine/objects/stack.h"
+#include "foundation/error.h"
 #include "foundation/string.h"
 
 namespace
@@ -72,6 +74,72 @@ void TQInterfaceExecSelectAllTextOfField(TQExecContext &ctxt, TQObject *field, u
         (void)t_field->selectTextRange(0, INT32_MAX, true, true);
 }
 
+namespace
+{
+
+// "card field" where the stack takes HyperCard's addressing and the field
+// lies on the card itself.
+const char *FieldWord(TQField *field)
+{
+    TQObject *t_owner = field->getOwner();
+    TQStack *t_stack = field->getStackObject();
+    bool t_card = t_owner != nullptr && t_owner->getType() == kTQObjectTypeCard && t_stack != nullptr &&
+                  t_stack->getLegacyAddressing();
+    return t_card ? "card field" : "field";
+}
+
+// The chunk, lines, location or field of [start, end) of the shown text.
+void DescribeRange(TQExecContext &ctxt, TQField *field, int32_t start, int32_t end, TQFieldSelectionForm form,
+                   TQStringRef &r_result)
+{
+    bool t_made = false;
+    if (form == TQFieldSelectionForm::kLoc)
+    {
+        TQRectangle t_caret = field->getCaretRect(start);
+        t_made = TQStringFormat(r_result, "%d,%d", int(t_caret.x), int(t_caret.y + t_caret.height));
+    }
+    else
+    {
+        uint32_t t_number = 0;
+        if (!field->getUIntProperty(ctxt, 0, kPropertyNumber, false, t_number))
+            return;
+        const char *t_word = FieldWord(field);
+        if (form == TQFieldSelectionForm::kField)
+            t_made = TQStringFormat(r_result, "%s %u", t_word, t_number);
+        else if (form == TQFieldSelectionForm::kChunk)
+        {
+            int32_t t_from = start, t_to = end;
+            field->indicesToCharRange(0, t_from, t_to);
+            t_made = TQStringFormat(r_result, "char %d to %d of %s %u", int(t_from + 1), int(t_to), t_word, t_number);
+        }
+        else
+        {
+            uint32_t t_first = 1, t_last = 1;
+            LinesOfRange(field, start, end, t_first, t_last);
+            t_made = t_first == t_last
+                         ? TQStringFormat(r_result, "line %u of %s %u", t_first, t_word, t_number)
+                         : TQStringFormat(r_result, "line %u to %u of %s %u", t_first, t_last, t_word, t_number);
+        }
+    }
+    if (!t_made)
+        ctxt.status = kTQExecStatusError;
+}
+
+// The range's text, or any other form of it.
+void DescribeOrCopy(TQExecContext &ctxt, TQField *field, int32_t start, int32_t end, TQFieldSelectionForm form,
+                    TQStringRef &r_result)
+{
+    if (form != TQFieldSelectionForm::kText)
+        return DescribeRange(ctxt, field, start, end, form, r_result);
+    if (!TQFieldExportText(field, 0, start, end, r_result))
+    {
+        TQErrorReset();
+        ctxt.status = kTQExecStatusError;
+    }
+}
+
+}  // namespace
+
 void TQFieldDescribeSelection(TQExecContext &ctxt, TQField *field, TQFieldSelectionForm form, TQStringRef &r_result)
 {
     r_result = nullptr;
@@ -82,44 +150,57 @@ void TQFieldDescribeSelection(TQExecContext &ctxt, TQField *field, TQFieldSelect
         r_result = TQValueRetain(kTQEmptyString);
         return;
     }
-    bool t_made = false;
-    switch (form)
-    {
-    case TQFieldSelectionForm::kText:
-        t_made = field->copySelectedText(r_result);
-        break;
-    case TQFieldSelectionForm::kLoc:
-    {
-        TQRectangle t_caret = field->getCaretRect(t_start);
-        t_made = TQStringFormat(r_result, "%d,%d", int(t_caret.x), int(t_caret.y + t_caret.height));
-        break;
-    }
-    case TQFieldSelectionForm::kChunk:
-    case TQFieldSelectionForm::kLine:
-    case TQFieldSelectionForm::kField:
-    {
-        uint32_t t_number = 0;
-        if (!field->getUIntProperty(ctxt, 0, kPropertyNumber, false, t_number))
-            return;
-        if (form == TQFieldSelectionForm::kField)
-        {
-            t_made = TQStringFormat(r_result, "field %u", t_number);
-            break;
-        }
-        if (form == TQFieldSelectionForm::kChunk)
-        {
-            int32_t t_from = t_start, t_to = t_end;
-            field->indicesToCharRange(0, t_from, t_to);
-            t_made = TQStringFormat(r_result, "char %d to %d of field %u", int(t_from + 1), int(t_to), t_number);
-            break;
-        }
-        uint32_t t_first = 1, t_last = 1;
-        LinesOfRange(field, t_start, t_end, t_first, t_last);
-        t_made = t_first == t_last ? TQStringFormat(r_result, "line %u of field %u", t_first, t_number)
-                                   : TQStringFormat(r_result, "line %u to %u of field %u", t_first, t_last, t_number);
-        break;
-    }
-    }
-    if (!t_made)
+    if (form != TQFieldSelectionForm::kText)
+        return DescribeRange(ctxt, field, t_start, t_end, form, r_result);
+    if (!field->copySelectedText(r_result))
         ctxt.status = kTQExecStatusError;
+}
+
+void TQFieldDescribeFound(TQExecContext &ctxt, TQFieldSelectionForm form, TQStringRef &r_result)
+{
+    r_result = nullptr;
+    TQField *t_field = TQFieldGetFound();
+    int32_t t_start = 0, t_end = 0;
+    if (t_field == nullptr || t_field->getOpenCount() == 0 || !t_field->getFoundRange(false, false, t_start, t_end))
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    DescribeOrCopy(ctxt, t_field, t_start, t_end, form, r_result);
+}
+
+void TQFieldDescribeClick(TQExecContext &ctxt, TQFieldClickUnit unit, TQFieldSelectionForm form,
+                          TQStringRef &r_result)
+{
+    r_result = nullptr;
+    TQField *t_field = TQFieldGetClicked();
+    int32_t t_start = 0, t_end = 0;
+    bool t_line = unit == TQFieldClickUnit::kLine;
+    if (t_field == nullptr || (form != TQFieldSelectionForm::kField &&
+                               !t_field->locateCharAtClick(t_line, unit == TQFieldClickUnit::kWord, false, t_start,
+                                                           t_end)))
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    DescribeOrCopy(ctxt, t_field, t_start, t_end, form, r_result);
+}
+
+void TQInterfaceExecFind(TQExecContext &ctxt, uint32_t mode, TQStringRef text, TQObject *field)
+{
+    if (TQStringGetLength(text) == 0)
+    {
+        TQField *t_found = TQFieldGetFound();
+        if (t_found != nullptr)
+            t_found->clearFoundText();
+        TQResultSetCString(ctxt, "not found");
+        return;
+    }
+    TQStack *t_stack = TQStackGetDefault();
+    if (t_stack == nullptr)
+    {
+        TQResultSetCString(ctxt, "not found");
+        return;
+    }
+    t_stack->findText(ctxt, mode, text, field);
 }

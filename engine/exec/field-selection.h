@@ -26,3 +26,19 @@ enum class TQFieldSelectionForm
 };
 // Empty when the field selects nothing.
 void TQFieldDescribeSelection(TQExecContext &ctxt, TQField *field, TQFieldSelectionForm form, TQStringRef &r_result);
+// The same forms of the found text; empty without one or while closed.
+void TQFieldDescribeFound(TQExecContext &ctxt, TQFieldSelectionForm form, TQStringRef &r_result);
+// Of the text at the last click in the clicked field: the character (or,
+// with word, the word; with line, the line) under it.
+enum class TQFieldClickUnit
+{
+    kChar,
+    kWord,
+    kLine,
+};
+void TQFieldDescribeClick(TQExecContext &ctxt, TQFieldClickUnit unit, TQFieldSelectionForm form,
+                          TQStringRef &r_result);
+
+// "find": an empty text clears the found text and answers "not found";
+// otherwise the default stack finds it. A find never fails the handler.
+void TQInterfaceExecFind(TQExecContext &ctxt, uint32_t mode, TQStringRef text, TQObject *field);

@@ -128,34 +128,34 @@ void TQInterfaceEvalClickLoc(TQExecContext &ctxt, TQStringRef &r_result)
     Format(ctxt, r_result, "%d,%d", g_click_x, g_click_y);
 }
 
-void TQInterfaceEvalClickChar(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalClickChar(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeClick(ctxt, TQFieldClickUnit::kChar, TQFieldSelectionForm::kText, r_result);
 }
 
-void TQInterfaceEvalClickText(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalClickText(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeClick(ctxt, TQFieldClickUnit::kWord, TQFieldSelectionForm::kText, r_result);
 }
 
-void TQInterfaceEvalClickCharChunk(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalClickCharChunk(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeClick(ctxt, TQFieldClickUnit::kChar, TQFieldSelectionForm::kChunk, r_result);
 }
 
-void TQInterfaceEvalClickChunk(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalClickChunk(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeClick(ctxt, TQFieldClickUnit::kWord, TQFieldSelectionForm::kChunk, r_result);
 }
 
-void TQInterfaceEvalClickLine(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalClickLine(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeClick(ctxt, TQFieldClickUnit::kLine, TQFieldSelectionForm::kLine, r_result);
 }
 
-void TQInterfaceEvalClickField(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalClickField(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeClick(ctxt, TQFieldClickUnit::kChar, TQFieldSelectionForm::kField, r_result);
 }
 
 void TQInterfaceEvalClickStack(TQExecContext &ctxt, TQStringRef &r_result)
@@ -250,29 +250,29 @@ void TQInterfaceEvalMouseClick(TQExecContext &ctxt, bool &r_result)
 
 // ---- the last find and the selection ----
 
-void TQInterfaceEvalFoundChunk(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalFoundChunk(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeFound(ctxt, TQFieldSelectionForm::kChunk, r_result);
 }
 
-void TQInterfaceEvalFoundText(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalFoundText(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeFound(ctxt, TQFieldSelectionForm::kText, r_result);
 }
 
-void TQInterfaceEvalFoundLine(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalFoundLine(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeFound(ctxt, TQFieldSelectionForm::kLine, r_result);
 }
 
-void TQInterfaceEvalFoundField(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalFoundField(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeFound(ctxt, TQFieldSelectionForm::kField, r_result);
 }
 
-void TQInterfaceEvalFoundLoc(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalFoundLoc(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeFound(ctxt, TQFieldSelectionForm::kLoc, r_result);
 }
 
 void TQInterfaceEvalSelectedChunk(TQExecContext &ctxt, TQStringRef &r_result)

@@ -1,6 +1,7 @@
 #include "engine/exec/selection.h"
 #include "engine/exec/field-clipboard.h"
 
+#include "engine/objects/button-range-properties.h"
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
 #include "engine/objects/stack.h"
@@ -61,88 +62,6 @@ TQButton *OpenButton(TQExecContext &ctxt, TQObject *object)
     return static_cast<TQButton *>(object);
 }
 
-enum class MenuItemChange
-{
-    kEnable,
-    kDisable,
-    kHilite,
-    kUnhilite,
-};
-
-// The mark letter's new value, or 0 when the change leaves it.
-unichar_t NewMark(unichar_t mark, bool hilite)
-{
-    if (hilite)
-        return mark == 'n' ? 'c' : mark == 'u' ? 'r' : 0;
-    return mark == 'c' ? 'n' : mark == 'r' ? 'u' : 0;
-}
-
-void ChangeMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range, MenuItemChange change)
-{
-    TQObject *t_object = range.object;
-    if (t_object == nullptr)
-    {
-        ctxt.status = kTQExecStatusError;
-        return;
-    }
-    TQStringRef t_text = nullptr;
-    if (!t_object->getStringProperty(ctxt, range.part_id, kPropText, false, t_text))
-    {
-        ctxt.status = kTQExecStatusError;
-        return;
-    }
-    TQStringRef t_mutable = nullptr;
-    if (!TQStringMutableCopyAndRelease(t_text, t_mutable))
-    {
-        ctxt.status = kTQExecStatusError;
-        return;
-    }
-    const uindex_t t_length = TQStringGetLength(t_mutable);
-    const uindex_t t_start = range.start;
-    bool t_store = false;
-    bool t_ok = true;
-    bool t_paren = t_start < t_length && TQStringGetCharAtIndex(t_mutable, t_start) == '(';
-    switch (change)
-    {
-    case MenuItemChange::kEnable:
-        if (t_paren)
-        {
-            t_ok = TQStringRemove(t_mutable, TQRange{t_start, 1});
-            t_store = true;
-        }
-        break;
-    case MenuItemChange::kDisable:
-        // Past the end there is no line to disable.
-        if (!t_paren && t_start <= t_length)
-        {
-            t_ok = TQStringInsertChar(t_mutable, t_start, '(');
-            t_store = true;
-        }
-        break;
-    case MenuItemChange::kHilite:
-    case MenuItemChange::kUnhilite:
-    {
-        // A mark position past the text (an empty last line, a lone "(")
-        // holds no letter: nothing changes.
-        uindex_t t_at = t_start + (t_paren ? 2 : 1);
-        if (t_at >= t_length)
-            break;
-        unichar_t t_mark = NewMark(TQStringGetCharAtIndex(t_mutable, t_at), change == MenuItemChange::kHilite);
-        if (t_mark != 0)
-        {
-            t_ok = TQStringRemove(t_mutable, TQRange{t_at, 1}) && TQStringInsertChar(t_mutable, t_at, t_mark);
-            t_store = true;
-        }
-        break;
-    }
-    }
-    if (t_ok && t_store)
-        (void)t_object->setStringPropertyTyped(ctxt, range.part_id, kPropText, false, t_mutable);
-    else if (!t_ok)
-        ctxt.status = kTQExecStatusError;
-    TQValueRelease(t_mutable);
-}
-
 }  // namespace
 
 void TQInterfaceExecEnableObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id)
@@ -167,22 +86,22 @@ void TQInterfaceExecUnhiliteObject(TQExecContext &ctxt, TQObject *object, uint32
 
 void TQInterfaceExecEnableMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range)
 {
-    ChangeMenuItem(ctxt, range, MenuItemChange::kEnable);
+    TQButtonChangeMenuItem(ctxt, range.object, range.part_id, range.start, TQMenuItemChange::kEnable);
 }
 
 void TQInterfaceExecDisableMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range)
 {
-    ChangeMenuItem(ctxt, range, MenuItemChange::kDisable);
+    TQButtonChangeMenuItem(ctxt, range.object, range.part_id, range.start, TQMenuItemChange::kDisable);
 }
 
 void TQInterfaceExecHiliteMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range)
 {
-    ChangeMenuItem(ctxt, range, MenuItemChange::kHilite);
+    TQButtonChangeMenuItem(ctxt, range.object, range.part_id, range.start, TQMenuItemChange::kHilite);
 }
 
 void TQInterfaceExecUnhiliteMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range)
 {
-    ChangeMenuItem(ctxt, range, MenuItemChange::kUnhilite);
+    TQButtonChangeMenuItem(ctxt, range.object, range.part_id, range.start, TQMenuItemChange::kUnhilite);
 }
 
 void TQInterfaceExecSelectAllTextOfButton(TQExecContext &ctxt, TQObject *object, uint32_t)

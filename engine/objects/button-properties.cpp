@@ -1,5 +1,6 @@
 // The button's property table.
 #include "engine/objects/button-menu-text.h"
+#include "engine/objects/button-range-properties.h"
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
 #include "engine/objects/property-table.h"
@@ -639,7 +640,7 @@ const TQPropertyInfo kButtonEntries[] = {
 
 }  // namespace
 
-const TQPropertyTable kTQButtonPropertyTable = {&kTQControlPropertyTable,
+const TQPropertyTable kTQButtonPropertyTable = {&kTQButtonRangePropertyTable,
                                                 uint32_t(sizeof(kButtonEntries) / sizeof(kButtonEntries[0])),
                                                 kButtonEntries};
 

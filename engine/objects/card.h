@@ -174,6 +174,10 @@ public:
     void setCantDelete(bool on) { setFlag(on, kTQCardFlagCantDelete); }
     bool getMark() const { return (getFlags() & kTQCardFlagMark) != 0; }
     bool getDontSearch() const { return (getFlags() & kTQCardFlagDontSearch) != 0; }
+    // The find on this card: every word in the fields (the field alone when
+    // given), the first one after the found text with continue_search.
+    bool findText(TQExecContext &ctxt, bool continue_search, uint32_t mode, TQStringRef *words, uint32_t count,
+                  TQObject *field);
     void setDontSearch(bool on) { setFlag(on, kTQCardFlagDontSearch); }
     bool getShowPict() const { return true; }
     void setShowPict(bool) {}

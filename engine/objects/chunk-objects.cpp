@@ -8,6 +8,7 @@
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/selection-list.h"
 #include "engine/objects/group.h"
 #include "engine/objects/interface-values.h"
@@ -59,6 +60,12 @@ void Result(TQExecContext &ctxt, TQObject *found, uint32_t part_id, uint16_t cod
         Found(found, part_id, r_object);
 }
 
+// The engine's found or focused field, on the card it shows.
+void FieldSource(TQExecContext &ctxt, TQField *field, TQObjectPart &r_object)
+{
+    Result(ctxt, field, 0, kTQExecErrorNoSourceObject, r_object);
+}
+
 TQStack *AsStack(TQObject *object)
 {
     return object != nullptr && object->getType() == kTQObjectTypeStack ? static_cast<TQStack *>(object) : nullptr;
@@ -93,8 +100,8 @@ void TQChunkGetSelectedObject(TQExecContext &ctxt, TQObjectPart &r_object)
     if (t_first != nullptr)
         t_first->release();
 }
-// The engine holds none of these handles yet (click and mouse stacks,
-// click, found and active fields, active image): each source is empty. The
+// The engine holds none of these handles yet (click and mouse stacks, the
+// click field, the active image): each source is empty. The
 // mouse control is the control under the pointer on the mouse stack's card,
 // so it waits for the mouse stack.
 void TQChunkGetTopStack(TQExecContext &ctxt, TQObjectPart &r_object)
@@ -104,8 +111,14 @@ void TQChunkGetTopStack(TQExecContext &ctxt, TQObjectPart &r_object)
 void TQChunkGetClickStack(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
 void TQChunkGetMouseStack(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
 void TQChunkGetClickField(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
-void TQChunkGetFoundField(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
-void TQChunkGetSelectedField(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
+void TQChunkGetFoundField(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    FieldSource(ctxt, TQFieldGetFound(), r_object);
+}
+void TQChunkGetSelectedField(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    FieldSource(ctxt, TQFieldGetActive(), r_object);
+}
 void TQChunkGetSelectedImage(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
 void TQChunkGetMouseControl(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
 

@@ -46,6 +46,16 @@ constexpr TQPropertyInfo Counted(uint32_t id, uint32_t type, TQPropertyGetCounte
     return t_info;
 }
 
+constexpr TQPropertyInfo Mixed(uint32_t id, uint32_t type, TQPropertyGetMixed get, TQPropertySetPlain set = nullptr,
+                               const void *type_info = nullptr, uint8_t effective = 0, uint8_t has_effective = 0,
+                               uint8_t is_array = 0)
+{
+    TQPropertyInfo t_info = Entry(id, type, nullptr, set, type_info, effective, has_effective);
+    t_info.getter.mixed = get;
+    t_info.is_array = is_array;
+    return t_info;
+}
+
 constexpr TQPropertyInfo Typed(uint32_t id, TQPropertyGetTyped get, TQPropertySetTyped set, uint8_t is_array)
 {
     TQPropertyInfo t_info{};

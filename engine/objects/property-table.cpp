@@ -67,6 +67,24 @@ const TQPropertyInfo *TQPropertyTableFind(const TQPropertyTable *table, uint32_t
     return t_entry;
 }
 
+const TQPropertyInfo *TQPropertyTableFindChunkProperty(const TQPropertyTable *table, uint32_t property_id,
+                                                       bool effective, bool is_array, bool lines)
+{
+    uint32_t t_first = lines ? 2 : 1;
+    const uint32_t t_levels[] = {t_first, 3 - t_first};
+    for (uint32_t t_level : t_levels)
+        for (const TQPropertyTable *t_table = table; t_table != nullptr; t_table = t_table->parent)
+            for (uint32_t i = 0; i < t_table->count; i++)
+            {
+                const TQPropertyInfo &t_entry = t_table->entries[i];
+                if (t_entry.chunk == t_level && t_entry.property_id == property_id &&
+                    t_entry.is_array == uint8_t(is_array ? 1 : 0) &&
+                    (t_entry.has_effective == 0 || t_entry.effective == uint8_t(effective ? 1 : 0)))
+                    return &t_entry;
+            }
+    return nullptr;
+}
+
 const TQPropertyInfo *TQObjectFindProperty(TQObject *object, uint32_t property_id, bool effective, bool is_array)
 {
     const TQPropertyInfo *t_entry =

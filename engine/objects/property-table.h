@@ -20,6 +20,11 @@ constexpr uint16_t kTQExecErrorPropertyNotSettable = 361;
 const TQPropertyInfo *TQPropertyTableFind(const TQPropertyTable *table, uint32_t property_id, bool effective,
                                           bool is_array);
 
+// The chunk entry of a text range: at the line level (2) first when asked,
+// else the character level (1), then the other. Null when neither exists.
+const TQPropertyInfo *TQPropertyTableFindChunkProperty(const TQPropertyTable *table, uint32_t property_id,
+                                                       bool effective, bool is_array, bool lines);
+
 // The object's class chain, then its secondary table.
 const TQPropertyInfo *TQObjectFindProperty(TQObject *object, uint32_t property_id, bool effective,
                                            bool is_array);

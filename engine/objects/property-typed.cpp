@@ -733,7 +733,9 @@ void TQPropertyStoreTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
     // Empty text means "no value", whichever form the script's value took.
     bool t_text = x_value.type == kTQExecTypeValue || x_value.type == kTQExecTypeString ||
                   x_value.type == kTQExecTypeName;
-    if (IsOptionalCode(t_code) && t_code != 58 && t_text && TQValueIsEmpty(x_value.payload.valueref))
+    // A range's custom value (a colour, a style, tab alignments) is
+    // removed by the empty text as well.
+    if ((IsOptionalCode(t_code) || t_code == 59) && t_code != 58 && t_text && TQValueIsEmpty(x_value.payload.valueref))
     {
         TQExecValueFree(x_value);
         info.setter.plain(ctxt, target, nullptr);

@@ -169,6 +169,10 @@ struct TQPropertyTarget
     uint32_t part_id;
     // The key of a keyed entry; null otherwise.
     TQNameRef index;
+    // The text range of a chunk entry (code units, each paragraph break
+    // one); the whole text for the others.
+    int32_t start = 0;
+    int32_t end = INT32_MAX;
 };
 
 // Plain and local: the native value written into the storage given.

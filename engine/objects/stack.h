@@ -450,6 +450,13 @@ public:
     // Every card for which the condition holds (every card without one) is
     // marked or unmarked; the current card is put back.
     void markCardsWhere(TQExecContext &ctxt, TQExpression *condition, bool mark);
+    // The find command (stack-find.cpp): from the current card round the
+    // ring for the text in the mode (1 normal, 2 whole, 3 words, 4 chars, 5
+    // string), in the field only when given. The result is empty when found,
+    // "not found" after a full round.
+    void findText(TQExecContext &ctxt, uint32_t mode, TQStringRef text, TQObject *field);
+    // Marks or unmarks every card whose fields hold the text.
+    void markCardsByFinding(TQExecContext &ctxt, uint32_t mode, TQStringRef text, TQObject *field, bool mark);
     uint32_t countCards() const;
     // The group leaves the current card and its children take its place on
     // the card; the group stays the stack's. False when the current card

@@ -176,6 +176,13 @@ public:
     // chunk names no field or the marks fail (an error recorded).
     bool evalFieldTextRange(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &r_mark);
 
+    // A property of the chunk's text range (a field's, or a button's), or
+    // of its object when it names no text (chunk-properties.cpp).
+    bool getTextProperty(TQExecContext &ctxt, uint32_t property_id, TQNameRef key, bool effective,
+                         TQExecValue &r_value);
+    bool setTextProperty(TQExecContext &ctxt, uint32_t property_id, TQNameRef key, bool effective,
+                         TQExecValue &x_value);
+
     // Puts the value into (7), before (4) or after (1) the chunk.
     bool set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, bool binary);
     bool setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExecValue &x_value, bool binary);

@@ -2,6 +2,7 @@
 
 #include "engine/exec/date-functions.h"
 #include "engine/exec/card-navigation.h"
+#include "engine/exec/field-selection.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/sorting.h"
 #include "engine/objects/object.h"
@@ -75,13 +76,38 @@ uint32_t TQFindCommand::parse(TQScriptLexer &lexer)
     return 1;
 }
 
+namespace
+{
+
+// The field of 'in field ...'; false with an error when it names none.
+bool FieldOfChunk(TQExecContext &ctxt, TQChunk *chunk, TQObject *&r_field)
+{
+    r_field = nullptr;
+    if (chunk == nullptr)
+        return true;
+    TQObjectPart t_object;
+    if (!chunk->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr ||
+        t_object.object->getType() != kTQObjectTypeField)
+    {
+        if (!ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return false;
+    }
+    r_field = t_object.object;
+    return true;
+}
+
+}  // namespace
+
 void TQFindCommand::exec(TQExecContext &ctxt)
 {
     TQStringRef t_text;
     if (!ctxt.evalAsString(m_text, 209, t_text))
         return;
+    TQObject *t_field = nullptr;
+    if (FieldOfChunk(ctxt, m_field, t_field))
+        TQInterfaceExecFind(ctxt, m_mode, t_text, t_field);
     TQValueRelease(t_text);
-    TQInterfaceExecFind(ctxt, 209);
 }
 
 // ---- mark and unmark ----
@@ -159,8 +185,11 @@ void TQMarkCommand::exec(TQExecContext &ctxt)
         TQStringRef t_text;
         if (!ctxt.evalAsString(m_text, 298, t_text))
             return;
+        TQObject *t_field = nullptr;
+        if (FieldOfChunk(ctxt, m_field, t_field))
+            TQMarkCardsByFinding(ctxt, m_mode, t_text, t_field, t_mark);
         TQValueRelease(t_text);
-        return t_mark ? TQObjectExecMarkCardsByFinding(ctxt, 298) : TQObjectExecUnmarkCardsByFinding(ctxt, 298);
+        return;
     }
     if (m_condition != nullptr)
         return t_mark ? TQMarkCardsWhere(ctxt, m_condition, true) : TQUnmarkCardsWhere(ctxt, m_condition);

@@ -586,8 +586,34 @@ uint32_t TQProperty::parseObject(TQScriptLexer &lexer)
     return 1;
 }
 
+namespace
+{
+
+// A property read ends here: the key goes, and a failed read leaves
+// nothing and the status failed.
+void DeliverValue(TQExecContext &ctxt, bool ok, TQNameRef key, TQExecValue &x_value, TQExecValue &r_value)
+{
+    if (key != nullptr)
+        TQValueRelease(key);
+    if (!ok)
+    {
+        TQExecValueFree(x_value);
+        if (!ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
+    r_value = x_value;
+}
+
+}  // namespace
+
 void TQProperty::evalObject(TQExecContext &ctxt, TQExecValue &r_value)
 {
+    if (m_custom == nullptr && m_object->isTextChunk())
+    {
+        evalTextRange(ctxt, r_value);
+        return;
+    }
     TQObjectPart t_object;
     if (!m_object->getObjectForProperty(ctxt, t_object))
         return;
@@ -605,20 +631,36 @@ void TQProperty::evalObject(TQExecContext &ctxt, TQExecValue &r_value)
     }
     else
         t_ok = t_object.object->getProperty(ctxt, t_object.part_id, m_property, t_key, m_effective, t_value);
-    if (t_key != nullptr)
-        TQValueRelease(t_key);
-    if (!t_ok)
-    {
-        TQExecValueFree(t_value);
-        if (!ctxt.isFailed())
-            ctxt.status = kTQExecStatusError;
+    DeliverValue(ctxt, t_ok, t_key, t_value, r_value);
+}
+
+void TQProperty::evalTextRange(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    TQNameRef t_key = nullptr;
+    if (!evalKey(ctxt, t_key))
         return;
-    }
-    r_value = t_value;
+    TQExecValue t_value = TQExecValueMakeNone();
+    bool t_ok = m_object->getTextProperty(ctxt, m_property, t_key, m_effective, t_value);
+    DeliverValue(ctxt, t_ok, t_key, t_value, r_value);
 }
 
 void TQProperty::assignObject(TQExecContext &ctxt, TQExecValue &x_value)
 {
+    if (m_custom == nullptr && m_object->isTextChunk())
+    {
+        TQNameRef t_key = nullptr;
+        if (!evalKey(ctxt, t_key))
+        {
+            TQExecValueFree(x_value);
+            return;
+        }
+        bool t_ok = m_object->setTextProperty(ctxt, m_property, t_key, m_effective, x_value);
+        if (t_key != nullptr)
+            TQValueRelease(t_key);
+        if (!t_ok && !ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
     TQObjectPart t_object;
     TQNameRef t_key = nullptr;
     if (!m_object->getObjectForProperty(ctxt, t_object) || !evalKey(ctxt, t_key))

@@ -75,6 +75,8 @@ private:
     uint32_t parseCount(TQScriptLexer &lexer);
     void evalCount(TQExecContext &ctxt, TQExecValue &r_value);
     void evalObject(TQExecContext &ctxt, TQExecValue &r_value);
+    // A property of the text a chunk names.
+    void evalTextRange(TQExecContext &ctxt, TQExecValue &r_value);
     void assignObject(TQExecContext &ctxt, TQExecValue &x_value);
     // The adjectives before a word; 1 when a formatted form was read, 2 when
     // name, id or owner follow and the group decides the rest.

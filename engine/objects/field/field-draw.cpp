@@ -498,13 +498,18 @@ void TQField::drawTextArea(TQDrawContext *context, const TQRectangle &dirty)
         }
 
         int32_t t_dirty_bottom = dirty.y + dirty.height;
+        int32_t t_found_from = 0, t_found_to = 0;
+        bool t_found = getFoundRange(false, false, t_found_from, t_found_to);
+        int32_t t_offset = 0;
         TQParagraph *t_last = nullptr;
         for (TQParagraph *t_paragraph = m_paragraphs; t_paragraph != nullptr;)
         {
             int32_t t_height = t_paragraph->getHeight(m_fixed_height);
             if (t_y + t_height >= dirty.y && t_y <= t_dirty_bottom)
-                t_paragraph->draw(context, t_origin_x, t_y, t_fixed_ascent, t_fixed_descent, 0, 0, 0, 0,
+                t_paragraph->draw(context, t_origin_x, t_y, t_fixed_ascent, t_fixed_descent,
+                                  t_found ? t_found_from - t_offset : 0, t_found ? t_found_to - t_offset : 0, 0, 0,
                                   getLayoutWidth(), t_height);
+            t_offset += t_paragraph->getLength() + 1;
             t_y += t_height;
             t_last = t_paragraph;
             t_paragraph = t_paragraph->nextParagraph() != m_paragraphs ? t_paragraph->nextParagraph() : nullptr;

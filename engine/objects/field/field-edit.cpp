@@ -95,6 +95,7 @@ bool TQField::deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQSt
     if (!keep_undo)
         dropUndo();
     setState(false, kTQFieldStateUserEdited);
+    clearFoundText();
     TQParagraph *t_first = getCardParagraphs(card_id);
     if (t_first == nullptr)
         return false;

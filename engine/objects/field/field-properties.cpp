@@ -3,6 +3,8 @@
 // with the relayout each one needs.
 #include "engine/objects/control-properties.h"
 #include "engine/objects/field/field-html.h"
+#include "engine/objects/field/field-property-ids.h"
+#include "engine/objects/field/field-range-properties.h"
 #include "engine/objects/field/field-rtf.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
@@ -29,57 +31,7 @@
 namespace
 {
 
-enum : uint32_t
-{
-    kPropAutoTab = 550,
-    kPropDontSearch = 551,
-    kPropDontWrap = 552,
-    kPropFixedLineHeight = 553,
-    kPropWideMargins = 554,
-    kPropFirstIndent = 555,
-    kPropLockText = 556,
-    kPropSharedText = 557,
-    kPropShowLines = 558,
-    kPropFormattedWidth = 561,
-    kPropFormattedHeight = 562,
-    kPropHScroll = 564,
-    kPropVScroll = 565,
-    kPropHScrollbar = 566,
-    kPropVScrollbar = 567,
-    kPropScrollbarWidth = 570,
-    kPropListBehavior = 571,
-    kPropText = 572,
-    kPropUnicodeText = 573,
-    kPropHtmlText = 574,
-    kPropRtfText = 575,
-    kPropStyledText = 576,
-    kPropFormattedStyledText = 577,
-    kPropPlainText = 578,
-    kPropUnicodePlainText = 579,
-    kPropFormattedText = 580,
-    kPropUnicodeFormattedText = 581,
-    kPropMultipleHilites = 582,
-    kPropNoncontiguousHilites = 583,
-    kPropHilitedLines = 584,
-    kPropToggleHilites = 586,
-    kPropThreeDHilite = 587,
-    kPropHGrid = 589,
-    kPropVGrid = 590,
-    kPropPageHeights = 591,
-    kPropPageRanges = 592,
-    kPropFlaggedRanges = 608,
-    kPropTabAlign = 609,
-    kPropEncoding = 611,
-    kPropCursorMovement = 644,
-    kPropTextDirection = 645,
-    kPropKeyboardType = 678,
-    kPropReturnKeyType = 680,
-    kPropStyle = 460,
-    kPropAutoArm = 463,
-    kPropAutoHilite = 464,
-    kPropLabel = 497,
-    kPropTextAlign = 297,
-};
+using namespace tq_field_properties;
 
 constexpr uint32_t kFlagMultipleHilites = 0x1000000;
 constexpr uint32_t kFlagNoncontiguousHilites = 0x2000000;
@@ -444,23 +396,19 @@ void SetTextAlign(TQExecContext &, const TQPropertyTarget &target, const void *n
     RelayoutField(t_field, Relayout::kFullToTop);
 }
 
-// Mixed paragraphs answer "unicode", as a range does.
-void GetEncoding(TQExecContext &, const TQPropertyTarget &target, void *r_native)
+// "unicode" when the range's text has a character the native encoding
+// lacks; mixed paragraphs answer it too.
+void GetEncoding(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
-    TQField *t_field = FieldOf(target);
-    int32_t t_encoding = 0;
-    TQParagraph *t_first = t_field->getCardParagraphs(target.part_id);
-    for (TQParagraph *t_each = t_first; t_each != nullptr && t_encoding == 0;)
+    TQStringRef t_text = nullptr;
+    if (!TQFieldExportText(FieldOf(target), target.part_id, target.start, target.end, t_text))
     {
-        for (char16_t t_unit : t_each->getText())
-            if (t_unit > 0xFF)
-            {
-                t_encoding = 1;
-                break;
-            }
-        t_each = t_each->nextParagraph() != t_first ? t_each->nextParagraph() : nullptr;
+        TQErrorReset();
+        ctxt.status = kTQExecStatusError;
+        return;
     }
-    *static_cast<int32_t *>(r_native) = t_encoding;
+    *static_cast<int32_t *>(r_native) = TQStringCanBeNative(t_text) ? 0 : 1;
+    TQValueRelease(t_text);
 }
 
 // ---- text forms ----
@@ -472,7 +420,7 @@ void GetTextForm(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_na
 {
     // A failed get hands nothing over.
     TQStringRef t_text = nullptr;
-    if (!kExport(FieldOf(target), target.part_id, 0, INT32_MAX, t_text))
+    if (!kExport(FieldOf(target), target.part_id, target.start, target.end, t_text))
     {
         TQErrorReset();
         ctxt.status = kTQExecStatusError;
@@ -486,7 +434,7 @@ void GetUnicodeTextForm(TQExecContext &ctxt, const TQPropertyTarget &target, voi
 {
     TQStringRef t_text = nullptr;
     TQDataRef t_data = nullptr;
-    if (!kExport(FieldOf(target), target.part_id, 0, INT32_MAX, t_text) ||
+    if (!kExport(FieldOf(target), target.part_id, target.start, target.end, t_text) ||
         !TQStringEncodeAndRelease(t_text, kTQStringEncodingUTF16, false, t_data))
     {
         TQErrorReset();
@@ -543,7 +491,8 @@ template <bool kEffective, bool kFormatted>
 void GetStyledText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
     TQArrayRef t_array = nullptr;
-    if (!TQFieldExportStyledText(FieldOf(target), target.part_id, 0, INT32_MAX, kFormatted, kEffective, t_array))
+    if (!TQFieldExportStyledText(FieldOf(target), target.part_id, target.start, target.end, kFormatted, kEffective,
+                                 t_array))
     {
         TQErrorReset();
         ctxt.status = kTQExecStatusError;
@@ -658,17 +607,8 @@ void SetTabs(TQExecContext &ctxt, const TQPropertyTarget &target, uindex_t count
 
 // ---- ranges and alignments ----
 
-struct FieldRanges
-{
-    int32_t *pairs;
-    uint32_t count;
-};
-
-struct TabAlignments
-{
-    int32_t *codes;
-    uint32_t count;
-};
+using FieldRanges = TQFieldRanges;
+using TabAlignments = TQFieldTabAlignments;
 
 bool ParseRangeNumber(const std::string &text, int32_t &r_value)
 {
@@ -820,24 +760,29 @@ bool HandOverRanges(const std::vector<int32_t> &pairs, void *r_native)
     return true;
 }
 
-// Stretches of flagged runs as 1-based character pairs over the whole
-// text; shared text answers for card 0.
+// Stretches of flagged runs inside the range, clipped to it, as 1-based
+// character pairs counted from its start; shared text answers for card 0.
 void GetFlaggedRanges(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
     TQField *t_field = FieldOf(target);
     uint32_t t_card = (t_field->getFlags() & kTQFieldFlagSharedText) != 0 ? 0 : target.part_id;
     TQParagraph *t_first = t_field->getCardParagraphs(t_card);
     std::vector<TQFlaggedRange> t_ranges;
+    int32_t t_start = std::max(target.start, 0);
     int32_t t_offset = 0;
     TQFieldForEachParagraph(t_first, [&](TQParagraph *p) {
-        p->getFlaggedRanges(0, INT32_MAX, t_offset, t_card, t_ranges);
+        int64_t t_from = std::max<int64_t>(int64_t(t_start) - t_offset, 0);
+        int64_t t_to = std::min<int64_t>(int64_t(target.end) - t_offset, p->getLength());
+        if (t_from < t_to)
+            p->getFlaggedRanges(int32_t(t_from), int32_t(t_to), t_offset, t_card, t_ranges);
         t_offset += p->getLength() + 1;
     });
+    int32_t t_chars_before = t_start > 0 ? int32_t(t_field->countCharsInRange(t_card, 0, t_start)) : 0;
     std::vector<int32_t> t_pairs;
     for (const TQFlaggedRange &t_range : t_ranges)
     {
-        t_pairs.push_back(t_range.first);
-        t_pairs.push_back(t_range.last);
+        t_pairs.push_back(t_range.first - t_chars_before);
+        t_pairs.push_back(t_range.last - t_chars_before);
     }
     if (!HandOverRanges(t_pairs, r_native))
         ctxt.status = kTQExecStatusError;
@@ -931,29 +876,13 @@ void GetPageRanges(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_
         ctxt.status = kTQExecStatusError;
 }
 
-// ---- forms not carried yet ----
-// Flagged marks cannot be set: that row fails with a message in
-// the result instead of answering something made up.
-
-void Unsupported(TQExecContext &ctxt, const char *what)
-{
-    TQStringRef t_message = nullptr;
-    if (TQStringFormat(t_message, "%s is not supported yet", what))
-    {
-        ctxt.throwUserError(t_message);
-        TQValueRelease(t_message);
-    }
-    TQErrorReset();
-    ctxt.status = kTQExecStatusError;
-}
-
 // ---- HTML and RTF ----
 
 template <bool kEffective>
 void GetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
     TQStringRef t_html = nullptr;
-    if (!TQFieldExportHtmlText(FieldOf(target), target.part_id, 0, INT32_MAX, kEffective, t_html))
+    if (!TQFieldExportHtmlText(FieldOf(target), target.part_id, target.start, target.end, kEffective, t_html))
     {
         TQErrorReset();
         ctxt.status = kTQExecStatusError;
@@ -965,26 +894,8 @@ void GetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_na
 // A string, a name or data; anything else reads as its text.
 void SetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
 {
-    TQValueRef t_value = *static_cast<const TQValueRef *>(native);
     TQField *t_field = FieldOf(target);
-    TQParagraph *t_ring = nullptr;
-    if (t_value != nullptr && TQValueGetTypeCode(t_value) == kTQValueTypeCodeData)
-    {
-        TQDataRef t_data = static_cast<TQDataRef>(t_value);
-        t_ring = TQFieldBuildParagraphsFromHtmlBytes(t_field, TQDataGetBytePtr(t_data), TQDataGetLength(t_data), false);
-    }
-    else
-    {
-        TQStringRef t_text = nullptr;
-        if (t_value != nullptr && TQValueGetTypeCode(t_value) == kTQValueTypeCodeName)
-            t_text = static_cast<TQStringRef>(TQValueRetain(TQNameGetString(static_cast<TQNameRef>(t_value))));
-        else if (t_value != nullptr && !ctxt.convertToString(t_value, t_text))
-            t_text = nullptr;
-        TQErrorReset();
-        t_ring = TQFieldBuildParagraphsFromHtml(t_field, t_text != nullptr ? t_text : kTQEmptyString);
-        if (t_text != nullptr)
-            TQValueRelease(t_text);
-    }
+    TQParagraph *t_ring = TQFieldBuildParagraphsFromHtmlValue(ctxt, t_field, *static_cast<const TQValueRef *>(native));
     if (t_ring == nullptr || !t_field->setCardParagraphs(t_ring, target.part_id))
         ctxt.status = kTQExecStatusError;
 }
@@ -992,7 +903,7 @@ void SetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &target, const void
 void GetRtfText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
     TQStringRef t_rtf = nullptr;
-    if (!TQFieldExportRtfText(FieldOf(target), target.part_id, 0, INT32_MAX, t_rtf))
+    if (!TQFieldExportRtfText(FieldOf(target), target.part_id, target.start, target.end, t_rtf))
     {
         TQErrorReset();
         ctxt.status = kTQExecStatusError;
@@ -1014,21 +925,7 @@ void SetRtfText(TQExecContext &ctxt, const TQPropertyTarget &target, const void 
         return;
     }
     if (t_error != 0)
-    {
-        TQStringRef t_message = nullptr;
-        if (TQStringFormat(t_message, "invalid RTF: %s; the text before it was kept", TQRtfErrorText(t_error)))
-        {
-            ctxt.throwUserError(t_message);
-            TQValueRelease(t_message);
-        }
-        TQErrorReset();
-        ctxt.status = kTQExecStatusError;
-    }
-}
-
-void SetFlaggedRanges(TQExecContext &ctxt, const TQPropertyTarget &, const void *)
-{
-    Unsupported(ctxt, "setting flaggedRanges");
+        TQFieldReportRtfError(ctxt, t_error);
 }
 
 // ---- rows ----
@@ -1111,7 +1008,7 @@ constexpr TQPropertyInfo kFieldEntries[] = {
     Entry(kPropThreeDHilite, kBool, GetFlag<kFlagThreeDHilite>, SetFlag<kFlagThreeDHilite, kLight>),
     Entry(kPropEncoding, kEnum, GetEncoding, nullptr, &kTQInterfaceEncodingType),
     Counted(kPropHilitedLines, kTQPropertyTypeItemsOfLong, GetHilitedLines, SetHilitedLines),
-    Entry(kPropFlaggedRanges, kCustom, GetFlaggedRanges, SetFlaggedRanges, &kFieldRangesType),
+    Entry(kPropFlaggedRanges, kCustom, GetFlaggedRanges, TQFieldSetFlaggedRanges, &kFieldRangesType),
     Counted(kTQPropertyTabStops, kTQPropertyTypeItemsOfLong, GetTabs<kTQPropertyTabStops>,
             SetTabs<kTQPropertyTabStops>),
     Entry(kPropTabAlign, kCustom, GetTabAlign, SetTabAlign, &kTabAlignmentsType),
@@ -1132,9 +1029,66 @@ constexpr TQPropertyInfo kFieldEntries[] = {
 
 static_assert(sizeof(kFieldEntries) / sizeof(kFieldEntries[0]) == 54);
 
+const TQFieldTextFormRows kTextFormRows = {
+    GetTextForm<TQFieldExportText>,
+    GetUnicodeTextForm<TQFieldExportText>,
+    GetTextForm<TQFieldExportFormattedText>,
+    GetUnicodeTextForm<TQFieldExportFormattedText>,
+    GetTextForm<TQFieldExportWrappedText>,
+    GetUnicodeTextForm<TQFieldExportWrappedText>,
+    GetRtfText,
+    GetHtmlText<false>,
+    GetHtmlText<true>,
+    GetStyledText<false, false>,
+    GetStyledText<true, false>,
+    GetStyledText<false, true>,
+    GetStyledText<true, true>,
+    GetEncoding,
+    GetFlaggedRanges,
+    TQFieldSetFlaggedRanges,
+    &kFieldRangesType,
+    &kTabAlignmentsType,
+};
+
 }  // namespace
 
-const TQPropertyTable kTQFieldPropertyTable = {&kTQControlPropertyTable,
+TQParagraph *TQFieldBuildParagraphsFromHtmlValue(TQExecContext &ctxt, TQField *field, TQValueRef value)
+{
+    if (value != nullptr && TQValueGetTypeCode(value) == kTQValueTypeCodeData)
+    {
+        TQDataRef t_data = static_cast<TQDataRef>(value);
+        return TQFieldBuildParagraphsFromHtmlBytes(field, TQDataGetBytePtr(t_data), TQDataGetLength(t_data), false);
+    }
+    TQStringRef t_text = nullptr;
+    if (value != nullptr && TQValueGetTypeCode(value) == kTQValueTypeCodeName)
+        t_text = static_cast<TQStringRef>(TQValueRetain(TQNameGetString(static_cast<TQNameRef>(value))));
+    else if (value != nullptr && !ctxt.convertToString(value, t_text))
+        t_text = nullptr;
+    TQErrorReset();
+    TQParagraph *t_ring = TQFieldBuildParagraphsFromHtml(field, t_text != nullptr ? t_text : kTQEmptyString);
+    if (t_text != nullptr)
+        TQValueRelease(t_text);
+    return t_ring;
+}
+
+void TQFieldReportRtfError(TQExecContext &ctxt, int32_t error)
+{
+    TQStringRef t_message = nullptr;
+    if (TQStringFormat(t_message, "invalid RTF: %s; the text before it was kept", TQRtfErrorText(error)))
+    {
+        ctxt.throwUserError(t_message);
+        TQValueRelease(t_message);
+    }
+    TQErrorReset();
+    ctxt.status = kTQExecStatusError;
+}
+
+const TQFieldTextFormRows &TQFieldGetTextFormRows()
+{
+    return kTextFormRows;
+}
+
+const TQPropertyTable kTQFieldPropertyTable = {&kTQFieldRangePropertyTable,
                                                uint32_t(sizeof(kFieldEntries) / sizeof(kFieldEntries[0])),
                                                kFieldEntries};
 

@@ -671,6 +671,7 @@ bool TQField::setPlainText(uint32_t card_id, TQStringRef text)
 
 bool TQField::setCardParagraphs(TQParagraph *ring, uint32_t card_id)
 {
+    clearFoundText();
     bool t_shown = getCardParagraphs(card_id) == m_paragraphs && m_paragraphs != nullptr;
     if (t_shown)
     {

@@ -46,6 +46,24 @@ constexpr uint8_t kTQRecordTagFieldContent = 25;
 constexpr uint32_t kTQPropertyTabStops = 585;
 constexpr uint32_t kTQPropertyTabWidths = 610;
 
+class TQField;
+
+// What a range setter remembers at its start and redraws at its end.
+struct TQFieldRangeUpdate
+{
+    int32_t v_scroll = 0;
+    int32_t h_scroll = 0;
+    int32_t selection_start = 0;
+    int32_t selection_end = 0;
+    TQRectangle redraw = {0, 0, 0, 0};
+    bool height_changed = false;
+    // The field is open and shows the very paragraphs the range addresses.
+    bool active = false;
+    bool full = false;
+    bool had_focus = false;
+    TQField *field = nullptr;
+};
+
 class TQField : public TQControl
 {
 public:
@@ -94,6 +112,35 @@ public:
     // counting one) by the text, which takes the style found at start;
     // breaks in it make paragraphs. False when the range lies outside.
     [[nodiscard]] bool replaceText(uint32_t card_id, int32_t start, int32_t end, TQStringRef text);
+
+    // ---- text ranges (field-range-properties.cpp) ----
+    // The ring a card id stands for; a card without a text gets an empty
+    // one. Null only when out of memory.
+    TQParagraph *resolveParagraphs(uint32_t card_id) { return getCardParagraphs(card_id); }
+    // The paragraph holding start (1-based number out), start and end made
+    // relative to it; a start beyond the text is the empty range at its end.
+    static TQParagraph *paragraphAtIndex(TQParagraph *paragraphs, int32_t &x_start, int32_t &x_end,
+                                         uint32_t *r_number = nullptr);
+    TQParagraph *beginRangeUpdate(TQFieldRangeUpdate &r_update, bool full, uint32_t card_id, int32_t &x_start,
+                                  int32_t &x_end);
+    void paragraphChanged(TQParagraph *paragraph, TQFieldRangeUpdate &x_update, bool now);
+    void endRangeUpdate(TQFieldRangeUpdate &x_update);
+
+    // ---- the last click (field-click.cpp) ----
+    // The character, word or line at the last click of an open field;
+    // false when the click hit no text.
+    bool locateCharAtClick(bool whole_line, bool word, bool include_break, int32_t &r_start, int32_t &r_end);
+
+    // ---- found text (field-find.cpp) ----
+    // Searches the card's text for the string in a find mode (1 normal, 2
+    // whole, 3 words, 4 characters, 5 string), after the found text with
+    // continue_search, never wrapping; with continue_search a hit becomes
+    // the found text. False for dontSearch or a card without a text.
+    bool findString(TQExecContext &ctxt, uint32_t mode, uint32_t card_id, TQStringRef string, bool continue_search);
+    // The found range (its paragraph in line mode); false without one.
+    bool getFoundRange(bool whole_line, bool include_break, int32_t &r_start, int32_t &r_end);
+    void showFoundText();
+    void clearFoundText();
 
     // ---- offsets ----
     uint32_t countCharsInRange(uint32_t card_id, int32_t start, int32_t end);

@@ -305,6 +305,14 @@ public:
     void setBackgroundColor(uint32_t pixel);
     void clearAttribute(uint32_t bit);
 
+    // One attribute on the runs of [from, to) of this paragraph alone: no
+    // layout, redraw or update (field-range-properties.cpp). A colour's
+    // empty name clears it; style 0, a null font or size clear theirs.
+    void setRunColorOfRange(int32_t from, int32_t to, const TQTextColor *color);
+    void setRunStyleOfRange(int32_t from, int32_t to, uint16_t style);
+    void setRunFontOfRange(int32_t from, int32_t to, TQNameRef font);
+    void setRunSizeOfRange(int32_t from, int32_t to, const uint16_t *size);
+
     // ---- tab stops ----
     // Own vertical grid lines (else the field's), and no list style.
     bool getVGrid() const;

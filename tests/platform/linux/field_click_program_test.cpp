@@ -1,0 +1,49 @@
+// Clicks on a locked field's text under a private X server: the stack's
+// script tells the word, character and line that the last click hit.
+
+#include "tests/platform/linux/desktop-run-support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+using desktop_run::DesktopRun;
+using desktop_run::MakeStack;
+
+// The window lies at (100, 100) of the screen: "Note" covers (120, 120)-
+// (320, 200) there, two lines of text from its top left.
+const char kSetup[] = "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                      "  set the defaultStack to \"Quiz\"\n"
+                      "  create field \"Note\"\n"
+                      "  set the rect of field \"Note\" to 20,20,220,100\n"
+                      "  set the lockText of field \"Note\" to true\n"
+                      "  put \"hello world\" & return & \"again\" into field \"Note\"\n";
+
+const char kScript[] = "on openStack\n"
+                       "  write \"window \" & the windowId of this stack & return to stdout\n"
+                       "end openStack\n"
+                       "on mouseUp\n"
+                       "  write \"click \" & the clickChunk & \"|\" & the clickText & \"|\" & the clickLine & \"|\" & "
+                       "the clickField & \"|\" & (the clickChar is in the clickText) & \"|\" & "
+                       "(word 1 of the clickCharChunk) & return to stdout\n"
+                       "end mouseUp\n";
+
+using FieldClickProgram = desktop_run::ProgramTest;
+
+TEST_F(FieldClickProgram, ClickedWordCharacterAndLine)
+{
+    std::string t_file = MakeStack(m_folder.path, kSetup, kScript);
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    const InputStep kSteps[] = {
+        {"mousemove 131 132 click 1", "click ", "char 1 to 5 of field 1|hello|line 1 of field 1|field 1|true|char"},
+        // Below the text nothing is hit; the field is still the clicked one.
+        {"mousemove 200 190 click 1", "click ", "|||field 1|false|"},
+    };
+    play(t_run, kSteps);
+}
+
+}  // namespace
