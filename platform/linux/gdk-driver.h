@@ -193,6 +193,8 @@ private:
     void handleRelease(GdkEvent *event, bool &x_handled, bool &x_clicked);
     void handleKey(GdkEvent *event, bool &x_handled, bool &x_aborted);
     void handleFocus(GdkEvent *event, bool &x_handled);
+    // A window made larger or smaller than its stack allows is sized back.
+    void constrainToStackLimits(TQStack *stack, const GdkEventConfigure &configure);
     void updateModifiersAndButtons(uint32_t state, uint32_t key, uint32_t button, bool release);
     bool isDebugWindow(GdkWindow *window) const;
 

@@ -455,4 +455,32 @@ TEST_F(StackWindowManaged, PalettesStayInFrontOfTheDocumentWindow)
     EXPECT_GT(t_palette_at, t_document_at) << t_stacking;
 }
 
+// Sized from outside beyond the stack's limits (no window manager enforces
+// the hints here), the window is sized back to them.
+TEST_F(StackWindowProgram, WindowBeyondTheStackLimitsIsSizedBack)
+{
+    std::string t_file = MakeStack(
+        m_folder.path,
+        "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+        "  set the maxWidth of stack \"Quiz\" to 320\n"
+        "  set the maxHeight of stack \"Quiz\" to 150\n"
+        "  set the minWidth of stack \"Quiz\" to 120\n",
+        kAnnounce + "on resizeStack pNewWidth, pNewHeight\n"
+                    "  write \"resized \" & pNewWidth,pNewHeight & return to stdout\n"
+                    "end resizeStack\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    CommandOutput("xdotool windowsize " + t_window + " 500 400");
+    EXPECT_EQ(t_run.awaitLine("resized 320,150"), "");
+    std::string t_info =
+        AwaitOutput(t_run, "xwininfo -display " + m_server.display() + " -id " + t_window, [](const std::string &i) {
+            return i.find("Width: 320\n") != std::string::npos && i.find("Height: 150\n") != std::string::npos;
+        });
+    EXPECT_NE(t_info.find("Width: 320\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Height: 150\n"), std::string::npos) << t_info;
+    CommandOutput("xdotool windowsize " + t_window + " 50 100");
+    EXPECT_EQ(t_run.awaitLine("resized 120,100"), "");
+}
+
 }  // namespace
