@@ -18,8 +18,13 @@ namespace
 
 constexpr uint32_t kNonNativeKeyFlag = 0x1000000;
 
-bool TextOf(const char *utf8, TQStringRef &r_text)
+// The active field and the signal's text; false, with nothing to release,
+// when there is no field or the text cannot be made.
+bool FieldAndText(const char *utf8, TQField *&r_field, TQStringRef &r_text)
 {
+    r_field = TQFieldGetActive();
+    if (r_field == nullptr)
+        return false;
     if (utf8 == nullptr)
         utf8 = "";
     return TQStringCreateWithBytes(reinterpret_cast<const uint8_t *>(utf8), uindex_t(strlen(utf8)),
@@ -30,11 +35,9 @@ bool TextOf(const char *utf8, TQStringRef &r_text)
 
 void TQGdkInputMethodCommit(const char *text)
 {
-    TQField *t_field = TQFieldGetActive();
-    if (t_field == nullptr)
-        return;
+    TQField *t_field;
     TQStringRef t_text;
-    if (!TextOf(text, t_text))
+    if (!FieldAndText(text, t_field, t_text))
         return;
     // The committed text takes the place of the composed one.
     (void)t_field->stopComposition(true, false);
@@ -59,11 +62,9 @@ void TQGdkInputMethodPreeditStart()
 
 void TQGdkInputMethodPreeditChanged(const char *text, int32_t cursor)
 {
-    TQField *t_field = TQFieldGetActive();
-    if (t_field == nullptr)
-        return;
+    TQField *t_field;
     TQStringRef t_text;
-    if (!TextOf(text, t_text))
+    if (!FieldAndText(text, t_field, t_text))
         return;
     TQFieldBeginComposition();
     // Typing nothing changes nothing: an emptied preedit is taken out.
