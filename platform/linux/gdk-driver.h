@@ -164,6 +164,10 @@ public:
     // The engine gained (hide false) or lost (hide true) the desktop's focus.
     void backdropSuspendHook(bool hide);
     [[nodiscard]] bool isBackdropShown() const;
+    // Windows of modes up to 4 belong to the backdrop while it shows.
+    void setBackdropTransient(TQWindowId window, int32_t window_mode);
+    // The open stacks' windows over the backdrop after it changed.
+    void restackOverBackdrop();
     GdkGC *getGC() const { return m_gc; }
 
     // ---- the pending ring ----
