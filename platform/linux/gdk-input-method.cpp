@@ -8,6 +8,7 @@
 #include "engine/objects/field/field.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/ui-driver.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 
@@ -78,6 +79,10 @@ void TQGdkInputMethodPreeditChanged(const char *text, int32_t cursor)
         t_unit += TQStringIsValidSurrogatePair(t_text, t_unit) ? 2 : 1;
     TQFieldSetCompositionCursor(int32_t(t_unit));
     TQValueRelease(t_text);
+    // The input method's candidates go below the composition's caret.
+    TQRectangle t_caret;
+    if (g_ui_driver != nullptr && t_field->getCompositionCaretRect(t_caret, -1))
+        g_ui_driver->setInputMethodPosition(t_caret.x, int16_t(t_caret.y + t_caret.height));
 }
 
 void TQGdkInputMethodPreeditEnd()

@@ -7,11 +7,14 @@
 #include "engine/objects/field/field-composition.h"
 #include "engine/objects/undo-list.h"
 #include "engine/runtime/event-queue.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/ui-driver.h"
 #include "platform/linux/gdk-input-method.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -33,6 +36,14 @@ public:
     }
 };
 
+// Where the input method was asked to put its candidates.
+class PositionRecorder : public TQUIDriver
+{
+public:
+    std::vector<std::pair<int, int>> positions;
+    void setInputMethodPosition(int16_t x, int16_t y) override { positions.emplace_back(x, y); }
+};
+
 class GdkInputMethod : public OpenFieldFixture
 {
 protected:
@@ -47,10 +58,13 @@ protected:
         TQFieldSetActive(field);
         stack->setWindow(reinterpret_cast<TQWindowId>(uintptr_t(77)));
         g_dispatch = &recorder;
+        m_saved_driver = g_ui_driver;
+        g_ui_driver = &driver;
     }
     void TearDown() override
     {
         g_dispatch = root;
+        g_ui_driver = m_saved_driver;
         (void)field->stopComposition(false, false);
         TQFieldSetActive(nullptr);
         stack->setWindow(0);
@@ -72,6 +86,8 @@ protected:
     }
 
     KeyRecorder recorder;
+    PositionRecorder driver;
+    TQUIDriver *m_saved_driver = nullptr;
 };
 
 TEST_F(GdkInputMethod, CommittedTextArrivesAsKeyOrTyping)
@@ -112,6 +128,10 @@ TEST_F(GdkInputMethod, PreeditIsComposedInTheField)
         TQGdkInputMethodPreeditChanged(t_version, int32_t(strlen(t_version)));
     EXPECT_EQ(Text(), "au20acbc");
     EXPECT_EQ(field->getCaretOffset(), 6);
+    // The candidates go below the caret.
+    ASSERT_FALSE(driver.positions.empty());
+    TQRectangle t_caret = field->getCaretRect(6);
+    EXPECT_EQ(driver.positions.back(), std::make_pair(int(t_caret.x), t_caret.y + t_caret.height));
     // The cursor counts characters: after "é" is one unit in.
     TQGdkInputMethodPreeditChanged("\xC3\xA9x", 1);
     EXPECT_EQ(Text(), "a<233>xbc");
