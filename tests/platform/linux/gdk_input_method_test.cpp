@@ -146,7 +146,8 @@ TEST_F(GdkInputMethod, PreeditIsComposedInTheField)
     EXPECT_EQ(recorder.keys, std::vector<std::string>{"77:10020AC:1:8364"});
 }
 
-// A commit while the preedit still shows replaces it.
+// A commit while the preedit still shows replaces it, whether the text is
+// typed at once or arrives as a key press.
 TEST_F(GdkInputMethod, CommitReplacesTheComposedText)
 {
     TQGdkInputMethodPreeditStart();
@@ -154,6 +155,16 @@ TEST_F(GdkInputMethod, CommitReplacesTheComposedText)
     TQGdkInputMethodCommit("xy");
     EXPECT_EQ(Text(), "axybc");
     EXPECT_EQ(TQFieldGetComposingField(), nullptr);
+
+    TQGdkInputMethodPreeditStart();
+    TQGdkInputMethodPreeditChanged("ni", 2);
+    TQGdkInputMethodCommit("\xE2\x82\xAC");
+    EXPECT_EQ(Text(), "axybc");
+    EXPECT_EQ(TQFieldGetComposingField(), nullptr);
+    EXPECT_EQ(recorder.keys, std::vector<std::string>{"77:10020AC:1:8364"});
+    // A late end of the preedit finds nothing to throw away.
+    TQGdkInputMethodPreeditEnd();
+    EXPECT_EQ(Text(), "axybc");
 }
 
 TEST_F(GdkInputMethod, NothingHappensWithoutAnActiveField)
