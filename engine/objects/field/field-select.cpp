@@ -580,7 +580,8 @@ void TQField::unfocusText(bool drop_owner, bool clear_primary)
 {
     if ((getState() & kTQFieldStateMouseSelecting) != 0)
         finishMouseSelection();
-    // What the input method composed so far stays as typed.
+    // The composition ends with the input method reset; what the reset
+    // leaves composed stays as typed.
     (void)stopComposition(false, true);
     if (clear_primary && TQFieldGetActive() == this)
         TQFieldClearOwnedPrimary();
