@@ -4,6 +4,7 @@
 #include "engine/objects/object.h"
 
 #include "engine/objects/card.h"
+#include "engine/objects/field/field-keys.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/stack-list.h"
@@ -190,7 +191,9 @@ bool TQObject::keyDown(TQStringRef text, uint32_t key)
         g_open_stacks.handleAccelerator(key))
         return true;
 
-    if ((t_modifiers & kModifierCommand) != 0 && TQStringGetLength(text) == 1)
+    // Emacs bindings give control's letters to editing.
+    if ((t_modifiers & kModifierCommand) != 0 && TQStringGetLength(text) == 1 &&
+        !*TQFieldGetInputSettings().emacs_key_bindings)
     {
         TQNameRef t_shortcut = nullptr;
         switch (TQStringGetCharAtIndex(text, 0))

@@ -17,7 +17,7 @@
 #define TQ_X11_FUNCTIONS(F)                                                                                   \
     F(XConnectionNumber) F(XGetInputFocus) F(XGetWindowProperty) F(XMaxRequestSize) F(XInternAtom) F(XFree) \
     F(XQueryKeymap) F(XGetKeyboardControl) F(XChangeKeyboardControl) F(XSync)                            \
-    F(XServerVendor) F(XVendorRelease)
+    F(XServerVendor) F(XVendorRelease) F(XDeleteProperty)
 
 #define TQ_GOBJECT_FUNCTIONS(F) F(g_object_ref) F(g_object_unref) F(g_signal_connect_data)
 

@@ -7,6 +7,7 @@
 #include "engine/objects/control.h"
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack-list.h"
@@ -278,6 +279,16 @@ void TQGdkUIDriver::handleMotion(GdkEvent *event, bool &x_handled)
     const GdkEventMotion &t_motion = event->motion;
     updateModifiersAndButtons(t_motion.state, 0, 0, false);
     TQPoint t_position = {Truncate16(t_motion.x), Truncate16(t_motion.y)};
+    // Motion over a window of no stack (a grab's, a menu's) is the pointer
+    // over the stack it last entered, in that window's coordinates.
+    if (g_dispatch->findStackOfWindow(AsId(t_motion.window)) == nullptr && g_mouse_stack != nullptr &&
+        TQEventGetStackSeam().stack_is_alive != nullptr && TQEventGetStackSeam().stack_is_alive(g_mouse_stack) &&
+        g_mouse_stack->hasWindow())
+    {
+        gint t_x = 0, t_y = 0;
+        g_gdk.gdk_window_get_origin(reinterpret_cast<GdkWindow *>(g_mouse_stack->getWindow()), &t_x, &t_y);
+        t_position = {Truncate16(t_motion.x_root - t_x), Truncate16(t_motion.y_root - t_y)};
+    }
     g_mouse_x = t_position.x;
     g_mouse_y = t_position.y;
     if (t_motion.is_hint)
@@ -415,16 +426,37 @@ void TQGdkUIDriver::handleKey(GdkEvent *event, bool &x_handled, bool &x_aborted)
     x_handled = true;
     if (isDebugWindow(t_key_event.window))
         return;
+    m_last_event_time = t_key_event.time;
+    g_event_time = t_key_event.time;
+    // The input method composes for the field with the focus; what it takes
+    // comes back through its signals.
+    if (m_input_method != nullptr && TQFieldGetActive() != nullptr &&
+        g_gtk.gtk_im_context_filter_keypress(m_input_method, &event->key))
+        return;
     TQStringRef t_text;
     if (!TQGdkKeyText(t_key_event.keyval, t_text))
         return;
-    m_last_event_time = t_key_event.time;
-    g_event_time = t_key_event.time;
     if (t_press)
         (void)g_dispatch->windowKeyDown(AsId(t_key_event.window), t_text, t_key);
     else
         g_dispatch->windowKeyUp(AsId(t_key_event.window), t_text, t_key);
     TQValueRelease(t_text);
+}
+
+void TQGdkUIDriver::constrainToStackLimits(TQStack *stack, const GdkEventConfigure &configure)
+{
+    GdkGeometry t_limits = {};
+    t_limits.min_width = stack->getMinWidth();
+    t_limits.min_height = stack->getMinHeight();
+    t_limits.max_width = stack->getMaxWidth();
+    t_limits.max_height = stack->getMaxHeight();
+    gint t_width = configure.width, t_height = configure.height;
+    g_gdk.gdk_window_constrain_size(&t_limits, GdkWindowHints(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE), configure.width,
+                                    configure.height, &t_width, &t_height);
+    if (t_width == configure.width && t_height == configure.height)
+        return;
+    g_gdk.gdk_window_unmaximize(configure.window);
+    g_gdk.gdk_window_resize(configure.window, t_width, t_height);
 }
 
 void TQGdkUIDriver::handleFocus(GdkEvent *event, bool &x_handled)
@@ -523,8 +555,11 @@ bool TQGdkUIDriver::dispatchEvents(bool dispatch, bool, bool &x_aborted, bool &x
             handleFocus(t_event, t_handled);
             break;
         case GDK_CONFIGURE:
-            if (g_dispatch->findStackOfWindow(AsId(t_event->configure.window)) != nullptr)
+            if (TQStack *t_stack = g_dispatch->findStackOfWindow(AsId(t_event->configure.window)))
+            {
+                constrainToStackLimits(t_stack, t_event->configure);
                 g_dispatch->windowReshape(AsId(t_event->configure.window));
+            }
             break;
         case GDK_EXPOSE:
         case GDK_DAMAGE:
@@ -534,8 +569,14 @@ bool TQGdkUIDriver::dispatchEvents(bool dispatch, bool, bool &x_aborted, bool &x
             handlePendingExposes();
             break;
         case GDK_SELECTION_REQUEST:
+            t_handled = TQGdkClipboardHandleSelectionEvent(t_event);
+            break;
         case GDK_SELECTION_CLEAR:
             t_handled = TQGdkClipboardHandleSelectionEvent(t_event);
+            // Another program took the selection: the field's goes.
+            if (t_event->selection.time != m_last_event_time)
+                if (TQField *t_field = TQFieldGetActive())
+                    t_field->unfocusText(false, false);
             break;
         case GDK_WINDOW_STATE:
             m_last_event_time = g_event_time;
@@ -741,11 +782,18 @@ void TQGdkUIDriver::setInputMethodPosition(int16_t x, int16_t y)
     g_gtk.gtk_im_context_set_cursor_location(m_input_method, &t_location);
 }
 
-void TQGdkUIDriver::activateInputMethod(bool)
+void TQGdkUIDriver::activateInputMethod(bool activate)
 {
     if (!m_input_method_usable || m_input_method == nullptr)
         return;
-    // Composition happens in a focused field, and fields take no keyboard
-    // focus yet: the context never has a client window to compose for.
-    g_gtk.gtk_im_context_focus_out(m_input_method);
+    TQField *t_field = TQFieldGetActive();
+    TQStack *t_stack = t_field != nullptr ? t_field->getStackObject() : nullptr;
+    if (!activate || t_stack == nullptr || !t_stack->hasWindow())
+    {
+        g_gtk.gtk_im_context_focus_out(m_input_method);
+        return;
+    }
+    g_gtk.gtk_im_context_set_client_window(m_input_method, reinterpret_cast<GdkWindow *>(t_stack->getWindow()));
+    g_gtk.gtk_im_context_focus_in(m_input_method);
+    g_gtk.gtk_im_context_set_use_preedit(m_input_method, g_allowinlineinput ? TRUE : FALSE);
 }

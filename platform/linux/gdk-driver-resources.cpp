@@ -6,10 +6,13 @@
 
 #include "engine/exec/global-settings.h"
 #include "engine/objects/image/image-bitmap.h"
+#include "engine/objects/stack-list.h"
+#include "engine/objects/stack.h"
 #include "foundation/memory.h"
 #include "graphics/image.h"
 #include "platform/linux/gdk-pixels.h"
 
+#include <X11/Xatom.h>
 #include <cairo.h>
 #include <cstring>
 #include <new>
@@ -351,6 +354,42 @@ void TQGdkUIDriver::configureBackdrop(TQColor colour, TQImageBitmap *pattern, bo
         g_gdk.gdk_window_set_background(m_backdrop_window, &t_colour);
     }
     g_gdk.gdk_window_clear(m_backdrop_window);
+    restackOverBackdrop();
+}
+
+void TQGdkUIDriver::setBackdropTransient(TQWindowId window, int32_t window_mode)
+{
+    if (window == 0 || window_mode > 4 || m_backdrop_window == nullptr)
+        return;
+    GdkWindow *t_window = reinterpret_cast<GdkWindow *>(window);
+    if (m_backdrop_requested || m_backdrop_forced)
+    {
+        g_gdk.gdk_window_set_transient_for(t_window, m_backdrop_window);
+        return;
+    }
+    Display *t_x = g_gdk.gdk_x11_display_get_xdisplay(m_display);
+    g_x11.XDeleteProperty(t_x, g_gdk.gdk_x11_drawable_get_xid(t_window), XA_WM_TRANSIENT_FOR);
+}
+
+namespace
+{
+TQGdkUIDriver *s_restacking = nullptr;
+}  // namespace
+
+void TQGdkUIDriver::restackOverBackdrop()
+{
+    if (m_backdrop_window == nullptr || g_open_stacks.isEmpty())
+        return;
+    // The window manager keeps a window above the one it is transient for.
+    s_restacking = this;
+    (void)g_open_stacks.forEach([](TQStack *stack) {
+        if (stack->hasWindow())
+            s_restacking->setBackdropTransient(stack->getWindow(), stack->getWindowMode());
+        return true;
+    });
+    s_restacking = nullptr;
+    (void)g_open_stacks.raisePalettes(nullptr);
+    g_gdk.gdk_display_flush(m_display);
 }
 
 void TQGdkUIDriver::enableBackdrop(bool forced)
@@ -371,6 +410,7 @@ void TQGdkUIDriver::enableBackdrop(bool forced)
     g_gdk.gdk_window_move_resize(m_backdrop_window, 0, 0, getScreenWidth(), getScreenHeight());
     g_gdk.gdk_window_lower(m_backdrop_window);
     g_gdk.gdk_window_show_unraised(m_backdrop_window);
+    restackOverBackdrop();
 }
 
 void TQGdkUIDriver::disableBackdrop(bool forced)
@@ -381,7 +421,10 @@ void TQGdkUIDriver::disableBackdrop(bool forced)
         return;
     t_flag = false;
     if (!t_other && m_backdrop_window != nullptr)
+    {
         g_gdk.gdk_window_hide(m_backdrop_window);
+        restackOverBackdrop();
+    }
 }
 
 void TQGdkUIDriver::backdropSuspendHook(bool hide)

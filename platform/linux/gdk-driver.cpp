@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <fontconfig/fontconfig.h>
 
+#include "engine/exec/global-settings.h"
 #include "engine/objects/stack.h"
 #include "engine/render/font.h"
 #include "engine/runtime/event-queue.h"
@@ -16,6 +17,8 @@
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "platform/linux/gdk-driver-screens.h"
+#include "platform/linux/gdk-input-method.h"
+#include "platform/linux/glib-loader.h"
 #include "platform/linux/gtk-dialogs.h"
 #include "platform/linux/linux-printer.h"
 
@@ -155,8 +158,27 @@ void HandleGdkEvent(GdkEvent *event, gpointer context)
 void IgnoreDestroy(gpointer) {}
 
 // The input method's signals; text input into fields arrives with them.
-void OnCommit(GtkIMContext *, const gchar *, gpointer) {}
-void OnPreeditSignal(GtkIMContext *, gpointer) {}
+void OnCommit(GtkIMContext *, const gchar *text, gpointer)
+{
+    TQGdkInputMethodCommit(text);
+}
+void OnPreeditStart(GtkIMContext *, gpointer)
+{
+    TQGdkInputMethodPreeditStart();
+}
+void OnPreeditChanged(GtkIMContext *context, gpointer)
+{
+    gchar *t_text = nullptr;
+    gint t_cursor = 0;
+    g_gtk.gtk_im_context_get_preedit_string(context, &t_text, nullptr, &t_cursor);
+    TQGdkInputMethodPreeditChanged(t_text, t_cursor);
+    g_glib.g_free(t_text);
+}
+void OnPreeditEnd(GtkIMContext *, gpointer)
+{
+    TQGdkInputMethodPreeditEnd();
+}
+// Fields offer no surrounding text, so none can be deleted.
 gboolean OnRetrieveSurrounding(GtkIMContext *, gpointer)
 {
     return FALSE;
@@ -239,6 +261,9 @@ bool TQGdkUIDriver::open()
     resetCursors();
     m_display_open = true;
     queryPointer(g_mouse_x, g_mouse_y);
+    // A modifier the desktop holds down (a locked mod key) cannot extend.
+    if (g_extendkey >= 1 && g_extendkey <= 5 && (queryModifiers() & (0x02u << g_extendkey)) != 0)
+        g_extendkey = 5;
 
     bool t_gtk = TQDesktopBindGtk();
     if (t_gtk && !TQDesktopStartGtk())
@@ -263,9 +288,9 @@ bool TQGdkUIDriver::open()
             } const kSignals[] = {
                 {"commit", G_CALLBACK(OnCommit)},
                 {"delete-surrounding", G_CALLBACK(OnDeleteSurrounding)},
-                {"preedit-changed", G_CALLBACK(OnPreeditSignal)},
-                {"preedit-end", G_CALLBACK(OnPreeditSignal)},
-                {"preedit-start", G_CALLBACK(OnPreeditSignal)},
+                {"preedit-changed", G_CALLBACK(OnPreeditChanged)},
+                {"preedit-end", G_CALLBACK(OnPreeditEnd)},
+                {"preedit-start", G_CALLBACK(OnPreeditStart)},
                 {"retrieve-surrounding", G_CALLBACK(OnRetrieveSurrounding)},
             };
             for (const Signal &t_signal : kSignals)

@@ -164,6 +164,10 @@ public:
     // The engine gained (hide false) or lost (hide true) the desktop's focus.
     void backdropSuspendHook(bool hide);
     [[nodiscard]] bool isBackdropShown() const;
+    // Windows of modes up to 4 belong to the backdrop while it shows.
+    void setBackdropTransient(TQWindowId window, int32_t window_mode);
+    // The open stacks' windows over the backdrop after it changed.
+    void restackOverBackdrop();
     GdkGC *getGC() const { return m_gc; }
 
     // ---- the pending ring ----
@@ -193,6 +197,8 @@ private:
     void handleRelease(GdkEvent *event, bool &x_handled, bool &x_clicked);
     void handleKey(GdkEvent *event, bool &x_handled, bool &x_aborted);
     void handleFocus(GdkEvent *event, bool &x_handled);
+    // A window made larger or smaller than its stack allows is sized back.
+    void constrainToStackLimits(TQStack *stack, const GdkEventConfigure &configure);
     void updateModifiersAndButtons(uint32_t state, uint32_t key, uint32_t button, bool release);
     bool isDebugWindow(GdkWindow *window) const;
 

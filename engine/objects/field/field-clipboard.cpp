@@ -102,6 +102,14 @@ void TQFieldPublishPrimary(TQField *field)
         (void)PutText(t_primary, t_text.Get());
         return;
     }
+    TQFieldClearOwnedPrimary();
+}
+
+void TQFieldClearOwnedPrimary()
+{
+    TQClipboard *t_primary = TQClipboardGetSelection();
+    if (t_primary == nullptr)
+        return;
     // Without a pull: what another program owns is not ours to clear.
     t_primary->lock(true);
     if (t_primary->isOwned() && !t_primary->isEmpty())

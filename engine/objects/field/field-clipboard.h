@@ -28,6 +28,8 @@ class TQField;
 // After a selection ends: its text becomes the primary selection, or, with
 // nothing selected, a primary selection the engine still owns is cleared.
 void TQFieldPublishPrimary(TQField *field);
+// Clears the primary selection when the engine owns it.
+void TQFieldClearOwnedPrimary();
 // The key actions 12 (cut), 14 (copy) and 15 (paste); the key is handled.
 bool TQFieldClipboardAction(TQField *field, uint32_t action);
 bool TQFieldIsClipboardAction(uint32_t action);

@@ -2,6 +2,7 @@
 // border), the text area inside it (background, ruled lines, paragraphs,
 // grid lines below the text, caret), and each paragraph's lines.
 #include "engine/objects/control-look.h"
+#include "engine/objects/field/field-composition.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line-segment.h"
 #include "engine/objects/field/line.h"
@@ -500,16 +501,23 @@ void TQField::drawTextArea(TQDrawContext *context, const TQRectangle &dirty)
         int32_t t_dirty_bottom = dirty.y + dirty.height;
         int32_t t_found_from = 0, t_found_to = 0;
         bool t_found = getFoundRange(false, false, t_found_from, t_found_to);
+        // The composed text, as offsets into the whole text.
+        int32_t t_comp_from = 0, t_comp_to = 0;
+        if (TQFieldGetComposingField() != this || !TQFieldGetComposition(t_comp_from, t_comp_to))
+            t_comp_from = t_comp_to = 0;
         int32_t t_offset = 0;
         TQParagraph *t_last = nullptr;
         for (TQParagraph *t_paragraph = m_paragraphs; t_paragraph != nullptr;)
         {
             int32_t t_height = t_paragraph->getHeight(m_fixed_height);
+            int32_t t_length = t_paragraph->getLength();
+            int32_t t_from = std::clamp(t_comp_from - t_offset, 0, t_length);
+            int32_t t_to = std::clamp(t_comp_to - t_offset, 0, t_length);
             if (t_y + t_height >= dirty.y && t_y <= t_dirty_bottom)
                 t_paragraph->draw(context, t_origin_x, t_y, t_fixed_ascent, t_fixed_descent,
-                                  t_found ? t_found_from - t_offset : 0, t_found ? t_found_to - t_offset : 0, 0, 0,
-                                  getLayoutWidth(), t_height);
-            t_offset += t_paragraph->getLength() + 1;
+                                  t_found ? t_found_from - t_offset : 0, t_found ? t_found_to - t_offset : 0, t_from,
+                                  t_to, getLayoutWidth(), t_height);
+            t_offset += t_length + 1;
             t_y += t_height;
             t_last = t_paragraph;
             t_paragraph = t_paragraph->nextParagraph() != m_paragraphs ? t_paragraph->nextParagraph() : nullptr;

@@ -257,7 +257,7 @@ void UserReplace(TQField *field, int32_t start, int32_t end, const std::u16strin
 
 void TQField::insertTypedText(TQStringRef text)
 {
-    if (TQStringIsEmpty(text) || m_paragraphs == nullptr)
+    if (TQStringIsEmpty(text) || m_paragraphs == nullptr || insertComposedText(text))
         return;
     UserReplace(this, m_sel_start, m_sel_end, UnitsOf(text));
 }

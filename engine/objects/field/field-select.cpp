@@ -578,9 +578,13 @@ bool TQField::selectTextRange(int32_t start, int32_t end, bool take_focus, bool 
 
 void TQField::unfocusText(bool drop_owner, bool clear_primary)
 {
-    (void)clear_primary;
     if ((getState() & kTQFieldStateMouseSelecting) != 0)
         finishMouseSelection();
+    // The composition ends with the input method reset; what the reset
+    // leaves composed stays as typed.
+    (void)stopComposition(false, true);
+    if (clear_primary && TQFieldGetActive() == this)
+        TQFieldClearOwnedPrimary();
     if (drop_owner || (TQFieldGetActive() == this && (getState() & kTQObjectStateFocused) == 0))
     {
         if (TQFieldGetActive() == this)

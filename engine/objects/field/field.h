@@ -403,6 +403,19 @@ public:
     // out anew. False when the order does not fit the text.
     [[nodiscard]] bool reorderParagraphs(uint32_t card_id, const uint32_t *order, uint32_t count);
 
+    // ---- input-method composition (field-composition.cpp) ----
+    // While this field composes, the text replaces the composed text and
+    // stays composed; false, nothing done, otherwise.
+    bool insertComposedText(TQStringRef text);
+    // Ends this field's composition, the composed text thrown away when
+    // asked (else kept as typed); with sync the platform's input method is
+    // reset first. Without a composition it answers sync.
+    bool stopComposition(bool discard, bool sync);
+    // The caret rectangle (card coordinates) at the offset into the composed
+    // text, -1 for the composition's caret; false when this field does not
+    // compose or the offset lies beyond the composed text.
+    bool getCompositionCaretRect(TQRectangle &r_rect, int32_t offset);
+
 private:
     // Lays out what changed and pushes the selection into the paragraphs.
     void applySelection();

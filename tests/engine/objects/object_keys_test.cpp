@@ -3,7 +3,9 @@
 
 #include "stack_fixture.h"
 
+#include "engine/objects/field/field-keys.h"
 #include "engine/objects/interface-values.h"
+#include "engine/runtime/event-queue.h"
 
 namespace
 {
@@ -48,6 +50,27 @@ TEST_F(StackFixture, DragHelpAndEditScriptMessagesReachTheirHandlers)
     t_button->sendEditScript(TQSTR("12"));
     EXPECT_EQ(log, "edit," + t_id + ",|edit," + t_id + ",12|");
     delete t_button;
+}
+
+// Control-C not taken as a command key is copying, unless emacs bindings
+// keep control's letters for editing.
+TEST_F(StackFixture, ControlLettersAreEditShortcutsWithoutEmacsBindings)
+{
+    TQStack *t_main = MainStack("Main");
+    Card *t_card = AddCard(t_main, "one",
+                           "on commandKeyDown c\n  note \"cmd\", c\n  pass commandKeyDown\nend commandKeyDown\n"
+                           "on copyKey\n  note \"copy\"\nend copyKey\n");
+    const TQFieldInputSettings t_saved = TQFieldGetInputSettings();
+    for (bool t_emacs : {false, true})
+    {
+        TQFieldSetInputSettings(TQFieldInputSettings{t_saved.text_arrows, &t_emacs, t_saved.blink_rate});
+        log.clear();
+        g_modifier_state = 2;
+        EXPECT_EQ(t_card->keyDown(TQSTR("c"), 'c'), !t_emacs) << t_emacs;
+        EXPECT_EQ(log, t_emacs ? "cmd,c|" : "cmd,c|copy|") << t_emacs;
+    }
+    g_modifier_state = 0;
+    TQFieldSetInputSettings(t_saved);
 }
 
 }  // namespace

@@ -102,4 +102,32 @@ TEST_F(FieldClipboardProgram, SelectionReachesPrimaryAndTheKeysUseClipboard)
     kill(t_xclip, SIGKILL);
 }
 
+// Another program taking the primary selection takes the field's selection
+// away; the caret stays where it was.
+TEST_F(FieldClipboardProgram, AnotherOwnerOfPrimaryEndsTheFieldsSelection)
+{
+    std::string t_file = MakeStack(m_folder.path, kSetup,
+                                   "local sChunk\n"
+                                   "on openStack\n"
+                                   "  select char 1 to 5 of field \"Note\"\n"
+                                   "  write \"selected \" & the selectedText & return to stdout\n"
+                                   "  poll\n"
+                                   "end openStack\n"
+                                   "on poll\n"
+                                   "  if the selectedChunk is not sChunk then\n"
+                                   "    put the selectedChunk into sChunk\n"
+                                   "    write \"chunk \" & sChunk & return to stdout\n"
+                                   "  end if\n"
+                                   "  send \"poll\" to me in 20 milliseconds\n"
+                                   "end poll\n");
+    DesktopRun t_run(t_file);
+    ASSERT_EQ(t_run.awaitLine("selected ").value_or(""), "hello");
+    EXPECT_EQ(AwaitSelection("primary", "hello"), "hello");
+    EXPECT_EQ(t_run.awaitLine("chunk ").value_or("").substr(0, 11), "char 1 to 5");
+    pid_t t_xclip = Serve("primary", "other");
+    ASSERT_GT(t_xclip, 0);
+    EXPECT_EQ(t_run.awaitLine("chunk ").value_or("").substr(0, 11), "char 6 to 5");
+    kill(t_xclip, SIGKILL);
+}
+
 }  // namespace

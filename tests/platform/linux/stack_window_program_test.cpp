@@ -455,4 +455,61 @@ TEST_F(StackWindowManaged, PalettesStayInFrontOfTheDocumentWindow)
     EXPECT_GT(t_palette_at, t_document_at) << t_stacking;
 }
 
+// Sized from outside beyond the stack's limits (no window manager enforces
+// the hints here), the window is sized back to them.
+TEST_F(StackWindowProgram, WindowBeyondTheStackLimitsIsSizedBack)
+{
+    std::string t_file = MakeStack(
+        m_folder.path,
+        "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+        "  set the maxWidth of stack \"Quiz\" to 320\n"
+        "  set the maxHeight of stack \"Quiz\" to 150\n"
+        "  set the minWidth of stack \"Quiz\" to 120\n",
+        kAnnounce + "on resizeStack pNewWidth, pNewHeight\n"
+                    "  write \"resized \" & pNewWidth,pNewHeight & return to stdout\n"
+                    "end resizeStack\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    CommandOutput("xdotool windowsize " + t_window + " 500 400");
+    EXPECT_EQ(t_run.awaitLine("resized 320,150"), "");
+    std::string t_info =
+        AwaitOutput(t_run, "xwininfo -display " + m_server.display() + " -id " + t_window, [](const std::string &i) {
+            return i.find("Width: 320\n") != std::string::npos && i.find("Height: 150\n") != std::string::npos;
+        });
+    EXPECT_NE(t_info.find("Width: 320\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Height: 150\n"), std::string::npos) << t_info;
+    CommandOutput("xdotool windowsize " + t_window + " 50 100");
+    EXPECT_EQ(t_run.awaitLine("resized 120,100"), "");
+}
+
+// A backdrop set while a stack is open keeps the stack's window above it
+// (transient for it); taken away, the window belongs to nothing again.
+TEST_F(StackWindowProgram, BackdropHoldsTheOpenStacksAboveIt)
+{
+    std::string t_file = MakeStack(m_folder.path, "  set the rect of stack \"Quiz\" to 100,100,300,200\n",
+                                   kAnnounce + "on mouseUp\n"
+                                               "  if the backdrop is \"none\" then set the backdrop to \"red\"\n"
+                                               "  else set the backdrop to \"none\"\n"
+                                               "  write \"backdrop \" & the backdrop & return to stdout\n"
+                                               "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    EXPECT_EQ(prop(t_window, "WM_TRANSIENT_FOR").find("window id"), std::string::npos);
+    CommandOutput("xdotool mousemove 150 150 click 1");
+    EXPECT_EQ(t_run.awaitLine("backdrop "), "red");
+    std::string t_transient = AwaitOutput(t_run, "xprop -display " + m_server.display() + " -id " + t_window +
+                                                     " WM_TRANSIENT_FOR",
+                                          [](const std::string &p) { return p.find("window id") != std::string::npos; });
+    EXPECT_NE(t_transient.find("window id"), std::string::npos) << t_transient;
+    // Away from the first click: not a double click.
+    CommandOutput("xdotool mousemove 180 170 click 1");
+    EXPECT_EQ(t_run.awaitLine("backdrop "), "none");
+    std::string t_none = AwaitOutput(t_run, "xprop -display " + m_server.display() + " -id " + t_window +
+                                                " WM_TRANSIENT_FOR",
+                                     [](const std::string &p) { return p.find("window id") == std::string::npos; });
+    EXPECT_EQ(t_none.find("window id"), std::string::npos) << t_none;
+}
+
 }  // namespace
