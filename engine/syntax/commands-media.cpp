@@ -55,15 +55,6 @@ bool SkipWithWord(TQScriptLexer &lexer)
     return false;
 }
 
-bool EvalString(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
-{
-    TQStringRef t_value;
-    if (!ctxt.evalAsString(expression, error, t_value))
-        return false;
-    TQValueRelease(t_value);
-    return true;
-}
-
 }  // namespace
 
 // ---- accept ----
