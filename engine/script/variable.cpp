@@ -68,8 +68,11 @@ bool TQVariableCreateUnnamed(TQVariable *&r_variable)
     return TQVariableCreate(kTQEmptyName, r_variable);
 }
 
+uint64_t TQParseGeneration = 0;
+
 void TQVariable::destroy()
 {
+    TQParseContextChanged();
     TQExecValueFree(m_value);
     TQValueRelease(m_name);
     delete this;
@@ -163,6 +166,7 @@ void TQVariable::setToOwnName()
     TQExecValueSetValueRef(t_value, TQValueRetain(m_name));
     replaceExecValue(t_value);
     never_set = true;
+    TQParseContextChanged();
 }
 
 // ---- reading ----
@@ -673,6 +677,7 @@ bool TQVariableLookupGlobal(TQNameRef name, TQVariable *&r_variable)
     {
         if (!TQVariableCreate(name, t_var))
             return false;
+        TQParseContextChanged();
         TQStringRef t_text = TQNameGetString(name);
         uindex_t t_length = TQStringGetLength(t_text);
         if (t_length > 0 && TQStringGetCharAtIndex(t_text, 0) == '$')

@@ -130,6 +130,17 @@ private:
     TQExecValue m_value;
 };
 
+// Moves on whenever what a parse of script text resolves its names to could
+// change: declarations, handler lists, variables made or destroyed, a
+// variable taking its own name again (implicit script locals are passed
+// over while they hold it). A parse made at one value stays right while the
+// value stays.
+extern uint64_t TQParseGeneration;
+inline void TQParseContextChanged()
+{
+    TQParseGeneration += 1;
+}
+
 // A variable with the name and no value; false when it cannot be allocated.
 [[nodiscard]] bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);
 [[nodiscard]] bool TQVariableCreateUnnamed(TQVariable *&r_variable);
