@@ -171,4 +171,57 @@ TEST(QuickPathsScript, TextsDoneAgainSeeWhatChanged)
     ExpectCleanRun(t_outcome, "123|111|111|kC,5,5,5,|gD,gD,,|112|x123|30,35,30,35,\n");
 }
 
+// Arithmetic, counters and numbers put into variables change the number in
+// place: results, errors, the message box told of every change, and the text
+// made under the numberFormat of the moment.
+TEST(QuickPathsScript, NumbersChangedInPlace)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  put 1 into x\n"
+        "  add 2 to x\n"
+        "  multiply x by 3\n"
+        "  subtract 1 from x\n"
+        "  divide x by 4\n"
+        "  put x & comma after tOut\n"
+        "  try\n"
+        "    divide x by 0\n"
+        "  catch tError\n"
+        "    put item 1 of line 1 of tError & comma after tOut\n"
+        "  end try\n"
+        "  put 1e308 into y\n"
+        "  try\n"
+        "    multiply y by 10\n"
+        "  catch tError\n"
+        "    put item 1 of line 1 of tError & comma after tOut\n"
+        "  end try\n"
+        "  put y & comma after tOut\n"
+        "  put 5 into msg\n"
+        "  add 1 to msg\n"
+        "  put msg & comma after tOut\n"
+        "  repeat with msg = 1 to 2\n"
+        "  end repeat\n"
+        "  put msg & comma after tOut\n"
+        "  put 7 into z\n"
+        "  add 0.5 to z\n"
+        "  set the numberFormat to \"0.00\"\n"
+        "  put z & comma after tOut\n"
+        "  repeat with i = 1 to 2\n"
+        "    put i into w\n"
+        "  end repeat\n"
+        "  put w & \",\" & i & comma after tOut\n"
+        "  put z into q\n"
+        "  set the numberFormat to \"0.######\"\n"
+        "  put q & comma after tOut\n"
+        "  put empty into e\n"
+        "  add 1 to e\n"
+        "  put e & comma after tOut\n"
+        "  put \"nan\" + 0 into tNan\n"
+        "  put tNan into tN2\n"
+        "  put (tN2 = tN2) & comma after tOut\n"
+        "  put tOut\n"
+        "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "5\n6\n0\n1\n2\n2,153,152,1e308,6,2,7.50,2.00,2.00,7.5,1,true,\n");
+}
+
 }  // namespace
