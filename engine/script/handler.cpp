@@ -233,6 +233,8 @@ bool TQScriptHandler::makeLocal(uint16_t index, TQVariable *&x_variable)
     }
     if (t_local.initial == nullptr)
         x_variable->setToOwnName();
+    else if (t_local.initial == kTQEmptyString)
+        x_variable->setEmptyString();
     else if (!x_variable->setValue(t_local.initial))
         return false;
     return true;

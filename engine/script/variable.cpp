@@ -160,6 +160,15 @@ void TQVariable::setReal(double real)
     replaceExecValue(t_value);
 }
 
+void TQVariable::setEmptyString()
+{
+    TQExecValue t_value;
+    t_value.payload.bits = 0;
+    t_value.payload.valueref = TQValueRetain(kTQEmptyString);
+    t_value.type = kTQExecTypeString;
+    replaceExecValue(t_value);
+}
+
 void TQVariable::setToOwnName()
 {
     TQExecValue t_value;

@@ -71,6 +71,8 @@ public:
     // The buffer (from the C allocator) is freed in every case.
     [[nodiscard]] bool takeNativeChars(char_t *chars, uindex_t count);
     void setReal(double real);
+    // The empty string, as a fresh "it" holds it.
+    void setEmptyString();
     // Its own name, flagged as never set (an implicit local).
     void setToOwnName();
 
