@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "foundation/error.h"
+#include "foundation/literal-cache.h"
 #include "foundation/memory.h"
 #include "foundation/number-text.h"
 #include "foundation/value-private.h"
@@ -386,12 +387,24 @@ bool TQNameCreateWithIndex(index_t index, TQNameRef &r_name)
     return true;
 }
 
+namespace
+{
+
+TQLiteralSlot s_literal_names[kTQLiteralSlotCount];
+
+}  // namespace
+
 TQNameRef TQNAME(const char *cstring)
 {
+    TQLiteralSlot *t_slot = cstring != nullptr ? &TQLiteralSlotFor(s_literal_names, cstring) : nullptr;
+    if (t_slot != nullptr && TQLiteralSlotHolds(*t_slot, cstring))
+        return static_cast<TQNameRef>(TQValueRetain(t_slot->value));
     TQStringRef t_string = TQSTR(cstring);
     TQNameRef t_name;
     if (t_string == nullptr || !TQNameCreate(t_string, t_name))
         return nullptr;
+    if (t_slot != nullptr)
+        TQLiteralSlotRemember(*t_slot, cstring, t_name, TQNameGetString(t_name));
     return t_name;
 }
 

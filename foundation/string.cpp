@@ -3,6 +3,7 @@
 
 #include "foundation/data.h"
 #include "foundation/error.h"
+#include "foundation/literal-cache.h"
 #include "foundation/memory.h"
 #include "foundation/unicode.h"
 #include "foundation/value-private.h"
@@ -234,8 +235,19 @@ bool TQStringCreateWithNativeCharsAndRelease(char_t *chars, uindex_t count, TQSt
     return TQStringCreateWithNativeCharBufferAndRelease(chars, count, count, r_string);
 }
 
+namespace
+{
+
+TQLiteralSlot s_literal_strings[kTQLiteralSlotCount];
+
+}  // namespace
+
 TQStringRef TQSTR(const char *cstring)
 {
+    TQLiteralSlot *t_slot = cstring != nullptr ? &TQLiteralSlotFor(s_literal_strings, cstring) : nullptr;
+    if (t_slot != nullptr && TQLiteralSlotHolds(*t_slot, cstring))
+        return static_cast<TQStringRef>(TQValueRetain(t_slot->value));
+
     TQStringRef t_string;
     if (!TQStringCreateWithCString(cstring, t_string))
         return nullptr;
@@ -247,6 +259,8 @@ TQStringRef TQSTR(const char *cstring)
     TQValueRelease(t_string);
     if (!t_interned)
         return nullptr;
+    if (t_slot != nullptr)
+        TQLiteralSlotRemember(*t_slot, cstring, t_unique, static_cast<TQStringRef>(t_unique));
     return static_cast<TQStringRef>(t_unique);
 }
 

@@ -46,6 +46,7 @@
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/runtime/system-interface.h"
 #include "engine/script/error-list.h"
+#include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "engine/script/outcome-seam.h"
 #include "engine/script/variable.h"
@@ -611,6 +612,7 @@ int32_t TQEngineClose()
     TQVisualEffectsClear();
     TQRegexCacheReset();
     TQEngineRemoveMarkedScripts();
+    TQExecForgetParsedTexts(nullptr);
     TQVariableDestroyAllGlobals();
 
     TQErrorListDelete(TQParseErrors);

@@ -142,6 +142,10 @@ bool TQEngineParseMessageText(TQExecContext &ctxt, TQStringRef text, TQNameRef &
 
     bool t_ok;
     TQNameRef t_name = nullptr;
+    // A message without parameters is named by the whole text.
+    if (t_end == t_length)
+        t_ok = TQNameCreate(text, t_name);
+    else
     {
         TQStringRef t_head;
         t_ok = TQStringCopySubstring(text, TQRange{0, t_end}, t_head);

@@ -416,6 +416,11 @@ bool TQProviderForEach(uint32_t kind, TQProviderCallback callback, void *context
     return false;
 }
 
+bool TQProviderAnyRegistered()
+{
+    return s_providers != nullptr;
+}
+
 bool TQProviderHasHandler(TQNameRef name)
 {
     return TQProviderForEach(

@@ -74,6 +74,8 @@ typedef bool (*TQProviderCallback)(void *context, const void *descriptor);
 void TQProviderUnregister(uint32_t kind, const void *descriptor);
 [[nodiscard]] bool TQProviderForEach(uint32_t kind, TQProviderCallback callback, void *context);
 [[nodiscard]] bool TQProviderHasHandler(TQNameRef name);
+// Whether any provider is registered: their answers may change at any time.
+[[nodiscard]] bool TQProviderAnyRegistered();
 // True when a provider handled the call; r_status is then its status.
 [[nodiscard]] bool TQExecCallHandlerProviders(TQNameRef name, TQParameter *parameters, TQMessageStatus &r_status);
 

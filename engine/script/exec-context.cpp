@@ -10,6 +10,7 @@
 #include "engine/runtime/date-time.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/secure-mode.h"
 #include "engine/runtime/ui-driver.h"
@@ -24,6 +25,7 @@
 #include "foundation/text-utilities.h"
 
 #include <initializer_list>
+#include <new>
 
 #include <cstring>
 
@@ -276,8 +278,134 @@ bool ParseStatements(TQScriptLexer &lexer, TQStringRef text, uint16_t at_line, u
 
 }  // namespace
 
+// Texts "do" parsed before, kept so that a loop running one text again skips
+// the parse. An entry serves only the same text at the same line, in the same
+// object, handler list and handler, while nothing a parse resolves names
+// through has changed since (the parse generation), no provider could answer
+// a call differently and the debugger shows no other context. A parse that
+// changed anything itself (made a local, declared a global) is not kept: the
+// next one finds what it made and is.
+struct TQParsedDoText
+{
+    TQStringRef text;
+    uint16_t line;
+    TQObjectHandle *object;  // retained
+    TQHandlerList *list;
+    TQScriptHandler *handler;
+    uint64_t generation;
+    TQStatement **statements;
+    uindex_t count;
+    // Runs using the entry; one dropped meanwhile is freed by its last run.
+    uint32_t users;
+    bool kept;
+};
+
+namespace
+{
+
+constexpr uint32_t kParsedDoTextSlots = 8;
+TQParsedDoText *s_parsed_do_texts[kParsedDoTextSlots];
+
+void FreeParsedDoText(TQParsedDoText *entry)
+{
+    for (uindex_t i = 0; i < entry->count; i++)
+        delete entry->statements[i];
+    TQMemoryDeallocate(entry->statements);
+    TQValueRelease(entry->text);
+    if (entry->object != nullptr)
+        entry->object->release();
+    delete entry;
+}
+
+void DropParsedDoText(TQParsedDoText *&x_slot)
+{
+    if (x_slot == nullptr)
+        return;
+    if (x_slot->users == 0)
+        FreeParsedDoText(x_slot);
+    else
+        x_slot->kept = false;
+    x_slot = nullptr;
+}
+
+// Script locals that were never set are passed over by name lookup until
+// they are: a parse made while one exists could resolve differently later.
+bool ParsedTextsCanBeKept(const TQExecContext &ctxt)
+{
+    if (TQProviderAnyRegistered() || TQDebugContextIndex < g_debug_context_count)
+        return false;
+    return ctxt.handler_list == nullptr ||
+           ctxt.handler_list->forEachScriptLocal([](void *, TQVariable *variable) { return !variable->never_set; },
+                                                 nullptr);
+}
+
+TQParsedDoText *&ParsedDoTextSlot(TQStringRef text, uint16_t at_line)
+{
+    return s_parsed_do_texts[(TQStringGetLength(text) + at_line) % kParsedDoTextSlots];
+}
+
+TQParsedDoText *FindParsedDoText(const TQExecContext &ctxt, TQStringRef text, uint16_t at_line)
+{
+    TQParsedDoText *t_entry = ParsedDoTextSlot(text, at_line);
+    if (t_entry == nullptr || t_entry->generation != TQParseGeneration || t_entry->line != at_line ||
+        t_entry->object != ctxt.object || t_entry->list != ctxt.handler_list || t_entry->handler != ctxt.handler ||
+        (t_entry->text != text && !TQStringIsEqualTo(t_entry->text, text, kTQStringCompareExact)))
+        return nullptr;
+    return ParsedTextsCanBeKept(ctxt) ? t_entry : nullptr;
+}
+
+// Takes the list into a new entry in the text's slot; null (the list left
+// as it is) when out of memory.
+TQParsedDoText *KeepParsedDoText(const TQExecContext &ctxt, TQStringRef text, uint16_t at_line, TQStatement *list)
+{
+    uindex_t t_count = 0;
+    for (TQStatement *t_statement = list; t_statement != nullptr; t_statement = t_statement->next)
+        t_count += 1;
+    TQStatement **t_statements;
+    if (!TQMemoryAllocateZeroedArray(t_count, t_statements))
+        return nullptr;
+    TQParsedDoText *t_entry = new (std::nothrow) TQParsedDoText{
+        static_cast<TQStringRef>(TQValueRetain(text)), at_line, ctxt.object, ctxt.handler_list, ctxt.handler,
+        TQParseGeneration, t_statements, t_count, 0, true};
+    if (t_entry == nullptr)
+    {
+        TQValueRelease(text);
+        TQMemoryDeallocate(t_statements);
+        return nullptr;
+    }
+    if (t_entry->object != nullptr)
+        t_entry->object->retain();
+    // Each runs on its own, as a statement taken off the list would.
+    for (uindex_t i = 0; i < t_count; i++)
+    {
+        t_statements[i] = list;
+        list = list->next;
+        t_statements[i]->next = nullptr;
+    }
+    TQParsedDoText *&t_slot = ParsedDoTextSlot(text, at_line);
+    DropParsedDoText(t_slot);
+    t_slot = t_entry;
+    return t_entry;
+}
+
+}  // namespace
+
+void TQExecForgetParsedTexts(const void *owner)
+{
+    for (TQParsedDoText *&t_slot : s_parsed_do_texts)
+        if (t_slot != nullptr && (owner == nullptr || t_slot->list == owner || t_slot->handler == owner))
+            DropParsedDoText(t_slot);
+}
+
 void TQExecContext::doScript(TQStringRef text, uint16_t at_line, uint16_t at_column)
 {
+    TQParsedDoText *t_kept = FindParsedDoText(*this, text, at_line);
+    if (t_kept != nullptr)
+    {
+        runParsedDoText(*t_kept, text, at_line, at_column);
+        return;
+    }
+
     TQScriptLexer t_lexer;
     if (!t_lexer.initWithContext(*this, text))
     {
@@ -291,6 +419,7 @@ void TQExecContext::doScript(TQStringRef text, uint16_t at_line, uint16_t at_col
     bool t_explicit_variables = g_explicit_variables;
     g_explicit_variables = false;
     TQStatement *t_list = nullptr;
+    uint64_t t_generation = TQParseGeneration;
     bool t_parsed = ParseStatements(t_lexer, text, at_line, at_column, t_list);
     g_explicit_variables = t_explicit_variables;
     t_lexer.finalize();
@@ -299,6 +428,12 @@ void TQExecContext::doScript(TQStringRef text, uint16_t at_line, uint16_t at_col
         status = kTQExecStatusError;
         return;
     }
+    if (t_generation == TQParseGeneration && ParsedTextsCanBeKept(*this))
+        if (TQParsedDoText *t_entry = KeepParsedDoText(*this, text, at_line, t_list))
+        {
+            runParsedDoText(*t_entry, text, at_line, at_column);
+            return;
+        }
 
     // Context-local settings the text changes end with the copy.
     TQExecContext t_copy(*this);
@@ -325,6 +460,37 @@ void TQExecContext::doScript(TQStringRef text, uint16_t at_line, uint16_t at_col
             return;
         }
     }
+    if (g_ui_driver != nullptr && g_ui_driver->abortKeyPressed())
+    {
+        RecordAt(kErrorDoAborted, at_line, at_column, nullptr);
+        status = kTQExecStatusError;
+    }
+}
+
+void TQExecContext::runParsedDoText(TQParsedDoText &entry, TQStringRef text, uint16_t at_line, uint16_t at_column)
+{
+    // The entry stays while it runs, even when a nested "do" takes its slot.
+    entry.users += 1;
+    TQExecContext t_copy(*this);
+    bool t_ended = false;
+    for (uindex_t i = 0; i < entry.count && !t_ended; i++)
+    {
+        t_copy.status = kTQExecStatusNormal;
+        entry.statements[i]->exec(t_copy);
+        if (t_copy.status == kTQExecStatusError)
+        {
+            RecordAt(kErrorDoStatement, at_line, at_column, text);
+            status = kTQExecStatusError;
+            t_ended = true;
+        }
+        else if (t_copy.status != kTQExecStatusNormal || TQExitAllFlag)
+            t_ended = true;
+    }
+    entry.users -= 1;
+    if (!entry.kept && entry.users == 0)
+        FreeParsedDoText(&entry);
+    if (t_ended)
+        return;
     if (g_ui_driver != nullptr && g_ui_driver->abortKeyPressed())
     {
         RecordAt(kErrorDoAborted, at_line, at_column, nullptr);

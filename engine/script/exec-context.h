@@ -73,6 +73,11 @@ constexpr uint8_t kTQExecFlagsDefined = 0x0F;
 // A parameter whose expression fails records this before its caller's code.
 constexpr uint16_t kTQExecErrorParameter = 380;
 
+struct TQParsedDoText;
+// Frees the texts "do" keeps parsed for the handler list or handler (every
+// one for null); a text still running goes when its run ends.
+void TQExecForgetParsedTexts(const void *owner);
+
 class TQExecContext
 {
 public:
@@ -250,6 +255,7 @@ public:
 
     // ---- script text at run time; completed with the statements ----
     void doScript(TQStringRef text, uint16_t at_line, uint16_t at_column);
+    void runParsedDoText(TQParsedDoText &entry, TQStringRef text, uint16_t at_line, uint16_t at_column);
     bool evalTextAsExpression(TQStringRef text, TQValueRef &r_value);
     bool evalTextAsExpressionToExecValue(TQStringRef text, TQExecValue &r_value);
     // "it" of the running handler; without one, setting it fails the

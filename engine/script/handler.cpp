@@ -152,6 +152,8 @@ void FreeFrame(TQHandlerFrame *frame)
 
 TQScriptHandler::~TQScriptHandler()
 {
+    TQParseContextChanged();
+    TQExecForgetParsedTexts(this);
     while (m_running != 0)
     {
         TQHandlerRunState t_none;
@@ -187,6 +189,7 @@ TQScriptHandler::~TQScriptHandler()
 
 bool TQScriptHandler::addParameter(TQNameRef name, bool by_reference, TQScriptLexer *lexer)
 {
+    TQParseContextChanged();
     for (uint16_t i = 0; i < m_formal_count; i++)
         if (TQNameIsEqualToCaseless(m_formals[i].name, name))
         {
@@ -230,6 +233,8 @@ bool TQScriptHandler::makeLocal(uint16_t index, TQVariable *&x_variable)
     }
     if (t_local.initial == nullptr)
         x_variable->setToOwnName();
+    else if (t_local.initial == kTQEmptyString)
+        x_variable->setEmptyString();
     else if (!x_variable->setValue(t_local.initial))
         return false;
     return true;
@@ -237,6 +242,7 @@ bool TQScriptHandler::makeLocal(uint16_t index, TQVariable *&x_variable)
 
 TQVariableReference *TQScriptHandler::addLocal(TQNameRef name, TQValueRef initial)
 {
+    TQParseContextChanged();
     if (!Append(m_locals, m_local_count, Local{name, initial}))
         return nullptr;
     TQValueRetain(name);
@@ -256,6 +262,7 @@ TQVariableReference *TQScriptHandler::addLocal(TQNameRef name, TQValueRef initia
 
 int32_t TQScriptHandler::addGlobal(TQNameRef name)
 {
+    TQParseContextChanged();
     TQVariable *t_variable;
     if (!TQVariableLookupGlobal(name, t_variable))
         return -1;
@@ -413,6 +420,8 @@ void TQScriptHandler::endRun(TQHandlerRunState &x_saved)
     }
     else if (m_run.frame != nullptr)
         FreeFrame(m_run.frame);
+    if (m_constant_count > m_run.constant_count || m_local_count > m_run.declaration_count)
+        TQParseContextChanged();
     while (m_constant_count > m_run.constant_count)
     {
         m_constant_count -= 1;
@@ -435,6 +444,7 @@ void TQScriptHandler::endRun(TQHandlerRunState &x_saved)
 
 TQHandlerList::~TQHandlerList()
 {
+    TQParseContextChanged();
     clear();
     delete[] m_kept_mapping;
 }
@@ -488,6 +498,7 @@ TQLexResult TQHandlerList::findVariable(TQNameRef name, bool skip_implicit, TQVa
 
 TQVariableReference *TQHandlerList::addScriptLocal(TQNameRef name, TQValueRef initial, bool initialise)
 {
+    TQParseContextChanged();
     TQVariable *t_variable = nullptr;
     if (!initialise)
         for (TQVariable **t_link = &m_kept; *t_link != nullptr; t_link = &(*t_link)->next)
@@ -539,6 +550,7 @@ TQVariableReference *TQHandlerList::addScriptLocal(TQNameRef name, TQValueRef in
 
 int32_t TQHandlerList::declareGlobal(TQNameRef name)
 {
+    TQParseContextChanged();
     TQVariable *t_variable;
     if (!TQVariableLookupGlobal(name, t_variable))
         return -1;
@@ -694,6 +706,7 @@ TQLexResult TQScriptHandler::findConstant(TQNameRef name, TQExpression *&r_expre
 
 bool TQScriptHandler::addConstant(TQNameRef name, TQValueRef value)
 {
+    TQParseContextChanged();
     if (!Append(m_constants, m_constant_count, Constant{name, value}))
         return false;
     TQValueRetain(name);
@@ -947,6 +960,8 @@ bool TQScriptHandler::listVariables(bool include_globals, TQStringRef &r_list)
 
 void TQHandlerList::clear()
 {
+    TQParseContextChanged();
+    TQExecForgetParsedTexts(this);
     for (HandlerArray &t_array : m_handlers)
     {
         for (uint32_t i = 0; i < t_array.count; i++)
@@ -1176,6 +1191,7 @@ TQLexResult TQHandlerList::findConstant(TQNameRef name, TQExpression *&r_express
 
 bool TQHandlerList::addConstant(TQNameRef name, TQValueRef value)
 {
+    TQParseContextChanged();
     if (!Append(m_constants, m_constant_count, Constant{name, value}))
         return false;
     TQValueRetain(name);

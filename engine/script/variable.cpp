@@ -68,8 +68,11 @@ bool TQVariableCreateUnnamed(TQVariable *&r_variable)
     return TQVariableCreate(kTQEmptyName, r_variable);
 }
 
+uint64_t TQParseGeneration = 0;
+
 void TQVariable::destroy()
 {
+    TQParseContextChanged();
     TQExecValueFree(m_value);
     TQValueRelease(m_name);
     delete this;
@@ -157,12 +160,22 @@ void TQVariable::setReal(double real)
     replaceExecValue(t_value);
 }
 
+void TQVariable::setEmptyString()
+{
+    TQExecValue t_value;
+    t_value.payload.bits = 0;
+    t_value.payload.valueref = TQValueRetain(kTQEmptyString);
+    t_value.type = kTQExecTypeString;
+    replaceExecValue(t_value);
+}
+
 void TQVariable::setToOwnName()
 {
     TQExecValue t_value;
     TQExecValueSetValueRef(t_value, TQValueRetain(m_name));
     replaceExecValue(t_value);
     never_set = true;
+    TQParseContextChanged();
 }
 
 // ---- reading ----
@@ -673,6 +686,7 @@ bool TQVariableLookupGlobal(TQNameRef name, TQVariable *&r_variable)
     {
         if (!TQVariableCreate(name, t_var))
             return false;
+        TQParseContextChanged();
         TQStringRef t_text = TQNameGetString(name);
         uindex_t t_length = TQStringGetLength(t_text);
         if (t_length > 0 && TQStringGetCharAtIndex(t_text, 0) == '$')

@@ -71,6 +71,8 @@ public:
     // The buffer (from the C allocator) is freed in every case.
     [[nodiscard]] bool takeNativeChars(char_t *chars, uindex_t count);
     void setReal(double real);
+    // The empty string, as a fresh "it" holds it.
+    void setEmptyString();
     // Its own name, flagged as never set (an implicit local).
     void setToOwnName();
 
@@ -129,6 +131,17 @@ private:
     TQNameRef m_name;
     TQExecValue m_value;
 };
+
+// Moves on whenever what a parse of script text resolves its names to could
+// change: declarations, handler lists, variables made or destroyed, a
+// variable taking its own name again (implicit script locals are passed
+// over while they hold it). A parse made at one value stays right while the
+// value stays.
+extern uint64_t TQParseGeneration;
+inline void TQParseContextChanged()
+{
+    TQParseGeneration += 1;
+}
 
 // A variable with the name and no value; false when it cannot be allocated.
 [[nodiscard]] bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);

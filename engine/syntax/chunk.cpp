@@ -1607,8 +1607,14 @@ bool TQChunk::setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExec
         preposition != kTQPrepositionAfter && preposition != kTQPrepositionBefore && elements == nullptr &&
         container != nullptr && !hasTextParts())
     {
-        container->dropOwnName(ctxt);
-        return container->giveValue(ctxt, x_value, kTQVariableModeInto) && !ctxt.isFailed();
+        TQVariable *t_plain = container->getPlainVariable(ctxt);
+        if (t_plain == nullptr || t_plain->never_set)
+            container->dropOwnName(ctxt);
+        if (t_plain == nullptr)
+            return container->giveValue(ctxt, x_value, kTQVariableModeInto) && !ctxt.isFailed();
+        t_plain->setReal(x_value.payload.real);
+        t_plain->notifyChanged(ctxt);
+        return !ctxt.isFailed();
     }
     TQValueRef t_value = nullptr;
     bool t_ok = ctxt.convertExecValueToValue(x_value.type, x_value.payload, t_value);

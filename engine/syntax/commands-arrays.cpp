@@ -88,6 +88,21 @@ bool EvalNumeric(TQExecContext &ctxt, TQExecValue &x_value, uint16_t error)
     return true;
 }
 
+bool Calculate(TQExecContext &ctxt, TQArithmeticCommand::Kind kind, double left, double right, double &r_number)
+{
+    switch (kind)
+    {
+    case TQArithmeticCommand::kAdd:
+        return TQEvalPlus(ctxt, left, right, r_number);
+    case TQArithmeticCommand::kSubtract:
+        return TQEvalMinus(ctxt, left, right, r_number);
+    case TQArithmeticCommand::kMultiply:
+        return TQEvalTimes(ctxt, left, right, r_number);
+    default:
+        return TQEvalOver(ctxt, left, right, r_number);
+    }
+}
+
 // Stores an operation's result through the store given and lets it go; no
 // result, or a failure without an error of its own, stops the run.
 template <typename Store>
@@ -173,6 +188,24 @@ void TQArithmeticCommand::exec(TQExecContext &ctxt)
     TQExecValue t_source = TQExecValueMakeNone();
     if (!ctxt.evalToExecValue(m_source, t_codes.source, t_source) || !EvalNumeric(ctxt, t_source, t_codes.source))
         return;
+    // A plain variable holding a number takes the result in place: no copy
+    // of its value, no conversion, no boxing.
+    TQVariable *t_plain = t_source.type == kTQExecTypeDouble && m_variable != nullptr
+                              ? m_variable->getPlainVariable(ctxt)
+                              : nullptr;
+    if (t_plain != nullptr && t_plain->getExecValue().type == kTQExecTypeDouble)
+    {
+        double t_number;
+        if (!Calculate(ctxt, m_kind, t_plain->getExecValue().payload.real, t_source.payload.real, t_number))
+        {
+            if (!ctxt.isFailed())
+                ctxt.status = kTQExecStatusError;
+            return;
+        }
+        t_plain->setReal(t_number);
+        t_plain->notifyChanged(ctxt);
+        return;
+    }
     TQExecValue t_destination = TQExecValueMakeNone();
     bool t_evaluated;
     if (m_variable != nullptr)
@@ -203,24 +236,8 @@ void TQArithmeticCommand::exec(TQExecContext &ctxt)
     }
     else if (!t_destination_array)
     {
-        double t_left = t_destination.payload.real;
-        double t_right = t_source.payload.real;
         double t_number = 0;
-        switch (m_kind)
-        {
-        case kAdd:
-            t_ok = TQEvalPlus(ctxt, t_left, t_right, t_number);
-            break;
-        case kSubtract:
-            t_ok = TQEvalMinus(ctxt, t_left, t_right, t_number);
-            break;
-        case kMultiply:
-            t_ok = TQEvalTimes(ctxt, t_left, t_right, t_number);
-            break;
-        default:
-            t_ok = TQEvalOver(ctxt, t_left, t_right, t_number);
-            break;
-        }
+        t_ok = Calculate(ctxt, m_kind, t_destination.payload.real, t_source.payload.real, t_number);
         // A variable holds the number itself; a chunk takes it boxed.
         if (t_ok && m_destination != nullptr && !m_destination->isPlainContainer())
         {

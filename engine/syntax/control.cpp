@@ -708,6 +708,12 @@ private:
     // for, under the numberFormat of that moment.
     bool storeReal(TQExecContext &ctxt, double value)
     {
+        if (TQVariable *t_plain = m_variable->getPlainVariable(ctxt))
+        {
+            t_plain->setReal(value);
+            t_plain->notifyChanged(ctxt);
+            return true;
+        }
         TQExecValue t_number = TQExecValueMakeNone();
         t_number.type = kTQExecTypeDouble;
         t_number.payload.real = value;
@@ -716,6 +722,12 @@ private:
 
     bool readReal(TQExecContext &ctxt, double &r_value)
     {
+        TQVariable *t_plain = m_variable->getPlainVariable(ctxt);
+        if (t_plain != nullptr && t_plain->getExecValue().type == kTQExecTypeDouble)
+        {
+            r_value = t_plain->getExecValue().payload.real;
+            return true;
+        }
         TQExecValue t_value = TQExecValueMakeNone();
         m_variable->eval(ctxt, t_value);
         if (ctxt.isFailed())

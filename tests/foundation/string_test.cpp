@@ -1,11 +1,13 @@
 #include "foundation/data.h"
 #include "foundation/error.h"
 #include "foundation/memory.h"
+#include "foundation/name.h"
 #include "foundation/string-private.h"
 #include "test-support.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -261,6 +263,29 @@ TEST(String, TQSTRReturnsOneRecordPerText)
     EXPECT_EQ(t_first, t_second);
     EXPECT_NE(t_first, TQSTR("other text"));
     EXPECT_TRUE(TQStringIsEqualToCString(t_first, "interned text", kTQStringCompareExact));
+}
+
+// The literal lookups remember answers by address: a buffer written again
+// between calls must give the new text, as a string and as a name.
+TEST(String, LiteralsFromARewrittenBufferFollowTheText)
+{
+    char t_buffer[16];
+    const char *const kTexts[] = {"first text", "First text", "second", "first text", ""};
+    for (const char *t_text : kTexts)
+    {
+        std::snprintf(t_buffer, sizeof t_buffer, "%s", t_text);
+        for (int i = 0; i < 2; i++)
+        {
+            TQStringRef t_string = TQSTR(t_buffer);
+            ASSERT_NE(t_string, nullptr);
+            EXPECT_TRUE(TQStringIsEqualToCString(t_string, t_text, kTQStringCompareExact)) << t_text;
+            EXPECT_EQ(t_string, TQSTR(t_text));
+            TQNameRef t_name = TQNAME(t_buffer);
+            ASSERT_NE(t_name, nullptr);
+            EXPECT_TRUE(TQStringIsEqualToCString(TQNameGetString(t_name), t_text, kTQStringCompareExact)) << t_text;
+            EXPECT_EQ(t_name, TQNAME(t_text));
+        }
+    }
 }
 
 TEST(String, ElementAccess)

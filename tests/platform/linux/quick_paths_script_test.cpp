@@ -107,4 +107,121 @@ TEST(QuickPathsScript, NumbersJoinedUnderTheNumberFormatOfTheMoment)
     ExpectCleanRun(t_outcome, "0.33|0.33|23|0.25|20.33|0.33 2\n0.333333\n0.50,1.00,1.50,1,2,3,\n");
 }
 
+// A text done again in a loop runs as if parsed again: after a constant or a
+// global is declared or deleted between rounds, in each run of its handler,
+// nested in itself, after the script it runs in is replaced, and with its
+// errors at the line of each "do".
+TEST(QuickPathsScript, TextsDoneAgainSeeWhatChanged)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  repeat with i = 1 to 3\n"
+        "    do \"put i into z\"\n"
+        "    put z after tAll\n"
+        "  end repeat\n"
+        "  repeat 2 times\n"
+        "    put \"|\" & counted() after tAll\n"
+        "  end repeat\n"
+        "  put \"|\" after tAll\n"
+        "  repeat 4 times\n"
+        "    do \"put kC & comma after tAll\"\n"
+        "    if tAll ends with \"|kC,\" then do \"constant kC = 5\"\n"
+        "  end repeat\n"
+        "  put \"|\" after tAll\n"
+        "  repeat with i = 1 to 3\n"
+        "    do \"put gD & comma after tAll\"\n"
+        "    if i = 1 then do \"global gD\"\n"
+        "    if i = 2 then do \"delete variable gD\"\n"
+        "  end repeat\n"
+        "  put \"on runIt\" & return & \"do tell\" & return & \"end runIt\" & return & \"private command tell\" & "
+        "return & \"global gWho\" & return & \"put 1 after gWho\" & return & \"end tell\" into tScript\n"
+        "  set the script of this card to tScript\n"
+        "  send \"runIt\" to this card\n"
+        "  send \"runIt\" to this card\n"
+        "  replace \"put 1\" with \"put 2\" in tScript\n"
+        "  set the script of this card to tScript\n"
+        "  send \"runIt\" to this card\n"
+        "  global gWho\n"
+        "  put \"|\" & gWho & \"|\" & nest(3) & \"|\" after tAll\n"
+        "  repeat 2 times\n"
+        "    try\n"
+        "      do \"put 1 / 0 into q\"\n"
+        "    catch tError\n"
+        "      put item 2 of line 1 of tError & comma after tAll\n"
+        "    end try\n"
+        "    try\n"
+        "      do \"put 1 / 0 into q\"\n"
+        "    catch tError\n"
+        "      put item 2 of line 1 of tError & comma after tAll\n"
+        "    end try\n"
+        "  end repeat\n"
+        "  put tAll\n"
+        "  quit 0\n",
+        "function counted\n"
+        "  repeat 3 times\n"
+        "    do \"put 1 after w\"\n"
+        "  end repeat\n"
+        "  return w\n"
+        "end counted\n"
+        "function nest n\n"
+        "  if n = 0 then return \"x\"\n"
+        "  do \"put nest(n - 1) & n into r\"\n"
+        "  return r\n"
+        "end nest\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "123|111|111|kC,5,5,5,|gD,gD,,|112|x123|30,35,30,35,\n");
+}
+
+// Arithmetic, counters and numbers put into variables change the number in
+// place: results, errors, the message box told of every change, and the text
+// made under the numberFormat of the moment.
+TEST(QuickPathsScript, NumbersChangedInPlace)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  put 1 into x\n"
+        "  add 2 to x\n"
+        "  multiply x by 3\n"
+        "  subtract 1 from x\n"
+        "  divide x by 4\n"
+        "  put x & comma after tOut\n"
+        "  try\n"
+        "    divide x by 0\n"
+        "  catch tError\n"
+        "    put item 1 of line 1 of tError & comma after tOut\n"
+        "  end try\n"
+        "  put 1e308 into y\n"
+        "  try\n"
+        "    multiply y by 10\n"
+        "  catch tError\n"
+        "    put item 1 of line 1 of tError & comma after tOut\n"
+        "  end try\n"
+        "  put y & comma after tOut\n"
+        "  put 5 into msg\n"
+        "  add 1 to msg\n"
+        "  put msg & comma after tOut\n"
+        "  repeat with msg = 1 to 2\n"
+        "  end repeat\n"
+        "  put msg & comma after tOut\n"
+        "  put 7 into z\n"
+        "  add 0.5 to z\n"
+        "  set the numberFormat to \"0.00\"\n"
+        "  put z & comma after tOut\n"
+        "  repeat with i = 1 to 2\n"
+        "    put i into w\n"
+        "  end repeat\n"
+        "  put w & \",\" & i & comma after tOut\n"
+        "  put z into q\n"
+        "  set the numberFormat to \"0.######\"\n"
+        "  put q & comma after tOut\n"
+        "  put empty into e\n"
+        "  add 1 to e\n"
+        "  put e & comma after tOut\n"
+        "  put \"nan\" + 0 into tNan\n"
+        "  put tNan into tN2\n"
+        "  put (tN2 = tN2) & comma after tOut\n"
+        "  put tOut\n"
+        "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "5\n6\n0\n1\n2\n2,153,152,1e308,6,2,7.50,2.00,2.00,7.5,1,true,\n");
+}
+
 }  // namespace
