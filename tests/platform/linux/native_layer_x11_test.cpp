@@ -174,6 +174,10 @@ protected:
         TQExecErrors = nullptr;
         TQEngineInitializeGlobals();
         TQPredefinedNamesRelease();
+        // Messages sent in the test armed the interval alarm; disarm it before
+        // its signal kills the process again.
+        if (g_system_interface != nullptr)
+            g_system_interface->alarm(0.0);
         signal(SIGALRM, m_saved_alarm);
         if (m_client > 0)
         {
