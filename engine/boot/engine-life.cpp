@@ -10,6 +10,8 @@
 #include "engine/objects/deletion-pool.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/field/field-keys.h"
+#include "engine/objects/image-cursors.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object.h"
@@ -509,6 +511,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     if (g_dispatch == nullptr || !TQControlTemplatesCreate())
         return false;
     TQScrollbarSetSettings(&g_proportionalthumbs, &g_repeatdelay, &g_repeatrate);
+    TQImageSetBufferHiddenSetting(&g_bufferhiddenimages);
     TQGroupSetSettings(&g_selectgroupedcontrols);
     // "create stack" copies the template; it belongs to no stack.
     g_template_stack = new (std::nothrow) TQStack;
@@ -566,6 +569,7 @@ int32_t TQEngineClose()
     if (g_dispatch != nullptr)
         g_dispatch->close();
     TQExtensionSupportFinalize();
+    TQImageReleaseToolShapes();
     TQAudioClipStopPlaying();
     TQFontUnloadAllFontFiles();
 

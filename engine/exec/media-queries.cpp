@@ -18,3 +18,23 @@ void TQEvalQtVersion(TQExecContext &, TQStringRef &r_result)
 {
     r_result = TQValueRetain(TQSTR("2.0"));
 }
+
+// The recorder of the Linux build records nothing: its lists are empty and
+// its loudness 0, each with "not supported" in the result.
+void TQEvalRecordCompressionTypes(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    TQResultSetCString(ctxt, "not supported");
+    r_result = TQValueRetain(kTQEmptyString);
+}
+
+void TQEvalRecordFormats(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    TQResultSetCString(ctxt, "not supported");
+    r_result = TQValueRetain(kTQEmptyString);
+}
+
+void TQEvalRecordLoudness(TQExecContext &ctxt, int32_t &r_result)
+{
+    TQResultSetCString(ctxt, "not supported");
+    r_result = 0;
+}

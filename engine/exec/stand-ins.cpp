@@ -25,21 +25,6 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 // ---- Legacy ----
 
 // ---- Multimedia ----
-void TQEvalRecordCompressionTypes(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalRecordFormats(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQEvalRecordLoudness(TQExecContext &ctxt, int32_t &)
-{
-    NotBuilt(ctxt);
-}
-
 void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &)
 {
     NotBuilt(ctxt);

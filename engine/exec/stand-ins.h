@@ -19,9 +19,6 @@ class TQExecContext;
 void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- Multimedia ----
-void TQEvalRecordCompressionTypes(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEvalRecordFormats(TQExecContext &ctxt, TQStringRef &r_result);
-void TQEvalRecordLoudness(TQExecContext &ctxt, int32_t &r_result);
 void TQMultimediaEvalSound(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- Pasteboard ----

@@ -3,6 +3,7 @@
 #include "engine/exec/audio-clip-operations.h"
 #include "engine/exec/image-operations.h"
 #include "engine/exec/pending-operations.h"
+#include "engine/exec/snapshot-operations.h"
 #include "engine/exec/stack-import-operations.h"
 #include "engine/objects/image/image-palette.h"
 #include "engine/objects/image/image-raster.h"
@@ -136,29 +137,52 @@ bool EvalOptionalString(TQExecContext &ctxt, TQExpression *expression, uint16_t 
     return true;
 }
 
-bool EvalSnapshot(TQExecContext &ctxt, const TQSnapshotSource &source, uint16_t error, uint16_t size_error)
+// The operands of a snapshot clause, each evaluated once, held for the
+// operation.
+struct SnapshotOperands
 {
-    TQRectangle t_storage;
-    TQRectangle *t_rectangle = &t_storage;
-    if (!ctxt.evalAsOptionalRectangle(source.rectangle, nullptr, 261, t_rectangle))
-        return false;
-    TQPoint t_size_storage;
-    TQPoint *t_size = &t_size_storage;
-    if (!ctxt.evalAsOptionalPoint(source.size, nullptr, size_error, t_size))
-        return false;
-    if (source.window != nullptr)
-        return EvalOptionalString(ctxt, source.window, error) && EvalOptionalString(ctxt, source.display, error);
-    if (source.object != nullptr)
+    TQRectangle rect{};
+    TQPoint size{};
+    TQSnapshotRequest request;
+
+    SnapshotOperands() = default;
+    SnapshotOperands(const SnapshotOperands &) = delete;
+    SnapshotOperands &operator=(const SnapshotOperands &) = delete;
+    ~SnapshotOperands()
     {
-        TQObjectPart t_object;
-        if (!source.object->getObjectChecked(ctxt, t_object, true))
-        {
-            ctxt.throwError(error);
-            return false;
-        }
+        TQValueRelease(request.window);
+        TQValueRelease(request.display);
     }
-    return true;
-}
+
+    // Errors: the rectangle, window, display and object give `error`, the
+    // size `size_error`.
+    bool eval(TQExecContext &ctxt, const TQSnapshotSource &source, uint16_t error, uint16_t size_error)
+    {
+        TQRectangle *t_rect = &rect;
+        if (!ctxt.evalAsOptionalRectangle(source.rectangle, nullptr, error, t_rect))
+            return false;
+        request.rect = t_rect;
+        TQPoint *t_size = &size;
+        if (!ctxt.evalAsOptionalPoint(source.size, nullptr, size_error, t_size))
+            return false;
+        request.size = t_size;
+        request.with_effects = source.with_effects;
+        if (source.window != nullptr)
+            return ctxt.evalAsString(source.window, error, request.window) &&
+                   ctxt.evalAsOptionalString(source.display, error, request.display);
+        if (source.object != nullptr)
+        {
+            TQObjectPart t_object;
+            if (!source.object->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr)
+            {
+                ctxt.throwError(error);
+                return false;
+            }
+            request.object = t_object.object;
+        }
+        return true;
+    }
+};
 
 bool ResolveContainer(TQExecContext &ctxt, TQChunk *chunk, TQObject **r_object = nullptr)
 {
@@ -245,15 +269,7 @@ uint32_t TQImportCommand::parse(TQScriptLexer &lexer)
 void TQImportCommand::exec(TQExecContext &ctxt)
 {
     if (m_kind == kKindSnapshot)
-    {
-        if (!EvalSnapshot(ctxt, m_snapshot, 261, 812))
-            return;
-        if (m_snapshot.object != nullptr)
-            return TQInterfaceExecImportSnapshotOfObject(ctxt, 261);
-        if (m_snapshot.window != nullptr)
-            return TQInterfaceExecImportSnapshotOfWindow(ctxt, 261);
-        return TQInterfaceExecImportSnapshot(ctxt, 261);
-    }
+        return importSnapshot(ctxt);
     if (m_kind == kKindWidget)
     {
         TQArrayRef t_array;
@@ -277,15 +293,17 @@ void TQImportCommand::exec(TQExecContext &ctxt)
         TQValueRelease(t_path);
         return;
     }
+    if (m_kind == 3)
+    {
+        TQStringRef t_path = nullptr;
+        if (ctxt.evalAsString(m_source, 261, t_path))
+            TQGraphicsExecImportEps(ctxt, t_path);
+        TQValueRelease(t_path);
+        return;
+    }
     if (!EvalOptionalString(ctxt, m_source, 261))
         return;
-    switch (m_kind)
-    {
-    case 3:
-        return TQGraphicsExecImportEps(ctxt, 261);
-    default:
-        return TQInterfaceExecImportVideoClip(ctxt, 261);
-    }
+    TQInterfaceExecImportVideoClip(ctxt, 261);
 }
 
 // ---- export ----
@@ -422,42 +440,8 @@ void TQExportCommand::exec(TQExecContext &ctxt)
         }
         return TQInterfaceExecExportWidgetToArray(ctxt, 190);
     }
-    // The image form evaluates its own operands, each once.
-    if (m_kind != kKindSnapshot)
-        return exportImage(ctxt);
-    if (!EvalOptionalString(ctxt, m_path, 188) || !EvalOptionalString(ctxt, m_mask, 188))
-        return;
-    TQArrayRef t_metadata;
-    if (!ctxt.evalAsOptionalArray(m_metadata, kTQEmptyArray, 191, t_metadata))
-        return;
-    TQValueRelease(t_metadata);
-    if (m_source != nullptr)
-    {
-        TQObjectPart t_object;
-        if (!m_source->getObjectChecked(ctxt, t_object, true))
-        {
-            ctxt.throwError(191);
-            return;
-        }
-    }
-    if (m_palette_kind == 2)
-    {
-        int32_t t_count;
-        if (!ctxt.evalAsOptionalInteger(m_color_count, 0, 706, t_count))
-            return;
-    }
-    else if (m_palette_kind == 3 && !EvalOptionalString(ctxt, m_palette, 705))
-        return;
-    bool t_file = m_path != nullptr;
-    if (!EvalSnapshot(ctxt, m_snapshot, 191, 191))
-        return;
-    if (m_snapshot.window != nullptr)
-        return t_file ? TQInterfaceExecExportSnapshotOfWindowToFile(ctxt, 191)
-                      : TQInterfaceExecExportSnapshotOfWindowToData(ctxt, 191);
-    if (m_snapshot.object != nullptr)
-        return t_file ? TQInterfaceExecExportSnapshotOfObjectToFile(ctxt, 191)
-                      : TQInterfaceExecExportSnapshotOfObjectToData(ctxt, 191);
-    t_file ? TQInterfaceExecExportSnapshotToFile(ctxt, 191) : TQInterfaceExecExportSnapshotToData(ctxt, 191);
+    // Each operand is evaluated once.
+    exportPicture(ctxt, m_kind == kKindSnapshot);
 }
 
 namespace
@@ -510,11 +494,29 @@ void TQImportCommand::importAudioClip(TQExecContext &ctxt)
     TQValueRelease(t_path);
 }
 
-void TQExportCommand::exportImage(TQExecContext &ctxt)
+void TQImportCommand::importSnapshot(TQExecContext &ctxt)
+{
+    SnapshotOperands t_operands;
+    if (!t_operands.eval(ctxt, m_snapshot, 261, 812))
+        return;
+    const TQSnapshotRequest &t_request = t_operands.request;
+    if (t_request.object != nullptr)
+        return TQInterfaceExecImportSnapshotOfObject(ctxt, t_request.object, t_request.rect, t_request.with_effects,
+                                                     t_request.size);
+    if (t_request.window != nullptr)
+        return TQInterfaceExecImportSnapshotOfWindow(ctxt, t_request.window, t_request.display, t_request.rect,
+                                                     t_request.size);
+    TQInterfaceExecImportSnapshot(ctxt, t_request.rect, t_request.size);
+}
+
+void TQExportCommand::exportPicture(TQExecContext &ctxt, bool snapshot)
 {
     TQObjectPart t_object;
     if (m_source != nullptr && !m_source->getObjectChecked(ctxt, t_object, true))
         return ctxt.throwError(191);
+    SnapshotOperands t_snapshot;
+    if (snapshot && !t_snapshot.eval(ctxt, m_snapshot, 191, 191))
+        return;
     TQArrayRef t_array = nullptr;
     if (!ctxt.evalAsOptionalArray(m_metadata, kTQEmptyArray, 191, t_array))
         return;
@@ -525,7 +527,11 @@ void TQExportCommand::exportImage(TQExecContext &ctxt)
     TQImagePaletteSpec t_palette{};
     std::vector<TQColor> t_colors;
     if (m_palette_kind == 1)
+    {
+        // The standard palette is the colour cube, as many colours as it has.
         t_palette.kind = 1;
+        t_palette.requested = 256;
+    }
     else if (m_palette_kind == 2)
     {
         int32_t t_count = 256;
@@ -551,19 +557,35 @@ void TQExportCommand::exportImage(TQExecContext &ctxt)
         t_palette.requested = t_palette.colorCount;
     }
 
+    TQSnapshotExport t_destination;
+    t_destination.format = m_format;
+    t_destination.palette = &t_palette;
+    t_destination.metadata = &t_metadata;
     if (m_path != nullptr)
     {
         TQStringRef t_path = nullptr, t_mask = nullptr;
         if (!ctxt.evalAsString(m_path, 188, t_path))
             return;
         if (ctxt.evalAsOptionalString(m_mask, 188, t_mask))
-            TQInterfaceExecExportImageToFile(ctxt, t_object.object, m_format, &t_palette, t_metadata, t_path, t_mask);
+        {
+            TQDataRef t_none = nullptr;
+            t_destination.path = t_path;
+            t_destination.mask_path = t_mask;
+            if (snapshot)
+                TQInterfaceExecExportSnapshot(ctxt, t_snapshot.request, t_destination, t_none);
+            else
+                TQInterfaceExecExportImageToFile(ctxt, t_object.object, m_format, &t_palette, t_metadata, t_path,
+                                                 t_mask);
+        }
         TQValueRelease(t_path);
         TQValueRelease(t_mask);
         return;
     }
     TQDataRef t_data = nullptr;
-    TQInterfaceExecExportImageToData(ctxt, t_object.object, m_format, &t_palette, t_metadata, t_data);
+    if (snapshot)
+        TQInterfaceExecExportSnapshot(ctxt, t_snapshot.request, t_destination, t_data);
+    else
+        TQInterfaceExecExportImageToData(ctxt, t_object.object, m_format, &t_palette, t_metadata, t_data);
     if (t_data == nullptr)
         return;
     if (!m_destination->set(ctxt, kTQPrepositionInto, t_data, true))
