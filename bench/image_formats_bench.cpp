@@ -15,6 +15,7 @@
 
 #include "bench/bench-pictures.h"
 #include "bench/bench-support.h"
+#include "bench/libpng-baseline.h"
 #include "engine/objects/image/image-formats.h"
 #include "engine/objects/image/image-loader.h"
 #include "engine/objects/interface-values.h"
@@ -357,26 +358,10 @@ void LibraryJPEGEncode(benchmark::State &state)
     }
 }
 
-void PngWrite(png_structp, png_bytep, size_t) {}
-void PngFlush(png_structp) {}
-
 void LibraryPNGEncode(benchmark::State &state)
 {
     for (auto _ : state)
-    {
-        png_structp t_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop t_info = png_create_info_struct(t_png);
-        png_set_write_fn(t_png, nullptr, PngWrite, PngFlush);
-        png_set_IHDR(t_png, t_info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(t_png, t_info);
-        png_set_filler(t_png, 0, PNG_FILLER_AFTER);
-        png_set_bgr(t_png);
-        for (uint32_t y = 0; y < kSide; y++)
-            png_write_row(t_png, reinterpret_cast<png_const_bytep>(Photo()->pixels + size_t(y) * kSide));
-        png_write_end(t_png, nullptr);
-        png_destroy_write_struct(&t_png, &t_info);
-    }
+        bench::LibpngWriteRGB(Photo(), [](png_structp, png_bytep, size_t) {}, nullptr);
 }
 
 }  // namespace
