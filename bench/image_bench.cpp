@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/bench-pictures.h"
 #include "bench/bench-support.h"
 #include "engine/objects/image/image-compressed.h"
 #include "engine/objects/image/image-palette.h"
@@ -27,24 +28,7 @@ constexpr uint32_t kSide = 2048;
 // that both the run-length form and the palette have work to do.
 TQImageBitmap *Picture()
 {
-    static TQImageBitmap *s_bitmap = [] {
-        TQImageBitmap *t_bitmap = nullptr;
-        if (!TQImageBitmapCreate(kSide, kSide, t_bitmap))
-            abort();
-        uint32_t t_seed = 7;
-        for (uint32_t y = 0; y < kSide; y++)
-            for (uint32_t x = 0; x < kSide; x++)
-            {
-                t_seed = t_seed * 1103515245u + 12345u;
-                uint32_t t_noise = (t_seed >> 16) & 7;
-                bool t_flat = ((x / 256) + (y / 256)) % 3 == 0;
-                uint32_t r = t_flat ? 200 : (x * 255 / kSide + t_noise) & 0xFF;
-                uint32_t g = t_flat ? 120 : (y * 255 / kSide + t_noise) & 0xFF;
-                uint32_t b = t_flat ? 40 : ((x + y) * 127 / kSide) & 0xFF;
-                t_bitmap->pixels[size_t(y) * kSide + x] = 0xFF000000u | r << 16 | g << 8 | b;
-            }
-        return t_bitmap;
-    }();
+    static TQImageBitmap *s_bitmap = bench::MakeGradientPicture(kSide);
     return s_bitmap;
 }
 

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench-pictures.h"
 #include "bench/bench-support.h"
+#include "bench/libpng-baseline.h"
 #include "engine/objects/image/image-formats.h"
 #include "engine/objects/image/image-loader.h"
 #include "engine/objects/interface-values.h"
@@ -30,29 +32,9 @@ constexpr uint32_t kSide = 2048;
 // XPM rows must fit the reader's 2,048-character lines.
 constexpr uint32_t kXPMSide = 2000;
 
-// Smooth gradients with flat areas and a little noise; with few colours
-// for the indexed formats.
 TQImageBitmap *Picture(bool few_colours)
 {
-    TQImageBitmap *t_bitmap = nullptr;
-    if (!TQImageBitmapCreate(kSide, kSide, t_bitmap))
-        abort();
-    uint32_t t_seed = 7;
-    for (uint32_t y = 0; y < kSide; y++)
-        for (uint32_t x = 0; x < kSide; x++)
-        {
-            t_seed = t_seed * 1103515245u + 12345u;
-            uint32_t t_noise = (t_seed >> 16) & 7;
-            bool t_flat = ((x / 256) + (y / 256)) % 3 == 0;
-            uint32_t r = t_flat ? 200 : (x * 255 / kSide + t_noise) & 0xFF;
-            uint32_t g = t_flat ? 120 : (y * 255 / kSide + t_noise) & 0xFF;
-            uint32_t b = t_flat ? 40 : ((x + y) * 127 / kSide) & 0xFF;
-            if (few_colours)
-                r &= 0xC0, g &= 0xC0, b &= 0x80;
-            t_bitmap->pixels[size_t(y) * kSide + x] = 0xFF000000u | r << 16 | g << 8 | b;
-        }
-    t_bitmap->hasTransparency = t_bitmap->hasPartialAlpha = false;
-    return t_bitmap;
+    return bench::MakeGradientPicture(kSide, few_colours);
 }
 
 const TQImageBitmap *Photo()
@@ -376,26 +358,10 @@ void LibraryJPEGEncode(benchmark::State &state)
     }
 }
 
-void PngWrite(png_structp, png_bytep, size_t) {}
-void PngFlush(png_structp) {}
-
 void LibraryPNGEncode(benchmark::State &state)
 {
     for (auto _ : state)
-    {
-        png_structp t_png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop t_info = png_create_info_struct(t_png);
-        png_set_write_fn(t_png, nullptr, PngWrite, PngFlush);
-        png_set_IHDR(t_png, t_info, kSide, kSide, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(t_png, t_info);
-        png_set_filler(t_png, 0, PNG_FILLER_AFTER);
-        png_set_bgr(t_png);
-        for (uint32_t y = 0; y < kSide; y++)
-            png_write_row(t_png, reinterpret_cast<png_const_bytep>(Photo()->pixels + size_t(y) * kSide));
-        png_write_end(t_png, nullptr);
-        png_destroy_write_struct(&t_png, &t_info);
-    }
+        bench::LibpngWriteRGB(Photo(), [](png_structp, png_bytep, size_t) {}, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/field/field-keys.h"
 #include "engine/objects/image-editable.h"
+#include "engine/objects/image-cursors.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object.h"
@@ -511,6 +513,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     if (g_dispatch == nullptr || !TQControlTemplatesCreate())
         return false;
     TQScrollbarSetSettings(&g_proportionalthumbs, &g_repeatdelay, &g_repeatrate);
+    TQImageSetBufferHiddenSetting(&g_bufferhiddenimages);
     TQGroupSetSettings(&g_selectgroupedcontrols);
     // "create stack" copies the template; it belongs to no stack.
     g_template_stack = new (std::nothrow) TQStack;
@@ -568,6 +571,7 @@ int32_t TQEngineClose()
     if (g_dispatch != nullptr)
         g_dispatch->close();
     TQExtensionSupportFinalize();
+    TQImageReleaseToolShapes();
     TQAudioClipStopPlaying();
     TQFontUnloadAllFontFiles();
 

@@ -1,7 +1,10 @@
 #include "engine/exec/image-operations.h"
 
 #include "engine/objects/image-editable.h"
+#include "engine/objects/card.h"
+#include "engine/objects/eps.h"
 #include "engine/objects/image-object.h"
+#include "engine/objects/selection-list.h"
 #include "engine/objects/image/image-file-reference.h"
 #include "engine/objects/image/image-palette.h"
 #include "engine/objects/image/image-raster.h"
@@ -9,12 +12,16 @@
 #include "engine/objects/object.h"
 #include "engine/objects/object-properties.h"
 #include "engine/objects/stack.h"
+#include "engine/script/keyword-tables.h"
 #include "engine/objects/paint-settings.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-services.h"
+#include "engine/runtime/script-state.h"
 #include "engine/runtime/system-interface.h"
 #include "engine/script/exec-context.h"
 #include "foundation/memory.h"
+
+#include <new>
 
 namespace
 {
@@ -156,13 +163,31 @@ void TQGraphicsExecResetPaint(TQExecContext &)
 namespace
 {
 
+// The first selected object, else the last image of the default stack's
+// current card; null when there is none.
+TQObject *DefaultExportImage()
+{
+    TQObject *t_selected = g_selection_list.getFirstObject();
+    if (t_selected != nullptr)
+        return t_selected;
+    TQStack *t_stack = TQStackGetDefault();
+    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    if (t_card == nullptr || t_card->getType() != kTQObjectTypeCard)
+        return nullptr;
+    return static_cast<TQCard *>(t_card)->getChild(kTQChunkLast, nullptr, kTQObjectTypeImage, kTQCardFilterAll);
+}
+
 // The image to export, or null with the error recorded.
 TQImage *ExportImage(TQExecContext &ctxt, TQObject *object)
 {
     if (object == nullptr)
     {
-        ctxt.throwError(kTQExecErrorExportNoImage);
-        return nullptr;
+        object = DefaultExportImage();
+        if (object == nullptr || object->getOpenCount() == 0)
+        {
+            ctxt.throwError(kTQExecErrorExportNoImage);
+            return nullptr;
+        }
     }
     if (object->getType() != kTQObjectTypeImage)
     {
@@ -184,21 +209,17 @@ bool TakeData(TQFileHandle *&x_stream, TQDataRef &r_data)
     return false;
 }
 
-// The picture and, when asked for, its mask encoded as data; false when the
-// encoder fails.
-bool Encode(TQImage *image, uint32_t format, const TQImagePaletteSpec *palette, const TQImageMetadata &metadata,
-            bool with_mask, TQDataRef &r_data, TQDataRef &r_mask)
+}  // namespace
+
+bool TQInterfaceEncodeBitmap(const TQImageBitmap *bitmap, uint32_t format, const TQImagePaletteSpec *palette,
+                             bool dither, const TQImageMetadata &metadata, bool with_mask, TQDataRef &r_data,
+                             TQDataRef &r_mask)
 {
-    TQImageBitmap *t_bitmap = nullptr;
-    if (!image->copyRenderedBitmap(t_bitmap))
-        return false;
     TQFileHandle *t_stream = TQMemoryFileHandleCreate();
     TQFileHandle *t_mask = with_mask ? TQMemoryFileHandleCreate() : nullptr;
     uint32_t t_count = 0;
     bool t_ok = t_stream != nullptr && (!with_mask || t_mask != nullptr) &&
-                TQImageExport(t_bitmap, format, palette, (image->getFlags() & kTQImageFlagDontDither) == 0, &metadata,
-                              t_stream, t_mask, t_count);
-    TQImageBitmapDestroy(t_bitmap);
+                TQImageExport(bitmap, format, palette, dither, &metadata, t_stream, t_mask, t_count);
     t_ok = t_ok && TakeData(t_stream, r_data);
     t_ok = t_ok && (!with_mask || TakeData(t_mask, r_mask));
     if (t_stream != nullptr)
@@ -206,6 +227,43 @@ bool Encode(TQImage *image, uint32_t format, const TQImagePaletteSpec *palette, 
     if (t_mask != nullptr)
         t_mask->close();
     return t_ok;
+}
+
+void TQInterfaceExportBitmapToData(TQExecContext &ctxt, const TQImageBitmap *bitmap, uint32_t format,
+                                   const TQImagePaletteSpec *palette, bool dither, const TQImageMetadata &metadata,
+                                   TQDataRef &r_data)
+{
+    r_data = nullptr;
+    TQDataRef t_mask = nullptr;
+    if (!TQInterfaceEncodeBitmap(bitmap, format, palette, dither, metadata, false, r_data, t_mask))
+    {
+        TQValueRelease(r_data);
+        r_data = nullptr;
+        ctxt.throwError(kTQExecErrorExportEncode);
+    }
+}
+
+void TQInterfaceExportBitmapToFile(TQExecContext &ctxt, const TQImageBitmap *bitmap, uint32_t format,
+                                   const TQImagePaletteSpec *palette, bool dither, const TQImageMetadata &metadata,
+                                   TQStringRef path, TQStringRef mask_path)
+{
+    if (!TQExecContextCheckSecurityDisk(ctxt))
+        return;
+    TQDataRef t_data = nullptr, t_mask = nullptr;
+    if (!TQInterfaceEncodeBitmap(bitmap, format, palette, dither, metadata, mask_path != nullptr, t_data, t_mask))
+        ctxt.throwError(kTQExecErrorExportEncode);
+    else if ((mask_path != nullptr && !TQFileSaveBinary(mask_path, t_mask)) || !TQFileSaveBinary(path, t_data))
+        ctxt.throwError(kTQExecErrorExportFile);
+    TQValueRelease(t_data);
+    TQValueRelease(t_mask);
+}
+
+namespace
+{
+
+bool Dithers(const TQObject *object)
+{
+    return object == nullptr || (object->getFlags() & kTQImageFlagDontDither) == 0;
 }
 
 }  // namespace
@@ -223,13 +281,11 @@ void TQInterfaceExecExportImageToData(TQExecContext &ctxt, TQObject *object, uin
         r_data = TQValueRetain(kTQEmptyData);
         return;
     }
-    TQDataRef t_mask = nullptr;
-    if (!Encode(t_image, format, palette, metadata, false, r_data, t_mask))
-    {
-        TQValueRelease(r_data);
-        r_data = nullptr;
-        ctxt.throwError(kTQExecErrorExportEncode);
-    }
+    TQImageBitmap *t_bitmap = nullptr;
+    if (!t_image->copyRenderedBitmap(t_bitmap))
+        return ctxt.throwError(kTQExecErrorExportEncode);
+    TQInterfaceExportBitmapToData(ctxt, t_bitmap, format, palette, Dithers(t_image), metadata, r_data);
+    TQImageBitmapDestroy(t_bitmap);
 }
 
 void TQInterfaceExecExportImageToFile(TQExecContext &ctxt, TQObject *object, uint32_t format,
@@ -239,13 +295,11 @@ void TQInterfaceExecExportImageToFile(TQExecContext &ctxt, TQObject *object, uin
     TQImage *t_image = ExportImage(ctxt, object);
     if (t_image == nullptr || !TQExecContextCheckSecurityDisk(ctxt))
         return;
-    TQDataRef t_data = nullptr, t_mask = nullptr;
-    if (!Encode(t_image, format, palette, metadata, mask_path != nullptr, t_data, t_mask))
-        ctxt.throwError(kTQExecErrorExportEncode);
-    else if ((mask_path != nullptr && !TQFileSaveBinary(mask_path, t_mask)) || !TQFileSaveBinary(path, t_data))
-        ctxt.throwError(kTQExecErrorExportFile);
-    TQValueRelease(t_data);
-    TQValueRelease(t_mask);
+    TQImageBitmap *t_bitmap = nullptr;
+    if (!t_image->copyRenderedBitmap(t_bitmap))
+        return ctxt.throwError(kTQExecErrorExportEncode);
+    TQInterfaceExportBitmapToFile(ctxt, t_bitmap, format, palette, Dithers(t_image), metadata, path, mask_path);
+    TQImageBitmapDestroy(t_bitmap);
 }
 
 namespace
@@ -290,14 +344,8 @@ void TQInterfaceExecImportImage(TQExecContext &ctxt, TQStringRef path, TQStringR
     if (t_mask != nullptr)
         t_mask->close();
 
-    TQImage *t_image = nullptr;
-    if (t_ok && g_template_image != nullptr)
-    {
-        TQObject *t_owner = container != nullptr ? container : t_stack->getCurrentCard();
-        g_template_image->setOwner(t_owner);
-        t_image = static_cast<TQImage *>(g_template_image->clone(false, 0, false));
-        g_template_image->setOwner(nullptr);
-    }
+    TQImage *t_image = t_ok ? TQInterfaceNewImage(container != nullptr ? container : t_stack->getCurrentCard())
+                            : nullptr;
     if (t_image != nullptr)
     {
         t_image->setFlag(true, kTQImageFlagAlwaysBuffer);
@@ -323,13 +371,57 @@ void TQInterfaceExecImportImage(TQExecContext &ctxt, TQStringRef path, TQStringR
         delete t_image;
         return ctxt.throwError(kTQExecErrorImportDecode);
     }
-    t_image->placeNew(kTQCreationCreate, false);
+    TQInterfacePlaceNewImage(ctxt, t_image);
+}
+
+TQImage *TQInterfaceNewImage(TQObject *owner)
+{
+    if (g_template_image == nullptr)
+        return nullptr;
+    g_template_image->setOwner(owner);
+    TQImage *t_image = static_cast<TQImage *>(g_template_image->clone(false, 0, false));
+    g_template_image->setOwner(nullptr);
+    return t_image;
+}
+
+void TQInterfacePlaceNewImage(TQExecContext &ctxt, TQImage *image)
+{
+    image->placeNew(kTQCreationCreate, false);
     TQStringRef t_id = nullptr;
-    if (!t_image->getNameProperty(kTQPropertyLongId, false, t_id))
+    if (!image->getNameProperty(kTQPropertyLongId, false, t_id))
     {
         ctxt.status = kTQExecStatusError;
         return;
     }
     ctxt.setIt(t_id);
     TQValueRelease(t_id);
+}
+
+void TQGraphicsExecImportEps(TQExecContext &ctxt, TQStringRef path)
+{
+    if (!TQExecContextCheckSecurityDisk(ctxt))
+        return;
+    TQStack *t_stack = TQStackGetDefault();
+    if (t_stack == nullptr || t_stack->getCantModify())
+        return ctxt.throwError(kTQExecErrorImportCantModify);
+    TQObject *t_running = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
+    TQStack *t_busy_stack = t_running != nullptr ? t_running->getStackObject() : nullptr;
+    TQCursorShowBusy(t_busy_stack, false);
+    TQFileHandle *t_file = OpenForImport(ctxt, path);
+    if (t_file != nullptr)
+    {
+        TQEPS *t_eps = new (std::nothrow) TQEPS;
+        if (t_eps == nullptr || !t_eps->importFile(path, t_file))
+        {
+            delete t_eps;
+            ctxt.throwError(kTQExecErrorImportDecode);
+        }
+        else
+        {
+            t_eps->setOwner(t_stack);
+            t_eps->placeNew(kTQCreationCreate, false);
+        }
+        t_file->close();
+    }
+    TQCursorHideBusy(t_busy_stack, false);
 }

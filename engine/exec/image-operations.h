@@ -3,6 +3,7 @@
 // tools.
 #pragma once
 
+#include "engine/objects/image/image-bitmap.h"
 #include "engine/runtime/ui-driver.h"
 #include "foundation/data.h"
 #include "foundation/string.h"
@@ -28,7 +29,24 @@ constexpr uint16_t kTQExecErrorExportEncode = 190;
 constexpr uint16_t kTQExecErrorExportNoImage = 191;
 constexpr uint16_t kTQExecErrorExportNotImage = 192;
 
-// The image's current frame at its size, encoded in the format with the
+// The bitmap and, when asked for, its mask encoded in the format; false when
+// the encoder fails.
+[[nodiscard]] bool TQInterfaceEncodeBitmap(const TQImageBitmap *bitmap, uint32_t format,
+                                           const TQImagePaletteSpec *palette, bool dither,
+                                           const TQImageMetadata &metadata, bool with_mask, TQDataRef &r_data,
+                                           TQDataRef &r_mask);
+// Encoded as data (190 when the encoder fails), or written to a file: disk
+// access first (679), then 190, or 189 when a file cannot be written. The
+// file is written beside its target and renamed over it, keeping its mode.
+void TQInterfaceExportBitmapToData(TQExecContext &ctxt, const TQImageBitmap *bitmap, uint32_t format,
+                                   const TQImagePaletteSpec *palette, bool dither, const TQImageMetadata &metadata,
+                                   TQDataRef &r_data);
+void TQInterfaceExportBitmapToFile(TQExecContext &ctxt, const TQImageBitmap *bitmap, uint32_t format,
+                                   const TQImagePaletteSpec *palette, bool dither, const TQImageMetadata &metadata,
+                                   TQStringRef path, TQStringRef mask_path);
+
+// Null exports the first selected object, else the last image of the
+// default stack's current card. The image's current frame at its size, encoded in the format with the
 // palette (null: the format's own colours). An image of no size gives empty
 // data.
 void TQInterfaceExecExportImageToData(TQExecContext &ctxt, TQObject *image, uint32_t format,
@@ -46,9 +64,20 @@ constexpr uint16_t kTQExecErrorImportOpen = 262;
 constexpr uint16_t kTQExecErrorImportDecode = 263;
 constexpr uint16_t kTQExecErrorImportCantModify = 264;
 
+class TQImage;
+// A new image cloned from the template image, owned by the owner; null when
+// none can be made.
+TQImage *TQInterfaceNewImage(TQObject *owner);
+// The new image placed as a created control; its long id goes into it.
+void TQInterfacePlaceNewImage(TQExecContext &ctxt, TQImage *image);
+
 // A new image of the default stack's current card (or in the container)
 // from an image file and an optional mask file; its long id goes into it.
 void TQInterfaceExecImportImage(TQExecContext &ctxt, TQStringRef path, TQStringRef mask_path, TQObject *container);
+
+// A new EPS object of the default stack from a PostScript file, named after
+// the file; disk access first, then 264, 262 and 263 as for images.
+void TQGraphicsExecImportEps(TQExecContext &ctxt, TQStringRef path);
 
 void TQGraphicsExecFlipImage(TQExecContext &ctxt, TQObject *image, bool horizontal);
 void TQGraphicsExecRotateImage(TQExecContext &ctxt, TQObject *image, int32_t angle);

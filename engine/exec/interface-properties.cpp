@@ -7,6 +7,8 @@
 #include "engine/objects/card-data.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/image-cursors.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack-list.h"
@@ -88,10 +90,13 @@ void ResetCursor(TQObject *stack)
         t_seam.reset_cursor(t_stack, false);
 }
 
-// The image of a cursor id above the standard ones; none exist yet.
-bool FindCursorImage(uint32_t)
+// The image of a cursor id above the standard ones, searched from the
+// running object; null when there is none.
+TQImage *FindCursorImage(TQExecContext &ctxt, uint32_t id)
 {
-    return false;
+    TQObject *t_running = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
+    TQObject *t_image = t_running != nullptr ? t_running->findImageById(id) : nullptr;
+    return t_image != nullptr && t_image->getType() == kTQObjectTypeImage ? static_cast<TQImage *>(t_image) : nullptr;
 }
 
 void GetNamedColor(const TQColor &color, TQStringRef name, TQNamedColor &r_value)
@@ -495,16 +500,18 @@ void TQInterfaceSetCursor(TQExecContext &ctxt, const uint32_t *p_value)
         t_id = kCursorBusyFirst + g_busy_cursor_index;
         g_busy_cursor_index = uint8_t((g_busy_cursor_index + 1) % 8);
     }
-    else if (t_id > kCursorLastStandard && !FindCursorImage(t_id))
+    TQImage *t_image = t_id > kCursorLastStandard ? FindCursorImage(ctxt, t_id) : nullptr;
+    if (t_id > kCursorLastStandard && t_image == nullptr && t_id != kCursorImageFallback)
     {
-        if (t_id != kCursorImageFallback)
-        {
-            ctxt.throwError(kErrorNoSuchCursorImage);
-            return;
-        }
-        // The standard arrow stands in; the id set reads back.
-        (void)kCursorArrow;
+        ctxt.throwError(kErrorNoSuchCursorImage);
+        return;
     }
+    // Without its image, id 29 stands for the standard arrow; the id set
+    // reads back.
+    (void)kCursorArrow;
+    if (t_image != nullptr)
+        t_image->setAsCursor(false);
+    TQObjectHandleAssign(g_script_cursor, t_image);
     g_cursor = t_id;
     ResetCursor(nullptr);
 }
@@ -516,7 +523,12 @@ void TQInterfaceGetDefaultCursor(TQExecContext &, uint32_t &r_value)
 
 void TQInterfaceSetDefaultCursor(TQExecContext &ctxt, uint32_t p_value)
 {
-    if (p_value > kCursorImageFallback && !FindCursorImage(p_value))
+    TQImage *t_image = p_value > kCursorLastStandard ? FindCursorImage(ctxt, p_value) : nullptr;
+    if (t_image != nullptr)
+        t_image->setAsCursor(true);
+    else
+        TQImageCursorsClearDefault();
+    if (p_value > kCursorImageFallback && t_image == nullptr)
         ctxt.throwError(kErrorNoSuchCursorImage);
     g_defaultcursor = p_value;
     ResetCursor(nullptr);

@@ -1,5 +1,6 @@
 // The media functions with answers of their own on Linux: the movies
-// playing, the movie player's version and its effects.
+// playing, the movie player's version and its effects, and the recorder's
+// lists and loudness.
 #pragma once
 
 #include "foundation/string.h"

@@ -5,6 +5,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/image-object.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/objects/object-pickle.h"
 #include "engine/objects/object.h"
@@ -234,8 +235,14 @@ bool CopyToClipboard(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t 
     }
     TQClipboard *t_clipboard = TQClipboardGetSystem();
     t_clipboard->lock(false);
+    // The copy replaces what the clipboard held: a picture left from an
+    // earlier copy would be pasted for these objects.
+    t_clipboard->clear();
     bool t_added = t_clipboard->addObjects(t_pickle);
     TQValueRelease(t_pickle);
+    // Other programs can paste the picture of a lone image.
+    if (t_added && count == 1)
+        (void)TQImageAddToClipboard(objects[0].object, *t_clipboard);
     t_clipboard->unlock();
     // Outside a script's lock the change has gone to the platform now.
     if (!t_added || (!t_clipboard->isLocked() && t_clipboard->hasUnpublishedChanges()))

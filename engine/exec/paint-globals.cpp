@@ -3,11 +3,13 @@
 
 #include "engine/exec/global-property-accessors.h"
 
+#include "engine/objects/image-cursors.h"
 #include "engine/objects/image-editable.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/object.h"
 #include "engine/objects/paint-settings.h"
+#include "engine/objects/stack.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/script/exec-context.h"
 #include "foundation/memory.h"
@@ -59,10 +61,9 @@ uint32_t ToolIdToScript(uint32_t id)
     return id > kTQPaintToolImageBase && id <= kTQPaintToolImageBase + 36 ? id - kTQPaintToolImageBase : id;
 }
 
-// The tool's cursor comes with windows: the id is what there is to keep.
-// The image's first frame becomes the tool's stamp; its cursor comes with
-// the image cursors.
-void SetToolImage(TQExecContext &ctxt, uint32_t value, uint32_t tool, uint32_t &x_id)
+// The image becomes the tool's shape and cursor; the running object's stack
+// shows it.
+void SetToolImage(TQExecContext &ctxt, uint32_t value, uint32_t property, uint32_t &x_id)
 {
     uint32_t t_id = value <= 36 ? value + kTQPaintToolImageBase : value;
     TQObject *t_running = RunningObject(ctxt);
@@ -71,7 +72,10 @@ void SetToolImage(TQExecContext &ctxt, uint32_t value, uint32_t tool, uint32_t &
         return ctxt.throwError(kTQExecErrorNoToolImage);
     x_id = t_id;
     if (t_image->getType() == kTQObjectTypeImage)
-        (void)TQImageToolShapeSetFromImage(tool, static_cast<TQImage *>(t_image));
+        static_cast<TQImage *>(t_image)->setAsToolCursor(property);
+    TQStack *t_stack = t_running->getStackObject();
+    if (t_stack != nullptr)
+        t_stack->resetCursor(false);
 }
 
 }  // namespace
@@ -294,7 +298,7 @@ void TQInterfaceGetBrush(TQExecContext &, uint32_t &r_value)
 
 void TQInterfaceSetBrush(TQExecContext &ctxt, uint32_t p_value)
 {
-    SetToolImage(ctxt, p_value, kTQToolCodeBrush, g_paint.brush_id);
+    SetToolImage(ctxt, p_value, kTQImageToolPropertyBrush, g_paint.brush_id);
 }
 
 void TQInterfaceGetEraser(TQExecContext &, uint32_t &r_value)
@@ -304,7 +308,7 @@ void TQInterfaceGetEraser(TQExecContext &, uint32_t &r_value)
 
 void TQInterfaceSetEraser(TQExecContext &ctxt, uint32_t p_value)
 {
-    SetToolImage(ctxt, p_value, kTQToolCodeEraser, g_paint.eraser_id);
+    SetToolImage(ctxt, p_value, kTQImageToolPropertyEraser, g_paint.eraser_id);
 }
 
 void TQInterfaceGetSpray(TQExecContext &, uint32_t &r_value)
@@ -314,5 +318,5 @@ void TQInterfaceGetSpray(TQExecContext &, uint32_t &r_value)
 
 void TQInterfaceSetSpray(TQExecContext &ctxt, uint32_t p_value)
 {
-    SetToolImage(ctxt, p_value, kTQToolCodeSpray, g_paint.spray_id);
+    SetToolImage(ctxt, p_value, kTQImageToolPropertySpray, g_paint.spray_id);
 }

@@ -2,7 +2,7 @@
 // close see it.
 #pragma once
 
-// Registers the engine's built-in extension modules with the virtual machine.
-// There are none yet, so there is nothing that can fail.
+// Installs what the lower layers reach through seams (the path data reader
+// of vector paths). False when the canvas error types cannot be made.
 [[nodiscard]] bool TQExtensionSupportInitialize();
 void TQExtensionSupportFinalize();

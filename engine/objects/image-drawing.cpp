@@ -128,6 +128,34 @@ void TQImage::draw(TQDrawContext *context, TQRectangle dirty, bool isolated, boo
         context->endLayer();
 }
 
+void TQImage::getDrawRepresentation(TQImageRep *&r_rep, bool &r_has_transform, TQGAffineTransform &r_transform)
+{
+    r_rep = m_rep;
+    r_has_transform = m_has_transform;
+    r_transform = m_transform;
+    constexpr uint8_t kResizeQualityBest = 2;
+    if (m_rep == nullptr || !m_has_transform || m_transform.b != 0 || m_transform.c != 0 ||
+        m_resize_quality != kResizeQualityBest || hasCenterRect())
+        return;
+    const uint32_t t_width = getRect().width, t_height = getRect().height;
+    // Mirrored whatever the scale: a mirrored picture has a negative factor.
+    const bool t_mirror_x = m_transform.a < 0, t_mirror_y = m_transform.d < 0;
+    if (t_width == 0 || t_height == 0)
+        return;
+    if (m_resampled_rep == nullptr ||
+        !TQImageRepResampledMatches(m_resampled_rep, t_width, t_height, t_mirror_x, t_mirror_y, m_rep))
+    {
+        TQImageRep *t_resampled = nullptr;
+        if (!TQImageRepCreateResampled(t_width, t_height, t_mirror_x, t_mirror_y, m_rep, t_resampled))
+            return;
+        TQImageRepRelease(m_resampled_rep);
+        m_resampled_rep = t_resampled;
+    }
+    r_rep = m_resampled_rep;
+    r_has_transform = false;
+    r_transform = Identity();
+}
+
 void TQImage::drawPlaceholder(TQDrawContext *context, const TQRectangle &rect)
 {
     setDrawColor(context, 1, false, false, false);
@@ -190,6 +218,19 @@ void TQImage::drawFrame(TQDrawContext *context, int32_t src_x, int32_t src_y, ui
     }
     else
     {
+        // Printing keeps the picture itself for the printer to scale.
+        TQImageRep *t_rep = m_rep;
+        if (context->getType() != kTQDrawContextTypeDisplayList)
+        {
+            getDrawRepresentation(t_rep, t_has_transform, t_transform);
+            if (t_rescaled)
+            {
+                t_transform = TQGAffineTransformPostScale(t_has_transform ? t_transform : Identity(),
+                                                          float(dst_width) / float(src_width),
+                                                          float(dst_height) / float(src_height));
+                t_has_transform = true;
+            }
+        }
         TQGAffineTransform t_device = context->getDeviceTransform();
         TQGAffineTransform t_combined =
             t_has_transform ? TQGAffineTransformConcat(t_device, t_transform) : t_device;
@@ -199,7 +240,7 @@ void TQImage::drawFrame(TQDrawContext *context, int32_t src_x, int32_t src_y, ui
             t_density = 1.0f;
         uint32_t t_index = uint32_t(m_current_frame);
         TQImageFrame t_frame{};
-        if (!TQImageRepLockImageFrame(m_rep, t_index, t_density, t_frame))
+        if (!TQImageRepLockImageFrame(t_rep, t_index, t_density, t_frame))
         {
             drawPlaceholder(context, t_destination);
             return;
@@ -232,18 +273,13 @@ void TQImage::drawFrame(TQDrawContext *context, int32_t src_x, int32_t src_y, ui
         }
         context->drawImage(t_image, int16_t(src_x), int16_t(src_y), uint16_t(src_width), uint16_t(src_height),
                            int16_t(dst_x), int16_t(dst_y));
-        TQImageRepUnlockImageFrame(m_rep, t_index, t_frame);
+        TQImageRepUnlockImageFrame(t_rep, t_index, t_frame);
     }
 
     if ((getState() & kTQImageStateAnimationArmed) != 0)
     {
-        uint32_t t_duration = 0;
-        if (!m_frame_timer_pending && g_ui_driver != nullptr &&
-            TQImageRepGetFrameDuration(m_rep, uint32_t(m_current_frame), t_duration))
-        {
-            m_frame_timer_pending = true;
-            (void)g_ui_driver->addTimer(getHandle(), TQNAME("internal"), t_duration);
-        }
+        if (!m_frame_timer_pending)
+            (void)scheduleFrameTimer();
         setState(false, kTQImageStateAnimationArmed);
     }
 }
@@ -368,11 +404,49 @@ void TQImage::timer(TQNameRef message, TQParameter *parameters)
         return;
     m_frame_timer_pending = false;
     advanceFrame();
-    if (m_repeats_left == 0)
-        return;
+    if (m_repeats_left != 0)
+        (void)scheduleFrameTimer();
+}
+
+bool TQImage::scheduleFrameTimer()
+{
     uint32_t t_duration = 0;
-    if (!TQImageRepGetFrameDuration(m_rep, uint32_t(m_current_frame), t_duration) || g_ui_driver == nullptr)
-        return;
+    if (m_rep == nullptr || g_ui_driver == nullptr ||
+        !TQImageRepGetFrameDuration(m_rep, uint32_t(m_current_frame), t_duration))
+        return false;
     m_frame_timer_pending = true;
     (void)g_ui_driver->addTimer(getHandle(), TQNAME("internal"), t_duration);
+    return true;
+}
+
+namespace
+{
+
+const bool *s_buffer_hidden_images = nullptr;
+
+}  // namespace
+
+void TQImageSetBufferHiddenSetting(const bool *buffer_hidden_images)
+{
+    s_buffer_hidden_images = buffer_hidden_images;
+}
+
+void TQImage::setVisibleProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on)
+{
+    const bool t_was = (getFlags() & kTQObjectFlagVisible) != 0;
+    TQControl::setVisibleProperty(ctxt, part_id, on);
+    if (t_was == on || getOpenCount() == 0)
+        return;
+    if (!on)
+    {
+        bool t_buffered = (s_buffer_hidden_images != nullptr && *s_buffer_hidden_images) ||
+                          (getFlags() & kTQImageFlagAlwaysBuffer) != 0;
+        if (!t_buffered && g_ui_driver != nullptr)
+        {
+            g_ui_driver->cancelMessage(getHandle(), TQNAME("internal"), nullptr);
+            m_frame_timer_pending = false;
+        }
+    }
+    else if (getFrameCount() > 1 && m_repeats_left != 0 && !m_frame_timer_pending)
+        (void)scheduleFrameTimer();
 }

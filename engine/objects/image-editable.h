@@ -63,19 +63,11 @@ extern uint16_t g_magnify_factor;
 // screen without one): into r_color when given, else it becomes the brush's
 // colour with control down or the pen's. False when the screen gave none.
 bool TQImagePickScreenColor(TQStack *stack, int16_t x, int16_t y, TQColor *r_color);
-// Engine close: stamps and the handles of painted and magnified images go.
+// Engine close: the handles of painted and magnified images go.
 void TQImageEditingFinalize();
 // The slot retains the handle (null allowed) and releases what it held.
 void TQImageHandleAssign(TQObjectHandle *&x_slot, TQObjectHandle *handle);
 
-// The stamp of the brush, eraser and spray tools: frame 0 of an image with
-// its hot spot. Setting one releases the previous; null clears it.
-void TQImageToolShapeSet(uint32_t tool, TQGImageRef image, int16_t hot_x, int16_t hot_y);
-[[nodiscard]] bool TQImageToolShapeGet(uint32_t tool, TQGImageRef &r_image, int16_t &r_hot_x, int16_t &r_hot_y);
-// Frame 0 of the image with its hot spot becomes the tool's stamp; false,
-// keeping the old stamp, when the frame cannot be made.
-[[nodiscard]] bool TQImageToolShapeSetFromImage(uint32_t tool, TQImage *image);
-void TQImageToolShapesRelease();
 
 class TQImageRepEditable : public TQImageRep
 {

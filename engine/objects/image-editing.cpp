@@ -150,7 +150,6 @@ const TQMagnifierImageSeam kMagnifierSeam = {
 
 void TQImageEditingFinalize()
 {
-    TQImageToolShapesRelease();
     TQImageHandleAssign(g_selected_image, nullptr);
     TQImageHandleAssign(g_edited_image, nullptr);
     TQImageHandleAssign(s_magnified, nullptr);

@@ -217,6 +217,7 @@ TQImage::~TQImage()
     notifyUsers(true);
     if (TQImageRepEditable *t_editable = getEditable())
         t_editable->detachImage();
+    TQImageRepRelease(m_resampled_rep);
     TQImageRepRelease(m_rep);
     TQValueRelease(m_file_name);
     releaseSavedColors();
@@ -261,6 +262,8 @@ void TQImage::setRepresentation(TQImageRep *rep)
     TQImageRepRetain(rep);
     TQImageRepRelease(m_rep);
     m_rep = rep;
+    TQImageRepRelease(m_resampled_rep);
+    m_resampled_rep = nullptr;
     m_has_transform = false;
     if (m_current_frame != 0)
         setCurrentFrame(m_current_frame);
@@ -635,6 +638,13 @@ void TQImage::setRepeatCount(int16_t count)
 {
     m_repeat_count = m_repeats_left = count;
     setFlag(count >= 0, kTQImageFlagRepeatCountStored);
+    // An open animation starts again from the next frame.
+    uint32_t t_count = getFrameCount();
+    if (count == 0 || getOpenCount() == 0 || t_count < 2)
+        return;
+    setCurrentFrame(uint32_t(m_current_frame) + 1 >= t_count ? 0 : m_current_frame + 1);
+    if (!m_frame_timer_pending)
+        (void)scheduleFrameTimer();
 }
 
 void TQImage::setCenterRect(const TQRectangle *rect)

@@ -13,6 +13,7 @@
 class TQExecContext;
 class TQImageRep;
 class TQImageRepEditable;
+struct TQCursor;
 struct TQPropertyTable;
 
 // Flag-word bits of images.
@@ -197,6 +198,36 @@ public:
     // The picture becomes the part the control shows of it, unscaled: the
     // end of a cropping resize drag.
     [[nodiscard]] bool cropToShownPart();
+    // ---- clipboard, cursors and patterns ----
+    // The picture as other programs take it: PNG, GIF or JPEG bytes as
+    // stored, else the current frame as PNG. False for a file reference or
+    // an image without a picture.
+    [[nodiscard]] bool copyClipboardData(TQDataRef &r_data);
+    // The current frame at the shown size as a cursor within the driver's
+    // limits; null when there is none.
+    TQCursor *createCursor();
+    // Frame 0 as the graphics library draws it (premultiplied).
+    [[nodiscard]] bool copyFirstFrameImage(TQGImageRef &r_image);
+    // The image becomes the shape and cursor of the brush (277), spray
+    // (295) or eraser (282); one without a frame 0 changes nothing.
+    void setAsToolCursor(uint32_t property);
+    // The image becomes the script's cursor, or the default cursor.
+    void setAsCursor(bool default_cursor);
+    // A fill pattern of the picture as shown (a clear one of the control's
+    // size without a picture).
+    [[nodiscard]] bool createPattern(TQPattern *&r_pattern) override;
+
+    // ---- the representation drawn ----
+    // "best" quality without rotation draws from a copy resampled once to
+    // the control's size (kept while size, flips and source stay), without a
+    // transform; otherwise the representation with the display transform.
+    void getDrawRepresentation(TQImageRep *&r_rep, bool &r_has_transform, TQGAffineTransform &r_transform);
+    // Hiding stops the animation (unless hidden images are buffered or
+    // alwaysBuffer is set); showing a multi-frame picture starts it again.
+    void setVisibleProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on) override;
+    // The next "internal" frame step after the current frame's duration;
+    // false when the duration cannot be read.
+    bool scheduleFrameTimer();
 
 private:
     void releaseSavedColors();
@@ -206,6 +237,7 @@ private:
     uint32_t loadPicture(TQFileHandle *handle, uint32_t version);
 
     TQImageRep *m_rep = nullptr;
+    TQImageRep *m_resampled_rep = nullptr;
     uint32_t m_prepare_count = 0;
     TQRectangle m_center_rect = kTQImageNoCenterRect;
     uint8_t m_flip_bits = 0;
@@ -229,6 +261,9 @@ private:
     uint16_t m_drag_height = 0;
 };
 
+// The engine's "bufferHiddenImages" setting, which images read.
+void TQImageSetBufferHiddenSetting(const bool *buffer_hidden_images);
+
 // The template image ("the templateImage").
 extern TQImage *g_template_image;
 
@@ -238,6 +273,11 @@ void TQImageSetContentData(TQExecContext &ctxt, TQImage *image, TQDataRef data);
 // A put of a whole value into an image (mode 7, no chunk) replaces its
 // picture; false, doing nothing, for any other put or object.
 bool TQImagePutContent(TQExecContext &ctxt, TQObject *object, uint32_t chunk_type, uint32_t mode, TQValueRef value);
+
+// Adds the image's picture to the clipboard (locked by the caller); false
+// for any other object or when there is no picture to add.
+class TQClipboard;
+bool TQImageAddToClipboard(TQObject *object, TQClipboard &clipboard);
 
 // A new image with no picture; null out of memory.
 TQControl *TQImageCreate();

@@ -3,6 +3,8 @@
 // spray.
 #include "engine/objects/image-editable.h"
 
+#include "engine/objects/image-cursors.h"
+
 #include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/paint-settings.h"
@@ -27,31 +29,6 @@ constexpr uint32_t kModifierControl = 0x2;
 constexpr uint32_t kModifierOption = 0x4;
 // Points a curve or polygon may hold when the driver names no limit.
 constexpr uint16_t kPointLimit = 8096;
-
-struct ToolShape
-{
-    TQGImageRef image;
-    int16_t hot_x;
-    int16_t hot_y;
-};
-
-// Brush, eraser, spray.
-ToolShape s_shapes[3] = {};
-
-int ShapeSlot(uint32_t tool)
-{
-    switch (tool)
-    {
-    case kTQToolCodeBrush:
-        return 0;
-    case kTQToolCodeEraser:
-        return 1;
-    case kTQToolCodeSpray:
-        return 2;
-    default:
-        return -1;
-    }
-}
 
 bool IsShapeTool(uint32_t tool)
 {
@@ -252,53 +229,6 @@ TQRectangle Grow(const TQRectangle &rect, int32_t by)
 }
 
 }  // namespace
-
-// ---- tool shapes ----
-
-void TQImageToolShapeSet(uint32_t tool, TQGImageRef image, int16_t hot_x, int16_t hot_y)
-{
-    int t_slot = ShapeSlot(tool);
-    if (t_slot < 0)
-        return;
-    if (image != nullptr)
-        TQGImageRetain(image);
-    if (s_shapes[t_slot].image != nullptr)
-        TQGImageRelease(s_shapes[t_slot].image);
-    s_shapes[t_slot] = ToolShape{image, hot_x, hot_y};
-}
-
-bool TQImageToolShapeGet(uint32_t tool, TQGImageRef &r_image, int16_t &r_hot_x, int16_t &r_hot_y)
-{
-    int t_slot = ShapeSlot(tool);
-    if (t_slot < 0 || s_shapes[t_slot].image == nullptr)
-        return false;
-    r_image = s_shapes[t_slot].image;
-    r_hot_x = s_shapes[t_slot].hot_x;
-    r_hot_y = s_shapes[t_slot].hot_y;
-    return true;
-}
-
-bool TQImageToolShapeSetFromImage(uint32_t tool, TQImage *image)
-{
-    TQImageRep *t_rep = image != nullptr ? image->getRepresentation() : nullptr;
-    TQImageBitmap *t_frame = nullptr;
-    if (t_rep == nullptr || !TQImageRepLockBitmapFrame(t_rep, 0, 1.0f, t_frame))
-        return false;
-    TQGImageRef t_image = nullptr;
-    bool t_ok = TQImageBitmapCopyAsImage(t_frame, false, t_image);
-    TQImageRepUnlockBitmapFrame(t_rep, 0, t_frame);
-    if (!t_ok)
-        return false;
-    TQImageToolShapeSet(tool, t_image, image->getHotX(), image->getHotY());
-    TQGImageRelease(t_image);
-    return true;
-}
-
-void TQImageToolShapesRelease()
-{
-    for (uint32_t t_tool : {kTQToolCodeBrush, kTQToolCodeEraser, kTQToolCodeSpray})
-        TQImageToolShapeSet(t_tool, nullptr, 0, 0);
-}
 
 // ---- gestures ----
 
@@ -696,9 +626,11 @@ void TQImageRepEditable::freeMask()
 
 TQRectangle TQImageRepEditable::stampLine(uint32_t which, int16_t x1, int16_t y1, int16_t x2, int16_t y2, bool single)
 {
+    TQImageCursorSlot t_slot;
     TQGImageRef t_stamp = nullptr;
-    int16_t t_hot_x = 0, t_hot_y = 0;
-    if (m_mask == nullptr || !TQImageToolShapeGet(which, t_stamp, t_hot_x, t_hot_y))
+    int32_t t_hot_x = 0, t_hot_y = 0;
+    if (m_mask == nullptr || !TQImageToolShapeSlot(which, t_slot) ||
+        (t_stamp = TQImageToolShapeGet(t_slot, t_hot_x, t_hot_y)) == nullptr)
         return TQRectangle{0, 0, 0, 0};
     float t_width = float(TQGImageGetWidth(t_stamp)), t_height = float(TQGImageGetHeight(t_stamp));
     TQGContext *t_mask = nullptr;

@@ -1,5 +1,7 @@
 #include "engine/objects/selection-list.h"
 
+#include "engine/objects/image-object.h"
+
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
 #include "engine/objects/group.h"
@@ -462,8 +464,9 @@ bool TQSelectionList::copyOrCut(bool cut)
         TQValueRelease(t_data);
         return true;
     }
-    // The picture of a lone image joins the objects once images hand out
-    // their compressed data.
+    // Other programs can paste the picture of a lone image.
+    if (m_entries->nextEntry() == m_entries)
+        (void)TQImageAddToClipboard(m_entries->getObject(), *t_clipboard);
     t_clipboard->unlock();
     TQValueRelease(t_data);
     if (!cut)

@@ -2,6 +2,8 @@
 // file by name, and the deployed start-up.
 #include "engine/objects/stack-files.h"
 
+#include "engine/objects/image-cursors.h"
+
 #include "engine/objects/behaviors.h"
 #include "engine/objects/capsule.h"
 #include "engine/objects/dispatch.h"
@@ -1434,7 +1436,7 @@ uint32_t TQDeployedStartup(TQDispatch *dispatch, const TQStringRef *script_argum
     TQObjectHandleAssign(g_default_stack, t_main);
     TQModeResetCursors();
     dispatch->forgetResetCursors();
-    // The three special cursors are images; images come with their Part.
+    TQImageInitToolCursors();
     g_allowinterrupts = false;
     t_main->holdForSubstacks(false);
     dispatch->resolvePendingBehaviours();

@@ -5,12 +5,14 @@
 
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
+#include "engine/objects/image-cursors.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/object-properties.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack-platform.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/event-queue.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
 #include "foundation/string.h"
@@ -79,6 +81,10 @@ uint32_t TQStack::chooseToolCursor() const
         if (m_window_mode != 1 || (t_tool == kToolPointer && !MaySelect(this)))
             t_tool = kToolNone;
     }
+    // The paint tools' shapes come from images when there are some.
+    TQImageCursorSlot t_slot;
+    if (TQImageToolShapeSlot(t_tool, t_slot) && TQImageCursorGet(t_slot) != nullptr)
+        return TQImageCursorId(t_slot);
     switch (t_tool)
     {
     case kToolBrush: return kCursorBrush;
@@ -92,18 +98,23 @@ uint32_t TQStack::chooseToolCursor() const
     case kToolNone:
     case kTQToolBrowse:
     case kToolBrowser:
-        // A default cursor chosen by script is an image cursor; those come
-        // with image cursors, and the browse arrow stands meanwhile.
-        return g_ibeam_count > 0 ? kCursorIBeam : kCursorBrowse;
+        if (g_ibeam_count > 0)
+            return kCursorIBeam;
+        // A default cursor chosen by script is an image's.
+        return TQImageCursorGet(kTQImageCursorDefault) != nullptr ? TQImageCursorId(kTQImageCursorDefault)
+                                                                  : kCursorBrowse;
     default: return kCursorCross;
     }
 }
 
 uint32_t TQStack::resolveCursor(uint32_t cursor)
 {
-    // An image cursor chosen by script cannot be shown until image cursors
-    // exist: the chosen one stands for it.
-    return g_busy ? kCursorBusy : cursor;
+    if (g_busy)
+        return kCursorBusy;
+    // A cursor a script took from an image holds until the script ends.
+    if (g_script_cursor != nullptr && g_script_cursor->isValid() && TQImageCursorGet(kTQImageCursorScript) != nullptr)
+        return TQImageCursorId(kTQImageCursorScript);
+    return cursor;
 }
 
 void TQStack::setCursor(uint32_t cursor, bool force)
@@ -115,7 +126,9 @@ void TQStack::setCursor(uint32_t cursor, bool force)
         return;
     m_window_cursor = t_cursor;
     if (g_ui_driver != nullptr)
-        g_ui_driver->setCursor(m_window, g_ui_driver->getStandardCursor(t_cursor));
+        g_ui_driver->setCursor(m_window, t_cursor >= kTQImageCursorIdBase
+                                             ? TQImageCursorGet(t_cursor - kTQImageCursorIdBase)
+                                             : g_ui_driver->getStandardCursor(t_cursor));
 }
 
 void TQStack::resetCursor(bool force)

@@ -330,6 +330,11 @@ TQCursor *TQUIDriver::createCursor(TQImageBitmap *, int16_t, int16_t)
 
 void TQUIDriver::freeCursor(TQCursor *) {}
 
+void TQUIDriver::getCursorLimits(TQCursorLimits &r_limits)
+{
+    r_limits = TQCursorLimits();
+}
+
 uintptr_t TQUIDriver::getWindowId(TQWindowId)
 {
     return 1;

@@ -21,6 +21,17 @@ struct TQParameter;
 struct TQNumberFormat;
 class TQStack;
 struct TQCursor;
+
+// What the display allows cursors made from images to be.
+struct TQCursorLimits
+{
+    bool colour = false;
+    bool alpha = false;
+    // The larger of the largest width and height.
+    uint32_t largest = 64;
+    // Cursors without colour are black and white.
+    bool two_colour = true;
+};
 struct TQImageBitmap;
 struct TQColorTransform;
 struct TQScriptEnvironment;
@@ -197,6 +208,8 @@ public:
     virtual void freeColorTransform(TQColorTransform *transform);
     [[nodiscard]] virtual bool transformImageColors(TQColorTransform *transform, TQImageBitmap *bitmap);
     [[nodiscard]] virtual TQCursor *createCursor(TQImageBitmap *image, int16_t hot_x, int16_t hot_y);
+    // What cursors made by createCursor may be; the base's limits.
+    virtual void getCursorLimits(TQCursorLimits &r_limits);
     virtual void freeCursor(TQCursor *cursor);
     virtual uintptr_t getWindowId(TQWindowId window);
     [[nodiscard]] virtual bool lookupWindow(uint32_t id, TQWindowId &r_window);

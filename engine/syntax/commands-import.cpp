@@ -4,6 +4,7 @@
 #include "engine/exec/image-operations.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/player-operations.h"
+#include "engine/exec/snapshot-operations.h"
 #include "engine/exec/stack-import-operations.h"
 #include "engine/objects/image/image-palette.h"
 #include "engine/objects/image/image-raster.h"
@@ -127,39 +128,52 @@ bool ParseSnapshot(TQScriptLexer &lexer, TQSnapshotSource &x_source)
     return true;
 }
 
-bool EvalOptionalString(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
+// The operands of a snapshot clause, each evaluated once, held for the
+// operation.
+struct SnapshotOperands
 {
-    TQStringRef t_value = nullptr;
-    if (!ctxt.evalAsOptionalString(expression, error, t_value))
-        return false;
-    if (t_value != nullptr)
-        TQValueRelease(t_value);
-    return true;
-}
+    TQRectangle rect{};
+    TQPoint size{};
+    TQSnapshotRequest request;
 
-bool EvalSnapshot(TQExecContext &ctxt, const TQSnapshotSource &source, uint16_t error, uint16_t size_error)
-{
-    TQRectangle t_storage;
-    TQRectangle *t_rectangle = &t_storage;
-    if (!ctxt.evalAsOptionalRectangle(source.rectangle, nullptr, 261, t_rectangle))
-        return false;
-    TQPoint t_size_storage;
-    TQPoint *t_size = &t_size_storage;
-    if (!ctxt.evalAsOptionalPoint(source.size, nullptr, size_error, t_size))
-        return false;
-    if (source.window != nullptr)
-        return EvalOptionalString(ctxt, source.window, error) && EvalOptionalString(ctxt, source.display, error);
-    if (source.object != nullptr)
+    SnapshotOperands() = default;
+    SnapshotOperands(const SnapshotOperands &) = delete;
+    SnapshotOperands &operator=(const SnapshotOperands &) = delete;
+    ~SnapshotOperands()
     {
-        TQObjectPart t_object;
-        if (!source.object->getObjectChecked(ctxt, t_object, true))
-        {
-            ctxt.throwError(error);
-            return false;
-        }
+        TQValueRelease(request.window);
+        TQValueRelease(request.display);
     }
-    return true;
-}
+
+    // Errors: the rectangle, window, display and object give `error`, the
+    // size `size_error`.
+    bool eval(TQExecContext &ctxt, const TQSnapshotSource &source, uint16_t error, uint16_t size_error)
+    {
+        TQRectangle *t_rect = &rect;
+        if (!ctxt.evalAsOptionalRectangle(source.rectangle, nullptr, error, t_rect))
+            return false;
+        request.rect = t_rect;
+        TQPoint *t_size = &size;
+        if (!ctxt.evalAsOptionalPoint(source.size, nullptr, size_error, t_size))
+            return false;
+        request.size = t_size;
+        request.with_effects = source.with_effects;
+        if (source.window != nullptr)
+            return ctxt.evalAsString(source.window, error, request.window) &&
+                   ctxt.evalAsOptionalString(source.display, error, request.display);
+        if (source.object != nullptr)
+        {
+            TQObjectPart t_object;
+            if (!source.object->getObjectChecked(ctxt, t_object, true) || t_object.object == nullptr)
+            {
+                ctxt.throwError(error);
+                return false;
+            }
+            request.object = t_object.object;
+        }
+        return true;
+    }
+};
 
 bool ResolveContainer(TQExecContext &ctxt, TQChunk *chunk, TQObject **r_object = nullptr)
 {
@@ -246,15 +260,7 @@ uint32_t TQImportCommand::parse(TQScriptLexer &lexer)
 void TQImportCommand::exec(TQExecContext &ctxt)
 {
     if (m_kind == kKindSnapshot)
-    {
-        if (!EvalSnapshot(ctxt, m_snapshot, 261, 812))
-            return;
-        if (m_snapshot.object != nullptr)
-            return TQInterfaceExecImportSnapshotOfObject(ctxt, 261);
-        if (m_snapshot.window != nullptr)
-            return TQInterfaceExecImportSnapshotOfWindow(ctxt, 261);
-        return TQInterfaceExecImportSnapshot(ctxt, 261);
-    }
+        return importSnapshot(ctxt);
     if (m_kind == kKindWidget)
     {
         TQArrayRef t_array;
@@ -278,17 +284,15 @@ void TQImportCommand::exec(TQExecContext &ctxt)
         TQValueRelease(t_path);
         return;
     }
-    if (m_kind == 10)
+    TQStringRef t_path = nullptr;
+    if (ctxt.evalAsString(m_source, 261, t_path))
     {
-        TQStringRef t_path = nullptr;
-        if (ctxt.evalAsString(m_source, 261, t_path))
+        if (m_kind == 3)
+            TQGraphicsExecImportEps(ctxt, t_path);
+        else
             TQInterfaceExecImportVideoClip(ctxt, t_path);
-        TQValueRelease(t_path);
-        return;
     }
-    if (!EvalOptionalString(ctxt, m_source, 261))
-        return;
-    TQGraphicsExecImportEps(ctxt, 261);
+    TQValueRelease(t_path);
 }
 
 // ---- export ----
@@ -425,42 +429,8 @@ void TQExportCommand::exec(TQExecContext &ctxt)
         }
         return TQInterfaceExecExportWidgetToArray(ctxt, 190);
     }
-    // The image form evaluates its own operands, each once.
-    if (m_kind != kKindSnapshot)
-        return exportImage(ctxt);
-    if (!EvalOptionalString(ctxt, m_path, 188) || !EvalOptionalString(ctxt, m_mask, 188))
-        return;
-    TQArrayRef t_metadata;
-    if (!ctxt.evalAsOptionalArray(m_metadata, kTQEmptyArray, 191, t_metadata))
-        return;
-    TQValueRelease(t_metadata);
-    if (m_source != nullptr)
-    {
-        TQObjectPart t_object;
-        if (!m_source->getObjectChecked(ctxt, t_object, true))
-        {
-            ctxt.throwError(191);
-            return;
-        }
-    }
-    if (m_palette_kind == 2)
-    {
-        int32_t t_count;
-        if (!ctxt.evalAsOptionalInteger(m_color_count, 0, 706, t_count))
-            return;
-    }
-    else if (m_palette_kind == 3 && !EvalOptionalString(ctxt, m_palette, 705))
-        return;
-    bool t_file = m_path != nullptr;
-    if (!EvalSnapshot(ctxt, m_snapshot, 191, 191))
-        return;
-    if (m_snapshot.window != nullptr)
-        return t_file ? TQInterfaceExecExportSnapshotOfWindowToFile(ctxt, 191)
-                      : TQInterfaceExecExportSnapshotOfWindowToData(ctxt, 191);
-    if (m_snapshot.object != nullptr)
-        return t_file ? TQInterfaceExecExportSnapshotOfObjectToFile(ctxt, 191)
-                      : TQInterfaceExecExportSnapshotOfObjectToData(ctxt, 191);
-    t_file ? TQInterfaceExecExportSnapshotToFile(ctxt, 191) : TQInterfaceExecExportSnapshotToData(ctxt, 191);
+    // Each operand is evaluated once.
+    exportPicture(ctxt, m_kind == kKindSnapshot);
 }
 
 namespace
@@ -513,11 +483,29 @@ void TQImportCommand::importAudioClip(TQExecContext &ctxt)
     TQValueRelease(t_path);
 }
 
-void TQExportCommand::exportImage(TQExecContext &ctxt)
+void TQImportCommand::importSnapshot(TQExecContext &ctxt)
+{
+    SnapshotOperands t_operands;
+    if (!t_operands.eval(ctxt, m_snapshot, 261, 812))
+        return;
+    const TQSnapshotRequest &t_request = t_operands.request;
+    if (t_request.object != nullptr)
+        return TQInterfaceExecImportSnapshotOfObject(ctxt, t_request.object, t_request.rect, t_request.with_effects,
+                                                     t_request.size);
+    if (t_request.window != nullptr)
+        return TQInterfaceExecImportSnapshotOfWindow(ctxt, t_request.window, t_request.display, t_request.rect,
+                                                     t_request.size);
+    TQInterfaceExecImportSnapshot(ctxt, t_request.rect, t_request.size);
+}
+
+void TQExportCommand::exportPicture(TQExecContext &ctxt, bool snapshot)
 {
     TQObjectPart t_object;
     if (m_source != nullptr && !m_source->getObjectChecked(ctxt, t_object, true))
         return ctxt.throwError(191);
+    SnapshotOperands t_snapshot;
+    if (snapshot && !t_snapshot.eval(ctxt, m_snapshot, 191, 191))
+        return;
     TQArrayRef t_array = nullptr;
     if (!ctxt.evalAsOptionalArray(m_metadata, kTQEmptyArray, 191, t_array))
         return;
@@ -528,7 +516,11 @@ void TQExportCommand::exportImage(TQExecContext &ctxt)
     TQImagePaletteSpec t_palette{};
     std::vector<TQColor> t_colors;
     if (m_palette_kind == 1)
+    {
+        // The standard palette is the colour cube, as many colours as it has.
         t_palette.kind = 1;
+        t_palette.requested = 256;
+    }
     else if (m_palette_kind == 2)
     {
         int32_t t_count = 256;
@@ -554,19 +546,35 @@ void TQExportCommand::exportImage(TQExecContext &ctxt)
         t_palette.requested = t_palette.colorCount;
     }
 
+    TQSnapshotExport t_destination;
+    t_destination.format = m_format;
+    t_destination.palette = &t_palette;
+    t_destination.metadata = &t_metadata;
     if (m_path != nullptr)
     {
         TQStringRef t_path = nullptr, t_mask = nullptr;
         if (!ctxt.evalAsString(m_path, 188, t_path))
             return;
         if (ctxt.evalAsOptionalString(m_mask, 188, t_mask))
-            TQInterfaceExecExportImageToFile(ctxt, t_object.object, m_format, &t_palette, t_metadata, t_path, t_mask);
+        {
+            TQDataRef t_none = nullptr;
+            t_destination.path = t_path;
+            t_destination.mask_path = t_mask;
+            if (snapshot)
+                TQInterfaceExecExportSnapshot(ctxt, t_snapshot.request, t_destination, t_none);
+            else
+                TQInterfaceExecExportImageToFile(ctxt, t_object.object, m_format, &t_palette, t_metadata, t_path,
+                                                 t_mask);
+        }
         TQValueRelease(t_path);
         TQValueRelease(t_mask);
         return;
     }
     TQDataRef t_data = nullptr;
-    TQInterfaceExecExportImageToData(ctxt, t_object.object, m_format, &t_palette, t_metadata, t_data);
+    if (snapshot)
+        TQInterfaceExecExportSnapshot(ctxt, t_snapshot.request, t_destination, t_data);
+    else
+        TQInterfaceExecExportImageToData(ctxt, t_object.object, m_format, &t_palette, t_metadata, t_data);
     if (t_data == nullptr)
         return;
     if (!m_destination->set(ctxt, kTQPrepositionInto, t_data, true))

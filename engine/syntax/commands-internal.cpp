@@ -1,37 +1,82 @@
-// "_internal": the one fixed verb is "vectorpath getbbox"; no verbs are
-// registered at run time yet.
+// "_internal": verbs named by one or two words, each its own statement.
 
-#include "engine/exec/pending-operations.h"
+#include "engine/exec/vector-path-operations.h"
 #include "engine/syntax/commands.h"
 #include "engine/script/exec-context.h"
+#include "engine/script/expression.h"
 #include "engine/script/lexer.h"
-#include "engine/script/parameter.h"
+
+#include <new>
 
 namespace
 {
 
 constexpr uint16_t kErrorInternalVerb = 494;
+constexpr uint16_t kErrorInternalTrailing = 496;
+constexpr uint16_t kErrorExpression = 301;
+
+struct InternalVerb
+{
+    const char *first;
+    // Null for a verb of one word.
+    const char *second;
+    TQStatement *(*create)();
+};
+
+const InternalVerb kVerbs[] = {
+    {"vectorpath", "getbbox", TQInternalVectorPathGetBBoxCreate},
+};
+
+// Words are compared exactly, case included.
+bool TokenIs(TQScriptLexer &lexer, const char *word)
+{
+    return TQStringIsEqualToCString(lexer.getTokenString(), word, kTQStringCompareExact);
+}
 
 }  // namespace
 
 TQInternalCommand::~TQInternalCommand()
 {
-    TQParameterFreeParsedList(m_parameters);
+    delete m_verb;
 }
 
 uint32_t TQInternalCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
     TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken || !lexer.tokenEquals("vectorpath") || lexer.next(t_type) != kTQLexToken ||
-        !lexer.tokenEquals("getbbox"))
+    if (lexer.next(t_type) != kTQLexToken)
     {
         lexer.recordParseError(kErrorInternalVerb);
         return 0;
     }
-    if (!TQParseParameterChain(lexer, m_parameters))
+    for (const InternalVerb &t_verb : kVerbs)
+    {
+        if (!TokenIs(lexer, t_verb.first))
+            continue;
+        if (t_verb.second != nullptr)
+        {
+            if (lexer.next(t_type) != kTQLexToken)
+                continue;
+            if (!TokenIs(lexer, t_verb.second))
+            {
+                lexer.backup();
+                continue;
+            }
+        }
+        m_verb = t_verb.create();
+        break;
+    }
+    if (m_verb == nullptr)
     {
         lexer.recordParseError(kErrorInternalVerb);
+        return 0;
+    }
+    if (m_verb->parse(lexer) != 1)
+        return 0;
+    TQLexResult t_end = lexer.next(t_type);
+    if (t_end != kTQLexEndOfLine && t_end != kTQLexEndOfScript)
+    {
+        lexer.recordParseError(kErrorInternalTrailing);
         return 0;
     }
     return 1;
@@ -39,17 +84,37 @@ uint32_t TQInternalCommand::parse(TQScriptLexer &lexer)
 
 void TQInternalCommand::exec(TQExecContext &ctxt)
 {
-    for (TQParameter *p = m_parameters; p != nullptr; p = p->next)
-    {
-        TQStringRef t_value;
-        if (!TQParameterEvalAsString(*p, ctxt, t_value))
-        {
-            ctxt.status = kTQExecStatusError;
-            return;
-        }
-        TQValueRelease(t_value);
-    }
-    TQVectorPathExecGetBoundingBox(ctxt, kErrorInternalVerb);
+    m_verb->exec(ctxt);
     if (ctxt.status != kTQExecStatusNormal)
         ctxt.status = kTQExecStatusError;
+}
+
+TQStatement *TQInternalVectorPathGetBBoxCreate()
+{
+    return new (std::nothrow) TQInternalVectorPathGetBBox;
+}
+
+TQInternalVectorPathGetBBox::~TQInternalVectorPathGetBBox()
+{
+    delete m_path;
+}
+
+uint32_t TQInternalVectorPathGetBBox::parse(TQScriptLexer &lexer)
+{
+    initPosition(lexer);
+    if (lexer.parseExpression(false, false, m_path) != 1)
+    {
+        lexer.recordParseError(kErrorExpression);
+        return 0;
+    }
+    return 1;
+}
+
+void TQInternalVectorPathGetBBox::exec(TQExecContext &ctxt)
+{
+    TQStringRef t_text = nullptr;
+    if (!ctxt.evalAsString(m_path, kTQExecErrorVectorPath, t_text))
+        return;
+    TQVectorPathExecGetBoundingBox(ctxt, t_text);
+    TQValueRelease(t_text);
 }

@@ -1428,8 +1428,21 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
-    TQParameter *m_parameters = nullptr;
+    TQStatement *m_verb = nullptr;
 };
+
+// "vectorpath getbbox PATHDATA": the bounds of the path into the result.
+class TQInternalVectorPathGetBBox : public TQStatement
+{
+public:
+    ~TQInternalVectorPathGetBBox() override;
+    uint32_t parse(TQScriptLexer &lexer) override;
+    void exec(TQExecContext &ctxt) override;
+
+private:
+    TQExpression *m_path = nullptr;
+};
+TQStatement *TQInternalVectorPathGetBBoxCreate();
 
 // The snapshot clauses import and export share.
 struct TQSnapshotSource
@@ -1453,6 +1466,7 @@ public:
 private:
     void importImage(TQExecContext &ctxt);
     void importAudioClip(TQExecContext &ctxt);
+    void importSnapshot(TQExecContext &ctxt);
     uint32_t m_kind = 0;
     TQExpression *m_source = nullptr;
     TQExpression *m_mask = nullptr;
@@ -1468,7 +1482,8 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
-    void exportImage(TQExecContext &ctxt);
+    // An image, or with snapshot set a snapshot, to a file or a container.
+    void exportPicture(TQExecContext &ctxt, bool snapshot);
     uint32_t m_format = 0;
     uint32_t m_kind = 0;
     TQSnapshotSource m_snapshot;

@@ -131,6 +131,15 @@ TQCursor *TQGdkUIDriver::createCursor(TQImageBitmap *image, int16_t hot_x, int16
     return NewCursor(0, t_cursor);
 }
 
+void TQGdkUIDriver::getCursorLimits(TQCursorLimits &r_limits)
+{
+    // Read with the standard cursors when the display opened.
+    r_limits.colour = s_cursor_capabilities.colour;
+    r_limits.alpha = s_cursor_capabilities.alpha;
+    r_limits.largest = s_cursor_capabilities.largest;
+    r_limits.two_colour = true;
+}
+
 void TQGdkUIDriver::freeCursor(TQCursor *cursor)
 {
     if (cursor == nullptr)

@@ -132,6 +132,7 @@ public:
     [[nodiscard]] bool transformImageColors(TQColorTransform *transform, TQImageBitmap *bitmap) override;
     [[nodiscard]] TQCursor *createCursor(TQImageBitmap *image, int16_t hot_x, int16_t hot_y) override;
     void freeCursor(TQCursor *cursor) override;
+    void getCursorLimits(TQCursorLimits &r_limits) override;
     void enableBackdrop(bool forced) override;
     void disableBackdrop(bool forced) override;
     void configureBackdrop(TQColor colour, TQImageBitmap *pattern, bool flag) override;

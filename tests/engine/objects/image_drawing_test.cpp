@@ -9,6 +9,7 @@
 #include "engine/objects/image/image-rep.h"
 #include "engine/render/graphics-context.h"
 #include "engine/runtime/pending-messages.h"
+#include "engine/script/exec-context.h"
 #include "platform/linux/posix-system.h"
 
 #include <cmath>
@@ -405,6 +406,79 @@ TEST_F(ImageDrawing, AnimationOnTheClock)
     t_image->setFlag(false, kTQObjectFlagVisible);
     t_image->timer(TQNAME("internal"), nullptr);
     EXPECT_EQ(t_image->getCurrentFrame(), 2);
+}
+
+// "best" quality draws a copy resampled to the control's size without a
+// transform, made once while the size stays; other qualities scale as
+// they draw.
+TEST_F(ImageDrawing, BestQualityResamplesOnceAtTheControlSize)
+{
+    TQImage *t_image = SmallImage();
+    t_image->setRect(TQRectangleMake(10, 10, 6, 4));
+    t_image->setResizeQuality(2);
+    ImageRecorder t_context;
+    t_image->draw(&t_context, TQRectangleMake(0, 0, 100, 100), false, false);
+    TQImageRep *t_first = nullptr;
+    bool t_has_transform = true;
+    TQGAffineTransform t_transform{};
+    t_image->getDrawRepresentation(t_first, t_has_transform, t_transform);
+    EXPECT_FALSE(t_has_transform);
+    EXPECT_NE(t_first, t_image->getRepresentation());
+    t_image->draw(&t_context, TQRectangleMake(0, 0, 100, 100), false, false);
+    TQImageRep *t_again = nullptr;
+    t_image->getDrawRepresentation(t_again, t_has_transform, t_transform);
+    EXPECT_EQ(t_again, t_first);
+    ASSERT_EQ(t_context.images.size(), 2u);
+    for (const ImageRecorder::Drawn &t_drawn : t_context.images)
+    {
+        EXPECT_EQ(t_drawn.image.flags & kTQImageDescriptorHasTransform, 0);
+        EXPECT_EQ(TQGImageGetWidth(t_drawn.image.image), 6u);
+        EXPECT_EQ(TQGImageGetHeight(t_drawn.image.image), 4u);
+    }
+
+    // A new size makes a new copy; a mirrored one is a copy of its own.
+    t_image->setRect(TQRectangleMake(10, 10, 9, 6));
+    t_image->draw(&t_context, TQRectangleMake(0, 0, 100, 100), false, false);
+    EXPECT_EQ(TQGImageGetWidth(t_context.images.back().image.image), 9u);
+    ASSERT_TRUE(t_image->flip(true));
+    t_image->draw(&t_context, TQRectangleMake(0, 0, 100, 100), false, false);
+    TQImageRep *t_mirrored = nullptr;
+    t_image->getDrawRepresentation(t_mirrored, t_has_transform, t_transform);
+    EXPECT_FALSE(t_has_transform);
+    EXPECT_NE(t_mirrored, t_first);
+
+    t_image->setResizeQuality(1);
+    t_image->draw(&t_context, TQRectangleMake(0, 0, 100, 100), false, false);
+    EXPECT_NE(t_context.images.back().image.flags & kTQImageDescriptorHasTransform, 0);
+    EXPECT_EQ(TQGImageGetWidth(t_context.images.back().image.image), 3u);
+}
+
+// On an open image a repeat count restarts the animation from the next
+// frame; hiding stops it unless alwaysBuffer is set, showing starts it.
+TEST_F(ImageDrawing, RepeatCountAndVisibilityRestartTheAnimation)
+{
+    TQImage *t_image = AnimatedImage();
+    t_image->open();
+    EXPECT_EQ(FramesDue(), std::vector<double>{});
+    t_image->setRepeatCount(2);
+    EXPECT_EQ(t_image->getCurrentFrame(), 1);
+    EXPECT_EQ(FramesDue(), std::vector<double>{100});
+
+    TQExecContext t_ctxt;
+    t_image->setVisibleProperty(t_ctxt, 0, false);
+    EXPECT_EQ(FramesDue(), std::vector<double>{});
+    t_image->setVisibleProperty(t_ctxt, 0, true);
+    EXPECT_EQ(FramesDue(), std::vector<double>{100});
+
+    t_image->setFlag(true, kTQImageFlagAlwaysBuffer);
+    t_image->setVisibleProperty(t_ctxt, 0, false);
+    EXPECT_EQ(FramesDue(), std::vector<double>{100});
+    t_image->setVisibleProperty(t_ctxt, 0, true);
+
+    // A count of 0 leaves the frame where it is.
+    t_image->setRepeatCount(0);
+    EXPECT_EQ(t_image->getCurrentFrame(), 1);
+    t_image->close();
 }
 
 }  // namespace

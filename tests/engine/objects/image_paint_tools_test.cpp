@@ -4,6 +4,7 @@
 // and moved, and the canvas budget.
 #include "tests/engine/objects/card-fixture.h"
 
+#include "engine/objects/image-cursors.h"
 #include "engine/objects/image-editable.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"
@@ -80,7 +81,7 @@ protected:
         g_undo_list.clear();
         for (TQImage *t_image : images)
             delete t_image;
-        TQImageToolShapesRelease();
+        TQImageReleaseToolShapes();
         TQPaintSettingsRelease();
         if (g_edited_image != nullptr)
             g_edited_image->release();
@@ -163,7 +164,9 @@ protected:
         TQGImageRef t_image = nullptr;
         ASSERT_TRUE(TQGContextCopyImage(t_context, t_image));
         TQGContextRelease(t_context);
-        TQImageToolShapeSet(tool, t_image, int16_t(side / 2 + 1), int16_t(side / 2 + 1));
+        TQImageCursorSlot t_slot;
+        ASSERT_TRUE(TQImageToolShapeSlot(tool, t_slot));
+        TQImageToolShapeSet(t_slot, t_image, int32_t(side / 2 + 1), int32_t(side / 2 + 1));
         TQGImageRelease(t_image);
     }
 

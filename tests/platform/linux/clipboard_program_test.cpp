@@ -1,7 +1,8 @@
 // The system clipboard as the X selection CLIPBOARD, with xclip as the other
 // program: text read from another owner, text served with its targets in
 // order, the refusals after a cleared publication, an owner that never
-// answers, and objects carried from one engine run to another.
+// answers, objects carried from one engine run to another, and the picture
+// of a copied image read as PNG.
 
 #include "tests/platform/linux/desktop-run-support.h"
 
@@ -196,6 +197,34 @@ TEST_F(ClipboardProgram, GroupCopiedInOneRunPastesIntoAnotherWithNewIds)
     Step("done");
     int t_status = -1;
     EXPECT_TRUE(t_source.awaitExit(t_status));
+}
+
+// A copied image's picture is served as PNG: xclip reads it and ImageMagick
+// decodes the size and colour the script painted.
+TEST_F(ClipboardProgram, ACopiedImageIsReadAsPNG)
+{
+    DesktopRun t_run(script_run::ProgramPath(),
+                     {Script("Painter", "  create stack \"Bild\"\n"
+                                        "  set the defaultStack to \"Bild\"\n"
+                                        "  create image \"Blau\"\n"
+                                        "  set the rect of image \"Blau\" to 0,0,5,3\n"
+                                        "  repeat 15\n"
+                                        "    put numToByte(255) & numToByte(0) & numToByte(0) & numToByte(255) after tData\n"
+                                        "  end repeat\n"
+                                        "  set the imageData of image \"Blau\" to tData\n"
+                                        "  copy image 1\n"
+                                        "  write \"copied\" & return to stdout\n" +
+                                            AwaitStep("done") + "  quit 0\n")});
+    ASSERT_TRUE(t_run.awaitLine("copied").has_value());
+    EXPECT_NE(Xclip("-selection clipboard -t TARGETS -o").find("image/png"), std::string::npos);
+    EXPECT_EQ(CommandOutput("DISPLAY=" + m_server.display() +
+                            " timeout 10 xclip -selection clipboard -t image/png -o 2>/dev/null | convert png:- "
+                            "-format '%w %h %[pixel:p{2,1}]' info: 2>/dev/null"),
+              "5 3 srgb(0,0,255)");
+    Step("done");
+    int t_status = -1;
+    EXPECT_TRUE(t_run.awaitExit(t_status));
+    EXPECT_EQ(t_status, 0);
 }
 
 }  // namespace

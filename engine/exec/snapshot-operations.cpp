@@ -1,0 +1,163 @@
+#include "engine/exec/snapshot-operations.h"
+
+#include "engine/exec/image-operations.h"
+#include "engine/objects/image-object.h"
+#include "engine/objects/image/image-raster.h"
+#include "engine/objects/image/image-transform.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/globals.h"
+#include "engine/script/exec-context.h"
+
+namespace
+{
+
+constexpr TQRectangle kNoRectangle = {-32768, -32768, 0, 0};
+// Snapshots scaled to a size are resampled smoothly.
+constexpr uint32_t kSnapshotScaleQuality = kTQImageScaleBilinear;
+
+// The window id text as a number; false for anything else.
+bool WindowNumber(TQStringRef text, uint32_t &r_id)
+{
+    return text != nullptr && TQStringToUnsignedInteger(text, r_id);
+}
+
+// The driver's capture at the asked size, its transparency known; null when
+// there is none.
+TQImageBitmap *CaptureScreen(const TQRectangle *rect, uint32_t window_id, const TQPoint *size)
+{
+    if (g_ui_driver == nullptr)
+        return nullptr;
+    TQWindowId t_window = 0;
+    if (window_id != 0 && (!g_ui_driver->lookupWindow(window_id, t_window) || t_window == 0))
+        return nullptr;
+    TQImageBitmap *t_bitmap = g_ui_driver->snapshot(rect != nullptr ? *rect : kNoRectangle, t_window);
+    if (t_bitmap == nullptr)
+        return nullptr;
+    if (size != nullptr && size->x > 0 && size->y > 0 &&
+        (uint32_t(size->x) != t_bitmap->width || uint32_t(size->y) != t_bitmap->height))
+    {
+        TQImageBitmap *t_scaled = nullptr;
+        if (!TQImageBitmapScale(t_bitmap, uint32_t(size->x), uint32_t(size->y), kSnapshotScaleQuality, t_scaled))
+            t_scaled = nullptr;
+        TQImageBitmapDestroy(t_bitmap);
+        t_bitmap = t_scaled;
+        if (t_bitmap == nullptr)
+            return nullptr;
+    }
+    TQImageBitmapCheckTransparency(t_bitmap);
+    return t_bitmap;
+}
+
+// The object drawn into a bitmap of straight colours; null for a stack or
+// when nothing could be drawn.
+TQImageBitmap *CaptureObject(TQObject *object, const TQRectangle *rect, bool with_effects, const TQPoint *size)
+{
+    if (object == nullptr || object->getType() == kTQObjectTypeStack)
+        return nullptr;
+    TQImageBitmap *t_bitmap = object->snapshot(rect, size, 1.0f, with_effects);
+    if (t_bitmap == nullptr)
+        return nullptr;
+    TQImageBitmapUnpremultiply(t_bitmap);
+    TQImageBitmapCheckTransparency(t_bitmap);
+    return t_bitmap;
+}
+
+bool DefaultStackModifiable(TQExecContext &ctxt)
+{
+    TQStack *t_stack = TQStackGetDefault();
+    if (t_stack == nullptr || t_stack->getCantModify())
+    {
+        ctxt.throwError(kTQExecErrorImportCantModify);
+        return false;
+    }
+    return true;
+}
+
+// A new image of the default stack's current card showing the bitmap.
+void PlaceSnapshot(TQExecContext &ctxt, const TQImageBitmap *bitmap)
+{
+    TQStack *t_stack = TQStackGetDefault();
+    TQImage *t_image = t_stack != nullptr ? TQInterfaceNewImage(t_stack->getCurrentCard()) : nullptr;
+    if (t_image == nullptr || !t_image->setBitmap(bitmap, true))
+    {
+        delete t_image;
+        ctxt.status = kTQExecStatusError;
+        return;
+    }
+    t_image->applyNewGeometry();
+    TQInterfacePlaceNewImage(ctxt, t_image);
+}
+
+void ImportScreen(TQExecContext &ctxt, uint32_t window_id, const TQRectangle *rect, const TQPoint *size)
+{
+    if (!TQExecContextCheckSecurityPrivacy(ctxt) || !DefaultStackModifiable(ctxt))
+        return;
+    TQImageBitmap *t_bitmap = CaptureScreen(rect, window_id, size);
+    if (t_bitmap == nullptr)
+        return ctxt.throwError(kTQExecErrorSnapshotOfScreen);
+    PlaceSnapshot(ctxt, t_bitmap);
+    TQImageBitmapDestroy(t_bitmap);
+}
+
+}  // namespace
+
+void TQInterfaceExecImportSnapshot(TQExecContext &ctxt, const TQRectangle *rect, const TQPoint *size)
+{
+    ImportScreen(ctxt, 0, rect, size);
+}
+
+void TQInterfaceExecImportSnapshotOfWindow(TQExecContext &ctxt, TQStringRef window, TQStringRef,
+                                           const TQRectangle *rect, const TQPoint *size)
+{
+    // The display is the one the program shows on.
+    uint32_t t_id;
+    if (!WindowNumber(window, t_id))
+        return ctxt.throwError(kTQExecErrorSnapshotWindowId);
+    ImportScreen(ctxt, t_id, rect, size);
+}
+
+void TQInterfaceExecImportSnapshotOfObject(TQExecContext &ctxt, TQObject *object, const TQRectangle *rect,
+                                           bool with_effects, const TQPoint *size)
+{
+    if (!DefaultStackModifiable(ctxt))
+        return;
+    TQImageBitmap *t_bitmap = CaptureObject(object, rect, with_effects, size);
+    if (t_bitmap == nullptr)
+        return ctxt.throwError(kTQExecErrorSnapshotOfObject);
+    PlaceSnapshot(ctxt, t_bitmap);
+    TQImageBitmapDestroy(t_bitmap);
+}
+
+void TQInterfaceExecExportSnapshot(TQExecContext &ctxt, const TQSnapshotRequest &request,
+                                   const TQSnapshotExport &destination, TQDataRef &r_data)
+{
+    r_data = nullptr;
+    TQImageBitmap *t_bitmap = nullptr;
+    if (request.object != nullptr)
+    {
+        t_bitmap = CaptureObject(request.object, request.rect, request.with_effects, request.size);
+        if (t_bitmap == nullptr)
+            return ctxt.throwError(kTQExecErrorExportSnapshotOfObject);
+    }
+    else
+    {
+        uint32_t t_id = 0;
+        if (request.window != nullptr && !WindowNumber(request.window, t_id))
+            return ctxt.throwError(kTQExecErrorExportNoImage);
+        t_bitmap = CaptureScreen(request.rect, t_id, request.size);
+        if (t_bitmap == nullptr)
+            return ctxt.throwError(kTQExecErrorExportNoImage);
+    }
+    // Snapshots follow the template image's dithering, whatever the
+    // captured objects' own settings.
+    bool t_dither = g_template_image == nullptr || (g_template_image->getFlags() & kTQImageFlagDontDither) == 0;
+    TQImageMetadata t_none{};
+    const TQImageMetadata &t_metadata = destination.metadata != nullptr ? *destination.metadata : t_none;
+    if (destination.path != nullptr)
+        TQInterfaceExportBitmapToFile(ctxt, t_bitmap, destination.format, destination.palette, t_dither, t_metadata,
+                                      destination.path, destination.mask_path);
+    else
+        TQInterfaceExportBitmapToData(ctxt, t_bitmap, destination.format, destination.palette, t_dither, t_metadata,
+                                      r_data);
+    TQImageBitmapDestroy(t_bitmap);
+}

@@ -1,0 +1,57 @@
+// Snapshots of the screen, of a window and of an object: imported as new
+// images, or exported to data or a file in an image format.
+#pragma once
+
+#include "engine/runtime/ui-driver.h"
+#include "foundation/data.h"
+#include "foundation/string.h"
+
+#include <cstdint>
+
+class TQExecContext;
+class TQObject;
+struct TQImagePaletteSpec;
+struct TQImageMetadata;
+
+// Errors of import: a window id that is not a number (261), an object
+// snapshot that gave nothing (636), a screen or window snapshot that gave
+// nothing (903); of export: an object snapshot that gave nothing (635).
+constexpr uint16_t kTQExecErrorSnapshotWindowId = 261;
+constexpr uint16_t kTQExecErrorSnapshotOfObject = 636;
+constexpr uint16_t kTQExecErrorSnapshotOfScreen = 903;
+constexpr uint16_t kTQExecErrorExportSnapshotOfObject = 635;
+
+// Where a snapshot comes from. A null rectangle asks the driver for its
+// interactive form; a null size keeps the captured size.
+struct TQSnapshotRequest
+{
+    const TQRectangle *rect = nullptr;
+    const TQPoint *size = nullptr;
+    // The object form, else a window when window is not null, else the
+    // screen.
+    TQObject *object = nullptr;
+    bool with_effects = false;
+    TQStringRef window = nullptr;
+    TQStringRef display = nullptr;
+};
+
+// How a snapshot is written out: data, or a file with an optional mask file.
+struct TQSnapshotExport
+{
+    uint32_t format = 0;
+    const TQImagePaletteSpec *palette = nullptr;
+    const TQImageMetadata *metadata = nullptr;
+    TQStringRef path = nullptr;
+    TQStringRef mask_path = nullptr;
+};
+
+// The new image's long id goes into it.
+void TQInterfaceExecImportSnapshot(TQExecContext &ctxt, const TQRectangle *rect, const TQPoint *size);
+void TQInterfaceExecImportSnapshotOfWindow(TQExecContext &ctxt, TQStringRef window, TQStringRef display,
+                                           const TQRectangle *rect, const TQPoint *size);
+void TQInterfaceExecImportSnapshotOfObject(TQExecContext &ctxt, TQObject *object, const TQRectangle *rect,
+                                           bool with_effects, const TQPoint *size);
+
+// Without a path the encoded bytes go into r_data.
+void TQInterfaceExecExportSnapshot(TQExecContext &ctxt, const TQSnapshotRequest &request,
+                                   const TQSnapshotExport &destination, TQDataRef &r_data);
