@@ -392,26 +392,41 @@ uint32_t TQAudioClip::saveRecord(TQFileHandle *handle, TQObject *card, bool forc
     return t_status;
 }
 
-uint32_t TQAudioClip::loadRecord(TQFileHandle *handle, uint32_t version)
+uint32_t TQClipRecordReadData(TQFileHandle *handle, uint32_t &r_size, uint8_t *&r_data)
 {
-    uint32_t t_status = TQObject::loadRecord(handle, version);
+    r_size = 0;
+    r_data = nullptr;
     uint32_t t_size = 0;
-    if (t_status == kTQStreamStatusSuccess)
-        t_status = TQFileHandleReadUInt32(t_size, handle);
+    uint32_t t_status = TQFileHandleReadUInt32(t_size, handle);
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
-    // A size beyond what the stream holds is malformed, not an allocation.
     uint64_t t_length = TQFileHandleGetSize(handle), t_position = TQFileHandleTell(handle);
     if (t_length != 0 && (t_position > t_length || t_size > t_length - t_position))
         return kTQStreamStatusError;
-    TQAudioSamples t_samples;
-    if (t_size != 0)
+    if (t_size == 0)
+        return kTQStreamStatusSuccess;
+    uint8_t *t_data = nullptr;
+    if (!TQMemoryAllocate(t_size, t_data))
+        return kTQStreamStatusError;
+    t_status = TQFileHandleReadBlock(t_data, t_size, handle);
+    if (t_status != kTQStreamStatusSuccess)
     {
-        if (!TQMemoryAllocate(t_size, t_samples.data))
-            return kTQStreamStatusError;
-        t_samples.size = t_size;
-        t_status = TQFileHandleReadBlock(t_samples.data, t_size, handle);
+        TQMemoryDeallocate(t_data);
+        return t_status;
     }
+    r_size = t_size;
+    r_data = t_data;
+    return kTQStreamStatusSuccess;
+}
+
+uint32_t TQAudioClip::loadRecord(TQFileHandle *handle, uint32_t version)
+{
+    uint32_t t_status = TQObject::loadRecord(handle, version);
+    TQAudioSamples t_samples;
+    if (t_status == kTQStreamStatusSuccess)
+        t_status = TQClipRecordReadData(handle, t_samples.size, t_samples.data);
+    if (t_status != kTQStreamStatusSuccess)
+        return t_status;
     uint16_t t_fields[4] = {};
     for (uint16_t &t_field : t_fields)
         if (t_status == kTQStreamStatusSuccess)

@@ -40,6 +40,11 @@ struct TQAudioSamples
     uint16_t rate = 8000;
 };
 
+// A clip record's data block: its 32-bit size, refused when the stream holds
+// less (so a corrupt size is never an allocation), then the bytes (none for
+// 0). On failure nothing is kept.
+uint32_t TQClipRecordReadData(TQFileHandle *handle, uint32_t &r_size, uint8_t *&r_data);
+
 // Recognises a sound file held in memory and moves its samples to the start
 // of the buffer. The format, channels and sample size given are those a file
 // without a header keeps (and the formats that do not name them). False when

@@ -2,6 +2,8 @@
 // record in a stack file.
 #include "engine/objects/video-clip.h"
 
+#include "engine/objects/audio-clip.h"
+
 #include "engine/objects/stack.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-services.h"
@@ -159,21 +161,11 @@ uint32_t TQVideoClip::loadRecord(TQFileHandle *handle, uint32_t version)
 {
     uint32_t t_status = TQObject::loadRecord(handle, version);
     uint32_t t_size = 0;
+    uint8_t *t_data = nullptr;
     if (t_status == kTQStreamStatusSuccess)
-        t_status = TQFileHandleReadUInt32(t_size, handle);
+        t_status = TQClipRecordReadData(handle, t_size, t_data);
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
-    // A size beyond what the stream holds is malformed, not an allocation.
-    uint64_t t_length = TQFileHandleGetSize(handle), t_position = TQFileHandleTell(handle);
-    if (t_length != 0 && (t_position > t_length || t_size > t_length - t_position))
-        return kTQStreamStatusError;
-    uint8_t *t_data = nullptr;
-    if (t_size != 0)
-    {
-        if (!TQMemoryAllocate(t_size, t_data))
-            return kTQStreamStatusError;
-        t_status = TQFileHandleReadBlock(t_data, t_size, handle);
-    }
     uint16_t t_rate = 0;
     if (t_status == kTQStreamStatusSuccess && (getFlags() & kTQVideoClipFlagFrameRate) != 0)
         t_status = TQFileHandleReadUInt16(t_rate, handle);
