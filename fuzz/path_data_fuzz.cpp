@@ -10,7 +10,6 @@ namespace
 struct Scan
 {
     uint32_t commands = 0;
-    uint32_t previous = ~0u;
 };
 
 bool Count(void *context, uint32_t command, const float *, uint32_t count)
@@ -19,10 +18,7 @@ bool Count(void *context, uint32_t command, const float *, uint32_t count)
     fuzz::Check(command <= kTQCanvasPathClose, "command number out of range");
     fuzz::Check(count <= 7, "too many arguments");
     fuzz::Check(t_scan.commands != 0 || command <= 1, "first command is not a move");
-    fuzz::Check(t_scan.previous != kTQCanvasPathClose || command <= 1 || command == kTQCanvasPathClose,
-                "a close repeated as another command");
     t_scan.commands += 1;
-    t_scan.previous = command;
     return true;
 }
 

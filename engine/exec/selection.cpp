@@ -15,7 +15,6 @@ namespace
 
 constexpr uint32_t kPropDisabled = 261;
 constexpr uint32_t kPropHilite = 470;
-constexpr uint32_t kPropText = 572;
 constexpr uint32_t kPropLayer = 459;
 constexpr uint16_t kExecErrorSelectedButtonObject = 527;
 
