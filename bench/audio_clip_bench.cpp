@@ -59,21 +59,8 @@ struct World
 
     World()
     {
-        if (!TQPredefinedNamesCreate())
-            abort();
-        TQEngineInitializeGlobals();
-        if (!TQErrorListCreate(TQExecErrors) || !TQErrorListCreate(TQParseErrors) || !TQDeletionPoolInitialize() ||
-            !TQVariableCreate(bench::MakeName("TQresult"), TQresult))
-            abort();
-        TQScriptInstallOutcomeSeam();
-        TQStreamByteSwap = std::endian::native == std::endian::little;
-        g_dispatch = TQDispatch::create();
-        if (g_dispatch == nullptr)
-            abort();
-        char t_template[] = "/tmp/runvane-audio-bench-XXXXXX";
-        if (mkdtemp(t_template) == nullptr)
-            abort();
-        folder = t_template;
+        bench::StartStackEngine();
+        folder = bench::MakeTempFolder("runvane-audio-bench");
 
         // A µ-law ".snd" of 10 MB of samples.
         std::vector<uint8_t> t_sound = {'.', 's', 'n', 'd', 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 1,
@@ -84,14 +71,7 @@ struct World
         sound_path = folder + "/sound.snd";
         WriteFile(sound_path, t_sound);
 
-        TQStack *t_first = new TQStack;
-        t_first->setName(bench::MakeName("Application"));
-        t_first->setOwner(g_dispatch);
-        g_dispatch->appendStack(t_first);
-        stack = new TQStack;
-        stack->setName(bench::MakeName("Klang"));
-        stack->setOwner(t_first);
-        g_dispatch->appendStack(stack);
+        stack = bench::MakeSubstack("Klang");
         TQCard *t_card = new TQCard;
         t_card->setId(stack->allocateObjectId());
         stack->addCard(t_card);

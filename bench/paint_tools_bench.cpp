@@ -10,6 +10,7 @@
 
 #include "bench/bench-support.h"
 #include "engine/boot/engine-life.h"
+#include "engine/objects/image-cursors.h"
 #include "engine/objects/image-editable.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"
@@ -38,7 +39,7 @@ void SetRoundBrush()
     if (!TQGContextCopyImage(t_context, t_image))
         abort();
     TQGContextRelease(t_context);
-    TQImageToolShapeSet(kTQToolCodeBrush, t_image, kBrush / 2, kBrush / 2);
+    TQImageToolShapeSet(kTQImageCursorBrush, t_image, kBrush / 2, kBrush / 2);
     TQGImageRelease(t_image);
 }
 
@@ -71,7 +72,7 @@ void OursBrushStroke(benchmark::State &state)
     }
     g_undo_list.clear();
     delete t_image;
-    TQImageToolShapesRelease();
+    TQImageReleaseToolShapes();
     TQPaintSettingsRelease();
     state.counters["stamps"] = kStamps;
 }

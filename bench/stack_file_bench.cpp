@@ -40,31 +40,10 @@ struct World
 
     World()
     {
-        if (!TQPredefinedNamesCreate())
-            abort();
-        TQEngineInitializeGlobals();
-        if (!TQErrorListCreate(TQExecErrors) || !TQErrorListCreate(TQParseErrors) || !TQDeletionPoolInitialize() ||
-            !TQVariableCreate(bench::MakeName("TQresult"), TQresult))
-            abort();
-        TQScriptInstallOutcomeSeam();
-        TQStreamByteSwap = std::endian::native == std::endian::little;
-        g_dispatch = TQDispatch::create();
-        if (g_dispatch == nullptr)
-            abort();
-        char t_template[] = "/tmp/runvane-stackfile-bench-XXXXXX";
-        if (mkdtemp(t_template) == nullptr)
-            abort();
-        folder = t_template;
+        bench::StartStackEngine();
+        folder = bench::MakeTempFolder("runvane-stackfile-bench");
         path = folder + "/big.kwx";
-        // The application's stack first, so the big one is an ordinary stack.
-        TQStack *t_first = new TQStack;
-        t_first->setName(bench::MakeName("Application"));
-        t_first->setOwner(g_dispatch);
-        g_dispatch->appendStack(t_first);
-        stack = new TQStack;
-        stack->setName(bench::MakeName("Big"));
-        stack->setOwner(t_first);
-        g_dispatch->appendStack(stack);
+        stack = bench::MakeSubstack("Big");
         for (int i = 0; i < kCards; i++)
         {
             TQCard *t_card = new TQCard;
