@@ -186,14 +186,6 @@ bool TQChunk::hasObjectParts() const
     return stacks != nullptr || background != nullptr || card != nullptr || groups != nullptr || controls != nullptr;
 }
 
-bool TQChunk::hasTextParts() const
-{
-    for (const TQChunkPart *t_part : text_parts)
-        if (t_part != nullptr)
-            return true;
-    return false;
-}
-
 bool TQChunk::isTextChunk() const
 {
     return (kind == kTQChunkKindFunction && !Among(kObjectFunctions, function_id)) || hasTextParts();
@@ -395,6 +387,7 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
                 {
                     delete text_parts[t_part_type - kTQChunkLine];
                     text_parts[t_part_type - kTQChunkLine] = t_part;
+                    has_text_parts = true;
                     t_last_part = t_part;
                 }
                 else

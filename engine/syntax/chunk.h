@@ -158,7 +158,7 @@ public:
 
     uint32_t getTextChunkType() const;
     bool isTextChunk() const;
-    bool hasTextParts() const;
+    bool hasTextParts() const { return has_text_parts; }
     bool isLineChunk() const;
     bool isPlainContainer() const;
     bool isContainerTextChunk() const;
@@ -207,6 +207,8 @@ public:
     TQChunkPart *controls = nullptr;
     TQChunkPart *elements = nullptr;
     TQChunkPart *text_parts[kTQChunkTextTypeCount] = {};
+    // Set with the first text part: the question is asked of every put and property.
+    bool has_text_parts = false;
     TQExpression *source = nullptr;
     TQVariableReference *container = nullptr;
     TQObjectHandle *me_object = nullptr;
