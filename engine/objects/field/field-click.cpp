@@ -15,10 +15,15 @@
 
 bool TQField::locateCharAtClick(bool whole_line, bool word, bool include_break, int32_t &r_start, int32_t &r_end)
 {
+    return locateCharAtPoint(g_click_x, g_click_y, whole_line, word, include_break, r_start, r_end);
+}
+
+bool TQField::locateCharAtPoint(int32_t x, int32_t y, bool whole_line, bool word, bool include_break,
+                                int32_t &r_start, int32_t &r_end)
+{
     r_start = r_end = 0;
     if (getOpenCount() == 0 || m_paragraphs == nullptr)
         return false;
-    int32_t x = g_click_x, y = g_click_y;
     // Below the last line nothing is hit.
     int32_t t_total = TQFieldCountUnits(m_paragraphs);
     TQRectangle t_last = getCaretRect(t_total);

@@ -126,10 +126,13 @@ public:
     void paragraphChanged(TQParagraph *paragraph, TQFieldRangeUpdate &x_update, bool now);
     void endRangeUpdate(TQFieldRangeUpdate &x_update);
 
-    // ---- the last click (field-click.cpp) ----
+    // ---- the last click and the pointer (field-click.cpp) ----
     // The character, word or line at the last click of an open field;
     // false when the click hit no text.
     bool locateCharAtClick(bool whole_line, bool word, bool include_break, int32_t &r_start, int32_t &r_end);
+    // The same at a point of the card (the pointer's, for the mouse forms).
+    bool locateCharAtPoint(int32_t x, int32_t y, bool whole_line, bool word, bool include_break, int32_t &r_start,
+                           int32_t &r_end);
     // The link under the last click: its range of the shown text (the runs
     // of one link text around the clicked one) and where it shows; false
     // when no link was hit.

@@ -47,6 +47,39 @@ TEST_F(FieldClickProgram, ClickedWordCharacterAndLine)
     play(t_run, kSteps);
 }
 
+const char kMouseSetup[] = "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                           "  set the defaultStack to \"Quiz\"\n"
+                           "  create field \"Note\"\n"
+                           "  set the rect of field \"Note\" to 20,20,220,100\n"
+                           "  set the lockText of field \"Note\" to true\n"
+                           "  put \"hello world\" & return & \"again\" into field \"Note\"\n"
+                           "  create button \"Go\"\n"
+                           "  set the rect of button \"Go\" to 240,20,290,50\n";
+
+const char kMouseScript[] = "on openStack\n"
+                            "  write \"window \" & the windowId of this stack & return to stdout\n"
+                            "end openStack\n"
+                            "on mouseUp\n"
+                            "  write \"mouse \" & the mouseChunk & \"|\" & the mouseText & \"|\" & the mouseLine & "
+                            "\"|\" & (the mouseChar is in \"hello\") & \"|\" & (word 1 of the mouseCharChunk) & \"|\" & "
+                            "the mouseControl & return to stdout\n"
+                            "end mouseUp\n";
+
+// The mouse forms ask the control under the pointer: a field's text there,
+// nothing over a button.
+TEST_F(FieldClickProgram, MouseFormsDescribeTheTextUnderThePointer)
+{
+    std::string t_file = MakeStack(m_folder.path, kMouseSetup, kMouseScript);
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    const InputStep kSteps[] = {
+        {"mousemove 131 132 click 1", "mouse ",
+         "char 1 to 5 of field 1|hello|line 1 of field 1|true|char|control 1"},
+        {"mousemove 365 135 click 1", "mouse ", "|||false||control 2"},
+    };
+    play(t_run, kSteps);
+}
+
 // "Links" covers (120, 220)-(400, 250) of the screen, "Other" (120, 270)-
 // (400, 300); each begins with a link word.
 const char kLinkSetup[] = "  set the rect of stack \"Quiz\" to 100,100,500,400\n"
