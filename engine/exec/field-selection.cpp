@@ -1,7 +1,9 @@
 #include "engine/exec/field-selection.h"
 
+#include "engine/objects/chunk-objects.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/stack.h"
+#include "engine/runtime/event-queue.h"
 #include "foundation/error.h"
 #include "foundation/string.h"
 
@@ -179,6 +181,25 @@ void TQFieldDescribeClick(TQExecContext &ctxt, TQFieldClickUnit unit, TQFieldSel
     if (t_field == nullptr || (form != TQFieldSelectionForm::kField &&
                                !t_field->locateCharAtClick(t_line, unit == TQFieldClickUnit::kWord, false, t_start,
                                                            t_end)))
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    DescribeOrCopy(ctxt, t_field, t_start, t_end, form, r_result);
+}
+
+void TQFieldDescribeMouse(TQExecContext &ctxt, TQFieldClickUnit unit, TQFieldSelectionForm form,
+                          TQStringRef &r_result)
+{
+    r_result = nullptr;
+    TQControl *t_control = TQGetMouseControl();
+    TQField *t_field = t_control != nullptr && t_control->getType() == kTQObjectTypeField
+                           ? static_cast<TQField *>(t_control)
+                           : nullptr;
+    int32_t t_start = 0, t_end = 0;
+    if (t_field == nullptr ||
+        !t_field->locateCharAtPoint(g_mouse_x, g_mouse_y, unit == TQFieldClickUnit::kLine,
+                                    unit == TQFieldClickUnit::kWord, false, t_start, t_end))
     {
         r_result = TQValueRetain(kTQEmptyString);
         return;

@@ -38,6 +38,10 @@ enum class TQFieldClickUnit
 };
 void TQFieldDescribeClick(TQExecContext &ctxt, TQFieldClickUnit unit, TQFieldSelectionForm form,
                           TQStringRef &r_result);
+// The same of the field under the pointer (the control under it on the
+// mouse stack's card) at the pointer; empty over anything else.
+void TQFieldDescribeMouse(TQExecContext &ctxt, TQFieldClickUnit unit, TQFieldSelectionForm form,
+                          TQStringRef &r_result);
 
 // "find": an empty text clears the found text and answers "not found";
 // otherwise the default stack finds it. A find never fails the handler.

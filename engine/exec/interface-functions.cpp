@@ -6,6 +6,7 @@
 #include "engine/objects/interface-values.h"
 #include "engine/exec/object-sources.h"
 #include "engine/objects/card.h"
+#include "engine/objects/chunk-objects.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/image/image-bitmap.h"
@@ -88,13 +89,6 @@ TQPoint MouseOnDefaultCard()
     return MapPoint(TQStackGetDefault(), t_screen, false);
 }
 
-// The field forms: every one needs a field holding text. No field has been
-// clicked, found or selected while the engine holds no fields, so each is
-// empty, as it is for an absent field.
-void NoField(TQStringRef &r_result)
-{
-    Empty(r_result);
-}
 
 // The forms asked of an object: fields and buttons answer through their own
 // text operations, which come with those classes.
@@ -181,37 +175,34 @@ void TQInterfaceEvalMouseLoc(TQExecContext &ctxt, TQStringRef &r_result)
     Format(ctxt, r_result, "%d,%d", t_point.x, t_point.y);
 }
 
-void TQInterfaceEvalMouseChar(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalMouseChar(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeMouse(ctxt, TQFieldClickUnit::kChar, TQFieldSelectionForm::kText, r_result);
 }
 
-void TQInterfaceEvalMouseText(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalMouseText(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeMouse(ctxt, TQFieldClickUnit::kWord, TQFieldSelectionForm::kText, r_result);
 }
 
-void TQInterfaceEvalMouseCharChunk(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalMouseCharChunk(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeMouse(ctxt, TQFieldClickUnit::kChar, TQFieldSelectionForm::kChunk, r_result);
 }
 
-void TQInterfaceEvalMouseChunk(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalMouseChunk(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeMouse(ctxt, TQFieldClickUnit::kWord, TQFieldSelectionForm::kChunk, r_result);
 }
 
-void TQInterfaceEvalMouseLine(TQExecContext &, TQStringRef &r_result)
+void TQInterfaceEvalMouseLine(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    NoField(r_result);
+    TQFieldDescribeMouse(ctxt, TQFieldClickUnit::kLine, TQFieldSelectionForm::kLine, r_result);
 }
 
 void TQInterfaceEvalMouseControl(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    TQStack *t_stack = LiveStack(g_mouse_stack);
-    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
-    TQControl *t_control =
-        t_card != nullptr ? static_cast<TQCard *>(t_card)->getMouseFocusedControl() : nullptr;
+    TQControl *t_control = TQGetMouseControl();
     if (t_control == nullptr)
         return Empty(r_result);
     uint32_t t_layer = 0;

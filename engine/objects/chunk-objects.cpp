@@ -14,7 +14,9 @@
 #include "engine/objects/interface-values.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
+#include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/pending-messages.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
@@ -100,17 +102,37 @@ void TQChunkGetSelectedObject(TQExecContext &ctxt, TQObjectPart &r_object)
     if (t_first != nullptr)
         t_first->release();
 }
-// The engine holds none of these handles yet (click and mouse stacks, the
-// click field, the active image): each source is empty. The
-// mouse control is the control under the pointer on the mouse stack's card,
-// so it waits for the mouse stack.
+TQStack *TQGetLiveMouseStack()
+{
+    return g_mouse_stack != nullptr && TQEventGetStackSeam().stack_is_alive(g_mouse_stack) ? g_mouse_stack : nullptr;
+}
+
+TQControl *TQGetMouseControl()
+{
+    TQStack *t_stack = TQGetLiveMouseStack();
+    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    return t_card != nullptr ? static_cast<TQCard *>(t_card)->getMouseFocusedControl() : nullptr;
+}
+
+// The engine holds no active image handle yet: that source is empty.
 void TQChunkGetTopStack(TQExecContext &ctxt, TQObjectPart &r_object)
 {
     Result(ctxt, g_top_stack, 0, kTQExecErrorNoSourceObject, r_object);
 }
-void TQChunkGetClickStack(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
-void TQChunkGetMouseStack(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
-void TQChunkGetClickField(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
+void TQChunkGetClickStack(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    TQStack *t_stack =
+        g_click_stack != nullptr && TQEventGetStackSeam().stack_is_alive(g_click_stack) ? g_click_stack : nullptr;
+    Result(ctxt, t_stack, 0, kTQExecErrorNoSourceObject, r_object);
+}
+void TQChunkGetMouseStack(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    Result(ctxt, TQGetLiveMouseStack(), 0, kTQExecErrorNoSourceObject, r_object);
+}
+void TQChunkGetClickField(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    FieldSource(ctxt, TQFieldGetClicked(), r_object);
+}
 void TQChunkGetFoundField(TQExecContext &ctxt, TQObjectPart &r_object)
 {
     FieldSource(ctxt, TQFieldGetFound(), r_object);
@@ -120,7 +142,11 @@ void TQChunkGetSelectedField(TQExecContext &ctxt, TQObjectPart &r_object)
     FieldSource(ctxt, TQFieldGetActive(), r_object);
 }
 void TQChunkGetSelectedImage(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
-void TQChunkGetMouseControl(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
+void TQChunkGetMouseControl(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    Result(ctxt, TQGetLiveMouseStack() != nullptr ? TQGetMouseControl() : nullptr, 0, kTQExecErrorNoSourceObject,
+           r_object);
+}
 
 void TQChunkGetFocusedObject(TQExecContext &ctxt, TQObjectPart &r_object)
 {

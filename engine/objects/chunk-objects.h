@@ -11,7 +11,9 @@
 #include <cstdint>
 
 class TQExecContext;
+class TQControl;
 class TQObject;
+class TQStack;
 
 constexpr uint16_t kTQExecErrorNoSuchBackground = 87;
 constexpr uint16_t kTQExecErrorNoSuchCard = 88;
@@ -38,6 +40,10 @@ void TQChunkGetFoundField(TQExecContext &ctxt, TQObjectPart &r_object);
 void TQChunkGetSelectedField(TQExecContext &ctxt, TQObjectPart &r_object);
 void TQChunkGetSelectedImage(TQExecContext &ctxt, TQObjectPart &r_object);
 void TQChunkGetMouseControl(TQExecContext &ctxt, TQObjectPart &r_object);
+// The stack under the pointer while it is still there, and the control
+// under the pointer on its current card; null when there is none.
+TQStack *TQGetLiveMouseStack();
+TQControl *TQGetMouseControl();
 void TQChunkGetFocusedObject(TQExecContext &ctxt, TQObjectPart &r_object);
 void TQChunkGetHelpStack(TQExecContext &ctxt, TQObjectPart &r_object);
 void TQChunkGetFirstStack(TQExecContext &ctxt, TQObjectPart &r_object);

@@ -522,6 +522,18 @@ bool Dispatch(TQEvent *event)
 
 }  // namespace
 
+void TQEventSetMouseStack(TQStack *stack)
+{
+    if (stack != g_mouse_stack)
+        SetMouseStack(stack);
+}
+
+void TQEventSetClickStack(TQStack *stack)
+{
+    if (stack != g_click_stack)
+        SetClickStack(stack);
+}
+
 void TQEventSetStackSeam(const TQEventStackSeam *seam)
 {
     s_seam = seam != nullptr ? *seam : kStandInSeam;

@@ -221,6 +221,10 @@ extern int16_t g_mouse_x;
 extern int16_t g_mouse_y;
 extern int16_t g_click_x;
 extern int16_t g_click_y;
+// The mouse and click stacks as a driver sets them: held, so that a stack
+// deleted meanwhile is known to be gone.
+void TQEventSetMouseStack(TQStack *stack);
+void TQEventSetClickStack(TQStack *stack);
 
 // Every post appends at the tail (except PostCustomFirst) and wakes the UI
 // driver's wait. False only when memory runs out; nothing is queued then.

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cwctype>
 #include <vector>
 
 namespace
@@ -34,11 +33,6 @@ std::u16string UnitsOf(TQStringRef text)
         if (t_unit == u'\r')
             t_unit = u'\n';
     return t_chars;
-}
-
-bool IsWordUnit(char16_t unit)
-{
-    return unit > 0x7F ? std::iswalnum(wint_t(unit)) != 0 : std::isalnum(int(unit)) != 0 || unit == u'_';
 }
 
 // Replaces [start, end) of the ring by the units; the first paragraph's
@@ -225,6 +219,19 @@ bool TQField::reorderParagraphs(uint32_t card_id, const uint32_t *order, uint32_
 namespace
 {
 
+// After a user's edit of the shown text: laid out, the caret at the offset
+// and shown, "textChanged" sent.
+void FinishUserEdit(TQField *field, int32_t caret)
+{
+    field->setState(true, kTQFieldStateUserEdited);
+    field->layoutAll(false);
+    field->updateScrollbars();
+    field->setSelection(caret, caret, false);
+    field->redrawTextRect(field->getTextRect());
+    field->showCaret(true, true);
+    field->notifyTextChanged();
+}
+
 // The shown text's [start, end) replaced as a user's edit: recorded for
 // undo, laid out, the caret after the new text and shown, "textChanged"
 // sent.
@@ -243,14 +250,7 @@ void UserReplace(TQField *field, int32_t start, int32_t end, const std::u16strin
     });
     if (!units.empty())
         field->recordTyping(start, int32_t(units.size()));
-    field->setState(true, kTQFieldStateUserEdited);
-    field->layoutAll(false);
-    field->updateScrollbars();
-    int32_t t_caret = start + int32_t(units.size());
-    field->setSelection(t_caret, t_caret, false);
-    field->redrawTextRect(field->getTextRect());
-    field->showCaret(true, true);
-    field->notifyTextChanged();
+    FinishUserEdit(field, start + int32_t(units.size()));
 }
 
 }  // namespace
@@ -282,7 +282,6 @@ void TQField::deleteByAction(uint32_t action)
         return;
     }
     int32_t t_caret = m_sel_start;
-    int32_t t_total = TQFieldCountUnits(m_paragraphs);
     // The caret's paragraph and the caret inside it.
     TQParagraph *t_paragraph = m_paragraphs;
     int32_t t_offset = 0;
@@ -291,49 +290,29 @@ void TQField::deleteByAction(uint32_t action)
         t_offset += t_paragraph->getLength() + 1;
         t_paragraph = t_paragraph->nextParagraph();
     }
-    int32_t t_index = t_caret - t_offset;
-    const std::u16string &t_text = t_paragraph->getText();
-    int32_t t_from = t_caret, t_to = t_caret;
-    switch (action)
+    cancelSelectionTracking();
+    (void)t_paragraph->deleteEmptyBlocks(nullptr);
+    t_paragraph->setFocusedIndex(uint32_t(t_caret - t_offset));
+    TQParagraph *t_removed = nullptr;
+    int32_t t_answer = t_paragraph->deleteByKey(action, t_removed);
+    // At an end of its paragraph the key takes the break there.
+    if (t_answer < 0)
     {
-    case 1:
-    case 3:
-        if (t_index == 0)
-            t_from = std::max(t_caret - 1, 0);
-        else if (action == 1)
-            t_from = t_offset + t_paragraph->previousCharacter(t_index);
-        else
-        {
-            int32_t i = t_index;
-            while (i > 0 && !IsWordUnit(t_text[size_t(i - 1)]))
-                i--;
-            while (i > 0 && IsWordUnit(t_text[size_t(i - 1)]))
-                i--;
-            t_from = t_offset + i;
-        }
-        break;
-    case 4:
-    case 5:
-        if (t_index == t_paragraph->getLength())
-            t_to = std::min(t_caret + 1, t_total);
-        else if (action == 4)
-            t_to = t_offset + t_paragraph->nextCharacter(t_index);
-        else
-        {
-            int32_t i = t_index, t_length = int32_t(t_text.size());
-            while (i < t_length && !IsWordUnit(t_text[size_t(i)]))
-                i++;
-            while (i < t_length && IsWordUnit(t_text[size_t(i)]))
-                i++;
-            t_to = t_offset + i;
-        }
-        break;
-    default:
+        if (t_paragraph != m_paragraphs)
+            UserReplace(this, t_caret - 1, t_caret, std::u16string());
         return;
     }
-    if (t_from == t_to)
+    if (t_answer > 0)
+    {
+        if (t_paragraph->nextParagraph() != m_paragraphs)
+            UserReplace(this, t_caret, t_caret + 1, std::u16string());
         return;
-    UserReplace(this, t_from, t_to, std::u16string());
+    }
+    if (t_removed == nullptr)
+        return;
+    int32_t t_at = t_offset + int32_t(t_paragraph->getFocusedIndex());
+    recordDeletedParagraphs(t_at, t_removed);
+    FinishUserEdit(this, t_at);
 }
 
 void TQField::breakLine(uint32_t action)

@@ -223,6 +223,36 @@ TQParagraphPlace PlaceOfY(TQParagraph *ring, int32_t top, int32_t fixed_height, 
                   [y](const TQParagraphPlace &place, int32_t height) { return y < place.top + height; });
 }
 
+// The paragraph's own caret command from index; where it runs into the
+// paragraph's end (start) the caret goes on at the next one's start (the
+// previous one's end), and the command is taken up there unless it was a
+// single character's. The offset of the caret reached.
+int32_t MoveThroughParagraphs(TQParagraph *ring, TQParagraph *paragraph, int32_t offset, int32_t index,
+                              uint32_t action)
+{
+    paragraph->setFocusedIndex(uint32_t(index));
+    uint32_t t_left = paragraph->moveFocus(action, false);
+    bool t_forward = t_left == 29 || t_left == 31 || t_left == 32 || t_left == 44;
+    bool t_backward = t_left == 24 || t_left == 26 || t_left == 27 || t_left == 40;
+    if (t_forward && paragraph->nextParagraph() != ring)
+    {
+        offset += paragraph->getLength() + 1;
+        paragraph = paragraph->nextParagraph();
+        paragraph->setFocusedIndex(0);
+        if (t_left != 29)
+            (void)paragraph->moveFocus(action, false);
+    }
+    else if (t_backward && paragraph != ring)
+    {
+        paragraph = paragraph->prevParagraph();
+        offset -= paragraph->getLength() + 1;
+        paragraph->setFocusedIndex(uint32_t(paragraph->getLength()));
+        if (t_left != 24)
+            (void)paragraph->moveFocus(action, false);
+    }
+    return offset + std::min<int32_t>(int32_t(paragraph->getFocusedIndex()), paragraph->getLength());
+}
+
 }  // namespace
 
 void TQField::hitTestPoint(int32_t x, int32_t y, bool whole_line, bool word, bool include_break, int32_t &r_start,
@@ -887,8 +917,6 @@ void TQField::moveCaret(uint32_t action)
     TQParagraphPlace t_place = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, t_caret);
     TQParagraph *t_paragraph = t_place.paragraph;
     int32_t t_index = t_caret - t_place.offset;
-    bool t_visual = isVisualCursorMovement();
-    (void)t_visual;
     TQRectangle t_rect = getCaretRect(t_caret);
     auto AtPoint = [this](int32_t x, int32_t y) { return offsetAtPoint(x, y); };
     if (!t_shift && m_sel_start != m_sel_end && (action == 23 || action == 24 || action == 28 || action == 29))
@@ -898,56 +926,17 @@ void TQField::moveCaret(uint32_t action)
         {
         case 23:
         case 24:
-            t_target = t_index > 0 ? t_place.offset + t_paragraph->previousCharacter(t_index)
-                                   : std::max(t_caret - 1, 0);
-            break;
-        case 28:
-        case 29:
-            t_target = t_index < t_paragraph->getLength() ? t_place.offset + t_paragraph->nextCharacter(t_index)
-                                                          : std::min(t_caret + 1, t_total);
-            break;
         case 25:
         case 26:
-        {
-            const std::u16string &t_text = t_paragraph->getText();
-            int32_t i = t_index;
-            if (i == 0)
-            {
-                t_target = std::max(t_caret - 1, 0);
-                break;
-            }
-            while (i > 0 && !IsWordChar(t_text[size_t(i - 1)]))
-                i--;
-            while (i > 0 && IsWordChar(t_text[size_t(i - 1)]))
-                i--;
-            t_target = t_place.offset + i;
-            break;
-        }
+        case 27:
+        case 28:
+        case 29:
         case 30:
         case 31:
-        {
-            const std::u16string &t_text = t_paragraph->getText();
-            int32_t t_length = int32_t(t_text.size());
-            int32_t i = t_index;
-            if (i == t_length)
-            {
-                t_target = std::min(t_caret + 1, t_total);
-                break;
-            }
-            while (i < t_length && IsWordChar(t_text[size_t(i)]))
-                i++;
-            while (i < t_length && !IsWordChar(t_text[size_t(i)]))
-                i++;
-            t_target = t_place.offset + i;
-            break;
-        }
-        case 27:
-        case 40:
-            t_target = t_place.offset;
-            break;
         case 32:
+        case 40:
         case 44:
-            t_target = t_place.offset + t_paragraph->getLength();
+            t_target = MoveThroughParagraphs(m_paragraphs, t_paragraph, t_place.offset, t_index, action);
             break;
         case 33:
             t_target = AtPoint(s_caret.goal_x, t_rect.y - 4);
@@ -1217,7 +1206,9 @@ bool TQField::mouseMove(int16_t x, int16_t y)
             return true;
     }
     bool t_claimed = TQControl::mouseMove(x, y);
-    if ((getFlags() & kTQFieldFlagLockText) == 0 && ToolOf(this) == kTQToolBrowse)
+    if ((getFlags() & kTQFieldFlagLockText) != 0)
+        trackClickedLink(x, y);
+    else if (ToolOf(this) == kTQToolBrowse)
     {
         TQStack *t_stack = StackOf(this);
         bool t_inside = TQRectangleContainsPoint(getTextRect(), x, y);
@@ -1244,6 +1235,8 @@ void TQField::mouseLeave()
         if (t_stack != nullptr)
             t_stack->endIBeamCursor();
     }
+    if (hasClickedLink())
+        (void)releaseClickedLink(false);
     setState(false, 0x1E000);
     TQControl::mouseLeave();
 }
@@ -1265,7 +1258,14 @@ bool TQField::mouseDown(uint16_t button)
         return true;
     if (t_tool == kTQToolBrowse && button == 1)
     {
+        (void)releaseClickedLink(false);
         TQFieldSetClicked(this);
+        bool t_link = (t_locked || t_control) && pressLinkAtClick();
+        if (t_link && !isListField())
+        {
+            (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
+            return true;
+        }
         if ((t_flags & kTQObjectFlagTraversalOn) != 0 && (getState() & kTQObjectStateFocused) == 0 &&
             (t_flags & kFlagAutoHiliteOff) == 0)
         {
@@ -1293,6 +1293,8 @@ bool TQField::mouseDown(uint16_t button)
         startMouseSelection(x, y, false);
         if (t_locked || isListField())
             (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
+        if (t_link && (getState() & kTQFieldStateMouseSelecting) != 0)
+            finishMouseSelection();
         return true;
     }
     if (button == 2 || button == 3)
@@ -1362,9 +1364,14 @@ bool TQField::mouseUp(uint16_t button, bool release)
             return true;
         bool t_below = isListField() && getLastMouseY() - getTextOriginY() >= m_top_y + m_text_height;
         if (!t_inside || t_below || ShowsNoText(m_paragraphs))
+        {
+            (void)releaseClickedLink(false);
             (void)TQObjectSendMessageWithString(this, kTQMouseReleaseName, TQSTR("1"));
-        else
-            (void)TQObjectSendMessageWithString(this, kTQMouseUpName, TQSTR("1"));
+            return true;
+        }
+        if (hasClickedLink() && sendLinkClicked() == kTQMessageStatusHandled)
+            return true;
+        (void)TQObjectSendMessageWithString(this, kTQMouseUpName, TQSTR("1"));
         return true;
     }
     if (button == 2 && !t_locked)

@@ -75,19 +75,24 @@ TQParagraph *TQField::copyRangeParagraphs(int32_t start, int32_t end)
 
 void TQField::recordDeletion(int32_t start, int32_t end)
 {
+    recordDeletedParagraphs(start, copyRangeParagraphs(start, end));
+}
+
+void TQField::recordDeletedParagraphs(int32_t start, TQParagraph *removed)
+{
     g_undo_list.clear();
+    // Without the text to give back the deletion cannot be undone.
+    if (removed == nullptr)
+        return;
     TQUndoRecord *t_record = new (std::nothrow) TQUndoRecord;
     if (t_record == nullptr)
-        return;
-    t_record->kind = kKindDeleted;
-    t_record->start = start;
-    t_record->paragraphs = copyRangeParagraphs(start, end);
-    if (t_record->paragraphs == nullptr)
     {
-        // Nothing to give back: the deletion cannot be undone.
-        delete t_record;
+        TQParagraphFreeRing(removed);
         return;
     }
+    t_record->kind = kKindDeleted;
+    t_record->start = start;
+    t_record->paragraphs = removed;
     g_undo_list.recordAction(this, t_record);
 }
 

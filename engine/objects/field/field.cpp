@@ -137,6 +137,7 @@ TQField::TQField(const TQField &source)
 
 TQField::~TQField()
 {
+    TQFieldForgetClickedLink(this);
     while (getOpenCount() != 0)
         close();
     TQCardDataFreeRing(m_card_texts);

@@ -126,10 +126,29 @@ public:
     void paragraphChanged(TQParagraph *paragraph, TQFieldRangeUpdate &x_update, bool now);
     void endRangeUpdate(TQFieldRangeUpdate &x_update);
 
-    // ---- the last click (field-click.cpp) ----
+    // ---- the last click and the pointer (field-click.cpp) ----
     // The character, word or line at the last click of an open field;
     // false when the click hit no text.
     bool locateCharAtClick(bool whole_line, bool word, bool include_break, int32_t &r_start, int32_t &r_end);
+    // The same at a point of the card (the pointer's, for the mouse forms).
+    bool locateCharAtPoint(int32_t x, int32_t y, bool whole_line, bool word, bool include_break, int32_t &r_start,
+                           int32_t &r_end);
+    // The link under the last click: its range of the shown text (the runs
+    // of one link text around the clicked one) and where it shows; false
+    // when no link was hit.
+    bool getClickedLink(TQRectangle &r_rect, int32_t &r_start, int32_t &r_end);
+    // A press takes the link under the click, shown pressed; false when
+    // there is none.
+    bool pressLinkAtClick();
+    bool hasClickedLink() const;
+    // The pressed look follows the pointer in and out of the link.
+    void trackClickedLink(int16_t x, int16_t y);
+    // The link lets go of its pressed look (marked visited when asked);
+    // false when this field held none.
+    bool releaseClickedLink(bool visit);
+    // Released on the link: it is visited and "linkClicked" goes with its
+    // link text, or its own text when it has none.
+    TQMessageStatus sendLinkClicked();
 
     // ---- found text (field-find.cpp) ----
     // Searches the card's text for the string in a find mode (1 normal, 2
@@ -373,6 +392,8 @@ public:
     // shown text (called before it goes), or extended by typing that put
     // count characters at start.
     void recordDeletion(int32_t start, int32_t end);
+    // The same with the removed text already copied (the field's then).
+    void recordDeletedParagraphs(int32_t start, TQParagraph *removed);
     void recordTyping(int32_t start, int32_t count);
     // A change not made by typing leaves the offsets of the field's record
     // behind: the list goes when its newest entry is the field's.
@@ -417,6 +438,8 @@ public:
     bool getCompositionCaretRect(TQRectangle &r_rect, int32_t offset);
 
 private:
+    void markLink(int32_t start, int32_t end, bool pressed, bool visited);
+    void redrawLink();
     // Lays out what changed and pushes the selection into the paragraphs.
     void applySelection();
     TQStack *getFieldStack();
@@ -497,6 +520,8 @@ TQField *TQFieldGetClicked();
 void TQFieldSetActive(TQField *field);
 void TQFieldSetFound(TQField *field);
 void TQFieldSetClicked(TQField *field);
+// A field going lets go of the link it held.
+void TQFieldForgetClickedLink(TQField *field);
 
 // Tab stops as text: comma-separated non-negative integers; for tabStops a
 // value below the previous stop is relative to it, for tabWidths every value
