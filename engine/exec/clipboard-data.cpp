@@ -1,6 +1,7 @@
 #include "engine/exec/clipboard-data.h"
 
 #include "engine/exec/global-property-accessors.h"
+#include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/image/image-loader.h"
 #include "engine/objects/image/image-raster.h"
 #include "engine/runtime/clipboard.h"
@@ -683,8 +684,12 @@ bool ClassifyImage(TQDataRef image, uint32_t &r_known_type)
 
 void TQExecInstallClipboardConverters()
 {
-    static const TQClipboardConverters s_converters = {nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                       nullptr, nullptr, nullptr, ClassifyImage};
+    static const TQClipboardConverters s_converters = [] {
+        TQClipboardConverters t_converters = {};
+        TQFieldFillClipboardConverters(t_converters);
+        t_converters.classify_image = ClassifyImage;
+        return t_converters;
+    }();
     TQClipboardSetConverters(&s_converters);
 }
 

@@ -142,6 +142,8 @@ class FontCollector : public TQObjectVisitor
 public:
     bool onObject(TQObject *object) override
     {
+        if (TQFieldContent *t_content = dynamic_cast<TQFieldContent *>(object))
+            return t_content->addRunFontsToTable();
         if (!object->hasFontAttributes())
             return true;
         TQNameRef t_name = nullptr;

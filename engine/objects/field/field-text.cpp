@@ -452,9 +452,13 @@ bool TQFieldExportCardText(TQField *field, uint32_t card_id, uint32_t flags, int
 
 bool TQFieldExportText(TQField *field, uint32_t card_id, int32_t start, int32_t end, TQStringRef &r_text)
 {
+    return TQParagraphsExportText(field->getCardParagraphs(card_id), start, end, r_text);
+}
+
+bool TQParagraphsExportText(TQParagraph *first, int32_t start, int32_t end, TQStringRef &r_text)
+{
     std::u16string t_text;
-    (void)TQFieldExportCardText(field, card_id, kTQExportParagraphs | kTQExportRuns, start, end, AppendRun,
-                                &t_text);
+    (void)TQField::exportParagraphs(kTQExportParagraphs | kTQExportRuns, first, start, end, AppendRun, &t_text);
     return TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_text.data()), uindex_t(t_text.size()),
                                    r_text);
 }

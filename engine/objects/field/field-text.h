@@ -157,6 +157,7 @@ bool TQFieldExportCardText(TQField *field, uint32_t card_id, uint32_t flags, int
 // The raw characters of the range with a line feed between paragraphs.
 [[nodiscard]] bool TQFieldExportText(TQField *field, uint32_t card_id, int32_t start, int32_t end,
                                      TQStringRef &r_text);
+[[nodiscard]] bool TQParagraphsExportText(TQParagraph *first, int32_t start, int32_t end, TQStringRef &r_text);
 
 // The text with list labels: (depth - 1) tabs, the label and a tab before
 // every list paragraph.

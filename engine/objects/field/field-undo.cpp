@@ -42,14 +42,14 @@ TQParagraph *CopyRing(TQParagraph *ring)
 
 }  // namespace
 
-TQParagraph *TQField::copyRangeParagraphs(int32_t start, int32_t end)
+TQParagraph *TQParagraphsCopyRange(TQParagraph *ring, int32_t start, int32_t end)
 {
-    if (m_paragraphs == nullptr || start >= end)
+    if (ring == nullptr || start >= end)
         return nullptr;
     TQParagraph *t_copy = nullptr;
     int32_t t_offset = 0;
     bool t_failed = false;
-    TQParagraph *t_paragraph = m_paragraphs;
+    TQParagraph *t_paragraph = ring;
     do
     {
         int32_t t_length = t_paragraph->getLength();
@@ -67,10 +67,15 @@ TQParagraph *TQField::copyRangeParagraphs(int32_t start, int32_t end)
         }
         t_offset += t_length + 1;
         t_paragraph = t_paragraph->nextParagraph();
-    } while (t_paragraph != m_paragraphs && t_offset <= end);
+    } while (t_paragraph != ring && t_offset <= end);
     if (t_failed)
         TQParagraphFreeRing(t_copy);
     return t_copy;
+}
+
+TQParagraph *TQField::copyRangeParagraphs(int32_t start, int32_t end)
+{
+    return TQParagraphsCopyRange(m_paragraphs, start, end);
 }
 
 void TQField::recordDeletion(int32_t start, int32_t end)
@@ -93,6 +98,22 @@ void TQField::recordDeletedParagraphs(int32_t start, TQParagraph *removed)
     t_record->kind = kKindDeleted;
     t_record->start = start;
     t_record->paragraphs = removed;
+    g_undo_list.recordAction(this, t_record);
+}
+
+void TQField::recordReplacement(int32_t start, int32_t count, TQParagraph *replaced)
+{
+    g_undo_list.clear();
+    TQUndoRecord *t_record = new (std::nothrow) TQUndoRecord;
+    if (t_record == nullptr)
+    {
+        TQParagraphFreeRing(replaced);
+        return;
+    }
+    t_record->kind = kKindTyped;
+    t_record->start = start;
+    t_record->count = count;
+    t_record->paragraphs = replaced;
     g_undo_list.recordAction(this, t_record);
 }
 

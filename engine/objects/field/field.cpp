@@ -787,31 +787,37 @@ uint32_t TQField::minimumSaveVersion() const
     return t_version;
 }
 
+bool TQParagraphsAddRunFontsToTable(TQParagraph *ring)
+{
+    bool t_ok = true;
+    TQFieldForEachParagraph(ring, [&](TQParagraph *p) {
+        TQTextBlock *t_first = p->getBlocks();
+        if (t_first == nullptr)
+            return;
+        TQTextBlock *t_block = t_first;
+        do
+        {
+            if (t_block->hasFontAttributes())
+            {
+                TQNameRef t_name;
+                uint16_t t_size, t_style;
+                t_block->getEffectiveFontAttributes(t_name, t_size, t_style);
+                if (!TQFontTableAdd(t_name != nullptr ? t_name : kTQEmptyName, t_style, t_size, true))
+                    t_ok = false;
+            }
+            t_block = t_block->nextBlock();
+        } while (t_block != t_first);
+    });
+    return t_ok;
+}
+
 bool TQField::addRunFontsToTable()
 {
     bool t_ok = true;
     TQ_FOR_EACH_CARD_DATA(m_card_texts, t_record)
     {
-        if (!t_record->hasParagraphs())
-            continue;
-        TQFieldForEachParagraph(t_record->getParagraphs(), [&](TQParagraph *p) {
-            TQTextBlock *t_first = p->getBlocks();
-            if (t_first == nullptr)
-                return;
-            TQTextBlock *t_block = t_first;
-            do
-            {
-                if (t_block->hasFontAttributes())
-                {
-                    TQNameRef t_name;
-                    uint16_t t_size, t_style;
-                    t_block->getEffectiveFontAttributes(t_name, t_size, t_style);
-                    if (!TQFontTableAdd(t_name != nullptr ? t_name : kTQEmptyName, t_style, t_size, true))
-                        t_ok = false;
-                }
-                t_block = t_block->nextBlock();
-            } while (t_block != t_first);
-        });
+        if (t_record->hasParagraphs() && !TQParagraphsAddRunFontsToTable(t_record->getParagraphs()))
+            t_ok = false;
     }
     return t_ok;
 }

@@ -395,6 +395,9 @@ public:
     // The same with the removed text already copied (the field's then).
     void recordDeletedParagraphs(int32_t start, TQParagraph *removed);
     void recordTyping(int32_t start, int32_t count);
+    // The undo list holds one record of count characters put in at start in
+    // place of the replaced paragraphs (taken; null when none were).
+    void recordReplacement(int32_t start, int32_t count, TQParagraph *replaced);
     // A change not made by typing leaves the offsets of the field's record
     // behind: the list goes when its newest entry is the field's.
     void dropUndo();
@@ -489,6 +492,9 @@ private:
     int32_t m_anchor_end = 0;
 };
 
+// Adds the fonts of the ring's styled runs to the record font table.
+bool TQParagraphsAddRunFontsToTable(TQParagraph *ring);
+
 // A field text on its own, for pickles and the styled-text clipboard.
 class TQFieldContent : public TQObject
 {
@@ -504,6 +510,8 @@ public:
     uint32_t loadRecord(TQFileHandle *handle, uint32_t version) override;
     void setParagraphs(TQParagraph *paragraphs);
     TQParagraph *getParagraphs() const { return m_paragraphs; }
+    // Adds the fonts of styled runs to the record font table.
+    bool addRunFontsToTable() { return TQParagraphsAddRunFontsToTable(m_paragraphs); }
     // Every paragraph gets the owner; the content is left empty.
     TQParagraph *takeParagraphs(TQObject *owner);
 
@@ -553,5 +561,8 @@ void TQFieldForEachParagraph(TQParagraph *ring, F body)
 
 // The code units of the ring's text with a break between paragraphs.
 int32_t TQFieldCountUnits(TQParagraph *ring);
+// A copy of [start, end) of the ring (offsets as TQFieldCountUnits counts),
+// one paragraph per paragraph touched; null when the range is empty.
+TQParagraph *TQParagraphsCopyRange(TQParagraph *ring, int32_t start, int32_t end);
 
 extern TQField *g_template_field;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <unistd.h>
 
@@ -60,6 +61,22 @@ protected:
         return t_read;
     }
 
+    // xclip serving the file's bytes as the type on the clipboard, in the
+    // background; its pid.
+    pid_t ServeFile(const std::string &type, const std::string &bytes)
+    {
+        std::string t_file = m_folder.path + "/served";
+        FILE *t_stream = fopen(t_file.c_str(), "w");
+        if (t_stream == nullptr)
+            return -1;
+        fwrite(bytes.data(), 1, bytes.size(), t_stream);
+        fclose(t_stream);
+        std::string t_pid = CommandOutput("DISPLAY=" + m_server.display() + " sh -c \"xclip -quiet -selection clipboard -t " +
+                                          type + " -i " + t_file + " >/dev/null 2>&1 & echo \\$!\"");
+        AwaitSelection("clipboard -t " + type, bytes);
+        return pid_t(std::atoi(t_pid.c_str()));
+    }
+
     // xclip serving the text on the selection in the background; its pid.
     pid_t Serve(const std::string &selection, const std::string &text)
     {
@@ -99,6 +116,53 @@ TEST_F(FieldClipboardProgram, SelectionReachesPrimaryAndTheKeysUseClipboard)
     ASSERT_GT(t_xclip, 0);
     xdotool("mousemove 300 135 click 2");
     EXPECT_EQ(t_run.awaitLine("text "), "Note:hello worldmid");
+    kill(t_xclip, SIGKILL);
+}
+
+// A copied chunk goes out styled: other programs read the writers' HTML and
+// RTF from CLIPBOARD; HTML and RTF that xclip serves paste in with styles.
+TEST_F(FieldClipboardProgram, StyledTextGoesOutAsHtmlAndRtfAndComesBackStyled)
+{
+    std::string t_file = MakeStack(m_folder.path, kSetup,
+                                   "on openStack\n"
+                                   "  set the htmlText of field \"Note\" to \"<p>plain <b>bold</b></p>\"\n"
+                                   "  copy char 7 to 10 of field \"Note\"\n"
+                                   "  write \"copied \" & the clipboardData[\"text\"] & return to stdout\n"
+                                   "end openStack\n"
+                                   "on openField\n"
+                                   "  write \"open \" & the short name of the target & return to stdout\n"
+                                   "end openField\n"
+                                   "on textChanged\n"
+                                   "  write \"text \" & the htmlText of the target & return to stdout\n"
+                                   "end textChanged\n");
+    DesktopRun t_run(t_file);
+    ASSERT_EQ(t_run.awaitLine("copied ").value_or(""), "bold");
+    std::string t_targets = Xclip("-selection clipboard -t TARGETS -o");
+    for (const char *t_target : {"text/x-kwexland-styled", "text/rtf", "application/rtf", "text/html", "UTF8_STRING"})
+        EXPECT_NE(t_targets.find(std::string(t_target) + "\n"), std::string::npos) << t_target << " in " << t_targets;
+    EXPECT_EQ(Xclip("-selection clipboard -t text/html -o"), "<p><b>bold</b></p>");
+    const std::string t_rtf = "{\\rtf1\\ansi {\\fonttbl{\\f0\\fnil \\fcharset0 Helvetica;}}\n"
+                              "{\\colortbl;\\red0\\green0\\blue0;}\n"
+                              "\\pard \\b \\f0 \\fs21 \\cf1 bold\n"
+                              "}";
+    EXPECT_EQ(Xclip("-selection clipboard -t text/rtf -o"), t_rtf);
+    EXPECT_EQ(Xclip("-selection clipboard -t application/rtf -o"), t_rtf);
+    EXPECT_EQ(Xclip("-selection clipboard -o"), "bold");
+
+    // HTML another program offers alone, pasted into "Pass" by the key.
+    pid_t t_xclip = ServeFile("text/html", "<html><body><i>served</i> &amp; <b>b</b></body></html>");
+    ASSERT_GT(t_xclip, 0);
+    xdotool("mousemove 150 200 click 1");
+    ASSERT_EQ(t_run.awaitLine("open ").value_or(""), "Pass");
+    xdotool("key ctrl+v");
+    EXPECT_EQ(t_run.awaitLine("text "), "<p><i>served</i> &amp; <b>b</b></p>");
+    kill(t_xclip, SIGKILL);
+
+    // RTF offered alone replaces the selected text.
+    t_xclip = ServeFile("text/rtf", "{\\rtf1\\ansi {\\colortbl;\\red255\\green0\\blue0;}{\\cf1 red}\\par}");
+    ASSERT_GT(t_xclip, 0);
+    xdotool("key ctrl+a key ctrl+v");
+    EXPECT_EQ(t_run.awaitLine("text "), "<p><font color=\"#FF0000\">red</font></p>");
     kill(t_xclip, SIGKILL);
 }
 

@@ -47,6 +47,64 @@ TEST(FieldClipboardScript, CopyCutAndPasteFieldText)
                               "worldbc 2\n");
 }
 
+// A copied chunk keeps its styles: the clipboard's views show it as HTML,
+// RTF and a styled-text array, a paste into another field gives the same
+// styledText, and text set under one form reads back under the others.
+TEST(FieldClipboardScript, StyledTextTravelsInEveryForm)
+{
+    Outcome t_outcome = RunScript(
+        "script \"Styled\"\n" +
+        StartUp("  create stack \"S\"\n"
+                "  set the defaultStack to \"S\"\n"
+                "  create field \"f\"\n"
+                "  set the htmlText of field 1 to \"<p>plain <b>bold</b> <font color=#FF0000>red</font></p>\" & "
+                "\"<p align=center>mid</p>\"\n"
+                "  create field \"g\"\n"
+                "  put \"xy\" into field 2\n"
+                "  copy char 7 to 18 of field 1\n"
+                "  put replaceText(the keys of the clipboardData, return, \",\")\n"
+                "  put replaceText(the keys of the fullClipboardData, return, \",\")\n"
+                "  put replaceText(the clipboardData[\"text\"], return, \"/\")\n"
+                "  put the clipboardData[\"html\"]\n"
+                "  put the clipboardData[\"rtf\"] is the fullClipboardData[\"rtf\"]\n"
+                "  put line 3 to 5 of the fullClipboardData[\"rtftext\"]\n"
+                "  put arrayEncode(the clipboardData[\"styledtext\"]) is "
+                "arrayEncode(the styledText of char 7 to 18 of field 1)\n"
+                "  select after char 1 of field 2\n"
+                "  paste\n"
+                "  put arrayEncode(the styledText of char 2 to 13 of field 2) is "
+                "arrayEncode(the styledText of char 7 to 18 of field 1)\n"
+                "  put the textStyle of char 2 to 5 of field 2 && the textColor of char 7 to 9 of field 2 && "
+                "the textAlign of line 2 of field 2 && the selectedChunk\n"
+                "  create field \"h\"\n"
+                "  set the styledText of field 3 to the clipboardData[\"styledtext\"]\n"
+                "  put the htmlText of field 3 is the clipboardData[\"htmltext\"]\n"
+                "  set the clipboardData[\"html\"] to \"<p><i>it</i> &amp; x</p>\"\n"
+                "  put the clipboardData[\"text\"] && line 3 of the clipboardData[\"rtf\"]\n"
+                "  set the clipboardData[\"rtf\"] to \"{\\rtf1\\ansi {\\b B}\\par}\"\n"
+                "  put the clipboardData[\"html\"]\n"
+                "  set the clipboardData to empty\n"
+                "  set the fullClipboardData[\"html\"] to \"<u>raw</u>\"\n"
+                "  put the fullClipboardData[\"html\"] && the fullClipboardData[\"htmltext\"]\n"
+                "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "text,unicode,styles,rtf,html\n"
+                              "text,rtftext,htmltext,styles,styledtext,rtf,html\n"
+                              "bold red/mid\n"
+                              "<p><b>bold</b> <font color=\"#FF0000\">red</font></p>\n"
+                              "<p align=\"center\">mid</p>\n"
+                              "true\n"
+                              "\\pard \\b \\f0 \\fs21 \\cf1 bold\\b0  \\cf2 red\n"
+                              "\\par \\pard \\qc \\cf1 mid\n"
+                              "}\n"
+                              "true\n"
+                              "true\n"
+                              "bold 255,0,0 center char 14 to 13 of field 2\n"
+                              "true\n"
+                              "it & x \\pard \\i \\f0 \\fs21 \\cf1 it\\i0  & x\n"
+                              "<p><b>B</b></p>\n"
+                              "<u>raw</u> <p><u>raw</u></p>\n");
+}
+
 // A cut or copy of text names a field; several ranges are refused.
 TEST(FieldClipboardScript, TextOfOtherThanOneFieldIsAnError)
 {
