@@ -17,7 +17,12 @@ void SelectionHandleColor(TQColor &r_color)
     r_color = g_selectionhandlecolor;
 }
 
-const TQGraphicEditSettings kSettings = {Slices, SelectionHandleColor};
+uint32_t SelectionMode()
+{
+    return g_selectionmode;
+}
+
+const TQGraphicEditSettings kSettings = {Slices, SelectionHandleColor, SelectionMode};
 
 }  // namespace
 

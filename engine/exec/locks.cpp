@@ -132,10 +132,11 @@ void TQInterfaceExecBeep(TQExecContext &, uint32_t count)
 
 void TQInterfaceExecGrabControl(TQExecContext &ctxt, TQObject *control)
 {
-    // Only a control the mouse is down on can be grabbed. Dragging it with
-    // the mouse needs the driver's mouse tracking, which is not built: such
-    // a grab fails rather than seem to take hold.
-    if (control == nullptr || (control->getState() & kTQControlStatePressed) == 0)
+    // Only a control the mouse is down on follows the pointer.
+    if (control == nullptr || !control->isControl())
+    {
+        ctxt.throwError(kTQExecErrorGrab);
         return;
-    ctxt.throwError(kTQExecErrorGrab);
+    }
+    static_cast<TQControl *>(control)->startGrab();
 }

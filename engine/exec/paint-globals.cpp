@@ -10,6 +10,7 @@
 #include "engine/objects/object.h"
 #include "engine/objects/paint-settings.h"
 #include "engine/objects/stack.h"
+#include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/script/exec-context.h"
 #include "foundation/memory.h"
@@ -268,7 +269,9 @@ void TQInterfaceGetGrid(TQExecContext &, bool &r_value)
 
 void TQInterfaceSetGrid(TQExecContext &, bool p_value)
 {
+    // The edit tools snap by the runtime's copy.
     g_paint.grid = p_value;
+    g_grid = p_value;
 }
 
 void TQInterfaceGetGridSize(TQExecContext &, uint16_t &r_value)
@@ -279,6 +282,7 @@ void TQInterfaceGetGridSize(TQExecContext &, uint16_t &r_value)
 void TQInterfaceSetGridSize(TQExecContext &, uint16_t p_value)
 {
     g_paint.grid_size = p_value != 0 ? p_value : 1;
+    g_gridsize = g_paint.grid_size;
 }
 
 void TQInterfaceGetSlices(TQExecContext &, uint16_t &r_value)

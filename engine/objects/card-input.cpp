@@ -2,9 +2,14 @@
 // that claims it (the mouse focus), keys to the control with the keyboard
 // focus, and what nobody takes to the card's own script.
 
+#include "engine/objects/button.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/graphic.h"
+#include "engine/objects/image-object.h"
+#include "engine/objects/player.h"
+#include "engine/objects/scrollbar.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/selection-list.h"
 #include "engine/objects/stack.h"
@@ -17,7 +22,13 @@ namespace
 constexpr uint32_t kCardStateMouseWithin = 0x8000;
 constexpr uint32_t kToolHelp = 10;
 constexpr uint32_t kToolPointer = 16;
+constexpr uint32_t kToolButton = 4;
+constexpr uint32_t kToolField = 8;
 constexpr uint32_t kToolGraphic = 9;
+constexpr uint32_t kToolImage = 11;
+constexpr uint32_t kToolScrollbar = 21;
+constexpr uint32_t kToolPlayer = 22;
+constexpr uint32_t kModifierShift = 0x1;
 
 uint32_t ToolOf(TQCard *card)
 {
@@ -51,11 +62,25 @@ bool TQCard::updateMouseFocus(int16_t x, int16_t y)
 {
     if (m_objects == nullptr)
         return false;
-    // Groups taking the point for editing and selection handles come with
-    // the edit tools; this is the pass every tool makes.
     TQObjectRef *t_found = nullptr;
     TQObjectRef *t_entry = m_objects->prevRef();
-    for (;;)
+    // A selected control's handle takes the point before whatever lies over
+    // it; groups taking the point for editing their children are not built.
+    if (ToolOf(this) != kTQToolBrowse)
+        for (TQObjectRef *t_edit = t_entry;; t_edit = t_edit->prevRef())
+        {
+            TQControl *t_control = entryControl(t_edit);
+            if (t_control != nullptr && (t_control->getState() & kTQObjectStateSelected) != 0 &&
+                t_control->handleAtPoint(x, y) != 0)
+            {
+                (void)t_control->mouseMove(x, y);
+                t_found = t_edit;
+                break;
+            }
+            if (t_edit == m_objects)
+                break;
+        }
+    while (t_found == nullptr)
     {
         TQControl *t_control = entryControl(t_entry);
         if (t_control != nullptr && t_control->mouseMove(x, y))
@@ -127,7 +152,8 @@ bool TQCard::mouseMove(int16_t x, int16_t y)
         }
         else
         {
-            // The marquee comes with the pointer tool's selection.
+            if (isDraggingMarquee())
+                dragMarquee(x, y);
             (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
             return true;
         }
@@ -183,15 +209,26 @@ bool TQCard::mouseDown(uint16_t button)
     case kToolHelp:
         return true;
     case kToolPointer:
-        // A press on the bare card lets go of the selection; the marquee
-        // that selects by dragging is not offered yet.
-        g_selection_list.clear(true);
-        (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
+        if (TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1")) == kTQMessageStatusHandled)
+            return true;
+        if ((g_modifier_state & kModifierShift) == 0)
+            g_selection_list.clear(true);
+        beginMarquee(g_mouse_x, g_mouse_y);
         return true;
+    case kToolButton:
+        return createFromTemplate(g_template_button, g_mouse_x, g_mouse_y);
+    case kToolField:
+        return createFromTemplate(g_template_field, g_mouse_x, g_mouse_y);
     case kToolGraphic:
         return createFromTemplate(g_template_graphic, g_mouse_x, g_mouse_y);
+    case kToolImage:
+        return createFromTemplate(g_template_image, g_mouse_x, g_mouse_y);
+    case kToolScrollbar:
+        return createFromTemplate(g_template_scrollbar, g_mouse_x, g_mouse_y);
+    case kToolPlayer:
+        return createFromTemplate(g_template_player, g_mouse_x, g_mouse_y);
     default:
-        // The other creation, paint and dropper tools make nothing on the card yet.
+        // The paint tools and the dropper make nothing on the card yet.
         return false;
     }
 }
@@ -199,7 +236,7 @@ bool TQCard::mouseDown(uint16_t button)
 bool TQCard::createFromTemplate(TQControl *source, int16_t x, int16_t y)
 {
     TQStack *t_stack = getStackObject();
-    if (source == nullptr || t_stack == nullptr || source->getType() != kTQObjectTypeGraphic)
+    if (source == nullptr || t_stack == nullptr)
         return false;
     TQControl *t_control = source->clone(false, kTQCreationPlaceAsIs, false);
     if (t_control == nullptr)
@@ -210,7 +247,7 @@ bool TQCard::createFromTemplate(TQControl *source, int16_t x, int16_t y)
     if (t_entry == nullptr)
         return false;
     m_mouse_focus = t_entry;
-    static_cast<TQGraphic *>(t_control)->beginCreateDrag(x, y);
+    t_control->beginCreateDrag(x, y);
     return true;
 }
 
@@ -224,7 +261,7 @@ bool TQCard::mouseUp(uint16_t button, bool release)
         m_mouse_pressed = 0;
         return t_focus->mouseUp(button, release);
     }
-    if ((getState() & kCardStateMouseWithin) == 0)
+    if ((getState() & kCardStateMouseWithin) == 0 && !isDraggingMarquee())
     {
         m_mouse_pressed = 0;
         return false;
@@ -232,6 +269,7 @@ bool TQCard::mouseUp(uint16_t button, bool release)
     uint32_t t_tool = ToolOf(this);
     if (button == 1)
     {
+        endMarquee();
         if (t_tool == kTQToolBrowse || t_tool == kToolPointer)
             (void)TQObjectSendMessageWithString(this, release ? kTQMouseReleaseName : kTQMouseUpName,
                                                 TQSTR("1"));

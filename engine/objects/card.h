@@ -126,6 +126,26 @@ public:
     // the card as the mouse focus and is sized by the drag that follows.
     bool createFromTemplate(TQControl *source, int16_t x, int16_t y);
 
+    // ---- the pointer tool's selection (card-selection.cpp) ----
+    // Each open control's selection handles, then the marquee being dragged.
+    void drawSelectionHandles(TQDrawContext *context, const TQRectangle &dirty);
+    // Marks a card area, grown by half a handle, for redrawing over the
+    // controls.
+    void invalidateRect(const TQRectangle &rect);
+    // The pointer tool's press on the bare card starts a marquee at the point.
+    void beginMarquee(int16_t x, int16_t y);
+    bool isDraggingMarquee() const;
+    // The marquee spans from its start to the point: what it came to
+    // cover or left is selected or deselected.
+    void dragMarquee(int16_t x, int16_t y);
+    // The release: "objectSelectionEnded" when the marquee changed the
+    // selection.
+    void endMarquee();
+    // The control's selection follows whether it is inside the new marquee
+    // rather than the old; a change widens the united area.
+    void selectInRect(TQControl *control, const TQRectangle &old_marquee, const TQRectangle &new_marquee,
+                      TQRectangle &x_united);
+
     // ---- lookups ----
     bool countChildren(int32_t type, int32_t filter, TQObject *up_to, uint32_t &r_count, bool hc_rule);
     TQControl *getChild(uint32_t kind, TQStringRef text, int32_t type, int32_t filter);

@@ -116,8 +116,11 @@ bool TQColorPalette::mouseDown(uint16_t button)
     {
         TQStack *t_stack = getStackObject();
         uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
-        // Picking in the pointer tool selects and drags the control, which
-        // comes with the control's edit drag.
+        if (t_tool == kToolPointer)
+        {
+            (void)startEditDrag(true);
+            return true;
+        }
         if (t_tool != kTQToolBrowse)
             return false;
         uint32_t t_rows, t_columns;
@@ -140,7 +143,7 @@ bool TQColorPalette::mouseDown(uint16_t button)
     return true;
 }
 
-bool TQColorPalette::mouseUp(uint16_t button, bool)
+bool TQColorPalette::mouseUp(uint16_t button, bool release)
 {
     if ((getState() & kTQControlStatePressed) == 0)
         return false;
@@ -149,6 +152,11 @@ bool TQColorPalette::mouseUp(uint16_t button, bool)
     {
         TQStack *t_stack = getStackObject();
         uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+        if (t_tool == kToolPointer)
+        {
+            endEditDrag(true, release);
+            return true;
+        }
         if (t_tool != kTQToolBrowse)
             return false;
         (void)TQObjectSendMessageWithString(this, TQNAME("mouseUp"), TQSTR("1"));

@@ -2,8 +2,11 @@
 // combo boxes and scrollbars, and what a control tells the theme about its
 // state.
 
+#include "engine/objects/card.h"
 #include "engine/objects/control-look.h"
 #include "engine/objects/control.h"
+#include "engine/objects/graphic-edit.h"
+#include "engine/objects/stack.h"
 #include "engine/render/draw-context.h"
 #include "engine/render/theme-widget.h"
 #include "engine/runtime/geometry.h"
@@ -20,6 +23,55 @@ constexpr auto P = TQControlPoint;
 constexpr auto SetSolid = TQControlSetSolid;
 
 }  // namespace
+
+void TQControl::drawSelectionHandles(TQDrawContext *context)
+{
+    if ((getState() & kTQObjectStateSelected) == 0)
+        return;
+    constexpr uint8_t kInkSrcCopy = 3;
+    context->setOpacity(255);
+    context->setQuality(1);
+    context->setInk(kInkSrcCopy);
+    TQDrawSelectionOutline(context, getRect());
+    bool t_locked = !canMove();
+    context->setFillStyle(t_locked ? kTQFillStippled : kTQFillSolid, nullptr, 0, 0);
+    TQColor t_color{};
+    TQSelectionHandleColor(t_color);
+    context->setForeground(t_color);
+    for (uint32_t i = 0; i < 8; i++)
+        context->fillArc(handleSquare(getRect(), i), 0, 360, false);
+    if (t_locked)
+        context->setFillStyle(kTQFillSolid, nullptr, 0, 0);
+    context->setQuality(0);
+}
+
+void TQControl::redrawSelectionHandles(const TQRectangle &rect)
+{
+    if ((getState() & kTQObjectStateSelected) == 0 || getOpenCount() == 0)
+        return;
+    TQStack *t_stack = getStackObject();
+    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    if (t_card != nullptr && t_card->getType() == kTQObjectTypeCard)
+        static_cast<TQCard *>(t_card)->invalidateRect(TQRectangleInset(rect, -1));
+}
+
+void TQDrawSelectionOutline(TQDrawContext *context, const TQRectangle &rect)
+{
+    // Black and white dashes of 4 alternate around the rectangle.
+    static const uint8_t kDashes[2] = {4, 4};
+    TQRectangle t_ring = rect;
+    t_ring.width = uint16_t(t_ring.width != 0 ? t_ring.width - 1 : 0);
+    t_ring.height = uint16_t(t_ring.height != 0 ? t_ring.height - 1 : 0);
+    context->setFillStyle(kTQFillSolid, nullptr, 0, 0);
+    context->setLineAttributes(1, kTQLineStyleDashed, kTQCapButt, kTQJoinBevel);
+    context->setDashes(0, kDashes, 2);
+    context->setForeground(context->getBlack());
+    context->drawRect(t_ring, false);
+    context->setDashes(4, kDashes, 2);
+    context->setForeground(context->getWhite());
+    context->drawRect(t_ring, false);
+    context->setLineAttributes(0, kTQLineStyleSolid, kTQCapButt, kTQJoinBevel);
+}
 
 bool TQControl::isPressedInside() const
 {

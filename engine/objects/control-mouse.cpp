@@ -98,31 +98,19 @@ bool TQControl::mouseMove(int16_t x, int16_t y)
         return false;
     if ((getFlags() & kTQObjectFlagDisabled) != 0 && t_tool == kTQToolBrowse)
         return false;
-    if ((getState() & kTQControlStateGrabbed) != 0)
-    {
-        // The grab command moves the control with the pointer; it comes with
-        // the grab command.
-        setLastMouse(x, y);
-        (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
+    if (editDragMove(x, y))
         return true;
-    }
-    if ((getState() & kTQControlStateMoving) != 0)
-    {
-        setLastMouse(x, y);
-        g_selection_list.continueDrag(x, y);
-        (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
-        return true;
-    }
     setLastMouse(x, y);
     bool t_inside = hitTest(TQRectangleMake(x, y, 1, 1));
     bool t_pressed = (getState() & kTQControlStatePressed) != 0;
     bool t_selected = (getState() & kTQObjectStateSelected) != 0;
-    // Selection handles come with the edit tools: none is ever under the point.
-    if ((t_inside || t_pressed) && (IsMouseControl(this) || t_tool == kToolPointer))
+    bool t_on_handle = !t_inside && t_selected && TQRectangleContainsPoint(getEffectiveRect(), x, y) &&
+                       handleAtPoint(x, y) != 0;
+    if ((t_inside || t_on_handle || t_pressed) && (IsMouseControl(this) || t_tool == kToolPointer))
         (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
     if (IsCreationTool(t_tool))
-        return t_inside && t_selected ? true : t_pressed;
+        return (t_inside || t_on_handle) && t_selected ? true : t_pressed;
     if (IsBrowseSetTool(t_tool))
-        return t_pressed || t_inside;
+        return t_pressed || t_inside || t_on_handle;
     return false;
 }

@@ -231,13 +231,14 @@ void TQControl::select()
 {
     setState(true, kTQObjectStateSelected);
     focusOut();
-    // The card area under the handles is invalidated by the layer redraw.
+    redrawSelectionHandles(getRect());
 }
 
 void TQControl::deselect()
 {
     if ((getState() & kTQObjectStateSelected) == 0)
         return;
+    redrawSelectionHandles(getRect());
     setState(false, kTQControlStateEditMask);
 }
 

@@ -141,7 +141,7 @@ public:
     virtual void flipVertically() {}
     virtual void scrollbarDeleted(TQControl *scrollbar) { (void)scrollbar; }
     virtual TQControl *findControlAt(int16_t x, int16_t y);
-    virtual void drawSelectionHandles(TQDrawContext *context) { (void)context; }
+    virtual void drawSelectionHandles(TQDrawContext *context);
     virtual TQRectangle getEffectiveRect();
     virtual void setLeftMargin(int16_t value);
     virtual void setRightMargin(int16_t value);
@@ -165,9 +165,36 @@ public:
     // start_drag, the selection starts moving with the pointer. The status of
     // a "mouseDown" handler that kept the press, else 0.
     int startEditDrag(bool start_drag);
-    // Ends the drag: "moveControl" when the selection moved, then with the
+    // Ends the drag: "moveControl" when the selection moved, "resizeControl"
+    // after a resize, the "new..." messages after a creation, then with the
     // message "mouseRelease" (released) or "mouseUp".
     void endEditDrag(bool send_mouse_message, bool released);
+    // The edge mask (left 0x100, right 0x200, top 0x400, bottom 0x800) of
+    // the selection handle under the point, 0 for none or a locked location.
+    uint32_t handleAtPoint(int16_t x, int16_t y);
+    // The same without the lock; a hit keeps the pointer's distance to the
+    // grabbed edges for the resize.
+    uint32_t hitHandle(int16_t x, int16_t y);
+    // The grabbed edges follow the point: grid, Shift keeps the aspect
+    // ratio, Option squares, crossing the opposite edge flips, centered
+    // resizes about the centre.
+    void resizeToPoint(int16_t x, int16_t y);
+    // A control just made from a template, sized by the drag that follows
+    // from its bottom-right handle.
+    virtual void beginCreateDrag(int16_t x, int16_t y);
+    // The grab command: the pressed control follows the pointer until the
+    // release, which endGrab ends with "mouseUp".
+    void startGrab();
+    void endGrab(uint16_t button);
+    // A grabbed control's release ends the grab; else the object's.
+    bool mouseUp(uint16_t button, bool release) override;
+    // A move during an edit drag or a grab: false when none is going on.
+    bool editDragMove(int16_t x, int16_t y);
+    // The square of selection handle 0-7 of the rectangle.
+    static TQRectangle handleSquare(const TQRectangle &rect, uint32_t handle);
+    // Marks the card area the handles of a selected control cover around
+    // the rectangle for redrawing.
+    void redrawSelectionHandles(const TQRectangle &rect);
 
     // The four margins as control records store them: left, right, top,
     // bottom. Loading says whether all four are the default margin.
@@ -349,6 +376,9 @@ bool TQRecordTagIsControl(uint8_t tag);
 
 // "%d,%d,%d" of the high bytes of the three channels.
 [[nodiscard]] bool TQColorFormatRGB(const TQColor &color, TQStringRef &r_text);
+
+// The dashed black and white outline of a selected object's rectangle.
+void TQDrawSelectionOutline(TQDrawContext *context, const TQRectangle &rect);
 
 // A card rectangle in device pixels (its integral bound), and a device
 // rectangle read back as a card rectangle clamped to 16 bits.

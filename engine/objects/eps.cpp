@@ -376,8 +376,9 @@ bool TQEPS::mouseDown(uint16_t button)
     {
         if (t_tool == kTQToolBrowse)
             (void)TQObjectSendMessageWithString(this, TQNAME("mouseDown"), TQSTR("1"));
+        else if (t_tool == kTQToolPointer)
+            (void)startEditDrag(true);
         else if (t_tool != kToolHelp)
-            // Moving by mouse comes with the control's edit drag.
             return false;
         return true;
     }
@@ -393,7 +394,16 @@ bool TQEPS::mouseUp(uint16_t button, bool release)
     setState(false, kTQControlStatePressed);
     TQStack *t_stack = getStackObject();
     uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
-    // Help and the edit drag's end come with their handlers.
+    if (button == 1 && t_tool == kTQToolPointer)
+    {
+        endEditDrag(true, release);
+        return true;
+    }
+    if (button == 1 && t_tool == kToolHelp)
+    {
+        handleHelpKey();
+        return true;
+    }
     if (button == 1 && t_tool != kTQToolBrowse)
         return false;
     if (button >= 1 && button <= 3)

@@ -337,6 +337,16 @@ void TQGraphicEditInstallSettings(const TQGraphicEditSettings *settings)
     s_settings = settings;
 }
 
+void TQSelectionHandleColor(TQColor &r_color)
+{
+    r_color = HandleColor();
+}
+
+uint32_t TQSelectionMode()
+{
+    return s_settings != nullptr && s_settings->selection_mode != nullptr ? s_settings->selection_mode() : 1;
+}
+
 uint16_t TQGraphicEditGetSlices()
 {
     return s_settings != nullptr && s_settings->slices != nullptr ? s_settings->slices() : 16;

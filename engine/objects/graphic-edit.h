@@ -48,6 +48,12 @@ struct TQGraphicEditSettings
 {
     uint16_t (*slices)();
     void (*selection_handle_color)(TQColor &r_color);
+    // "selectionMode": 1 when a marquee selects what it touches, 0 what it
+    // encloses.
+    uint32_t (*selection_mode)();
 };
 void TQGraphicEditInstallSettings(const TQGraphicEditSettings *settings);
 uint16_t TQGraphicEditGetSlices();
+// The colour every selection handle is filled with.
+void TQSelectionHandleColor(TQColor &r_color);
+uint32_t TQSelectionMode();

@@ -43,10 +43,9 @@ void GrabPointer(TQGraphic *graphic, bool grab)
         g_ui_driver->grabPointer(t_stack->getWindow());
 }
 
-// The press of the graphic and pointer tools that no handle took. The
-// script sees the press; selecting, moving and resizing by the pointer
-// come with the controls' edit drag.
-void StartEditDrag(TQGraphic *graphic)
+// A graphic being created tells its script of the press; its own moves,
+// not the resize of the handles, give it its size or its points.
+void StartCreateDrag(TQGraphic *graphic)
 {
     (void)TQObjectSendMessageWithString(graphic, kTQMouseDownName, TQSTR("1"));
 }
@@ -163,7 +162,7 @@ void TQGraphic::beginCreateDrag(int16_t x, int16_t y)
     setState(true, kTQControlStateCreating | kTQControlStatePressed);
     m_create_start = TQPoint{x, y};
     setLastMouse(int16_t(x + g_control_size_unit - 1), int16_t(y + g_control_size_unit - 1));
-    StartEditDrag(this);
+    StartCreateDrag(this);
     (void)mouseMove(x, y);
 }
 
@@ -207,7 +206,7 @@ bool TQGraphic::mouseDown(uint16_t button)
     case kToolGraphic:
     case kToolPointer:
         if (m_edit_tool == nullptr || !m_edit_tool->mouseDown(getLastMouseX(), getLastMouseY(), button))
-            StartEditDrag(this);
+            (void)startEditDrag(true);
         return true;
     case kToolHelp:
         return true;
@@ -230,7 +229,7 @@ bool TQGraphic::mouseUp(uint16_t button, bool release)
     if ((getState() & kTQControlStatePressed) == 0)
         return false;
     if ((getState() & kTQControlStateGrabbed) != 0)
-        return TQObject::mouseUp(button, release);
+        return TQControl::mouseUp(button, release);
     setState(false, kTQControlStatePressed | kStateCreatingPoints);
     m_create_capacity = 0;
     bool t_inside = !release && TQRectangleContainsPoint(getRect(), getLastMouseX(), getLastMouseY());

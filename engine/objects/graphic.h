@@ -171,7 +171,7 @@ public:
     bool mouseDoubleUp(uint16_t button) override;
     // The card made the graphic at the press of the graphic tool: the drag
     // that follows gives it its size or its points.
-    void beginCreateDrag(int16_t x, int16_t y);
+    void beginCreateDrag(int16_t x, int16_t y) override;
     void setBackColorProperty(TQExecContext &ctxt, const TQNamedColor &color) override;
     void setForePatternProperty(TQExecContext &ctxt, const uint32_t *id) override;
     void setBackPatternProperty(TQExecContext &ctxt, const uint32_t *id) override;

@@ -64,6 +64,11 @@ void TQGroupSetSettings(const bool *select_grouped_controls)
     s_select_grouped_controls = select_grouped_controls;
 }
 
+bool TQGroupEngineSelectsGroupedControls()
+{
+    return s_select_grouped_controls == nullptr || *s_select_grouped_controls;
+}
+
 // ---- the mouse-focused child ----
 
 void TQGroup::dropMouseFocus(bool leave)
@@ -215,7 +220,7 @@ bool TQGroup::mouseMove(int16_t x, int16_t y)
         return false;
     if ((getState() & kStateOwnGrab) != 0)
         return TQObject::mouseMove(x, y);
-    if ((getState() & (kTQControlStateMoving | kTQControlStateGrabbed)) != 0)
+    if ((getState() & (kTQControlStateMoving | kTQControlStateResizing | kTQControlStateGrabbed)) != 0)
         return TQControl::mouseMove(x, y);
     setLastMouse(x, y);
     if (t_tool != kTQToolBrowse && t_tool != kToolHelp && t_tool != kToolPointer)
@@ -272,7 +277,7 @@ void TQGroup::dragStart()
 
 bool TQGroup::handledAsOneObject(uint32_t tool)
 {
-    bool t_engine_wide = s_select_grouped_controls == nullptr || *s_select_grouped_controls;
+    bool t_engine_wide = TQGroupEngineSelectsGroupedControls();
     return tool == kToolPointer &&
            (getMouseFocusedChild() == nullptr || !t_engine_wide || !getSelectGroupedControls());
 }
@@ -291,9 +296,9 @@ bool TQGroup::mouseDown(uint16_t button)
             (void)TQObjectSendMessageWithInteger(this, kTQMouseDownName, button);
             return true;
         }
-        // Moving a group by mouse comes with the edit drags; the press is
-        // not handled here.
-        return false;
+        setState(true, kTQControlStatePressed);
+        (void)startEditDrag(true);
+        return true;
     }
     return pressChild(button, false);
 }
@@ -339,7 +344,8 @@ bool TQGroup::mouseUp(uint16_t button, bool release)
         if ((getState() & kTQControlStatePressed) == 0)
             return false;
         setState(false, kTQControlStatePressed);
-        return false;
+        endEditDrag(true, release);
+        return true;
     }
 
     setState(false, kTQControlStatePressed);

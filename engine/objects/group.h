@@ -312,6 +312,8 @@ TQButton *TQControlAsButton(TQControl *control);
 // The engine-wide "selectGroupedControls", handed over by the execution
 // layer at start-up; true until then.
 void TQGroupSetSettings(const bool *select_grouped_controls);
+// The engine-wide "selectGroupedControls" (true until installed).
+bool TQGroupEngineSelectsGroupedControls();
 
 // A control's rectangle was set: the group holding it fits or scrolls
 // its content again (unless it locks updates).

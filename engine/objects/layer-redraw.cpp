@@ -253,7 +253,8 @@ void TQControl::layerSetRect(const TQRectangle &rect, bool redraw)
     TQRectangle t_old = getEffectiveRect();
     setRect(rect);
     bool t_resized = t_old_rect.width != rect.width || t_old_rect.height != rect.height;
-    // Selection handles come with the selection; none are drawn yet.
+    redrawSelectionHandles(t_old_rect);
+    redrawSelectionHandles(rect);
     layerRectChanged(t_old, redraw || (t_resized && !isLayerScrolling()), t_invalidate);
 }
 
@@ -551,11 +552,11 @@ void TQCard::DrawControl(TQDrawContext *context, TQControl *control, const TQRec
     context->restore();
 }
 
-void TQCard::drawForeground(TQDrawContext *context, const TQRectangle &)
+void TQCard::drawForeground(TQDrawContext *context, const TQRectangle &dirty)
 {
-    // Overlays and selection handles draw here once they exist.
     context->setInk(3);
     context->setOpacity(255);
+    drawSelectionHandles(context, dirty);
 }
 
 void TQCard::drawBackground(TQDrawContext *context, const TQRectangle &dirty)

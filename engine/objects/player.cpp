@@ -592,8 +592,7 @@ bool TQPlayer::mouseUp(uint16_t button, bool release)
     setState(false, kTQControlStatePressed);
     if ((getState() & kTQControlStateGrabbed) != 0)
     {
-        // The grab command's drag ends with the release.
-        setState(false, kTQControlStateGrabbed);
+        endGrab(button);
         return true;
     }
     bool t_inside = !release && TQRectangleContainsPoint(getRect(), getLastMouseX(), getLastMouseY());

@@ -590,9 +590,12 @@ bool TQScrollbar::mouseDown(uint16_t button)
         uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
         if (button == 1 && t_tool == kToolHelp)
             return true;
-        // Moving and resizing by mouse come with the control's edit drag.
         if (t_tool == kToolPointer || t_tool == kToolEdit)
-            return false;
+        {
+            if (button == 1)
+                (void)startEditDrag(true);
+            return button == 1;
+        }
         if (t_tool != kTQToolBrowse)
             return false;
     }
@@ -808,13 +811,18 @@ bool TQScrollbar::mouseUp(uint16_t button, bool release)
     setState(false, kTQScrollbarStatePressed);
     if ((getState() & kTQControlStateGrabbed) != 0)
     {
-        setState(false, kTQControlStateGrabbed);
+        endGrab(button);
         return true;
     }
     if ((getState() & kTQScrollbarStateRefusesMessages) == 0)
     {
         TQStack *t_stack = getStackObject();
         uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+        if (button == 1 && (t_tool == kToolPointer || t_tool == kToolEdit))
+        {
+            endEditDrag(true, release);
+            return true;
+        }
         if (t_tool != kTQToolBrowse)
             return button == 1 && t_tool == kToolHelp;
     }

@@ -10,6 +10,7 @@
 
 #include "engine/objects/card.h"
 #include "engine/objects/control-look.h"
+#include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/event-queue.h"
@@ -27,6 +28,7 @@
 namespace
 {
 
+constexpr uint32_t kToolFieldCreate = 8;
 constexpr uint32_t kFlagAutoArm = 0x80000000u;
 constexpr uint32_t kFlagMultipleHilites = 0x1000000;
 constexpr uint32_t kFlagNoncontiguousHilites = 0x2000000;
@@ -1310,9 +1312,13 @@ bool TQField::mouseDown(uint16_t button)
         return true;
     if (t_tool == 10)
         return true;
-    // The edit tools' press comes with the edit drags.
     if (TQFieldGetActive() == this)
         unfocusText(true, false);
+    if (t_tool == kTQToolPointer || t_tool == kToolFieldCreate)
+    {
+        (void)startEditDrag(true);
+        return true;
+    }
     setState(false, kTQControlStatePressed);
     return false;
 }
@@ -1323,12 +1329,19 @@ bool TQField::mouseUp(uint16_t button, bool release)
         return TQObject::mouseUp(button, release);
     if ((getState() & kTQControlStatePressed) == 0)
         return false;
+    if ((getState() & kTQControlStateGrabbed) != 0)
+        return TQControl::mouseUp(button, release);
     setState(false, kTQControlStatePressed | kTQFieldStateFocusingPress);
     uint32_t t_tool = ToolOf(this);
     if (t_tool == kTQToolBrowse && scrollbarMouseUp(button, release))
         return true;
     if (t_tool != kTQToolBrowse)
     {
+        if (button == 1 && (t_tool == kTQToolPointer || t_tool == kToolFieldCreate))
+        {
+            endEditDrag(true, release);
+            return true;
+        }
         if (t_tool == 10 && button == 1)
         {
             handleHelpKey();

@@ -366,7 +366,7 @@ TEST_F(GraphicCreationFixture, ConstrainedLineTurnsToTheSlices)
     };
     // Four slices: only horizontal and vertical segments, the length kept.
     const Case t_cases[] = {{60, 14, "10,10 60,10"}, {14, 60, "10,10 10,60"}, {-30, 5, "10,10 -30,10"}};
-    static const TQGraphicEditSettings s_four = {[]() -> uint16_t { return 4; }, nullptr};
+    static const TQGraphicEditSettings s_four = {[]() -> uint16_t { return 4; }, nullptr, nullptr};
     TQGraphicEditInstallSettings(&s_four);
     for (const Case &t_case : t_cases)
     {

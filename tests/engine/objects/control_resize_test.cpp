@@ -1,0 +1,377 @@
+// The edit tools beyond moving: the selection handles under the pointer,
+// the resize rules, a resize by the pointer with its undo, the marquee,
+// creating a control by dragging out the button tool, and grab.
+
+#include "card-fixture.h"
+
+#include "engine/objects/button.h"
+#include "engine/objects/graphic-edit.h"
+#include "engine/objects/interface-values.h"
+#include "engine/objects/paint-settings.h"
+#include "engine/objects/selection-list.h"
+#include "engine/objects/undo-list.h"
+#include "engine/runtime/event-queue.h"
+#include "engine/runtime/pending-messages.h"
+
+namespace
+{
+
+constexpr uint32_t kToolButton = 4;
+constexpr uint32_t kToolPointer = 16;
+constexpr uint32_t kModifierShift = 0x1;
+constexpr uint32_t kModifierOption = 0x4;
+constexpr uint32_t kLeft = 0x100, kRight = 0x200, kTop = 0x400, kBottom = 0x800;
+
+// Counts the flips a resize across the opposite edge asks for.
+class FlipControl : public HiliteControl
+{
+public:
+    void flipHorizontally() override { horizontal_flips++; }
+    void flipVertically() override { vertical_flips++; }
+    int horizontal_flips = 0;
+    int vertical_flips = 0;
+};
+
+bool SameRect(const TQRectangle &a, const TQRectangle &b)
+{
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+std::string Text(const TQRectangle &rect)
+{
+    return std::to_string(rect.x) + "," + std::to_string(rect.y) + "," + std::to_string(rect.width) + "," +
+           std::to_string(rect.height);
+}
+
+class ControlResizeTest : public CardFixture
+{
+protected:
+    void SetUp() override
+    {
+        CardFixture::SetUp();
+        saved_grid = g_grid;
+        saved_gridsize = g_gridsize;
+        g_grid = false;
+        card = NewCard(stack, "card");
+    }
+    void TearDown() override
+    {
+        g_tool = kTQToolBrowse;
+        g_grid = saved_grid;
+        g_gridsize = saved_gridsize;
+        g_paint.centered = false;
+        g_button_mask = 0;
+        g_modifier_state = 0;
+        g_undo_list.clear();
+        g_selection_list.clear(false);
+        TQGraphicEditInstallSettings(nullptr);
+        CardFixture::TearDown();
+    }
+    TQButton *NewButton(const char *tag, TQRectangle rect)
+    {
+        TQButton *t_button = Place(new TQButton, card, tag);
+        t_button->setName(TQNAME(tag));
+        t_button->setRect(rect);
+        t_button->setFlag(true, kTQObjectFlagVisible);
+        return t_button;
+    }
+    void MoveTo(int16_t x, int16_t y)
+    {
+        g_mouse_x = x;
+        g_mouse_y = y;
+        (void)card->mouseMove(x, y);
+    }
+    void Press()
+    {
+        g_button_mask = 1;
+        (void)card->mouseDown(1);
+    }
+    void Release()
+    {
+        g_button_mask = 0;
+        (void)card->mouseUp(1, false);
+    }
+    void Drag(int16_t from_x, int16_t from_y, int16_t to_x, int16_t to_y)
+    {
+        MoveTo(from_x, from_y);
+        Press();
+        MoveTo(int16_t((from_x + to_x) / 2), int16_t((from_y + to_y) / 2));
+        MoveTo(to_x, to_y);
+        Release();
+    }
+    static bool Selected(TQControl *control) { return (control->getState() & kTQObjectStateSelected) != 0; }
+    size_t Count(const std::string &step) const
+    {
+        size_t t_count = 0;
+        for (size_t i = log.find(step + "|"); i != std::string::npos; i = log.find(step + "|", i + 1))
+            t_count++;
+        return t_count;
+    }
+
+    bool saved_grid = false;
+    uint16_t saved_gridsize = 4;
+    TQCard *card = nullptr;
+};
+
+TEST_F(ControlResizeTest, HandlesAreFoundFromTheBottomRightUp)
+{
+    FlipControl *t_control = Place(new FlipControl, card, "c");
+    struct Case
+    {
+        TQRectangle rect;
+        int16_t x, y;
+        bool locked;
+        uint32_t edges;
+    } const kCases[] = {
+        {{100, 100, 100, 50}, 200, 150, false, kRight | kBottom},  // the bottom-right corner
+        {{100, 100, 100, 50}, 100, 100, false, kLeft | kTop},
+        {{100, 100, 100, 50}, 150, 100, false, kTop},  // 100 + (100 - 8) / 2 = 146 ... 154
+        {{100, 100, 100, 50}, 95, 125, false, kLeft},  // the square grown by a pixel
+        {{100, 100, 100, 50}, 200, 125, false, kRight},
+        {{100, 100, 100, 50}, 150, 154, false, kBottom},
+        {{100, 100, 100, 50}, 205, 155, false, 0},  // five pixels beyond any handle
+        {{100, 100, 100, 50}, 150, 125, false, 0},  // the middle
+        {{100, 100, 100, 50}, 200, 150, true, 0},   // a locked location has no handles
+        {{100, 100, 4, 4}, 102, 102, false, kRight | kBottom},  // on a small control the last wins
+    };
+    for (const Case &t_case : kCases)
+    {
+        t_control->setRect(t_case.rect);
+        t_control->setFlag(t_case.locked, kTQControlFlagLockLocation);
+        EXPECT_EQ(t_control->handleAtPoint(t_case.x, t_case.y), t_case.edges)
+            << Text(t_case.rect) << " at " << t_case.x << "," << t_case.y;
+    }
+}
+
+TEST_F(ControlResizeTest, ResizeRules)
+{
+    FlipControl *t_control = Place(new FlipControl, card, "c");
+    struct Case
+    {
+        const char *what;
+        TQRectangle rect;
+        int16_t press_x, press_y;  // on a handle
+        int16_t x, y;
+        bool grid;
+        uint32_t modifiers;
+        bool centered;
+        TQRectangle result;
+        uint32_t edges_after;
+        int horizontal_flips;
+    } const kCases[] = {
+        {"grid 4: a left edge at 13 snaps to 12", {0, 100, 100, 50}, 0, 125, 13, 125, true, 0, false, {12, 100, 88, 50},
+         kLeft, 0},
+        {"without the grid it stays at 13", {0, 100, 100, 50}, 0, 125, 13, 125, false, 0, false, {13, 100, 87, 50}, kLeft,
+         0},
+        {"the grab offset is kept", {100, 100, 100, 50}, 198, 125, 248, 125, false, 0, false, {100, 100, 150, 50},
+         kRight, 0},
+        {"Shift keeps height / width at 0.5", {100, 100, 200, 100}, 300, 200, 400, 220, false, kModifierShift, false,
+         {100, 100, 240, 120}, kRight | kBottom, 0},
+        {"Shift by a taller drag", {100, 100, 200, 100}, 300, 200, 340, 260, false, kModifierShift, false,
+         {100, 100, 240, 120}, kRight | kBottom, 0},
+        {"Option squares with the smaller side", {100, 100, 200, 100}, 300, 200, 340, 260, false, kModifierOption, false,
+         {100, 100, 160, 160}, kRight | kBottom, 0},
+        {"right past the left edge flips", {100, 100, 100, 50}, 200, 125, 80, 125, false, 0, false, {100, 100, 0, 50},
+         kLeft, 1},
+        {"centered grows both sides", {100, 100, 100, 50}, 200, 125, 210, 125, false, 0, true, {90, 100, 120, 50},
+         kRight, 0},
+        {"centered by the left edge", {100, 100, 100, 50}, 100, 125, 90, 125, false, 0, true, {90, 100, 120, 50}, kLeft,
+         0},
+    };
+    for (const Case &t_case : kCases)
+    {
+        t_control->setRect(t_case.rect);
+        t_control->horizontal_flips = 0;
+        t_control->setState(false, kLeft | kRight | kTop | kBottom);
+        g_grid = t_case.grid;
+        g_gridsize = 4;
+        g_paint.centered = t_case.centered;
+        uint32_t t_edges = t_control->hitHandle(t_case.press_x, t_case.press_y);
+        ASSERT_NE(t_edges, 0u) << t_case.what;
+        t_control->setState(true, t_edges);
+        g_modifier_state = t_case.modifiers;
+        // The ratio is taken at the press of a real drag; here from the rectangle.
+        g_button_mask = 1;
+        t_control->setLastMouse(t_case.press_x, t_case.press_y);
+        g_selection_list.selectOnly(t_control);
+        (void)t_control->startEditDrag(true);
+        t_control->resizeToPoint(t_case.x, t_case.y);
+        EXPECT_TRUE(SameRect(t_control->getRect(), t_case.result))
+            << t_case.what << ": " << Text(t_control->getRect());
+        EXPECT_EQ(t_control->getState() & (kLeft | kRight | kTop | kBottom), t_case.edges_after) << t_case.what;
+        EXPECT_EQ(t_control->horizontal_flips, t_case.horizontal_flips) << t_case.what;
+        t_control->endEditDrag(false, false);
+        g_modifier_state = 0;
+    }
+}
+
+TEST_F(ControlResizeTest, DraggingAHandleResizesAndUndoTakesItBack)
+{
+    g_tool = kToolPointer;
+    TQButton *t_button = NewButton("b", TQRectangleMake(100, 100, 80, 24));
+    OpenInWindow();
+    MoveTo(120, 110);
+    Press();
+    Release();
+    ASSERT_TRUE(Selected(t_button));
+    log.clear();
+    // The bottom-right handle lies outside the button: the card finds it.
+    Drag(180, 124, 230, 164);
+    EXPECT_EQ(Text(t_button->getRect()), "100,100,130,64");
+    EXPECT_EQ(Count("b:resizeControl"), 1u) << log;
+    EXPECT_EQ(Count("b:moveControl"), 0u) << log;
+    EXPECT_EQ(Count("b:mouseUp"), 1u) << log;
+    EXPECT_EQ(t_button->getState() & kTQControlStateResizing, 0u);
+
+    ASSERT_TRUE(g_undo_list.undo());
+    EXPECT_EQ(Text(t_button->getRect()), "100,100,80,24");
+    // A second undo redoes.
+    ASSERT_TRUE(g_undo_list.undo());
+    EXPECT_EQ(Text(t_button->getRect()), "100,100,130,64");
+
+    // A press inside moves instead.
+    Drag(120, 110, 140, 110);
+    EXPECT_EQ(Text(t_button->getRect()), "120,100,130,64");
+    EXPECT_EQ(Count("b:moveControl"), 1u) << log;
+}
+
+TEST_F(ControlResizeTest, ShiftOnAHandleOfASelectedControlKeepsItSelected)
+{
+    g_tool = kToolPointer;
+    TQButton *t_button = NewButton("b", TQRectangleMake(100, 100, 80, 20));
+    OpenInWindow();
+    g_selection_list.selectOnly(t_button);
+    g_modifier_state = kModifierShift;
+    MoveTo(180, 120);
+    Press();
+    MoveTo(200, 130);
+    Release();
+    g_modifier_state = 0;
+    EXPECT_TRUE(Selected(t_button));
+    // Shift also keeps the 1 : 4 of the press.
+    EXPECT_EQ(Text(t_button->getRect()), "100,100,100,25");
+}
+
+TEST_F(ControlResizeTest, HandlesAreDrawnOverTheCard)
+{
+    TQButton *t_button = NewButton("b", TQRectangleMake(100, 100, 80, 24));
+    OpenInWindow();
+    stack->update();
+    auto t_pixel = [&](int x, int y) { return window->pixels[size_t(y) * 400 + size_t(x)] & 0xFFFFFF; };
+    uint32_t t_before = t_pixel(180, 124);
+    EXPECT_NE(t_before, 0u);
+    g_selection_list.selectOnly(t_button);
+    stack->update();
+    EXPECT_EQ(t_pixel(180, 124), 0u);
+    EXPECT_EQ(t_pixel(100, 100), 0u);
+    g_selection_list.clear(false);
+    stack->update();
+    EXPECT_EQ(t_pixel(180, 124), t_before);
+}
+
+TEST_F(ControlResizeTest, TheMarqueeSelectsWhatItCrosses)
+{
+    g_tool = kToolPointer;
+    TQButton *a = NewButton("a", TQRectangleMake(50, 50, 40, 20));
+    TQButton *b = NewButton("b", TQRectangleMake(150, 50, 40, 20));
+    TQButton *c = NewButton("c", TQRectangleMake(150, 200, 40, 20));
+    OpenInWindow();
+    MoveTo(20, 20);
+    Press();
+    MoveTo(100, 60);
+    EXPECT_TRUE(Selected(a));
+    EXPECT_FALSE(Selected(b));
+    MoveTo(170, 60);
+    EXPECT_TRUE(Selected(a) && Selected(b));
+    // Drawn back, the marquee lets go of what it left.
+    MoveTo(100, 60);
+    EXPECT_FALSE(Selected(b));
+    MoveTo(170, 60);
+    Release();
+    EXPECT_TRUE(Selected(a) && Selected(b));
+    EXPECT_FALSE(Selected(c));
+    EXPECT_EQ(Count("card:objectSelectionStarted"), 1u) << log;
+    EXPECT_EQ(Count("card:objectSelectionEnded"), 1u) << log;
+    EXPECT_TRUE(log.find("card:objectSelectionStarted|") < log.find("card:objectSelectionEnded|")) << log;
+
+    // Shift keeps the selection; the enclosing mode needs the whole control.
+    static const TQGraphicEditSettings s_enclosing = {nullptr, nullptr, []() -> uint32_t { return 0; }};
+    TQGraphicEditInstallSettings(&s_enclosing);
+    g_modifier_state = kModifierShift;
+    MoveTo(140, 190);
+    Press();
+    MoveTo(170, 230);
+    EXPECT_FALSE(Selected(c));
+    MoveTo(200, 230);
+    Release();
+    g_modifier_state = 0;
+    EXPECT_TRUE(Selected(a) && Selected(b) && Selected(c));
+
+    // A press without Shift and without a drag empties the selection.
+    log.clear();
+    MoveTo(300, 280);
+    Press();
+    Release();
+    EXPECT_FALSE(Selected(a) || Selected(b) || Selected(c));
+    EXPECT_EQ(Count("card:objectSelectionEnded"), 0u) << log;
+}
+
+TEST_F(ControlResizeTest, AHandledMouseDownOnTheCardStartsNoMarquee)
+{
+    g_tool = kToolPointer;
+    TQButton *a = NewButton("a", TQRectangleMake(50, 50, 40, 20));
+    OpenInWindow();
+    answer = [](const std::string &tag, const std::string &message) {
+        return tag == "card" && message == "mouseDown" ? kTQMessageStatusHandled : kTQMessageStatusNotHandled;
+    };
+    Drag(20, 20, 100, 100);
+    EXPECT_FALSE(Selected(a));
+}
+
+TEST_F(ControlResizeTest, TheButtonToolDragsOutANewButton)
+{
+    ASSERT_TRUE(TQControlTemplatesCreate());
+    g_tool = kToolButton;
+    g_grid = true;
+    g_gridsize = 4;
+    OpenInWindow();
+    Drag(50, 60, 130, 90);
+    TQObjectRef *t_entry = card->getObjects();
+    ASSERT_NE(t_entry, nullptr);
+    TQControl *t_new = static_cast<TQControl *>(t_entry->getObject());
+    ASSERT_NE(t_new, nullptr);
+    EXPECT_EQ(t_new->getType(), kTQObjectTypeButton);
+    // 50 snaps to 52; the pointer's 130 and 90 to the edges 132 and 92.
+    EXPECT_EQ(Text(t_new->getRect()), "52,60,80,32");
+    EXPECT_TRUE(Selected(t_new));
+    EXPECT_EQ(t_new->getState() & (kTQControlStateCreating | kTQControlStateResizing | kTQControlStatePressed), 0u);
+    EXPECT_NE(log.find(":newbutton|"), std::string::npos) << log;
+    EXPECT_EQ(log.find(":resizeControl|"), std::string::npos) << log;
+    // Dragged up and left of its start, it flips round its corner.
+    Drag(200, 200, 150, 160);
+    TQControl *t_second = static_cast<TQControl *>(t_entry->prevRef()->getObject());
+    ASSERT_NE(t_second, t_new);
+    EXPECT_EQ(Text(t_second->getRect()), "148,160,52,40");
+    g_selection_list.clear(false);
+    TQControlTemplatesDestroy();
+}
+
+TEST_F(ControlResizeTest, AGrabbedButtonFollowsThePointer)
+{
+    TQButton *t_button = NewButton("b", TQRectangleMake(100, 100, 80, 24));
+    OpenInWindow();
+    MoveTo(110, 110);
+    g_button_mask = 1;
+    (void)card->mouseDown(1);
+    t_button->startGrab();
+    MoveTo(160, 150);
+    EXPECT_EQ(Text(t_button->getRect()), "150,140,80,24");
+    log.clear();
+    Release();
+    EXPECT_EQ(t_button->getState() & kTQControlStateGrabbed, 0u);
+    EXPECT_EQ(Count("b:mouseUp"), 1u) << log;
+    MoveTo(200, 200);
+    EXPECT_EQ(Text(t_button->getRect()), "150,140,80,24");
+}
+
+}  // namespace
