@@ -5,6 +5,7 @@
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
+#include "engine/objects/dispatch.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/graphic.h"
 #include "engine/objects/image-object.h"
@@ -18,6 +19,13 @@
 
 namespace
 {
+
+// While a drag crosses the engine's windows the card's pointer messages are
+// the drag's.
+TQNameRef DragName(TQNameRef during_drag, TQNameRef otherwise)
+{
+    return g_dispatch != nullptr && g_dispatch->isDragTarget() ? during_drag : otherwise;
+}
 
 constexpr uint32_t kCardStateMouseWithin = 0x8000;
 constexpr uint32_t kToolHelp = 10;
@@ -136,7 +144,7 @@ bool TQCard::mouseMove(int16_t x, int16_t y)
     if (m_objects == nullptr)
     {
         m_mouse_focus = nullptr;
-        (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
+        (void)TQObjectSendMessageWithTwoIntegers(this, DragName(kTQDragMoveName, kTQMouseMoveName), x, y);
         return false;
     }
     TQControl *t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
@@ -161,7 +169,7 @@ bool TQCard::mouseMove(int16_t x, int16_t y)
     m_mouse_pressed = 0;
     if (updateMouseFocus(x, y))
         return true;
-    (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
+    (void)TQObjectSendMessageWithTwoIntegers(this, DragName(kTQDragMoveName, kTQMouseMoveName), x, y);
     return false;
 }
 
@@ -171,7 +179,7 @@ void TQCard::mouseLeave()
     TQControl *t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
     if (t_focus == nullptr || m_mouse_pressed != 0)
     {
-        (void)TQObjectSendMessage(this, kTQMouseLeaveName, nullptr, true, false, false);
+        (void)TQObjectSendMessage(this, DragName(kTQDragLeaveName, kTQMouseLeaveName), nullptr, true, false, false);
         return;
     }
     m_mouse_focus = nullptr;

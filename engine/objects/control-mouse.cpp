@@ -2,10 +2,15 @@
 // enter and leave messages, and whether a move is claimed.
 
 #include "engine/objects/control.h"
+#include "engine/objects/dispatch.h"
+#include "engine/objects/field/field-drag.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/selection-list.h"
 #include "engine/objects/stack.h"
+#include "engine/runtime/drag-state.h"
+#include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
+#include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
 
 namespace
@@ -28,6 +33,37 @@ bool IsMouseControl(const TQControl *control)
     return g_mouse_control != nullptr && g_mouse_control->get() == control;
 }
 
+// While a drag crosses the engine's windows the pointer messages are the
+// drag's.
+bool Dragging()
+{
+    return g_dispatch != nullptr && g_dispatch->isDragTarget();
+}
+
+// A drag entered the control: it becomes the drop target, and a field that
+// takes text shows where it would go unless "dragEnter" was handled.
+void EnterDrag(TQControl *control)
+{
+    g_drag_state.drop_action = 0;
+    TQObjectHandleAssign(g_drop_target, control);
+    TQMessageStatus t_status = TQObjectSendMessage(control, kTQDragEnterName, nullptr, true, false, false);
+    if (t_status != kTQMessageStatusHandled)
+        (void)TQFieldBeginDropTracking(TQFieldFromObject(control));
+}
+
+void LeaveDrag(TQObjectHandle *handle)
+{
+    if (handle->isValid())
+    {
+        TQField *t_field = TQFieldFromObject(handle->get());
+        if (t_field != nullptr)
+            TQFieldEndDropTracking(t_field);
+        (void)TQObjectSendMessage(handle->get(), kTQDragLeaveName, nullptr, true, false, false);
+    }
+    g_drag_state.drop_action = 0;
+    TQGlobalReleaseHandle(g_drop_target);
+}
+
 }  // namespace
 
 void TQControl::mouseEnter()
@@ -47,7 +83,10 @@ void TQControl::mouseEnter()
     }
     // A handle taken first: the message may delete the control.
     TQObjectHandle *t_handle = getHandle() != nullptr ? getHandle()->retain() : nullptr;
-    (void)TQObjectSendMessage(this, kTQMouseEnterName, nullptr, true, false, false);
+    if (Dragging())
+        EnterDrag(this);
+    else
+        (void)TQObjectSendMessage(this, kTQMouseEnterName, nullptr, true, false, false);
     if (t_handle == nullptr)
         return;
     if (!t_handle->isValid())
@@ -66,7 +105,9 @@ void TQControl::releaseMouseControl()
     g_mouse_control = nullptr;
     if (t_handle == nullptr)
         return;
-    if (t_handle->isValid())
+    if (Dragging())
+        LeaveDrag(t_handle);
+    else if (t_handle->isValid())
         (void)TQObjectSendMessage(t_handle->get(), kTQMouseLeaveName, nullptr, true, false, false);
     t_handle->release();
 }
@@ -107,7 +148,11 @@ bool TQControl::mouseMove(int16_t x, int16_t y)
     bool t_on_handle = !t_inside && t_selected && TQRectangleContainsPoint(getEffectiveRect(), x, y) &&
                        handleAtPoint(x, y) != 0;
     if ((t_inside || t_on_handle || t_pressed) && (IsMouseControl(this) || t_tool == kToolPointer))
-        (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
+    {
+        (void)TQObjectSendMessageWithTwoIntegers(this, Dragging() ? kTQDragMoveName : kTQMouseMoveName, x, y);
+        if (Dragging())
+            TQFieldTrackDrop(TQFieldFromObject(this));
+    }
     if (IsCreationTool(t_tool))
         return (t_inside || t_on_handle) && t_selected ? true : t_pressed;
     if (IsBrowseSetTool(t_tool))

@@ -336,7 +336,7 @@ TQDispatch::~TQDispatch()
     if (m_active_popup != nullptr)
         m_active_popup->release();
     // The drag ends with the objects.
-    TQGlobalReleaseHandle(g_drag_source);
+    forgetDrag();
     if (m_startup_folder != nullptr)
         TQValueRelease(m_startup_folder);
     if (m_program_folder != nullptr)
@@ -1017,18 +1017,4 @@ void TQDispatch::windowReshape(TQWindowId window)
     g_screen_lock_count = 0;
     if ((g_pending_actions & kTQPendingActionWindowUpdates) != 0)
         TQEngineDoPendingActions(kTQPendingActionWindowUpdates);
-}
-
-// The drag board that would carry the dragged data comes with the clipboard:
-// until then no "dragStart" handler can put data on it, so the drag ends
-// where it starts and the source is forgotten.
-void TQDispatch::windowDragStart(TQWindowId window)
-{
-    if (!TQModeUsesLocalWindows() || m_drag_source)
-        return;
-    TQStack *t_stack = findStackOfWindow(window);
-    if (t_stack != nullptr)
-        t_stack->dragStart();
-    TQObjectHandleAssign(g_drag_source, nullptr);
-    m_drag_source = false;
 }

@@ -142,6 +142,19 @@ public:
     virtual void windowKeyUp(TQWindowId window, TQStringRef text, uint32_t key);
     virtual void windowReshape(TQWindowId window);
     virtual void windowDragStart(TQWindowId window);
+    // A drag (the engine's or another program's) over a window
+    // (dispatch-drag.cpp): the moves answer the drop action the objects
+    // under the pointer chose (0 none, 1 move, 2 copy, 4 link), as does the
+    // drop.
+    virtual void windowDragEnter(TQWindowId window);
+    virtual uint32_t windowDragMove(TQWindowId window, int16_t x, int16_t y);
+    virtual void windowDragLeave(TQWindowId window);
+    virtual uint32_t windowDrop(TQWindowId window);
+    // The end of a drop: "dragDrop" to the target, the text dropped into a
+    // field unless a handler took it, "dragEnd" to the source, and dragged
+    // text that moved taken from its field. From the source (the drag loop
+    // is over) only a drop nobody took is told.
+    void finishDragDrop(bool from_source);
     // The same events for a stack or object given directly (simulated input).
     void mouseMoveInStack(TQStack *stack, int16_t x, int16_t y);
     void mouseDownOnObject(TQObject *object, uint16_t button);
@@ -191,8 +204,18 @@ private:
     TQFontTable *m_font_table = nullptr;
     TQStringRef m_startup_folder = nullptr;
     TQStringRef m_program_folder = nullptr;
+    void forgetDrag();
+
     bool m_drag_source = false;
     bool m_drag_target = false;
+    bool m_drop_handled = false;
+    // The object told "dragEnd", and the field taking the dropped text.
+    TQObjectHandle *m_drag_from = nullptr;
+    TQObjectHandle *m_drop_field = nullptr;
+    // The last drag move, in card coordinates, and the modifiers then.
+    bool m_drag_point_known = false;
+    TQPoint m_drag_point = {0, 0};
+    uint16_t m_drag_modifiers = 0;
     // The accelerator modifier was down at the last key press.
     bool m_key_modifier = false;
     TQStack *m_transient_stacks = nullptr;
@@ -208,6 +231,9 @@ TQStack *TQStacksInUseAt(uindex_t index);
 void TQStacksInUseClear();
 // Set when the ring of top-level stacks changed.
 extern bool g_stack_list_changed;
+
+// The object under the pointer that a drop goes to ("dragDrop").
+extern TQObjectHandle *g_drop_target;
 
 // The root object; it exists from engine open to close.
 extern TQDispatch *g_dispatch;

@@ -578,6 +578,13 @@ bool TQGdkUIDriver::dispatchEvents(bool dispatch, bool, bool &x_aborted, bool &x
                 if (TQField *t_field = TQFieldGetActive())
                     t_field->unfocusText(false, false);
             break;
+        case GDK_DRAG_ENTER:
+        case GDK_DRAG_LEAVE:
+        case GDK_DRAG_MOTION:
+        case GDK_DROP_START:
+            handleDropTargetEvent(t_event);
+            t_handled = true;
+            break;
         case GDK_WINDOW_STATE:
             m_last_event_time = g_event_time;
             TQLinuxStackWindowStateChanged(t_event);

@@ -138,6 +138,11 @@ public:
     void configureBackdrop(TQColor colour, TQImageBitmap *pattern, bool flag) override;
     // Paints every expose and damage event of the ring (stack-surface.cpp).
     void handlePendingExposes() override;
+    // XDND (xdnd.cpp): the engine's drag from the window, its loop running
+    // until the drop is over; the engine action done, 0 for none.
+    uint32_t dragDrop(TQWindowId window, uint32_t allowed_actions, TQImageBitmap *image, const TQPoint *offset) override;
+    // A drag event on one of the engine's windows, whoever drags.
+    void handleDropTargetEvent(GdkEvent *event);
 
     // ---- own operations ----
     void *getNativeScreen() { return nullptr; }

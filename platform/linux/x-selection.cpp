@@ -289,16 +289,21 @@ bool TQGdkRawClipboard::pullUpdates()
     TQRawClipboardItem *t_item = beginExternalItem();
     if (t_item == nullptr)
         return false;
-    // A drag from another program names its targets itself; reading them
-    // belongs to the drop target, which is not built: the item stays empty.
-    if (m_drag_context != nullptr)
-        return true;
-    TQValueHolder<TQDataObj> t_reply;
     GdkAtom t_type;
     gint t_format;
+    std::vector<GdkAtom> t_targets;
+    // A drag from another program names its targets itself.
+    if (m_drag_context != nullptr)
+    {
+        for (GList *t_node = m_drag_context->targets; t_node != nullptr; t_node = t_node->next)
+            if (t_node->data != nullptr)
+                t_targets.push_back(static_cast<GdkAtom>(t_node->data));
+        fetchTargets(*t_item, t_targets);
+        return true;
+    }
+    TQValueHolder<TQDataObj> t_reply;
     if (!fetch(Intern("TARGETS"), t_reply.Ref(), t_type, t_format))
         return true;
-    std::vector<GdkAtom> t_targets;
     (void)TQGdkParseTargets(
         TQDataGetBytePtr(t_reply.Get()), TQDataGetLength(t_reply.Get()), t_type == Intern("ATOM"), t_format,
         [](void *context, uintptr_t target) {
@@ -306,7 +311,15 @@ bool TQGdkRawClipboard::pullUpdates()
         },
         &t_targets);
     // Every target listed is fetched, the owner's own TARGETS among them.
-    for (GdkAtom t_target : t_targets)
+    fetchTargets(*t_item, t_targets);
+    return true;
+}
+
+void TQGdkRawClipboard::fetchTargets(TQRawClipboardItem &item, const std::vector<GdkAtom> &targets)
+{
+    GdkAtom t_type;
+    gint t_format;
+    for (GdkAtom t_target : targets)
     {
         TQValueHolder<TQStringObj> t_name;
         if (!AtomToString(t_target, t_name.Ref()))
@@ -314,9 +327,18 @@ bool TQGdkRawClipboard::pullUpdates()
         TQValueHolder<TQDataObj> t_data;
         if (!fetch(t_target, t_data.Ref(), t_type, t_format))
             t_data.Set(TQValueRetain(kTQEmptyData));
-        if (!appendFetched(*t_item, t_name.Get(), t_data.Get()))
+        if (!appendFetched(item, t_name.Get(), t_data.Get()))
             break;
     }
+}
+
+bool TQGdkRawClipboard::publishForDrag(GdkWindow *window)
+{
+    TQGdkUIDriver *t_driver = Driver();
+    if (t_driver == nullptr || window == nullptr ||
+        !s_fn.gdk_selection_owner_set_for_display(t_driver->getDisplay(), window, m_selection, GDK_CURRENT_TIME, TRUE))
+        return false;
+    notePushed();
     return true;
 }
 

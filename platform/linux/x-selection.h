@@ -10,6 +10,8 @@
 #include "platform/linux/x-selection-targets.h"
 #include "platform/linux/desktop-libraries.h"
 
+#include <vector>
+
 class TQGdkRawClipboard : public TQLocalRawClipboard
 {
 public:
@@ -26,6 +28,9 @@ public:
     [[nodiscard]] bool buildTargetsData(TQDataRef &r_atoms) const;
     // Answers one selection request from the pushed item: exactly one notify.
     void answerRequest(const GdkEventSelection &request);
+    // The engine's drag offers the current item from the window, which owns
+    // the selection meanwhile; false when the server refuses.
+    [[nodiscard]] bool publishForDrag(GdkWindow *window);
 
 protected:
     ~TQGdkRawClipboard() override;
@@ -35,6 +40,8 @@ private:
     // One target of the selection owner's, with the wait; false when nothing
     // usable came (time-out, refusal, or data sent in pieces).
     [[nodiscard]] bool fetch(GdkAtom target, TQDataRef &r_data, GdkAtom &r_type, gint &r_format);
+    // Each target fetched into the item in order, empty when refused.
+    void fetchTargets(TQRawClipboardItem &item, const std::vector<GdkAtom> &targets);
 
     GdkAtom m_selection;
     GdkWindow *m_requestor;

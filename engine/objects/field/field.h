@@ -334,6 +334,8 @@ public:
     bool mouseDoubleDown(uint16_t button) override;
     bool mouseDoubleUp(uint16_t button) override;
     void mouseLeave() override;
+    // Its selected text onto the drag board (field-drag.cpp).
+    void dragStart() override;
     void timer(TQNameRef message, TQParameter *parameters) override;
     // An action code of the key tables carried out; false when it is none
     // or one the field cannot carry out yet (the clipboard's).

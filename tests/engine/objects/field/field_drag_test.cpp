@@ -1,0 +1,252 @@
+// Drags of a field's selected text and drops into fields and onto the card,
+// through the root object's drag entry points and a UI driver whose drag
+// loop carries the pointer to a point of the same window and drops there.
+
+#include "tests/engine/objects/card-fixture.h"
+#include "tests/engine/objects/field/real-fonts.h"
+
+#include "engine/objects/field/field-drag.h"
+#include "engine/objects/field/field.h"
+#include "engine/objects/undo-list.h"
+#include "engine/runtime/clipboard.h"
+#include "engine/runtime/drag-state.h"
+#include "engine/runtime/event-queue.h"
+#include "engine/runtime/ui-driver.h"
+#include "foundation/string-encoding.h"
+#include "foundation/string.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace
+{
+
+constexpr TQWindowId kWindow = 0x4721;
+
+// Its drag loop enters the window, moves to the drop point and drops.
+class DroppingDriver : public TQUIDriver
+{
+public:
+    TQPoint drop_at = {0, 0};
+    uint32_t allowed = 0;
+    uint32_t dragDrop(TQWindowId window, uint32_t allowed_actions, TQImageBitmap *, const TQPoint *) override
+    {
+        allowed = allowed_actions;
+        g_dispatch->windowDragEnter(window);
+        (void)g_dispatch->windowDragMove(window, int16_t(drop_at.x - 1), drop_at.y);
+        uint32_t t_action = g_dispatch->windowDragMove(window, drop_at.x, drop_at.y);
+        if (t_action == 0)
+        {
+            g_dispatch->windowDragLeave(window);
+            return 0;
+        }
+        return g_dispatch->windowDrop(window);
+    }
+};
+
+class FieldDrag : public CardFixture
+{
+protected:
+    void SetUp() override
+    {
+        TQFontInitialize();
+        CardFixture::SetUp();
+        fonts.install();
+        card = NewCard(stack, "card");
+        OpenInWindow();
+        stack->setWindow(kWindow);
+        from = NewField("from", TQRectangleMake(10, 10, 300, 60), "alpha beta gamma");
+        to = NewField("to", TQRectangleMake(10, 120, 300, 60), "one two");
+        g_modifier_state = 0;
+        g_undo_list.clear();
+        saved_driver = g_ui_driver;
+        g_ui_driver = &driver;
+        log.clear();
+    }
+    void TearDown() override
+    {
+        g_ui_driver = saved_driver;
+        g_undo_list.clear();
+        g_modifier_state = 0;
+        g_drag_state = TQDragState();
+        TQClipboardGetDragBoard()->clear();
+        from->close();
+        to->close();
+        stack->setWindow(0);
+        CardFixture::TearDown();
+    }
+    TQField *NewField(const char *tag, TQRectangle rect, const char *text)
+    {
+        TQField *t_field = Place(new TQField, card, tag);
+        t_field->setFontAttributes(7, TQNAME("DejaVu Sans"), 12, 0);
+        t_field->setRect(rect);
+        t_field->setFlag(true, kTQObjectFlagVisible | kTQObjectFlagTraversalOn);
+        t_field->open();
+        TQStringRef t_text = nullptr;
+        EXPECT_TRUE(TQStringCreateWithCString(text, t_text));
+        EXPECT_TRUE(t_field->setPlainText(0, t_text));
+        TQValueRelease(t_text);
+        t_field->layoutAll(true);
+        return t_field;
+    }
+    static std::string Text(TQField *field)
+    {
+        TQStringRef t_text = nullptr;
+        EXPECT_TRUE(field->copyText(0, t_text));
+        char *t_chars = nullptr;
+        EXPECT_TRUE(TQStringConvertToCString(t_text, t_chars));
+        std::string t_result = t_chars != nullptr ? t_chars : "";
+        free(t_chars);
+        TQValueRelease(t_text);
+        return t_result;
+    }
+    // The card point just after the character at offset of the field.
+    static TQPoint PointAfter(TQField *field, int32_t offset)
+    {
+        TQRectangle t_caret = field->getCaretRect(offset);
+        return TQPoint{int16_t(t_caret.x + 1), int16_t(t_caret.y + t_caret.height / 2)};
+    }
+    // The field's [start, end) dragged to the point.
+    void Drag(TQField *source, int32_t start, int32_t end, TQPoint to_point)
+    {
+        // As a press in the focused field's selection leaves it.
+        ASSERT_TRUE(source->selectTextRange(start, end, true, true));
+        source->setState(true, kTQFieldStatePendingDrag);
+        source->dragStart();
+        driver.drop_at = to_point;
+        root->windowDragStart(kWindow);
+    }
+    // The messages of the drag where each was heard first: neither its
+    // passing along the path nor its repeats.
+    std::string DragMessages() const
+    {
+        std::string t_kept, t_previous;
+        size_t t_at = 0;
+        while (t_at < log.size())
+        {
+            size_t t_bar = log.find('|', t_at);
+            std::string t_entry = log.substr(t_at, t_bar - t_at);
+            std::string t_tag = t_entry.substr(0, t_entry.find(':'));
+            std::string t_message = t_entry.substr(t_entry.find(':') + 1);
+            bool t_passed = t_message == t_previous && (t_tag == "card" || t_tag == "stack");
+            if (t_message.rfind("drag", 0) == 0 && !t_passed)
+                t_kept += t_entry + "|";
+            t_previous = t_message;
+            t_at = t_bar + 1;
+        }
+        return t_kept;
+    }
+
+    RealFontsInstalled fonts;
+    DroppingDriver driver;
+    TQUIDriver *saved_driver = nullptr;
+    TQCard *card = nullptr;
+    TQField *from = nullptr;
+    TQField *to = nullptr;
+};
+
+TEST_F(FieldDrag, TextMovedToAnotherFieldGoesInThereAndLeavesItsOwn)
+{
+    // "beta " after "one ".
+    Drag(from, 6, 11, PointAfter(to, 4));
+    EXPECT_EQ(driver.allowed, 3u);
+    EXPECT_EQ(Text(to), "one beta two");
+    EXPECT_EQ(Text(from), "alpha gamma");
+    EXPECT_EQ(DragMessages(), "from:dragStart|card:dragEnter|to:dragEnter|to:dragMove|to:dragMove|to:dragDrop|from:dragEnd|");
+    EXPECT_FALSE(TQFieldIsDropTarget(to));
+    EXPECT_FALSE(TQFieldIsDraggingText(from));
+    EXPECT_EQ(g_drag_source, nullptr);
+    // The last edit, the deletion from the source, is what undo puts back.
+    EXPECT_TRUE(g_undo_list.undo());
+    EXPECT_EQ(Text(from), "alpha beta gamma");
+}
+
+TEST_F(FieldDrag, TextCopiedWithControlLeavesTheSourceAlone)
+{
+    g_modifier_state = 0x02;
+    Drag(from, 0, 6, PointAfter(to, 7));
+    EXPECT_EQ(Text(to), "one twoalpha ");
+    EXPECT_EQ(Text(from), "alpha beta gamma");
+    // The inserted text is selected.
+    EXPECT_EQ(to->getSelectionStart(), 7);
+    EXPECT_EQ(to->getSelectionEnd(), 13);
+}
+
+TEST_F(FieldDrag, TextMovedWithinItsFieldIsOneUndo)
+{
+    // "alpha " to the end: "beta gammaalpha ".
+    Drag(from, 0, 6, PointAfter(from, 16));
+    EXPECT_EQ(Text(from), "beta gammaalpha ");
+    EXPECT_EQ(DragMessages(), "from:dragStart|card:dragEnter|from:dragEnter|from:dragMove|from:dragMove|from:dragDrop|from:dragEnd|");
+    EXPECT_TRUE(g_undo_list.undo());
+    EXPECT_EQ(Text(from), "alpha beta gamma");
+    // Undo again redoes the move.
+    EXPECT_TRUE(g_undo_list.undo());
+    EXPECT_EQ(Text(from), "beta gammaalpha ");
+}
+
+TEST_F(FieldDrag, ADropInsideTheDraggedTextMovesNothing)
+{
+    Drag(from, 0, 10, PointAfter(from, 3));
+    EXPECT_EQ(Text(from), "alpha beta gamma");
+    EXPECT_EQ(DragMessages(), "from:dragStart|card:dragEnter|from:dragEnter|from:dragMove|from:dragMove|from:dragDrop|from:dragEnd|");
+    EXPECT_TRUE(g_undo_list.isEmpty());
+}
+
+TEST_F(FieldDrag, AHandledDragDropStopsTheInsertionButDragEndStillComes)
+{
+    answer = [](const std::string &tag, const std::string &message) {
+        return tag == "to" && message == "dragDrop" ? kTQMessageStatusHandled : kTQMessageStatusNotHandled;
+    };
+    Drag(from, 6, 11, PointAfter(to, 4));
+    EXPECT_EQ(Text(to), "one two");
+    // The handler took the moved text: it leaves its field all the same.
+    EXPECT_EQ(Text(from), "alpha gamma");
+    EXPECT_NE(log.find("from:dragEnd|"), std::string::npos);
+}
+
+TEST_F(FieldDrag, AHandledDragEnterLeavesTheFieldOutOfTheDrop)
+{
+    // The field then takes no text and nobody set an action: no drop.
+    answer = [](const std::string &tag, const std::string &message) {
+        return tag == "to" && message == "dragEnter" ? kTQMessageStatusHandled : kTQMessageStatusNotHandled;
+    };
+    Drag(from, 6, 11, PointAfter(to, 3));
+    EXPECT_EQ(Text(to), "one two");
+    EXPECT_EQ(Text(from), "alpha beta gamma");
+    EXPECT_EQ(log.find("dragDrop"), std::string::npos);
+    EXPECT_NE(log.find("from:dragEnd|"), std::string::npos);
+}
+
+TEST_F(FieldDrag, TheCardTakesADropItsScriptAccepts)
+{
+    // "dragEnter" on the card sets the action, as "set the acceptDrop" does.
+    answer = [](const std::string &tag, const std::string &message) {
+        if (tag == "card" && message == "dragEnter")
+        {
+            g_drag_state.drop_action = 2;
+            return kTQMessageStatusHandled;
+        }
+        return kTQMessageStatusNotHandled;
+    };
+    Drag(from, 0, 5, TQPoint{350, 250});
+    EXPECT_EQ(DragMessages(), "from:dragStart|card:dragEnter|card:dragMove|card:dragDrop|from:dragEnd|");
+    EXPECT_EQ(Text(from), "alpha beta gamma");
+}
+
+TEST_F(FieldDrag, ALockedFieldWithoutASelectionStartsNoTextDrag)
+{
+    from->setFlag(true, kTQFieldFlagLockText);
+    from->setSelection(0, 0, false);
+    from->dragStart();
+    EXPECT_EQ(log, "from:dragStart|card:dragStart|stack:dragStart|");
+    EXPECT_TRUE(TQClipboardGetDragBoard()->isEmpty());
+    // An unlocked field without a pending drag says nothing at all.
+    log.clear();
+    to->dragStart();
+    EXPECT_EQ(log, "");
+}
+
+}  // namespace
