@@ -399,6 +399,11 @@ public:
     // behind: the list goes when its newest entry is the field's.
     void dropUndo();
     void insertTypedText(TQStringRef text);
+    // The text typed at the caret (a selection this field owns gives way to
+    // a caret first): fewer than 32 characters go as "keyDown" and "keyUp"
+    // each, a character whose "keyDown" is handled staying out; a longer
+    // text goes in whole without messages.
+    void typeString(TQStringRef text);
     bool deleteSelection(bool force);
     void deleteByAction(uint32_t action);
     void breakLine(uint32_t action);

@@ -619,3 +619,47 @@ TEST_F(FieldSelect, KeysReachTheTablesWhenTheFieldTakesThem)
 }
 
 }  // namespace
+
+// A short string goes key by key, a handled "keyDown" keeping its
+// character out; from 32 characters on it goes in whole without messages.
+TEST_F(FieldSelect, TypedStringsSendKeysWhileShort)
+{
+    auto Count = [this](const std::string &what) {
+        size_t t_count = 0;
+        for (size_t t_at = log.find(what); t_at != std::string::npos; t_at = log.find(what, t_at + 1))
+            t_count++;
+        return t_count;
+    };
+    struct Case
+    {
+        const char *name;
+        std::string typed;
+        size_t keys;
+        std::string after;
+    } const kCases[] = {
+        {"short: the second key is taken", "abc", 3, "<ac>"},
+        {"31 characters", std::string(31, 'x'), 31, "<" + std::string(30, 'x') + ">"},
+        {"32 characters", std::string(32, 'y'), 0, "<" + std::string(32, 'y') + ">"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        Fill("<>");
+        field->setSelection(0, 1, false);
+        TQFieldSetActive(field);
+        int t_downs = 0;
+        answer = [&t_downs](const std::string &tag, const std::string &message) {
+            return tag == "field" && message == "keyDown" && ++t_downs == 2 ? kTQMessageStatusHandled
+                                                                             : kTQMessageStatusNotHandled;
+        };
+        log.clear();
+        TQStringRef t_text = nullptr;
+        ASSERT_TRUE(TQStringCreateWithCString(t_case.typed.c_str(), t_text));
+        field->typeString(t_text);
+        TQValueRelease(t_text);
+        answer = nullptr;
+        EXPECT_EQ(Count("field:keyDown|"), t_case.keys) << t_case.name;
+        EXPECT_EQ(Count("field:keyUp|"), t_case.keys) << t_case.name;
+        // The owned selection gave way to its caret, after the "<".
+        EXPECT_EQ(Text(), t_case.after) << t_case.name;
+    }
+}
