@@ -3,6 +3,7 @@
 // a range that script chunks and every edit end in.
 
 #include "engine/objects/field/field-keys.h"
+#include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
 
 #include "engine/objects/card-data.h"
@@ -101,6 +102,7 @@ bool TQField::deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQSt
     std::u16string t_units = UnitsOf(text);
     if (!ReplaceInRing(t_first, start, end, t_units, mode))
         return false;
+    signalPropertyChanged(tq_field_properties::kPropText);
     // Paragraphs made while shown take the field's font.
     TQFieldForEachParagraph(t_first, [this, t_shown](TQParagraph *p) {
         p->setParent(this);

@@ -5,6 +5,7 @@
 
 #include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/field/field-keys.h"
+#include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
 
@@ -856,6 +857,12 @@ void TQField::finishMouseSelection()
 
 // ---- caret moves ----
 
+void TQField::notifySelectionChanged()
+{
+    signalPropertyChanged(tq_field_properties::kPropHilitedLines);
+    (void)TQObjectSendMessage(this, kTQSelectionChangedName, nullptr, true, false, false);
+}
+
 void TQField::moveCaret(uint32_t action)
 {
     if (m_paragraphs == nullptr)
@@ -904,7 +911,7 @@ void TQField::moveCaret(uint32_t action)
             (void)vScrollBy(t_rect.y - t_area.y, true);
         else if (t_rect.y + t_rect.height > t_area.y + t_area.height)
             (void)vScrollBy(t_rect.y + t_rect.height - t_area.y - t_area.height, true);
-        (void)TQObjectSendMessage(this, kTQSelectionChangedName, nullptr, true, false, false);
+        notifySelectionChanged();
         return;
     }
     bool t_shift = (g_modifier_state & kModifierShift) != 0;
@@ -983,7 +990,7 @@ void TQField::moveCaret(uint32_t action)
         TQFieldSetActive(this);
     showCaret(true, t_remember);
     setState(false, kTQFieldStateMouseSelecting);
-    (void)TQObjectSendMessage(this, kTQSelectionChangedName, nullptr, true, false, false);
+    notifySelectionChanged();
 }
 
 void TQField::scrollByAction(uint32_t action)
@@ -1358,7 +1365,7 @@ bool TQField::mouseUp(uint16_t button, bool release)
         if ((getState() & kTQFieldStateMouseSelecting) != 0)
         {
             finishMouseSelection();
-            (void)TQObjectSendMessage(this, kTQSelectionChangedName, nullptr, true, false, false);
+            notifySelectionChanged();
         }
         if (!t_locked && (g_modifier_state & kModifierControl) == 0)
             return true;
@@ -1408,7 +1415,7 @@ bool TQField::mouseDoubleUp(uint16_t button)
     {
         setState(false, kTQControlStatePressed);
         finishMouseSelection();
-        (void)TQObjectSendMessage(this, kTQSelectionChangedName, nullptr, true, false, false);
+        notifySelectionChanged();
         return true;
     }
     if (button == 1 && isListField() && (getFlags() & kFlagToggleHilites) != 0)

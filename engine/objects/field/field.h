@@ -369,6 +369,8 @@ public:
     void extendSelectionToPoint(int32_t x, int32_t y);
     void trackSelection(int32_t x, int32_t y);
     void finishMouseSelection();
+    // hilitedLines signalled changed and "selectionChanged" sent.
+    void notifySelectionChanged();
     void moveCaret(uint32_t action);
     void scrollByAction(uint32_t action);
     void focusByAction(uint32_t action);

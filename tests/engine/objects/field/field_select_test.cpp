@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace
@@ -662,4 +663,43 @@ TEST_F(FieldSelect, TypedStringsSendKeysWhileShort)
         // The owned selection gave way to its caret, after the "<".
         EXPECT_EQ(Text(), t_case.after) << t_case.name;
     }
+}
+
+// An observed field marks itself changed for its watchers when its text,
+// its selection or its scroll changes; an unobserved one never does.
+TEST_F(FieldSelect, ChangesAreSignalledToWatchers)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TQField *)> change;
+    } const kCases[] = {
+        {"typing", [](TQField *f) {
+             TQStringRef t_x = nullptr;
+             ASSERT_TRUE(TQStringCreateWithCString("x", t_x));
+             f->insertTypedText(t_x);
+             TQValueRelease(t_x);
+         }},
+        {"a script's put", [](TQField *f) { ASSERT_TRUE(f->deleteTextRange(0, 0, 1, kTQEmptyString, false, 0)); }},
+        {"a caret move", [](TQField *f) { f->moveCaret(28); }},
+        {"a scroll", [](TQField *f) { (void)f->vScrollBy(20, false); }},
+    };
+    std::string t_long;
+    for (int i = 0; i < 40; i++)
+        t_long += "line\n";
+    for (bool t_observed : {false, true})
+        for (const Case &t_case : kCases)
+        {
+            Fill(t_long.c_str());
+            TQFieldSetActive(field);
+            field->clearPendingChange();
+            g_property_changes_pending = false;
+            field->setObserved(t_observed);
+            t_case.change(field);
+            EXPECT_EQ(field->hasPendingChange(), t_observed) << t_case.name;
+            EXPECT_EQ(g_property_changes_pending, t_observed) << t_case.name;
+        }
+    field->setObserved(false);
+    field->clearPendingChange();
+    g_property_changes_pending = false;
 }
