@@ -353,6 +353,9 @@ public:
                       int32_t &r_end);
     // The caret's rectangle in card coordinates (its paragraph's line).
     TQRectangle getCaretRect(int32_t offset);
+    // What the caret shows: the caret's line band, or in a list field the
+    // focused line's outline.
+    TQRectangle getCaretOutline();
     void showCaret(bool scroll, bool remember_goal);
     void cancelSelectionTracking();
     // Places the selection (clamped to the text) and redraws what changed;
@@ -445,6 +448,7 @@ public:
     bool getCompositionCaretRect(TQRectangle &r_rect, int32_t offset);
 
 private:
+    void drawLineOutline(TQDrawContext *context, const TQRectangle &rect);
     void markLink(int32_t start, int32_t end, bool pressed, bool visited);
     void redrawLink();
     // Lays out what changed and pushes the selection into the paragraphs.

@@ -6,7 +6,9 @@
 #include "tests/engine/objects/field/field-recorder.h"
 #include "tests/engine/objects/field/field-test-support.h"
 
+#include "engine/objects/control-look.h"
 #include "engine/objects/field/field-keys.h"
+#include "engine/objects/interface-values.h"
 #include "engine/runtime/event-queue.h"
 #include "foundation/string.h"
 
@@ -702,4 +704,51 @@ TEST_F(FieldSelect, ChangesAreSignalledToWatchers)
     field->setObserved(false);
     field->clearPendingChange();
     g_property_changes_pending = false;
+}
+
+// A focused list field's caret is its focused line's outline across the
+// text area: a plain frame, a dotted inverting one under Windows 95, none
+// on an empty line; it moves with the line.
+TEST_F(FieldSelect, ListFieldsFrameTheirFocusedLine)
+{
+    field->setFlag(true, kTQFieldFlagListBehavior);
+    Fill("one\ntwo\n\nfour");
+    field->setState(true, kTQObjectStateFocused);
+    TQFieldSetActive(field);
+    uint16_t t_look = g_lookandfeel;
+    struct Case
+    {
+        const char *name;
+        uint16_t look;
+        std::vector<uint32_t> moves;
+        bool framed;
+        bool dotted;
+    } const kCases[] = {
+        {"a plain frame", kTQLookAndFeelMotif, {34}, true, false},
+        {"a dotted frame under Windows 95", kTQLookAndFeelWindows95, {34}, true, true},
+        {"nothing on an empty line", kTQLookAndFeelMotif, {34, 34}, false, false},
+    };
+    for (const Case &t_case : kCases)
+    {
+        g_lookandfeel = t_case.look;
+        field->setSelection(0, 0, false);
+        (void)field->unhiliteAll();
+        for (uint32_t t_move : t_case.moves)
+            field->moveCaret(t_move);
+        EXPECT_EQ(TQFieldGetCaretField(), field) << t_case.name;
+        TQRectangle t_outline = field->getCaretOutline();
+        TQRectangle t_area = field->getTextRect();
+        TQRectangle t_line = field->getCaretRect(field->getSelectionStart());
+        EXPECT_LT(t_outline.y, t_line.y) << t_case.name;
+        EXPECT_GT(t_outline.y + t_outline.height, t_line.y + t_line.height) << t_case.name;
+        EXPECT_GE(t_outline.width, t_area.width - 4) << t_case.name;
+        Recorder t_context;
+        field->drawCaret(&t_context, field->getRect());
+        std::string t_log = t_context.joined();
+        EXPECT_EQ(t_log.find("drawRect " + Rect(t_outline)) != std::string::npos, t_case.framed)
+            << t_case.name << ": " << t_log;
+        bool t_xor = std::find(t_context.inks.begin(), t_context.inks.end(), uint8_t(6)) != t_context.inks.end();
+        EXPECT_EQ(t_xor, t_case.dotted) << t_case.name;
+    }
+    g_lookandfeel = t_look;
 }
