@@ -409,6 +409,17 @@ void TQObject::redrawIfOpenControl()
         static_cast<TQControl *>(this)->layerRedrawAll();
 }
 
+bool g_property_changes_pending = false;
+
+void TQObject::signalPropertyChanged(uint32_t property_id)
+{
+    constexpr uint32_t kPropertyCustomPropertySet = 363;
+    if (property_id == kPropertyCustomPropertySet || (m_change_bits & 1) == 0)
+        return;
+    m_change_bits |= 2;
+    g_property_changes_pending = true;
+}
+
 void TQObject::takeNewFontAttributes()
 {
     // A substack computes its font for the change and lets it go again.

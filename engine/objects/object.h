@@ -468,6 +468,13 @@ public:
     TQStringRef getColorName(uint16_t index) const;
     // Asks an open control to redraw; cards and stacks are not.
     void redrawIfOpenControl();
+    // Property watchers: an observed object marks itself changed after a
+    // property change (any but the custom property set) and raises the
+    // engine's pending flag; the watchers take the mark.
+    void setObserved(bool on) { m_change_bits = uint8_t(on ? m_change_bits | 1 : m_change_bits & ~1); }
+    bool hasPendingChange() const { return (m_change_bits & 2) != 0; }
+    void clearPendingChange() { m_change_bits &= uint8_t(~2); }
+    void signalPropertyChanged(uint32_t property_id);
     // After the own font name, size or style changed: an open object takes
     // its new font (its children and a field's text follow) and redraws.
     void takeNewFontAttributes();
@@ -851,6 +858,8 @@ TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParam
 // unsure.
 [[nodiscard]] bool TQObjectNobodyHandles(uint32_t kind, TQNameRef message);
 TQMessageStatus TQObjectSendMessageWithString(TQObject *object, TQNameRef message, TQValueRef value);
+// Raised when an observed object signals a property change.
+extern bool g_property_changes_pending;
 TQMessageStatus TQObjectSendMessageWithTwoStrings(TQObject *object, TQNameRef message, TQValueRef first,
                                                   TQValueRef second);
 TQMessageStatus TQObjectSendMessageWithThreeStrings(TQObject *object, TQNameRef message, TQValueRef first,

@@ -3,6 +3,7 @@
 // a range that script chunks and every edit end in.
 
 #include "engine/objects/field/field-keys.h"
+#include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
 
 #include "engine/objects/card-data.h"
@@ -101,6 +102,7 @@ bool TQField::deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQSt
     std::u16string t_units = UnitsOf(text);
     if (!ReplaceInRing(t_first, start, end, t_units, mode))
         return false;
+    signalPropertyChanged(tq_field_properties::kPropText);
     // Paragraphs made while shown take the field's font.
     TQFieldForEachParagraph(t_first, [this, t_shown](TQParagraph *p) {
         p->setParent(this);
@@ -260,6 +262,49 @@ void TQField::insertTypedText(TQStringRef text)
     if (TQStringIsEmpty(text) || m_paragraphs == nullptr || insertComposedText(text))
         return;
     UserReplace(this, m_sel_start, m_sel_end, UnitsOf(text));
+}
+
+void TQField::typeString(TQStringRef text)
+{
+    if (TQStringIsEmpty(text) || m_paragraphs == nullptr)
+        return;
+    if (TQFieldGetActive() == this)
+    {
+        int32_t t_caret = getCaretOffset();
+        cancelSelectionTracking();
+        setSelection(t_caret, t_caret, false);
+    }
+    std::u16string t_units = UnitsOf(text);
+    // A short string goes key by key, so that scripts may take each; a long
+    // one (a paste of much text) goes in whole.
+    constexpr size_t kMostKeyed = 31;
+    size_t t_count = 0;
+    for (size_t i = 0; i < t_units.size(); i++)
+        if (!(t_units[i] >= 0xDC00 && t_units[i] < 0xE000 && i > 0 && t_units[i - 1] >= 0xD800 &&
+              t_units[i - 1] < 0xDC00))
+            t_count++;
+    if (t_count <= kMostKeyed)
+    {
+        std::u16string t_kept;
+        for (size_t i = 0; i < t_units.size();)
+        {
+            size_t t_size = t_units[i] >= 0xD800 && t_units[i] < 0xDC00 && i + 1 < t_units.size() ? 2 : 1;
+            TQStringRef t_key = nullptr;
+            if (!TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_units.data() + i), uindex_t(t_size),
+                                         t_key))
+                return;
+            if (TQObjectSendMessageWithString(this, kTQKeyDownName, t_key) != kTQMessageStatusHandled)
+                t_kept.append(t_units, i, t_size);
+            (void)TQObjectSendMessageWithString(this, kTQKeyUpName, t_key);
+            TQValueRelease(t_key);
+            i += t_size;
+        }
+        t_units = std::move(t_kept);
+    }
+    if (t_units.empty() || getOpenCount() == 0 || m_paragraphs == nullptr)
+        return;
+    int32_t t_caret = std::min(getCaretOffset(), TQFieldCountUnits(m_paragraphs));
+    UserReplace(this, t_caret, t_caret, t_units);
 }
 
 bool TQField::deleteSelection(bool force)

@@ -2,6 +2,7 @@
 // border, shadow and scrollbars, the scroll clamps, the scrollbars that
 // follow and move the text, and relayout on resize.
 #include "engine/objects/control-look.h"
+#include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/scrollbar.h"
 #include "engine/render/theme.h"
@@ -109,6 +110,7 @@ bool TQField::hScrollBy(int32_t delta, bool redraw)
         return true;
     if (redraw && getOpenCount() != 0)
         redrawTextRect(t_visible);
+    signalPropertyChanged(tq_field_properties::kPropHScroll);
     (void)TQObjectSendMessageWithInteger(this, kTQScrollbarDragName, m_h_scroll);
     return false;
 }
@@ -139,6 +141,7 @@ bool TQField::vScrollBy(int32_t delta, bool redraw)
     m_first_selected_y -= t_moved;
     if (redraw && getOpenCount() != 0)
         redrawTextRect(t_visible);
+    signalPropertyChanged(tq_field_properties::kPropVScroll);
     (void)TQObjectSendMessageWithInteger(this, kTQScrollbarDragName, m_v_scroll);
     return false;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/field/field-keys.h"
+#include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
 
@@ -36,6 +37,7 @@ constexpr uint32_t kFlagAutoHiliteOff = 0x10000000;
 constexpr uint32_t kFlagToggleHilites = 0x20000000;
 constexpr uint16_t kRoleForeground = 0;
 constexpr uint8_t kInkSrcCopy = 3;
+constexpr uint8_t kInkSrcXor = 6;
 constexpr uint8_t kInkBlendExclusion = 49;
 constexpr uint32_t kModifierShift = 0x1;
 constexpr uint32_t kModifierControl = 0x2;
@@ -330,17 +332,37 @@ void TQField::cancelSelectionTracking()
         redrawTextRect(TQRectangleInset(s_caret.rect, -1));
 }
 
+TQRectangle TQField::getCaretOutline()
+{
+    TQRectangle t_area = getTextRect();
+    if (isListField())
+    {
+        // The focused line's outline, edge to edge of the text area.
+        TQParagraphPlace t_place = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, m_sel_start);
+        bool t_win95 = g_lookandfeel == kTQLookAndFeelWindows95;
+        int32_t t_grow = t_win95 ? 1 : 2;
+        int32_t t_inset = t_win95 ? 2 : 1;
+        int32_t t_top = getTextOriginY() + t_place.top - t_grow;
+        int32_t t_height = t_place.paragraph->getHeight(m_fixed_height) + 2 * t_grow;
+        return TQRectangleMake(int16_t(t_area.x + t_inset), int16_t(std::clamp(t_top, -32768, 32767)),
+                               uint16_t(std::max(int32_t(t_area.width) - 2 * t_inset, 0)),
+                               uint16_t(std::clamp(t_height, 1, 32767)));
+    }
+    // One pixel above and below the line.
+    TQRectangle t_rect = getCaretRect(getCaretOffset());
+    t_rect.y = int16_t(t_rect.y - 1);
+    t_rect.height = uint16_t(t_rect.height + 2);
+    return t_rect;
+}
+
 void TQField::showCaret(bool scroll, bool remember_goal)
 {
     if (getOpenCount() == 0 || m_paragraphs == nullptr)
         return;
     applySelection();
-    TQRectangle t_rect = getCaretRect(getCaretOffset());
+    TQRectangle t_rect = getCaretOutline();
     if (remember_goal)
         s_caret.goal_x = t_rect.x;
-    // One pixel above and below the line.
-    t_rect.y = int16_t(t_rect.y - 1);
-    t_rect.height = uint16_t(t_rect.height + 2);
     TQRectangle t_area = getTextRect();
     bool t_list = isListField();
     if (scroll)
@@ -371,14 +393,13 @@ void TQField::showCaret(bool scroll, bool remember_goal)
         if (t_moved)
         {
             updateScrollbars();
-            t_rect = getCaretRect(getCaretOffset());
-            t_rect.y = int16_t(t_rect.y - 1);
-            t_rect.height = uint16_t(t_rect.height + 2);
+            t_rect = getCaretOutline();
         }
     }
     uint32_t t_flags = getFlags();
-    bool t_shows = (getState() & kTQObjectStateFocused) != 0 && !t_list && (t_flags & kTQFieldFlagLockText) == 0 &&
-                   !(m_sel_start != m_sel_end && TQLookIsMacintosh(TQThemeGetCurrent()));
+    bool t_shows = (getState() & kTQObjectStateFocused) != 0 &&
+                   (t_list || ((t_flags & kTQFieldFlagLockText) == 0 &&
+                               !(m_sel_start != m_sel_end && TQLookIsMacintosh(TQThemeGetCurrent()))));
     TQRectangle t_clipped = TQRectangleIntersect(t_rect, t_area);
     if (!t_shows || t_clipped.width == 0 || t_clipped.height == 0)
     {
@@ -402,6 +423,11 @@ void TQField::drawCaret(TQDrawContext *context, const TQRectangle &dirty)
     TQRectangle t_rect = s_caret.rect;
     if (TQRectangleIntersect(TQRectangleInset(t_rect, -1), dirty).width == 0)
         return;
+    if (isListField())
+    {
+        drawLineOutline(context, t_rect);
+        return;
+    }
     bool t_layers = context->getType() != kTQDrawContextTypeDisplayList;
     if (t_layers)
     {
@@ -423,6 +449,33 @@ void TQField::drawCaret(TQDrawContext *context, const TQRectangle &dirty)
         context->setInk(kInkSrcCopy);
     }
     setDrawColor(context, kRoleForeground, false, false, false);
+}
+
+void TQField::drawLineOutline(TQDrawContext *context, const TQRectangle &rect)
+{
+    // Nothing to frame on an empty line, under the Macintosh look, or in a
+    // combo box's list, whose button shows the pick.
+    TQParagraphPlace t_place = PlaceOfOffset(m_paragraphs, m_top_y, m_fixed_height, m_sel_start);
+    if (t_place.paragraph == nullptr || t_place.paragraph->getLength() == 0 ||
+        TQLookIsMacintosh(TQThemeGetCurrent()) || (getState() & kTQFieldStateTakesKeys) != 0)
+        return;
+    setDrawColor(context, kRoleForeground, false, false, false);
+    if (g_lookandfeel == kTQLookAndFeelWindows95)
+    {
+        // A dotted frame that inverts what it crosses.
+        static const uint8_t kDots[] = {1, 1};
+        context->setInk(kInkSrcXor);
+        context->setForeground(context->getWhite());
+        context->setBackground(context->getBlack());
+        context->setDashes(0, kDots, 2);
+        context->setLineAttributes(0, kTQLineStyleDashed, kTQCapButt, kTQJoinBevel);
+        context->drawRect(rect, false);
+        context->setLineAttributes(0, kTQLineStyleSolid, kTQCapButt, kTQJoinBevel);
+        context->setInk(kInkSrcCopy);
+        setDrawColor(context, kRoleForeground, false, false, false);
+        return;
+    }
+    context->drawRect(rect, false);
 }
 
 // ---- the selection ----
@@ -858,6 +911,12 @@ void TQField::finishMouseSelection()
 
 // ---- caret moves ----
 
+void TQField::notifySelectionChanged()
+{
+    signalPropertyChanged(tq_field_properties::kPropHilitedLines);
+    (void)TQObjectSendMessage(this, kTQSelectionChangedName, nullptr, true, false, false);
+}
+
 void TQField::moveCaret(uint32_t action)
 {
     if (m_paragraphs == nullptr)
@@ -900,13 +959,9 @@ void TQField::moveCaret(uint32_t action)
         });
         m_sel_start = m_sel_end = t_offset;
         redrawTextRect(getTextRect());
-        TQRectangle t_rect = getCaretRect(t_offset);
-        TQRectangle t_area = getTextRect();
-        if (t_rect.y < t_area.y)
-            (void)vScrollBy(t_rect.y - t_area.y, true);
-        else if (t_rect.y + t_rect.height > t_area.y + t_area.height)
-            (void)vScrollBy(t_rect.y + t_rect.height - t_area.y - t_area.height, true);
-        (void)TQObjectSendMessage(this, kTQSelectionChangedName, nullptr, true, false, false);
+        // The outline goes with the line, scrolled into view.
+        showCaret(true, false);
+        notifySelectionChanged();
         return;
     }
     bool t_shift = (g_modifier_state & kModifierShift) != 0;
@@ -985,7 +1040,7 @@ void TQField::moveCaret(uint32_t action)
         TQFieldSetActive(this);
     showCaret(true, t_remember);
     setState(false, kTQFieldStateMouseSelecting);
-    (void)TQObjectSendMessage(this, kTQSelectionChangedName, nullptr, true, false, false);
+    notifySelectionChanged();
 }
 
 void TQField::scrollByAction(uint32_t action)
@@ -1066,7 +1121,10 @@ bool TQField::focusIn()
     uint32_t t_flags = getFlags();
     bool t_locked = (t_flags & kTQFieldFlagLockText) != 0;
     if (isListField())
+    {
+        showCaret(false, false);
         (void)TQObjectSendMessage(this, kTQFocusInName, nullptr, true, false, false);
+    }
     else
     {
         if (g_ui_driver != nullptr)
@@ -1371,7 +1429,7 @@ bool TQField::mouseUp(uint16_t button, bool release)
         if ((getState() & kTQFieldStateMouseSelecting) != 0)
         {
             finishMouseSelection();
-            (void)TQObjectSendMessage(this, kTQSelectionChangedName, nullptr, true, false, false);
+            notifySelectionChanged();
         }
         if (!t_locked && (g_modifier_state & kModifierControl) == 0)
             return true;
@@ -1421,7 +1479,7 @@ bool TQField::mouseDoubleUp(uint16_t button)
     {
         setState(false, kTQControlStatePressed);
         finishMouseSelection();
-        (void)TQObjectSendMessage(this, kTQSelectionChangedName, nullptr, true, false, false);
+        notifySelectionChanged();
         return true;
     }
     if (button == 1 && isListField() && (getFlags() & kFlagToggleHilites) != 0)

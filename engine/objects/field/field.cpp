@@ -1,3 +1,4 @@
+#include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
 
 #include "engine/objects/card-data.h"
@@ -363,6 +364,7 @@ void TQField::notifyTextChanged()
 {
     if ((getState() & kTQFieldStateSendingTextChanged) != 0)
         return;
+    signalPropertyChanged(tq_field_properties::kPropText);
     setState(true, kTQFieldStateSendingTextChanged);
     TQNameRef t_message = nullptr;
     if (TQNameCreateWithNativeChars(reinterpret_cast<const char_t *>("textChanged"), 11, t_message))

@@ -355,6 +355,9 @@ public:
                       int32_t &r_end);
     // The caret's rectangle in card coordinates (its paragraph's line).
     TQRectangle getCaretRect(int32_t offset);
+    // What the caret shows: the caret's line band, or in a list field the
+    // focused line's outline.
+    TQRectangle getCaretOutline();
     void showCaret(bool scroll, bool remember_goal);
     void cancelSelectionTracking();
     // Places the selection (clamped to the text) and redraws what changed;
@@ -371,6 +374,8 @@ public:
     void extendSelectionToPoint(int32_t x, int32_t y);
     void trackSelection(int32_t x, int32_t y);
     void finishMouseSelection();
+    // hilitedLines signalled changed and "selectionChanged" sent.
+    void notifySelectionChanged();
     void moveCaret(uint32_t action);
     void scrollByAction(uint32_t action);
     void focusByAction(uint32_t action);
@@ -404,6 +409,11 @@ public:
     // behind: the list goes when its newest entry is the field's.
     void dropUndo();
     void insertTypedText(TQStringRef text);
+    // The text typed at the caret (a selection this field owns gives way to
+    // a caret first): fewer than 32 characters go as "keyDown" and "keyUp"
+    // each, a character whose "keyDown" is handled staying out; a longer
+    // text goes in whole without messages.
+    void typeString(TQStringRef text);
     bool deleteSelection(bool force);
     void deleteByAction(uint32_t action);
     void breakLine(uint32_t action);
@@ -443,6 +453,7 @@ public:
     bool getCompositionCaretRect(TQRectangle &r_rect, int32_t offset);
 
 private:
+    void drawLineOutline(TQDrawContext *context, const TQRectangle &rect);
     void markLink(int32_t start, int32_t end, bool pressed, bool visited);
     void redrawLink();
     // Lays out what changed and pushes the selection into the paragraphs.

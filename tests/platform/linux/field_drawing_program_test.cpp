@@ -1,5 +1,6 @@
 // A field on a stack opened in a real window on a private X server: its text
-// shows as dark ink inside the field and its back colour fills the rest.
+// shows as dark ink inside the field and its back colour fills the rest; its
+// grid lines go on below the text, and its text moves up as it scrolls.
 
 #include "tests/platform/linux/desktop-run-support.h"
 #include "tests/platform/linux/script-run-support.h"
@@ -72,6 +73,64 @@ TEST_F(FieldDrawingProgram, TextInkInsideTheBackColour)
     EXPECT_GT(t_mean, 0.5);
     // Nothing dark in the field below the line.
     EXPECT_GT(Grey(*t_window, "150x40+40+70", "minima"), 0.7);
+}
+
+TEST_F(FieldDrawingProgram, GridLinesBelowTheTextAndTheScrolledText)
+{
+    // "Grid" has a column line one tab stop (60) right of the text origin
+    // (28, 24); "Long" shows "XXXX" on its first line and "YYYY" on its
+    // fourth until a script scrolls it by three lines.
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,500,300\n"
+                                   "  set the backColor of stack \"Quiz\" to \"255,255,255\"\n",
+                                   "on openStack\n"
+                                   "  create field \"Grid\"\n"
+                                   "  set the rect of field \"Grid\" to 20,20,220,120\n"
+                                   "  set the backColor of field \"Grid\" to \"255,255,0\"\n"
+                                   "  set the tabStops of field \"Grid\" to 60\n"
+                                   "  set the vGrid of field \"Grid\" to true\n"
+                                   "  set the text of field \"Grid\" to \"a\"\n"
+                                   "  create field \"Long\"\n"
+                                   "  set the rect of field \"Long\" to 240,20,380,120\n"
+                                   "  set the backColor of field \"Long\" to \"255,255,0\"\n"
+                                   "  set the text of field \"Long\" to \"XXXX\" & return & return & return & "
+                                   "\"YYYY\" & return & return & return & return & return & return & return\n" +
+                                       std::string(desktop_run::kAnnounceLine) + "end openStack\n"
+                                   "on mouseUp\n"
+                                   "  set the vScroll of field \"Long\" to 3 * the effective textHeight of field "
+                                   "\"Long\"\n"
+                                   "  write \"scrolled \" & the vScroll of field \"Long\" & return to stdout\n"
+                                   "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    std::optional<std::string> t_window = t_run.awaitLine("window ");
+    ASSERT_TRUE(t_window.has_value());
+    ASSERT_EQ(PixelOf(t_run, m_server.display(), *t_window, 150, 110, "srgb(255,255,0)"), "srgb(255,255,0)");
+    // The column line runs down the field where no text is, beside yellow.
+    double t_line;
+    do
+        t_line = Grey(*t_window, "3x40+86+70", "minima");
+    while (!(t_line >= 0 && t_line < 0.7) && t_run.timeLeft());
+    EXPECT_GE(t_line, 0.0);
+    EXPECT_LT(t_line, 0.7);
+    EXPECT_GT(Grey(*t_window, "3x40+95+70", "minima"), 0.9);
+    // "Long": ink on the first line and on the fourth before the scroll.
+    auto Ink = [&](int top) { return Grey(*t_window, "40x12+250+" + std::to_string(top), "minima"); };
+    int t_line_height = 0;
+    double t_first = Ink(24);
+    EXPECT_LT(t_first, 0.3);
+    for (int y = 30; y < 80 && t_line_height == 0; y += 2)
+        if (Ink(24 + y) < 0.3)
+            t_line_height = y / 3;
+    ASSERT_GT(t_line_height, 0);
+    (void)CommandOutput("DISPLAY=" + m_server.display() + " xdotool mousemove 450 250 click 1 2>&1");
+    ASSERT_NE(t_run.awaitLine("scrolled ").value_or("0"), "0");
+    // The fourth line came up to the top; nothing is where it was.
+    double t_top;
+    do
+        t_top = Ink(24 + 3 * t_line_height);
+    while (!(t_top > 0.9) && t_run.timeLeft());
+    EXPECT_GT(t_top, 0.9);
+    EXPECT_LT(Ink(24), 0.3);
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 #include "tests/engine/objects/field/field-recorder.h"
 #include "tests/engine/objects/field/field-test-support.h"
 
+#include "engine/objects/control-look.h"
 #include "engine/objects/field/field-keys.h"
+#include "engine/objects/interface-values.h"
 #include "engine/runtime/event-queue.h"
 #include "foundation/string.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace
@@ -619,3 +622,133 @@ TEST_F(FieldSelect, KeysReachTheTablesWhenTheFieldTakesThem)
 }
 
 }  // namespace
+
+// A short string goes key by key, a handled "keyDown" keeping its
+// character out; from 32 characters on it goes in whole without messages.
+TEST_F(FieldSelect, TypedStringsSendKeysWhileShort)
+{
+    auto Count = [this](const std::string &what) {
+        size_t t_count = 0;
+        for (size_t t_at = log.find(what); t_at != std::string::npos; t_at = log.find(what, t_at + 1))
+            t_count++;
+        return t_count;
+    };
+    struct Case
+    {
+        const char *name;
+        std::string typed;
+        size_t keys;
+        std::string after;
+    } const kCases[] = {
+        {"short: the second key is taken", "abc", 3, "<ac>"},
+        {"31 characters", std::string(31, 'x'), 31, "<" + std::string(30, 'x') + ">"},
+        {"32 characters", std::string(32, 'y'), 0, "<" + std::string(32, 'y') + ">"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        Fill("<>");
+        field->setSelection(0, 1, false);
+        TQFieldSetActive(field);
+        int t_downs = 0;
+        answer = [&t_downs](const std::string &tag, const std::string &message) {
+            return tag == "field" && message == "keyDown" && ++t_downs == 2 ? kTQMessageStatusHandled
+                                                                             : kTQMessageStatusNotHandled;
+        };
+        log.clear();
+        TQStringRef t_text = nullptr;
+        ASSERT_TRUE(TQStringCreateWithCString(t_case.typed.c_str(), t_text));
+        field->typeString(t_text);
+        TQValueRelease(t_text);
+        answer = nullptr;
+        EXPECT_EQ(Count("field:keyDown|"), t_case.keys) << t_case.name;
+        EXPECT_EQ(Count("field:keyUp|"), t_case.keys) << t_case.name;
+        // The owned selection gave way to its caret, after the "<".
+        EXPECT_EQ(Text(), t_case.after) << t_case.name;
+    }
+}
+
+// An observed field marks itself changed for its watchers when its text,
+// its selection or its scroll changes; an unobserved one never does.
+TEST_F(FieldSelect, ChangesAreSignalledToWatchers)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(TQField *)> change;
+    } const kCases[] = {
+        {"typing", [](TQField *f) {
+             TQStringRef t_x = nullptr;
+             ASSERT_TRUE(TQStringCreateWithCString("x", t_x));
+             f->insertTypedText(t_x);
+             TQValueRelease(t_x);
+         }},
+        {"a script's put", [](TQField *f) { ASSERT_TRUE(f->deleteTextRange(0, 0, 1, kTQEmptyString, false, 0)); }},
+        {"a caret move", [](TQField *f) { f->moveCaret(28); }},
+        {"a scroll", [](TQField *f) { (void)f->vScrollBy(20, false); }},
+    };
+    std::string t_long;
+    for (int i = 0; i < 40; i++)
+        t_long += "line\n";
+    for (bool t_observed : {false, true})
+        for (const Case &t_case : kCases)
+        {
+            Fill(t_long.c_str());
+            TQFieldSetActive(field);
+            field->clearPendingChange();
+            g_property_changes_pending = false;
+            field->setObserved(t_observed);
+            t_case.change(field);
+            EXPECT_EQ(field->hasPendingChange(), t_observed) << t_case.name;
+            EXPECT_EQ(g_property_changes_pending, t_observed) << t_case.name;
+        }
+    field->setObserved(false);
+    field->clearPendingChange();
+    g_property_changes_pending = false;
+}
+
+// A focused list field's caret is its focused line's outline across the
+// text area: a plain frame, a dotted inverting one under Windows 95, none
+// on an empty line; it moves with the line.
+TEST_F(FieldSelect, ListFieldsFrameTheirFocusedLine)
+{
+    field->setFlag(true, kTQFieldFlagListBehavior);
+    Fill("one\ntwo\n\nfour");
+    field->setState(true, kTQObjectStateFocused);
+    TQFieldSetActive(field);
+    uint16_t t_look = g_lookandfeel;
+    struct Case
+    {
+        const char *name;
+        uint16_t look;
+        std::vector<uint32_t> moves;
+        bool framed;
+        bool dotted;
+    } const kCases[] = {
+        {"a plain frame", kTQLookAndFeelMotif, {34}, true, false},
+        {"a dotted frame under Windows 95", kTQLookAndFeelWindows95, {34}, true, true},
+        {"nothing on an empty line", kTQLookAndFeelMotif, {34, 34}, false, false},
+    };
+    for (const Case &t_case : kCases)
+    {
+        g_lookandfeel = t_case.look;
+        field->setSelection(0, 0, false);
+        (void)field->unhiliteAll();
+        for (uint32_t t_move : t_case.moves)
+            field->moveCaret(t_move);
+        EXPECT_EQ(TQFieldGetCaretField(), field) << t_case.name;
+        TQRectangle t_outline = field->getCaretOutline();
+        TQRectangle t_area = field->getTextRect();
+        TQRectangle t_line = field->getCaretRect(field->getSelectionStart());
+        EXPECT_LT(t_outline.y, t_line.y) << t_case.name;
+        EXPECT_GT(t_outline.y + t_outline.height, t_line.y + t_line.height) << t_case.name;
+        EXPECT_GE(t_outline.width, t_area.width - 4) << t_case.name;
+        Recorder t_context;
+        field->drawCaret(&t_context, field->getRect());
+        std::string t_log = t_context.joined();
+        EXPECT_EQ(t_log.find("drawRect " + Rect(t_outline)) != std::string::npos, t_case.framed)
+            << t_case.name << ": " << t_log;
+        bool t_xor = std::find(t_context.inks.begin(), t_context.inks.end(), uint8_t(6)) != t_context.inks.end();
+        EXPECT_EQ(t_xor, t_case.dotted) << t_case.name;
+    }
+    g_lookandfeel = t_look;
+}
