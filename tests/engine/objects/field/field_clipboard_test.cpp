@@ -160,6 +160,25 @@ TEST_F(FieldClipboard, StyledDataKeepsEveryAttribute)
     EXPECT_EQ(TQFieldUnpickleParagraphs(t_junk.Get(), field), nullptr);
 }
 
+// More styled runs than a font table has indices: each font is written
+// once, so every run keeps its own style.
+TEST_F(FieldClipboard, StyledDataOfManyRunsKeepsEachRunsStyle)
+{
+    std::string t_html = "<p>";
+    for (int i = 0; i < 35000; i++)
+        t_html += "<b>a</b><i>b</i>";
+    t_html += "<u>end</u></p>";
+    TQParagraph *t_ring = FromHtml(field, t_html);
+    ASSERT_NE(t_ring, nullptr);
+    TQValueHolder<TQDataObj> t_styled;
+    ASSERT_TRUE(TQFieldPickleParagraphs(t_ring, field, t_styled.Ref()));
+    TQParagraph *t_back = TQFieldUnpickleParagraphs(t_styled.Get(), field);
+    ASSERT_NE(t_back, nullptr);
+    EXPECT_TRUE(Html(t_back) == Html(t_ring));
+    TQParagraphFreeRing(t_back);
+    TQParagraphFreeRing(t_ring);
+}
+
 TEST_F(FieldClipboard, ACopyOffersEveryFlavourInTheClipboardsOrder)
 {
     SetHtml("<p>plain <b>bold</b></p>\n<p>two</p>");
