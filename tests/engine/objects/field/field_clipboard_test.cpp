@@ -6,6 +6,7 @@
 #include "engine/objects/card-data.h"
 #include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/field/field-html.h"
+#include "engine/objects/stack.h"
 #include "engine/objects/undo-list.h"
 #include "engine/runtime/clipboard.h"
 #include "foundation/data.h"
@@ -256,6 +257,14 @@ TEST_F(FieldClipboard, APasteIsOneEditThatUndoTakesBack)
     field->setFlag(true, kTQFieldFlagLockText);
     EXPECT_FALSE(TQFieldPasteParagraphs(field, FromHtml(field, "<p>Z</p>")));
     field->setFlag(false, kTQFieldFlagLockText);
+    // So does a field on a stack that cannot be modified, whatever the form.
+    stack->setFlag(true, kTQStackFlagCantModify);
+    EXPECT_FALSE(TQFieldPasteParagraphs(field, FromHtml(field, "<p>Z</p>")));
+    TQValueHolder<TQStringObj> t_plain;
+    t_plain.Set(String("plain"));
+    ASSERT_TRUE(board->addText(t_plain.Get()));
+    EXPECT_FALSE(TQFieldPasteText(field));
+    stack->setFlag(false, kTQStackFlagCantModify);
     EXPECT_FALSE(TQFieldPasteParagraphs(field, nullptr));
     EXPECT_EQ(FieldHtml(), "<p>abc <b>X</b></p>\n<p align=\"right\">Y</p>");
 }
