@@ -5,6 +5,7 @@
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 
+#include <cstring>
 #include <new>
 
 // ---- Representations and items ----
@@ -248,6 +249,16 @@ TQStringRef TQLocalRawClipboard::getKnownTypeString(uint32_t index) const
     return LinuxTypeString(index);
 }
 
+TQStringRef TQLocalRawClipboard::getKnownTypeAlias(uint32_t index, uindex_t which) const
+{
+    if (index >= kTQRawClipboardKnownTypeCount || kLinuxTypeNames[index] == nullptr)
+        return nullptr;
+    for (const AliasRow &t_row : kLinuxAliases)
+        if (strcmp(t_row.type, kLinuxTypeNames[index]) == 0)
+            return which < 3 && t_row.aliases[which] != nullptr ? NamedString(t_row.aliases[which]) : nullptr;
+    return nullptr;
+}
+
 bool TQLocalRawClipboard::encodeFileListForTransfer(TQStringRef paths, TQDataRef &r_data) const
 {
     return TQRawClipboardEncodeUriList(paths, r_data);
@@ -266,8 +277,23 @@ bool TQLocalRawClipboard::encodeHTMLFragmentForTransfer(TQDataRef html, TQDataRe
 
 bool TQLocalRawClipboard::decodeTransferredHTML(TQDataRef data, TQDataRef &r_html) const
 {
-    r_html = TQValueRetain(data);
-    return true;
+    // Some browsers offer HTML as UTF-16 behind a byte-order mark; the rest
+    // of the engine reads it as UTF-8.
+    const uint8_t *t_bytes = data != nullptr ? TQDataGetBytePtr(data) : nullptr;
+    uindex_t t_length = data != nullptr ? TQDataGetLength(data) : 0;
+    bool t_little = t_length >= 2 && t_bytes[0] == 0xFF && t_bytes[1] == 0xFE;
+    bool t_big = t_length >= 2 && t_bytes[0] == 0xFE && t_bytes[1] == 0xFF;
+    if (!t_little && !t_big)
+    {
+        r_html = TQValueRetain(data);
+        return true;
+    }
+    TQValueHolder<TQDataObj> t_units;
+    TQValueHolder<TQStringObj> t_html;
+    return TQDataCreateWithBytes(t_bytes + 2, (t_length - 2) & ~uindex_t(1), t_units.Ref()) &&
+           TQStringDecode(t_units.Get(), t_little ? kTQStringEncodingUTF16LE : kTQStringEncodingUTF16BE, false,
+                          t_html.Ref()) &&
+           TQStringEncode(t_html.Get(), kTQStringEncodingUTF8, false, r_html);
 }
 
 bool TQLocalRawClipboard::encodeBMPForTransfer(TQDataRef bmp, TQDataRef &r_data) const
@@ -709,13 +735,26 @@ const TQRawClipboardItem *TQClipboard::firstItem() const
     return t_item;
 }
 
+const TQRawClipboardRepresentation *TQClipboard::findKnown(const TQRawClipboardItem &item, uint32_t known_type) const
+{
+    TQStringRef t_type = m_raw->getKnownTypeString(known_type);
+    if (t_type == nullptr)
+        return nullptr;
+    const TQRawClipboardRepresentation *t_rep = item.findRepresentation(t_type);
+    for (uindex_t i = 0; t_rep == nullptr; i++)
+    {
+        TQStringRef t_alias = m_raw->getKnownTypeAlias(known_type, i);
+        if (t_alias == nullptr)
+            break;
+        t_rep = item.findRepresentation(t_alias);
+    }
+    return t_rep;
+}
+
 bool TQClipboard::firstItemHas(uint32_t known_type) const
 {
     const TQRawClipboardItem *t_item = firstItem();
-    if (t_item == nullptr)
-        return false;
-    TQStringRef t_type = m_raw->getKnownTypeString(known_type);
-    return t_type != nullptr && t_item->hasRepresentation(t_type);
+    return t_item != nullptr && findKnown(*t_item, known_type) != nullptr;
 }
 
 bool TQClipboard::lockedHas(uint32_t known_type)
@@ -1049,7 +1088,7 @@ bool TQClipboard::findKnownType(uint32_t known_type, TQDataRef &r_data) const
     const TQRawClipboardItem *t_item = firstItem();
     if (t_item == nullptr)
         return false;
-    const TQRawClipboardRepresentation *t_rep = t_item->findRepresentation(m_raw->getKnownTypeString(known_type));
+    const TQRawClipboardRepresentation *t_rep = findKnown(*t_item, known_type);
     if (t_rep == nullptr)
         return false;
     r_data = TQValueRetain(t_rep->getData() != nullptr ? t_rep->getData() : kTQEmptyData);

@@ -132,6 +132,9 @@ public:
     virtual uindex_t getMaximumItemCount() const = 0;
     // Borrowed, or null when the platform has no such kind.
     virtual TQStringRef getKnownTypeString(uint32_t index) const = 0;
+    // The platform's other names of a known type, which other programs may
+    // offer alone (borrowed); null past the last.
+    virtual TQStringRef getKnownTypeAlias(uint32_t, uindex_t) const { return nullptr; }
     // Each gives a new value the caller releases; false on failure.
     [[nodiscard]] virtual bool encodeFileListForTransfer(TQStringRef paths, TQDataRef &r_data) const = 0;
     [[nodiscard]] virtual bool decodeTransferredFileList(TQDataRef data, TQStringRef &r_paths) const = 0;
@@ -176,6 +179,7 @@ public:
     [[nodiscard]] bool flushData() override { return false; }
     uindex_t getMaximumItemCount() const override { return 1; }
     TQStringRef getKnownTypeString(uint32_t index) const override;
+    TQStringRef getKnownTypeAlias(uint32_t index, uindex_t which) const override;
     [[nodiscard]] bool encodeFileListForTransfer(TQStringRef paths, TQDataRef &r_data) const override;
     [[nodiscard]] bool decodeTransferredFileList(TQDataRef data, TQStringRef &r_paths) const override;
     [[nodiscard]] bool encodeHTMLFragmentForTransfer(TQDataRef html, TQDataRef &r_data) const override;
@@ -364,6 +368,9 @@ private:
     friend TQClipboard *TQClipboardCreateDragBoard();
 
     const TQRawClipboardItem *firstItem() const;
+    // The item's representation of the known type, under its own type
+    // string or, when the item has none, one of its aliases.
+    const TQRawClipboardRepresentation *findKnown(const TQRawClipboardItem &item, uint32_t known_type) const;
     bool firstItemHas(uint32_t known_type) const;
     bool lockedHas(uint32_t known_type);
     // Under a lock: clears contents read from another application, then the

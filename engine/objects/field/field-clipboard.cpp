@@ -56,6 +56,13 @@ bool Editable(TQField *field)
     return field != nullptr && field->getParagraphs() != nullptr && (field->getFlags() & kTQFieldFlagLockText) == 0;
 }
 
+// A paste also needs a stack that may be changed.
+bool TakesPaste(TQField *field)
+{
+    TQStack *t_stack = field != nullptr ? field->getStackObject() : nullptr;
+    return Editable(field) && (t_stack == nullptr || !t_stack->getCantModify());
+}
+
 // The field whose stack lends fonts and colours to text that belongs to no
 // field; one of the engine's own when the templates are not made.
 TQField *TemplateField()
@@ -195,9 +202,7 @@ TQParagraph *TQFieldCopyClipboardParagraphs(TQClipboard &clipboard, TQField *fie
 
 bool TQFieldPasteParagraphs(TQField *field, TQParagraph *ring)
 {
-    TQStack *t_stack = field != nullptr ? field->getStackObject() : nullptr;
-    if (ring == nullptr || !Editable(field) || field->getOpenCount() == 0 ||
-        (t_stack != nullptr && t_stack->getCantModify()))
+    if (ring == nullptr || !TakesPaste(field) || field->getOpenCount() == 0)
     {
         TQParagraphFreeRing(ring);
         return false;
@@ -279,7 +284,7 @@ bool TQFieldCutRange(TQField *field, uint32_t card_id, int32_t start, int32_t en
 bool TQFieldPasteText(TQField *field)
 {
     TQClipboard *t_clipboard = TQClipboardGetSystem();
-    if (!Editable(field) || t_clipboard == nullptr)
+    if (!TakesPaste(field) || t_clipboard == nullptr)
         return false;
     TQClipboardLock t_lock(*t_clipboard);
     if (!t_clipboard->hasText())

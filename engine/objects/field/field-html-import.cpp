@@ -270,6 +270,9 @@ constexpr int kMaxLevels = 16;
 
 bool EqualsCaseless(const uint8_t *bytes, size_t length, const char *word)
 {
+    // Most names differ in their first letter: the length is not needed.
+    if (length == 0 || kTQNativeLowercaseTable[bytes[0]] != uint8_t(word[0]))
+        return length == 0 && word[0] == '\0';
     size_t t_length = strlen(word);
     if (t_length != length)
         return false;

@@ -501,9 +501,25 @@ void GetStyledText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_
     *static_cast<TQArrayRef *>(r_native) = t_array;
 }
 
+// The field counts as importing while a setter builds its text, so that
+// an htmlText set from a script the import runs (an image loading) is
+// refused instead of replacing the text under the import.
+template <typename F>
+bool Importing(TQField *field, F build)
+{
+    bool t_outer = (field->getState() & kTQFieldStateImporting) != 0;
+    field->setState(true, kTQFieldStateImporting);
+    bool t_done = build();
+    field->setState(t_outer, kTQFieldStateImporting);
+    return t_done;
+}
+
 void SetStyledText(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
 {
-    if (!FieldOf(target)->setStyledText(ctxt, target.part_id, *static_cast<const TQArrayRef *>(native)))
+    TQField *t_field = FieldOf(target);
+    if (!Importing(t_field, [&] {
+            return t_field->setStyledText(ctxt, target.part_id, *static_cast<const TQArrayRef *>(native));
+        }))
         ctxt.status = kTQExecStatusError;
 }
 
@@ -895,8 +911,16 @@ void GetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_na
 void SetHtmlText(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
 {
     TQField *t_field = FieldOf(target);
-    TQParagraph *t_ring = TQFieldBuildParagraphsFromHtmlValue(ctxt, t_field, *static_cast<const TQValueRef *>(native));
-    if (t_ring == nullptr || !t_field->setCardParagraphs(t_ring, target.part_id))
+    if ((t_field->getState() & kTQFieldStateImporting) != 0)
+    {
+        TQResultSetCString(ctxt, "can't set HTMLtext while images are loading");
+        return;
+    }
+    if (!Importing(t_field, [&] {
+            TQParagraph *t_ring =
+                TQFieldBuildParagraphsFromHtmlValue(ctxt, t_field, *static_cast<const TQValueRef *>(native));
+            return t_ring != nullptr && t_field->setCardParagraphs(t_ring, target.part_id);
+        }))
         ctxt.status = kTQExecStatusError;
 }
 
@@ -918,8 +942,11 @@ void SetRtfText(TQExecContext &ctxt, const TQPropertyTarget &target, const void 
 {
     TQField *t_field = FieldOf(target);
     int32_t t_error = 0;
-    TQParagraph *t_ring = TQFieldBuildParagraphsFromRtf(t_field, *static_cast<const TQStringRef *>(native), t_error);
-    if (t_ring == nullptr || !t_field->setCardParagraphs(t_ring, target.part_id))
+    if (!Importing(t_field, [&] {
+            TQParagraph *t_ring =
+                TQFieldBuildParagraphsFromRtf(t_field, *static_cast<const TQStringRef *>(native), t_error);
+            return t_ring != nullptr && t_field->setCardParagraphs(t_ring, target.part_id);
+        }))
     {
         ctxt.status = kTQExecStatusError;
         return;

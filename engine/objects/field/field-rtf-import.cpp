@@ -292,7 +292,8 @@ bool IsLetter(uint8_t c)
 Word LookUp(const char *word, size_t length)
 {
     for (const WordEntry &t_entry : kControlWords)
-        if (strlen(t_entry.word) == length && memcmp(t_entry.word, word, length) == 0)
+        if (length != 0 && t_entry.word[0] == word[0] && strlen(t_entry.word) == length &&
+            memcmp(t_entry.word, word, length) == 0)
             return t_entry.id;
     return kWordUnknown;
 }

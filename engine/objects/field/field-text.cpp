@@ -394,6 +394,9 @@ bool TQField::exportParagraphs(uint32_t flags, TQParagraph *first, int32_t start
             });
 
             int32_t t_segment_start = t_from;
+            // Segments only move forward: the run of each is found from the
+            // one before, which keeps a paragraph of many runs linear.
+            TQTextBlock *t_run = t_character_styles ? t_paragraph->getBlockAtIndex(t_from, false, false) : nullptr;
             // An empty range still reports its (empty) run.
             if (t_from == t_to)
                 t_cuts.assign(1, Cut{t_to, false});
@@ -408,7 +411,11 @@ bool TQField::exportParagraphs(uint32_t flags, TQParagraph *first, int32_t start
                                       (*t_data.text)[size_t(t_segment_end - 1)] == 11;
                 if (t_character_styles)
                 {
-                    TQTextBlock *t_block = t_paragraph->getBlockAtIndex(t_segment_start, false, false);
+                    TQTextBlock *t_block = t_run;
+                    while (t_block != nullptr && t_block->nextBlock() != t_paragraph->getBlocks() &&
+                           t_segment_start >= t_block->getEnd())
+                        t_block = t_block->nextBlock();
+                    t_run = t_block;
                     t_data.has_character_style =
                         t_block != nullptr &&
                         RunStyle(*t_block, t_effective, t_default_character, t_data.character_style);

@@ -792,6 +792,15 @@ uint32_t TQField::minimumSaveVersion() const
 bool TQParagraphsAddRunFontsToTable(TQParagraph *ring)
 {
     bool t_ok = true;
+    // One entry a font: an entry a run would make saving quadratic in the
+    // runs and overflow the table's 16-bit indices in a long styled text.
+    struct Font
+    {
+        TQNameRef name;
+        uint16_t size;
+        uint16_t style;
+    };
+    std::vector<Font> t_added;
     TQFieldForEachParagraph(ring, [&](TQParagraph *p) {
         TQTextBlock *t_first = p->getBlocks();
         if (t_first == nullptr)
@@ -804,8 +813,18 @@ bool TQParagraphsAddRunFontsToTable(TQParagraph *ring)
                 TQNameRef t_name;
                 uint16_t t_size, t_style;
                 t_block->getEffectiveFontAttributes(t_name, t_size, t_style);
-                if (!TQFontTableAdd(t_name != nullptr ? t_name : kTQEmptyName, t_style, t_size, true))
-                    t_ok = false;
+                if (t_name == nullptr)
+                    t_name = kTQEmptyName;
+                bool t_known = false;
+                for (const Font &t_font : t_added)
+                    t_known = t_known || (t_font.size == t_size && t_font.style == t_style &&
+                                          TQNameIsEqualToCaseless(t_font.name, t_name));
+                if (!t_known)
+                {
+                    t_added.push_back({t_name, t_size, t_style});
+                    if (!TQFontTableAdd(t_name, t_style, t_size, true))
+                        t_ok = false;
+                }
             }
             t_block = t_block->nextBlock();
         } while (t_block != t_first);

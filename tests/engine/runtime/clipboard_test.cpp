@@ -57,10 +57,22 @@ public:
     bool pullUpdates() override
     {
         pulls++;
-        if (isOwned() || foreign_text.empty())
+        if (isOwned() || (foreign_text.empty() && foreign_types.empty()))
             return true;
         // Another program's contents: read-only.
         TQRawClipboardItem *t_item = beginExternalItem();
+        if (!foreign_types.empty())
+        {
+            for (const auto &[t_type, t_bytes] : foreign_types)
+            {
+                TQStringRef t_name = Text(t_type);
+                TQDataRef t_bytes_data = Bytes(t_bytes);
+                EXPECT_TRUE(appendFetched(*t_item, t_name, t_bytes_data));
+                TQValueRelease(t_name);
+                TQValueRelease(t_bytes_data);
+            }
+            return true;
+        }
         TQDataRef t_data = Bytes(foreign_text);
         EXPECT_TRUE(appendFetched(*t_item, getKnownTypeString(kTQRawClipboardKnownTypeUTF8String), t_data));
         TQValueRelease(t_data);
@@ -72,6 +84,8 @@ public:
     int pulls = 0;
     bool refuse_push = false;
     std::string foreign_text;
+    // Other types another program offers, in its order.
+    std::vector<std::pair<std::string, std::string>> foreign_types;
 };
 
 class ClipboardTest : public ::testing::Test
@@ -314,6 +328,54 @@ TEST_F(ClipboardTest, LineEndingsAndSeparatorsAreNormalisedOnTheWayIn)
     TQValueRelease(t_data);
     clipboard->unlock();
     EXPECT_EQ(CopyText(), "a\nb\nc\vd\ne");
+}
+
+// Programs that offer a kind under one of its other Linux names alone, and
+// HTML as UTF-16 behind a byte-order mark, are read as that kind.
+TEST_F(ClipboardTest, AliasTypesAndUtf16HtmlOfAnotherProgramReadAsTheirKinds)
+{
+    struct Case
+    {
+        const char *type;
+        std::string bytes;
+        uint32_t known_type;
+        std::string read;
+    } const kCases[] = {
+        {"application/rtf", "{\\rtf1 r}", kTQRawClipboardKnownTypeRTF, "{\\rtf1 r}"},
+        {"text/richtext", "{\\rtf1 q}", kTQRawClipboardKnownTypeRTF, "{\\rtf1 q}"},
+        {"text/plain;charset=utf-8", "\xC3\xA9", kTQRawClipboardKnownTypeUTF8String, "\xC3\xA9"},
+        {"text/plain", "abc", kTQRawClipboardKnownTypeISO8859_1String, "abc"},
+        {"text/html", std::string("\xFF\xFE<\0b\0>\0\xE9\0", 10), kTQRawClipboardKnownTypeHTML, "<b>\xC3\xA9"},
+        {"text/html", std::string("\xFE\xFF\0<\0i\0>", 8), kTQRawClipboardKnownTypeHTML, "<i>"},
+        {"text/html", "<u>", kTQRawClipboardKnownTypeHTML, "<u>"},
+    };
+    raw->setOwnedFlag(false);
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.type);
+        raw->foreign_types = {{t_case.type, t_case.bytes}};
+        TQClipboardLock t_lock(*clipboard);
+        TQDataRef t_raw = nullptr;
+        ASSERT_TRUE(clipboard->copyRawType(t_case.known_type, t_raw));
+        EXPECT_EQ(BytesOf(t_raw), t_case.bytes);
+        TQValueRelease(t_raw);
+        if (t_case.known_type == kTQRawClipboardKnownTypeHTML)
+        {
+            TQStringRef t_html = nullptr;
+            ASSERT_TRUE(clipboard->copyAsHTML(t_html));
+            EXPECT_EQ(Utf8(t_html), t_case.read);
+            TQValueRelease(t_html);
+            EXPECT_TRUE(clipboard->hasHTML());
+        }
+        else if (t_case.known_type == kTQRawClipboardKnownTypeRTF)
+            EXPECT_TRUE(clipboard->hasRTF() && clipboard->hasStyledText());
+        else
+            EXPECT_EQ(CopyText(), t_case.read);
+    }
+    // The engine's own name comes first when both are there.
+    raw->foreign_types = {{"text/plain;charset=utf-8", "alias"}, {"UTF8_STRING", "own"}};
+    TQClipboardLock t_lock(*clipboard);
+    EXPECT_EQ(CopyText(), "own");
 }
 
 TEST_F(ClipboardTest, FileListsTravelAsUriListsAndReadBackAsText)

@@ -83,6 +83,10 @@ TEST(FieldClipboardScript, StyledTextTravelsInEveryForm)
                 "  put the clipboardData[\"text\"] && line 3 of the clipboardData[\"rtf\"]\n"
                 "  set the clipboardData[\"rtf\"] to \"{\\rtf1\\ansi {\\b B}\\par}\"\n"
                 "  put the clipboardData[\"html\"]\n"
+                "  put the clipboardData[\"styles\"] into tStyles\n"
+                "  set the clipboardData to empty\n"
+                "  set the clipboardData[\"styles\"] to tStyles\n"
+                "  put the clipboardData[\"htmltext\"] && (\"rtf\" is among the keys of the clipboardData)\n"
                 "  set the clipboardData to empty\n"
                 "  set the fullClipboardData[\"html\"] to \"<u>raw</u>\"\n"
                 "  put the fullClipboardData[\"html\"] && the fullClipboardData[\"htmltext\"]\n"
@@ -102,6 +106,7 @@ TEST(FieldClipboardScript, StyledTextTravelsInEveryForm)
                               "true\n"
                               "it & x \\pard \\i \\f0 \\fs21 \\cf1 it\\i0  & x\n"
                               "<p><b>B</b></p>\n"
+                              "<p><b>B</b></p> true\n"
                               "<u>raw</u> <p><u>raw</u></p>\n");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/objects/card-data.h"
 #include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/field/field-html.h"
+#include "engine/objects/stack.h"
 #include "engine/objects/undo-list.h"
 #include "engine/runtime/clipboard.h"
 #include "foundation/data.h"
@@ -160,6 +161,25 @@ TEST_F(FieldClipboard, StyledDataKeepsEveryAttribute)
     EXPECT_EQ(TQFieldUnpickleParagraphs(t_junk.Get(), field), nullptr);
 }
 
+// More styled runs than a font table has indices: each font is written
+// once, so every run keeps its own style.
+TEST_F(FieldClipboard, StyledDataOfManyRunsKeepsEachRunsStyle)
+{
+    std::string t_html = "<p>";
+    for (int i = 0; i < 35000; i++)
+        t_html += "<b>a</b><i>b</i>";
+    t_html += "<u>end</u></p>";
+    TQParagraph *t_ring = FromHtml(field, t_html);
+    ASSERT_NE(t_ring, nullptr);
+    TQValueHolder<TQDataObj> t_styled;
+    ASSERT_TRUE(TQFieldPickleParagraphs(t_ring, field, t_styled.Ref()));
+    TQParagraph *t_back = TQFieldUnpickleParagraphs(t_styled.Get(), field);
+    ASSERT_NE(t_back, nullptr);
+    EXPECT_TRUE(Html(t_back) == Html(t_ring));
+    TQParagraphFreeRing(t_back);
+    TQParagraphFreeRing(t_ring);
+}
+
 TEST_F(FieldClipboard, ACopyOffersEveryFlavourInTheClipboardsOrder)
 {
     SetHtml("<p>plain <b>bold</b></p>\n<p>two</p>");
@@ -237,6 +257,14 @@ TEST_F(FieldClipboard, APasteIsOneEditThatUndoTakesBack)
     field->setFlag(true, kTQFieldFlagLockText);
     EXPECT_FALSE(TQFieldPasteParagraphs(field, FromHtml(field, "<p>Z</p>")));
     field->setFlag(false, kTQFieldFlagLockText);
+    // So does a field on a stack that cannot be modified, whatever the form.
+    stack->setFlag(true, kTQStackFlagCantModify);
+    EXPECT_FALSE(TQFieldPasteParagraphs(field, FromHtml(field, "<p>Z</p>")));
+    TQValueHolder<TQStringObj> t_plain;
+    t_plain.Set(String("plain"));
+    ASSERT_TRUE(board->addText(t_plain.Get()));
+    EXPECT_FALSE(TQFieldPasteText(field));
+    stack->setFlag(false, kTQStackFlagCantModify);
     EXPECT_FALSE(TQFieldPasteParagraphs(field, nullptr));
     EXPECT_EQ(FieldHtml(), "<p>abc <b>X</b></p>\n<p align=\"right\">Y</p>");
 }

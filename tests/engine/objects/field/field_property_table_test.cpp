@@ -2,10 +2,15 @@
 // read-only rows and effective twins they must have.
 #include "engine/objects/field/field.h"
 #include "engine/objects/property-table.h"
+#include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
+#include "foundation/string-encoding.h"
+#include "foundation/string.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <strings.h>
 
 namespace
@@ -67,6 +72,53 @@ TEST(FieldPropertyTable, EveryWholeFieldRowHasItsFormAndAccess)
         // The machinery finds this row, not a parent's.
         EXPECT_EQ(TQPropertyTableFind(t_table, uint32_t(t_id), t_row.effective, false), t_entry);
     }
+}
+
+// While a text setter builds its ring the field is importing: an htmlText
+// set meanwhile changes nothing and is no error; the other setters run and
+// leave the outer import's mark in place.
+TEST(FieldPropertyTable, HtmlTextIsRefusedWhileTheFieldImports)
+{
+    TQField t_field;
+    TQStringRef t_keep = nullptr, t_html = nullptr, t_rtf = nullptr;
+    ASSERT_TRUE(TQStringCreateWithCString("keep", t_keep));
+    ASSERT_TRUE(TQStringCreateWithCString("<p>new</p>", t_html));
+    ASSERT_TRUE(TQStringCreateWithCString("{\\rtf1 rtf}", t_rtf));
+    ASSERT_TRUE(t_field.setPlainText(0, t_keep));
+    const TQPropertyTable *t_table = t_field.getPropertyTable();
+    const TQPropertyInfo *t_html_row = OwnEntry(t_table, uint32_t(PropertyId("htmlText")), false);
+    const TQPropertyInfo *t_rtf_row = OwnEntry(t_table, uint32_t(PropertyId("rtfText")), false);
+    ASSERT_NE(t_html_row, nullptr);
+    ASSERT_NE(t_rtf_row, nullptr);
+    TQPropertyTarget t_target = {&t_field, 0, nullptr};
+    auto t_text = [&t_field] {
+        TQStringRef t_now = nullptr;
+        EXPECT_TRUE(t_field.copyText(0, t_now));
+        char *t_chars = nullptr;
+        EXPECT_TRUE(TQStringConvertToCString(t_now, t_chars));
+        std::string t_result = t_chars;
+        free(t_chars);
+        TQValueRelease(t_now);
+        return t_result;
+    };
+
+    t_field.setState(true, kTQFieldStateImporting);
+    TQExecContext t_ctxt;
+    t_html_row->setter.plain(t_ctxt, t_target, &t_html);
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusNormal);
+    EXPECT_EQ(t_text(), "keep");
+    t_rtf_row->setter.plain(t_ctxt, t_target, &t_rtf);
+    EXPECT_EQ(t_text(), "rtf");
+    EXPECT_NE(t_field.getState() & kTQFieldStateImporting, 0u);
+
+    t_field.setState(false, kTQFieldStateImporting);
+    t_html_row->setter.plain(t_ctxt, t_target, &t_html);
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusNormal);
+    EXPECT_EQ(t_text(), "new");
+    EXPECT_EQ(t_field.getState() & kTQFieldStateImporting, 0u);
+    TQValueRelease(t_keep);
+    TQValueRelease(t_html);
+    TQValueRelease(t_rtf);
 }
 
 }  // namespace
