@@ -6,6 +6,8 @@
 
 #include "engine/objects/button.h"
 #include "engine/objects/graphic-edit.h"
+#include "engine/objects/image-object.h"
+#include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/paint-settings.h"
 #include "engine/objects/selection-list.h"
@@ -19,6 +21,7 @@ namespace
 constexpr uint32_t kToolButton = 4;
 constexpr uint32_t kToolPointer = 16;
 constexpr uint32_t kModifierShift = 0x1;
+constexpr uint32_t kModifierControl = 0x2;
 constexpr uint32_t kModifierOption = 0x4;
 constexpr uint32_t kLeft = 0x100, kRight = 0x200, kTop = 0x400, kBottom = 0x800;
 
@@ -354,6 +357,41 @@ TEST_F(ControlResizeTest, TheButtonToolDragsOutANewButton)
     EXPECT_EQ(Text(t_second->getRect()), "148,160,52,40");
     g_selection_list.clear(false);
     TQControlTemplatesDestroy();
+}
+
+// Resized with Control held, an image keeps the part it shows as its
+// picture; without, the picture stays whole and is scaled.
+TEST_F(ControlResizeTest, ControlCropsAnImageItResizes)
+{
+    g_tool = kToolPointer;
+    struct Case
+    {
+        uint32_t modifiers;
+        uint32_t picture_width;
+    } const kCases[] = {{kModifierControl, 20}, {0, 40}};
+    int t_index = 0;
+    OpenInWindow();
+    for (const Case &t_case : kCases)
+    {
+        int16_t t_top = int16_t(40 + 60 * t_index++);
+        TQImage *t_image = Place(new TQImage, card, "image");
+        t_image->setRect(TQRectangleMake(100, t_top, 40, 20));
+        t_image->setFlag(true, kTQObjectFlagVisible);
+        TQImageBitmap *t_bitmap = nullptr;
+        ASSERT_TRUE(TQImageBitmapCreate(40, 20, t_bitmap));
+        TQImageBitmapFill(t_bitmap, 0xFF000000);
+        ASSERT_TRUE(t_image->setBitmap(t_bitmap, false));
+        TQImageBitmapDestroy(t_bitmap);
+        g_selection_list.selectOnly(t_image);
+        g_modifier_state = t_case.modifiers;
+        // The right edge's handle, dragged half-way in.
+        Drag(140, int16_t(t_top + 10), 120, int16_t(t_top + 10));
+        g_modifier_state = 0;
+        EXPECT_EQ(t_image->getRect().width, 20) << t_case.modifiers;
+        uint32_t t_width = 0, t_height = 0;
+        ASSERT_TRUE(t_image->getRepGeometry(t_width, t_height));
+        EXPECT_EQ(t_width, t_case.picture_width) << t_case.modifiers;
+    }
 }
 
 TEST_F(ControlResizeTest, AGrabbedButtonFollowsThePointer)
