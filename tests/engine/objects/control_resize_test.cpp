@@ -14,6 +14,7 @@
 #include "engine/objects/undo-list.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/pending-messages.h"
+#include "engine/runtime/ui-driver.h"
 
 namespace
 {
@@ -392,6 +393,38 @@ TEST_F(ControlResizeTest, ControlCropsAnImageItResizes)
         ASSERT_TRUE(t_image->getRepGeometry(t_width, t_height));
         EXPECT_EQ(t_width, t_case.picture_width) << t_case.modifiers;
     }
+}
+
+// The screen is one colour.
+class OneColourScreen : public TQUIDriver
+{
+public:
+    TQImageBitmap *snapshot(TQRectangle rect, TQWindowId) override
+    {
+        TQImageBitmap *t_bitmap = nullptr;
+        if (!TQImageBitmapCreate(rect.width, rect.height, t_bitmap))
+            return nullptr;
+        TQImageBitmapFill(t_bitmap, 0xFF123456);
+        return t_bitmap;
+    }
+};
+
+TEST_F(ControlResizeTest, TheDropperTakesTheScreenColourOnTheCard)
+{
+    constexpr uint32_t kToolDropper = 6;
+    OneColourScreen t_screen;
+    g_ui_driver = &t_screen;
+    g_tool = kToolDropper;
+    OpenInWindow();
+    TQColor t_saved = g_paint.pen_color;
+    MoveTo(30, 40);
+    Press();
+    Release();
+    g_ui_driver = nullptr;
+    EXPECT_EQ(g_paint.pen_color.red, 0x1212);
+    EXPECT_EQ(g_paint.pen_color.blue, 0x5656);
+    EXPECT_EQ(Count("card:colorChanged"), 1u) << log;
+    g_paint.pen_color = t_saved;
 }
 
 TEST_F(ControlResizeTest, AGrabbedButtonFollowsThePointer)
