@@ -362,6 +362,43 @@ TEST_F(ControlResizeTest, TheButtonToolDragsOutANewButton)
 
 // Resized with Control held, an image keeps the part it shows as its
 // picture; without, the picture stays whole and is scaled.
+TEST_F(ControlResizeTest, EachCreationToolDragsOutItsControl)
+{
+    ASSERT_TRUE(TQControlTemplatesCreate());
+    struct Case
+    {
+        uint32_t tool;
+        int32_t type;
+        const char *message;
+    } const kCases[] = {
+        {8, kTQObjectTypeField, ":newfield|"},
+        {11, kTQObjectTypeImage, ":newimage|"},
+        {21, kTQObjectTypeScrollbar, ":newscrollbar|"},
+        {22, kTQObjectTypePlayer, ":newplayer|"},
+    };
+    OpenInWindow();
+    int16_t t_top_edge = 20;
+    for (const Case &t_case : kCases)
+    {
+        g_tool = t_case.tool;
+        log.clear();
+        // Below the one made before, whose handles would take the press.
+        t_top_edge = int16_t(t_top_edge + 60);
+        Drag(40, t_top_edge, 140, int16_t(t_top_edge + 50));
+        TQObjectRef *t_top = card->getObjects() != nullptr ? card->getObjects()->prevRef() : nullptr;
+        ASSERT_NE(t_top, nullptr) << t_case.tool;
+        TQControl *t_new = static_cast<TQControl *>(t_top->getObject());
+        EXPECT_EQ(t_new->getType(), t_case.type) << t_case.tool;
+        // Without the grid the edges keep the pixel between the pointer and
+        // the handle's corner.
+        EXPECT_EQ(Text(t_new->getRect()), "40," + std::to_string(t_top_edge) + ",101,51") << t_case.tool;
+        EXPECT_TRUE(Selected(t_new)) << t_case.tool;
+        EXPECT_NE(log.find(t_case.message), std::string::npos) << t_case.tool << " " << log;
+    }
+    g_selection_list.clear(false);
+    TQControlTemplatesDestroy();
+}
+
 TEST_F(ControlResizeTest, ControlCropsAnImageItResizes)
 {
     g_tool = kToolPointer;
