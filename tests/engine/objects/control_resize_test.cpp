@@ -271,6 +271,13 @@ TEST_F(ControlResizeTest, HandlesAreDrawnOverTheCard)
     g_selection_list.clear(false);
     stack->update();
     EXPECT_EQ(t_pixel(180, 124), t_before);
+    // Deleted while selected, it takes its handles with it.
+    g_selection_list.selectOnly(t_button);
+    stack->update();
+    ASSERT_EQ(t_pixel(180, 124), 0u);
+    ASSERT_TRUE(t_button->deleteObject(false));
+    stack->update();
+    EXPECT_EQ(t_pixel(180, 124), t_before);
 }
 
 TEST_F(ControlResizeTest, TheMarqueeSelectsWhatItCrosses)
