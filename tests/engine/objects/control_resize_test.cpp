@@ -327,6 +327,37 @@ TEST_F(ControlResizeTest, TheMarqueeSelectsWhatItCrosses)
     EXPECT_EQ(Count("card:objectSelectionEnded"), 0u) << log;
 }
 
+// With selectGroupedControls (on until a script turns it off) the marquee
+// selects the controls in a group, not the group; a group that refuses it
+// is selected as one.
+TEST_F(ControlResizeTest, TheMarqueeSelectsTheControlsOfAGroup)
+{
+    g_tool = kToolPointer;
+    TQGroup *t_group = Place(new TQGroup, card, "g");
+    t_group->setFlag(true, kTQObjectFlagVisible);
+    TQButton *t_buttons[2] = {};
+    for (int i = 0; i < 2; i++)
+    {
+        TQButton *t_button = new TQButton;
+        t_button->setId(stack->allocateObjectId());
+        t_button->setRect(TQRectangleMake(int16_t(50 + 100 * i), 50, 40, 20));
+        t_button->setFlag(true, kTQObjectFlagVisible);
+        t_group->appendChild(t_button);
+        t_buttons[i] = t_button;
+    }
+    t_group->setRect(TQRectangleMake(40, 40, 160, 40));
+    OpenInWindow();
+    Drag(20, 20, 100, 100);
+    EXPECT_TRUE(Selected(t_buttons[0]));
+    EXPECT_FALSE(Selected(t_buttons[1]) || Selected(t_group));
+
+    t_group->setSelectGroupedControls(false);
+    g_selection_list.clear(false);
+    Drag(20, 20, 300, 100);
+    EXPECT_TRUE(Selected(t_group));
+    EXPECT_FALSE(Selected(t_buttons[0]) || Selected(t_buttons[1]));
+}
+
 TEST_F(ControlResizeTest, AHandledMouseDownOnTheCardStartsNoMarquee)
 {
     g_tool = kToolPointer;
