@@ -8,13 +8,13 @@
 #include "engine/objects/group.h"
 #include "engine/objects/paint-settings.h"
 #include "engine/objects/selection-list.h"
-#include "engine/objects/undo-list.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/undo-list.h"
 #include "engine/runtime/event-queue.h"
+#include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
-#include "engine/runtime/globals.h"
 #include "engine/script/exec-context.h"
 
 #include <algorithm>
@@ -34,8 +34,10 @@ constexpr uint32_t kEdgeBottom = 0x800;
 constexpr int16_t kHandleSize = 8;
 
 // Handles 0-7: the three of the top row, the middle two, the bottom row.
-constexpr uint32_t kHandleEdges[8] = {kEdgeLeft | kEdgeTop,  kEdgeTop,    kEdgeRight | kEdgeTop,    kEdgeLeft,
-                                      kEdgeRight,            kEdgeLeft | kEdgeBottom, kEdgeBottom, kEdgeRight | kEdgeBottom};
+constexpr uint32_t kHandleEdges[8] = {
+    kEdgeLeft | kEdgeTop,    kEdgeTop,    kEdgeRight | kEdgeTop,    kEdgeLeft,
+    kEdgeRight,              kEdgeLeft | kEdgeBottom, kEdgeBottom, kEdgeRight | kEdgeBottom,
+};
 
 // For a grab, the pointer less the rectangle's origin; for a resize, the
 // pointer's distance inside the grabbed edges at the press.
