@@ -8,6 +8,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/graphic.h"
+#include "engine/objects/image-editable.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/player.h"
 #include "engine/objects/scrollbar.h"
@@ -31,6 +32,7 @@ constexpr uint32_t kCardStateMouseWithin = 0x8000;
 constexpr uint32_t kToolHelp = 10;
 constexpr uint32_t kToolPointer = 16;
 constexpr uint32_t kToolButton = 4;
+constexpr uint32_t kToolDropper = 6;
 constexpr uint32_t kToolField = 8;
 constexpr uint32_t kToolGraphic = 9;
 constexpr uint32_t kToolImage = 11;
@@ -235,8 +237,12 @@ bool TQCard::mouseDown(uint16_t button)
         return createFromTemplate(g_template_scrollbar, g_mouse_x, g_mouse_y);
     case kToolPlayer:
         return createFromTemplate(g_template_player, g_mouse_x, g_mouse_y);
+    case kToolDropper:
+        if (TQImagePickScreenColor(getStackObject(), g_mouse_x, g_mouse_y, nullptr))
+            (void)TQObjectSendMessage(this, kTQColorChangedName, nullptr, true, false, false);
+        return true;
     default:
-        // The paint tools and the dropper make nothing on the card yet.
+        // The paint tools make no image on the card yet.
         return false;
     }
 }

@@ -145,11 +145,11 @@ void TQCard::selectInRect(TQControl *control, const TQRectangle &old_marquee, co
     bool t_into_group = t_group && TQGroupEngineSelectsGroupedControls();
     if (!IsSelectable(control) && !t_into_group)
         return;
-    if (t_into_group)
+    // A group that keeps its controls to itself is selected as one.
+    if (t_into_group && (control->getFlags() & kTQObjectFlagVisible) != 0 &&
+        static_cast<TQGroup *>(control)->getSelectGroupedControls())
     {
         TQGroup *t_group_object = static_cast<TQGroup *>(control);
-        if ((control->getFlags() & kTQObjectFlagVisible) == 0 || !t_group_object->getSelectGroupedControls())
-            return;
         TQRectangle t_bounds = control->getRect();
         TQRectangle t_old = TQRectangleIntersect(old_marquee, t_bounds);
         TQRectangle t_new = TQRectangleIntersect(new_marquee, t_bounds);
@@ -160,6 +160,8 @@ void TQCard::selectInRect(TQControl *control, const TQRectangle &old_marquee, co
         }
         return;
     }
+    if (!IsSelectable(control))
+        return;
     bool t_was = IsInside(control, old_marquee);
     bool t_is = IsInside(control, new_marquee);
     if (t_was == t_is)

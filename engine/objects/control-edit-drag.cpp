@@ -8,13 +8,13 @@
 #include "engine/objects/group.h"
 #include "engine/objects/paint-settings.h"
 #include "engine/objects/selection-list.h"
-#include "engine/objects/undo-list.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/undo-list.h"
 #include "engine/runtime/event-queue.h"
+#include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
-#include "engine/runtime/globals.h"
 #include "engine/script/exec-context.h"
 
 #include <algorithm>
@@ -34,8 +34,10 @@ constexpr uint32_t kEdgeBottom = 0x800;
 constexpr int16_t kHandleSize = 8;
 
 // Handles 0-7: the three of the top row, the middle two, the bottom row.
-constexpr uint32_t kHandleEdges[8] = {kEdgeLeft | kEdgeTop,  kEdgeTop,    kEdgeRight | kEdgeTop,    kEdgeLeft,
-                                      kEdgeRight,            kEdgeLeft | kEdgeBottom, kEdgeBottom, kEdgeRight | kEdgeBottom};
+constexpr uint32_t kHandleEdges[8] = {
+    kEdgeLeft | kEdgeTop,    kEdgeTop,    kEdgeRight | kEdgeTop,    kEdgeLeft,
+    kEdgeRight,              kEdgeLeft | kEdgeBottom, kEdgeBottom, kEdgeRight | kEdgeBottom,
+};
 
 // For a grab, the pointer less the rectangle's origin; for a resize, the
 // pointer's distance inside the grabbed edges at the press.
@@ -50,6 +52,53 @@ int16_t Snap(int32_t value)
     TQGridSnapCoordinate(&t_value);
     return t_value;
 }
+
+// One direction of a resize: the edges it may drag and where they are.
+struct ResizeAxis
+{
+    int32_t start;
+    int32_t length;
+    uint32_t low_edge;
+    uint32_t high_edge;
+    int16_t offset;
+
+    // The dragged edge to the snapped pointer; the low edge stops at the high.
+    void drag(uint32_t state, int16_t pointer)
+    {
+        if ((state & low_edge) != 0)
+        {
+            int32_t t_end = start + length;
+            start = std::min<int32_t>(Snap(pointer - offset), t_end);
+            length = t_end - start;
+        }
+        else if ((state & high_edge) != 0)
+            length = std::max<int32_t>(Snap(pointer + offset) - start, 0);
+    }
+    // A new length keeps the edge opposite the dragged one.
+    void resize(uint32_t state, int32_t new_length)
+    {
+        if ((state & low_edge) != 0)
+            start += length - new_length;
+        length = new_length;
+    }
+    // The pointer passed the edge opposite the dragged one.
+    bool crossed(uint32_t state, int16_t pointer) const
+    {
+        return ((state & high_edge) != 0 && pointer < start) || ((state & low_edge) != 0 && pointer > start + length);
+    }
+    // The edge opposite the dragged one moves outward by as much.
+    void centre(int32_t old_start, int32_t old_length)
+    {
+        if (start == old_start)
+        {
+            int32_t d = length - old_length;
+            start = old_start - d;
+            length = old_length + 2 * d;
+        }
+        else
+            length += old_start - start;
+    }
+};
 
 void UpdateOwnerGroupBounds(TQControl *control)
 {
@@ -177,108 +226,49 @@ uint32_t TQControl::hitHandle(int16_t x, int16_t y)
 void TQControl::resizeToPoint(int16_t x, int16_t y)
 {
     const TQRectangle t_before = getRect();
-    int32_t t_left = t_before.x, t_top = t_before.y, t_width = t_before.width, t_height = t_before.height;
     uint32_t t_state = getState();
-    if ((t_state & kEdgeLeft) != 0)
-    {
-        int32_t t_right = t_left + t_width;
-        t_left = std::min<int32_t>(Snap(x - s_grab_offset_x), t_right);
-        t_width = t_right - t_left;
-    }
-    else if ((t_state & kEdgeRight) != 0)
-        t_width = std::max<int32_t>(Snap(x + s_grab_offset_x) - t_left, 0);
-    if ((t_state & kEdgeTop) != 0)
-    {
-        int32_t t_bottom = t_top + t_height;
-        t_top = std::min<int32_t>(Snap(y - s_grab_offset_y), t_bottom);
-        t_height = t_bottom - t_top;
-    }
-    else if ((t_state & kEdgeBottom) != 0)
-        t_height = std::max<int32_t>(Snap(y + s_grab_offset_y) - t_top, 0);
+    ResizeAxis t_x{t_before.x, t_before.width, kEdgeLeft, kEdgeRight, s_grab_offset_x};
+    ResizeAxis t_y{t_before.y, t_before.height, kEdgeTop, kEdgeBottom, s_grab_offset_y};
+    t_x.drag(t_state, x);
+    t_y.drag(t_state, y);
 
     if ((g_modifier_state & kModifierShift) != 0)
     {
-        double t_divisor = t_width != 0 ? t_width : 1;
-        if (t_height / t_divisor <= s_resize_ratio && s_resize_ratio != 0)
-        {
-            int32_t t_new = int32_t(t_height / s_resize_ratio);
-            if ((t_state & kEdgeLeft) != 0)
-                t_left += t_width - t_new;
-            t_width = t_new;
-        }
+        double t_divisor = t_x.length != 0 ? t_x.length : 1;
+        if (t_y.length / t_divisor <= s_resize_ratio && s_resize_ratio != 0)
+            t_x.resize(t_state, int32_t(t_y.length / s_resize_ratio));
         else
-        {
-            int32_t t_new = int32_t(t_width * s_resize_ratio);
-            if ((t_state & kEdgeTop) != 0)
-                t_top += t_height - t_new;
-            t_height = t_new;
-        }
+            t_y.resize(t_state, int32_t(t_x.length * s_resize_ratio));
     }
     else if ((g_modifier_state & kModifierOption) != 0)
     {
-        if (t_height > t_width)
-        {
-            if ((t_state & kEdgeTop) != 0)
-                t_top += t_height - t_width;
-            t_height = t_width;
-        }
+        if (t_y.length > t_x.length)
+            t_y.resize(t_state, t_x.length);
         else
-        {
-            if ((t_state & kEdgeLeft) != 0)
-                t_left += t_width - t_height;
-            t_width = t_height;
-        }
+            t_x.resize(t_state, t_y.length);
     }
     setLastMouse(x, y);
 
-    // Crossing the opposite edge turns the drag into one of that edge.
-    if ((t_state & kEdgeRight) != 0 && x < t_left)
+    if (t_x.crossed(t_state, x))
     {
-        setState(false, kEdgeRight);
-        setState(true, kEdgeLeft);
+        setState(false, t_state & (kEdgeLeft | kEdgeRight));
+        setState(true, (t_state & (kEdgeLeft | kEdgeRight)) ^ (kEdgeLeft | kEdgeRight));
         flipHorizontally();
     }
-    else if ((t_state & kEdgeLeft) != 0 && x > t_left + t_width)
+    if (t_y.crossed(t_state, y))
     {
-        setState(false, kEdgeLeft);
-        setState(true, kEdgeRight);
-        flipHorizontally();
-    }
-    if ((t_state & kEdgeBottom) != 0 && y < t_top)
-    {
-        setState(false, kEdgeBottom);
-        setState(true, kEdgeTop);
+        setState(false, t_state & (kEdgeTop | kEdgeBottom));
+        setState(true, (t_state & (kEdgeTop | kEdgeBottom)) ^ (kEdgeTop | kEdgeBottom));
         flipVertically();
     }
-    else if ((t_state & kEdgeTop) != 0 && y > t_top + t_height)
-    {
-        setState(false, kEdgeTop);
-        setState(true, kEdgeBottom);
-        flipVertically();
-    }
-
     if (g_paint.centered)
     {
-        // The opposite edge moves outward by as much as the dragged one.
-        if (t_left == t_before.x)
-        {
-            int32_t d = t_width - int32_t(t_before.width);
-            t_left = t_before.x - d;
-            t_width = int32_t(t_before.width) + 2 * d;
-        }
-        else
-            t_width += t_before.x - t_left;
-        if (t_top == t_before.y)
-        {
-            int32_t d = t_height - int32_t(t_before.height);
-            t_top = t_before.y - d;
-            t_height = int32_t(t_before.height) + 2 * d;
-        }
-        else
-            t_height += t_before.y - t_top;
+        t_x.centre(t_before.x, t_before.width);
+        t_y.centre(t_before.y, t_before.height);
     }
-    TQRectangle t_rect = TQRectangleMake(int16_t(t_left), int16_t(t_top), uint16_t(std::clamp<int32_t>(t_width, 0, 65535)),
-                                         uint16_t(std::clamp<int32_t>(t_height, 0, 65535)));
+    TQRectangle t_rect = TQRectangleMake(int16_t(t_x.start), int16_t(t_y.start),
+                                         uint16_t(std::clamp<int32_t>(t_x.length, 0, 65535)),
+                                         uint16_t(std::clamp<int32_t>(t_y.length, 0, 65535)));
     if (t_rect.x == t_before.x && t_rect.y == t_before.y && t_rect.width == t_before.width &&
         t_rect.height == t_before.height)
         return;

@@ -272,6 +272,8 @@ bool TQControl::deleteControl(bool ask)
         if (t_message != nullptr)
             (void)TQObjectSendMessage(this, t_message, nullptr, true, false, false);
     // Drop-target and drag-source handles come with drag and drop.
+    // The handles reach beyond what the control's removal redraws.
+    redrawSelectionHandles(getRect());
 
     TQObject *t_owner = getOwner();
     TQStack *t_stack = getStackObject();

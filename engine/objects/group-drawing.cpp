@@ -235,8 +235,8 @@ void TQGroup::drawThemedFrame(TQDrawContext *context, const TQRectangle &rect, b
 
 void TQGroup::drawSelectionHandles(TQDrawContext *context)
 {
+    TQControl::drawSelectionHandles(context);
     TQ_FOR_EACH_CHILD(m_children, t_child)
     if (t_child->getOpenCount() != 0 && t_child->isShown())
         t_child->drawSelectionHandles(context);
-    // The group's own handles come with the edit tools' selection.
 }

@@ -145,9 +145,8 @@ bool TQCard::mouseDoubleUp(uint16_t button)
 namespace
 {
 
-// Button 1 only under the browse tool and the tools that work on controls
-// (moves and resizes by the edit tools have no drag of their own to end
-// yet); buttons 2 and 3 always; others are taken silently.
+// Button 1 only under the browse tool and the tools that work on controls;
+// buttons 2 and 3 always; others are taken silently.
 bool ControlDoubleClick(TQControl *control, TQNameRef message, uint16_t button)
 {
     if (button == 1)
@@ -170,6 +169,9 @@ bool TQControl::mouseDoubleDown(uint16_t button)
 
 bool TQControl::mouseDoubleUp(uint16_t button)
 {
+    // The second press of a double click may have started an edit drag.
+    if (button == 1 && IsControlTool(EffectiveTool(this)))
+        endEditDrag(false, false);
     return ControlDoubleClick(this, kTQMouseDoubleUpName, button);
 }
 

@@ -6,12 +6,15 @@
 
 #include "engine/objects/button.h"
 #include "engine/objects/graphic-edit.h"
+#include "engine/objects/image-object.h"
+#include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/paint-settings.h"
 #include "engine/objects/selection-list.h"
 #include "engine/objects/undo-list.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/pending-messages.h"
+#include "engine/runtime/ui-driver.h"
 
 namespace
 {
@@ -19,6 +22,7 @@ namespace
 constexpr uint32_t kToolButton = 4;
 constexpr uint32_t kToolPointer = 16;
 constexpr uint32_t kModifierShift = 0x1;
+constexpr uint32_t kModifierControl = 0x2;
 constexpr uint32_t kModifierOption = 0x4;
 constexpr uint32_t kLeft = 0x100, kRight = 0x200, kTop = 0x400, kBottom = 0x800;
 
@@ -267,6 +271,13 @@ TEST_F(ControlResizeTest, HandlesAreDrawnOverTheCard)
     g_selection_list.clear(false);
     stack->update();
     EXPECT_EQ(t_pixel(180, 124), t_before);
+    // Deleted while selected, it takes its handles with it.
+    g_selection_list.selectOnly(t_button);
+    stack->update();
+    ASSERT_EQ(t_pixel(180, 124), 0u);
+    ASSERT_TRUE(t_button->deleteObject(false));
+    stack->update();
+    EXPECT_EQ(t_pixel(180, 124), t_before);
 }
 
 TEST_F(ControlResizeTest, TheMarqueeSelectsWhatItCrosses)
@@ -316,6 +327,37 @@ TEST_F(ControlResizeTest, TheMarqueeSelectsWhatItCrosses)
     EXPECT_EQ(Count("card:objectSelectionEnded"), 0u) << log;
 }
 
+// With selectGroupedControls (on until a script turns it off) the marquee
+// selects the controls in a group, not the group; a group that refuses it
+// is selected as one.
+TEST_F(ControlResizeTest, TheMarqueeSelectsTheControlsOfAGroup)
+{
+    g_tool = kToolPointer;
+    TQGroup *t_group = Place(new TQGroup, card, "g");
+    t_group->setFlag(true, kTQObjectFlagVisible);
+    TQButton *t_buttons[2] = {};
+    for (int i = 0; i < 2; i++)
+    {
+        TQButton *t_button = new TQButton;
+        t_button->setId(stack->allocateObjectId());
+        t_button->setRect(TQRectangleMake(int16_t(50 + 100 * i), 50, 40, 20));
+        t_button->setFlag(true, kTQObjectFlagVisible);
+        t_group->appendChild(t_button);
+        t_buttons[i] = t_button;
+    }
+    t_group->setRect(TQRectangleMake(40, 40, 160, 40));
+    OpenInWindow();
+    Drag(20, 20, 100, 100);
+    EXPECT_TRUE(Selected(t_buttons[0]));
+    EXPECT_FALSE(Selected(t_buttons[1]) || Selected(t_group));
+
+    t_group->setSelectGroupedControls(false);
+    g_selection_list.clear(false);
+    Drag(20, 20, 300, 100);
+    EXPECT_TRUE(Selected(t_group));
+    EXPECT_FALSE(Selected(t_buttons[0]) || Selected(t_buttons[1]));
+}
+
 TEST_F(ControlResizeTest, AHandledMouseDownOnTheCardStartsNoMarquee)
 {
     g_tool = kToolPointer;
@@ -354,6 +396,110 @@ TEST_F(ControlResizeTest, TheButtonToolDragsOutANewButton)
     EXPECT_EQ(Text(t_second->getRect()), "148,160,52,40");
     g_selection_list.clear(false);
     TQControlTemplatesDestroy();
+}
+
+// Resized with Control held, an image keeps the part it shows as its
+// picture; without, the picture stays whole and is scaled.
+TEST_F(ControlResizeTest, EachCreationToolDragsOutItsControl)
+{
+    ASSERT_TRUE(TQControlTemplatesCreate());
+    struct Case
+    {
+        uint32_t tool;
+        int32_t type;
+        const char *message;
+    } const kCases[] = {
+        {8, kTQObjectTypeField, ":newfield|"},
+        {11, kTQObjectTypeImage, ":newimage|"},
+        {21, kTQObjectTypeScrollbar, ":newscrollbar|"},
+        {22, kTQObjectTypePlayer, ":newplayer|"},
+    };
+    OpenInWindow();
+    int16_t t_top_edge = 20;
+    for (const Case &t_case : kCases)
+    {
+        g_tool = t_case.tool;
+        log.clear();
+        // Below the one made before, whose handles would take the press.
+        t_top_edge = int16_t(t_top_edge + 60);
+        Drag(40, t_top_edge, 140, int16_t(t_top_edge + 50));
+        TQObjectRef *t_top = card->getObjects() != nullptr ? card->getObjects()->prevRef() : nullptr;
+        ASSERT_NE(t_top, nullptr) << t_case.tool;
+        TQControl *t_new = static_cast<TQControl *>(t_top->getObject());
+        EXPECT_EQ(t_new->getType(), t_case.type) << t_case.tool;
+        // Without the grid the edges keep the pixel between the pointer and
+        // the handle's corner.
+        EXPECT_EQ(Text(t_new->getRect()), "40," + std::to_string(t_top_edge) + ",101,51") << t_case.tool;
+        EXPECT_TRUE(Selected(t_new)) << t_case.tool;
+        EXPECT_NE(log.find(t_case.message), std::string::npos) << t_case.tool << " " << log;
+    }
+    g_selection_list.clear(false);
+    TQControlTemplatesDestroy();
+}
+
+TEST_F(ControlResizeTest, ControlCropsAnImageItResizes)
+{
+    g_tool = kToolPointer;
+    struct Case
+    {
+        uint32_t modifiers;
+        uint32_t picture_width;
+    } const kCases[] = {{kModifierControl, 20}, {0, 40}};
+    int t_index = 0;
+    OpenInWindow();
+    for (const Case &t_case : kCases)
+    {
+        int16_t t_top = int16_t(40 + 60 * t_index++);
+        TQImage *t_image = Place(new TQImage, card, "image");
+        t_image->setRect(TQRectangleMake(100, t_top, 40, 20));
+        t_image->setFlag(true, kTQObjectFlagVisible);
+        TQImageBitmap *t_bitmap = nullptr;
+        ASSERT_TRUE(TQImageBitmapCreate(40, 20, t_bitmap));
+        TQImageBitmapFill(t_bitmap, 0xFF000000);
+        ASSERT_TRUE(t_image->setBitmap(t_bitmap, false));
+        TQImageBitmapDestroy(t_bitmap);
+        g_selection_list.selectOnly(t_image);
+        g_modifier_state = t_case.modifiers;
+        // The right edge's handle, dragged half-way in.
+        Drag(140, int16_t(t_top + 10), 120, int16_t(t_top + 10));
+        g_modifier_state = 0;
+        EXPECT_EQ(t_image->getRect().width, 20) << t_case.modifiers;
+        uint32_t t_width = 0, t_height = 0;
+        ASSERT_TRUE(t_image->getRepGeometry(t_width, t_height));
+        EXPECT_EQ(t_width, t_case.picture_width) << t_case.modifiers;
+    }
+}
+
+// The screen is one colour.
+class OneColourScreen : public TQUIDriver
+{
+public:
+    TQImageBitmap *snapshot(TQRectangle rect, TQWindowId) override
+    {
+        TQImageBitmap *t_bitmap = nullptr;
+        if (!TQImageBitmapCreate(rect.width, rect.height, t_bitmap))
+            return nullptr;
+        TQImageBitmapFill(t_bitmap, 0xFF123456);
+        return t_bitmap;
+    }
+};
+
+TEST_F(ControlResizeTest, TheDropperTakesTheScreenColourOnTheCard)
+{
+    constexpr uint32_t kToolDropper = 6;
+    OneColourScreen t_screen;
+    g_ui_driver = &t_screen;
+    g_tool = kToolDropper;
+    OpenInWindow();
+    TQColor t_saved = g_paint.pen_color;
+    MoveTo(30, 40);
+    Press();
+    Release();
+    g_ui_driver = nullptr;
+    EXPECT_EQ(g_paint.pen_color.red, 0x1212);
+    EXPECT_EQ(g_paint.pen_color.blue, 0x5656);
+    EXPECT_EQ(Count("card:colorChanged"), 1u) << log;
+    g_paint.pen_color = t_saved;
 }
 
 TEST_F(ControlResizeTest, AGrabbedButtonFollowsThePointer)

@@ -1,6 +1,6 @@
 // The edit tools worked by a real pointer: a field resized by its
 // bottom-right handle and put back by undo, a marquee dragged across two
-// buttons, and a button dragged out with the button tool.
+// buttons, a button dragged out with the button tool, and a grabbed button.
 
 #include "tests/platform/linux/desktop-run-support.h"
 #include "tests/support/xvfb.h"
@@ -114,6 +114,40 @@ TEST_F(ControlResizeProgram, TheButtonToolDragsOutAButton)
         {"mousemove 200 230", "move ", "100,130"},
         {"mousemove 240 250", "move ", "140,150"},
         {"mouseup 1", "new ", "40,100,140,152 true"},
+    };
+    play(t_run, kSteps);
+}
+
+// Under the browse tool: a button grabbed by its press follows the
+// pointer, keeping where it was taken, until the release.
+TEST_F(ControlResizeProgram, AGrabbedButtonFollowsThePointer)
+{
+    std::string t_setup = std::string(kWindow) + "  create button \"Mover\"\n"
+                                                 "  set the rect of button \"Mover\" to 20,20,100,44\n";
+    const char kGrab[] = "on openStack\n"
+                         "  write \"window \" & the windowId of this stack & return to stdout\n"
+                         "end openStack\n"
+                         "on mouseDown\n"
+                         "  grab the target\n"
+                         "  write \"grabbed\" & return to stdout\n"
+                         "end mouseDown\n"
+                         "on mouseMove x, y\n"
+                         "  write \"move \" & x & comma & y & return to stdout\n"
+                         "end mouseMove\n"
+                         "on mouseUp\n"
+                         "  write \"up \" & the loc of the target & return to stdout\n"
+                         "end mouseUp\n";
+    std::string t_file = MakeStack(m_folder.path, t_setup, kGrab);
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+
+    const InputStep kSteps[] = {
+        {"mousemove 150 130", "move ", "50,30"},
+        {"mousedown 1", "grabbed", ""},
+        {"mousemove 170 150", "move ", "70,50"},
+        {"mousemove 190 170", "move ", "90,70"},
+        // Taken 30 right and 10 down of its corner: the corner is at 60,60.
+        {"mouseup 1", "up ", "100,72"},
     };
     play(t_run, kSteps);
 }
