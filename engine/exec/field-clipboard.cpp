@@ -52,12 +52,6 @@ bool TQInterfaceCopySelectedTextOfFocusedField(bool cut)
     return true;
 }
 
-bool TQInterfacePasteTextIntoFocusedField()
-{
-    TQField *t_field = FocusedField();
-    return t_field != nullptr && TQFieldPasteText(t_field);
-}
-
 bool TQInterfaceDeleteSelectedTextOfFocusedField()
 {
     TQField *t_field = FocusedField();

@@ -1,5 +1,5 @@
-// "cut" and "copy" of a range of a field's text, the paste of text into the
-// focused field, and "delete" of its selected text.
+// "cut" and "copy" of a range of a field's text, and "delete" of the focused
+// field's selected text (paste is the root object's).
 #pragma once
 
 #include "engine/exec/object-text.h"
@@ -14,11 +14,6 @@ void TQInterfaceExecCutTextOfField(TQExecContext &ctxt, const TQObjectTextRange 
 // When a field with the focus has text selected, that text is copied (cut:
 // and deleted): true. False leaves the copy or cut to selected objects.
 [[nodiscard]] bool TQInterfaceCopySelectedTextOfFocusedField(bool cut);
-
-// When a field that takes text has the focus and the system clipboard holds
-// text, it is typed over the field's selection: true. False leaves the paste
-// to objects.
-[[nodiscard]] bool TQInterfacePasteTextIntoFocusedField();
 
 // When a field has the text focus it deletes its selected text (nothing
 // when none is selected): true. False leaves "delete" to selected objects.

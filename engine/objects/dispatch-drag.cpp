@@ -75,6 +75,7 @@ void TQDispatch::forgetDrag()
     TQGlobalReleaseHandle(m_drop_field);
     TQGlobalReleaseHandle(g_drop_target);
     TQGlobalReleaseHandle(g_drag_source);
+    TQFieldEndTextDrag(nullptr);
 }
 
 void TQDispatch::windowDragStart(TQWindowId window)
@@ -117,6 +118,8 @@ void TQDispatch::windowDragStart(TQWindowId window)
     TQGlobalReleaseHandle(g_drop_target);
     TQGlobalReleaseHandle(m_drop_field);
     TQGlobalReleaseHandle(g_drag_source);
+    // A field's text that no drag carried is not dragged any more.
+    TQFieldEndTextDrag(nullptr);
     m_drag_source = false;
 }
 

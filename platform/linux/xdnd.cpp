@@ -218,7 +218,7 @@ uint32_t TQGdkUIDriver::dragDrop(TQWindowId window, uint32_t allowed_actions, TQ
     // The window offers the drag board: it owns XdndSelection meanwhile.
     t_board->setRequestorWindow(t_window);
     TQValueHolder<TQDataObj> t_atoms;
-    if (!t_board->buildTargetsData(t_atoms.Ref()) || !t_board->publishForDrag(t_window))
+    if (!t_board->publishForDrag(t_window) || !t_board->buildTargetsData(t_atoms.Ref()))
     {
         t_board->setRequestorWindow(nullptr);
         return 0;

@@ -13,6 +13,7 @@
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/script/statement.h"
 #include "foundation/string.h"
 
 #include <new>
@@ -23,8 +24,6 @@ namespace
 constexpr uint32_t kStateScrollbarTracked = 0xC000;
 constexpr uint32_t kUndoMoved = 7;
 constexpr uint32_t kUndoTyped = 6;
-constexpr uint32_t kModifierControl = 0x02;
-constexpr uint32_t kModifierOption = 0x04;
 
 // The field whose selected text the drag carries, and that text's range as
 // the drag began (the selection may change while it runs).
@@ -130,8 +129,8 @@ void TQFieldTrackDrop(TQField *field)
     // From another program the text is copied unless Option asks for the
     // drag's own choice; from the engine it moves unless Control copies.
     const bool t_from_engine = g_dispatch != nullptr && g_dispatch->isDragSource();
-    const bool t_copy = t_from_engine ? (g_modifier_state & kModifierControl) != 0
-                                      : (g_modifier_state & kModifierOption) == 0;
+    const bool t_copy = t_from_engine ? (g_modifier_state & kTQModifierControl) != 0
+                                      : (g_modifier_state & kTQModifierOption) == 0;
     g_drag_state.drop_action = t_copy ? 2 : 2 - int32_t(g_drag_state.allowed_actions & 1);
 }
 

@@ -104,6 +104,18 @@ TEST_F(GdkSnapshot, AWindowGivesItsOwnAreaOrARectangleWithinIt)
     EXPECT_EQ(t_part->width, 10u);
     EXPECT_EQ(t_part->height, 30u);
     TQImageBitmapDestroy(t_part);
+
+    // A point without a size takes the window under it, else the screen.
+    TQImageBitmap *t_under = m_driver.snapshot(TQRectangle{50, 60, 0, 0}, 0);
+    ASSERT_NE(t_under, nullptr);
+    EXPECT_EQ(t_under->width, 60u);
+    EXPECT_EQ(t_under->height, 50u);
+    TQImageBitmapDestroy(t_under);
+    TQImageBitmap *t_screen = m_driver.snapshot(TQRectangle{300, 300, 0, 0}, 0);
+    ASSERT_NE(t_screen, nullptr);
+    EXPECT_EQ(t_screen->width, 640u);
+    EXPECT_EQ(t_screen->height, 480u);
+    TQImageBitmapDestroy(t_screen);
     g_gdk.gdk_window_destroy(t_window);
 }
 

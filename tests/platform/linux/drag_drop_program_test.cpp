@@ -1,0 +1,110 @@
+// Drag and drop between a stack and another program on the same X server:
+// a small GTK 2 program (tests/support/xdnd-peer.c) drops its text into a
+// field of the stack, and text dragged out of a field drops into it. xdotool
+// moves the pointer; each step waits for what the last one made either side
+// print.
+
+#include "tests/platform/linux/desktop-run-support.h"
+#include "tests/support/xvfb.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+using desktop_run::DesktopRun;
+using desktop_run::MakeStack;
+
+// The stack's window lies at (100, 100) of the screen: "Drop" covers
+// (120, 120)-(380, 180) there, "Source" (120, 200)-(380, 260). The peer's
+// window lies at (500, 100), 200 by 200.
+const char kSetup[] = "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                      "  set the defaultStack to \"Quiz\"\n"
+                      "  create field \"Drop\"\n"
+                      "  set the rect of field \"Drop\" to 20,20,280,80\n"
+                      "  create field \"Source\"\n"
+                      "  set the rect of field \"Source\" to 20,100,280,160\n"
+                      "  put \"engine text\" into field \"Source\"\n";
+
+const char kScript[] = "on openStack\n"
+                       "  select text of field \"Source\"\n"
+                       "  write \"window \" & the windowId of this stack && the selectedText & return to stdout\n"
+                       "end openStack\n"
+                       "on dragEnter\n"
+                       "  write \"enter \" & the short name of the target & return to stdout\n"
+                       "  pass dragEnter\n"
+                       "end dragEnter\n"
+                       "on dragDrop\n"
+                       "  write \"drop \" & the short name of the target && the dragData[\"text\"]"
+                       " & return to stdout\n"
+                       "  pass dragDrop\n"
+                       "end dragDrop\n"
+                       "on textChanged\n"
+                       "  write \"text \" & the short name of the target & \":\" & the text of the target"
+                       " & return to stdout\n"
+                       "end textChanged\n"
+                       "on dragStart\n"
+                       "  write \"start \" & the short name of the target & return to stdout\n"
+                       "  pass dragStart\n"
+                       "end dragStart\n"
+                       "on dragEnd\n"
+                       "  write \"dragEnd \" & the short name of the target && the dragAction & return to stdout\n"
+                       "end dragEnd\n";
+
+class DragDropProgram : public desktop_run::ProgramTest
+{
+protected:
+    // Both programs up, their windows mapped.
+    void start(std::unique_ptr<DesktopRun> &r_stack, std::unique_ptr<DesktopRun> &r_peer)
+    {
+        std::string t_file = MakeStack(m_folder.path, kSetup, kScript);
+        r_stack = std::make_unique<DesktopRun>(t_file);
+        ASSERT_NE(r_stack->awaitLine("window ").value_or(""), "");
+        r_peer = std::make_unique<DesktopRun>(RUNVANE_XDND_PEER, std::vector<std::string>{"500", "100"});
+        ASSERT_TRUE(r_peer->awaitLine("ready").has_value());
+    }
+};
+
+TEST_F(DragDropProgram, TextFromAnotherProgramDropsIntoAField)
+{
+    std::unique_ptr<DesktopRun> t_stack, t_peer;
+    start(t_stack, t_peer);
+    xdotool("mousemove 600 200");
+    xdotool("mousedown 1");
+    xdotool("mousemove 615 210");
+    xdotool("mousemove 630 220");
+    xdotool("mousemove 300 160");
+    xdotool("mousemove 250 150");
+    EXPECT_EQ(t_stack->awaitLine("enter ").value_or("").substr(0, 5), "card ") << "the card hears it first";
+    EXPECT_EQ(t_stack->awaitLine("enter "), "Drop");
+    xdotool("mousemove 252 150");
+    xdotool("mouseup 1");
+    EXPECT_EQ(t_stack->awaitLine("drop "), "Drop peer text");
+    EXPECT_EQ(t_stack->awaitLine("text "), "Drop:peer text");
+    // The field took a copy: the peer keeps its text.
+    EXPECT_EQ(t_peer->awaitLine("ended "), "copy");
+}
+
+TEST_F(DragDropProgram, SelectedTextDragsOutOfAFieldIntoAnotherProgram)
+{
+    std::unique_ptr<DesktopRun> t_stack, t_peer;
+    start(t_stack, t_peer);
+    // A press in the selected text of "Source", then a move away drags it.
+    xdotool("mousemove 140 212");
+    xdotool("mousedown 1");
+    xdotool("mousemove 150 214");
+    xdotool("mousemove 160 216");
+    EXPECT_EQ(t_stack->awaitLine("start "), "Source");
+    xdotool("mousemove 400 200");
+    xdotool("mousemove 600 200");
+    EXPECT_EQ(t_peer->awaitLine("over "), "move");
+    xdotool("mousemove 605 205");
+    xdotool("mouseup 1");
+    // The engine proposes a move, which the peer takes.
+    EXPECT_EQ(t_peer->awaitLine("received "), "move engine text");
+    EXPECT_EQ(t_stack->awaitLine("dragEnd "), "Source move");
+}
+
+}  // namespace
