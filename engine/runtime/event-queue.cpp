@@ -522,6 +522,11 @@ bool Dispatch(TQEvent *event)
 
 }  // namespace
 
+void TQEventSetMouseStack(TQStack *stack)
+{
+    SetMouseStack(stack);
+}
+
 void TQEventSetStackSeam(const TQEventStackSeam *seam)
 {
     s_seam = seam != nullptr ? *seam : kStandInSeam;

@@ -221,6 +221,9 @@ extern int16_t g_mouse_x;
 extern int16_t g_mouse_y;
 extern int16_t g_click_x;
 extern int16_t g_click_y;
+// The stack under the pointer, held by an event reference so that a stack
+// deleted meanwhile is still known dead.
+void TQEventSetMouseStack(TQStack *stack);
 
 // Every post appends at the tail (except PostCustomFirst) and wakes the UI
 // driver's wait. False only when memory runs out; nothing is queued then.

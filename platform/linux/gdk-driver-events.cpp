@@ -332,7 +332,7 @@ void TQGdkUIDriver::handlePress(GdkEvent *event, bool &x_handled, bool &x_clicke
     }
     TQPoint t_position = {Truncate16(t_x), Truncate16(t_y)};
     TQStack *t_stack = g_dispatch->findStackOfWindow(AsId(t_window));
-    g_mouse_stack = t_stack;
+    TQEventSetMouseStack(t_stack);
     g_mouse_x = t_position.x;
     g_mouse_y = t_position.y;
     TQPoint t_previous = {g_click_x, g_click_y};
@@ -535,7 +535,7 @@ bool TQGdkUIDriver::dispatchEvents(bool dispatch, bool, bool &x_aborted, bool &x
         case GDK_ENTER_NOTIFY:
         {
             TQStack *t_stack = g_dispatch->findStackOfWindow(AsId(t_event->crossing.window));
-            g_mouse_stack = t_stack;
+            TQEventSetMouseStack(t_stack);
             if (!isDebugWindow(t_event->crossing.window) && t_stack != nullptr)
             {
                 g_dispatch->windowMouseEnter(AsId(t_event->crossing.window));
@@ -546,7 +546,7 @@ bool TQGdkUIDriver::dispatchEvents(bool dispatch, bool, bool &x_aborted, bool &x
             break;
         }
         case GDK_LEAVE_NOTIFY:
-            g_mouse_stack = nullptr;
+            TQEventSetMouseStack(nullptr);
             if (!isDebugWindow(t_event->crossing.window))
                 g_dispatch->windowMouseLeave(AsId(t_event->crossing.window));
             t_handled = true;
