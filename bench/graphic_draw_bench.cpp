@@ -3,13 +3,12 @@
 // objects and the engine's drawing context, beside Cairo drawing the same
 // shapes directly.
 #include "bench/bench-support.h"
+#include "bench/card-bench-support.h"
 
-#include "engine/boot/engine-life.h"
 #include "engine/objects/card.h"
 #include "engine/objects/graphic.h"
 #include "engine/objects/stack.h"
 #include "engine/render/graphics-context.h"
-#include "engine/runtime/predefined-names.h"
 #include "engine/script/exec-context.h"
 #include "graphics/context.h"
 
@@ -87,22 +86,14 @@ struct World
 {
     World()
     {
-        if (!TQPredefinedNamesCreate())
-            abort();
-        TQEngineInitializeGlobals();
-        stack = new TQStack;
-        card = new TQCard;
-        card->setId(stack->allocateObjectId());
-        card->setRect(TQRectangleMake(0, 0, kWidth, kHeight));
-        stack->addCard(card);
+        bench::WindowlessCard t_card = bench::MakeWindowlessCard(kWidth, kHeight);
+        stack = t_card.stack;
+        card = t_card.card;
         TQExecContext t_ctxt;
         for (const Shape &t_shape : Shapes())
         {
             TQGraphic *t_graphic = new TQGraphic;
-            t_graphic->setId(stack->allocateObjectId());
-            t_graphic->setOwner(card);
-            stack->appendControl(t_graphic);
-            card->addObject(t_graphic);
+            t_card.add(t_graphic);
             t_graphic->setRect(TQRectangleMake(int16_t(t_shape.x), int16_t(t_shape.y), uint16_t(t_shape.w),
                                                uint16_t(t_shape.h)));
             t_graphic->setStyle(t_shape.kind == 1   ? kTQGraphicStyleOval

@@ -1,11 +1,16 @@
 // Scrolling a group of 300 controls by one pixel, 1,000 times (down and back
 // up in turn), beside Cairo copying the group's 400 x 300 area one pixel up
 // as many times: what a scroll costs the object tree against what moving the
-// pixels costs.
+// pixels costs. The redrawing form scrolls a group of 300 filled rectangle
+// graphics on a card and draws the group off screen after every step.
 #include "bench/bench-support.h"
 
+#include "bench/card-bench-support.h"
 #include "engine/objects/control.h"
+#include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
+#include "engine/render/graphics-context.h"
+#include "engine/script/exec-context.h"
 
 #include <cairo.h>
 
@@ -48,6 +53,52 @@ void BM_GroupScrollOnePixel(benchmark::State &state)
         state.SkipWithError("the group did not come back");
 }
 BENCHMARK(BM_GroupScrollOnePixel)->Unit(benchmark::kMicrosecond);
+
+// A group of filled rectangles on the card of a stack without a window.
+struct DrawnGroup
+{
+    DrawnGroup()
+    {
+        bench::WindowlessCard t_card = bench::MakeWindowlessCard(kWidth, kHeight);
+        stack = t_card.stack;
+        group = new TQGroup;
+        group->setFlag(true, kTQObjectFlagVisible);
+        t_card.add(group);
+        TQExecContext t_ctxt;
+        for (int i = 0; i < kControls; i++)
+        {
+            TQGraphic *t_graphic = new TQGraphic;
+            t_graphic->setId(stack->allocateObjectId());
+            t_graphic->setRect(TQRectangleMake(int16_t(4 + (i % 10) * 40), int16_t(4 + (i / 10) * 30), 36, 26));
+            t_graphic->setStyle(kTQGraphicStyleRectangle);
+            TQObjectColor t_colour{uint16_t((i * 37 % 256) * 257), uint16_t((i * 91 % 256) * 257), 0x8080};
+            if (!t_graphic->setColor(1, t_colour, nullptr) || !t_graphic->setFilled(t_ctxt, true))
+                abort();
+            group->appendChild(t_graphic);
+        }
+        group->setRect(TQRectangleMake(0, 0, kWidth, kHeight));
+        (void)group->computeChildBounds(false);
+    }
+    TQStack *stack = nullptr;
+    TQGroup *group = nullptr;
+};
+
+void BM_GroupScrollAndRedrawOnePixel(benchmark::State &state)
+{
+    static DrawnGroup *s_world = new DrawnGroup;
+    TQGroup *t_group = s_world->group;
+    TQGraphicsContext t_context(kWidth, kHeight, true);
+    const TQRectangle t_all = TQRectangleMake(0, 0, kWidth, kHeight);
+    for (auto _ : state)
+        for (int i = 0; i < kSteps; i++)
+        {
+            (void)t_group->scrollVertically((i & 1) == 0 ? 1 : -1, true);
+            t_group->draw(&t_context, t_all, false, false);
+        }
+    if (t_group->getVScroll() != 0)
+        state.SkipWithError("the group did not come back");
+}
+BENCHMARK(BM_GroupScrollAndRedrawOnePixel)->Unit(benchmark::kMillisecond);
 
 void BM_CairoCopyAreaOnePixel(benchmark::State &state)
 {

@@ -640,6 +640,17 @@ TQObject *TQDispatch::findObjectById(int32_t type, uint32_t id)
     return nullptr;
 }
 
+void TQDispatch::forgetResetCursors()
+{
+    TQStack *t_stack = m_stacks;
+    if (t_stack != nullptr)
+        do
+        {
+            TQStackForgetStandardCursor(t_stack);
+            t_stack = NextStack(t_stack);
+        } while (t_stack != m_stacks);
+}
+
 TQObject *TQDispatch::findObjectByName(int32_t type, TQStringRef name)
 {
     TQStack *t_stack = m_stacks;

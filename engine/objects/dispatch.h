@@ -180,8 +180,10 @@ public:
     // Destroys the font table and every platform font in it; the next lookup
     // makes a new one.
     void discardFonts();
-    // The cursor table's entries are the platform's; no stack holds one yet.
-    void forgetResetCursors() {}
+    // The standard cursor table is being rebuilt: every top-level stack
+    // forgets the standard cursor it set, so that the next choice sets the
+    // new one. The script's cursors are ids and stay.
+    void forgetResetCursors();
     void setStartupFolder(TQStringRef folder);
     void setProgramFolder(TQStringRef folder);
     TQStringRef getStartupFolder() const { return m_startup_folder; }

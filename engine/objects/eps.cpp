@@ -3,6 +3,7 @@
 
 #include "engine/objects/eps.h"
 
+#include "engine/objects/image-object.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/stack.h"
@@ -134,8 +135,20 @@ TQEPS::TQEPS(const TQEPS &source)
         std::copy(source.m_page_offsets, source.m_page_offsets + source.m_page_count, m_page_offsets);
         m_page_count = source.m_page_count;
     }
-    // Preview images come with the image object: a copy holds none.
-    setFlag(false, kTQEPSFlagPreview);
+    // Out of memory the copy goes without its preview.
+    if (source.m_preview != nullptr)
+        setPreview(new (std::nothrow) TQImage(*source.m_preview));
+    else
+        setFlag(false, kTQEPSFlagPreview);
+}
+
+void TQEPS::setPreview(TQImage *image)
+{
+    delete m_preview;
+    m_preview = image;
+    if (image != nullptr)
+        image->setOwner(this);
+    setFlag(image != nullptr, kTQEPSFlagPreview);
 }
 
 TQEPS::~TQEPS()
@@ -143,6 +156,7 @@ TQEPS::~TQEPS()
     TQMemoryDeallocate(m_postscript);
     delete[] m_prolog;
     TQMemoryDeallocate(m_page_offsets);
+    delete m_preview;
 }
 
 TQControl *TQEPS::clone(bool place, uint32_t creation_code, bool hidden)
@@ -418,9 +432,8 @@ bool TQEPS::mouseUp(uint16_t button, bool release)
 
 uint32_t TQEPS::saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version)
 {
-    // A preview image needs the image object to be written.
-    if ((getFlags() & kTQEPSFlagPreview) != 0)
-        return kTQStreamStatusError;
+    // The flag announces the image's record.
+    setFlag(m_preview != nullptr, kTQEPSFlagPreview);
     uint32_t t_status = TQFileHandleWriteUInt8(kTQRecordTagEPS, handle);
     if (t_status == kTQStreamStatusSuccess)
         t_status = TQObject::saveRecord(handle, part, force_extended, version);
@@ -442,6 +455,8 @@ uint32_t TQEPS::saveRecord(TQFileHandle *handle, TQObject *part, bool force_exte
         t_status = TQFileHandleWriteUInt16(m_x_extent, handle);
     if (t_status == kTQStreamStatusSuccess)
         t_status = TQFileHandleWriteUInt16(m_y_extent, handle);
+    if (t_status == kTQStreamStatusSuccess && m_preview != nullptr)
+        t_status = m_preview->saveRecord(handle, part, force_extended, version);
     if (t_status == kTQStreamStatusSuccess)
         t_status = TQFileHandleWriteUInt16(m_current_page, handle);
     if (t_status == kTQStreamStatusSuccess)
@@ -503,9 +518,27 @@ uint32_t TQEPS::loadRecord(TQFileHandle *handle, uint32_t version)
         t_status = TQFileHandleReadUInt16(m_y_extent, handle);
     if (t_status != kTQStreamStatusSuccess)
         return t_status;
-    // The preview image is the image object's record, which does not exist yet.
     if ((getFlags() & kTQEPSFlagPreview) != 0)
-        return kTQStreamStatusError;
+    {
+        // The image's record, with its own tag.
+        uint8_t t_tag = 0;
+        t_status = TQFileHandleReadUInt8(t_tag, handle);
+        if (t_status != kTQStreamStatusSuccess)
+            return t_status;
+        if (t_tag != kTQRecordTagImage)
+            return kTQStreamStatusError;
+        TQImage *t_preview = static_cast<TQImage *>(TQImageCreate());
+        if (t_preview == nullptr)
+            return kTQStreamStatusError;
+        t_preview->setOwner(this);
+        t_status = t_preview->loadRecord(handle, version);
+        if (t_status != kTQStreamStatusSuccess)
+        {
+            delete t_preview;
+            return t_status;
+        }
+        setPreview(t_preview);
+    }
     if (version > kStackFileVersion1300)
     {
         uint16_t t_count = 0;

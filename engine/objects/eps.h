@@ -16,6 +16,7 @@ constexpr uint32_t kTQEPSFlagScaleIndependently = 0x10000;
 constexpr uint32_t kTQEPSPageLimit = 65535;
 
 class TQEPS;
+class TQImage;
 // The template that "create EPS" copies; made with the other templates.
 extern TQEPS *g_template_eps;
 
@@ -57,6 +58,11 @@ public:
     uint16_t getCurrentPage() const { return m_current_page; }
     uint16_t getPageCount() const { return m_page_count; }
     const uint32_t *getPageOffsets() const { return m_page_offsets; }
+    // The image shown in place of the PostScript, owned; null without one.
+    TQImage *getPreview() const { return m_preview; }
+    // Takes the image over (null removes the preview).
+    void setPreview(TQImage *image);
+
     void setScales(double x, double y)
     {
         m_x_scale = x;
@@ -84,4 +90,5 @@ private:
     uint16_t m_current_page = 1;
     uint16_t m_page_count = 0;
     uint32_t *m_page_offsets = nullptr;
+    TQImage *m_preview = nullptr;
 };

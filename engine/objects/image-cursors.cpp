@@ -250,8 +250,9 @@ bool FindInStack(TQStack *stack)
     return s_found == nullptr;
 }
 
-// The image of that id in the default stack, else in the open stacks.
-TQImage *FindToolImage(uint32_t id)
+}  // namespace
+
+TQImage *TQImageFindInOpenStacks(uint32_t id)
 {
     s_wanted_id = id;
     s_found = nullptr;
@@ -264,8 +265,6 @@ TQImage *FindToolImage(uint32_t id)
     s_found = nullptr;
     return t_found != nullptr && t_found->getType() == kTQObjectTypeImage ? static_cast<TQImage *>(t_found) : nullptr;
 }
-
-}  // namespace
 
 void TQImageInitToolCursors()
 {
@@ -280,7 +279,7 @@ void TQImageInitToolCursors()
     };
     for (const auto &t_tool : kToolImages)
     {
-        TQImage *t_image = FindToolImage(t_tool.id);
+        TQImage *t_image = TQImageFindInOpenStacks(t_tool.id);
         if (t_image != nullptr)
             t_image->setAsToolCursor(t_tool.property);
     }

@@ -55,6 +55,11 @@ void TQImageToolShapeSet(TQImageCursorSlot slot, TQGImageRef image, int32_t hot_
                                               const TQCursorLimits &limits, TQImageBitmap *&r_bitmap,
                                               int32_t &r_hot_x, int32_t &r_hot_y);
 
+class TQImage;
+// The image of that id in the default stack, else in the open stacks; null
+// when there is none.
+TQImage *TQImageFindInOpenStacks(uint32_t id);
+
 // Start-up: images 108 (brush), 102 (eraser) and 134 (spray) of the open
 // stacks become the tool shapes and cursors; without them the standard
 // cursors stay.

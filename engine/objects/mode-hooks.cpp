@@ -1,6 +1,7 @@
 #include "engine/objects/mode-hooks.h"
 
 #include "engine/objects/dispatch.h"
+#include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/file-handle.h"
 #include "engine/runtime/globals.h"
@@ -279,8 +280,14 @@ void TQModeApplyStackCursor(TQStack *stack)
 
 void TQModeResetCursors()
 {
-    // The driver builds its cursor table when it opens; there is nothing to
-    // rebuild while no platform cursors exist.
+    if (g_ui_driver == nullptr)
+        return;
+    g_ui_driver->resetCursors();
+    // The windows still show the records just freed.
+    (void)g_open_stacks.forEach([](TQStack *stack) {
+        stack->resetCursor(true);
+        return true;
+    });
 }
 
 TQRectangle TQModeGetStackDisplayRect(TQStack *stack)

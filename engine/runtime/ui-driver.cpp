@@ -13,6 +13,7 @@
 #include <new>
 
 TQColor g_default_color = {0xFFFF, 0xFFFF, 0xFFFF};
+bool g_colormapped_display = false;
 
 namespace
 {
@@ -102,8 +103,12 @@ TQUIDriver::TQUIDriver()
       m_moves_locked(false),
       m_locked_time(0.0),
       m_message_id(0),
+      m_black{0, 0, 0},
+      m_white{0xFFFF, 0xFFFF, 0xFFFF},
       m_grey{0x8080, 0x8080, 0x8080},
-      m_light_grey{0xC0C0, 0xC0C0, 0xC0C0},
+      m_background{0xC0C0, 0xC0C0, 0xC0C0},
+      m_color_table{},
+      m_pixel_layout{},
       m_runloop_actions(nullptr),
       m_modal_loop_hooks(nullptr),
       m_beep_sound(nullptr)
@@ -117,6 +122,7 @@ TQUIDriver::~TQUIDriver()
 {
     TQNotifyFinalize();
     freePendingMessages();
+    freeColorTable();
 
     while (m_runloop_actions != nullptr)
     {
@@ -180,6 +186,8 @@ TQCursor *TQUIDriver::getStandardCursor(uint32_t)
 {
     return nullptr;
 }
+
+void TQUIDriver::resetCursors() {}
 
 void TQUIDriver::setCursor(TQWindowId, TQCursor *) {}
 void TQUIDriver::grabPointer(TQWindowId) {}
@@ -593,6 +601,51 @@ void TQUIDriver::setLockMoves(bool lock)
         m_locked_time = TQEngineClockNow();
     // Unlocking moves each move's segment start on by the time spent locked.
     TQMovesSetLocked(lock);
+}
+
+// ---- colours ----
+
+void TQUIDriver::setStandardColors(TQColor black, TQColor white, TQColor grey, TQColor background)
+{
+    m_black = black;
+    m_white = white;
+    m_grey = grey;
+    m_background = background;
+    g_default_color = white;
+}
+
+bool TQUIDriver::makeColorTable(uint32_t count)
+{
+    freeColorTable();
+    if (count > kTQColorTableLimit)
+        count = kTQColorTableLimit;
+    if (count == 0)
+        return true;
+    void *t_colors = nullptr, *t_names = nullptr, *t_allocations = nullptr;
+    if (!TQMemoryAllocateZeroedArray(count, sizeof(TQColor), t_colors) ||
+        !TQMemoryAllocateZeroedArray(count, sizeof(TQStringRef), t_names) ||
+        !TQMemoryAllocateZeroedArray(count, sizeof(uint16_t), t_allocations))
+    {
+        TQMemoryFreeArray(t_colors);
+        TQMemoryFreeArray(t_names);
+        return false;
+    }
+    m_color_table.count = uint16_t(count);
+    m_color_table.colors = static_cast<TQColor *>(t_colors);
+    // A null name is the empty one.
+    m_color_table.names = static_cast<TQStringRef *>(t_names);
+    m_color_table.allocations = static_cast<uint16_t *>(t_allocations);
+    return true;
+}
+
+void TQUIDriver::freeColorTable()
+{
+    for (uint32_t i = 0; i < m_color_table.count; i++)
+        TQValueRelease(m_color_table.names[i]);
+    TQMemoryFreeArray(m_color_table.colors);
+    TQMemoryFreeArray(m_color_table.names);
+    TQMemoryFreeArray(m_color_table.allocations);
+    m_color_table = TQColorTable{};
 }
 
 // ---- palette ----

@@ -63,6 +63,30 @@ struct TQColor
 // background after a passage in a colour of its own. White.
 extern TQColor g_default_color;
 
+// True while the display's colours go through a colour table the engine
+// shares (a pseudo-colour visual chosen by id).
+extern bool g_colormapped_display;
+
+// The colours of a colour-mapped visual, entry by pixel; no names and no
+// allocations until colours are allocated by name.
+struct TQColorTable
+{
+    uint16_t count;
+    TQColor *colors;
+    TQStringRef *names;
+    uint16_t *allocations;
+};
+
+// Where each channel lies in a true- or direct-colour pixel.
+struct TQPixelLayout
+{
+    uint16_t red_shift, green_shift, blue_shift;
+    uint16_t red_precision, green_precision, blue_precision;
+};
+
+// The most entries a colour table holds.
+constexpr uint32_t kTQColorTableLimit = 4096;
+
 // A platform window as the driver knows it; 0 is no window.
 typedef uintptr_t TQWindowId;
 
@@ -161,6 +185,8 @@ public:
     [[nodiscard]] virtual bool close(bool force);
     virtual TQNameRef getDisplayName();
     virtual TQCursor *getStandardCursor(uint32_t index);
+    // Frees and remakes the standard cursors; the base has none.
+    virtual void resetCursors();
     virtual void setCursor(TQWindowId window, TQCursor *cursor);
     virtual void grabPointer(TQWindowId window);
     virtual void ungrabPointer();
@@ -295,6 +321,15 @@ public:
     void setLockMoves(bool lock);
     [[nodiscard]] bool getLockMoves() const { return m_moves_locked; }
 
+    // The display's standard colours, set when it opens.
+    TQColor getBlack() const { return m_black; }
+    TQColor getWhite() const { return m_white; }
+    TQColor getGrey() const { return m_grey; }
+    TQColor getBackground() const { return m_background; }
+    // Empty unless the visual is colour-mapped.
+    const TQColorTable &getColorTable() const { return m_color_table; }
+    const TQPixelLayout &getPixelLayout() const { return m_pixel_layout; }
+
     // Entry 0 to 255 of the driver's palette; black above.
     static TQColor getPaletteEntry(uint32_t index);
 
@@ -338,6 +373,15 @@ protected:
     void takePendingMessage(uindex_t index);
     uint32_t nextMessageId() { return ++m_message_id; }
 
+    // Copies white into the engine's default colour.
+    void setStandardColors(TQColor black, TQColor white, TQColor grey, TQColor background);
+    // A table of count entries (at most the limit), black, unnamed and
+    // unallocated; false, with no table, when memory runs out.
+    [[nodiscard]] bool makeColorTable(uint32_t count);
+    TQColor *colorTableEntries() { return m_color_table.colors; }
+    void freeColorTable();
+    void setPixelLayout(const TQPixelLayout &layout) { m_pixel_layout = layout; }
+
 private:
     TQPendingMessage &pendingAt(uindex_t index) const { return m_pending_messages[m_pending_first + index]; }
     // Room for one more record at the end of the live ones.
@@ -355,8 +399,12 @@ private:
     bool m_moves_locked;
     double m_locked_time;
     uint32_t m_message_id;
+    TQColor m_black;
+    TQColor m_white;
     TQColor m_grey;
-    TQColor m_light_grey;
+    TQColor m_background;
+    TQColorTable m_color_table;
+    TQPixelLayout m_pixel_layout;
     TQRunloopAction *m_runloop_actions;
     TQModalLoopHook *m_modal_loop_hooks;
     // "internal" or "system"; null until one is set.

@@ -5,6 +5,9 @@
 #include "platform/linux/gdk-driver.h"
 
 #include "engine/exec/global-settings.h"
+#include "engine/objects/dispatch.h"
+#include "engine/objects/image-cursors.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
@@ -91,12 +94,18 @@ void TQGdkUIDriver::resetCursors()
         s_cursor_capabilities.largest =
             t_width == 0 || t_height == 0 ? 64 : (t_width > t_height ? t_width : t_height);
     }
+    // Nothing may go on naming a record about to be freed.
+    if (g_dispatch != nullptr)
+        g_dispatch->forgetResetCursors();
     for (uint32_t i = 0; i < kTQGdkStandardCursorCount; i++)
     {
         freeCursor(m_cursors[i]);
         m_cursors[i] = nullptr;
-        // Image cursors of open stacks come with image objects.
-        if (i < 16)
+        // An image that cannot be a cursor leaves the number without one.
+        TQImage *t_image = TQImageFindInOpenStacks(i);
+        if (t_image != nullptr)
+            m_cursors[i] = t_image->createCursor();
+        else if (i < 16)
             m_cursors[i] = NewCursor(int32_t(i), g_gdk.gdk_cursor_new_for_display(m_display, kStandardCursors[i]));
         else if (i < 24)
             m_cursors[i] = NewCursor(6, g_gdk.gdk_cursor_new_for_display(m_display, GDK_CLOCK));

@@ -16,6 +16,7 @@
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
+#include "platform/linux/gdk-driver-colours.h"
 #include "platform/linux/gdk-driver-screens.h"
 #include "platform/linux/gdk-input-method.h"
 #include "platform/linux/glib-loader.h"
@@ -246,7 +247,10 @@ bool TQGdkUIDriver::open()
             return false;
     }
 
-    chooseVisual();
+    if (!chooseVisual())
+        return false;
+    setStandardColors(TQColor{0, 0, 0}, TQColor{0xFFFF, 0xFFFF, 0xFFFF}, TQColor{0x8080, 0x8080, 0x8080},
+                      TQColor{0xDCDC, 0xDCDC, 0xDCDC});
 
     GdkWindow *t_window = NewHiddenWindow(m_visual, m_colormap);
     if (t_window != nullptr)
@@ -261,6 +265,7 @@ bool TQGdkUIDriver::open()
     resetCursors();
     m_display_open = true;
     queryPointer(g_mouse_x, g_mouse_y);
+    g_windowboundingrect = TQRectangle{0, 0, uint16_t(getScreenWidth()), uint16_t(getScreenHeight())};
     // A modifier the desktop holds down (a locked mod key) cannot extend.
     if (g_extendkey >= 1 && g_extendkey <= 5 && (queryModifiers() & (0x02u << g_extendkey)) != 0)
         g_extendkey = 5;
@@ -314,25 +319,87 @@ bool TQGdkUIDriver::open()
     return true;
 }
 
-void TQGdkUIDriver::chooseVisual()
+namespace
 {
+
+TQPixelLayout LayoutOf(const GdkVisual *visual)
+{
+    return TQPixelLayout{uint16_t(visual->red_shift),  uint16_t(visual->green_shift), uint16_t(visual->blue_shift),
+                         uint16_t(visual->red_prec),   uint16_t(visual->green_prec),  uint16_t(visual->blue_prec)};
+}
+
+// The colours into the colormap, entry i at pixel pixels[i].
+bool StoreColours(GdkColormap *colormap, const TQColor *colours, const uint32_t *pixels, uint32_t count)
+{
+    void *t_block = nullptr;
+    if (!TQMemoryAllocateZeroedArray(count, sizeof(GdkColor), t_block))
+        return false;
+    GdkColor *t_colours = static_cast<GdkColor *>(t_block);
+    for (uint32_t i = 0; i < count; i++)
+        t_colours[i] = GdkColor{pixels != nullptr ? pixels[i] : i, colours[i].red, colours[i].green, colours[i].blue};
+    g_gdk.gdk_colors_store(colormap, t_colours, gint(count));
+    TQMemoryFreeArray(t_block);
+    return true;
+}
+
+}  // namespace
+
+bool TQGdkUIDriver::setUpChosenVisual()
+{
+    switch (m_visual->type)
+    {
+    case GDK_VISUAL_PSEUDO_COLOR:
+        m_colormap = g_gdk.gdk_colormap_new(m_visual, FALSE);
+        g_colormapped_display = true;
+        return makeColorTable(uint32_t(m_visual->colormap_size));
+    case GDK_VISUAL_TRUE_COLOR:
+        m_colormap = g_gdk.gdk_colormap_new(m_visual, FALSE);
+        setPixelLayout(LayoutOf(m_visual));
+        return true;
+    case GDK_VISUAL_DIRECT_COLOR:
+    {
+        m_colormap = g_gdk.gdk_colormap_new(m_visual, TRUE);
+        setPixelLayout(LayoutOf(m_visual));
+        const TQDirectChannel t_channels[3] = {
+            {m_visual->red_mask, uint16_t(m_visual->red_shift), uint16_t(m_visual->red_prec)},
+            {m_visual->green_mask, uint16_t(m_visual->green_shift), uint16_t(m_visual->green_prec)},
+            {m_visual->blue_mask, uint16_t(m_visual->blue_shift), uint16_t(m_visual->blue_prec)},
+        };
+        uint32_t t_count = m_visual->colormap_size < 0 ? 0 : uint32_t(m_visual->colormap_size);
+        if (t_count > kTQDirectRampLimit)
+            t_count = kTQDirectRampLimit;
+        TQColor t_colours[kTQDirectRampLimit];
+        uint32_t t_pixels[kTQDirectRampLimit];
+        for (uint32_t i = 0; i < t_count; i++)
+            TQDirectRampEntry(i, t_channels, t_pixels[i], t_colours[i]);
+        return m_colormap != nullptr && StoreColours(m_colormap, t_colours, t_pixels, t_count);
+    }
+    case GDK_VISUAL_GRAYSCALE:
+        m_colormap = g_gdk.gdk_colormap_new(m_visual, TRUE);
+        if (!makeColorTable(uint32_t(m_visual->colormap_size)))
+            return false;
+        TQGreyRampFill(colorTableEntries(), getColorTable().count);
+        return m_colormap != nullptr &&
+               StoreColours(m_colormap, getColorTable().colors, nullptr, getColorTable().count);
+    default:
+        m_colormap = g_gdk.gdk_colormap_new(m_visual, FALSE);
+        return makeColorTable(uint32_t(m_visual->colormap_size));
+    }
+}
+
+bool TQGdkUIDriver::chooseVisual()
+{
+    g_colormapped_display = false;
+    freeColorTable();
+    setPixelLayout(TQPixelLayout{});
     GdkScreen *t_screen = g_gdk.gdk_display_get_default_screen(m_display);
     if (g_visual_id != 0)
     {
         m_visual = g_gdk.gdk_x11_screen_lookup_visual(t_screen, VisualID(g_visual_id));
-        if (m_visual == nullptr)
-        {
-            fprintf(stderr, "%s: Bad visual id %x\n", ProgramName(), unsigned(g_visual_id));
-            g_visual_id = 0;
-        }
-        else
-        {
-            // Colour-table visuals share the screen's map; direct colour needs
-            // its own, filled with the ramp the visual's masks give.
-            bool t_private = m_visual->type == GDK_VISUAL_DIRECT_COLOR || m_visual->type == GDK_VISUAL_GRAYSCALE;
-            m_colormap = g_gdk.gdk_colormap_new(m_visual, t_private ? TRUE : FALSE);
-            return;
-        }
+        if (m_visual != nullptr)
+            return setUpChosenVisual();
+        fprintf(stderr, "%s: Bad visual id %x\n", ProgramName(), unsigned(g_visual_id));
+        g_visual_id = 0;
     }
     if (g_gdk.gdk_screen_is_composited(t_screen))
     {
@@ -351,6 +418,14 @@ void TQGdkUIDriver::chooseVisual()
     }
     if (m_colormap != nullptr)
         (g_gobject.g_object_ref)(m_colormap);
+    if (m_visual == nullptr)
+        return true;
+    if (m_visual->type == GDK_VISUAL_TRUE_COLOR)
+    {
+        setPixelLayout(LayoutOf(m_visual));
+        return true;
+    }
+    return makeColorTable(uint32_t(m_visual->colormap_size));
 }
 
 bool TQGdkUIDriver::close(bool)
@@ -403,6 +478,8 @@ bool TQGdkUIDriver::close(bool)
     g_gdk.gdk_display_close(m_display);
     m_display = nullptr;
     m_visual = nullptr;
+    freeColorTable();
+    g_colormapped_display = false;
     m_display_open = false;
     return true;
 }
@@ -565,8 +642,8 @@ bool TQGdkUIDriver::getWindowGeometry(TQWindowId window, TQRectangle &r_rect)
 
 void TQGdkUIDriver::boundRect(TQRectangle &x_rect, bool title, uint32_t window_mode)
 {
-    TQRectangle t_screen = {0, 0, uint16_t(getScreenWidth()), uint16_t(getScreenHeight())};
-    TQGdkBoundRect(x_rect, title, window_mode, t_screen, getScreenWidth(), getScreenHeight());
+    // Documents keep to the window bounding rectangle, which scripts may set.
+    TQGdkBoundRect(x_rect, title, window_mode, g_windowboundingrect, getScreenWidth(), getScreenHeight());
 }
 
 void TQGdkUIDriver::queryPointer(int16_t &r_x, int16_t &r_y)

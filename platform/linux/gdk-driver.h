@@ -122,6 +122,9 @@ public:
     [[nodiscard]] bool listPrinters(TQStringRef &r_printers) override;
     [[nodiscard]] TQPrinter *createPrinter() override;
     TQCursor *getStandardCursor(uint32_t index) override;
+    // Images with the numbers as ids in the open stacks stand for their
+    // standard cursors.
+    void resetCursors() override;
     void setCursor(TQWindowId window, TQCursor *cursor) override;
     void setGraphicsExposures(bool on, TQStack *stack) override;
     void copyArea(TQWindowId source, TQWindowId destination, int32_t depth, int16_t source_x, int16_t source_y,
@@ -152,8 +155,6 @@ public:
     [[nodiscard]] bool buildDisplayList(TQDisplay *&r_displays, uindex_t &r_count);
     void queryPointer(int16_t &r_x, int16_t &r_y);
     void warpPointer(int16_t x, int16_t y);
-    // Rebuilds the standard cursor table.
-    void resetCursors();
     // Unreferences the object in the cell and empties it.
     void releaseGObject(void *&x_object);
     // Depth 0 or 32: 24 over a 24-bit visual, else 32.
@@ -193,11 +194,14 @@ public:
     uint32_t getLastEventTime() const { return m_last_event_time; }
     GdkDisplay *getDisplay() const { return m_display; }
     GdkVisual *getVisual() const { return m_visual; }
+    GdkColormap *getColormap() const { return m_colormap; }
     GdkWindow *getBackdropWindow() const { return m_backdrop_window; }
     GdkWindow *getGroupLeader() const { return m_group_leader; }
 
 private:
-    void chooseVisual();
+    // False when memory for the colour table runs out.
+    [[nodiscard]] bool chooseVisual();
+    [[nodiscard]] bool setUpChosenVisual();
     void handleMotion(GdkEvent *event, bool &x_handled);
     void handlePress(GdkEvent *event, bool &x_handled, bool &x_clicked);
     void handleRelease(GdkEvent *event, bool &x_handled, bool &x_clicked);

@@ -4,11 +4,13 @@
 
 #include "engine/objects/color-palette.h"
 #include "engine/objects/eps.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/magnifier.h"
 #include "engine/objects/object-record.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -166,6 +168,60 @@ TEST_F(ObjectsFixture, EPSRecordsRoundTripAndRefuseOversizedData)
         TQEPS t_refused;
         EXPECT_EQ(Load(t_refused, t_forged, 8100), 2u) << t_size;
     }
+}
+
+TEST_F(ObjectsFixture, EPSPreviewImageTravelsWithTheRecordAndTheCopy)
+{
+    TQEPS t_eps;
+    t_eps.setOwner(stack);
+    SetText(t_eps, "%!PS\n%%BoundingBox: 0 0 72 72\n%%Page: 1 1\n");
+    TQImage *t_image = static_cast<TQImage *>(TQImageCreate());
+    ASSERT_NE(t_image, nullptr);
+    t_image->setName(TQNAME("thumb"));
+    t_image->setRect(TQRectangle{0, 0, 24, 24});
+    t_eps.setPreview(t_image);
+    EXPECT_EQ(t_image->getOwner(), &t_eps);
+    Bytes t_bytes = Save(t_eps, 8100);
+
+    TQEPS t_read;
+    t_read.setOwner(stack);
+    ASSERT_EQ(Load(t_read, t_bytes, 8100), 0u);
+    ASSERT_NE(t_read.getPreview(), nullptr);
+    EXPECT_EQ(t_read.getPreview()->getOwner(), &t_read);
+    EXPECT_TRUE(TQNameIsEqualToCaseless(t_read.getPreview()->getName(), TQNAME("thumb")));
+    // The page table follows the image's record.
+    EXPECT_EQ(t_read.getPageCount(), 1);
+    EXPECT_EQ(Save(t_read, 8100), t_bytes);
+
+    TQEPS t_copy(t_read);
+    ASSERT_NE(t_copy.getPreview(), nullptr);
+    EXPECT_NE(t_copy.getPreview(), t_read.getPreview());
+    EXPECT_EQ(t_copy.getPreview()->getOwner(), &t_copy);
+    t_copy.setOwner(stack);
+    EXPECT_EQ(Save(t_copy, 8100), t_bytes);
+
+    // The preview's record must be an image's; a cut one fails the load.
+    Bytes t_alone = Save(*t_image, 8100);
+    auto t_at = std::search(t_bytes.begin(), t_bytes.end(), t_alone.begin(), t_alone.end());
+    ASSERT_NE(t_at, t_bytes.end());
+    Bytes t_forged = t_bytes;
+    t_forged[size_t(t_at - t_bytes.begin())] = kTQRecordTagEPS;
+    TQEPS t_refused;
+    t_refused.setOwner(stack);
+    EXPECT_EQ(Load(t_refused, t_forged, 8100), 2u);
+    EXPECT_EQ(t_refused.getPreview(), nullptr);
+    Bytes t_cut(t_bytes.begin(), t_at + 8);
+    TQEPS t_short;
+    t_short.setOwner(stack);
+    EXPECT_NE(Load(t_short, t_cut, 8100), 0u);
+    EXPECT_EQ(t_short.getPreview(), nullptr);
+
+    // Without the preview the flag goes too.
+    t_read.setPreview(nullptr);
+    TQEPS t_plain;
+    t_plain.setOwner(stack);
+    ASSERT_EQ(Load(t_plain, Save(t_read, 8100), 8100), 0u);
+    EXPECT_EQ(t_plain.getPreview(), nullptr);
 }
 
 // A huge scale is kept within 32 bits rather than wrapping.

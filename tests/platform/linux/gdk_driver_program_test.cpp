@@ -52,6 +52,52 @@ TEST(GdkDriverProgram, OpensTheDisplayAtEveryDepth)
     }
 }
 
+TEST(GdkDriverProgram, OpensEveryVisualClassOfAnEightBitServerById)
+{
+    testsupport::XvfbServer t_server(8, 320, 240);
+    ASSERT_TRUE(t_server.running()) << t_server.error();
+    // xdpyinfo lists each visual's id with its class on the next line.
+    std::string t_list = CommandOutput("xdpyinfo -display " + t_server.display() +
+                                       " | awk '/visual id:/ {id=$3} /class:/ {print $2, id}'");
+    for (const char *t_class : {"PseudoColor", "GrayScale", "DirectColor", "StaticColor", "TrueColor"})
+    {
+        SCOPED_TRACE(t_class);
+        size_t t_at = t_list.find(std::string(t_class) + " 0x");
+        ASSERT_NE(t_at, std::string::npos) << t_list;
+        unsigned long t_id = std::stoul(t_list.substr(t_at + std::string(t_class).size() + 1), nullptr, 16);
+        Outcome t_outcome = RunOnDesktop("  write the screenType & return to stdout\n  quit 0\n",
+                                         {"-visualid", std::to_string(t_id)});
+        EXPECT_EQ(t_outcome.error, "");
+        EXPECT_EQ(t_outcome.status, 0);
+        EXPECT_EQ(t_outcome.out, std::string(t_class) + "\n");
+    }
+}
+
+TEST(GdkDriverProgram, WindowBoundingRectKeepsDocumentWindowsInside)
+{
+    testsupport::XvfbServer t_server(24, 800, 600);
+    ASSERT_TRUE(t_server.running()) << t_server.error();
+    // A stack saved across the bottom left of the rectangle a script sets.
+    ScratchFolder t_folder;
+    std::string t_file = t_folder.path + "/moved.kwx";
+    Outcome t_made = RunScriptIn(t_folder.path, "script \"maker\"\n" +
+                                                    StartUp("  create stack \"Moved\"\n"
+                                                            "  set the rect of stack \"Moved\" to 20,460,220,560\n"
+                                                            "  save stack \"Moved\" as \"" + t_file + "\"\n"
+                                                            "  quit 0\n"),
+                                 nullptr, "maker.kwxs");
+    ASSERT_EQ(t_made.error, "");
+    // The screen at first, then the script's rectangle, moving the window
+    // (never sizing it) inside.
+    Outcome t_outcome = RunOnDesktop("  write the windowBoundingRect & return to stdout\n"
+                                     "  set the windowBoundingRect to 100,100,700,500\n"
+                                     "  go stack \"" + t_file + "\"\n"
+                                     "  write the rect of stack \"Moved\" & return to stdout\n"
+                                     "  quit 0\n");
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.out, "0,0,800,600\n100,400,300,500\n");
+}
+
 TEST(GdkDriverProgram, WorkingAreaComesFromTheWindowManagersProperty)
 {
     testsupport::XvfbServer t_server(24, 800, 600);
