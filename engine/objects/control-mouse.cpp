@@ -5,6 +5,7 @@
 #include "engine/objects/interface-values.h"
 #include "engine/objects/selection-list.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/tooltip.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/predefined-names.h"
 
@@ -55,6 +56,10 @@ void TQControl::mouseEnter()
         t_handle->release();
         return;
     }
+    TQStack *t_stack = getStackObject();
+    TQTooltip *t_tooltip = TQTooltipGet();
+    if (t_tooltip != nullptr && t_stack != nullptr && t_stack->getEffectiveTool(this) == kTQToolBrowse)
+        t_tooltip->setText(getTooltip());
     if (g_mouse_control != nullptr)
         g_mouse_control->release();
     g_mouse_control = t_handle;

@@ -5,6 +5,8 @@
 #include "engine/objects/player.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
+#include "engine/objects/image-object.h"
+#include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/stack.h"
 #include "engine/objects/stack-platform.h"
 #include "engine/render/graphics-context.h"
@@ -167,7 +169,7 @@ void TQStack::drawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle
 {
     TQCard *t_card = CardOf(m_current_card);
     TQGAffineTransform t_device = getDeviceTransform();
-    if (m_tile_cache != nullptr)
+    if (m_tile_cache != nullptr && composesCardLayers())
     {
         TQTileCacheSetViewport(m_tile_cache, TQLayerDeviceRect(t_device, getCardRect()));
         if (!TQTileCacheIsValid(m_tile_cache))
@@ -279,9 +281,37 @@ bool TQStack::loadWindowShape()
 {
     if (m_window_shape == 0)
         return false;
-    // The shape is the mask an image object makes at the window's scale;
-    // until image objects can make one, the window stays unshaped.
-    return false;
+    destroyWindowShape();
+    TQObject *t_object = findImageById(m_window_shape);
+    if (t_object == nullptr || t_object->getType() != kTQObjectTypeImage)
+        return false;
+    // The picture as the image shows it: its size is the window's.
+    TQImageBitmap *t_bitmap = nullptr;
+    if (!static_cast<TQImage *>(t_object)->copyRenderedBitmap(t_bitmap) || t_bitmap == nullptr)
+        return false;
+    TQStackWindowShape *t_shape = TQPlatformCreateWindowShape(t_bitmap);
+    TQImageBitmapDestroy(t_bitmap);
+    if (t_shape == nullptr)
+        return false;
+    setWindowShape(t_shape);
+    return true;
+}
+
+void TQStack::setWindowShape(TQStackWindowShape *record)
+{
+    if (record != m_window_shape_record)
+        TQPlatformFreeWindowShape(m_window_shape_record);
+    m_window_shape_record = record;
+    if (m_window != 0)
+        TQPlatformApplyWindowShape(this);
+    dirtyAll();
+}
+
+void TQStack::destroyWindowShape()
+{
+    TQStackWindowShape *t_shape = m_window_shape_record;
+    m_window_shape_record = nullptr;
+    TQPlatformFreeWindowShape(t_shape);
 }
 
 void TQStack::render(TQDrawContext *context, const TQRectangle &dirty)

@@ -569,6 +569,7 @@ TQStack::~TQStack()
     if (m_window != 0)
         TQPlatformDestroyStackWindow(this);
     m_window = 0;
+    destroyWindowShape();
     // A stack deleted outright leaves no dangling ring behind.
     unlinkFromOwner();
     TQStacksInUseRemove(this);
@@ -678,7 +679,7 @@ void TQStack::destroyWindow()
 {
     if (m_window == 0)
         return;
-    TQPlatformDestroyWindowShape(this);
+    destroyWindowShape();
     unloadExternals();
     TQPlatformDestroyStackWindow(this);
     m_window = 0;
@@ -1563,10 +1564,21 @@ void TQStack::constrainSize(uint16_t &x_width, uint16_t &x_height) const
 
 void TQStack::setRect(const TQRectangle &rect)
 {
-    // Full-screen scaling leaves the rectangle as asked while the view is
-    // the identity.
     if (rect.x != getRect().x || rect.y != getRect().y)
         setState(true, kTQStackStateMoved);
+    // A scaled or full-screen stack sees its window through the view: the
+    // view gives the stack and the window their rectangles.
+    if ((isFullscreen() || getScaleFactor() != 1.0) && getOpenCount() != 0 && hasWindow())
+    {
+        m_requested_rect = rect;
+        m_menu_scroll_offset = 0;
+        m_menu_full_height = 0;
+        applyGeometry(false);
+        m_stored_rect = getRect();
+        fitCurrentCard();
+        dirtyAll();
+        return;
+    }
     TQObject::setRect(rect);
     m_requested_rect = rect;
     m_stored_rect = rect;
@@ -1993,9 +2005,11 @@ void TQStack::focusIn()
 {
     if (!isActive())
         return;
-    // Raising the stack in the stack window list comes with the list.
+    g_open_stacks.bringToTop(this);
     TQObjectHandleAssign(g_focused_stack, this);
-    // Recording the card in the recent-cards list comes with the list.
+    if ((m_window_mode == 1 || m_window_mode == 2) && (m_menu_byte & kTQStackMenuLockedToplevel) == 0 &&
+        !isEditingBackground() && m_current_card != nullptr && m_current_card->getType() == kTQObjectTypeCard)
+        g_recent_cards.addCard(static_cast<TQCard *>(m_current_card));
     if ((getState() & kTQStackStateSuspended) != 0)
     {
         (void)SendPlain(m_current_card, kTQResumeStackName);
@@ -2122,8 +2136,13 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
     }
     case kTQKeyUp:
     case kTQKeyDown:
-        // The recent-cards list comes with cards.
-        return false;
+        if (m_window_mode > 6 || !g_navigationarrows)
+            return false;
+        if (t_control)
+            (void)g_recent_cards.goRemembered(key == kTQKeyUp);
+        else
+            (void)g_recent_cards.go(key == kTQKeyUp ? -1 : 1);
+        return true;
     default:
         break;
     }
@@ -2158,7 +2177,9 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
         default:
             break;
         }
-    return false;
+    TQObject *t_mnemonic = m_mnemonics.find(key);
+    return t_mnemonic != nullptr && t_mnemonic->getType() == kTQObjectTypeButton &&
+           static_cast<TQButton *>(t_mnemonic)->activate(key);
 }
 
 // ---- clips, backgrounds and substacks by reference ----
