@@ -288,15 +288,16 @@ void TQObject::refreshGeometry()
         m_native_layer->onRefreshGeometry();
 }
 
+// A view is attached once, and detached once.
 void TQObject::attachNativeLayer()
 {
-    if (m_native_layer != nullptr)
+    if (m_native_layer != nullptr && !m_native_layer->isAttached())
         m_native_layer->onOpen();
 }
 
 void TQObject::detachNativeLayer()
 {
-    if (m_native_layer != nullptr)
+    if (m_native_layer != nullptr && m_native_layer->isAttached())
         m_native_layer->onClose();
 }
 
@@ -397,13 +398,10 @@ namespace
 
 void SetLayersAttached(TQObject *object, bool attached)
 {
-    if (object->getNativeLayer() != nullptr)
-    {
-        if (attached)
-            object->attachNativeLayer();
-        else
-            object->detachNativeLayer();
-    }
+    if (attached)
+        object->attachNativeLayer();
+    else
+        object->detachNativeLayer();
     if (object->getType() == kTQObjectTypeGroup)
         ForEachGroupChild(static_cast<TQGroup *>(object),
                           [attached](TQObject *child) { SetLayersAttached(child, attached); });

@@ -106,5 +106,5 @@ void TQNativeLayerSetFactory(TQNativeLayerFactory factory);
 inline void TQNativeLayerReleaseContainerView(TQObject *, void *) {}
 
 // The views of the stack's current card let go of the stack's window, or
-// take the window it has now (after the window was made again).
+// take the window it has now; views already so are left alone.
 void TQStackSetNativeLayersAttached(TQStack *stack, bool attached);

@@ -9,7 +9,6 @@
 #include "engine/objects/stack.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/stack-placement.h"
-#include "engine/objects/native-layer.h"
 #include "engine/objects/stack-platform.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/event-queue.h"
@@ -476,7 +475,6 @@ void TQStack::recreateWindow()
     bool t_visible = (getFlags() & kTQObjectFlagVisible) != 0;
     if (t_visible && g_ui_driver != nullptr)
         g_ui_driver->hideWindow(m_window);
-    TQStackSetNativeLayersAttached(this, false);
     destroyWindow();
     static const int32_t kModeOfStyle[] = {1, 3, 4, 5, 6, 1, 1, 1};
     uint32_t t_style = getFlags() & kTQStackFlagStyleMask;
@@ -493,8 +491,6 @@ void TQStack::recreateWindow()
     }
     g_screen_lock_count--;
     invalidateTitle();
-    if (t_made)
-        TQStackSetNativeLayersAttached(this, true);
     if (!t_made || !t_visible)
         return;
     updateWindowTitle();

@@ -7,6 +7,7 @@
 #include "engine/objects/control.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/image/image-bitmap.h"
+#include "engine/objects/image/image-transform.h"
 #include "engine/objects/stack.h"
 #include "engine/objects/stack-platform.h"
 #include "engine/render/graphics-context.h"
@@ -15,6 +16,7 @@
 #include "graphics/context.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace
@@ -285,10 +287,23 @@ bool TQStack::loadWindowShape()
     TQObject *t_object = findImageById(m_window_shape);
     if (t_object == nullptr || t_object->getType() != kTQObjectTypeImage)
         return false;
-    // The picture as the image shows it: its size is the window's.
+    // The picture as the image shows it, at the window's scale.
     TQImageBitmap *t_bitmap = nullptr;
     if (!static_cast<TQImage *>(t_object)->copyRenderedBitmap(t_bitmap) || t_bitmap == nullptr)
         return false;
+    double t_scale = m_scale_factor * m_device_scale;
+    uint32_t t_width = uint32_t(std::clamp(std::lround(t_bitmap->width * t_scale), 1l, 32767l));
+    uint32_t t_height = uint32_t(std::clamp(std::lround(t_bitmap->height * t_scale), 1l, 32767l));
+    if (t_width != t_bitmap->width || t_height != t_bitmap->height)
+    {
+        TQImageBitmap *t_scaled = nullptr;
+        bool t_ok = TQImageBitmapScale(t_bitmap, t_width, t_height, kTQImageScaleNearest, t_scaled);
+        TQImageBitmapDestroy(t_bitmap);
+        if (!t_ok)
+            return false;
+        TQImageBitmapCheckTransparency(t_scaled);
+        t_bitmap = t_scaled;
+    }
     TQStackWindowShape *t_shape = TQPlatformCreateWindowShape(t_bitmap);
     TQImageBitmapDestroy(t_bitmap);
     if (t_shape == nullptr)

@@ -13,6 +13,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-id-cache.h"
+#include "engine/objects/native-layer.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack-platform.h"
 #include "engine/objects/selection-list.h"
@@ -672,6 +673,9 @@ bool TQStack::ensureWindow()
     if (g_no_ui || !TQPlatformCreateStackWindow(this) || m_window == 0)
         return false;
     loadExternals();
+    // Views of an open stack go into its new window.
+    if (getOpenCount() != 0)
+        TQStackSetNativeLayersAttached(this, true);
     return true;
 }
 
@@ -679,6 +683,7 @@ void TQStack::destroyWindow()
 {
     if (m_window == 0)
         return;
+    TQStackSetNativeLayersAttached(this, false);
     destroyWindowShape();
     unloadExternals();
     TQPlatformDestroyStackWindow(this);

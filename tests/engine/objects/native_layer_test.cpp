@@ -4,6 +4,7 @@
 #include "engine/objects/interface-values.h"
 #include "engine/objects/native-layer.h"
 #include "engine/objects/stack-list.h"
+#include "engine/objects/stack-platform.h"
 #include "engine/script/exec-context.h"
 #include "tests/engine/objects/card-fixture.h"
 
@@ -284,6 +285,48 @@ TEST_F(NativeLayerObjects, MovesVisibilityAndToolChangesReachTheViewThroughTheSt
     stack->refreshGeometry();
     EXPECT_EQ(TakeCalls(), "relayer rect 5,6,20,30 ");
     stack->close();
+}
+
+bool MakeWindow(TQStack *stack)
+{
+    static TQWindowId s_window = 0x300;
+    stack->setWindow(++s_window);
+    return true;
+}
+
+void DropWindow(TQStack *stack)
+{
+    stack->setWindow(0);
+}
+
+TQRectangle KeepRect(TQStack *stack)
+{
+    return stack->getRect();
+}
+
+TEST_F(NativeLayerObjects, AWindowMadeAgainTakesTheViewsAlong)
+{
+    TQStackPlatformSeam t_seam{};
+    t_seam.create_window = MakeWindow;
+    t_seam.destroy_window = DropWindow;
+    t_seam.get_window_rect = KeepRect;
+    TQStackSetPlatformSeam(&t_seam);
+    HiliteControl *t_control = Control(TQRectangleMake(0, 0, 10, 10), "b");
+    ASSERT_TRUE(stack->openHeadless());
+    ASSERT_TRUE(t_control->setNativeLayer(View(7)));
+    s_calls.clear();
+    // A window made for an open stack takes the views attached already
+    // once only.
+    ASSERT_TRUE(stack->ensureWindow());
+    EXPECT_EQ(TakeCalls(), "");
+    stack->recreateWindow();
+    EXPECT_EQ(TakeCalls(), "detach attach ");
+    EXPECT_TRUE(t_control->getNativeLayer()->isAttached());
+    stack->destroyWindow();
+    EXPECT_EQ(TakeCalls(), "detach ");
+    stack->close();
+    EXPECT_EQ(TakeCalls(), "");
+    TQStackSetPlatformSeam(nullptr);
 }
 
 TEST_F(NativeLayerObjects, AGroupClipsItsChildrensViews)

@@ -152,6 +152,15 @@ TEST_F(WindowShapeTest, AnImageWithTransparencyShapesTheWindowItIsMadeFor)
     EXPECT_EQ(s_calls, (std::vector<std::string>{"shaped 40x20 9"}));
     EXPECT_EQ(s_live_shapes, 1);
 
+    // A scaled stack's mask is scaled with it.
+    s_calls.clear();
+    stack->setScaleFactor(2);
+    ASSERT_FALSE(s_calls.empty());
+    EXPECT_EQ(s_calls.back(), "shaped 80x40 9");
+    stack->setScaleFactor(1);
+    EXPECT_EQ(s_calls.back(), "shaped 40x20 9");
+    EXPECT_EQ(s_live_shapes, 1);
+
     // Cleared: a new window without a shape.
     s_calls.clear();
     ASSERT_TRUE(SetShape(0));
