@@ -1569,12 +1569,12 @@ void TQStack::constrainSize(uint16_t &x_width, uint16_t &x_height) const
 
 void TQStack::setRect(const TQRectangle &rect)
 {
-    if (rect.x != getRect().x || rect.y != getRect().y)
-        setState(true, kTQStackStateMoved);
     // A scaled or full-screen stack sees its window through the view: the
     // view gives the stack and the window their rectangles.
     if ((isFullscreen() || getScaleFactor() != 1.0) && getOpenCount() != 0 && hasWindow())
     {
+        if (rect.x != m_requested_rect.x || rect.y != m_requested_rect.y)
+            setState(true, kTQStackStateMoved);
         m_requested_rect = rect;
         m_menu_scroll_offset = 0;
         m_menu_full_height = 0;
@@ -1584,11 +1584,28 @@ void TQStack::setRect(const TQRectangle &rect)
         dirtyAll();
         return;
     }
-    TQObject::setRect(rect);
-    m_requested_rect = rect;
-    m_stored_rect = rect;
+    TQRectangle t_rect = rect;
+    // A scrolling pulldown or option menu keeps its place below its button
+    // and takes the new height as its whole height.
+    bool t_menu = getOpenCount() != 0 && hasWindow() && (m_menu_byte & kTQStackMenuScrolling) != 0 &&
+                  (m_window_mode == 7 || m_window_mode == 9);
+    if (t_menu)
+    {
+        t_rect.x = getRect().x;
+        t_rect.y = getRect().y;
+    }
+    if (t_rect.x != getRect().x || t_rect.y != getRect().y)
+        setState(true, kTQStackStateMoved);
+    TQObject::setRect(t_rect);
+    m_requested_rect = t_rect;
+    m_stored_rect = t_rect;
     m_menu_scroll_offset = 0;
     m_menu_full_height = 0;
+    if (t_menu)
+    {
+        setSizeLimits(getMinWidth(), t_rect.height, getMaxWidth(), t_rect.height);
+        m_menu_full_height = t_rect.height;
+    }
     // Reshaping a platform window comes with stack windows; a window's
     // surface takes the new card size now, or at the next update pass when
     // the screen is locked.
