@@ -13,6 +13,7 @@
 #include "engine/objects/interface-values.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/scrollbar.h"
+#include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
@@ -78,6 +79,12 @@ void TQInterfaceExecChooseTool(TQExecContext &ctxt, TQStringRef name, uint32_t c
     if (code == g_tool)
         return;
     g_tool = code;
+    // Platform views show only under the browse and help tools.
+    (void)g_open_stacks.forEach([](TQStack *stack) {
+        stack->toolChanged(g_tool);
+        stack->notifyWindowCallbacks(kTQStackWindowToolChanged);
+        return true;
+    });
     TQObject *t_object = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
     TQStack *t_stack = t_object != nullptr ? t_object->getStackObject() : nullptr;
     if (t_stack != nullptr)

@@ -15,6 +15,7 @@
 #include "engine/objects/interface-values.h"
 #include "engine/objects/selection-list.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/tooltip.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/predefined-names.h"
 
@@ -64,6 +65,12 @@ TQStringRef ButtonText(uint16_t button)
 void LetGo(TQControl *control)
 {
     control->mouseLeave();
+}
+
+void HideTooltip()
+{
+    if (TQTooltip *t_tooltip = TQTooltipGet())
+        t_tooltip->hideText();
 }
 
 }  // namespace
@@ -137,11 +144,14 @@ bool TQCard::mouseMove(int16_t x, int16_t y)
 {
     if ((getState() & kTQObjectStateMenuOpen) != 0)
         return TQObject::mouseMove(x, y);
-    // Tooltips follow the pointer through the tooltip window.
     if (m_mouse_pressed != 0)
         setState(true, kCardStateMouseWithin);
     else
+    {
+        if (TQTooltip *t_tooltip = TQTooltipGet())
+            t_tooltip->showAt(x, y, this);
         setState(TQRectangleContainsPoint(getRect(), x, y), kCardStateMouseWithin);
+    }
 
     if (m_objects == nullptr)
     {
@@ -171,12 +181,14 @@ bool TQCard::mouseMove(int16_t x, int16_t y)
     m_mouse_pressed = 0;
     if (updateMouseFocus(x, y))
         return true;
+    HideTooltip();
     (void)TQObjectSendMessageWithTwoIntegers(this, DragName(kTQDragMoveName, kTQMouseMoveName), x, y);
     return false;
 }
 
 void TQCard::mouseLeave()
 {
+    HideTooltip();
     setState(false, kCardStateMouseWithin);
     TQControl *t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
     if (t_focus == nullptr || m_mouse_pressed != 0)
@@ -192,6 +204,7 @@ bool TQCard::mouseDown(uint16_t button)
 {
     if ((getState() & kTQObjectStateMenuOpen) != 0)
         return TQObject::mouseDown(button);
+    HideTooltip();
     m_mouse_pressed = 1;
     uint32_t t_tool = ToolOf(this);
     TQControl *t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
@@ -299,6 +312,7 @@ bool TQCard::mouseUp(uint16_t button, bool release)
 
 bool TQCard::keyDown(TQStringRef text, uint32_t key)
 {
+    HideTooltip();
     TQControl *t_focus = m_key_focus != nullptr ? entryControl(m_key_focus) : nullptr;
     if (t_focus != nullptr && ToolOf(this) == kTQToolBrowse)
         return t_focus->keyDown(text, key);

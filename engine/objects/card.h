@@ -233,6 +233,11 @@ public:
     // Only while pressed under the browse tool: the mouse-focus control, else
     // "dragStart" to the card, which becomes the drag source.
     void dragStart() override;
+    // The tool, the stacking and refreshes reach every platform view
+    // inside.
+    void toolChanged(uint32_t tool) override;
+    void layerOrderChanged() override;
+    void refreshGeometry() override;
 
 private:
     void clearFocusFields();

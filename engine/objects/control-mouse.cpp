@@ -7,6 +7,7 @@
 #include "engine/objects/interface-values.h"
 #include "engine/objects/selection-list.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/tooltip.h"
 #include "engine/runtime/drag-state.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
@@ -94,6 +95,10 @@ void TQControl::mouseEnter()
         t_handle->release();
         return;
     }
+    TQStack *t_stack = getStackObject();
+    TQTooltip *t_tooltip = TQTooltipGet();
+    if (t_tooltip != nullptr && t_stack != nullptr && t_stack->getEffectiveTool(this) == kTQToolBrowse)
+        t_tooltip->setText(getTooltip());
     if (g_mouse_control != nullptr)
         g_mouse_control->release();
     g_mouse_control = t_handle;

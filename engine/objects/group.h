@@ -43,6 +43,11 @@ constexpr uint16_t kTQExecErrorGroupSharedCards = 722;
 class TQGroup : public TQControl
 {
 public:
+    // The tool, the stacking and refreshes reach every platform view
+    // inside.
+    void toolChanged(uint32_t tool) override;
+    void layerOrderChanged() override;
+    void refreshGeometry() override;
     TQGroup();
     // With keep_ids the copies keep the children's ids (a stack copy).
     TQGroup(const TQGroup &source, bool keep_ids);

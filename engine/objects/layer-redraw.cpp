@@ -247,11 +247,13 @@ void TQControl::layerSetRect(const TQRectangle &rect, bool redraw)
     if (!RedrawsWhileHidden(*this, t_invalidate))
     {
         setRect(rect);
+        geometryChanged(getRect());
         return;
     }
     TQRectangle t_old_rect = getRect();
     TQRectangle t_old = getEffectiveRect();
     setRect(rect);
+    geometryChanged(getRect());
     bool t_resized = t_old_rect.width != rect.width || t_old_rect.height != rect.height;
     redrawSelectionHandles(t_old_rect);
     redrawSelectionHandles(rect);

@@ -288,15 +288,16 @@ void TQObject::refreshGeometry()
         m_native_layer->onRefreshGeometry();
 }
 
+// A view is attached once, and detached once.
 void TQObject::attachNativeLayer()
 {
-    if (m_native_layer != nullptr)
+    if (m_native_layer != nullptr && !m_native_layer->isAttached())
         m_native_layer->onOpen();
 }
 
 void TQObject::detachNativeLayer()
 {
-    if (m_native_layer != nullptr)
+    if (m_native_layer != nullptr && m_native_layer->isAttached())
         m_native_layer->onClose();
 }
 
@@ -308,4 +309,110 @@ TQRectangle TQObject::getNativeViewport() const
 TQRectangle TQGroup::getNativeViewport() const
 {
     return getViewRect(true);
+}
+
+// ---- the notifications on their way to the views inside ----
+
+namespace
+{
+
+template <typename Notify>
+void ForEachCardControl(TQCard *card, Notify notify)
+{
+    TQObjectRef *t_first = card->getObjects();
+    for (TQObjectRef *t_entry = t_first; t_entry != nullptr;)
+    {
+        if (TQObject *t_object = t_entry->getObject())
+            notify(t_object);
+        t_entry = t_entry->nextRef();
+        if (t_entry == t_first)
+            break;
+    }
+}
+
+template <typename Notify>
+void ForEachGroupChild(TQGroup *group, Notify notify)
+{
+    TQ_FOR_EACH_CHILD(group->getFirstChild(), t_child)
+    notify(t_child);
+}
+
+}  // namespace
+
+void TQCard::toolChanged(uint32_t tool)
+{
+    TQObject::toolChanged(tool);
+    ForEachCardControl(this, [tool](TQObject *control) { control->toolChanged(tool); });
+}
+
+void TQCard::layerOrderChanged()
+{
+    TQObject::layerOrderChanged();
+    ForEachCardControl(this, [](TQObject *control) { control->layerOrderChanged(); });
+}
+
+void TQCard::refreshGeometry()
+{
+    TQObject::refreshGeometry();
+    ForEachCardControl(this, [](TQObject *control) { control->refreshGeometry(); });
+}
+
+void TQGroup::toolChanged(uint32_t tool)
+{
+    TQObject::toolChanged(tool);
+    ForEachGroupChild(this, [tool](TQObject *child) { child->toolChanged(tool); });
+}
+
+void TQGroup::layerOrderChanged()
+{
+    TQObject::layerOrderChanged();
+    ForEachGroupChild(this, [](TQObject *child) { child->layerOrderChanged(); });
+}
+
+void TQGroup::refreshGeometry()
+{
+    TQObject::refreshGeometry();
+    ForEachGroupChild(this, [](TQObject *child) { child->refreshGeometry(); });
+}
+
+void TQStack::toolChanged(uint32_t tool)
+{
+    if (getCurrentCard() != nullptr)
+        getCurrentCard()->toolChanged(tool);
+}
+
+void TQStack::layerOrderChanged()
+{
+    if (getCurrentCard() != nullptr)
+        getCurrentCard()->layerOrderChanged();
+}
+
+void TQStack::refreshGeometry()
+{
+    if (getCurrentCard() != nullptr)
+        getCurrentCard()->refreshGeometry();
+}
+
+namespace
+{
+
+void SetLayersAttached(TQObject *object, bool attached)
+{
+    if (attached)
+        object->attachNativeLayer();
+    else
+        object->detachNativeLayer();
+    if (object->getType() == kTQObjectTypeGroup)
+        ForEachGroupChild(static_cast<TQGroup *>(object),
+                          [attached](TQObject *child) { SetLayersAttached(child, attached); });
+}
+
+}  // namespace
+
+void TQStackSetNativeLayersAttached(TQStack *stack, bool attached)
+{
+    TQObject *t_card = stack->getCurrentCard();
+    if (t_card != nullptr && t_card->getType() == kTQObjectTypeCard)
+        ForEachCardControl(static_cast<TQCard *>(t_card),
+                           [attached](TQObject *control) { SetLayersAttached(control, attached); });
 }

@@ -13,6 +13,7 @@
 
 class TQDrawContext;
 class TQObject;
+class TQStack;
 
 class TQNativeLayer
 {
@@ -103,3 +104,7 @@ void TQNativeLayerSetFactory(TQNativeLayerFactory factory);
     return false;
 }
 inline void TQNativeLayerReleaseContainerView(TQObject *, void *) {}
+
+// The views of the stack's current card let go of the stack's window, or
+// take the window it has now; views already so are left alone.
+void TQStackSetNativeLayersAttached(TQStack *stack, bool attached);

@@ -654,6 +654,7 @@ void TQObject::setVisibleProperty(TQExecContext &, uint32_t, const bool &on)
         return;
     if (isControl())
         static_cast<TQControl *>(this)->layerVisibilityChanged(t_old);
+    visibilityChanged(on);
     if (!on && (m_state & kTQObjectStateFocused) != 0)
     {
         TQStack *t_stack = getStackObject();
@@ -1484,7 +1485,12 @@ void SetLayer(TQExecContext &ctxt, TQObject *object, uint32_t part_id, const int
 {
     TQCard *t_card = object->getOwner() != nullptr && object->isControl() ? CardOfPart(object, part_id) : nullptr;
     if (t_card == nullptr || !t_card->relayer(static_cast<TQControl *>(object), uint32_t(layer)))
+    {
         ctxt.throwError(kTQExecErrorLayerNotChanged);
+        return;
+    }
+    // A platform view goes below the next one above it.
+    t_card->layerOrderChanged();
 }
 
 void GetNumber(TQExecContext &, TQObject *object, uint32_t part_id, uint32_t &r_number)

@@ -94,6 +94,7 @@ bool UpdateStacks()
     return g_open_stacks.forEach([](TQStack *stack) {
         if (stack->resyncWindowRect())
             return false;
+        stack->applyPendingGeometry();
         if (stack->hasWindow())
             stack->applyPendingWindowChanges();
         stack->update();

@@ -77,11 +77,27 @@ void TQStackMnemonics::remove(TQObject *object)
     RemoveFirstMnemonicOf(m_table, object);
 }
 
+namespace
+{
+
+// Shown (with every group above it) and enabled.
+bool CanTakeMnemonic(TQObject *object)
+{
+    if ((object->getFlags() & kTQObjectFlagDisabled) != 0)
+        return false;
+    for (TQObject *t_object = object; t_object != nullptr && t_object->isControl(); t_object = t_object->getOwner())
+        if ((t_object->getFlags() & kTQObjectFlagVisible) == 0)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 TQObject *TQStackMnemonics::find(uint32_t key) const
 {
     uint32_t t_key = TQKeysymFoldCase(key);
     for (uint16_t i = 0; i < m_table.getCount(); i++)
-        if (m_table.at(i).key == t_key)
+        if (m_table.at(i).key == t_key && CanTakeMnemonic(m_table.at(i).object))
             return m_table.at(i).object;
     return nullptr;
 }

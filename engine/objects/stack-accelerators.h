@@ -66,6 +66,7 @@ public:
     [[nodiscard]] bool add(TQObject *object, uint32_t key);
     // The first entry of the object; nothing when it has none.
     void remove(TQObject *object);
+    // The first usable entry: shown (with the groups above it) and enabled.
     TQObject *find(uint32_t key) const;
     uint16_t getCount() const { return m_table.getCount(); }
 

@@ -468,6 +468,46 @@ void SendWithNumbers(TQObject *target, TQNameRef message, std::initializer_list<
     TQParameterFreeChain(t_first);
 }
 
+void TQStack::recreateWindow()
+{
+    if (getOpenCount() == 0 || m_window == 0 || (getState() & kTQStackStateClosing) != 0)
+        return;
+    bool t_visible = (getFlags() & kTQObjectFlagVisible) != 0;
+    if (t_visible && g_ui_driver != nullptr)
+        g_ui_driver->hideWindow(m_window);
+    destroyWindow();
+    static const int32_t kModeOfStyle[] = {1, 3, 4, 5, 6, 1, 1, 1};
+    uint32_t t_style = getFlags() & kTQStackFlagStyleMask;
+    if (t_style != 0)
+        m_window_mode = kModeOfStyle[t_style];
+    g_screen_lock_count++;
+    bool t_made = ensureWindow();
+    if (t_made)
+    {
+        TQPlatformApplyWindowAttributes(this);
+        setState(true, kTQStackStateSyncingRect);
+        TQPlatformSyncWindowRect(this);
+        setState(false, kTQStackStateSyncingRect);
+    }
+    g_screen_lock_count--;
+    invalidateTitle();
+    if (!t_made || !t_visible)
+        return;
+    updateWindowTitle();
+    TQPlatformSetWindowOpacity(this, TQStackGetWindowOpacityByte(getOpacity()));
+    TQPlatformShowStackWindow(this);
+    windowMovedOrResized(true);
+    dirtyAll();
+}
+
+void TQStack::restyleWindow()
+{
+    if (getOpenCount() == 0 || m_window == 0)
+        return;
+    m_window_mode = 1;
+    recreateWindow();
+}
+
 void TQStack::windowMovedOrResized(bool messages)
 {
     if (m_window == 0 || TQRedrawIsScreenLocked() || (getState() & kTQStackStateSyncingRect) != 0)

@@ -78,10 +78,23 @@ void TQPlatformUpdateWindowSizeLimits(TQStack *stack)
         s_seam->update_window_size_limits(stack);
 }
 
-void TQPlatformDestroyWindowShape(TQStack *stack)
+TQStackWindowShape *TQPlatformCreateWindowShape(const TQImageBitmap *bitmap)
 {
-    if (s_seam != nullptr && s_seam->destroy_window_shape != nullptr)
-        s_seam->destroy_window_shape(stack);
+    if (s_seam == nullptr || s_seam->create_window_shape == nullptr)
+        return nullptr;
+    return s_seam->create_window_shape(bitmap);
+}
+
+void TQPlatformFreeWindowShape(TQStackWindowShape *shape)
+{
+    if (shape != nullptr && s_seam != nullptr && s_seam->free_window_shape != nullptr)
+        s_seam->free_window_shape(shape);
+}
+
+void TQPlatformApplyWindowShape(TQStack *stack)
+{
+    if (s_seam != nullptr && s_seam->apply_window_shape != nullptr)
+        s_seam->apply_window_shape(stack);
 }
 
 void TQPlatformRedrawStackRegion(TQStack *stack, TQRegionRef region)

@@ -12,6 +12,10 @@
 
 class TQStack;
 class TQStackSurface;
+struct TQImageBitmap;
+// The platform's window-shape record: the mask of a bitmap's alpha as the
+// window system takes it.
+struct TQStackWindowShape;
 
 // Draws a window update into the surface; the region is the part to draw,
 // in window coordinates.
@@ -37,7 +41,13 @@ struct TQStackPlatformSeam
     void (*set_window_opacity)(TQStack *stack, uint8_t opacity);
     void (*set_window_input_enabled)(TQStack *stack, bool enabled);
     void (*update_window_size_limits)(TQStack *stack);
-    void (*destroy_window_shape)(TQStack *stack);
+    // The shape of a bitmap with transparency; null for an opaque bitmap
+    // (the window keeps its rectangle) or when it cannot be made.
+    TQStackWindowShape *(*create_window_shape)(const TQImageBitmap *bitmap);
+    void (*free_window_shape)(TQStackWindowShape *shape);
+    // The stack's shape, or its plain rectangle when it has none, given to
+    // its window.
+    void (*apply_window_shape)(TQStack *stack);
     // Redraws the region at once through the stack's own drawing, together
     // with the exposures pending for the window.
     void (*redraw_region)(TQStack *stack, TQRegionRef region);
@@ -76,7 +86,9 @@ void TQPlatformShowStackWindow(TQStack *stack);
 void TQPlatformSetWindowOpacity(TQStack *stack, uint8_t opacity);
 void TQPlatformSetWindowInputEnabled(TQStack *stack, bool enabled);
 void TQPlatformUpdateWindowSizeLimits(TQStack *stack);
-void TQPlatformDestroyWindowShape(TQStack *stack);
+[[nodiscard]] TQStackWindowShape *TQPlatformCreateWindowShape(const TQImageBitmap *bitmap);
+void TQPlatformFreeWindowShape(TQStackWindowShape *shape);
+void TQPlatformApplyWindowShape(TQStack *stack);
 void TQPlatformRedrawStackRegion(TQStack *stack, TQRegionRef region);
 void TQPlatformUpdateStackWithCallback(TQStack *stack, TQRegionRef region, TQStackSurfaceCallback callback,
                                        void *context);

@@ -286,6 +286,17 @@ void SetStyle(TQExecContext &, const TQPropertyTarget &target, const void *nativ
     t_object->setFlag(false, kTQStackFlagStyleMask);
     if (t_bits != 0)
         t_object->setFlag(true, t_bits);
+    StackOf(target)->restyleWindow();
+}
+
+// A setting the window manager reads only from a new window.
+void SetResizable(TQExecContext &ctxt, const TQPropertyTarget &target, const void *native)
+{
+    TQStack *t_stack = StackOf(target);
+    bool t_was = (t_stack->getFlags() & kTQStackFlagResizable) != 0;
+    SetFlag<kTQStackFlagResizable>(ctxt, target, native);
+    if (t_was != ((t_stack->getFlags() & kTQStackFlagResizable) != 0))
+        t_stack->recreateWindow();
 }
 
 // ---- label ----
@@ -372,7 +383,7 @@ void SetDecoration(TQExecContext &, const TQPropertyTarget &target, const void *
     MakeDecorationsExplicit(t_stack);
     uint16_t &t_word = P::decorations(t_stack);
     t_word = *static_cast<const bool *>(native) ? uint16_t(t_word | kBit) : uint16_t(t_word & ~kBit);
-    TQPlatformApplyWindowAttributes(t_stack);
+    t_stack->recreateWindow();
 }
 
 void SetDraggable(TQExecContext &, const TQPropertyTarget &target, const void *)
@@ -500,9 +511,15 @@ void SetDecorations(TQExecContext &, const TQPropertyTarget &target, const void 
 {
     TQStack *t_stack = StackOf(target);
     const TQStackDecorations &t_new = *static_cast<const TQStackDecorations *>(native);
+    bool t_explicit = (t_stack->getFlags() & kTQStackFlagDecorationsExplicit) != 0;
+    if (t_explicit == (t_new.explicit_flag != 0) && P::decorations(t_stack) == t_new.word)
+        return;
     t_stack->setFlag(t_new.explicit_flag != 0, kTQStackFlagDecorationsExplicit);
     P::decorations(t_stack) = t_new.word;
-    TQPlatformApplyWindowAttributes(t_stack);
+    if (t_stack->getOpenCount() != 0)
+        t_stack->recreateWindow();
+    else
+        t_stack->destroyWindow();
 }
 
 // ---- size limits ----
@@ -945,12 +962,25 @@ void SetWindowShape(TQExecContext &, const TQPropertyTarget &target, const void 
     {
         t_stack->setFlag(true, kTQStackFlagDecorationsExplicit);
         t_word = uint16_t((t_word & kDecoNoShadow) | kDecoWindowShape);
+        // A shaped window takes its new mask in place.
+        if (t_stack->hasWindowShape() && t_stack->findImageById(t_id) != nullptr)
+        {
+            (void)t_stack->loadWindowShape();
+            return;
+        }
     }
     else
     {
         t_word = uint16_t(t_word & ~kDecoWindowShape);
         t_stack->setFlag(false, kTQStackFlagDecorationsExplicit);
     }
+    // The new window loads the shape, or has none.
+    bool t_had_shape = t_stack->hasWindowShape();
+    if (t_id == 0)
+        t_stack->destroyWindowShape();
+    t_stack->recreateWindow();
+    if (t_had_shape)
+        t_stack->dirtyAll();
 }
 
 // ---- current card ----
@@ -1372,7 +1402,7 @@ const TQPropertyInfo kStackEntries[] = {
     Entry(374, kTQPropertyTypeBool, GetDecoration<kDecoSystem>, SetDecoration<kDecoSystem>),
     Entry(373, kTQPropertyTypeBool, GetDecoration<kDecoMetal>, SetDecoration<kDecoMetal>),
     Entry(266, kTQPropertyTypeBool, GetShadow, SetShadow),
-    Entry(322, kTQPropertyTypeBool, GetFlag<kTQStackFlagResizable>, SetWindowFlag<kTQStackFlagResizable>),
+    Entry(322, kTQPropertyTypeBool, GetFlag<kTQStackFlagResizable>, SetResizable),
     Entry(377, kTQPropertyTypeBool, GetDecoration<kDecoMaximize>, SetDecoration<kDecoMaximize>),
     Entry(376, kTQPropertyTypeBool, GetDecoration<kDecoMinimize>, SetDecoration<kDecoMinimize>),
     Entry(324, kTQPropertyTypeUInt16, GetLimit<Limit::kMinWidth>, SetLimit<Limit::kMinWidth>),

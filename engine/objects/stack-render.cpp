@@ -5,6 +5,9 @@
 #include "engine/objects/player.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
+#include "engine/objects/image-object.h"
+#include "engine/objects/image/image-bitmap.h"
+#include "engine/objects/image/image-transform.h"
 #include "engine/objects/stack.h"
 #include "engine/objects/stack-platform.h"
 #include "engine/render/graphics-context.h"
@@ -13,6 +16,7 @@
 #include "graphics/context.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace
@@ -167,7 +171,7 @@ void TQStack::drawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle
 {
     TQCard *t_card = CardOf(m_current_card);
     TQGAffineTransform t_device = getDeviceTransform();
-    if (m_tile_cache != nullptr)
+    if (m_tile_cache != nullptr && composesCardLayers())
     {
         TQTileCacheSetViewport(m_tile_cache, TQLayerDeviceRect(t_device, getCardRect()));
         if (!TQTileCacheIsValid(m_tile_cache))
@@ -279,9 +283,50 @@ bool TQStack::loadWindowShape()
 {
     if (m_window_shape == 0)
         return false;
-    // The shape is the mask an image object makes at the window's scale;
-    // until image objects can make one, the window stays unshaped.
-    return false;
+    destroyWindowShape();
+    TQObject *t_object = findImageById(m_window_shape);
+    if (t_object == nullptr || t_object->getType() != kTQObjectTypeImage)
+        return false;
+    // The picture as the image shows it, at the window's scale.
+    TQImageBitmap *t_bitmap = nullptr;
+    if (!static_cast<TQImage *>(t_object)->copyRenderedBitmap(t_bitmap) || t_bitmap == nullptr)
+        return false;
+    double t_scale = m_scale_factor * m_device_scale;
+    uint32_t t_width = uint32_t(std::clamp(std::lround(t_bitmap->width * t_scale), 1l, 32767l));
+    uint32_t t_height = uint32_t(std::clamp(std::lround(t_bitmap->height * t_scale), 1l, 32767l));
+    if (t_width != t_bitmap->width || t_height != t_bitmap->height)
+    {
+        TQImageBitmap *t_scaled = nullptr;
+        bool t_ok = TQImageBitmapScale(t_bitmap, t_width, t_height, kTQImageScaleNearest, t_scaled);
+        TQImageBitmapDestroy(t_bitmap);
+        if (!t_ok)
+            return false;
+        TQImageBitmapCheckTransparency(t_scaled);
+        t_bitmap = t_scaled;
+    }
+    TQStackWindowShape *t_shape = TQPlatformCreateWindowShape(t_bitmap);
+    TQImageBitmapDestroy(t_bitmap);
+    if (t_shape == nullptr)
+        return false;
+    setWindowShape(t_shape);
+    return true;
+}
+
+void TQStack::setWindowShape(TQStackWindowShape *record)
+{
+    if (record != m_window_shape_record)
+        TQPlatformFreeWindowShape(m_window_shape_record);
+    m_window_shape_record = record;
+    if (m_window != 0)
+        TQPlatformApplyWindowShape(this);
+    dirtyAll();
+}
+
+void TQStack::destroyWindowShape()
+{
+    TQStackWindowShape *t_shape = m_window_shape_record;
+    m_window_shape_record = nullptr;
+    TQPlatformFreeWindowShape(t_shape);
 }
 
 void TQStack::render(TQDrawContext *context, const TQRectangle &dirty)

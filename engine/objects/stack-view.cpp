@@ -7,6 +7,7 @@
 #include "engine/objects/stack-platform.h"
 #include "engine/objects/stack.h"
 #include "engine/render/graphics-context.h"
+#include "engine/render/redraw.h"
 #include "engine/render/tile-cache.h"
 #include "engine/runtime/geometry.h"
 #include "engine/runtime/globals.h"
@@ -220,7 +221,7 @@ void TQStack::applyGeometry(bool keep_on_display)
     if (hasWindow())
     {
         TQPlatformUpdateWindowSizeLimits(this);
-        (void)TQPlatformSetWindowRect(this, m_window_rect);
+        setWindowRectDeferred();
     }
     updateTileCacheViewport();
     if (isFullscreen() || TQPlatformIsStackFullscreen(this))
@@ -266,6 +267,29 @@ void TQStack::windowReshaped(bool send_messages)
     }
 }
 
+void TQStack::setWindowRectDeferred()
+{
+    if ((TQRedrawIsScreenLocked() || m_defer_screen_updates) && getOpenCount() != 0 &&
+        (getFlags() & kTQObjectFlagVisible) != 0)
+    {
+        m_geometry_pending = true;
+        TQRedrawRequestUpdate();
+        return;
+    }
+    dirtyAll();
+    (void)TQPlatformSetWindowRect(this, m_window_rect);
+}
+
+void TQStack::applyPendingGeometry()
+{
+    if (!m_geometry_pending)
+        return;
+    m_geometry_pending = false;
+    if (hasWindow())
+        (void)TQPlatformSetWindowRect(this, m_window_rect);
+    dirtyAll();
+}
+
 void TQStack::setFullscreen(bool on)
 {
     bool t_was = isFullscreen();
@@ -273,8 +297,10 @@ void TQStack::setFullscreen(bool on)
     if (t_was == isFullscreen() || (!on && TQPlatformIsStackFullscreen(this)))
         return;
     // A new window is made for the new state; its geometry comes from here.
-    if (hasWindow())
-        applyGeometry(false);
+    if (!hasWindow())
+        return;
+    applyGeometry(false);
+    recreateWindow();
 }
 
 void TQStack::setFullscreenMode(int32_t mode)

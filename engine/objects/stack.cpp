@@ -13,6 +13,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-id-cache.h"
+#include "engine/objects/native-layer.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack-platform.h"
 #include "engine/objects/selection-list.h"
@@ -576,6 +577,7 @@ TQStack::~TQStack()
     if (m_window != 0)
         TQPlatformDestroyStackWindow(this);
     m_window = 0;
+    destroyWindowShape();
     // A stack deleted outright leaves no dangling ring behind.
     unlinkFromOwner();
     TQStacksInUseRemove(this);
@@ -678,6 +680,9 @@ bool TQStack::ensureWindow()
     if (g_no_ui || !TQPlatformCreateStackWindow(this) || m_window == 0)
         return false;
     loadExternals();
+    // Views of an open stack go into its new window.
+    if (getOpenCount() != 0)
+        TQStackSetNativeLayersAttached(this, true);
     return true;
 }
 
@@ -685,7 +690,8 @@ void TQStack::destroyWindow()
 {
     if (m_window == 0)
         return;
-    TQPlatformDestroyWindowShape(this);
+    TQStackSetNativeLayersAttached(this, false);
+    destroyWindowShape();
     unloadExternals();
     TQPlatformDestroyStackWindow(this);
     m_window = 0;
@@ -1570,15 +1576,43 @@ void TQStack::constrainSize(uint16_t &x_width, uint16_t &x_height) const
 
 void TQStack::setRect(const TQRectangle &rect)
 {
-    // Full-screen scaling leaves the rectangle as asked while the view is
-    // the identity.
-    if (rect.x != getRect().x || rect.y != getRect().y)
+    // A scaled or full-screen stack sees its window through the view: the
+    // view gives the stack and the window their rectangles.
+    if ((isFullscreen() || getScaleFactor() != 1.0) && getOpenCount() != 0 && hasWindow())
+    {
+        if (rect.x != m_requested_rect.x || rect.y != m_requested_rect.y)
+            setState(true, kTQStackStateMoved);
+        m_requested_rect = rect;
+        m_menu_scroll_offset = 0;
+        m_menu_full_height = 0;
+        applyGeometry(false);
+        m_stored_rect = getRect();
+        fitCurrentCard();
+        dirtyAll();
+        return;
+    }
+    TQRectangle t_rect = rect;
+    // A scrolling pulldown or option menu keeps its place below its button
+    // and takes the new height as its whole height.
+    bool t_menu = getOpenCount() != 0 && hasWindow() && (m_menu_byte & kTQStackMenuScrolling) != 0 &&
+                  (m_window_mode == 7 || m_window_mode == 9);
+    if (t_menu)
+    {
+        t_rect.x = getRect().x;
+        t_rect.y = getRect().y;
+    }
+    if (t_rect.x != getRect().x || t_rect.y != getRect().y)
         setState(true, kTQStackStateMoved);
-    TQObject::setRect(rect);
-    m_requested_rect = rect;
-    m_stored_rect = rect;
+    TQObject::setRect(t_rect);
+    m_requested_rect = t_rect;
+    m_stored_rect = t_rect;
     m_menu_scroll_offset = 0;
     m_menu_full_height = 0;
+    if (t_menu)
+    {
+        setSizeLimits(getMinWidth(), t_rect.height, getMaxWidth(), t_rect.height);
+        m_menu_full_height = t_rect.height;
+    }
     // Reshaping a platform window comes with stack windows; a window's
     // surface takes the new card size now, or at the next update pass when
     // the screen is locked.
@@ -2000,9 +2034,11 @@ void TQStack::focusIn()
 {
     if (!isActive())
         return;
-    // Raising the stack in the stack window list comes with the list.
+    g_open_stacks.bringToTop(this);
     TQObjectHandleAssign(g_focused_stack, this);
-    // Recording the card in the recent-cards list comes with the list.
+    if ((m_window_mode == 1 || m_window_mode == 2) && (m_menu_byte & kTQStackMenuLockedToplevel) == 0 &&
+        !isEditingBackground() && m_current_card != nullptr && m_current_card->getType() == kTQObjectTypeCard)
+        g_recent_cards.addCard(static_cast<TQCard *>(m_current_card));
     if ((getState() & kTQStackStateSuspended) != 0)
     {
         (void)SendPlain(m_current_card, kTQResumeStackName);
@@ -2129,8 +2165,13 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
     }
     case kTQKeyUp:
     case kTQKeyDown:
-        // The recent-cards list comes with cards.
-        return false;
+        if (m_window_mode > 6 || !g_navigationarrows)
+            return false;
+        if (t_control)
+            (void)g_recent_cards.goRemembered(key == kTQKeyUp);
+        else
+            (void)g_recent_cards.go(key == kTQKeyUp ? -1 : 1);
+        return true;
     default:
         break;
     }
@@ -2164,7 +2205,9 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
         default:
             break;
         }
-    return false;
+    TQObject *t_mnemonic = m_mnemonics.find(key);
+    return t_mnemonic != nullptr && t_mnemonic->getType() == kTQObjectTypeButton &&
+           static_cast<TQButton *>(t_mnemonic)->activate(key);
 }
 
 // ---- clips, backgrounds and substacks by reference ----

@@ -20,6 +20,7 @@ class TQObjectIdCache;
 class TQDrawContext;
 class TQWindowSurface;
 struct TQTileCache;
+struct TQStackWindowShape;
 struct TQGImage;
 struct TQGContext;
 class TQGroup;
@@ -118,6 +119,11 @@ typedef void (*TQStackWindowCallback)(void *user_data, TQStack *stack, uint32_t 
 class TQStack : public TQObject
 {
 public:
+    // The tool, the stacking and refreshes reach every platform view
+    // inside.
+    void toolChanged(uint32_t tool) override;
+    void layerOrderChanged() override;
+    void refreshGeometry() override;
     TQStack();
     ~TQStack() override;
 
@@ -250,19 +256,36 @@ public:
     // the old one.
     void redrawExposedArea(uint16_t old_width, uint16_t old_height);
     // Draws the current card for the dirty rectangle (card coordinates).
-    void render(TQDrawContext *context, const TQRectangle &dirty);
+    virtual void render(TQDrawContext *context, const TQRectangle &dirty);
+    // False for a stack that draws its window itself rather than through
+    // its card's layers in the tile cache.
+    virtual bool composesCardLayers() const { return true; }
     // Draws the card area under the rectangle (card coordinates) into a
     // graphics-library context, shifted by the scroll as the window shows it.
     void renderIntoGraphicsContext(TQGContext *context, const TQGRectangle &rect);
+    // The window rectangle of the view given to the window now, or, while
+    // the screen is locked or updates are deferred for an open visible
+    // stack, by the next update pass.
+    void setWindowRectDeferred();
+    // The update pass's part: a window rectangle left waiting is applied.
+    void applyPendingGeometry();
+    bool isGeometryPending() const { return m_geometry_pending; }
     // A rectangle changed under a screen lock; the update pass applies it.
     bool isWindowRectPending() const { return (getState() & kTQStackStateWindowPending) != 0; }
     // Fits the card to the rectangle set under the lock and marks the whole
     // window; false when there was nothing pending.
     bool resyncWindowRect();
-    // Builds the window shape from the image named by windowShape; false
-    // when the window stays unshaped.
+    // Builds the window shape from the alpha of the image named by
+    // windowShape; false when the window stays unshaped (no such image, an
+    // opaque one, or no platform to shape it).
     bool loadWindowShape();
-    bool hasWindowShape() const { return false; }
+    bool hasWindowShape() const { return m_window_shape_record != nullptr; }
+    TQStackWindowShape *getWindowShapeRecord() const { return m_window_shape_record; }
+    // Frees the old record, keeps the new one, gives it to the window and
+    // redraws the whole stack.
+    void setWindowShape(TQStackWindowShape *record);
+    // Frees the record; the window is left as it is.
+    void destroyWindowShape();
     // The before-image of a visual effect: 0 with a snapshot taken, 0
     // without one when there is nothing to take it from.
     uint32_t takeEffectSnapshot(const TQRectangle &rect);
@@ -650,6 +673,13 @@ public:
     // window's rectangle, fits its card and, with messages, tells its
     // script ("resizeStack", "moveStack").
     void windowMovedOrResized(bool messages);
+    // A style, decoration or full-screen change the window manager only
+    // reads from a new window: the open stack's window is made again, with
+    // its attributes, placement and title, and shown when the stack is.
+    void recreateWindow();
+    // The style of an open stack changed: it leaves its opening mode for
+    // the style's and takes a new window.
+    void restyleWindow();
     // A menu kept on its display's working area, beside the rectangle it
     // hangs from.
     void fitMenuOntoDisplay(const TQRectangle &given, int32_t mode);
@@ -700,6 +730,7 @@ private:
     TQStringRef m_applied_title;
     uint32_t m_icon = 0;
     uint32_t m_window_shape = 0;
+    TQStackWindowShape *m_window_shape_record = nullptr;
     uint16_t m_min_width;
     uint16_t m_min_height;
     uint16_t m_max_width = 65535;
@@ -719,6 +750,8 @@ private:
     int32_t m_scroll = 0;
     TQObjectIdCache *m_id_cache = nullptr;
     bool m_defer_screen_updates = false;
+    // The view's window rectangle waits for the update pass.
+    bool m_geometry_pending = false;
     TQRectangle m_stored_rect{};
     uint8_t m_menu_byte = 0;
     TQStringRef m_document_filename;

@@ -7,6 +7,8 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/stack-platform.h"
+#include "engine/render/draw-context.h"
+#include "engine/render/theme.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/ui-driver.h"
@@ -28,6 +30,7 @@ namespace
 constexpr uint32_t kTooltipThemeClass = 20;
 constexpr int32_t kTooltipMode = 14;
 constexpr uint16_t kFontSize = 12;
+constexpr uint16_t kBackgroundRole = 1;
 
 // Calls back for each line of the text; false when a line could not be made.
 template <typename Visit>
@@ -201,7 +204,7 @@ void TQTooltip::forgetTarget(TQObject *object)
 void TQTooltip::show()
 {
     TQObject *t_target = getTarget();
-    if (TQStringIsEmpty(m_text) || t_target == nullptr)
+    if (TQStringIsEmpty(m_text) || t_target == nullptr || (getOpenCount() > 0 && isShowing()))
         return;
     TQRectangle t_rect = t_target->getRect();
     if (m_x < t_rect.x || m_y < t_rect.y || m_x >= t_rect.x + int32_t(t_rect.width) ||
@@ -236,6 +239,9 @@ void TQTooltip::show()
     if (!TQFontCreate(TQNAME("Helvetica"), 0, kFontSize, m_font))
         return;
     int32_t t_line_height = int32_t(TQFontGetAscent(m_font) + TQFontGetDescent(m_font));
+    m_line_height = t_line_height;
+    TQTheme *t_theme = TQThemeGetCurrent();
+    int32_t t_margin = t_theme != nullptr ? int32_t(t_theme->getTooltipExtraHeight()) : 0;
     struct Measure
     {
         TQFontRef font;
@@ -243,7 +249,7 @@ void TQTooltip::show()
     } t_measure{m_font, getDeviceTransform()};
     int32_t t_width = 0, t_height = 0;
     if (!TQTooltipLayoutText(
-            m_text, t_line_height, 0,
+            m_text, t_line_height, t_margin,
             [](TQStringRef line, void *context) {
                 Measure *t_context = static_cast<Measure *>(context);
                 return TQFontMeasureText(t_context->font, line, t_context->transform);
@@ -256,8 +262,41 @@ void TQTooltip::show()
     setRect(t_own);
     // Placed against the pointer's square: below it, or above when there is
     // no room.
-    if (openInMode(t_open, kTooltipMode, nullptr, 0, 0))
-        setState(true, kTQTooltipStateShowing);
+    if (!openInMode(t_open, kTooltipMode, nullptr, 0, 0))
+        return;
+    setState(true, kTQTooltipStateShowing);
+    if (t_theme != nullptr)
+        t_theme->shapeTooltipWindow(getWindow(), getRect());
+}
+
+void TQTooltip::render(TQDrawContext *context, const TQRectangle &)
+{
+    if (getOpenCount() == 0)
+        return;
+    TQRectangle t_area = TQRectangleMake(0, 0, getRect().width, getRect().height);
+    TQTheme *t_theme = TQThemeGetCurrent();
+    bool t_themed = t_theme != nullptr && t_theme->drawTooltipBackground(context, t_area);
+    context->setInk(3);
+    context->setOpacity(255);
+    if (t_themed)
+    {
+        if (!t_theme->setTooltipTextColor(context))
+            context->setForeground(TQColor{0, 0, 0});
+    }
+    else
+    {
+        setDrawColor(context, kBackgroundRole, false, false, false);
+        context->fillRect(t_area, false);
+        context->setForeground(TQColor{0, 0, 0});
+    }
+    context->setFillStyle(kTQFillSolid, nullptr, 0, 0);
+    if (m_font != nullptr)
+        (void)ForEachLine(m_text, [&](int32_t line, TQStringRef text) {
+            drawDirectionalText(context, 4, int16_t(TQTooltipLineBaseline(m_line_height, line)), text, m_font);
+        });
+    // No setting of this engine suppresses control borders.
+    if (!t_themed)
+        drawBorder(context, t_area, 1);
 }
 
 // ---- the engine's tooltip stack ----

@@ -19,6 +19,10 @@ public:
     void close() override;
     void timer(TQNameRef message, TQParameter *parameters) override;
     uint32_t getThemeClass() const override;
+    // The text line by line on the theme's background, or on the stack's
+    // background colour inside a 1-pixel border.
+    void render(TQDrawContext *context, const TQRectangle &dirty) override;
+    bool composesCardLayers() const override { return false; }
 
     // The same text changes nothing; an empty one hides. A new text arms the
     // delay while closed, or lays an open tooltip out again at once.
@@ -51,6 +55,7 @@ private:
     // Held weakly: a target that goes away is gone here too.
     TQObjectHandle *m_target = nullptr;
     TQFontRef m_font = nullptr;
+    int32_t m_line_height = 0;
 };
 
 // The size of the text laid out a line at a time ("\n" between lines): each

@@ -11,7 +11,8 @@
     F(gdk_window_register_dnd) F(gdk_notify_startup_complete) F(gdk_window_fullscreen)                       \
     F(gdk_window_unfullscreen) F(gdk_window_set_keep_above) F(gdk_window_shape_combine_mask)                 \
     F(gdk_region_new) F(gdk_region_destroy) F(gdk_region_union_with_rect) F(gdk_region_get_rectangles)       \
-    F(gdk_cairo_region) F(gdk_x11_drawable_get_xdisplay) F(gdk_window_get_state)
+    F(gdk_cairo_region) F(gdk_x11_drawable_get_xdisplay) F(gdk_window_get_state)                            \
+    F(gdk_bitmap_create_from_data)
 
 #define TQ_STACK_WINDOW_X11_FUNCTIONS(F) F(XSetClassHint)
 #define TQ_STACK_WINDOW_GLIB_FUNCTIONS(F) F(g_free)

@@ -16,6 +16,29 @@
 
 TQStackWindowFunctions g_stack_window;
 
+// The mask's alpha, and the X bitmap made of it that shapes the window.
+struct TQStackWindowShape
+{
+    TQWindowShapeMask *mask;
+    GdkBitmap *pixmap;
+    bool owns_pixmap;
+};
+
+void TQStackWindowShapeBits(const uint8_t *alpha, uint32_t width, uint32_t height, uint32_t stride, uint8_t *r_bits)
+{
+    uint32_t t_row = (width + 7) / 8;
+    for (uint32_t y = 0; y < height; y++)
+    {
+        const uint8_t *t_in = alpha + size_t(y) * stride;
+        uint8_t *t_out = r_bits + size_t(y) * t_row;
+        for (uint32_t i = 0; i < t_row; i++)
+            t_out[i] = 0;
+        for (uint32_t x = 0; x < width; x++)
+            if (t_in[x] != 0)
+                t_out[x / 8] = uint8_t(t_out[x / 8] | (1u << (x % 8)));
+    }
+}
+
 namespace
 {
 
@@ -195,8 +218,7 @@ bool CreateWindow(TQStack *stack)
     g_stack_window.gdk_window_register_dnd(t_window);
     if (t_driver->getBackdropWindow() != nullptr)
         g_gdk.gdk_window_set_transient_for(t_window, t_driver->getBackdropWindow());
-    // A shape with its own mask pixmap would be applied here; stacks load
-    // none yet (TQStack::loadWindowShape answers false).
+    // A shape found gives the window its mask at once.
     (void)stack->loadWindowShape();
     g_stack_window.gdk_notify_startup_complete();
     g_gdk.gdk_display_sync(t_driver->getDisplay());
@@ -356,8 +378,53 @@ void SetWindowInputEnabled(TQStack *stack, bool enabled)
     g_stack_window.gdk_window_set_events(t_window, GdkEventMask(t_mask));
 }
 
-// Stacks load no shape record yet: nothing is held to release.
-void DestroyWindowShape(TQStack *) {}
+TQStackWindowShape *CreateWindowShape(const TQImageBitmap *bitmap)
+{
+    TQGdkUIDriver *t_driver = Driver();
+    if (t_driver == nullptr || !TQStackWindowLibraryBind())
+        return nullptr;
+    TQWindowShapeMask *t_mask = TQWindowShapeMaskCreate(bitmap);
+    if (t_mask == nullptr)
+        return nullptr;
+    TQStackWindowShape *t_shape = new (std::nothrow) TQStackWindowShape{t_mask, nullptr, false};
+    uint32_t t_row = (t_mask->width + 7) / 8;
+    uint8_t *t_bits = t_shape != nullptr ? new (std::nothrow) uint8_t[size_t(t_row) * t_mask->height + 1] : nullptr;
+    if (t_bits != nullptr)
+    {
+        TQStackWindowShapeBits(t_mask->pixels, t_mask->width, t_mask->height, t_mask->stride, t_bits);
+        t_shape->pixmap = g_stack_window.gdk_bitmap_create_from_data(
+            nullptr, reinterpret_cast<const gchar *>(t_bits), gint(t_mask->width), gint(t_mask->height));
+        t_shape->owns_pixmap = t_shape->pixmap != nullptr;
+        delete[] t_bits;
+    }
+    if (t_shape == nullptr || t_shape->pixmap == nullptr)
+    {
+        delete t_shape;
+        TQWindowShapeMaskDestroy(t_mask);
+        return nullptr;
+    }
+    return t_shape;
+}
+
+void FreeWindowShape(TQStackWindowShape *shape)
+{
+    TQWindowShapeMaskDestroy(shape->mask);
+    if (shape->owns_pixmap && Driver() != nullptr)
+    {
+        void *t_pixmap = shape->pixmap;
+        Driver()->releaseGObject(t_pixmap);
+    }
+    delete shape;
+}
+
+void ApplyWindowShape(TQStack *stack)
+{
+    GdkWindow *t_window = WindowOf(stack);
+    if (t_window == nullptr)
+        return;
+    TQStackWindowShape *t_shape = stack->getWindowShapeRecord();
+    g_stack_window.gdk_window_shape_combine_mask(t_window, t_shape != nullptr ? t_shape->pixmap : nullptr, 0, 0);
+}
 
 void SetTransientFor(TQWindowId window, TQWindowId owner)
 {
@@ -372,7 +439,8 @@ void StackChanged(TQStack *, uint32_t) {}
 const TQStackPlatformSeam kSeam = {
     CreateWindow,       ApplyWindowAttributes,    SyncWindowRect,        SetWindowRect,
     GetWindowRect,      GetWindowFrameRect,       ShowWindow,            SetWindowOpacity,
-    SetWindowInputEnabled, ApplySizeHints,        DestroyWindowShape,    TQLinuxStackRedrawRegion,
+    SetWindowInputEnabled, ApplySizeHints,        CreateWindowShape,     FreeWindowShape,
+    ApplyWindowShape,   TQLinuxStackRedrawRegion,
     TQLinuxStackUpdateWithCallback, SetTransientFor, StackChanged,       DestroyWindow,
 };
 

@@ -32,6 +32,11 @@ double TQStackWindowOpacity(uint8_t level);
 constexpr uint16_t kTQStackWindowDefaultWidth = 16 * 8;
 constexpr uint16_t kTQStackWindowDefaultHeight = 8 * 8;
 
+// The window-shape mask as X bitmap rows: (width + 7) / 8 bytes a row, the
+// first pixel in the lowest bit, set where the alpha is not 0.
+void TQStackWindowShapeBits(const uint8_t *alpha, uint32_t width, uint32_t height, uint32_t stride,
+                            uint8_t *r_bits);
+
 // The table the stack code reaches its window through.
 const TQStackPlatformSeam &TQLinuxStackPlatformSeam();
 // A window-state event: a stack's window iconified or restored tells the

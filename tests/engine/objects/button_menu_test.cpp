@@ -720,3 +720,32 @@ TEST_F(CutMenuTest, PointerInAStripScrollsAStep)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST_F(CutMenuTest, AnOpenScrollingPulldownKeepsItsPlaceWhenGivenARectangle)
+{
+    TQButton *b = TallMenu();
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    TQStack *t_menu = b->getMenuStack();
+    ASSERT_EQ(t_menu->getWindowMode(), 7);
+    TQWindowId t_window = t_menu->getWindow();
+    if (t_window == 0)
+        t_menu->setWindow(0x99);
+    TQRectangle t_before = t_menu->getRect();
+    t_menu->setRect(TQRectangleMake(t_before.x + 50, t_before.y + 50, t_before.width, 120));
+    EXPECT_EQ(t_menu->getRect().x, t_before.x);
+    EXPECT_EQ(t_menu->getRect().y, t_before.y);
+    EXPECT_EQ(t_menu->getRect().height, 120);
+    EXPECT_EQ(t_menu->getMinHeight(), 120);
+    EXPECT_EQ(t_menu->getMaxHeight(), 120);
+    EXPECT_EQ(t_menu->getMenuFullHeight(), 120);
+    t_menu->setWindow(t_window);
+    EXPECT_TRUE(Key(0xFF1B));
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include "engine/objects/interface-values.h"
 #include "engine/objects/native-layer.h"
 #include "engine/objects/stack-list.h"
+#include "engine/objects/stack-platform.h"
+#include "engine/script/exec-context.h"
 #include "tests/engine/objects/card-fixture.h"
 
 #include <string>
@@ -250,6 +252,81 @@ TEST_F(NativeLayerObjects, OnlyBrowseAndHelpToolsShowTheView)
     g_tool = kTQToolBrowse;
     t_control->toolChanged(16);
     EXPECT_EQ(TakeCalls(), "viewport -32768,-32768,65535,65535 rect 0,0,10,10 show ");
+}
+
+TEST_F(NativeLayerObjects, MovesVisibilityAndToolChangesReachTheViewThroughTheStack)
+{
+    HiliteControl *t_control = Control(TQRectangleMake(0, 0, 10, 10), "b");
+    ASSERT_TRUE(stack->openHeadless());
+    ASSERT_TRUE(t_control->setNativeLayer(View(7)));
+    s_calls.clear();
+
+    // A move as the rect property makes it.
+    t_control->layerSetRect(TQRectangleMake(5, 6, 20, 30), false);
+    EXPECT_EQ(TakeCalls(), "rect 5,6,20,30 ");
+
+    // The visible property.
+    TQExecContext t_ctxt;
+    t_control->setVisibleProperty(t_ctxt, 0, false);
+    EXPECT_EQ(TakeCalls(), "hide ");
+    t_control->setVisibleProperty(t_ctxt, 0, true);
+    EXPECT_EQ(TakeCalls(), "viewport -32768,-32768,65535,65535 rect 5,6,20,30 show ");
+
+    // A new tool told to the stack reaches the card's controls.
+    g_tool = 16;
+    stack->toolChanged(16);
+    EXPECT_EQ(TakeCalls(), "hide ");
+    g_tool = kTQToolBrowse;
+    stack->toolChanged(kTQToolBrowse);
+    EXPECT_EQ(TakeCalls(), "viewport -32768,-32768,65535,65535 rect 5,6,20,30 show ");
+
+    // Relayering and refreshes through the stack.
+    stack->layerOrderChanged();
+    stack->refreshGeometry();
+    EXPECT_EQ(TakeCalls(), "relayer rect 5,6,20,30 ");
+    stack->close();
+}
+
+bool MakeWindow(TQStack *stack)
+{
+    static TQWindowId s_window = 0x300;
+    stack->setWindow(++s_window);
+    return true;
+}
+
+void DropWindow(TQStack *stack)
+{
+    stack->setWindow(0);
+}
+
+TQRectangle KeepRect(TQStack *stack)
+{
+    return stack->getRect();
+}
+
+TEST_F(NativeLayerObjects, AWindowMadeAgainTakesTheViewsAlong)
+{
+    TQStackPlatformSeam t_seam{};
+    t_seam.create_window = MakeWindow;
+    t_seam.destroy_window = DropWindow;
+    t_seam.get_window_rect = KeepRect;
+    TQStackSetPlatformSeam(&t_seam);
+    HiliteControl *t_control = Control(TQRectangleMake(0, 0, 10, 10), "b");
+    ASSERT_TRUE(stack->openHeadless());
+    ASSERT_TRUE(t_control->setNativeLayer(View(7)));
+    s_calls.clear();
+    // A window made for an open stack takes the views attached already
+    // once only.
+    ASSERT_TRUE(stack->ensureWindow());
+    EXPECT_EQ(TakeCalls(), "");
+    stack->recreateWindow();
+    EXPECT_EQ(TakeCalls(), "detach attach ");
+    EXPECT_TRUE(t_control->getNativeLayer()->isAttached());
+    stack->destroyWindow();
+    EXPECT_EQ(TakeCalls(), "detach ");
+    stack->close();
+    EXPECT_EQ(TakeCalls(), "");
+    TQStackSetPlatformSeam(nullptr);
 }
 
 TEST_F(NativeLayerObjects, AGroupClipsItsChildrensViews)

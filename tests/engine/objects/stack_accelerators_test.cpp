@@ -5,6 +5,7 @@
 #include "card-fixture.h"
 
 #include "engine/objects/button.h"
+#include "engine/objects/card-data.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/stack-list.h"
 #include "engine/runtime/event-queue.h"
@@ -352,6 +353,80 @@ TEST_F(AcceleratorTest, OpenButtonsRegisterTheCharacterOfTheirMnemonic)
     t_button->setMnemonic(9);
     t_button->open();
     EXPECT_EQ(stack->findMnemonic('p'), nullptr);
+}
+
+}  // namespace
+
+namespace
+{
+
+TEST_F(AcceleratorTest, TheStackSkipsHiddenAndDisabledMnemonicsForTheNextOne)
+{
+    OpenInWindow();
+    TQButton *t_hidden = NewButton(card, "hidden");
+    TQButton *t_disabled = NewButton(card, "disabled");
+    TQButton *t_shown = NewButton(card, "shown");
+    ASSERT_TRUE(stack->addMnemonic(t_hidden, 'k'));
+    ASSERT_TRUE(stack->addMnemonic(t_disabled, 'K'));
+    ASSERT_TRUE(stack->addMnemonic(t_shown, 'k'));
+    t_hidden->setFlag(false, kTQObjectFlagVisible);
+    t_disabled->setFlag(true, kTQObjectFlagDisabled);
+    g_modifier_state = 0;
+    log.clear();
+    EXPECT_TRUE(stack->keyDown(TQSTR("k"), 'k'));
+    EXPECT_TRUE(Fired("shown")) << log;
+    EXPECT_FALSE(Fired("hidden"));
+    EXPECT_FALSE(Fired("disabled"));
+    // With no usable entry the key is left for the accelerators.
+    t_shown->setFlag(false, kTQObjectFlagVisible);
+    log.clear();
+    EXPECT_FALSE(stack->keyDown(TQSTR("k"), 'k'));
+    EXPECT_EQ(log.find("mouseUp"), std::string::npos) << log;
+    stack->removeMnemonic(t_hidden);
+    stack->removeMnemonic(t_disabled);
+    stack->removeMnemonic(t_shown);
+}
+
+TEST_F(AcceleratorTest, ArrowKeysWalkTheCardsAndTheRecentCards)
+{
+    g_recent_cards.clear();
+    OpenInWindow();
+    TQCard *t_two = NewCard(stack, "two");
+    TQCard *t_three = NewCard(stack, "three");
+    ASSERT_EQ(stack->getWindowMode(), 1);
+    g_navigationarrows = true;
+    auto Press = [&](uint32_t key, uint32_t modifiers) {
+        g_modifier_state = modifiers;
+        bool t_handled = stack->keyDown(kTQEmptyString, key);
+        g_modifier_state = 0;
+        return t_handled;
+    };
+    // New cards are made current: Control+Left goes back to the first.
+    ASSERT_TRUE(Press(kTQKeyLeft, kControl));
+    ASSERT_EQ(stack->getCurrentCard(), card);
+    g_recent_cards.clear();
+    g_recent_cards.addCard(card);
+    EXPECT_TRUE(Press(kTQKeyRight, 0));
+    EXPECT_EQ(stack->getCurrentCard(), t_two);
+    EXPECT_TRUE(Press(kTQKeyRight, kControl));
+    EXPECT_EQ(stack->getCurrentCard(), t_three);
+    EXPECT_TRUE(Press(kTQKeyLeft, 0));
+    EXPECT_EQ(stack->getCurrentCard(), t_two);
+    EXPECT_TRUE(Press(kTQKeyLeft, kControl));
+    EXPECT_EQ(stack->getCurrentCard(), card);
+    // Up steps back through the cards visited: card, three, two, card.
+    EXPECT_TRUE(Press(kTQKeyUp, 0));
+    EXPECT_EQ(stack->getCurrentCard(), t_two);
+    EXPECT_TRUE(Press(kTQKeyDown, 0));
+    EXPECT_EQ(stack->getCurrentCard(), card);
+
+    // A cleared flag leaves the arrows alone.
+    g_navigationarrows = false;
+    EXPECT_FALSE(Press(kTQKeyRight, 0));
+    EXPECT_FALSE(Press(kTQKeyUp, 0));
+    EXPECT_EQ(stack->getCurrentCard(), card);
+    g_navigationarrows = true;
+    g_recent_cards.clear();
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 #include "engine/objects/stack-platform.h"
 #include "engine/render/graphics-context.h"
+#include "engine/render/redraw.h"
 #include "engine/render/tile-cache.h"
 #include "foundation/memory.h"
 #include "graphics/context.h"
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -227,6 +229,58 @@ TEST_F(StackViewFixture, AReshapedWindowGivesTheStackItsRectangle)
     EXPECT_EQ(stack->getViewRect().width, 500);
     EXPECT_EQ(t_card->getRect().width, 500);
     EXPECT_EQ(t_card->getRect().height, 250);
+    TQStackSetPlatformSeam(nullptr);
+}
+
+// The rectangles the platform was given.
+std::vector<TQRectangle> s_window_rects;
+TQRectangle SetWindowRect(TQStack *, const TQRectangle &rect)
+{
+    s_window_rects.push_back(rect);
+    return rect;
+}
+
+TEST_F(StackViewFixture, AScreenLockHoldsTheWindowRectangleBackUntilTheUpdate)
+{
+    TQStackPlatformSeam t_seam{};
+    t_seam.set_window_rect = SetWindowRect;
+    TQStackSetPlatformSeam(&t_seam);
+    s_window_rects.clear();
+    (void)NewCard(stack, "card");
+    stack->setRect(TQRectangleMake(100, 100, 400, 300));
+    stack->setFlag(true, kTQObjectFlagVisible);
+    ASSERT_TRUE(stack->openHeadless());
+    stack->setWindow(0x77);
+
+    TQRedrawLockScreen();
+    stack->setScaleFactor(2);
+    EXPECT_TRUE(stack->isGeometryPending());
+    EXPECT_TRUE(s_window_rects.empty());
+    TQRedrawUnlockScreen();
+    stack->applyPendingGeometry();
+    EXPECT_FALSE(stack->isGeometryPending());
+    ASSERT_EQ(s_window_rects.size(), 1u);
+    EXPECT_EQ(s_window_rects[0].width, 800);
+    EXPECT_EQ(s_window_rects[0].height, 600);
+
+    // Unlocked, the window takes it at once.
+    stack->setScaleFactor(1);
+    EXPECT_FALSE(stack->isGeometryPending());
+    ASSERT_EQ(s_window_rects.size(), 2u);
+    EXPECT_EQ(s_window_rects[1].width, 400);
+
+    // A scaled stack given a rectangle: its window takes it through the
+    // view.
+    stack->setScaleFactor(2);
+    stack->setRect(TQRectangleMake(100, 100, 300, 200));
+    EXPECT_EQ(stack->getRect().width, 300);
+    EXPECT_EQ(stack->getRect().height, 200);
+    ASSERT_FALSE(s_window_rects.empty());
+    EXPECT_EQ(s_window_rects.back().width, 600);
+    EXPECT_EQ(s_window_rects.back().height, 400);
+
+    stack->setWindow(0);
+    stack->close();
     TQStackSetPlatformSeam(nullptr);
 }
 

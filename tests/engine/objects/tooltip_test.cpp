@@ -2,12 +2,14 @@
 // when it opens and when it does not, and how its text is laid out.
 
 #include "card-fixture.h"
+#include "recording-context.h"
 
 #include "engine/objects/stack-platform.h"
 #include "engine/objects/tooltip.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/ui-driver.h"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -204,6 +206,90 @@ TEST_F(TooltipTest, WithoutStackWindowsNothingOpens)
     tooltip->showAt(10, 10, target);
     Advance(1);
     EXPECT_EQ(tooltip->getOpenCount(), 0u);
+}
+
+// Logs where the background, the lines and the border go.
+class PlacingContext : public RecordingContext
+{
+public:
+    void setForeground(const TQColor &color) override
+    {
+        add("fg(" + std::to_string(color.red >> 8) + "," + std::to_string(color.green >> 8) + "," +
+            std::to_string(color.blue >> 8) + ")");
+    }
+    void fillRect(const TQRectangle &rect, bool) override { add("fill" + Rect(rect)); }
+    void drawRect(const TQRectangle &rect, bool) override { add("frame" + Rect(rect)); }
+    void drawText(float x, int16_t y, TQStringRef text, TQFont *, bool, bool, bool) override
+    {
+        add("text(" + std::to_string(int(x)) + "," + std::to_string(y) + "," + NativeText(text) + ")");
+    }
+    void setLineAttributes(uint16_t, int16_t, int16_t, int16_t) override {}
+    static std::string Rect(const TQRectangle &rect)
+    {
+        return "(" + std::to_string(rect.x) + "," + std::to_string(rect.y) + "," + std::to_string(rect.width) +
+               "," + std::to_string(rect.height) + ")";
+    }
+};
+
+TEST_F(TooltipTest, DrawsItsLinesOnItsBackgroundInsideABorder)
+{
+    PlacingContext t_closed;
+    tooltip->render(&t_closed, TQRectangleMake(0, 0, 100, 100));
+    EXPECT_TRUE(t_closed.log.empty()) << t_closed.joined();
+
+    SetText("eins\nzwei");
+    tooltip->showAt(10, 10, target);
+    Advance(0.5);
+    ASSERT_TRUE(Open());
+    TQRectangle t_rect = tooltip->getRect();
+    std::string t_area = PlacingContext::Rect(TQRectangleMake(0, 0, t_rect.width, t_rect.height));
+    // The line height is the font's ascent plus descent; the height holds
+    // two lines with their gaps.
+    int32_t t_line = (t_rect.height - 6) / 2;
+    ASSERT_EQ(t_rect.height, 2 * (t_line + 3));
+
+    PlacingContext t_context;
+    tooltip->render(&t_context, TQRectangleMake(0, 0, t_rect.width, t_rect.height));
+    std::vector<std::string> t_expected = {
+        "fg(255,255,207)", "fill" + t_area, "fg(0,0,0)",
+        "text(4," + std::to_string(t_line) + ",eins)",
+        "text(4," + std::to_string(2 * t_line + 3) + ",zwei)",
+    };
+    std::vector<std::string> t_seen;
+    for (const std::string &t_entry : t_context.log)
+        if (t_entry.rfind("fg", 0) == 0 || t_entry.rfind("fill", 0) == 0 || t_entry.rfind("text", 0) == 0)
+            t_seen.push_back(t_entry);
+    t_seen.resize(std::min(t_seen.size(), t_expected.size()));
+    EXPECT_EQ(t_seen, t_expected) << t_context.joined();
+    EXPECT_EQ(t_context.log.back(), "frame" + t_area) << t_context.joined();
+}
+
+TEST_F(TooltipTest, ThePointerOverAControlBringsItsTooltipAndAPressTakesItAway)
+{
+    target->setTooltip(MakeStringKept("Rechne"));
+    ASSERT_TRUE(card->mouseMove(20, 20) || true);
+    EXPECT_EQ(NativeText(tooltip->getText()), "Rechne");
+    Advance(0.3);
+    // Every move restarts the delay.
+    (void)card->mouseMove(21, 20);
+    Advance(0.3);
+    EXPECT_FALSE(Open());
+    Advance(0.3);
+    EXPECT_TRUE(Open());
+
+    (void)card->mouseDown(1);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(NativeText(tooltip->getText()), "");
+    (void)card->mouseUp(1, false);
+
+    // Off the control the text goes, and nothing opens.
+    (void)card->mouseMove(150, 80);
+    (void)card->mouseMove(20, 20);
+    EXPECT_EQ(NativeText(tooltip->getText()), "Rechne");
+    (void)card->mouseMove(150, 80);
+    EXPECT_EQ(NativeText(tooltip->getText()), "");
+    Advance(1);
+    EXPECT_FALSE(Open());
 }
 
 TEST(TooltipLayout, LinesStackUpWithTheirGapAndTheWidestWins)

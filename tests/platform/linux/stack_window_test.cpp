@@ -142,3 +142,21 @@ TEST(StackSurfaceShape, SurfaceOffsetReadsTheMaskFromItsOrigin)
 }
 
 }  // namespace
+
+namespace
+{
+
+TEST(StackWindowShape, BitsAreSetWhereTheAlphaIsNotZero)
+{
+    // Two rows of ten pixels with a stride of 12: bits run from the lowest.
+    const uint8_t kAlpha[24] = {0, 255, 1, 0, 0, 0, 0, 0, 128, 0, 7, 7,  //
+                                255, 255, 255, 255, 255, 255, 255, 255, 0, 255, 7, 7};
+    uint8_t t_bits[4] = {0xAA, 0xAA, 0xAA, 0xAA};
+    TQStackWindowShapeBits(kAlpha, 10, 2, 12, t_bits);
+    EXPECT_EQ(t_bits[0], 0x06);
+    EXPECT_EQ(t_bits[1], 0x01);
+    EXPECT_EQ(t_bits[2], 0xFF);
+    EXPECT_EQ(t_bits[3], 0x02);
+}
+
+}  // namespace
