@@ -111,6 +111,11 @@ void TQInterfaceExecDeleteSelection(TQExecContext &ctxt)
 {
     if (TQInterfaceDeleteSelectedTextOfFocusedField())
         return;
+    if (TQImage *t_image = TQImageGetEdited())
+    {
+        (void)t_image->clearImage();
+        return;
+    }
     if (g_selection_list.deleteSelected())
         return;
     if (TQExecErrors != nullptr && !TQExecErrors->isEmpty())
@@ -332,7 +337,7 @@ bool TQInterfacePasteObjects(TQObject *&r_last)
 
 void TQInterfaceExecPaste(TQExecContext &ctxt)
 {
-    if (TQInterfacePasteTextIntoFocusedField())
+    if (TQInterfacePasteTextIntoFocusedField() || TQImagePasteClipboardIntoEdited())
         return;
     TQObject *t_last = nullptr;
     if (!TQInterfacePasteObjects(t_last))

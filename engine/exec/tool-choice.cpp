@@ -78,6 +78,7 @@ void TQInterfaceExecChooseTool(TQExecContext &ctxt, TQStringRef name, uint32_t c
     if (code == g_tool)
         return;
     g_tool = code;
+    TQImageToolChanged(code);
     TQObject *t_object = ctxt.object != nullptr ? ctxt.object->get() : nullptr;
     TQStack *t_stack = t_object != nullptr ? t_object->getStackObject() : nullptr;
     if (t_stack != nullptr)
