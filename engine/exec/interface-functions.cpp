@@ -9,6 +9,7 @@
 #include "engine/objects/chunk-objects.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/image/image-bitmap.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/objects/stack-list.h"
@@ -319,10 +320,15 @@ void TQInterfaceEvalSelectedField(TQExecContext &ctxt, TQStringRef &r_result)
     TQFieldDescribeSelection(ctxt, TQFieldGetActive(), TQFieldSelectionForm::kField, r_result);
 }
 
-// No image is being painted while images cannot be edited.
-void TQInterfaceEvalSelectedImage(TQExecContext &, TQStringRef &r_result)
+// The image being painted as "image N"; empty when there is none.
+void TQInterfaceEvalSelectedImage(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    Empty(r_result);
+    constexpr uint32_t kPropertyNumber = 226;
+    TQImage *t_image = TQImageGetEdited();
+    uint32_t t_number = 0;
+    if (t_image == nullptr || !t_image->getUIntProperty(ctxt, 0, kPropertyNumber, false, t_number))
+        return Empty(r_result);
+    Format(ctxt, r_result, "image %d", int32_t(t_number), 0);
 }
 
 // The long ids of the selected objects, one a line.

@@ -111,6 +111,11 @@ void TQInterfaceExecDeleteSelection(TQExecContext &ctxt)
 {
     if (TQInterfaceDeleteSelectedTextOfFocusedField())
         return;
+    if (TQImage *t_image = TQImageGetEdited())
+    {
+        (void)t_image->clearImage();
+        return;
+    }
     if (g_selection_list.deleteSelected())
         return;
     if (TQExecErrors != nullptr && !TQExecErrors->isEmpty())
@@ -269,6 +274,9 @@ void TQInterfaceExecCutObjectsToClipboard(TQExecContext &ctxt, const TQObjectPar
 
 void TQInterfaceExecPaste(TQExecContext &ctxt)
 {
+    // An image being edited takes the clipboard's picture into its selection.
+    if (TQImagePasteClipboardIntoEdited())
+        return;
     TQObject *t_last = nullptr;
     if (!g_dispatch->paste(t_last, true))
     {

@@ -5,6 +5,7 @@
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
 #include "engine/objects/stack.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/object.h"
 #include "engine/objects/selection-list.h"
 #include "engine/script/error-list.h"
@@ -206,6 +207,11 @@ void TQInterfaceExecCopySelection(TQExecContext &ctxt)
 {
     if (TQInterfaceCopySelectedTextOfFocusedField(false))
         return;
+    if (TQImage *t_image = TQImageGetEdited())
+    {
+        (void)t_image->copyImage();
+        return;
+    }
     if (!g_selection_list.copy())
         FailAfterAnError(ctxt);
 }
@@ -214,6 +220,11 @@ void TQInterfaceExecCutSelection(TQExecContext &ctxt)
 {
     if (TQInterfaceCopySelectedTextOfFocusedField(true))
         return;
+    if (TQImage *t_image = TQImageGetEdited())
+    {
+        (void)t_image->cutImage();
+        return;
+    }
     if (!g_selection_list.cut())
         FailAfterAnError(ctxt);
 }

@@ -79,6 +79,7 @@ void TQInterfaceExecChooseTool(TQExecContext &ctxt, TQStringRef name, uint32_t c
     if (code == g_tool)
         return;
     g_tool = code;
+    TQImageToolChanged(code);
     // Platform views show only under the browse and help tools.
     (void)g_open_stacks.forEach([](TQStack *stack) {
         stack->toolChanged(g_tool);

@@ -94,7 +94,25 @@ TQImage *TQButton::findShownIcon()
     if (t_id == 0)
         return nullptr;
     TQObject *t_image = findImageById(t_id);
-    return t_image != nullptr && t_image->getType() == kTQObjectTypeImage ? static_cast<TQImage *>(t_image) : nullptr;
+    if (t_image == nullptr || t_image->getType() != kTQObjectTypeImage)
+        return nullptr;
+    TQImage *t_icon = static_cast<TQImage *>(t_image);
+    t_icon->addUser(this);
+    return t_icon;
+}
+
+bool TQButton::imageChanged(TQImage *image, bool deleting)
+{
+    // Icons are found by id at each drawing, so a deleted image leaves
+    // nothing behind to clear.
+    uint32_t t_id = image->getId();
+    bool t_shown = false;
+    for (uint32_t i = 0; i < kTQButtonIconSlotCount && !t_shown; i++)
+        t_shown = t_id != 0 && getIconId(TQButtonIconSlot(i)) == t_id;
+    if (!t_shown || (!deleting && findImageById(t_id) != image))
+        return false;
+    redrawIfOpenControl();
+    return true;
 }
 
 void TQButton::getWidgetInfo(TQThemeWidgetInfo &x_info)

@@ -251,8 +251,10 @@ public:
     void drawMenuItemFrame(TQDrawContext *context, const TQRectangle &face);
     // The tab row; without a theme the face loses the row's height.
     void drawTabs(TQDrawContext *context, TQRectangle &x_face);
-    // The image the icon record shows for the current state, or null.
+    // The image the icon record shows for the current state, or null; the
+    // button registers as one of its users.
     TQImage *findShownIcon();
+    bool imageChanged(TQImage *image, bool deleting) override;
     // ---- pointer, keys and focus (button-behaviour.cpp) ----
     bool mouseDown(uint16_t button) override;
     bool mouseUp(uint16_t button, bool release) override;

@@ -9,6 +9,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/field/field.h"
+#include "engine/objects/image-editable.h"
 #include "engine/objects/selection-list.h"
 #include "engine/objects/group.h"
 #include "engine/objects/interface-values.h"
@@ -141,7 +142,10 @@ void TQChunkGetSelectedField(TQExecContext &ctxt, TQObjectPart &r_object)
 {
     FieldSource(ctxt, TQFieldGetActive(), r_object);
 }
-void TQChunkGetSelectedImage(TQExecContext &ctxt, TQObjectPart &r_object) { FromHandle(ctxt, nullptr, r_object); }
+void TQChunkGetSelectedImage(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    FromHandle(ctxt, g_edited_image, r_object);
+}
 void TQChunkGetMouseControl(TQExecContext &ctxt, TQObjectPart &r_object)
 {
     Result(ctxt, TQGetLiveMouseStack() != nullptr ? TQGetMouseControl() : nullptr, 0, kTQExecErrorNoSourceObject,

@@ -2,12 +2,16 @@
 // pickled object.
 #include "engine/objects/image-object.h"
 
+#include "engine/objects/image-editable.h"
 #include "engine/objects/image/image-formats.h"
 #include "engine/objects/image/image-loader.h"
 #include "engine/objects/image/image-raster.h"
 #include "engine/objects/image/image-rep.h"
 #include "engine/runtime/clipboard.h"
 #include "foundation/data.h"
+#include "engine/runtime/object-handle.h"
+
+#include <new>
 
 bool TQImage::copyClipboardData(TQDataRef &r_data)
 {
@@ -43,4 +47,115 @@ bool TQImageAddToClipboard(TQObject *object, TQClipboard &clipboard)
     bool t_added = clipboard.addImage(t_data);
     TQValueRelease(t_data);
     return t_added;
+}
+
+// ---- edits forwarded to the picture being painted ----
+
+namespace
+{
+
+// Clears the clipboard and offers it the picture; false when the clipboard
+// refused it.
+bool PutImageOnClipboard(TQDataRef data)
+{
+    TQClipboard *t_clipboard = TQClipboardGetSystem();
+    t_clipboard->lock();
+    t_clipboard->clear();
+    bool t_added = t_clipboard->addImage(data);
+    t_clipboard->unlock();
+    return t_added;
+}
+
+}  // namespace
+
+bool TQImage::copyImage()
+{
+    TQDataRef t_data = nullptr;
+    if (TQImageRepEditable *t_rep = getEditable())
+    {
+        TQImageBitmap *t_bitmap = nullptr;
+        if (!t_rep->copySelection(t_bitmap))
+            return false;
+        if (t_bitmap->hasTransparency)
+            TQImageBitmapUnpremultiply(t_bitmap);
+        bool t_encoded = TQImageBitmapCopyPNGData(t_bitmap, t_data);
+        TQImageBitmapDestroy(t_bitmap);
+        if (!t_encoded)
+            return false;
+    }
+    else if (!copyClipboardData(t_data))
+        return false;
+    bool t_added = PutImageOnClipboard(t_data);
+    TQValueRelease(t_data);
+    return t_added;
+}
+
+bool TQImage::cutImage()
+{
+    if (!copyImage() || !makeEditable())
+        return false;
+    getEditable()->clearSelection();
+    notifyUsers(false);
+    return true;
+}
+
+bool TQImage::clearImage()
+{
+    if (!makeEditable())
+        return false;
+    getEditable()->clearSelection();
+    notifyUsers(false);
+    return true;
+}
+
+bool TQImage::selectAll()
+{
+    if (!makeEditable())
+        return false;
+    getEditable()->selectAll();
+    return true;
+}
+
+bool TQImage::pasteImage(TQImage *source)
+{
+    if (source == nullptr || !makeEditable())
+        return false;
+    TQImageBitmap *t_bitmap = nullptr;
+    if (!source->copyRenderedBitmap(t_bitmap))
+        return false;
+    bool t_pasted = getEditable()->pasteBitmap(t_bitmap);
+    TQImageBitmapDestroy(t_bitmap);
+    return t_pasted;
+}
+
+TQImage *TQImageGetEdited()
+{
+    TQObject *t_image = g_edited_image != nullptr ? g_edited_image->get() : nullptr;
+    return t_image != nullptr && t_image->getType() == kTQObjectTypeImage ? static_cast<TQImage *>(t_image) : nullptr;
+}
+
+bool TQImagePasteClipboardIntoEdited()
+{
+    TQImage *t_target = TQImageGetEdited();
+    if (t_target == nullptr)
+        return false;
+    TQClipboard *t_clipboard = TQClipboardGetSystem();
+    t_clipboard->lock();
+    TQDataRef t_data = nullptr;
+    bool t_have = t_clipboard->hasImage() && t_clipboard->copyAsImage(t_data);
+    t_clipboard->unlock();
+    if (!t_have)
+        return false;
+    // The clipboard's bytes decode as any image's would: through a picture
+    // that lives only for the paste.
+    TQImage *t_source = new (std::nothrow) TQImage;
+    bool t_loaded = t_source != nullptr && t_source->setEncodedData(TQDataGetBytePtr(t_data), TQDataGetLength(t_data));
+    TQValueRelease(t_data);
+    if (t_loaded)
+    {
+        t_source->applyNewGeometry();
+        (void)t_target->pasteImage(t_source);
+    }
+    delete t_source;
+    return true;
 }

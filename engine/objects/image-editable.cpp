@@ -264,7 +264,10 @@ bool TQImageRepEditable::copySelection(TQImageBitmap *&r_bitmap)
 
 void TQImageRepEditable::clearSelection()
 {
-    if ((m_state & kTQEditableFloating) != 0 && m_floating != nullptr)
+    bool t_floating = (m_state & kTQEditableFloating) != 0 && m_floating != nullptr;
+    if (!t_floating)
+        recordUndoStep();
+    if (t_floating)
     {
         TQImageBitmapClear(m_floating);
         m_floating->hasTransparency = true;
@@ -274,8 +277,16 @@ void TQImageRepEditable::clearSelection()
         TQImageBitmapClearRect(m_canvas, m_selection);
         TQImageBitmapCheckTransparency(m_canvas);
     }
+    else
+    {
+        TQImageBitmapClear(m_canvas);
+        m_canvas->hasTransparency = true;
+    }
     canvasChanged();
-    redraw(toCard(m_selection));
+    if (hasSelection())
+        redraw(toCard(m_selection));
+    else
+        redrawAll();
 }
 
 void TQImageRepEditable::stampSelection()

@@ -100,6 +100,8 @@ public:
     // premultiplied colours.
     [[nodiscard]] bool copySelection(TQImageBitmap *&r_bitmap);
     bool hasSelection() const { return (m_state & kTQEditableSelection) != 0; }
+    // The floating bitmap, else the selected area, else the whole canvas,
+    // to transparent.
     void clearSelection();
     void stampSelection();
     void pickUpSelection(bool copy);

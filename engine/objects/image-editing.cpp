@@ -276,6 +276,14 @@ void TQImage::storeEditedBitmap()
     setState(false, kTQImageStateSelection);
 }
 
+void TQImageToolChanged(uint32_t tool)
+{
+    TQObject *t_selected = g_selected_image != nullptr ? g_selected_image->get() : nullptr;
+    if (tool != kTQToolCodeSelect && t_selected != nullptr && t_selected->getType() == kTQObjectTypeImage)
+        static_cast<TQImage *>(t_selected)->commitFloatingSelection();
+    TQImageHandleAssign(g_edited_image, nullptr);
+}
+
 void TQImage::commitFloatingSelection()
 {
     if (TQImageRepEditable *t_rep = getEditable())
@@ -302,6 +310,20 @@ void TQImage::redrawRect(const TQRectangle &rect)
         layerRedrawRect(rect);
     if ((getState() & kTQImageStateMagnify) != 0)
         redrawMagnified(TQRectangleOffset(rect, int16_t(-getRect().x), int16_t(-getRect().y)));
+}
+
+void TQImage::select()
+{
+    TQControl::select();
+    if ((getState() & kTQImageStateMagnify) != 0)
+        redrawMagnified(TQRectangleMake(0, 0, getRect().width, getRect().height));
+}
+
+void TQImage::deselect()
+{
+    TQControl::deselect();
+    if ((getState() & kTQImageStateMagnify) != 0)
+        redrawMagnified(TQRectangleMake(0, 0, getRect().width, getRect().height));
 }
 
 void TQImage::undo(TQUndoRecord *record)

@@ -255,6 +255,11 @@ void TQImage::releaseSavedColors()
 
 // ---- the representation ----
 
+void TQImage::notifyUsers(bool deleting)
+{
+    m_users.notify(deleting, [this, deleting](TQObject *user) { return user->imageChanged(this, deleting); });
+}
+
 void TQImage::setRepresentation(TQImageRep *rep)
 {
     if (rep == m_rep)
@@ -854,6 +859,15 @@ uint32_t TQImage::loadRecord(TQFileHandle *handle, uint32_t version)
     return loadCustomPropertySets(handle, version);
 }
 
+bool TQImage::hasNoBlackColor() const
+{
+    const TQObjectColor *t_colors = getColors();
+    for (uint32_t i = 0; i < getColorCount(); i++)
+        if (t_colors[i].red == 0 && t_colors[i].green == 0 && t_colors[i].blue == 0)
+            return false;
+    return true;
+}
+
 uint32_t TQImage::loadPicture(TQFileHandle *handle, uint32_t version)
 {
     uint32_t t_flags = getFlags();
@@ -916,12 +930,7 @@ uint32_t TQImage::loadPicture(TQFileHandle *handle, uint32_t version)
         t_record->colorCount = t_color_count;
     if (t_status == kTQStreamStatusSuccess && version == 1400 && t_data_form &&
         (t_color_count == 256 || t_color_count == 16))
-    {
-        t_no_black = true;
-        for (uint32_t i = 0; i < t_color_count; i++)
-            if (t_colors[i].red == 0 && t_colors[i].green == 0 && t_colors[i].blue == 0)
-                t_no_black = false;
-    }
+        t_no_black = hasNoBlackColor();
     if (t_status == kTQStreamStatusSuccess)
         t_status = ReadSizedBytes(handle, t_record->mask, t_record->maskSize);
     if (t_status == kTQStreamStatusSuccess)

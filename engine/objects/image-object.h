@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/objects/control.h"
+#include "engine/objects/image-users.h"
 #include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/image/image-compressed.h"
 
@@ -124,7 +125,13 @@ public:
     const TQRectangle &getCenterRect() const { return m_center_rect; }
     bool hasCenterRect() const { return m_center_rect.x != -32768; }
     void setCenterRect(const TQRectangle *rect);
-    void notifyUsers(bool deleting) { (void)deleting; }
+    // Buttons and fields that show the picture register when they draw it;
+    // each change (and the deletion) tells them, so that they redraw.
+    void addUser(TQObject *user) { m_users.bringToFront(user); }
+    const TQObjectMRUList &getUsers() const { return m_users; }
+    void notifyUsers(bool deleting);
+    // No entry of the object's colour table is black (all channels 0).
+    bool hasNoBlackColor() const;
 
     // ---- drawing and animation ----
     // Draws the current frame so that the shown picture's point (src_x,
@@ -166,6 +173,9 @@ public:
     bool mouseDoubleUp(uint16_t button) override;
     void undo(TQUndoRecord *record) override;
     void freeUndo(TQUndoRecord *record) override;
+    // The handles change in the magnifier too while it shows the picture.
+    void select() override;
+    void deselect() override;
     // The editable representation, or null.
     TQImageRepEditable *getEditable() const;
     bool isEditable() const { return getEditable() != nullptr; }
@@ -203,6 +213,15 @@ public:
     // stored, else the current frame as PNG. False for a file reference or
     // an image without a picture.
     [[nodiscard]] bool copyClipboardData(TQDataRef &r_data);
+    // The edit commands on the picture: a painted one gives its selection
+    // (or all of it) as PNG; cut, clear, select all and paste make it
+    // editable first and are false when it cannot be (a file reference).
+    bool copyImage();
+    bool cutImage();
+    bool clearImage();
+    bool selectAll();
+    // The source's current frame, as shown, becomes a floating selection.
+    bool pasteImage(TQImage *source);
     // The current frame at the shown size as a cursor within the driver's
     // limits; null when there is none.
     TQCursor *createCursor();
@@ -237,6 +256,7 @@ private:
     uint32_t loadPicture(TQFileHandle *handle, uint32_t version);
 
     TQImageRep *m_rep = nullptr;
+    TQObjectMRUList m_users;
     TQImageRep *m_resampled_rep = nullptr;
     uint32_t m_prepare_count = 0;
     TQRectangle m_center_rect = kTQImageNoCenterRect;
@@ -278,6 +298,16 @@ bool TQImagePutContent(TQExecContext &ctxt, TQObject *object, uint32_t chunk_typ
 // for any other object or when there is no picture to add.
 class TQClipboard;
 bool TQImageAddToClipboard(TQObject *object, TQClipboard &clipboard);
+
+// The image being painted (the paint tools' target), or null.
+TQImage *TQImageGetEdited();
+// A new tool was chosen: a floating selection is put down unless the tool
+// is the select tool, and no image is being painted any more.
+void TQImageToolChanged(uint32_t tool);
+// With an image being painted and a picture on the clipboard, the picture
+// is pasted into it as a floating selection: true, whether or not it
+// decoded. False when either is missing.
+bool TQImagePasteClipboardIntoEdited();
 
 // A new image with no picture; null out of memory.
 TQControl *TQImageCreate();

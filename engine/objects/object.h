@@ -23,6 +23,7 @@ class TQObjectOutputStream;
 class TQScriptHandler;
 struct TQCustomPropertySet;
 class TQObjectVisitor;
+class TQImage;
 class TQParagraph;
 class TQStack;
 class TQTextBlock;
@@ -231,6 +232,14 @@ public:
     // The selected state bit; controls redraw their handles.
     virtual void select() { setState(true, kTQObjectStateSelected); }
     virtual void deselect() { setState(false, kTQObjectStateSelected); }
+    // An image this object showed changed or goes away: true when the
+    // object still shows it (and redrew).
+    virtual bool imageChanged(TQImage *image, bool deleting)
+    {
+        (void)image;
+        (void)deleting;
+        return false;
+    }
     // Undoes what the record of the undo list describes and turns it into
     // the record that redoes it; the base knows no record.
     virtual void undo(TQUndoRecord *record) { (void)record; }

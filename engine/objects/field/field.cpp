@@ -3,6 +3,7 @@
 
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/object-stream.h"
 #include "engine/objects/scrollbar.h"
@@ -256,7 +257,7 @@ void TQField::keepCurrentCardData()
     }
 }
 
-void TQField::imageSourceChanged(TQObject *image, bool drop)
+bool TQField::imageSourceChanged(TQObject *image, bool drop)
 {
     bool t_any = false;
     TQFieldForEachParagraph(m_paragraphs, [&](TQParagraph *p) {
@@ -268,6 +269,12 @@ void TQField::imageSourceChanged(TQObject *image, bool drop)
         layoutAll(true);
         layerRedrawAll();
     }
+    return t_any;
+}
+
+bool TQField::imageChanged(TQImage *image, bool deleting)
+{
+    return imageSourceChanged(image, deleting);
 }
 
 // ---- settings ----

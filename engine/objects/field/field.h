@@ -280,8 +280,9 @@ public:
     bool scrollbarMouseDown(uint16_t button);
     bool scrollbarMouseUp(uint16_t button, bool release);
     // An image that runs may show changed (or goes, with drop): those runs
-    // are laid out and drawn anew.
-    void imageSourceChanged(TQObject *image, bool drop);
+    // are laid out and drawn anew. True when a run shows it.
+    bool imageSourceChanged(TQObject *image, bool drop);
+    bool imageChanged(TQImage *image, bool deleting) override;
     void setRect(const TQRectangle &rect) override;
     uint16_t focusBorderWidth() const override;
     uint32_t getThemeState() override;

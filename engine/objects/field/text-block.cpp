@@ -518,6 +518,8 @@ void TQTextBlock::resolveImage()
         return;
     m_attributes->image = t_image->getHandle()->retain();
     t_image->open();
+    // Told when the picture changes, the field lays the run out again.
+    static_cast<TQImage *>(t_image)->addUser(t_field);
     m_width = 0;
 }
 

@@ -56,7 +56,7 @@ TQColorTransform *CreateColorTransform(const TQColorSpaceInfo &info)
     return g_ui_driver != nullptr ? g_ui_driver->createColorTransform(info) : nullptr;
 }
 
-bool ApplyColorTransform(TQColorTransform *transform, TQImageBitmap *bitmap)
+bool TQImageBitmapApplyColorTransform(TQColorTransform *transform, TQImageBitmap *bitmap)
 {
     return g_ui_driver != nullptr && transform != nullptr && g_ui_driver->transformImageColors(transform, bitmap);
 }

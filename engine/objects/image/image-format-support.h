@@ -72,7 +72,7 @@ uint64_t BytesLeft(TQFileHandle *stream);
 // Colour management through the UI driver; without a driver nothing is made
 // and nothing is applied.
 [[nodiscard]] TQColorTransform *CreateColorTransform(const TQColorSpaceInfo &info);
-[[nodiscard]] bool ApplyColorTransform(TQColorTransform *transform, TQImageBitmap *bitmap);
+[[nodiscard]] bool TQImageBitmapApplyColorTransform(TQColorTransform *transform, TQImageBitmap *bitmap);
 void ReleaseColorTransform(TQColorTransform *transform);
 
 // Little- and big-endian fields.

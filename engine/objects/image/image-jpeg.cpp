@@ -364,7 +364,7 @@ protected:
             t_info.profile = m_profile;
             t_info.profile_size = m_profile_size;
             TQColorTransform *t_transform = CreateColorTransform(t_info);
-            t_transformed = t_transform != nullptr && ApplyColorTransform(t_transform, t_bitmap);
+            t_transformed = t_transform != nullptr && TQImageBitmapApplyColorTransform(t_transform, t_bitmap);
             ReleaseColorTransform(t_transform);
         }
         if (t_cmyk && !t_transformed)

@@ -251,7 +251,7 @@ protected:
         t_state.bitmap->hasTransparency = t_state.bitmap->hasPartialAlpha = false;
         bool t_ok = ReadFrameJumping(&t_state);
         if (t_ok && t_state.transform != nullptr)
-            (void)ApplyColorTransform(t_state.transform, t_state.bitmap);
+            (void)TQImageBitmapApplyColorTransform(t_state.transform, t_state.bitmap);
         ReleaseColorTransform(t_state.transform);
         if (!t_ok)
         {

@@ -7,9 +7,11 @@
 #include "engine/objects/image-cursors.h"
 #include "engine/objects/image-editable.h"
 #include "engine/objects/image-object.h"
+#include "engine/objects/image/image-formats.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/paint-settings.h"
 #include "engine/objects/undo-list.h"
+#include "engine/runtime/clipboard.h"
 #include "engine/runtime/event-queue.h"
 #include "graphics/context.h"
 
@@ -468,6 +470,110 @@ TEST_F(ImagePaintTools, CroppingKeepsTheShownPartUnscaled)
         EXPECT_EQ(t_width, 20u);
         EXPECT_EQ(PixelAt(t_image, 0, 5), t_case.left_pixel);
     }
+}
+
+// The exec floor tells the clipboard which pictures it takes; here PNG.
+struct PNGClipboard
+{
+    PNGClipboard()
+    {
+        static const TQClipboardConverters s_converters = {
+            nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+            [](TQDataRef image, uint32_t &r_type) {
+                r_type = kTQRawClipboardKnownTypePNG;
+                return TQImageDataIsPNG(TQDataGetBytePtr(image), TQDataGetLength(image));
+            }};
+        TQClipboardSetConverters(&s_converters);
+    }
+    ~PNGClipboard()
+    {
+        TQClipboardGetSystem()->clear();
+        TQClipboardSetConverters(nullptr);
+    }
+};
+
+// The clipboard's picture as PNG: its width and height from the header,
+// or 0 by 0 when it holds none.
+std::pair<uint32_t, uint32_t> ClipboardPictureSize()
+{
+    TQClipboard *t_clipboard = TQClipboardGetSystem();
+    t_clipboard->lock();
+    TQDataRef t_data = nullptr;
+    bool t_png = t_clipboard->hasPNG() && t_clipboard->copyAsImage(t_data);
+    t_clipboard->unlock();
+    std::pair<uint32_t, uint32_t> t_size{0, 0};
+    if (t_png && TQDataGetLength(t_data) >= 24)
+    {
+        const uint8_t *b = TQDataGetBytePtr(t_data);
+        t_size.first = uint32_t(b[16]) << 24 | uint32_t(b[17]) << 16 | uint32_t(b[18]) << 8 | b[19];
+        t_size.second = uint32_t(b[20]) << 24 | uint32_t(b[21]) << 16 | uint32_t(b[22]) << 8 | b[23];
+    }
+    TQValueRelease(t_data);
+    return t_size;
+}
+
+// Cut takes the selection alone to the clipboard and clears only it;
+// clearing without a selection empties the canvas; both can be undone.
+TEST_F(ImagePaintTools, CutTakesTheSelectionAndClearEmptiesTheCanvas)
+{
+    PNGClipboard t_clipboard;
+    TQImage *t_image = WhiteImage();
+    Play(t_image, {kTQToolCodeSelect, {{5, 5}, {14, 9}}});
+    ASSERT_TRUE(t_image->getEditable()->hasSelection());
+    ASSERT_TRUE(t_image->cutImage());
+    EXPECT_EQ(ClipboardPictureSize(), (std::pair<uint32_t, uint32_t>{10, 5}));
+    EXPECT_EQ(Mismatches(t_image, {{5, 5, kClear}, {14, 9, kClear}, {15, 9, kWhite}, {5, 10, kWhite}}), "");
+    t_image->commitFloatingSelection();
+    ASSERT_TRUE(t_image->clearImage());
+    EXPECT_EQ(Mismatches(t_image, {{0, 0, kClear}, {39, 29, kClear}}), "");
+    EXPECT_TRUE(g_undo_list.undo());
+    EXPECT_EQ(Mismatches(t_image, {{0, 0, kWhite}, {5, 5, kClear}}), "");
+    // Copying the whole canvas leaves it as it was.
+    ASSERT_TRUE(t_image->copyImage());
+    EXPECT_EQ(ClipboardPictureSize(), (std::pair<uint32_t, uint32_t>{40, 30}));
+    EXPECT_EQ(Mismatches(t_image, {{0, 0, kWhite}}), "");
+}
+
+// A picture pasted floats in the middle of the canvas with the select tool
+// chosen; select all selects the whole canvas.
+TEST_F(ImagePaintTools, PasteFloatsTheSourceAndSelectAllTakesEverything)
+{
+    g_tool = kTQToolCodePencil;
+    TQImage *t_image = WhiteImage();
+    TQImage t_source;
+    t_source.setRect(TQRectangleMake(0, 0, 4, 2));
+    TQImageBitmap *t_bitmap = nullptr;
+    ASSERT_TRUE(TQImageBitmapCreate(4, 2, t_bitmap));
+    TQImageBitmapFill(t_bitmap, kRed);
+    ASSERT_TRUE(t_source.setBitmap(t_bitmap, false));
+    TQImageBitmapDestroy(t_bitmap);
+    ASSERT_TRUE(t_image->pasteImage(&t_source));
+    TQImageRepEditable *t_rep = t_image->getEditable();
+    EXPECT_EQ(g_tool, kTQToolCodeSelect);
+    EXPECT_NE(t_rep->getState() & kTQEditableFloating, 0u);
+    EXPECT_EQ(t_rep->getSelection().x, 18);
+    EXPECT_EQ(t_rep->getSelection().y, 14);
+    t_image->commitFloatingSelection();
+    EXPECT_EQ(Mismatches(t_image, {{18, 14, kRed}, {21, 15, kRed}, {17, 14, kWhite}, {18, 16, kWhite}}), "");
+    ASSERT_TRUE(t_image->selectAll());
+    EXPECT_TRUE(t_rep->hasSelection());
+    EXPECT_EQ(t_rep->getSelection().width, 40);
+    EXPECT_EQ(t_rep->getSelection().height, 30);
+    t_image->commitFloatingSelection();
+}
+
+// A picture shown from a file cannot be painted: the edits give false and
+// leave the clipboard alone.
+TEST_F(ImagePaintTools, EditsOfAFileReferenceDoNothing)
+{
+    TQImage t_image;
+    t_image.setRect(TQRectangleMake(0, 0, 4, 4));
+    (void)t_image.setFileName(TQSTR("/nonexistent/picture.png"));
+    EXPECT_FALSE(t_image.copyImage());
+    EXPECT_FALSE(t_image.cutImage());
+    EXPECT_FALSE(t_image.clearImage());
+    EXPECT_FALSE(t_image.selectAll());
+    EXPECT_FALSE(t_image.isEditable());
 }
 
 }  // namespace

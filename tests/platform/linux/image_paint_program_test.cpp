@@ -15,6 +15,7 @@ namespace
 using desktop_run::DesktopRun;
 using desktop_run::kAnnounceLine;
 using desktop_run::MakeStack;
+using script_run::CommandOutput;
 
 // The image covers 20,20 to 120,80 of the card; the window's top left is
 // (100, 100) of the screen. The script looks at the picture until the drag
@@ -139,6 +140,107 @@ TEST_F(ImagePaintProgram, ControlPressWithTheBrushOpensTheMagnifyPalette)
                                            " xdotool search --onlyvisible --name '^Magnify$' 2>/dev/null",
                                        [](const std::string &out) { return out.empty(); }),
               "");
+}
+
+// With the select tool, a drag chooses part of the picture; the script's
+// cut takes it to the clipboard (read back by xclip as PNG) and clears it,
+// and paste puts it back floating in the middle of the picture.
+TEST_F(ImagePaintProgram, TheSelectToolsChoiceIsCutAndPastedByTheEditCommands)
+{
+    std::string t_file = MakeStack(
+        m_folder.path, kSetup,
+        std::string("on openStack\n"
+                    "  set the grid to false\n"
+                    "  choose select tool\n") +
+            kAnnounceLine +
+            "end openStack\n"
+            "function pixelAt x, y\n"
+            "  put the imageData of image \"canvas\" into d\n"
+            "  put (y * 100 + x) * 4 into o\n"
+            "  return byteToNum(byte o + 1 of d) & \",\" & byteToNum(byte o + 2 of d)\n"
+            "end pixelAt\n"
+            "on mouseMove x, y\n"
+            "  write \"moved \" & x & \",\" & y & return to stdout\n"
+            "end mouseMove\n"
+            "on keyDown k\n"
+            "  if k is \"c\" then send \"doCut\" to me in 10 milliseconds\n"
+            "  if k is \"p\" then send \"doPaste\" to me in 10 milliseconds\n"
+            "end keyDown\n"
+            "on doCut\n"
+            "  write \"selected \" & the selectedImage & return to stdout\n"
+            "  cut\n"
+            "  write \"cut \" & pixelAt(15, 15) && pixelAt(9, 15) && pixelAt(41, 15) & return to stdout\n"
+            "end doCut\n"
+            "on doPaste\n"
+            "  paste\n"
+            "  choose pencil tool\n"
+            "  write \"pasted \" & pixelAt(15, 15) && pixelAt(9, 15) && the tool & return to stdout\n"
+            "end doPaste\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    xdotool("mousemove 130 130");
+    ASSERT_EQ(t_run.awaitLine("moved "), "30,30");
+    // Picture points (10, 10) to (40, 30); the key after the release asks
+    // the script to cut.
+    xdotool("mousedown 1 mousemove 145 140 mousemove 160 150 mouseup 1 key c");
+    EXPECT_EQ(t_run.awaitLine("selected "), "image 1");
+    EXPECT_EQ(t_run.awaitLine("cut "), "0,0 255,255 255,255");
+    EXPECT_EQ(CommandOutput("DISPLAY=" + m_server.display() +
+                            " timeout 10 xclip -selection clipboard -t image/png -o 2>/dev/null | convert png:- "
+                            "-format '%w %h %[pixel:p{5,5}]' info: 2>/dev/null"),
+              "31 21 srgb(255,255,255)");
+    xdotool("key p");
+    EXPECT_EQ(t_run.awaitLine("pasted "), "255,255 255,255 pencil tool");
+}
+
+// A button showing the picture as its icon and a field showing it in its
+// text are drawn again when the picture changes.
+TEST_F(ImagePaintProgram, ButtonsAndFieldsShowingThePictureRedrawWhenItChanges)
+{
+    std::string t_file =
+        MakeStack(m_folder.path,
+                  "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                  "  set the defaultStack to \"Quiz\"\n"
+                  "  create image \"pic\"\n"
+                  "  set the rect of image \"pic\" to 250,150,290,190\n"
+                  "  set the visible of image \"pic\" to false\n"
+                  "  repeat 1600 times\n"
+                  "    put numToByte(255) & numToByte(0) & numToByte(0) & numToByte(255) after tData\n"
+                  "  end repeat\n"
+                  "  set the imageData of image \"pic\" to tData\n"
+                  "  create button \"shows\"\n"
+                  "  set the rect of button \"shows\" to 20,20,100,100\n"
+                  "  set the icon of button \"shows\" to the id of image \"pic\"\n"
+                  "  set the showName of button \"shows\" to false\n"
+                  "  create field \"text\"\n"
+                  "  set the rect of field \"text\" to 120,20,220,100\n"
+                  "  put \"x\" into field \"text\"\n"
+                  "  set the imageSource of char 1 of field \"text\" to \"pic\"\n",
+                  std::string("on openStack\n") + kAnnounceLine +
+                      "end openStack\n"
+                      "on mouseMove\n"
+                      "  global gDone\n"
+                      "  if gDone is not empty then exit mouseMove\n"
+                      "  put true into gDone\n"
+                      "  repeat 1600 times\n"
+                      "    put numToByte(255) & numToByte(255) & numToByte(0) & numToByte(0) after tData\n"
+                      "  end repeat\n"
+                      "  set the imageData of image \"pic\" to tData\n"
+                      "  write \"changed\" & return to stdout\n"
+                      "end mouseMove\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    const std::string t_display = m_server.display();
+    EXPECT_EQ(desktop_run::PixelOf(t_run, t_display, t_window, 60, 60, "srgb(0,0,255)"), "srgb(0,0,255)");
+    std::string t_field_blue = desktop_run::PixelOf(t_run, t_display, t_window, 140, 40, "srgb(0,0,255)");
+    xdotool("mousemove 350 250");
+    ASSERT_TRUE(t_run.awaitLine("changed").has_value());
+    EXPECT_EQ(desktop_run::PixelOf(t_run, t_display, t_window, 60, 60, "srgb(255,0,0)"), "srgb(255,0,0)");
+    if (t_field_blue == "srgb(0,0,255)")
+        EXPECT_EQ(desktop_run::PixelOf(t_run, t_display, t_window, 140, 40, "srgb(255,0,0)"), "srgb(255,0,0)");
+    else
+        ADD_FAILURE() << "the field's picture was not found at 140,40: " << t_field_blue;
 }
 
 }  // namespace
