@@ -4,11 +4,16 @@
 // another program's clipboard contents would: stored under the objects type
 // of the raw clipboard and taken back out by the engine clipboard, unchanged.
 // Whatever the bytes, unpickling fails leaving nothing behind or gives
-// objects that pickle, read back and pickle again to the same length.
+// objects that pickle, read back and pickle again to the same length. Read
+// as styled text, bytes that hold one field content convert to every text
+// form the clipboard offers.
 #include "fuzz/fuzz-support.h"
 #include "fuzz/stack-fuzz.h"
 
 #include "engine/objects/card.h"
+#include "engine/objects/card-data.h"
+#include "engine/objects/field/field-clipboard.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/object-pickle.h"
 #include "engine/objects/object-record.h"
 #include "engine/runtime/clipboard.h"
@@ -23,6 +28,9 @@ TQStack *s_destination = nullptr;
 
 bool StartEngine()
 {
+    static TQClipboardConverters s_converters = {};
+    TQFieldFillClipboardConverters(s_converters);
+    TQClipboardSetConverters(&s_converters);
     // Per-card data read lands on the destination's current card.
     s_destination = fuzz::StartStackEngine();
     return s_destination != nullptr && s_destination->ensureCard();
@@ -95,6 +103,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             t_object = static_cast<TQObject *>(t_object->next());
         } while (t_object != t_ring);
     TQObjectPickleFreeObjects(t_ring);
+
+    TQDataRef t_styled = fuzz::Bytes(data, size);
+    static TQField *s_field = new TQField;
+    TQParagraph *t_paragraphs = TQFieldUnpickleParagraphs(t_styled, s_field);
+    Check(TQFontTableGetCount() == 0, "font table left behind");
+    if (t_paragraphs != nullptr)
+    {
+        TQStringRef t_text = nullptr, t_html = nullptr;
+        TQDataRef t_rtf = nullptr;
+        TQArrayRef t_array = nullptr;
+        Check(TQClipboardConvertStyledTextToText(t_styled, t_text), "styled text gives no text");
+        Check(TQClipboardConvertStyledTextToHTML(t_styled, t_html), "styled text gives no HTML");
+        Check(TQClipboardConvertStyledTextToRTF(t_styled, t_rtf), "styled text gives no RTF");
+        Check(TQClipboardConvertStyledTextToStyledArray(t_styled, t_array), "styled text gives no array");
+        TQValueRelease(t_text);
+        TQValueRelease(t_html);
+        TQValueRelease(t_rtf);
+        TQValueRelease(t_array);
+        TQParagraphFreeRing(t_paragraphs);
+    }
+    TQValueRelease(t_styled);
     TQDeletionPoolDrain();
     return fuzz::Finish();
 }

@@ -1228,9 +1228,11 @@ template <typename Build>
 void ReplaceWithImport(TQExecContext &ctxt, const TQPropertyTarget &target, Build build)
 {
     TQField *t_field = FieldOf(target);
+    // An import that runs inside another leaves the outer one's mark.
+    bool t_outer = (t_field->getState() & kTQFieldStateImporting) != 0;
     t_field->setState(true, kTQFieldStateImporting);
     TQParagraph *t_ring = build(t_field);
-    t_field->setState(false, kTQFieldStateImporting);
+    t_field->setState(t_outer, kTQFieldStateImporting);
     if (t_ring == nullptr ||
         !t_field->replaceParagraphs(t_ring, target.part_id, std::max(target.start, 0), target.end, false))
         ctxt.status = kTQExecStatusError;

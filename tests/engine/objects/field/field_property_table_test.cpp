@@ -111,6 +111,15 @@ TEST(FieldPropertyTable, HtmlTextIsRefusedWhileTheFieldImports)
     EXPECT_EQ(t_text(), "rtf");
     EXPECT_NE(t_field.getState() & kTQFieldStateImporting, 0u);
 
+    // The range form keeps the outer import's mark too.
+    const TQPropertyInfo *t_range_rtf =
+        TQPropertyTableFindChunkProperty(t_table, uint32_t(PropertyId("rtfText")), false, false, false);
+    ASSERT_NE(t_range_rtf, nullptr);
+    TQPropertyTarget t_range = {&t_field, 0, nullptr, 0, 1};
+    t_range_rtf->setter.plain(t_ctxt, t_range, &t_rtf);
+    EXPECT_EQ(t_text(), "rtftf");
+    EXPECT_NE(t_field.getState() & kTQFieldStateImporting, 0u);
+
     t_field.setState(false, kTQFieldStateImporting);
     t_html_row->setter.plain(t_ctxt, t_target, &t_html);
     EXPECT_EQ(t_ctxt.status, kTQExecStatusNormal);
