@@ -171,40 +171,43 @@ void TQFieldDescribeFound(TQExecContext &ctxt, TQFieldSelectionForm form, TQStri
     DescribeOrCopy(ctxt, t_field, t_start, t_end, form, r_result);
 }
 
-void TQFieldDescribeClick(TQExecContext &ctxt, TQFieldClickUnit unit, TQFieldSelectionForm form,
-                          TQStringRef &r_result)
+namespace
+{
+
+// The unit of the field's text at the point (card coordinates), or the field
+// itself; empty without a field or where no text is.
+void DescribeAtPoint(TQExecContext &ctxt, TQField *field, int32_t x, int32_t y, TQFieldClickUnit unit,
+                     TQFieldSelectionForm form, TQStringRef &r_result)
 {
     r_result = nullptr;
-    TQField *t_field = TQFieldGetClicked();
     int32_t t_start = 0, t_end = 0;
-    bool t_line = unit == TQFieldClickUnit::kLine;
-    if (t_field == nullptr || (form != TQFieldSelectionForm::kField &&
-                               !t_field->locateCharAtClick(t_line, unit == TQFieldClickUnit::kWord, false, t_start,
-                                                           t_end)))
+    if (field == nullptr ||
+        (form != TQFieldSelectionForm::kField &&
+         !field->locateCharAtPoint(x, y, unit == TQFieldClickUnit::kLine, unit == TQFieldClickUnit::kWord, false,
+                                   t_start, t_end)))
     {
         r_result = TQValueRetain(kTQEmptyString);
         return;
     }
-    DescribeOrCopy(ctxt, t_field, t_start, t_end, form, r_result);
+    DescribeOrCopy(ctxt, field, t_start, t_end, form, r_result);
+}
+
+}  // namespace
+
+void TQFieldDescribeClick(TQExecContext &ctxt, TQFieldClickUnit unit, TQFieldSelectionForm form,
+                          TQStringRef &r_result)
+{
+    DescribeAtPoint(ctxt, TQFieldGetClicked(), g_click_x, g_click_y, unit, form, r_result);
 }
 
 void TQFieldDescribeMouse(TQExecContext &ctxt, TQFieldClickUnit unit, TQFieldSelectionForm form,
                           TQStringRef &r_result)
 {
-    r_result = nullptr;
     TQControl *t_control = TQGetMouseControl();
     TQField *t_field = t_control != nullptr && t_control->getType() == kTQObjectTypeField
                            ? static_cast<TQField *>(t_control)
                            : nullptr;
-    int32_t t_start = 0, t_end = 0;
-    if (t_field == nullptr ||
-        !t_field->locateCharAtPoint(g_mouse_x, g_mouse_y, unit == TQFieldClickUnit::kLine,
-                                    unit == TQFieldClickUnit::kWord, false, t_start, t_end))
-    {
-        r_result = TQValueRetain(kTQEmptyString);
-        return;
-    }
-    DescribeOrCopy(ctxt, t_field, t_start, t_end, form, r_result);
+    DescribeAtPoint(ctxt, t_field, g_mouse_x, g_mouse_y, unit, form, r_result);
 }
 
 void TQInterfaceExecFind(TQExecContext &ctxt, uint32_t mode, TQStringRef text, TQObject *field)

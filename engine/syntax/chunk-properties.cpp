@@ -26,27 +26,6 @@ bool NamesLinesOnly(const TQChunkTextParts &parts)
     return parts.get(kChunkLine) != nullptr;
 }
 
-// The range a text function names in its field: the found text, the
-// selection, or their lines.
-bool FunctionRange(TQField *field, uint32_t function_id, int32_t &r_start, int32_t &r_end)
-{
-    switch (function_id)
-    {
-    case 79:
-    case 83:
-        return field->getFoundRange(false, false, r_start, r_end);
-    case 81:
-        return field->getFoundRange(true, false, r_start, r_end);
-    case 194:
-    case 199:
-        return field->getSelectedRange(false, r_start, r_end, false, false);
-    case 197:
-        return field->getSelectedRange(true, r_start, r_end, false, false);
-    default:
-        return false;
-    }
-}
-
 void AddError(uint16_t code)
 {
     if (TQExecErrors != nullptr)
@@ -79,8 +58,8 @@ bool MarkChunkRange(TQChunk &chunk, TQExecContext &ctxt, bool for_set, ChunkRang
     {
         r_range.lines = chunk.isLineChunk();
         r_range.target = TQPropertyTarget{t_object, r_range.object.part_id, nullptr};
-        if (FunctionRange(static_cast<TQField *>(t_object), chunk.function_id, r_range.target.start,
-                          r_range.target.end))
+        if (TQFieldGetChunkFunctionRange(static_cast<TQField *>(t_object), chunk.function_id,
+                                         r_range.target.start, r_range.target.end))
             return true;
         ctxt.throwError(kTQExecErrorChunkMark);
         return false;

@@ -1565,6 +1565,22 @@ bool TQChunk::rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &par
     }
     r_mark.text = t_text;
     r_mark.finish = TQStringGetLength(t_text);
+    // A text function (the selection, the found text ...) names its own
+    // range; naming none, it changes nothing rather than the whole text.
+    if (kind == kTQChunkKindFunction)
+    {
+        int32_t t_start = 0, t_end = 0;
+        if (!TQFieldGetChunkFunctionRange(static_cast<TQField *>(object.object), function_id, t_start, t_end))
+        {
+            TQTextMarkClear(r_mark);
+            ctxt.throwError(kTQExecErrorChunkMark);
+            return false;
+        }
+        r_mark.start = uindex_t(std::clamp<int32_t>(t_start, 0, int32_t(r_mark.finish)));
+        r_mark.finish = uindex_t(std::clamp<int32_t>(t_end, int32_t(r_mark.start), int32_t(r_mark.finish)));
+        if (r_range.chunk_type == 0)
+            r_range.chunk_type = kTQChunkChar;
+    }
     if (r_range.chunk_type != 0)
         markTextForChange(ctxt, parts, true, false, r_mark);
     if (ctxt.isFailed() || TQValueGetTypeCode(r_mark.text) != kTQValueTypeCodeString)

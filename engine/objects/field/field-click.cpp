@@ -205,3 +205,39 @@ TQMessageStatus TQField::sendLinkClicked()
     TQValueRelease(t_text);
     return t_status;
 }
+
+bool TQFieldGetChunkFunctionRange(TQField *field, uint32_t function_id, int32_t &r_start, int32_t &r_end)
+{
+    r_start = r_end = 0;
+    bool t_click = function_id == 27 || function_id == 28 || function_id == 31 || function_id == 34;
+    switch (function_id)
+    {
+    case 79:
+    case 83:
+        return field->getFoundRange(false, false, r_start, r_end);
+    case 81:
+        return field->getFoundRange(true, false, r_start, r_end);
+    case 194:
+    case 199:
+        return field->getSelectedRange(false, r_start, r_end, false, false);
+    case 197:
+        return field->getSelectedRange(true, r_start, r_end, false, false);
+    case 27:
+    case 28:
+    case 31:
+    case 34:
+    case 134:
+    case 135:
+    case 140:
+    case 143:
+    {
+        // The character, word or line under the last click or the pointer.
+        bool t_line = function_id == 31 || function_id == 140;
+        bool t_word = function_id == 28 || function_id == 34 || function_id == 135 || function_id == 143;
+        return field->locateCharAtPoint(t_click ? g_click_x : g_mouse_x, t_click ? g_click_y : g_mouse_y, t_line,
+                                        t_word, false, r_start, r_end);
+    }
+    default:
+        return false;
+    }
+}

@@ -544,6 +544,10 @@ void TQFieldSetFound(TQField *field);
 void TQFieldSetClicked(TQField *field);
 // A field going lets go of the link it held.
 void TQFieldForgetClickedLink(TQField *field);
+// The range of the field's text a chunk function names (its id): the found
+// text, the selection, the text under the last click or the pointer, or
+// their lines; false when the function names none.
+bool TQFieldGetChunkFunctionRange(TQField *field, uint32_t function_id, int32_t &r_start, int32_t &r_end);
 
 // Tab stops as text: comma-separated non-negative integers; for tabStops a
 // value below the previous stop is relative to it, for tabWidths every value

@@ -56,6 +56,30 @@ TEST(FieldSelectionScript, SelectAndReadTheSelection)
                               "field 2 char 1 to 0 of field 2 \n");
 }
 
+// A put into a text function changes the range it names: the selection or
+// the found text, never the whole field.
+TEST(FieldSelectionScript, PutIntoTheSelectionAndTheFoundText)
+{
+    Outcome t_outcome = RunScript("script \"Put\"\n" +
+                                  StartUp("  create stack \"S\"\n"
+                                          "  set the defaultStack to \"S\"\n"
+                                          "  create field \"f\"\n"
+                                          "  put \"hello world\" into field 1\n"
+                                          "  select char 1 to 5 of field 1\n"
+                                          "  put \"HI\" into the selection\n"
+                                          "  put field 1 && the selectedChunk\n"
+                                          "  select after char 2 of field 1\n"
+                                          "  put \"-\" after the selection\n"
+                                          "  put field 1\n"
+                                          "  find \"world\"\n"
+                                          "  put \"there\" into the foundText\n"
+                                          "  put field 1\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "HI world char 3 to 2 of field 1\n"
+                              "HI- world\n"
+                              "HI- there\n");
+}
+
 // Sorting a field's lines moves its paragraphs (an empty last line stays
 // last); items are sorted as text.
 TEST(FieldSelectionScript, SortLinesAndItemsOfAField)
