@@ -1,7 +1,10 @@
 #include "engine/exec/clipboard-data.h"
 
+#include "engine/exec/field-selection.h"
 #include "engine/exec/global-property-accessors.h"
+#include "engine/objects/dispatch.h"
 #include "engine/objects/field/field-clipboard.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/image/image-loader.h"
 #include "engine/objects/image/image-raster.h"
 #include "engine/runtime/clipboard.h"
@@ -971,4 +974,39 @@ void TQPasteboardGetAllowableDragActions(TQExecContext &, uint32_t &r_value)
 void TQPasteboardSetAllowableDragActions(TQExecContext &, uint32_t value)
 {
     g_drag_state.allowed_actions = value;
+}
+
+namespace
+{
+
+void LongIdOrEmpty(TQExecContext &ctxt, TQObject *object, TQStringRef &r_result)
+{
+    if (object == nullptr)
+        r_result = TQValueRetain(kTQEmptyString);
+    else if (!object->getNameProperty(kTQPropertyLongId, false, r_result))
+        ctxt.status = kTQExecStatusError;
+}
+
+}  // namespace
+
+void TQPasteboardEvalDragDestination(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    LongIdOrEmpty(ctxt, g_dispatch != nullptr ? g_dispatch->getLastDropTarget() : nullptr, r_result);
+}
+
+void TQPasteboardEvalDragSource(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    LongIdOrEmpty(ctxt, g_dispatch != nullptr ? g_dispatch->getLastDragSource() : nullptr, r_result);
+}
+
+void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &r_result)
+{
+    int32_t t_index = -1;
+    TQField *t_field = g_dispatch != nullptr ? g_dispatch->getLastDropField(t_index) : nullptr;
+    if (t_field == nullptr)
+    {
+        r_result = TQValueRetain(kTQEmptyString);
+        return;
+    }
+    TQFieldDescribeRange(ctxt, t_field, t_index, t_index, TQFieldSelectionForm::kChunk, r_result);
 }

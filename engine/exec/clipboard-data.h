@@ -72,3 +72,10 @@ void TQInterfaceEvalKeysOfRawClipboardData(TQExecContext &ctxt, TQStringRef &r_r
 void TQInterfaceEvalKeysOfRawDragData(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalKeysOfFullClipboardData(TQExecContext &ctxt, TQStringRef &r_result);
 void TQInterfaceEvalKeysOfFullDragData(TQExecContext &ctxt, TQStringRef &r_result);
+
+// What the last drop left: the long ids of the object the drag began from
+// and of the one that took the drop, and the place in the field the text
+// went to ("char 5 to 4 of field 1"); empty for none or one gone.
+void TQPasteboardEvalDragDestination(TQExecContext &ctxt, TQStringRef &r_result);
+void TQPasteboardEvalDragSource(TQExecContext &ctxt, TQStringRef &r_result);
+void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &r_result);

@@ -142,6 +142,13 @@ void DescribeOrCopy(TQExecContext &ctxt, TQField *field, int32_t start, int32_t 
 
 }  // namespace
 
+void TQFieldDescribeRange(TQExecContext &ctxt, TQField *field, int32_t start, int32_t end, TQFieldSelectionForm form,
+                          TQStringRef &r_result)
+{
+    r_result = nullptr;
+    DescribeRange(ctxt, field, start, end, form, r_result);
+}
+
 void TQFieldDescribeSelection(TQExecContext &ctxt, TQField *field, TQFieldSelectionForm form, TQStringRef &r_result)
 {
     r_result = nullptr;

@@ -24,6 +24,9 @@ enum class TQFieldSelectionForm
     // "field n" of the field itself.
     kField,
 };
+// The form of [start, end) of the field's shown text.
+void TQFieldDescribeRange(TQExecContext &ctxt, TQField *field, int32_t start, int32_t end, TQFieldSelectionForm form,
+                          TQStringRef &r_result);
 // Empty when the field selects nothing.
 void TQFieldDescribeSelection(TQExecContext &ctxt, TQField *field, TQFieldSelectionForm form, TQStringRef &r_result);
 // The same forms of the found text; empty without one or while closed.

@@ -5,11 +5,6 @@
 namespace
 {
 
-void NotBuilt(TQExecContext &ctxt)
-{
-    ctxt.status = kTQExecStatusError;
-}
-
 void NotBuilt(TQExecContext &ctxt, uint16_t code)
 {
     ctxt.throwError(code);
@@ -29,20 +24,6 @@ void NotBuilt(TQExecContext &ctxt, uint16_t code)
 
 
 // ---- Pasteboard ----
-void TQPasteboardEvalDragDestination(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQPasteboardEvalDragSource(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
-
-void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &)
-{
-    NotBuilt(ctxt);
-}
 
 
 // ---- Security ----

@@ -21,9 +21,6 @@ void TQInterfaceEvalOpenStacks(TQExecContext &ctxt, TQStringRef &r_result);
 // ---- Multimedia ----
 
 // ---- Pasteboard ----
-void TQPasteboardEvalDragDestination(TQExecContext &ctxt, TQStringRef &r_result);
-void TQPasteboardEvalDragSource(TQExecContext &ctxt, TQStringRef &r_result);
-void TQPasteboardEvalDropChunk(TQExecContext &ctxt, TQStringRef &r_result);
 
 // ---- Text ----
 

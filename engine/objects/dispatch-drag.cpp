@@ -75,7 +75,27 @@ void TQDispatch::forgetDrag()
     TQGlobalReleaseHandle(m_drop_field);
     TQGlobalReleaseHandle(g_drop_target);
     TQGlobalReleaseHandle(g_drag_source);
+    TQGlobalReleaseHandle(m_last_drag_source);
+    TQGlobalReleaseHandle(m_last_drop_target);
+    TQGlobalReleaseHandle(m_last_drop_field);
     TQFieldEndTextDrag(nullptr);
+}
+
+TQObject *TQDispatch::getLastDragSource() const
+{
+    return Live(m_last_drag_source);
+}
+
+TQObject *TQDispatch::getLastDropTarget() const
+{
+    return Live(m_last_drop_target);
+}
+
+TQField *TQDispatch::getLastDropField(int32_t &r_index) const
+{
+    TQField *t_field = TQFieldFromObject(Live(m_last_drop_field));
+    r_index = t_field != nullptr ? m_last_drop_index : -1;
+    return t_field;
 }
 
 void TQDispatch::windowDragStart(TQWindowId window)
@@ -92,6 +112,7 @@ void TQDispatch::windowDragStart(TQWindowId window)
         m_drag_source = true;
         m_drop_handled = false;
         TQObjectHandleAssign(m_drag_from, t_start);
+        TQObjectHandleAssign(m_last_drag_source, t_start);
         // The press that began the drag is over for the source and its card.
         if (t_start->isControl())
             static_cast<TQControl *>(t_start)->mouseLeave();
@@ -212,6 +233,11 @@ void TQDispatch::finishDragDrop(bool from_source)
         t_drop_field = nullptr;
     TQObjectHandleAssign(m_drop_field, t_drop_field);
     int32_t t_index = t_drop_field != nullptr ? TQFieldDropIndex(t_drop_field) : 0;
+    // Scripts ask about the drop after it is over.
+    TQObjectHandleAssign(m_last_drag_source, t_source);
+    TQObjectHandleAssign(m_last_drop_target, t_target);
+    TQObjectHandleAssign(m_last_drop_field, t_drop_field);
+    m_last_drop_index = t_index;
 
     TQField *t_source_field = TQFieldFromObject(t_source);
     const bool t_text_drag = t_source_field != nullptr && TQFieldIsDraggingText(t_source_field);

@@ -13,6 +13,7 @@ class TQFileHandle;
 class TQFontTable;
 struct TQPlatformFont;
 class TQStack;
+class TQField;
 
 // The value of one of the properties every object finally inherits.
 struct TQDispatchDefault
@@ -162,6 +163,12 @@ public:
     // text that moved taken from its field. From the source (the drag loop
     // is over) only a drop nobody took is told.
     void finishDragDrop(bool from_source);
+    // What the last drop left: where the drag began, the object that took
+    // the drop, and the field and offset its text went to (null, -1 when
+    // none or gone).
+    TQObject *getLastDragSource() const;
+    TQObject *getLastDropTarget() const;
+    TQField *getLastDropField(int32_t &r_index) const;
     // The same events for a stack or object given directly (simulated input).
     void mouseMoveInStack(TQStack *stack, int16_t x, int16_t y);
     void mouseDownOnObject(TQObject *object, uint16_t button);
@@ -221,6 +228,10 @@ private:
     // The object told "dragEnd", and the field taking the dropped text.
     TQObjectHandle *m_drag_from = nullptr;
     TQObjectHandle *m_drop_field = nullptr;
+    TQObjectHandle *m_last_drag_source = nullptr;
+    TQObjectHandle *m_last_drop_target = nullptr;
+    TQObjectHandle *m_last_drop_field = nullptr;
+    int32_t m_last_drop_index = -1;
     // The last drag move, in card coordinates, and the modifiers then.
     bool m_drag_point_known = false;
     TQPoint m_drag_point = {0, 0};

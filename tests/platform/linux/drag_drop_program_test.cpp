@@ -39,6 +39,8 @@ const char kScript[] = "on openStack\n"
                        "on dragDrop\n"
                        "  write \"drop \" & the short name of the target && the dragData[\"text\"]"
                        " & return to stdout\n"
+                       "  write \"where \" & the dropChunk && word 1 of the dragDestination && \"from:\""
+                       " & the dragSource & return to stdout\n"
                        "  pass dragDrop\n"
                        "end dragDrop\n"
                        "on textChanged\n"
@@ -50,7 +52,8 @@ const char kScript[] = "on openStack\n"
                        "  pass dragStart\n"
                        "end dragStart\n"
                        "on dragEnd\n"
-                       "  write \"dragEnd \" & the short name of the target && the dragAction & return to stdout\n"
+                       "  write \"dragEnd \" & the short name of the target && the dragAction"
+                       " && word 1 of the dragSource & return to stdout\n"
                        "end dragEnd\n";
 
 class DragDropProgram : public desktop_run::ProgramTest
@@ -82,6 +85,8 @@ TEST_F(DragDropProgram, TextFromAnotherProgramDropsIntoAField)
     xdotool("mousemove 252 150");
     xdotool("mouseup 1");
     EXPECT_EQ(t_stack->awaitLine("drop "), "Drop peer text");
+    // Where it goes, and no object of the engine's began the drag.
+    EXPECT_EQ(t_stack->awaitLine("where "), "char 1 to 0 of field 1 field from:");
     EXPECT_EQ(t_stack->awaitLine("text "), "Drop:peer text");
     // The field took a copy: the peer keeps its text.
     EXPECT_EQ(t_peer->awaitLine("ended "), "copy");
@@ -104,7 +109,7 @@ TEST_F(DragDropProgram, SelectedTextDragsOutOfAFieldIntoAnotherProgram)
     xdotool("mouseup 1");
     // The engine proposes a move, which the peer takes.
     EXPECT_EQ(t_peer->awaitLine("received "), "move engine text");
-    EXPECT_EQ(t_stack->awaitLine("dragEnd "), "Source move");
+    EXPECT_EQ(t_stack->awaitLine("dragEnd "), "Source move field");
 }
 
 }  // namespace
