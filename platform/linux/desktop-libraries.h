@@ -37,7 +37,7 @@
     F(gdk_window_raise) F(gdk_window_focus) F(gdk_window_iconify) F(gdk_window_deiconify)                    \
     F(gdk_window_unmaximize) F(gdk_window_resize) F(gdk_window_set_title) F(gdk_window_constrain_size)       \
     F(gdk_window_get_geometry) F(gdk_window_get_origin) F(gdk_window_set_transient_for)                      \
-    F(gdk_window_set_cursor) F(gdk_window_set_back_pixmap) F(gdk_window_clear) F(gdk_gc_new)                 \
+    F(gdk_window_set_cursor) F(gdk_window_set_back_pixmap) F(gdk_window_clear) F(gdk_gc_new) F(gdk_gc_new_with_values) F(gdk_draw_rectangle) \
     F(gdk_gc_set_exposures) F(gdk_gc_set_function) F(gdk_pixmap_new) F(gdk_pixmap_get_size)                  \
     F(gdk_drawable_get_depth) F(gdk_draw_drawable) F(gdk_draw_pixbuf) F(gdk_pixbuf_get_from_drawable)        \
     F(gdk_cursor_new_for_display) F(gdk_cursor_new_from_pixbuf) F(gdk_cursor_unref) F(gdk_cairo_create)      \

@@ -4,10 +4,12 @@
 
 #include "engine/objects/image/image-bitmap.h"
 #include "engine/runtime/event-queue.h"
+#include "engine/runtime/geometry.h"
 #include "platform/linux/gdk-pixels.h"
 #include "platform/linux/library-binder.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace
 {
@@ -70,6 +72,124 @@ bool WindowAreaAt(GdkDisplay *display, GdkWindow *root, int32_t x, int32_t y, in
     return true;
 }
 
+bool IsBandEvent(GdkEvent *event, void *)
+{
+    switch (event->type)
+    {
+    case GDK_MOTION_NOTIFY:
+    case GDK_BUTTON_PRESS:
+    case GDK_BUTTON_RELEASE:
+    case GDK_KEY_PRESS:
+    case GDK_GRAB_BROKEN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The rectangle spanning two points, its size never negative.
+GdkRectangle Spanning(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    return GdkRectangle{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
+}
+
+void DrawBand(GdkWindow *root, GdkGC *gc, const GdkRectangle &band)
+{
+    g_gdk.gdk_draw_rectangle(root, gc, FALSE, band.x, band.y, std::max(band.width - 1, 0),
+                             std::max(band.height - 1, 0));
+}
+
+// The area the user drags out over the screen with the pointer grabbed,
+// shown by a rubber band drawn in xor. False when the grab failed, the drag
+// was abandoned (Escape, a broken grab) or the area is a click (at most 3
+// by 3). The server is not grabbed while the band is dragged: input that
+// other clients synthesise would wait behind the grab for ever.
+bool ChooseArea(TQGdkUIDriver &driver, GdkWindow *root, TQRectangle &r_rect)
+{
+    GdkDisplay *t_display = driver.getDisplay();
+    GdkCursor *t_cursor = g_gdk.gdk_cursor_new_for_display(t_display, GDK_PLUS);
+    GdkEventMask t_mask = GdkEventMask(GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+    if (g_gdk.gdk_pointer_grab(root, FALSE, t_mask, nullptr, t_cursor, GDK_CURRENT_TIME) != GDK_GRAB_SUCCESS)
+    {
+        if (t_cursor != nullptr)
+            g_gdk.gdk_cursor_unref(t_cursor);
+        return false;
+    }
+    GdkGCValues t_values{};
+    t_values.function = GDK_XOR;
+    t_values.foreground.pixel = 0xFFFFFFFF;
+    t_values.subwindow_mode = GDK_INCLUDE_INFERIORS;
+    GdkGC *t_gc = g_gdk.gdk_gc_new_with_values(
+        root, &t_values, GdkGCValuesMask(GDK_GC_FUNCTION | GDK_GC_FOREGROUND | GDK_GC_SUBWINDOW));
+
+    bool t_dragging = false, t_chosen = false, t_done = false;
+    int32_t t_start_x = 0, t_start_y = 0;
+    GdkRectangle t_band{0, 0, 0, 0};
+    while (!t_done)
+    {
+        g_gdk.gdk_display_sync(t_display);
+        GdkEvent *t_event = nullptr;
+        // Events already read come first; only then does the wait block.
+        if (!driver.takeMatchingEvent(IsBandEvent, t_event, nullptr, false) &&
+            !driver.takeMatchingEvent(IsBandEvent, t_event, nullptr, true))
+        {
+            driver.handlePendingExposes();
+            continue;
+        }
+        switch (t_event->type)
+        {
+        case GDK_MOTION_NOTIFY:
+            if (t_dragging && t_gc != nullptr)
+            {
+                DrawBand(root, t_gc, t_band);
+                t_band = Spanning(t_start_x, t_start_y, int32_t(t_event->motion.x_root), int32_t(t_event->motion.y_root));
+                DrawBand(root, t_gc, t_band);
+            }
+            break;
+        case GDK_BUTTON_PRESS:
+            t_start_x = int32_t(t_event->button.x_root);
+            t_start_y = int32_t(t_event->button.y_root);
+            t_band = GdkRectangle{t_start_x, t_start_y, 0, 0};
+            if (t_gc != nullptr)
+                DrawBand(root, t_gc, t_band);
+            t_dragging = true;
+            break;
+        case GDK_BUTTON_RELEASE:
+            if (!t_dragging)
+                break;
+            if (t_gc != nullptr)
+                DrawBand(root, t_gc, t_band);
+            t_band = Spanning(t_start_x, t_start_y, int32_t(t_event->button.x_root), int32_t(t_event->button.y_root));
+            t_chosen = t_band.width > 3 || t_band.height > 3;
+            t_done = true;
+            break;
+        case GDK_KEY_PRESS:
+            if (t_event->key.keyval == 0xFF1B)
+            {
+                if (t_dragging && t_gc != nullptr)
+                    DrawBand(root, t_gc, t_band);
+                t_done = true;
+            }
+            break;
+        default:
+            t_done = true;
+            break;
+        }
+        g_gdk.gdk_event_free(t_event);
+        driver.handlePendingExposes();
+    }
+    g_gdk.gdk_display_pointer_ungrab(t_display, GDK_CURRENT_TIME);
+    if (t_cursor != nullptr)
+        g_gdk.gdk_cursor_unref(t_cursor);
+    if (t_gc != nullptr)
+        g_gobject.g_object_unref(t_gc);
+    g_gdk.gdk_display_flush(t_display);
+    if (!t_chosen)
+        return false;
+    r_rect = TQRectangleMake(int16_t(t_band.x), int16_t(t_band.y), uint16_t(t_band.width), uint16_t(t_band.height));
+    return true;
+}
+
 }  // namespace
 
 TQImageBitmap *TQGdkUIDriver::snapshot(TQRectangle rect, TQWindowId window)
@@ -105,9 +225,15 @@ TQImageBitmap *TQGdkUIDriver::snapshot(TQRectangle rect, TQWindowId window)
         }
     }
     else if (t_left == kNoRectangle)
-        // Choosing the area with the mouse is not offered: nothing is
-        // captured.
-        return nullptr;
+    {
+        TQRectangle t_chosen;
+        if (!ChooseArea(*this, t_root, t_chosen))
+            return nullptr;
+        t_left = t_chosen.x;
+        t_top = t_chosen.y;
+        t_width = t_chosen.width;
+        t_height = t_chosen.height;
+    }
     else if (t_width == 0 || t_height == 0)
     {
         if (!WindowAreaAt(m_display, t_root, t_left, t_top, t_left, t_top, t_width, t_height))

@@ -238,6 +238,18 @@ TEST_F(ImageObject, OwnColoursSurviveTheColourTable)
     EXPECT_EQ(t_color.red, 0x1111);
 }
 
+// The old records' colour check looks at every colour of the object's table.
+TEST_F(ImageObject, NoBlackColourLooksAtEveryEntryOfTheTable)
+{
+    TQImage t_image;
+    EXPECT_TRUE(t_image.hasNoBlackColor());
+    ASSERT_TRUE(t_image.setColor(0, TQObjectColor{0, 0, 1}, nullptr));
+    ASSERT_TRUE(t_image.setColor(3, TQObjectColor{0xFFFF, 0xFFFF, 0xFFFF}, nullptr));
+    EXPECT_TRUE(t_image.hasNoBlackColor());
+    ASSERT_TRUE(t_image.setColor(3, TQObjectColor{0, 0, 0}, nullptr));
+    EXPECT_FALSE(t_image.hasNoBlackColor());
+}
+
 // A file reference stores its name only and rebuilds the picture from it;
 // a reference read back animates for ever.
 TEST_F(ImageObject, FileReferencesStoreTheirName)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace
@@ -86,6 +87,45 @@ TEST(ScreenSnapshotProgram, TheCardsWindowIsExportedAndImported)
     EXPECT_EQ(t_run.awaitLine("exported "), "0,255,0 160x120");
     EXPECT_EQ(t_run.awaitLine("card "), "0,255,0 160x120");
     EXPECT_EQ(t_run.awaitLine("imported "), "0,255,0 30x10");
+    int t_status = -1;
+    EXPECT_TRUE(t_run.awaitExit(t_status));
+    EXPECT_EQ(t_status, 0);
+}
+
+// Without a rectangle the snapshot is the area the user drags out: a drag
+// over a blue card gives a blue picture of the dragged size. A press that
+// comes before the pointer is grabbed reaches the program's own window, so
+// the drag is sent again only when no picture came of it.
+TEST(ScreenSnapshotProgram, ADraggedAreaIsImported)
+{
+    testsupport::XvfbServer t_server{24, 640, 480};
+    ASSERT_TRUE(t_server.running()) << t_server.error();
+    ScratchFolder t_folder;
+    std::string t_file = MakeStack(t_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,260,220\n"
+                                   "  set the backColor of card 1 of stack \"Quiz\" to \"0,0,255\"\n",
+                                   "on openStack\n"
+                                   "  send \"pickArea\" to me in 100 milliseconds\n"
+                                   "end openStack\n"
+                                   "on pickArea\n"
+                                   "  write \"choosing\" & return to stdout\n"
+                                   "  import snapshot\n"
+                                   "  put the imageData of it into tData\n"
+                                   "  write \"imported \" & byteToNum(byte 2 of tData) & \",\" & byteToNum(byte 3 of tData) & "
+                                   "\",\" & byteToNum(byte 4 of tData) && the width of it & \"x\" & the height of it & "
+                                   "return to stdout\n"
+                                   "  quit 0\n"
+                                   "end pickArea\n");
+    DesktopRun t_run(t_file);
+    ASSERT_TRUE(t_run.awaitLine("choosing").has_value());
+    std::optional<std::string> t_imported;
+    for (int i = 0; i < 5 && !t_imported.has_value() && t_run.timeLeft(); i++)
+    {
+        (void)CommandOutput("DISPLAY=" + t_server.display() +
+                            " xdotool mousemove 150 150 mousedown 1 mousemove 170 160 mousemove 190 170 mouseup 1 2>&1");
+        t_imported = t_run.awaitLineWithin("imported ", 3);
+    }
+    EXPECT_EQ(t_imported.value_or(""), "0,0,255 40x20");
     int t_status = -1;
     EXPECT_TRUE(t_run.awaitExit(t_status));
     EXPECT_EQ(t_status, 0);
