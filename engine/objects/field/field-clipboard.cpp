@@ -308,7 +308,8 @@ bool TQFieldPastePrimary(TQField *field, int32_t x, int32_t y)
     int32_t t_at = field->offsetAtPoint(x, y);
     field->cancelSelectionTracking();
     field->setSelection(t_at, t_at, false);
-    field->insertTypedText(t_text.Get());
+    // Typed as keys, so short text reaches the field's key handlers.
+    field->typeString(t_text.Get());
     return true;
 }
 
