@@ -55,6 +55,8 @@ void TQControl::mouseEnter()
         t_handle->release();
         return;
     }
+    if (wantsPointerTimer())
+        armIdleTimer();
     if (g_mouse_control != nullptr)
         g_mouse_control->release();
     g_mouse_control = t_handle;
@@ -100,9 +102,7 @@ bool TQControl::mouseMove(int16_t x, int16_t y)
         return false;
     if ((getState() & kTQControlStateGrabbed) != 0)
     {
-        // The grab command moves the control with the pointer; it comes with
-        // the grab command.
-        setLastMouse(x, y);
+        moveGrabbed(x, y);
         (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
         return true;
     }
