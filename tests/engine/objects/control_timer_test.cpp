@@ -178,23 +178,21 @@ TEST_F(ControlTimerTest, EachRoundPerHandlerAndTool)
     }
 }
 
-TEST_F(ControlTimerTest, AHandlerThatDeletesItsControlEndsTheRound)
+TEST_F(ControlTimerTest, AHandlerThatClosesItsControlEndsTheRound)
 {
     Script("on mouseWithin\n  pass mouseWithin\nend mouseWithin\non idle\n  pass idle\nend idle");
     OpenInWindow();
     button->setLastMouse(120, 110);
-    TQObjectHandle *t_handle = button->getHandle()->retain();
     answer = [this](const std::string &tag, const std::string &message) {
         if (message == "mouseWithin")
-            (void)button->deleteObject(false);
+            button->close();
         return tag == "card" ? kTQMessageStatusHandled : kTQMessageStatusNotHandled;
     };
     Round();
-    // No "idle" after the deletion.
-    EXPECT_EQ(log.find("idle"), std::string::npos) << log;
+    EXPECT_EQ(log, "card:mouseWithin|");
     EXPECT_FALSE(Armed());
-    t_handle->release();
     answer = nullptr;
+    button->open();
 }
 
 }  // namespace
