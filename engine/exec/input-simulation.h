@@ -1,5 +1,7 @@
-// The operations behind "click": a click simulated in the default stack's
-// window.
+// The operations behind "click", "drag", "type" and "focus": input a script
+// simulates in the default stack, fed to the stack's own event operations
+// with the engine's pointer, button and modifier state set to the
+// simulated values meanwhile and put back after.
 #pragma once
 
 #include "engine/runtime/ui-driver.h"
@@ -7,11 +9,37 @@
 
 #include <cstdint>
 
+class TQObject;
+
 // A click in a default stack that is not open or has no window.
 constexpr uint16_t kTQExecErrorClickNoWindow = 102;
+// An interrupted click, drag or type.
+constexpr uint16_t kTQExecErrorClickAborted = 98;
+constexpr uint16_t kTQExecErrorDragAborted = 171;
+constexpr uint16_t kTQExecErrorTypeAborted = 604;
+// Focus on an object that does not take it by traversal.
+constexpr uint16_t kTQExecErrorFocus = 213;
 
-// Mouse button, point in card coordinates, modifier keys. Only a default
-// stack with a window takes the click; until stack windows exist, one that
-// has a window fails the click with the command's code (100) rather than
-// pretend to have clicked.
+// Set while one of these operations feeds events: the pointer, button and
+// modifier state the engine answers with come from the script.
+extern bool g_simulating_input;
+// Set while a simulated drag moves in steps.
+extern bool g_simulating_drag;
+
+// Mouse button, point in card coordinates, modifier keys: moved to, pressed
+// and, 0.2 s later, released.
 void TQInterfaceExecClick(TQExecContext &ctxt, uint16_t button, TQPoint point, uint32_t modifiers);
+// Pressed at the start, moved to the end and released there; with a
+// dragSpeed (pixels per second) the moves come every syncRate
+// milliseconds, else at once.
+void TQInterfaceExecDrag(TQExecContext &ctxt, uint16_t button, TQPoint from, TQPoint to, uint32_t modifiers);
+// Each character as a key down and up to the default stack, typingRate
+// milliseconds apart.
+void TQInterfaceExecType(TQExecContext &ctxt, TQStringRef text, uint32_t modifiers);
+void TQInterfaceExecFocusOnObject(TQExecContext &ctxt, TQObject *object);
+void TQInterfaceExecFocusOnNothing(TQExecContext &ctxt);
+
+// The key code and text of one typed character (code point): Return for a
+// line feed, the key symbols 0xFF00 + c for control characters and 255,
+// 0x1000000 + c beyond Latin-1. The text is empty for control characters.
+uint32_t TQTypedKeyCode(uint32_t code_point, bool &r_has_text);

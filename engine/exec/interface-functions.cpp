@@ -1,10 +1,12 @@
 #include "engine/exec/interface-functions.h"
+#include "engine/exec/input-simulation.h"
 
 #include "engine/exec/field-selection.h"
 #include "engine/objects/field/field.h"
 
 #include "engine/objects/interface-values.h"
 #include "engine/exec/object-sources.h"
+#include "engine/objects/button.h"
 #include "engine/objects/card.h"
 #include "engine/objects/chunk-objects.h"
 #include "engine/objects/control.h"
@@ -223,7 +225,12 @@ void TQInterfaceEvalMouseStack(TQExecContext &ctxt, TQStringRef &r_result)
 void TQInterfaceEvalMouse(TQExecContext &ctxt, uint32_t button, TQNameRef &r_result)
 {
     bool t_aborted = false;
-    bool t_down = g_ui_driver != nullptr && g_ui_driver->getMouseButtonState(uint16_t(button), t_aborted);
+    bool t_down;
+    // A simulated click or drag holds the button the script pressed.
+    if (g_simulating_input)
+        t_down = (g_button_mask & (button == 0 ? 0x1Fu : button <= 32 ? 1u << (button - 1) : 0u)) != 0;
+    else
+        t_down = g_ui_driver != nullptr && g_ui_driver->getMouseButtonState(uint16_t(button), t_aborted);
     if (t_aborted)
     {
         ctxt.throwError(kTQExecErrorMouseAborted);
@@ -291,6 +298,13 @@ void TQInterfaceEvalSelectedChunkOf(TQExecContext &ctxt, TQObject *object, uint3
 {
     if (object != nullptr && object->getType() == kTQObjectTypeField)
         return TQFieldDescribeSelection(ctxt, static_cast<TQField *>(object), TQFieldSelectionForm::kChunk, r_result);
+    if (object != nullptr && object->getType() == kTQObjectTypeButton)
+    {
+        TQButton *t_button = static_cast<TQButton *>(object);
+        if (!t_button->getSelectedChunk(ctxt, r_result))
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
     SelectionOf(ctxt, object, r_result);
 }
 
@@ -298,6 +312,13 @@ void TQInterfaceEvalSelectedLineOf(TQExecContext &ctxt, TQObject *object, uint32
 {
     if (object != nullptr && object->getType() == kTQObjectTypeField)
         return TQFieldDescribeSelection(ctxt, static_cast<TQField *>(object), TQFieldSelectionForm::kLine, r_result);
+    if (object != nullptr && object->getType() == kTQObjectTypeButton)
+    {
+        TQButton *t_button = static_cast<TQButton *>(object);
+        if (!t_button->getSelectedLine(ctxt, r_result))
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
     SelectionOf(ctxt, object, r_result);
 }
 
@@ -305,6 +326,13 @@ void TQInterfaceEvalSelectedTextOf(TQExecContext &ctxt, TQObject *object, uint32
 {
     if (object != nullptr && object->getType() == kTQObjectTypeField)
         return TQFieldDescribeSelection(ctxt, static_cast<TQField *>(object), TQFieldSelectionForm::kText, r_result);
+    if (object != nullptr && object->getType() == kTQObjectTypeButton)
+    {
+        TQButton *t_button = static_cast<TQButton *>(object);
+        if (!t_button->getSelectedText(r_result))
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
     SelectionOf(ctxt, object, r_result);
 }
 

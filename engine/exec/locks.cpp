@@ -124,19 +124,22 @@ void TQPasteboardExecUnlockClipboard(TQExecContext &)
         TQScriptStateGetSeam().clipboard_unlocked();
 }
 
-void TQInterfaceExecBeep(TQExecContext &, uint32_t count)
+void TQInterfaceExecBeep(TQExecContext &ctxt, uint32_t count)
 {
     for (uint32_t i = 0; i < count && g_ui_driver != nullptr; i++)
+    {
+        if (i > 0 && g_ui_driver->wait(0.5, false, false))
+        {
+            ctxt.throwError(kTQExecErrorBeepAborted);
+            return;
+        }
         g_ui_driver->beep();
+    }
 }
 
-void TQInterfaceExecGrabControl(TQExecContext &ctxt, TQObject *control)
+void TQInterfaceExecGrabControl(TQExecContext &, TQObject *control)
 {
-    // Only a control the mouse is down on follows the pointer.
-    if (control == nullptr || !control->isControl())
-    {
-        ctxt.throwError(kTQExecErrorGrab);
-        return;
-    }
-    static_cast<TQControl *>(control)->startGrab();
+    // Only a control the mouse is down on is taken; otherwise nothing.
+    if (control != nullptr && control->isControl())
+        static_cast<TQControl *>(control)->startGrab();
 }

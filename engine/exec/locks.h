@@ -33,7 +33,9 @@ void TQPasteboardExecUnlockClipboard(TQExecContext &ctxt);
 // The area a pending visual effect covers.
 extern TQRectangle g_effect_rect;
 
-// Sounds the bell count times.
+// Sounds the bell count times, half a second apart; an interrupted pause
+// stops with 624.
+constexpr uint16_t kTQExecErrorBeepAborted = 624;
 void TQInterfaceExecBeep(TQExecContext &ctxt, uint32_t count);
 
 constexpr uint16_t kTQExecErrorGrab = 232;

@@ -155,6 +155,16 @@ bool TQButton::mouseMove(int16_t x, int16_t y)
         return false;
     if (t_tool != kTQToolBrowse && t_tool != kToolHelp)
         return TQControl::mouseMove(x, y);
+    if (isMenuKind() && m_menu_mode == kTQButtonMenuModeTabbed && (getState() & kTQControlStatePressed) != 0)
+    {
+        // The pressed tab shows only while the pointer stays on it.
+        int16_t t_start = int16_t(getRect().x + 2);
+        int32_t t_before = getPressedTabAt(t_start);
+        setLastMouse(x, y);
+        if (getPressedTabAt(t_start) != t_before)
+            redrawIfOpenControl();
+        return TQControl::mouseMove(x, y);
+    }
     setLastMouse(x, y);
     TQButtonTraits t_traits = TraitsOf(this);
     bool t_inside = TQRectangleContainsPoint(getRect(), x, y);
@@ -182,6 +192,7 @@ bool TQButton::mouseMove(int16_t x, int16_t y)
         }
         else if (t_armed)
         {
+            m_mouse_within = false;
             setState(false, kTQButtonStateArmed | kTQControlStatePressed);
             if (t_card != nullptr)
                 t_card->focusFirstControl(nullptr);
@@ -210,6 +221,8 @@ bool TQButton::mouseMove(int16_t x, int16_t y)
                 redrawIfOpenControl();
         }
     }
+    else
+        trackHover(x, y, t_inside);
     return TQControl::mouseMove(x, y);
 }
 
@@ -220,9 +233,12 @@ void TQButton::mouseLeave()
         closeMenu(false, true);
     if (t_traits.auto_arm && (getState() & kTQButtonStateArmed) != 0)
     {
+        m_mouse_within = false;
         setState(false, kTQButtonStateArmed);
         redrawIfOpenControl();
     }
+    else
+        endHover();
     if ((getState() & kTQControlStatePressed) != 0)
     {
         setState(false, kTQControlStatePressed);
@@ -260,9 +276,7 @@ bool TQButton::mouseUp(uint16_t button, bool release)
     {
         if (t_traits.auto_hilite)
             (void)setCardHilite(0, s_pressed_hilite ? 0 : 1);
-        setState(false, kTQControlStateGrabbed);
-        redrawIfOpenControl();
-        (void)TQObjectSendMessageWithInteger(this, kTQMouseUpName, button);
+        endGrab(button);
         return true;
     }
 

@@ -129,6 +129,9 @@ void TQButton::getWidgetInfo(TQThemeWidgetInfo &x_info)
         t_value = 4;
     if (!t_hilited)
         t_value -= 4;
+    if (m_mouse_within && (t_state & kTQObjectStateSelected) == 0 &&
+        TQRectangleContainsPoint(getRect(), getLastMouseX(), getLastMouseY()))
+        t_value |= kTQThemeStateHover;
     if ((t_state & kTQObjectStateFocused) != 0)
         t_value |= kTQThemeStateFocused;
     if (x_info.type == 3 && t_hilited)

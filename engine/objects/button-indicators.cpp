@@ -436,9 +436,7 @@ void TQButton::drawTabs(TQDrawContext *context, TQRectangle &x_face)
     else
         x0 = x_face.x + 2;
     int32_t b = T + (v - u + 1) / 2 + int32_t(std::ceil(t_ascent + TQFontGetLeading(t_font)));
-    // Tabs are tracked under the pointer only by the menu tracking; until a
-    // press is tracked, no tab is drawn pressed.
-    int32_t t_pressed_tab = 0;
+    int32_t t_pressed_tab = getPressedTabAt(int16_t(x0));
     int32_t H = t_mac_plain ? u - 2 : u;
 
     TQThemeWidgetInfo t_info{};
@@ -500,6 +498,8 @@ void TQButton::drawTabs(TQDrawContext *context, TQRectangle &x_face)
             {
                 if (i == t_pressed_tab)
                     t_info.state |= kTQThemeStateHover | kTQThemeStatePressed;
+                else if (m_mouse_within && i - 1 == getHoveredTab())
+                    t_info.state |= kTQThemeStateHover;
                 t_top = t_label_offset = t_metric3;
             }
             if (i == 1)

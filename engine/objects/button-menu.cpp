@@ -20,6 +20,7 @@
 #include "foundation/name.h"
 #include "foundation/string.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,13 @@ constexpr uint32_t kOptionReleaseDelay = 250;
 constexpr uint32_t kToolHelp = 10;
 constexpr uint32_t kKeyEscape = 0xFF1B;
 constexpr uint32_t kKeyTab = 0xFF09;
+// The wheel arrives as keys.
+constexpr uint32_t kKeyWheelDown = 0xFF1C;
+constexpr uint32_t kKeyWheelUp = 0xFF1D;
+constexpr uint32_t kKeyWheelRight = 0xFF1E;
+constexpr uint32_t kKeyWheelLeft = 0xFF1F;
+// Wheel steps in items.
+constexpr int32_t kWheelItems = 3;
 
 // Menu levels open now; the press that opened the last one, and where the
 // pointer was then (screen coordinates).
@@ -814,6 +822,24 @@ bool TQButton::menuMouseUp(uint16_t button)
 
 // ---- keys while the menu is open ----
 
+bool TQButton::wheelInMenu(TQStack *level, uint32_t key)
+{
+    // A list menu's field scrolls itself; a menu cut to its display scrolls
+    // by items, never past either end.
+    TQObject *t_first = level->getControls();
+    if (t_first != nullptr && t_first->getType() == kTQObjectTypeField)
+        return t_first->keyDown(kTQEmptyString, key);
+    if (!level->isCutMenu() || (key != kKeyWheelDown && key != kKeyWheelUp))
+        return true;
+    int32_t t_item = std::max<int32_t>(1, t_first != nullptr ? t_first->getRect().height : 1);
+    int32_t t_offset = level->getMenuScrollOffset();
+    int32_t t_end = int32_t(level->getRect().height) - int32_t(level->getMenuFullHeight());
+    int32_t t_wanted = t_offset + (key == kKeyWheelDown ? -1 : 1) * kWheelItems * t_item;
+    t_wanted = std::clamp(t_wanted, std::min(t_end, 0), 0);
+    level->scrollMenuBy(t_wanted - t_offset, true);
+    return true;
+}
+
 bool TQButton::menuKeyDown(uint32_t key)
 {
     TQButton *t_owner = this;
@@ -877,6 +903,11 @@ bool TQButton::menuKeyDown(uint32_t key)
         t_level->scrollMenuToItem(t_items[t_next]->getRect());
         return true;
     }
+    case kKeyWheelDown:
+    case kKeyWheelUp:
+    case kKeyWheelRight:
+    case kKeyWheelLeft:
+        return wheelInMenu(t_level, key);
     case kTQKeyRight:
     case kKeyTab:
         if (key == kTQKeyRight && t_armed != nullptr && IsCascadeItem(t_armed) && t_armed->getMenuStack() != nullptr)
@@ -1058,6 +1089,14 @@ bool TQButton::releaseTab()
         return false;
     int32_t t_tab = hitTestTab(int16_t(getRect().x + 2), getLastMouseX(), getLastMouseY());
     return t_tab == t_pressed && chooseTab(t_tab);
+}
+
+int32_t TQButton::getPressedTabAt(int16_t start_x)
+{
+    if ((getState() & kTQControlStatePressed) == 0 || s_pressed_tab < 0 || !TabsSwitchOnRelease())
+        return 0;
+    int32_t t_tab = hitTestTab(start_x, getLastMouseX(), getLastMouseY());
+    return t_tab == s_pressed_tab ? t_tab + 1 : 0;
 }
 
 bool TQButton::chooseTab(int32_t n)

@@ -271,12 +271,32 @@ public:
     // The hilite a check box or radio button shows while pressed; one button
     // is pressed at a time.
     static bool getPressedHilite() { return s_pressed_hilite; }
+    // ---- the chosen item as the selection functions give it
+    // (button-selection.cpp) ----
+    // "char a to b of button n" over line menuHistory of the menu text;
+    // "line h of button n"; the text of that line.
+    [[nodiscard]] bool getSelectedChunk(TQExecContext &ctxt, TQStringRef &r_result);
+    [[nodiscard]] bool getSelectedLine(TQExecContext &ctxt, TQStringRef &r_result);
+    [[nodiscard]] bool getSelectedText(TQStringRef &r_result);
+    // ---- hover (button-hover.cpp) ----
+    // The pointer rests on the button and the look shows it (a hover icon,
+    // or a theme that tracks hover).
+    bool isMouseWithin() const { return m_mouse_within; }
+    bool showsHover() const;
+    // The tab the pointer rests on (from 0), -1 when none; one button at a
+    // time shows it.
+    static int32_t getHoveredTab() { return s_hovered_tab; }
+    // The pressed tab as drawn (from 1), 0 when none: the tab under the
+    // pointer while it is the one the press went to.
+    int32_t getPressedTabAt(int16_t start_x);
 
 private:
     bool menuMouseDown(uint16_t button);
     bool menuMouseMove(int16_t x, int16_t y);
     bool menuMouseUp(uint16_t button);
     bool menuKeyDown(uint32_t key);
+    // The wheel over an open menu level.
+    bool wheelInMenu(TQStack *level, uint32_t key);
     // Left and right along the card's pulldowns with the menu open.
     void walkPulldowns(bool forward);
     // Closes the menu and reports the item as the pick (its number among
@@ -294,6 +314,11 @@ private:
     bool activateMenu(uint32_t key);
 
     static bool s_pressed_hilite;
+    static int32_t s_hovered_tab;
+    // A move over the button, no press tracked: it starts showing hover.
+    void trackHover(int16_t x, int16_t y, bool inside);
+    // The pointer left: the hover look goes.
+    void endHover();
     bool isMenuKind() const { return (getFlags() & kTQButtonKindMask) == kTQButtonKindMenu; }
     bool makeIconRecord();
     void freeIconRecord();
@@ -329,6 +354,7 @@ private:
     uint16_t m_menu_depth = 0;
     // Left open by a click, a cascade level already reported the pick.
     uint8_t m_menu_bits = 0;
+    bool m_mouse_within = false;
 };
 
 // The engine's button template, which the create command copies.

@@ -210,6 +210,7 @@ bool TQCard::mouseDown(uint16_t button)
     TQControl *t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
     if (t_focus != nullptr)
     {
+        t_focus->armStillDownTimer();
         if (!t_focus->mouseDown(button) && t_tool == kTQToolBrowse)
             (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
         return true;

@@ -99,6 +99,8 @@ void TQControl::mouseEnter()
     TQTooltip *t_tooltip = TQTooltipGet();
     if (t_tooltip != nullptr && t_stack != nullptr && t_stack->getEffectiveTool(this) == kTQToolBrowse)
         t_tooltip->setText(getTooltip());
+    if (wantsPointerTimer())
+        armIdleTimer();
     if (g_mouse_control != nullptr)
         g_mouse_control->release();
     g_mouse_control = t_handle;

@@ -160,6 +160,18 @@ public:
     // The mouse control goes ("mouseLeave").
     void releaseMouseControl();
 
+    // ---- the periodic messages (control-timer.cpp) ----
+    // "idle" turns into "mouseWithin" while the pointer is inside,
+    // "mouseStillDown" while pressed and "idle" for its handler; the chain
+    // renews itself while any of them applies under the browse tool.
+    void timer(TQNameRef message, TQParameter *parameters) override;
+    void armIdleTimer();
+    // Whether entering should start the chain: "mouseWithin" is handled and
+    // no "idle" handler runs it already.
+    bool wantsPointerTimer();
+    // A press starts the chain for a "mouseStillDown" handler.
+    void armStillDownTimer();
+
     // ---- the edit tools' press and release (control-edit-drag.cpp) ----
     // "mouseDown", then the control is selected (Shift toggles it) and, with
     // start_drag, the selection starts moving with the pointer. The status of

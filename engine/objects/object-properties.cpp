@@ -661,6 +661,7 @@ void TQObject::setVisibleProperty(TQExecContext &, uint32_t, const bool &on)
         if (t_stack != nullptr && t_stack->getCurrentCard() != nullptr)
             t_stack->getCurrentCard()->focusOut();
     }
+    (void)isUnderMouse(false, false);
 }
 
 void TQObject::setInvisibleProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on)
@@ -750,12 +751,18 @@ void TQObject::setRectProperty(TQExecContext &, const TQRectangle &rect)
 {
     if (rect.x == m_rect.x && rect.y == m_rect.y && rect.width == m_rect.width && rect.height == m_rect.height)
         return;
+    // Only a control that comes under the pointer gets a move at it.
+    bool t_was_under = isControl() && TQObjectPointerOn(this, m_rect);
     if (isControl())
         static_cast<TQControl *>(this)->layerSetRect(rect, false);
     else
         setRect(rect);
     if (isControl())
+    {
         TQGroupChildRectChanged(static_cast<TQControl *>(this));
+        if (!t_was_under)
+            (void)isUnderMouse(false, false);
+    }
 }
 
 void TQObject::setEffectiveRectProperty(TQExecContext &ctxt, const TQRectangle &rect)

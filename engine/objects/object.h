@@ -338,6 +338,13 @@ public:
     // chain; passes over an object without use, with a bound record or an
     // unresolvable one. False when a chain cannot be built.
     virtual bool resolveBehavior();
+    // After the object was hidden, shown, moved or resized: whether the
+    // pointer now rests on it (open, in the stack under the pointer; hidden,
+    // only as the control the card's pointer is on). Focus lost takes the
+    // keyboard focus away and ends a grab; refit group lets an owning group
+    // fit its bounds again. When under the pointer the card hears a move
+    // there and its answer is the answer.
+    bool isUnderMouse(bool focus_lost, bool refit_group);
     bool isBehavior() const { return (m_lifecycle & kTQObjectLifeIsBehavior) != 0; }
     void setIsBehavior(bool on)
     {
@@ -887,6 +894,9 @@ TQMessageStatus TQObjectSendMessageWithFourIntegers(TQObject *object, TQNameRef 
 // Sends the message without parameters only when the object remembers a
 // handler for it among the flags of the mask; otherwise answers 1.
 TQMessageStatus TQObjectSendMessageIfHandled(TQObject *object, uint8_t mask, TQNameRef message);
+// Whether the pointer lies in the rectangle (card coordinates) of the
+// object's stack, that stack being the one under the pointer.
+bool TQObjectPointerOn(TQObject *object, const TQRectangle &rect);
 // The line a run without a window writes when a script does not parse.
 void TQObjectPrintParseError(uint16_t line, uint16_t column);
 

@@ -722,8 +722,8 @@ void TQScrollbar::timer(TQNameRef message, TQParameter *parameters)
     // the time it is handled: a quick click still moves by one step.
     if (t_repeat && (getState() & kTQScrollbarStatePressed) != 0 && g_ui_driver != nullptr)
     {
-        bool t_down = true;
-        if (g_ui_driver->getMouseButtonState(0, t_down) && !t_down)
+        bool t_aborted = false;
+        if (!g_ui_driver->getMouseButtonState(0, t_aborted) && !t_aborted)
         {
             (void)mouseUp(1, false);
             return;

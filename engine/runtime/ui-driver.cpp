@@ -416,9 +416,9 @@ uint16_t TQUIDriver::queryModifiers()
     return 0;
 }
 
-bool TQUIDriver::getMouseButtonState(uint16_t, bool &r_down)
+bool TQUIDriver::getMouseButtonState(uint16_t, bool &r_aborted)
 {
-    r_down = false;
+    r_aborted = false;
     return false;
 }
 

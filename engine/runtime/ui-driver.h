@@ -261,7 +261,9 @@ public:
     virtual void windowOpenedHook(TQWindowId window);
     virtual void handlePendingFocusOut();
     virtual uint16_t queryModifiers();
-    [[nodiscard]] virtual bool getMouseButtonState(uint16_t button, bool &r_down);
+    // Whether the button (1 to 5; 0 any) is down; an interrupted query sets
+    // the flag and answers false.
+    [[nodiscard]] virtual bool getMouseButtonState(uint16_t button, bool &r_aborted);
     [[nodiscard]] virtual bool getMouseClick(uint16_t button, bool &r_abort);
     // Take over the parameters. False when the record could not be queued.
     virtual bool addMessage(TQObjectHandle *target, TQNameRef message, double due_time, TQParameter *parameters);

@@ -134,7 +134,7 @@ void TQDragCommand::exec(TQExecContext &ctxt)
     if (!EvalButton(ctxt, m_button, 172, m_which) || !ctxt.evalAsPoint(m_from, 175, t_from) ||
         !ctxt.evalAsPoint(m_to, 173, t_to))
         return;
-    TQInterfaceExecDrag(ctxt, 173);
+    TQInterfaceExecDrag(ctxt, m_which, t_from, t_to, m_modifiers);
 }
 
 // ---- type ----
@@ -157,8 +157,8 @@ void TQTypeCommand::exec(TQExecContext &ctxt)
     TQStringRef t_text;
     if (!ctxt.evalAsString(m_text, 605, t_text))
         return;
+    TQInterfaceExecType(ctxt, t_text, m_modifiers);
     TQValueRelease(t_text);
-    TQInterfaceExecType(ctxt, 605);
 }
 
 // ---- move ----
@@ -260,7 +260,7 @@ void TQFocusCommand::exec(TQExecContext &ctxt)
 {
     if (m_object == nullptr)
     {
-        TQInterfaceExecFocusOnNothing(ctxt, 213);
+        TQInterfaceExecFocusOnNothing(ctxt);
         return;
     }
     TQObjectPart t_object;
@@ -270,7 +270,7 @@ void TQFocusCommand::exec(TQExecContext &ctxt)
         ctxt.throwError(213);
         return;
     }
-    TQInterfaceExecFocusOnObject(ctxt, 213);
+    TQInterfaceExecFocusOnObject(ctxt, t_object.object);
 }
 
 // ---- beep ----

@@ -204,23 +204,24 @@ uint16_t TQGdkUIDriver::queryModifiers()
     return TQGdkPointerModifiersFromState(uint32_t(t_state));
 }
 
-bool TQGdkUIDriver::getMouseButtonState(uint16_t button, bool &r_down)
+bool TQGdkUIDriver::getMouseButtonState(uint16_t button, bool &r_aborted)
 {
+    // Buttons 1 to 5 by number; 0 asks for any of them.
     double t_now = TQEngineClockNow();
     if (t_now - m_last_button_poll < 0.009 && wait(0.009, false, false))
     {
-        r_down = false;
+        r_aborted = true;
         return false;
     }
     m_last_button_poll = TQEngineClockNow();
-    r_down = false;
-    if (m_display == nullptr || button > 4)
-        return true;
+    r_aborted = false;
+    if (m_display == nullptr || button > 5)
+        return false;
     gint t_x, t_y;
     GdkModifierType t_state = GdkModifierType(0);
     g_gdk.gdk_display_get_pointer(m_display, nullptr, &t_x, &t_y, &t_state);
-    r_down = (uint32_t(t_state) & (1u << (8 + button))) != 0;
-    return true;
+    uint32_t t_mask = button == 0 ? 0x1Fu << 8 : 1u << (8 + button - 1);
+    return (uint32_t(t_state) & t_mask) != 0;
 }
 
 bool TQGdkUIDriver::getMouseClick(uint16_t button, bool &r_abort)
@@ -348,7 +349,15 @@ void TQGdkUIDriver::handlePress(GdkEvent *event, bool &x_handled, bool &x_clicke
     if (event->type == GDK_SCROLL)
     {
         uint32_t t_key = TQGdkScrollKey(uint32_t(event->scroll.direction));
-        if (t_stack == nullptr || t_key == 0)
+        if (t_key == 0)
+            return;
+        // An open popup menu takes the wheel, as it takes the keys.
+        if (TQObject *t_popup = g_dispatch->getActivePopup())
+        {
+            (void)t_popup->keyDown(kTQEmptyString, t_key);
+            return;
+        }
+        if (t_stack == nullptr)
             return;
         // The control under the pointer scrolls, else the card.
         TQObject *t_target = t_stack->getCurrentCard();

@@ -109,7 +109,7 @@ public:
     [[nodiscard]] bool abortKeyPressed() override;
     void handlePendingFocusOut() override;
     uint16_t queryModifiers() override;
-    [[nodiscard]] bool getMouseButtonState(uint16_t button, bool &r_down) override;
+    [[nodiscard]] bool getMouseButtonState(uint16_t button, bool &r_aborted) override;
     [[nodiscard]] bool getMouseClick(uint16_t button, bool &r_abort) override;
     bool wait(double duration, bool dispatch, bool any_event) override;
     void flushEvents(uint32_t mask) override;

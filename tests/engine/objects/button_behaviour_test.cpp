@@ -354,3 +354,40 @@ TEST_F(ButtonKeysTest, ReturnInTheStackActivatesTheDefaultButton)
 }
 
 }  // namespace
+
+namespace
+{
+
+// A button shown, hidden or moved under the pointer that rests there hears
+// the pointer come and go without it moving.
+TEST_F(ButtonBehaviourTest, ShownHiddenAndMovedUnderTheRestingPointer)
+{
+    TQButton *b = NewButton("b", kTQButtonStyleStandard);
+    b->setFlag(false, kTQObjectFlagVisible);
+    Open();
+    MoveTo(120, 110);
+    g_mouse_stack = stack;
+    g_mouse_x = 120;
+    g_mouse_y = 110;
+    TQExecContext t_context;
+    log.clear();
+    b->setVisibleProperty(t_context, 0, true);
+    EXPECT_TRUE(Heard("b:mouseEnter")) << log;
+    log.clear();
+    b->setVisibleProperty(t_context, 0, false);
+    EXPECT_TRUE(Heard("b:mouseLeave")) << log;
+
+    b->setVisibleProperty(t_context, 0, true);
+    b->setRectProperty(t_context, TQRectangleMake(200, 200, 80, 24));
+    MoveTo(120, 110);
+    log.clear();
+    // Moving while the pointer stays off it says nothing; coming under it
+    // enters.
+    b->setRectProperty(t_context, TQRectangleMake(210, 200, 80, 24));
+    EXPECT_EQ(log, "");
+    b->setRectProperty(t_context, TQRectangleMake(100, 100, 80, 24));
+    EXPECT_TRUE(Heard("b:mouseEnter")) << log;
+    g_mouse_stack = nullptr;
+}
+
+}  // namespace

@@ -142,6 +142,9 @@ public:
     static inline uint16_t id = 8;
     // Whether the theme paints the backgrounds of menu items.
     static inline bool menu_items = false;
+    // Whether the theme tracks hover.
+    static inline bool hover = false;
+    bool getThemePropBool(uint32_t property) override { return property == 0 && hover; }
 
     bool load() override { return true; }
     uint16_t getThemeId() override { return id; }
@@ -214,6 +217,7 @@ protected:
         TQThemeDropCurrent();
         TQRenderSetPlatformSeam(nullptr);
         FakeTheme::menu_items = false;
+        FakeTheme::hover = false;
         g_lookandfeel = m_look;
         CardFixture::TearDown();
     }
@@ -552,6 +556,75 @@ TEST_F(ButtonDrawing, TabsThroughTheTheme)
     EXPECT_EQ(t_context.widgets[2], "widget15 state4 " + Corners(x1, 20, x1 + t_second, 20 + v));
     // The theme paints the pane: no fill of the face.
     EXPECT_TRUE(t_context.fills.empty()) << t_context.joined();
+}
+
+// A press on a tab draws it pressed while the pointer stays on it; under a
+// theme that tracks hover the tab under the pointer is drawn hovered.
+TEST_F(ButtonDrawing, PressedAndHoveredTabsThroughTheTheme)
+{
+    UseTheme({14, 15});
+    FakeTheme::hover = true;
+    TQButton *t_button = NewButton(kTQButtonStyleMenu, TQRectangleMake(10, 20, 300, 100));
+    t_button->setFlag(true, kTQObjectFlagVisible);
+    t_button->setMenuMode(kTQMenuModeTabbed);
+    t_button->setMenuText(TQSTR("Eins\nZweite\nDritte"));
+    t_button->setMenuHistory(1);
+    int32_t t_first = Measure(t_button, "Eins") + 24, t_second = Measure(t_button, "Zweite") + 24;
+    // Points over the second and third tabs.
+    int16_t t_second_x = int16_t(10 + t_first + t_second / 2), t_third_x = int16_t(10 + t_first + t_second + 10);
+    auto TabStates = [&]() {
+        GeometryRecorder t_context;
+        Draw(t_button, t_context);
+        std::string t_states;
+        for (const std::string &t_widget : t_context.widgets)
+            if (t_widget.compare(0, 8, "widget15") == 0)
+                t_states += t_widget.substr(9, t_widget.find(' ', 9) - 9) + " ";
+        return t_states;
+    };
+    EXPECT_EQ(TabStates(), "state4 state0 state0 ");
+
+    (void)t_button->mouseMove(t_third_x, 30);
+    EXPECT_TRUE(t_button->isMouseWithin());
+    EXPECT_EQ(TabStates(), "state4 state0 state16 ");
+
+    (void)t_button->mouseMove(t_second_x, 30);
+    (void)t_button->mouseDown(1);
+    EXPECT_EQ(TabStates(), "state4 state18 state0 ");
+    // Off the pressed tab it is no longer drawn pressed (hover waits for
+    // the release); back on, it is.
+    (void)t_button->mouseMove(t_third_x, 30);
+    EXPECT_EQ(TabStates(), "state4 state16 state0 ");
+    (void)t_button->mouseMove(t_second_x, 30);
+    EXPECT_EQ(TabStates(), "state4 state18 state0 ");
+    (void)t_button->mouseUp(1, false);
+    EXPECT_EQ(t_button->getMenuHistory(), 2u);
+
+    t_button->mouseLeave();
+    EXPECT_FALSE(t_button->isMouseWithin());
+    EXPECT_EQ(TQButton::getHoveredTab(), -1);
+}
+
+// A button under the pointer shows hover through its widget state, only
+// while the theme tracks hover.
+TEST_F(ButtonDrawing, HoverReachesTheWidgetState)
+{
+    UseTheme({3});
+    TQButton *t_button = NewButton(kTQButtonStyleStandard, TQRectangleMake(0, 0, 50, 20));
+    t_button->setFlag(true, kTQObjectFlagVisible);
+    auto State = [&]() {
+        TQThemeWidgetInfo t_info{};
+        t_info.type = 3;
+        t_button->getWidgetInfo(t_info);
+        return t_info.state;
+    };
+    (void)t_button->mouseMove(5, 5);
+    EXPECT_EQ(State(), 0u);
+    t_button->mouseLeave();
+    FakeTheme::hover = true;
+    (void)t_button->mouseMove(5, 5);
+    EXPECT_EQ(State(), uint32_t(kTQThemeStateHover));
+    t_button->mouseLeave();
+    EXPECT_EQ(State(), 0u);
 }
 
 // A standard button without colours of its own is the theme's push button;

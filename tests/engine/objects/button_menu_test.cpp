@@ -748,4 +748,32 @@ TEST_F(CutMenuTest, AnOpenScrollingPulldownKeepsItsPlaceWhenGivenARectangle)
     EXPECT_TRUE(Key(0xFF1B));
 }
 
+// The wheel over an open cut menu scrolls it three items at a time, never
+// past either end.
+TEST_F(CutMenuTest, TheWheelScrollsACutMenuByItems)
+{
+    TQButton *b = TallMenu();
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    TQStack *t_menu = b->getMenuStack();
+    ASSERT_TRUE(t_menu->isCutMenu());
+    const int32_t t_end = int32_t(t_menu->getRect().height) - int32_t(t_menu->getMenuFullHeight());
+    const uint32_t kWheelDown = 0xFF1C, kWheelUp = 0xFF1D;
+    log.clear();
+    EXPECT_TRUE(Key(kWheelUp));
+    EXPECT_EQ(t_menu->getMenuScrollOffset(), 0);
+    EXPECT_TRUE(Key(kWheelDown));
+    EXPECT_EQ(t_menu->getMenuScrollOffset(), -3 * kItemHeight);
+    for (int i = 0; i < 20; i++)
+        EXPECT_TRUE(Key(kWheelDown));
+    EXPECT_EQ(t_menu->getMenuScrollOffset(), t_end);
+    EXPECT_TRUE(Key(kWheelUp));
+    EXPECT_EQ(t_menu->getMenuScrollOffset(), t_end + 3 * kItemHeight);
+    // The wheel picks nothing and leaves the menu open.
+    EXPECT_TRUE(b->isMenuOpen());
+    EXPECT_EQ(Heard(), "");
+}
+
 }  // namespace

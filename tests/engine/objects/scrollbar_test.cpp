@@ -24,9 +24,9 @@ using Bytes = std::vector<uint8_t>;
 class HeldDriver : public TQUIDriver
 {
 public:
-    bool getMouseButtonState(uint16_t, bool &r_down) override
+    bool getMouseButtonState(uint16_t, bool &r_aborted) override
     {
-        r_down = true;
+        r_aborted = false;
         return true;
     }
 };
@@ -367,10 +367,10 @@ namespace
 class ReleasedDriver : public TQUIDriver
 {
 public:
-    bool getMouseButtonState(uint16_t, bool &r_down) override
+    bool getMouseButtonState(uint16_t, bool &r_aborted) override
     {
-        r_down = false;
-        return true;
+        r_aborted = false;
+        return false;
     }
 };
 
