@@ -276,6 +276,8 @@ TEST_F(ControlResizeTest, HandlesAreDrawnOverTheCard)
     stack->update();
     ASSERT_EQ(t_pixel(180, 124), 0u);
     ASSERT_TRUE(t_button->deleteObject(false));
+    t_button->scheduleDeletion(false);
+    TQDeletionPoolDrain();
     stack->update();
     EXPECT_EQ(t_pixel(180, 124), t_before);
 }
