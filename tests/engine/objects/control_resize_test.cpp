@@ -2,17 +2,12 @@
 // the resize rules, a resize by the pointer with its undo, the marquee,
 // creating a control by dragging out the button tool, and grab.
 
-#include "card-fixture.h"
+#include "tests/engine/objects/edit-tool-fixture.h"
 
-#include "engine/objects/button.h"
 #include "engine/objects/graphic-edit.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/image/image-bitmap.h"
-#include "engine/objects/interface-values.h"
 #include "engine/objects/paint-settings.h"
-#include "engine/objects/selection-list.h"
-#include "engine/objects/undo-list.h"
-#include "engine/runtime/event-queue.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/ui-driver.h"
 
@@ -47,53 +42,14 @@ std::string Text(const TQRectangle &rect)
            std::to_string(rect.height);
 }
 
-class ControlResizeTest : public CardFixture
+class ControlResizeTest : public EditToolFixture
 {
 protected:
-    void SetUp() override
-    {
-        CardFixture::SetUp();
-        saved_grid = g_grid;
-        saved_gridsize = g_gridsize;
-        g_grid = false;
-        card = NewCard(stack, "card");
-    }
     void TearDown() override
     {
-        g_tool = kTQToolBrowse;
-        g_grid = saved_grid;
-        g_gridsize = saved_gridsize;
         g_paint.centered = false;
-        g_button_mask = 0;
-        g_modifier_state = 0;
-        g_undo_list.clear();
-        g_selection_list.clear(false);
         TQGraphicEditInstallSettings(nullptr);
-        CardFixture::TearDown();
-    }
-    TQButton *NewButton(const char *tag, TQRectangle rect)
-    {
-        TQButton *t_button = Place(new TQButton, card, tag);
-        t_button->setName(TQNAME(tag));
-        t_button->setRect(rect);
-        t_button->setFlag(true, kTQObjectFlagVisible);
-        return t_button;
-    }
-    void MoveTo(int16_t x, int16_t y)
-    {
-        g_mouse_x = x;
-        g_mouse_y = y;
-        (void)card->mouseMove(x, y);
-    }
-    void Press()
-    {
-        g_button_mask = 1;
-        (void)card->mouseDown(1);
-    }
-    void Release()
-    {
-        g_button_mask = 0;
-        (void)card->mouseUp(1, false);
+        EditToolFixture::TearDown();
     }
     void Drag(int16_t from_x, int16_t from_y, int16_t to_x, int16_t to_y)
     {
@@ -103,7 +59,6 @@ protected:
         MoveTo(to_x, to_y);
         Release();
     }
-    static bool Selected(TQControl *control) { return (control->getState() & kTQObjectStateSelected) != 0; }
     size_t Count(const std::string &step) const
     {
         size_t t_count = 0;
@@ -111,10 +66,6 @@ protected:
             t_count++;
         return t_count;
     }
-
-    bool saved_grid = false;
-    uint16_t saved_gridsize = 4;
-    TQCard *card = nullptr;
 };
 
 TEST_F(ControlResizeTest, HandlesAreFoundFromTheBottomRightUp)
