@@ -5,6 +5,7 @@
 #include "tests/engine/objects/edit-tool-fixture.h"
 
 #include "engine/objects/graphic-edit.h"
+#include "engine/objects/graphic.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/paint-settings.h"
@@ -188,6 +189,37 @@ TEST_F(ControlResizeTest, DraggingAHandleResizesAndUndoTakesItBack)
     Drag(120, 110, 140, 110);
     EXPECT_EQ(Text(t_button->getRect()), "120,100,130,64");
     EXPECT_EQ(Count("b:moveControl"), 1u) << log;
+}
+
+// Its right edge dragged past its left, a polygon turns over: the point
+// that was rightmost ends leftmost, and the points fill the new rectangle.
+TEST_F(ControlResizeTest, AGraphicDraggedPastItsOtherEdgeFlips)
+{
+    g_tool = kToolPointer;
+    TQGraphic *t_graphic = Place(new TQGraphic, card, "g");
+    t_graphic->setFlag(true, kTQObjectFlagVisible);
+    t_graphic->setStyle(kTQGraphicStylePolygon);
+    TQExecContext t_ctxt;
+    const TQPoint t_points[3] = {{100, 100}, {140, 100}, {100, 120}};
+    ASSERT_TRUE(t_graphic->setPointsWithCheck(t_ctxt, t_points, 3, false));
+    OpenInWindow();
+    g_selection_list.selectOnly(t_graphic);
+    TQRectangle t_rect = t_graphic->getRect();
+    int16_t t_right = int16_t(t_rect.x + t_rect.width), t_middle = int16_t(t_rect.y + t_rect.height / 2);
+    MoveTo(t_right, t_middle);
+    Press();
+    // One move across the left edge, then the left edge follows.
+    MoveTo(80, t_middle);
+    MoveTo(60, t_middle);
+    Release();
+    EXPECT_EQ(t_graphic->getRect().x, 60);
+    EXPECT_EQ(t_graphic->getRect().width, t_rect.x - 60);
+    ASSERT_EQ(t_graphic->getPointCount(), 3);
+    const TQPoint *t_now = t_graphic->getPoints();
+    EXPECT_LT(t_now[1].x, t_now[0].x);
+    EXPECT_GE(t_now[1].x, 60);
+    EXPECT_LE(t_now[0].x, 100);
+    EXPECT_EQ(Count("g:resizeControl"), 1u) << log;
 }
 
 TEST_F(ControlResizeTest, ShiftOnAHandleOfASelectedControlKeepsItSelected)
