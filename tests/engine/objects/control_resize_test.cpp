@@ -1,6 +1,7 @@
-// The edit tools beyond moving: the selection handles under the pointer,
-// the resize rules, a resize by the pointer with its undo, the marquee,
-// creating a control by dragging out the button tool, and grab.
+// The edit tools beyond moving: the selection handles under the pointer and
+// on the card, the resize rules, resizes by the pointer with their undo (a
+// graphic turning over, an image cropped with Control), the marquee,
+// controls dragged out with the creation tools, the dropper, and grab.
 
 #include "tests/engine/objects/edit-tool-fixture.h"
 
