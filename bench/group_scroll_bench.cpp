@@ -1,13 +1,18 @@
 // Scrolling a group of 300 controls by one pixel, 1,000 times (down and back
 // up in turn), beside Cairo copying the group's 400 x 300 area one pixel up
 // as many times: what a scroll costs the object tree against what moving the
-// pixels costs.
+// pixels costs; and the same scrolls each followed by the group's redraw of
+// its whole area off screen, as a scrolled window would have it.
 #include "bench/bench-support.h"
 
 #include "engine/objects/control.h"
 #include "engine/objects/group.h"
+#include "engine/render/graphics-context.h"
+#include "graphics/context.h"
 
 #include <cairo.h>
+
+#include <vector>
 
 namespace
 {
@@ -16,26 +21,42 @@ constexpr int kControls = 300;
 constexpr int kSteps = 1000;
 constexpr int kWidth = 400, kHeight = 300;
 
-// A control that draws nothing: only its rectangle moves.
+const bool s_graphics_started = [] {
+    if (!TQGraphicsInitialize())
+        abort();
+    return true;
+}();
+
+// A control that fills its rectangle: only its rectangle moves, and a redraw
+// paints it.
 class Box : public TQControl
 {
 public:
-    void draw(TQDrawContext *, TQRectangle, bool, bool) override {}
+    void draw(TQDrawContext *context, TQRectangle, bool, bool) override
+    {
+        context->setForeground(TQColor{0x4000, 0x8000, 0xc000});
+        context->fillRect(getRect(), false);
+    }
 };
 
-void BM_GroupScrollOnePixel(benchmark::State &state)
+void FillGroup(TQGroup &group)
 {
-    TQGroup t_group;
-    t_group.setFlag(true, kTQControlFlagLockLocation);
+    group.setFlag(true, kTQControlFlagLockLocation);
     for (int i = 0; i < kControls; i++)
     {
         Box *t_box = new Box;
         t_box->setRect(TQRectangleMake(int16_t(4 + (i % 10) * 40), int16_t(4 + (i / 10) * 30), 36, 26));
         t_box->setFlag(true, kTQObjectFlagVisible);
-        t_group.appendChild(t_box);
+        group.appendChild(t_box);
     }
-    t_group.setRect(TQRectangleMake(0, 0, kWidth, kHeight));
-    (void)t_group.computeChildBounds(false);
+    group.setRect(TQRectangleMake(0, 0, kWidth, kHeight));
+    (void)group.computeChildBounds(false);
+}
+
+void BM_GroupScrollOnePixel(benchmark::State &state)
+{
+    TQGroup t_group;
+    FillGroup(t_group);
     int32_t t_moved = 0;
     for (auto _ : state)
         for (int i = 0; i < kSteps; i++)
@@ -48,6 +69,31 @@ void BM_GroupScrollOnePixel(benchmark::State &state)
         state.SkipWithError("the group did not come back");
 }
 BENCHMARK(BM_GroupScrollOnePixel)->Unit(benchmark::kMicrosecond);
+
+void BM_GroupScrollOnePixelAndRedraw(benchmark::State &state)
+{
+    TQGroup t_group;
+    FillGroup(t_group);
+    t_group.setFlag(true, kTQObjectFlagOpaque);
+    std::vector<uint32_t> t_pixels(size_t(kWidth) * kHeight);
+    TQGraphicsContext t_context(kWidth, kHeight, kWidth * 4, t_pixels.data(), true);
+    TQRectangle t_all = TQRectangleMake(0, 0, kWidth, kHeight);
+    int32_t t_moved = 0;
+    for (auto _ : state)
+        for (int i = 0; i < kSteps; i++)
+        {
+            int32_t t_step = (i & 1) == 0 ? 1 : -1;
+            (void)t_group.scrollVertically(t_step, true);
+            t_moved += t_step;
+            t_group.draw(&t_context, t_all, false, false);
+        }
+    if (t_moved != 0 || t_group.getVScroll() != 0)
+        state.SkipWithError("the group did not come back");
+    // The first box's middle against the gap above it.
+    else if (t_pixels[size_t(17) * kWidth + 20] == t_pixels[size_t(2) * kWidth + 20])
+        state.SkipWithError("the boxes were not drawn");
+}
+BENCHMARK(BM_GroupScrollOnePixelAndRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_CairoCopyAreaOnePixel(benchmark::State &state)
 {
