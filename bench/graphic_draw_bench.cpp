@@ -2,16 +2,11 @@
 // 20-point polygons, 50 of them with linear gradients) through the graphic
 // objects and the engine's drawing context, beside Cairo drawing the same
 // shapes directly.
-#include "bench/bench-support.h"
+#include "bench/card-bench-support.h"
 
-#include "engine/boot/engine-life.h"
-#include "engine/objects/card.h"
 #include "engine/objects/graphic.h"
-#include "engine/objects/stack.h"
 #include "engine/render/graphics-context.h"
-#include "engine/runtime/predefined-names.h"
 #include "engine/script/exec-context.h"
-#include "graphics/context.h"
 
 #include <cairo.h>
 
@@ -27,12 +22,6 @@ constexpr int kHeight = 768;
 constexpr int kGraphics = 500;
 constexpr int kGradients = 50;
 constexpr int kPolygonPoints = 20;
-
-const bool s_graphics_started = [] {
-    if (!TQGraphicsInitialize())
-        abort();
-    return true;
-}();
 
 // One shape as both sides draw it: kind 0 rectangle, 1 oval, 2 polygon, 3
 // rectangle with a gradient; a 64 × 48 box, a colour, a stroke of 1.
@@ -87,14 +76,7 @@ struct World
 {
     World()
     {
-        if (!TQPredefinedNamesCreate())
-            abort();
-        TQEngineInitializeGlobals();
-        stack = new TQStack;
-        card = new TQCard;
-        card->setId(stack->allocateObjectId());
-        card->setRect(TQRectangleMake(0, 0, kWidth, kHeight));
-        stack->addCard(card);
+        card = bench::MakeCardOfStack(kWidth, kHeight, stack);
         TQExecContext t_ctxt;
         for (const Shape &t_shape : Shapes())
         {

@@ -3,12 +3,11 @@
 // as many times: what a scroll costs the object tree against what moving the
 // pixels costs; and the same scrolls each followed by the group's redraw of
 // its whole area off screen, as a scrolled window would have it.
-#include "bench/bench-support.h"
+#include "bench/card-bench-support.h"
 
 #include "engine/objects/control.h"
 #include "engine/objects/group.h"
 #include "engine/render/graphics-context.h"
-#include "graphics/context.h"
 
 #include <cairo.h>
 
@@ -20,12 +19,6 @@ namespace
 constexpr int kControls = 300;
 constexpr int kSteps = 1000;
 constexpr int kWidth = 400, kHeight = 300;
-
-const bool s_graphics_started = [] {
-    if (!TQGraphicsInitialize())
-        abort();
-    return true;
-}();
 
 // A control that fills its rectangle: only its rectangle moves, and a redraw
 // paints it.
@@ -53,20 +46,31 @@ void FillGroup(TQGroup &group)
     (void)group.computeChildBounds(false);
 }
 
-void BM_GroupScrollOnePixel(benchmark::State &state)
+// The group scrolled down and back up a pixel at a time, with what follows
+// each step; false when it did not come back.
+template <typename AfterStep>
+bool ScrollBackAndForth(benchmark::State &state, TQGroup &group, AfterStep after_step)
 {
-    TQGroup t_group;
-    FillGroup(t_group);
     int32_t t_moved = 0;
     for (auto _ : state)
         for (int i = 0; i < kSteps; i++)
         {
             int32_t t_step = (i & 1) == 0 ? 1 : -1;
-            (void)t_group.scrollVertically(t_step, true);
+            (void)group.scrollVertically(t_step, true);
             t_moved += t_step;
+            after_step();
         }
-    if (t_moved != 0 || t_group.getVScroll() != 0)
-        state.SkipWithError("the group did not come back");
+    if (t_moved == 0 && group.getVScroll() == 0)
+        return true;
+    state.SkipWithError("the group did not come back");
+    return false;
+}
+
+void BM_GroupScrollOnePixel(benchmark::State &state)
+{
+    TQGroup t_group;
+    FillGroup(t_group);
+    (void)ScrollBackAndForth(state, t_group, [] {});
 }
 BENCHMARK(BM_GroupScrollOnePixel)->Unit(benchmark::kMicrosecond);
 
@@ -78,19 +82,10 @@ void BM_GroupScrollOnePixelAndRedraw(benchmark::State &state)
     std::vector<uint32_t> t_pixels(size_t(kWidth) * kHeight);
     TQGraphicsContext t_context(kWidth, kHeight, kWidth * 4, t_pixels.data(), true);
     TQRectangle t_all = TQRectangleMake(0, 0, kWidth, kHeight);
-    int32_t t_moved = 0;
-    for (auto _ : state)
-        for (int i = 0; i < kSteps; i++)
-        {
-            int32_t t_step = (i & 1) == 0 ? 1 : -1;
-            (void)t_group.scrollVertically(t_step, true);
-            t_moved += t_step;
-            t_group.draw(&t_context, t_all, false, false);
-        }
-    if (t_moved != 0 || t_group.getVScroll() != 0)
-        state.SkipWithError("the group did not come back");
+    if (!ScrollBackAndForth(state, t_group, [&] { t_group.draw(&t_context, t_all, false, false); }))
+        return;
     // The first box's middle against the gap above it.
-    else if (t_pixels[size_t(17) * kWidth + 20] == t_pixels[size_t(2) * kWidth + 20])
+    if (t_pixels[size_t(17) * kWidth + 20] == t_pixels[size_t(2) * kWidth + 20])
         state.SkipWithError("the boxes were not drawn");
 }
 BENCHMARK(BM_GroupScrollOnePixelAndRedraw)->Unit(benchmark::kMicrosecond);

@@ -3,15 +3,10 @@
 // corner to corner with their pixels apart (every pixel of the overlap
 // looked at); beside Cairo drawing the two ovals' masks over the same overlap
 // and pixman compositing one into the other, then looking for any pixel left.
-#include "bench/bench-support.h"
+#include "bench/card-bench-support.h"
 
-#include "engine/boot/engine-life.h"
-#include "engine/objects/card.h"
 #include "engine/objects/graphic.h"
-#include "engine/objects/stack.h"
-#include "engine/runtime/predefined-names.h"
 #include "engine/script/exec-context.h"
-#include "graphics/context.h"
 
 #include <cairo.h>
 #include <pixman.h>
@@ -27,25 +22,11 @@ constexpr int kMeetingOffset = 100;
 constexpr int kApartOffset = 300;
 constexpr uint32_t kAnyPixel = 1;
 
-const bool s_graphics_started = [] {
-    if (!TQGraphicsInitialize())
-        abort();
-    return true;
-}();
-
 struct World
 {
     World()
     {
-        if (!TQPredefinedNamesCreate())
-            abort();
-        TQEngineInitializeGlobals();
-        stack = new TQStack;
-        stack->setRect(TQRectangleMake(0, 0, 1024, 768));
-        card = new TQCard;
-        card->setId(stack->allocateObjectId());
-        card->setRect(TQRectangleMake(0, 0, 1024, 768));
-        stack->addCard(card);
+        card = bench::MakeCardOfStack(1024, 768, stack);
         first = Oval(0);
         meeting = Oval(kMeetingOffset);
         apart = Oval(kApartOffset);

@@ -88,6 +88,20 @@ protected:
         return t_result ? "yes" : "no";
     }
 
+    struct Case
+    {
+        TQObject *a, *b;
+        uint32_t threshold;
+        const char *answer;
+    };
+    void ExpectAnswers(std::initializer_list<Case> cases)
+    {
+        for (const Case &t_case : cases)
+            EXPECT_EQ(Intersects(t_case.a, t_case.b, t_case.threshold), t_case.answer)
+                << Tag(t_case.a) << "@" << t_case.a->getRect().x << " " << Tag(t_case.b) << "@"
+                << t_case.b->getRect().x << " at " << t_case.threshold;
+    }
+
     TQCard *card = nullptr;
     TQStack *other = nullptr;
     TQCard *other_card = nullptr;
@@ -104,13 +118,7 @@ TEST_F(ObjectShape, RectanglesDecideAtThresholdZero)
     TQGroup *t_beside = At(new TQGroup, other_card, 0, 0, 50, 50);
     Undrawn *t_undrawn = At(new Undrawn, card, 0, 0, 50, 50);
     Undrawn *t_undrawn_corner = At(new Undrawn, card, 49, 49, 10, 10);
-    struct Case
-    {
-        TQObject *a, *b;
-        uint32_t threshold;
-        const char *answer;
-    };
-    const Case t_cases[] = {
+    ExpectAnswers({
         {t_a, t_b, 0, "yes"},
         {t_a, t_touching, 0, "no"},
         {t_here, t_there, 0, "yes"},
@@ -129,10 +137,7 @@ TEST_F(ObjectShape, RectanglesDecideAtThresholdZero)
         {t_a, stack, 255, "no"},
         // Shapes whose rectangles miss need no drawing.
         {t_a, t_touching, 1, "no"},
-    };
-    for (const Case &t_case : t_cases)
-        EXPECT_EQ(Intersects(t_case.a, t_case.b, t_case.threshold), t_case.answer)
-            << Tag(t_case.a) << " " << Tag(t_case.b) << " at " << t_case.threshold;
+    });
     TQStack *t_apart = NewStack("Apart");
     t_apart->setRect(TQRectangleMake(900, 100, 100, 100));
     EXPECT_EQ(Intersects(stack, t_apart, 1), "no");
@@ -145,13 +150,7 @@ TEST_F(ObjectShape, MasksCountPixelsAtTheThreshold)
     MaskControl *t_opaque = At(new MaskControl(255), card, 20, 10, 20, 20);
     // Opaque only from card x 30 on: outside its overlap with t_half.
     MaskControl *t_right = At(new MaskControl(255, 20), card, 10, 10, 40, 20);
-    struct Case
-    {
-        TQObject *a, *b;
-        uint32_t threshold;
-        const char *answer;
-    };
-    const Case t_cases[] = {
+    ExpectAnswers({
         // Against a solid shape (the stack's content).
         {t_clear, stack, 1, "no"},
         {stack, t_half, 1, "yes"},
@@ -163,10 +162,7 @@ TEST_F(ObjectShape, MasksCountPixelsAtTheThreshold)
         {t_clear, t_opaque, 1, "no"},
         {t_opaque, t_right, 255, "yes"},
         {t_half, t_right, 1, "no"},
-    };
-    for (const Case &t_case : t_cases)
-        EXPECT_EQ(Intersects(t_case.a, t_case.b, t_case.threshold), t_case.answer)
-            << t_case.a->getRect().x << "/" << t_case.b->getRect().x << " at " << t_case.threshold;
+    });
     // Masks on another stack's window meet where the windows put them.
     MaskControl *t_far = At(new MaskControl(255), other_card, 0, 10, 20, 20);
     MaskControl *t_near = At(new MaskControl(255), card, 210, 10, 20, 20);
@@ -199,13 +195,7 @@ TEST_F(ObjectShape, GroupsAndButtonsShowWhatTheyDraw)
     TQGroup *t_clear = At(new TQGroup, card, 40, 40, 20, 20);
     TQButton *t_button = At(new TQButton, card, 40, 40, 20, 20);
     t_button->setFlag(true, kTQObjectFlagVisible);
-    struct Case
-    {
-        TQObject *a, *b;
-        uint32_t threshold;
-        const char *answer;
-    };
-    const Case t_cases[] = {
+    ExpectAnswers({
         {t_first, t_corner, 0, "yes"},
         {t_first, t_corner, 1, "no"},
         {t_first, t_beside, 1, "yes"},
@@ -213,10 +203,7 @@ TEST_F(ObjectShape, GroupsAndButtonsShowWhatTheyDraw)
         {t_first, t_clear, 1, "no"},
         {t_button, t_first, 1, "yes"},
         {t_button, t_corner, 1, "no"},
-    };
-    for (const Case &t_case : t_cases)
-        EXPECT_EQ(Intersects(t_case.a, t_case.b, t_case.threshold), t_case.answer)
-            << t_case.a->getRect().x << "/" << t_case.b->getRect().x << " at " << t_case.threshold;
+    });
 }
 
 // ---- images ----
