@@ -1,47 +1,42 @@
-// A card of a stack without a window, for benchmarks that draw or move
-// controls as the engine holds them.
+// Benchmarks that draw controls: the graphics library started before main,
+// and a stack without a window holding one card to put controls on.
 #pragma once
 
 #include "bench/bench-support.h"
 #include "engine/boot/engine-life.h"
 #include "engine/objects/card.h"
-#include "engine/objects/control.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/predefined-names.h"
+#include "graphics/context.h"
 
 #include <cstdlib>
 
 namespace bench
 {
 
-struct WindowlessCard
+inline bool StartGraphics()
 {
-    TQStack *stack = nullptr;
-    TQCard *card = nullptr;
+    if (!TQGraphicsInitialize())
+        abort();
+    return true;
+}
 
-    // The control gets the stack's next id and joins the card on top.
-    void add(TQControl *control)
-    {
-        control->setId(stack->allocateObjectId());
-        control->setOwner(card);
-        stack->appendControl(control);
-        card->addObject(control);
-    }
-};
+[[maybe_unused]] static const bool s_graphics_started = StartGraphics();
 
-// Starts the engine's globals; aborts when the names cannot be made.
-inline WindowlessCard MakeWindowlessCard(uint16_t width, uint16_t height)
+// The engine's names and globals started, then a stack and its card of the
+// size at the origin.
+inline TQCard *MakeCardOfStack(int width, int height, TQStack *&r_stack)
 {
     if (!TQPredefinedNamesCreate())
         abort();
     TQEngineInitializeGlobals();
-    WindowlessCard t_world;
-    t_world.stack = new TQStack;
-    t_world.card = new TQCard;
-    t_world.card->setId(t_world.stack->allocateObjectId());
-    t_world.card->setRect(TQRectangleMake(0, 0, width, height));
-    t_world.stack->addCard(t_world.card);
-    return t_world;
+    r_stack = new TQStack;
+    r_stack->setRect(TQRectangleMake(0, 0, uint16_t(width), uint16_t(height)));
+    TQCard *t_card = new TQCard;
+    t_card->setId(r_stack->allocateObjectId());
+    t_card->setRect(TQRectangleMake(0, 0, uint16_t(width), uint16_t(height)));
+    r_stack->addCard(t_card);
+    return t_card;
 }
 
 }  // namespace bench

@@ -2,15 +2,11 @@
 // 20-point polygons, 50 of them with linear gradients) through the graphic
 // objects and the engine's drawing context, beside Cairo drawing the same
 // shapes directly.
-#include "bench/bench-support.h"
 #include "bench/card-bench-support.h"
 
-#include "engine/objects/card.h"
 #include "engine/objects/graphic.h"
-#include "engine/objects/stack.h"
 #include "engine/render/graphics-context.h"
 #include "engine/script/exec-context.h"
-#include "graphics/context.h"
 
 #include <cairo.h>
 
@@ -26,12 +22,6 @@ constexpr int kHeight = 768;
 constexpr int kGraphics = 500;
 constexpr int kGradients = 50;
 constexpr int kPolygonPoints = 20;
-
-const bool s_graphics_started = [] {
-    if (!TQGraphicsInitialize())
-        abort();
-    return true;
-}();
 
 // One shape as both sides draw it: kind 0 rectangle, 1 oval, 2 polygon, 3
 // rectangle with a gradient; a 64 × 48 box, a colour, a stroke of 1.
@@ -86,14 +76,15 @@ struct World
 {
     World()
     {
-        bench::WindowlessCard t_card = bench::MakeWindowlessCard(kWidth, kHeight);
-        stack = t_card.stack;
-        card = t_card.card;
+        card = bench::MakeCardOfStack(kWidth, kHeight, stack);
         TQExecContext t_ctxt;
         for (const Shape &t_shape : Shapes())
         {
             TQGraphic *t_graphic = new TQGraphic;
-            t_card.add(t_graphic);
+            t_graphic->setId(stack->allocateObjectId());
+            t_graphic->setOwner(card);
+            stack->appendControl(t_graphic);
+            card->addObject(t_graphic);
             t_graphic->setRect(TQRectangleMake(int16_t(t_shape.x), int16_t(t_shape.y), uint16_t(t_shape.w),
                                                uint16_t(t_shape.h)));
             t_graphic->setStyle(t_shape.kind == 1   ? kTQGraphicStyleOval

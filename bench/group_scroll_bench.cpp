@@ -1,18 +1,17 @@
 // Scrolling a group of 300 controls by one pixel, 1,000 times (down and back
 // up in turn), beside Cairo copying the group's 400 x 300 area one pixel up
 // as many times: what a scroll costs the object tree against what moving the
-// pixels costs. The redrawing form scrolls a group of 300 filled rectangle
-// graphics on a card and draws the group off screen after every step.
-#include "bench/bench-support.h"
-
+// pixels costs; and the same scrolls each followed by the group's redraw of
+// its whole area off screen, as a scrolled window would have it.
 #include "bench/card-bench-support.h"
+
 #include "engine/objects/control.h"
-#include "engine/objects/graphic.h"
 #include "engine/objects/group.h"
 #include "engine/render/graphics-context.h"
-#include "engine/script/exec-context.h"
 
 #include <cairo.h>
+
+#include <vector>
 
 namespace
 {
@@ -21,84 +20,75 @@ constexpr int kControls = 300;
 constexpr int kSteps = 1000;
 constexpr int kWidth = 400, kHeight = 300;
 
-// A control that draws nothing: only its rectangle moves.
+// A control that fills its rectangle: only its rectangle moves, and a redraw
+// paints it.
 class Box : public TQControl
 {
 public:
-    void draw(TQDrawContext *, TQRectangle, bool, bool) override {}
+    void draw(TQDrawContext *context, TQRectangle, bool, bool) override
+    {
+        context->setForeground(TQColor{0x4000, 0x8000, 0xc000});
+        context->fillRect(getRect(), false);
+    }
 };
 
-void BM_GroupScrollOnePixel(benchmark::State &state)
+void FillGroup(TQGroup &group)
 {
-    TQGroup t_group;
-    t_group.setFlag(true, kTQControlFlagLockLocation);
+    group.setFlag(true, kTQControlFlagLockLocation);
     for (int i = 0; i < kControls; i++)
     {
         Box *t_box = new Box;
         t_box->setRect(TQRectangleMake(int16_t(4 + (i % 10) * 40), int16_t(4 + (i / 10) * 30), 36, 26));
         t_box->setFlag(true, kTQObjectFlagVisible);
-        t_group.appendChild(t_box);
+        group.appendChild(t_box);
     }
-    t_group.setRect(TQRectangleMake(0, 0, kWidth, kHeight));
-    (void)t_group.computeChildBounds(false);
+    group.setRect(TQRectangleMake(0, 0, kWidth, kHeight));
+    (void)group.computeChildBounds(false);
+}
+
+// The group scrolled down and back up a pixel at a time, with what follows
+// each step; false when it did not come back.
+template <typename AfterStep>
+bool ScrollBackAndForth(benchmark::State &state, TQGroup &group, AfterStep after_step)
+{
     int32_t t_moved = 0;
     for (auto _ : state)
         for (int i = 0; i < kSteps; i++)
         {
             int32_t t_step = (i & 1) == 0 ? 1 : -1;
-            (void)t_group.scrollVertically(t_step, true);
+            (void)group.scrollVertically(t_step, true);
             t_moved += t_step;
+            after_step();
         }
-    if (t_moved != 0 || t_group.getVScroll() != 0)
-        state.SkipWithError("the group did not come back");
+    if (t_moved == 0 && group.getVScroll() == 0)
+        return true;
+    state.SkipWithError("the group did not come back");
+    return false;
+}
+
+void BM_GroupScrollOnePixel(benchmark::State &state)
+{
+    TQGroup t_group;
+    FillGroup(t_group);
+    (void)ScrollBackAndForth(state, t_group, [] {});
 }
 BENCHMARK(BM_GroupScrollOnePixel)->Unit(benchmark::kMicrosecond);
 
-// A group of filled rectangles on the card of a stack without a window.
-struct DrawnGroup
+void BM_GroupScrollOnePixelAndRedraw(benchmark::State &state)
 {
-    DrawnGroup()
-    {
-        bench::WindowlessCard t_card = bench::MakeWindowlessCard(kWidth, kHeight);
-        stack = t_card.stack;
-        group = new TQGroup;
-        group->setFlag(true, kTQObjectFlagVisible);
-        t_card.add(group);
-        TQExecContext t_ctxt;
-        for (int i = 0; i < kControls; i++)
-        {
-            TQGraphic *t_graphic = new TQGraphic;
-            t_graphic->setId(stack->allocateObjectId());
-            t_graphic->setRect(TQRectangleMake(int16_t(4 + (i % 10) * 40), int16_t(4 + (i / 10) * 30), 36, 26));
-            t_graphic->setStyle(kTQGraphicStyleRectangle);
-            TQObjectColor t_colour{uint16_t((i * 37 % 256) * 257), uint16_t((i * 91 % 256) * 257), 0x8080};
-            if (!t_graphic->setColor(1, t_colour, nullptr) || !t_graphic->setFilled(t_ctxt, true))
-                abort();
-            group->appendChild(t_graphic);
-        }
-        group->setRect(TQRectangleMake(0, 0, kWidth, kHeight));
-        (void)group->computeChildBounds(false);
-    }
-    TQStack *stack = nullptr;
-    TQGroup *group = nullptr;
-};
-
-void BM_GroupScrollAndRedrawOnePixel(benchmark::State &state)
-{
-    static DrawnGroup *s_world = new DrawnGroup;
-    TQGroup *t_group = s_world->group;
-    TQGraphicsContext t_context(kWidth, kHeight, true);
-    const TQRectangle t_all = TQRectangleMake(0, 0, kWidth, kHeight);
-    for (auto _ : state)
-        for (int i = 0; i < kSteps; i++)
-        {
-            (void)t_group->scrollVertically((i & 1) == 0 ? 1 : -1, true);
-            t_group->draw(&t_context, t_all, false, false);
-        }
-    if (t_group->getVScroll() != 0)
-        state.SkipWithError("the group did not come back");
+    TQGroup t_group;
+    FillGroup(t_group);
+    t_group.setFlag(true, kTQObjectFlagOpaque);
+    std::vector<uint32_t> t_pixels(size_t(kWidth) * kHeight);
+    TQGraphicsContext t_context(kWidth, kHeight, kWidth * 4, t_pixels.data(), true);
+    TQRectangle t_all = TQRectangleMake(0, 0, kWidth, kHeight);
+    if (!ScrollBackAndForth(state, t_group, [&] { t_group.draw(&t_context, t_all, false, false); }))
+        return;
+    // The first box's middle against the gap above it.
+    if (t_pixels[size_t(17) * kWidth + 20] == t_pixels[size_t(2) * kWidth + 20])
+        state.SkipWithError("the boxes were not drawn");
 }
-BENCHMARK(BM_GroupScrollAndRedrawOnePixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupScrollOnePixelAndRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_CairoCopyAreaOnePixel(benchmark::State &state)
 {

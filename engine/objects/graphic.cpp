@@ -685,19 +685,7 @@ void TQGraphic::setRect(const TQRectangle &rect)
         else
         {
             TQRectangle t_target = rectToPointsRect(rect);
-            if (m_points_reference == nullptr && CopyPoints(m_points, m_point_count, m_points_reference))
-            {
-                m_reference_rect = rectToPointsRect(t_old);
-                TQPointListOffset(m_points_reference, m_point_count, int16_t(-m_reference_rect.x),
-                                  int16_t(-m_reference_rect.y));
-                if (m_point_count == 2)
-                {
-                    if (m_points_reference[0].x == m_points_reference[1].x)
-                        m_points_reference[1].x++, m_reference_rect.width++;
-                    if (m_points_reference[0].y == m_points_reference[1].y)
-                        m_points_reference[1].y++, m_reference_rect.height++;
-                }
-            }
+            takePointsReference();
             if (m_points_reference != nullptr)
                 for (uint16_t i = 0; i < m_point_count; i++)
                 {
@@ -724,8 +712,27 @@ void TQGraphic::setRect(const TQRectangle &rect)
     discardRegularPoints();
 }
 
+void TQGraphic::takePointsReference()
+{
+    if (m_points_reference != nullptr || m_point_count == 0 ||
+        !CopyPoints(m_points, m_point_count, m_points_reference))
+        return;
+    m_reference_rect = rectToPointsRect(getRect());
+    TQPointListOffset(m_points_reference, m_point_count, int16_t(-m_reference_rect.x), int16_t(-m_reference_rect.y));
+    if (m_point_count == 2)
+    {
+        if (m_points_reference[0].x == m_points_reference[1].x)
+            m_points_reference[1].x++, m_reference_rect.width++;
+        if (m_points_reference[0].y == m_points_reference[1].y)
+            m_points_reference[1].y++, m_reference_rect.height++;
+    }
+}
+
 void TQGraphic::flipHorizontally()
 {
+    // A flip before the first resize of a drag turns the points the drag
+    // will scale.
+    takePointsReference();
     if (m_points_reference != nullptr)
         for (uint16_t i = 0; i < m_point_count; i++)
             if (!IsBreak(m_points_reference[i]))
@@ -738,6 +745,7 @@ void TQGraphic::flipHorizontally()
 
 void TQGraphic::flipVertically()
 {
+    takePointsReference();
     if (m_points_reference != nullptr)
         for (uint16_t i = 0; i < m_point_count; i++)
             if (!IsBreak(m_points_reference[i]))

@@ -84,6 +84,9 @@ public:
     void flipVertically() override;
     TQRectangle pointsRectToRect(TQRectangle rect) const;
     TQRectangle rectToPointsRect(TQRectangle rect) const;
+    // The points relative to the rectangle they fill now, which resizes
+    // scale from; kept until the points change.
+    void takePointsReference();
     void fitRectToPoints();
     void computeRegularPoints();
     void discardRegularPoints();

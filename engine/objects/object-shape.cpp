@@ -173,12 +173,15 @@ bool IsMask(const TQObjectShape &shape)
     return shape.kind == kTQObjectShapeMask && shape.mask != nullptr;
 }
 
-// The classes whose drawing exists; the others (groups among them, until they
-// draw their children) leave the question unanswered.
+// The classes whose drawing exists; the others (widgets, until their host
+// draws them) leave the question unanswered.
 bool DrawsItsShape(const TQObject *object)
 {
     switch (object->getType())
     {
+    case kTQObjectTypeButton:
+    case kTQObjectTypeGroup:
+    case kTQObjectTypeMagnifier:
     case kTQObjectTypeGraphic:
     case kTQObjectTypeImage:
     case kTQObjectTypeScrollbar:

@@ -394,6 +394,9 @@ TEST_F(InterfaceFunctionsOnAStack, WithinAndIntersect)
     EXPECT_TRUE(t_overlap);
     TQInterfaceEvalIntersectBounds(ctxt, first, 0, third, 0, t_overlap);
     EXPECT_FALSE(t_overlap);
+    // A class that cannot draw itself yet, over the first.
+    HiliteControl *t_undrawn = Place(new HiliteControl(kTQObjectTypeWidget), card, "w1");
+    t_undrawn->setRect(TQRectangleMake(40, 25, 50, 20));
     const struct
     {
         const char *threshold;
@@ -406,9 +409,11 @@ TEST_F(InterfaceFunctionsOnAStack, WithinAndIntersect)
         {"opaque pixels", third, "false"},
         {"Pixels", third, "false"},
         {"some", second, "748"},
-        // Overlapping objects would have to be drawn: no code, since the
+        // Drawn off screen, these buttons show nothing.
+        {"pixels", second, "false"},
+        // Overlapping objects that cannot be drawn: no code, since the
         // threshold is good.
-        {"pixels", second, "failed"},
+        {"pixels", t_undrawn, "failed"},
     };
     for (const auto &t_case : t_thresholds)
     {

@@ -1,13 +1,8 @@
 // The pointer tool on a card of buttons: a press selects, a drag moves the
 // selection, the release ends it with "moveControl" and an undo record.
 
-#include "card-fixture.h"
+#include "tests/engine/objects/edit-tool-fixture.h"
 
-#include "engine/objects/button.h"
-#include "engine/objects/interface-values.h"
-#include "engine/objects/selection-list.h"
-#include "engine/objects/undo-list.h"
-#include "engine/runtime/event-queue.h"
 #include "engine/runtime/pending-messages.h"
 
 namespace
@@ -15,39 +10,17 @@ namespace
 
 constexpr uint32_t kToolPointer = 16;
 
-class ControlEditDragTest : public CardFixture
+class ControlEditDragTest : public EditToolFixture
 {
 protected:
     void SetUp() override
     {
-        CardFixture::SetUp();
-        saved_grid = g_grid;
-        g_grid = false;
-        card = NewCard(stack, "card");
-        a = NewButton("a", 100);
-        b = NewButton("b", 200);
+        EditToolFixture::SetUp();
+        a = NewButton("a", TQRectangleMake(100, 100, 80, 24));
+        b = NewButton("b", TQRectangleMake(200, 100, 80, 24));
         OpenInWindow();
         g_tool = kToolPointer;
     }
-    void TearDown() override
-    {
-        g_tool = kTQToolBrowse;
-        g_grid = saved_grid;
-        g_button_mask = 0;
-        g_modifier_state = 0;
-        g_undo_list.clear();
-        g_selection_list.clear(false);
-        CardFixture::TearDown();
-    }
-    TQButton *NewButton(const char *tag, int16_t left)
-    {
-        TQButton *t_button = Place(new TQButton, card, tag);
-        t_button->setName(TQNAME(tag));
-        t_button->setRect(TQRectangleMake(left, 100, 80, 24));
-        t_button->setFlag(true, kTQObjectFlagVisible);
-        return t_button;
-    }
-    void MoveTo(int16_t x, int16_t y) { (void)card->mouseMove(x, y); }
     void Click(int16_t x, int16_t y, uint32_t modifiers = 0)
     {
         g_modifier_state = modifiers;
@@ -56,21 +29,8 @@ protected:
         Release();
         g_modifier_state = 0;
     }
-    void Press()
-    {
-        g_button_mask = 1;
-        (void)card->mouseDown(1);
-    }
-    void Release()
-    {
-        g_button_mask = 0;
-        (void)card->mouseUp(1, false);
-    }
-    static bool Selected(TQControl *control) { return (control->getState() & kTQObjectStateSelected) != 0; }
     bool Heard(const std::string &step) const { return log.find(step + "|") != std::string::npos; }
 
-    bool saved_grid = false;
-    TQCard *card = nullptr;
     TQButton *a = nullptr;
     TQButton *b = nullptr;
 };

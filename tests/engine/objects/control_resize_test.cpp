@@ -1,18 +1,15 @@
-// The edit tools beyond moving: the selection handles under the pointer,
-// the resize rules, a resize by the pointer with its undo, the marquee,
-// creating a control by dragging out the button tool, and grab.
+// The edit tools beyond moving: the selection handles under the pointer and
+// on the card, the resize rules, resizes by the pointer with their undo (a
+// graphic turning over, an image cropped with Control), the marquee,
+// controls dragged out with the creation tools, the dropper, and grab.
 
-#include "card-fixture.h"
+#include "tests/engine/objects/edit-tool-fixture.h"
 
-#include "engine/objects/button.h"
 #include "engine/objects/graphic-edit.h"
+#include "engine/objects/graphic.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/image/image-bitmap.h"
-#include "engine/objects/interface-values.h"
 #include "engine/objects/paint-settings.h"
-#include "engine/objects/selection-list.h"
-#include "engine/objects/undo-list.h"
-#include "engine/runtime/event-queue.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/runtime/ui-driver.h"
 
@@ -47,53 +44,14 @@ std::string Text(const TQRectangle &rect)
            std::to_string(rect.height);
 }
 
-class ControlResizeTest : public CardFixture
+class ControlResizeTest : public EditToolFixture
 {
 protected:
-    void SetUp() override
-    {
-        CardFixture::SetUp();
-        saved_grid = g_grid;
-        saved_gridsize = g_gridsize;
-        g_grid = false;
-        card = NewCard(stack, "card");
-    }
     void TearDown() override
     {
-        g_tool = kTQToolBrowse;
-        g_grid = saved_grid;
-        g_gridsize = saved_gridsize;
         g_paint.centered = false;
-        g_button_mask = 0;
-        g_modifier_state = 0;
-        g_undo_list.clear();
-        g_selection_list.clear(false);
         TQGraphicEditInstallSettings(nullptr);
-        CardFixture::TearDown();
-    }
-    TQButton *NewButton(const char *tag, TQRectangle rect)
-    {
-        TQButton *t_button = Place(new TQButton, card, tag);
-        t_button->setName(TQNAME(tag));
-        t_button->setRect(rect);
-        t_button->setFlag(true, kTQObjectFlagVisible);
-        return t_button;
-    }
-    void MoveTo(int16_t x, int16_t y)
-    {
-        g_mouse_x = x;
-        g_mouse_y = y;
-        (void)card->mouseMove(x, y);
-    }
-    void Press()
-    {
-        g_button_mask = 1;
-        (void)card->mouseDown(1);
-    }
-    void Release()
-    {
-        g_button_mask = 0;
-        (void)card->mouseUp(1, false);
+        EditToolFixture::TearDown();
     }
     void Drag(int16_t from_x, int16_t from_y, int16_t to_x, int16_t to_y)
     {
@@ -103,7 +61,6 @@ protected:
         MoveTo(to_x, to_y);
         Release();
     }
-    static bool Selected(TQControl *control) { return (control->getState() & kTQObjectStateSelected) != 0; }
     size_t Count(const std::string &step) const
     {
         size_t t_count = 0;
@@ -111,10 +68,6 @@ protected:
             t_count++;
         return t_count;
     }
-
-    bool saved_grid = false;
-    uint16_t saved_gridsize = 4;
-    TQCard *card = nullptr;
 };
 
 TEST_F(ControlResizeTest, HandlesAreFoundFromTheBottomRightUp)
@@ -239,6 +192,37 @@ TEST_F(ControlResizeTest, DraggingAHandleResizesAndUndoTakesItBack)
     EXPECT_EQ(Count("b:moveControl"), 1u) << log;
 }
 
+// Its right edge dragged past its left, a polygon turns over: the point
+// that was rightmost ends leftmost, and the points fill the new rectangle.
+TEST_F(ControlResizeTest, AGraphicDraggedPastItsOtherEdgeFlips)
+{
+    g_tool = kToolPointer;
+    TQGraphic *t_graphic = Place(new TQGraphic, card, "g");
+    t_graphic->setFlag(true, kTQObjectFlagVisible);
+    t_graphic->setStyle(kTQGraphicStylePolygon);
+    TQExecContext t_ctxt;
+    const TQPoint t_points[3] = {{100, 100}, {140, 100}, {100, 120}};
+    ASSERT_TRUE(t_graphic->setPointsWithCheck(t_ctxt, t_points, 3, false));
+    OpenInWindow();
+    g_selection_list.selectOnly(t_graphic);
+    TQRectangle t_rect = t_graphic->getRect();
+    int16_t t_right = int16_t(t_rect.x + t_rect.width), t_middle = int16_t(t_rect.y + t_rect.height / 2);
+    MoveTo(t_right, t_middle);
+    Press();
+    // One move across the left edge, then the left edge follows.
+    MoveTo(80, t_middle);
+    MoveTo(60, t_middle);
+    Release();
+    EXPECT_EQ(t_graphic->getRect().x, 60);
+    EXPECT_EQ(t_graphic->getRect().width, t_rect.x - 60);
+    ASSERT_EQ(t_graphic->getPointCount(), 3);
+    const TQPoint *t_now = t_graphic->getPoints();
+    EXPECT_LT(t_now[1].x, t_now[0].x);
+    EXPECT_GE(t_now[1].x, 60);
+    EXPECT_LE(t_now[0].x, 100);
+    EXPECT_EQ(Count("g:resizeControl"), 1u) << log;
+}
+
 TEST_F(ControlResizeTest, ShiftOnAHandleOfASelectedControlKeepsItSelected)
 {
     g_tool = kToolPointer;
@@ -276,6 +260,8 @@ TEST_F(ControlResizeTest, HandlesAreDrawnOverTheCard)
     stack->update();
     ASSERT_EQ(t_pixel(180, 124), 0u);
     ASSERT_TRUE(t_button->deleteObject(false));
+    t_button->scheduleDeletion(false);
+    TQDeletionPoolDrain();
     stack->update();
     EXPECT_EQ(t_pixel(180, 124), t_before);
 }

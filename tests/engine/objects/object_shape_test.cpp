@@ -4,6 +4,8 @@
 #include "tests/engine/objects/card-fixture.h"
 
 #include "engine/objects/behaviors.h"
+#include "engine/objects/button.h"
+#include "engine/objects/graphic.h"
 #include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/object-images.h"
 #include "engine/objects/object-shape.h"
@@ -48,6 +50,14 @@ private:
     TQImageBitmap *m_mask = nullptr;
 };
 
+// A control of a class that cannot draw itself yet.
+class Undrawn : public TQControl
+{
+public:
+    int32_t getType() const override { return kTQObjectTypeWidget; }
+    const char *getTypeName() const override { return "widget"; }
+};
+
 class ObjectShape : public CardFixture
 {
 protected:
@@ -78,6 +88,20 @@ protected:
         return t_result ? "yes" : "no";
     }
 
+    struct Case
+    {
+        TQObject *a, *b;
+        uint32_t threshold;
+        const char *answer;
+    };
+    void ExpectAnswers(std::initializer_list<Case> cases)
+    {
+        for (const Case &t_case : cases)
+            EXPECT_EQ(Intersects(t_case.a, t_case.b, t_case.threshold), t_case.answer)
+                << Tag(t_case.a) << "@" << t_case.a->getRect().x << " " << Tag(t_case.b) << "@"
+                << t_case.b->getRect().x << " at " << t_case.threshold;
+    }
+
     TQCard *card = nullptr;
     TQStack *other = nullptr;
     TQCard *other_card = nullptr;
@@ -92,13 +116,9 @@ TEST_F(ObjectShape, RectanglesDecideAtThresholdZero)
     TQGroup *t_here = At(new TQGroup, card, 250, 0, 50, 50);
     TQGroup *t_there = At(new TQGroup, other_card, 50, 0, 50, 50);
     TQGroup *t_beside = At(new TQGroup, other_card, 0, 0, 50, 50);
-    struct Case
-    {
-        TQObject *a, *b;
-        uint32_t threshold;
-        const char *answer;
-    };
-    const Case t_cases[] = {
+    Undrawn *t_undrawn = At(new Undrawn, card, 0, 0, 50, 50);
+    Undrawn *t_undrawn_corner = At(new Undrawn, card, 49, 49, 10, 10);
+    ExpectAnswers({
         {t_a, t_b, 0, "yes"},
         {t_a, t_touching, 0, "no"},
         {t_here, t_there, 0, "yes"},
@@ -110,14 +130,14 @@ TEST_F(ObjectShape, RectanglesDecideAtThresholdZero)
         {stack, other, 1, "yes"},
         {stack, other, 255, "yes"},
         // A drawn shape needs the object drawn off screen.
-        {t_a, t_b, 1, "unanswered"},
-        {t_a, stack, 255, "unanswered"},
+        {t_undrawn, t_undrawn_corner, 1, "unanswered"},
+        {t_undrawn, stack, 255, "unanswered"},
+        // Groups draw: empty and transparent, nothing shows.
+        {t_a, t_b, 1, "no"},
+        {t_a, stack, 255, "no"},
         // Shapes whose rectangles miss need no drawing.
         {t_a, t_touching, 1, "no"},
-    };
-    for (const Case &t_case : t_cases)
-        EXPECT_EQ(Intersects(t_case.a, t_case.b, t_case.threshold), t_case.answer)
-            << Tag(t_case.a) << " " << Tag(t_case.b) << " at " << t_case.threshold;
+    });
     TQStack *t_apart = NewStack("Apart");
     t_apart->setRect(TQRectangleMake(900, 100, 100, 100));
     EXPECT_EQ(Intersects(stack, t_apart, 1), "no");
@@ -130,13 +150,7 @@ TEST_F(ObjectShape, MasksCountPixelsAtTheThreshold)
     MaskControl *t_opaque = At(new MaskControl(255), card, 20, 10, 20, 20);
     // Opaque only from card x 30 on: outside its overlap with t_half.
     MaskControl *t_right = At(new MaskControl(255, 20), card, 10, 10, 40, 20);
-    struct Case
-    {
-        TQObject *a, *b;
-        uint32_t threshold;
-        const char *answer;
-    };
-    const Case t_cases[] = {
+    ExpectAnswers({
         // Against a solid shape (the stack's content).
         {t_clear, stack, 1, "no"},
         {stack, t_half, 1, "yes"},
@@ -148,14 +162,48 @@ TEST_F(ObjectShape, MasksCountPixelsAtTheThreshold)
         {t_clear, t_opaque, 1, "no"},
         {t_opaque, t_right, 255, "yes"},
         {t_half, t_right, 1, "no"},
-    };
-    for (const Case &t_case : t_cases)
-        EXPECT_EQ(Intersects(t_case.a, t_case.b, t_case.threshold), t_case.answer)
-            << t_case.a->getRect().x << "/" << t_case.b->getRect().x << " at " << t_case.threshold;
+    });
     // Masks on another stack's window meet where the windows put them.
     MaskControl *t_far = At(new MaskControl(255), other_card, 0, 10, 20, 20);
     MaskControl *t_near = At(new MaskControl(255), card, 210, 10, 20, 20);
     EXPECT_EQ(Intersects(t_near, t_far, 255), "yes");
+}
+
+// Groups and buttons are drawn off screen for their pixels: a group shows its
+// children (clipped to it) and an opaque group its whole rectangle.
+TEST_F(ObjectShape, GroupsAndButtonsShowWhatTheyDraw)
+{
+    TQExecContext t_ctxt;
+    auto t_oval_group = [&](int16_t x, int16_t y) {
+        TQGroup *t_group = At(new TQGroup, card, x, y, 100, 100);
+        TQGraphic *t_oval = new TQGraphic;
+        t_oval->setId(stack->allocateObjectId());
+        t_group->appendChild(t_oval);
+        t_oval->setRect(TQRectangleMake(x, y, 100, 100));
+        t_oval->setStyle(kTQGraphicStyleOval);
+        t_oval->setFlag(true, kTQObjectFlagVisible);
+        EXPECT_TRUE(t_oval->setColor(1, TQObjectColor{0xffff, 0, 0}, nullptr));
+        EXPECT_TRUE(t_oval->setFilled(t_ctxt, true));
+        return t_group;
+    };
+    TQGroup *t_first = t_oval_group(0, 0);
+    // Rectangles meet at a 20 x 20 corner where neither oval reaches.
+    TQGroup *t_corner = t_oval_group(80, 80);
+    TQGroup *t_beside = t_oval_group(40, 0);
+    TQGroup *t_opaque = At(new TQGroup, card, 40, 40, 20, 20);
+    t_opaque->setFlag(true, kTQObjectFlagOpaque);
+    TQGroup *t_clear = At(new TQGroup, card, 40, 40, 20, 20);
+    TQButton *t_button = At(new TQButton, card, 40, 40, 20, 20);
+    t_button->setFlag(true, kTQObjectFlagVisible);
+    ExpectAnswers({
+        {t_first, t_corner, 0, "yes"},
+        {t_first, t_corner, 1, "no"},
+        {t_first, t_beside, 1, "yes"},
+        {t_first, t_opaque, 255, "yes"},
+        {t_first, t_clear, 1, "no"},
+        {t_button, t_first, 1, "yes"},
+        {t_button, t_corner, 1, "no"},
+    });
 }
 
 // ---- images ----

@@ -189,6 +189,32 @@ TEST(GraphicScript, PixelIntersectionOfDrawnOvals)
     ExpectCleanRun(t_outcome, "true false\ntrue\n");
 }
 
+// Groups show their children's pixels: the same two ovals, each in a group
+// fitted around it with its margins.
+TEST(GraphicScript, PixelIntersectionOfGroupsOfOvals)
+{
+    Outcome t_outcome = RunScript("script \"G\"\n" +
+                                  StartUp("  create stack \"W\"\n"
+                                          "  go stack \"W\"\n"
+                                          "  create group \"ga\"\n"
+                                          "  create graphic \"a\" in group \"ga\"\n"
+                                          "  set the style of graphic \"a\" to \"oval\"\n"
+                                          "  set the filled of graphic \"a\" to true\n"
+                                          "  set the rect of graphic \"a\" to 0,0,100,100\n"
+                                          "  create group \"gb\"\n"
+                                          "  create graphic \"b\" in group \"gb\"\n"
+                                          "  set the style of graphic \"b\" to \"oval\"\n"
+                                          "  set the filled of graphic \"b\" to true\n"
+                                          "  set the rect of graphic \"b\" to 90,90,190,190\n"
+                                          "  put the rect of group \"gb\"\n"
+                                          "  put intersect(group \"ga\", group \"gb\", \"bounds\") && "
+                                          "intersect(group \"ga\", group \"gb\", \"pixels\")\n"
+                                          "  set the rect of graphic \"b\" to 60,60,160,160\n"
+                                          "  put intersect(group \"ga\", group \"gb\", \"pixels\")\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "86,86,194,194\ntrue false\ntrue\n");
+}
+
 // Limits beyond any coordinate, and no number at all, keep the rectangle in
 // range.
 TEST(GraphicScript, HugeMiterLimitsStayInRange)
