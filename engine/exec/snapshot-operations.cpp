@@ -22,15 +22,21 @@ bool WindowNumber(TQStringRef text, uint32_t &r_id)
 }
 
 // The driver's capture at the asked size, its transparency known; null when
-// there is none.
-TQImageBitmap *CaptureScreen(const TQRectangle *rect, uint32_t window_id, const TQPoint *size)
+// there is none. A display named gets the window by that display's own id.
+TQImageBitmap *CaptureScreen(const TQRectangle *rect, uint32_t window_id, TQStringRef display, const TQPoint *size)
 {
     if (g_ui_driver == nullptr)
         return nullptr;
-    TQWindowId t_window = 0;
-    if (window_id != 0 && (!g_ui_driver->lookupWindow(window_id, t_window) || t_window == 0))
-        return nullptr;
-    TQImageBitmap *t_bitmap = g_ui_driver->snapshot(rect != nullptr ? *rect : kNoRectangle, t_window);
+    TQImageBitmap *t_bitmap = nullptr;
+    if (display != nullptr && !TQStringIsEmpty(display))
+        t_bitmap = g_ui_driver->snapshotOnDisplay(display, rect != nullptr ? *rect : kNoRectangle, window_id);
+    else
+    {
+        TQWindowId t_window = 0;
+        if (window_id != 0 && (!g_ui_driver->lookupWindow(window_id, t_window) || t_window == 0))
+            return nullptr;
+        t_bitmap = g_ui_driver->snapshot(rect != nullptr ? *rect : kNoRectangle, t_window);
+    }
     if (t_bitmap == nullptr)
         return nullptr;
     if (size != nullptr && size->x > 0 && size->y > 0 &&
@@ -88,11 +94,12 @@ void PlaceSnapshot(TQExecContext &ctxt, const TQImageBitmap *bitmap)
     TQInterfacePlaceNewImage(ctxt, t_image);
 }
 
-void ImportScreen(TQExecContext &ctxt, uint32_t window_id, const TQRectangle *rect, const TQPoint *size)
+void ImportScreen(TQExecContext &ctxt, uint32_t window_id, TQStringRef display, const TQRectangle *rect,
+                  const TQPoint *size)
 {
     if (!TQExecContextCheckSecurityPrivacy(ctxt) || !DefaultStackModifiable(ctxt))
         return;
-    TQImageBitmap *t_bitmap = CaptureScreen(rect, window_id, size);
+    TQImageBitmap *t_bitmap = CaptureScreen(rect, window_id, display, size);
     if (t_bitmap == nullptr)
         return ctxt.throwError(kTQExecErrorSnapshotOfScreen);
     PlaceSnapshot(ctxt, t_bitmap);
@@ -103,17 +110,16 @@ void ImportScreen(TQExecContext &ctxt, uint32_t window_id, const TQRectangle *re
 
 void TQInterfaceExecImportSnapshot(TQExecContext &ctxt, const TQRectangle *rect, const TQPoint *size)
 {
-    ImportScreen(ctxt, 0, rect, size);
+    ImportScreen(ctxt, 0, nullptr, rect, size);
 }
 
-void TQInterfaceExecImportSnapshotOfWindow(TQExecContext &ctxt, TQStringRef window, TQStringRef,
+void TQInterfaceExecImportSnapshotOfWindow(TQExecContext &ctxt, TQStringRef window, TQStringRef display,
                                            const TQRectangle *rect, const TQPoint *size)
 {
-    // The display is the one the program shows on.
     uint32_t t_id;
     if (!WindowNumber(window, t_id))
         return ctxt.throwError(kTQExecErrorSnapshotWindowId);
-    ImportScreen(ctxt, t_id, rect, size);
+    ImportScreen(ctxt, t_id, display, rect, size);
 }
 
 void TQInterfaceExecImportSnapshotOfObject(TQExecContext &ctxt, TQObject *object, const TQRectangle *rect,
@@ -144,7 +150,8 @@ void TQInterfaceExecExportSnapshot(TQExecContext &ctxt, const TQSnapshotRequest 
         uint32_t t_id = 0;
         if (request.window != nullptr && !WindowNumber(request.window, t_id))
             return ctxt.throwError(kTQExecErrorExportNoImage);
-        t_bitmap = CaptureScreen(request.rect, t_id, request.size);
+        t_bitmap = CaptureScreen(request.rect, t_id, request.window != nullptr ? request.display : nullptr,
+                                 request.size);
         if (t_bitmap == nullptr)
             return ctxt.throwError(kTQExecErrorExportNoImage);
     }

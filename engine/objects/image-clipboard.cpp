@@ -92,11 +92,7 @@ bool TQImage::copyImage()
 
 bool TQImage::cutImage()
 {
-    if (!copyImage() || !makeEditable())
-        return false;
-    getEditable()->clearSelection();
-    notifyUsers(false);
-    return true;
+    return copyImage() && clearImage();
 }
 
 bool TQImage::clearImage()

@@ -246,6 +246,15 @@ public:
     virtual uint32_t getPixelBits();
     virtual TQWindowId getRootWindow();
     [[nodiscard]] virtual TQImageBitmap *snapshot(TQRectangle rect, TQWindowId window);
+    // The same on another display, named; the window is that display's own
+    // id (0 for none). Null where other displays cannot be reached.
+    [[nodiscard]] virtual TQImageBitmap *snapshotOnDisplay(TQStringRef display, TQRectangle rect, uint32_t window)
+    {
+        (void)display;
+        (void)rect;
+        (void)window;
+        return nullptr;
+    }
     virtual void enableBackdrop(bool kind);
     virtual void disableBackdrop(bool kind);
     virtual void configureBackdrop(TQColor colour, TQImageBitmap *pattern, bool flag);

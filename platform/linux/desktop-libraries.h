@@ -27,7 +27,7 @@
     F(gdk_display_supports_composite) F(gdk_display_get_pointer) F(gdk_display_warp_pointer)                 \
     F(gdk_display_pointer_ungrab) F(gdk_display_supports_cursor_alpha) F(gdk_display_supports_cursor_color)  \
     F(gdk_display_get_maximal_cursor_size) F(gdk_x11_display_get_xdisplay) F(gdk_x11_screen_lookup_visual)   \
-    F(gdk_x11_window_lookup_for_display) F(gdk_x11_drawable_get_xid) F(gdk_screen_get_width)                 \
+    F(gdk_x11_window_lookup_for_display) F(gdk_x11_window_foreign_new_for_display) F(gdk_x11_drawable_get_xid) F(gdk_screen_get_width)                 \
     F(gdk_screen_get_height) F(gdk_screen_get_width_mm) F(gdk_screen_get_height_mm)                          \
     F(gdk_screen_get_n_monitors) F(gdk_screen_get_monitor_geometry) F(gdk_screen_get_root_window)           \
     F(gdk_event_handler_set) F(gdk_event_get) F(gdk_event_copy) F(gdk_event_free)                            \

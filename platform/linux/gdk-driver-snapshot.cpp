@@ -5,6 +5,8 @@
 #include "engine/objects/image/image-bitmap.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/geometry.h"
+#include "foundation/memory.h"
+#include "foundation/string-encoding.h"
 #include "platform/linux/gdk-pixels.h"
 #include "platform/linux/library-binder.h"
 
@@ -192,25 +194,23 @@ bool ChooseArea(TQGdkUIDriver &driver, GdkWindow *root, TQRectangle &r_rect)
 
 }  // namespace
 
-TQImageBitmap *TQGdkUIDriver::snapshot(TQRectangle rect, TQWindowId window)
+namespace
 {
-    if (m_display == nullptr)
-        return nullptr;
-    GdkWindow *t_root = reinterpret_cast<GdkWindow *>(getRootWindow());
-    if (t_root == nullptr)
-        return nullptr;
-    g_gdk.gdk_display_sync(m_display);
 
+// The rectangle (of the window when there is one) read from the root of a
+// screen of the given size: what lies off the screen is not captured.
+TQImageBitmap *Capture(TQGdkUIDriver &driver, GdkWindow *root, int32_t screen_width, int32_t screen_height,
+                       TQRectangle rect, GdkWindow *window)
+{
     int32_t t_left = rect.x, t_top = rect.y;
     int32_t t_width = rect.width, t_height = rect.height;
-    if (window != 0)
+    if (window != nullptr)
     {
-        GdkWindow *t_window = reinterpret_cast<GdkWindow *>(window);
         if (t_left == kNoRectangle)
             t_left = t_top = 0;
         gint t_x, t_y, t_window_width, t_window_height, t_depth;
-        g_gdk.gdk_window_get_geometry(t_window, &t_x, &t_y, &t_window_width, &t_window_height, &t_depth);
-        g_gdk.gdk_window_get_origin(t_window, &t_x, &t_y);
+        g_gdk.gdk_window_get_geometry(window, &t_x, &t_y, &t_window_width, &t_window_height, &t_depth);
+        g_gdk.gdk_window_get_origin(window, &t_x, &t_y);
         if (t_width != 0 && t_height != 0)
         {
             t_left += t_x;
@@ -227,7 +227,7 @@ TQImageBitmap *TQGdkUIDriver::snapshot(TQRectangle rect, TQWindowId window)
     else if (t_left == kNoRectangle)
     {
         TQRectangle t_chosen;
-        if (!ChooseArea(*this, t_root, t_chosen))
+        if (!ChooseArea(driver, root, t_chosen))
             return nullptr;
         t_left = t_chosen.x;
         t_top = t_chosen.y;
@@ -240,20 +240,64 @@ TQImageBitmap *TQGdkUIDriver::snapshot(TQRectangle rect, TQWindowId window)
             return nullptr;
     }
 
-    // What lies off the screen is not captured.
-    int32_t t_right = std::min(t_left + t_width, getScreenWidth());
-    int32_t t_bottom = std::min(t_top + t_height, getScreenHeight());
+    int32_t t_right = std::min(t_left + t_width, screen_width);
+    int32_t t_bottom = std::min(t_top + t_height, screen_height);
     t_left = std::max(t_left, 0);
     t_top = std::max(t_top, 0);
     if (t_right <= t_left || t_bottom <= t_top)
         return nullptr;
 
-    GdkPixbuf *t_pixbuf = pixbufFromDrawable(t_root, t_left, t_top, t_right - t_left, t_bottom - t_top);
+    GdkPixbuf *t_pixbuf = driver.pixbufFromDrawable(root, t_left, t_top, t_right - t_left, t_bottom - t_top);
     if (t_pixbuf == nullptr)
         return nullptr;
     TQImageBitmap *t_bitmap = nullptr;
     if (!TQGdkPixbufToBitmap(t_pixbuf, t_bitmap))
         t_bitmap = nullptr;
     TQGdkReleasePixbuf(t_pixbuf);
+    return t_bitmap;
+}
+
+}  // namespace
+
+TQImageBitmap *TQGdkUIDriver::snapshot(TQRectangle rect, TQWindowId window)
+{
+    if (m_display == nullptr)
+        return nullptr;
+    GdkWindow *t_root = reinterpret_cast<GdkWindow *>(getRootWindow());
+    if (t_root == nullptr)
+        return nullptr;
+    g_gdk.gdk_display_sync(m_display);
+    return Capture(*this, t_root, getScreenWidth(), getScreenHeight(), rect, reinterpret_cast<GdkWindow *>(window));
+}
+
+TQImageBitmap *TQGdkUIDriver::snapshotOnDisplay(TQStringRef display, TQRectangle rect, uint32_t window)
+{
+    char *t_name = nullptr;
+    if (m_display == nullptr || !TQStringConvertToCString(display, t_name))
+        return nullptr;
+    GdkDisplay *t_display = g_gdk.gdk_display_open(t_name);
+    TQMemoryDeallocate(t_name);
+    if (t_display == nullptr)
+        return nullptr;
+    GdkScreen *t_screen = g_gdk.gdk_display_get_default_screen(t_display);
+    GdkWindow *t_root = g_gdk.gdk_screen_get_root_window(t_screen);
+    g_gdk.gdk_display_sync(t_display);
+    GdkWindow *t_window = nullptr;
+    if (window != 0)
+    {
+        // A window that is not there leaves an X error behind, not a crash.
+        g_gdk.gdk_error_trap_push();
+        t_window = g_gdk.gdk_x11_window_foreign_new_for_display(t_display, Window(window));
+        g_gdk.gdk_display_sync(t_display);
+        (void)g_gdk.gdk_error_trap_pop();
+    }
+    TQImageBitmap *t_bitmap = nullptr;
+    // Choosing an area is for the program's own display.
+    if (t_root != nullptr && (window == 0 || t_window != nullptr) && (window != 0 || rect.x != kNoRectangle))
+        t_bitmap = Capture(*this, t_root, g_gdk.gdk_screen_get_width(t_screen), g_gdk.gdk_screen_get_height(t_screen),
+                           rect, t_window);
+    if (t_window != nullptr)
+        g_gobject.g_object_unref(t_window);
+    g_gdk.gdk_display_close(t_display);
     return t_bitmap;
 }

@@ -106,6 +106,7 @@ public:
     // The screen under the rectangle (relative to the window when one is
     // given), clipped to the screen, as an opaque bitmap (gdk-driver-snapshot.cpp).
     [[nodiscard]] TQImageBitmap *snapshot(TQRectangle rect, TQWindowId window) override;
+    [[nodiscard]] TQImageBitmap *snapshotOnDisplay(TQStringRef display, TQRectangle rect, uint32_t window) override;
     [[nodiscard]] bool abortKeyPressed() override;
     void handlePendingFocusOut() override;
     uint16_t queryModifiers() override;

@@ -131,4 +131,48 @@ TEST(ScreenSnapshotProgram, ADraggedAreaIsImported)
     EXPECT_EQ(t_status, 0);
 }
 
+// A window on a display named by the script is read through a connection
+// of its own: here the program's display by its name, and a display that
+// cannot be opened gives no picture.
+TEST(ScreenSnapshotProgram, AWindowOfANamedDisplayIsImported)
+{
+    testsupport::XvfbServer t_server{24, 640, 480};
+    ASSERT_TRUE(t_server.running()) << t_server.error();
+    ScratchFolder t_folder;
+    std::string t_file = MakeStack(
+        t_folder.path,
+        "  set the rect of stack \"Quiz\" to 100,100,260,220\n"
+        "  set the backColor of card 1 of stack \"Quiz\" to \"255,0,255\"\n",
+        "on openStack\n"
+        "  send \"look 1\" to me in 50 milliseconds\n"
+        "end openStack\n"
+        "on look pTry\n"
+        "  import snapshot from rect 10,20,40,30 of window (the windowId of this stack) of display \"" +
+            t_server.display() +
+            "\"\n"
+            "  put the imageData of it into tData\n"
+            "  put byteToNum(byte 2 of tData) & \",\" & byteToNum(byte 3 of tData) & \",\" & byteToNum(byte 4 of tData) "
+            "&& the width of it & \"x\" & the height of it into tSeen\n"
+            "  delete it\n"
+            "  if word 1 of tSeen is not \"255,0,255\" and pTry < 200 then\n"
+            "    send \"look\" && pTry + 1 to me in 50 milliseconds\n"
+            "    exit look\n"
+            "  end if\n"
+            "  write \"imported \" & tSeen & return to stdout\n"
+            "  try\n"
+            "    import snapshot from rect 10,20,40,30 of window (the windowId of this stack) of display \":999\"\n"
+            "    write \"unopened imported\" & return to stdout\n"
+            "  catch tError\n"
+            "    write \"unopened \" & item 1 of tError & return to stdout\n"
+            "  end try\n"
+            "  quit 0\n"
+            "end look\n");
+    DesktopRun t_run(t_file);
+    EXPECT_EQ(t_run.awaitLine("imported "), "255,0,255 30x10");
+    EXPECT_EQ(t_run.awaitLine("unopened "), "903");
+    int t_status = -1;
+    EXPECT_TRUE(t_run.awaitExit(t_status));
+    EXPECT_EQ(t_status, 0);
+}
+
 }  // namespace
