@@ -253,41 +253,6 @@ bool CopyToClipboard(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t 
     return true;
 }
 
-// Each object of a pickle ring pasted onto the default stack in turn; those
-// that find no owner are destroyed. The last one placed, or null.
-TQObject *PasteRing(TQObject *ring)
-{
-    TQObject *t_last = nullptr;
-    while (ring != nullptr)
-    {
-        TQObject *t_object = ring;
-        t_object->removeFromList(ring);
-        switch (t_object->getType())
-        {
-        case kTQObjectTypeStack:
-            static_cast<TQStack *>(t_object)->paste();
-            break;
-        case kTQObjectTypeCard:
-            static_cast<TQCard *>(t_object)->paste();
-            break;
-        case kTypeAudioClip:
-            static_cast<TQAudioClip *>(t_object)->paste();
-            break;
-        default:
-            (void)static_cast<TQControl *>(t_object)->paste();
-            break;
-        }
-        if (t_object->getOwner() == nullptr && t_object->getType() != kTQObjectTypeStack)
-        {
-            TQObjectPickleFreeObjects(t_object);
-            continue;
-        }
-        (void)t_object->resolveBehavior();
-        t_last = t_object;
-    }
-    return t_last;
-}
-
 }  // namespace
 
 void TQInterfaceExecCopyObjectsToClipboard(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count)
@@ -302,40 +267,10 @@ void TQInterfaceExecCutObjectsToClipboard(TQExecContext &ctxt, const TQObjectPar
         TQInterfaceExecDeleteObjects(ctxt, objects, count);
 }
 
-bool TQInterfacePasteObjects(TQObject *&r_last)
-{
-    TQStack *t_stack = TQStackGetDefault();
-    if (t_stack == nullptr)
-        return false;
-    TQClipboard *t_clipboard = TQClipboardGetSystem();
-    TQObject *t_ring = nullptr;
-    t_clipboard->lock(false);
-    TQDataRef t_pickle = nullptr;
-    if (t_clipboard->hasObjects() && t_clipboard->copyAsObjects(t_pickle))
-    {
-        // Bytes from another program: all of them read, or nothing.
-        t_ring = TQObjectUnpickle(t_pickle, t_stack);
-        TQValueRelease(t_pickle);
-    }
-    t_clipboard->unlock();
-    if (t_ring == nullptr)
-        return false;
-    // What is pasted becomes the selection: it is emptied and held while
-    // each object places itself.
-    g_selection_list.clear(true);
-    const bool t_was_locked = g_selection_list.isLocked();
-    g_selection_list.setLocked(true);
-    r_last = PasteRing(t_ring);
-    g_selection_list.setLocked(t_was_locked);
-    return true;
-}
-
 void TQInterfaceExecPaste(TQExecContext &ctxt)
 {
-    if (TQInterfacePasteTextIntoFocusedField())
-        return;
     TQObject *t_last = nullptr;
-    if (!TQInterfacePasteObjects(t_last))
+    if (!g_dispatch->paste(t_last, true))
     {
         TQResultSetCString(ctxt, "can't paste (empty clipboard or locked destination)");
         return;

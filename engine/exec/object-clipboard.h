@@ -36,10 +36,8 @@ void TQInterfaceExecCopyOrCutObjects(TQExecContext &ctxt, const TQObjectPart *ob
 void TQInterfaceExecCopyObjectsToClipboard(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count);
 void TQInterfaceExecCutObjectsToClipboard(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count);
 
-// The objects on the system clipboard unpickled (all or nothing) and pasted
-// onto the default stack: false when there were none to read. r_last is the
-// last one that found an owner, or null.
-[[nodiscard]] bool TQInterfacePasteObjects(TQObject *&r_last);
-// "it" gets the long id of the last object pasted; nothing pasted puts
-// "can't paste (empty clipboard or locked destination)" into the result.
+// The clipboard's text into the focused field, or its objects (unpickled all
+// or nothing) onto the default stack, whatever the tool: "it" gets the long
+// id of the last object pasted; nothing pasted puts "can't paste (empty
+// clipboard or locked destination)" into the result.
 void TQInterfaceExecPaste(TQExecContext &ctxt);

@@ -114,6 +114,13 @@ public:
     TQObject *findObjectById(int32_t type, uint32_t id);
     TQObject *findObjectByName(int32_t type, TQStringRef name);
 
+    // ---- paste (dispatch-paste.cpp) ----
+    // The clipboard's text typed into the focused field, else its objects
+    // pasted onto the default stack, which then hold the selection: only
+    // under the pointer tool unless any tool will do. r_last is the last
+    // object that found an owner. False when nothing was pasted.
+    [[nodiscard]] bool paste(TQObject *&r_last, bool any_tool);
+
     // ---- popup menus and drags ----
     void setActivePopupMenu(TQObject *object);
     void clearActivePopupMenu();

@@ -363,6 +363,13 @@ void ReleaseEventStack(TQStack *&x_stack, TQStack *stack)
     x_stack = nullptr;
 }
 
+// The paste key: objects only under the pointer tool.
+bool PasteFromKeyboard()
+{
+    TQObject *t_last = nullptr;
+    return g_dispatch != nullptr && g_dispatch->paste(t_last, false);
+}
+
 }  // namespace
 
 void TQObjectHandleAssign(TQObjectHandle *&x_handle, TQObject *object)
@@ -2126,7 +2133,7 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
     switch (key)
     {
     // Image editing is not part of the engine yet, so these keys act on
-    // the selected objects; paste comes with the clipboard's paste.
+    // the selected objects.
     case kTQKeyUndo:
         return g_undo_list.undo();
     case kTQKeyBackSpace:
@@ -2145,7 +2152,7 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
     case kTQKeyCut:
         return g_selection_list.cutFromKeyboard();
     case kTQKeyPaste:
-        return false;
+        return PasteFromKeyboard();
     case kTQKeyLeft:
     case kTQKeyRight:
     {
@@ -2194,8 +2201,7 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
             return g_undo_list.undo();
         case 'v':
         case 'V':
-            // Paste comes with the clipboard's paste.
-            return false;
+            return PasteFromKeyboard();
         default:
             break;
         }

@@ -3,6 +3,7 @@
 
 #include "card-fixture.h"
 
+#include "engine/objects/interface-values.h"
 #include "engine/objects/object-pickle.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/selection-list.h"
@@ -538,6 +539,23 @@ TEST_F(SelectionClipboard, CopyPicklesTheSelectionAndCutAlsoDeletesIt)
     EXPECT_EQ(Layers(card), "b1,b2,b3,first");
     EXPECT_TRUE(list.isEmpty());
     EXPECT_NE(log.find("stack:selectedObjectChanged"), std::string::npos);
+}
+
+TEST_F(SelectionClipboard, ThePasteKeyPastesObjectsOnlyUnderThePointerTool)
+{
+    ASSERT_TRUE(stack->openHeadless());
+    list.add(first, false);
+    ASSERT_TRUE(list.copy());
+    EXPECT_FALSE(stack->keyDown(kTQEmptyString, kTQKeyPaste));
+    EXPECT_EQ(Layers(card), "b1,b2,b3,first,second");
+    g_tool = 16;
+    EXPECT_TRUE(stack->keyDown(kTQEmptyString, kTQKeyPaste));
+    g_tool = kTQToolBrowse;
+    EXPECT_EQ(Layers(card), "b1,b2,b3,first,second,?");
+    // The pasted group is what the engine's selection holds now.
+    EXPECT_EQ(g_selection_list.count(), 1u);
+    EXPECT_FALSE(g_selection_list.isSelected(first));
+    g_selection_list.clear(false);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+// The engine's paste: the clipboard's text into the focused field, or its
+// objects onto the default stack.
+
+#include "engine/objects/dispatch.h"
+
+#include "engine/objects/audio-clip.h"
+#include "engine/objects/card.h"
+#include "engine/objects/control.h"
+#include "engine/objects/field/field-clipboard.h"
+#include "engine/objects/field/field.h"
+#include "engine/objects/object-pickle.h"
+#include "engine/objects/object-properties.h"
+#include "engine/objects/selection-list.h"
+#include "engine/objects/stack.h"
+#include "engine/runtime/clipboard.h"
+
+namespace
+{
+
+constexpr uint32_t kToolPointer = 16;
+
+// Each object of a pickle ring pasted onto the default stack in turn; those
+// that find no owner are destroyed. The last one placed, or null.
+TQObject *PasteRing(TQObject *ring)
+{
+    TQObject *t_last = nullptr;
+    while (ring != nullptr)
+    {
+        TQObject *t_object = ring;
+        t_object->removeFromList(ring);
+        switch (t_object->getType())
+        {
+        case kTQObjectTypeStack:
+            static_cast<TQStack *>(t_object)->paste();
+            break;
+        case kTQObjectTypeCard:
+            static_cast<TQCard *>(t_object)->paste();
+            break;
+        case kTQObjectTypeAudioClip:
+            static_cast<TQAudioClip *>(t_object)->paste();
+            break;
+        default:
+            (void)static_cast<TQControl *>(t_object)->paste();
+            break;
+        }
+        if (t_object->getOwner() == nullptr && t_object->getType() != kTQObjectTypeStack)
+        {
+            TQObjectPickleFreeObjects(t_object);
+            continue;
+        }
+        (void)t_object->resolveBehavior();
+        t_last = t_object;
+    }
+    return t_last;
+}
+
+}  // namespace
+
+bool TQDispatch::paste(TQObject *&r_last, bool any_tool)
+{
+    r_last = nullptr;
+    TQField *t_field = TQFieldGetActive();
+    if (t_field != nullptr && (t_field->getState() & kTQObjectStateFocused) != 0 && TQFieldPasteText(t_field))
+        return true;
+    TQStack *t_stack = TQStackGetDefault();
+    if (t_stack == nullptr || (!any_tool && t_stack->getEffectiveTool(t_stack) != kToolPointer))
+        return false;
+    TQClipboard *t_clipboard = TQClipboardGetSystem();
+    if (t_clipboard == nullptr)
+        return false;
+    TQObject *t_ring = nullptr;
+    t_clipboard->lock(false);
+    TQDataRef t_pickle = nullptr;
+    if (t_clipboard->hasObjects() && t_clipboard->copyAsObjects(t_pickle))
+    {
+        // Bytes from another program: all of them read, or nothing.
+        t_ring = TQObjectUnpickle(t_pickle, t_stack);
+        TQValueRelease(t_pickle);
+    }
+    t_clipboard->unlock();
+    if (t_ring == nullptr)
+        return false;
+    // What is pasted becomes the selection: it is emptied and held while
+    // each object places itself.
+    g_selection_list.clear(true);
+    const bool t_was_locked = g_selection_list.isLocked();
+    g_selection_list.setLocked(true);
+    r_last = PasteRing(t_ring);
+    g_selection_list.setLocked(t_was_locked);
+    return true;
+}
