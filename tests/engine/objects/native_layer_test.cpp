@@ -5,6 +5,8 @@
 #include "engine/objects/native-layer.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack-platform.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
 #include "tests/engine/objects/card-fixture.h"
 
@@ -326,6 +328,51 @@ TEST_F(NativeLayerObjects, AWindowMadeAgainTakesTheViewsAlong)
     EXPECT_EQ(TakeCalls(), "detach ");
     stack->close();
     EXPECT_EQ(TakeCalls(), "");
+    TQStackSetPlatformSeam(nullptr);
+}
+
+class ColormapDriver : public TQUIDriver
+{
+public:
+    void installColormap(TQWindowId window) override { s_calls += "colormap " + std::to_string(window) + " "; }
+};
+
+// The open stacks refresh their fonts, take new windows and install their
+// colormaps as a list; the views inside go along.
+TEST_F(NativeLayerObjects, TheOpenStacksRefreshFontsAndRemakeWindowsTogether)
+{
+    TQStackPlatformSeam t_seam{};
+    t_seam.create_window = MakeWindow;
+    t_seam.destroy_window = DropWindow;
+    t_seam.get_window_rect = KeepRect;
+    TQStackSetPlatformSeam(&t_seam);
+    HiliteControl *t_control = Control(TQRectangleMake(0, 0, 10, 10), "b");
+    ASSERT_TRUE(stack->openHeadless());
+    ASSERT_TRUE(t_control->setNativeLayer(View(7)));
+    ASSERT_TRUE(stack->ensureWindow());
+    s_calls.clear();
+
+    // The views read the tool again: under the pointer tool they hide.
+    g_tool = 16;
+    g_open_stacks.refreshFonts();
+    EXPECT_EQ(TakeCalls(), "hide ");
+    g_tool = kTQToolBrowse;
+    g_open_stacks.refreshFonts();
+    EXPECT_EQ(TakeCalls(), "viewport -32768,-32768,65535,65535 rect 0,0,10,10 show ");
+
+    TQWindowId t_old = stack->getWindow();
+    g_open_stacks.recreateWindows();
+    EXPECT_EQ(TakeCalls(), "detach attach ");
+    EXPECT_NE(stack->getWindow(), t_old);
+
+    ColormapDriver t_driver;
+    TQUIDriver *t_saved = g_ui_driver;
+    g_ui_driver = &t_driver;
+    g_open_stacks.installColormaps();
+    g_ui_driver = t_saved;
+    EXPECT_EQ(TakeCalls(), "colormap " + std::to_string(stack->getWindow()) + " ");
+    stack->destroyWindow();
+    stack->close();
     TQStackSetPlatformSeam(nullptr);
 }
 
