@@ -284,7 +284,7 @@ TEST_F(NativeLayerObjects, MovesVisibilityAndToolChangesReachTheViewThroughTheSt
 
     // Relayering and refreshes through the stack.
     stack->layerOrderChanged();
-    stack->refreshGeometry();
+    stack->transformChanged();
     EXPECT_EQ(TakeCalls(), "relayer rect 5,6,20,30 ");
     stack->close();
 }
@@ -396,6 +396,32 @@ TEST_F(NativeLayerObjects, AGroupClipsItsChildrensViews)
     t_group->appendChild(t_second);
     ASSERT_TRUE(t_second->setNativeLayer(View(10)));
     EXPECT_FALSE(t_second->getNativeLayer()->isVisible());
+}
+
+// Scrolling the outer group moves the inner one: the views inside follow it
+// and are clipped to where it now is.
+TEST_F(NativeLayerObjects, ScrollingAGroupMovesTheClipOfTheGroupsInside)
+{
+    TQGroup *t_outer = Background(card, "outer");
+    t_outer->setRect(TQRectangleMake(50, 50, 100, 80));
+    TQGroup *t_inner = new TQGroup;
+    t_inner->setId(stack->allocateObjectId());
+    t_outer->appendChild(t_inner);
+    HiliteControl *t_child = new HiliteControl;
+    t_child->setId(stack->allocateObjectId());
+    t_inner->appendChild(t_child);
+    for (TQGroup *t_group : {t_outer, t_inner})
+    {
+        t_group->setFlag(false, kTQObjectFlagShowBorder);
+        t_group->setFlag(true, kTQControlFlagLockLocation);
+    }
+    t_inner->setRect(TQRectangleMake(60, 60, 60, 40));
+    t_child->setRect(TQRectangleMake(70, 70, 20, 20));
+    ASSERT_TRUE(t_child->setNativeLayer(View(11)));
+    EXPECT_EQ(TakeCalls(), "viewport 60,60,60,40 rect 70,70,20,20 show ");
+    t_outer->setFlag(true, kTQGroupFlagUnboundedVScroll);
+    ASSERT_TRUE(t_outer->scrollVertically(10, false));
+    EXPECT_EQ(TakeCalls(), "rect 70,60,20,20 viewport 60,50,60,40 ");
 }
 
 TEST_F(NativeLayerObjects, EachLayerFindsTheNextLayerAboveIt)
