@@ -375,19 +375,28 @@ void TQGroup::transformChanged()
     ForEachGroupChild(this, [](TQObject *child) { child->transformChanged(); });
 }
 
+namespace
+{
+
+// An inner group's children stay clipped to its own view rectangle.
+void ClipChildrenToView(TQGroup *group)
+{
+    const TQRectangle t_viewport = group->getNativeViewport();
+    ForEachGroupChild(group, [&t_viewport](TQObject *child) { child->viewportChanged(t_viewport); });
+}
+
+}  // namespace
+
 void TQGroup::geometryChanged(const TQRectangle &rect)
 {
     TQObject::geometryChanged(rect);
-    const TQRectangle t_viewport = getNativeViewport();
-    ForEachGroupChild(this, [&t_viewport](TQObject *child) { child->viewportChanged(t_viewport); });
+    ClipChildrenToView(this);
 }
 
-// An inner group's children stay clipped to its own view rectangle.
 void TQGroup::viewportChanged(const TQRectangle &rect)
 {
     TQObject::viewportChanged(rect);
-    const TQRectangle t_viewport = getNativeViewport();
-    ForEachGroupChild(this, [&t_viewport](TQObject *child) { child->viewportChanged(t_viewport); });
+    ClipChildrenToView(this);
 }
 
 void TQStack::toolChanged(uint32_t tool)
