@@ -289,6 +289,20 @@ TEST_F(NativeLayerObjects, MovesVisibilityAndToolChangesReachTheViewThroughTheSt
     stack->close();
 }
 
+TEST_F(NativeLayerObjects, AScaledStackAppliesItsViewsGeometryAgain)
+{
+    HiliteControl *t_control = Control(TQRectangleMake(5, 6, 20, 30), "b");
+    ASSERT_TRUE(stack->openHeadless());
+    ASSERT_TRUE(t_control->setNativeLayer(View(12)));
+    s_calls.clear();
+    stack->setScaleFactor(2);
+    EXPECT_EQ(TakeCalls(), "rect 5,6,20,30 ");
+    // The same scale again changes no view.
+    stack->setScaleFactor(2);
+    EXPECT_EQ(TakeCalls(), "");
+    stack->close();
+}
+
 bool MakeWindow(TQStack *stack)
 {
     static TQWindowId s_window = 0x300;
