@@ -237,7 +237,7 @@ public:
     // inside.
     void toolChanged(uint32_t tool) override;
     void layerOrderChanged() override;
-    void refreshGeometry() override;
+    void transformChanged() override;
 
 private:
     void clearFocusFields();

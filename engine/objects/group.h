@@ -47,7 +47,11 @@ public:
     // inside.
     void toolChanged(uint32_t tool) override;
     void layerOrderChanged() override;
-    void refreshGeometry() override;
+    void transformChanged() override;
+    // Moved, resized or scrolled along with an outer group: the views
+    // inside are clipped to the new view rectangle.
+    void geometryChanged(const TQRectangle &rect) override;
+    void viewportChanged(const TQRectangle &rect) override;
     TQGroup();
     // With keep_ids the copies keep the children's ids (a stack copy).
     TQGroup(const TQGroup &source, bool keep_ids);

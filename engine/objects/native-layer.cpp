@@ -246,7 +246,7 @@ bool TQObject::setNativeLayer(void *view)
     t_layer->onViewportGeometryChanged(t_parent != nullptr && t_parent->getType() == kTQObjectTypeGroup
                                            ? t_parent->getNativeViewport()
                                            : kTQNativeLayerUnclippedViewport);
-    t_layer->onGeometryChanged(getRect());
+    t_layer->onGeometryChanged(mapRectToView(getRect()));
     t_layer->onToolChanged(0);
     t_layer->onVisibilityChanged(IsEffectivelyVisible(this));
     return true;
@@ -273,7 +273,7 @@ void TQObject::visibilityChanged(bool visible)
 void TQObject::geometryChanged(const TQRectangle &rect)
 {
     if (m_native_layer != nullptr)
-        m_native_layer->onGeometryChanged(rect);
+        m_native_layer->onGeometryChanged(mapRectToView(rect));
 }
 
 void TQObject::viewportChanged(const TQRectangle &rect)
@@ -282,7 +282,7 @@ void TQObject::viewportChanged(const TQRectangle &rect)
         m_native_layer->onViewportGeometryChanged(rect);
 }
 
-void TQObject::refreshGeometry()
+void TQObject::transformChanged()
 {
     if (m_native_layer != nullptr)
         m_native_layer->onRefreshGeometry();
@@ -351,10 +351,10 @@ void TQCard::layerOrderChanged()
     ForEachCardControl(this, [](TQObject *control) { control->layerOrderChanged(); });
 }
 
-void TQCard::refreshGeometry()
+void TQCard::transformChanged()
 {
-    TQObject::refreshGeometry();
-    ForEachCardControl(this, [](TQObject *control) { control->refreshGeometry(); });
+    TQObject::transformChanged();
+    ForEachCardControl(this, [](TQObject *control) { control->transformChanged(); });
 }
 
 void TQGroup::toolChanged(uint32_t tool)
@@ -369,10 +369,34 @@ void TQGroup::layerOrderChanged()
     ForEachGroupChild(this, [](TQObject *child) { child->layerOrderChanged(); });
 }
 
-void TQGroup::refreshGeometry()
+void TQGroup::transformChanged()
 {
-    TQObject::refreshGeometry();
-    ForEachGroupChild(this, [](TQObject *child) { child->refreshGeometry(); });
+    TQObject::transformChanged();
+    ForEachGroupChild(this, [](TQObject *child) { child->transformChanged(); });
+}
+
+namespace
+{
+
+// An inner group's children stay clipped to its own view rectangle.
+void ClipChildrenToView(TQGroup *group)
+{
+    const TQRectangle t_viewport = group->getNativeViewport();
+    ForEachGroupChild(group, [&t_viewport](TQObject *child) { child->viewportChanged(t_viewport); });
+}
+
+}  // namespace
+
+void TQGroup::geometryChanged(const TQRectangle &rect)
+{
+    TQObject::geometryChanged(rect);
+    ClipChildrenToView(this);
+}
+
+void TQGroup::viewportChanged(const TQRectangle &rect)
+{
+    TQObject::viewportChanged(rect);
+    ClipChildrenToView(this);
 }
 
 void TQStack::toolChanged(uint32_t tool)
@@ -387,10 +411,10 @@ void TQStack::layerOrderChanged()
         getCurrentCard()->layerOrderChanged();
 }
 
-void TQStack::refreshGeometry()
+void TQStack::transformChanged()
 {
     if (getCurrentCard() != nullptr)
-        getCurrentCard()->refreshGeometry();
+        getCurrentCard()->transformChanged();
 }
 
 namespace

@@ -85,7 +85,7 @@ void DiscardFonts()
 
 void RecomputeFonts()
 {
-    g_open_stacks.recomputeFonts();
+    g_open_stacks.refreshFonts();
 }
 
 // A stack resized under a screen lock takes its rectangle and ends the pass.

@@ -746,9 +746,13 @@ public:
     virtual void toolChanged(uint32_t tool);
     virtual void layerOrderChanged();
     virtual void visibilityChanged(bool visible);
+    // The rectangle reaches the layer through mapRectToView.
     virtual void geometryChanged(const TQRectangle &rect);
     virtual void viewportChanged(const TQRectangle &rect);
-    virtual void refreshGeometry();
+    // The view was scrolled or scaled: the layer applies its geometry again.
+    virtual void transformChanged();
+    // Where the object's rectangle lies in its view's coordinates.
+    virtual TQRectangle mapRectToView(const TQRectangle &rect) const { return rect; }
     virtual void attachNativeLayer();
     virtual void detachNativeLayer();
     // The clip rectangle of the object's children's views (groups clip).

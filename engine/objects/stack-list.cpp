@@ -8,6 +8,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
 #include "foundation/list.h"
 
@@ -201,12 +202,29 @@ void TQStackList::clear()
         g_top_stack = nullptr;
 }
 
-void TQStackList::recomputeFonts()
+void TQStackList::refreshFonts()
 {
     forEach([](TQStack *stack) {
         if (stack->getOpenCount() != 0)
-            stack->updateFont(nullptr, false);
-        stack->dirtyAll();
+            stack->refreshScaledFonts();
+        return true;
+    });
+}
+
+void TQStackList::recreateWindows()
+{
+    forEach([](TQStack *stack) {
+        if (stack->getOpenCount() != 0 && stack->hasWindow())
+            stack->recreateWindow();
+        return true;
+    });
+}
+
+void TQStackList::installColormaps()
+{
+    forEach([](TQStack *stack) {
+        if (stack->hasWindow() && g_ui_driver != nullptr)
+            g_ui_driver->installColormap(stack->getWindow());
         return true;
     });
 }

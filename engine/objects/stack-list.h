@@ -66,7 +66,11 @@ public:
     void rescheduleIdle();
     // The platform fonts changed: every open stack computes its objects'
     // fonts again and redraws.
-    void recomputeFonts();
+    void refreshFonts();
+    // Every open stack with a window takes a new one; every stack's window
+    // gets its colormap installed.
+    void recreateWindows();
+    void installColormaps();
     // Front first; the visit may not add or remove stacks. False from the
     // visit stops the walk and is answered.
     bool forEach(bool (*visit)(TQStack *stack));

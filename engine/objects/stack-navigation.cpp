@@ -468,6 +468,15 @@ void SendWithNumbers(TQObject *target, TQNameRef message, std::initializer_list<
     TQParameterFreeChain(t_first);
 }
 
+void TQStack::refreshScaledFonts()
+{
+    TQObject *t_owner = getOwner();
+    (void)updateFont(t_owner != nullptr ? t_owner->getFont() : nullptr, true);
+    if (getCurrentCard() != nullptr)
+        getCurrentCard()->toolChanged(getEffectiveTool(this));
+    dirtyAll();
+}
+
 void TQStack::recreateWindow()
 {
     if (getOpenCount() == 0 || m_window == 0 || (getState() & kTQStackStateClosing) != 0)

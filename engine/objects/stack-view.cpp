@@ -196,6 +196,7 @@ void TQStack::applyGeometry(bool keep_on_display)
     {
         m_view_transform = t_geometry.view;
         m_view_rect = t_view_rect;
+        transformChanged();
         dirtyAll();
     }
     else if (!SameRect(t_view_rect, m_view_rect))

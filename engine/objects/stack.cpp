@@ -363,9 +363,12 @@ void ReleaseEventStack(TQStack *&x_stack, TQStack *stack)
     x_stack = nullptr;
 }
 
-// The paste key: objects only under the pointer tool.
+// The paste keys paste into the top stack, objects only under the pointer
+// tool.
 bool PasteFromKeyboard()
 {
+    if (g_top_stack != nullptr)
+        TQObjectHandleAssign(g_default_stack, g_top_stack);
     TQObject *t_last = nullptr;
     return g_dispatch != nullptr && g_dispatch->paste(t_last, false);
 }
@@ -2145,7 +2148,7 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
                                                           : g_selection_list.deleteFromKeyboard();
     case kTQKeyInsert:
         if ((g_modifier_state & kTQModifierShift) != 0)
-            return false;
+            return PasteFromKeyboard();
         return g_selection_list.copyFromKeyboard();
     case kTQKeyCopy:
         return g_selection_list.copyFromKeyboard();

@@ -123,7 +123,7 @@ public:
     // inside.
     void toolChanged(uint32_t tool) override;
     void layerOrderChanged() override;
-    void refreshGeometry() override;
+    void transformChanged() override;
     TQStack();
     ~TQStack() override;
 
@@ -677,6 +677,9 @@ public:
     // reads from a new window: the open stack's window is made again, with
     // its attributes, placement and title, and shown when the stack is.
     void recreateWindow();
+    // Font files came or went: the stack takes its owner's font again, the
+    // platform views inside hear of it and it redraws.
+    void refreshScaledFonts();
     // The style of an open stack changed: it leaves its opening mode for
     // the style's and takes a new window.
     void restyleWindow();

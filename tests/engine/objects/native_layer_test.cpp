@@ -5,6 +5,8 @@
 #include "engine/objects/native-layer.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack-platform.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
 #include "tests/engine/objects/card-fixture.h"
 
@@ -282,8 +284,22 @@ TEST_F(NativeLayerObjects, MovesVisibilityAndToolChangesReachTheViewThroughTheSt
 
     // Relayering and refreshes through the stack.
     stack->layerOrderChanged();
-    stack->refreshGeometry();
+    stack->transformChanged();
     EXPECT_EQ(TakeCalls(), "relayer rect 5,6,20,30 ");
+    stack->close();
+}
+
+TEST_F(NativeLayerObjects, AScaledStackAppliesItsViewsGeometryAgain)
+{
+    HiliteControl *t_control = Control(TQRectangleMake(5, 6, 20, 30), "b");
+    ASSERT_TRUE(stack->openHeadless());
+    ASSERT_TRUE(t_control->setNativeLayer(View(12)));
+    s_calls.clear();
+    stack->setScaleFactor(2);
+    EXPECT_EQ(TakeCalls(), "rect 5,6,20,30 ");
+    // The same scale again changes no view.
+    stack->setScaleFactor(2);
+    EXPECT_EQ(TakeCalls(), "");
     stack->close();
 }
 
@@ -329,6 +345,51 @@ TEST_F(NativeLayerObjects, AWindowMadeAgainTakesTheViewsAlong)
     TQStackSetPlatformSeam(nullptr);
 }
 
+class ColormapDriver : public TQUIDriver
+{
+public:
+    void installColormap(TQWindowId window) override { s_calls += "colormap " + std::to_string(window) + " "; }
+};
+
+// The open stacks refresh their fonts, take new windows and install their
+// colormaps as a list; the views inside go along.
+TEST_F(NativeLayerObjects, TheOpenStacksRefreshFontsAndRemakeWindowsTogether)
+{
+    TQStackPlatformSeam t_seam{};
+    t_seam.create_window = MakeWindow;
+    t_seam.destroy_window = DropWindow;
+    t_seam.get_window_rect = KeepRect;
+    TQStackSetPlatformSeam(&t_seam);
+    HiliteControl *t_control = Control(TQRectangleMake(0, 0, 10, 10), "b");
+    ASSERT_TRUE(stack->openHeadless());
+    ASSERT_TRUE(t_control->setNativeLayer(View(7)));
+    ASSERT_TRUE(stack->ensureWindow());
+    s_calls.clear();
+
+    // The views read the tool again: under the pointer tool they hide.
+    g_tool = 16;
+    g_open_stacks.refreshFonts();
+    EXPECT_EQ(TakeCalls(), "hide ");
+    g_tool = kTQToolBrowse;
+    g_open_stacks.refreshFonts();
+    EXPECT_EQ(TakeCalls(), "viewport -32768,-32768,65535,65535 rect 0,0,10,10 show ");
+
+    TQWindowId t_old = stack->getWindow();
+    g_open_stacks.recreateWindows();
+    EXPECT_EQ(TakeCalls(), "detach attach ");
+    EXPECT_NE(stack->getWindow(), t_old);
+
+    ColormapDriver t_driver;
+    TQUIDriver *t_saved = g_ui_driver;
+    g_ui_driver = &t_driver;
+    g_open_stacks.installColormaps();
+    g_ui_driver = t_saved;
+    EXPECT_EQ(TakeCalls(), "colormap " + std::to_string(stack->getWindow()) + " ");
+    stack->destroyWindow();
+    stack->close();
+    TQStackSetPlatformSeam(nullptr);
+}
+
 TEST_F(NativeLayerObjects, AGroupClipsItsChildrensViews)
 {
     TQGroup *t_group = Background(card, "g");
@@ -349,6 +410,32 @@ TEST_F(NativeLayerObjects, AGroupClipsItsChildrensViews)
     t_group->appendChild(t_second);
     ASSERT_TRUE(t_second->setNativeLayer(View(10)));
     EXPECT_FALSE(t_second->getNativeLayer()->isVisible());
+}
+
+// Scrolling the outer group moves the inner one: the views inside follow it
+// and are clipped to where it now is.
+TEST_F(NativeLayerObjects, ScrollingAGroupMovesTheClipOfTheGroupsInside)
+{
+    TQGroup *t_outer = Background(card, "outer");
+    t_outer->setRect(TQRectangleMake(50, 50, 100, 80));
+    TQGroup *t_inner = new TQGroup;
+    t_inner->setId(stack->allocateObjectId());
+    t_outer->appendChild(t_inner);
+    HiliteControl *t_child = new HiliteControl;
+    t_child->setId(stack->allocateObjectId());
+    t_inner->appendChild(t_child);
+    for (TQGroup *t_group : {t_outer, t_inner})
+    {
+        t_group->setFlag(false, kTQObjectFlagShowBorder);
+        t_group->setFlag(true, kTQControlFlagLockLocation);
+    }
+    t_inner->setRect(TQRectangleMake(60, 60, 60, 40));
+    t_child->setRect(TQRectangleMake(70, 70, 20, 20));
+    ASSERT_TRUE(t_child->setNativeLayer(View(11)));
+    EXPECT_EQ(TakeCalls(), "viewport 60,60,60,40 rect 70,70,20,20 show ");
+    t_outer->setFlag(true, kTQGroupFlagUnboundedVScroll);
+    ASSERT_TRUE(t_outer->scrollVertically(10, false));
+    EXPECT_EQ(TakeCalls(), "rect 70,60,20,20 viewport 60,50,60,40 ");
 }
 
 TEST_F(NativeLayerObjects, EachLayerFindsTheNextLayerAboveIt)

@@ -9,9 +9,12 @@
 #include "engine/objects/selection-list.h"
 #include "engine/objects/undo-list.h"
 #include "engine/runtime/clipboard.h"
+#include "engine/runtime/event-queue.h"
 #include "engine/runtime/object-handle.h"
+#include "engine/runtime/script-state.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "foundation/data.h"
+#include "engine/script/statement.h"
 #include "engine/script/variable.h"
 
 #include <functional>
@@ -515,6 +518,43 @@ protected:
     TQGroup *first = nullptr;
     TQGroup *second = nullptr;
 };
+
+// Each paste key pastes into the top stack, which becomes the default stack.
+TEST_F(SelectionClipboard, ThePasteKeysPasteIntoTheTopStack)
+{
+    ASSERT_TRUE(stack->openHeadless());
+    list.add(first, false);
+    ASSERT_TRUE(list.copy());
+    const struct
+    {
+        uint32_t key;
+        uint32_t modifiers;
+    } t_cases[] = {{kTQKeyPaste, 0}, {kTQKeyInsert, kTQModifierShift}, {'v', kTQModifierControl}};
+    std::string t_layers = Layers(card);
+    g_tool = 16;
+    // Control shortcuts are not Motif's.
+    const uint16_t t_look = g_lookandfeel;
+    g_lookandfeel = 5;
+    for (const auto &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.key);
+        TQObjectHandleAssign(g_default_stack, other);
+        g_top_stack = stack;
+        g_modifier_state = t_case.modifiers;
+        EXPECT_TRUE(stack->keyDown(kTQEmptyString, t_case.key));
+        t_layers += ",?";
+        EXPECT_EQ(Layers(card), t_layers);
+        EXPECT_EQ(g_default_stack->get(), stack);
+    }
+    // Insert without shift copies instead.
+    g_modifier_state = 0;
+    EXPECT_TRUE(stack->keyDown(kTQEmptyString, kTQKeyInsert));
+    EXPECT_EQ(Layers(card), t_layers);
+    g_lookandfeel = t_look;
+    g_tool = kTQToolBrowse;
+    g_top_stack = nullptr;
+    g_selection_list.clear(false);
+}
 
 TEST_F(SelectionClipboard, CopyWithNothingSelectedLeavesTheClipboardAlone)
 {

@@ -47,6 +47,34 @@ const char kCards[] = "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
                       "  create card\n"
                       "  go card 1\n";
 
+// A button copied by script comes back once for each paste key pressed
+// over the window; "r" asks for the count after the key before it.
+TEST_F(StackWindowEvents, ThePasteKeysPasteTheCopiedButton)
+{
+    std::string t_file = MakeStack(m_folder.path, kCards,
+                                   std::string("on openStack\n"
+                                               "  create button \"Weiter\"\n"
+                                               "  copy button \"Weiter\"\n"
+                                               "  choose pointer tool\n") +
+                                       kAnnounceLine +
+                                       "end openStack\n"
+                                       "on keyDown pKey\n"
+                                       "  if pKey is \"r\" then\n"
+                                       "    write \"buttons \" & the number of buttons & return to stdout\n"
+                                       "  else\n"
+                                       "    pass keyDown\n"
+                                       "  end if\n"
+                                       "end keyDown\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    const InputStep kSteps[] = {
+        {"mousemove 150 150 key r", "buttons ", "1"},
+        {"key ctrl+v r", "buttons ", "2"},
+        {"key shift+Insert r", "buttons ", "3"},
+    };
+    play(t_run, kSteps);
+}
+
 TEST_F(StackWindowEvents, ArrowKeysWalkTheCardsAndTheRecentCards)
 {
     std::string t_file = MakeStack(m_folder.path, kCards,
