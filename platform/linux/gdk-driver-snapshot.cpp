@@ -199,8 +199,8 @@ namespace
 
 // The rectangle (of the window when there is one) read from the root of a
 // screen of the given size: what lies off the screen is not captured.
-TQImageBitmap *Capture(TQGdkUIDriver &driver, GdkWindow *root, int32_t screen_width, int32_t screen_height,
-                       TQRectangle rect, GdkWindow *window)
+TQImageBitmap *Capture(TQGdkUIDriver &driver, GdkDisplay *display, GdkWindow *root, int32_t screen_width,
+                       int32_t screen_height, TQRectangle rect, GdkWindow *window)
 {
     int32_t t_left = rect.x, t_top = rect.y;
     int32_t t_width = rect.width, t_height = rect.height;
@@ -236,7 +236,7 @@ TQImageBitmap *Capture(TQGdkUIDriver &driver, GdkWindow *root, int32_t screen_wi
     }
     else if (t_width == 0 || t_height == 0)
     {
-        if (!WindowAreaAt(m_display, t_root, t_left, t_top, t_left, t_top, t_width, t_height))
+        if (!WindowAreaAt(display, root, t_left, t_top, t_left, t_top, t_width, t_height))
             return nullptr;
     }
 
@@ -267,7 +267,8 @@ TQImageBitmap *TQGdkUIDriver::snapshot(TQRectangle rect, TQWindowId window)
     if (t_root == nullptr)
         return nullptr;
     g_gdk.gdk_display_sync(m_display);
-    return Capture(*this, t_root, getScreenWidth(), getScreenHeight(), rect, reinterpret_cast<GdkWindow *>(window));
+    return Capture(*this, m_display, t_root, getScreenWidth(), getScreenHeight(), rect,
+                   reinterpret_cast<GdkWindow *>(window));
 }
 
 TQImageBitmap *TQGdkUIDriver::snapshotOnDisplay(TQStringRef display, TQRectangle rect, uint32_t window)
@@ -294,8 +295,8 @@ TQImageBitmap *TQGdkUIDriver::snapshotOnDisplay(TQStringRef display, TQRectangle
     TQImageBitmap *t_bitmap = nullptr;
     // Choosing an area is for the program's own display.
     if (t_root != nullptr && (window == 0 || t_window != nullptr) && (window != 0 || rect.x != kNoRectangle))
-        t_bitmap = Capture(*this, t_root, g_gdk.gdk_screen_get_width(t_screen), g_gdk.gdk_screen_get_height(t_screen),
-                           rect, t_window);
+        t_bitmap = Capture(*this, t_display, t_root, g_gdk.gdk_screen_get_width(t_screen),
+                           g_gdk.gdk_screen_get_height(t_screen), rect, t_window);
     if (t_window != nullptr)
         g_gobject.g_object_unref(t_window);
     g_gdk.gdk_display_close(t_display);
