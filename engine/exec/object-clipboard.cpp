@@ -274,9 +274,6 @@ void TQInterfaceExecCutObjectsToClipboard(TQExecContext &ctxt, const TQObjectPar
 
 void TQInterfaceExecPaste(TQExecContext &ctxt)
 {
-    // An image being edited takes the clipboard's picture into its selection.
-    if (TQImagePasteClipboardIntoEdited())
-        return;
     TQObject *t_last = nullptr;
     if (!g_dispatch->paste(t_last, true))
     {

@@ -2,6 +2,7 @@
 // objects onto the default stack.
 
 #include "engine/objects/dispatch.h"
+#include "engine/objects/image-object.h"
 
 #include "engine/objects/audio-clip.h"
 #include "engine/objects/card.h"
@@ -61,6 +62,9 @@ bool TQDispatch::paste(TQObject *&r_last, bool any_tool)
     r_last = nullptr;
     TQField *t_field = TQFieldGetActive();
     if (t_field != nullptr && (t_field->getState() & kTQObjectStateFocused) != 0 && TQFieldPasteText(t_field))
+        return true;
+    // An image being painted takes the clipboard's picture as a floating selection.
+    if (TQImagePasteClipboardIntoEdited())
         return true;
     TQStack *t_stack = TQStackGetDefault();
     if (t_stack == nullptr || (!any_tool && t_stack->getEffectiveTool(t_stack) != kToolPointer))

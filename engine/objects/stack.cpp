@@ -11,6 +11,7 @@
 #include "engine/objects/interface-values.h"
 #include "engine/runtime/file-services.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/object-id-cache.h"
 #include "engine/objects/native-layer.h"
@@ -361,6 +362,26 @@ void ReleaseEventStack(TQStack *&x_stack, TQStack *stack)
         return;
     TQEventGetStackSeam().release_stack(stack);
     x_stack = nullptr;
+}
+
+// The edit keys act on the image being painted when there is one, else on
+// the selected objects.
+bool CopyFromKeyboard()
+{
+    TQImage *t_image = TQImageGetEdited();
+    return t_image != nullptr ? t_image->copyImage() : g_selection_list.copyFromKeyboard();
+}
+
+bool CutFromKeyboard()
+{
+    TQImage *t_image = TQImageGetEdited();
+    return t_image != nullptr ? t_image->cutImage() : g_selection_list.cutFromKeyboard();
+}
+
+bool DeleteFromKeyboard()
+{
+    TQImage *t_image = TQImageGetEdited();
+    return t_image != nullptr ? t_image->clearImage() : g_selection_list.deleteFromKeyboard();
 }
 
 // The paste keys paste into the top stack, objects only under the pointer
@@ -2135,25 +2156,23 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
     bool t_control = (g_modifier_state & kTQModifierControl) != 0;
     switch (key)
     {
-    // Image editing is not part of the engine yet, so these keys act on
-    // the selected objects.
     case kTQKeyUndo:
         return g_undo_list.undo();
     case kTQKeyBackSpace:
-        return t_option ? g_undo_list.undo() : g_selection_list.deleteFromKeyboard();
+        return t_option ? g_undo_list.undo() : DeleteFromKeyboard();
     case kTQKeyDelete:
         if (t_option)
             return g_undo_list.undo();
-        return (g_modifier_state & kTQModifierShift) != 0 ? g_selection_list.cutFromKeyboard()
-                                                          : g_selection_list.deleteFromKeyboard();
+        return (g_modifier_state & kTQModifierShift) != 0 ? CutFromKeyboard() : DeleteFromKeyboard();
     case kTQKeyInsert:
         if ((g_modifier_state & kTQModifierShift) != 0)
             return PasteFromKeyboard();
-        return g_selection_list.copyFromKeyboard();
+        // Insert alone copies the selected objects, with control the image's selection too.
+        return t_control ? CopyFromKeyboard() : g_selection_list.copyFromKeyboard();
     case kTQKeyCopy:
-        return g_selection_list.copyFromKeyboard();
+        return CopyFromKeyboard();
     case kTQKeyCut:
-        return g_selection_list.cutFromKeyboard();
+        return CutFromKeyboard();
     case kTQKeyPaste:
         return PasteFromKeyboard();
     case kTQKeyLeft:
@@ -2195,10 +2214,10 @@ bool TQStack::keyDown(TQStringRef text, uint32_t key)
         {
         case 'c':
         case 'C':
-            return g_selection_list.copyFromKeyboard();
+            return CopyFromKeyboard();
         case 'x':
         case 'X':
-            return g_selection_list.cutFromKeyboard();
+            return CutFromKeyboard();
         case 'z':
         case 'Z':
             return g_undo_list.undo();

@@ -534,6 +534,30 @@ TEST_F(ImagePaintTools, CutTakesTheSelectionAndClearEmptiesTheCanvas)
     EXPECT_EQ(Mismatches(t_image, {{0, 0, kWhite}}), "");
 }
 
+// The stack's edit keys act on the picture being painted: control-C copies
+// its selection, BackSpace clears it, the paste key floats the picture back.
+TEST_F(ImagePaintTools, TheStacksEditKeysActOnThePaintedImage)
+{
+    PNGClipboard t_clipboard;
+    ASSERT_TRUE(stack->openHeadless());
+    TQImage *t_image = WhiteImage();
+    Play(t_image, {kTQToolCodeSelect, {{5, 5}, {14, 9}}});
+    ASSERT_EQ(TQImageGetEdited(), t_image);
+    const uint16_t t_look = g_lookandfeel;
+    g_lookandfeel = 5;
+    g_modifier_state = kTQModifierControl;
+    EXPECT_TRUE(stack->keyDown(kTQEmptyString, 'c'));
+    g_modifier_state = 0;
+    EXPECT_EQ(ClipboardPictureSize(), (std::pair<uint32_t, uint32_t>{10, 5}));
+    EXPECT_EQ(Mismatches(t_image, {{5, 5, kWhite}, {14, 9, kWhite}}), "");
+    EXPECT_TRUE(stack->keyDown(kTQEmptyString, kTQKeyBackSpace));
+    EXPECT_EQ(Mismatches(t_image, {{5, 5, kClear}, {14, 9, kClear}, {15, 9, kWhite}, {5, 10, kWhite}}), "");
+    EXPECT_TRUE(stack->keyDown(kTQEmptyString, kTQKeyPaste));
+    t_image->commitFloatingSelection();
+    EXPECT_EQ(Mismatches(t_image, {{5, 5, kWhite}, {14, 9, kWhite}}), "");
+    g_lookandfeel = t_look;
+}
+
 // A picture pasted floats in the middle of the canvas with the select tool
 // chosen; select all selects the whole canvas.
 TEST_F(ImagePaintTools, PasteFloatsTheSourceAndSelectAllTakesEverything)

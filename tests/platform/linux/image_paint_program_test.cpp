@@ -193,6 +193,51 @@ TEST_F(ImagePaintProgram, TheSelectToolsChoiceIsCutAndPastedByTheEditCommands)
     EXPECT_EQ(t_run.awaitLine("pasted "), "255,255 255,255 pencil tool");
 }
 
+// The stack's edit keys reach the picture being painted: shift-Delete cuts
+// the selection to the clipboard, control-V floats it back.
+TEST_F(ImagePaintProgram, TheEditKeysCutAndPasteThePaintedSelection)
+{
+    std::string t_file = MakeStack(
+        m_folder.path, kSetup,
+        std::string("on openStack\n"
+                    "  set the grid to false\n"
+                    "  choose select tool\n") +
+            kAnnounceLine +
+            "end openStack\n"
+            "function pixelAt x, y\n"
+            "  put the imageData of image \"canvas\" into d\n"
+            "  put (y * 100 + x) * 4 into o\n"
+            "  return byteToNum(byte o + 1 of d) & \",\" & byteToNum(byte o + 2 of d)\n"
+            "end pixelAt\n"
+            "on mouseMove x, y\n"
+            "  write \"moved \" & x & \",\" & y & return to stdout\n"
+            "end mouseMove\n"
+            "on keyDown k\n"
+            "  if k is \"r\" then send \"report\" to me in 10 milliseconds\n"
+            "  else if k is \"d\" then send \"putDown\" to me in 10 milliseconds\n"
+            "  else pass keyDown\n"
+            "end keyDown\n"
+            "on report\n"
+            "  write \"after \" & pixelAt(15, 15) && pixelAt(9, 15) & return to stdout\n"
+            "end report\n"
+            "on putDown\n"
+            "  choose pencil tool\n"
+            "  write \"down \" & pixelAt(15, 15) && pixelAt(9, 15) & return to stdout\n"
+            "end putDown\n");
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    xdotool("mousemove 130 130");
+    ASSERT_EQ(t_run.awaitLine("moved "), "30,30");
+    xdotool("mousedown 1 mousemove 145 140 mousemove 160 150 mouseup 1 key shift+Delete key r");
+    EXPECT_EQ(t_run.awaitLine("after "), "0,0 255,255");
+    EXPECT_EQ(CommandOutput("DISPLAY=" + m_server.display() +
+                            " timeout 10 xclip -selection clipboard -t image/png -o 2>/dev/null | convert png:- "
+                            "-format '%w %h' info: 2>/dev/null"),
+              "31 21");
+    xdotool("key ctrl+v key d");
+    EXPECT_EQ(t_run.awaitLine("down "), "255,255 255,255");
+}
+
 // A button showing the picture as its icon and a field showing it in its
 // text are drawn again when the picture changes.
 TEST_F(ImagePaintProgram, ButtonsAndFieldsShowingThePictureRedrawWhenItChanges)
