@@ -644,17 +644,24 @@ protected:
         return MenuButton(t_text.c_str(), kTQMenuModePulldown);
     }
 
+    // The tall menu opened by a click on its button, or null when it did not open.
+    TQStack *OpenTallMenu(TQButton *&r_button)
+    {
+        r_button = TallMenu();
+        OpenInWindow();
+        Press(kLeft + 10, kTop + 10);
+        Release(kLeft + 10, kTop + 10);
+        return r_button->isMenuOpen() ? r_button->getMenuStack() : nullptr;
+    }
+
     ShortDisplayDriver driver;
 };
 
 TEST_F(CutMenuTest, TallMenuScrollsToTheItemsTheKeysReach)
 {
-    TQButton *b = TallMenu();
-    OpenInWindow();
-    Press(kLeft + 10, kTop + 10);
-    Release(kLeft + 10, kTop + 10);
-    ASSERT_TRUE(b->isMenuOpen());
-    TQStack *t_menu = b->getMenuStack();
+    TQButton *b = nullptr;
+    TQStack *t_menu = OpenTallMenu(b);
+    ASSERT_NE(t_menu, nullptr);
     // 30 items and the padding, cut to the display.
     EXPECT_EQ(t_menu->getMenuFullHeight(), 30 * kItemHeight + 4);
     EXPECT_TRUE(t_menu->isCutMenu());
@@ -726,12 +733,9 @@ namespace
 
 TEST_F(CutMenuTest, AnOpenScrollingPulldownKeepsItsPlaceWhenGivenARectangle)
 {
-    TQButton *b = TallMenu();
-    OpenInWindow();
-    Press(kLeft + 10, kTop + 10);
-    Release(kLeft + 10, kTop + 10);
-    ASSERT_TRUE(b->isMenuOpen());
-    TQStack *t_menu = b->getMenuStack();
+    TQButton *b = nullptr;
+    TQStack *t_menu = OpenTallMenu(b);
+    ASSERT_NE(t_menu, nullptr);
     ASSERT_EQ(t_menu->getWindowMode(), 7);
     TQWindowId t_window = t_menu->getWindow();
     if (t_window == 0)
@@ -752,12 +756,9 @@ TEST_F(CutMenuTest, AnOpenScrollingPulldownKeepsItsPlaceWhenGivenARectangle)
 // past either end.
 TEST_F(CutMenuTest, TheWheelScrollsACutMenuByItems)
 {
-    TQButton *b = TallMenu();
-    OpenInWindow();
-    Press(kLeft + 10, kTop + 10);
-    Release(kLeft + 10, kTop + 10);
-    ASSERT_TRUE(b->isMenuOpen());
-    TQStack *t_menu = b->getMenuStack();
+    TQButton *b = nullptr;
+    TQStack *t_menu = OpenTallMenu(b);
+    ASSERT_NE(t_menu, nullptr);
     ASSERT_TRUE(t_menu->isCutMenu());
     const int32_t t_end = int32_t(t_menu->getRect().height) - int32_t(t_menu->getMenuFullHeight());
     const uint32_t kWheelDown = 0xFF1C, kWheelUp = 0xFF1D;
