@@ -4,10 +4,12 @@
 #include "engine/objects/button-range-properties.h"
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/stack.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/object.h"
 #include "engine/objects/selection-list.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/script/error-list.h"
 #include "foundation/string.h"
 
@@ -162,8 +164,21 @@ void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background,
 
 void TQInterfaceExecSelectEmpty(TQExecContext &)
 {
-    // Ending a field's text focus comes with field editing.
     g_selection_list.clear(true);
+    TQField *t_field = TQFieldGetActive();
+    if (t_field == nullptr)
+        return;
+    TQObjectHandle *t_keep = t_field->getHandle() != nullptr ? t_field->getHandle()->retain() : nullptr;
+    t_field->unfocusText(true, true);
+    // Its card takes the key focus away too, so no caret stays.
+    if (t_keep != nullptr && t_keep->isValid())
+    {
+        TQStack *t_stack = t_field->getStackObject();
+        if (TQCard *t_card = CurrentCard(t_stack))
+            t_card->focusOut();
+    }
+    if (t_keep != nullptr)
+        t_keep->release();
 }
 
 void TQInterfaceExecSelectObjects(TQExecContext &ctxt, const TQObjectPart *objects, uint32_t count)

@@ -1,5 +1,6 @@
-// The engine's paste: the clipboard's text into the focused field, or its
-// objects onto the default stack.
+// The engine's paste: the clipboard's text into the focused field, its
+// picture into the image being painted, or its objects (or its picture as a
+// new image) onto the default stack.
 
 #include "engine/objects/dispatch.h"
 #include "engine/objects/image-object.h"
@@ -14,6 +15,9 @@
 #include "engine/objects/selection-list.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/clipboard.h"
+#include "foundation/data.h"
+
+#include <new>
 
 namespace
 {
@@ -55,6 +59,28 @@ TQObject *PasteRing(TQObject *ring)
     return t_last;
 }
 
+// The clipboard's picture as a new image made from the template, or null
+// when it holds none or its bytes decode to no picture.
+TQObject *NewImageFromClipboard(TQClipboard &clipboard)
+{
+    if (g_template_image == nullptr || !clipboard.hasImage())
+        return nullptr;
+    TQDataRef t_data = nullptr;
+    if (!clipboard.copyAsImage(t_data))
+        return nullptr;
+    TQImage *t_image = static_cast<TQImage *>(g_template_image->clone(false, 0, false));
+    bool t_loaded =
+        t_image != nullptr && t_image->setEncodedData(TQDataGetBytePtr(t_data), TQDataGetLength(t_data));
+    TQValueRelease(t_data);
+    if (!t_loaded)
+    {
+        delete t_image;
+        return nullptr;
+    }
+    t_image->applyNewGeometry();
+    return t_image;
+}
+
 }  // namespace
 
 bool TQDispatch::paste(TQObject *&r_last, bool any_tool)
@@ -81,6 +107,8 @@ bool TQDispatch::paste(TQObject *&r_last, bool any_tool)
         t_ring = TQObjectUnpickle(t_pickle, t_stack);
         TQValueRelease(t_pickle);
     }
+    else
+        t_ring = NewImageFromClipboard(*t_clipboard);
     t_clipboard->unlock();
     if (t_ring == nullptr)
         return false;

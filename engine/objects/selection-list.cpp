@@ -4,6 +4,7 @@
 
 #include "engine/objects/card.h"
 #include "engine/objects/control.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/group.h"
 #include "engine/objects/object-pickle.h"
 #include "engine/objects/object.h"
@@ -200,7 +201,9 @@ void TQSelectionList::add(TQObject *object, bool send_message)
         if (OwnerStack(object) != OwnerStack(t_first) || !t_first->isControl())
             clear(false);
     }
-    // Field text focus ending on selection comes with field editing.
+    // Selecting objects ends text editing: keys go to them, not to a field.
+    if (TQField *t_field = TQFieldGetActive())
+        t_field->unfocusText(true, true);
     TQObjectHandle *t_handle = object->getHandle();
     if (t_handle == nullptr)
         return;

@@ -216,4 +216,35 @@ TEST(ClipboardScript, GroupCopiedAndPastedComesBackEqualWithNewIds)
                               "3\n");
 }
 
+// A picture another program copied is pasted as a new image of its size,
+// under any tool with the command and only under the pointer tool by key.
+TEST(ClipboardScript, APastedPictureBecomesAnImage)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  create stack \"Board\"\n"
+        "  set the defaultStack to \"Board\"\n"
+        "  create image \"Source\"\n"
+        "  set the width of image 1 to 3\n"
+        "  set the height of image 1 to 2\n"
+        "  put empty into tPixels\n"
+        "  repeat 6\n"
+        "    put numToByte(0) & numToByte(255) & numToByte(0) & numToByte(0) after tPixels\n"
+        "  end repeat\n"
+        "  set the imageData of image 1 to tPixels\n"
+        "  export image 1 to tPng as PNG\n"
+        "  set the clipboardData[\"image\"] to tPng\n"
+        "  paste\n"
+        "  put word 1 of it && the number of images && the width of last image && the height of last image\n"
+        "  put (the imageData of last image is the imageData of image 1) && (the id of last image is not the id of image 1)\n"
+        // Bytes that decode to no picture paste nothing.
+        "  set the clipboardData[\"text\"] to \"x\"\n"
+        "  paste\n"
+        "  put the result && the number of images\n"
+        "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "image 2 3 2\n"
+                              "true true\n"
+                              "can't paste (empty clipboard or locked destination) 2\n");
+}
+
 }  // namespace

@@ -103,4 +103,30 @@ TEST(FieldSelectionScript, SortLinesAndItemsOfAField)
                               "a,b,c\n");
 }
 
+// Selecting nothing, or selecting objects, ends the text focus of a field:
+// no field is the selected one and typing goes nowhere.
+TEST(FieldSelectionScript, SelectEmptyAndSelectedObjectsEndTheTextFocus)
+{
+    Outcome t_outcome = RunScript("script \"Empty\"\n" +
+                                  StartUp("  create stack \"S\"\n"
+                                          "  set the defaultStack to \"S\"\n"
+                                          "  create field \"f\"\n"
+                                          "  create button \"b\"\n"
+                                          "  put \"hello world\" into field 1\n"
+                                          "  select char 2 to 4 of field 1\n"
+                                          "  put the selectedField && the selectedChunk\n"
+                                          "  select empty\n"
+                                          "  put \"[\" & the selectedField & \"][\" & the selectedChunk & \"]\"\n"
+                                          "  select char 2 to 4 of field 1\n"
+                                          "  select button \"b\"\n"
+                                          "  put \"[\" & the selectedField & \"]\" && the selectedObject\n"
+                                          "  type \"x\"\n"
+                                          "  put field 1\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "field 1 char 2 to 4 of field 1\n"
+                              "[][]\n"
+                              "[] button id 1004 of card id 1002 of stack \"S\"\n"
+                              "hello world\n");
+}
+
 }  // namespace
