@@ -141,7 +141,7 @@ void TQStack::beginIBeamCursor()
     if (getOpenCount() == 0)
         return;
     g_ibeam_count++;
-    m_window_cursor = resolveCursor(chooseToolCursor());
+    applyChosenCursor();
 }
 
 void TQStack::endIBeamCursor()
@@ -150,7 +150,16 @@ void TQStack::endIBeamCursor()
         return;
     if (g_ibeam_count > 0)
         g_ibeam_count--;
-    m_window_cursor = resolveCursor(chooseToolCursor());
+    applyChosenCursor();
+}
+
+void TQStack::applyChosenCursor()
+{
+    // A window shows the cursor at once; without one it is only kept.
+    if (hasWindow())
+        resetCursor(false);
+    else
+        m_window_cursor = resolveCursor(chooseToolCursor());
 }
 
 void TQStack::hideCursorIfUnderMouse()

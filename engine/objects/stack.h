@@ -786,6 +786,7 @@ private:
     void drawViewBars(TQWindowSurface *surface, const TQGIntegerRectangle &area);
     TQStackMnemonics m_mnemonics;
     uint32_t resolveCursor(uint32_t cursor);
+    void applyChosenCursor();
     uint32_t m_window_cursor = 0xFFFFFFFF;
 };
 

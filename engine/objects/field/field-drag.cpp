@@ -12,6 +12,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/pending-messages.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/script/statement.h"
 #include "foundation/string.h"
@@ -34,6 +35,26 @@ struct DraggedText
     int32_t end = 0;
 };
 DraggedText s_dragged;
+// Where the caret of the drag over a field stands.
+int32_t s_drop_caret = 0;
+
+constexpr uint32_t kCursorArrow = 1;
+constexpr uint32_t kCursorIBeam = 9;
+
+// From another program the text is copied unless Option asks for the drag's
+// own choice; from the engine it moves unless Control copies.
+void ChooseDropAction()
+{
+    const bool t_from_engine = g_dispatch != nullptr && g_dispatch->isDragSource();
+    const bool t_copy = t_from_engine ? (g_modifier_state & kTQModifierControl) != 0
+                                      : (g_modifier_state & kTQModifierOption) == 0;
+    g_drag_state.drop_action = t_copy ? 2 : 2 - int32_t(g_drag_state.allowed_actions & 1);
+}
+
+bool PointerInText(TQField *field)
+{
+    return TQRectangleContainsPoint(field->getTextRect(), field->getLastMouseX(), field->getLastMouseY());
+}
 
 bool Editable(const TQField *field)
 {
@@ -119,6 +140,9 @@ bool TQFieldBeginDropTracking(TQField *field)
     field->setState(true, kTQFieldStateDropTarget);
     g_drag_state.drop_action = 2;
     TQFieldTrackDrop(field);
+    // Held beyond the text, the pointer scrolls it.
+    if (g_ui_driver != nullptr)
+        (void)g_ui_driver->addTimer(field->getHandle(), kTQInternal2Name, g_syncrate > 0 ? g_syncrate : 1);
     return true;
 }
 
@@ -126,20 +150,51 @@ void TQFieldTrackDrop(TQField *field)
 {
     if (!TQFieldIsDropTarget(field))
         return;
-    // From another program the text is copied unless Option asks for the
-    // drag's own choice; from the engine it moves unless Control copies.
-    const bool t_from_engine = g_dispatch != nullptr && g_dispatch->isDragSource();
-    const bool t_copy = t_from_engine ? (g_modifier_state & kTQModifierControl) != 0
-                                      : (g_modifier_state & kTQModifierOption) == 0;
-    g_drag_state.drop_action = t_copy ? 2 : 2 - int32_t(g_drag_state.allowed_actions & 1);
+    if (PointerInText(field))
+        field->showDropCaret();
+    else
+        ChooseDropAction();
+}
+
+void TQField::showDropCaret()
+{
+    if (!TQFieldIsDropTarget(this) || getParagraphs() == nullptr)
+        return;
+    cancelSelectionTracking();
+    s_drop_caret = TQFieldDropIndex(this);
+    showCaret(true, false);
+    ChooseDropAction();
+}
+
+int32_t TQFieldDropCaretOffset()
+{
+    return s_drop_caret;
+}
+
+void TQField::updateDragCursor()
+{
+    TQStack *t_stack = getStackObject();
+    if (t_stack == nullptr || getParagraphs() == nullptr)
+        return;
+    const int32_t t_at = offsetAtPoint(getLastMouseX(), getLastMouseY());
+    const bool t_over = t_at >= getSelectionStart() && t_at < getSelectionEnd();
+    t_stack->setCursor(t_over ? kCursorArrow : kCursorIBeam, false);
 }
 
 void TQFieldEndDropTracking(TQField *field)
 {
     if (!TQFieldIsDropTarget(field))
         return;
+    field->cancelSelectionTracking();
+    // The I-beam the pointer asked for over the text is given back.
+    if ((field->getState() & kTQFieldStateCursorSet) != 0)
+        if (TQStack *t_stack = field->getStackObject())
+            t_stack->endIBeamCursor();
     field->setState(false, kTQFieldStateDropTarget | kTQFieldStateCursorSet);
     field->redrawTextRect(field->getTextRect());
+    // A focused field shows its own caret again.
+    if ((field->getState() & kTQObjectStateFocused) != 0)
+        field->showCaret(false, false);
 }
 
 int32_t TQFieldDropIndex(TQField *field)

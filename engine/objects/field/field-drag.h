@@ -1,6 +1,6 @@
-// A field's part in drag and drop, as plain text: its selected text dragged
-// out, the drop caret while text is dragged over it, and text dropped at the
-// character under the pointer (moved within the field, inserted from
+// A field's part in drag and drop: its selected text dragged out with its
+// styles, the drop caret while text is dragged over it, and text dropped at
+// the character under the pointer (moved within the field, inserted from
 // elsewhere), each an edit that undo reverses.
 #pragma once
 
@@ -25,8 +25,10 @@ bool TQFieldIsDraggingText(const TQField *field);
 // action becomes copy). False when it does not.
 bool TQFieldBeginDropTracking(TQField *field);
 // The drop caret follows the pointer (the control's last mouse position)
-// and the drop action follows the modifier keys.
+// over the text and the drop action follows the modifier keys.
 void TQFieldTrackDrop(TQField *field);
+// The offset at which the drop caret stands.
+int32_t TQFieldDropCaretOffset();
 // The drop caret goes and the field stops taking the drop.
 void TQFieldEndDropTracking(TQField *field);
 // The character offset under the pointer.

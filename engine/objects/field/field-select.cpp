@@ -4,6 +4,7 @@
 // hilited lines of list fields, and caret moves by the key actions.
 
 #include "engine/objects/field/field-clipboard.h"
+#include "engine/objects/field/field-drag.h"
 #include "engine/objects/field/field-keys.h"
 #include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
@@ -348,8 +349,9 @@ TQRectangle TQField::getCaretOutline()
                                uint16_t(std::max(int32_t(t_area.width) - 2 * t_inset, 0)),
                                uint16_t(std::clamp(t_height, 1, 32767)));
     }
-    // One pixel above and below the line.
-    TQRectangle t_rect = getCaretRect(getCaretOffset());
+    // One pixel above and below the line; a drag's caret stands where the
+    // text would go.
+    TQRectangle t_rect = getCaretRect(TQFieldIsDropTarget(this) ? TQFieldDropCaretOffset() : getCaretOffset());
     t_rect.y = int16_t(t_rect.y - 1);
     t_rect.height = uint16_t(t_rect.height + 2);
     return t_rect;
@@ -397,9 +399,10 @@ void TQField::showCaret(bool scroll, bool remember_goal)
         }
     }
     uint32_t t_flags = getFlags();
-    bool t_shows = (getState() & kTQObjectStateFocused) != 0 &&
+    const bool t_drop = TQFieldIsDropTarget(this);
+    bool t_shows = ((getState() & kTQObjectStateFocused) != 0 || t_drop) &&
                    (t_list || ((t_flags & kTQFieldFlagLockText) == 0 &&
-                               !(m_sel_start != m_sel_end && TQLookIsMacintosh(TQThemeGetCurrent()))));
+                               (t_drop || !(m_sel_start != m_sel_end && TQLookIsMacintosh(TQThemeGetCurrent())))));
     TQRectangle t_clipped = TQRectangleIntersect(t_rect, t_area);
     if (!t_shows || t_clipped.width == 0 || t_clipped.height == 0)
     {
@@ -1186,21 +1189,34 @@ void TQField::timer(TQNameRef message, TQParameter *parameters)
     {
         if (getOpenCount() == 0 || (getState() & kTQObjectStateFocused) == 0)
             return;
-        if (s_caret.field == this && s_caret.visible)
-            cancelSelectionTracking();
-        else
-            showCaret(false, false);
+        // A drag's caret does not blink; the blinking goes on after it.
+        if (!TQFieldIsDropTarget(this))
+        {
+            if (s_caret.field == this && s_caret.visible)
+                cancelSelectionTracking();
+            else
+                showCaret(false, false);
+        }
         if (g_ui_driver != nullptr)
             (void)g_ui_driver->addTimer(getHandle(), kTQInternalName, *TQFieldGetInputSettings().blink_rate);
         return;
     }
     if (TQNameIsEqualToCaseless(message, kTQInternal2Name))
     {
-        if (getOpenCount() == 0 || (getState() & kTQFieldStateMouseSelecting) == 0)
+        const bool t_selecting = (getState() & kTQFieldStateMouseSelecting) != 0;
+        const bool t_drop = TQFieldIsDropTarget(this);
+        if (getOpenCount() == 0 || (!t_selecting && !t_drop))
             return;
+        // Beyond the text the selection or the drag's caret follows the
+        // pointer, which scrolls the text.
         int32_t x = getLastMouseX(), y = getLastMouseY();
         if (!TQRectangleContainsPoint(getTextRect(), int16_t(x), int16_t(y)))
-            trackSelection(x, y);
+        {
+            if (t_selecting)
+                trackSelection(x, y);
+            else
+                showDropCaret();
+        }
         if (g_ui_driver != nullptr)
             (void)g_ui_driver->addTimer(getHandle(), kTQInternal2Name, kSelectionTrackingInterval);
         return;
@@ -1277,6 +1293,8 @@ bool TQField::mouseMove(int16_t x, int16_t y)
             setState(true, kTQFieldStateCursorSet);
             t_stack->beginIBeamCursor();
         }
+        if (t_inside && m_sel_start != m_sel_end && TQFieldGetActive() == this)
+            updateDragCursor();
         else if (!t_inside && (getState() & kTQFieldStateCursorSet) != 0)
         {
             setState(false, kTQFieldStateCursorSet);

@@ -361,6 +361,11 @@ public:
     TQRectangle getCaretOutline();
     void showCaret(bool scroll, bool remember_goal);
     void cancelSelectionTracking();
+    // While a drag is over the field: the caret at the character under the
+    // pointer, the text scrolled to show it, and the drop action chosen.
+    void showDropCaret();
+    // The arrow over the selected text (it can be dragged), else the I-beam.
+    void updateDragCursor();
     // Places the selection (clamped to the text) and redraws what changed;
     // the caret goes to end, or to start when caret_at_start.
     void setSelection(int32_t start, int32_t end, bool caret_at_start);

@@ -11,14 +11,18 @@
 #include "engine/runtime/clipboard.h"
 #include "engine/runtime/drag-state.h"
 #include "engine/runtime/event-queue.h"
+#include "engine/runtime/predefined-names.h"
 #include "engine/runtime/ui-driver.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -31,18 +35,32 @@ class DroppingDriver : public TQUIDriver
 public:
     TQPoint drop_at = {0, 0};
     uint32_t allowed = 0;
+    // Runs while the pointer rests at the drop point, before the drop.
+    std::function<void()> hovering;
+    std::vector<uint32_t> cursors;
     uint32_t dragDrop(TQWindowId window, uint32_t allowed_actions, TQImageBitmap *, const TQPoint *) override
     {
         allowed = allowed_actions;
         g_dispatch->windowDragEnter(window);
         (void)g_dispatch->windowDragMove(window, int16_t(drop_at.x - 1), drop_at.y);
         uint32_t t_action = g_dispatch->windowDragMove(window, drop_at.x, drop_at.y);
+        if (hovering)
+            hovering();
         if (t_action == 0)
         {
             g_dispatch->windowDragLeave(window);
             return 0;
         }
         return g_dispatch->windowDrop(window);
+    }
+    // Standard cursor n is the pointer n + 1.
+    TQCursor *getStandardCursor(uint32_t index) override
+    {
+        return reinterpret_cast<TQCursor *>(uintptr_t(index) + 1);
+    }
+    void setCursor(TQWindowId, TQCursor *cursor) override
+    {
+        cursors.push_back(uint32_t(reinterpret_cast<uintptr_t>(cursor)) - 1);
     }
 };
 
@@ -247,6 +265,89 @@ TEST_F(FieldDrag, ALockedFieldWithoutASelectionStartsNoTextDrag)
     log.clear();
     to->dragStart();
     EXPECT_EQ(log, "");
+}
+
+// Whether the window's pixel is dark (ink, or the caret over the white
+// ground).
+bool Dark(const PixelSurface &window, int32_t x, int32_t y)
+{
+    uint32_t t_pixel = window.pixels[size_t(y) * size_t(window.width) + size_t(x)];
+    return ((t_pixel >> 16) & 0xFF) < 0x80 && ((t_pixel >> 8) & 0xFF) < 0x80 && (t_pixel & 0xFF) < 0x80;
+}
+
+TEST_F(FieldDrag, TheDropCaretStandsAtTheCharacterUnderThePointer)
+{
+    // Between "one " and "two": no ink there but the caret's.
+    const TQRectangle t_caret = to->getCaretRect(4);
+    const int32_t t_middle = t_caret.y + t_caret.height / 2;
+    stack->dirtyAll();
+    stack->update();
+    bool t_drawn = false, t_ground = true;
+    driver.hovering = [&] {
+        EXPECT_TRUE(TQFieldIsDropTarget(to));
+        EXPECT_EQ(TQFieldDropCaretOffset(), 4);
+        stack->update();
+        t_drawn = Dark(*window, t_caret.x, t_middle);
+        t_ground = Dark(*window, t_caret.x - 2, t_middle);
+    };
+    Drag(from, 6, 11, PointAfter(to, 4));
+    EXPECT_TRUE(t_drawn);
+    EXPECT_FALSE(t_ground);
+    EXPECT_EQ(Text(to), "one beta two");
+    // After the drop the caret is the target's selection, no drag's.
+    EXPECT_FALSE(TQFieldIsDropTarget(to));
+    stack->update();
+    EXPECT_FALSE(Dark(*window, t_caret.x, t_middle));
+}
+
+TEST_F(FieldDrag, HeldBeyondTheTextTheDropCaretScrollsIt)
+{
+    // Twenty lines in a field that shows a few, a wide border below them.
+    std::string t_lines;
+    for (int i = 1; i <= 20; i++)
+        t_lines += "line " + std::to_string(i) + (i < 20 ? "\n" : "");
+    TQField *t_long = NewField("long", TQRectangleMake(10, 200, 300, 60), t_lines.c_str());
+    t_long->setBorderWidth(10);
+    t_long->layoutAll(true);
+    const TQRectangle t_text = t_long->getTextRect();
+    const TQPoint t_below = {int16_t(t_text.x + 20), int16_t(t_text.y + t_text.height + 4)};
+    ASSERT_LT(t_below.y, t_long->getRect().y + t_long->getRect().height);
+    std::vector<int32_t> t_scrolls;
+    driver.hovering = [&] {
+        ASSERT_TRUE(TQFieldIsDropTarget(t_long));
+        for (int i = 0; i < 3; i++)
+        {
+            t_long->timer(kTQInternal2Name, nullptr);
+            t_scrolls.push_back(t_long->getVScroll());
+        }
+    };
+    Drag(from, 6, 11, t_below);
+    ASSERT_EQ(t_scrolls.size(), 3u);
+    EXPECT_GT(t_scrolls[0], 0);
+    EXPECT_GT(t_scrolls[1], t_scrolls[0]);
+    EXPECT_GT(t_scrolls[2], t_scrolls[1]);
+    // The text went in where the caret stood last.
+    EXPECT_NE(Text(t_long).find("beta "), std::string::npos);
+    // Once the drag is over the timer stops scrolling.
+    const int32_t t_scrolled = t_long->getVScroll();
+    t_long->timer(kTQInternal2Name, nullptr);
+    EXPECT_EQ(t_long->getVScroll(), t_scrolled);
+    t_long->close();
+}
+
+TEST_F(FieldDrag, TheArrowShowsOverTheSelectionThatCanBeDragged)
+{
+    ASSERT_TRUE(from->selectTextRange(6, 11, true, true));
+    const TQPoint t_over = PointAfter(from, 7), t_beside = PointAfter(from, 13);
+    driver.cursors.clear();
+    (void)stack->mouseMove(t_over.x, t_over.y);
+    ASSERT_FALSE(driver.cursors.empty());
+    EXPECT_EQ(driver.cursors.back(), 1u);
+    (void)stack->mouseMove(t_beside.x, t_beside.y);
+    EXPECT_EQ(driver.cursors.back(), 9u);
+    // Leaving the text gives the I-beam back.
+    (void)stack->mouseMove(5, 290);
+    EXPECT_EQ(driver.cursors.back(), 8u);
 }
 
 }  // namespace
