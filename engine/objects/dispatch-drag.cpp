@@ -48,16 +48,6 @@ bool Handled(TQMessageStatus status)
     return status == kTQMessageStatusHandled;
 }
 
-// The drag board's text, or null.
-TQStringRef DraggedText()
-{
-    TQClipboard *t_board = TQClipboardGetDragBoard();
-    TQStringRef t_text = nullptr;
-    if (t_board == nullptr || !t_board->hasText() || !t_board->copyAsText(t_text))
-        return nullptr;
-    return t_text;
-}
-
 // "dragEnd" to the source; a field that took drops meanwhile stops.
 TQMessageStatus SendDragEnd(TQObject *source)
 {
@@ -257,11 +247,8 @@ void TQDispatch::finishDragDrop(bool from_source)
             TQRedrawLockScreen();
             if (t_action == 1)
                 (void)TQFieldMoveSelectedText(t_source_field, t_index);
-            else if (TQStringRef t_text = DraggedText())
-            {
-                (void)TQFieldInsertDroppedText(t_source_field, t_index, t_text);
-                TQValueRelease(t_text);
-            }
+            else
+                (void)TQFieldInsertDropped(t_source_field, t_index);
             TQFieldEndDropTracking(t_source_field);
             TQRedrawUnlockScreen();
         }
@@ -284,13 +271,11 @@ void TQDispatch::finishDragDrop(bool from_source)
     if (t_field != nullptr)
     {
         if (!Handled(t_status))
-            if (TQStringRef t_text = DraggedText())
-            {
-                TQRedrawLockScreen();
-                (void)TQFieldInsertDroppedText(t_field, t_index, t_text);
-                TQRedrawUnlockScreen();
-                TQValueRelease(t_text);
-            }
+        {
+            TQRedrawLockScreen();
+            (void)TQFieldInsertDropped(t_field, t_index);
+            TQRedrawUnlockScreen();
+        }
         if ((t_field = TQFieldFromObject(Live(m_drop_field))) != nullptr)
             TQFieldEndDropTracking(t_field);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/objects/card-data.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/paragraph.h"
 #include "engine/objects/stack.h"
@@ -15,6 +16,7 @@
 #include "engine/runtime/ui-driver.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/script/statement.h"
+#include "foundation/data.h"
 #include "foundation/string.h"
 
 #include <new>
@@ -59,6 +61,21 @@ bool PointerInText(TQField *field)
 bool Editable(const TQField *field)
 {
     return (field->getFlags() & kTQFieldFlagLockText) == 0 && field->getParagraphs() != nullptr;
+}
+
+// The selected text onto the drag board: styled from a text field (the
+// board offers it as RTF, HTML and plain text too), plain from a list.
+bool PutSelectionOnBoard(TQField *field, TQClipboard &board)
+{
+    if (!field->isListField())
+    {
+        TQValueHolder<TQDataObj> t_styled;
+        const int32_t t_start = field->getSelectionStart(), t_end = field->getSelectionEnd();
+        return t_start < t_end && TQFieldPickleRange(field, 0, t_start, t_end, t_styled.Ref()) &&
+               board.addStyledText(t_styled.Get());
+    }
+    TQValueHolder<TQStringObj> t_text;
+    return field->copySelectedText(t_text.Ref()) && !TQStringIsEmpty(t_text.Get()) && board.addText(t_text.Get());
 }
 
 }  // namespace
@@ -107,9 +124,8 @@ void TQField::dragStart()
     TQClipboard *t_board = TQClipboardGetDragBoard();
     if (t_status != kTQMessageStatusHandled && t_pending && t_board != nullptr)
     {
-        TQValueHolder<TQStringObj> t_text;
         t_board->clear();
-        if (copySelectedText(t_text.Ref()) && !TQStringIsEmpty(t_text.Get()) && t_board->addText(t_text.Get()))
+        if (PutSelectionOnBoard(this, *t_board))
         {
             g_drag_state.allowed_actions = 1 | 2;
             TQGlobalReleaseHandle(s_dragged.field);
@@ -251,13 +267,29 @@ bool TQFieldMoveSelectedText(TQField *field, int32_t index)
     return true;
 }
 
-bool TQFieldInsertDroppedText(TQField *field, int32_t index, TQStringRef text)
+bool TQFieldInsertDropped(TQField *field, int32_t index)
 {
-    if (field == nullptr || !Editable(field) || TQStringIsEmpty(text))
+    TQClipboard *t_board = TQClipboardGetDragBoard();
+    if (field == nullptr || !Editable(field) || t_board == nullptr)
+        return false;
+    TQClipboardLock t_lock(*t_board);
+    if (!t_board->hasText())
         return false;
     field->cancelSelectionTracking();
     field->setSelection(index, index, false);
-    field->insertTypedText(text);
+    if (t_board->hasStyledText())
+    {
+        if (!TQFieldPasteParagraphs(field, TQFieldCopyClipboardParagraphs(*t_board, field)))
+            return false;
+    }
+    else
+    {
+        // Plain text is typed: it takes the style at the drop point.
+        TQValueHolder<TQStringObj> t_text;
+        if (!t_board->copyAsText(t_text.Ref()) || TQStringIsEmpty(t_text.Get()))
+            return false;
+        field->insertTypedText(t_text.Get());
+    }
     TQUndoEntry *t_newest = g_undo_list.getLastEntry();
     if (t_newest != nullptr && t_newest->getObject() == field && t_newest->getRecord()->kind == kUndoTyped)
     {

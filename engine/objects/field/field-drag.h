@@ -38,9 +38,9 @@ void TQFieldGetDraggedRange(const TQField *field, int32_t &r_start, int32_t &r_e
 
 // The selected text moves to the offset (one undo entry of kind 7).
 bool TQFieldMoveSelectedText(TQField *field, int32_t index);
-// The text goes in at the offset as typed text (undo kind 6) and is
-// selected then.
-bool TQFieldInsertDroppedText(TQField *field, int32_t index, TQStringRef text);
+// The drag board's text goes in at the offset (undo kind 6) and is selected
+// then: styled text with its styles, plain text as typed.
+bool TQFieldInsertDropped(TQField *field, int32_t index);
 // The dragged text left the field: [start, end) goes with undo kind 4.
 bool TQFieldDeleteDraggedRange(TQField *field, int32_t start, int32_t end);
 // The drag is over for the field as its source.

@@ -112,4 +112,42 @@ TEST_F(DragDropProgram, SelectedTextDragsOutOfAFieldIntoAnotherProgram)
     EXPECT_EQ(t_stack->awaitLine("dragEnd "), "Source move field");
 }
 
+// Bold text dragged from one field into another keeps its style there.
+TEST_F(DragDropProgram, StyledTextDraggedBetweenFieldsKeepsItsBold)
+{
+    const std::string t_setup = std::string(kSetup) +
+                                "  set the htmlText of field \"Source\" to \"<p><b>bold</b></p>\"\n";
+    const std::string t_script = "on openStack\n"
+                                 "  select text of field \"Source\"\n"
+                                 "  write \"window \" & the selectedText & return to stdout\n"
+                                 "end openStack\n"
+                                 "on dragStart\n"
+                                 "  write \"start \" & the short name of the target & return to stdout\n"
+                                 "  pass dragStart\n"
+                                 "end dragStart\n"
+                                 "on dragEnter\n"
+                                 "  write \"enter \" & the short name of the target & return to stdout\n"
+                                 "  pass dragEnter\n"
+                                 "end dragEnter\n"
+                                 "on dragEnd\n"
+                                 "  write \"dragEnd \" & the htmlText of field \"Drop\" && \"|\" & "
+                                 "field \"Source\" & \"|\" & return to stdout\n"
+                                 "end dragEnd\n";
+    DesktopRun t_stack(MakeStack(m_folder.path, t_setup, t_script));
+    ASSERT_EQ(t_stack.awaitLine("window "), "bold");
+    // A press in the selected word of "Source", then moves into "Drop".
+    xdotool("mousemove 130 212");
+    xdotool("mousedown 1");
+    xdotool("mousemove 140 214");
+    xdotool("mousemove 150 216");
+    EXPECT_EQ(t_stack.awaitLine("start "), "Source");
+    xdotool("mousemove 200 180");
+    xdotool("mousemove 250 150");
+    EXPECT_EQ(t_stack.awaitLine("enter D"), "rop");
+    xdotool("mousemove 252 150");
+    xdotool("mouseup 1");
+    // "dragEnd" comes before the moved text leaves its field.
+    EXPECT_EQ(t_stack.awaitLine("dragEnd "), "<p><b>bold</b></p> |bold|");
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/engine/objects/field/real-fonts.h"
 
 #include "engine/objects/field/field-drag.h"
+#include "engine/objects/field/field-html.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/undo-list.h"
 #include "engine/runtime/clipboard.h"
@@ -348,6 +349,39 @@ TEST_F(FieldDrag, TheArrowShowsOverTheSelectionThatCanBeDragged)
     // Leaving the text gives the I-beam back.
     (void)stack->mouseMove(5, 290);
     EXPECT_EQ(driver.cursors.back(), 8u);
+}
+
+std::string Html(TQField *field)
+{
+    std::string t_html;
+    EXPECT_TRUE(TQParagraphsExportHtmlText(field->getParagraphs(), 0, INT32_MAX, false, t_html));
+    return t_html;
+}
+
+// The dragged text keeps its styles, moved to another field, copied within
+// its own, and offered to other programs as styled data first.
+TEST_F(FieldDrag, StyledTextKeepsItsStylesWhereItIsDropped)
+{
+    TQStringRef t_html = nullptr;
+    ASSERT_TRUE(TQStringCreateWithCString("alpha <b>beta</b> gamma", t_html));
+    ASSERT_TRUE(from->setCardParagraphs(TQFieldImportHTML(from, t_html), 0));
+    TQValueRelease(t_html);
+    from->layoutAll(true);
+    bool t_styled_on_board = false;
+    driver.hovering = [&] { t_styled_on_board = TQClipboardGetDragBoard()->hasStyledTextData(); };
+    Drag(from, 6, 11, PointAfter(to, 4));
+    EXPECT_TRUE(t_styled_on_board);
+    EXPECT_EQ(Text(to), "one beta two");
+    EXPECT_NE(Html(to).find("<b>beta</b>"), std::string::npos) << Html(to);
+    EXPECT_EQ(Text(from), "alpha gamma");
+    // Undo of the insertion takes it out whole.
+    g_undo_list.clear();
+    g_modifier_state = 0x02;
+    Drag(to, 4, 9, PointAfter(to, 0));
+    EXPECT_EQ(Text(to), "beta one beta two");
+    EXPECT_NE(Html(to).find("<b>beta</b> one <b>beta</b> two"), std::string::npos) << Html(to);
+    EXPECT_TRUE(g_undo_list.undo());
+    EXPECT_EQ(Text(to), "one beta two");
 }
 
 }  // namespace
