@@ -9,6 +9,9 @@
 #include "engine/objects/control.h"
 #include "engine/objects/field/field-drag.h"
 #include "engine/objects/field/field.h"
+#include "engine/objects/image-cursors.h"
+#include "engine/objects/image-object.h"
+#include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/mode-hooks.h"
 #include "engine/objects/stack.h"
 #include "engine/render/redraw.h"
@@ -26,6 +29,30 @@ TQObjectHandle *g_drop_target = nullptr;
 
 namespace
 {
+
+TQWidgetDragStartFunction s_widget_drag_start = nullptr;
+
+bool IsWidget(const TQObject *object)
+{
+    return object != nullptr && object->getType() == kTQObjectTypeWidget;
+}
+
+// The picture a script chose to show under the pointer while the drag runs:
+// an image of that id where the drag began, else in the open stacks. Null
+// when none is chosen or none is found.
+TQImageBitmap *DragImageBitmap(TQObject *start)
+{
+    const uint32_t t_id = g_drag_state.image_id;
+    if (t_id == 0)
+        return nullptr;
+    TQObject *t_found = start->findImageById(t_id);
+    TQImage *t_image = t_found != nullptr && t_found->getType() == kTQObjectTypeImage ? static_cast<TQImage *>(t_found)
+                                                                                     : TQImageFindInOpenStacks(t_id);
+    TQImageBitmap *t_bitmap = nullptr;
+    if (t_image == nullptr || !t_image->copyRenderedBitmap(t_bitmap))
+        return nullptr;
+    return t_bitmap;
+}
 
 TQObject *Live(TQObjectHandle *handle)
 {
@@ -58,6 +85,11 @@ TQMessageStatus SendDragEnd(TQObject *source)
 }
 
 }  // namespace
+
+void TQDispatchSetWidgetDragStart(TQWidgetDragStartFunction function)
+{
+    s_widget_drag_start = function;
+}
 
 void TQDispatch::forgetDrag()
 {
@@ -97,14 +129,19 @@ void TQDispatch::windowDragStart(TQWindowId window)
         t_stack->dragStart();
     TQClipboard *t_board = TQClipboardGetDragBoard();
     TQObject *t_start = Live(g_drag_source);
-    if (t_board != nullptr && !t_board->isEmpty() && t_start != nullptr)
+    // A widget's drag needs the widget layer to let go of the pointer.
+    const bool t_refused = IsWidget(t_start) && s_widget_drag_start == nullptr;
+    if (t_board != nullptr && !t_board->isEmpty() && t_start != nullptr && !t_refused)
     {
         m_drag_source = true;
         m_drop_handled = false;
+        TQImageBitmap *t_image = DragImageBitmap(t_start);
         TQObjectHandleAssign(m_drag_from, t_start);
         TQObjectHandleAssign(m_last_drag_source, t_start);
         // The press that began the drag is over for the source and its card.
-        if (t_start->isControl())
+        if (IsWidget(t_start))
+            s_widget_drag_start(static_cast<TQControl *>(t_start));
+        else if (t_start->isControl())
             static_cast<TQControl *>(t_start)->mouseLeave();
         TQStack *t_source_stack = t_start->getStackObject();
         if (t_source_stack != nullptr)
@@ -117,7 +154,8 @@ void TQDispatch::windowDragStart(TQWindowId window)
         t_board->lock(true);
         TQPoint t_offset = g_drag_state.image_offset;
         uint32_t t_action =
-            g_ui_driver != nullptr ? g_ui_driver->dragDrop(window, g_drag_state.allowed_actions, nullptr, &t_offset) : 0;
+            g_ui_driver != nullptr ? g_ui_driver->dragDrop(window, g_drag_state.allowed_actions, t_image, &t_offset) : 0;
+        TQImageBitmapDestroy(t_image);
         g_drag_state.drop_action = int32_t(t_action);
         finishDragDrop(true);
         t_board->clear();

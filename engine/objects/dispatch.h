@@ -14,6 +14,7 @@ class TQFontTable;
 struct TQPlatformFont;
 class TQStack;
 class TQField;
+class TQControl;
 
 // The value of one of the properties every object finally inherits.
 struct TQDispatchDefault
@@ -254,6 +255,12 @@ extern bool g_stack_list_changed;
 
 // The object under the pointer that a drop goes to ("dragDrop").
 extern TQObjectHandle *g_drop_target;
+
+// The widget layer's part when one of its widgets starts a drag: the widget
+// lets go of the pointer. Registered by that layer at start-up; without it a
+// widget's drag is refused.
+using TQWidgetDragStartFunction = void (*)(TQControl *widget);
+void TQDispatchSetWidgetDragStart(TQWidgetDragStartFunction function);
 
 // The root object; it exists from engine open to close.
 extern TQDispatch *g_dispatch;

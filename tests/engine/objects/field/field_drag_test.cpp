@@ -8,6 +8,8 @@
 #include "engine/objects/field/field-drag.h"
 #include "engine/objects/field/field-html.h"
 #include "engine/objects/field/field.h"
+#include "engine/objects/image-object.h"
+#include "engine/objects/image/image-bitmap.h"
 #include "engine/objects/undo-list.h"
 #include "engine/runtime/clipboard.h"
 #include "engine/runtime/drag-state.h"
@@ -39,9 +41,17 @@ public:
     // Runs while the pointer rests at the drop point, before the drop.
     std::function<void()> hovering;
     std::vector<uint32_t> cursors;
-    uint32_t dragDrop(TQWindowId window, uint32_t allowed_actions, TQImageBitmap *, const TQPoint *) override
+    int drags = 0;
+    // The size of the picture the loop was given to show, and its offset.
+    uint32_t image_width = 0, image_height = 0;
+    TQPoint image_offset = {0, 0};
+    uint32_t dragDrop(TQWindowId window, uint32_t allowed_actions, TQImageBitmap *image, const TQPoint *offset) override
     {
+        drags++;
         allowed = allowed_actions;
+        image_width = image != nullptr ? image->width : 0;
+        image_height = image != nullptr ? image->height : 0;
+        image_offset = offset != nullptr ? *offset : TQPoint{0, 0};
         g_dispatch->windowDragEnter(window);
         (void)g_dispatch->windowDragMove(window, int16_t(drop_at.x - 1), drop_at.y);
         uint32_t t_action = g_dispatch->windowDragMove(window, drop_at.x, drop_at.y);
@@ -382,6 +392,66 @@ TEST_F(FieldDrag, StyledTextKeepsItsStylesWhereItIsDropped)
     EXPECT_NE(Html(to).find("<b>beta</b> one <b>beta</b> two"), std::string::npos) << Html(to);
     EXPECT_TRUE(g_undo_list.undo());
     EXPECT_EQ(Text(to), "one beta two");
+}
+
+TEST_F(FieldDrag, TheDragShowsThePictureAScriptChose)
+{
+    TQImage *t_picture = Place(new TQImage, card, "picture");
+    TQImageBitmap *t_bitmap = nullptr;
+    ASSERT_TRUE(TQImageBitmapCreateCleared(7, 5, t_bitmap));
+    ASSERT_TRUE(t_picture->setBitmap(t_bitmap, true));
+    TQImageBitmapDestroy(t_bitmap);
+    // As "set the dragImage" and "the dragImageOffset" in "dragStart" do.
+    answer = [&](const std::string &tag, const std::string &message) {
+        if (tag == "from" && message == "dragStart")
+        {
+            g_drag_state.image_id = t_picture->getId();
+            g_drag_state.image_offset = TQPoint{3, 2};
+        }
+        return kTQMessageStatusNotHandled;
+    };
+    Drag(from, 6, 11, PointAfter(to, 4));
+    EXPECT_EQ(driver.image_width, 7u);
+    EXPECT_EQ(driver.image_height, 5u);
+    EXPECT_EQ(driver.image_offset.x, 3);
+    EXPECT_EQ(driver.image_offset.y, 2);
+    EXPECT_EQ(Text(to), "one beta two");
+    // An id that names no image shows none; the drag goes on.
+    answer = [&](const std::string &tag, const std::string &message) {
+        if (tag == "to" && message == "dragStart")
+            g_drag_state.image_id = 999999;
+        return kTQMessageStatusNotHandled;
+    };
+    Drag(to, 0, 4, PointAfter(from, 0));
+    EXPECT_EQ(driver.image_width, 0u);
+    EXPECT_EQ(Text(from), "one alpha gamma");
+}
+
+TEST_F(FieldDrag, AWidgetDragsOnlyThroughTheWidgetLayer)
+{
+    HiliteControl *t_widget = Place(new HiliteControl(kTQObjectTypeWidget), card, "widget");
+    t_widget->setRect(TQRectangleMake(320, 10, 40, 40));
+    auto t_start = [&] {
+        TQClipboard *t_board = TQClipboardGetDragBoard();
+        t_board->clear();
+        ASSERT_TRUE(t_board->addText(TQSTR("w")));
+        TQObjectHandleAssign(g_drag_source, t_widget);
+        driver.drop_at = PointAfter(to, 0);
+        root->windowDragStart(kWindow);
+    };
+    // Without the layer the drag is refused: no loop, nothing left behind.
+    t_start();
+    EXPECT_EQ(driver.drags, 0);
+    EXPECT_TRUE(TQClipboardGetDragBoard()->isEmpty());
+    EXPECT_EQ(g_drag_source, nullptr);
+    static TQControl *s_told = nullptr;
+    s_told = nullptr;
+    TQDispatchSetWidgetDragStart([](TQControl *widget) { s_told = widget; });
+    t_start();
+    TQDispatchSetWidgetDragStart(nullptr);
+    EXPECT_EQ(s_told, t_widget);
+    EXPECT_EQ(driver.drags, 1);
+    EXPECT_EQ(Text(to), "wone two");
 }
 
 }  // namespace
