@@ -387,15 +387,10 @@ TQStackWindowShape *CreateWindowShape(const TQImageBitmap *bitmap)
     if (t_mask == nullptr)
         return nullptr;
     TQStackWindowShape *t_shape = new (std::nothrow) TQStackWindowShape{t_mask, nullptr, false};
-    uint32_t t_row = (t_mask->width + 7) / 8;
-    uint8_t *t_bits = t_shape != nullptr ? new (std::nothrow) uint8_t[size_t(t_row) * t_mask->height + 1] : nullptr;
-    if (t_bits != nullptr)
+    if (t_shape != nullptr)
     {
-        TQStackWindowShapeBits(t_mask->pixels, t_mask->width, t_mask->height, t_mask->stride, t_bits);
-        t_shape->pixmap = g_stack_window.gdk_bitmap_create_from_data(
-            nullptr, reinterpret_cast<const gchar *>(t_bits), gint(t_mask->width), gint(t_mask->height));
+        t_shape->pixmap = TQStackWindowShapeBitmap(*t_mask);
         t_shape->owns_pixmap = t_shape->pixmap != nullptr;
-        delete[] t_bits;
     }
     if (t_shape == nullptr || t_shape->pixmap == nullptr)
     {
@@ -540,4 +535,19 @@ void TQLinuxStackWindowStateChanged(GdkEvent *event)
 const TQStackPlatformSeam &TQLinuxStackPlatformSeam()
 {
     return kSeam;
+}
+
+GdkBitmap *TQStackWindowShapeBitmap(const TQWindowShapeMask &mask)
+{
+    if (!TQStackWindowLibraryBind())
+        return nullptr;
+    const uint32_t t_row = (mask.width + 7) / 8;
+    uint8_t *t_bits = new (std::nothrow) uint8_t[size_t(t_row) * mask.height + 1];
+    if (t_bits == nullptr)
+        return nullptr;
+    TQStackWindowShapeBits(mask.pixels, mask.width, mask.height, mask.stride, t_bits);
+    GdkBitmap *t_bitmap = g_stack_window.gdk_bitmap_create_from_data(nullptr, reinterpret_cast<const gchar *>(t_bits),
+                                                                      gint(mask.width), gint(mask.height));
+    delete[] t_bits;
+    return t_bitmap;
 }

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 typedef union _GdkEvent GdkEvent;
+typedef struct _GdkDrawable GdkBitmap;
+struct TQWindowShapeMask;
 
 // GDK's decorations (border 2, resize handle 4, title 8, menu 16, minimize
 // 32, maximize 64) and functions (resize 2, move 4, minimize 8, maximize 16,
@@ -36,6 +38,8 @@ constexpr uint16_t kTQStackWindowDefaultHeight = 8 * 8;
 // first pixel in the lowest bit, set where the alpha is not 0.
 void TQStackWindowShapeBits(const uint8_t *alpha, uint32_t width, uint32_t height, uint32_t stride,
                             uint8_t *r_bits);
+// Those rows as an X bitmap that shapes a window; null when none is made.
+GdkBitmap *TQStackWindowShapeBitmap(const TQWindowShapeMask &mask);
 
 // The table the stack code reaches its window through.
 const TQStackPlatformSeam &TQLinuxStackPlatformSeam();

@@ -13,7 +13,10 @@
 #include "engine/runtime/script-state.h"
 #include "foundation/data.h"
 #include "platform/linux/glib-loader.h"
+#include "platform/linux/gdk-pixels.h"
 #include "platform/linux/library-binder.h"
+#include "platform/linux/stack-window-library.h"
+#include "platform/linux/stack-window.h"
 #include "platform/linux/x-selection.h"
 #include "platform/linux/xdnd-source.h"
 
@@ -98,20 +101,103 @@ GdkCursor *CursorNamed(const char *name)
     return nullptr;
 }
 
+// The picture a script chose for the drag, in a window of its own that
+// follows the pointer: the pointer over the offset's point of the picture,
+// and transparent pixels left out of its shape.
+class DragImageWindow
+{
+public:
+    DragImageWindow(TQGdkUIDriver &driver, const TQImageBitmap *bitmap, const TQPoint *offset)
+    {
+        if (bitmap == nullptr || bitmap->width == 0 || bitmap->height == 0 || !TQStackWindowLibraryBind())
+            return;
+        m_offset = offset != nullptr ? *offset : TQPoint{0, 0};
+        GdkWindowAttr t_attributes;
+        memset(&t_attributes, 0, sizeof t_attributes);
+        t_attributes.width = gint(bitmap->width);
+        t_attributes.height = gint(bitmap->height);
+        t_attributes.wclass = GDK_INPUT_OUTPUT;
+        t_attributes.window_type = GDK_WINDOW_TEMP;
+        t_attributes.visual = driver.getVisual();
+        t_attributes.colormap = driver.getColormap();
+        GdkWindow *t_root = g_gdk.gdk_screen_get_root_window(g_gdk.gdk_display_get_default_screen(driver.getDisplay()));
+        const gint t_mask = (t_attributes.visual != nullptr ? GDK_WA_VISUAL : 0) |
+                            (t_attributes.colormap != nullptr ? GDK_WA_COLORMAP : 0);
+        m_window = g_gdk.gdk_window_new(t_root, &t_attributes, t_mask);
+        TQGRaster t_raster = {kTQGRasterFormatPremultiplied, bitmap->width, bitmap->height, bitmap->stride,
+                              bitmap->pixels};
+        TQGImageRef t_image = nullptr;
+        if (m_window == nullptr || !TQGImageCreateWithRasterCopy(t_raster, t_image) ||
+            !TQGImageToGdkPixmap(TQGdkPixmapTarget{driver.getDisplay(), int(driver.getDepth())}, t_image, m_pixmap))
+        {
+            TQGImageRelease(t_image);
+            destroy();
+            return;
+        }
+        TQGImageRelease(t_image);
+        g_gdk.gdk_window_set_back_pixmap(m_window, m_pixmap, FALSE);
+        if (TQWindowShapeMask *t_shape = TQWindowShapeMaskCreate(bitmap))
+        {
+            m_shape = TQStackWindowShapeBitmap(*t_shape);
+            TQWindowShapeMaskDestroy(t_shape);
+            if (m_shape != nullptr)
+                g_stack_window.gdk_window_shape_combine_mask(m_window, m_shape, 0, 0);
+        }
+    }
+    ~DragImageWindow() { destroy(); }
+    DragImageWindow(const DragImageWindow &) = delete;
+    DragImageWindow &operator=(const DragImageWindow &) = delete;
+
+    GdkWindow *window() const { return m_window; }
+    // Shown at the first move, then moved with the pointer.
+    void follow(int32_t x_root, int32_t y_root)
+    {
+        if (m_window == nullptr)
+            return;
+        g_stack_window.gdk_window_move(m_window, x_root - m_offset.x, y_root - m_offset.y);
+        if (!m_shown)
+        {
+            g_gdk.gdk_window_show(m_window);
+            m_shown = true;
+        }
+    }
+
+private:
+    void destroy()
+    {
+        if (m_window != nullptr)
+            g_gdk.gdk_window_destroy(m_window);
+        if (m_pixmap != nullptr)
+            g_gobject.g_object_unref(m_pixmap);
+        if (m_shape != nullptr)
+            g_gobject.g_object_unref(m_shape);
+        m_window = nullptr;
+        m_pixmap = nullptr;
+        m_shape = nullptr;
+    }
+
+    GdkWindow *m_window = nullptr;
+    GdkPixmap *m_pixmap = nullptr;
+    GdkBitmap *m_shape = nullptr;
+    TQPoint m_offset = {0, 0};
+    bool m_shown = false;
+};
+
 // The engine's drag as GDK carries it out.
 class GdkSourcePeer : public TQXdndSourcePeer
 {
 public:
-    GdkSourcePeer(TQGdkUIDriver &driver, GdkWindow *window, GdkDragContext *context)
-        : m_driver(driver), m_window(window), m_context(context)
+    GdkSourcePeer(TQGdkUIDriver &driver, GdkWindow *window, GdkDragContext *context, GdkWindow *image_window)
+        : m_driver(driver), m_window(window), m_context(context), m_image_window(image_window)
     {
     }
     void *findDestination(int32_t x_root, int32_t y_root, uint32_t &r_protocol) override
     {
         GdkWindow *t_destination = nullptr;
         GdkDragProtocol t_protocol = GDK_DRAG_PROTO_NONE;
-        s_fn.gdk_drag_find_window_for_screen(m_context, nullptr, s_fn.gdk_window_get_screen(m_window), x_root,
-                                             y_root, &t_destination, &t_protocol);
+        // The picture under the pointer is no destination.
+        s_fn.gdk_drag_find_window_for_screen(m_context, m_image_window, s_fn.gdk_window_get_screen(m_window),
+                                             x_root, y_root, &t_destination, &t_protocol);
         r_protocol = uint32_t(t_protocol);
         return t_destination;
     }
@@ -141,6 +227,7 @@ private:
     TQGdkUIDriver &m_driver;
     GdkWindow *m_window;
     GdkDragContext *m_context;
+    GdkWindow *m_image_window;
 };
 
 struct AbortContext
@@ -206,7 +293,8 @@ TQXdndEvent Classify(GdkEvent *event)
 
 }  // namespace
 
-uint32_t TQGdkUIDriver::dragDrop(TQWindowId window, uint32_t allowed_actions, TQImageBitmap *, const TQPoint *)
+uint32_t TQGdkUIDriver::dragDrop(TQWindowId window, uint32_t allowed_actions, TQImageBitmap *image,
+                                 const TQPoint *offset)
 {
     GdkWindow *t_window = reinterpret_cast<GdkWindow *>(window);
     TQGdkRawClipboard *t_board = DragBoard();
@@ -245,7 +333,8 @@ uint32_t TQGdkUIDriver::dragDrop(TQWindowId window, uint32_t allowed_actions, TQ
     TQModalLoopHook t_hook = {AbortDrag, &t_abort, nullptr, false};
     pushModalLoopHook(t_hook);
 
-    GdkSourcePeer t_peer(*this, t_window, t_context);
+    DragImageWindow t_image(*this, image, offset);
+    GdkSourcePeer t_peer(*this, t_window, t_context, t_image.window());
     TQXdndSource t_source(t_peer, allowed_actions);
     while (!t_source.isOver() && !t_hook.fired)
     {
@@ -267,6 +356,8 @@ uint32_t TQGdkUIDriver::dragDrop(TQWindowId window, uint32_t allowed_actions, TQ
         }
         if (t_event->type == GDK_BUTTON_RELEASE)
             g_button_mask = TQGdkButtonsFromState(t_event->button.state, t_event->button.button, true);
+        else if (t_event->type == GDK_MOTION_NOTIFY)
+            t_image.follow(int32_t(t_event->motion.x_root), int32_t(t_event->motion.y_root));
         (void)t_source.handle(Classify(t_event));
         g_gdk.gdk_event_free(t_event);
         TQEngineResetScriptState(true);

@@ -16,6 +16,7 @@ namespace
 
 using desktop_run::DesktopRun;
 using desktop_run::MakeStack;
+using desktop_run::PixelOf;
 
 // The stack's window lies at (100, 100) of the screen: "Drop" covers
 // (120, 120)-(380, 180) there, "Source" (120, 200)-(380, 260). The peer's
@@ -148,6 +149,53 @@ TEST_F(DragDropProgram, StyledTextDraggedBetweenFieldsKeepsItsBold)
     xdotool("mouseup 1");
     // "dragEnd" comes before the moved text leaves its field.
     EXPECT_EQ(t_stack.awaitLine("dragEnd "), "<p><b>bold</b></p> |bold|");
+}
+
+// The picture a script chose follows the pointer while the drag runs, the
+// pointer over its offset's point.
+TEST_F(DragDropProgram, TheChosenDragImageFollowsThePointer)
+{
+    const std::string t_setup = std::string(kSetup) +
+                                "  create image \"Red\"\n"
+                                "  set the rect of image \"Red\" to 285,170,295,180\n"
+                                "  set the width of image \"Red\" to 20\n"
+                                "  set the height of image \"Red\" to 20\n"
+                                "  put empty into tPixels\n"
+                                "  repeat 400\n"
+                                "    put numToByte(0) & numToByte(255) & numToByte(0) & numToByte(0) after tPixels\n"
+                                "  end repeat\n"
+                                "  set the imageData of image \"Red\" to tPixels\n";
+    const std::string t_script = "on openStack\n"
+                                 "  select text of field \"Source\"\n"
+                                 "  write \"window \" & the windowId of this stack & return to stdout\n"
+                                 "end openStack\n"
+                                 "on dragStart\n"
+                                 "  set the dragImage to the id of image \"Red\"\n"
+                                 "  set the dragImageOffset to \"5,5\"\n"
+                                 "  write \"start \" & the dragImage & return to stdout\n"
+                                 "  pass dragStart\n"
+                                 "end dragStart\n"
+                                 "on dragEnd\n"
+                                 "  write \"dragEnd \" & the dragAction & return to stdout\n"
+                                 "end dragEnd\n";
+    DesktopRun t_stack(MakeStack(m_folder.path, t_setup, t_script));
+    ASSERT_NE(t_stack.awaitLine("window ").value_or(""), "");
+    xdotool("mousemove 140 212");
+    xdotool("mousedown 1");
+    xdotool("mousemove 150 214");
+    xdotool("mousemove 160 216");
+    ASSERT_NE(t_stack.awaitLine("start ").value_or(""), "");
+    xdotool("mousemove 450 400");
+    xdotool("mousemove 500 400");
+    // The picture spans (495, 395) to (515, 415) of the screen.
+    const std::string kRed = "srgb(255,0,0)";
+    EXPECT_EQ(PixelOf(t_stack, m_server.display(), "root", 512, 412, kRed), kRed);
+    EXPECT_EQ(PixelOf(t_stack, m_server.display(), "root", 496, 396, kRed), kRed);
+    EXPECT_NE(PixelOf(t_stack, m_server.display(), "root", 520, 420, "srgb(0,0,0)"), kRed);
+    // Released over nothing: no drop, and the picture is gone.
+    xdotool("mouseup 1");
+    EXPECT_EQ(t_stack.awaitLine("dragEnd "), "none");
+    EXPECT_NE(PixelOf(t_stack, m_server.display(), "root", 505, 405, "srgb(0,0,0)"), kRed);
 }
 
 }  // namespace
