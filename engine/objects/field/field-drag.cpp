@@ -53,10 +53,6 @@ void ChooseDropAction()
     g_drag_state.drop_action = t_copy ? 2 : 2 - int32_t(g_drag_state.allowed_actions & 1);
 }
 
-bool PointerInText(TQField *field)
-{
-    return TQRectangleContainsPoint(field->getTextRect(), field->getLastMouseX(), field->getLastMouseY());
-}
 
 bool Editable(const TQField *field)
 {
@@ -164,12 +160,10 @@ bool TQFieldBeginDropTracking(TQField *field)
 
 void TQFieldTrackDrop(TQField *field)
 {
-    if (!TQFieldIsDropTarget(field))
-        return;
-    if (PointerInText(field))
+    // Beyond the text too: the engine's own drag loop delivers no timers, so
+    // there only the pointer's moves scroll.
+    if (field != nullptr)
         field->showDropCaret();
-    else
-        ChooseDropAction();
 }
 
 void TQField::showDropCaret()

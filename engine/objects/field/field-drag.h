@@ -25,7 +25,7 @@ bool TQFieldIsDraggingText(const TQField *field);
 // action becomes copy). False when it does not.
 bool TQFieldBeginDropTracking(TQField *field);
 // The drop caret follows the pointer (the control's last mouse position)
-// over the text and the drop action follows the modifier keys.
+// and the drop action follows the modifier keys.
 void TQFieldTrackDrop(TQField *field);
 // The offset at which the drop caret stands.
 int32_t TQFieldDropCaretOffset();
