@@ -227,4 +227,24 @@ TEST_F(ClipboardProgram, ACopiedImageIsReadAsPNG)
     EXPECT_EQ(t_status, 0);
 }
 
+// A picture another program copied pastes as a new image of its size and
+// colours.
+TEST_F(ClipboardProgram, APictureAnotherProgramCopiedPastesAsAnImage)
+{
+    pid_t t_xclip = ServeWithXclip("convert -size 6x4 xc:red png:-", "image/png");
+    ASSERT_GT(t_xclip, 0);
+    DesktopRun t_run(script_run::ProgramPath(),
+                     {Script("Paster", "  create stack \"Ziel\"\n"
+                                       "  set the defaultStack to \"Ziel\"\n"
+                                       "  put the clipboard into tKind\n"
+                                       "  paste\n"
+                                       "  write \"pasted \" & tKind && word 1 of it && the number of images && "
+                                       "the width of image 1 && the height of image 1 && "
+                                       "byteToNum(byte 2 of the imageData of image 1) && "
+                                       "byteToNum(byte 3 of the imageData of image 1) & return to stdout\n"
+                                       "  quit 0\n")});
+    EXPECT_EQ(t_run.awaitLine("pasted "), "image image 1 6 4 255 0");
+    kill(t_xclip, SIGKILL);
+}
+
 }  // namespace
