@@ -13,8 +13,8 @@
 #include "engine/runtime/globals.h"
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/pending-messages.h"
-#include "engine/runtime/ui-driver.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/script/statement.h"
 #include "foundation/data.h"
 #include "foundation/string.h"
@@ -52,7 +52,6 @@ void ChooseDropAction()
                                       : (g_modifier_state & kTQModifierOption) == 0;
     g_drag_state.drop_action = t_copy ? 2 : 2 - int32_t(g_drag_state.allowed_actions & 1);
 }
-
 
 bool Editable(const TQField *field)
 {
@@ -171,7 +170,7 @@ void TQField::showDropCaret()
     if (!TQFieldIsDropTarget(this) || getParagraphs() == nullptr)
         return;
     cancelSelectionTracking();
-    s_drop_caret = TQFieldDropIndex(this);
+    s_drop_caret = offsetAtPoint(getLastMouseX(), getLastMouseY());
     showCaret(true, false);
     ChooseDropAction();
 }
@@ -209,7 +208,13 @@ void TQFieldEndDropTracking(TQField *field)
 
 int32_t TQFieldDropIndex(TQField *field)
 {
-    return field != nullptr ? field->offsetAtPoint(field->getLastMouseX(), field->getLastMouseY()) : 0;
+    if (field == nullptr)
+        return 0;
+    // Where the caret shows, though the text scrolled under the pointer
+    // since.
+    if (TQFieldIsDropTarget(field))
+        return s_drop_caret;
+    return field->offsetAtPoint(field->getLastMouseX(), field->getLastMouseY());
 }
 
 bool TQFieldMoveSelectedText(TQField *field, int32_t index)

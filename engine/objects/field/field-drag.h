@@ -31,7 +31,8 @@ void TQFieldTrackDrop(TQField *field);
 int32_t TQFieldDropCaretOffset();
 // The drop caret goes and the field stops taking the drop.
 void TQFieldEndDropTracking(TQField *field);
-// The character offset under the pointer.
+// Where a drop goes: at the drop caret, else the character offset under
+// the pointer.
 int32_t TQFieldDropIndex(TQField *field);
 // [start, end) of the text as the drag began.
 void TQFieldGetDraggedRange(const TQField *field, int32_t &r_start, int32_t &r_end);

@@ -180,6 +180,10 @@ TEST_F(DragDropProgram, TheChosenDragImageFollowsThePointer)
                                  "end dragEnd\n";
     DesktopRun t_stack(MakeStack(m_folder.path, t_setup, t_script));
     ASSERT_NE(t_stack.awaitLine("window ").value_or(""), "");
+    // The window is drawn, its picture at (390, 275) of the screen, before
+    // the press.
+    const std::string kRed = "srgb(255,0,0)";
+    ASSERT_EQ(PixelOf(t_stack, m_server.display(), "root", 390, 275, kRed), kRed);
     xdotool("mousemove 140 212");
     xdotool("mousedown 1");
     xdotool("mousemove 150 214");
@@ -188,7 +192,6 @@ TEST_F(DragDropProgram, TheChosenDragImageFollowsThePointer)
     xdotool("mousemove 450 400");
     xdotool("mousemove 500 400");
     // The picture spans (495, 395) to (515, 415) of the screen.
-    const std::string kRed = "srgb(255,0,0)";
     EXPECT_EQ(PixelOf(t_stack, m_server.display(), "root", 512, 412, kRed), kRed);
     EXPECT_EQ(PixelOf(t_stack, m_server.display(), "root", 496, 396, kRed), kRed);
     EXPECT_NE(PixelOf(t_stack, m_server.display(), "root", 520, 420, "srgb(0,0,0)"), kRed);

@@ -324,6 +324,7 @@ TEST_F(FieldDrag, HeldBeyondTheTextTheDropCaretScrollsIt)
     const TQPoint t_below = {int16_t(t_text.x + 20), int16_t(t_text.y + t_text.height + 4)};
     ASSERT_LT(t_below.y, t_long->getRect().y + t_long->getRect().height);
     std::vector<int32_t> t_scrolls;
+    int32_t t_caret = -1;
     driver.hovering = [&] {
         ASSERT_TRUE(TQFieldIsDropTarget(t_long));
         for (int i = 0; i < 3; i++)
@@ -331,14 +332,16 @@ TEST_F(FieldDrag, HeldBeyondTheTextTheDropCaretScrollsIt)
             t_long->timer(kTQInternal2Name, nullptr);
             t_scrolls.push_back(t_long->getVScroll());
         }
+        t_caret = TQFieldDropCaretOffset();
     };
     Drag(from, 6, 11, t_below);
     ASSERT_EQ(t_scrolls.size(), 3u);
     EXPECT_GT(t_scrolls[0], 0);
     EXPECT_GT(t_scrolls[1], t_scrolls[0]);
     EXPECT_GT(t_scrolls[2], t_scrolls[1]);
-    // The text went in where the caret stood last.
-    EXPECT_NE(Text(t_long).find("beta "), std::string::npos);
+    // The text went in where the caret stood last, not under the pointer
+    // of the text scrolled since.
+    EXPECT_EQ(Text(t_long).find("beta "), size_t(t_caret));
     // Once the drag is over the timer stops scrolling.
     const int32_t t_scrolled = t_long->getVScroll();
     t_long->timer(kTQInternal2Name, nullptr);
