@@ -188,17 +188,6 @@ DWORD WINAPI ReadShellOutput(void *context)
     return 0;
 }
 
-// One slice of the shell's wait; true when the user aborted or the engine
-// is quitting.
-bool WaitSlice(TQSystemInterface &system)
-{
-    if (g_ui_driver != nullptr)
-        return g_ui_driver->wait(0.25, false, true);
-    (void)system.waitForEvent(0.25, -1);
-    (void)TQNotifyDispatch(false);
-    return g_quit;
-}
-
 void RecordShellError(uint16_t code, TQStringRef command)
 {
     if (TQExecErrors != nullptr)
@@ -251,7 +240,7 @@ bool TQWin32SystemInterface::shell(TQStringRef command, TQDataRef &r_output, int
     bool t_aborted = false;
     while (!t_reader.finished && !t_aborted)
     {
-        t_aborted = WaitSlice(*this);
+        t_aborted = TQWin32WaitSlice(0.25);
         // A reader whose notification could not be queued has still ended.
         if (!t_reader.finished && WaitForSingleObject(t_thread, 0) == WAIT_OBJECT_0 && !TQNotifyHasPending())
             t_reader.finished = true;
@@ -259,7 +248,7 @@ bool TQWin32SystemInterface::shell(TQStringRef command, TQDataRef &r_output, int
     // The child may close its output before it ends: its exit code comes
     // once it has.
     while (!t_aborted && WaitForSingleObject(t_process.hProcess, 0) == WAIT_TIMEOUT)
-        t_aborted = WaitSlice(*this);
+        t_aborted = TQWin32WaitSlice(0.25);
 
     if (t_aborted)
     {

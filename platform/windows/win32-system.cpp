@@ -351,6 +351,16 @@ bool TQWin32SystemInterface::waitForEvent(double seconds, int32_t)
     }
 }
 
+bool TQWin32WaitSlice(double seconds)
+{
+    if (g_ui_driver != nullptr)
+        return g_ui_driver->wait(seconds, false, true);
+    if (g_system_interface != nullptr)
+        (void)g_system_interface->waitForEvent(seconds, -1);
+    (void)TQNotifyDispatch(false);
+    return g_quit;
+}
+
 // ---- Desktop services ----
 
 void TQWin32SystemInterface::showMessageDialog(TQStringRef title, TQStringRef message)

@@ -18,6 +18,11 @@ extern uint32_t g_win32_version_word;
 // "NT %d.%d" of a version word; only the low 8 bits of major and minor count.
 [[nodiscard]] bool TQWin32VersionText(uint32_t version_word, TQStringRef &r_text);
 
+// One slice of a wait that passes no script messages: the UI driver's wait,
+// or without one the system wait and the main thread's notifications. True
+// when the user aborted or the engine is quitting.
+[[nodiscard]] bool TQWin32WaitSlice(double seconds);
+
 // The millisecond count and the clock behind getCurrentTime, replaceable so
 // that a wrap of the count can be shown.
 struct TQWin32Clock
