@@ -4,6 +4,7 @@
 
 #include "engine/runtime/globals.h"
 #include "engine/runtime/notify.h"
+#include "engine/script/outcome-seam.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 #include "foundation/system-windows.h"
@@ -51,6 +52,9 @@ class Win32SystemTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // What runtime services tell a script reaches the result, as after
+        // engine open.
+        TQScriptInstallOutcomeSeam();
         ASSERT_TRUE(TQNotifyInitialize());
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), m_result));
         TQresult = m_result;

@@ -24,6 +24,20 @@ protected:
         return t_handle;
     }
 
+    int FolderEntryCount() const
+    {
+        int t_entries = 0;
+        WIN32_FIND_DATAW t_found;
+        HANDLE t_search = FindFirstFileW(Path(L"*").c_str(), &t_found);
+        if (t_search == INVALID_HANDLE_VALUE)
+            return 0;
+        do
+            t_entries++;
+        while (FindNextFileW(t_search, &t_found));
+        FindClose(t_search);
+        return t_entries;
+    }
+
     std::string ReadAll(TQFileHandle *handle)
     {
         std::string t_bytes;
@@ -117,8 +131,9 @@ TEST_F(Win32FilesTest, OpenModesCreateTruncateAndKeep)
     }
 }
 
-// A save writes a new file beside the old one and renames it over: an open
-// reader of the old file neither blocks the save nor sees it.
+// A save writes a new file beside the old one and renames it over. While the
+// old one is open Windows refuses the rename: the save fails and loses
+// nothing; once it is closed the same save succeeds.
 TEST_F(Win32FilesTest, AFileSavedOverAnOpenOne)
 {
     std::wstring t_path = Path(L"saved.txt");
@@ -133,25 +148,21 @@ TEST_F(Win32FilesTest, AFileSavedOverAnOpenOne)
     const char kNew[] = "new contents, longer";
     TQDataRef t_data = nullptr;
     ASSERT_TRUE(TQDataCreateWithBytes(reinterpret_cast<const uint8_t *>(kNew), uindex_t(strlen(kNew)), t_data));
+    EXPECT_FALSE(TQFileSaveBinary(t_script_path, t_data));
+    EXPECT_EQ(Result(), "error writing file");
+    EXPECT_EQ(ReadAll(t_reader), "old contents");
+    t_reader->close();
+    EXPECT_EQ(FolderEntryCount(), 3);  // ".", "..", the file: no temporary left
+
+    m_result->clear();
     EXPECT_TRUE(TQFileSaveBinary(t_script_path, t_data)) << Result();
     TQValueRelease(t_data);
     TQValueRelease(t_script_path);
-
-    EXPECT_EQ(ReadAll(t_reader), "old contents");
-    t_reader->close();
     TQFileHandle *t_again = Open(t_path, kTQSystemOpenModeRead, false);
     ASSERT_NE(t_again, nullptr);
     EXPECT_EQ(ReadAll(t_again), kNew);
     t_again->close();
-    // No temporary file is left behind.
-    int t_entries = 0;
-    WIN32_FIND_DATAW t_found;
-    HANDLE t_search = FindFirstFileW(Path(L"*").c_str(), &t_found);
-    do
-        t_entries++;
-    while (FindNextFileW(t_search, &t_found));
-    FindClose(t_search);
-    EXPECT_EQ(t_entries, 3);  // ".", "..", the file
+    EXPECT_EQ(FolderEntryCount(), 3);
 }
 
 struct Listing

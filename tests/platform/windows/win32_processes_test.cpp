@@ -44,7 +44,7 @@ TEST_F(Win32ProcessesTest, TheShellGathersBothStreamsAndTheExitCode)
         {"echo err 1>&2", "err \r\n", 0},
         {"exit 3", "", 3},
         // Input is at its end at once: the prompt gets nothing and goes on.
-        {"set /p answer=? & echo done", "?done\r\n", 0},
+        {"set /p answer=? & echo done", "? done\r\n", 0},
     };
     for (const Case &t_case : kCases)
     {

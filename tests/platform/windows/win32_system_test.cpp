@@ -62,7 +62,9 @@ TEST_F(Win32SystemTest, EnvironmentVariables)
 {
     TQStringRef t_value = nullptr;
     EXPECT_FALSE(m_system.getEnv(TQSTR("RUNVANE_NO_SUCH_VARIABLE"), t_value));
-    m_system.setEnv(TQSTR("RUNVANE_TEST_VARIABLE"), TQSTR("w\u00e4rt"));
+    TQStringRef t_set = Str("w\u00e4rt");
+    m_system.setEnv(TQSTR("RUNVANE_TEST_VARIABLE"), t_set);
+    TQValueRelease(t_set);
     ASSERT_TRUE(m_system.getEnv(TQSTR("RUNVANE_TEST_VARIABLE"), t_value));
     EXPECT_EQ(Take(t_value), "w\u00e4rt");
     m_system.setEnv(TQSTR("RUNVANE_TEST_VARIABLE"), nullptr);
