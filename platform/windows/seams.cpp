@@ -1,7 +1,12 @@
 #include "platform/windows/seams.h"
 
 #include "engine/exec/system-environment.h"
+#include "engine/runtime/platform-seam.h"
+#include "engine/runtime/script-outcome.h"
+#include "engine/runtime/ssl.h"
 #include "foundation/rtf-charset.h"
+#include "platform/windows/root-certificates.h"
+#include "platform/windows/win32-host-names.h"
 #include "platform/windows/win32-system.h"
 #include "platform/windows/win32-text.h"
 
@@ -9,6 +14,18 @@
 
 namespace
 {
+
+// The Windows desktop comes with the windowed half of this layer.
+TQUIDriver *NoDesktopDriver()
+{
+    TQScriptOutcomePutResult("no desktop user interface in this build (start with -ui)");
+    return nullptr;
+}
+
+const TQPlatformSeam kWindowsSeam = {
+    NoDesktopDriver,           TQWin32LookupName,    TQWin32AddressToString, TQWin32ParseHostPort,
+    TQWin32ParseSocketAddress, TQWin32NameToAddress, TQWin32ResolveHostPort,
+};
 
 // The one interface lives until the process ends.
 TQSystemInterface *CreateSystemInterface()
@@ -20,6 +37,8 @@ TQSystemInterface *CreateSystemInterface()
 
 void TQPlatformRegisterSeams()
 {
+    TQEngineSetPlatformSeam(&kWindowsSeam);
     TQSystemSetInterfaceFactory(CreateSystemInterface);
     TQTextSetPlatformConverter(TQWin32ConvertTextEncoding);
+    TQSSLSetPlatformTrust(TQWin32TrustRootStore);
 }

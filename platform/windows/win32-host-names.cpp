@@ -79,7 +79,7 @@ struct NameRequest
     struct addrinfo *addresses;
     bool blocking;
     volatile bool done;
-    TQWin32LookupCallback callback;
+    TQResolveHostCallback callback;
     void *context;
 };
 
@@ -108,7 +108,7 @@ void NameCompletion(void *context)
     {
         for (struct addrinfo *t_entry = t_request->addresses; t_entry != nullptr; t_entry = t_entry->ai_next)
             if (!t_request->callback(t_request->context, true, t_entry->ai_next == nullptr, t_entry->ai_addr,
-                                     int(t_entry->ai_addrlen)))
+                                     socklen_t(t_entry->ai_addrlen)))
                 break;
         freeaddrinfo(t_request->addresses);
         t_request->addresses = nullptr;
@@ -126,7 +126,7 @@ void NameCompletion(void *context)
 struct AddressRequest
 {
     struct sockaddr_storage address;
-    int length;
+    socklen_t length;
     bool success;
     char name[64];
     bool blocking;
@@ -154,7 +154,7 @@ void AddressCompletion(void *context)
 
 // ---- the built-in callbacks ----
 
-bool CopyFirstAddress(void *context, bool success, bool, const struct sockaddr *address, int length)
+bool CopyFirstAddress(void *context, bool success, bool, const struct sockaddr *address, socklen_t length)
 {
     if (success && address != nullptr && length >= int(sizeof(struct sockaddr_in)) && address->sa_family == AF_INET)
         static_cast<struct sockaddr_in *>(context)->sin_addr =
@@ -215,7 +215,7 @@ bool TQWin32ParseHostPort(TQStringRef text, TQStringRef &r_host, int32_t &r_port
 }
 
 bool TQWin32LookupName(const char *host, const char *service, int socket_type, bool blocking,
-                       TQWin32LookupCallback callback, void *context)
+                       TQResolveHostCallback callback, void *context)
 {
     if (host == nullptr || !TQWin32SocketsStart())
         return false;
@@ -242,7 +242,7 @@ bool TQWin32LookupName(const char *host, const char *service, int socket_type, b
     return t_success;
 }
 
-bool TQWin32AddressToName(const struct sockaddr *address, int length, bool lookup_name, bool blocking,
+bool TQWin32AddressToName(const struct sockaddr *address, socklen_t length, bool lookup_name, bool blocking,
                           TQWin32NameCallback callback, void *context)
 {
     if (address == nullptr || length <= 0 || size_t(length) > sizeof(struct sockaddr_storage) ||
@@ -276,7 +276,7 @@ bool TQWin32AddressToName(const struct sockaddr *address, int length, bool looku
     return t_success;
 }
 
-bool TQWin32AddressToString(const struct sockaddr *address, int length, bool lookup_name, TQStringRef &r_text)
+bool TQWin32AddressToString(const struct sockaddr *address, socklen_t length, bool lookup_name, TQStringRef &r_text)
 {
     TQStringRef t_text = nullptr;
     if (!TQWin32AddressToName(address, length, lookup_name, true, CopyName, &t_text) || t_text == nullptr)
@@ -288,7 +288,7 @@ bool TQWin32AddressToString(const struct sockaddr *address, int length, bool loo
     return true;
 }
 
-bool TQWin32NameToAddress(TQStringRef text, struct sockaddr_in &x_address, TQWin32LookupCallback callback,
+bool TQWin32NameToAddress(TQStringRef text, struct sockaddr_in &x_address, TQResolveHostCallback callback,
                           void *context)
 {
     char *t_host = nullptr;

@@ -5,16 +5,14 @@
 // caller keeps the engine's wait running meanwhile, without script messages.
 #pragma once
 
+#include "engine/runtime/platform-seam.h"
+#include "foundation/system-socket.h"
 #include "foundation/value.h"
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
+// Lookups call the engine's TQResolveHostCallback once per address in the
+// resolver's order, last set for the final one; false stops the walk. A failed
+// lookup calls it once with (context, false, true, null, 0).
 
-// Once per address in the resolver's order, last set for the final one;
-// false stops the walk. A failed lookup calls it once with (context, false,
-// true, null, 0).
-typedef bool (*TQWin32LookupCallback)(void *context, bool success, bool last, const struct sockaddr *address,
-                                      int address_length);
 // The name is null on failure.
 typedef void (*TQWin32NameCallback)(void *context, bool success, const char *name);
 
@@ -25,15 +23,15 @@ typedef void (*TQWin32NameCallback)(void *context, bool success, const char *nam
 // A forward lookup (IPv4). Blocking: the lookup's success, the callback having
 // run. Not blocking: whether the lookup started.
 [[nodiscard]] bool TQWin32LookupName(const char *host, const char *service, int socket_type, bool blocking,
-                                     TQWin32LookupCallback callback, void *context);
+                                     TQResolveHostCallback callback, void *context);
 
 // With lookup_name a reverse lookup on a worker thread (the numeric form when
 // no name is known); without, the numeric text at once. The callback runs
 // before a blocking call returns.
-[[nodiscard]] bool TQWin32AddressToName(const struct sockaddr *address, int length, bool lookup_name, bool blocking,
+[[nodiscard]] bool TQWin32AddressToName(const struct sockaddr *address, socklen_t length, bool lookup_name, bool blocking,
                                         TQWin32NameCallback callback, void *context);
 // The blocking form of TQWin32AddressToName as a string.
-[[nodiscard]] bool TQWin32AddressToString(const struct sockaddr *address, int length, bool lookup_name,
+[[nodiscard]] bool TQWin32AddressToString(const struct sockaddr *address, socklen_t length, bool lookup_name,
                                           TQStringRef &r_text);
 
 // The text before any "|" as host and port (80 when none). With a callback
@@ -41,7 +39,7 @@ typedef void (*TQWin32NameCallback)(void *context, bool success, const char *nam
 // and the callback receives the addresses. Without one it waits and fills
 // x_address with the first address found.
 [[nodiscard]] bool TQWin32NameToAddress(TQStringRef text, struct sockaddr_in &x_address,
-                                        TQWin32LookupCallback callback, void *context);
+                                        TQResolveHostCallback callback, void *context);
 // The same, always waiting; r_address is set only on success.
 [[nodiscard]] bool TQWin32ParseSocketAddress(TQStringRef text, struct sockaddr_in &r_address);
 // A host (null or empty: false) and a port (negative: false), waited for.

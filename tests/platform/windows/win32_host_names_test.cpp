@@ -85,7 +85,7 @@ struct Answers
     DWORD thread = 0;
 };
 
-bool Record(void *context, bool success, bool last, const struct sockaddr *address, int length)
+bool Record(void *context, bool success, bool last, const struct sockaddr *address, socklen_t length)
 {
     Answers *t_answers = static_cast<Answers *>(context);
     t_answers->thread = GetCurrentThreadId();
