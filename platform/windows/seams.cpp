@@ -23,8 +23,9 @@ TQUIDriver *NoDesktopDriver()
 }
 
 const TQPlatformSeam kWindowsSeam = {
-    NoDesktopDriver,           TQWin32LookupName,    TQWin32AddressToString, TQWin32ParseHostPort,
-    TQWin32ParseSocketAddress, TQWin32NameToAddress, TQWin32ResolveHostPort,
+    NoDesktopDriver,           TQNameLookupResolveHostName,    TQNameLookupAddressToString,
+    TQNameLookupParseHostPort, TQNameLookupParseSocketAddress, TQNameLookupResolveSocketAddress,
+    TQNameLookupResolveHostPort,
 };
 
 // The one interface lives until the process ends.
@@ -38,6 +39,7 @@ TQSystemInterface *CreateSystemInterface()
 void TQPlatformRegisterSeams()
 {
     TQEngineSetPlatformSeam(&kWindowsSeam);
+    TQNameLookupSetPlatform(&TQWin32NameLookupPlatform());
     TQSystemSetInterfaceFactory(CreateSystemInterface);
     TQTextSetPlatformConverter(TQWin32ConvertTextEncoding);
     TQSSLSetPlatformTrust(TQWin32TrustRootStore);

@@ -11,7 +11,21 @@ namespace
 
 using namespace tq_win32_test;
 
-using Win32HostNamesTest = Win32SystemTest;
+class Win32HostNamesTest : public Win32SystemTest
+{
+protected:
+    void SetUp() override
+    {
+        Win32SystemTest::SetUp();
+        TQNameLookupSetPlatform(&TQWin32NameLookupPlatform());
+    }
+
+    void TearDown() override
+    {
+        TQNameLookupSetPlatform(nullptr);
+        Win32SystemTest::TearDown();
+    }
+};
 
 std::string Numeric(const struct sockaddr_in &address)
 {
@@ -44,7 +58,7 @@ TEST_F(Win32HostNamesTest, HostPortTexts)
         m_result->clear();
         TQStringRef t_host = nullptr;
         int32_t t_port = 0;
-        ASSERT_EQ(TQWin32ParseHostPort(TQSTR(t_case.text), t_host, t_port), t_case.parses);
+        ASSERT_EQ(TQNameLookupParseHostPort(TQSTR(t_case.text), t_host, t_port), t_case.parses);
         EXPECT_EQ(Result(), t_case.result);
         if (!t_case.parses)
             continue;
@@ -65,15 +79,15 @@ TEST_F(Win32HostNamesTest, SocketNamesResolveTheTextBeforeTheBar)
     {
         SCOPED_TRACE(t_case.text);
         struct sockaddr_in t_address = {};
-        ASSERT_TRUE(TQWin32ParseSocketAddress(TQSTR(t_case.text), t_address));
+        ASSERT_TRUE(TQNameLookupParseSocketAddress(TQSTR(t_case.text), t_address));
         EXPECT_EQ(t_address.sin_family, AF_INET);
         EXPECT_EQ(ntohs(t_address.sin_port), t_case.port);
         EXPECT_EQ(Numeric(t_address), "127.0.0.1");
     }
     struct sockaddr_in t_address = {};
-    EXPECT_FALSE(TQWin32ParseSocketAddress(TQSTR(":80"), t_address));
-    EXPECT_FALSE(TQWin32ResolveHostPort(TQSTR("localhost"), -1, t_address));
-    ASSERT_TRUE(TQWin32ResolveHostPort(TQSTR("localhost"), 443, t_address));
+    EXPECT_FALSE(TQNameLookupParseSocketAddress(TQSTR(":80"), t_address));
+    EXPECT_FALSE(TQNameLookupResolveHostPort(TQSTR("localhost"), -1, t_address));
+    ASSERT_TRUE(TQNameLookupResolveHostPort(TQSTR("localhost"), 443, t_address));
     EXPECT_EQ(ntohs(t_address.sin_port), 443);
 }
 
@@ -106,7 +120,7 @@ bool Record(void *context, bool success, bool last, const struct sockaddr *addre
 TEST_F(Win32HostNamesTest, BackgroundLookupsAnswerOnTheMainThread)
 {
     Answers t_answers;
-    ASSERT_TRUE(TQWin32LookupName("localhost", nullptr, SOCK_STREAM, false, Record, &t_answers));
+    ASSERT_TRUE(TQNameLookupResolveHostName("localhost", nullptr, SOCK_STREAM, false, Record, &t_answers));
     for (int t_try = 0; t_try < 1000 && !t_answers.last_seen; t_try++)
         (void)TQWin32WaitSlice(0.01);
     ASSERT_TRUE(t_answers.last_seen);
@@ -116,7 +130,7 @@ TEST_F(Win32HostNamesTest, BackgroundLookupsAnswerOnTheMainThread)
     EXPECT_EQ(t_answers.addresses.front(), "127.0.0.1");
 
     Answers t_unknown;
-    EXPECT_FALSE(TQWin32LookupName("no-such-host.invalid", nullptr, SOCK_STREAM, true, Record, &t_unknown));
+    EXPECT_FALSE(TQNameLookupResolveHostName("no-such-host.invalid", nullptr, SOCK_STREAM, true, Record, &t_unknown));
     EXPECT_TRUE(t_unknown.failed);
     EXPECT_TRUE(t_unknown.last_seen);
 }
@@ -127,14 +141,14 @@ TEST_F(Win32HostNamesTest, AddressTexts)
     t_address.sin_family = AF_INET;
     t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     TQStringRef t_text = nullptr;
-    ASSERT_TRUE(TQWin32AddressToString(reinterpret_cast<const struct sockaddr *>(&t_address), sizeof t_address, false,
+    ASSERT_TRUE(TQNameLookupAddressToString(reinterpret_cast<const struct sockaddr *>(&t_address), sizeof t_address, false,
                                        t_text));
     EXPECT_EQ(Take(t_text), "127.0.0.1");
     // A reverse lookup answers a name, or the numeric form when none is known.
-    ASSERT_TRUE(TQWin32AddressToString(reinterpret_cast<const struct sockaddr *>(&t_address), sizeof t_address, true,
+    ASSERT_TRUE(TQNameLookupAddressToString(reinterpret_cast<const struct sockaddr *>(&t_address), sizeof t_address, true,
                                        t_text));
     EXPECT_NE(Take(t_text), "");
-    EXPECT_FALSE(TQWin32AddressToString(nullptr, 0, false, t_text));
+    EXPECT_FALSE(TQNameLookupAddressToString(nullptr, 0, false, t_text));
 }
 
 // WinSock, once started, carries bytes between two sockets of this machine.
