@@ -67,6 +67,10 @@ TEST_F(Win32SystemTest, EnvironmentVariables)
     TQValueRelease(t_set);
     ASSERT_TRUE(m_system.getEnv(TQSTR("RUNVANE_TEST_VARIABLE"), t_value));
     EXPECT_EQ(Take(t_value), "w\u00e4rt");
+    // Set but empty is a value, not a missing variable.
+    m_system.setEnv(TQSTR("RUNVANE_TEST_VARIABLE"), kTQEmptyString);
+    ASSERT_TRUE(m_system.getEnv(TQSTR("RUNVANE_TEST_VARIABLE"), t_value));
+    EXPECT_EQ(Take(t_value), "");
     m_system.setEnv(TQSTR("RUNVANE_TEST_VARIABLE"), nullptr);
     EXPECT_FALSE(m_system.getEnv(TQSTR("RUNVANE_TEST_VARIABLE"), t_value));
 
@@ -135,6 +139,58 @@ TEST_F(Win32SystemTest, MediaCommandsAnswerErrorsAsText)
     ASSERT_TRUE(m_system.sendMediaCommand(TQSTR("no such media command"), t_text, t_is_error));
     EXPECT_TRUE(t_is_error);
     EXPECT_NE(Take(t_text), "");
+}
+
+TEST_F(Win32SystemTest, TheAlarmRaisesTheAbortCheckUntilItIsStopped)
+{
+    bool t_saved = g_no_ui;
+    g_no_ui = false;
+    g_win32_abort_check = 0;
+    m_system.alarm(0.02);
+    // A second interval leaves the first in force.
+    m_system.alarm(60.0);
+    for (int t_try = 0; t_try < 500 && g_win32_abort_check == 0; t_try++)
+        Sleep(2);
+    EXPECT_EQ(g_win32_abort_check, 1);
+    m_system.alarm(0.0);
+    Sleep(50);
+    g_win32_abort_check = 0;
+    Sleep(100);
+    EXPECT_EQ(g_win32_abort_check, 0);
+
+    // Without a user interface there is no alarm.
+    g_no_ui = true;
+    m_system.alarm(0.02);
+    Sleep(100);
+    EXPECT_EQ(g_win32_abort_check, 0);
+    g_no_ui = t_saved;
+}
+
+void Noted(void *context)
+{
+    *static_cast<bool *>(context) = true;
+}
+
+TEST_F(Win32SystemTest, TheWaitEndsWhenANotificationIsQueued)
+{
+    EXPECT_FALSE(m_system.waitForEvent(0.05, -1));
+    bool t_ran = false;
+    ASSERT_TRUE(TQNotifyPush(Noted, &t_ran, false, false, false));
+    EXPECT_TRUE(m_system.waitForEvent(10.0, -1));
+    EXPECT_TRUE(TQNotifyDispatch(false));
+    EXPECT_TRUE(t_ran);
+}
+
+TEST_F(Win32SystemTest, DocumentsWithoutAnAssociationSaySo)
+{
+    std::wstring t_path = m_folder + L"\\document.runvane-no-such-type";
+    HANDLE t_file = CreateFileW(t_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(t_file, INVALID_HANDLE_VALUE);
+    CloseHandle(t_file);
+    TQStringRef t_native = NativeString(t_path);
+    m_system.launchDocument(t_native);
+    TQValueRelease(t_native);
+    EXPECT_EQ(Result(), "no association");
 }
 
 TEST_F(Win32SystemTest, ConvertTextThroughTheInterface)
