@@ -31,7 +31,7 @@ if(NOT EXISTS ${PROJECT_SOURCE_DIR}/foundation/system-wake.h)
     set(RUNVANE_WIN64_NOTIFY_MISSING ON)
 endif()
 # The system interface's tests wait through the notification queue.
-set(RUNVANE_WIN64_NOTIFY_TESTS "tests/platform/windows/win32_(files|system|processes|host_names)_test\\.cpp$")
+set(RUNVANE_WIN64_NOTIFY_TESTS "tests/platform/windows/win32_(files|system|processes|host_names|elevated)_test\\.cpp$")
 
 # ---- Test programs under wine, one test a program ----
 
