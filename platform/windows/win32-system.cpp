@@ -76,12 +76,6 @@ void IgnoreFloatingPointSignal(int)
     signal(SIGFPE, IgnoreFloatingPointSignal);
 }
 
-bool WideOf(TQStringRef string, std::wstring &r_wide)
-{
-    r_wide = TQWin32WideFromString(string);
-    return true;
-}
-
 // The registry value as the script language would read it as a number.
 bool RegistryValueIsOne(TQValueRef value)
 {
@@ -191,10 +185,8 @@ void TQWin32SystemInterface::finalize()
 
 void TQWin32SystemInterface::debugLog(TQStringRef text)
 {
-    std::wstring t_text;
-    if (text == nullptr || !WideOf(text, t_text))
-        return;
-    OutputDebugStringW(t_text.c_str());
+    if (text != nullptr)
+        OutputDebugStringW(TQWin32WideFromString(text).c_str());
 }
 
 double TQWin32SystemInterface::getCurrentTime()

@@ -2,6 +2,8 @@
 // result variable and the notification queue, and a fresh folder to work in.
 #pragma once
 
+#include "engine/runtime/file-handles.h"
+#include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/notify.h"
 #include "engine/script/outcome-seam.h"
@@ -91,6 +93,48 @@ protected:
     std::string Result() const
     {
         return m_result->isUndefined() ? "" : Text(static_cast<TQStringRef>(m_result->getValue()));
+    }
+
+    // The command processor with the arguments, as the name of a process
+    // (the caller releases it).
+    TQNameRef CommandProcessor(const std::string &arguments)
+    {
+        TQStringRef t_comspec = nullptr, t_line = nullptr, t_arguments = Str(arguments);
+        TQNameRef t_name = nullptr;
+        EXPECT_TRUE(m_system.getEnv(TQSTR("COMSPEC"), t_comspec));
+        EXPECT_TRUE(TQStringFormat(t_line, arguments.empty() ? "%@" : "%@ %@", t_comspec, t_arguments));
+        EXPECT_TRUE(TQNameCreate(t_line, t_name));
+        for (TQStringRef t_string : {t_comspec, t_line, t_arguments})
+            TQValueRelease(t_string);
+        return t_name;
+    }
+
+    // What a child writes to its piped output, up to its first line end.
+    static std::string ReadLine(TQFileHandle *pipe)
+    {
+        std::string t_output;
+        for (int t_try = 0; t_try < 1000 && t_output.find('\n') == std::string::npos; t_try++)
+        {
+            char t_buffer[64];
+            uindex_t t_read = 0;
+            if (TQFileHandleRead(t_buffer, sizeof t_buffer, pipe, t_read) == kTQStreamStatusError)
+                break;
+            t_output.append(t_buffer, t_read);
+            if (t_read == 0)
+                Sleep(10);
+        }
+        return t_output;
+    }
+
+    // Looks at the processes until the entry's child has ended (its id 0).
+    void AwaitExit(const TQProcessEntry &entry)
+    {
+        for (int t_try = 0; t_try < 500 && entry.pid != 0; t_try++)
+        {
+            m_system.checkProcesses();
+            if (entry.pid != 0)
+                Sleep(10);
+        }
     }
 
     static void WriteBytes(const std::wstring &path, const std::string &bytes)

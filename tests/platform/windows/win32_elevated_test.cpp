@@ -1,7 +1,5 @@
 #include "win32-system-fixture.h"
 
-#include "engine/runtime/file-handles.h"
-#include "engine/runtime/file-tables.h"
 #include "platform/windows/win32-elevated.h"
 
 #include <cwchar>
@@ -51,34 +49,13 @@ protected:
     // output piped back, and reads it and the exit code.
     void RunAndRead(bool elevated, const char *word, int code, std::string &r_output, int32_t &r_status)
     {
-        TQStringRef t_comspec = nullptr;
-        ASSERT_TRUE(m_system.getEnv(TQSTR("COMSPEC"), t_comspec));
-        TQStringRef t_line = nullptr;
-        ASSERT_TRUE(TQStringFormat(t_line, "%@ /C echo %s& exit %d", t_comspec, word, code));
-        TQValueRelease(t_comspec);
-        TQNameRef t_name = nullptr;
-        ASSERT_TRUE(TQNameCreate(t_line, t_name));
-        TQValueRelease(t_line);
+        TQNameRef t_name = CommandProcessor("/C echo " + std::string(word) + "& exit " + std::to_string(code));
         ASSERT_TRUE(m_system.startProcess(t_name, nullptr, 3, elevated)) << Result();
         TQValueRelease(t_name);
         TQProcessEntry &t_entry = g_processes[g_process_count - 1];
         ASSERT_NE(t_entry.input, nullptr);
-        for (int t_try = 0; t_try < 1000 && r_output.find('\n') == std::string::npos; t_try++)
-        {
-            char t_buffer[64];
-            uindex_t t_read = 0;
-            if (TQFileHandleRead(t_buffer, sizeof t_buffer, t_entry.input, t_read) == kTQStreamStatusError)
-                break;
-            r_output.append(t_buffer, t_read);
-            if (t_read == 0)
-                Sleep(10);
-        }
-        for (int t_try = 0; t_try < 500 && t_entry.pid != 0; t_try++)
-        {
-            m_system.checkProcesses();
-            if (t_entry.pid != 0)
-                Sleep(10);
-        }
+        r_output = ReadLine(t_entry.input);
+        AwaitExit(t_entry);
         r_status = t_entry.status;
     }
 

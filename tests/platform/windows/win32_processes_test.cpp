@@ -82,14 +82,7 @@ TEST_F(Win32ProcessesTest, AShellThatCannotStartIsExecutionError539)
 // exit code once the output has been read.
 TEST_F(Win32ProcessesTest, AProcessWithAPipeAndExitCode3)
 {
-    TQStringRef t_comspec = nullptr;
-    ASSERT_TRUE(m_system.getEnv(TQSTR("COMSPEC"), t_comspec));
-    TQStringRef t_line = nullptr;
-    ASSERT_TRUE(TQStringFormat(t_line, "%@ /C echo piped& exit 3", t_comspec));
-    TQValueRelease(t_comspec);
-    TQNameRef t_name = nullptr;
-    ASSERT_TRUE(TQNameCreate(t_line, t_name));
-    TQValueRelease(t_line);
+    TQNameRef t_name = CommandProcessor("/C echo piped& exit 3");
     ASSERT_TRUE(m_system.startProcess(t_name, nullptr, 3, false)) << Result();
     uindex_t t_index = 0;
     ASSERT_TRUE(TQFileTableFind(g_processes, g_process_count, t_name, t_index));
@@ -97,24 +90,8 @@ TEST_F(Win32ProcessesTest, AProcessWithAPipeAndExitCode3)
     EXPECT_NE(t_entry.input, nullptr);
     EXPECT_EQ(t_entry.output, nullptr);
 
-    std::string t_output;
-    for (int t_try = 0; t_try < 500 && t_output.find('\n') == std::string::npos; t_try++)
-    {
-        char t_buffer[64];
-        uindex_t t_read = 0;
-        if (TQFileHandleRead(t_buffer, sizeof t_buffer, t_entry.input, t_read) == kTQStreamStatusError)
-            break;
-        t_output.append(t_buffer, t_read);
-        if (t_read == 0)
-            Sleep(10);
-    }
-    EXPECT_EQ(t_output, "piped\r\n");
-    for (int t_try = 0; t_try < 500 && t_entry.pid != 0; t_try++)
-    {
-        m_system.checkProcesses();
-        if (t_entry.pid != 0)
-            Sleep(10);
-    }
+    EXPECT_EQ(ReadLine(t_entry.input), "piped\r\n");
+    AwaitExit(t_entry);
     EXPECT_EQ(t_entry.pid, 0);
     EXPECT_EQ(t_entry.status, 3);
     TQValueRelease(t_name);
@@ -132,11 +109,7 @@ TEST_F(Win32ProcessesTest, ModesKeepThePipeEndsTheyName)
     for (const Case &t_case : kCases)
     {
         SCOPED_TRACE(t_case.mode);
-        TQStringRef t_comspec = nullptr;
-        ASSERT_TRUE(m_system.getEnv(TQSTR("COMSPEC"), t_comspec));
-        TQNameRef t_name = nullptr;
-        ASSERT_TRUE(TQNameCreate(t_comspec, t_name));
-        TQValueRelease(t_comspec);
+        TQNameRef t_name = CommandProcessor("");
         ASSERT_TRUE(m_system.startProcess(t_name, nullptr, t_case.mode, false));
         TQProcessEntry &t_entry = g_processes[g_process_count - 1];
         EXPECT_EQ(t_entry.input != nullptr, t_case.reads);
