@@ -97,6 +97,57 @@ TEST_F(Win32ProcessesTest, AProcessWithAPipeAndExitCode3)
     TQValueRelease(t_name);
 }
 
+// Until its output is read, an ended child keeps its place and its status
+// waits, so that a script still reads what it wrote.
+TEST_F(Win32ProcessesTest, AnEndedChildWithUnreadOutputIsLookedAtLater)
+{
+    TQNameRef t_name = CommandProcessor("/C echo unread& exit 4");
+    ASSERT_TRUE(m_system.startProcess(t_name, nullptr, 3, false));
+    TQValueRelease(t_name);
+    TQProcessEntry &t_entry = g_processes[g_process_count - 1];
+    HANDLE t_pipe = static_cast<HANDLE>(t_entry.input->getNativeHandle());
+    DWORD t_waiting = 0;
+    for (int t_try = 0; t_try < 500 && t_waiting == 0; t_try++)
+        if (!PeekNamedPipe(t_pipe, nullptr, 0, nullptr, &t_waiting, nullptr) || t_waiting == 0)
+            Sleep(10);
+    ASSERT_GT(t_waiting, 0u);
+    // Long enough for the command processor to have ended.
+    Sleep(300);
+    m_system.checkProcesses();
+    EXPECT_NE(t_entry.pid, 0);
+    EXPECT_EQ(ReadLine(t_entry.input), "unread\r\n");
+    AwaitExit(t_entry);
+    EXPECT_EQ(t_entry.pid, 0);
+    EXPECT_EQ(t_entry.status, 4);
+}
+
+void Quit(void *)
+{
+    g_quit = true;
+}
+
+// A shell command the engine stops waiting for is ended, and the script hears
+// execution error 538.
+TEST_F(Win32ProcessesTest, AnAbortedShellEndsItsCommand)
+{
+    TQErrorList *t_errors = nullptr;
+    ASSERT_TRUE(TQErrorListCreate(t_errors));
+    TQErrorList *t_previous = TQExecErrors;
+    TQExecErrors = t_errors;
+    ASSERT_TRUE(TQNotifyPush(Quit, nullptr, false, false, false));
+    std::string t_output;
+    int32_t t_status = 0;
+    ULONGLONG t_start = GetTickCount64();
+    EXPECT_FALSE(Shell("ping -n 30 127.0.0.1", t_output, t_status));
+    EXPECT_LT(GetTickCount64() - t_start, 10000u);
+    g_quit = false;
+    TQStringRef t_text = nullptr;
+    ASSERT_TRUE(t_errors->copyText(t_text));
+    EXPECT_EQ(Take(t_text).rfind("538,", 0), 0u);
+    TQExecErrors = t_previous;
+    TQErrorListDelete(t_errors);
+}
+
 TEST_F(Win32ProcessesTest, ModesKeepThePipeEndsTheyName)
 {
     struct Case
