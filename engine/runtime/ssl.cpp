@@ -10,6 +10,8 @@
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 #include "foundation/system.h"
+#include "foundation/system-c-library.h"
+#include "foundation/system-socket.h"
 
 // Only the declarations are used: every function is reached through the
 // loaded library.
@@ -24,8 +26,6 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
-#include <arpa/inet.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -148,15 +148,7 @@ void ReleaseLibraries()
 
 void FillSeed(uint8_t (&r_seed)[16])
 {
-    size_t t_filled = 0;
-    while (t_filled < sizeof(r_seed))
-    {
-        ssize_t t_count = getrandom(r_seed + t_filled, sizeof(r_seed) - t_filled, 0);
-        if (t_count <= 0)
-            break;
-        t_filled += size_t(t_count);
-    }
-    if (t_filled == sizeof(r_seed))
+    if (TQSRandomBytes(r_seed, sizeof(r_seed)))
         return;
     // No system randomness: still different for every process and start.
     struct timespec t_now;
@@ -715,6 +707,26 @@ void TQSSLSocketShutdown(TQSSLSocketState &x_state)
 
 // ---- Certificates ----
 
+namespace
+{
+
+TQSSLPlatformTrust s_platform_trust = nullptr;
+
+void *LookUpLoaded(const char *name)
+{
+    void *t_symbol = s_crypto_library != nullptr ? LookUp(s_crypto_library, name) : nullptr;
+    if (t_symbol == nullptr && s_ssl_library != nullptr)
+        t_symbol = LookUp(s_ssl_library, name);
+    return t_symbol;
+}
+
+}  // namespace
+
+void TQSSLSetPlatformTrust(TQSSLPlatformTrust trust)
+{
+    s_platform_trust = trust;
+}
+
 bool TQSSLLoadDefaultCAs(void *context)
 {
     static const char *const kFiles[] = {"/etc/ssl/certs/ca-bundle.crt", "/etc/ssl/certs/ca-certificates.crt",
@@ -722,6 +734,8 @@ bool TQSSLLoadDefaultCAs(void *context)
     static const char *const kFolders[] = {"/etc/ssl/certs", "/etc/pki/tls/certs"};
     if (!TQSSLInitialize())
         return false;
+    if (s_platform_trust != nullptr)
+        return s_platform_trust(context, LookUpLoaded);
     SSL_CTX *t_context = static_cast<SSL_CTX *>(context);
     for (const char *t_file : kFiles)
         if (CStringPathExists(t_file, true))

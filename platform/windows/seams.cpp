@@ -1,0 +1,46 @@
+#include "platform/windows/seams.h"
+
+#include "engine/exec/system-environment.h"
+#include "engine/runtime/platform-seam.h"
+#include "engine/runtime/script-outcome.h"
+#include "engine/runtime/ssl.h"
+#include "foundation/rtf-charset.h"
+#include "platform/windows/root-certificates.h"
+#include "platform/windows/win32-host-names.h"
+#include "platform/windows/win32-system.h"
+#include "platform/windows/win32-text.h"
+
+#include <new>
+
+namespace
+{
+
+// The Windows desktop comes with the windowed half of this layer.
+TQUIDriver *NoDesktopDriver()
+{
+    TQScriptOutcomePutResult("no desktop user interface in this build (start with -ui)");
+    return nullptr;
+}
+
+const TQPlatformSeam kWindowsSeam = {
+    NoDesktopDriver,           TQNameLookupResolveHostName,    TQNameLookupAddressToString,
+    TQNameLookupParseHostPort, TQNameLookupParseSocketAddress, TQNameLookupResolveSocketAddress,
+    TQNameLookupResolveHostPort,
+};
+
+// The one interface lives until the process ends.
+TQSystemInterface *CreateSystemInterface()
+{
+    return new (std::nothrow) TQWin32SystemInterface;
+}
+
+}  // namespace
+
+void TQPlatformRegisterSeams()
+{
+    TQEngineSetPlatformSeam(&kWindowsSeam);
+    TQNameLookupSetPlatform(&TQWin32NameLookupPlatform());
+    TQSystemSetInterfaceFactory(CreateSystemInterface);
+    TQTextSetPlatformConverter(TQWin32ConvertTextEncoding);
+    TQSSLSetPlatformTrust(TQWin32TrustRootStore);
+}
