@@ -12,7 +12,7 @@ include(cmake/builtin-modules.cmake)
 
 # The Windows layer's pieces that need no engine yet.
 runvane_add_library(platform_windows DIRS platform/windows
-    DEPS foundation OpenSSL::SSL OpenSSL::Crypto shlwapi advapi32 iphlpapi crypt32 ws2_32)
+    DEPS foundation OpenSSL::SSL OpenSSL::Crypto shlwapi advapi32 iphlpapi crypt32 ws2_32 ole32 oleaut32 uuid)
 
 # Tests of the POSIX side of the system layer; system_windows_test.cpp is
 # Windows's.
@@ -35,4 +35,10 @@ file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layers.txt CONTENT "${RUNVANE_LAYERS}")
 if(BUILD_TESTING)
     add_test(NAME layers COMMAND ${PROJECT_SOURCE_DIR}/tools/check-layers ${CMAKE_BINARY_DIR}/layers.txt ${PROJECT_SOURCE_DIR})
     set_tests_properties(layers PROPERTIES ENVIRONMENT "NM=${CMAKE_NM}")
+endif()
+
+# The notification queue is the engine's; until its runtime floor is a
+# library here, the Windows layer's tests build it themselves.
+if(TARGET platform_windows_tests AND NOT TARGET engine_runtime)
+    target_sources(platform_windows_tests PRIVATE engine/runtime/notify.cpp)
 endif()
