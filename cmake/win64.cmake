@@ -12,7 +12,7 @@ include(cmake/builtin-modules.cmake)
 
 # The Windows layer's pieces that need no engine yet.
 runvane_add_library(platform_windows DIRS platform/windows
-    DEPS foundation OpenSSL::SSL OpenSSL::Crypto shlwapi advapi32 iphlpapi crypt32 ws2_32 ole32 oleaut32 uuid)
+    DEPS foundation OpenSSL::SSL OpenSSL::Crypto shlwapi advapi32 iphlpapi crypt32 ws2_32 ole32 oleaut32 uuid winmm)
 
 # Tests of the POSIX side of the system layer; system_windows_test.cpp is
 # Windows's.
@@ -41,4 +41,11 @@ endif()
 # library here, the Windows layer's tests build it themselves.
 if(TARGET platform_windows_tests AND NOT TARGET engine_runtime)
     target_sources(platform_windows_tests PRIVATE engine/runtime/notify.cpp)
+endif()
+
+# The single-instance relay's tests run copies of a small peer program.
+if(TARGET platform_windows_tests)
+    add_executable(windows_relay_peer tests/support/windows-relay-peer.cpp)
+    target_link_libraries(windows_relay_peer PRIVATE platform_windows runvane_warnings)
+    add_dependencies(platform_windows_tests windows_relay_peer)
 endif()

@@ -15,6 +15,7 @@
 #include <oleauto.h>
 
 #include "foundation/list.h"
+#include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 
 namespace
@@ -529,7 +530,7 @@ bool TQWin32DoAlternateLanguage(TQStringRef script, TQStringRef language, TQStri
     if (!TQStringConvertToUTF8String(language, t_language))
         return false;
     TQScriptEnvironment *t_environment = TQWin32ScriptEnvironmentCreate(t_language);
-    free(t_language);
+    TQMemoryDeallocate(t_language);
     if (t_environment == nullptr)
         return TQStringCreateWithCString("alternate language not found", r_result);
 
@@ -537,7 +538,7 @@ bool TQWin32DoAlternateLanguage(TQStringRef script, TQStringRef language, TQStri
     char *t_answer = nullptr;
     if (TQStringConvertToUTF8String(script, t_script))
         t_answer = t_environment->run(t_script);
-    free(t_script);
+    TQMemoryDeallocate(t_script);
     t_environment->release();
     if (t_answer == nullptr)
         return TQStringCreateWithCString("execution error", r_result);

@@ -1,0 +1,292 @@
+// The single-instance relay between real processes: copies of a peer program
+// that register in a folder of the test's own and relay to each other.
+
+#include "platform/windows/instance-relay.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <windows.h>
+
+#include "platform/windows/command-line.h"
+
+namespace
+{
+
+std::wstring Wide(const std::string &text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string ProgramFolder()
+{
+    char t_path[MAX_PATH];
+    DWORD t_length = GetModuleFileNameA(nullptr, t_path, MAX_PATH);
+    std::string t_folder(t_path, t_length);
+    return t_folder.substr(0, t_folder.find_last_of("\\/"));
+}
+
+// A peer with its standard output read line by line; ended when it outlives
+// the test.
+class Peer
+{
+public:
+    Peer(const std::string &folder, const std::string &identity, int answer, const std::string &words)
+    {
+        SECURITY_ATTRIBUTES t_inherit = {sizeof t_inherit, nullptr, TRUE};
+        HANDLE t_write = nullptr;
+        if (!CreatePipe(&m_read, &t_write, &t_inherit, 0))
+            return;
+        SetHandleInformation(m_read, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW t_startup = {};
+        t_startup.cb = sizeof t_startup;
+        t_startup.dwFlags = STARTF_USESTDHANDLES;
+        t_startup.hStdOutput = t_write;
+        t_startup.hStdError = t_write;
+        t_startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        std::wstring t_line = L"\"" + Wide(ProgramFolder()) + L"\\windows_relay_peer.exe\" \"" + Wide(folder) +
+                              L"\" " + Wide(identity) + L" " + std::to_wstring(answer) + L" " + Wide(words);
+        PROCESS_INFORMATION t_process = {};
+        if (CreateProcessW(nullptr, t_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &t_startup, &t_process))
+        {
+            CloseHandle(t_process.hThread);
+            m_process = t_process.hProcess;
+        }
+        CloseHandle(t_write);
+        m_reader = std::thread([this] { Read(); });
+    }
+
+    ~Peer()
+    {
+        if (m_process != nullptr)
+        {
+            if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT)
+                TerminateProcess(m_process, 9);
+            WaitForSingleObject(m_process, 30000);
+        }
+        if (m_reader.joinable())
+            m_reader.join();
+        if (m_process != nullptr)
+            CloseHandle(m_process);
+        CloseHandle(m_read);
+    }
+
+    bool started() const { return m_process != nullptr; }
+
+    // The next line, or "<timeout>" / "<ended>".
+    std::string nextLine()
+    {
+        std::unique_lock<std::mutex> t_lock(m_mutex);
+        if (!m_changed.wait_for(t_lock, std::chrono::seconds(30), [this] { return !m_lines.empty() || m_ended; }))
+            return "<timeout>";
+        if (m_lines.empty())
+            return "<ended>";
+        std::string t_line = m_lines.front();
+        m_lines.erase(m_lines.begin());
+        return t_line;
+    }
+
+    // Ends it as a crash would: nothing of its own runs at exit.
+    void kill()
+    {
+        TerminateProcess(m_process, 9);
+        WaitForSingleObject(m_process, 30000);
+    }
+
+    DWORD exitCode()
+    {
+        DWORD t_code = 259;
+        if (WaitForSingleObject(m_process, 30000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(m_process, &t_code);
+        return t_code;
+    }
+
+private:
+    void Read()
+    {
+        std::string t_pending;
+        char t_buffer[256];
+        DWORD t_count = 0;
+        while (ReadFile(m_read, t_buffer, sizeof t_buffer, &t_count, nullptr) && t_count > 0)
+        {
+            t_pending.append(t_buffer, t_count);
+            for (size_t t_end; (t_end = t_pending.find('\n')) != std::string::npos;)
+            {
+                // The peer's standard output is in text mode.
+                size_t t_length = t_end > 0 && t_pending[t_end - 1] == '\r' ? t_end - 1 : t_end;
+                std::lock_guard<std::mutex> t_lock(m_mutex);
+                m_lines.push_back(t_pending.substr(0, t_length));
+                t_pending.erase(0, t_end + 1);
+                m_changed.notify_all();
+            }
+        }
+        std::lock_guard<std::mutex> t_lock(m_mutex);
+        m_ended = true;
+        m_changed.notify_all();
+    }
+
+    HANDLE m_read = nullptr;
+    HANDLE m_process = nullptr;
+    std::thread m_reader;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_lines;
+    bool m_ended = false;
+};
+
+class InstanceRelayTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char t_temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, t_temp);
+        static int s_serial = 0;
+        // A parent that is not there yet: the relay makes every level.
+        m_folder = std::string(t_temp) + "runvane-relay-" + std::to_string(GetCurrentProcessId()) + "-" +
+                   std::to_string(++s_serial) + "\\instances";
+    }
+
+    void TearDown() override
+    {
+        for (const std::string &t_name : PidFiles())
+            DeleteFileA((m_folder + "\\" + t_name).c_str());
+        RemoveDirectoryA(m_folder.c_str());
+        RemoveDirectoryA(m_folder.substr(0, m_folder.find_last_of('\\')).c_str());
+    }
+
+    std::vector<std::string> PidFiles() const
+    {
+        std::vector<std::string> t_names;
+        WIN32_FIND_DATAA t_found;
+        HANDLE t_search = FindFirstFileA((m_folder + "\\*.pid").c_str(), &t_found);
+        if (t_search == INVALID_HANDLE_VALUE)
+            return t_names;
+        do
+            t_names.push_back(t_found.cFileName);
+        while (FindNextFileA(t_search, &t_found));
+        FindClose(t_search);
+        return t_names;
+    }
+
+    std::string m_folder;
+};
+
+TEST_F(InstanceRelayTest, ASecondCopyHandsItsCommandLineToTheFirst)
+{
+    Peer t_first(m_folder, "trainer", 1, "first");
+    ASSERT_TRUE(t_first.started());
+    ASSERT_EQ(t_first.nextLine(), "registered");
+    std::vector<std::string> t_files = PidFiles();
+    ASSERT_EQ(t_files.size(), 1u);
+    // Hidden, and named by identity and process id.
+    EXPECT_TRUE(GetFileAttributesA((m_folder + "\\" + t_files[0]).c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(t_files[0].size(), 2 + 64 + 1 + 8 + 4);
+
+    Peer t_second(m_folder, "trainer", 1, "C:\\data\\lesson 2");
+    EXPECT_EQ(t_second.nextLine(), "relayed");
+    // The text after the program name, as the second copy was started.
+    EXPECT_EQ(t_first.nextLine(), "received \"" + m_folder + "\" trainer 1 C:\\data\\lesson 2");
+    EXPECT_EQ(t_second.exitCode(), 0u);
+    EXPECT_EQ(t_first.exitCode(), 0u);
+    // The first copy's file goes when it exits.
+    EXPECT_TRUE(PidFiles().empty());
+}
+
+TEST_F(InstanceRelayTest, AnotherIdentityDoesNotSeeTheRunningCopy)
+{
+    Peer t_first(m_folder, "trainer", 1, "");
+    ASSERT_EQ(t_first.nextLine(), "registered");
+    Peer t_other(m_folder, "other", 1, "");
+    EXPECT_EQ(t_other.nextLine(), "registered");
+    EXPECT_EQ(PidFiles().size(), 2u);
+}
+
+TEST_F(InstanceRelayTest, ACopyThatDeclinesLetsTheStarterRunOnItsOwn)
+{
+    Peer t_first(m_folder, "trainer", 0, "");
+    ASSERT_EQ(t_first.nextLine(), "registered");
+    Peer t_second(m_folder, "trainer", 1, "again");
+    EXPECT_EQ(t_first.nextLine(), "received \"" + m_folder + "\" trainer 1 again");
+    EXPECT_EQ(t_second.nextLine(), "registered");
+}
+
+TEST_F(InstanceRelayTest, TheFileOfACrashedCopyIsDeletedByTheNextScan)
+{
+    std::string t_stale;
+    {
+        Peer t_crashed(m_folder, "trainer", 1, "");
+        ASSERT_EQ(t_crashed.nextLine(), "registered");
+        t_crashed.kill();
+        ASSERT_EQ(PidFiles().size(), 1u);
+        t_stale = PidFiles()[0];
+    }
+    Peer t_next(m_folder, "trainer", 1, "");
+    EXPECT_EQ(t_next.nextLine(), "registered");
+    std::vector<std::string> t_files = PidFiles();
+    ASSERT_EQ(t_files.size(), 1u);
+    EXPECT_NE(t_files[0], t_stale);
+}
+
+TEST(InstanceRelay, PidFileNamesFollowTheRecord)
+{
+    TQWin32InstanceRecord t_record = {};
+    for (int i = 0; i < 32; i++)
+        t_record.identity[i] = uint8_t(i);
+    t_record.process_id = 0x1234abcd;
+    EXPECT_EQ(TQWin32PidFileName(t_record, false),
+              "._03020100070605040b0a09080f0e0d0c13121110171615141b1a19181f1e1d1c_1234abcd.pid");
+    EXPECT_EQ(TQWin32PidFileName(t_record, true),
+              "._03020100070605040b0a09080f0e0d0c13121110171615141b1a19181f1e1d1c_????????.pid");
+
+    std::string t_folder;
+    ASSERT_TRUE(TQWin32InstanceFolder(t_folder));
+    EXPECT_EQ(t_folder.substr(t_folder.size() - 12), "\\._Kestrix_.");
+}
+
+TEST(WindowsCommandLine, TheTextAfterTheProgramName)
+{
+    struct Case
+    {
+        const wchar_t *line;
+        const wchar_t *rest;
+    };
+    const Case kCases[] = {
+        {L"\"C:/Program Files/runvane.exe\"", L""},
+        {L"\"C:/Program Files/runvane.exe\"   -ui  a.kwxs", L"-ui  a.kwxs"},
+        {L"runvane.exe\t-ui", L"-ui"},
+        {L"runvane.exe", L""},
+        {L"\"unclosed -ui", L""},
+    };
+    for (const Case &t_case : kCases)
+        EXPECT_EQ(TQWin32CommandLineAfterProgramName(t_case.line), t_case.rest);
+}
+
+TEST(WindowsCommandLine, ArgumentsKeepSlashesAndTheModulePathComesFirst)
+{
+    struct Case
+    {
+        const wchar_t *line;
+        std::vector<std::wstring> arguments;
+    };
+    const Case kCases[] = {
+        {L"\"C:\\prog\\runvane.exe\"", {L"M"}},
+        {L"runvane.exe -ui C:\\scripts\\a.txt", {L"M", L"-ui", L"C:/scripts/a.txt"}},
+        // A backslash before a quote escapes nothing once it is a slash.
+        {L"runvane.exe \"C:\\my dir\\\" next", {L"M", L"C:/my dir/", L"next"}},
+    };
+    for (const Case &t_case : kCases)
+    {
+        std::vector<std::wstring> t_arguments;
+        ASSERT_TRUE(TQWin32CommandLineArguments(L"M", TQWin32CommandLineWithSlashes(t_case.line), t_arguments));
+        EXPECT_EQ(t_arguments, t_case.arguments);
+    }
+}
+
+}  // namespace
