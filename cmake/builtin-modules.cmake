@@ -27,13 +27,10 @@ add_custom_command(OUTPUT ${builtin_module_outputs}
 # Each layer holds the shims of its own natives; the program's entry layer
 # holds the byte code, the descriptors and the table.
 target_sources(script_vm PRIVATE ${BUILTIN_MODULES_DIR}/natives-script-vm.cpp)
-# The Windows build holds only the virtual machine so far.
-if(TARGET platform_linux)
-    target_sources(engine_extensions PRIVATE ${BUILTIN_MODULES_DIR}/natives-engine-extensions.cpp)
-    target_sources(engine_exec PRIVATE ${BUILTIN_MODULES_DIR}/natives-engine-exec.cpp)
-    target_sources(browser PRIVATE ${BUILTIN_MODULES_DIR}/natives-browser.cpp)
-    target_sources(platform_linux PRIVATE ${BUILTIN_MODULES_DIR}/builtin-modules.cpp)
-endif()
+target_sources(engine_extensions PRIVATE ${BUILTIN_MODULES_DIR}/natives-engine-extensions.cpp)
+target_sources(engine_exec PRIVATE ${BUILTIN_MODULES_DIR}/natives-engine-exec.cpp)
+target_sources(browser PRIVATE ${BUILTIN_MODULES_DIR}/natives-browser.cpp)
+target_sources(${RUNVANE_PLATFORM_LIBRARY} PRIVATE ${BUILTIN_MODULES_DIR}/builtin-modules.cpp)
 # The writer's source reader is tested with the virtual machine that runs
 # what it writes.
 if(TARGET script_vm_tests)

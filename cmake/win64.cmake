@@ -1,34 +1,16 @@
-# The Windows x64 configuration, after the libraries that build for Windows.
-# What is not ported yet stays out: the engine's floors and the program.
+# The Windows x64 configuration, after the portable libraries: the Windows
+# layer, and which tests run under wine.
 
 # The Windows system libraries the foundation's system layer calls. Cairo's
 # win32 font code checks its copies (-lssp) and draws through GDI.
 target_link_libraries(foundation PUBLIC advapi32 shell32 ole32 oleaut32 ws2_32)
 target_link_libraries(graphics PUBLIC ssp msimg32 gdi32 user32)
 
-# The virtual machine with the built-in modules' byte code.
-runvane_add_library(script_vm DIRS script-vm DEPS foundation)
-include(cmake/builtin-modules.cmake)
-
-# The Windows layer's pieces that need no engine yet.
+# The Windows layer on the engine, with the built-in modules' byte code.
 runvane_add_library(platform_windows DIRS platform/windows
-    DEPS foundation OpenSSL::SSL OpenSSL::Crypto shlwapi advapi32 iphlpapi crypt32 ws2_32 ole32 oleaut32 uuid winmm)
-
-# Tests of the POSIX side of the system layer; system_windows_test.cpp is
-# Windows's.
-if(TARGET foundation_tests)
-    get_target_property(_sources foundation_tests SOURCES)
-    list(FILTER _sources EXCLUDE REGEX "tests/foundation/(system|system_file)_test\\.cpp$")
-    set_property(TARGET foundation_tests PROPERTY SOURCES ${_sources})
-endif()
-
-# Text on Windows is a stand-in without Pango: the tests that make Pango fonts
-# stay out.
-if(TARGET graphics_tests)
-    get_target_property(_sources graphics_tests SOURCES)
-    list(FILTER _sources EXCLUDE REGEX "tests/graphics/(context_drawing|text_cache)_test\\.cpp$")
-    set_property(TARGET graphics_tests PROPERTY SOURCES ${_sources})
-endif()
+    DEPS engine_boot browser script_vm foundation OpenSSL::SSL OpenSSL::Crypto shlwapi advapi32 iphlpapi crypt32
+    ws2_32 ole32 oleaut32 uuid winmm)
+include(cmake/builtin-modules.cmake)
 
 # The layering check reads the archives with the cross nm.
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layers.txt CONTENT "${RUNVANE_LAYERS}")
@@ -37,11 +19,42 @@ if(BUILD_TESTING)
     set_tests_properties(layers PROPERTIES ENVIRONMENT "NM=${CMAKE_NM}")
 endif()
 
-# The notification queue is the engine's; until its runtime floor is a
-# library here, the Windows layer's tests build it themselves.
-if(TARGET platform_windows_tests AND NOT TARGET engine_runtime)
-    target_sources(platform_windows_tests PRIVATE engine/runtime/notify.cpp)
+
+# The notification queue builds for Windows once it wakes through the system
+# layer (foundation/system-wake.h, the Windows notification queue's work):
+# until then it stays out, and so do the engine's test programs, which need it.
+set(RUNVANE_WIN64_NOTIFY_MISSING OFF)
+if(NOT EXISTS ${PROJECT_SOURCE_DIR}/foundation/system-wake.h)
+    get_target_property(_sources engine_runtime SOURCES)
+    list(FILTER _sources EXCLUDE REGEX "/engine/runtime/notify\\.cpp$")
+    set_property(TARGET engine_runtime PROPERTY SOURCES ${_sources})
+    set(RUNVANE_WIN64_NOTIFY_MISSING ON)
 endif()
+
+# ---- Test programs under wine, one test a program ----
+
+# Test files that need what only Linux has stay out of the Windows programs.
+# Each entry: a pattern of test files, after the reason.
+set(RUNVANE_WIN64_TEST_FILTER
+    # The POSIX side of the system layer (system_windows_test.cpp is Windows's).
+    "tests/foundation/(system|system_file)_test\\.cpp$"
+    # Text on Windows is a stand-in without Pango: these make Pango fonts.
+    "tests/graphics/(context_drawing|text_cache)_test\\.cpp$"
+)
+
+get_property(_programs GLOBAL PROPERTY RUNVANE_TEST_PROGRAMS)
+foreach(_program IN LISTS _programs)
+    get_target_property(_sources ${_program} SOURCES)
+    foreach(_pattern IN LISTS RUNVANE_WIN64_TEST_FILTER)
+        list(FILTER _sources EXCLUDE REGEX "${_pattern}")
+    endforeach()
+    set_property(TARGET ${_program} PROPERTY SOURCES ${_sources})
+    if(RUNVANE_WIN64_NOTIFY_MISSING AND _program MATCHES "^engine_")
+        set_target_properties(${_program} PROPERTIES EXCLUDE_FROM_ALL ON)
+        continue()
+    endif()
+    add_test(NAME ${_program} COMMAND ${_program})
+endforeach()
 
 # The single-instance relay's tests run copies of a small peer program.
 if(TARGET platform_windows_tests)

@@ -26,6 +26,7 @@
 #include "foundation/name.h"
 #include "foundation/properlist.h"
 #include "foundation/system.h"
+#include "foundation/system-c-library.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 #include "foundation/text-utilities.h"
@@ -1189,12 +1190,12 @@ uint32_t TQDispatch::loadStackFile(TQStringRef name, TQStack *&r_stack)
     {
         t_handle = t_direct;
         char *t_path = PathText(name);
-        char *t_full = t_path != nullptr ? realpath(t_path, nullptr) : nullptr;
-        if (t_full == nullptr ||
+        char *t_full = nullptr;
+        if (t_path == nullptr || !TQSFileResolveNativePath(t_path, t_full) ||
             !TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_full), uindex_t(strlen(t_full)),
                                            t_file_name))
             t_file_name = TQValueRetain(name);
-        free(t_full);
+        TQMemoryDeallocate(t_full);
         TQMemoryDeallocate(t_path);
     }
     else

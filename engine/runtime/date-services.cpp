@@ -1,14 +1,13 @@
 #include "engine/runtime/date-services.h"
 
 #include "foundation/string-encoding.h"
+#include "foundation/system-c-library.h"
 
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <langinfo.h>
-#include <locale.h>
 #include <new>
 
 namespace
@@ -59,7 +58,8 @@ void TQDateTimeFieldsGetLocalNow(TQDateTime &r_record)
 {
     time_t t_now = time(nullptr);
     struct tm t_tm;
-    if (localtime_r(&t_now, &t_tm) == nullptr || !TQDateTimeFromTm(t_tm, int32_t(t_tm.tm_gmtoff / 60), r_record))
+    long t_offset = 0;
+    if (!TQSTimeToLocalFields(t_now, t_tm, t_offset) || !TQDateTimeFromTm(t_tm, int32_t(t_offset / 60), r_record))
         r_record = TQDateTime{1970, 1, 1, 0, 0, 0, 0};
 }
 
@@ -155,16 +155,11 @@ bool TQDateTimeTwelveHourPatterns(const char *am_pm_format, TQStringRef &r_short
 
 bool TQDateTimeCreateLocaleFromTimeLocale(const char *locale_name, TQDateLocale *&r_locale)
 {
-    // A locale object of its own: the process's time locale is never switched,
-    // so threads formatting meanwhile see no change.
-    locale_t t_time_locale = newlocale(LC_TIME_MASK, locale_name, locale_t(0));
-    if (t_time_locale == locale_t(0))
+    TQSTimeLocale *t_time_locale = nullptr;
+    if (!TQSTimeLocaleOpen(locale_name, t_time_locale))
     {
         // An environment naming a missing locale leaves the portable one.
-        if (*locale_name != '\0')
-            return false;
-        t_time_locale = newlocale(LC_TIME_MASK, "C", locale_t(0));
-        if (t_time_locale == locale_t(0))
+        if (*locale_name != '\0' || !TQSTimeLocaleOpen("C", t_time_locale))
             return false;
     }
 
@@ -174,29 +169,27 @@ bool TQDateTimeCreateLocaleFromTimeLocale(const char *locale_name, TQDateLocale 
         for (TQStringRef &t_entry : t_locale->entries)
             t_entry = TQValueRetain(kTQEmptyString);
 
-        static const nl_item kDays[7] = {DAY_1, DAY_2, DAY_3, DAY_4, DAY_5, DAY_6, DAY_7};
-        static const nl_item kAbDays[7] = {ABDAY_1, ABDAY_2, ABDAY_3, ABDAY_4, ABDAY_5, ABDAY_6, ABDAY_7};
-        static const nl_item kMonths[12] = {MON_1, MON_2, MON_3, MON_4, MON_5, MON_6,
-                                            MON_7, MON_8, MON_9, MON_10, MON_11, MON_12};
-        static const nl_item kAbMonths[12] = {ABMON_1, ABMON_2, ABMON_3, ABMON_4, ABMON_5, ABMON_6,
-                                              ABMON_7, ABMON_8, ABMON_9, ABMON_10, ABMON_11, ABMON_12};
         for (uint32_t i = 0; i < 7; i++)
         {
-            SetEntryFromSys(*t_locale, kTQDateLocaleWeekdayNames + i, nullptr, nl_langinfo_l(kDays[i], t_time_locale));
+            SetEntryFromSys(*t_locale, kTQDateLocaleWeekdayNames + i, nullptr,
+                            TQSTimeLocaleGetText(t_time_locale, kTQSTimeLocaleDay1 + i));
             SetEntryFromSys(*t_locale, kTQDateLocaleAbbreviatedWeekdayNames + i, nullptr,
-                            nl_langinfo_l(kAbDays[i], t_time_locale));
+                            TQSTimeLocaleGetText(t_time_locale, kTQSTimeLocaleAbbreviatedDay1 + i));
         }
         for (uint32_t i = 0; i < 12; i++)
         {
-            SetEntryFromSys(*t_locale, kTQDateLocaleMonthNames + i, nullptr, nl_langinfo_l(kMonths[i], t_time_locale));
+            SetEntryFromSys(*t_locale, kTQDateLocaleMonthNames + i, nullptr,
+                            TQSTimeLocaleGetText(t_time_locale, kTQSTimeLocaleMonth1 + i));
             SetEntryFromSys(*t_locale, kTQDateLocaleAbbreviatedMonthNames + i, nullptr,
-                            nl_langinfo_l(kAbMonths[i], t_time_locale));
+                            TQSTimeLocaleGetText(t_time_locale, kTQSTimeLocaleAbbreviatedMonth1 + i));
         }
-        SetEntryFromSys(*t_locale, kTQDateLocaleShortDate, "^", nl_langinfo_l(D_FMT, t_time_locale));
+        SetEntryFromSys(*t_locale, kTQDateLocaleShortDate, "^",
+                        TQSTimeLocaleGetText(t_time_locale, kTQSTimeLocaleDateFormat));
         SetEntryFromCString(*t_locale, kTQDateLocaleAbbreviatedDate, "%a, %b %#d, %#Y");
         SetEntryFromCString(*t_locale, kTQDateLocaleLongDate, "%A, %B %#d, %#Y");
         TQStringRef t_short, t_long;
-        if (TQDateTimeTwelveHourPatterns(nl_langinfo_l(T_FMT_AMPM, t_time_locale), t_short, t_long))
+        if (TQDateTimeTwelveHourPatterns(TQSTimeLocaleGetText(t_time_locale, kTQSTimeLocaleTwelveHourFormat), t_short,
+                                         t_long))
         {
             SetEntry(*t_locale, kTQDateLocaleShortTime12, t_short);
             SetEntry(*t_locale, kTQDateLocaleLongTime12, t_long);
@@ -207,7 +200,7 @@ bool TQDateTimeCreateLocaleFromTimeLocale(const char *locale_name, TQDateLocale 
         SetEntryFromCString(*t_locale, kTQDateLocaleAfternoon, "PM");
     }
 
-    freelocale(t_time_locale);
+    TQSTimeLocaleClose(t_time_locale);
     if (t_locale == nullptr)
         return false;
     r_locale = t_locale;

@@ -3,6 +3,7 @@
 #include "engine/runtime/date-services.h"
 #include "engine/runtime/globals.h"
 #include "foundation/error.h"
+#include "foundation/system-c-library.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -456,7 +457,7 @@ bool UniversalTime(const TQDateTime &record, time_t &r_time)
     if (!FillTm(record, t_tm))
         return false;
     struct tm t_requested = t_tm;
-    time_t t_time = timegm(&t_tm);
+    time_t t_time = TQSTimeFromUniversalFields(t_tm);
     if (t_time == time_t(-1) && !IsValidMinusOne(t_requested, false))
         return false;
     r_time = t_time;
@@ -502,9 +503,10 @@ bool TQDateTime::universalToLocal()
     if (!UniversalTime(*this, t_time))
         return false;
     struct tm t_local;
-    if (localtime_r(&t_time, &t_local) == nullptr)
+    long t_offset = 0;
+    if (!TQSTimeToLocalFields(t_time, t_local, t_offset))
         return false;
-    return TQDateTimeFromTm(t_local, int32_t(t_local.tm_gmtoff / 60), *this);
+    return TQDateTimeFromTm(t_local, int32_t(t_offset / 60), *this);
 }
 
 bool TQDateTime::universalToSeconds(double &r_seconds) const

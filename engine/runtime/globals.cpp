@@ -10,9 +10,9 @@
 #include "foundation/memory.h"
 #include "foundation/name.h"
 
-#include <pthread.h>
 #include "foundation/number.h"
 #include "foundation/string.h"
+#include "foundation/system-c-library.h"
 
 #include <bit>
 #include <cstdio>
@@ -203,14 +203,9 @@ uintptr_t ThreadStackSize()
     if (t_known)
         return t_size;
     t_known = true;
-    pthread_attr_t t_attributes;
-    if (pthread_getattr_np(pthread_self(), &t_attributes) != 0)
-        return 0;
-    void *t_address = nullptr;
-    size_t t_bytes = 0;
-    if (pthread_attr_getstack(&t_attributes, &t_address, &t_bytes) == 0)
-        t_size = t_bytes;
-    pthread_attr_destroy(&t_attributes);
+    uintptr_t t_low = 0;
+    if (!TQSThreadGetStack(t_low, t_size))
+        t_size = 0;
     return t_size;
 }
 

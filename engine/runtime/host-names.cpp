@@ -14,10 +14,7 @@
 #include "engine/runtime/platform-seam.h"
 
 #include <cstring>
-#include <netinet/in.h>
 #include <new>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace
 {
@@ -151,7 +148,7 @@ bool TQSocketGetHostName(TQStringRef &r_name)
 {
     char t_name[65];
     memset(t_name, 0, sizeof(t_name));
-    if (gethostname(t_name, 64) != 0)
+    if (!TQSSocketsStart() || gethostname(t_name, 64) != 0)
         return false;
     return TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_name), uindex_t(strlen(t_name)), r_name);
 }

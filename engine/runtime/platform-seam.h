@@ -5,11 +5,10 @@
 // result.
 #pragma once
 
+#include "foundation/system-socket.h"
 #include "foundation/value.h"
 
 #include <cstdint>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 class TQUIDriver;
 

@@ -1,9 +1,9 @@
 #include "engine/runtime/regex.h"
 
 #include "foundation/memory.h"
+#include "foundation/system-c-library.h"
 
 #include <pcre.h>
-#include <pthread.h>
 
 #include <climits>
 #include <cstddef>
@@ -77,15 +77,9 @@ uintptr_t StackLimit()
     if (!t_known)
     {
         t_known = true;
-        pthread_attr_t t_attributes;
-        if (pthread_getattr_np(pthread_self(), &t_attributes) == 0)
-        {
-            void *t_address = nullptr;
-            size_t t_size = 0;
-            if (pthread_attr_getstack(&t_attributes, &t_address, &t_size) == 0)
-                t_limit = reinterpret_cast<uintptr_t>(t_address);
-            pthread_attr_destroy(&t_attributes);
-        }
+        uintptr_t t_size = 0;
+        if (!TQSThreadGetStack(t_limit, t_size))
+            t_limit = 0;
     }
     return t_limit;
 }

@@ -13,15 +13,11 @@
 #include "foundation/string-encoding.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace
 {
@@ -102,8 +98,13 @@ HeadRead JudgeHeadRead(const TQSocket *socket, const TQSocketReadRequest *reques
         t_from = t_from > t_buffered ? 0 : t_from - uint32_t(std::min<size_t>(t_from, t_length - 1));
         const uint8_t *t_found = nullptr;
         if (t_buffered - t_from >= t_length)
-            t_found = static_cast<const uint8_t *>(
-                memmem(socket->buffer + t_from, t_buffered - t_from, t_terminator, t_length));
+        {
+            const uint8_t *t_end = socket->buffer + t_buffered;
+            const uint8_t *t_pattern = reinterpret_cast<const uint8_t *>(t_terminator);
+            t_found = std::search(static_cast<const uint8_t *>(socket->buffer + t_from), t_end, t_pattern, t_pattern + t_length);
+            if (t_found == t_end)
+                t_found = nullptr;
+        }
         if (t_found != nullptr)
         {
             t_read.count = uint32_t(t_found - socket->buffer + t_length);
@@ -277,7 +278,7 @@ void TQSocketWrite(TQStringRef text, TQSocket *socket, TQObjectHandle *calling_o
 
     if (socket->datagram)
     {
-        ssize_t t_sent = -1;
+        intptr_t t_sent = -1;
         if (socket->descriptor != 0)
         {
             if (socket->shared_descriptor)
@@ -295,14 +296,14 @@ void TQSocketWrite(TQStringRef text, TQSocket *socket, TQObjectHandle *calling_o
                         *t_colon = '\0';
                         t_to.sin_port = htons(uint16_t(atoi(t_colon + 1)));
                         if (inet_pton(AF_INET, t_name, &t_to.sin_addr) == 1)
-                            t_sent = sendto(socket->descriptor, t_chars, t_length, MSG_NOSIGNAL,
-                                            reinterpret_cast<struct sockaddr *>(&t_to), sizeof(t_to));
+                            t_sent = TQSSocketSendTo(socket->descriptor, t_chars, t_length,
+                                                     reinterpret_cast<struct sockaddr *>(&t_to), sizeof(t_to));
                     }
                     TQMemoryDeallocate(t_name);
                 }
             }
             else
-                t_sent = send(socket->descriptor, t_chars, t_length, MSG_NOSIGNAL);
+                t_sent = TQSSocketSend(socket->descriptor, t_chars, t_length);
         }
         TQMemoryDeallocate(t_chars);
         if (t_sent < 0)
@@ -405,14 +406,13 @@ void TQSocket::writePending()
         // The report may have been meant for an earlier socket whose
         // descriptor number this one took over: only a connection that was
         // started and has finished (or failed) is writable now.
-        struct pollfd t_poll = {descriptor, POLLOUT, 0};
-        if (state != kTQSocketStateConnecting || poll(&t_poll, 1, 0) != 1)
+        struct pollfd t_poll = TQSSocketPollEntry(descriptor, POLLOUT);
+        if (state != kTQSocketStateConnecting || TQSSocketPoll(&t_poll, 1, 0) != 1)
             return;
         // A failed connection also reports writable: it must not pass for
         // a made one.
         int t_error = 0;
-        socklen_t t_length = sizeof(t_error);
-        if (!datagram && getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &t_error, &t_length) == 0 && t_error != 0)
+        if (!datagram && TQSSocketGetError(descriptor, t_error) && t_error != 0)
         {
             setErrorText("can't connect to host");
             TQSocketSendError(this);
@@ -440,8 +440,8 @@ void TQSocket::writePending()
         int32_t t_written;
         if (!secure)
         {
-            ssize_t t_sent = send(descriptor, t_request->data + t_request->written,
-                                  t_request->length - t_request->written, MSG_NOSIGNAL);
+            intptr_t t_sent = TQSSocketSend(descriptor, t_request->data + t_request->written,
+                                            t_request->length - t_request->written);
             if (t_sent < 0)
             {
                 if (errno == EPIPE)

@@ -4,15 +4,15 @@
 #include "engine/runtime/socket-poll.h"
 
 #include "engine/runtime/notify.h"
+#include "foundation/system-socket.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
-#include <unistd.h>
+#include <thread>
 
 namespace
 {
@@ -20,7 +20,7 @@ namespace
 TQSocketPollClient s_client = {nullptr, nullptr};
 
 pthread_mutex_t s_mutex;
-int s_pipe[2] = {-1, -1};
+TQSWakeChannel s_wake;
 pthread_t s_thread;
 std::atomic<bool> s_keep_running{false};
 // Main thread only.
@@ -83,16 +83,14 @@ void HandleBatch(void *context)
 
 void DrainOneByte()
 {
-    char t_byte;
-    ssize_t t_read = read(s_pipe[0], &t_byte, 1);
-    (void)t_read;
+    TQSWakeChannelDrain(s_wake);
 }
 
 // Waits on the pipe alone: the published list is stale or cannot be served.
 void WaitForWake()
 {
-    struct pollfd t_pipe = {s_pipe[0], POLLIN, 0};
-    if (poll(&t_pipe, 1, -1) > 0)
+    struct pollfd t_pipe = TQSSocketPollEntry(s_wake.read_end, POLLIN);
+    if (TQSSocketPoll(&t_pipe, 1, -1) > 0)
         DrainOneByte();
 }
 
@@ -123,7 +121,7 @@ void *ThreadMain(void *)
         uint32_t t_used = 0;
         if (t_fds != nullptr)
         {
-            t_fds[t_used++] = {s_pipe[0], POLLIN, 0};
+            t_fds[t_used++] = TQSSocketPollEntry(s_wake.read_end, POLLIN);
             for (uint32_t i = 0; i < t_count; i++)
             {
                 short t_events = POLLPRI;
@@ -131,7 +129,7 @@ void *ThreadMain(void *)
                     t_events |= POLLIN;
                 if (s_watches[i].write)
                     t_events |= POLLOUT;
-                t_fds[t_used++] = {s_watches[i].descriptor, t_events, 0};
+                t_fds[t_used++] = TQSSocketPollEntry(s_watches[i].descriptor, t_events);
             }
         }
         pthread_mutex_unlock(&s_mutex);
@@ -142,7 +140,7 @@ void *ThreadMain(void *)
             continue;
         }
 
-        if (poll(t_fds, nfds_t(t_used), -1) <= 0)
+        if (TQSSocketPoll(t_fds, t_used, -1) <= 0)
             continue;
         // A wake comes first; the sockets that were ready too are reported by
         // the next poll over the list published with the wake.
@@ -167,7 +165,7 @@ void *ThreadMain(void *)
                 continue;
             }
             TQSocketPollReady t_entry;
-            t_entry.descriptor = t_fds[i].fd;
+            t_entry.descriptor = int32_t(t_fds[i].fd);
             t_entry.read = (t_events & POLLIN) != 0 && (t_revents & (POLLIN | POLLHUP | POLLERR)) != 0;
             t_entry.write = (t_events & POLLOUT) != 0 && (t_revents & (POLLOUT | POLLERR)) != 0;
             t_entry.error = (t_revents & POLLPRI) != 0;
@@ -199,21 +197,12 @@ void *ThreadMain(void *)
 
 bool MakePipe()
 {
-    if (s_pipe[0] >= 0)
-        return true;
-    int t_pipe[2];
-    if (pipe2(t_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
-    s_pipe[0] = t_pipe[0];
-    s_pipe[1] = t_pipe[1];
-    return true;
+    return s_wake.read_end >= 0 || TQSWakeChannelCreate(s_wake);
 }
 
 void WriteWakeByte()
 {
-    // A full pipe already holds a wake.
-    ssize_t t_written = write(s_pipe[1], "1", 1);
-    (void)t_written;
+    TQSWakeChannelSignal(s_wake);
 }
 
 }  // namespace
@@ -269,21 +258,12 @@ void TQSocketPollStop()
     s_keep_running.store(false);
     WriteWakeByte();
     // The thread may be blocked handing over a batch: serve the queue (the
-    // batch is dropped) until it has left its loop.
-    int t_wake = TQNotifyGetWakeDescriptor();
+    // batch is dropped) until it has left its loop. The queue's own wake is
+    // left to the platform's wait, whatever the system makes it of.
     while (!s_thread_finished.load())
     {
-        if (TQNotifyDispatch(false))
-            continue;
-        struct pollfd t_poll = {t_wake, POLLIN, 0};
-        if (t_wake >= 0 && poll(&t_poll, 1, 10) > 0)
-        {
-            char t_byte;
-            ssize_t t_read = read(t_wake, &t_byte, 1);
-            (void)t_read;
-        }
-        else if (t_wake < 0)
-            usleep(1000);
+        if (!TQNotifyDispatch(false))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     int t_error = pthread_join(s_thread, nullptr);
     if (t_error == 0 || t_error == ESRCH || t_error == EINVAL)

@@ -17,15 +17,10 @@
 #include "engine/runtime/platform-seam.h"
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 int32_t g_allowdatagrambroadcasts = 0;
 uint32_t g_socket_read_limit = 64u << 20;
@@ -216,17 +211,10 @@ void ForgetSharedDescriptor(const TQSocket *listener)
     }
 }
 
+// 0 marks a socket without descriptor, which the system layer never hands out.
 int NewDescriptor(bool datagram)
 {
-    int t_fd = socket(AF_INET, (datagram ? SOCK_DGRAM : SOCK_STREAM) | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    // 0 marks a socket without descriptor: never hand it out.
-    if (t_fd == 0)
-    {
-        int t_other = fcntl(t_fd, F_DUPFD_CLOEXEC, 1);
-        ::close(t_fd);
-        t_fd = t_other;
-    }
-    return t_fd;
+    return TQSSocketCreate(AF_INET, datagram ? SOCK_DGRAM : SOCK_STREAM);
 }
 
 }  // namespace
@@ -386,7 +374,7 @@ char *TQSocket::hostSource() const
 int32_t TQSocket::rawRead(void *x_buffer, uint32_t size)
 {
     if (!secure)
-        return int32_t(read(descriptor, x_buffer, size));
+        return int32_t(TQSSocketReceive(descriptor, x_buffer, size));
     char *t_host = hostSource();
     int32_t t_result = TQSSLSocketRead(ssl, descriptor, verify, t_host, x_buffer, size);
     delete[] t_host;
@@ -442,12 +430,9 @@ bool TQSocket::connect(const struct sockaddr_in &address)
         if (t_failure == nullptr && t_bind)
         {
             struct sockaddr_in t_local;
-            int t_on = 1;
             if (!TQResolveHostPort(t_host, t_port, t_local))
                 t_failure = "can't resolve local host and port";
-            else if (setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &t_on, sizeof(t_on)) != 0 ||
-                     (setsockopt(descriptor, SOL_SOCKET, SO_REUSEPORT, &t_on, sizeof(t_on)) != 0 &&
-                      errno != ENOPROTOOPT))
+            else if (!TQSSocketAllowAddressReuse(descriptor))
                 t_failure = "can't use the local port";
             else if (bind(descriptor, reinterpret_cast<const struct sockaddr *>(&t_local), sizeof(t_local)) != 0)
                 t_failure = "can't bind to local host and port";
@@ -458,7 +443,7 @@ bool TQSocket::connect(const struct sockaddr_in &address)
 
     if (t_failure == nullptr)
     {
-        if (::connect(descriptor, reinterpret_cast<const struct sockaddr *>(&address), sizeof(address)) == 0 ||
+        if (TQSSocketConnect(descriptor, reinterpret_cast<const struct sockaddr *>(&address), sizeof(address)) == 0 ||
             errno == EINPROGRESS || errno == EINTR)
         {
             TQSocketWakePoll();
@@ -479,8 +464,8 @@ void TQSocket::readAvailable()
 
     if (datagram)
     {
-        int t_pending = 0;
-        if (ioctl(descriptor, FIONREAD, &t_pending) != 0 || t_pending < 0)
+        uint32_t t_pending = 0;
+        if (!TQSSocketGetPendingCount(descriptor, t_pending))
             t_pending = 0;
         uint8_t *t_bytes = new (std::nothrow) uint8_t[size_t(t_pending) + 1];
         if (t_bytes == nullptr)
@@ -488,8 +473,8 @@ void TQSocket::readAvailable()
         struct sockaddr_in t_from;
         socklen_t t_from_length = sizeof(t_from);
         memset(&t_from, 0, sizeof(t_from));
-        ssize_t t_read = recvfrom(descriptor, t_bytes, size_t(t_pending) + 1, 0,
-                                  reinterpret_cast<struct sockaddr *>(&t_from), &t_from_length);
+        intptr_t t_read = TQSSocketReceiveFrom(descriptor, t_bytes, size_t(t_pending) + 1,
+                                               reinterpret_cast<struct sockaddr *>(&t_from), &t_from_length);
         if (t_read < 0)
         {
             if (!read_queued && errno != EAGAIN && errno != EINTR)
@@ -542,13 +527,12 @@ void TQSocket::readAvailable()
     {
         struct sockaddr_in t_peer_address;
         socklen_t t_length = sizeof(t_peer_address);
-        int t_fd = accept4(descriptor, reinterpret_cast<struct sockaddr *>(&t_peer_address), &t_length,
-                           SOCK_NONBLOCK | SOCK_CLOEXEC);
+        int t_fd = TQSSocketAccept(descriptor, reinterpret_cast<struct sockaddr *>(&t_peer_address), &t_length);
         if (t_fd < 0)
             return;
         if (!ownerExists())
         {
-            ::close(t_fd);
+            TQSSocketClose(t_fd);
             return;
         }
         TQNameRef t_name = nullptr;
@@ -556,7 +540,7 @@ void TQSocket::readAvailable()
         if (t_socket == nullptr)
         {
             ReleaseName(t_name);
-            ::close(t_fd);
+            TQSSocketClose(t_fd);
             return;
         }
         t_socket->name = t_name;
@@ -602,10 +586,10 @@ void TQSocket::readAvailable()
         t_amount = 65536;
     else
     {
-        int t_pending = 0;
-        if (ioctl(descriptor, FIONREAD, &t_pending) != 0 || t_pending < 1)
+        uint32_t t_pending = 0;
+        if (!TQSSocketGetPendingCount(descriptor, t_pending) || t_pending < 1)
             t_pending = 1;
-        t_amount = uint32_t(t_pending);
+        t_amount = t_pending;
     }
     // One byte past the limit shows the peer sent too much; exactly the limit
     // followed by the end of the stream is still a complete read.
@@ -665,7 +649,7 @@ void TQSocket::disconnect()
     {
         if (secure)
             TQSSLSocketShutdown(ssl);
-        ::close(descriptor);
+        TQSSocketClose(descriptor);
         // The peers a datagram listener made use its descriptor, whose number
         // may now be given to another file.
         if (datagram && accepting)
@@ -825,12 +809,12 @@ TQSocket *TQSocketOpen(TQNameRef name, TQStringRef local_address, bool datagram,
         return nullptr;
     }
     if (datagram)
-        setsockopt(t_fd, SOL_SOCKET, SO_BROADCAST, &g_allowdatagrambroadcasts, sizeof(g_allowdatagrambroadcasts));
+        (void)TQSSocketSetOption(t_fd, SOL_SOCKET, SO_BROADCAST, g_allowdatagrambroadcasts);
 
     TQSocket *t_socket = new (std::nothrow) TQSocket;
     if (t_socket == nullptr)
     {
-        ::close(t_fd);
+        TQSSocketClose(t_fd);
         TQSocketPutResult("can't create socket");
         return nullptr;
     }
@@ -889,11 +873,9 @@ TQSocket *TQSocketListen(uint16_t port, TQObjectHandle *owner, TQNameRef message
         TQSocketPutResult("can't create socket");
         return nullptr;
     }
-    int t_on = 1;
-    setsockopt(t_fd, SOL_SOCKET, SO_REUSEADDR, &t_on, sizeof(t_on));
-    if (setsockopt(t_fd, SOL_SOCKET, SO_REUSEPORT, &t_on, sizeof(t_on)) != 0 && errno != ENOPROTOOPT)
+    if (!TQSSocketAllowAddressReuse(t_fd))
     {
-        ::close(t_fd);
+        TQSSocketClose(t_fd);
         TQSocketPutResult("can't reuse port");
         return nullptr;
     }
@@ -911,7 +893,7 @@ TQSocket *TQSocketListen(uint16_t port, TQObjectHandle *owner, TQNameRef message
             TQValueRelease(t_interface);
         if (!t_resolved)
         {
-            ::close(t_fd);
+            TQSSocketClose(t_fd);
             TQSocketPutResult("can't resolve network interface");
             return nullptr;
         }
@@ -921,7 +903,7 @@ TQSocket *TQSocketListen(uint16_t port, TQObjectHandle *owner, TQNameRef message
     if (bind(t_fd, reinterpret_cast<struct sockaddr *>(&t_address), sizeof(t_address)) != 0 ||
         (!datagram && listen(t_fd, 128) != 0))
     {
-        ::close(t_fd);
+        TQSSocketClose(t_fd);
         TQSocketPutResult("Error binding socket");
         return nullptr;
     }
@@ -930,7 +912,7 @@ TQSocket *TQSocketListen(uint16_t port, TQObjectHandle *owner, TQNameRef message
         socklen_t t_length = sizeof(t_address);
         if (getsockname(t_fd, reinterpret_cast<struct sockaddr *>(&t_address), &t_length) != 0)
         {
-            ::close(t_fd);
+            TQSSocketClose(t_fd);
             TQSocketPutResult("can't get bound port");
             return nullptr;
         }
@@ -942,7 +924,7 @@ TQSocket *TQSocketListen(uint16_t port, TQObjectHandle *owner, TQNameRef message
     if (t_socket == nullptr || !TQNameCreateWithIndex(index_t(port), t_name))
     {
         delete t_socket;
-        ::close(t_fd);
+        TQSSocketClose(t_fd);
         TQSocketPutResult("can't create socket");
         return nullptr;
     }

@@ -14,10 +14,10 @@
 #include "foundation/data.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
+#include "foundation/system-socket.h"
 #include "foundation/value.h"
 
 #include <cstdint>
-#include <netinet/in.h>
 
 class TQObject;
 class TQObjectHandle;

@@ -10,6 +10,8 @@
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 #include "foundation/system.h"
+#include "foundation/system-c-library.h"
+#include "foundation/system-socket.h"
 
 // Only the declarations are used: every function is reached through the
 // loaded library.
@@ -24,8 +26,6 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
-#include <arpa/inet.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -148,15 +148,7 @@ void ReleaseLibraries()
 
 void FillSeed(uint8_t (&r_seed)[16])
 {
-    size_t t_filled = 0;
-    while (t_filled < sizeof(r_seed))
-    {
-        ssize_t t_count = getrandom(r_seed + t_filled, sizeof(r_seed) - t_filled, 0);
-        if (t_count <= 0)
-            break;
-        t_filled += size_t(t_count);
-    }
-    if (t_filled == sizeof(r_seed))
+    if (TQSRandomBytes(r_seed, sizeof(r_seed)))
         return;
     // No system randomness: still different for every process and start.
     struct timespec t_now;

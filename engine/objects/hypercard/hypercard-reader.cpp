@@ -2,6 +2,7 @@
 
 #include "engine/runtime/file-handles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -256,8 +257,9 @@ uint32_t TQHyperCardReader::readMacBinary(TQFileHandle *p_stream, const uint8_t 
 
 uint32_t TQHyperCardReader::readBinHex(TQFileHandle *p_stream, const uint8_t *p_prefix, size_t p_prefix_size)
 {
-    const uint8_t *t_marker = static_cast<const uint8_t *>(memmem(p_prefix, p_prefix_size, "BinHex", 6));
-    if (t_marker == nullptr)
+    static const uint8_t kBinHex[] = {'B', 'i', 'n', 'H', 'e', 'x'};
+    const uint8_t *t_marker = std::search(p_prefix, p_prefix + p_prefix_size, kBinHex, kBinHex + sizeof(kBinHex));
+    if (t_marker == p_prefix + p_prefix_size)
         return 2;
     const uint8_t *t_start = t_marker + 6;
     const uint8_t *t_prefix_end = p_prefix + p_prefix_size;
