@@ -226,7 +226,7 @@ void TQFilesEvalSetRegistryWithType(TQExecContext &ctxt, TQStringRef key, TQStri
 {
     r_set = false;
     TQStringRef t_error = nullptr;
-    uint32_t t_type = type != nullptr ? TQSystemRegistryTypeFromName(type) : 0;
+    uint32_t t_type = TQSystemRegistryTypeFromName(type);
     if (CheckRegistry(ctxt, true) && TQSystemSetRegistry(key, value, t_type, t_error))
         r_set = SettleServiceError(ctxt, t_error);
 }
@@ -455,6 +455,11 @@ void TQNetworkSetSerialControlString(TQExecContext &, TQStringRef p_value)
 }
 
 // Kept for scripts that read it back; Linux has no console windows to hide.
+bool TQFilesHideConsoleWindows()
+{
+    return s_hide_console_windows;
+}
+
 void TQInterfaceGetHideConsoleWindows(TQExecContext &, bool &r_value)
 {
     r_value = s_hide_console_windows;

@@ -66,3 +66,7 @@ void TQFilesGetDetailedFolders(TQExecContext &ctxt, TQStringRef &r_value);
 
 // engine, home, documents, desktop, temporary.
 void TQFilesGetSpecialFolder(TQExecContext &ctxt, TQNameRef name, TQStringRef &r_value);
+
+// "hideconsolewindows": whether the children the shell and open process start
+// hide their console windows (Windows).
+[[nodiscard]] bool TQFilesHideConsoleWindows();

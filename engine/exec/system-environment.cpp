@@ -267,42 +267,92 @@ void ResultNotSupported()
 
 }  // namespace
 
-bool TQSystemQueryRegistry(TQStringRef, TQValueRef &r_value, TQStringRef &r_type, TQStringRef &r_error)
+namespace
+{
+
+// The platform's Windows services; null where there are none.
+TQWindowsServiceInterface *WindowsServices()
+{
+    if (g_system_interface == nullptr)
+        return nullptr;
+    return static_cast<TQWindowsServiceInterface *>(g_system_interface->queryInterface(kTQSystemWindowsServicesId));
+}
+
+}  // namespace
+
+bool TQSystemQueryRegistry(TQStringRef key, TQValueRef &r_value, TQStringRef &r_type, TQStringRef &r_error)
 {
     r_value = nullptr;
     r_type = nullptr;
+    r_error = nullptr;
+    if (TQWindowsServiceInterface *t_services = WindowsServices())
+        return t_services->queryRegistry(key, r_value, r_type, r_error);
     NotSupported(r_error);
     return true;
 }
 
-bool TQSystemSetRegistry(TQStringRef, TQValueRef, uint32_t, TQStringRef &r_error)
+bool TQSystemSetRegistry(TQStringRef key, TQValueRef value, uint32_t type, TQStringRef &r_error)
 {
+    r_error = nullptr;
+    if (TQWindowsServiceInterface *t_services = WindowsServices())
+        return t_services->setRegistry(key, value, type, r_error);
     NotSupported(r_error);
     return true;
 }
 
-bool TQSystemDeleteRegistry(TQStringRef, TQStringRef &r_error)
+bool TQSystemDeleteRegistry(TQStringRef key, TQStringRef &r_error)
 {
+    r_error = nullptr;
+    if (TQWindowsServiceInterface *t_services = WindowsServices())
+        return t_services->deleteRegistry(key, r_error);
     NotSupported(r_error);
     return true;
 }
 
-bool TQSystemListRegistry(TQStringRef, TQListRef &r_list, TQStringRef &r_error)
+bool TQSystemListRegistry(TQStringRef key, TQListRef &r_list, TQStringRef &r_error)
 {
     r_list = nullptr;
-    NotSupported(r_error);
-    return true;
+    r_error = nullptr;
+    TQWindowsServiceInterface *t_services = WindowsServices();
+    if (t_services == nullptr)
+    {
+        NotSupported(r_error);
+        return true;
+    }
+    TQStringRef t_names = nullptr;
+    if (!t_services->listRegistry(key, t_names, r_error))
+        return false;
+    if (t_names == nullptr)
+        return true;
+    // One element of every name, one a line, as the caller reads it back.
+    bool t_made = TQListCreateMutableWithDelimiterChar('\n', r_list) && TQListAppend(r_list, t_names);
+    TQValueRelease(t_names);
+    if (!t_made)
+    {
+        TQValueRelease(r_list);
+        r_list = nullptr;
+    }
+    return t_made;
 }
 
-uint32_t TQSystemRegistryTypeFromName(TQStringRef)
+uint32_t TQSystemRegistryTypeFromName(TQStringRef name)
 {
+    if (TQWindowsServiceInterface *t_services = WindowsServices())
+        return t_services->registryTypeFromName(name);
     return 0;
 }
 
-void TQSystemMediaControlString(TQStringRef, TQStringRef &r_answer, bool &r_is_error)
+void TQSystemMediaControlString(TQStringRef command, TQStringRef &r_answer, bool &r_is_error)
 {
-    NotSupported(r_answer);
+    r_answer = nullptr;
     r_is_error = false;
+    if (TQWindowsServiceInterface *t_services = WindowsServices())
+    {
+        if (!t_services->sendMediaCommand(command, r_answer, r_is_error) && r_answer == nullptr)
+            r_is_error = true;
+        return;
+    }
+    NotSupported(r_answer);
 }
 
 void TQSystemSendToProgram(TQStringRef, TQStringRef, const char *, bool)

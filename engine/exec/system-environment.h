@@ -83,13 +83,16 @@ uindex_t TQSystemConvertText(const void *source, uindex_t source_length, void *d
 [[nodiscard]] bool TQLocaleCreateEnUS(TQLocaleRef &r_locale);
 
 // ---- services only some platforms offer (none on Linux) ----
-// Without the service the error text (or answer) is "not supported" and the
-// registry functions still answer true; after a success the text is null.
+// The registry and the media control interface go to the system interface's
+// Windows services. Without them the error text (or answer) is "not
+// supported" and the registry functions still answer true; after a success
+// the text is null.
 [[nodiscard]] bool TQSystemQueryRegistry(TQStringRef key, TQValueRef &r_value, TQStringRef &r_type, TQStringRef &r_error);
 [[nodiscard]] bool TQSystemSetRegistry(TQStringRef key, TQValueRef value, uint32_t type, TQStringRef &r_error);
 [[nodiscard]] bool TQSystemDeleteRegistry(TQStringRef key, TQStringRef &r_error);
 [[nodiscard]] bool TQSystemListRegistry(TQStringRef key, TQListRef &r_list, TQStringRef &r_error);
-// Always 0 (no type): callers pass the value as text.
+// The registry type named; null names the default. Always 0 (no type)
+// without the Windows services: callers pass the value as text.
 uint32_t TQSystemRegistryTypeFromName(TQStringRef name);
 void TQSystemMediaControlString(TQStringRef command, TQStringRef &r_answer, bool &r_is_error);
 void TQSystemSendToProgram(TQStringRef message, TQStringRef program, const char *event_type, bool wait);

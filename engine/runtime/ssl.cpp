@@ -707,6 +707,26 @@ void TQSSLSocketShutdown(TQSSLSocketState &x_state)
 
 // ---- Certificates ----
 
+namespace
+{
+
+TQSSLPlatformTrust s_platform_trust = nullptr;
+
+void *LookUpLoaded(const char *name)
+{
+    void *t_symbol = s_crypto_library != nullptr ? LookUp(s_crypto_library, name) : nullptr;
+    if (t_symbol == nullptr && s_ssl_library != nullptr)
+        t_symbol = LookUp(s_ssl_library, name);
+    return t_symbol;
+}
+
+}  // namespace
+
+void TQSSLSetPlatformTrust(TQSSLPlatformTrust trust)
+{
+    s_platform_trust = trust;
+}
+
 bool TQSSLLoadDefaultCAs(void *context)
 {
     static const char *const kFiles[] = {"/etc/ssl/certs/ca-bundle.crt", "/etc/ssl/certs/ca-certificates.crt",
@@ -714,6 +734,8 @@ bool TQSSLLoadDefaultCAs(void *context)
     static const char *const kFolders[] = {"/etc/ssl/certs", "/etc/pki/tls/certs"};
     if (!TQSSLInitialize())
         return false;
+    if (s_platform_trust != nullptr)
+        return s_platform_trust(context, LookUpLoaded);
     SSL_CTX *t_context = static_cast<SSL_CTX *>(context);
     for (const char *t_file : kFiles)
         if (CStringPathExists(t_file, true))

@@ -102,6 +102,14 @@ void TQSSLSocketShutdown(TQSSLSocketState &x_state);
 [[nodiscard]] bool TQSSLLoadCAs(void *context, char **r_error);
 [[nodiscard]] bool TQSSLLoadDefaultCAs(void *context);
 
+// A platform's own store of trusted roots (Windows's "ROOT" store), which
+// then serves as the default certificate authorities in place of the files.
+// It finds the crypto library's functions by name in the loaded library.
+typedef void *(*TQSSLFunctionLookup)(const char *name);
+typedef bool (*TQSSLPlatformTrust)(void *context, TQSSLFunctionLookup lookup);
+// The platform registers it at start-up; null removes it.
+void TQSSLSetPlatformTrust(TQSSLPlatformTrust trust);
+
 // An X.509 verification code, 0 when accepted: 50 (application verification
 // failure) when there is no peer certificate, no host, or the certificate
 // does not name the host; otherwise the session's own verification result.

@@ -134,3 +134,29 @@ protected:
     // Never destroyed through the interface.
     ~TQSystemInterface() {}
 };
+
+// The id of the Windows services for queryInterface.
+constexpr uint32_t kTQSystemWindowsServicesId = 1;
+
+// The registry and the media control interface, which only Windows has.
+// Outcomes a script should see come back as error texts (null after a
+// success); false is an internal failure (memory, a value of the wrong kind).
+class TQWindowsServiceInterface
+{
+public:
+    // r_is_error tells whether the media control interface reported an error;
+    // r_text is its answer or the error's description.
+    [[nodiscard]] virtual bool sendMediaCommand(TQStringRef command, TQStringRef &r_text, bool &r_is_error) = 0;
+    [[nodiscard]] virtual bool queryRegistry(TQStringRef path, TQValueRef &r_value, TQStringRef &r_type, TQStringRef &r_error) = 0;
+    [[nodiscard]] virtual bool setRegistry(TQStringRef path, TQValueRef value, uint32_t type, TQStringRef &r_error) = 0;
+    [[nodiscard]] virtual bool deleteRegistry(TQStringRef path, TQStringRef &r_error) = 0;
+    // The key's subkey names, one a line.
+    [[nodiscard]] virtual bool listRegistry(TQStringRef path, TQStringRef &r_list, TQStringRef &r_error) = 0;
+    // Re-reads the clock and restarts the millisecond count from it.
+    virtual void resetTime() = 0;
+    // The registry type named (caseless); "string" for null or an unknown name.
+    virtual uint32_t registryTypeFromName(TQStringRef name) = 0;
+
+protected:
+    ~TQWindowsServiceInterface() {}
+};
