@@ -62,3 +62,11 @@ if(TARGET platform_windows_tests)
     target_link_libraries(windows_relay_peer PRIVATE platform_windows runvane_warnings)
     add_dependencies(platform_windows_tests windows_relay_peer)
 endif()
+
+# The Windows program: word 0 (it runs the script or stack file named on its
+# command line). The deliverable with its capsule is the windowed program's.
+add_executable(runvane platform/windows/main.cpp)
+target_link_libraries(runvane PRIVATE platform_windows runvane_warnings)
+if(TARGET platform_windows_tests)
+    add_dependencies(platform_windows_tests runvane)
+endif()

@@ -5,16 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <windows.h>
 
 #include "platform/windows/command-line.h"
+#include "tests/support/windows-child.h"
 
 namespace
 {
@@ -24,120 +21,17 @@ std::wstring Wide(const std::string &text)
     return std::wstring(text.begin(), text.end());
 }
 
-std::string ProgramFolder()
-{
-    char t_path[MAX_PATH];
-    DWORD t_length = GetModuleFileNameA(nullptr, t_path, MAX_PATH);
-    std::string t_folder(t_path, t_length);
-    return t_folder.substr(0, t_folder.find_last_of("\\/"));
-}
-
-// A peer with its standard output read line by line; ended when it outlives
-// the test.
-class Peer
+// A copy of the peer program, its output read line by line.
+class Peer : public windows_child::Child
 {
 public:
     Peer(const std::string &folder, const std::string &identity, int answer, const std::string &words)
+        : Child(L"\"" + windows_child::ProgramFolder() + L"\\windows_relay_peer.exe\" \"" + Wide(folder) + L"\" " +
+                Wide(identity) + L" " + std::to_wstring(answer) + L" " + Wide(words))
     {
-        SECURITY_ATTRIBUTES t_inherit = {sizeof t_inherit, nullptr, TRUE};
-        HANDLE t_write = nullptr;
-        if (!CreatePipe(&m_read, &t_write, &t_inherit, 0))
-            return;
-        SetHandleInformation(m_read, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOW t_startup = {};
-        t_startup.cb = sizeof t_startup;
-        t_startup.dwFlags = STARTF_USESTDHANDLES;
-        t_startup.hStdOutput = t_write;
-        t_startup.hStdError = t_write;
-        t_startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        std::wstring t_line = L"\"" + Wide(ProgramFolder()) + L"\\windows_relay_peer.exe\" \"" + Wide(folder) +
-                              L"\" " + Wide(identity) + L" " + std::to_wstring(answer) + L" " + Wide(words);
-        PROCESS_INFORMATION t_process = {};
-        if (CreateProcessW(nullptr, t_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &t_startup, &t_process))
-        {
-            CloseHandle(t_process.hThread);
-            m_process = t_process.hProcess;
-        }
-        CloseHandle(t_write);
-        m_reader = std::thread([this] { Read(); });
     }
 
-    ~Peer()
-    {
-        if (m_process != nullptr)
-        {
-            if (WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT)
-                TerminateProcess(m_process, 9);
-            WaitForSingleObject(m_process, 30000);
-        }
-        if (m_reader.joinable())
-            m_reader.join();
-        if (m_process != nullptr)
-            CloseHandle(m_process);
-        CloseHandle(m_read);
-    }
-
-    bool started() const { return m_process != nullptr; }
-
-    // The next line, or "<timeout>" / "<ended>".
-    std::string nextLine()
-    {
-        std::unique_lock<std::mutex> t_lock(m_mutex);
-        if (!m_changed.wait_for(t_lock, std::chrono::seconds(30), [this] { return !m_lines.empty() || m_ended; }))
-            return "<timeout>";
-        if (m_lines.empty())
-            return "<ended>";
-        std::string t_line = m_lines.front();
-        m_lines.erase(m_lines.begin());
-        return t_line;
-    }
-
-    // Ends it as a crash would: nothing of its own runs at exit.
-    void kill()
-    {
-        TerminateProcess(m_process, 9);
-        WaitForSingleObject(m_process, 30000);
-    }
-
-    DWORD exitCode()
-    {
-        DWORD t_code = 259;
-        if (WaitForSingleObject(m_process, 30000) == WAIT_OBJECT_0)
-            GetExitCodeProcess(m_process, &t_code);
-        return t_code;
-    }
-
-private:
-    void Read()
-    {
-        std::string t_pending;
-        char t_buffer[256];
-        DWORD t_count = 0;
-        while (ReadFile(m_read, t_buffer, sizeof t_buffer, &t_count, nullptr) && t_count > 0)
-        {
-            t_pending.append(t_buffer, t_count);
-            for (size_t t_end; (t_end = t_pending.find('\n')) != std::string::npos;)
-            {
-                // The peer's standard output is in text mode.
-                size_t t_length = t_end > 0 && t_pending[t_end - 1] == '\r' ? t_end - 1 : t_end;
-                std::lock_guard<std::mutex> t_lock(m_mutex);
-                m_lines.push_back(t_pending.substr(0, t_length));
-                t_pending.erase(0, t_end + 1);
-                m_changed.notify_all();
-            }
-        }
-        std::lock_guard<std::mutex> t_lock(m_mutex);
-        m_ended = true;
-        m_changed.notify_all();
-    }
-
-    HANDLE m_read = nullptr;
-    HANDLE m_process = nullptr;
-    std::thread m_reader;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<std::string> m_lines;
-    bool m_ended = false;
+    DWORD exitCode() { return DWORD(finish()); }
 };
 
 class InstanceRelayTest : public ::testing::Test
