@@ -87,6 +87,14 @@ std::string SystemCodePage(TQStringRef string)
     return t_text;
 }
 
+// False when the box cannot be shown (no desktop), so that the failure is
+// not hidden. The system answers 0 then, wine also -1.
+bool ShowBox(TQStringRef title, TQStringRef message)
+{
+    return MessageBoxW(nullptr, TQWin32WideFromString(message).c_str(), TQWin32WideFromString(title).c_str(),
+                       MB_OK) > 0;
+}
+
 [[noreturn]] void TQWin32ReportStartupFailure()
 {
     TQStringRef t_title = nullptr, t_message = nullptr;
@@ -95,13 +103,11 @@ std::string SystemCodePage(TQStringRef string)
         t_title = TQValueRetain(TQSTR("Initialization Error"));
         t_message = TQValueRetain(TQSTR("unknown reason"));
     }
-    if (g_no_ui)
+    if (g_no_ui || !ShowBox(t_title, t_message))
     {
         std::fprintf(stderr, "ERROR: %s: %s\n", SystemCodePage(t_title).c_str(), SystemCodePage(t_message).c_str());
         std::fflush(stderr);
     }
-    else
-        MessageBoxW(nullptr, TQWin32WideFromString(t_message).c_str(), TQWin32WideFromString(t_title).c_str(), MB_OK);
     ExitProcess(UINT(-1));
 }
 

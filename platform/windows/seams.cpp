@@ -1,7 +1,10 @@
 #include "platform/windows/seams.h"
 
 #include "engine/exec/system-environment.h"
+#include "engine/runtime/platform-seam.h"
 #include "foundation/rtf-charset.h"
+#include "platform/windows/ui-driver.h"
+#include "platform/windows/win32-host-names.h"
 #include "platform/windows/win32-system.h"
 #include "platform/windows/win32-text.h"
 
@@ -9,6 +12,11 @@
 
 namespace
 {
+
+const TQPlatformSeam kWindowsSeam = {
+    TQWin32UIDriverCreate,     TQWin32LookupName,    TQWin32AddressToString, TQWin32ParseHostPort,
+    TQWin32ParseSocketAddress, TQWin32NameToAddress, TQWin32ResolveHostPort,
+};
 
 // The one interface lives until the process ends.
 TQSystemInterface *CreateSystemInterface()
@@ -20,6 +28,7 @@ TQSystemInterface *CreateSystemInterface()
 
 void TQPlatformRegisterSeams()
 {
+    TQEngineSetPlatformSeam(&kWindowsSeam);
     TQSystemSetInterfaceFactory(CreateSystemInterface);
     TQTextSetPlatformConverter(TQWin32ConvertTextEncoding);
 }

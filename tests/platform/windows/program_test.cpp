@@ -31,7 +31,7 @@ std::wstring Wide(const std::string &text)
 
 // Runs the program on the script, written to a file of its own, with the
 // words after the file name.
-Outcome RunProgram(const std::string &script, const std::wstring &words = L"")
+Outcome RunProgram(const std::string &script, const std::wstring &words = L"", bool headless = true)
 {
     char t_folder[MAX_PATH];
     GetTempPathA(MAX_PATH, t_folder);
@@ -44,7 +44,7 @@ Outcome RunProgram(const std::string &script, const std::wstring &words = L"")
     fwrite(script.data(), 1, script.size(), t_stream);
     fclose(t_stream);
 
-    windows_child::Child t_child(L"\"" + windows_child::ProgramFolder() + L"\\runvane.exe\" -ui \"" + Wide(t_file) +
+    windows_child::Child t_child(L"\"" + windows_child::ProgramFolder() + L"\\runvane.exe\"" + (headless ? L" -ui" : L"") + L" \"" + Wide(t_file) +
                                  L"\"" + (words.empty() ? L"" : L" " + words));
     Outcome t_outcome;
     t_outcome.status = t_child.finish();
@@ -72,6 +72,29 @@ TEST(WindowsProgram, AFailedStartIsReportedOnStandardErrorWithoutAUserInterface)
     EXPECT_EQ(t_outcome.out, "");
     EXPECT_NE(t_outcome.error.find("ERROR: Initialization Error: failed to read stackfile\n"), std::string::npos)
         << t_outcome.error;
+}
+
+// Without -ui the program would need the UI driver, which refuses to open:
+// with no desktop to show the box on, the report goes to standard error.
+TEST(WindowsProgram, WithoutTheNoUserInterfaceOptionTheStartFailsAndSaysWhy)
+{
+    Outcome t_outcome = RunProgram(acceptance::StartUp("  put 1\n  quit 0\n"), L"", false);
+    EXPECT_EQ(t_outcome.status, 0xFFFFFFFFll);
+    EXPECT_EQ(t_outcome.out, "");
+    EXPECT_EQ(t_outcome.error,
+              "ERROR: Initialization Error: no Windows user interface in this build yet (start with -ui)\n");
+}
+
+TEST(WindowsProgram, DoAsAlternateLanguageRunsJScript)
+{
+    Outcome t_outcome = RunProgram(acceptance::StartUp(
+        "  do \"var a = [1, 2, 3]; result = a.length * 7;\" as \"jscript\"\n  put the result\n"
+        "  do \"result = 1 < 2;\" as \"JScript\"\n  put the result\n"
+        "  do \"var unused = 1;\" as \"jscript\"\n  put \"[\" & the result & \"]\"\n"
+        "  do \"x\" as \"no such language\"\n  put the result\n"
+        "  put \"JScript\" is among the lines of the alternateLanguages\n  quit 0\n"));
+    EXPECT_EQ(t_outcome.out, "21\nTrue\n[]\nalternate language not found\ntrue\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
 }
 
 TEST(WindowsProgram, ArgumentsArriveWithSlashes)
