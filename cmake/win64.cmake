@@ -70,3 +70,8 @@ target_link_libraries(runvane PRIVATE platform_windows runvane_warnings)
 if(TARGET platform_windows_tests)
     add_dependencies(platform_windows_tests runvane)
 endif()
+
+# The start-up benchmark's baseline (bench/win64_startup_bench.cpp runs it
+# under wine beside runvane.exe).
+add_executable(win64_hello bench/win64/hello.cpp)
+target_link_libraries(win64_hello PRIVATE runvane_warnings)

@@ -166,6 +166,11 @@ std::vector<TQStringRef> s_environment;
 
 }  // namespace
 
+HINSTANCE TQWin32ModuleInstance()
+{
+    return s_instance;
+}
+
 bool TQWin32IsElevatedCommandLine(const char *narrow_command_line)
 {
     return narrow_command_line != nullptr && strlen(narrow_command_line) == 23 &&

@@ -11,6 +11,9 @@
 // WinMain's work; the exit status.
 int TQWin32Main(HINSTANCE instance, const char *narrow_command_line);
 
+// The module instance handle WinMain was given, for the window classes.
+HINSTANCE TQWin32ModuleInstance();
+
 // Whether a narrow command line asks for the elevated copy: "-elevated-slave"
 // and the eight hexadecimal digits of the parent's thread, nothing else.
 bool TQWin32IsElevatedCommandLine(const char *narrow_command_line);
