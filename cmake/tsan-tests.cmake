@@ -32,4 +32,5 @@ runvane_add_tsan_test(socket_poll_tsan
     engine/runtime/socket-poll.cpp
     engine/runtime/notify.cpp
     foundation/system-wake-posix.cpp
+    foundation/system-socket-posix.cpp
     tests/engine/runtime/tsan/socket_poll_tsan_test.cpp)
