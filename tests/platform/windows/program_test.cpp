@@ -65,6 +65,23 @@ TEST(WindowsProgram, QuittingScriptsPrintAndExitAsOnLinux)
     }
 }
 
+TEST(WindowsProgram, ScriptsOverContainersPrintAsOnLinux)
+{
+    for (const char *t_table : {"Filter", "Sort", "SplitAndCombine", "SetOperations", "Arithmetic",
+                                "MergeConvertAndEscapes"})
+    {
+        std::vector<acceptance::TextCase> t_cases = acceptance::TextCases(t_table);
+        ASSERT_FALSE(t_cases.empty()) << t_table;
+        for (const acceptance::TextCase &t_case : t_cases)
+        {
+            SCOPED_TRACE(std::string(t_table) + ": " + t_case.what);
+            Outcome t_outcome = RunProgram(acceptance::TextScript(t_case));
+            EXPECT_EQ(t_outcome.out, t_case.out) << t_outcome.error;
+            EXPECT_EQ(t_outcome.status, 0) << t_outcome.error;
+        }
+    }
+}
+
 TEST(WindowsProgram, AFailedStartIsReportedOnStandardErrorWithoutAUserInterface)
 {
     Outcome t_outcome = RunProgram(acceptance::StartUp("  put \"x\" into\n"));
