@@ -22,13 +22,20 @@ endif()
 
 # The notification queue builds for Windows once it wakes through the system
 # layer (foundation/system-wake.h, the Windows notification queue's work):
-# until then it stays out, and so do the engine's test programs, which need it.
-set(RUNVANE_WIN64_NOTIFY_MISSING OFF)
+# until then it stays out. The engine's test programs need it, and the Windows
+# system interface and seams as their fixture (platform/windows/seams.h,
+# win32-system.h, the Windows system interface's work): until both are in,
+# those programs stay out.
+set(RUNVANE_WIN64_ENGINE_TESTS ON)
 if(NOT EXISTS ${PROJECT_SOURCE_DIR}/foundation/system-wake.h)
     get_target_property(_sources engine_runtime SOURCES)
     list(FILTER _sources EXCLUDE REGEX "/engine/runtime/notify\\.cpp$")
     set_property(TARGET engine_runtime PROPERTY SOURCES ${_sources})
-    set(RUNVANE_WIN64_NOTIFY_MISSING ON)
+    set(RUNVANE_WIN64_ENGINE_TESTS OFF)
+endif()
+if(NOT EXISTS ${PROJECT_SOURCE_DIR}/platform/windows/seams.h OR
+   NOT EXISTS ${PROJECT_SOURCE_DIR}/platform/windows/win32-system.h)
+    set(RUNVANE_WIN64_ENGINE_TESTS OFF)
 endif()
 
 # ---- Test programs under wine, one test a program ----
@@ -38,8 +45,32 @@ endif()
 set(RUNVANE_WIN64_TEST_FILTER
     # The POSIX side of the system layer (system_windows_test.cpp is Windows's).
     "tests/foundation/(system|system_file)_test\\.cpp$"
-    # Text on Windows is a stand-in without Pango: these make Pango fonts.
+    # Text on Windows is a stand-in without Pango: these make Pango fonts, or
+    # measure and draw through the Linux font table (Windows has no font
+    # table until its windowed layer).
     "tests/graphics/(context_drawing|text_cache)_test\\.cpp$"
+    "tests/engine/render/(font|custom_printer)_test\\.cpp$"
+    "tests/engine/objects/(button_drawing|dispatch|object_font|scrollbar_theme)_test\\.cpp$"
+    "tests/engine/objects/field/(field_drag|field_draw|tab_stops|field_range_properties|field_select|field_clipboard|field_model|field_composition|field_undo|field_font_change|line_layout|field_scrollbar|line_segment)_test\\.cpp$"
+    # The POSIX notification queue's pipe (the Windows queue has its own
+    # tests in tests/platform/windows).
+    "tests/engine/runtime/notify_test\\.cpp$"
+    # Drawn against drand48, the POSIX C library's generator.
+    "tests/engine/runtime/random_test\\.cpp$"
+    # Symbolic links, POSIX folder modes, resource limits, POSIX file
+    # handles, processes and signals, and runs as another user.
+    "tests/engine/runtime/(native_code|file_handles|file_services)_test\\.cpp$"
+    "tests/engine/objects/stack_files_test\\.cpp$"
+    "tests/engine/exec/files_test\\.cpp$"
+    # The socket fixture's peers are POSIX sockets, and it waits on the
+    # notification queue's wake pipe (the system layer's sockets are tested
+    # in tests/foundation/system_socket_test.cpp on both systems).
+    "tests/engine/runtime/(sockets|socket_io|host_names|ssl)_test\\.cpp$"
+    # The image-format tests compare with converters run through a POSIX
+    # shell.
+    "tests/engine/objects/image/image_(bmp|format_seeds|gif|jpeg|netpbm|png|raw_export|x11)_test\\.cpp$"
+    # The capsule writer is a tool of the Linux build machine.
+    "tests/engine/objects/capsule_test\\.cpp$"
 )
 
 get_property(_programs GLOBAL PROPERTY RUNVANE_TEST_PROGRAMS)
@@ -49,7 +80,7 @@ foreach(_program IN LISTS _programs)
         list(FILTER _sources EXCLUDE REGEX "${_pattern}")
     endforeach()
     set_property(TARGET ${_program} PROPERTY SOURCES ${_sources})
-    if(RUNVANE_WIN64_NOTIFY_MISSING AND _program MATCHES "^engine_")
+    if(NOT RUNVANE_WIN64_ENGINE_TESTS AND _program MATCHES "^engine_")
         set_target_properties(${_program} PROPERTIES EXCLUDE_FROM_ALL ON)
         continue()
     endif()

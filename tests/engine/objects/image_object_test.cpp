@@ -11,7 +11,7 @@
 #include "engine/script/error-list.h"
 #include "foundation/data.h"
 #include "foundation/string.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +112,7 @@ protected:
         return t_status;
     }
 
-    TQPosixSystemInterface m_system;
+    testsupport::PlatformSystemInterface m_system;
     TQSystemInterface *m_saved_system = nullptr;
 };
 
