@@ -37,6 +37,8 @@ if(NOT EXISTS ${PROJECT_SOURCE_DIR}/platform/windows/seams.h OR
    NOT EXISTS ${PROJECT_SOURCE_DIR}/platform/windows/win32-system.h)
     set(RUNVANE_WIN64_ENGINE_TESTS OFF)
 endif()
+# The system interface's tests wait through the notification queue.
+set(RUNVANE_WIN64_NOTIFY_TESTS "tests/platform/windows/win32_(files|system|processes|host_names|elevated)_test\\.cpp$")
 
 # ---- Test programs under wine, one test a program ----
 
@@ -107,6 +109,9 @@ set(RUNVANE_WIN64_TEST_FILTER
     # bracket classes.
     "engine_objects_tests:ScriptPathFixture.*"
 )
+if(RUNVANE_WIN64_NOTIFY_MISSING)
+    list(APPEND RUNVANE_WIN64_TEST_FILTER "${RUNVANE_WIN64_NOTIFY_TESTS}")
+endif()
 
 get_property(_programs GLOBAL PROPERTY RUNVANE_TEST_PROGRAMS)
 foreach(_program IN LISTS _programs)

@@ -167,16 +167,17 @@ bool FindPermissions(void *context, const TQFolderEntry *entry)
 }
 
 // The folder part (up to the last "/") and the leaf of a native path.
-bool SplitNative(TQStringRef native, TQStringRef &r_folder, TQStringRef &r_leaf)
+// A script path at its last "/": the folder ("/" for the root) and the leaf.
+bool SplitScriptPath(TQStringRef path, TQStringRef &r_folder, TQStringRef &r_leaf)
 {
-    uindex_t t_length = TQStringGetLength(native);
+    uindex_t t_length = TQStringGetLength(path);
     uindex_t t_slash;
-    if (!TQStringLastIndexOfChar(native, '/', t_length, kTQStringCompareExact, t_slash))
+    if (!TQStringLastIndexOfChar(path, '/', t_length, kTQStringCompareExact, t_slash))
         return false;
     uindex_t t_folder_length = t_slash == 0 ? 1 : t_slash;
-    if (!TQStringCopySubstring(native, TQRange{0, t_folder_length}, r_folder))
+    if (!TQStringCopySubstring(path, TQRange{0, t_folder_length}, r_folder))
         return false;
-    if (!TQStringCopySubstring(native, TQRange{t_slash + 1, t_length - t_slash - 1}, r_leaf))
+    if (!TQStringCopySubstring(path, TQRange{t_slash + 1, t_length - t_slash - 1}, r_leaf))
     {
         TQValueRelease(r_folder);
         return false;
@@ -190,8 +191,10 @@ bool SplitNative(TQStringRef native, TQStringRef &r_folder, TQStringRef &r_leaf)
 // refuses new files makes the save write in place.
 bool SaveBytes(TQStringRef path, const uint8_t *bytes, uindex_t count)
 {
-    TQValueHolder<TQStringObj> t_native;
-    if (!ResolveNative(path, t_native.Ref()))
+    // The temporary file's name is made on the script path, whose separator
+    // is "/" everywhere, and only then made native.
+    TQValueHolder<TQStringObj> t_resolved, t_native;
+    if (!TQSystemResolvePath(path, t_resolved.Ref()) || !TQSystemPathToNative(t_resolved.Get(), t_native.Ref()))
     {
         SetResult("can't open file");
         return false;
@@ -203,15 +206,19 @@ bool SaveBytes(TQStringRef path, const uint8_t *bytes, uindex_t count)
         return false;
     }
 
-    TQValueHolder<TQStringObj> t_folder, t_leaf, t_temporary;
+    TQValueHolder<TQStringObj> t_script_folder, t_folder, t_leaf, t_temporary;
     TQFileHandle *t_handle = nullptr;
-    if (SplitNative(t_native.Get(), t_folder.Ref(), t_leaf.Ref()))
+    if (SplitScriptPath(t_resolved.Get(), t_script_folder.Ref(), t_leaf.Ref()) &&
+        TQSystemPathToNative(t_script_folder.Get(), t_folder.Ref()))
     {
         int32_t t_pid = t_system->getProcessId();
         for (uint32_t t_try = 0; t_handle == nullptr && t_try < 100; t_try++)
         {
+            TQValueHolder<TQStringObj> t_script_temporary;
             t_temporary.Set(nullptr);
-            if (!TQStringFormat(t_temporary.Ref(), "%@/.%@.%d-%u.part", t_folder.Get(), t_leaf.Get(), t_pid, t_try))
+            if (!TQStringFormat(t_script_temporary.Ref(), "%@/.%@.%d-%u.part", t_script_folder.Get(), t_leaf.Get(),
+                                t_pid, t_try) ||
+                !TQSystemPathToNative(t_script_temporary.Get(), t_temporary.Ref()))
                 break;
             if (t_system->fileExists(t_temporary.Get()) || t_system->folderExists(t_temporary.Get()))
                 continue;

@@ -26,8 +26,9 @@ namespace
 {
 
 const TQPlatformSeam kLinuxSeam = {
-    TQLinuxUIDriverCreate,     TQPosixResolveHostName,      TQPosixAddressToString, TQPosixParseHostPort,
-    TQPosixParseSocketAddress, TQPosixResolveSocketAddress, TQPosixResolveHostPort,
+    TQLinuxUIDriverCreate,          TQNameLookupResolveHostName,      TQNameLookupAddressToString,
+    TQNameLookupParseHostPort,      TQNameLookupParseSocketAddress,   TQNameLookupResolveSocketAddress,
+    TQNameLookupResolveHostPort,
 };
 
 const TQRenderPlatformSeam kRenderSeam = {TQLinuxFontTableCreate, TQGtkThemeCreate};
@@ -48,6 +49,7 @@ TQSystemInterface *CreateSystemInterface()
 void TQPlatformRegisterSeams()
 {
     TQEngineSetPlatformSeam(&kLinuxSeam);
+    TQNameLookupSetPlatform(&TQPosixNameLookupPlatform());
     TQRenderSetPlatformSeam(&kRenderSeam);
     TQGraphicsContextSetThemePainter(PaintThemeRecord);
     TQSystemSetInterfaceFactory(CreateSystemInterface);

@@ -2,7 +2,9 @@
 
 #include "engine/exec/system-environment.h"
 #include "engine/runtime/platform-seam.h"
+#include "engine/runtime/ssl.h"
 #include "foundation/rtf-charset.h"
+#include "platform/windows/root-certificates.h"
 #include "platform/windows/ui-driver.h"
 #include "platform/windows/win32-host-names.h"
 #include "platform/windows/win32-system.h"
@@ -14,8 +16,9 @@ namespace
 {
 
 const TQPlatformSeam kWindowsSeam = {
-    TQWin32UIDriverCreate,     TQWin32LookupName,    TQWin32AddressToString, TQWin32ParseHostPort,
-    TQWin32ParseSocketAddress, TQWin32NameToAddress, TQWin32ResolveHostPort,
+    TQWin32UIDriverCreate,     TQNameLookupResolveHostName,    TQNameLookupAddressToString,
+    TQNameLookupParseHostPort, TQNameLookupParseSocketAddress, TQNameLookupResolveSocketAddress,
+    TQNameLookupResolveHostPort,
 };
 
 // The one interface lives until the process ends.
@@ -29,6 +32,8 @@ TQSystemInterface *CreateSystemInterface()
 void TQPlatformRegisterSeams()
 {
     TQEngineSetPlatformSeam(&kWindowsSeam);
+    TQNameLookupSetPlatform(&TQWin32NameLookupPlatform());
     TQSystemSetInterfaceFactory(CreateSystemInterface);
     TQTextSetPlatformConverter(TQWin32ConvertTextEncoding);
+    TQSSLSetPlatformTrust(TQWin32TrustRootStore);
 }

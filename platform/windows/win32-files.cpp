@@ -397,9 +397,7 @@ TQFileHandle *TQWin32SystemInterface::openFileMapped(TQStringRef path, uint32_t 
     }
     if (t_device)
         t_creation = OPEN_EXISTING;
-    // Files also share deletion, so that a save can put a new file in the
-    // place of one that is open, whose readers keep the old bytes.
-    DWORD t_share = t_device ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    DWORD t_share = t_device ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE;
     HANDLE t_file = CreateFileW(Wide(t_path).c_str(), t_access, t_share, nullptr, t_creation, FILE_ATTRIBUTE_NORMAL,
                                 nullptr);
     if (t_file == INVALID_HANDLE_VALUE)

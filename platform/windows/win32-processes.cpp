@@ -16,6 +16,7 @@
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 #include "foundation/system-windows.h"
+#include "platform/windows/win32-elevated.h"
 #include "platform/windows/win32-file-handle.h"
 
 #include <windows.h>
@@ -294,32 +295,60 @@ bool TQWin32SystemInterface::shell(TQStringRef command, TQDataRef &r_output, int
 
 bool TQWin32SystemInterface::startProcess(TQNameRef name, TQStringRef document, uint32_t mode, bool elevated)
 {
-    if (elevated && g_win32_version_word > 0x5FFFF)
-    {
-        // Starting through an elevated copy of the engine is not built: say
-        // so rather than start the child without the rights it asked for.
-        SetResult("not opened");
-        errno = int(ERROR_NOT_SUPPORTED);
-        return false;
-    }
-
     StringHolder t_line;
     TQStringRef t_name = TQNameGetString(name);
     bool t_made = document == nullptr || TQStringIsEmpty(document)
                       ? TQStringCopy(t_name, t_line.Ref())
                       : TQStringFormat(t_line.Ref(), "%@ \"%@\"", t_name, document);
-    ChildPipes t_pipes;
-    PROCESS_INFORMATION t_process = {};
-    if (!t_made || !t_pipes.make() || !StartWithPipes(TQWin32WideFromString(t_line.Get()), t_pipes, t_process))
+    if (!t_made)
     {
-        int t_error = errno;
-        t_pipes.closeAll();
         SetResult("not opened");
-        errno = t_error;
         return false;
     }
-    CloseHandle(t_process.hThread);
-    t_pipes.closeChildEnds();
+    std::wstring t_command_line = TQWin32WideFromString(t_line.Get());
+
+    // Below Windows 6.0 there is no elevation to ask for: the process starts
+    // as any other.
+    HANDLE t_engine_input = nullptr, t_engine_output = nullptr;
+    HANDLE t_process = nullptr;
+    int32_t t_pid = 0;
+    if (elevated && g_win32_version_word > 0x5FFFF)
+    {
+        StringHolder t_program;
+        TQWin32ElevatedChild t_child = {};
+        bool t_refused = false;
+        if (g_engine_path == nullptr || !pathToNative(g_engine_path, t_program.Ref()) ||
+            !TQWin32StartElevated(TQWin32WideFromString(t_program.Get()), t_command_line, t_child, t_refused))
+        {
+            int t_error = int(GetLastError());
+            SetResult(t_refused ? "access denied" : "not opened");
+            errno = t_error;
+            return false;
+        }
+        t_engine_input = t_child.input_write;
+        t_engine_output = t_child.output_read;
+        t_process = t_child.process;
+        t_pid = int32_t(t_child.process_id);
+    }
+    else
+    {
+        ChildPipes t_pipes;
+        PROCESS_INFORMATION t_started = {};
+        if (!t_pipes.make() || !StartWithPipes(t_command_line, t_pipes, t_started))
+        {
+            int t_error = errno;
+            t_pipes.closeAll();
+            SetResult("not opened");
+            errno = t_error;
+            return false;
+        }
+        CloseHandle(t_started.hThread);
+        t_pipes.closeChildEnds();
+        t_engine_input = t_pipes.engine_input;
+        t_engine_output = t_pipes.engine_output;
+        t_process = t_started.hProcess;
+        t_pid = int32_t(t_started.dwProcessId);
+    }
 
     bool t_reads = mode == 3 || mode == 5;
     bool t_writes = mode == 0 || mode == 4 || mode == 5;
@@ -327,30 +356,29 @@ bool TQWin32SystemInterface::startProcess(TQNameRef name, TQStringRef document, 
     TQFileHandle *t_write = nullptr;
     if (t_reads)
     {
-        t_read = new (std::nothrow) TQWin32FileHandle(t_pipes.engine_output, true);
+        t_read = new (std::nothrow) TQWin32FileHandle(t_engine_output, true);
         if (t_read != nullptr)
-            t_pipes.engine_output = nullptr;
+            t_engine_output = nullptr;
     }
     if (t_writes)
     {
-        t_write = new (std::nothrow) TQWin32FileHandle(t_pipes.engine_input, true);
+        t_write = new (std::nothrow) TQWin32FileHandle(t_engine_input, true);
         if (t_write != nullptr)
-            t_pipes.engine_input = nullptr;
+            t_engine_input = nullptr;
     }
-    int32_t t_pid = int32_t(t_process.dwProcessId);
+    CloseIfOpen(t_engine_input);
+    CloseIfOpen(t_engine_output);
     if ((t_reads && t_read == nullptr) || (t_writes && t_write == nullptr) ||
         !TQProcessTableAdd(name, mode, 1, t_write, t_read, t_pid))
     {
         TQFileHandleClose(t_read);
         TQFileHandleClose(t_write);
-        t_pipes.closeAll();
-        TerminateProcess(t_process.hProcess, 0);
-        CloseHandle(t_process.hProcess);
+        TerminateProcess(t_process, 0);
+        CloseHandle(t_process);
         SetResult("not opened");
         return false;
     }
-    t_pipes.closeAll();
-    s_children.push_back(ChildProcess{t_pid, t_process.hProcess});
+    s_children.push_back(ChildProcess{t_pid, t_process});
     if (TQresult != nullptr)
         TQresult->clear();
     return true;

@@ -2,9 +2,8 @@
 
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
+#include "foundation/system-socket.h"
 
-#include <winsock2.h>
-#include <ws2tcpip.h>
 #include <windows.h>
 #include <iphlpapi.h>
 
@@ -12,32 +11,19 @@
 #include <string>
 #include <vector>
 
-namespace
-{
-
-bool s_started = false;
-
-}  // namespace
-
+// The system layer starts WinSock once for the whole process.
 bool TQWin32SocketsStart()
 {
-    if (!s_started)
+    bool t_started = TQSSocketsStart();
+    if (TQresult != nullptr)
     {
-        WSADATA t_data;
-        if (WSAStartup(MAKEWORD(1, 1), &t_data) != 0)
-        {
-            if (TQresult != nullptr)
-                (void)TQresult->setCString("can't find a usable winsock.dll");
-        }
+        if (t_started)
+            TQresult->clear();
         else
-        {
-            s_started = true;
-            if (TQresult != nullptr)
-                TQresult->clear();
-        }
+            (void)TQresult->setCString("can't find a usable winsock.dll");
     }
     errno = 0;
-    return s_started;
+    return t_started;
 }
 
 bool TQWin32ListInterfaceAddresses(TQStringRef &r_addresses)

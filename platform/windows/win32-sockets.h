@@ -4,9 +4,9 @@
 
 #include "foundation/value.h"
 
-// Starts WinSock 1.1 when it is not yet started. A failure puts "can't find a
-// usable winsock.dll" in the result and is tried again next time; the C error
-// number is 0 afterwards either way.
+// Makes sure WinSock runs. A failure puts "can't find a usable winsock.dll" in
+// the result, a success clears it; the C error number is 0 afterwards either
+// way.
 [[nodiscard]] bool TQWin32SocketsStart();
 
 // The IPv4 addresses of the machine's interfaces that are up, one a line.

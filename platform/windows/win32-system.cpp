@@ -292,7 +292,14 @@ bool TQWin32SystemInterface::getEnv(TQStringRef name, TQStringRef &r_value)
         return true;
     }
     std::wstring t_value(t_size, L'\0');
+    SetLastError(NO_ERROR);
     DWORD t_length = GetEnvironmentVariableW(t_name.c_str(), t_value.data(), t_size);
+    // A variable set to nothing is there, with the empty value.
+    if (t_length == 0 && GetLastError() == NO_ERROR)
+    {
+        r_value = TQValueRetain(kTQEmptyString);
+        return true;
+    }
     if (t_length == 0 || t_length > t_size)
         return false;
     return TQWin32StringFromWide(t_value.data(), t_length, r_value);
