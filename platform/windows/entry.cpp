@@ -30,6 +30,7 @@
 #include "platform/windows/command-line.h"
 #include "platform/windows/instance-relay.h"
 #include "platform/windows/seams.h"
+#include "platform/windows/win32-elevated.h"
 #include "script-vm/script-vm.h"
 
 namespace
@@ -201,10 +202,12 @@ bool TQWin32MakeLoopFiber(uint32_t requested, void *(*make_fiber)(uint32_t size,
 
 int TQWin32Main(HINSTANCE instance, const char *narrow_command_line)
 {
-    // The elevated copy runs a command for its parent and nothing else; this
-    // program does not start one yet.
+    // The elevated copy runs a command for its parent and nothing else.
     if (TQWin32IsElevatedCommandLine(narrow_command_line))
-        return -1;
+    {
+        std::wstring t_line(narrow_command_line, narrow_command_line + strlen(narrow_command_line));
+        return TQWin32ElevatedHelperMain(t_line.c_str());
+    }
 
     AttachToParentConsole();
     // What scripts write reaches the standard streams as the same bytes as on
