@@ -137,6 +137,30 @@ TEST(WindowsProgram, AChangedStackLimitMovesTheLoopOntoAFiberOfThatSize)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// The elevated copy is told by the command line alone, before anything starts:
+// one naming a thread that is not there ends at once, with 0 and nothing said.
+TEST(WindowsProgram, OnlyTheExactElevatedCommandLineStartsTheElevatedCopy)
+{
+    struct Case
+    {
+        const wchar_t *words;
+        long long status;
+        const char *error;
+    };
+    const Case kCases[] = {
+        {L"-elevated-slave0000abcd", 0, ""},
+        {L"-elevated-slave0000abc", 0xFFFFFFFFll,
+         "ERROR: Initialization Error: no Windows user interface in this build yet (start with -ui)\n"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        windows_child::Child t_child(L"\"" + windows_child::ProgramFolder() + L"\\runvane.exe\" " + t_case.words);
+        EXPECT_EQ(t_child.finish(), t_case.status);
+        EXPECT_EQ(t_child.out(), "");
+        EXPECT_EQ(t_child.error(), t_case.error);
+    }
+}
+
 TEST(WindowsEntry, OnlyTheExactElevatedCommandLineIsTheElevatedCopy)
 {
     struct Case
