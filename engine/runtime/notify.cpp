@@ -1,22 +1,19 @@
-// The main-thread notification queue over POSIX threads and a wake-up pipe.
+// The main-thread notification queue. The lock, the waits of blocking pushers
+// and the wake of the main thread's wait are the system layer's: a pipe and
+// pthreads on POSIX, auto-reset events and a critical section on Windows.
 
 #include "engine/runtime/notify.h"
 
 #include <atomic>
-#include <cerrno>
-#include <fcntl.h>
 #include <new>
-#include <pthread.h>
-#include <unistd.h>
+#include <thread>
 
-// A blocking pusher sleeps on its own condition, never on the queue mutex, so
-// the main thread can keep pushing and dispatching meanwhile.
+// A blocking pusher sleeps on its own event, never on the queue lock, so the
+// main thread can keep pushing and dispatching meanwhile.
 struct TQNotifyWaitObject
 {
     TQNotifyWaitObject *next;
-    pthread_mutex_t mutex;
-    pthread_cond_t condition;
-    uint8_t signalled;
+    TQSEventRef event;
 };
 
 namespace
@@ -28,38 +25,56 @@ struct TQNotifyQueue
     TQNotifyItem *tail;
 };
 
-// The mutex lives for the whole process rather than from initialise to
+// The lock lives for the whole process rather than from initialise to
 // finalise: a pusher on another thread may still reach it while the main
-// thread finalises, and must then find the closed flag, not a dead mutex.
-pthread_mutex_t s_mutex = PTHREAD_MUTEX_INITIALIZER;
+// thread finalises, and must then find the closed flag, not a dead lock.
+TQSLockRef QueueLock()
+{
+    static TQSLockRef s_lock = [] {
+        TQSLockRef t_lock = nullptr;
+        return TQSLockCreate(t_lock) ? t_lock : nullptr;
+    }();
+    return s_lock;
+}
 
-// Written on the main thread; read without the mutex by pushers as a fast
-// refusal, and again under the mutex before anything is queued.
+// Written on the main thread; read without the lock by pushers as a fast
+// refusal, and again under the lock before anything is queued.
 std::atomic<bool> s_initialised{false};
 std::atomic<bool> s_closed{false};
 
-pthread_t s_main_thread;
+std::thread::id s_main_thread;
 
-// Guarded by s_mutex. The write end is only written under the mutex so that
-// finalise cannot close it (and the number be reused) under a waker's feet.
-int s_wake_read = -1;
-int s_wake_write = -1;
+// Guarded by the lock. The wake is only raised under the lock so that
+// finalise cannot destroy it under a waker's feet.
+TQSWakeRef s_wake = nullptr;
 
-// Guarded by s_mutex for every change; atomic so that a waker may skip the
-// mutex when a wake is plainly already pending.
+// Guarded by the lock for every change; atomic so that a waker may skip the
+// lock when a wake is plainly already pending.
 std::atomic<bool> s_wake_pending{false};
 
 TQNotifyQueue s_ordinary = {nullptr, nullptr};
 TQNotifyQueue s_safe = {nullptr, nullptr};
 TQNotifyWaitObject *s_pool = nullptr;
 
+// Without a lock nothing was ever initialised, so nothing needs guarding.
 class Lock
 {
 public:
-    Lock() { pthread_mutex_lock(&s_mutex); }
-    ~Lock() { pthread_mutex_unlock(&s_mutex); }
+    Lock() : m_lock(QueueLock())
+    {
+        if (m_lock != nullptr)
+            TQSLockAcquire(m_lock);
+    }
+    ~Lock()
+    {
+        if (m_lock != nullptr)
+            TQSLockRelease(m_lock);
+    }
     Lock(const Lock &) = delete;
     Lock &operator=(const Lock &) = delete;
+
+private:
+    TQSLockRef m_lock;
 };
 
 bool IsOpen()
@@ -69,7 +84,7 @@ bool IsOpen()
 
 bool IsMainThread()
 {
-    return pthread_equal(pthread_self(), s_main_thread) != 0;
+    return std::this_thread::get_id() == s_main_thread;
 }
 
 void Append(TQNotifyQueue &queue, TQNotifyItem *item)
@@ -104,19 +119,11 @@ void Run(const TQNotifyItem &item, bool abandoned)
 
 TQNotifyWaitObject *WaitObjectCreate()
 {
-    TQNotifyWaitObject *t_wait = new (std::nothrow) TQNotifyWaitObject;
+    TQNotifyWaitObject *t_wait = new (std::nothrow) TQNotifyWaitObject{nullptr, nullptr};
     if (t_wait == nullptr)
         return nullptr;
-    t_wait->next = nullptr;
-    t_wait->signalled = 0;
-    if (pthread_mutex_init(&t_wait->mutex, nullptr) != 0)
+    if (!TQSEventCreate(t_wait->event))
     {
-        delete t_wait;
-        return nullptr;
-    }
-    if (pthread_cond_init(&t_wait->condition, nullptr) != 0)
-    {
-        pthread_mutex_destroy(&t_wait->mutex);
         delete t_wait;
         return nullptr;
     }
@@ -125,41 +132,24 @@ TQNotifyWaitObject *WaitObjectCreate()
 
 void WaitObjectDestroy(TQNotifyWaitObject *wait)
 {
-    pthread_cond_destroy(&wait->condition);
-    pthread_mutex_destroy(&wait->mutex);
+    TQSEventDestroy(wait->event);
     delete wait;
 }
 
 // After this the pusher owns the item again: nothing here touches it or the
-// wait object once the wait object's mutex is released.
+// wait object once the event is signalled.
 void WaitObjectSignal(TQNotifyWaitObject *wait)
 {
-    pthread_mutex_lock(&wait->mutex);
-    wait->signalled = 1;
-    pthread_cond_signal(&wait->condition);
-    pthread_mutex_unlock(&wait->mutex);
+    TQSEventSignal(wait->event);
 }
 
-void WaitObjectAwait(TQNotifyWaitObject *wait)
-{
-    pthread_mutex_lock(&wait->mutex);
-    while (wait->signalled == 0)
-        pthread_cond_wait(&wait->condition, &wait->mutex);
-    wait->signalled = 0;
-    pthread_mutex_unlock(&wait->mutex);
-}
-
-// Called with s_mutex held. A full pipe is already readable, so a refused
-// write loses nothing.
+// Called with the lock held.
 void WakeLocked()
 {
-    if (s_wake_pending.load(std::memory_order_relaxed) || s_wake_write < 0)
+    if (s_wake_pending.load(std::memory_order_relaxed) || s_wake == nullptr)
         return;
     s_wake_pending.store(true, std::memory_order_relaxed);
-    const uint8_t t_byte = 1;
-    while (write(s_wake_write, &t_byte, 1) < 0 && errno == EINTR)
-    {
-    }
+    TQSWakeRaise(s_wake);
 }
 
 // Hands a taken item back after its callback ran (or was skipped): a blocked
@@ -182,10 +172,12 @@ bool DispatchQueue(TQNotifyQueue &queue)
         TQNotifyItem *t_item;
         {
             Lock t_lock;
-            t_item = TakeHead(queue);
             // Cleared even when nothing is taken: a push from here on must
-            // write a new byte, or an ordinary push arriving while only safe
-            // items wait would never wake a wait that does not dispatch.
+            // raise the wake anew, or an ordinary push arriving while only
+            // safe items wait would never wake a wait that does not dispatch.
+            if (s_wake != nullptr)
+                TQSWakeClear(s_wake);
+            t_item = TakeHead(queue);
             s_wake_pending.store(false, std::memory_order_relaxed);
         }
         if (t_item == nullptr)
@@ -214,16 +206,15 @@ bool TQNotifyInitialize()
 {
     if (s_initialised.load(std::memory_order_acquire))
         return true;
-    int t_pipe[2];
-    if (pipe2(t_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
+    TQSWakeRef t_wake = nullptr;
+    if (QueueLock() == nullptr || !TQSWakeCreate(t_wake))
         return false;
     {
         Lock t_lock;
-        s_wake_read = t_pipe[0];
-        s_wake_write = t_pipe[1];
+        s_wake = t_wake;
         s_wake_pending.store(false, std::memory_order_relaxed);
     }
-    s_main_thread = pthread_self();
+    s_main_thread = std::this_thread::get_id();
     s_closed.store(false, std::memory_order_release);
     s_initialised.store(true, std::memory_order_release);
     return true;
@@ -236,22 +227,19 @@ void TQNotifyFinalize()
     s_closed.store(true, std::memory_order_release);
     s_initialised.store(false, std::memory_order_release);
 
-    // Callbacks never run under the mutex: an abandoned callback may push
+    // Callbacks never run under the lock: an abandoned callback may push
     // (and be refused) without deadlocking.
     TQNotifyItem *t_ordinary;
     TQNotifyItem *t_safe;
-    int t_read;
-    int t_write;
+    TQSWakeRef t_wake;
     {
         Lock t_lock;
         t_ordinary = s_ordinary.head;
         t_safe = s_safe.head;
         s_ordinary = {nullptr, nullptr};
         s_safe = {nullptr, nullptr};
-        t_read = s_wake_read;
-        t_write = s_wake_write;
-        s_wake_read = -1;
-        s_wake_write = -1;
+        t_wake = s_wake;
+        s_wake = nullptr;
         s_wake_pending.store(false, std::memory_order_relaxed);
     }
     Abandon(t_ordinary);
@@ -269,8 +257,7 @@ void TQNotifyFinalize()
         WaitObjectDestroy(t_pool);
         t_pool = t_next;
     }
-    close(t_read);
-    close(t_write);
+    TQSWakeDestroy(t_wake);
 }
 
 bool TQNotifyPush(TQNotifyCallback callback, void *context, bool blocking, bool safe, bool takes_abandoned_flag)
@@ -330,7 +317,7 @@ bool TQNotifyPush(TQNotifyCallback callback, void *context, bool blocking, bool 
     if (!blocking)
         return true;
 
-    WaitObjectAwait(t_wait);
+    TQSEventWait(t_wait->event);
     {
         Lock t_lock;
         if (s_initialised.load(std::memory_order_relaxed))
@@ -369,8 +356,8 @@ bool TQNotifyHasPending()
     return s_ordinary.head != nullptr || s_safe.head != nullptr;
 }
 
-int TQNotifyGetWakeDescriptor()
+TQSWakeHandle TQNotifyGetWakeDescriptor()
 {
     Lock t_lock;
-    return s_wake_read;
+    return s_wake != nullptr ? TQSWakeGetHandle(s_wake) : kTQSNoWakeHandle;
 }

@@ -1,6 +1,7 @@
 // The main-thread notification queue: the one way other threads hand work to
 // the engine's main thread. A push queues a callback, wakes the main thread's
-// wait through a pipe, and may block until the main thread has run it.
+// wait (through a pipe on POSIX, an event on Windows), and may block until the
+// main thread has run it.
 //
 // Two queues: the ordinary one, run by every wait, and the safe one, run only
 // by waits that dispatch (waits that may run script handlers).
@@ -9,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "foundation/system-wake.h"
 
 // A callback that takes only its context.
 typedef void (*TQNotifyCallback)(void *context);
@@ -38,13 +41,13 @@ struct TQNotifyItem
 };
 
 // Called on the thread that is the main thread from then on. Does nothing when
-// already initialised. False only when the wake-up pipe cannot be made (the
-// queue then stays uninitialised and refuses pushes).
+// already initialised. False only when the wake cannot be made (the queue then
+// stays uninitialised and refuses pushes).
 [[nodiscard]] bool TQNotifyInitialize();
 
 // Refuses further pushes, hands every queued item its abandonment (callbacks
 // that take the flag are called with true; blocked pushers are released) and
-// releases the pipe and the pooled wait objects.
+// releases the wake and the pooled wait objects.
 void TQNotifyFinalize();
 
 // Queues callback(context) for the main thread. With blocking, returns only
@@ -58,14 +61,14 @@ void TQNotifyFinalize();
 // callback ran.
 bool TQNotifyDispatch(bool allow_safe);
 
-// Any thread: makes the wake descriptor readable unless a wake is already
-// pending.
+// Any thread: raises the wake unless a wake is already pending.
 void TQNotifyWake();
 
 // True when either queue holds an item.
 [[nodiscard]] bool TQNotifyHasPending();
 
-// The wake-up pipe's read end, which the platform's wait for events watches
-// and from which it reads one byte per wake; -1 while the queue is not
-// initialised.
-int TQNotifyGetWakeDescriptor();
+// What the platform's wait for events watches: on POSIX the wake-up pipe's
+// read end, from which it reads one byte per wake; on Windows the auto-reset
+// wake event, which the wait takes. kTQSNoWakeHandle (-1 on POSIX) while the
+// queue is not initialised.
+TQSWakeHandle TQNotifyGetWakeDescriptor();

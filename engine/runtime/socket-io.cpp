@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 namespace
 {
@@ -99,11 +100,10 @@ HeadRead JudgeHeadRead(const TQSocket *socket, const TQSocketReadRequest *reques
         const uint8_t *t_found = nullptr;
         if (t_buffered - t_from >= t_length)
         {
-            const uint8_t *t_end = socket->buffer + t_buffered;
-            const uint8_t *t_pattern = reinterpret_cast<const uint8_t *>(t_terminator);
-            t_found = std::search(static_cast<const uint8_t *>(socket->buffer + t_from), t_end, t_pattern, t_pattern + t_length);
-            if (t_found == t_end)
-                t_found = nullptr;
+            std::string_view t_searched(reinterpret_cast<const char *>(socket->buffer) + t_from, t_buffered - t_from);
+            size_t t_at = t_searched.find(std::string_view(t_terminator, t_length));
+            if (t_at != std::string_view::npos)
+                t_found = socket->buffer + t_from + t_at;
         }
         if (t_found != nullptr)
         {

@@ -2,10 +2,10 @@
 
 #include "engine/exec/system-environment.h"
 #include "engine/runtime/platform-seam.h"
-#include "engine/runtime/script-outcome.h"
 #include "engine/runtime/ssl.h"
 #include "foundation/rtf-charset.h"
 #include "platform/windows/root-certificates.h"
+#include "platform/windows/ui-driver.h"
 #include "platform/windows/win32-host-names.h"
 #include "platform/windows/win32-system.h"
 #include "platform/windows/win32-text.h"
@@ -15,15 +15,8 @@
 namespace
 {
 
-// The Windows desktop comes with the windowed half of this layer.
-TQUIDriver *NoDesktopDriver()
-{
-    TQScriptOutcomePutResult("no desktop user interface in this build (start with -ui)");
-    return nullptr;
-}
-
 const TQPlatformSeam kWindowsSeam = {
-    NoDesktopDriver,           TQNameLookupResolveHostName,    TQNameLookupAddressToString,
+    TQWin32UIDriverCreate,     TQNameLookupResolveHostName,    TQNameLookupAddressToString,
     TQNameLookupParseHostPort, TQNameLookupParseSocketAddress, TQNameLookupResolveSocketAddress,
     TQNameLookupResolveHostPort,
 };

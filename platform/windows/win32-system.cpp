@@ -16,6 +16,7 @@
 #include "foundation/system-windows.h"
 #include "platform/windows/dns-servers.h"
 #include "platform/windows/registry.h"
+#include "platform/windows/script-host.h"
 #include "platform/windows/win32-sockets.h"
 #include "platform/windows/win32-text.h"
 #include "platform/windows/windows-version.h"
@@ -334,20 +335,20 @@ void TQWin32SystemInterface::setErrno(int32_t value)
 
 // The socket layer watches its sockets on a thread of its own and hands what
 // is ready to the main thread as notifications, so the wait ends when one is
-// queued or the time is up.
+// queued (the queue's wake event) or the time is up.
 bool TQWin32SystemInterface::waitForEvent(double seconds, int32_t)
 {
-    ULONGLONG t_deadline = GetTickCount64() + ULONGLONG(seconds > 0.0 ? seconds * 1000.0 : 0.0);
-    for (;;)
+    if (TQNotifyHasPending())
+        return true;
+    double t_milliseconds = seconds > 0.0 ? seconds * 1000.0 : 0.0;
+    DWORD t_timeout = t_milliseconds >= double(INFINITE - 1) ? INFINITE - 1 : DWORD(t_milliseconds);
+    HANDLE t_wake = TQNotifyGetWakeDescriptor();
+    if (t_wake == kTQSNoWakeHandle)
     {
-        if (TQNotifyHasPending())
-            return true;
-        ULONGLONG t_now = GetTickCount64();
-        if (t_now >= t_deadline)
-            return false;
-        ULONGLONG t_left = t_deadline - t_now;
-        Sleep(DWORD(t_left < 5 ? t_left : 5));
+        Sleep(t_timeout);
+        return TQNotifyHasPending();
     }
+    return WaitForSingleObject(t_wake, t_timeout) == WAIT_OBJECT_0 || TQNotifyHasPending();
 }
 
 bool TQWin32WaitSlice(double seconds)
@@ -370,16 +371,18 @@ void TQWin32SystemInterface::showMessageDialog(TQStringRef title, TQStringRef me
 }
 
 // The script host for other languages comes with the COM host.
-void TQWin32SystemInterface::doAlternateLanguage(TQStringRef, TQStringRef)
+void TQWin32SystemInterface::doAlternateLanguage(TQStringRef script, TQStringRef language)
 {
-    if (TQresult != nullptr)
-        (void)TQresult->setCString("alternate language not found");
+    TQStringRef t_answer = nullptr;
+    if (TQresult == nullptr || !TQWin32DoAlternateLanguage(script, language, t_answer))
+        return;
+    (void)TQresult->setValue(t_answer);
+    TQValueRelease(t_answer);
 }
 
 bool TQWin32SystemInterface::getAlternateLanguages(TQListRef &r_languages)
 {
-    r_languages = TQValueRetain(kTQEmptyList);
-    return true;
+    return TQWin32GetAlternateLanguages(r_languages);
 }
 
 bool TQWin32SystemInterface::getDNSServers(TQListRef &r_servers)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/runtime/date-time.h"
+#include "tests/support/process_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,9 @@ public:
     ~ZoneScope()
     {
         if (m_had_zone)
-            setenv("TZ", m_saved_zone.c_str(), 1);
+            testsupport::SetProcessVariable("TZ", m_saved_zone.c_str());
         else
-            unsetenv("TZ");
+            testsupport::UnsetProcessVariable("TZ");
         tzset();
     }
 
@@ -41,7 +42,7 @@ public:
 
     static void Use(const char *zone)
     {
-        setenv("TZ", zone, 1);
+        testsupport::SetProcessVariable("TZ", zone);
         tzset();
     }
 

@@ -1,16 +1,51 @@
-// Folders of a test's own under /tmp, and whole files read and written.
+// Folders of a test's own in the temporary folder (/tmp on Linux), and whole
+// files read and written.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#if defined(_WIN32)
+#include <filesystem>
+#include <random>
+#include <system_error>
+#endif
 #include <sstream>
 #include <string>
 
 namespace testsupport
 {
 
+#if defined(_WIN32)
+// Makes a fresh folder "<temporary folder>/<prefix>-NNNNNN", "/" separated as
+// the engine's paths are; false when it cannot.
+inline bool MakeTempFolder(const std::string &prefix, std::string &r_path)
+{
+    std::error_code t_error;
+    std::filesystem::path t_base = std::filesystem::temp_directory_path(t_error);
+    if (t_error)
+        return false;
+    std::random_device t_random;
+    for (int t_attempt = 0; t_attempt < 100; t_attempt++)
+    {
+        std::filesystem::path t_path = t_base / (prefix + "-" + std::to_string(t_random() % 1000000));
+        if (std::filesystem::create_directory(t_path, t_error))
+        {
+            r_path = t_path.generic_string();
+            return true;
+        }
+    }
+    return false;
+}
+
+inline bool RemoveFolder(const std::string &path)
+{
+    std::error_code t_error;
+    std::filesystem::remove_all(path, t_error);
+    return !t_error;
+}
+#else
 // Makes a fresh folder "/tmp/<prefix>-XXXXXX"; false when it cannot.
 inline bool MakeTempFolder(const std::string &prefix, std::string &r_path)
 {
@@ -27,6 +62,7 @@ inline bool RemoveFolder(const std::string &path)
     std::string t_command = "rm -rf '" + path + "'";
     return system(t_command.c_str()) == 0;
 }
+#endif
 
 // A fresh folder for one test, removed when it goes; empty when it could not
 // be made (the failure is recorded).

@@ -1,4 +1,4 @@
-#include "platform/linux/seams.h"
+#include "tests/support/platform-fixture.h"
 #include "tests/support/foundation_environment.h"
 
 namespace

@@ -20,6 +20,7 @@
 #include <fstream>
 #include <unistd.h>
 #include "tests/engine/objects/card-fixture.h"
+#include "tests/support/temp_folder.h"
 
 #include <functional>
 #include <string>
@@ -554,8 +555,8 @@ TEST_F(RelayerTest, ShowingMovesFirstAndAnEffectOnlyWhenTheScreenIsFree)
 
 TEST_F(NavigationTest, RevertLoadsTheStackAgainFromItsFile)
 {
-    char t_folder[] = "/tmp/navrevertXXXXXX";
-    ASSERT_NE(mkdtemp(t_folder), nullptr);
+    std::string t_folder;
+    ASSERT_TRUE(testsupport::MakeTempFolder("navrevert", t_folder));
     std::string t_path = std::string(t_folder) + "/fresh.kwx";
     TQStringRef t_file = MakeString(t_path.c_str());
     TQStack *t_fresh = NewStack("Fresh");
@@ -580,7 +581,7 @@ TEST_F(NavigationTest, RevertLoadsTheStackAgainFromItsFile)
     std::remove(t_path.c_str());
     std::remove((t_path + "~").c_str());
     TQValueRelease(t_file);
-    rmdir(t_folder);
+    rmdir(t_folder.c_str());
 }
 
 // The sort key: the name of the default stack's current card.
@@ -636,8 +637,8 @@ TEST_F(NavigationTest, SortingByAKeyPutsUnmarkedCardsLast)
 
 TEST_F(NavigationTest, SavingWritesTheFormatAskedUnlessARequestHandlerRefuses)
 {
-    char t_folder[] = "/tmp/navsaveXXXXXX";
-    ASSERT_NE(mkdtemp(t_folder), nullptr);
+    std::string t_folder;
+    ASSERT_TRUE(testsupport::MakeTempFolder("navsave", t_folder));
     // The home stack is the application itself and is never saved.
     std::string t_path = std::string(t_folder) + "/other.kwx";
     TQStringRef t_file = MakeString(t_path.c_str());
@@ -665,7 +666,7 @@ TEST_F(NavigationTest, SavingWritesTheFormatAskedUnlessARequestHandlerRefuses)
     std::remove((t_path + "~").c_str());
     for (TQStringRef t_string : {t_file, t_old, t_bad})
         TQValueRelease(t_string);
-    rmdir(t_folder);
+    rmdir(t_folder.c_str());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ protected:
     }
 
     TQExecContext ctxt;
-    TQPosixSystemInterface m_system;
+    testsupport::PlatformSystemInterface m_system;
 
 private:
     TQSystemInterface *m_saved_system = nullptr;

@@ -16,7 +16,7 @@
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 #include "foundation/list.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 #include "tests/engine/exec/exec_test_support.h"
 #include "tests/support/temp_folder.h"
 
@@ -358,7 +358,7 @@ TQSystemInterface *MakeNone()
     return nullptr;
 }
 
-TQPosixSystemInterface s_made;
+testsupport::PlatformSystemInterface s_made;
 
 TQSystemInterface *MakeOne()
 {
@@ -449,7 +449,7 @@ TEST_F(ResourcesFolder, FollowsTheDefaultStacksFile)
     TQSystemGetResourcesFolder(false, t_folder);
     EXPECT_EQ(Take(t_folder), "/srv/stacks");
 
-    TQPosixSystemInterface t_system;
+    testsupport::PlatformSystemInterface t_system;
     TQSystemInterface *t_saved = g_system_interface;
     TQStringRef t_saved_path = g_engine_path;
     g_system_interface = &t_system;

@@ -10,7 +10,7 @@
 #include "engine/render/graphics-context.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/script/exec-context.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -120,7 +120,7 @@ protected:
     }
 
     TQUIDriver driver;
-    TQPosixSystemInterface m_system;
+    testsupport::PlatformSystemInterface m_system;
     TQSystemInterface *m_saved_system = nullptr;
     TQCard *card = nullptr;
 };

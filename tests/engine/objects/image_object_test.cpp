@@ -11,7 +11,8 @@
 #include "engine/script/error-list.h"
 #include "foundation/data.h"
 #include "foundation/string.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
+#include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ protected:
         return t_status;
     }
 
-    TQPosixSystemInterface m_system;
+    testsupport::PlatformSystemInterface m_system;
     TQSystemInterface *m_saved_system = nullptr;
 };
 
@@ -254,8 +255,8 @@ TEST_F(ImageObject, NoBlackColourLooksAtEveryEntryOfTheTable)
 // a reference read back animates for ever.
 TEST_F(ImageObject, FileReferencesStoreTheirName)
 {
-    char t_folder[] = "/tmp/runvane-image-XXXXXX";
-    ASSERT_NE(mkdtemp(t_folder), nullptr);
+    std::string t_folder;
+    ASSERT_TRUE(testsupport::MakeTempFolder("runvane-image", t_folder));
     std::string t_path = std::string(t_folder) + "/p.png";
     TQImageBitmap *t_bitmap = SmallBitmap();
     TQDataRef t_png = nullptr;
@@ -288,7 +289,7 @@ TEST_F(ImageObject, FileReferencesStoreTheirName)
     EXPECT_FALSE(t_missing.setFileName(TQSTR("/nonexistent/none.png")));
     EXPECT_EQ(t_missing.getRepresentation(), nullptr);
     remove(t_path.c_str());
-    rmdir(t_folder);
+    rmdir(t_folder.c_str());
 }
 
 // Cut records fail at every length without leaking or crashing.

@@ -12,6 +12,7 @@
 #include "engine/runtime/stackfile-stream.h"
 #include "foundation/data.h"
 #include "foundation/string-encoding.h"
+#include "tests/support/temp_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -419,8 +420,8 @@ TEST_F(ObjectPickle, SaveVersionIsTheNewestAnyObjectNeeds)
 
 TEST_F(ObjectPickle, SavingPicksTheFormatTheStackNeeds)
 {
-    char t_folder[] = "/tmp/pickles.XXXXXX";
-    ASSERT_NE(mkdtemp(t_folder), nullptr);
+    std::string t_folder;
+    ASSERT_TRUE(testsupport::MakeTempFolder("pickles", t_folder));
     std::string t_file = std::string(t_folder) + "/saved.stack";
     TQStack *t_saved = NewStack("Saved");
     TQCard *t_card = NewCard(t_saved, "card");
@@ -442,7 +443,7 @@ TEST_F(ObjectPickle, SavingPicksTheFormatTheStackNeeds)
     EXPECT_EQ(t_header(), "KWEX8100");
     TQValueRelease(t_path);
     remove(t_file.c_str());
-    rmdir(t_folder);
+    rmdir(t_folder.c_str());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "engine/runtime/file-services.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/runtime/system-interface.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -186,7 +186,7 @@ protected:
         return t_player;
     }
 
-    TQPosixSystemInterface m_system;
+    testsupport::PlatformSystemInterface m_system;
     TQSystemInterface *m_saved_system = nullptr;
 };
 

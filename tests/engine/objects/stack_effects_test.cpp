@@ -15,7 +15,7 @@
 #include "engine/runtime/secure-mode.h"
 #include "foundation/memory.h"
 #include "graphics/image.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 
 #include <cstdio>
 #include <memory>
@@ -467,7 +467,7 @@ TEST_F(EffectPlay, GoingToACardPlaysTheQueueFromThePictureOfTheOldCard)
 TEST_F(EffectPlay, AnEffectSoundsAClipOfTheStackOrASoundFile)
 {
     fake_audio::Installed t_fake;
-    TQPosixSystemInterface t_system;
+    testsupport::PlatformSystemInterface t_system;
     TQSystemInterface *t_saved_system = g_system_interface;
     g_system_interface = &t_system;
     TQAudioClip *t_clip = new TQAudioClip;

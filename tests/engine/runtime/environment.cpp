@@ -1,5 +1,5 @@
 #include "engine/script/outcome-seam.h"
-#include "platform/linux/seams.h"
+#include "tests/support/platform-fixture.h"
 #include "tests/support/foundation_environment.h"
 
 namespace

@@ -2,7 +2,8 @@
 
 #include "engine/runtime/globals.h"
 #include "foundation/foundation.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
+#include "tests/support/process_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,12 @@ protected:
         ASSERT_TRUE(s_system);
         m_saved_system = g_system_interface;
         g_system_interface = &m_system;
-        unsetenv(kName);
+        testsupport::UnsetProcessVariable(kName);
     }
     void TearDown() override
     {
         g_system_interface = m_saved_system;
-        unsetenv(kName);
+        testsupport::UnsetProcessVariable(kName);
     }
 
     // What the variable reads as; "<unset>" when it is not set.
@@ -45,7 +46,7 @@ protected:
         return t_text;
     }
 
-    TQPosixSystemInterface m_system;
+    testsupport::PlatformSystemInterface m_system;
     TQSystemInterface *m_saved_system = nullptr;
 };
 
@@ -64,7 +65,7 @@ TEST_F(EnvironmentVariables, SetReadAndUnsetReachTheProcess)
 
 TEST_F(EnvironmentVariables, WithoutASystemInterfaceNothingIsReadOrWritten)
 {
-    ASSERT_EQ(setenv(kName, "kept", 1), 0);
+    ASSERT_TRUE(testsupport::SetProcessVariable(kName, "kept"));
     g_system_interface = nullptr;
     EXPECT_EQ(Read(), "<unset>");
     TQSystemSetEnvironmentVariable(TQSTR(kName), TQSTR("two"));

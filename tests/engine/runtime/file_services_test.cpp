@@ -4,7 +4,7 @@
 #include "engine/script/variable.h"
 #include "foundation/data.h"
 #include "foundation/foundation.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 
 #include "tests/engine/exec/exec_test_support.h"
 #include "tests/support/temp_folder.h"
@@ -62,7 +62,7 @@ protected:
     std::string Path(const char *leaf) const { return m_folder + "/" + leaf; }
     std::string Result() const { return Text(m_result->getValue()); }
 
-    TQPosixSystemInterface m_system;
+    testsupport::PlatformSystemInterface m_system;
     TQVariable *m_result = nullptr;
     std::string m_folder;
 

@@ -8,7 +8,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -251,7 +251,7 @@ protected:
 
     std::string Result() const { return Text(m_result->getValue()); }
 
-    TQPosixSystemInterface m_system;
+    testsupport::PlatformSystemInterface m_system;
     TQExecContext m_context;
     TQVariable *m_result = nullptr;
     TQVariable *m_urlresult = nullptr;

@@ -2,7 +2,7 @@
 
 #include "engine/runtime/globals.h"
 #include "foundation/foundation.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +101,7 @@ protected:
         return t_loaded;
     }
 
-    TQPosixSystemInterface m_system;
+    testsupport::PlatformSystemInterface m_system;
     std::string m_library;
     std::string m_root;
     std::string m_app;

@@ -4,7 +4,7 @@
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 #include "foundation/system.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 #include "tests/engine/runtime/socket_fixture.h"
 
 #include <gtest/gtest.h>
@@ -185,7 +185,7 @@ std::string TakeErrorText()
     return t_result;
 }
 
-TQPosixSystemInterface s_interface;
+testsupport::PlatformSystemInterface s_interface;
 bool s_own_interface = false;
 
 // What every test of the secure layer needs besides the foundation.

@@ -5,7 +5,7 @@
 #include "foundation/data.h"
 #include "foundation/error.h"
 #include "foundation/memory.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +247,7 @@ namespace
 {
 
 // Latin-1 (code 0) to and from UTF-16, in two passes like the platform's.
-class LatinConverter : public TQPosixSystemInterface
+class LatinConverter : public testsupport::PlatformSystemInterface
 {
 public:
     uindex_t convertText(const void *source, uindex_t source_length, void *destination, uindex_t destination_size,

@@ -10,8 +10,9 @@
 #include "foundation/array.h"
 #include "foundation/data.h"
 #include "foundation/foundation.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 #include "tests/engine/script/script_test_support.h"
+#include "tests/support/process_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -152,7 +153,7 @@ protected:
     TQHandlerList m_list;
     TQScriptHandler *m_handler = nullptr;
     TQHandlerRunState m_saved_run;
-    TQPosixSystemInterface m_system;
+    testsupport::PlatformSystemInterface m_system;
     std::vector<TQExpression *> m_trees;
     // Globals the test makes, destroyed at its end.
     std::vector<const char *> m_globals;
@@ -323,7 +324,7 @@ TEST_F(Variables, ContainerKeysGrowPastTheInlineSlots)
 TEST_F(Variables, DollarGlobalsMirrorTheEnvironment)
 {
     m_globals = {"$RVTEST", "$1", "$#"};
-    unsetenv("RVTEST");
+    testsupport::UnsetProcessVariable("RVTEST");
     ASSERT_TRUE(Put("seen by child", kTQVariableModeInto, "$RVTEST"));
     ASSERT_NE(getenv("RVTEST"), nullptr);
     EXPECT_STREQ(getenv("RVTEST"), "seen by child");
@@ -340,7 +341,7 @@ TEST_F(Variables, DollarGlobalsMirrorTheEnvironment)
     EXPECT_EQ(system("test -z \"${RVTEST+set}\""), 0);
 
     // The script arguments are variables only.
-    unsetenv("1");
+    testsupport::UnsetProcessVariable("1");
     ASSERT_TRUE(Put("argument", kTQVariableModeInto, "$1"));
     ASSERT_TRUE(Put("3", kTQVariableModeInto, "$#"));
     EXPECT_EQ(Eval("$1"), "argument");
@@ -351,14 +352,14 @@ TEST_F(Variables, DollarGlobalsMirrorTheEnvironment)
 TEST_F(Variables, AGlobalFromTheEnvironmentStartsWithItsValue)
 {
     m_globals = {"$RVTEST_START"};
-    setenv("RVTEST_START", "from outside", 1);
+    testsupport::SetProcessVariable("RVTEST_START", "from outside");
     EXPECT_EQ(Eval("$RVTEST_START"), "from outside");
     TQVariable *t_global = TQVariableFindGlobalByCString("$rvtest_start");
     ASSERT_NE(t_global, nullptr);
     EXPECT_TRUE(t_global->is_environment);
     EXPECT_TRUE(t_global->is_global);
     EXPECT_EQ(TQVariableFirstGlobal(), t_global);
-    unsetenv("RVTEST_START");
+    testsupport::UnsetProcessVariable("RVTEST_START");
 }
 
 TEST_F(Variables, GlobalsAreListedNewestFirst)

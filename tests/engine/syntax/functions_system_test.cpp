@@ -11,7 +11,7 @@
 #include "engine/script/parse-factories.h"
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 #include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ protected:
         scripttest::ExpressionTest::TearDown();
     }
 
-    TQPosixSystemInterface m_system;
+    testsupport::PlatformSystemInterface m_system;
 
 private:
     TQSystemInterface *m_saved_system = nullptr;

@@ -11,7 +11,7 @@
 #include "foundation/string-encoding.h"
 #include "tests/engine/syntax/global_property_access.h"
 
-#include <regex.h>
+#include <regex>
 
 namespace
 {
@@ -223,10 +223,8 @@ TEST_F(PropertyExpression, FormattedForms)
     {
         ASSERT_EQ(Parse(t_case.source), 1u) << t_case.source << ": " << ParseErrors();
         std::string t_value = Eval();
-        regex_t t_regex;
-        ASSERT_EQ(regcomp(&t_regex, (std::string("^(") + t_case.pattern + ")$").c_str(), REG_EXTENDED | REG_NOSUB), 0);
-        EXPECT_EQ(regexec(&t_regex, t_value.c_str(), 0, nullptr, 0), 0) << t_case.source << ": " << t_value;
-        regfree(&t_regex);
+        const std::regex t_regex(std::string("^(") + t_case.pattern + ")$", std::regex::extended | std::regex::nosubs);
+        EXPECT_TRUE(std::regex_match(t_value, t_regex)) << t_case.source << ": " << t_value;
     }
 }
 

@@ -2,7 +2,7 @@
 #include "engine/objects/image/image-formats.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/secure-mode.h"
-#include "platform/linux/posix-system.h"
+#include "tests/support/platform-fixture.h"
 
 #include "image-format-test-support.h"
 #include "image-test-support.h"
@@ -117,7 +117,7 @@ protected:
         return t_width;
     }
 
-    TQPosixSystemInterface m_system;
+    testsupport::PlatformSystemInterface m_system;
     TQSystemInterface *m_saved_system = nullptr;
     uint32_t m_saved_mask = 0;
     TempFolder m_folder;

@@ -1,0 +1,109 @@
+#include "foundation/system-c-library.h"
+
+#include "foundation/memory.h"
+#include "tests/support/temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+
+TEST(SystemCLibraryTest, UniversalFieldsAreReadWithoutTheLocalZone)
+{
+    struct Case
+    {
+        int year, month, day, hour, minute, second;
+        time_t expected;
+    };
+    const Case kCases[] = {
+        {1970, 1, 1, 0, 0, 0, 0},
+        {2000, 2, 29, 12, 30, 15, 951827415},
+        // Out-of-range fields are normalised: 24:00 is the next day.
+        {2024, 12, 31, 24, 0, 0, 1735689600},
+    };
+    for (const Case &t_case : kCases)
+    {
+        struct tm t_fields = {};
+        t_fields.tm_year = t_case.year - 1900;
+        t_fields.tm_mon = t_case.month - 1;
+        t_fields.tm_mday = t_case.day;
+        t_fields.tm_hour = t_case.hour;
+        t_fields.tm_min = t_case.minute;
+        t_fields.tm_sec = t_case.second;
+        EXPECT_EQ(TQSTimeFromUniversalFields(t_fields), t_case.expected) << t_case.year;
+    }
+}
+
+TEST(SystemCLibraryTest, LocalFieldsReadBackAsTheTimeLessTheirOffset)
+{
+    const time_t kTimes[] = {86400 * 10, 1700000000, 1720000000};
+    for (time_t t_time : kTimes)
+    {
+        struct tm t_local;
+        long t_offset = 1;
+        ASSERT_TRUE(TQSTimeToLocalFields(t_time, t_local, t_offset));
+        EXPECT_LT(t_offset < 0 ? -t_offset : t_offset, 15 * 3600L);
+        EXPECT_EQ(TQSTimeFromUniversalFields(t_local) - t_offset, t_time);
+    }
+}
+
+TEST(SystemCLibraryTest, PortableTimeLocaleHasTheEnglishTexts)
+{
+    TQSTimeLocale *t_locale = nullptr;
+    ASSERT_TRUE(TQSTimeLocaleOpen("C", t_locale));
+    EXPECT_STREQ(TQSTimeLocaleGetText(t_locale, kTQSTimeLocaleDay1), "Sunday");
+    EXPECT_STREQ(TQSTimeLocaleGetText(t_locale, kTQSTimeLocaleAbbreviatedDay1 + 6), "Sat");
+    EXPECT_STREQ(TQSTimeLocaleGetText(t_locale, kTQSTimeLocaleMonth1 + 11), "December");
+    EXPECT_STREQ(TQSTimeLocaleGetText(t_locale, kTQSTimeLocaleAbbreviatedMonth1), "Jan");
+    EXPECT_STREQ(TQSTimeLocaleGetText(t_locale, kTQSTimeLocaleDateFormat), "%m/%d/%y");
+    EXPECT_STREQ(TQSTimeLocaleGetText(t_locale, kTQSTimeLocaleTwelveHourFormat), "%I:%M:%S %p");
+    EXPECT_STREQ(TQSTimeLocaleGetText(t_locale, kTQSTimeLocaleItemCount), "");
+    TQSTimeLocaleClose(t_locale);
+
+    EXPECT_FALSE(TQSTimeLocaleOpen("no_SUCH.locale", t_locale));
+}
+
+TEST(SystemCLibraryTest, ThreadStackHoldsTheCallersFrame)
+{
+    uintptr_t t_low = 0;
+    uintptr_t t_size = 0;
+    ASSERT_TRUE(TQSThreadGetStack(t_low, t_size));
+    char t_marker = 0;
+    uintptr_t t_here = reinterpret_cast<uintptr_t>(&t_marker);
+    EXPECT_GE(t_here, t_low);
+    EXPECT_LT(t_here, t_low + t_size);
+    EXPECT_GE(t_size, uintptr_t(64 * 1024));
+}
+
+TEST(SystemCLibraryTest, ResolvedPathsAreAbsoluteAndNeedTheFile)
+{
+    testsupport::TempFolder t_folder("rv-clib");
+    ASSERT_FALSE(t_folder.path.empty());
+    testsupport::WriteFile(t_folder / "file.txt", "x");
+
+    char *t_resolved = nullptr;
+    ASSERT_TRUE(TQSFileResolveNativePath((t_folder.path + "/./file.txt").c_str(), t_resolved));
+    std::string t_text = t_resolved;
+    TQMemoryDeallocate(t_resolved);
+    EXPECT_EQ(t_text.find("/./"), std::string::npos) << t_text;
+    EXPECT_EQ(t_text.find("\\.\\"), std::string::npos) << t_text;
+    ASSERT_GE(t_text.size(), 9u);
+    EXPECT_EQ(t_text.substr(t_text.size() - 9, 1).find_first_of("/\\"), 0u) << t_text;
+    EXPECT_EQ(t_text.substr(t_text.size() - 8), "file.txt");
+
+    EXPECT_FALSE(TQSFileResolveNativePath((t_folder.path + "/missing").c_str(), t_resolved));
+}
+
+TEST(SystemCLibraryTest, RandomBytesDifferBetweenDraws)
+{
+    uint8_t t_first[32] = {};
+    uint8_t t_second[32] = {};
+    ASSERT_TRUE(TQSRandomBytes(t_first, sizeof(t_first)));
+    ASSERT_TRUE(TQSRandomBytes(t_second, sizeof(t_second)));
+    EXPECT_NE(memcmp(t_first, t_second, sizeof(t_first)), 0);
+}
+
+}  // namespace
