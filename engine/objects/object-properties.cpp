@@ -560,6 +560,10 @@ void TQObject::setPatternSlot(TQExecContext &ctxt, uint16_t slot, const uint32_t
             return;
         }
         m_patterns[t_slot].id = *id <= 164 ? *id + 136 : *id;
+        // An open object holds the pattern of the id it now has.
+        TQPattern *t_old = static_cast<TQPattern *>(m_patterns[t_slot].reference);
+        releasePattern(t_old);
+        m_patterns[t_slot].reference = getOpenCount() != 0 ? holdPattern(m_patterns[t_slot].id) : nullptr;
         if (getColorSlot(slot, t_slot))
             removeColorSlot(slot, t_slot);
     }

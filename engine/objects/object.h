@@ -199,6 +199,11 @@ public:
     // Gives back an acquired pattern and clears the pointer; a pattern no
     // cache entry holds is left alone.
     static void releasePattern(TQPattern *&x_pattern);
+    // The pattern of the id acquired for this object, which then uses the
+    // image: a change of the image redraws it.
+    TQPattern *holdPattern(uint32_t id);
+    // An image object keeps the objects that show it; others keep none.
+    virtual void addUser(TQObject *user) { (void)user; }
     // An image object makes its pattern; other objects have none.
     [[nodiscard]] virtual bool createPattern(TQPattern *&r_pattern)
     {
@@ -233,13 +238,11 @@ public:
     virtual void select() { setState(true, kTQObjectStateSelected); }
     virtual void deselect() { setState(false, kTQObjectStateSelected); }
     // An image this object showed changed or goes away: true when the
-    // object still shows it (and redrew).
-    virtual bool imageChanged(TQImage *image, bool deleting)
-    {
-        (void)image;
-        (void)deleting;
-        return false;
-    }
+    // object still shows it (and redrew). The object's own part: the
+    // patterns it holds of the image are made again from the new picture,
+    // or let go when the image goes.
+    virtual bool imageChanged(TQImage *image, bool deleting) { return imagePatternsChanged(image, deleting); }
+    bool imagePatternsChanged(TQImage *image, bool deleting);
     // Undoes what the record of the undo list describes and turns it into
     // the record that redoes it; the base knows no record.
     virtual void undo(TQUndoRecord *record) { (void)record; }
@@ -922,3 +925,9 @@ void TQObjectRemovePatternSeams();
 // Shared patterns in the cache, and the acquisitions of one.
 uint32_t TQPatternCacheGetCount();
 uint32_t TQPatternCacheGetUseCount(const TQPattern *pattern);
+// A changed or deleted image: the patterns made of it stay with those that
+// hold them, and the next acquisition makes a new one. Until the matching
+// end, those patterns can still be told by the image they came from.
+void TQPatternCacheDetachImage(const TQObject *image);
+void TQPatternCacheEndDetach(const TQObject *image);
+bool TQPatternCacheIsOfImage(const TQPattern *pattern, const TQObject *image);
