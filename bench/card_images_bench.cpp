@@ -120,10 +120,13 @@ void ImagesThroughObjects(benchmark::State &state)
 BENCHMARK(ImagesThroughObjects)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The baseline: the same pictures as Cairo image surfaces painted at the
-// same places, scaled with CAIRO_FILTER_BEST for the third kind.
+// same places; the third kind scaled with CAIRO_FILTER_GOOD, and with
+// CAIRO_FILTER_BEST, which resamples at every paint where the image object
+// resamples once and keeps the copy.
 void ImagesThroughCairo(benchmark::State &state)
 {
     int t_kind = int(state.range(0));
+    cairo_filter_t t_filter = state.range(1) == 2 ? CAIRO_FILTER_BEST : CAIRO_FILTER_GOOD;
     std::vector<TQImageBitmap *> t_bitmaps;
     std::vector<cairo_surface_t *> t_sources;
     for (int i = 0; i < kImages; i++)
@@ -147,7 +150,7 @@ void ImagesThroughCairo(benchmark::State &state)
                 cairo_scale(cr, 0.5, 0.5);
             cairo_set_source_surface(cr, t_sources[size_t(i)], 0, 0);
             if (t_kind == 2)
-                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+                cairo_pattern_set_filter(cairo_get_source(cr), t_filter);
             cairo_paint(cr);
             cairo_restore(cr);
         }
@@ -162,6 +165,11 @@ void ImagesThroughCairo(benchmark::State &state)
         TQImageBitmapDestroy(t_bitmaps[i]);
     }
 }
-BENCHMARK(ImagesThroughCairo)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImagesThroughCairo)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({2, 1})
+    ->Args({2, 2})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

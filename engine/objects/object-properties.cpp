@@ -420,6 +420,14 @@ void TQObject::signalPropertyChanged(uint32_t property_id)
     g_property_changes_pending = true;
 }
 
+void TQObject::notifyChange(uint8_t kinds)
+{
+    if ((m_change_bits & 1) == 0)
+        return;
+    m_change_bits |= uint8_t(kinds & 0x7E);
+    g_property_changes_pending = true;
+}
+
 void TQObject::takeNewFontAttributes()
 {
     // A substack computes its font for the change and lets it go again.

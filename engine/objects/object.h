@@ -494,6 +494,14 @@ public:
     bool hasPendingChange() const { return (m_change_bits & 2) != 0; }
     void clearPendingChange() { m_change_bits &= uint8_t(~2); }
     void signalPropertyChanged(uint32_t property_id);
+    // Change kinds (2 resize in progress, 4 resize ended, 8 and 16 gradient
+    // drags) for the update machinery, when the object is observed.
+    void notifyChange(uint8_t kinds);
+    // An owning group that fits its contents recomputes its bounds (and
+    // scrolls toward the pointer while this object is dragged or resized);
+    // true when they changed.
+    bool updateParentGroupBounds();
+    uint8_t getChangeBits() const { return m_change_bits; }
     // After the own font name, size or style changed: an open object takes
     // its new font (its children and a field's text follow) and redraws.
     void takeNewFontAttributes();
