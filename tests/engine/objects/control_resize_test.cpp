@@ -507,6 +507,32 @@ TEST_F(ControlResizeTest, AGrabbedButtonFollowsThePointer)
 }
 
 
+// A graphic held by the grab command follows the pointer too, and its
+// release ends the hold with one "mouseUp".
+TEST_F(ControlResizeTest, AGrabbedGraphicLetsGoWithOneMouseUp)
+{
+    TQGraphic *t_graphic = Place(new TQGraphic, card, "g");
+    t_graphic->setRect(TQRectangleMake(100, 100, 80, 40));
+    t_graphic->setFlag(true, kTQObjectFlagVisible);
+    TQExecContext t_ctxt;
+    ASSERT_TRUE(t_graphic->setFilled(t_ctxt, true));
+    OpenInWindow();
+    MoveTo(110, 110);
+    g_button_mask = 1;
+    (void)card->mouseDown(1);
+    t_graphic->startGrab();
+    MoveTo(160, 150);
+    EXPECT_EQ(Text(t_graphic->getRect()), "150,140,80,40");
+    log.clear();
+    Release();
+    EXPECT_EQ(t_graphic->getState() & (kTQControlStateGrabbed | kTQControlStatePressed), 0u);
+    EXPECT_EQ(Count("g:mouseUp"), 1u) << log;
+    EXPECT_EQ(Count("g:mouseRelease"), 0u) << log;
+    MoveTo(200, 200);
+    EXPECT_EQ(Text(t_graphic->getRect()), "150,140,80,40");
+}
+
+
 // An observed control tells the update machinery of its edit drags: a
 // resize by a handle is kind 2 from the press and kind 4 once it ended, a
 // move reports the location; an unobserved one is left unmarked.
