@@ -103,6 +103,7 @@ TQImage *TQButton::findShownIcon()
 
 bool TQButton::imageChanged(TQImage *image, bool deleting)
 {
+    bool t_patterned = imagePatternsChanged(image, deleting);
     // Icons are found by id at each drawing, so a deleted image leaves
     // nothing behind to clear.
     uint32_t t_id = image->getId();
@@ -110,7 +111,7 @@ bool TQButton::imageChanged(TQImage *image, bool deleting)
     for (uint32_t i = 0; i < kTQButtonIconSlotCount && !t_shown; i++)
         t_shown = t_id != 0 && getIconId(TQButtonIconSlot(i)) == t_id;
     if (!t_shown || (!deleting && findImageById(t_id) != image))
-        return false;
+        return t_patterned;
     redrawIfOpenControl();
     return true;
 }

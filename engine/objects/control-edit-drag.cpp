@@ -100,12 +100,11 @@ struct ResizeAxis
     }
 };
 
-void UpdateOwnerGroupBounds(TQControl *control)
-{
-    TQObject *t_owner = control->getOwner();
-    if (t_owner != nullptr && t_owner->getType() == kTQObjectTypeGroup)
-        (void)static_cast<TQGroup *>(t_owner)->computeChildBounds(false);
-}
+// The property ids and change kinds the update machinery hears of drags.
+constexpr uint32_t kPropLocation = 259;
+constexpr uint32_t kPropRect = 264;
+constexpr uint8_t kChangeResizing = 2;
+constexpr uint8_t kChangeResized = 4;
 
 // Dragging with the copy modifier alone moves copies and leaves the
 // originals: Option on a Macintosh look, Control elsewhere.
@@ -174,6 +173,8 @@ int TQControl::startEditDrag(bool start_drag)
         setState(true, kTQControlStateMoving);
         g_selection_list.setDragStart(getLastMouseX(), getLastMouseY(), DuplicatesOnDrag());
     }
+    if (t_edges != 0)
+        notifyChange(kChangeResizing);
     return 0;
 }
 
@@ -273,7 +274,7 @@ void TQControl::resizeToPoint(int16_t x, int16_t y)
         t_rect.height == t_before.height)
         return;
     layerSetRect(t_rect, true);
-    UpdateOwnerGroupBounds(this);
+    (void)updateParentGroupBounds();
 }
 
 bool TQControl::editDragMove(int16_t x, int16_t y)
@@ -295,9 +296,13 @@ bool TQControl::editDragMove(int16_t x, int16_t y)
     {
         setLastMouse(x, y);
         g_selection_list.continueDrag(x, y);
+        signalPropertyChanged(kPropLocation);
     }
     else if ((t_state & kTQControlStateResizing) != 0)
+    {
         resizeToPoint(x, y);
+        signalPropertyChanged(kPropRect);
+    }
     else
         return false;
     (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
@@ -362,6 +367,9 @@ void TQControl::endEditDrag(bool send_mouse_message, bool released)
         t_handle->release();
     if (t_gone)
         return;
+    // Told before the mouse message, whose handler may delete the control.
+    if ((t_old & kTQControlStateResizing) != 0 && (t_old & kTQControlStateCreating) == 0)
+        notifyChange(kChangeResized);
     layerRedrawAll();
     if (send_mouse_message)
         (void)TQObjectSendMessageWithString(this, released ? kTQMouseReleaseName : kTQMouseUpName, TQSTR("1"));

@@ -81,10 +81,14 @@ uint16_t ToUInt16(double value)
     return uint16_t(std::clamp(std::trunc(value), 0.0, 65535.0));
 }
 
-// A scale as the record keeps it: times 65535, within 32 bits.
+// A scale as the record keeps it: times 65535, within 32 bits. A scale read
+// from a record is n / 65535, which times 65535 may fall just short of n:
+// truncating that would lose a unit at every save.
 int32_t ScaleToFixed(double scale)
 {
-    double t_value = std::trunc(scale * 65535);
+    double t_product = scale * 65535;
+    double t_nearest = std::round(t_product);
+    double t_value = std::fabs(t_product - t_nearest) < 1e-6 ? t_nearest : std::trunc(t_product);
     if (!(t_value > -2147483648.0))
         return INT32_MIN;
     return t_value < 2147483647.0 ? int32_t(t_value) : INT32_MAX;

@@ -69,6 +69,11 @@ TQPoint Centre(const TQRectangle &square)
     return TQPoint{int16_t(square.x + square.width / 2), int16_t(square.y + square.height / 2)};
 }
 
+// The change kinds the update machinery hears as a gradient's handles are
+// pressed and released.
+constexpr uint8_t kChangeGradientDragStarted = 8;
+constexpr uint8_t kChangeGradientDragEnded = 16;
+
 class TQGradientEditTool : public TQGraphicEditTool
 {
 public:
@@ -79,6 +84,7 @@ public:
         TQGraphicGradient *t_gradient = gradient();
         if (t_gradient == nullptr)
             return false;
+        m_graphic->notifyChange(kChangeGradientDragStarted);
         m_handle = handleAtPoint(x, y);
         if (m_handle < 0)
             return false;
@@ -142,6 +148,7 @@ public:
 
     bool mouseUp(int16_t, int16_t, uint16_t) override
     {
+        m_graphic->notifyChange(kChangeGradientDragEnded);
         if (m_handle < 0)
             return false;
         m_handle = -1;

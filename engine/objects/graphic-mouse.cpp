@@ -25,6 +25,7 @@ constexpr uint32_t kToolPointer = 16;
 constexpr uint32_t kStateDragging = 0xF80;
 constexpr uint32_t kStateCreatingPoints = 0x2000;
 constexpr uint32_t kModifierConstrain = 0x1;
+constexpr uint32_t kPropPoints = 523;
 
 uint32_t ToolOf(TQGraphic *graphic)
 {
@@ -141,6 +142,7 @@ bool TQGraphic::mouseMove(int16_t x, int16_t y)
         fitRectToPoints();
         redrawAfterRectChange(t_old);
         (void)TQObjectSendMessageWithTwoIntegers(this, kTQMouseMoveName, x, y);
+        signalPropertyChanged(kPropPoints);
         return true;
     }
 
@@ -172,6 +174,7 @@ bool TQGraphic::mouseDown(uint16_t button)
         return TQObject::mouseDown(button);
     if ((getState() & kStateCreatingPoints) != 0 && getStyleBits() == kTQGraphicStylePolygon)
     {
+        signalPropertyChanged(kPropPoints);
         // A script may have emptied the points meanwhile.
         const TQPoint *t_first = m_point_count != 0 ? &m_points[0] : nullptr;
         const TQPoint *t_last = m_point_count != 0 ? &m_points[m_point_count - 1] : nullptr;
@@ -228,10 +231,14 @@ bool TQGraphic::mouseUp(uint16_t button, bool release)
         return true;
     if ((getState() & kTQControlStatePressed) == 0)
         return false;
-    if ((getState() & kTQControlStateGrabbed) != 0)
-        return TQControl::mouseUp(button, release);
     setState(false, kTQControlStatePressed | kStateCreatingPoints);
     m_create_capacity = 0;
+    // A graphic held by the grab command lets go with "mouseUp".
+    if ((getState() & kTQControlStateGrabbed) != 0)
+    {
+        endGrab(button);
+        return true;
+    }
     bool t_inside = !release && TQRectangleContainsPoint(getRect(), getLastMouseX(), getLastMouseY());
     if (button != 1)
     {

@@ -33,6 +33,9 @@ TQGroup *g_template_group = nullptr;
 namespace
 {
 
+// Children moved to the content's origin report their location changed.
+constexpr uint32_t kPropLocation = 259;
+
 bool IsGroupType(int32_t type)
 {
     return type == kTQObjectTypeGroup || type == kTQObjectTypeAnyControl;
@@ -687,9 +690,30 @@ void TQGroupChildRectChanged(TQControl *child)
     TQGroup *t_group = static_cast<TQGroup *>(t_owner);
     if ((t_group->getGroupOptions() & kTQGroupOptionLockUpdates) != 0)
         return;
-    bool t_scroll = (child->getState() & 0xF80) != 0;
-    if (!t_group->computeChildBounds(t_scroll))
+    if (!child->updateParentGroupBounds())
         t_group->layerRedrawAll();
+}
+
+bool TQObject::updateParentGroupBounds()
+{
+    TQObject *t_owner = getOwner();
+    if (t_owner == nullptr || t_owner->getType() != kTQObjectTypeGroup)
+        return false;
+    TQGroup *t_group = static_cast<TQGroup *>(t_owner);
+    if ((t_group->getGroupOptions() & kTQGroupOptionLockUpdates) != 0)
+        return false;
+    // A dragged or resized child scrolls its group toward the pointer, which
+    // the child follows: the group's last mouse position is the child's.
+    bool t_dragged = (getState() & 0xF80) != 0;
+    if (t_dragged && isControl())
+    {
+        TQControl *t_child = static_cast<TQControl *>(this);
+        t_group->setLastMouse(t_child->getLastMouseX(), t_child->getLastMouseY());
+    }
+    if (!t_group->computeChildBounds(t_dragged))
+        return false;
+    t_group->notifyChange(2);
+    return true;
 }
 
 void TQGroup::alignContentOrigin()
@@ -712,6 +736,26 @@ void TQGroup::alignContentOrigin()
     if (t_dx == 0 && t_dy == 0)
         return;
     moveChildren(int16_t(-t_dx), int16_t(-t_dy));
+    TQ_FOR_EACH_CHILD(m_children, t_child)
+    {
+        t_child->signalPropertyChanged(kPropLocation);
+    }
+}
+
+void TQGroup::scrollTowardPointer()
+{
+    TQRectangle t_view = getViewRect(true);
+    int32_t t_x = getLastMouseX(), t_y = getLastMouseY();
+    // Half the distance beyond the view at each step; the shift keeps a
+    // negative step negative.
+    if (t_x < t_view.x)
+        (void)scrollBy(false, (t_x - t_view.x) >> 1, false);
+    else if (t_x > t_view.x + t_view.width)
+        (void)scrollBy(false, (t_x - (t_view.x + t_view.width)) >> 1, false);
+    if (t_y < t_view.y)
+        (void)scrollBy(true, (t_y - t_view.y) >> 1, false);
+    else if (t_y > t_view.y + t_view.height)
+        (void)scrollBy(true, (t_y - (t_view.y + t_view.height)) >> 1, false);
 }
 
 bool TQGroup::computeChildBounds(bool do_scroll)
@@ -745,9 +789,8 @@ bool TQGroup::computeChildBounds(bool do_scroll)
     if ((t_flags & kTQControlFlagLockLocation) != 0 || (m_group_options & kTQGroupOptionClipsToRect) != 0)
     {
         alignContentOrigin();
-        // Scrolling toward the pointer while a child is dragged comes with
-        // group scrolling.
-        (void)do_scroll;
+        if (do_scroll && (t_flags & kTQGroupFlagBoundingRectFixed) != 0)
+            scrollTowardPointer();
         updateScrollbars();
     }
     else

@@ -274,6 +274,9 @@ private:
     void marginsChanged();
     void moveChildren(int16_t dx, int16_t dy);
     bool scrollBy(bool vertical, int32_t delta, bool redraw);
+    // While a child is dragged: half way toward a last mouse position
+    // outside the view, without redraw.
+    void scrollTowardPointer();
     void updateScrollbarValues(bool value_only);
     // Where the scrollbars lie: inside the border, below half the label.
     TQRectangle getScrollbarBand() const;

@@ -257,7 +257,11 @@ void TQImage::releaseSavedColors()
 
 void TQImage::notifyUsers(bool deleting)
 {
+    // Patterns of the old picture must not be handed out again; those using
+    // them take a new one as they are told.
+    TQPatternCacheDetachImage(this);
     m_users.notify(deleting, [this, deleting](TQObject *user) { return user->imageChanged(this, deleting); });
+    TQPatternCacheEndDetach(this);
 }
 
 void TQImage::setRepresentation(TQImageRep *rep)

@@ -127,7 +127,7 @@ public:
     void setCenterRect(const TQRectangle *rect);
     // Buttons and fields that show the picture register when they draw it;
     // each change (and the deletion) tells them, so that they redraw.
-    void addUser(TQObject *user) { m_users.bringToFront(user); }
+    void addUser(TQObject *user) override { m_users.bringToFront(user); }
     const TQObjectMRUList &getUsers() const { return m_users; }
     void notifyUsers(bool deleting);
     // No entry of the object's colour table is black (all channels 0).

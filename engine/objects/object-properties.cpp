@@ -420,6 +420,14 @@ void TQObject::signalPropertyChanged(uint32_t property_id)
     g_property_changes_pending = true;
 }
 
+void TQObject::notifyChange(uint8_t kinds)
+{
+    if ((m_change_bits & 1) == 0)
+        return;
+    m_change_bits |= uint8_t(kinds & 0x7E);
+    g_property_changes_pending = true;
+}
+
 void TQObject::takeNewFontAttributes()
 {
     // A substack computes its font for the change and lets it go again.
@@ -560,6 +568,10 @@ void TQObject::setPatternSlot(TQExecContext &ctxt, uint16_t slot, const uint32_t
             return;
         }
         m_patterns[t_slot].id = *id <= 164 ? *id + 136 : *id;
+        // An open object holds the pattern of the id it now has.
+        TQPattern *t_old = static_cast<TQPattern *>(m_patterns[t_slot].reference);
+        releasePattern(t_old);
+        m_patterns[t_slot].reference = getOpenCount() != 0 ? holdPattern(m_patterns[t_slot].id) : nullptr;
         if (getColorSlot(slot, t_slot))
             removeColorSlot(slot, t_slot);
     }

@@ -290,7 +290,7 @@ void TQObject::open()
     }
     (void)ensureFont(false);
     for (uint16_t i = 0; i < m_pattern_count; i++)
-        m_patterns[i].reference = acquirePattern(m_patterns[i].id, this);
+        m_patterns[i].reference = holdPattern(m_patterns[i].id);
     attachNativeLayer();
 }
 
@@ -873,7 +873,7 @@ bool TQObject::setPatternFromString(uint16_t index, TQStringRef text)
     TQPattern *t_old = static_cast<TQPattern *>(m_patterns[t_slot].reference);
     releasePattern(t_old);
     m_patterns[t_slot].id = t_id;
-    m_patterns[t_slot].reference = getOpenCount() != 0 ? acquirePattern(t_id, this) : nullptr;
+    m_patterns[t_slot].reference = getOpenCount() != 0 ? holdPattern(t_id) : nullptr;
     uint16_t t_color_slot;
     if (getColorSlot(index, t_color_slot))
         removeColorSlot(index, t_color_slot);

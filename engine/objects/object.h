@@ -199,6 +199,11 @@ public:
     // Gives back an acquired pattern and clears the pointer; a pattern no
     // cache entry holds is left alone.
     static void releasePattern(TQPattern *&x_pattern);
+    // The pattern of the id acquired for this object, which then uses the
+    // image: a change of the image redraws it.
+    TQPattern *holdPattern(uint32_t id);
+    // An image object keeps the objects that show it; others keep none.
+    virtual void addUser(TQObject *user) { (void)user; }
     // An image object makes its pattern; other objects have none.
     [[nodiscard]] virtual bool createPattern(TQPattern *&r_pattern)
     {
@@ -233,13 +238,11 @@ public:
     virtual void select() { setState(true, kTQObjectStateSelected); }
     virtual void deselect() { setState(false, kTQObjectStateSelected); }
     // An image this object showed changed or goes away: true when the
-    // object still shows it (and redrew).
-    virtual bool imageChanged(TQImage *image, bool deleting)
-    {
-        (void)image;
-        (void)deleting;
-        return false;
-    }
+    // object still shows it (and redrew). The object's own part: the
+    // patterns it holds of the image are made again from the new picture,
+    // or let go when the image goes.
+    virtual bool imageChanged(TQImage *image, bool deleting) { return imagePatternsChanged(image, deleting); }
+    bool imagePatternsChanged(TQImage *image, bool deleting);
     // Undoes what the record of the undo list describes and turns it into
     // the record that redoes it; the base knows no record.
     virtual void undo(TQUndoRecord *record) { (void)record; }
@@ -491,6 +494,14 @@ public:
     bool hasPendingChange() const { return (m_change_bits & 2) != 0; }
     void clearPendingChange() { m_change_bits &= uint8_t(~2); }
     void signalPropertyChanged(uint32_t property_id);
+    // Change kinds (2 resize in progress, 4 resize ended, 8 and 16 gradient
+    // drags) for the update machinery, when the object is observed.
+    void notifyChange(uint8_t kinds);
+    // An owning group that fits its contents recomputes its bounds (and
+    // scrolls toward the pointer while this object is dragged or resized);
+    // true when they changed.
+    bool updateParentGroupBounds();
+    uint8_t getChangeBits() const { return m_change_bits; }
     // After the own font name, size or style changed: an open object takes
     // its new font (its children and a field's text follow) and redraws.
     void takeNewFontAttributes();
@@ -922,3 +933,9 @@ void TQObjectRemovePatternSeams();
 // Shared patterns in the cache, and the acquisitions of one.
 uint32_t TQPatternCacheGetCount();
 uint32_t TQPatternCacheGetUseCount(const TQPattern *pattern);
+// A changed or deleted image: the patterns made of it stay with those that
+// hold them, and the next acquisition makes a new one. Until the matching
+// end, those patterns can still be told by the image they came from.
+void TQPatternCacheDetachImage(const TQObject *image);
+void TQPatternCacheEndDetach(const TQObject *image);
+bool TQPatternCacheIsOfImage(const TQPattern *pattern, const TQObject *image);

@@ -2,8 +2,11 @@
 // shares one pattern, made when the first asks and dropped after the last
 // gives it back. And what a pattern asks of its image representation.
 
+#include "engine/objects/control.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/image/image-rep.h"
 #include "engine/objects/object.h"
+#include "engine/objects/stack.h"
 #include "engine/render/pattern.h"
 #include "engine/runtime/dllist.h"
 
@@ -18,6 +21,8 @@ public:
     ~TQPatternCacheNode() override { TQPatternRelease(pattern); }
 
     TQObject *image = nullptr;
+    // The image a detached entry was made of, while its users are told.
+    const TQObject *former = nullptr;
     TQPattern *pattern = nullptr;
     uint32_t use_count = 0;
 };
@@ -115,6 +120,29 @@ uint32_t TQPatternCacheGetUseCount(const TQPattern *pattern)
     return t_node != nullptr ? t_node->use_count : 0;
 }
 
+void TQPatternCacheDetachImage(const TQObject *image)
+{
+    for (TQPatternCacheNode *t_node = s_nodes; t_node != nullptr; t_node = Next(t_node))
+        if (t_node->image == image)
+        {
+            t_node->image = nullptr;
+            t_node->former = image;
+        }
+}
+
+void TQPatternCacheEndDetach(const TQObject *image)
+{
+    for (TQPatternCacheNode *t_node = s_nodes; t_node != nullptr; t_node = Next(t_node))
+        if (t_node->former == image)
+            t_node->former = nullptr;
+}
+
+bool TQPatternCacheIsOfImage(const TQPattern *pattern, const TQObject *image)
+{
+    TQPatternCacheNode *t_node = pattern != nullptr ? FindByPattern(pattern) : nullptr;
+    return t_node != nullptr && image != nullptr && (t_node->image == image || t_node->former == image);
+}
+
 TQPattern *TQObject::acquirePattern(uint32_t id, TQObject *object)
 {
     TQObject *t_image = object != nullptr ? object->findImageById(id) : nullptr;
@@ -151,4 +179,35 @@ void TQObject::releasePattern(TQPattern *&x_pattern)
     x_pattern = nullptr;
     if (--t_node->use_count == 0)
         Destroy(t_node);
+}
+
+TQPattern *TQObject::holdPattern(uint32_t id)
+{
+    TQPattern *t_pattern = acquirePattern(id, this);
+    if (t_pattern != nullptr)
+        findImageById(id)->addUser(this);
+    return t_pattern;
+}
+
+bool TQObject::imagePatternsChanged(TQImage *image, bool deleting)
+{
+    bool t_held = false;
+    for (uint16_t i = 0; i < m_pattern_count; i++)
+    {
+        TQPattern *t_pattern = static_cast<TQPattern *>(m_patterns[i].reference);
+        if (!TQPatternCacheIsOfImage(t_pattern, image))
+            continue;
+        releasePattern(t_pattern);
+        // The user list keeps this object while it answers true: no
+        // registration here.
+        m_patterns[i].reference = deleting ? nullptr : acquirePattern(m_patterns[i].id, this);
+        t_held = true;
+    }
+    if (!t_held || m_open_count == 0)
+        return false;
+    if (isControl())
+        static_cast<TQControl *>(this)->layerRedrawAll();
+    else if (TQStack *t_stack = getStackObject(); t_stack != nullptr && t_stack->getOpenCount() != 0)
+        t_stack->dirtyAll();
+    return !deleting;
 }

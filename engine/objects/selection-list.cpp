@@ -648,9 +648,7 @@ void TQSelectionList::continueDrag(int16_t x, int16_t y)
             t_rect.x = int16_t(t_rect.x + t_dx);
             t_rect.y = int16_t(t_rect.y + t_dy);
             static_cast<TQControl *>(t_object)->layerSetRect(t_rect, true);
-            TQObject *t_owner = t_object->getOwner();
-            if (t_owner != nullptr && t_owner->getType() == kTQObjectTypeGroup)
-                (void)static_cast<TQGroup *>(t_owner)->computeChildBounds(false);
+            (void)t_object->updateParentGroupBounds();
         }
         t_entry = t_entry->nextEntry();
     } while (t_entry != m_entries);

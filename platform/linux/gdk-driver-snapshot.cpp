@@ -102,10 +102,11 @@ void DrawBand(GdkWindow *root, GdkGC *gc, const GdkRectangle &band)
 }
 
 // The area the user drags out over the screen with the pointer grabbed,
-// shown by a rubber band drawn in xor. False when the grab failed, the drag
-// was abandoned (Escape, a broken grab) or the area is a click (at most 3
-// by 3). The server is not grabbed while the band is dragged: input that
-// other clients synthesise would wait behind the grab for ever.
+// shown by a rubber band drawn in xor; a click (at most 3 by 3) gives the
+// point where it began with no size, for the window under it. False when
+// the grab failed or the drag was abandoned (Escape, a broken grab). The
+// server is not grabbed while the band is dragged: input that other clients
+// synthesise would wait behind the grab for ever.
 bool ChooseArea(TQGdkUIDriver &driver, GdkWindow *root, TQRectangle &r_rect)
 {
     GdkDisplay *t_display = driver.getDisplay();
@@ -162,7 +163,9 @@ bool ChooseArea(TQGdkUIDriver &driver, GdkWindow *root, TQRectangle &r_rect)
             if (t_gc != nullptr)
                 DrawBand(root, t_gc, t_band);
             t_band = Spanning(t_start_x, t_start_y, int32_t(t_event->button.x_root), int32_t(t_event->button.y_root));
-            t_chosen = t_band.width > 3 || t_band.height > 3;
+            if (t_band.width <= 3 && t_band.height <= 3)
+                t_band.width = t_band.height = 0;
+            t_chosen = true;
             t_done = true;
             break;
         case GDK_KEY_PRESS:
@@ -233,6 +236,9 @@ TQImageBitmap *Capture(TQGdkUIDriver &driver, GdkDisplay *display, GdkWindow *ro
         t_top = t_chosen.y;
         t_width = t_chosen.width;
         t_height = t_chosen.height;
+        if ((t_width == 0 || t_height == 0) &&
+            !WindowAreaAt(display, root, t_left, t_top, t_left, t_top, t_width, t_height))
+            return nullptr;
     }
     else if (t_width == 0 || t_height == 0)
     {

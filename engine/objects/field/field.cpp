@@ -274,7 +274,8 @@ bool TQField::imageSourceChanged(TQObject *image, bool drop)
 
 bool TQField::imageChanged(TQImage *image, bool deleting)
 {
-    return imageSourceChanged(image, deleting);
+    bool t_patterned = imagePatternsChanged(image, deleting);
+    return imageSourceChanged(image, deleting) || t_patterned;
 }
 
 // ---- settings ----

@@ -506,4 +506,72 @@ TEST_F(ControlResizeTest, AGrabbedButtonFollowsThePointer)
     EXPECT_EQ(Text(t_button->getRect()), "150,140,80,24");
 }
 
+
+// A graphic held by the grab command follows the pointer too, and its
+// release ends the hold with one "mouseUp".
+TEST_F(ControlResizeTest, AGrabbedGraphicLetsGoWithOneMouseUp)
+{
+    TQGraphic *t_graphic = Place(new TQGraphic, card, "g");
+    t_graphic->setRect(TQRectangleMake(100, 100, 80, 40));
+    t_graphic->setFlag(true, kTQObjectFlagVisible);
+    TQExecContext t_ctxt;
+    ASSERT_TRUE(t_graphic->setFilled(t_ctxt, true));
+    OpenInWindow();
+    MoveTo(110, 110);
+    g_button_mask = 1;
+    (void)card->mouseDown(1);
+    t_graphic->startGrab();
+    MoveTo(160, 150);
+    EXPECT_EQ(Text(t_graphic->getRect()), "150,140,80,40");
+    log.clear();
+    Release();
+    EXPECT_EQ(t_graphic->getState() & (kTQControlStateGrabbed | kTQControlStatePressed), 0u);
+    EXPECT_EQ(Count("g:mouseUp"), 1u) << log;
+    EXPECT_EQ(Count("g:mouseRelease"), 0u) << log;
+    MoveTo(200, 200);
+    EXPECT_EQ(Text(t_graphic->getRect()), "150,140,80,40");
+}
+
+
+// An observed control tells the update machinery of its edit drags: a
+// resize by a handle is kind 2 from the press and kind 4 once it ended, a
+// move reports the location; an unobserved one is left unmarked.
+TEST_F(ControlResizeTest, EditDragsReportTheirChangesToObservers)
+{
+    g_tool = kToolPointer;
+    TQButton *t_resized = NewButton("r", TQRectangleMake(100, 100, 80, 24));
+    TQButton *t_moved = NewButton("m", TQRectangleMake(100, 200, 80, 24));
+    TQButton *t_unobserved = NewButton("u", TQRectangleMake(250, 200, 80, 24));
+    OpenInWindow();
+    MoveTo(120, 110);
+    Press();
+    Release();
+    ASSERT_TRUE(Selected(t_resized));
+    t_resized->setObserved(true);
+    t_moved->setObserved(true);
+    g_property_changes_pending = false;
+
+    MoveTo(180, 124);
+    Press();
+    EXPECT_EQ(t_resized->getChangeBits() & 6, 2u);
+    EXPECT_TRUE(g_property_changes_pending);
+    MoveTo(200, 140);
+    EXPECT_EQ(t_resized->getChangeBits() & 4, 0u);
+    Release();
+    EXPECT_EQ(Text(t_resized->getRect()), "100,100,100,40");
+    EXPECT_EQ(t_resized->getChangeBits() & 6, 6u);
+
+    for (TQButton *t_button : {t_moved, t_unobserved})
+    {
+        g_property_changes_pending = false;
+        TQRectangle t_rect = t_button->getRect();
+        Drag(int16_t(t_rect.x + 10), int16_t(t_rect.y + 10), int16_t(t_rect.x + 30), int16_t(t_rect.y + 20));
+        EXPECT_EQ(t_button->getRect().x, t_rect.x + 20);
+        bool t_observed = t_button == t_moved;
+        EXPECT_EQ(t_button->hasPendingChange(), t_observed);
+        EXPECT_EQ(t_button->getChangeBits() & 4, 0u);
+        EXPECT_EQ(g_property_changes_pending, t_observed);
+    }
+}
+
 }  // namespace

@@ -9,10 +9,16 @@
 #include "engine/objects/object-record.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"
+#include "engine/script/variable.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -237,6 +243,25 @@ TEST_F(ObjectsFixture, EPSScaleIsStoredWithinThirtyTwoBits)
     EXPECT_NEAR(t_read.getXScale(), 2147483647.0 / 65535, 1e-6);
 }
 
+// A scale read from a record is written back as it was read: n / 65535
+// times 65535 falls just short of n for many n, and truncating it lost a
+// unit at every save.
+TEST_F(ObjectsFixture, EPSScaleKeepsItsValueFromSaveToSave)
+{
+    for (int32_t t_fixed : {1, 23920, 32767, 65535, 1000003})
+    {
+        TQEPS t_eps;
+        t_eps.setOwner(stack);
+        t_eps.setScales(t_fixed / 65535.0, t_fixed / 65535.0);
+        Bytes t_bytes = Save(t_eps, 8100);
+        TQEPS t_read;
+        t_read.setOwner(stack);
+        ASSERT_EQ(Load(t_read, t_bytes, 8100), 0u);
+        EXPECT_EQ(t_read.getXScale(), t_fixed / 65535.0) << t_fixed;
+        EXPECT_EQ(Save(t_read, 8100), t_bytes) << t_fixed;
+    }
+}
+
 TEST_F(ObjectsFixture, EPSScalesFollowTheSize)
 {
     TQEPS t_eps;
@@ -342,6 +367,123 @@ TEST_F(ObjectsFixture, MagnifierForwardsAndTakesTheCursorOncePerEntry)
     EXPECT_EQ(s_image.ended, 1);
     t_second->close();
     TQMagnifierSetImageSeam(nullptr);
+}
+
+// ---- a stack file of all three ----
+
+Bytes ReadFile(const std::string &path)
+{
+    std::ifstream t_in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(t_in), std::istreambuf_iterator<char>());
+}
+
+class DeviceStackFixture : public ObjectsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ObjectsFixture::SetUp();
+        ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
+        char t_template[] = "/tmp/device-stack.XXXXXX";
+        ASSERT_NE(mkdtemp(t_template), nullptr);
+        folder = t_template;
+    }
+    void TearDown() override
+    {
+        std::string t_command = "rm -rf '" + folder + "'";
+        EXPECT_EQ(system(t_command.c_str()), 0);
+        TQresult->destroy();
+        TQresult = nullptr;
+        ObjectsFixture::TearDown();
+    }
+    uint32_t Write(TQStack *on, const std::string &path, uint32_t version)
+    {
+        TQStringRef t_path = MakeString(path.c_str());
+        uint32_t t_status = root->writeStackFile(on, t_path, version);
+        TQValueRelease(t_path);
+        return t_status;
+    }
+    TQStack *Read(const std::string &path)
+    {
+        TQStringRef t_path = MakeString(path.c_str());
+        TQStack *t_read = nullptr;
+        uint32_t t_status = root->loadStackFile(t_path, t_read);
+        TQValueRelease(t_path);
+        return t_status == 0 ? t_read : nullptr;
+    }
+    // A stack beside the fixture's main one (a main stack of the program is
+    // never written): one card with an EPS object holding two pages and a
+    // preview image, a colour palette and a magnifier.
+    TQStack *DeviceStack()
+    {
+        TQStack *t_stack = NewStack("Devices");
+        TQCard *t_card = NewCard(t_stack, "card");
+        TQEPS *t_eps = Place(new TQEPS, t_card, "eps");
+        t_eps->setName(TQNAME("Poster"));
+        SetText(*t_eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 10 20 310 420\n%%Page: 1 1\nshowpage\n"
+                        "%%Page: 2 2\nshowpage\n");
+        TQImage *t_preview = static_cast<TQImage *>(TQImageCreate());
+        t_preview->setName(TQNAME("thumb"));
+        t_preview->setRect(TQRectangle{0, 0, 16, 16});
+        t_eps->setPreview(t_preview);
+        t_eps->setRect(TQRectangleMake(10, 10, 150, 200));
+        eps_id = t_eps->getId();
+        TQColorPalette *t_palette = Place(new TQColorPalette, t_card, "palette");
+        t_palette->setName(TQNAME("Colours"));
+        t_palette->setRect(TQRectangleMake(170, 10, 160, 160));
+        palette_id = t_palette->getId();
+        TQMagnifier *t_magnifier = Place(new TQMagnifier, t_card, "magnifier");
+        t_magnifier->setName(TQNAME("Loupe"));
+        t_magnifier->setRect(TQRectangleMake(170, 180, 100, 80));
+        magnifier_id = t_magnifier->getId();
+        return t_stack;
+    }
+
+    std::string folder;
+    uint32_t eps_id = 0;
+    uint32_t palette_id = 0;
+    uint32_t magnifier_id = 0;
+};
+
+// Written, read back and written again, the stack keeps its bytes at every
+// version form the three records have; the file at 8100 is the stack-file
+// seed the program's own tests open, so it must stay what the writer makes.
+TEST_F(DeviceStackFixture, AStackOfTheThreeSavesReadsAndSavesByteExact)
+{
+    const char *t_seeds = getenv("RUNVANE_WRITE_DEVICE_STACK_SEEDS");
+    for (uint32_t t_version : {2700u, 5500u, 7000u, 8100u})
+    {
+        TQStack *t_stack = DeviceStack();
+        std::string t_first = folder + "/devices-" + std::to_string(t_version);
+        ASSERT_EQ(Write(t_stack, t_first, t_version), 0u) << t_version;
+        root->destroyStack(t_stack, true);
+        Bytes t_bytes = ReadFile(t_first);
+
+        TQStack *t_read = Read(t_first);
+        ASSERT_NE(t_read, nullptr) << t_version;
+        TQObject *t_object = t_read->findControlById(kTQObjectTypeEPS, eps_id);
+        ASSERT_NE(t_object, nullptr) << t_version;
+        TQEPS *t_eps = static_cast<TQEPS *>(t_object);
+        EXPECT_EQ(t_eps->getPageCount(), 2);
+        EXPECT_EQ(t_eps->getXExtent(), 300);
+        ASSERT_NE(t_eps->getPreview(), nullptr);
+        EXPECT_TRUE(TQNameIsEqualToCaseless(t_eps->getPreview()->getName(), TQNAME("thumb")));
+        EXPECT_NE(t_read->findControlById(kTQObjectTypeColorPalette, palette_id), nullptr) << t_version;
+        EXPECT_NE(t_read->findControlById(kTQObjectTypeMagnifier, magnifier_id), nullptr) << t_version;
+        std::string t_second = folder + "/again-" + std::to_string(t_version);
+        ASSERT_EQ(Write(t_read, t_second, t_version), 0u) << t_version;
+        EXPECT_EQ(ReadFile(t_second), t_bytes) << t_version;
+        root->destroyStack(t_read, true);
+
+        std::string t_seed = std::string(RUNVANE_SOURCE_DIR) + "/fuzz/corpus/stack_file_fuzz/devices-" +
+                             std::to_string(t_version);
+        if (t_seeds != nullptr)
+        {
+            std::ofstream t_out(t_seed, std::ios::binary | std::ios::trunc);
+            t_out.write(reinterpret_cast<const char *>(t_bytes.data()), std::streamsize(t_bytes.size()));
+        }
+        EXPECT_EQ(ReadFile(t_seed), t_bytes) << t_seed;
+    }
 }
 
 }  // namespace

@@ -479,4 +479,37 @@ TEST_F(CardCreationFixture, PolygonByClicksThroughTheCard)
     EXPECT_EQ(t_new->getState() & (kStateCreatingPoints | kTQControlStateCreating | kTQControlStatePressed), 0u);
 }
 
+
+// The update machinery hears of gradient handle drags (kind 8 at the press,
+// 16 at the release) and of points while a polygon is drawn; an object
+// nobody observes keeps no marks.
+TEST_F(GraphicCreationFixture, GradientDragsAndDrawnPointsAreReportedToObservers)
+{
+    for (bool t_observed : {false, true})
+    {
+        graphic->setObserved(t_observed);
+        MakeFillGradient();
+        graphic->setEditMode(kTQGraphicEditFillGradient);
+        g_property_changes_pending = false;
+        (void)graphic->mouseMove(90, 50);
+        EXPECT_TRUE(graphic->mouseDown(1));
+        EXPECT_EQ(graphic->getChangeBits() & 0x18, t_observed ? 0x8 : 0) << t_observed;
+        EXPECT_TRUE(graphic->mouseMove(50, 90));
+        EXPECT_TRUE(graphic->mouseUp(1, false));
+        EXPECT_EQ(graphic->getChangeBits() & 0x18, t_observed ? 0x18 : 0) << t_observed;
+        EXPECT_EQ(g_property_changes_pending, t_observed);
+        graphic->setEditMode(kTQGraphicEditNone);
+    }
+
+    graphic->clearPendingChange();
+    g_property_changes_pending = false;
+    BeginCreation(kTQGraphicStylePolygon, 20, 20);
+    ASSERT_TRUE(graphic->mouseMove(20, 20));
+    ASSERT_TRUE(graphic->mouseMove(60, 20));
+    EXPECT_TRUE(graphic->hasPendingChange());
+    EXPECT_TRUE(g_property_changes_pending);
+    (void)graphic->mouseDoubleUp(1);
+    graphic->setObserved(false);
+}
+
 }  // namespace

@@ -376,4 +376,70 @@ TEST_F(GroupMouseTest, ALabelOpensAGapInTheBorder)
     EXPECT_EQ(t_nameless.joined().find("drawText"), std::string::npos) << t_nameless.joined();
 }
 
+
+// A child dragged or resized in a group that keeps its rectangle scrolls the
+// group half way toward a pointer outside the view; a child that is only
+// moved by a script does not.
+TEST_F(GroupMouseTest, ADraggedChildScrollsItsGroupTowardThePointer)
+{
+    TQGroup *g = NewGroup("g");
+    TQButton *a = Child(g, "a", kTQButtonStyleStandard, 10);
+    a->setRect(TQRectangleMake(10, 10, 60, 20));
+    TQButton *b = Child(g, "b", kTQButtonStyleStandard, 10);
+    b->setRect(TQRectangleMake(400, 300, 60, 20));
+    g->setFlag(true, kTQControlFlagLockLocation);
+    g->setRect(TQRectangleMake(0, 0, 200, 150));
+    TQRectangle t_bounds = TQRectangleMake(0, 0, 500, 400);
+    ASSERT_TRUE(g->setBoundingRect(&t_bounds));
+    OpenInWindow();
+
+    a->setLastMouse(260, 10);
+    (void)a->updateParentGroupBounds();
+    EXPECT_EQ(g->getHScroll(), 0);
+
+    struct Step
+    {
+        uint32_t state;
+        int16_t x, y;
+        int32_t h_scroll, v_scroll;
+    };
+    const Step t_steps[] = {
+        {kTQControlStateMoving, 260, 10, 30, 0},
+        // Left of the view by 9: -9 >> 1 is -5; below it by 20.
+        {kTQControlStateMoving, -9, 170, 25, 10},
+        {kTQControlStateResizing, 100, 75, 25, 10},
+        // Far to the right: the offset stops where the content ends.
+        {kTQControlStateResizing, 2000, 75, 300, 10},
+    };
+    for (const Step &t_step : t_steps)
+    {
+        a->setState(true, t_step.state);
+        a->setLastMouse(t_step.x, t_step.y);
+        (void)a->updateParentGroupBounds();
+        a->setState(false, t_step.state);
+        EXPECT_EQ(g->getHScroll(), t_step.h_scroll) << t_step.x << "," << t_step.y;
+        EXPECT_EQ(g->getVScroll(), t_step.v_scroll) << t_step.x << "," << t_step.y;
+    }
+}
+
+// A group that fits its children and is observed hears that its bounds
+// changed when a child's did; unchanged bounds mark nothing.
+TEST_F(GroupMouseTest, AnObservedGroupHearsItsBoundsChange)
+{
+    TQGroup *g = NewGroup("g");
+    TQButton *a = Child(g, "a", kTQButtonStyleStandard, 10);
+    a->setRect(TQRectangleMake(10, 10, 60, 20));
+    OpenInWindow();
+    (void)g->computeChildBounds(false);
+    g->setObserved(true);
+    g_property_changes_pending = false;
+    EXPECT_FALSE(a->updateParentGroupBounds());
+    EXPECT_FALSE(g->hasPendingChange());
+    a->setRect(TQRectangleMake(30, 40, 60, 20));
+    EXPECT_TRUE(a->updateParentGroupBounds());
+    EXPECT_TRUE(g->hasPendingChange());
+    EXPECT_TRUE(g_property_changes_pending);
+    g->setObserved(false);
+}
+
 }  // namespace

@@ -157,4 +157,53 @@ TEST_F(ImageUsers, AButtonShowingTheImageAsItsIconRedrawsWhenItChanges)
     image->close();
 }
 
+// The card and a button filled with the picture as their back pattern use
+// the image: a changed picture gives them a pattern of the new one (the old
+// pattern is never handed out again) and they are drawn again; a deleted
+// image leaves them without a pattern and the cache without its entry.
+TEST_F(ImageUsers, ObjectsUsingThePictureAsAPatternFollowItsChangesAndLetGoWhenItGoes)
+{
+    TQObjectInstallPatternSeams();
+    image = Place(new TQImage, card, "image");
+    image->setRect(TQRectangleMake(300, 250, 4, 4));
+    image->setFlag(false, kTQObjectFlagVisible);
+    ASSERT_TRUE(SetSolidPicture(0xFF0000FF));
+    TQButton *t_button = Place(new TQButton, card, "button");
+    t_button->setRect(TQRectangleMake(100, 100, 60, 40));
+    t_button->setFlag(true, kTQObjectFlagOpaque);
+    t_button->setFlag(false, kTQObjectFlagShowBorder);
+    t_button->setFlag(false, kTQButtonFlagShowName);
+    TQStringRef t_id = MakeString(std::to_string(image->getId()).c_str());
+    ASSERT_TRUE(card->setPatternFromString(1, t_id));
+    ASSERT_TRUE(t_button->setPatternFromString(1, t_id));
+    TQValueRelease(t_id);
+    OpenInWindow();
+    auto Pixel = [&](int32_t x, int32_t y) { return window->pixels[size_t(y) * 400 + size_t(x)]; };
+    EXPECT_EQ(Users(), "button card");
+    EXPECT_EQ(Pixel(10, 10), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(130, 120), 0xFF0000FFu);
+    EXPECT_EQ(TQPatternCacheGetCount(), 1u);
+
+    ASSERT_TRUE(SetSolidPicture(0xFFFF0000));
+    EXPECT_TRUE(Redrawn());
+    EXPECT_EQ(Pixel(10, 10), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(130, 120), 0xFFFF0000u);
+    // Both share the new pattern; the old one went with its last holder.
+    EXPECT_EQ(TQPatternCacheGetCount(), 1u);
+    EXPECT_EQ(Users(), "button card");
+
+    // Another image at the same address must not inherit the pattern: the
+    // deleted image's entry is gone, and the objects hold nothing of it.
+    card->removeObject(image, true);
+    stack->removeControl(image);
+    delete image;
+    image = nullptr;
+    EXPECT_EQ(TQPatternCacheGetCount(), 0u);
+    uint32_t t_pattern_id = 0;
+    EXPECT_TRUE(t_button->getPatternId(1, t_pattern_id));
+    stack->update();
+    t_button->close();
+    TQObjectRemovePatternSeams();
+}
+
 }  // namespace

@@ -65,4 +65,33 @@ TEST(GroupScrollScript, ScrollbarTravelsWithTheGroupAndOffsetsClamp)
     ExpectCleanRun(t_scroll, "0\n0\n");
 }
 
+// A button dragged with the pointer tool past the right of a group that
+// keeps its rectangle scrolls the group toward the pointer: half the
+// distance beyond the view at the last step.
+TEST(GroupScrollScript, AChildDraggedOutOfTheViewScrollsItsGroup)
+{
+    Outcome t_outcome = RunScript("script \"Dragger\"\n" +
+                                  StartUp("  create stack \"Drag\"\n"
+                                          "  set the defaultStack to \"Drag\"\n"
+                                          "  set the rect of stack \"Drag\" to 100,100,500,400\n"
+                                          "  create button \"a\"\n"
+                                          "  set the rect of button \"a\" to 10,10,70,30\n"
+                                          "  create button \"b\"\n"
+                                          "  set the rect of button \"b\" to 400,300,460,320\n"
+                                          "  group button \"a\" and button \"b\"\n"
+                                          "  set the name of last group to \"g\"\n"
+                                          "  set the lockLocation of group \"g\" to true\n"
+                                          "  set the rect of group \"g\" to 0,0,200,150\n"
+                                          "  set the boundingRect of group \"g\" to 0,0,500,400\n"
+                                          "  put the rect of button \"a\" && the hScroll of group \"g\"\n"
+                                          "  set the selectGroupedControls to true\n"
+                                          "  choose pointer tool\n"
+                                          // Pressed away from the button's handles, so that it moves.
+                                          "  drag from 12,14 to 260,14\n"
+                                          "  put the rect of button \"a\" && the hScroll of group \"g\" && "
+                                          "the vScroll of group \"g\"\n"
+                                          "  quit 0\n"));
+    ExpectCleanRun(t_outcome, "4,4,64,24 0\n222,4,282,24 30 0\n");
+}
+
 }  // namespace

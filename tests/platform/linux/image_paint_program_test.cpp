@@ -288,4 +288,47 @@ TEST_F(ImagePaintProgram, ButtonsAndFieldsShowingThePictureRedrawWhenItChanges)
         ADD_FAILURE() << "the field's picture was not found at 140,40: " << t_field_blue;
 }
 
+// A button filled with the picture as its back pattern is drawn with the
+// new picture once it changes.
+TEST_F(ImagePaintProgram, AButtonPatternedWithThePictureTakesItsChange)
+{
+    std::string t_file =
+        MakeStack(m_folder.path,
+                  "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                  "  set the defaultStack to \"Quiz\"\n"
+                  "  create image \"pic\"\n"
+                  "  set the rect of image \"pic\" to 250,150,258,158\n"
+                  "  set the visible of image \"pic\" to false\n"
+                  "  repeat 64 times\n"
+                  "    put numToByte(255) & numToByte(0) & numToByte(0) & numToByte(255) after tData\n"
+                  "  end repeat\n"
+                  "  set the imageData of image \"pic\" to tData\n"
+                  "  create button \"filled\"\n"
+                  "  set the rect of button \"filled\" to 20,20,100,100\n"
+                  "  set the showName of button \"filled\" to false\n"
+                  "  set the showBorder of button \"filled\" to false\n"
+                  "  set the opaque of button \"filled\" to true\n"
+                  "  set the backPattern of button \"filled\" to the id of image \"pic\"\n",
+                  std::string("on openStack\n") + kAnnounceLine +
+                      "end openStack\n"
+                      "on mouseMove\n"
+                      "  global gDone\n"
+                      "  if gDone is not empty then exit mouseMove\n"
+                      "  put true into gDone\n"
+                      "  repeat 64 times\n"
+                      "    put numToByte(255) & numToByte(255) & numToByte(0) & numToByte(0) after tData\n"
+                      "  end repeat\n"
+                      "  set the imageData of image \"pic\" to tData\n"
+                      "  write \"changed\" & return to stdout\n"
+                      "end mouseMove\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    const std::string t_display = m_server.display();
+    EXPECT_EQ(desktop_run::PixelOf(t_run, t_display, t_window, 60, 60, "srgb(0,0,255)"), "srgb(0,0,255)");
+    xdotool("mousemove 350 250");
+    ASSERT_TRUE(t_run.awaitLine("changed").has_value());
+    EXPECT_EQ(desktop_run::PixelOf(t_run, t_display, t_window, 60, 60, "srgb(255,0,0)"), "srgb(255,0,0)");
+}
+
 }  // namespace

@@ -131,6 +131,43 @@ TEST(ScreenSnapshotProgram, ADraggedAreaIsImported)
     EXPECT_EQ(t_status, 0);
 }
 
+// A click instead of a drag takes the window under it: the stack's whole
+// window, whatever the click's place in it.
+TEST(ScreenSnapshotProgram, AClickImportsTheWindowUnderIt)
+{
+    testsupport::XvfbServer t_server{24, 640, 480};
+    ASSERT_TRUE(t_server.running()) << t_server.error();
+    ScratchFolder t_folder;
+    std::string t_file = MakeStack(t_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,260,220\n"
+                                   "  set the backColor of card 1 of stack \"Quiz\" to \"0,255,0\"\n",
+                                   "on openStack\n"
+                                   "  send \"pickWindow\" to me in 100 milliseconds\n"
+                                   "end openStack\n"
+                                   "on pickWindow\n"
+                                   "  write \"choosing\" & return to stdout\n"
+                                   "  import snapshot\n"
+                                   "  put the imageData of it into tData\n"
+                                   "  write \"imported \" & byteToNum(byte 2 of tData) & \",\" & byteToNum(byte 3 of tData) & "
+                                   "\",\" & byteToNum(byte 4 of tData) && the width of it & \"x\" & the height of it & "
+                                   "return to stdout\n"
+                                   "  quit 0\n"
+                                   "end pickWindow\n");
+    DesktopRun t_run(t_file);
+    ASSERT_TRUE(t_run.awaitLine("choosing").has_value());
+    std::optional<std::string> t_imported;
+    for (int i = 0; i < 5 && !t_imported.has_value() && t_run.timeLeft(); i++)
+    {
+        (void)CommandOutput("DISPLAY=" + t_server.display() +
+                            " xdotool mousemove 190 170 mousedown 1 mousemove 191 171 mouseup 1 2>&1");
+        t_imported = t_run.awaitLineWithin("imported ", 3);
+    }
+    EXPECT_EQ(t_imported.value_or(""), "0,255,0 160x120");
+    int t_status = -1;
+    EXPECT_TRUE(t_run.awaitExit(t_status));
+    EXPECT_EQ(t_status, 0);
+}
+
 // A window on a display named by the script is read through a connection
 // of its own: here the program's display by its name, and a display that
 // cannot be opened gives no picture.
