@@ -9,7 +9,6 @@
 #include "foundation/unicode.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 // Native case tables (ISO-8859-1): the pairs A-Z / a-z, 0xC0-0xD6 and
@@ -131,7 +130,6 @@ Text NativeText(const char *cstring)
 using Word = uintptr_t;
 constexpr Word kOnes = ~Word(0) / 0xFF;
 constexpr Word kHighBits = kOnes * 0x80;
-constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 inline Word LoadWord(const char_t *bytes)
 {
