@@ -9,7 +9,6 @@
 #include "foundation/unicode.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 // Native case tables (ISO-8859-1): the pairs A-Z / a-z, 0xC0-0xD6 and
@@ -131,7 +130,6 @@ Text NativeText(const char *cstring)
 using Word = uintptr_t;
 constexpr Word kOnes = ~Word(0) / 0xFF;
 constexpr Word kHighBits = kOnes * 0x80;
-constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 
 inline Word LoadWord(const char_t *bytes)
 {
@@ -189,23 +187,30 @@ inline bool NativeCharEqual(char_t left, char_t right, bool caseless)
 
 // The first byte b in [from, to) with (b | 0x20) == key: both cases of a
 // native letter (the partners differ in bit 0x20 only), and a few others.
+// The C library's memchr is vectorised, so two of them over a block beat one
+// pass over words. Blocks start small, since a caller resumes after every
+// candidate, and grow while nothing turns up.
 const char_t *FindEitherCase(const char_t *from, const char_t *to, char_t key)
 {
-    if constexpr (kLittleEndian)
+    // (b | 0x20) always has the bit.
+    if ((key & 0x20) == 0)
+        return nullptr;
+    char_t t_other = char_t(key & ~0x20);
+    ptrdiff_t t_block = 64;
+    while (from < to)
     {
-        Word t_key = kOnes * key;
-        while (to - from >= static_cast<ptrdiff_t>(sizeof(Word)))
-        {
-            Word t_word = (LoadWord(from) | (kOnes * 0x20)) ^ t_key;
-            Word t_zero = (t_word - kOnes) & ~t_word & kHighBits;
-            if (t_zero != 0)
-                return from + std::countr_zero(t_zero) / 8;
-            from += sizeof(Word);
-        }
+        size_t t_count = size_t(std::min(to - from, t_block));
+        const void *t_key = memchr(from, key, t_count);
+        if (t_key != nullptr)
+            t_count = size_t(static_cast<const char_t *>(t_key) - from);
+        const void *t_partner = memchr(from, t_other, t_count);
+        if (t_partner != nullptr)
+            return static_cast<const char_t *>(t_partner);
+        if (t_key != nullptr)
+            return static_cast<const char_t *>(t_key);
+        from += t_count;
+        t_block = std::min<ptrdiff_t>(t_block * 2, 16384);
     }
-    for (; from < to; from++)
-        if ((*from | 0x20) == key)
-            return from;
     return nullptr;
 }
 

@@ -66,8 +66,58 @@ std::vector<Element> Elements(TQArrayRef array)
     return t_elements;
 }
 
+// Keys that are exactly the numbers 1 to n (a split's), in the order of
+// their texts: that order is a walk of the decimal tree (1, 10, 100, ...,
+// 101, ..., 11, ...), made without comparing. False for any other keys.
+bool ElementsByIndexText(const std::vector<Element> &elements, std::vector<Element> &r_ordered)
+{
+    size_t t_count = elements.size();
+    if (t_count == 0 || t_count > 0x7FFFFFFF)
+        return false;
+    std::vector<Element> t_by_index(t_count, Element{nullptr, nullptr});
+    for (const Element &t_element : elements)
+    {
+        TQStringRef t_text = TQNameGetString(t_element.key);
+        const char_t *t_native = TQStringGetNativeCharPtr(t_text);
+        uindex_t t_length = TQStringGetLength(t_text);
+        if (t_native == nullptr || t_length == 0 || t_length > 10 || t_native[0] == '0')
+            return false;
+        uint64_t t_index = 0;
+        for (uindex_t i = 0; i < t_length; i++)
+        {
+            if (t_native[i] < '0' || t_native[i] > '9')
+                return false;
+            t_index = t_index * 10 + uint64_t(t_native[i] - '0');
+        }
+        // n distinct keys in 1 to n are each of them once.
+        if (t_index > t_count || t_by_index[size_t(t_index - 1)].key != nullptr)
+            return false;
+        t_by_index[size_t(t_index - 1)] = t_element;
+    }
+    r_ordered.clear();
+    r_ordered.reserve(t_count);
+    uint64_t t_at = 1;
+    for (size_t i = 0; i < t_count; i++)
+    {
+        r_ordered.push_back(t_by_index[size_t(t_at - 1)]);
+        if (t_at * 10 <= t_count)
+            t_at *= 10;
+        else
+        {
+            while (t_at % 10 == 9 || t_at + 1 > t_count)
+                t_at /= 10;
+            t_at++;
+        }
+    }
+    return true;
+}
+
 std::vector<Element> ElementsByKeyText(TQArrayRef array)
 {
+    std::vector<Element> t_elements = Elements(array);
+    std::vector<Element> t_indexed;
+    if (ElementsByIndexText(t_elements, t_indexed))
+        return t_indexed;
     // Keys are looked up once. 8-bit keys (most are) compare as bytes, which
     // is their code-unit order, first by their leading eight bytes held in
     // the record: the sort then rarely touches the key texts themselves.
@@ -80,8 +130,8 @@ std::vector<Element> ElementsByKeyText(TQArrayRef array)
         Element element;
     };
     std::vector<Keyed> t_keyed;
-    t_keyed.reserve(TQArrayGetCount(array));
-    for (const Element &t_element : Elements(array))
+    t_keyed.reserve(t_elements.size());
+    for (const Element &t_element : t_elements)
     {
         TQStringRef t_text = TQNameGetString(t_element.key);
         const char_t *t_native = TQStringGetNativeCharPtr(t_text);
@@ -101,8 +151,7 @@ std::vector<Element> ElementsByKeyText(TQArrayRef array)
         }
         return TQStringCompareTo(l.text, r.text, kTQStringCompareExact) < 0;
     });
-    std::vector<Element> t_elements;
-    t_elements.reserve(t_keyed.size());
+    t_elements.clear();
     for (const Keyed &t_one : t_keyed)
         t_elements.push_back(t_one.element);
     return t_elements;

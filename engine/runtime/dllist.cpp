@@ -2,8 +2,11 @@
 
 #include "engine/runtime/dllist.h"
 
+uint64_t TQDLList::s_link_changes = 0;
+
 TQDLList::~TQDLList()
 {
+    s_link_changes++;
     m_next->m_prev = m_prev;
     m_prev->m_next = m_next;
 }
@@ -12,6 +15,7 @@ void TQDLList::hook() {}
 
 void TQDLList::unlink()
 {
+    s_link_changes++;
     m_next->m_prev = m_prev;
     m_prev->m_next = m_next;
     m_next = this;
@@ -20,6 +24,7 @@ void TQDLList::unlink()
 
 void TQDLList::appendToList(TQDLList *&x_list)
 {
+    s_link_changes++;
     if (x_list == nullptr)
     {
         x_list = this;
@@ -30,6 +35,7 @@ void TQDLList::appendToList(TQDLList *&x_list)
 
 void TQDLList::prependToList(TQDLList *&x_list)
 {
+    s_link_changes++;
     // Prepending is appending to the ring and then moving the head back.
     appendToList(x_list);
     x_list = this;
@@ -45,6 +51,7 @@ void TQDLList::moveToHead(TQDLList *&x_list)
 
 TQDLList *TQDLList::removeFromList(TQDLList *&x_list)
 {
+    s_link_changes++;
     if (x_list == this)
         x_list = m_next != this ? m_next : nullptr;
     unlink();
@@ -53,6 +60,7 @@ TQDLList *TQDLList::removeFromList(TQDLList *&x_list)
 
 void TQDLList::spliceBefore(TQDLList *other)
 {
+    s_link_changes++;
     // The ring goes in starting with this node's successor, so that this node
     // ends up last, directly in front of the other.
     TQDLList *t_first = m_next;
@@ -65,6 +73,7 @@ void TQDLList::spliceBefore(TQDLList *other)
 
 void TQDLList::concatenate(TQDLList *other)
 {
+    s_link_changes++;
     TQDLList *t_last = m_prev;
     TQDLList *t_other_last = other->m_prev;
     t_last->m_next = other;

@@ -4,6 +4,8 @@
 // a ring of one.
 #pragma once
 
+#include <cstdint>
+
 class TQDLList
 {
 public:
@@ -18,6 +20,10 @@ public:
 
     // Does nothing; kept as a slot that subclasses may take over.
     virtual void hook();
+
+    // Counts every change of links in any ring, so that what is built from
+    // a ring can be kept until one happens.
+    static uint64_t linkChanges() { return s_link_changes; }
 
     TQDLList *next() const { return m_next; }
     TQDLList *prev() const { return m_prev; }
@@ -73,6 +79,7 @@ private:
     // Unlinks from the ring and makes a ring of one.
     void unlink();
 
+    static uint64_t s_link_changes;
     TQDLList *m_next;
     TQDLList *m_prev;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -462,6 +463,77 @@ TEST(StringCompare, CharacterSearches)
     TQStringRef t_text = S(N(u"abab"));
     EXPECT_TRUE(TQStringFirstIndexOfChar(t_text, 'b', 2, kTQStringCompareExact, t_index));
     EXPECT_EQ(t_index, 3u);
+}
+
+// Caseless searches of long native texts land where a plain scan does:
+// candidates of either case near and far, in runs and spread out, at the
+// ends of the text and of the range.
+TEST(StringCompare, CaselessSearchesOfLongNativeTextAgreeWithAScan)
+{
+    auto t_lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    auto t_scan = [&](const std::string &text, const std::string &needle, size_t from) {
+        for (size_t i = from; i + needle.size() <= text.size(); i++)
+        {
+            size_t j = 0;
+            while (j < needle.size() && t_lower(text[i + j]) == t_lower(needle[j]))
+                j++;
+            if (j == needle.size())
+                return i;
+        }
+        return std::string::npos;
+    };
+    uint32_t t_state = 7;
+    auto t_next = [&t_state] { return (t_state = t_state * 1664525u + 1013904223u) >> 8; };
+    // Candidates every few bytes, then ever more rarely.
+    const uint32_t kSpacings[] = {2, 5, 60, 700, 9000, 100000};
+    const char *const kNeedles[] = {"zZ", "z", "Zq", "zzz"};
+    for (uint32_t t_spacing : kSpacings)
+    {
+        std::string t_text(40000, '.');
+        for (size_t i = 0; i < t_text.size(); i++)
+            if (t_next() % t_spacing == 0)
+                t_text[i] = "zZq"[t_next() % 3];
+        t_text[t_text.size() - 2] = 'Z';
+        t_text[t_text.size() - 1] = 'z';
+        TQStringRef t_string = nullptr;
+        ASSERT_TRUE(TQStringCreateWithNativeChars(reinterpret_cast<const char_t *>(t_text.data()),
+                                                  uindex_t(t_text.size()), t_string));
+        for (const char *t_needle_text : kNeedles)
+        {
+            TQStringRef t_needle = nullptr;
+            ASSERT_TRUE(TQStringCreateWithCString(t_needle_text, t_needle));
+            for (size_t t_from : {size_t(0), size_t(1), size_t(63), size_t(64), size_t(5000), size_t(39990)})
+            {
+                SCOPED_TRACE(testing::Message() << "spacing " << t_spacing << " needle " << t_needle_text
+                                                << " from " << t_from);
+                size_t t_expected = t_scan(t_text, t_needle_text, t_from);
+                uindex_t t_index = 0;
+                ASSERT_EQ(TQStringFirstIndexOf(t_string, t_needle, uindex_t(t_from), kTQStringCompareCaseless,
+                                               t_index),
+                          t_expected != std::string::npos);
+                if (t_expected != std::string::npos)
+                {
+                    EXPECT_EQ(t_index, t_expected);
+                }
+                if (t_needle_text[1] == '\0')
+                {
+                    ASSERT_TRUE(TQStringFirstIndexOfChar(t_string, 'z', uindex_t(t_from), kTQStringCompareCaseless,
+                                                         t_index));
+                    EXPECT_EQ(t_index, t_expected);
+                }
+            }
+            EXPECT_EQ(TQStringCount(t_string, {0, kNone}, t_needle, kTQStringCompareCaseless),
+                      [&] {
+                          uindex_t t_count = 0;
+                          for (size_t i = t_scan(t_text, t_needle_text, 0); i != std::string::npos;
+                               i = t_scan(t_text, t_needle_text, i + strlen(t_needle_text)))
+                              t_count++;
+                          return t_count;
+                      }());
+            TQValueRelease(t_needle);
+        }
+        TQValueRelease(t_string);
+    }
 }
 
 TEST(StringCompare, WildcardMatch)

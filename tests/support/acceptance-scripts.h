@@ -185,6 +185,10 @@ inline std::vector<TextCase> TextCases(const std::string &table)
             {"combine orders by key text",
              "  put \"a\" into x[1]\n  put \"b\" into x[2]\n  put \"c\" into x[10]\n  combine x with \",\"\n  put x\n",
              "a,c,b\n"},
+            {"the lines of a split come back in the order of their numbers' texts",
+             "  repeat with i = 1 to 12\n    put \"L\" & i & return after x\n  end repeat\n"
+             "  split x by return\n  combine x with \",\"\n  put x\n",
+             "L1,L10,L11,L12,L2,L3,L4,L5,L6,L7,L8,L9\n"},
             {"combine with a key delimiter",
              "  put 1 into x[\"x\"]\n  put 2 into x[\"y\"]\n  combine x using \"&\" and \"=\"\n  put x\n", "x=1&y=2\n"},
             {"split keeps empty pieces but not a trailing one",

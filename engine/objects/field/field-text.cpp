@@ -457,9 +457,37 @@ bool TQFieldExportCardText(TQField *field, uint32_t card_id, uint32_t flags, int
     return TQField::exportParagraphs(flags, t_paragraphs, start, end, callback, context);
 }
 
+bool TQFieldTextCache::get(TQParagraph *ring, TQStringRef &r_text)
+{
+    uint64_t t_links = TQDLList::linkChanges(), t_texts = TQParagraph::textChanges();
+    if (m_text == nullptr || m_ring != ring || m_link_changes != t_links || m_text_changes != t_texts)
+    {
+        clear();
+        if (!TQParagraphsExportText(ring, 0, INT32_MAX, m_text))
+            return false;
+        m_ring = ring;
+        // The walk itself may have made the runs it reports.
+        m_link_changes = TQDLList::linkChanges();
+        m_text_changes = TQParagraph::textChanges();
+    }
+    r_text = TQValueRetain(m_text);
+    return true;
+}
+
+void TQFieldTextCache::clear()
+{
+    if (m_text != nullptr)
+        TQValueRelease(m_text);
+    m_text = nullptr;
+    m_ring = nullptr;
+}
+
 bool TQFieldExportText(TQField *field, uint32_t card_id, int32_t start, int32_t end, TQStringRef &r_text)
 {
-    return TQParagraphsExportText(field->getCardParagraphs(card_id), start, end, r_text);
+    TQParagraph *t_ring = field->getCardParagraphs(card_id);
+    if (t_ring == nullptr || start > 0 || end != INT32_MAX)
+        return TQParagraphsExportText(t_ring, start, end, r_text);
+    return field->getTextCache().get(t_ring, r_text);
 }
 
 bool TQParagraphsExportText(TQParagraph *first, int32_t start, int32_t end, TQStringRef &r_text)

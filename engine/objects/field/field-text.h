@@ -154,6 +154,29 @@ using TQExportCallback = bool (*)(void *context, TQExportEvent event, const TQEx
 bool TQFieldExportCardText(TQField *field, uint32_t card_id, uint32_t flags, int32_t start, int32_t end,
                            TQExportCallback callback, void *context);
 
+// A ring's whole text kept between reads: it holds while the ring is the
+// same and neither a link of any ring nor any paragraph's text changed, so
+// every edit, a new ring and a change of card drop it by themselves.
+class TQFieldTextCache
+{
+public:
+    TQFieldTextCache() = default;
+    TQFieldTextCache(const TQFieldTextCache &) = delete;
+    TQFieldTextCache &operator=(const TQFieldTextCache &) = delete;
+    ~TQFieldTextCache() { clear(); }
+
+    // The ring's text with a line feed between paragraphs, a reference of
+    // the caller's.
+    [[nodiscard]] bool get(TQParagraph *ring, TQStringRef &r_text);
+    void clear();
+
+private:
+    const TQParagraph *m_ring = nullptr;
+    uint64_t m_link_changes = 0;
+    uint64_t m_text_changes = 0;
+    TQStringRef m_text = nullptr;
+};
+
 // The raw characters of the range with a line feed between paragraphs.
 [[nodiscard]] bool TQFieldExportText(TQField *field, uint32_t card_id, int32_t start, int32_t end,
                                      TQStringRef &r_text);

@@ -107,6 +107,8 @@ public:
 
     // The card's text with a line feed between paragraphs.
     [[nodiscard]] bool copyText(uint32_t card_id, TQStringRef &r_text);
+    // The whole text last copied, kept until it changes.
+    TQFieldTextCache &getTextCache() { return m_text_cache; }
 
     // Replaces [start, end) of the card's text (code units, each break
     // counting one) by the text, which takes the style found at start;
@@ -509,6 +511,7 @@ private:
     // line with a double or triple click).
     int32_t m_anchor_start = 0;
     int32_t m_anchor_end = 0;
+    TQFieldTextCache m_text_cache;
 };
 
 // Adds the fonts of the ring's styled runs to the record font table.

@@ -26,6 +26,8 @@ bool IsNative(const std::u16string &text)
 
 }  // namespace
 
+uint64_t TQParagraph::s_text_changes = 0;
+
 TQParagraph::TQParagraph() = default;
 
 TQParagraph::TQParagraph(const TQParagraph &source) : TQDLList(source), m_parent(source.m_parent), m_text(source.m_text)
@@ -140,6 +142,7 @@ int32_t TQParagraph::getLength()
 
 void TQParagraph::setText(const std::u16string &text)
 {
+    textChanged();
     m_text = text;
     if (m_text.size() > size_t(kTQParagraphMaxLength))
         m_text.resize(size_t(kTQParagraphMaxLength));
@@ -161,6 +164,7 @@ TQTextBlock *TQParagraph::appendText(const std::u16string &text)
     }
     int64_t t_old = int64_t(m_text.size());
     int64_t t_count = std::min<int64_t>(int64_t(text.size()), kTQParagraphMaxLength - t_old);
+    textChanged();
     m_text.append(text, 0, size_t(t_count));
     t_block->setRange(int32_t(t_old), int32_t(t_count));
     markChanged();
@@ -171,6 +175,7 @@ void TQParagraph::setTextKeepingRuns(const std::u16string &text)
 {
     if (m_blocks == nullptr)
         resetBlocks();
+    textChanged();
     m_text = text;
     TQTextBlock *t_last = m_blocks->prevBlock();
     int32_t t_size = int32_t(m_text.size()) - t_last->getIndex();
@@ -369,6 +374,7 @@ void TQParagraph::insertPlain(const char16_t *chars, int32_t count)
     TQTextBlock *t_block = getBlockAtIndex(int32_t(m_focused_index), true, false);
     if (count <= 0 || t_block == nullptr)
         return;
+    textChanged();
     m_text.insert(size_t(m_focused_index), chars, size_t(count));
     t_block->moveRange(0, count);
     for (TQTextBlock *t_later = t_block->nextBlock(); t_later != m_blocks; t_later = t_later->nextBlock())
@@ -468,6 +474,7 @@ void TQParagraph::deleteRange(int32_t from, int32_t to, uint32_t mode)
         t_block = t_block->nextBlock();
     } while (t_block != m_blocks);
 
+    textChanged();
     m_text.erase(size_t(from), size_t(t_count));
 
     // Empty runs from the point on go, but the one left for typing.
@@ -511,6 +518,7 @@ TQParagraph *TQParagraph::split(int32_t index)
     t_new->m_parent = m_parent;
     t_new->copyAttributes(*this);
     t_new->clearAttribute(kTQParagraphAttrListIndex);
+    textChanged();
     t_new->m_text = m_text.substr(size_t(index));
     m_text.resize(size_t(index));
 
@@ -582,6 +590,7 @@ bool TQParagraph::join(bool keep_own_attributes)
         t_next->resetBlocks();
     int32_t t_old = int32_t(m_text.size());
     m_focused_index = uint32_t(t_old);
+    textChanged();
     m_text += t_next->m_text;
     while (t_next->m_blocks != nullptr)
     {
@@ -731,6 +740,7 @@ uint32_t TQParagraph::loadRuns(TQFileHandle *handle, uint32_t version, TQTextBlo
 
 uint32_t TQParagraph::load(TQFileHandle *handle, uint32_t version, bool has_attributes)
 {
+    textChanged();
     if (version < 7000)
         return loadLegacyText(handle, version, has_attributes);
     TQStringRef t_string = nullptr;

@@ -131,6 +131,9 @@ public:
 
     // ---- text ----
     const std::u16string &getText() const { return m_text; }
+    // Counts every change of any paragraph's text; with the rings' link
+    // changes it tells whether text built from a ring still holds.
+    static uint64_t textChanges() { return s_text_changes; }
     // An immutable copy; false when memory runs out.
     [[nodiscard]] bool copyText(TQStringRef &r_text) const;
     int32_t getLength();
@@ -412,6 +415,7 @@ private:
     // Whether the grid line towards the neighbour is drawn once for both.
     bool sharesTopLine() const;
     bool sharesBottomLine() const;
+    void textChanged() { s_text_changes++; }
     void markChanged()
     {
         m_state |= kTQParagraphStateRunsChanged;
@@ -440,6 +444,8 @@ private:
     TQParagraphAttributes *m_attributes = nullptr;
     TQLine *m_lines = nullptr;
     TQLineSegment *m_segments = nullptr;
+
+    static uint64_t s_text_changes;
 };
 
 // The label of a number in a numbered list style ("%d.", bijective base 26,

@@ -151,6 +151,58 @@ TEST_F(Arrays, CombineOrdersByKeyText)
     EXPECT_FALSE(t_ctxt.isFailed());
 }
 
+// The keys 1 to n of a split come out in the order of their texts, as any
+// other keys do; near misses (a gap, 0, a leading zero, a key beyond n, a
+// word) go the general way to the same order.
+TEST_F(Arrays, CombineOrdersNumberKeysByTheirText)
+{
+    struct Case
+    {
+        uint32_t count;
+        const char *replaced;  // replaces key n / 2 + 1, when given
+    } const kCases[] = {
+        {1, nullptr},   {9, nullptr},     {10, nullptr},    {11, nullptr},   {99, nullptr},
+        {100, nullptr}, {101, nullptr},   {1234, nullptr},  {10000, nullptr}, {12, "0"},
+        {12, "07"},     {12, "13"},       {12, "word"},     {12, "1000000000000"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(testing::Message() << t_case.count << " " << (t_case.replaced ? t_case.replaced : ""));
+        std::vector<std::string> t_keys;
+        for (uint32_t i = 1; i <= t_case.count; i++)
+            t_keys.push_back(t_case.replaced != nullptr && i == t_case.count / 2 + 1 ? t_case.replaced
+                                                                                    : std::to_string(i));
+        TQArrayRef t_array = nullptr;
+        ASSERT_TRUE(TQArrayCreateMutable(t_array));
+        // Stored backwards, so that no order of storing carries over.
+        for (size_t i = t_keys.size(); i-- > 0;)
+        {
+            TQStringRef t_value = Make(t_keys[i]);
+            Store(t_array, t_keys[i], t_value);
+            TQValueRelease(t_value);
+        }
+        std::vector<std::string> t_sorted = t_keys;
+        std::sort(t_sorted.begin(), t_sorted.end());
+        std::string t_expected;
+        for (const std::string &t_key : t_sorted)
+            t_expected += (t_expected.empty() ? "" : ",") + t_key;
+
+        TQExecContext t_ctxt;
+        TQStringRef t_text = nullptr;
+        TQArraysExecCombine(t_ctxt, t_array, TQSTR(","), nullptr, t_text);
+        ASSERT_NE(t_text, nullptr);
+        EXPECT_EQ(Text(t_text), t_expected);
+        TQValueRelease(t_text);
+        TQArraysExecCombineByRow(t_ctxt, t_array, t_text);
+        ASSERT_NE(t_text, nullptr);
+        std::replace(t_expected.begin(), t_expected.end(), ',', '\n');
+        EXPECT_EQ(Text(t_text), t_expected);
+        TQValueRelease(t_text);
+        TQValueRelease(t_array);
+        EXPECT_FALSE(t_ctxt.isFailed());
+    }
+}
+
 // Keys sharing their first eight bytes, a key that is a prefix of another,
 // bytes above 127, and a key that is not 8-bit among 8-bit ones.
 TEST_F(Arrays, CombineOrdersLongAndWideKeys)

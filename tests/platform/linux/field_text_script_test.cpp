@@ -147,4 +147,82 @@ TEST(FieldTextScript, ReplaceInFieldWithOrWithoutStyles)
     RunCases(t_cases, sizeof(t_cases) / sizeof(t_cases[0]));
 }
 
+// The text read is kept between reads: each row reads the field (char 2 and
+// all of it) before its change and shows it after.
+TEST(FieldTextScript, TheTextReadFollowsEveryKindOfChange)
+{
+    const Case t_cases[] = {
+        {"put into a chunk", R"("one" & return & "two")",
+         "  put \"X\" into char 2 of field 1\n  put shown(field 1) && char 2 of field 1\n", "oXe|two X\n"},
+        {"put before a line and after the field", R"("one" & return & "two")",
+         "  put \"<\" before line 2 of field 1\n  put shown(field 1)\n"
+         "  put return & \"three\" after field 1\n  put shown(field 1) && the number of lines of field 1\n",
+         "one|<two\none|<two|three 3\n"},
+        {"a chunk emptied", R"("one two" & return & "three")",
+         "  put empty into word 2 of line 1 of field 1\n  put shown(field 1)\n", "one |three\n"},
+        {"the text, htmlText, styledText, unicodeText and rtfText set", R"("one")",
+         "  set the text of field 1 to \"ab\"\n  put shown(field 1)\n"
+         "  set the htmlText of field 1 to \"<p>h<b>t</b></p><p>m</p>\"\n  put shown(field 1)\n"
+         "  set the styledText of field 1 to the styledText of field \"g\"\n  put \"[\" & field 1 & \"]\"\n"
+         "  set the unicodeText of field 1 to textEncode(\"uni\", \"UTF-16\")\n  put shown(field 1)\n"
+         "  set the rtfText of field 1 to \"{\\rtf1 rtf\\par two}\"\n  put shown(field 1)\n",
+         "ab\nht|m\n[]\nuni\nrtf|two\n"},
+        {"replace and sort", R"("pear" & return & "apple")",
+         "  replace \"pear\" with \"fig\" in field 1\n  put shown(field 1)\n"
+         "  sort lines of field 1\n  put shown(field 1)\n",
+         "fig|apple\napple|fig\n"},
+        {"typing and deleting by key", R"("abc")",
+         "  select after char 2 of field 1\n  type \"Q\"\n  put shown(field 1)\n"
+         "  select char 1 of field 1\n  type \"Z\"\n  put shown(field 1)\n"
+         "  select after char 2 of field 1\n  type numToChar(8)\n  put shown(field 1)\n",
+         "abQc\nZbQc\nZQc\n"},
+        {"a style changes nothing of the text", R"("abc")",
+         "  set the textStyle of char 1 of field 1 to \"bold\"\n  put shown(field 1) && char 2 of field 1\n",
+         "abc b\n"},
+    };
+    for (Case t_case : t_cases)
+    {
+        std::string t_body = std::string("  get char 2 of field 1\n  get field 1\n") + t_case.body;
+        t_case.body = t_body.c_str();
+        RunCases(&t_case, 1);
+    }
+}
+
+// Cards of a background field: each card's own text, then the shared one,
+// read from the card shown and from the other.
+TEST(FieldTextScript, EachCardsTextIsReadAfterAChangeOfCard)
+{
+    Outcome t_outcome = RunScript("script \"Cards\"\n"
+                                  "global gStarted\n"
+                                  "on openCard\n"
+                                  "  if gStarted then exit openCard\n"
+                                  "  put true into gStarted\n"
+                                  "  create field \"f\"\n"
+                                  "  group field \"f\"\n"
+                                  "  set the backgroundBehavior of group 1 to true\n"
+                                  "  put \"first\" into field \"f\"\n"
+                                  "  put field \"f\"\n"
+                                  "  create card\n"
+                                  "  put \"[\" & field \"f\" & \"]\" && field \"f\" of card 1\n"
+                                  "  put \"second\" into field \"f\"\n"
+                                  "  put field \"f\" && field \"f\" of card 1\n"
+                                  "  go card 1\n"
+                                  "  put field \"f\" && field \"f\" of card 2\n"
+                                  "  put \"one\" into char 1 to 5 of field \"f\" of card 2\n"
+                                  "  put field \"f\" of card 2 && field \"f\"\n"
+                                  "  go card 2\n"
+                                  "  put field \"f\"\n"
+                                  "  set the sharedText of field \"f\" to true\n"
+                                  "  put \"both\" into field \"f\"\n"
+                                  "  go card 1\n"
+                                  "  put field \"f\" && field \"f\" of card 2\n"
+                                  "  quit 0\n"
+                                  "end openCard\n");
+    EXPECT_FALSE(t_outcome.timed_out);
+    EXPECT_EQ(t_outcome.out, "first\n[] first\nsecond first\nfirst second\noned first\noned\nboth both\n")
+        << t_outcome.error;
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 }  // namespace

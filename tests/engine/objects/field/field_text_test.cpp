@@ -7,6 +7,7 @@
 
 #include <array>
 #include <climits>
+#include <functional>
 
 using namespace fieldtest;
 
@@ -203,6 +204,85 @@ TEST_F(FieldText, FalseFromTheCallbackStopsTheWalk)
     EXPECT_EQ(t_calls, 2);
     // Cut at line ends too, the walk stops at the first refusal.
     EXPECT_FALSE(TQField::exportParagraphs(kTQExportRuns | kTQExportLines, ring, 0, INT32_MAX, t_stop, &t_calls));
+}
+
+std::string Narrow(TQStringRef text)
+{
+    std::u16string t_units(TQStringGetLength(text), u'\0');
+    TQStringGetChars(text, TQRangeMake(0, uindex_t(t_units.size())), reinterpret_cast<unichar_t *>(t_units.data()));
+    return Narrow(t_units);
+}
+
+// The text read through the cache, or through a fresh walk.
+std::string ReadText(TQFieldTextCache *cache, TQParagraph *ring)
+{
+    TQStringRef t_text = nullptr;
+    if (!(cache != nullptr ? cache->get(ring, t_text) : TQParagraphsExportText(ring, 0, INT32_MAX, t_text)))
+        return "<false>";
+    std::string t_narrow = Narrow(t_text);
+    TQValueRelease(t_text);
+    return t_narrow;
+}
+
+// The kept text is the one string until the ring changes, and every kind of
+// change to a paragraph's text or to the ring's links shows at the next read.
+TEST_F(FieldText, KeptTextHoldsUntilAnyEditOfTheRing)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(TQParagraph *&)> edit;
+        const char *after;
+    };
+    auto t_second = [](TQParagraph *ring) { return ring->nextParagraph(); };
+    const Case t_cases[] = {
+        {"set text", [&](TQParagraph *&r) { t_second(r)->setText(u"B"); }, "one\nB\nthree"},
+        {"append", [&](TQParagraph *&r) { (void)t_second(r)->appendText(u"!"); }, "one\ntwo!\nthree"},
+        {"same length, keeping runs", [&](TQParagraph *&r) { t_second(r)->setTextKeepingRuns(u"TWO"); },
+         "one\nTWO\nthree"},
+        {"typing at the caret",
+         [&](TQParagraph *&r) {
+             r->setFocusedIndex(1);
+             (void)r->insertText(u"-");
+         },
+         "o-ne\ntwo\nthree"},
+        {"a break typed", [&](TQParagraph *&r) {
+             r->setFocusedIndex(3);
+             (void)r->insertText(u"\nx");
+         },
+         "one\nx\ntwo\nthree"},
+        {"delete a range", [&](TQParagraph *&r) { r->prevParagraph()->deleteRange(1, 3, kTQParagraphDeleteClean); },
+         "one\ntwo\ntee"},
+        {"split", [&](TQParagraph *&r) { (void)t_second(r)->split(1); }, "one\nt\nwo\nthree"},
+        {"join", [&](TQParagraph *&r) { (void)r->join(); }, "onetwo\nthree"},
+        {"a paragraph deleted", [&](TQParagraph *&r) { delete t_second(r); }, "one\nthree"},
+        {"a paragraph linked in",
+         [&](TQParagraph *&r) {
+             TQParagraph *t_new = new TQParagraph;
+             t_new->setText(u"new");
+             t_new->appendToList(r);
+         },
+         "one\ntwo\nthree\nnew"},
+        {"the head moved", [&](TQParagraph *&r) { r = r->prevParagraph(); }, "three\none\ntwo"},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(t_case.what);
+        ring = Ring(&field, "one\ntwo\nthree");
+        ASSERT_NE(ring, nullptr);
+        TQFieldTextCache t_cache;
+        TQStringRef t_first = nullptr, t_again = nullptr;
+        ASSERT_TRUE(t_cache.get(ring, t_first));
+        ASSERT_TRUE(t_cache.get(ring, t_again));
+        EXPECT_EQ(t_first, t_again);
+        EXPECT_EQ(Narrow(t_first), "one\ntwo\nthree");
+        TQValueRelease(t_first);
+        TQValueRelease(t_again);
+        t_case.edit(ring);
+        EXPECT_EQ(ReadText(&t_cache, ring), t_case.after);
+        EXPECT_EQ(ReadText(nullptr, ring), t_case.after);
+        TQParagraphFreeRing(ring);
+    }
 }
 
 }  // namespace
