@@ -356,6 +356,56 @@ TEST_F(ControlResizeTest, AHandledMouseDownOnTheCardStartsNoMarquee)
     EXPECT_FALSE(Selected(a));
 }
 
+// The one-shot select-anyway flag lets a marquee start under a handled
+// "mouseDown", once.
+TEST_F(ControlResizeTest, SelectAnywayStartsOneMarqueeUnderAHandledMouseDown)
+{
+    g_tool = kToolPointer;
+    TQButton *a = NewButton("a", TQRectangleMake(50, 50, 40, 20));
+    OpenInWindow();
+    answer = [](const std::string &tag, const std::string &message) {
+        return tag == "card" && message == "mouseDown" ? kTQMessageStatusHandled : kTQMessageStatusNotHandled;
+    };
+    g_select_anyway = true;
+    Drag(20, 20, 100, 100);
+    EXPECT_TRUE(Selected(a));
+    EXPECT_FALSE(g_select_anyway);
+    g_selection_list.clear(false);
+    Drag(20, 20, 100, 100);
+    EXPECT_FALSE(Selected(a));
+}
+
+// A paint tool on a card without an image makes one the size of the card
+// and paints on it; on a card that holds one, the card does nothing.
+TEST_F(ControlResizeTest, APaintToolMakesTheCardAnImageToPaintOn)
+{
+    ASSERT_TRUE(TQControlTemplatesCreate());
+    constexpr uint32_t kToolPencil = 15;
+    g_tool = kToolPencil;
+    OpenInWindow();
+    MoveTo(30, 40);
+    Press();
+    TQObjectRef *t_entry = card->getObjects();
+    ASSERT_NE(t_entry, nullptr);
+    TQControl *t_image = static_cast<TQControl *>(t_entry->getObject());
+    EXPECT_EQ(t_image->getType(), kTQObjectTypeImage);
+    EXPECT_EQ(Text(t_image->getRect()), Text(card->getRect()));
+    EXPECT_NE(t_image->getState() & kTQControlStatePressed, 0u);
+    Release();
+    // The press goes to the image now; the card makes no second one.
+    MoveTo(300, 200);
+    Press();
+    EXPECT_EQ(t_entry->nextRef(), t_entry);
+    Release();
+    // Nor on a card with an image that the pointer is not over.
+    t_image->setRect(TQRectangleMake(0, 0, 10, 10));
+    MoveTo(300, 200);
+    Press();
+    EXPECT_EQ(t_entry->nextRef(), t_entry);
+    Release();
+    TQControlTemplatesDestroy();
+}
+
 TEST_F(ControlResizeTest, TheButtonToolDragsOutANewButton)
 {
     ASSERT_TRUE(TQControlTemplatesCreate());
