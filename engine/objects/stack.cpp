@@ -580,6 +580,9 @@ TQStack::~TQStack()
     if (m_tile_cache != nullptr)
         TQTileCacheDestroy(m_tile_cache);
     m_tile_cache = nullptr;
+    if (m_update_region != nullptr)
+        TQRegionDestroy(m_update_region);
+    m_update_region = nullptr;
     releaseEffectSnapshot();
     delete m_id_cache;
     m_id_cache = nullptr;
