@@ -409,6 +409,14 @@ public:
     // Makes the window without showing it. Windows come with the platform
     // layer: false, nothing made.
     bool ensureWindow();
+    // This stack, closed, takes over the other's open window with its
+    // geometry, view and mode, after the other's current card has heard
+    // "closeCard" and "closeStack"; false when there is no such window or a
+    // handler failed.
+    bool takeOverWindow(TQStack *other);
+    // A platform window made elsewhere becomes this stack's, at the
+    // rectangle the driver reports; false when it reports none.
+    bool adoptWindow(TQWindowId window);
     const TQRectangle &getStoredRect() const { return m_stored_rect; }
     uint32_t getShowInvisiblesSetting() const { return m_show_invisibles; }
     void setShowInvisibles(uint32_t value) { m_show_invisibles = value; }
