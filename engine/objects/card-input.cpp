@@ -8,6 +8,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/graphic.h"
+#include "engine/objects/group.h"
 #include "engine/objects/image-editable.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/player.h"
@@ -133,11 +134,17 @@ bool TQCard::updateMouseFocus(int16_t x, int16_t y)
     TQObjectRef *t_found = nullptr;
     TQObjectRef *t_entry = m_objects->prevRef();
     // A selected control's handle takes the point before whatever lies over
-    // it; groups taking the point for editing their children are not built.
+    // it, a selected child's inside a group too.
     if (ToolOf(this) != kTQToolBrowse)
         for (TQObjectRef *t_edit = t_entry;; t_edit = t_edit->prevRef())
         {
             TQControl *t_control = entryControl(t_edit);
+            if (t_control != nullptr && t_control->getType() == kTQObjectTypeGroup &&
+                static_cast<TQGroup *>(t_control)->findMouseChild(x, y, true))
+            {
+                m_mouse_focus = t_edit;
+                return true;
+            }
             if (t_control != nullptr && (t_control->getState() & kTQObjectStateSelected) != 0 &&
                 t_control->handleAtPoint(x, y) != 0)
             {
