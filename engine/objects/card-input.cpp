@@ -354,20 +354,27 @@ void TQCard::deliverEarlyRelease(uint16_t button)
 
 TQControl *TQCard::newPaintImage()
 {
-    TQStack *t_stack = getStackObject();
-    if (g_template_image == nullptr || t_stack == nullptr)
+    if (g_template_image == nullptr)
         return nullptr;
     g_template_image->setRect(getRect());
-    TQControl *t_image = g_template_image->clone(false, kTQCreationPlaceAsIs, false);
-    if (t_image == nullptr)
+    return placeFromTemplate(g_template_image);
+}
+
+TQControl *TQCard::placeFromTemplate(TQControl *source)
+{
+    TQStack *t_stack = getStackObject();
+    if (source == nullptr || t_stack == nullptr)
         return nullptr;
-    t_image->setId(t_stack->allocateObjectId());
-    t_stack->appendControl(t_image);
-    TQObjectRef *t_entry = addObject(t_image);
+    TQControl *t_control = source->clone(false, kTQCreationPlaceAsIs, false);
+    if (t_control == nullptr)
+        return nullptr;
+    t_control->setId(t_stack->allocateObjectId());
+    t_stack->appendControl(t_control);
+    TQObjectRef *t_entry = addObject(t_control);
     if (t_entry == nullptr)
         return nullptr;
     m_mouse_focus = t_entry;
-    return t_image;
+    return t_control;
 }
 
 void TQCard::timer(TQNameRef message, TQParameter *parameters)
@@ -407,18 +414,9 @@ void TQCard::timer(TQNameRef message, TQParameter *parameters)
 
 bool TQCard::createFromTemplate(TQControl *source, int16_t x, int16_t y)
 {
-    TQStack *t_stack = getStackObject();
-    if (source == nullptr || t_stack == nullptr)
-        return false;
-    TQControl *t_control = source->clone(false, kTQCreationPlaceAsIs, false);
+    TQControl *t_control = placeFromTemplate(source);
     if (t_control == nullptr)
         return false;
-    t_control->setId(t_stack->allocateObjectId());
-    t_stack->appendControl(t_control);
-    TQObjectRef *t_entry = addObject(t_control);
-    if (t_entry == nullptr)
-        return false;
-    m_mouse_focus = t_entry;
     t_control->beginCreateDrag(x, y);
     return true;
 }

@@ -129,6 +129,8 @@ public:
     // A creation tool's press: a copy of the template joins the stack and
     // the card as the mouse focus and is sized by the drag that follows.
     bool createFromTemplate(TQControl *source, int16_t x, int16_t y);
+    // A copy of the template on the card, the mouse focus; null on failure.
+    TQControl *placeFromTemplate(TQControl *source);
     void deliverEarlyRelease(uint16_t button);
 
     // ---- the pointer tool's selection (card-selection.cpp) ----
