@@ -56,30 +56,35 @@ protected:
         while (driver.getPendingMessageCount() > 0)
             driver.cancelMessageId(driver.getPendingMessage(0).id);
     }
-    // Whether an "idle" timer waits for the button.
-    bool Armed() const
+    // Whether an "idle" timer waits for the object (the button).
+    bool Armed(const TQObject *object = nullptr) const
     {
+        if (object == nullptr)
+            object = button;
         for (uindex_t i = 0; i < driver.getPendingMessageCount(); i++)
         {
             const TQPendingMessage &t_record = driver.getPendingMessage(i);
-            if (t_record.target != nullptr && t_record.target->get() == button &&
+            if (t_record.target != nullptr && t_record.target->get() == object &&
                 TQNameIsEqualToCaseless(t_record.message, kTQIdleName))
                 return true;
         }
         return false;
     }
     // One round as the driver would deliver it: the waiting timer is taken
-    // and handed to the control. The log holds what the round sent.
-    void Round()
+    // and handed to the object (the button). The log holds what the round
+    // sent.
+    void Round(TQObject *object = nullptr)
     {
+        if (object == nullptr)
+            object = button;
         for (uindex_t i = 0; i < driver.getPendingMessageCount(); i++)
-            if (driver.getPendingMessage(i).target->get() == button)
+            if (driver.getPendingMessage(i).target->get() == object)
             {
                 driver.cancelMessageId(driver.getPendingMessage(i).id);
                 break;
             }
         log.clear();
-        button->timer(kTQIdleName, nullptr);
+        object->timer(kTQIdleName, nullptr);
     }
 
     TQUIDriver driver;
@@ -218,28 +223,8 @@ protected:
         (void)card->handlesMessage(kTQIdleName);
         CancelAll();
     }
-    bool CardArmed() const
-    {
-        for (uindex_t i = 0; i < driver.getPendingMessageCount(); i++)
-        {
-            const TQPendingMessage &t_record = driver.getPendingMessage(i);
-            if (t_record.target != nullptr && t_record.target->get() == card &&
-                TQNameIsEqualToCaseless(t_record.message, kTQIdleName))
-                return true;
-        }
-        return false;
-    }
-    void CardRound()
-    {
-        for (uindex_t i = 0; i < driver.getPendingMessageCount(); i++)
-            if (driver.getPendingMessage(i).target->get() == card)
-            {
-                driver.cancelMessageId(driver.getPendingMessage(i).id);
-                break;
-            }
-        log.clear();
-        card->timer(kTQIdleName, nullptr);
-    }
+    bool CardArmed() const { return Armed(card); }
+    void CardRound() { Round(card); }
 };
 
 TEST_F(CardTimerTest, APressOnTheCardSendsMouseStillDownUntilReleased)
