@@ -23,6 +23,7 @@
 #include "engine/script/statement.h"
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
+#include "foundation/number-text.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
 
@@ -36,7 +37,7 @@ namespace
 
 // Window modes.
 constexpr int32_t kModeModeless = 3;
-// (5: modal.)
+constexpr int32_t kModeModal = 5;
 constexpr int32_t kModeSheet = 6;
 constexpr int32_t kModePulldown = 7;
 constexpr int32_t kModeOption = 9;
@@ -56,6 +57,19 @@ TQStack *RunningStack(TQExecContext &ctxt)
 bool ResultIsEmpty()
 {
     return TQResultIsEmpty();
+}
+
+// A window id the driver knows, from its decimal text; 0 for anything else.
+TQWindowId WindowIdOf(TQStringRef text)
+{
+    if (text == nullptr || TQStringGetLength(text) == 0 || g_ui_driver == nullptr)
+        return 0;
+    double t_number = 0;
+    if (!TQTypeConvertStringToReal(text, t_number, false) || t_number < 1 || t_number != double(TQWindowId(t_number)))
+        return 0;
+    TQRectangle t_rect{};
+    TQWindowId t_id = TQWindowId(t_number);
+    return g_ui_driver->getWindowGeometry(t_id, t_rect) ? t_id : 0;
 }
 
 // The core of every go to a card: the card becomes current in its stack,
@@ -87,23 +101,49 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
     if (mode == kModeDefault && t_stack->getHintedMode() != 0 && !this_window && window == nullptr)
         mode = t_stack->getHintedMode();
 
+    // The stack whose window the card's stack takes over.
+    TQStack *t_taken = nullptr;
     if (window != nullptr || this_window)
     {
-        // Taking over another stack's window needs windows: headless it
-        // fails as for a window that is not open.
         TQStack *t_owner = nullptr;
         if (this_window)
             t_owner = TQStackGetDefault();
-        else if (t_reference != nullptr)
-            t_owner = t_reference->findStackByName(window);
-        else if (g_dispatch != nullptr)
-            t_owner = g_dispatch->findStackByName(window);
-        // The card's own stack needs no takeover; being open stands for
-        // having its window.
-        if (t_owner == nullptr || t_owner != t_stack || (!t_owner->hasWindow() && t_owner->getOpenCount() == 0))
+        else if (TQWindowId t_id = WindowIdOf(window); t_id != 0 && g_dispatch != nullptr)
+            t_owner = g_dispatch->findStackOfWindow(t_id);
+        if (t_owner == nullptr && window != nullptr)
+        {
+            if (t_reference != nullptr)
+                t_owner = t_reference->findStackByName(window);
+            else if (g_dispatch != nullptr)
+                t_owner = g_dispatch->findStackByName(window);
+        }
+        // Headless, being open stands for having a window.
+        if (t_owner == nullptr || (!t_owner->hasWindow() && !(t_owner == t_stack && t_owner->getOpenCount() != 0)))
         {
             ctxt.throwError(kTQExecErrorGoWindow);
             return;
+        }
+        if (t_owner != t_stack)
+        {
+            int32_t t_mode = t_owner->getWindowMode();
+            if (t_mode == kModeModal || t_mode == kModeSheet)
+            {
+                ctxt.throwError(kTQExecErrorGoWindow);
+                return;
+            }
+            TQRedrawLockScreen();
+            t_owner->focusOut();
+            if (t_stack->getOpenCount() != 0)
+                t_stack->close();
+            if (!t_stack->takeOverWindow(t_owner))
+            {
+                TQRedrawUnlockScreen();
+                ctxt.throwError(kTQExecErrorGoWindow);
+                return;
+            }
+            t_taken = t_owner;
+            // The window keeps the mode it was shown in.
+            mode = t_stack->getWindowMode();
         }
     }
     else if (mode >= kModeModeless && mode != kModeDefault)
@@ -122,8 +162,22 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
     else if (visibility == kTQGoVisibilityInvisible)
         t_stack->setFlag(false, kTQObjectFlagVisible);
 
+    uint16_t t_old_width = t_stack->getRect().width, t_old_height = t_stack->getRect().height;
     bool t_ok = t_stack->gotoCardIfAllowed(card, true, true) && t_stack->openInMode(mode);
     g_tracing = t_tracing;
+    if (t_taken != nullptr)
+    {
+        if (TQObject *t_current = t_stack->getCurrentCard())
+            (void)TQObjectSendMessageWithFourIntegers(t_current, kTQResizeStackName, t_current->getRect().width,
+                                                      t_current->getRect().height + t_stack->getScroll(),
+                                                      t_old_width, t_old_height);
+        TQRedrawUnlockScreen();
+        bool t_saved_lock = g_lockmessages;
+        g_lockmessages = true;
+        t_taken->close();
+        g_lockmessages = t_saved_lock;
+        t_stack->focusIn();
+    }
 
     uint32_t t_effective = t_stack->getEffectiveMode();
     if (t_ok && (t_effective == 1 || t_effective == 2))

@@ -8,6 +8,7 @@
 #include "engine/objects/control-look.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/stack.h"
+#include "engine/runtime/run-loop.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/ui-driver.h"
@@ -433,7 +434,9 @@ bool TQButton::activate(uint32_t key)
             if (t_traits.kind != kTQButtonKindCheckbox)
             {
                 // The pressed look shows for a moment, then the hilite goes
-                // back.
+                // back; objects deleted meanwhile go first.
+                if ((g_pending_actions & kTQPendingActionDeletedObjects) != 0)
+                    TQEngineDoPendingActions(g_pending_actions);
                 if (g_ui_driver != nullptr)
                     (void)g_ui_driver->wait(0.2, false, false);
                 (void)setCardHilite(0, t_hilited ? 1 : 0);

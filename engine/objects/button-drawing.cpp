@@ -3,6 +3,7 @@
 // of the moment or through the platform theme.
 
 #include "engine/objects/button.h"
+#include "engine/runtime/event-queue.h"
 
 #include "engine/objects/button-menu-text.h"
 #include "engine/objects/control-look.h"
@@ -77,13 +78,18 @@ TQImage *TQButton::findShownIcon()
     if (!hasIconRecord())
         return nullptr;
     uint32_t t_state = getState();
+    // Hovering, the hover icon stands in for the armed and the plain one.
+    bool t_hovering = m_mouse_within && getIconId(kTQButtonIconHover) != 0 &&
+                      TQRectangleContainsPoint(getRect(), getLastMouseX(), getLastMouseY());
     TQButtonIconSlot t_slot;
     if ((getFlags() & kTQObjectFlagDisabled) != 0)
         t_slot = kTQButtonIconDisabled;
     else if ((t_state & kTQButtonStateArmed) != 0)
-        t_slot = kTQButtonIconArmed;
+        t_slot = g_button_mask != 0 ? kTQButtonIconHilited : t_hovering ? kTQButtonIconHover : kTQButtonIconArmed;
     else if ((t_state & kTQButtonStateHilited) != 0)
         t_slot = kTQButtonIconHilited;
+    else if (t_hovering)
+        t_slot = kTQButtonIconHover;
     else if ((t_state & kTQButtonStateVisited) != 0)
         t_slot = kTQButtonIconVisited;
     else

@@ -8,6 +8,7 @@
 #include "engine/objects/dispatch.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/graphic.h"
+#include "engine/objects/group.h"
 #include "engine/objects/image-editable.h"
 #include "engine/objects/image-object.h"
 #include "engine/objects/player.h"
@@ -17,6 +18,8 @@
 #include "engine/objects/stack.h"
 #include "engine/objects/tooltip.h"
 #include "engine/runtime/event-queue.h"
+#include "engine/runtime/globals.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/runtime/predefined-names.h"
 
 namespace
@@ -39,6 +42,7 @@ constexpr uint32_t kToolGraphic = 9;
 constexpr uint32_t kToolImage = 11;
 constexpr uint32_t kToolScrollbar = 21;
 constexpr uint32_t kToolPlayer = 22;
+constexpr uint32_t kToolText = 26;
 constexpr uint32_t kModifierShift = 0x1;
 
 uint32_t ToolOf(TQCard *card)
@@ -73,7 +77,55 @@ void HideTooltip()
         t_tooltip->hideText();
 }
 
+bool IsButtonDown(uint16_t button)
+{
+    return button >= 1 && button <= 32 && (g_button_mask & (1u << (button - 1))) != 0;
+}
+
+// The buttons whose release the card delivered itself because they came up
+// while the press's handlers ran; their own release, still on its way,
+// finds nothing left to do.
+uint32_t s_released_early = 0;
+
+bool IsPaintTool(uint32_t tool)
+{
+    switch (tool)
+    {
+    case kTQToolCodeBrush:
+    case kTQToolCodeBucket:
+    case kTQToolCodeCurve:
+    case kTQToolCodeLine:
+    case kTQToolCodeOval:
+    case kTQToolCodePencil:
+    case kTQToolCodePolygon:
+    case kTQToolCodeRectangle:
+    case kTQToolCodeRegularPolygon:
+    case kTQToolCodeRoundRect:
+    case kTQToolCodeSpray:
+    case kToolText:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool HoldsImage(TQObjectRef *objects)
+{
+    for (TQObjectRef *t_entry = objects; t_entry != nullptr;)
+    {
+        if (TQObject *t_object = t_entry->getObject(); t_object != nullptr && t_object->getType() == kTQObjectTypeImage)
+            return true;
+        t_entry = t_entry->nextRef();
+        if (t_entry == objects)
+            break;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool g_synthesized_release = false;
+bool g_select_anyway = false;
 
 bool TQCard::updateMouseFocus(int16_t x, int16_t y)
 {
@@ -82,11 +134,17 @@ bool TQCard::updateMouseFocus(int16_t x, int16_t y)
     TQObjectRef *t_found = nullptr;
     TQObjectRef *t_entry = m_objects->prevRef();
     // A selected control's handle takes the point before whatever lies over
-    // it; groups taking the point for editing their children are not built.
+    // it, a selected child's inside a group too.
     if (ToolOf(this) != kTQToolBrowse)
         for (TQObjectRef *t_edit = t_entry;; t_edit = t_edit->prevRef())
         {
             TQControl *t_control = entryControl(t_edit);
+            if (t_control != nullptr && t_control->getType() == kTQObjectTypeGroup &&
+                static_cast<TQGroup *>(t_control)->findMouseChild(x, y, true))
+            {
+                m_mouse_focus = t_edit;
+                return true;
+            }
             if (t_control != nullptr && (t_control->getState() & kTQObjectStateSelected) != 0 &&
                 t_control->handleAtPoint(x, y) != 0)
             {
@@ -205,6 +263,7 @@ bool TQCard::mouseDown(uint16_t button)
     if ((getState() & kTQObjectStateMenuOpen) != 0)
         return TQObject::mouseDown(button);
     HideTooltip();
+    s_released_early = 0;
     m_mouse_pressed = 1;
     uint32_t t_tool = ToolOf(this);
     TQControl *t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
@@ -213,8 +272,11 @@ bool TQCard::mouseDown(uint16_t button)
         t_focus->armStillDownTimer();
         if (!t_focus->mouseDown(button) && t_tool == kTQToolBrowse)
             (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
+        deliverEarlyRelease(button);
         return true;
     }
+    if (handlesMessage(kTQMouseStillDownName) && g_ui_driver != nullptr && getHandle() != nullptr)
+        (void)g_ui_driver->addTimer(getHandle(), kTQIdleName, g_idlerate);
     if (button == 2 || button == 3)
     {
         (void)TQObjectSendMessageWithString(this, kTQMouseDownName, ButtonText(button));
@@ -228,13 +290,16 @@ bool TQCard::mouseDown(uint16_t button)
     {
         focusOut();
         (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
+        deliverEarlyRelease(button);
         return true;
     }
     case kToolHelp:
         return true;
     case kToolPointer:
-        if (TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1")) == kTQMessageStatusHandled)
+        if (TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1")) == kTQMessageStatusHandled &&
+            !g_select_anyway)
             return true;
+        g_select_anyway = false;
         if ((g_modifier_state & kModifierShift) == 0)
             g_selection_list.clear(true);
         beginMarquee(g_mouse_x, g_mouse_y);
@@ -256,25 +321,102 @@ bool TQCard::mouseDown(uint16_t button)
             (void)TQObjectSendMessage(this, kTQColorChangedName, nullptr, true, false, false);
         return true;
     default:
-        // The paint tools make no image on the card yet.
-        return false;
+        if (!IsPaintTool(t_tool) || HoldsImage(m_objects))
+            return false;
+        if (TQControl *t_image = newPaintImage())
+        {
+            (void)t_image->mouseMove(g_mouse_x, g_mouse_y);
+            (void)t_image->mouseDown(1);
+        }
+        return true;
     }
 }
 
-bool TQCard::createFromTemplate(TQControl *source, int16_t x, int16_t y)
+void TQCard::deliverEarlyRelease(uint16_t button)
+{
+    // Released while the handlers ran; a release already delivered through
+    // them left nothing pressed.
+    if (IsButtonDown(button) || m_mouse_pressed == 0 || getOpenCount() == 0)
+        return;
+    TQControl *t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
+    TQObjectHandle *t_focus_handle =
+        t_focus != nullptr && t_focus->getHandle() != nullptr ? t_focus->getHandle()->retain() : nullptr;
+    if (button >= 1 && button <= 32)
+        s_released_early |= 1u << (button - 1);
+    g_synthesized_release = true;
+    bool t_taken = mouseUp(button, false);
+    g_synthesized_release = false;
+    if (!t_taken && t_focus_handle != nullptr && t_focus_handle->isValid())
+        (void)static_cast<TQControl *>(t_focus_handle->get())->mouseUp(button, false);
+    if (t_focus_handle != nullptr)
+        t_focus_handle->release();
+}
+
+TQControl *TQCard::newPaintImage()
+{
+    if (g_template_image == nullptr)
+        return nullptr;
+    g_template_image->setRect(getRect());
+    return placeFromTemplate(g_template_image);
+}
+
+TQControl *TQCard::placeFromTemplate(TQControl *source)
 {
     TQStack *t_stack = getStackObject();
     if (source == nullptr || t_stack == nullptr)
-        return false;
+        return nullptr;
     TQControl *t_control = source->clone(false, kTQCreationPlaceAsIs, false);
     if (t_control == nullptr)
-        return false;
+        return nullptr;
     t_control->setId(t_stack->allocateObjectId());
     t_stack->appendControl(t_control);
     TQObjectRef *t_entry = addObject(t_control);
     if (t_entry == nullptr)
-        return false;
+        return nullptr;
     m_mouse_focus = t_entry;
+    return t_control;
+}
+
+void TQCard::timer(TQNameRef message, TQParameter *parameters)
+{
+    if (!TQNameIsEqualToCaseless(message, kTQIdleName))
+    {
+        TQObject::timer(message, parameters);
+        return;
+    }
+    if (getOpenCount() == 0)
+        return;
+    bool t_browse = ToolOf(this) == kTQToolBrowse;
+    auto t_rearm = [this]() {
+        if (g_ui_driver != nullptr && getHandle() != nullptr)
+            (void)g_ui_driver->addTimer(getHandle(), kTQIdleName, g_idlerate);
+    };
+    if (m_mouse_focus == nullptr && g_button_mask != 0 && t_browse)
+    {
+        if (TQObjectSendMessageIfHandled(this, kTQObjectHandlerMouseStillDown, kTQMouseStillDownName) !=
+            kTQMessageStatusError)
+        {
+            if (handlesMessage(kTQIdleName) &&
+                TQObjectSendMessage(this, kTQIdleName, parameters, true, true, false) == kTQMessageStatusError)
+                reportExecutionError();
+            t_rearm();
+            return;
+        }
+        reportExecutionError();
+    }
+    if (!t_browse || !handlesMessage(kTQIdleName))
+        return;
+    if (TQObjectSendMessage(this, kTQIdleName, parameters, true, true, false) == kTQMessageStatusError)
+        reportExecutionError();
+    else
+        t_rearm();
+}
+
+bool TQCard::createFromTemplate(TQControl *source, int16_t x, int16_t y)
+{
+    TQControl *t_control = placeFromTemplate(source);
+    if (t_control == nullptr)
+        return false;
     t_control->beginCreateDrag(x, y);
     return true;
 }
@@ -283,6 +425,12 @@ bool TQCard::mouseUp(uint16_t button, bool release)
 {
     if ((getState() & kTQObjectStateMenuOpen) != 0)
         return TQObject::mouseUp(button, release);
+    uint32_t t_bit = button >= 1 && button <= 32 ? 1u << (button - 1) : 0;
+    if (!g_synthesized_release && (s_released_early & t_bit) != 0)
+    {
+        s_released_early &= ~t_bit;
+        return true;
+    }
     TQControl *t_focus = m_mouse_focus != nullptr ? entryControl(m_mouse_focus) : nullptr;
     if (t_focus != nullptr)
     {

@@ -92,7 +92,7 @@ void TQCard::invalidateRect(const TQRectangle &rect)
     TQRectangle t_rect = TQRectangleInset(rect, int16_t(-(kHandleSize >> 1)));
     if (TQTileCache *t_cache = t_stack->getTileCache(); t_cache != nullptr && m_layer_ids[0] != 0)
         TQTileCacheUpdateScenery(t_cache, m_layer_ids[0], TQLayerDeviceRect(t_stack->getDeviceTransform(), t_rect));
-    t_stack->invalidateWindowRect(t_rect);
+    t_stack->dirtyRect(t_rect);
 }
 
 void TQCard::beginMarquee(int16_t x, int16_t y)

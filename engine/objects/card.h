@@ -114,6 +114,10 @@ public:
     bool keyDown(TQStringRef text, uint32_t key) override;
     bool keyUp(TQStringRef text, uint32_t key) override;
     void mouseLeave();
+    void timer(TQNameRef message, TQParameter *parameters) override;
+    // An image the size of the card for a paint tool to paint on; it becomes
+    // the mouse focus.
+    TQControl *newPaintImage();
     // Finds the control that claims the point; false when none does.
     bool updateMouseFocus(int16_t x, int16_t y);
     bool isMousePressed() const { return m_mouse_pressed != 0; }
@@ -125,6 +129,9 @@ public:
     // A creation tool's press: a copy of the template joins the stack and
     // the card as the mouse focus and is sized by the drag that follows.
     bool createFromTemplate(TQControl *source, int16_t x, int16_t y);
+    // A copy of the template on the card, the mouse focus; null on failure.
+    TQControl *placeFromTemplate(TQControl *source);
+    void deliverEarlyRelease(uint16_t button);
 
     // ---- the pointer tool's selection (card-selection.cpp) ----
     // Each open control's selection handles, then the marquee being dragged.
@@ -282,6 +289,12 @@ private:
 
 // The template every new card is made from ("the templateCard").
 extern TQCard *g_template_card;
+// Set while the card delivers a release that happened during the press's
+// handlers.
+extern bool g_synthesized_release;
+// One shot: the pointer tool's next press on the card starts a marquee even
+// when its "mouseDown" handler takes it.
+extern bool g_select_anyway;
 
 // An execution error: no such property for cards.
 constexpr uint16_t kTQExecErrorNoSuchCardProperty = 348;

@@ -130,8 +130,13 @@ bool TQGroup::findMouseChild(int16_t x, int16_t y, bool deep)
                 TQObjectHandleAssign(m_mouse_focused_child, t_child);
                 return true;
             }
-            // Selection handles come with the edit tools: no child has one
-            // under the point yet.
+            // A selected child's handle under the point takes it before
+            // whatever lies over it.
+            if ((t_child->getState() & kTQObjectStateSelected) != 0 && t_child->handleAtPoint(x, y) != 0)
+            {
+                (void)t_child->mouseMove(x, y);
+                t_taken = true;
+            }
         }
         else
             t_taken = t_child->mouseMove(x, y);

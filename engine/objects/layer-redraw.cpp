@@ -229,7 +229,7 @@ void TQControl::layerRedrawVisibleArea()
     }
     TQStack *t_stack = getStackObject();
     if (getOpenCount() != 0 && isShown() && t_stack != nullptr)
-        t_stack->invalidateWindowRect(getEffectiveRect());
+        t_stack->dirtyRect(getEffectiveRect());
 }
 
 void TQControl::layerRedrawOutset(int16_t margin)
@@ -318,8 +318,8 @@ void TQControl::layerRectChanged(const TQRectangle &old_effective, bool redraw_a
     }
     if (invalidate)
     {
-        t_stack->invalidateWindowRect(old_effective);
-        t_stack->invalidateWindowRect(t_new);
+        t_stack->dirtyRect(old_effective);
+        t_stack->dirtyRect(t_new);
     }
     TQGAffineTransform t_device = t_stack->getDeviceTransform();
     if (m_layer_id == 0)
@@ -373,7 +373,7 @@ void TQControl::layerDirtyRect(const TQRectangle &rect, bool invalidate)
                     TQTileCacheUpdateScenery(t_cache, t_id, TQLayerDeviceRect(t_device, t_rect));
             }
             if (invalidate)
-                t_stack->invalidateWindowRect(t_rect);
+                t_stack->dirtyRect(t_rect);
             return;
         }
         if (!t_owner->isControl())
@@ -408,7 +408,7 @@ void TQControl::layerDirtyContentRect(const TQRectangle &rect, bool invalidate)
         TQTileCacheUpdateSprite(t_cache, m_layer_id, t_area);
     }
     if (invalidate)
-        t_stack->invalidateWindowRect(TQRectangleIntersect(rect, getEffectiveRect()));
+        t_stack->dirtyRect(TQRectangleIntersect(rect, getEffectiveRect()));
 }
 
 void TQControl::layerScrollContent(int32_t dx, int32_t dy)
@@ -427,7 +427,7 @@ void TQControl::layerInserted(TQControl *behind, TQControl *in_front)
     TQStack *t_stack = getStackObject();
     if (getOpenCount() == 0 || t_stack == nullptr)
         return;
-    t_stack->invalidateWindowRect(getEffectiveRect());
+    t_stack->dirtyRect(getEffectiveRect());
     TQTileCache *t_cache = t_stack->getTileCache();
     if (t_cache == nullptr)
         return;
@@ -457,7 +457,7 @@ void TQControl::layerRemoved(TQControl *behind, TQControl *in_front)
     TQStack *t_stack = getStackObject();
     if (getOpenCount() == 0 || t_stack == nullptr)
         return;
-    t_stack->invalidateWindowRect(getEffectiveRect());
+    t_stack->dirtyRect(getEffectiveRect());
     TQTileCache *t_cache = t_stack->getTileCache();
     if (m_layer_id == 0 || t_cache == nullptr)
         return;

@@ -122,6 +122,12 @@ void TQPlatformStackChanged(TQStack *stack, uint32_t what)
         s_seam->stack_changed(stack, what);
 }
 
+void TQPlatformWindowTakenOver(TQStack *stack)
+{
+    if (s_seam != nullptr && s_seam->window_taken_over != nullptr)
+        s_seam->window_taken_over(stack);
+}
+
 void TQPlatformDestroyStackWindow(TQStack *stack)
 {
     if (s_seam != nullptr && s_seam->destroy_window != nullptr)

@@ -61,6 +61,8 @@ struct TQStackPlatformSeam
     // Lets the window (with its surface and shape) go; the stack has none
     // afterwards.
     void (*destroy_window)(TQStack *stack);
+    // The stack took over another stack's window and its surface.
+    void (*window_taken_over)(TQStack *stack);
 };
 
 constexpr uint32_t kTQStackChangedIcon = 1;
@@ -78,6 +80,7 @@ void TQStackSetPlatformSeam(const TQStackPlatformSeam *seam);
 
 [[nodiscard]] bool TQPlatformCreateStackWindow(TQStack *stack);
 void TQPlatformApplyWindowAttributes(TQStack *stack);
+void TQPlatformWindowTakenOver(TQStack *stack);
 void TQPlatformSyncWindowRect(TQStack *stack);
 TQRectangle TQPlatformSetWindowRect(TQStack *stack, const TQRectangle &rect);
 TQRectangle TQPlatformGetWindowRect(TQStack *stack);

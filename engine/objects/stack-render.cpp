@@ -30,19 +30,6 @@ bool IsEmpty(const TQGIntegerRectangle &rect)
     return rect.width <= 0 || rect.height <= 0;
 }
 
-TQGIntegerRectangle Union(const TQGIntegerRectangle &a, const TQGIntegerRectangle &b)
-{
-    if (IsEmpty(a))
-        return b;
-    if (IsEmpty(b))
-        return a;
-    int64_t t_left = std::min(a.x, b.x), t_top = std::min(a.y, b.y);
-    int64_t t_right = std::max(int64_t(a.x) + a.width, int64_t(b.x) + b.width);
-    int64_t t_bottom = std::max(int64_t(a.y) + a.height, int64_t(b.y) + b.height);
-    return TQGIntegerRectangle{int32_t(t_left), int32_t(t_top), int32_t(std::min<int64_t>(t_right - t_left, INT32_MAX)),
-                               int32_t(std::min<int64_t>(t_bottom - t_top, INT32_MAX))};
-}
-
 TQCard *CardOf(TQObject *object)
 {
     return object != nullptr && object->getType() == kTQObjectTypeCard ? static_cast<TQCard *>(object) : nullptr;
@@ -80,7 +67,11 @@ void TQStack::setWindowSurface(TQWindowSurface *surface)
         m_tile_cache = nullptr;
     }
     m_surface = surface;
-    m_update_area = TQGIntegerRectangle{0, 0, 0, 0};
+    if (m_update_region != nullptr)
+        TQRegionSetEmpty(m_update_region);
+    m_update_pending = false;
+    m_frame_stale = true;
+    m_scenery_layer_id = 0;
     if (TQCard *t_card = CardOf(m_current_card))
         t_card->resetLayers();
     if (surface == nullptr)
@@ -100,15 +91,49 @@ void TQStack::setWindowSurface(TQWindowSurface *surface)
     dirtyAll();
 }
 
-void TQStack::invalidateWindowRect(const TQRectangle &rect)
-{
-    dirtyRect(rect);
-}
-
 void TQObject::invalidateStackRect(const TQRectangle &rect)
 {
     if (TQStack *t_stack = getStackObject())
-        t_stack->invalidateWindowRect(rect);
+        t_stack->dirtyRect(rect);
+}
+
+TQGIntegerRectangle TQStack::getUpdateArea() const
+{
+    if (m_update_region == nullptr)
+        return TQGIntegerRectangle{0, 0, 0, 0};
+    TQRectangle t_bounds = TQRegionGetBounds(m_update_region);
+    return TQGIntegerRectangle{t_bounds.x, t_bounds.y, t_bounds.width, t_bounds.height};
+}
+
+void TQStack::addToUpdateRegion(const TQGIntegerRectangle &area)
+{
+    if (IsEmpty(area))
+        return;
+    // Out of memory the area waits for the window's next exposure.
+    if (m_update_region == nullptr && !TQRegionCreate(m_update_region))
+    {
+        m_update_region = nullptr;
+        return;
+    }
+    TQRegionAddRect(m_update_region, TQRectangleClampFromIntegerRect(area));
+    m_update_pending = true;
+    m_frame_stale = true;
+    TQRedrawRequestUpdate();
+}
+
+void TQStack::invalidateWindowRect(const TQRectangle &rect)
+{
+    if (m_surface == nullptr)
+        return;
+    // The part of the window the view shows content for.
+    TQRectangle t_view = MapRectBound(m_view_transform, m_view_rect);
+    TQRectangle t_rect = TQRectangleIntersect(rect, t_view);
+    if (t_rect.width == 0 || t_rect.height == 0)
+        return;
+    float t_scale = float(m_device_scale);
+    addToUpdateRegion(TQGRectGetIntegerBound(TQGRectApplyAffineTransform(
+        TQGRectangle{float(t_rect.x), float(t_rect.y), float(t_rect.width), float(t_rect.height)},
+        TQGAffineTransformMakeScale(t_scale, t_scale))));
 }
 
 void TQStack::dirtyRect(const TQRectangle &rect)
@@ -116,12 +141,7 @@ void TQStack::dirtyRect(const TQRectangle &rect)
     if (m_surface == nullptr || getOpenCount() == 0 || (getFlags() & kTQObjectFlagVisible) == 0 ||
         CardOf(m_current_card) == nullptr)
         return;
-    TQGIntegerRectangle t_area =
-        TQGIntegerRectIntersect(TQLayerDeviceRect(getDeviceTransform(), rect), getWindowDeviceArea());
-    if (IsEmpty(t_area))
-        return;
-    m_update_area = Union(m_update_area, t_area);
-    TQRedrawRequestUpdate();
+    addToUpdateRegion(TQGIntegerRectIntersect(TQLayerDeviceRect(getDeviceTransform(), rect), getWindowDeviceArea()));
 }
 
 void TQStack::dirtyAll()
@@ -132,31 +152,106 @@ void TQStack::dirtyAll()
     if (m_tile_cache != nullptr)
         TQTileCacheFlush(m_tile_cache);
     t_card->resetLayers();
-    TQGIntegerRectangle t_area = getWindowDeviceArea();
-    if (IsEmpty(t_area))
-        return;
-    m_update_area = Union(m_update_area, t_area);
-    TQRedrawRequestUpdate();
+    m_frame_stale = true;
+    addToUpdateRegion(getWindowDeviceArea());
 }
 
 void TQStack::update()
 {
-    if (m_surface == nullptr || CardOf(m_current_card) == nullptr || IsEmpty(m_update_area))
+    applyPendingGeometry();
+}
+
+void TQStack::redrawUpdateRegion()
+{
+    if (m_update_region == nullptr || TQRegionIsEmpty(m_update_region) || m_surface == nullptr ||
+        CardOf(m_current_card) == nullptr)
         return;
-    TQGIntegerRectangle t_area = m_update_area;
-    m_update_area = TQGIntegerRectangle{0, 0, 0, 0};
     // A platform window's pixels exist only during its paint, which comes
     // back through redrawWindowArea together with the pending exposures.
-    TQRegionRef t_region = nullptr;
-    if (m_window != 0 && TQStackPlatformSeamIsInstalled() && TQRegionCreate(t_region))
+    if (m_window != 0 && TQStackPlatformSeamIsInstalled())
     {
-        TQRegionSetRect(t_region, TQRectangle{int16_t(t_area.x), int16_t(t_area.y), uint16_t(t_area.width),
-                                              uint16_t(t_area.height)});
-        TQPlatformRedrawStackRegion(this, t_region);
-        TQRegionDestroy(t_region);
+        TQPlatformRedrawStackRegion(this, m_update_region);
         return;
     }
-    drawWindowArea(m_surface, t_area);
+    TQRegionForEachRect(
+        m_update_region,
+        [](void *context, const TQRectangle &rect) {
+            TQStack *t_stack = static_cast<TQStack *>(context);
+            t_stack->drawWindowArea(t_stack->m_surface, TQGIntegerRectangle{rect.x, rect.y, rect.width, rect.height});
+        },
+        this);
+}
+
+void TQStack::redrawCardRegion(TQRegionRef region)
+{
+    if (region == nullptr || m_surface == nullptr)
+        return;
+    TQRegionRef t_saved = m_update_region;
+    if (!TQRegionCopyWithTransform(region, getDeviceTransform(), m_update_region))
+    {
+        m_update_region = t_saved;
+        return;
+    }
+    redrawUpdateRegion();
+    TQRegionDestroy(m_update_region);
+    m_update_region = t_saved;
+}
+
+namespace
+{
+
+// The stack's own scenery layer, behind the card: black wherever the card
+// does not reach.
+bool RenderSceneryBlack(void *, TQGContext *target, const TQGIntegerRectangle &rect)
+{
+    TQGContextSetFillRGBAColor(target, 0, 0, 0, 1);
+    TQGContextBeginPath(target);
+    (void)TQGContextAddRectangle(target,
+                                 TQGRectangle{float(rect.x), float(rect.y), float(rect.width), float(rect.height)});
+    (void)TQGContextFill(target);
+    return true;
+}
+
+}  // namespace
+
+void TQStack::rebuildSceneryLayer()
+{
+    TQCard *t_card = CardOf(m_current_card);
+    if (m_tile_cache == nullptr || t_card == nullptr || !composesCardLayers())
+        return;
+    TQTileCacheSetViewport(m_tile_cache, TQLayerDeviceRect(getDeviceTransform(), getCardRect()));
+    if (!TQTileCacheIsValid(m_tile_cache))
+        TQTileCacheFlush(m_tile_cache);
+    if (TQTileCacheWasFlushed(m_tile_cache))
+    {
+        t_card->resetLayers();
+        m_scenery_layer_id = 0;
+    }
+    TQTileCacheBeginFrame(m_tile_cache);
+    t_card->submitLayers(this, m_tile_cache);
+    constexpr uint32_t kInkSrcCopy = 29;
+    const TQGIntegerRectangle kEverywhere{0, 0, 8192, 8192};
+    TQTileCacheLayer t_scenery{m_scenery_layer_id, kEverywhere, true, kEverywhere, 255, kInkSrcCopy,
+                               RenderSceneryBlack, nullptr};
+    TQTileCacheRenderScenery(m_tile_cache, t_scenery);
+    m_scenery_layer_id = t_scenery.id;
+    TQTileCacheEndFrame(m_tile_cache);
+    m_frame_stale = false;
+}
+
+bool TQStack::snapshotFromTileCache(const TQRectangle &rect, TQGImage *&r_image)
+{
+    if (m_tile_cache == nullptr)
+        return false;
+    TQRectangle t_window = TQRectangleIntersect(MapRectBound(getCardToWindowTransform(), rect),
+                                                TQRectangle{0, 0, m_window_rect.width, m_window_rect.height});
+    if (t_window.width == 0 || t_window.height == 0)
+        return false;
+    float t_scale = float(m_device_scale);
+    TQGIntegerRectangle t_device = TQGRectGetIntegerBound(TQGRectApplyAffineTransform(
+        TQGRectangle{float(t_window.x), float(t_window.y), float(t_window.width), float(t_window.height)},
+        TQGAffineTransformMakeScale(t_scale, t_scale)));
+    return TQTileCacheSnapshot(m_tile_cache, t_device, uint32_t(t_device.width), uint32_t(t_device.height), r_image);
 }
 
 void TQStack::redrawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle &area)
@@ -169,18 +264,12 @@ void TQStack::redrawWindowArea(TQWindowSurface *surface, const TQGIntegerRectang
 
 void TQStack::drawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle &area)
 {
-    TQCard *t_card = CardOf(m_current_card);
     TQGAffineTransform t_device = getDeviceTransform();
     if (m_tile_cache != nullptr && composesCardLayers())
     {
-        TQTileCacheSetViewport(m_tile_cache, TQLayerDeviceRect(t_device, getCardRect()));
-        if (!TQTileCacheIsValid(m_tile_cache))
-            TQTileCacheFlush(m_tile_cache);
-        if (TQTileCacheWasFlushed(m_tile_cache))
-            t_card->resetLayers();
-        TQTileCacheBeginFrame(m_tile_cache);
-        t_card->submitLayers(this, m_tile_cache);
-        TQTileCacheEndFrame(m_tile_cache);
+        // An exposure with nothing changed composites the last frame.
+        if (m_frame_stale)
+            rebuildSceneryLayer();
         if (TQTileCacheComposite(m_tile_cache, surface, area))
         {
             drawViewBars(surface, area);
@@ -230,15 +319,13 @@ void TQStack::redrawExposedArea(uint16_t old_width, uint16_t old_height)
     TQRectangle t_rect = getCardRect();
     if ((getFlags() & kTQStackFlagLinkAttributes) != 0)
     {
-        invalidateWindowRect(t_rect);
+        dirtyRect(t_rect);
         return;
     }
     if (t_rect.width > old_width)
-        invalidateWindowRect(
-            TQRectangle{int16_t(old_width), 0, uint16_t(t_rect.width - old_width), t_rect.height});
+        dirtyRect(TQRectangle{int16_t(old_width), 0, uint16_t(t_rect.width - old_width), t_rect.height});
     if (t_rect.height > old_height)
-        invalidateWindowRect(
-            TQRectangle{0, int16_t(old_height), t_rect.width, uint16_t(t_rect.height - old_height)});
+        dirtyRect(TQRectangle{0, int16_t(old_height), t_rect.width, uint16_t(t_rect.height - old_height)});
 }
 
 void TQStack::renderIntoGraphicsContext(TQGContext *context, const TQGRectangle &rect)
@@ -346,6 +433,13 @@ uint32_t TQStack::takeEffectSnapshot(const TQRectangle &rect)
     if (getOpenCount() == 0 || m_surface == nullptr || t_card == nullptr)
         return 0;
     TQRectangle t_area = TQRectangleIntersect(getCardRect(), rect);
+    rebuildSceneryLayer();
+    TQGImageRef t_cached = nullptr;
+    if (snapshotFromTileCache(t_area, t_cached))
+    {
+        m_effect_snapshot = t_cached;
+        return 0;
+    }
     // The window cannot be read back: the area is rendered offscreen.
     TQGAffineTransform t_device = getDeviceTransform();
     TQGIntegerRectangle t_pixels = TQLayerDeviceRect(t_device, t_area);

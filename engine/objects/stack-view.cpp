@@ -283,12 +283,22 @@ void TQStack::setWindowRectDeferred()
 
 void TQStack::applyPendingGeometry()
 {
-    if (!m_geometry_pending)
+    if (m_geometry_pending)
+    {
+        m_geometry_pending = false;
+        if (hasWindow())
+            (void)TQPlatformSetWindowRect(this, m_window_rect);
+        dirtyAll();
+    }
+    else if (!m_update_pending)
         return;
-    m_geometry_pending = false;
-    if (hasWindow())
-        (void)TQPlatformSetWindowRect(this, m_window_rect);
-    dirtyAll();
+    m_update_pending = false;
+    if (m_surface == nullptr)
+        return;
+    rebuildSceneryLayer();
+    redrawUpdateRegion();
+    if (m_update_region != nullptr)
+        TQRegionSetEmpty(m_update_region);
 }
 
 void TQStack::setFullscreen(bool on)
@@ -328,6 +338,7 @@ void TQStack::setDeviceScale(double scale)
     {
         TQTileCacheFlush(m_tile_cache);
         updateTileCacheViewport();
+        rebuildSceneryLayer();
     }
     (void)loadWindowShape();
 }

@@ -580,6 +580,9 @@ TQStack::~TQStack()
     if (m_tile_cache != nullptr)
         TQTileCacheDestroy(m_tile_cache);
     m_tile_cache = nullptr;
+    if (m_update_region != nullptr)
+        TQRegionDestroy(m_update_region);
+    m_update_region = nullptr;
     releaseEffectSnapshot();
     delete m_id_cache;
     m_id_cache = nullptr;
@@ -720,6 +723,82 @@ void TQStack::destroyWindow()
     TQPlatformDestroyStackWindow(this);
     m_window = 0;
     AssignString(m_applied_title, kTQEmptyString);
+}
+
+bool TQStack::takeOverWindow(TQStack *other)
+{
+    if (other == nullptr || other == this || other->m_window == 0)
+        return false;
+    // The other stack says goodbye as though it closed; it may refuse.
+    TQStackSetNativeLayersAttached(other, false);
+    TQObject *t_card = other->getCurrentCard();
+    if (t_card != nullptr)
+    {
+        if (TQObjectSendMessage(t_card, kTQCloseCardName, nullptr, true, false, false) == kTQMessageStatusError)
+            return false;
+        if (t_card->getType() == kTQObjectTypeCard && !static_cast<TQCard *>(t_card)->closeBackgrounds(nullptr))
+            return false;
+        if (TQObjectSendMessage(t_card, kTQCloseStackName, nullptr, true, false, false) == kTQMessageStatusError)
+            return false;
+    }
+
+    destroyWindow();
+    AssignString(other->m_applied_title, kTQEmptyString);
+    TQWindowSurface *t_surface = other->getWindowSurface();
+    other->setWindowSurface(nullptr);
+    m_window = other->m_window;
+    other->m_window = 0;
+    m_icon = other->m_icon;
+    setWindowSurface(t_surface);
+    // Sheets and drawers on the other stack hang on this one now.
+    for (uint32_t n = g_open_stacks.getCount(); n >= 1; n--)
+        if (TQStack *t_open = g_open_stacks.getNth(uint16_t(n)); t_open != nullptr && t_open->getAttachedStack() == other)
+            TQObjectHandleAssign(t_open->m_attached_stack, this);
+
+    constexpr uint32_t kStatesLeft = kTQStackStateOpening | kTQStackStateClosing | kTQStackStateBeingDeleted;
+    setState(false, ~0u);
+    setState(true, other->getState() & ~kStatesLeft);
+    // Style, visible, alwaysBuffer, cantModify, decorations given, resizable.
+    constexpr uint32_t kWindowFlags = 0x1248807;
+    for (uint32_t t_bit = 1; t_bit != 0; t_bit <<= 1)
+        if ((kWindowFlags & t_bit) != 0)
+            (void)setFlag((other->getFlags() & t_bit) != 0, t_bit);
+    m_decorations = other->m_decorations;
+    m_min_width = other->m_min_width;
+    m_min_height = other->m_min_height;
+    m_max_width = other->m_max_width;
+    m_max_height = other->m_max_height;
+    m_window_mode = other->m_window_mode;
+    other->m_window_mode = 0;
+    TQObject::setRect(other->getRect());
+    // The view goes with the window.
+    m_requested_rect = other->m_requested_rect;
+    m_window_rect = other->m_window_rect;
+    m_view_rect = other->m_view_rect;
+    m_view_transform = other->m_view_transform;
+    m_scale_factor = other->m_scale_factor;
+    m_device_scale = other->m_device_scale;
+    m_fullscreen_mode = other->m_fullscreen_mode;
+    (void)setStackFlag((other->m_flags2 & kTQStackFlag2Fullscreen) != 0, kTQStackFlag2Fullscreen);
+    moveEffectSnapshotFrom(other);
+    m_scroll = 0;
+    if (g_mouse_stack == other)
+        TQEventSetMouseStack(this);
+    TQPlatformWindowTakenOver(this);
+    TQStackSetNativeLayersAttached(this, true);
+    return true;
+}
+
+bool TQStack::adoptWindow(TQWindowId window)
+{
+    TQRectangle t_rect{};
+    if (window == 0 || g_ui_driver == nullptr || !g_ui_driver->getWindowGeometry(window, t_rect))
+        return false;
+    TQObject::setRect(t_rect);
+    m_requested_rect = t_rect;
+    setState(true, kTQStackStateAdoptedWindow);
+    m_window = window;
+    return true;
 }
 
 TQStack *TQStack::getAttachedStack()

@@ -10,6 +10,7 @@
 
 #include "engine/objects/object.h"
 #include "engine/objects/stack-accelerators.h"
+#include "engine/render/regions.h"
 #include "graphics/geometry.h"
 #include "engine/script/statement.h"
 #include "engine/runtime/ui-driver.h"
@@ -239,16 +240,29 @@ public:
     void setWindowSurface(TQWindowSurface *surface);
     TQWindowSurface *getWindowSurface() const { return m_surface; }
     TQTileCache *getTileCache() const { return m_tile_cache; }
-    // The device area the next update composites; empty when none.
-    TQGIntegerRectangle getUpdateArea() const { return m_update_area; }
-    // Marks the window area of a card rectangle for the next update.
+    // The bounds of the window region the next update redraws; empty when
+    // none.
+    TQGIntegerRectangle getUpdateArea() const;
+    bool isUpdateRegionPending() const { return m_update_pending; }
+    // Adds the part of the window rectangle (window coordinates) that shows
+    // the stack's view to the update region.
     void invalidateWindowRect(const TQRectangle &rect);
+    // Marks the window area of a card rectangle for the next update.
     void dirtyRect(const TQRectangle &rect);
     // Everything on the current card is laid out and drawn again.
     void dirtyAll();
-    // Runs the card's layers through the tile cache (or draws directly) and
-    // puts the dirty area into the window.
+    // The update pass for this stack alone (applyPendingGeometry).
     void update();
+    // Redraws the update region at once, leaving it as it is.
+    void redrawUpdateRegion();
+    // Redraws the region of the card (card coordinates) at once.
+    void redrawCardRegion(TQRegionRef region);
+    // The tile cache's frame: the card's layers over the stack's black
+    // scenery layer. Nothing without a tile cache.
+    void rebuildSceneryLayer();
+    // The tile cache's picture of the card rectangle as the window shows
+    // it; false without a tile cache or when its compositor keeps none.
+    bool snapshotFromTileCache(const TQRectangle &rect, TQGImage *&r_image);
     // The platform's redraw callback: the device area of the window comes
     // from the card (through the tile cache when the stack has one).
     void redrawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle &area);
@@ -267,7 +281,8 @@ public:
     // the screen is locked or updates are deferred for an open visible
     // stack, by the next update pass.
     void setWindowRectDeferred();
-    // The update pass's part: a window rectangle left waiting is applied.
+    // The update pass's part: a window rectangle left waiting is applied,
+    // the tile cache's frame rebuilt and the update region redrawn.
     void applyPendingGeometry();
     bool isGeometryPending() const { return m_geometry_pending; }
     // A rectangle changed under a screen lock; the update pass applies it.
@@ -394,6 +409,14 @@ public:
     // Makes the window without showing it. Windows come with the platform
     // layer: false, nothing made.
     bool ensureWindow();
+    // This stack, closed, takes over the other's open window with its
+    // geometry, view and mode, after the other's current card has heard
+    // "closeCard" and "closeStack"; false when there is no such window or a
+    // handler failed.
+    bool takeOverWindow(TQStack *other);
+    // A platform window made elsewhere becomes this stack's, at the
+    // rectangle the driver reports; false when it reports none.
+    bool adoptWindow(TQWindowId window);
     const TQRectangle &getStoredRect() const { return m_stored_rect; }
     uint32_t getShowInvisiblesSetting() const { return m_show_invisibles; }
     void setShowInvisibles(uint32_t value) { m_show_invisibles = value; }
@@ -770,7 +793,14 @@ private:
     double m_scale_factor = 1.0;
     TQWindowSurface *m_surface = nullptr;
     TQTileCache *m_tile_cache = nullptr;
-    TQGIntegerRectangle m_update_area{};
+    // The window region waiting to be redrawn (device pixels, which are the
+    // window's coordinates at a device scale of 1); kept once made.
+    TQRegionRef m_update_region = nullptr;
+    bool m_update_pending = false;
+    // Layers changed since the tile cache's last frame.
+    bool m_frame_stale = true;
+    uint32_t m_scenery_layer_id = 0;
+    void addToUpdateRegion(const TQGIntegerRectangle &area);
     void drawWindowArea(TQWindowSurface *surface, const TQGIntegerRectangle &area);
     TQGImage *m_effect_snapshot = nullptr;
     TQRectangle m_requested_rect{};

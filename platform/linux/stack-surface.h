@@ -21,6 +21,8 @@ public:
     TQLinuxStackSurface(const TQLinuxStackSurface &) = delete;
     TQLinuxStackSurface &operator=(const TQLinuxStackSurface &) = delete;
 
+    // The stack that took the window over.
+    void setStack(TQStack *stack) { m_stack = stack; }
     // The region (window coordinates, the caller's) the next lockSurface
     // covers.
     void setRegion(TQRegionRef region) { m_region = region; }

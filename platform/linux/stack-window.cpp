@@ -431,12 +431,20 @@ void SetTransientFor(TQWindowId window, TQWindowId owner)
 // and deactivation show nothing on this desktop.
 void StackChanged(TQStack *, uint32_t) {}
 
+// The surface made with the window paints for its new stack.
+void WindowTakenOver(TQStack *stack)
+{
+    if (TQLinuxStackSurface *t_surface = dynamic_cast<TQLinuxStackSurface *>(stack->getWindowSurface()))
+        t_surface->setStack(stack);
+}
+
 const TQStackPlatformSeam kSeam = {
     CreateWindow,       ApplyWindowAttributes,    SyncWindowRect,        SetWindowRect,
     GetWindowRect,      GetWindowFrameRect,       ShowWindow,            SetWindowOpacity,
     SetWindowInputEnabled, ApplySizeHints,        CreateWindowShape,     FreeWindowShape,
     ApplyWindowShape,   TQLinuxStackRedrawRegion,
     TQLinuxStackUpdateWithCallback, SetTransientFor, StackChanged,       DestroyWindow,
+    WindowTakenOver,
 };
 
 }  // namespace

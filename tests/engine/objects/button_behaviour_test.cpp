@@ -5,6 +5,7 @@
 #include "card-fixture.h"
 
 #include "engine/objects/button.h"
+#include "engine/runtime/globals.h"
 #include "engine/objects/control-look.h"
 #include "engine/objects/stack-accelerators.h"
 #include "engine/runtime/event-queue.h"
@@ -305,6 +306,20 @@ TEST_F(ButtonKeysTest, KeysThatActivateAndKeysThatDoNot)
     b->setStyle(kTQButtonStyleStandard);
     b->setState(false, kTQButtonStateArmed);
     EXPECT_FALSE(b->keyDown(TQSTR(""), kTQKeyReturn));
+}
+
+// A push button shows its pressed look for a moment; deletions waiting run
+// before that wait.
+TEST_F(ButtonKeysTest, ActivatingAPushButtonRunsPendingDeletionsFirst)
+{
+    TQButton *b = NewButton("b", kTQButtonStyleStandard);
+    Open();
+    g_pending_actions |= kTQPendingActionDeletedObjects;
+    log.clear();
+    EXPECT_TRUE(b->activate(0));
+    EXPECT_EQ(g_pending_actions & kTQPendingActionDeletedObjects, 0u);
+    EXPECT_TRUE(Heard("b:mouseUp")) << log;
+    EXPECT_FALSE(Hilited(b));
 }
 
 TEST_F(ButtonKeysTest, AcceleratorsActivateTheButton)

@@ -6,6 +6,7 @@
 #include "engine/objects/button-menu-text.h"
 #include "engine/objects/button.h"
 #include "engine/objects/interface-values.h"
+#include "engine/runtime/event-queue.h"
 #include "engine/render/font.h"
 #include "engine/render/render-platform.h"
 #include "engine/render/theme-widget.h"
@@ -17,6 +18,7 @@
 #include "tests/engine/objects/recording-context.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -905,6 +907,64 @@ TEST_F(ButtonDrawing, IconsByGravity)
         Draw(t_button, t_context);
         EXPECT_EQ(t_context.with("drawImage"), std::vector<std::string>{t_case.expected});
     }
+}
+
+// The icon shown follows the state: the hover icon while the pointer rests
+// on the button (armed too, until a button is down), and the plain icon
+// again once it leaves.
+TEST_F(ButtonDrawing, TheHoverIconIsChosenWhileThePointerRests)
+{
+    std::map<std::string, uint32_t> t_ids;
+    for (const char *t_name : {"icon", "hover", "hilited", "armed"})
+    {
+        TQImage *t_image = Place(new TQImage, card, t_name);
+        t_ids[t_name] = t_image->getId();
+    }
+    TQButton *t_button = NewButton(kTQButtonStyleTransparent, TQRectangleMake(10, 10, 100, 40));
+    t_button->setFlag(true, kTQObjectFlagVisible);
+    t_button->setIconId(kTQButtonIconIcon, t_ids["icon"]);
+    t_button->setIconId(kTQButtonIconHover, t_ids["hover"]);
+    t_button->setIconId(kTQButtonIconHilited, t_ids["hilited"]);
+    t_button->setIconId(kTQButtonIconArmed, t_ids["armed"]);
+    auto t_shown = [&]() {
+        TQImage *t_image = t_button->findShownIcon();
+        for (const auto &[t_name, t_id] : t_ids)
+            if (t_image != nullptr && t_image->getId() == t_id)
+                return t_name;
+        return std::string("none");
+    };
+    struct Case
+    {
+        bool within;
+        uint32_t state;
+        uint32_t buttons;
+        const char *shown;
+    } const t_cases[] = {
+        {false, 0, 0, "icon"},
+        {true, 0, 0, "hover"},
+        {true, kTQButtonStateArmed, 0, "hover"},
+        {true, kTQButtonStateArmed, 1, "hilited"},
+        {false, kTQButtonStateArmed, 0, "armed"},
+        {true, kTQButtonStateHilited, 0, "hilited"},
+    };
+    for (const Case &t_case : t_cases)
+    {
+        SCOPED_TRACE(std::to_string(t_case.within) + " " + std::to_string(t_case.state) + " " +
+                     std::to_string(t_case.buttons));
+        if (t_case.within)
+            (void)t_button->mouseMove(50, 30);
+        t_button->setState(true, t_case.state);
+        g_button_mask = t_case.buttons;
+        EXPECT_EQ(t_shown(), t_case.shown);
+        g_button_mask = 0;
+        t_button->setState(false, t_case.state);
+        t_button->mouseLeave();
+    }
+    // Left, the plain icon is back.
+    (void)t_button->mouseMove(50, 30);
+    EXPECT_EQ(t_shown(), "hover");
+    t_button->mouseLeave();
+    EXPECT_EQ(t_shown(), "icon");
 }
 
 // The mnemonic underline runs under its character with the legacy theme;

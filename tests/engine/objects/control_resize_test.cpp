@@ -162,6 +162,37 @@ TEST_F(ControlResizeTest, ResizeRules)
     }
 }
 
+// A selected control in a group keeps its handles: the group passes the
+// point to them, before a control of the card that lies over them.
+TEST_F(ControlResizeTest, AGroupPassesThePointToItsSelectedChildsHandle)
+{
+    g_tool = kToolPointer;
+    TQGroup *t_group = Place(new TQGroup, card, "g");
+    t_group->setFlag(true, kTQObjectFlagVisible);
+    TQButton *t_child = new TQButton;
+    t_child->setId(stack->allocateObjectId());
+    t_child->setRect(TQRectangleMake(50, 50, 40, 20));
+    t_child->setFlag(true, kTQObjectFlagVisible);
+    t_group->appendChild(t_child);
+    t_group->setRect(TQRectangleMake(40, 40, 160, 60));
+    TQButton *t_over = NewButton("over", TQRectangleMake(0, 0, 30, 30));
+    OpenInWindow();
+    // The bottom-right corner of the child, wherever its group put it, lies
+    // under the card's other button.
+    const TQRectangle t_start = t_child->getRect();
+    int16_t t_corner_x = int16_t(t_start.x + t_start.width), t_corner_y = int16_t(t_start.y + t_start.height);
+    t_over->setRect(TQRectangleMake(int16_t(t_corner_x - 5), int16_t(t_corner_y - 5), 30, 30));
+    const std::string t_over_rect = Text(t_over->getRect());
+    g_selection_list.selectOnly(t_child);
+    ASSERT_TRUE(Selected(t_child));
+    Drag(t_corner_x, t_corner_y, int16_t(t_corner_x + 30), int16_t(t_corner_y + 20));
+    EXPECT_EQ(Text(t_child->getRect()), Text(TQRectangleMake(t_start.x, t_start.y, uint16_t(t_start.width + 30),
+                                                             uint16_t(t_start.height + 20))));
+    EXPECT_EQ(Text(t_over->getRect()), t_over_rect);
+    EXPECT_FALSE(Selected(t_over));
+    g_selection_list.clear(false);
+}
+
 TEST_F(ControlResizeTest, DraggingAHandleResizesAndUndoTakesItBack)
 {
     g_tool = kToolPointer;
@@ -354,6 +385,56 @@ TEST_F(ControlResizeTest, AHandledMouseDownOnTheCardStartsNoMarquee)
     };
     Drag(20, 20, 100, 100);
     EXPECT_FALSE(Selected(a));
+}
+
+// The one-shot select-anyway flag lets a marquee start under a handled
+// "mouseDown", once.
+TEST_F(ControlResizeTest, SelectAnywayStartsOneMarqueeUnderAHandledMouseDown)
+{
+    g_tool = kToolPointer;
+    TQButton *a = NewButton("a", TQRectangleMake(50, 50, 40, 20));
+    OpenInWindow();
+    answer = [](const std::string &tag, const std::string &message) {
+        return tag == "card" && message == "mouseDown" ? kTQMessageStatusHandled : kTQMessageStatusNotHandled;
+    };
+    g_select_anyway = true;
+    Drag(20, 20, 100, 100);
+    EXPECT_TRUE(Selected(a));
+    EXPECT_FALSE(g_select_anyway);
+    g_selection_list.clear(false);
+    Drag(20, 20, 100, 100);
+    EXPECT_FALSE(Selected(a));
+}
+
+// A paint tool on a card without an image makes one the size of the card
+// and paints on it; on a card that holds one, the card does nothing.
+TEST_F(ControlResizeTest, APaintToolMakesTheCardAnImageToPaintOn)
+{
+    ASSERT_TRUE(TQControlTemplatesCreate());
+    constexpr uint32_t kToolPencil = 15;
+    g_tool = kToolPencil;
+    OpenInWindow();
+    MoveTo(30, 40);
+    Press();
+    TQObjectRef *t_entry = card->getObjects();
+    ASSERT_NE(t_entry, nullptr);
+    TQControl *t_image = static_cast<TQControl *>(t_entry->getObject());
+    EXPECT_EQ(t_image->getType(), kTQObjectTypeImage);
+    EXPECT_EQ(Text(t_image->getRect()), Text(card->getRect()));
+    EXPECT_NE(t_image->getState() & kTQControlStatePressed, 0u);
+    Release();
+    // The press goes to the image now; the card makes no second one.
+    MoveTo(300, 200);
+    Press();
+    EXPECT_EQ(t_entry->nextRef(), t_entry);
+    Release();
+    // Nor on a card with an image that the pointer is not over.
+    t_image->setRect(TQRectangleMake(0, 0, 10, 10));
+    MoveTo(300, 200);
+    Press();
+    EXPECT_EQ(t_entry->nextRef(), t_entry);
+    Release();
+    TQControlTemplatesDestroy();
 }
 
 TEST_F(ControlResizeTest, TheButtonToolDragsOutANewButton)

@@ -56,30 +56,35 @@ protected:
         while (driver.getPendingMessageCount() > 0)
             driver.cancelMessageId(driver.getPendingMessage(0).id);
     }
-    // Whether an "idle" timer waits for the button.
-    bool Armed() const
+    // Whether an "idle" timer waits for the object (the button).
+    bool Armed(const TQObject *object = nullptr) const
     {
+        if (object == nullptr)
+            object = button;
         for (uindex_t i = 0; i < driver.getPendingMessageCount(); i++)
         {
             const TQPendingMessage &t_record = driver.getPendingMessage(i);
-            if (t_record.target != nullptr && t_record.target->get() == button &&
+            if (t_record.target != nullptr && t_record.target->get() == object &&
                 TQNameIsEqualToCaseless(t_record.message, kTQIdleName))
                 return true;
         }
         return false;
     }
     // One round as the driver would deliver it: the waiting timer is taken
-    // and handed to the control. The log holds what the round sent.
-    void Round()
+    // and handed to the object (the button). The log holds what the round
+    // sent.
+    void Round(TQObject *object = nullptr)
     {
+        if (object == nullptr)
+            object = button;
         for (uindex_t i = 0; i < driver.getPendingMessageCount(); i++)
-            if (driver.getPendingMessage(i).target->get() == button)
+            if (driver.getPendingMessage(i).target->get() == object)
             {
                 driver.cancelMessageId(driver.getPendingMessage(i).id);
                 break;
             }
         log.clear();
-        button->timer(kTQIdleName, nullptr);
+        object->timer(kTQIdleName, nullptr);
     }
 
     TQUIDriver driver;
@@ -193,6 +198,150 @@ TEST_F(ControlTimerTest, AHandlerThatClosesItsControlEndsTheRound)
     EXPECT_FALSE(Armed());
     answer = nullptr;
     button->open();
+}
+
+}  // namespace
+
+namespace
+{
+
+// The card's own timer: a press on the card itself, outside every control,
+// starts it for a "mouseStillDown" handler of the card.
+class CardTimerTest : public ControlTimerTest
+{
+protected:
+    // The card's handlers pass their messages on to the stack's step.
+    static std::function<TQMessageStatus(const std::string &, const std::string &)> StackTakes(TQMessageStatus status)
+    {
+        return [status](const std::string &tag, const std::string &) {
+            return tag == "stack" || tag == "card" ? status : kTQMessageStatusNotHandled;
+        };
+    }
+    void CardScript(const char *text)
+    {
+        card->setScript(TQSTR(text));
+        (void)card->handlesMessage(kTQIdleName);
+        CancelAll();
+    }
+    bool CardArmed() const { return Armed(card); }
+    void CardRound() { Round(card); }
+};
+
+TEST_F(CardTimerTest, APressOnTheCardSendsMouseStillDownUntilReleased)
+{
+    CardScript("on mouseStillDown\n  pass mouseStillDown\nend mouseStillDown");
+    answer = StackTakes(kTQMessageStatusHandled);
+    OpenInWindow();
+    (void)card->mouseMove(10, 10);
+    g_button_mask = 1;
+    (void)card->mouseDown(1);
+    ASSERT_TRUE(CardArmed());
+    CardRound();
+    EXPECT_EQ(log, "stack:mouseStillDown|");
+    EXPECT_TRUE(CardArmed());
+    g_button_mask = 0;
+    (void)card->mouseUp(1, false);
+    CardRound();
+    EXPECT_EQ(log, "");
+    EXPECT_FALSE(CardArmed());
+}
+
+TEST_F(CardTimerTest, EachCardRoundPerHandlerAndTool)
+{
+    struct Case
+    {
+        const char *name;
+        const char *script;
+        uint32_t buttons;
+        uint32_t tool;
+        TQMessageStatus status;
+        const char *heard;
+        bool again;
+    } const kCases[] = {
+        {"held", "on mouseStillDown\n  pass mouseStillDown\nend mouseStillDown", 1, kTQToolBrowse,
+         kTQMessageStatusHandled, "stack:mouseStillDown|", true},
+        {"held with idle", "on mouseStillDown\n  pass mouseStillDown\nend mouseStillDown\non idle\n  pass idle\nend idle", 1,
+         kTQToolBrowse, kTQMessageStatusHandled, "stack:mouseStillDown|stack:idle|", true},
+        {"idle alone", "on idle\n  pass idle\nend idle", 0, kTQToolBrowse, kTQMessageStatusHandled, "stack:idle|", true},
+        {"idle fails", "on idle\n  pass idle\nend idle", 0, kTQToolBrowse, kTQMessageStatusError, "stack:idle|", false},
+        // A failing "mouseStillDown" is reported; an idle handler still hears "idle".
+        {"held fails", "on mouseStillDown\n  pass mouseStillDown\nend mouseStillDown", 1, kTQToolBrowse,
+         kTQMessageStatusError, "stack:mouseStillDown|", false},
+        {"pointer tool", "on mouseStillDown\n  pass mouseStillDown\nend mouseStillDown\non idle\n  pass idle\nend idle", 1, 16,
+         kTQMessageStatusHandled, "", false},
+        {"released", "on mouseStillDown\n  pass mouseStillDown\nend mouseStillDown", 0, kTQToolBrowse,
+         kTQMessageStatusHandled, "", false},
+    };
+    OpenInWindow();
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        CardScript(t_case.script);
+        g_tool = t_case.tool;
+        g_button_mask = t_case.buttons;
+        answer = StackTakes(t_case.status);
+        CardRound();
+        EXPECT_EQ(log, t_case.heard);
+        EXPECT_EQ(CardArmed(), t_case.again);
+        answer = CardTakes(kTQMessageStatusHandled);
+        g_tool = kTQToolBrowse;
+        g_button_mask = 0;
+        CancelAll();
+    }
+}
+
+TEST_F(CardTimerTest, APressOverAControlLeavesTheCardsTimerAlone)
+{
+    CardScript("on mouseStillDown\n  pass mouseStillDown\nend mouseStillDown");
+    OpenInWindow();
+    (void)card->mouseMove(120, 110);
+    g_button_mask = 1;
+    (void)card->mouseDown(1);
+    EXPECT_FALSE(CardArmed());
+    // Held over the button, the card's round has nothing to say.
+    CardRound();
+    EXPECT_EQ(log, "");
+    g_button_mask = 0;
+    (void)card->mouseUp(1, false);
+}
+
+// A button released while the press's handlers ran is released right after
+// them, once: its own release arriving later finds nothing to do.
+TEST_F(CardTimerTest, AReleaseDuringThePressIsDeliveredOnceAfterIt)
+{
+    for (bool t_on_button : {true, false})
+    {
+        SCOPED_TRACE(t_on_button ? "on the button" : "on the card");
+        bool t_synthesized = false;
+        answer = [&](const std::string &tag, const std::string &message) {
+            if (message == "mouseDown")
+                g_button_mask = 0;
+            if (message == "mouseUp")
+                t_synthesized = g_synthesized_release;
+            return tag == "card" ? kTQMessageStatusHandled : kTQMessageStatusNotHandled;
+        };
+        OpenInWindow();
+        (void)card->mouseMove(t_on_button ? 120 : 10, t_on_button ? 110 : 10);
+        g_button_mask = 1;
+        log.clear();
+        (void)card->mouseDown(1);
+        EXPECT_EQ(log, t_on_button ? "b:focusIn|card:focusIn|b:mouseDown|card:mouseDown|b:mouseUp|card:mouseUp|"
+                                   : "card:focusOut|card:mouseDown|card:mouseUp|");
+        EXPECT_TRUE(t_synthesized);
+        EXPECT_FALSE(g_synthesized_release);
+        log.clear();
+        (void)card->mouseUp(1, false);
+        EXPECT_EQ(log, "");
+        // The next press and release are the usual ones.
+        answer = CardTakes(kTQMessageStatusHandled);
+        g_button_mask = 1;
+        (void)card->mouseDown(1);
+        g_button_mask = 0;
+        log.clear();
+        (void)card->mouseUp(1, false);
+        EXPECT_EQ(log, t_on_button ? "b:mouseUp|card:mouseUp|" : "card:mouseUp|");
+        stack->close();
+    }
 }
 
 }  // namespace

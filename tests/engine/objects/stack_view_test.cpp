@@ -387,3 +387,84 @@ TEST_F(StackViewFixture, TheWindowOfALetterboxedStackHasBlackBars)
 }
 
 }  // namespace
+
+namespace
+{
+
+// Two changes far apart redraw two areas, not the rectangle round both: the
+// pixels between keep what the window had.
+TEST_F(StackViewFixture, TheUpdateRedrawsOnlyTheUpdateRegion)
+{
+    TQCard *t_card = NewCard(stack, "card");
+    RedFillControl *t_fill = Place(new RedFillControl, t_card, "fill");
+    t_fill->setFlag(true, kTQObjectFlagVisible);
+    t_fill->setRect(TQRectangleMake(0, 0, 400, 300));
+    for (bool t_cache : {true, false})
+    {
+        SCOPED_TRACE(t_cache ? "tile cache" : "direct");
+        OpenInWindow();
+        if (!t_cache)
+        {
+            stack->setAcceleratedRendering(false);
+            stack->update();
+        }
+        auto t_pixel = [&](int x, int y) { return window->pixels[size_t(y) * 400 + size_t(x)] & 0xffffffu; };
+        ASSERT_EQ(t_pixel(200, 150), 0xff0000u);
+        std::fill(window->pixels.begin(), window->pixels.end(), 0xff00ff00u);
+        stack->dirtyRect(TQRectangleMake(10, 10, 20, 20));
+        stack->dirtyRect(TQRectangleMake(300, 200, 20, 20));
+        EXPECT_TRUE(stack->isUpdateRegionPending());
+        TQGIntegerRectangle t_bounds = stack->getUpdateArea();
+        EXPECT_EQ(t_bounds.x, 10);
+        EXPECT_EQ(t_bounds.width, 310);
+        stack->update();
+        EXPECT_EQ(t_pixel(15, 15), 0xff0000u);
+        EXPECT_EQ(t_pixel(310, 210), 0xff0000u);
+        EXPECT_EQ(t_pixel(200, 150), 0x00ff00u);
+        EXPECT_EQ(t_pixel(40, 40), 0x00ff00u);
+        // Emptied, not pending: the next update draws nothing.
+        EXPECT_FALSE(stack->isUpdateRegionPending());
+        EXPECT_EQ(stack->getUpdateArea().width, 0);
+        std::fill(window->pixels.begin(), window->pixels.end(), 0xff00ff00u);
+        stack->update();
+        EXPECT_EQ(t_pixel(15, 15), 0x00ff00u);
+        // A redraw of card parts at once leaves the update region alone.
+        TQRegionRef t_region = nullptr;
+        ASSERT_TRUE(TQRegionCreate(t_region));
+        TQRegionSetRect(t_region, TQRectangleMake(100, 100, 5, 5));
+        stack->dirtyRect(TQRectangleMake(200, 10, 5, 5));
+        stack->redrawCardRegion(t_region);
+        TQRegionDestroy(t_region);
+        EXPECT_EQ(t_pixel(102, 102), 0xff0000u);
+        EXPECT_EQ(t_pixel(202, 12), 0x00ff00u);
+        EXPECT_EQ(stack->getUpdateArea().x, 200);
+        stack->setWindowSurface(nullptr);
+        stack->close();
+    }
+}
+
+// In letterbox the update region takes only what the view shows: a window
+// rectangle over a bar adds nothing.
+TEST_F(StackViewFixture, AWindowRectangleOutsideTheViewAddsNothing)
+{
+    TQCard *t_card = NewCard(stack, "card");
+    (void)t_card;
+    stack->setRect(TQRectangleMake(0, 0, 400, 300));
+    stack->setFlag(true, kTQObjectFlagVisible);
+    stack->setStackFlag(true, kTQStackFlag2Fullscreen);
+    stack->setFullscreenMode(3);
+    ASSERT_TRUE(stack->openHeadless());
+    PixelSurface t_window(1000, 500);
+    stack->setWindowSurface(&t_window);
+    stack->update();
+    stack->invalidateWindowRect(TQRectangleMake(0, 0, 100, 100));
+    EXPECT_FALSE(stack->isUpdateRegionPending());
+    stack->invalidateWindowRect(TQRectangleMake(150, 0, 100, 100));
+    ASSERT_TRUE(stack->isUpdateRegionPending());
+    // From the left edge of the content (166.67) on.
+    EXPECT_EQ(stack->getUpdateArea().x, 166);
+    EXPECT_EQ(stack->getUpdateArea().width, 84);
+    stack->setWindowSurface(nullptr);
+}
+
+}  // namespace

@@ -143,3 +143,49 @@ TEST_F(ControlInputProgram, ThePointerRestsHoldsAndGrabs)
 }
 
 }  // namespace
+
+namespace
+{
+
+// Held on the card itself, away from every control, the card's own script
+// hears "mouseStillDown" until the release; every click reaches "mouseUp"
+// once.
+TEST_F(ControlInputProgram, TheCardHearsMouseStillDownAndOneReleasePerClick)
+{
+    std::string t_setup = kWindow + "  create button \"B\"\n"
+                                    "  set the rect of button \"B\" to 200,200,280,224\n"
+                                    "  set the script of this card to " +
+                          ScriptExpression("on mouseStillDown\n  write \"still \" & the short name of the target"
+                                           " && the mouse & return to stdout\nend mouseStillDown\n") +
+                          "\n";
+    const char kScript[] = "on openStack\n"
+                           "  write \"window \" & the windowId of this stack & return to stdout\n"
+                           "end openStack\n"
+                           "on mouseMove x, y\n"
+                           "  write \"move \" & x & comma & y & return to stdout\n"
+                           "end mouseMove\n"
+                           "on mouseDown\n"
+                           "  write \"down\" & return to stdout\n"
+                           "end mouseDown\n"
+                           "on mouseUp\n"
+                           "  global gUps\n"
+                           "  add 1 to gUps\n"
+                           "  write \"up \" & the short name of the target && gUps & return to stdout\n"
+                           "end mouseUp\n";
+    std::string t_file = MakeStack(m_folder.path, t_setup, kScript);
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+
+    const InputStep kSteps[] = {
+        {"mousemove 150 150", "move ", "50,50"},
+        {"mousedown 1", "still ", "card id 1002 down"},
+        {"mouseup 1", "up ", "card id 1002 1"},
+        // Released, the card's timer stops; each click (away from the one
+        // before, so that none is a double click) is one "mouseUp".
+        {"mousemove 180 150 click 1", "up ", "card id 1002 2"},
+        {"mousemove 150 180 click 1", "up ", "card id 1002 3"},
+    };
+    play(t_run, kSteps);
+}
+
+}  // namespace

@@ -513,3 +513,118 @@ TEST_F(StackWindowProgram, BackdropHoldsTheOpenStacksAboveIt)
 }
 
 }  // namespace
+
+namespace
+{
+
+// Paints the window's area green from outside the program, as another
+// client could: nothing tells the program, so it redraws there only what it
+// redraws anyway.
+bool PaintGreen(const std::string &display, const std::string &window, int width, int height)
+{
+    void *t_x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (t_x11 == nullptr)
+        return false;
+    typedef void *(*OpenDisplay)(const char *);
+    typedef void *(*CreateGC)(void *, unsigned long, unsigned long, void *);
+    typedef int (*SetForeground)(void *, void *, unsigned long);
+    typedef int (*FillRectangle)(void *, unsigned long, void *, int, int, unsigned int, unsigned int);
+    typedef int (*FreeGC)(void *, void *);
+    typedef int (*Sync)(void *, int);
+    typedef int (*Display1)(void *);
+    auto t_open = reinterpret_cast<OpenDisplay>(dlsym(t_x11, "XOpenDisplay"));
+    auto t_create = reinterpret_cast<CreateGC>(dlsym(t_x11, "XCreateGC"));
+    auto t_foreground = reinterpret_cast<SetForeground>(dlsym(t_x11, "XSetForeground"));
+    auto t_fill = reinterpret_cast<FillRectangle>(dlsym(t_x11, "XFillRectangle"));
+    auto t_free = reinterpret_cast<FreeGC>(dlsym(t_x11, "XFreeGC"));
+    auto t_sync = reinterpret_cast<Sync>(dlsym(t_x11, "XSync"));
+    auto t_close = reinterpret_cast<Display1>(dlsym(t_x11, "XCloseDisplay"));
+    void *t_display = t_open != nullptr ? t_open(display.c_str()) : nullptr;
+    if (t_display == nullptr || t_create == nullptr || t_foreground == nullptr || t_fill == nullptr ||
+        t_free == nullptr || t_sync == nullptr || t_close == nullptr)
+        return false;
+    unsigned long t_window = std::stoul(window);
+    void *t_gc = t_create(t_display, t_window, 0, nullptr);
+    t_foreground(t_display, t_gc, 0x00FF00);
+    t_fill(t_display, t_window, t_gc, 0, 0, unsigned(width), unsigned(height));
+    t_free(t_display, t_gc);
+    t_sync(t_display, 0);
+    t_close(t_display);
+    return true;
+}
+
+// Two graphics far apart change colour: the window gets their two areas
+// again, not the rectangle round both.
+TEST_F(StackWindowProgram, AChangeRedrawsOnlyTheAreasItTouches)
+{
+    std::string t_setup = "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                          "  set the backColor of card 1 of stack \"Quiz\" to \"255,255,255\"\n"
+                          "  set the defaultStack to \"Quiz\"\n";
+    for (const char *t_name : {"A", "B"})
+        t_setup += std::string("  create graphic \"") + t_name + "\"\n" + "  set the style of graphic \"" + t_name +
+                   "\" to \"rectangle\"\n" + "  set the filled of graphic \"" + t_name + "\" to true\n" +
+                   "  set the backColor of graphic \"" + t_name + "\" to \"255,0,0\"\n";
+    t_setup += "  set the rect of graphic \"A\" to 10,10,50,40\n"
+               "  set the rect of graphic \"B\" to 240,150,290,190\n";
+    std::string t_script = kAnnounce + "on mouseUp\n"
+                                       "  set the backColor of graphic \"A\" to \"0,0,255\"\n"
+                                       "  set the backColor of graphic \"B\" to \"0,0,255\"\n"
+                                       "  write \"changed\" & return to stdout\n"
+                                       "end mouseUp\n";
+    std::string t_file = MakeStack(m_folder.path, t_setup, t_script);
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    const std::string kDisplay = m_server.display();
+    ASSERT_EQ(PixelOf(t_run, kDisplay, t_window, 30, 25, "srgb(255,0,0)"), "srgb(255,0,0)");
+    ASSERT_EQ(PixelOf(t_run, kDisplay, t_window, 150, 100, "srgb(255,255,255)"), "srgb(255,255,255)");
+    ASSERT_TRUE(PaintGreen(kDisplay, t_window, 300, 200));
+    ASSERT_EQ(PixelOf(t_run, kDisplay, t_window, 150, 100, "srgb(0,255,0)"), "srgb(0,255,0)");
+
+    (void)CommandOutput("DISPLAY=" + kDisplay + " xdotool mousemove 250 200 click 1");
+    ASSERT_TRUE(t_run.awaitLine("changed").has_value());
+    EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, 30, 25, "srgb(0,0,255)"), "srgb(0,0,255)");
+    EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, 265, 170, "srgb(0,0,255)"), "srgb(0,0,255)");
+    // Between them, and beside each, the window keeps the outside paint.
+    for (auto [x, y] : {std::pair{150, 100}, std::pair{100, 25}, std::pair{265, 100}})
+        EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, x, y, "srgb(0,255,0)"), "srgb(0,255,0)") << x << "," << y;
+}
+
+}  // namespace
+
+namespace
+{
+
+// "go ... in window": the substack takes the window "Quiz" had, with its
+// rectangle, after "Quiz" heard its card and stack close; "Quiz" is closed.
+TEST_F(StackWindowProgram, AStackGoneToInAnotherStacksWindowTakesItOver)
+{
+    std::string t_file = MakeStack(
+        m_folder.path,
+        "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+        "  set the backColor of card 1 of stack \"Quiz\" to \"255,255,255\"\n" +
+            Substack("Two", "0,0,150,80", AnnounceAs("two")) +
+            "  set the backColor of card 1 of stack \"Two\" to \"0,0,255\"\n",
+        kAnnounce + "on mouseUp\n"
+                    "  go stack \"Two\" in window \"Quiz\"\n"
+                    "  write \"taken \" & the mode of stack \"Quiz\" && the rect of stack \"Two\" & return to stdout\n"
+                    "end mouseUp\n"
+                    "on closeCard\n  write \"quiz closeCard\" & return to stdout\nend closeCard\n"
+                    "on closeStack\n  write \"quiz closeStack\" & return to stdout\nend closeStack\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    ASSERT_EQ(PixelOf(t_run, m_server.display(), t_window, 10, 10, "gray(255)"), "gray(255)");
+    (void)CommandOutput("DISPLAY=" + m_server.display() + " xdotool mousemove 150 150 click 1");
+    EXPECT_EQ(t_run.awaitLine("quiz close"), "Card");
+    EXPECT_EQ(t_run.awaitLine("quiz close"), "Stack");
+    std::string t_two = t_run.awaitLine("two ").value_or("");
+    EXPECT_EQ(t_two.substr(t_two.find(' ') + 1), t_window);
+    EXPECT_EQ(t_run.awaitLine("taken "), "0 100,100,300,200");
+    EXPECT_EQ(PixelOf(t_run, m_server.display(), t_window, 10, 10, "srgb(0,0,255)"), "srgb(0,0,255)");
+    std::string t_info = info(t_window);
+    EXPECT_NE(t_info.find("Width: 200\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Map State: IsViewable"), std::string::npos) << t_info;
+}
+
+}  // namespace
