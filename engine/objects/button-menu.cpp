@@ -7,6 +7,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/control-look.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/object-ref.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack-placement.h"
@@ -354,6 +355,8 @@ bool TQButton::prepareMenu(bool reuse)
         return getMenuStack() != nullptr;
     if (m_menu_mode == kTQMenuModeTabbed || getMenuStack() != nullptr)
         return getMenuStack() != nullptr;
+    if (usesListMenu())
+        return buildListMenu();
 
     std::unique_ptr<TQBuiltMenu> t_menu;
     if (!TQButtonBuildMenu(this, CurrentAppearance(), t_menu) || t_menu == nullptr ||
@@ -485,6 +488,10 @@ bool TQButton::openMenu(bool grab)
         closeMenu(false, true);
         return false;
     }
+
+    // A list starts at the chosen line.
+    if (TQField *t_list = TQButtonListMenuField(t_menu))
+        t_list->hiliteMenuLine(m_menu_history);
 
     // The pointer as it is now arms the item under it; a menu opened by a
     // key starts at its first item.
@@ -699,6 +706,8 @@ bool TQButton::menuMouseMove(int16_t x, int16_t y)
         TQPoint t_point = ScreenToCard(t_level, t_screen);
         (void)t_level->mouseMove(t_point.x, t_point.y);
     }
+    else if (TQButtonListMenuField(t_menu) != nullptr)
+        scrollListMenu(t_menu, y);
     else if (m_menu_mode == kTQMenuModePulldown && TQRectangleContainsPoint(getOwnerCard() != nullptr
                                                                                   ? getOwnerCard()->getRect()
                                                                                   : getRect(),
@@ -781,6 +790,20 @@ bool TQButton::menuMouseUp(uint16_t button)
     }
 
     TQStack *t_level = LevelAtPoint(this, t_screen);
+    if (TQButtonListMenuField(t_menu) != nullptr)
+    {
+        if (!listMenuRelease(t_menu, ScreenToCard(t_menu, t_screen), button))
+        {
+            TQMessageStatus t_status = TQObjectSendMessageWithInteger(this, kTQMouseReleaseName, button);
+            if (t_level == nullptr || t_status == kTQMessageStatusHandled)
+                closeMenu(true, true);
+        }
+        m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitPickDelivered);
+        redrawIfOpenControl();
+        if (getOpenCount() == 0)
+            freeMenu(true);
+        return true;
+    }
     TQMenuPick t_pick;
     TQPoint t_level_point = t_level != nullptr ? ScreenToCard(t_level, t_screen) : TQPoint{};
     // The arrow strips of a cut menu hide the items under them.
@@ -846,6 +869,8 @@ bool TQButton::menuKeyDown(uint32_t key)
     TQStack *t_level = DeepestLevel(this, &t_owner);
     if (t_level == nullptr)
         return false;
+    if (key != kKeyEscape && TQButtonListMenuField(t_level) != nullptr && listMenuKeyDown(t_level, key))
+        return true;
     uint16_t t_number = 0;
     TQButton *t_armed = ArmedItem(t_level, &t_number);
     switch (key)

@@ -8,6 +8,7 @@
 
 class TQCardData;
 class TQExecContext;
+class TQField;
 class TQImage;
 class TQStack;
 
@@ -52,6 +53,10 @@ constexpr uint32_t kTQButtonStateHilited = 0x40;
 constexpr uint32_t kTQButtonStateArmed = 0x2000;
 constexpr uint32_t kTQButtonStateMenuOpen = 0x4000;
 constexpr uint32_t kTQButtonStateDrawnAsDefault = 0x10000;
+// The press went to the entry field or the open menu: the release goes there.
+constexpr uint32_t kTQButtonStatePressWentElsewhere = 0x20000;
+// The list menu shows fewer lines than the menu has.
+constexpr uint32_t kTQButtonStateListScrolls = 0x40000;
 constexpr uint32_t kTQButtonStateMixed = 0x100000;
 constexpr uint32_t kTQButtonStateVisited = 0x400000;
 
@@ -214,6 +219,20 @@ public:
     // the button; the number of tabs when the point lies past the last.
     int32_t hitTestTab(int16_t start_x, int16_t x, int16_t y);
 
+    // ---- the entry field of a combo box (button-combo.cpp) ----
+    // Null unless the button is an open combo box.
+    TQField *getEntryField() const { return m_entry_field; }
+    // From the field template, showing the label, opened with the button
+    // and placed over its face.
+    bool createEntryField();
+    // Its text becomes the label first.
+    void destroyEntryField();
+    // The entry field's text becomes the label.
+    void takeLabelFromEntryField();
+    void setRect(const TQRectangle &rect) override;
+    // The button, or its entry field, takes the card's keyboard focus.
+    bool acceptsFirstFocus(TQControl *candidate) override;
+
     // ---- formatted size (0 while closed) ----
     // False for a tabbed button, whose tab widths come with tab drawing.
     bool getFormattedWidth(uint16_t &r_width);
@@ -295,6 +314,18 @@ private:
     bool menuMouseMove(int16_t x, int16_t y);
     bool menuMouseUp(uint16_t button);
     bool menuKeyDown(uint32_t key);
+    // A list menu (combo boxes; option menus under the Windows 95 look):
+    // one list field of the menu's lines in a stack of its own.
+    bool usesListMenu() const;
+    bool buildListMenu();
+    // A move off the open list menu while pressed (button-combo.cpp).
+    void scrollListMenu(TQStack *list, int16_t y);
+    // The release at a point of the open list menu's card; false when it
+    // lay outside the menu or on no line.
+    bool listMenuRelease(TQStack *list, TQPoint point, uint16_t button);
+    bool listMenuKeyDown(TQStack *list, uint32_t key);
+    // Closes the menu and reports line n of the list as the pick.
+    void takeListPick(TQField *list, uint32_t line, bool remove_focus);
     // The wheel over an open menu level.
     bool wheelInMenu(TQStack *level, uint32_t key);
     // Left and right along the card's pulldowns with the menu open.
@@ -348,6 +379,8 @@ private:
     uint8_t m_item_kind = 0;
     // Low five bits iconGravity, bit 5 picks report item names.
     uint8_t m_icon_bits = 0;
+    // The combo box's entry field, owned; never copied.
+    TQField *m_entry_field = nullptr;
     // The stack the menu shows; never copied.
     TQObjectHandle *m_menu_stack = nullptr;
     // The open-menu count when this menu opened.
@@ -356,6 +389,9 @@ private:
     uint8_t m_menu_bits = 0;
     bool m_mouse_within = false;
 };
+
+// The list field of a list menu's stack, else null.
+TQField *TQButtonListMenuField(TQStack *menu);
 
 // The engine's button template, which the create command copies.
 extern TQButton *g_template_button;

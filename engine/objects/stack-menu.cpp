@@ -8,6 +8,7 @@
 #include "engine/objects/button-menu-text.h"
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
+#include "engine/objects/control-look.h"
 #include "engine/runtime/event-queue.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
@@ -86,6 +87,35 @@ bool FindByAccelerator(TQStack *stack, uint32_t key, uint8_t modifiers, bool nam
 }
 
 }  // namespace
+
+TQObject *TQStack::buildListMenu(TQControl *const *controls, uint32_t count, uint16_t width, uint16_t height)
+{
+    setScrollingMenu(true);
+    setFlag(false, kTQStackFlagResizable);
+    setSizeLimits(width, height, width, height);
+    setRect(TQRectangle{getRect().x, getRect().y, width, height});
+    if (!ensureCard())
+        return nullptr;
+    TQCard *t_card = static_cast<TQCard *>(m_current_card);
+    bool t_field_list = count != 0 && controls[0]->getType() == kTQObjectTypeField;
+    bool t_mac = TQLookIsMacintosh(TQThemeGetCurrent());
+    t_card->setFlag(true, kTQObjectFlagShowBorder);
+    if ((t_field_list && g_lookandfeel != kTQLookAndFeelMotif) || (!t_field_list && t_mac))
+        t_card->setBorderWidth(1);
+    if (t_mac || t_field_list)
+        t_card->setFlag(false, kTQObjectFlagThreeD);
+    t_card->setRect(TQRectangle{0, 0, width, height});
+    TQObject *t_last = nullptr;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        controls[i]->setOwner(t_card);
+        controls[i]->setId(allocateObjectId());
+        appendControl(controls[i]);
+        (void)t_card->addObject(controls[i]);
+        t_last = controls[i];
+    }
+    return t_last;
+}
 
 uint16_t TQStack::setChosenItemOffset(uint32_t n, uint16_t fallback)
 {

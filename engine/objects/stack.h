@@ -23,6 +23,7 @@ struct TQTileCache;
 struct TQStackWindowShape;
 struct TQGImage;
 struct TQGContext;
+class TQControl;
 class TQGroup;
 class TQExpression;
 class TQObjectInputStream;
@@ -362,6 +363,10 @@ public:
     // cascades: its text, or the cascade items' texts and its own joined
     // with "|"; empty when none. False only out of memory.
     bool findMenuItemByAccelerator(uint32_t key, TQStringRef &r_text, bool &r_disabled);
+    // Turns the stack into a list menu of the controls (a list field, or
+    // buttons), width by height: a card of them, bordered by the look.
+    // Answers the last control added; null when no card could be made.
+    TQObject *buildListMenu(TQControl *const *controls, uint32_t count, uint16_t width, uint16_t height);
     // ---- a menu cut to its display (stack-menu.cpp) ----
     // A scrolling menu taller than its display is cut to it when it opens
     // and scrolls its items under arrow strips.
