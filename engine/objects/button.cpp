@@ -556,6 +556,8 @@ void TQButton::pickMenuItem(uint16_t item)
 
 void TQButton::setMenuLines(const uint16_t *lines)
 {
+    // A list menu is as tall as its lines.
+    freeMenu(false);
     m_menu_lines = lines != nullptr ? *lines : 5;
     setFlag(lines != nullptr, kTQButtonFlagHasMenuLines);
 }
