@@ -554,7 +554,7 @@ void TQButton::closeMenu(bool remove_focus, bool disarm)
             t_menu->focusOut();
         t_menu->close();
     }
-    setState(false, kTQObjectStateMenuOpen);
+    setState(false, kTQObjectStateMenuOpen | kTQButtonStatePressWentElsewhere);
     m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitLeftOpen);
     if (s_open_menus > 0)
         s_open_menus--;
@@ -675,6 +675,23 @@ bool TQButton::menuMouseDown(uint16_t button)
         return false;
     if (m_menu_mouse_button == 0 || m_menu_mouse_button == button)
         setState(true, kTQControlStatePressed);
+    // A press on the scroll bar of a list that scrolls is the list's, and
+    // so is its release.
+    TQStack *t_menu = getMenuStack();
+    TQStack *t_host = AnchorStack();
+    TQField *t_list = TQButtonListMenuField(t_menu);
+    if (t_list != nullptr && t_host != nullptr && (getState() & kTQButtonStateListScrolls) != 0)
+    {
+        TQPoint t_screen = CardToScreen(t_host, TQPoint{getLastMouseX(), getLastMouseY()});
+        const TQRectangle &t_window = t_menu->getRect();
+        if (ScreenRectContains(t_menu, t_screen) && t_screen.x >= t_window.x + int32_t(t_window.width) - 20)
+        {
+            setState(true, kTQButtonStatePressWentElsewhere);
+            TQPoint t_point = ScreenToCard(t_menu, t_screen);
+            (void)t_menu->mouseMove(t_point.x, t_point.y);
+            return t_menu->mouseDown(button);
+        }
+    }
     // The press tracks the menu from where the pointer is.
     return menuMouseMove(getLastMouseX(), getLastMouseY());
 }
@@ -756,6 +773,11 @@ bool TQButton::menuMouseUp(uint16_t button)
         return false;
     int16_t t_x = getLastMouseX(), t_y = getLastMouseY();
     TQPoint t_screen = CardToScreen(t_host, TQPoint{t_x, t_y});
+    if ((getState() & kTQButtonStatePressWentElsewhere) != 0)
+    {
+        setState(false, kTQButtonStatePressWentElsewhere);
+        return t_menu->mouseUp(button, false);
+    }
     switch (m_menu_mode)
     {
     case kTQMenuModeOption:

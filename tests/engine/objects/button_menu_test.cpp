@@ -733,6 +733,35 @@ TEST_F(ButtonMenuTest, ComboBoxListPicksTheLineUnderThePointerOrTheKeys)
     EXPECT_EQ(LabelOf(b), "Two");
 }
 
+TEST_F(ButtonMenuTest, PressesOnTheScrollBarOfAListStayWithTheList)
+{
+    TQButton *b = MenuButton("One\nTwo\nThree\nFour\nFive", kTQMenuModeCombobox);
+    const uint16_t t_lines = 2;
+    b->setMenuLines(&t_lines);
+    OpenInWindow();
+    g_event_time += 1000;
+    Press(int16_t(kLeft + kWidth - 10), kTop + 10);
+    Release(int16_t(kLeft + kWidth - 10), kTop + 10);
+    g_event_time += 300;
+    ASSERT_TRUE(b->isMenuOpen());
+    TQStack *t_menu = b->getMenuStack();
+    TQField *t_list = TQButtonListMenuField(t_menu);
+    ASSERT_NE(t_list, nullptr);
+    ASSERT_NE(t_list->getScrollbar(true), nullptr);
+    // The bottom of the scroll bar: its arrow scrolls the list down.
+    const TQRectangle &t_bar = t_list->getScrollbar(true)->getRect();
+    int16_t t_x = int16_t(t_menu->getRect().x + t_bar.x + t_bar.width / 2);
+    int16_t t_y = int16_t(t_menu->getRect().y + t_bar.y + t_bar.height - 3);
+    log.clear();
+    Press(t_x, t_y);
+    Release(t_x, t_y);
+    EXPECT_TRUE(b->isMenuOpen());
+    EXPECT_EQ(Heard(), "");
+    EXPECT_GT(t_list->getVScroll(), 0);
+    EXPECT_EQ(b->getMenuHistory(), 1);
+    b->closeMenu(true, true);
+}
+
 TEST_F(ButtonMenuTest, ComboBoxEntryFieldHoldsTheLabelWhileOpen)
 {
     TQButton *b = MenuButton("One\nTwo", kTQMenuModeCombobox);
