@@ -134,6 +134,14 @@ void TQButton::setRect(const TQRectangle &rect)
     }
 }
 
+bool TQButton::selectEntryFieldText()
+{
+    if (m_entry_field == nullptr)
+        return false;
+    (void)m_entry_field->selectTextRange(0, TQFieldCountUnits(m_entry_field->getParagraphs()), true, true);
+    return true;
+}
+
 bool TQButton::acceptsFirstFocus(TQControl *candidate)
 {
     return candidate == this || (candidate != nullptr && candidate == m_entry_field);

@@ -230,6 +230,9 @@ public:
     // The entry field's text becomes the label.
     void takeLabelFromEntryField();
     void setRect(const TQRectangle &rect) override;
+    // The select command on an open combo box selects all its entry field's
+    // text; false without an entry field.
+    bool selectEntryFieldText();
     // The button, or its entry field, takes the card's keyboard focus.
     bool acceptsFirstFocus(TQControl *candidate) override;
 

@@ -5,7 +5,9 @@
 #include "card-fixture.h"
 #include "recording-context.h"
 
+#include "engine/exec/interface-functions.h"
 #include "engine/exec/popup-button.h"
+#include "engine/exec/selection.h"
 #include "engine/objects/button-menu-text.h"
 #include "engine/objects/button.h"
 #include "engine/objects/control-look.h"
@@ -760,6 +762,32 @@ TEST_F(ButtonMenuTest, PressesOnTheScrollBarOfAListStayWithTheList)
     EXPECT_GT(t_list->getVScroll(), 0);
     EXPECT_EQ(b->getMenuHistory(), 1);
     b->closeMenu(true, true);
+}
+
+TEST_F(ButtonMenuTest, SelectingAComboBoxSelectsItsEntryFieldsText)
+{
+    TQButton *b = MenuButton("Red\nGreen", kTQMenuModeCombobox);
+    OpenInWindow();
+    TQField *t_field = b->getEntryField();
+    ASSERT_NE(t_field, nullptr);
+    (void)t_field->setPlainText(0, TQSTR("Teal"));
+    TQExecContext t_ctxt;
+    TQInterfaceExecSelectAllTextOfButton(t_ctxt, b, 0);
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusNormal);
+    EXPECT_EQ(TQFieldGetActive(), t_field);
+    EXPECT_EQ(t_field->getSelectionStart(), 0);
+    EXPECT_EQ(t_field->getSelectionEnd(), 4);
+    // The selection functions answer for the button: its chosen line, and
+    // the typed text.
+    TQStringRef t_chunk = nullptr;
+    TQInterfaceEvalSelectedChunk(t_ctxt, t_chunk);
+    ASSERT_NE(t_chunk, nullptr);
+    EXPECT_EQ(NativeText(t_chunk), "char 1 to 3 of button 1");
+    TQValueRelease(t_chunk);
+    TQStringRef t_text = nullptr;
+    ASSERT_TRUE(b->getSelectedText(t_text));
+    EXPECT_EQ(NativeText(t_text), "Teal");
+    TQValueRelease(t_text);
 }
 
 TEST_F(ButtonMenuTest, ComboBoxEntryFieldHoldsTheLabelWhileOpen)
