@@ -134,6 +134,71 @@ void TQButton::setRect(const TQRectangle &rect)
     }
 }
 
+// ---- setters that reach the entry field ----
+
+void TQButton::rebuildMenu()
+{
+    freeMenu(false);
+    if (getOpenCount() != 0 && isMenuKind() && m_menu_mode != kTQMenuModeTabbed)
+        (void)prepareMenu(true);
+    redrawIfOpenControl();
+}
+
+void TQButton::setTextHeightProperty(TQExecContext &ctxt, const uint16_t *height)
+{
+    TQControl::setTextHeightProperty(ctxt, height);
+    if (m_entry_field != nullptr)
+        m_entry_field->setTextHeightProperty(ctxt, height);
+    rebuildMenu();
+}
+
+void TQButton::setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font)
+{
+    TQControl::setTextFontProperty(ctxt, font);
+    if (m_entry_field != nullptr)
+        m_entry_field->setTextFontProperty(ctxt, font);
+    rebuildMenu();
+}
+
+void TQButton::setTextSizeProperty(TQExecContext &ctxt, const uint16_t *size)
+{
+    TQControl::setTextSizeProperty(ctxt, size);
+    if (m_entry_field != nullptr)
+        m_entry_field->setTextSizeProperty(ctxt, size);
+    rebuildMenu();
+}
+
+void TQButton::setTextStyleProperty(TQExecContext &ctxt, const uint16_t &style)
+{
+    TQControl::setTextStyleProperty(ctxt, style);
+    if (m_entry_field != nullptr)
+        m_entry_field->setTextStyleProperty(ctxt, style);
+    rebuildMenu();
+}
+
+void TQButton::setEnabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on)
+{
+    TQControl::setEnabledProperty(ctxt, part_id, on);
+    if (m_entry_field != nullptr)
+        m_entry_field->setEnabledProperty(ctxt, part_id, on);
+    rebuildMenu();
+}
+
+void TQButton::setDisabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on)
+{
+    TQControl::setDisabledProperty(ctxt, part_id, on);
+    if (m_entry_field != nullptr)
+        m_entry_field->setDisabledProperty(ctxt, part_id, on);
+    rebuildMenu();
+}
+
+void TQButton::setCantSelectProperty(TQExecContext &ctxt, const bool &on)
+{
+    if (m_entry_field != nullptr)
+        m_entry_field->setCantSelectProperty(ctxt, on);
+    TQControl::setCantSelectProperty(ctxt, on);
+}
+
 bool TQButton::selectEntryFieldText()
 {
     if (m_entry_field == nullptr)

@@ -230,6 +230,17 @@ public:
     // The entry field's text becomes the label.
     void takeLabelFromEntryField();
     void setRect(const TQRectangle &rect) override;
+    // Text attributes and enabling reach the entry field too, and the menu
+    // is made again for the new look.
+    void setTextHeightProperty(TQExecContext &ctxt, const uint16_t *height) override;
+    void setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font) override;
+    void setTextSizeProperty(TQExecContext &ctxt, const uint16_t *size) override;
+    void setTextStyleProperty(TQExecContext &ctxt, const uint16_t &style) override;
+    void setEnabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on) override;
+    void setDisabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on) override;
+    void setCantSelectProperty(TQExecContext &ctxt, const bool &on) override;
+    // The menu given up and, while open, made again.
+    void rebuildMenu();
     // The select command on an open combo box selects all its entry field's
     // text; false without an entry field.
     bool selectEntryFieldText();

@@ -790,6 +790,25 @@ TEST_F(ButtonMenuTest, SelectingAComboBoxSelectsItsEntryFieldsText)
     TQValueRelease(t_text);
 }
 
+TEST_F(ButtonMenuTest, TextAttributesReachTheEntryFieldAndRemakeTheList)
+{
+    TQButton *b = MenuButton("One\nTwo\nThree", kTQMenuModeCombobox);
+    OpenInWindow();
+    ASSERT_TRUE(b->prepareMenu(true));
+    EXPECT_EQ(b->getMenuStack()->getRect().height, 3 * kTextHeight + 4);
+    TQExecContext t_ctxt;
+    const uint16_t t_height = 20;
+    b->setTextHeightProperty(t_ctxt, &t_height);
+    ASSERT_NE(b->getMenuStack(), nullptr);
+    EXPECT_EQ(b->getMenuStack()->getRect().height, 3 * t_height + 4);
+    ASSERT_NE(b->getEntryField(), nullptr);
+    EXPECT_EQ(b->getEntryField()->getTextHeight(), t_height);
+    b->setDisabledProperty(t_ctxt, 0, true);
+    EXPECT_NE(b->getEntryField()->getFlags() & kTQObjectFlagDisabled, 0u);
+    b->setCantSelectProperty(t_ctxt, true);
+    EXPECT_NE(b->getEntryField()->getOptionBits() & 1, 0);
+}
+
 TEST_F(ButtonMenuTest, ComboBoxEntryFieldHoldsTheLabelWhileOpen)
 {
     TQButton *b = MenuButton("One\nTwo", kTQMenuModeCombobox);
