@@ -809,6 +809,34 @@ TEST_F(ButtonMenuTest, TextAttributesReachTheEntryFieldAndRemakeTheList)
     EXPECT_NE(b->getEntryField()->getOptionBits() & 1, 0);
 }
 
+TEST_F(ButtonMenuTest, NamedStackOfAListFieldPicksItsLine)
+{
+    TQStack *t_named = NewStack("Choices", "choices");
+    t_named->setRect(TQRectangleMake(0, 0, 80, 60));
+    TQCard *t_card = NewCard(t_named, "choices card");
+    t_card->setRect(TQRectangleMake(0, 0, 80, 60));
+    // An author's list: lines 20 pixels high from the field's top.
+    TQField *t_list = Place(new TQField, t_card, "list");
+    t_list->setFlag(true, kTQObjectFlagVisible | kTQObjectFlagTraversalOn | kTQFieldFlagListBehavior |
+                              kTQFieldFlagLockText | kTQFieldFlagFixedLineHeight);
+    t_list->setRect(TQRectangleMake(0, 0, 80, 60));
+    t_list->setTextHeight(20);
+    t_list->setBorderWidth(0);
+    t_list->setTopMargin(6);
+    ASSERT_TRUE(t_list->setPlainText(0, TQSTR("Left\nMiddle\nRight")));
+    TQButton *b = MenuButton("", kTQMenuModePulldown);
+    b->setMenuName(TQNAME("Choices"));
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    EXPECT_EQ(b->getMenuStack(), t_named);
+    MoveTo(kLeft + 10, int16_t(kTop + kHeight + 30));
+    Release(kLeft + 10, int16_t(kTop + kHeight + 30));
+    EXPECT_EQ(Heard(), "mouseDown 1|menuPick Middle|mouseUp 1|");
+    EXPECT_EQ(b->getMenuHistory(), 2);
+    EXPECT_FALSE(b->isMenuOpen());
+}
+
 TEST_F(ButtonMenuTest, ComboBoxEntryFieldHoldsTheLabelWhileOpen)
 {
     TQButton *b = MenuButton("One\nTwo", kTQMenuModeCombobox);
