@@ -26,7 +26,6 @@ namespace
 constexpr uint32_t kThemeComboBox = 9;
 constexpr int32_t kThemeQueryPartRect = 10;
 constexpr int32_t kThemeQueryContentRect = 9;
-constexpr uint32_t kToolHelp = 10;
 
 }  // namespace
 
@@ -197,6 +196,38 @@ void TQButton::setCantSelectProperty(TQExecContext &ctxt, const bool &on)
     if (m_entry_field != nullptr)
         m_entry_field->setCantSelectProperty(ctxt, on);
     TQControl::setCantSelectProperty(ctxt, on);
+}
+
+bool TQButton::mouseDoubleDown(uint16_t button)
+{
+    TQStack *t_stack = getStackObject();
+    uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    if (m_entry_field != nullptr && !isMenuOpen() && t_tool == kTQToolBrowse &&
+        TQRectangleContainsPoint(m_entry_field->getRect(), getLastMouseX(), getLastMouseY()))
+    {
+        setState(true, kTQButtonStatePressWentElsewhere);
+        m_entry_field->setLastMouse(getLastMouseX(), getLastMouseY());
+        return m_entry_field->mouseDoubleDown(button);
+    }
+    return TQControl::mouseDoubleDown(button);
+}
+
+bool TQButton::mouseDoubleUp(uint16_t button)
+{
+    if (m_entry_field != nullptr && (getState() & kTQButtonStatePressWentElsewhere) != 0)
+    {
+        setState(false, kTQButtonStatePressWentElsewhere);
+        m_entry_field->setLastMouse(getLastMouseX(), getLastMouseY());
+        return m_entry_field->mouseDoubleUp(button);
+    }
+    return TQControl::mouseDoubleUp(button);
+}
+
+bool TQButton::keyUp(TQStringRef text, uint32_t key)
+{
+    if (m_entry_field != nullptr)
+        return m_entry_field->keyUp(text, key);
+    return TQControl::keyUp(text, key);
 }
 
 bool TQButton::selectEntryFieldText()

@@ -244,6 +244,10 @@ public:
     // The select command on an open combo box selects all its entry field's
     // text; false without an entry field.
     bool selectEntryFieldText();
+    // Double clicks and released keys inside an entry field are its own.
+    bool mouseDoubleDown(uint16_t button) override;
+    bool mouseDoubleUp(uint16_t button) override;
+    bool keyUp(TQStringRef text, uint32_t key) override;
     // The button, or its entry field, takes the card's keyboard focus.
     bool acceptsFirstFocus(TQControl *candidate) override;
 

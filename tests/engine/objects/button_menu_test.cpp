@@ -762,6 +762,21 @@ TEST_F(ButtonMenuTest, PressesOnTheScrollBarOfAListStayWithTheList)
     EXPECT_GT(t_list->getVScroll(), 0);
     EXPECT_EQ(b->getMenuHistory(), 1);
     b->closeMenu(true, true);
+
+    // Pressed open and dragged off the list, it scrolls a line a move: down
+    // below the box's bottom edge, up above it.
+    g_event_time += 1000;
+    Press(int16_t(kLeft + kWidth - 10), kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    t_list = TQButtonListMenuField(b->getMenuStack());
+    ASSERT_NE(t_list, nullptr);
+    int32_t t_start = t_list->getVScroll();
+    MoveTo(kLeft + 10, 290);
+    MoveTo(kLeft + 11, 290);
+    EXPECT_EQ(t_list->getVScroll(), t_start + 2 * kTextHeight);
+    MoveTo(kLeft + 10, kTop + 5);
+    EXPECT_EQ(t_list->getVScroll(), t_start + kTextHeight);
+    b->closeMenu(true, true);
 }
 
 TEST_F(ButtonMenuTest, SelectingAComboBoxSelectsItsEntryFieldsText)
