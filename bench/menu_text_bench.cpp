@@ -125,11 +125,12 @@ MenuCard &Card()
     return s_card;
 }
 
-// The menu made from the text and given up again: one stack per level, each
-// of item buttons measured and placed.
+// The menu made from the text and given up again: for a pulldown (mode 7)
+// one stack per level, each of item buttons measured and placed; for a
+// combo box (mode 11) one list field of the lines.
 void BM_BuildMenuFromText(benchmark::State &state)
 {
-    TQButton *t_button = Card().add(kTQMenuModePulldown, MenuText());
+    TQButton *t_button = Card().add(uint8_t(state.range(0)), MenuText());
     for (auto _ : state)
     {
         if (!t_button->prepareMenu(true))
@@ -141,24 +142,11 @@ void BM_BuildMenuFromText(benchmark::State &state)
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kLines);
 }
-BENCHMARK(BM_BuildMenuFromText)->Unit(benchmark::kMillisecond);
-
-// A combo box's menu from the same text: one list field of the lines.
-void BM_BuildListMenuFromText(benchmark::State &state)
-{
-    TQButton *t_button = Card().add(kTQMenuModeCombobox, MenuText());
-    for (auto _ : state)
-    {
-        if (!t_button->prepareMenu(true))
-        {
-            state.SkipWithError("no menu");
-            break;
-        }
-        t_button->freeMenu(true);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kLines);
-}
-BENCHMARK(BM_BuildListMenuFromText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMenuFromText)
+    ->ArgName("mode")
+    ->Arg(kTQMenuModePulldown)
+    ->Arg(kTQMenuModeCombobox)
+    ->Unit(benchmark::kMillisecond);
 
 constexpr int kShortItems = 20;
 
