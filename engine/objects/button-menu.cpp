@@ -347,7 +347,13 @@ bool TQButton::prepareMenu(bool reuse)
                                                        : nullptr;
             TQErrorLockCount -= 1;
             if (t_found != nullptr)
+            {
                 setMenuStack(t_found);
+                t_found->addMenuButton(this);
+                // Its items' accelerators work in this button's windows.
+                if (getOpenCount() != 0)
+                    t_found->propagateToCardControls(this);
+            }
         }
         return getMenuStack() != nullptr;
     }
@@ -399,6 +405,11 @@ void TQButton::freeMenu(bool force)
         return;
     bool t_built = t_stack->isBuiltMenu() && t_stack->getOwner() == this;
     setMenuStack(nullptr);
+    if (!t_built)
+    {
+        t_stack->propagateDetachToCardControls(this);
+        t_stack->removeMenuButton(this);
+    }
     if (t_built && (force || !TQStringIsEmpty(m_menu_text) || getMenuMode() == kTQMenuModeCascade))
     {
         // The items' accelerators go with them; the button's own keys stay.
@@ -410,6 +421,30 @@ void TQButton::freeMenu(bool force)
             registerMnemonic();
         }
     }
+}
+
+void TQButton::menuStackGoingAway(TQStack *stack)
+{
+    if (getMenuStack() != stack)
+        return;
+    if (isMenuOpen())
+        closeMenu(false, true);
+    setMenuStack(nullptr);
+    TQNameRef t_old = m_menu_name;
+    m_menu_name = TQValueRetain(kTQEmptyName);
+    TQValueRelease(t_old);
+}
+
+void TQButton::attachToStack(TQStack *stack)
+{
+    if (m_accelerator_key != 0 && stack != nullptr)
+        (void)g_open_stacks.addAccelerator(this, stack, m_accelerator_key, m_accelerator_modifiers);
+}
+
+void TQButton::detachFromStack(TQStack *stack)
+{
+    if (stack != nullptr)
+        g_open_stacks.removeAccelerator(this, stack);
 }
 
 // ---- opening and closing ----

@@ -213,6 +213,11 @@ public:
     bool isMenuOpen() const { return (getState() & kTQObjectStateMenuOpen) != 0; }
     TQStack *getMenuStack() const;
     void setMenuStack(TQStack *stack);
+    // The named menu stack is being deleted: the button forgets its name.
+    void menuStackGoingAway(TQStack *stack);
+    // The accelerator answers in that stack's windows too, or no longer.
+    void attachToStack(TQStack *stack) override;
+    void detachFromStack(TQStack *stack) override;
     // The pick goes to the script; a cascade item's travels up as a path.
     void deliverPick(TQStringRef pick);
     // The tab under the point, counted from 0 and starting at x; -1 outside

@@ -88,6 +88,66 @@ bool FindByAccelerator(TQStack *stack, uint32_t key, uint8_t modifiers, bool nam
 
 }  // namespace
 
+void TQStack::addMenuButton(TQButton *button)
+{
+    for (TQObjectHandle *t_handle : m_menu_buttons)
+        if (t_handle->get() == button)
+            return;
+    TQObjectHandle *t_handle = button->getHandle();
+    if (t_handle != nullptr)
+        m_menu_buttons.push_back(t_handle->retain());
+}
+
+void TQStack::removeMenuButton(TQButton *button)
+{
+    for (size_t i = 0; i < m_menu_buttons.size(); i++)
+    {
+        TQObject *t_object = m_menu_buttons[i]->get();
+        if (t_object != button && t_object != nullptr)
+            continue;
+        // Gone buttons leave the list too.
+        m_menu_buttons[i]->release();
+        m_menu_buttons.erase(m_menu_buttons.begin() + ptrdiff_t(i));
+        i--;
+    }
+}
+
+namespace
+{
+
+template <typename Visit>
+void ForEachCardControl(TQObject *card, Visit visit)
+{
+    if (card == nullptr || card->getType() != kTQObjectTypeCard)
+        return;
+    TQObjectRef *t_first = static_cast<TQCard *>(card)->getObjects();
+    TQObjectRef *t_entry = t_first;
+    if (t_entry != nullptr)
+        do
+        {
+            TQObject *t_object = t_entry->getObject();
+            t_entry = t_entry->nextRef();
+            if (t_object != nullptr && t_object->isControl())
+                visit(static_cast<TQControl *>(t_object));
+        } while (t_entry != t_first);
+}
+
+}  // namespace
+
+void TQStack::propagateToCardControls(TQButton *button)
+{
+    TQStack *t_host = button->getStackObject();
+    if (t_host != nullptr && t_host != this)
+        ForEachCardControl(m_current_card, [&](TQControl *control) { control->attachToStack(t_host); });
+}
+
+void TQStack::propagateDetachToCardControls(TQButton *button)
+{
+    TQStack *t_host = button->getStackObject();
+    if (t_host != nullptr && t_host != this)
+        ForEachCardControl(m_current_card, [&](TQControl *control) { control->detachFromStack(t_host); });
+}
+
 TQObject *TQStack::buildListMenu(TQControl *const *controls, uint32_t count, uint16_t width, uint16_t height)
 {
     setScrollingMenu(true);

@@ -852,6 +852,40 @@ TEST_F(ButtonMenuTest, NamedStackOfAListFieldPicksItsLine)
     EXPECT_FALSE(b->isMenuOpen());
 }
 
+TEST_F(ButtonMenuTest, NamedMenuItemsAnswerAcceleratorsUntilTheStackGoes)
+{
+    TQStack *t_named = NewStack("Choices", "choices");
+    TQCard *t_card = NewCard(t_named, "choices card");
+    TQButton *t_item = Place(new TQButton, t_card, "item");
+    t_item->setName(TQNAME("Quit"));
+    t_item->setAcceleratorKey('q');
+    t_item->setAcceleratorModifiers(2);
+    TQButton *b = MenuButton("", kTQMenuModePulldown);
+    b->setMenuName(TQNAME("Choices"));
+    OpenInWindow();
+    ASSERT_TRUE(b->prepareMenu(true));
+    ASSERT_EQ(b->getMenuStack(), t_named);
+    // The item's key, entered for the menu button's stack.
+    auto Entered = [&] {
+        const TQKeyTable<TQAcceleratorEntry> &t_table = g_open_stacks.getAccelerators();
+        for (uint16_t i = 0; i < t_table.getCount(); i++)
+            if (t_table.at(i).button == t_item && t_table.at(i).stack == stack && t_table.at(i).key == 'q')
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Entered());
+    // Given up, the key goes; prepared again, it is back.
+    b->freeMenu(false);
+    EXPECT_FALSE(Entered());
+    ASSERT_TRUE(b->prepareMenu(true));
+    EXPECT_TRUE(Entered());
+    // The stack deleted, the button forgets its name.
+    root->destroyStack(t_named, false);
+    EXPECT_EQ(b->getMenuStack(), nullptr);
+    EXPECT_TRUE(TQNameIsEmpty(b->getMenuName()));
+    EXPECT_FALSE(b->prepareMenu(true));
+}
+
 TEST_F(ButtonMenuTest, ComboBoxEntryFieldHoldsTheLabelWhileOpen)
 {
     TQButton *b = MenuButton("One\nTwo", kTQMenuModeCombobox);
