@@ -124,7 +124,9 @@ void TQButton::getWidgetInfo(TQThemeWidgetInfo &x_info)
     uint32_t t_value;
     if ((getFlags() & kTQObjectFlagDisabled) != 0)
         t_value = 5;
-    else if (isPressedInside() && (x_info.type != 3 || t_hilited))
+    else if (isPressedInside() && (x_info.type != 3 || t_hilited) &&
+             !(m_entry_field != nullptr &&
+               TQRectangleContainsPoint(m_entry_field->getRect(), getLastMouseX(), getLastMouseY())))
         t_value = 6;
     else
         t_value = 4;
