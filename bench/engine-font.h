@@ -2,8 +2,12 @@
 // it stands on, for benchmarks that measure text both ways.
 #pragma once
 
+#include "engine/render/font-table.h"
 #include "engine/render/font.h"
 #include "graphics/paint.h"
+#include "graphics/platform-text.h"
+#include "graphics/text-cache.h"
+#include "platform/linux/font-table.h"
 
 #include <pango/pangoft2.h>
 
@@ -28,5 +32,21 @@ struct EngineFont
     TQPlatformFont platform_font{};
     TQFontRef font = nullptr;
 };
+
+// Objects find their fonts through the Linux font table, as in the program.
+inline void StartObjectFonts()
+{
+    static TQFontTable *s_fonts = nullptr;
+    TQFontInitialize();
+    TQGPlatformTextInitialize();
+    TQGTextCacheInitialize();
+    s_fonts = TQLinuxFontTableCreate();
+    static const TQFontObjectSeam kSeam = {
+        [](TQNameRef name, uint16_t &x_size, uint16_t style, bool inheritable) {
+            return s_fonts->createFont(name, x_size, style, inheritable);
+        },
+        [] {}, [] {}};
+    TQFontSetObjectSeam(&kSeam);
+}
 
 }  // namespace bench

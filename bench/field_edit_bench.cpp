@@ -4,16 +4,12 @@
 // lines; then a scroll of one line per frame, beside Pango and Cairo
 // drawing the lines that frame shows.
 #include "bench/bench-support.h"
+#include "bench/engine-font.h"
 #include "bench/stack-bench-support.h"
 
 #include "engine/objects/card.h"
 #include "engine/objects/field/field.h"
-#include "engine/render/font-table.h"
-#include "engine/render/font.h"
 #include "engine/render/graphics-context.h"
-#include "graphics/platform-text.h"
-#include "graphics/text-cache.h"
-#include "platform/linux/font-table.h"
 
 #include <pango/pangocairo.h>
 
@@ -24,13 +20,6 @@ namespace
 
 constexpr int kParagraphs = 10000;
 constexpr int kWidth = 400, kHeight = 300;
-
-TQFontTable *s_fonts = nullptr;
-
-TQPlatformFont *LookupFont(TQNameRef name, uint16_t &x_size, uint16_t style, bool inheritable)
-{
-    return s_fonts->createFont(name, x_size, style, inheritable);
-}
 
 std::string ParagraphText(int i)
 {
@@ -48,12 +37,7 @@ struct OpenField
     OpenField()
     {
         bench::StartStackEngine();
-        TQFontInitialize();
-        TQGPlatformTextInitialize();
-        TQGTextCacheInitialize();
-        s_fonts = TQLinuxFontTableCreate();
-        static const TQFontObjectSeam kSeam = {LookupFont, [] {}, [] {}};
-        TQFontSetObjectSeam(&kSeam);
+        bench::StartObjectFonts();
         TQStack *t_stack = bench::MakeSubstack("Bench");
         TQCard *t_card = new TQCard;
         t_card->setId(t_stack->allocateObjectId());

@@ -276,6 +276,16 @@ void TQInterfaceEvalFoundLoc(TQExecContext &ctxt, TQStringRef &r_result)
 
 void TQInterfaceEvalSelectedChunk(TQExecContext &ctxt, TQStringRef &r_result)
 {
+    // A combo box's entry field speaks for its button's chosen line.
+    TQField *t_active = TQFieldGetActive();
+    TQObject *t_owner = t_active != nullptr ? t_active->getOwner() : nullptr;
+    if (t_owner != nullptr && t_owner->getType() == kTQObjectTypeButton &&
+        static_cast<TQButton *>(t_owner)->getEntryField() == t_active)
+    {
+        if (!static_cast<TQButton *>(t_owner)->getSelectedChunk(ctxt, r_result))
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
     TQFieldDescribeSelection(ctxt, TQFieldGetActive(), TQFieldSelectionForm::kChunk, r_result);
 }
 

@@ -109,7 +109,7 @@ void TQInterfaceExecUnhiliteMenuItem(TQExecContext &ctxt, const TQObjectTextRang
 void TQInterfaceExecSelectAllTextOfButton(TQExecContext &ctxt, TQObject *object, uint32_t)
 {
     TQButton *t_button = OpenButton(ctxt, object);
-    if (t_button == nullptr)
+    if (t_button == nullptr || t_button->selectEntryFieldText())
         return;
     if (!TQStringIsEmpty(t_button->getMenuText()))
         t_button->pickMenuItem(1);
@@ -118,7 +118,7 @@ void TQInterfaceExecSelectAllTextOfButton(TQExecContext &ctxt, TQObject *object,
 void TQInterfaceExecSelectTextOfButton(TQExecContext &ctxt, uint32_t, const TQObjectTextRange &range)
 {
     TQButton *t_button = OpenButton(ctxt, range.object);
-    if (t_button == nullptr)
+    if (t_button == nullptr || t_button->selectEntryFieldText())
         return;
     TQStringRef t_text = t_button->getMenuText();
     uindex_t t_length = TQStringGetLength(t_text);

@@ -27,7 +27,8 @@ void TQInterfaceExecDisableMenuItem(TQExecContext &ctxt, const TQObjectTextRange
 void TQInterfaceExecHiliteMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range);
 void TQInterfaceExecUnhiliteMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range);
 
-// Picks the first menu item (a combo box's field text waits for fields).
+// Picks the first menu item; in an open combo box selects its entry field's
+// text.
 void TQInterfaceExecSelectAllTextOfButton(TQExecContext &ctxt, TQObject *button, uint32_t part_id);
 // Picks the menu item whose line holds the range's start.
 void TQInterfaceExecSelectTextOfButton(TQExecContext &ctxt, uint32_t preposition, const TQObjectTextRange &range);

@@ -7,6 +7,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/control-look.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/stack.h"
 #include "engine/runtime/run-loop.h"
 #include "engine/runtime/event-queue.h"
@@ -96,6 +97,14 @@ bool TQButton::mouseDown(uint16_t button)
         return true;
     }
     setState(true, kTQControlStatePressed);
+    // A combo box's typing happens in its entry field.
+    if (m_entry_field != nullptr && button == 1 && ToolOf(this) == kTQToolBrowse &&
+        TQRectangleContainsPoint(m_entry_field->getRect(), getLastMouseX(), getLastMouseY()))
+    {
+        setState(true, kTQButtonStatePressWentElsewhere);
+        m_entry_field->setLastMouse(getLastMouseX(), getLastMouseY());
+        return m_entry_field->mouseDown(button);
+    }
     bool t_menu_handled = false;
     if (pressMenuButton(button, t_menu_handled))
         return t_menu_handled;
@@ -156,6 +165,12 @@ bool TQButton::mouseMove(int16_t x, int16_t y)
         return false;
     if (t_tool != kTQToolBrowse && t_tool != kToolHelp)
         return TQControl::mouseMove(x, y);
+    if (m_entry_field != nullptr && t_tool == kTQToolBrowse)
+    {
+        setLastMouse(x, y);
+        if (m_entry_field->mouseMove(x, y))
+            return true;
+    }
     if (isMenuKind() && m_menu_mode == kTQButtonMenuModeTabbed && (getState() & kTQControlStatePressed) != 0)
     {
         // The pressed tab shows only while the pointer stays on it.
@@ -229,6 +244,8 @@ bool TQButton::mouseMove(int16_t x, int16_t y)
 
 void TQButton::mouseLeave()
 {
+    if (m_entry_field != nullptr)
+        m_entry_field->mouseLeave();
     TQButtonTraits t_traits = TraitsOf(this);
     if (isMenuOpen() && m_menu_mode == kTQMenuModeCascade)
         closeMenu(false, true);
@@ -260,6 +277,12 @@ bool TQButton::mouseUp(uint16_t button, bool release)
         if (TQCard *t_card = getOwnerCard())
             t_card->setMousePressed(false);
         return menuMouseUp(button);
+    }
+    if ((getState() & kTQButtonStatePressWentElsewhere) != 0 && m_entry_field != nullptr)
+    {
+        setState(false, kTQButtonStatePressWentElsewhere | kTQControlStatePressed);
+        m_entry_field->setLastMouse(getLastMouseX(), getLastMouseY());
+        return m_entry_field->mouseUp(button, release);
     }
     TQButtonTraits t_traits = TraitsOf(this);
     if ((getState() & kTQControlStatePressed) == 0)
@@ -358,6 +381,8 @@ bool TQButton::mouseUp(uint16_t button, bool release)
 
 bool TQButton::keyDown(TQStringRef text, uint32_t key)
 {
+    if (m_entry_field != nullptr && !isMenuOpen())
+        return m_entry_field->keyDown(text, key);
     if (TQObject::keyDown(text, key))
         return true;
     if (isMenuOpen())
@@ -390,9 +415,11 @@ bool TQButton::focusIn()
     if ((getFlags() & kTQObjectFlagTraversalOn) == 0 || (getState() & kTQObjectStateFocused) != 0)
         return false;
     if (TQLookIsMacintosh(TQThemeGetCurrent()) && (getState() & kTQButtonStateDrawnAsDefault) == 0 &&
-        (getFlags() & kTQButtonFlagAutoArm) == 0)
+        (getFlags() & kTQButtonFlagAutoArm) == 0 && m_entry_field == nullptr)
         return false;
     setState(true, kTQButtonStateArmed);
+    if (m_entry_field != nullptr)
+        (void)m_entry_field->focusIn();
     redrawIfOpenControl();
     return TQControl::focusIn();
 }
@@ -406,6 +433,12 @@ void TQButton::focusOut()
     if ((getFlags() & kTQButtonFlagAutoArm) != 0 && (getState() & kTQButtonStateArmed) != 0)
         setState(false, kTQControlStatePressed);
     setState(false, kTQButtonStateArmed);
+    if (m_entry_field != nullptr)
+    {
+        (void)m_entry_field->focusIn();
+        m_entry_field->focusOut();
+        m_entry_field->unfocusText(true, false);
+    }
     redrawIfOpenControl();
     TQControl::focusOut();
 }

@@ -3,6 +3,7 @@
 // of the moment or through the platform theme.
 
 #include "engine/objects/button.h"
+#include "engine/objects/field/field.h"
 #include "engine/runtime/event-queue.h"
 
 #include "engine/objects/button-menu-text.h"
@@ -130,7 +131,9 @@ void TQButton::getWidgetInfo(TQThemeWidgetInfo &x_info)
     uint32_t t_value;
     if ((getFlags() & kTQObjectFlagDisabled) != 0)
         t_value = 5;
-    else if (isPressedInside() && (x_info.type != 3 || t_hilited))
+    else if (isPressedInside() && (x_info.type != 3 || t_hilited) &&
+             !(m_entry_field != nullptr &&
+               TQRectangleContainsPoint(m_entry_field->getRect(), getLastMouseX(), getLastMouseY())))
         t_value = 6;
     else
         t_value = 4;
@@ -230,6 +233,19 @@ void TQButton::draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bo
     if (t_motif && t_focused && !(t_auto_arm && !t_show_border) && (getOptionBits() & 4) == 0 &&
         !(t_menu && t_mode == kTQMenuModeTabbed))
         drawFocusBorder(context, dirty);
+
+    // 4. A combo box being edited: its frame and arrow, and the entry field
+    // drawing itself.
+    if (m_entry_field != nullptr)
+    {
+        drawComboBox(context, t_face);
+        TQRectangle t_field_dirty = TQRectangleIntersect(dirty, m_entry_field->getRect());
+        if (t_field_dirty.width != 0 && t_field_dirty.height != 0)
+            m_entry_field->draw(context, t_field_dirty, false, false);
+        if (!isolated)
+            context->endLayer();
+        return;
+    }
 
     // 5. Theme backgrounds, then the face fill.
     bool t_theme_drew_background = false;

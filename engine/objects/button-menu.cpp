@@ -7,6 +7,7 @@
 #include "engine/objects/card.h"
 #include "engine/objects/control-look.h"
 #include "engine/objects/dispatch.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/object-ref.h"
 #include "engine/objects/stack-list.h"
 #include "engine/objects/stack-placement.h"
@@ -346,7 +347,13 @@ bool TQButton::prepareMenu(bool reuse)
                                                        : nullptr;
             TQErrorLockCount -= 1;
             if (t_found != nullptr)
+            {
                 setMenuStack(t_found);
+                t_found->addMenuButton(this);
+                // Its items' accelerators work in this button's windows.
+                if (getOpenCount() != 0)
+                    t_found->propagateToCardControls(this);
+            }
         }
         return getMenuStack() != nullptr;
     }
@@ -354,6 +361,8 @@ bool TQButton::prepareMenu(bool reuse)
         return getMenuStack() != nullptr;
     if (m_menu_mode == kTQMenuModeTabbed || getMenuStack() != nullptr)
         return getMenuStack() != nullptr;
+    if (usesListMenu())
+        return buildListMenu();
 
     std::unique_ptr<TQBuiltMenu> t_menu;
     if (!TQButtonBuildMenu(this, CurrentAppearance(), t_menu) || t_menu == nullptr ||
@@ -396,6 +405,11 @@ void TQButton::freeMenu(bool force)
         return;
     bool t_built = t_stack->isBuiltMenu() && t_stack->getOwner() == this;
     setMenuStack(nullptr);
+    if (!t_built)
+    {
+        t_stack->propagateDetachToCardControls(this);
+        t_stack->removeMenuButton(this);
+    }
     if (t_built && (force || !TQStringIsEmpty(m_menu_text) || getMenuMode() == kTQMenuModeCascade))
     {
         // The items' accelerators go with them; the button's own keys stay.
@@ -407,6 +421,30 @@ void TQButton::freeMenu(bool force)
             registerMnemonic();
         }
     }
+}
+
+void TQButton::menuStackGoingAway(TQStack *stack)
+{
+    if (getMenuStack() != stack)
+        return;
+    if (isMenuOpen())
+        closeMenu(false, true);
+    setMenuStack(nullptr);
+    TQNameRef t_old = m_menu_name;
+    m_menu_name = TQValueRetain(kTQEmptyName);
+    TQValueRelease(t_old);
+}
+
+void TQButton::attachToStack(TQStack *stack)
+{
+    if (m_accelerator_key != 0 && stack != nullptr)
+        (void)g_open_stacks.addAccelerator(this, stack, m_accelerator_key, m_accelerator_modifiers);
+}
+
+void TQButton::detachFromStack(TQStack *stack)
+{
+    if (stack != nullptr)
+        g_open_stacks.removeAccelerator(this, stack);
 }
 
 // ---- opening and closing ----
@@ -486,6 +524,10 @@ bool TQButton::openMenu(bool grab)
         return false;
     }
 
+    // A list starts at the chosen line.
+    if (TQField *t_list = TQButtonListMenuField(t_menu))
+        t_list->hiliteMenuLine(m_menu_history);
+
     // The pointer as it is now arms the item under it; a menu opened by a
     // key starts at its first item.
     TQPoint t_screen = CardToScreen(t_cascade ? t_own : t_anchor, TQPoint{getLastMouseX(), getLastMouseY()});
@@ -547,7 +589,7 @@ void TQButton::closeMenu(bool remove_focus, bool disarm)
             t_menu->focusOut();
         t_menu->close();
     }
-    setState(false, kTQObjectStateMenuOpen);
+    setState(false, kTQObjectStateMenuOpen | kTQButtonStatePressWentElsewhere);
     m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitLeftOpen);
     if (s_open_menus > 0)
         s_open_menus--;
@@ -668,6 +710,23 @@ bool TQButton::menuMouseDown(uint16_t button)
         return false;
     if (m_menu_mouse_button == 0 || m_menu_mouse_button == button)
         setState(true, kTQControlStatePressed);
+    // A press on the scroll bar of a list that scrolls is the list's, and
+    // so is its release.
+    TQStack *t_menu = getMenuStack();
+    TQStack *t_host = AnchorStack();
+    TQField *t_list = TQButtonListMenuField(t_menu);
+    if (t_list != nullptr && t_host != nullptr && (getState() & kTQButtonStateListScrolls) != 0)
+    {
+        TQPoint t_screen = CardToScreen(t_host, TQPoint{getLastMouseX(), getLastMouseY()});
+        const TQRectangle &t_window = t_menu->getRect();
+        if (ScreenRectContains(t_menu, t_screen) && t_screen.x >= t_window.x + int32_t(t_window.width) - 20)
+        {
+            setState(true, kTQButtonStatePressWentElsewhere);
+            TQPoint t_point = ScreenToCard(t_menu, t_screen);
+            (void)t_menu->mouseMove(t_point.x, t_point.y);
+            return t_menu->mouseDown(button);
+        }
+    }
     // The press tracks the menu from where the pointer is.
     return menuMouseMove(getLastMouseX(), getLastMouseY());
 }
@@ -699,6 +758,8 @@ bool TQButton::menuMouseMove(int16_t x, int16_t y)
         TQPoint t_point = ScreenToCard(t_level, t_screen);
         (void)t_level->mouseMove(t_point.x, t_point.y);
     }
+    else if (TQButtonListMenuField(t_menu) != nullptr)
+        scrollListMenu(t_menu, y);
     else if (m_menu_mode == kTQMenuModePulldown && TQRectangleContainsPoint(getOwnerCard() != nullptr
                                                                                   ? getOwnerCard()->getRect()
                                                                                   : getRect(),
@@ -747,6 +808,11 @@ bool TQButton::menuMouseUp(uint16_t button)
         return false;
     int16_t t_x = getLastMouseX(), t_y = getLastMouseY();
     TQPoint t_screen = CardToScreen(t_host, TQPoint{t_x, t_y});
+    if ((getState() & kTQButtonStatePressWentElsewhere) != 0)
+    {
+        setState(false, kTQButtonStatePressWentElsewhere);
+        return t_menu->mouseUp(button, false);
+    }
     switch (m_menu_mode)
     {
     case kTQMenuModeOption:
@@ -781,6 +847,20 @@ bool TQButton::menuMouseUp(uint16_t button)
     }
 
     TQStack *t_level = LevelAtPoint(this, t_screen);
+    if (TQButtonListMenuField(t_menu) != nullptr)
+    {
+        if (!listMenuRelease(t_menu, ScreenToCard(t_menu, t_screen), button))
+        {
+            TQMessageStatus t_status = TQObjectSendMessageWithInteger(this, kTQMouseReleaseName, button);
+            if (t_level == nullptr || t_status == kTQMessageStatusHandled)
+                closeMenu(true, true);
+        }
+        m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitPickDelivered);
+        redrawIfOpenControl();
+        if (getOpenCount() == 0)
+            freeMenu(true);
+        return true;
+    }
     TQMenuPick t_pick;
     TQPoint t_level_point = t_level != nullptr ? ScreenToCard(t_level, t_screen) : TQPoint{};
     // The arrow strips of a cut menu hide the items under them.
@@ -846,6 +926,8 @@ bool TQButton::menuKeyDown(uint32_t key)
     TQStack *t_level = DeepestLevel(this, &t_owner);
     if (t_level == nullptr)
         return false;
+    if (key != kKeyEscape && TQButtonListMenuField(t_level) != nullptr && listMenuKeyDown(t_level, key))
+        return true;
     uint16_t t_number = 0;
     TQButton *t_armed = ArmedItem(t_level, &t_number);
     switch (key)

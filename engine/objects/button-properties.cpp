@@ -268,6 +268,7 @@ template <bool kEffective>
 void GetLabel(TQExecContext &, const TQPropertyTarget &target, void *r_native)
 {
     TQButton *t_button = ButtonOf(target);
+    t_button->takeLabelFromEntryField();
     *static_cast<TQStringRef *>(r_native) =
         kEffective ? t_button->copyLabel() : TQValueRetain(t_button->getLabelField());
 }
@@ -281,6 +282,7 @@ template <bool kEffective>
 void GetUnicodeLabel(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
     TQButton *t_button = ButtonOf(target);
+    t_button->takeLabelFromEntryField();
     TQStringRef t_label = kEffective ? t_button->copyLabel() : TQValueRetain(t_button->getLabelField());
     EncodeUTF16(ctxt, t_label, r_native);
     TQValueRelease(t_label);

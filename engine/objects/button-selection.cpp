@@ -56,6 +56,12 @@ bool TQButton::getSelectedLine(TQExecContext &ctxt, TQStringRef &r_result)
 
 bool TQButton::getSelectedText(TQStringRef &r_result)
 {
+    if (m_entry_field != nullptr)
+    {
+        takeLabelFromEntryField();
+        r_result = TQValueRetain(m_label);
+        return true;
+    }
     r_result = copyMenuLine(m_menu_history);
     return r_result != nullptr;
 }

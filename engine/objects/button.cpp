@@ -3,6 +3,7 @@
 #include "engine/objects/button-menu-text.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/group.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/object-stream.h"
@@ -158,6 +159,8 @@ void TQButton::open()
         // A pulldown's items answer their accelerators while it is closed.
         if (m_menu_mode == kTQMenuModePulldown && isMenuKind())
             (void)prepareMenu(true);
+        if (m_menu_mode == kTQMenuModeCombobox && isMenuKind())
+            (void)createEntryField();
     }
 }
 
@@ -179,6 +182,8 @@ void TQButton::close()
                           TQNameIsEmpty(m_menu_name);
     if (t_last && !t_cascade_item)
         freeMenu(true);
+    if (t_last)
+        destroyEntryField();
 }
 
 // ---- finding and counting: a pulldown also answers as a menu ----
@@ -228,6 +233,9 @@ uint32_t TQButton::getThemeClass() const
 
 TQStringRef TQButton::copyLabel() const
 {
+    TQStringRef t_typed = nullptr;
+    if (m_entry_field != nullptr && m_entry_field->copyText(0, t_typed))
+        return t_typed;
     if ((getFlags() & kTQButtonFlagHasLabel) != 0)
         return TQValueRetain(m_label);
     return TQValueRetain(TQNameGetString(getName()));
@@ -235,11 +243,14 @@ TQStringRef TQButton::copyLabel() const
 
 void TQButton::setLabel(TQStringRef label)
 {
+    takeLabelFromEntryField();
     if (TQStringIsEqualTo(label, m_label, kTQStringCompareExact))
         return;
     unregisterMnemonic();
     Replace(m_label, label);
     setFlag(!TQStringIsEmpty(m_label), kTQButtonFlagHasLabel);
+    if (m_entry_field != nullptr)
+        (void)m_entry_field->setPlainText(0, m_label);
     registerMnemonic();
     redrawIfOpenControl();
 }
@@ -338,8 +349,11 @@ void TQButton::setStyle(int32_t style)
         t_bits = 0xE0000260;
         break;
     }
+    destroyEntryField();
     setFlag(false, kTQButtonStyleMask);
     setFlag(true, t_bits);
+    if (isMenuKind() && m_menu_mode == kTQMenuModeCombobox && getOpenCount() != 0)
+        (void)createEntryField();
     if (style == kTQButtonStyleRadio)
         setFlag(false, kTQButtonFlagSharedHilite);
     layerResetAttributes();
@@ -348,9 +362,13 @@ void TQButton::setStyle(int32_t style)
 
 void TQButton::setMenuMode(uint8_t mode)
 {
+    if (m_entry_field != nullptr)
+        destroyEntryField();
     if (mode != m_menu_mode)
         freeMenu(false);
     m_menu_mode = mode;
+    if (mode == kTQMenuModeCombobox && isMenuKind() && getOpenCount() != 0)
+        (void)createEntryField();
     redrawIfOpenControl();
 }
 
@@ -484,12 +502,16 @@ bool TQButton::updateOptionLabel()
             return false;
         Replace(m_label, kTQEmptyString);
         setFlag(false, kTQButtonFlagHasLabel);
+        if (m_entry_field != nullptr)
+            (void)m_entry_field->setPlainText(0, kTQEmptyString);
         return true;
     }
     TQStringRef t_line = copyMenuLine(m_menu_history);
     if (TQStringIsEmpty(t_line))
         m_menu_history = 1;
     setFlag(true, kTQButtonFlagHasLabel);
+    if (m_entry_field != nullptr)
+        (void)m_entry_field->setPlainText(0, t_line);
     bool t_changed = !TQStringIsEqualTo(t_line, m_label, kTQStringCompareExact);
     if (t_changed)
         Replace(m_label, t_line);
@@ -534,6 +556,8 @@ void TQButton::pickMenuItem(uint16_t item)
 
 void TQButton::setMenuLines(const uint16_t *lines)
 {
+    // A list menu is as tall as its lines.
+    freeMenu(false);
     m_menu_lines = lines != nullptr ? *lines : 5;
     setFlag(lines != nullptr, kTQButtonFlagHasMenuLines);
 }
@@ -721,6 +745,8 @@ void TQButton::tidyCardData()
 
 uint32_t TQButton::saveRecord(TQFileHandle *handle, TQObject *part, bool force_extended, uint32_t version)
 {
+    // What was typed into a combo box is its label.
+    takeLabelFromEntryField();
     const int16_t t_default = g_default_control_margin;
     if (getLeftMargin() != t_default || getRightMargin() != t_default || getTopMargin() != t_default ||
         getBottomMargin() != t_default)

@@ -8,6 +8,7 @@
 
 class TQCardData;
 class TQExecContext;
+class TQField;
 class TQImage;
 class TQStack;
 
@@ -52,6 +53,10 @@ constexpr uint32_t kTQButtonStateHilited = 0x40;
 constexpr uint32_t kTQButtonStateArmed = 0x2000;
 constexpr uint32_t kTQButtonStateMenuOpen = 0x4000;
 constexpr uint32_t kTQButtonStateDrawnAsDefault = 0x10000;
+// The press went to the entry field or the open menu: the release goes there.
+constexpr uint32_t kTQButtonStatePressWentElsewhere = 0x20000;
+// The list menu shows fewer lines than the menu has.
+constexpr uint32_t kTQButtonStateListScrolls = 0x40000;
 constexpr uint32_t kTQButtonStateMixed = 0x100000;
 constexpr uint32_t kTQButtonStateVisited = 0x400000;
 
@@ -208,11 +213,48 @@ public:
     bool isMenuOpen() const { return (getState() & kTQObjectStateMenuOpen) != 0; }
     TQStack *getMenuStack() const;
     void setMenuStack(TQStack *stack);
+    // The named menu stack is being deleted: the button forgets its name.
+    void menuStackGoingAway(TQStack *stack);
+    // The accelerator answers in that stack's windows too, or no longer.
+    void attachToStack(TQStack *stack) override;
+    void detachFromStack(TQStack *stack) override;
     // The pick goes to the script; a cascade item's travels up as a path.
     void deliverPick(TQStringRef pick);
     // The tab under the point, counted from 0 and starting at x; -1 outside
     // the button; the number of tabs when the point lies past the last.
     int32_t hitTestTab(int16_t start_x, int16_t x, int16_t y);
+
+    // ---- the entry field of a combo box (button-combo.cpp) ----
+    // Null unless the button is an open combo box.
+    TQField *getEntryField() const { return m_entry_field; }
+    // From the field template, showing the label, opened with the button
+    // and placed over its face.
+    bool createEntryField();
+    // Its text becomes the label first.
+    void destroyEntryField();
+    // The entry field's text becomes the label.
+    void takeLabelFromEntryField();
+    void setRect(const TQRectangle &rect) override;
+    // Text attributes and enabling reach the entry field too, and the menu
+    // is made again for the new look.
+    void setTextHeightProperty(TQExecContext &ctxt, const uint16_t *height) override;
+    void setTextFontProperty(TQExecContext &ctxt, const TQStringRef &font) override;
+    void setTextSizeProperty(TQExecContext &ctxt, const uint16_t *size) override;
+    void setTextStyleProperty(TQExecContext &ctxt, const uint16_t &style) override;
+    void setEnabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on) override;
+    void setDisabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on) override;
+    void setCantSelectProperty(TQExecContext &ctxt, const bool &on) override;
+    // The menu given up and, while open, made again.
+    void rebuildMenu();
+    // The select command on an open combo box selects all its entry field's
+    // text; false without an entry field.
+    bool selectEntryFieldText();
+    // Double clicks and released keys inside an entry field are its own.
+    bool mouseDoubleDown(uint16_t button) override;
+    bool mouseDoubleUp(uint16_t button) override;
+    bool keyUp(TQStringRef text, uint32_t key) override;
+    // The button, or its entry field, takes the card's keyboard focus.
+    bool acceptsFirstFocus(TQControl *candidate) override;
 
     // ---- formatted size (0 while closed) ----
     // False for a tabbed button, whose tab widths come with tab drawing.
@@ -295,6 +337,18 @@ private:
     bool menuMouseMove(int16_t x, int16_t y);
     bool menuMouseUp(uint16_t button);
     bool menuKeyDown(uint32_t key);
+    // A list menu (combo boxes; option menus under the Windows 95 look):
+    // one list field of the menu's lines in a stack of its own.
+    bool usesListMenu() const;
+    bool buildListMenu();
+    // A move off the open list menu while pressed (button-combo.cpp).
+    void scrollListMenu(TQStack *list, int16_t y);
+    // The release at a point of the open list menu's card; false when it
+    // lay outside the menu or on no line.
+    bool listMenuRelease(TQStack *list, TQPoint point, uint16_t button);
+    bool listMenuKeyDown(TQStack *list, uint32_t key);
+    // Closes the menu and reports line n of the list as the pick.
+    void takeListPick(TQField *list, uint32_t line, bool remove_focus);
     // The wheel over an open menu level.
     bool wheelInMenu(TQStack *level, uint32_t key);
     // Left and right along the card's pulldowns with the menu open.
@@ -348,6 +402,8 @@ private:
     uint8_t m_item_kind = 0;
     // Low five bits iconGravity, bit 5 picks report item names.
     uint8_t m_icon_bits = 0;
+    // The combo box's entry field, owned; never copied.
+    TQField *m_entry_field = nullptr;
     // The stack the menu shows; never copied.
     TQObjectHandle *m_menu_stack = nullptr;
     // The open-menu count when this menu opened.
@@ -356,6 +412,9 @@ private:
     uint8_t m_menu_bits = 0;
     bool m_mouse_within = false;
 };
+
+// The list field of a list menu's stack, else null.
+TQField *TQButtonListMenuField(TQStack *menu);
 
 // The engine's button template, which the create command copies.
 extern TQButton *g_template_button;

@@ -8,6 +8,7 @@
 #include "engine/objects/button-menu-text.h"
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
+#include "engine/objects/control-look.h"
 #include "engine/runtime/event-queue.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
@@ -86,6 +87,95 @@ bool FindByAccelerator(TQStack *stack, uint32_t key, uint8_t modifiers, bool nam
 }
 
 }  // namespace
+
+void TQStack::addMenuButton(TQButton *button)
+{
+    for (TQObjectHandle *t_handle : m_menu_buttons)
+        if (t_handle->get() == button)
+            return;
+    TQObjectHandle *t_handle = button->getHandle();
+    if (t_handle != nullptr)
+        m_menu_buttons.push_back(t_handle->retain());
+}
+
+void TQStack::removeMenuButton(TQButton *button)
+{
+    for (size_t i = 0; i < m_menu_buttons.size(); i++)
+    {
+        TQObject *t_object = m_menu_buttons[i]->get();
+        if (t_object != button && t_object != nullptr)
+            continue;
+        // Gone buttons leave the list too.
+        m_menu_buttons[i]->release();
+        m_menu_buttons.erase(m_menu_buttons.begin() + ptrdiff_t(i));
+        i--;
+    }
+}
+
+namespace
+{
+
+template <typename Visit>
+void ForEachCardControl(TQObject *card, Visit visit)
+{
+    if (card == nullptr || card->getType() != kTQObjectTypeCard)
+        return;
+    TQObjectRef *t_first = static_cast<TQCard *>(card)->getObjects();
+    TQObjectRef *t_entry = t_first;
+    if (t_entry != nullptr)
+        do
+        {
+            TQObject *t_object = t_entry->getObject();
+            t_entry = t_entry->nextRef();
+            if (t_object != nullptr && t_object->isControl())
+                visit(static_cast<TQControl *>(t_object));
+        } while (t_entry != t_first);
+}
+
+}  // namespace
+
+void TQStack::propagateToCardControls(TQButton *button)
+{
+    TQStack *t_host = button->getStackObject();
+    if (t_host != nullptr && t_host != this)
+        ForEachCardControl(m_current_card, [&](TQControl *control) { control->attachToStack(t_host); });
+}
+
+void TQStack::propagateDetachToCardControls(TQButton *button)
+{
+    TQStack *t_host = button->getStackObject();
+    if (t_host != nullptr && t_host != this)
+        ForEachCardControl(m_current_card, [&](TQControl *control) { control->detachFromStack(t_host); });
+}
+
+TQObject *TQStack::buildListMenu(TQControl *const *controls, uint32_t count, uint16_t width, uint16_t height)
+{
+    setScrollingMenu(true);
+    setFlag(false, kTQStackFlagResizable);
+    setSizeLimits(width, height, width, height);
+    setRect(TQRectangle{getRect().x, getRect().y, width, height});
+    if (!ensureCard())
+        return nullptr;
+    TQCard *t_card = static_cast<TQCard *>(m_current_card);
+    bool t_field_list = count != 0 && controls[0]->getType() == kTQObjectTypeField;
+    bool t_mac = TQLookIsMacintosh(TQThemeGetCurrent());
+    t_card->setFlag(true, kTQObjectFlagShowBorder);
+    if ((t_field_list && g_lookandfeel != kTQLookAndFeelMotif) || (!t_field_list && t_mac))
+        t_card->setBorderWidth(1);
+    if (t_mac || t_field_list)
+        t_card->setFlag(false, kTQObjectFlagThreeD);
+    t_card->setRect(TQRectangle{0, 0, width, height});
+    TQObject *t_last = nullptr;
+    for (uint32_t i = 0; i < count; i++)
+    {
+        controls[i]->setOwner(t_card);
+        controls[i]->setId(allocateObjectId());
+        appendControl(controls[i]);
+        (void)t_card->addObject(controls[i]);
+        t_last = controls[i];
+    }
+    return t_last;
+}
 
 uint16_t TQStack::setChosenItemOffset(uint32_t n, uint16_t fallback)
 {

@@ -563,6 +563,16 @@ TQStack::~TQStack()
 {
     setFlag(false, kTQStackFlagDestroyStack);
     setState(true, kTQStackStateBeingDeleted);
+    // Buttons showing it as their menu let it go.
+    while (!m_menu_buttons.empty())
+    {
+        TQObjectHandle *t_handle = m_menu_buttons.back();
+        m_menu_buttons.pop_back();
+        TQObject *t_button = t_handle->get();
+        if (t_button != nullptr && t_button->getType() == kTQObjectTypeButton)
+            static_cast<TQButton *>(t_button)->menuStackGoingAway(this);
+        t_handle->release();
+    }
     releaseBehaviorRecords();
     while (getOpenCount() > 0)
         close();

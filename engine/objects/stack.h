@@ -16,6 +16,7 @@
 #include "engine/runtime/ui-driver.h"
 
 #include <cstdint>
+#include <vector>
 
 class TQObjectIdCache;
 class TQDrawContext;
@@ -24,6 +25,8 @@ struct TQTileCache;
 struct TQStackWindowShape;
 struct TQGImage;
 struct TQGContext;
+class TQButton;
+class TQControl;
 class TQGroup;
 class TQExpression;
 class TQObjectInputStream;
@@ -377,6 +380,18 @@ public:
     // cascades: its text, or the cascade items' texts and its own joined
     // with "|"; empty when none. False only out of memory.
     bool findMenuItemByAccelerator(uint32_t key, TQStringRef &r_text, bool &r_disabled);
+    // Turns the stack into a list menu of the controls (a list field, or
+    // buttons), width by height: a card of them, bordered by the look.
+    // Answers the last control added; null when no card could be made.
+    TQObject *buildListMenu(TQControl *const *controls, uint32_t count, uint16_t width, uint16_t height);
+    // The buttons that show this stack as their named menu; each is told
+    // when the stack goes. Adding a listed button changes nothing.
+    void addMenuButton(TQButton *button);
+    void removeMenuButton(TQButton *button);
+    // The controls of the current card answer their accelerators in the
+    // button's stack too, or no longer.
+    void propagateToCardControls(TQButton *button);
+    void propagateDetachToCardControls(TQButton *button);
     // ---- a menu cut to its display (stack-menu.cpp) ----
     // A scrolling menu taller than its display is cut to it when it opens
     // and scrolls its items under arrow strips.
@@ -784,6 +799,7 @@ private:
     WindowCallback *m_window_callbacks = nullptr;
     uint32_t m_show_invisibles = 0;
     uint8_t m_built_menu = 0;
+    std::vector<TQObjectHandle *> m_menu_buttons;
     uint8_t m_cursor_held = 0;
     TQStackLinkAttributes *m_link_attributes = nullptr;
     TQStringRef *m_stack_files = nullptr;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class TQButton;
 class TQCardData;
 class TQExecContext;
 
@@ -446,6 +447,21 @@ public:
     // given (each index once); the rest stay after them. Shown text is laid
     // out anew. False when the order does not fit the text.
     [[nodiscard]] bool reorderParagraphs(uint32_t card_id, const uint32_t *order, uint32_t count);
+
+    // ---- the fields of menu buttons (field-menu-setup.cpp) ----
+    // The list of a list menu: a locked list hiliting the line under the
+    // pointer, lines text_height apart, scrolling when asked.
+    [[nodiscard]] bool setupComboField(TQStringRef text, uint16_t text_height, bool scrollbar);
+    // The entry field of a combo box: owned by the button and named as it,
+    // an editable line holding the text.
+    [[nodiscard]] bool setupPopupListField(TQButton *button, TQStringRef text);
+    // The first hilited line of a list (from 1), 0 when none is.
+    uint32_t getHilitedMenuLine();
+    // The text of a line (a paragraph), empty beyond the last.
+    [[nodiscard]] bool copyMenuLineText(uint32_t line, TQStringRef &r_text);
+    // The line (clamped to the lines there are) alone hilited, the keys
+    // starting from it, and scrolled into sight.
+    void hiliteMenuLine(uint32_t line);
 
     // ---- input-method composition (field-composition.cpp) ----
     // While this field composes, the text replaces the composed text and

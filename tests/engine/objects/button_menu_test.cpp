@@ -5,10 +5,13 @@
 #include "card-fixture.h"
 #include "recording-context.h"
 
+#include "engine/exec/interface-functions.h"
 #include "engine/exec/popup-button.h"
+#include "engine/exec/selection.h"
 #include "engine/objects/button-menu-text.h"
 #include "engine/objects/button.h"
 #include "engine/objects/control-look.h"
+#include "engine/objects/field/field.h"
 #include "engine/objects/stack-list.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
@@ -600,6 +603,341 @@ TEST_F(ButtonMenuTest, PopupCommandNeedsAStackUnderThePointer)
     EXPECT_EQ(root->getActivePopup(), b);
     Release(40, int16_t(40 + 2 + 5));
     EXPECT_EQ(Heard(), "menuPick One|mouseUp 1|");
+}
+
+// ---- combo boxes and list menus ----
+
+// Middle of line n of a list menu opened below the button: the list lies 2
+// pixels into its menu, its lines kTextHeight apart.
+int16_t ListLineMiddle(uint32_t n)
+{
+    return int16_t(kTop + kHeight + 2 + (n - 1) * kTextHeight + kTextHeight / 2);
+}
+
+std::string FieldText(TQField *field)
+{
+    TQStringRef t_text = nullptr;
+    if (field == nullptr || !field->copyText(0, t_text))
+        return "<none>";
+    std::string t_native = NativeText(t_text);
+    TQValueRelease(t_text);
+    return t_native;
+}
+
+std::string LabelOf(TQButton *button)
+{
+    TQStringRef t_label = button->copyLabel();
+    std::string t_native = NativeText(t_label);
+    TQValueRelease(t_label);
+    return t_native;
+}
+
+TEST_F(ButtonMenuTest, ListMenuIsOneListFieldOfTheLines)
+{
+    struct Case
+    {
+        const char *name;
+        uint16_t menu_lines;
+        uint16_t look;
+        uint8_t mode;
+        uint32_t shown;
+        bool scrolls;
+    } const kCases[] = {
+        {"combo box, all lines", 5, kTQLookAndFeelMotif, kTQMenuModeCombobox, 3, false},
+        {"combo box, two lines", 2, kTQLookAndFeelMotif, kTQMenuModeCombobox, 2, true},
+        {"option menu, Windows 95", 5, kTQLookAndFeelWindows95, kTQMenuModeOption, 3, false},
+    };
+    for (const Case &t_case : kCases)
+    {
+        g_lookandfeel = t_case.look;
+        TQButton *b = MenuButton("One\nTwo\nThree", t_case.mode);
+        b->setMenuLines(&t_case.menu_lines);
+        ASSERT_TRUE(b->prepareMenu(true)) << t_case.name;
+        TQStack *t_menu = b->getMenuStack();
+        EXPECT_TRUE(t_menu->isScrollingMenu()) << t_case.name;
+        EXPECT_EQ(t_menu->getOwner(), b) << t_case.name;
+        EXPECT_TRUE(root->isMenuStack(t_menu)) << t_case.name;
+        uint16_t t_height = uint16_t(t_case.shown * kTextHeight + 4);
+        EXPECT_EQ(t_menu->getRect().width, kWidth) << t_case.name;
+        EXPECT_EQ(t_menu->getRect().height, t_height) << t_case.name;
+        TQField *t_list = TQButtonListMenuField(t_menu);
+        ASSERT_NE(t_list, nullptr) << t_case.name;
+        EXPECT_EQ(t_list->getFlags(), t_case.scrolls ? 0x80B72960u : 0x80372960u) << t_case.name;
+        EXPECT_EQ(t_list->getScrollbar(true) != nullptr, t_case.scrolls) << t_case.name;
+        EXPECT_EQ((b->getState() & kTQButtonStateListScrolls) != 0, t_case.scrolls) << t_case.name;
+        // Inset by 2 under Motif, else by 1.
+        int16_t t_inset = t_case.look == kTQLookAndFeelMotif ? 2 : 1;
+        EXPECT_EQ(t_list->getRect().x, t_inset) << t_case.name;
+        EXPECT_EQ(t_list->getRect().height, t_height - 2 * t_inset) << t_case.name;
+        EXPECT_EQ(FieldText(t_list), "One\nTwo\nThree") << t_case.name;
+    }
+    // Other looks give option menus a menu of item buttons.
+    g_lookandfeel = kTQLookAndFeelMotif;
+    TQButton *b = MenuButton("One\nTwo", kTQMenuModeOption);
+    ASSERT_TRUE(b->prepareMenu(true));
+    EXPECT_EQ(TQButtonListMenuField(b->getMenuStack()), nullptr);
+}
+
+TEST_F(ButtonMenuTest, ComboBoxListPicksTheLineUnderThePointerOrTheKeys)
+{
+    TQButton *b = MenuButton("One\nTwo\nThree", kTQMenuModeCombobox);
+    OpenInWindow();
+    ASSERT_NE(b->getEntryField(), nullptr);
+    // The arrow's square lies at the right end of the box.
+    const int16_t t_arrow_x = int16_t(kLeft + kWidth - 10);
+    auto Open = [&] {
+        g_event_time += 1000;
+        Press(t_arrow_x, kTop + 10);
+        Release(t_arrow_x, kTop + 10);
+        g_event_time += 300;
+    };
+
+    // A click opens it; the chosen line is hilited; a click on a line picks
+    // it into the label and the entry field.
+    Open();
+    ASSERT_TRUE(b->isMenuOpen());
+    TQField *t_list = TQButtonListMenuField(b->getMenuStack());
+    ASSERT_NE(t_list, nullptr);
+    EXPECT_EQ(t_list->getHilitedMenuLine(), 1u);
+    MoveTo(kLeft + 10, ListLineMiddle(2));
+    EXPECT_EQ(t_list->getHilitedMenuLine(), 2u);
+    Press(kLeft + 10, ListLineMiddle(2));
+    Release(kLeft + 10, ListLineMiddle(2));
+    EXPECT_EQ(Heard(), "mouseDown 1|menuPick Two|mouseUp 1|");
+    EXPECT_FALSE(b->isMenuOpen());
+    EXPECT_EQ(b->getMenuHistory(), 2);
+    EXPECT_EQ(LabelOf(b), "Two");
+    EXPECT_EQ(FieldText(b->getEntryField()), "Two");
+
+    // The keys start at the chosen line: Down, Down (the last stays), Up,
+    // Return.
+    Open();
+    t_list = TQButtonListMenuField(b->getMenuStack());
+    ASSERT_NE(t_list, nullptr);
+    EXPECT_EQ(t_list->getHilitedMenuLine(), 2u);
+    EXPECT_TRUE(Key(kTQKeyDown));
+    EXPECT_TRUE(Key(kTQKeyDown));
+    EXPECT_EQ(t_list->getHilitedMenuLine(), 3u);
+    EXPECT_TRUE(Key(kTQKeyUp));
+    EXPECT_TRUE(Key(kTQKeyReturn));
+    EXPECT_EQ(Heard(), "mouseDown 1|menuPick Two|mouseUp 1|");
+    EXPECT_EQ(b->getMenuHistory(), 2);
+
+    // Escape, and a release outside the list, close it without a pick.
+    Open();
+    EXPECT_TRUE(Key(0xFF1B));
+    EXPECT_FALSE(b->isMenuOpen());
+    Open();
+    Press(350, 280);
+    Release(350, 280);
+    EXPECT_FALSE(b->isMenuOpen());
+    EXPECT_EQ(Heard(), "mouseDown 1|mouseDown 1|mouseRelease 1|");
+    EXPECT_EQ(LabelOf(b), "Two");
+}
+
+TEST_F(ButtonMenuTest, PressesOnTheScrollBarOfAListStayWithTheList)
+{
+    TQButton *b = MenuButton("One\nTwo\nThree\nFour\nFive", kTQMenuModeCombobox);
+    const uint16_t t_lines = 2;
+    b->setMenuLines(&t_lines);
+    OpenInWindow();
+    g_event_time += 1000;
+    Press(int16_t(kLeft + kWidth - 10), kTop + 10);
+    Release(int16_t(kLeft + kWidth - 10), kTop + 10);
+    g_event_time += 300;
+    ASSERT_TRUE(b->isMenuOpen());
+    TQStack *t_menu = b->getMenuStack();
+    TQField *t_list = TQButtonListMenuField(t_menu);
+    ASSERT_NE(t_list, nullptr);
+    ASSERT_NE(t_list->getScrollbar(true), nullptr);
+    // The bottom of the scroll bar: its arrow scrolls the list down.
+    const TQRectangle &t_bar = t_list->getScrollbar(true)->getRect();
+    int16_t t_x = int16_t(t_menu->getRect().x + t_bar.x + t_bar.width / 2);
+    int16_t t_y = int16_t(t_menu->getRect().y + t_bar.y + t_bar.height - 3);
+    log.clear();
+    Press(t_x, t_y);
+    Release(t_x, t_y);
+    EXPECT_TRUE(b->isMenuOpen());
+    EXPECT_EQ(Heard(), "");
+    EXPECT_GT(t_list->getVScroll(), 0);
+    EXPECT_EQ(b->getMenuHistory(), 1);
+    b->closeMenu(true, true);
+
+    // Pressed open and dragged off the list, it scrolls a line a move: down
+    // below the box's bottom edge, up above it.
+    g_event_time += 1000;
+    Press(int16_t(kLeft + kWidth - 10), kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    t_list = TQButtonListMenuField(b->getMenuStack());
+    ASSERT_NE(t_list, nullptr);
+    int32_t t_start = t_list->getVScroll();
+    MoveTo(kLeft + 10, 290);
+    MoveTo(kLeft + 11, 290);
+    EXPECT_EQ(t_list->getVScroll(), t_start + 2 * kTextHeight);
+    MoveTo(kLeft + 10, kTop + 5);
+    EXPECT_EQ(t_list->getVScroll(), t_start + kTextHeight);
+    b->closeMenu(true, true);
+}
+
+TEST_F(ButtonMenuTest, SelectingAComboBoxSelectsItsEntryFieldsText)
+{
+    TQButton *b = MenuButton("Red\nGreen", kTQMenuModeCombobox);
+    OpenInWindow();
+    TQField *t_field = b->getEntryField();
+    ASSERT_NE(t_field, nullptr);
+    (void)t_field->setPlainText(0, TQSTR("Teal"));
+    TQExecContext t_ctxt;
+    TQInterfaceExecSelectAllTextOfButton(t_ctxt, b, 0);
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusNormal);
+    EXPECT_EQ(TQFieldGetActive(), t_field);
+    EXPECT_EQ(t_field->getSelectionStart(), 0);
+    EXPECT_EQ(t_field->getSelectionEnd(), 4);
+    // The selection functions answer for the button: its chosen line, and
+    // the typed text.
+    TQStringRef t_chunk = nullptr;
+    TQInterfaceEvalSelectedChunk(t_ctxt, t_chunk);
+    ASSERT_NE(t_chunk, nullptr);
+    EXPECT_EQ(NativeText(t_chunk), "char 1 to 3 of button 1");
+    TQValueRelease(t_chunk);
+    TQStringRef t_text = nullptr;
+    ASSERT_TRUE(b->getSelectedText(t_text));
+    EXPECT_EQ(NativeText(t_text), "Teal");
+    TQValueRelease(t_text);
+}
+
+TEST_F(ButtonMenuTest, TextAttributesReachTheEntryFieldAndRemakeTheList)
+{
+    TQButton *b = MenuButton("One\nTwo\nThree", kTQMenuModeCombobox);
+    OpenInWindow();
+    ASSERT_TRUE(b->prepareMenu(true));
+    EXPECT_EQ(b->getMenuStack()->getRect().height, 3 * kTextHeight + 4);
+    TQExecContext t_ctxt;
+    const uint16_t t_height = 20;
+    b->setTextHeightProperty(t_ctxt, &t_height);
+    ASSERT_NE(b->getMenuStack(), nullptr);
+    EXPECT_EQ(b->getMenuStack()->getRect().height, 3 * t_height + 4);
+    ASSERT_NE(b->getEntryField(), nullptr);
+    EXPECT_EQ(b->getEntryField()->getTextHeight(), t_height);
+    b->setDisabledProperty(t_ctxt, 0, true);
+    EXPECT_NE(b->getEntryField()->getFlags() & kTQObjectFlagDisabled, 0u);
+    b->setCantSelectProperty(t_ctxt, true);
+    EXPECT_NE(b->getEntryField()->getOptionBits() & 1, 0);
+}
+
+TEST_F(ButtonMenuTest, NamedStackOfAListFieldPicksItsLine)
+{
+    TQStack *t_named = NewStack("Choices", "choices");
+    t_named->setRect(TQRectangleMake(0, 0, 80, 60));
+    TQCard *t_card = NewCard(t_named, "choices card");
+    t_card->setRect(TQRectangleMake(0, 0, 80, 60));
+    // An author's list: lines 20 pixels high from the field's top.
+    TQField *t_list = Place(new TQField, t_card, "list");
+    t_list->setFlag(true, kTQObjectFlagVisible | kTQObjectFlagTraversalOn | kTQFieldFlagListBehavior |
+                              kTQFieldFlagLockText | kTQFieldFlagFixedLineHeight);
+    t_list->setRect(TQRectangleMake(0, 0, 80, 60));
+    t_list->setTextHeight(20);
+    t_list->setBorderWidth(0);
+    t_list->setTopMargin(6);
+    ASSERT_TRUE(t_list->setPlainText(0, TQSTR("Left\nMiddle\nRight")));
+    TQButton *b = MenuButton("", kTQMenuModePulldown);
+    b->setMenuName(TQNAME("Choices"));
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    EXPECT_EQ(b->getMenuStack(), t_named);
+    MoveTo(kLeft + 10, int16_t(kTop + kHeight + 30));
+    Release(kLeft + 10, int16_t(kTop + kHeight + 30));
+    EXPECT_EQ(Heard(), "mouseDown 1|menuPick Middle|mouseUp 1|");
+    EXPECT_EQ(b->getMenuHistory(), 2);
+    EXPECT_FALSE(b->isMenuOpen());
+}
+
+TEST_F(ButtonMenuTest, NamedMenuItemsAnswerAcceleratorsUntilTheStackGoes)
+{
+    TQStack *t_named = NewStack("Choices", "choices");
+    TQCard *t_card = NewCard(t_named, "choices card");
+    TQButton *t_item = Place(new TQButton, t_card, "item");
+    t_item->setName(TQNAME("Quit"));
+    t_item->setAcceleratorKey('q');
+    t_item->setAcceleratorModifiers(2);
+    TQButton *b = MenuButton("", kTQMenuModePulldown);
+    b->setMenuName(TQNAME("Choices"));
+    OpenInWindow();
+    ASSERT_TRUE(b->prepareMenu(true));
+    ASSERT_EQ(b->getMenuStack(), t_named);
+    // The item's key, entered for the menu button's stack.
+    auto Entered = [&] {
+        const TQKeyTable<TQAcceleratorEntry> &t_table = g_open_stacks.getAccelerators();
+        for (uint16_t i = 0; i < t_table.getCount(); i++)
+            if (t_table.at(i).button == t_item && t_table.at(i).stack == stack && t_table.at(i).key == 'q')
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(Entered());
+    // Given up, the key goes; prepared again, it is back.
+    b->freeMenu(false);
+    EXPECT_FALSE(Entered());
+    ASSERT_TRUE(b->prepareMenu(true));
+    EXPECT_TRUE(Entered());
+    // The stack deleted, the button forgets its name.
+    root->destroyStack(t_named, false);
+    EXPECT_EQ(b->getMenuStack(), nullptr);
+    EXPECT_TRUE(TQNameIsEmpty(b->getMenuName()));
+    EXPECT_FALSE(b->prepareMenu(true));
+}
+
+TEST_F(ButtonMenuTest, ComboBoxEntryFieldHoldsTheLabelWhileOpen)
+{
+    TQButton *b = MenuButton("One\nTwo", kTQMenuModeCombobox);
+    EXPECT_EQ(b->getEntryField(), nullptr);
+    OpenInWindow();
+    TQField *t_field = b->getEntryField();
+    ASSERT_NE(t_field, nullptr);
+    EXPECT_EQ(t_field->getOwner(), b);
+    EXPECT_EQ(t_field->getName(), b->getName());
+    EXPECT_EQ(t_field->getFlags(), 0x136960u);
+    EXPECT_EQ(t_field->getTopMargin(), 6);
+    EXPECT_EQ(t_field->getBorderWidth(), 0);
+    // Inside the border, clear of the arrow's square.
+    EXPECT_EQ(t_field->getRect().x, kLeft + 2);
+    EXPECT_EQ(t_field->getRect().width, kWidth - 4 - kHeight);
+    EXPECT_EQ(FieldText(t_field), "One");
+
+    // Set, the label goes into the field; typed, the field's text is the
+    // label.
+    TQStringRef t_label = MakeString("Set");
+    b->setLabel(t_label);
+    TQValueRelease(t_label);
+    EXPECT_EQ(FieldText(t_field), "Set");
+    // A press inside the field gives it the keys.
+    Press(kLeft + 40, kTop + 10);
+    Release(kLeft + 40, kTop + 10);
+    EXPECT_FALSE(b->isMenuOpen());
+    EXPECT_EQ(TQFieldGetActive(), t_field);
+    TQStringRef t_x = MakeString("x");
+    EXPECT_TRUE(Receiver()->keyDown(t_x, 'x'));
+    TQValueRelease(t_x);
+    std::string t_typed = LabelOf(b);
+    EXPECT_NE(t_typed.find('x'), std::string::npos) << t_typed;
+    EXPECT_EQ(t_typed.size(), 4u) << t_typed;
+
+    // Another style takes the field away and keeps what was typed.
+    b->setStyle(kTQButtonStyleStandard);
+    EXPECT_EQ(b->getEntryField(), nullptr);
+    EXPECT_EQ(NativeText(b->getLabelField()), t_typed);
+    EXPECT_NE(TQFieldGetActive(), t_field);
+    // Back to the menu style, the open combo box has one again.
+    b->setStyle(kTQButtonStyleMenu);
+    ASSERT_NE(b->getEntryField(), nullptr);
+    EXPECT_EQ(FieldText(b->getEntryField()), t_typed);
+    // As have other modes none, and a closed button.
+    b->setMenuMode(kTQMenuModePulldown);
+    EXPECT_EQ(b->getEntryField(), nullptr);
+    b->setMenuMode(kTQMenuModeCombobox);
+    EXPECT_NE(b->getEntryField(), nullptr);
+    stack->close();
+    EXPECT_EQ(b->getEntryField(), nullptr);
+    EXPECT_EQ(NativeText(b->getLabelField()), t_typed);
 }
 
 }  // namespace
