@@ -67,10 +67,13 @@ set(RUNVANE_WIN64_TEST_FILTER
     "tests/engine/exec/(files|file_system)_test\\.cpp$"
     # Tools written as POSIX shell scripts.
     "tests/engine/runtime/startup_test\\.cpp$"
-    # The socket fixture's peers are POSIX sockets, and it waits on the
-    # notification queue's wake pipe (the system layer's sockets are tested
+    # Descriptor limits through POSIX resource limits; the security library
+    # (kwxsecurity) is built for Linux only.
+    "tests/engine/runtime/(sockets|ssl)_test\\.cpp$"
+    # Sockets are opened by name through the platform's resolver, which the
+    # Windows seams do not install yet (the system layer's sockets are tested
     # in tests/foundation/system_socket_test.cpp on both systems).
-    "tests/engine/runtime/(sockets|socket_io|host_names|ssl)_test\\.cpp$"
+    "tests/engine/runtime/(socket_io|host_names)_test\\.cpp$"
     # The image-format tests compare with converters run through a POSIX
     # shell.
     "tests/engine/objects/image/image_(bmp|file_reference|format_seeds|gif|jpeg|netpbm|png|raw_export|x11)_test\\.cpp$"

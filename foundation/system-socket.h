@@ -18,6 +18,10 @@
 #endif
 #include <winsock2.h>
 #include <ws2tcpip.h>
+// POSIX's names for the halves of a connection that shutdown() ends.
+#define SHUT_RD SD_RECEIVE
+#define SHUT_WR SD_SEND
+#define SHUT_RDWR SD_BOTH
 #else
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -21,16 +21,18 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
+#include "foundation/system-socket.h"
+
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <functional>
-#include <netinet/in.h>
-#include <poll.h>
 #include <string>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <thread>
 #include <vector>
+#if !defined(_WIN32)
+#include <fcntl.h>
+#endif
 
 inline std::string SocketText(TQValueRef value)
 {
@@ -98,7 +100,7 @@ protected:
         TQPredefinedNamesRelease();
         TQNotifyFinalize();
         for (int t_fd : plain)
-            close(t_fd);
+            TQSSocketClose(t_fd);
         // Closing the sockets stopped the polling thread, which this resets.
         TQEngineInitializeGlobals();
         s_fixture = nullptr;
@@ -182,7 +184,8 @@ protected:
     // A plain blocking TCP listener on loopback; its port in r_port.
     int PlainListener(uint16_t &r_port, bool listening = true)
     {
-        int t_fd = socket(AF_INET, SOCK_STREAM, 0);
+        EXPECT_TRUE(TQSSocketsStart());
+        int t_fd = int(socket(AF_INET, SOCK_STREAM, 0));
         sockaddr_in t_address = {};
         t_address.sin_family = AF_INET;
         t_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -203,9 +206,9 @@ protected:
     {
         int t_fd = -1;
         RunUntil([&] {
-            pollfd t_poll = {listener, POLLIN, 0};
-            if (poll(&t_poll, 1, 0) == 1)
-                t_fd = accept(listener, nullptr, nullptr);
+            pollfd t_poll = TQSSocketPollEntry(listener, POLLIN);
+            if (TQSSocketPoll(&t_poll, 1, 0) == 1)
+                t_fd = int(accept(listener, nullptr, nullptr));
             return t_fd >= 0;
         });
         if (t_fd >= 0)
@@ -225,6 +228,17 @@ protected:
         if (connect_message != nullptr)
             AwaitMessage(connect_message);
         return t_socket;
+    }
+
+    // A plain peer that no longer blocks.
+    static bool MakeNonBlocking(int fd)
+    {
+#if defined(_WIN32)
+        u_long t_non_blocking = 1;
+        return ioctlsocket(SOCKET(fd), FIONBIO, &t_non_blocking) == 0;
+#else
+        return fcntl(fd, F_SETFL, O_NONBLOCK) == 0;
+#endif
     }
 
     static double Now()
@@ -264,17 +278,21 @@ private:
 
     static double ClockNow(void *) { return Now(); }
 
-    // The platform's wait: sleeps on the notification queue's descriptor.
+    // The platform's wait: sleeps until the notification queue holds
+    // something, whatever the system wakes it with.
     static bool ClockWait(void *, double seconds)
     {
         int t_timeout = seconds <= 0.0 ? 0 : int(seconds * 1000.0) + 1;
         if (t_timeout > 100)
             t_timeout = 100;
-        pollfd t_poll = {TQNotifyGetWakeDescriptor(), POLLIN, 0};
-        if (poll(&t_poll, 1, t_timeout) != 1)
-            return false;
-        char t_byte;
-        return read(t_poll.fd, &t_byte, 1) == 1;
+        for (int t_waited = 0;; t_waited++)
+        {
+            if (TQNotifyHasPending())
+                return true;
+            if (t_waited >= t_timeout)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
 
     static inline SocketFixture *s_fixture = nullptr;

@@ -1,7 +1,6 @@
 #include "socket_fixture.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <string>
 
 namespace
@@ -57,7 +56,7 @@ TEST_F(SocketIOTest, BlockingReadsCompleteByTheirRule)
         ASSERT_NE(t_socket, nullptr);
         ASSERT_GE(t_peer, 0);
         size_t t_length = strlen(t_case.sent);
-        ASSERT_EQ(write(t_peer, t_case.sent, t_length), ssize_t(t_length));
+        ASSERT_EQ(TQSSocketSend(t_peer, t_case.sent, t_length), ssize_t(t_length));
         if (t_case.peer_closes)
             shutdown(t_peer, SHUT_WR);
         result->clear();
@@ -93,7 +92,7 @@ TEST_F(SocketIOTest, QueuedReadsAreServedInOrder)
     ASSERT_NE(t_socket, nullptr);
     EXPECT_EQ(TQSocketRead(t_socket, context.object, 3, nullptr, TQNAME("first")), nullptr);
     EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, nullptr, TQNAME("second")), nullptr);
-    ASSERT_EQ(write(t_peer, "abcdef", 6), 6);
+    ASSERT_EQ(TQSSocketSend(t_peer, "abcdef", 6), 6);
     ASSERT_TRUE(AwaitMessage("second"));
     std::string t_name = SocketText(t_socket->name);
     EXPECT_EQ(Find("first")->parameters, (std::vector<std::string>{t_name, "abc"}));
@@ -101,7 +100,7 @@ TEST_F(SocketIOTest, QueuedReadsAreServedInOrder)
     EXPECT_EQ(Find("first")->target, "A");
 
     // The peer's end comes once nothing is left to deliver.
-    close(t_peer);
+    TQSSocketClose(t_peer);
     ASSERT_TRUE(AwaitMessage("socketClosed"));
     EXPECT_EQ(Find("socketClosed")->parameters, std::vector<std::string>{t_name});
 }
@@ -128,7 +127,7 @@ TEST_F(SocketIOTest, WriteWhileConnectingWaitsForTheConnection)
     EXPECT_LT(t_connected, t_written);
     EXPECT_EQ(Find("written")->target, "C");
     char t_buffer[8] = {};
-    ASSERT_EQ(read(t_peer, t_buffer, sizeof(t_buffer)), 5);
+    ASSERT_EQ(TQSSocketReceive(t_peer, t_buffer, sizeof(t_buffer)), 5);
     EXPECT_STREQ(t_buffer, "early");
 }
 
@@ -157,8 +156,8 @@ TEST_F(SocketIOTest, PeerResetIsAReadError)
     // A queued read must not swallow the reset, which the system reports once.
     EXPECT_EQ(TQSocketRead(t_socket, context.object, 1, nullptr, TQNAME("gotData")), nullptr);
     linger t_linger = {1, 0};
-    setsockopt(t_peer, SOL_SOCKET, SO_LINGER, &t_linger, sizeof(t_linger));
-    close(t_peer);
+    setsockopt(t_peer, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&t_linger), sizeof(t_linger));
+    TQSSocketClose(t_peer);
     plain.erase(std::find(plain.begin(), plain.end(), t_peer));
     // The sweep removes a failed socket once drained: only its name is kept.
     std::string t_name = SocketText(t_socket->name);
@@ -191,12 +190,12 @@ TEST_F(SocketIOTest, EndlessLineFailsAtTheReadLimit)
     std::string t_name = SocketText(t_socket->name);
     EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, "\n", TQNAME("line")), nullptr);
     EXPECT_EQ(TQSocketRead(t_socket, context.object, 0, "\n", TQNAME("endless")), nullptr);
-    ASSERT_EQ(send(t_peer, "hello\n", 6, MSG_NOSIGNAL), 6);
-    ASSERT_EQ(fcntl(t_peer, F_SETFL, O_NONBLOCK), 0);
+    ASSERT_EQ(TQSSocketSend(t_peer, "hello\n", 6), 6);
+    ASSERT_TRUE(MakeNonBlocking(t_peer));
     const std::string t_piece(4096, 'x');
     size_t t_sent = 0;
     ASSERT_TRUE(RunUntil([&] {
-        ssize_t t_count = send(t_peer, t_piece.data(), t_piece.size(), MSG_NOSIGNAL);
+        ssize_t t_count = TQSSocketSend(t_peer, t_piece.data(), t_piece.size());
         if (t_count > 0)
             t_sent += size_t(t_count);
         return HasMessage("socketError");
@@ -245,7 +244,7 @@ TEST_F(SocketIOTest, BlockingReadsAtTheReadLimit)
         TQSocket *t_socket = ConnectedPair(t_peer, nullptr);
         ASSERT_NE(t_socket, nullptr);
         ASSERT_GE(t_peer, 0);
-        ASSERT_EQ(write(t_peer, t_case.sent.data(), t_case.sent.size()), ssize_t(t_case.sent.size()));
+        ASSERT_EQ(TQSSocketSend(t_peer, t_case.sent.data(), t_case.sent.size()), ssize_t(t_case.sent.size()));
         if (t_case.peer_closes)
             shutdown(t_peer, SHUT_WR);
         result->clear();
@@ -270,7 +269,7 @@ TEST_F(SocketIOTest, TerminatorSplitAcrossPiecesIsFound)
     const char *const kPieces[] = {"abc-", "-EN", "D-", "x-", "-E", "ND", "--tail"};
     for (const char *t_piece : kPieces)
     {
-        ASSERT_EQ(write(t_peer, t_piece, strlen(t_piece)), ssize_t(strlen(t_piece)));
+        ASSERT_EQ(TQSSocketSend(t_peer, t_piece, strlen(t_piece)), ssize_t(strlen(t_piece)));
         size_t t_length = strlen(t_piece);
         // Each piece is buffered before the next is sent.
         uint32_t t_before = t_socket->buffered;

@@ -11,7 +11,11 @@
 #include "foundation/string-encoding.h"
 #include "tests/engine/syntax/global_property_access.h"
 
+#if defined(_WIN32)
 #include <regex>
+#else
+#include <regex.h>
+#endif
 
 namespace
 {
@@ -197,6 +201,22 @@ TEST_F(PropertyExpression, ReadsAndSetsThroughTheTable)
     EXPECT_EQ(Eval(), "16");
 }
 
+// Whether the text matches the extended regular expression.
+bool MatchesExtended(const std::string &text, const std::string &pattern)
+{
+#if defined(_WIN32)
+    // The Windows C library has no POSIX regular expressions.
+    return std::regex_match(text, std::regex(pattern, std::regex::extended | std::regex::nosubs));
+#else
+    regex_t t_regex;
+    if (regcomp(&t_regex, pattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0)
+        return false;
+    bool t_matches = regexec(&t_regex, text.c_str(), 0, nullptr, 0) == 0;
+    regfree(&t_regex);
+    return t_matches;
+#endif
+}
+
 // The formatted forms read the clock, the tables and the listings.
 TEST_F(PropertyExpression, FormattedForms)
 {
@@ -223,8 +243,8 @@ TEST_F(PropertyExpression, FormattedForms)
     {
         ASSERT_EQ(Parse(t_case.source), 1u) << t_case.source << ": " << ParseErrors();
         std::string t_value = Eval();
-        const std::regex t_regex(std::string("^(") + t_case.pattern + ")$", std::regex::extended | std::regex::nosubs);
-        EXPECT_TRUE(std::regex_match(t_value, t_regex)) << t_case.source << ": " << t_value;
+        EXPECT_TRUE(MatchesExtended(t_value, std::string("^(") + t_case.pattern + ")$"))
+            << t_case.source << ": " << t_value;
     }
 }
 
