@@ -19,27 +19,6 @@ if(BUILD_TESTING)
     set_tests_properties(layers PROPERTIES ENVIRONMENT "NM=${CMAKE_NM}")
 endif()
 
-
-# The notification queue builds for Windows once it wakes through the system
-# layer (foundation/system-wake.h, the Windows notification queue's work):
-# until then it stays out. The engine's test programs need it, and the Windows
-# system interface and seams as their fixture (platform/windows/seams.h,
-# win32-system.h, the Windows system interface's work): until both are in,
-# those programs stay out.
-set(RUNVANE_WIN64_ENGINE_TESTS ON)
-if(NOT EXISTS ${PROJECT_SOURCE_DIR}/foundation/system-wake.h)
-    get_target_property(_sources engine_runtime SOURCES)
-    list(FILTER _sources EXCLUDE REGEX "/engine/runtime/notify\\.cpp$")
-    set_property(TARGET engine_runtime PROPERTY SOURCES ${_sources})
-    set(RUNVANE_WIN64_ENGINE_TESTS OFF)
-endif()
-if(NOT EXISTS ${PROJECT_SOURCE_DIR}/platform/windows/seams.h OR
-   NOT EXISTS ${PROJECT_SOURCE_DIR}/platform/windows/win32-system.h)
-    set(RUNVANE_WIN64_ENGINE_TESTS OFF)
-endif()
-# The system interface's tests wait through the notification queue.
-set(RUNVANE_WIN64_NOTIFY_TESTS "tests/platform/windows/win32_(files|system|processes|host_names|elevated)_test\\.cpp$")
-
 # ---- Test programs under wine, one test a program ----
 
 # What needs Linux stays out of the Windows programs. Each entry, after its
@@ -70,10 +49,6 @@ set(RUNVANE_WIN64_TEST_FILTER
     # Descriptor limits through POSIX resource limits; the security library
     # (kwxsecurity) is built for Linux only.
     "tests/engine/runtime/(sockets|ssl)_test\\.cpp$"
-    # Sockets are opened by name through the platform's resolver, which the
-    # Windows seams do not install yet (the system layer's sockets are tested
-    # in tests/foundation/system_socket_test.cpp on both systems).
-    "tests/engine/runtime/(socket_io|host_names)_test\\.cpp$"
     # The image-format tests compare with converters run through a POSIX
     # shell.
     "tests/engine/objects/image/image_(bmp|file_reference|format_seeds|gif|jpeg|netpbm|png|raw_export|x11)_test\\.cpp$"
@@ -106,15 +81,16 @@ set(RUNVANE_WIN64_TEST_FILTER
     "engine_exec_tests:FontFiles.StartAndStopReportInTheResult"
     "engine_boot_tests:EngineStart.DesktopDriverWithoutDisplayFailsOpen:EngineStart.OpenInstallsEverySeam"
     "engine_objects_tests:PlayerTest.VideoClipRecordAndProperties"
+    # A peer's abortive close does not reach the reader as a socket error
+    # under wine (not diagnosed); the expected text is also Linux's error
+    # number.
+    "engine_runtime_tests:SocketIOTest.PeerResetIsAReadError"
     # The security library (kwxsecurity) is built for Linux only.
     "engine_exec_tests:Services.CipherFailuresReportWithoutTouchingIt:Services.RandomBytesAndTheLegacyEncryption"
     # GoogleTest's regular expressions on Windows are its simple ones, without
     # bracket classes.
     "engine_objects_tests:ScriptPathFixture.*"
 )
-if(RUNVANE_WIN64_NOTIFY_MISSING)
-    list(APPEND RUNVANE_WIN64_TEST_FILTER "${RUNVANE_WIN64_NOTIFY_TESTS}")
-endif()
 
 get_property(_programs GLOBAL PROPERTY RUNVANE_TEST_PROGRAMS)
 foreach(_program IN LISTS _programs)
@@ -133,10 +109,6 @@ foreach(_program IN LISTS _programs)
     # The program runs its loop on 8 MiB fibers; the tests' main thread gets
     # as much (Windows gives 1 MiB by default).
     target_link_options(${_program} PRIVATE -Wl,--stack,8388608)
-    if(NOT RUNVANE_WIN64_ENGINE_TESTS AND _program MATCHES "^engine_")
-        set_target_properties(${_program} PROPERTIES EXCLUDE_FROM_ALL ON)
-        continue()
-    endif()
     if(_cases_out)
         string(REPLACE ";" ":" _cases_out "${_cases_out}")
         add_test(NAME ${_program} COMMAND ${_program} --gtest_filter=-${_cases_out})

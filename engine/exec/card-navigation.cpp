@@ -60,16 +60,20 @@ bool ResultIsEmpty()
 }
 
 // A window id the driver knows, from its decimal text; 0 for anything else.
-TQWindowId WindowIdOf(TQStringRef text)
+// The stack whose window a number names: the system's id, as `the windowId`
+// gives it, or the driver's own handle.
+TQStack *StackOfWindowNumber(TQStringRef text)
 {
-    if (text == nullptr || TQStringGetLength(text) == 0 || g_ui_driver == nullptr)
-        return 0;
+    if (text == nullptr || TQStringGetLength(text) == 0 || g_ui_driver == nullptr || g_dispatch == nullptr)
+        return nullptr;
     double t_number = 0;
     if (!TQTypeConvertStringToReal(text, t_number, false) || t_number < 1 || t_number != double(TQWindowId(t_number)))
-        return 0;
-    TQRectangle t_rect{};
+        return nullptr;
     TQWindowId t_id = TQWindowId(t_number);
-    return g_ui_driver->getWindowGeometry(t_id, t_rect) ? t_id : 0;
+    if (TQStack *t_stack = g_dispatch->findStackWithWindowId(uintptr_t(t_id)); t_stack != nullptr)
+        return t_stack;
+    TQRectangle t_rect{};
+    return g_ui_driver->getWindowGeometry(t_id, t_rect) ? g_dispatch->findStackOfWindow(t_id) : nullptr;
 }
 
 // The core of every go to a card: the card becomes current in its stack,
@@ -108,8 +112,8 @@ void GoToCard(TQExecContext &ctxt, TQCard *card, TQStringRef window, int32_t mod
         TQStack *t_owner = nullptr;
         if (this_window)
             t_owner = TQStackGetDefault();
-        else if (TQWindowId t_id = WindowIdOf(window); t_id != 0 && g_dispatch != nullptr)
-            t_owner = g_dispatch->findStackOfWindow(t_id);
+        else
+            t_owner = StackOfWindowNumber(window);
         if (t_owner == nullptr && window != nullptr)
         {
             if (t_reference != nullptr)

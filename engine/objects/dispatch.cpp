@@ -115,19 +115,20 @@ bool StackTreeIsOpen(TQStack *stack)
     return false;
 }
 
-TQStack *FindWindowIn(TQStack *ring, TQWindowId window)
+// The first stack of the ring or of a stack's substacks that matches.
+template <typename Matches> TQStack *FindStackIn(TQStack *ring, Matches matches)
 {
     TQStack *t_stack = ring;
     if (t_stack != nullptr)
         do
         {
-            if (t_stack->getWindow() == window)
+            if (matches(t_stack))
                 return t_stack;
             TQStack *t_substack = t_stack->getSubstacks();
             if (t_substack != nullptr)
                 do
                 {
-                    if (t_substack->getWindow() == window)
+                    if (matches(t_substack))
                         return t_substack;
                     t_substack = NextStack(t_substack);
                 } while (t_substack != t_stack->getSubstacks());
@@ -474,7 +475,22 @@ TQStack *TQDispatch::findStackOfWindow(TQWindowId window)
         return nullptr;
     for (TQStack *t_ring : {m_stacks, m_menu_stacks, m_transient_stacks})
     {
-        TQStack *t_found = FindWindowIn(t_ring, window);
+        TQStack *t_found = FindStackIn(t_ring, [window](TQStack *stack) { return stack->getWindow() == window; });
+        if (t_found != nullptr)
+            return t_found;
+    }
+    return nullptr;
+}
+
+TQStack *TQDispatch::findStackWithWindowId(uintptr_t id)
+{
+    if (id == 0 || g_ui_driver == nullptr)
+        return nullptr;
+    for (TQStack *t_ring : {m_stacks, m_menu_stacks, m_transient_stacks})
+    {
+        TQStack *t_found = FindStackIn(t_ring, [id](TQStack *stack) {
+            return stack->hasWindow() && g_ui_driver->getStackWindowId(stack) == id;
+        });
         if (t_found != nullptr)
             return t_found;
     }

@@ -68,6 +68,8 @@ public:
     // The stack (or substack) whose window it is; never any while stacks
     // have no windows.
     TQStack *findStackOfWindow(TQWindowId window);
+    // The open stack whose window the system knows by this id (`the windowId`).
+    TQStack *findStackWithWindowId(uintptr_t id);
     // Among the open stacks and their substacks, then the stacks their
     // stack-file lists name, then stack files on the search path.
     TQStack *findStackByName(TQStringRef name);

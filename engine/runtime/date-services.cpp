@@ -14,6 +14,7 @@ namespace
 {
 
 TQDateLocale *s_system_locale = nullptr;
+TQSystemDateLocaleSource s_system_locale_source = nullptr;
 
 void SetEntry(TQDateLocale &x_locale, uint32_t index, TQStringRef string)
 {
@@ -207,10 +208,29 @@ bool TQDateTimeCreateLocaleFromTimeLocale(const char *locale_name, TQDateLocale 
     return true;
 }
 
+void TQDateTimeSetSystemLocaleSource(TQSystemDateLocaleSource source)
+{
+    s_system_locale_source = source;
+}
+
 const TQDateLocale *TQDateTimeGetSystemLocale()
 {
     if (s_system_locale != nullptr)
         return s_system_locale;
+    if (s_system_locale_source != nullptr)
+    {
+        TQDateLocale *t_locale = new (std::nothrow) TQDateLocale;
+        if (t_locale != nullptr)
+        {
+            for (TQStringRef &t_entry : t_locale->entries)
+                t_entry = TQValueRetain(kTQEmptyString);
+            if (s_system_locale_source(*t_locale))
+                return s_system_locale = t_locale;
+            for (TQStringRef &t_entry : t_locale->entries)
+                TQValueRelease(t_entry);
+            delete t_locale;
+        }
+    }
     TQDateLocale *t_locale;
     if (TQDateTimeCreateLocaleFromTimeLocale("", t_locale))
         s_system_locale = t_locale;

@@ -15,6 +15,12 @@ void TQDateTimeFieldsGetLocalNow(TQDateTime &r_record);
 // life of the program; entries that cannot be made stay empty. Null only when
 // memory runs out.
 const TQDateLocale *TQDateTimeGetSystemLocale();
+// A platform whose C library keeps no localised names (Windows) gives the
+// system record itself: the source fills the 47 entries with retained strings
+// and answers false when it has none, leaving the time locale's record.
+// Registered at start-up, before the first date is formatted.
+using TQSystemDateLocaleSource = bool (*)(TQDateLocale &x_locale);
+void TQDateTimeSetSystemLocaleSource(TQSystemDateLocaleSource source);
 // What the system locale is built from, for a given time locale name ("" for
 // the environment's), read through a locale object of its own, so the
 // process's locale never changes. False when the locale or the record cannot

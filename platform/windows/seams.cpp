@@ -1,9 +1,11 @@
 #include "platform/windows/seams.h"
 
 #include "engine/exec/system-environment.h"
+#include "engine/runtime/date-services.h"
 #include "engine/runtime/platform-seam.h"
 #include "engine/runtime/ssl.h"
 #include "foundation/rtf-charset.h"
+#include "platform/windows/locale-formats.h"
 #include "platform/windows/root-certificates.h"
 #include "platform/windows/ui-driver.h"
 #include "platform/windows/win32-host-names.h"
@@ -21,6 +23,22 @@ const TQPlatformSeam kWindowsSeam = {
     TQNameLookupResolveHostPort,
 };
 
+// The user's Windows formats are the system date's names and patterns; the
+// two records share their layout.
+bool FillSystemDateLocale(TQDateLocale &x_locale)
+{
+    static_assert(kTQDateTimeLocaleCount == kTQDateLocaleEntryCount);
+    const TQDateTimeLocale *t_source = TQPlatformGetSystemDateTimeLocale();
+    if (t_source == nullptr)
+        return false;
+    for (uint32_t i = 0; i < kTQDateLocaleEntryCount; i++)
+    {
+        TQValueRelease(x_locale.entries[i]);
+        x_locale.entries[i] = TQValueRetain(t_source->strings[i]);
+    }
+    return true;
+}
+
 // The one interface lives until the process ends.
 TQSystemInterface *CreateSystemInterface()
 {
@@ -36,4 +54,5 @@ void TQPlatformRegisterSeams()
     TQSystemSetInterfaceFactory(CreateSystemInterface);
     TQTextSetPlatformConverter(TQWin32ConvertTextEncoding);
     TQSSLSetPlatformTrust(TQWin32TrustRootStore);
+    TQDateTimeSetSystemLocaleSource(FillSystemDateLocale);
 }

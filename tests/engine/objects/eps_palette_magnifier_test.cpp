@@ -10,6 +10,7 @@
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/variable.h"
+#include "tests/support/temp_folder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -384,14 +385,14 @@ protected:
     {
         ObjectsFixture::SetUp();
         ASSERT_TRUE(TQVariableCreate(TQNAME("TQresult"), TQresult));
-        char t_template[] = "/tmp/device-stack.XXXXXX";
-        ASSERT_NE(mkdtemp(t_template), nullptr);
-        folder = t_template;
+        ASSERT_TRUE(testsupport::MakeTempFolder("device-stack", folder));
     }
     void TearDown() override
     {
-        std::string t_command = "rm -rf '" + folder + "'";
-        EXPECT_EQ(system(t_command.c_str()), 0);
+        if (!folder.empty())
+        {
+            EXPECT_TRUE(testsupport::RemoveFolder(folder)) << folder;
+        }
         TQresult->destroy();
         TQresult = nullptr;
         ObjectsFixture::TearDown();

@@ -597,34 +597,39 @@ namespace
 
 // "go ... in window": the substack takes the window "Quiz" had, with its
 // rectangle, after "Quiz" heard its card and stack close; "Quiz" is closed.
+// The window is named by its stack's name or by the id `the windowId` gives.
 TEST_F(StackWindowProgram, AStackGoneToInAnotherStacksWindowTakesItOver)
 {
-    std::string t_file = MakeStack(
-        m_folder.path,
-        "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
-        "  set the backColor of card 1 of stack \"Quiz\" to \"255,255,255\"\n" +
-            Substack("Two", "0,0,150,80", AnnounceAs("two")) +
-            "  set the backColor of card 1 of stack \"Two\" to \"0,0,255\"\n",
-        kAnnounce + "on mouseUp\n"
-                    "  go stack \"Two\" in window \"Quiz\"\n"
-                    "  write \"taken \" & the mode of stack \"Quiz\" && the rect of stack \"Two\" & return to stdout\n"
-                    "end mouseUp\n"
-                    "on closeCard\n  write \"quiz closeCard\" & return to stdout\nend closeCard\n"
-                    "on closeStack\n  write \"quiz closeStack\" & return to stdout\nend closeStack\n");
-    DesktopRun t_run(t_file);
-    std::string t_window = t_run.awaitLine("window ").value_or("");
-    ASSERT_NE(t_window, "");
-    ASSERT_EQ(PixelOf(t_run, m_server.display(), t_window, 10, 10, "gray(255)"), "gray(255)");
-    (void)CommandOutput("DISPLAY=" + m_server.display() + " xdotool mousemove 150 150 click 1");
-    EXPECT_EQ(t_run.awaitLine("quiz close"), "Card");
-    EXPECT_EQ(t_run.awaitLine("quiz close"), "Stack");
-    std::string t_two = t_run.awaitLine("two ").value_or("");
-    EXPECT_EQ(t_two.substr(t_two.find(' ') + 1), t_window);
-    EXPECT_EQ(t_run.awaitLine("taken "), "0 100,100,300,200");
-    EXPECT_EQ(PixelOf(t_run, m_server.display(), t_window, 10, 10, "srgb(0,0,255)"), "srgb(0,0,255)");
-    std::string t_info = info(t_window);
-    EXPECT_NE(t_info.find("Width: 200\n"), std::string::npos) << t_info;
-    EXPECT_NE(t_info.find("Map State: IsViewable"), std::string::npos) << t_info;
+    for (const char *t_window_expression : {"\"Quiz\"", "(the windowId of stack \"Quiz\")"})
+    {
+        SCOPED_TRACE(t_window_expression);
+        std::string t_file = MakeStack(
+            m_folder.path,
+            "  set the rect of stack \"Quiz\" to 100,100,300,200\n"
+            "  set the backColor of card 1 of stack \"Quiz\" to \"255,255,255\"\n" +
+                Substack("Two", "0,0,150,80", AnnounceAs("two")) +
+                "  set the backColor of card 1 of stack \"Two\" to \"0,0,255\"\n",
+            kAnnounce + "on mouseUp\n"
+                        "  go stack \"Two\" in window " + t_window_expression + "\n"
+                        "  write \"taken \" & the mode of stack \"Quiz\" && the rect of stack \"Two\" & return to stdout\n"
+                        "end mouseUp\n"
+                        "on closeCard\n  write \"quiz closeCard\" & return to stdout\nend closeCard\n"
+                        "on closeStack\n  write \"quiz closeStack\" & return to stdout\nend closeStack\n");
+        DesktopRun t_run(t_file);
+        std::string t_window = t_run.awaitLine("window ").value_or("");
+        ASSERT_NE(t_window, "");
+        ASSERT_EQ(PixelOf(t_run, m_server.display(), t_window, 10, 10, "gray(255)"), "gray(255)");
+        (void)CommandOutput("DISPLAY=" + m_server.display() + " xdotool mousemove 150 150 click 1");
+        EXPECT_EQ(t_run.awaitLine("quiz close"), "Card");
+        EXPECT_EQ(t_run.awaitLine("quiz close"), "Stack");
+        std::string t_two = t_run.awaitLine("two ").value_or("");
+        EXPECT_EQ(t_two.substr(t_two.find(' ') + 1), t_window);
+        EXPECT_EQ(t_run.awaitLine("taken "), "0 100,100,300,200");
+        EXPECT_EQ(PixelOf(t_run, m_server.display(), t_window, 10, 10, "srgb(0,0,255)"), "srgb(0,0,255)");
+        std::string t_info = info(t_window);
+        EXPECT_NE(t_info.find("Width: 200\n"), std::string::npos) << t_info;
+        EXPECT_NE(t_info.find("Map State: IsViewable"), std::string::npos) << t_info;
+    }
 }
 
 }  // namespace

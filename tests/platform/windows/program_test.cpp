@@ -114,6 +114,29 @@ TEST(WindowsProgram, DoAsAlternateLanguageRunsJScript)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// The system date takes the user's Windows formats, not the English ones (whose
+// short date has a two-digit year).
+TEST(WindowsProgram, TheSystemDateTakesTheUsersWindowsFormats)
+{
+    SYSTEMTIME t_day = {};
+    t_day.wYear = 2026;
+    t_day.wMonth = 1;
+    t_day.wDay = 19;
+    t_day.wDayOfWeek = 1;
+    char t_short[128];
+    char t_month[128];
+    ASSERT_GT(GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &t_day, nullptr, t_short, sizeof(t_short)), 0);
+    ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SMONTHNAME1, t_month, sizeof(t_month)), 0);
+    Outcome t_outcome = RunProgram(acceptance::StartUp("  put \"2026,1,19,12,0,0,2\" into d\n"
+                                                       "  convert d from dateItems to short system date\n  put d\n"
+                                                       "  put \"2026,1,19,12,0,0,2\" into d\n"
+                                                       "  convert d from dateItems to long system date\n  put d\n"
+                                                       "  quit 0\n"));
+    EXPECT_EQ(t_outcome.out.substr(0, t_outcome.out.find('\n') + 1), std::string(t_short) + "\n") << t_outcome.error;
+    EXPECT_NE(t_outcome.out.find(t_month), std::string::npos) << t_outcome.out;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 TEST(WindowsProgram, ArgumentsArriveWithSlashes)
 {
     Outcome t_outcome = RunProgram(acceptance::StartUp("  put commandArguments(1)\n  put commandArguments(2)\n  quit 0\n"),
