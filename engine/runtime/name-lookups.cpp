@@ -204,6 +204,19 @@ bool ResolveInto(const char *host, struct sockaddr_in &x_address)
     return TQNameLookupResolveHostName(host, nullptr, SOCK_STREAM, true, CopyFirstAddress, &x_address);
 }
 
+// The address of the host and port, waiting; r_address is left alone on a
+// failure. The host is freed.
+bool ResolveAndFree(char *host, int32_t port, struct sockaddr_in &r_address)
+{
+    struct sockaddr_in t_address;
+    FillAddress(t_address, port);
+    bool t_success = ResolveInto(host, t_address);
+    TQMemoryDeallocate(host);
+    if (t_success)
+        r_address = t_address;
+    return t_success;
+}
+
 }  // namespace
 
 void TQNameLookupSetPlatform(const TQNameLookupPlatform *platform)
@@ -312,13 +325,7 @@ bool TQNameLookupParseSocketAddress(TQStringRef text, struct sockaddr_in &r_addr
     int32_t t_port;
     if (!SplitSocketName(text, t_host, t_port))
         return false;
-    struct sockaddr_in t_address;
-    FillAddress(t_address, t_port);
-    bool t_success = ResolveInto(t_host, t_address);
-    TQMemoryDeallocate(t_host);
-    if (t_success)
-        r_address = t_address;
-    return t_success;
+    return ResolveAndFree(t_host, t_port, r_address);
 }
 
 bool TQNameLookupResolveSocketAddress(TQStringRef text, struct sockaddr_in &x_address, TQResolveHostCallback callback,
@@ -343,12 +350,6 @@ bool TQNameLookupResolveHostPort(TQStringRef host, int32_t port, struct sockaddr
     char *t_host = nullptr;
     if (!TQStringConvertToCString(host, t_host))
         return false;
-    struct sockaddr_in t_address;
-    FillAddress(t_address, port);
-    bool t_success = ResolveInto(t_host, t_address);
-    TQMemoryDeallocate(t_host);
-    if (t_success)
-        r_address = t_address;
-    return t_success;
+    return ResolveAndFree(t_host, port, r_address);
 }
 
