@@ -120,7 +120,7 @@ TEST_F(DragDropProgram, StyledTextDraggedBetweenFieldsKeepsItsBold)
                                 "  set the htmlText of field \"Source\" to \"<p><b>bold</b></p>\"\n";
     const std::string t_script = "on openStack\n"
                                  "  select text of field \"Source\"\n"
-                                 "  write \"window \" & the selectedText & return to stdout\n"
+                                 "  write \"window \" & the windowId of this stack && the selectedText & return to stdout\n"
                                  "end openStack\n"
                                  "on dragStart\n"
                                  "  write \"start \" & the short name of the target & return to stdout\n"
@@ -135,7 +135,11 @@ TEST_F(DragDropProgram, StyledTextDraggedBetweenFieldsKeepsItsBold)
                                  "field \"Source\" & \"|\" & return to stdout\n"
                                  "end dragEnd\n";
     DesktopRun t_stack(MakeStack(m_folder.path, t_setup, t_script));
-    ASSERT_EQ(t_stack.awaitLine("window "), "bold");
+    std::string t_line = t_stack.awaitLine("window ").value_or("");
+    ASSERT_EQ(t_line.substr(t_line.find(' ') + 1), "bold");
+    // The press must find the window on the screen.
+    desktop_run::AwaitOutput(t_stack, "xwininfo -display " + m_server.display() + " -id " + t_line.substr(0, t_line.find(' ')),
+                             [](const std::string &info) { return info.find("IsViewable") != std::string::npos; });
     // A press in the selected word of "Source", then moves into "Drop".
     xdotool("mousemove 130 212");
     xdotool("mousedown 1");
