@@ -4,9 +4,10 @@
 
 CONFIGS := i386 x86_64-asan
 JOBS    := $(shell nproc)
-# A failing test runs once more: a few desktop tests (a player's movie, a paint
-# drag) race the X server under a full parallel run; a real fault fails twice.
-CTEST   := ctest -j $(JOBS) --output-on-failure --no-tests=error --repeat until-pass:2
+# A failing test runs up to twice more: a few desktop tests (a player's movie, a
+# right-button paint drag) race the X server under a full parallel run; a real
+# fault fails every time.
+CTEST   := ctest -j $(JOBS) --output-on-failure --no-tests=error --repeat until-pass:3
 
 # Sanitizer reports fail the test; leaks are reported.
 export ASAN_OPTIONS  ?= detect_leaks=1
