@@ -7,8 +7,12 @@
 #include "foundation/error.h"
 #include "foundation/string-encoding.h"
 
-// Buttons and clips are not built yet: their puts are refused until their
-// text operations exist.
+#include <algorithm>
+
+namespace
+{
+constexpr uint32_t kPropertyText = 572;
+}
 
 void TQInterfaceExecPutIntoField(TQExecContext &ctxt, TQStringRef text, uint32_t mode, const TQObjectTextRange &range)
 {
@@ -64,7 +68,40 @@ void TQInterfaceExecPutIntoObjectText(TQExecContext &ctxt, TQStringRef text, uin
 {
     if (TQImagePutContent(ctxt, range.object, range.chunk_type, mode, text))
         return;
-    ctxt.throwError(kTQExecErrorObjectText);
+    if (range.object == nullptr || (range.chunk_type != 0 && range.text == nullptr))
+    {
+        ctxt.throwError(kTQExecErrorObjectText);
+        return;
+    }
+    if (mode == 7 && range.chunk_type == 0)
+    {
+        (void)range.object->setStringPropertyTyped(ctxt, range.part_id, kPropertyText, false, text);
+        return;
+    }
+    // The whole text is rewritten: only fields edit their text in place.
+    TQStringRef t_text = nullptr;
+    if (range.chunk_type != 0)
+        t_text = TQValueRetain(range.text);
+    else if (!range.object->getStringProperty(ctxt, range.part_id, kPropertyText, false, t_text))
+        return;
+    const uindex_t t_length = TQStringGetLength(t_text);
+    uindex_t t_start = std::min(range.chunk_type != 0 ? range.start : 0, t_length);
+    uindex_t t_end = std::min(range.chunk_type != 0 ? range.end : t_length, t_length);
+    if (mode == 1)
+        t_start = t_end;
+    else if (mode != 7)
+        t_end = t_start;
+    TQStringRef t_edited = nullptr;
+    bool t_ok = TQStringMutableCopyAndRelease(t_text, t_edited) &&
+                TQStringReplace(t_edited, TQRangeMake(t_start, t_end - t_start), text);
+    if (t_ok)
+        t_ok = range.object->setStringPropertyTyped(ctxt, range.part_id, kPropertyText, false, t_edited);
+    else
+        TQErrorReset();
+    if (t_edited != nullptr)
+        TQValueRelease(t_edited);
+    if (!t_ok && !ctxt.isFailed())
+        ctxt.status = kTQExecStatusError;
 }
 
 void TQInterfaceExecPutValueIntoObjectText(TQExecContext &ctxt, TQValueRef value, uint32_t mode,
@@ -72,18 +109,34 @@ void TQInterfaceExecPutValueIntoObjectText(TQExecContext &ctxt, TQValueRef value
 {
     if (TQImagePutContent(ctxt, range.object, range.chunk_type, mode, value))
         return;
-    if (range.object == nullptr || range.object->getType() != kTQObjectTypeField)
+    if (range.object == nullptr)
     {
         ctxt.throwError(kTQExecErrorObjectText);
+        return;
+    }
+    if (range.object->getType() != kTQObjectTypeField && mode == 7 && range.chunk_type == 0)
+    {
+        if (range.object->setValueProperty(ctxt, range.part_id, kPropertyText, false, value))
+            range.object->signalPropertyChanged(kPropertyText);
         return;
     }
     TQStringRef t_text = nullptr;
     if (!ctxt.convertToString(value, t_text))
     {
-        ctxt.throwError(kTQExecErrorFieldReplace);
+        if (range.object->getType() == kTQObjectTypeField)
+            ctxt.throwError(kTQExecErrorFieldReplace);
+        else
+            ctxt.status = kTQExecStatusError;
         return;
     }
-    TQInterfaceExecPutIntoField(ctxt, t_text, mode, range);
+    if (range.object->getType() == kTQObjectTypeField)
+        TQInterfaceExecPutIntoField(ctxt, t_text, mode, range);
+    else
+    {
+        TQInterfaceExecPutIntoObjectText(ctxt, t_text, mode, range);
+        if (!ctxt.isFailed())
+            range.object->signalPropertyChanged(kPropertyText);
+    }
     TQValueRelease(t_text);
 }
 
@@ -115,4 +168,43 @@ void TQInterfaceExecReplaceInField(TQExecContext &ctxt, TQStringRef pattern, TQS
         t_shift += t_growth;
     }
     TQValueRelease(t_text);
+}
+
+void TQInterfaceExecDeleteObjectChunks(TQExecContext &ctxt, const TQObjectTextRange *ranges, uint32_t count)
+{
+    for (uint32_t t_index = 0; t_index < count; t_index++)
+    {
+        const TQObjectTextRange &t_range = ranges[t_index];
+        if (t_range.object == nullptr || t_range.end <= t_range.start)
+            continue;
+        if (t_range.object->getType() == kTQObjectTypeField)
+        {
+            // A range an earlier deletion left past the end changes nothing.
+            (void)static_cast<TQField *>(t_range.object)
+                ->deleteTextRange(t_range.part_id, int32_t(t_range.start), int32_t(t_range.end), kTQEmptyString,
+                                  false, kTQParagraphDeletePlain);
+            continue;
+        }
+        if (t_range.object->getType() != kTQObjectTypeButton)
+            continue;
+        TQStringRef t_text = nullptr;
+        if (!t_range.object->getStringProperty(ctxt, t_range.part_id, kPropertyText, false, t_text))
+            return;
+        const uindex_t t_length = TQStringGetLength(t_text);
+        const uindex_t t_start = std::min(t_range.start, t_length);
+        const uindex_t t_end = std::min(t_range.end, t_length);
+        TQStringRef t_left = nullptr;
+        bool t_ok = TQStringMutableCopy(t_text, t_left) && TQStringRemove(t_left, TQRangeMake(t_start, t_end - t_start));
+        TQValueRelease(t_text);
+        if (t_ok)
+            t_ok = t_range.object->setStringPropertyTyped(ctxt, t_range.part_id, kPropertyText, false, t_left);
+        if (t_left != nullptr)
+            TQValueRelease(t_left);
+        if (!t_ok)
+        {
+            if (!ctxt.isFailed())
+                ctxt.status = kTQExecStatusError;
+            return;
+        }
+    }
 }

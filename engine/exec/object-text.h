@@ -44,3 +44,8 @@ void TQInterfaceExecPutIntoObjectText(TQExecContext &ctxt, TQStringRef text, uin
                                       const TQObjectTextRange &range);
 void TQInterfaceExecPutValueIntoObjectText(TQExecContext &ctxt, TQValueRef value, uint32_t mode,
                                            const TQObjectTextRange &range);
+
+// Deletes each range from its object's text, in order: a field's characters
+// through the field, a button's from its text property; other objects keep
+// their text. Ranges were taken before the first deletion.
+void TQInterfaceExecDeleteObjectChunks(TQExecContext &ctxt, const TQObjectTextRange *ranges, uint32_t count);

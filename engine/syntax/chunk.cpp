@@ -47,6 +47,15 @@ constexpr uint16_t kFunctionTarget = 220;
 constexpr uint16_t kFunctionTemplateFirst = 222;
 constexpr uint16_t kFunctionTemplateLast = 233;
 constexpr uint16_t kFunctionTopStack = 242;
+// What scripts read and change as an object's text.
+constexpr uint32_t kPropertyText = 572;
+
+bool HasTextProperty(const TQObject *object)
+{
+    const int32_t t_type = object->getType();
+    return t_type == kTQObjectTypeField || t_type == kTQObjectTypeButton || t_type == kTQObjectTypeImage ||
+           t_type == kTQObjectTypeAudioClip || t_type == kTQObjectTypeVideoClip;
+}
 
 // The functions a chunk can start from: 'word 2 of the selectedText'.
 constexpr uint16_t kChunkFunctions[] = {27, 28, 29, 31, 34, 57, 58, 61, 73, 79, 80, 81,
@@ -1075,13 +1084,13 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
         {
             if (t_url_contents != nullptr)
                 TQValueRelease(t_url_contents);
-            // A field's text is its text property; the text of buttons,
-            // images and clips, and the chunk functions' own text in a
-            // field, belong to classes and forms not built yet.
-            TQStringRef t_text = nullptr;
-            if (t_object.object->getType() == kTQObjectTypeField &&
-                t_object.object->getStringProperty(ctxt, t_object.part_id, 572, false, t_text))
+            // An object's text is its text property (an image's is its
+            // picture's bytes, so it stays a value).
+            if (HasTextProperty(t_object.object))
             {
+                TQValueRef t_text = nullptr;
+                if (!t_object.object->getValueProperty(ctxt, t_object.part_id, kPropertyText, false, t_text))
+                    return false;
                 TQExecValueSetValueRef(r_value, t_text);
                 return true;
             }
@@ -1548,17 +1557,19 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
 }
 
 bool TQChunk::rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &parts, const TQObjectPart &object,
-                                TQObjectTextRange &r_range, TQTextMark &r_mark)
+                                TQObjectTextRange &r_range, TQTextMark &r_mark, bool deleting)
 {
     r_range.object = object.object;
     r_range.part_id = object.part_id;
     r_range.chunk_type = parts.any() ? getTextChunkType() : 0;
-    if (object.object->getType() != kTQObjectTypeField)
+    const bool t_field = object.object->getType() == kTQObjectTypeField;
+    if (!HasTextProperty(object.object) || object.object->getType() == kTQObjectTypeImage)
         return true;
     // A field is edited in place over the marked range, so the marks are
     // taken on its text here; lines and items beyond its end are padded.
     TQStringRef t_text = nullptr;
-    if (!static_cast<TQField *>(object.object)->copyText(object.part_id, t_text))
+    if (t_field ? !static_cast<TQField *>(object.object)->copyText(object.part_id, t_text)
+                : !object.object->getStringProperty(ctxt, object.part_id, kPropertyText, false, t_text))
     {
         ctxt.status = kTQExecStatusError;
         return false;
@@ -1567,7 +1578,7 @@ bool TQChunk::rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &par
     r_mark.finish = TQStringGetLength(t_text);
     // A text function (the selection, the found text ...) names its own
     // range; naming none, it changes nothing rather than the whole text.
-    if (kind == kTQChunkKindFunction)
+    if (kind == kTQChunkKindFunction && t_field)
     {
         int32_t t_start = 0, t_end = 0;
         if (!TQFieldGetChunkFunctionRange(static_cast<TQField *>(object.object), function_id, t_start, t_end))
@@ -1582,7 +1593,7 @@ bool TQChunk::rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &par
             r_range.chunk_type = kTQChunkChar;
     }
     if (r_range.chunk_type != 0)
-        markTextForChange(ctxt, parts, true, false, r_mark);
+        markTextForChange(ctxt, parts, !deleting, deleting, r_mark);
     if (ctxt.isFailed() || TQValueGetTypeCode(r_mark.text) != kTQValueTypeCodeString)
     {
         TQTextMarkClear(r_mark);
@@ -1605,6 +1616,22 @@ bool TQChunk::evalFieldTextRange(TQExecContext &ctxt, TQObjectTextRange &r_range
     if (ctxt.isFailed() || t_object.object == nullptr || t_object.object->getType() != kTQObjectTypeField)
         return false;
     return rangeOfObjectText(ctxt, t_parts, t_object, r_range, r_mark);
+}
+
+bool TQChunk::evalObjectTextRange(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &r_mark)
+{
+    TQChunkTextParts t_parts;
+    initTextParts(t_parts);
+    TQObjectPart t_object;
+    getObject(ctxt, t_object, true, &t_parts);
+    if (t_object.object == nullptr)
+    {
+        if (!ctxt.isFailed())
+            ctxt.throwError(kTQExecErrorChunkNoObject);
+        ctxt.status = kTQExecStatusError;
+        return false;
+    }
+    return rangeOfObjectText(ctxt, t_parts, t_object, r_range, r_mark, true);
 }
 
 bool TQChunk::setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExecValue &x_value, bool binary)

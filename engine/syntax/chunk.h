@@ -175,6 +175,10 @@ public:
     // the field's text (which the mark holds until cleared); false when the
     // chunk names no field or the marks fail (an error recorded).
     bool evalFieldTextRange(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &r_mark);
+    // The range of an object's text the chunk names for deleting; other
+    // objects than fields and buttons give a range without text. False when
+    // the chunk names no object or the marks fail (an error recorded).
+    bool evalObjectTextRange(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &r_mark);
 
     // A property of the chunk's text range (a field's, or a button's), or
     // of its object when it names no text (chunk-properties.cpp).
@@ -196,8 +200,10 @@ public:
     bool count(TQExecContext &ctxt, uint32_t chunk_type, uindex_t &r_count, uint32_t layer = 0);
 
     void initTextParts(TQChunkTextParts &r_parts) const;
+    // The text of a field, button or clip is marked; deleting takes each
+    // chunk's delimiter with it instead of padding missing lines.
     bool rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &parts, const TQObjectPart &object,
-                           TQObjectTextRange &r_range, TQTextMark &r_mark);
+                           TQObjectTextRange &r_range, TQTextMark &r_mark, bool deleting = false);
 
     TQChunkPart *url = nullptr;
     TQChunkPart *stacks = nullptr;

@@ -5,8 +5,10 @@
 #include "engine/exec/network.h"
 #include "engine/exec/object-clipboard.h"
 #include "engine/exec/object-creation.h"
+#include "engine/exec/object-text.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/selection.h"
+#include "engine/exec/text-chunks.h"
 #include "engine/objects/group.h"
 #include "engine/objects/object.h"
 #include "engine/objects/stack.h"
@@ -109,42 +111,45 @@ bool Container(TQExecContext &ctxt, TQChunk *chunk, uint32_t type_a, uint32_t ty
     return true;
 }
 
-// The objects of a chunk list, grown one at a time (error 1 when memory
-// runs out).
-class ObjectList
+// The objects or text ranges of a chunk list, grown one at a time (error 1
+// when memory runs out).
+template <typename Element>
+class GrowingList
 {
 public:
-    ObjectList() = default;
-    ObjectList(const ObjectList &) = delete;
-    ObjectList &operator=(const ObjectList &) = delete;
-    ~ObjectList() { TQMemoryDeallocate(m_objects); }
+    GrowingList() = default;
+    GrowingList(const GrowingList &) = delete;
+    GrowingList &operator=(const GrowingList &) = delete;
+    ~GrowingList() { TQMemoryDeallocate(m_elements); }
 
-    bool add(TQExecContext &ctxt, const TQObjectPart &object)
+    bool add(TQExecContext &ctxt, const Element &element)
     {
         if (m_count == m_capacity)
         {
-            void *t_block = m_objects;
+            void *t_block = m_elements;
             uindex_t t_capacity = m_capacity;
-            if (!TQMemoryResizeZeroedArray(m_capacity == 0 ? 4 : m_capacity * 2, sizeof(TQObjectPart), t_block,
+            if (!TQMemoryResizeZeroedArray(m_capacity == 0 ? 4 : m_capacity * 2, sizeof(Element), t_block,
                                            t_capacity))
             {
                 ctxt.throwError(1);
                 return false;
             }
-            m_objects = static_cast<TQObjectPart *>(t_block);
+            m_elements = static_cast<Element *>(t_block);
             m_capacity = t_capacity;
         }
-        m_objects[m_count++] = object;
+        m_elements[m_count++] = element;
         return true;
     }
-    const TQObjectPart *get() const { return m_objects; }
+    const Element *get() const { return m_elements; }
     uint32_t count() const { return uint32_t(m_count); }
 
 private:
-    TQObjectPart *m_objects = nullptr;
+    Element *m_elements = nullptr;
     uindex_t m_count = 0;
     uindex_t m_capacity = 0;
 };
+
+using ObjectList = GrowingList<TQObjectPart>;
 
 }  // namespace
 
@@ -429,13 +434,17 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
     TQObjectPart t_first;
     if (!m_targets->getObjectChecked(ctxt, t_first, true))
         return;
-    bool t_text = m_targets->isTextChunk();
+    if (m_targets->isTextChunk())
+    {
+        deleteObjectChunks(ctxt);
+        return;
+    }
     ObjectList t_objects;
-    if (!t_text && !t_objects.add(ctxt, t_first))
+    if (!t_objects.add(ctxt, t_first))
         return;
     for (TQChunk *t_chunk = m_targets->next; t_chunk != nullptr; t_chunk = t_chunk->next)
     {
-        if (t_chunk->isTextChunk() != t_text)
+        if (t_chunk->isTextChunk())
         {
             ctxt.throwError(640);
             return;
@@ -443,13 +452,36 @@ void TQDeleteCommand::exec(TQExecContext &ctxt)
         TQObjectPart t_object;
         if (!t_chunk->getObjectChecked(ctxt, t_object, true))
             return;
-        if (!t_text && !t_objects.add(ctxt, t_object))
+        if (!t_objects.add(ctxt, t_object))
             return;
     }
-    if (t_text)
-        TQInterfaceExecDeleteObjectChunks(ctxt, 640);
-    else
-        TQInterfaceExecDeleteObjects(ctxt, t_objects.get(), t_objects.count());
+    TQInterfaceExecDeleteObjects(ctxt, t_objects.get(), t_objects.count());
+}
+
+void TQDeleteCommand::deleteObjectChunks(TQExecContext &ctxt)
+{
+    for (TQChunk *t_chunk = m_targets; t_chunk != nullptr; t_chunk = t_chunk->next)
+        if (!t_chunk->isTextChunk())
+        {
+            ctxt.throwError(640);
+            return;
+        }
+    // Every range is taken before anything changes; a list that cannot grow
+    // deletes the ranges collected so far.
+    GrowingList<TQObjectTextRange> t_ranges;
+    for (TQChunk *t_chunk = m_targets; t_chunk != nullptr; t_chunk = t_chunk->next)
+    {
+        TQObjectTextRange t_range;
+        TQTextMark t_mark;
+        const bool t_found = t_chunk->evalObjectTextRange(ctxt, t_range, t_mark);
+        TQTextMarkClear(t_mark);
+        if (!t_found)
+            return;
+        t_range.text = nullptr;
+        if (!t_ranges.add(ctxt, t_range))
+            break;
+    }
+    TQInterfaceExecDeleteObjectChunks(ctxt, t_ranges.get(), t_ranges.count());
 }
 
 // ---- cut and copy ----

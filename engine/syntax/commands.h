@@ -730,6 +730,8 @@ public:
     void exec(TQExecContext &ctxt) override;
 
 private:
+    void deleteObjectChunks(TQExecContext &ctxt);
+
     TQExpression *m_path = nullptr;
     TQChunk *m_targets = nullptr;
     uint8_t m_folder = 0;
