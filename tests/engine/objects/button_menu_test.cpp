@@ -86,6 +86,25 @@ protected:
         return t_button;
     }
 
+    // An author's menu stack "Choices" of the buttons "Left" and "Right",
+    // 20 pixels high, logged as "named".
+    TQStack *NamedMenu()
+    {
+        TQStack *t_named = NewStack("Choices", "choices");
+        t_named->setRect(TQRectangleMake(0, 0, 60, 40));
+        TQCard *t_card = NewCard(t_named, "choices card");
+        t_card->setRect(TQRectangleMake(0, 0, 60, 40));
+        const char *kItems[] = {"Left", "Right"};
+        for (int i = 0; i < 2; i++)
+        {
+            TQButton *t_item = Place(new TQButton, t_card, "named");
+            t_item->setName(TQNAME(kItems[i]));
+            t_item->setRect(TQRectangleMake(0, int16_t(20 * i), 60, 20));
+            t_item->setFlag(true, kTQObjectFlagVisible);
+        }
+        return t_named;
+    }
+
     // The pointer as the window gives it: to the card, or to the button
     // whose menu holds the pointer.
     TQObject *Receiver()
@@ -139,7 +158,8 @@ protected:
     static bool LogsMessage(const std::string &message)
     {
         return message == "menuPick" || message == "mouseUp" || message == "mouseRelease" ||
-               message == "mouseDown";
+               message == "mouseDown" || message == "keyUp" || message == "mouseDoubleDown" ||
+               message == "mouseDoubleUp";
     }
     static bool HasAll(const TQHandlerProvider *, TQNameRef) { return true; }
     static bool Observe(const TQHandlerProvider *, TQNameRef name, TQParameter *parameters,
@@ -147,10 +167,11 @@ protected:
     {
         ButtonMenuTest *t_self = static_cast<ButtonMenuTest *>(s_fixture);
         std::string t_message = NativeText(TQNameGetString(name));
-        if (TQCurrentStepObject == t_self->root || t_self->Tag(TQCurrentStepObject) != "menu" ||
-            !LogsMessage(t_message))
+        // The controls of an author's menu stack are logged as "named".
+        std::string t_tag = t_self->Tag(TQCurrentStepObject);
+        if (TQCurrentStepObject == t_self->root || (t_tag != "menu" && t_tag != "named") || !LogsMessage(t_message))
             return false;
-        t_self->log += t_message;
+        t_self->log += t_tag == "named" ? "named " + t_message : t_message;
         for (TQParameter *p = parameters; p != nullptr; p = p->next)
             t_self->log += " " + ValueText(p->value);
         t_self->log += "|";
@@ -580,6 +601,111 @@ TEST_F(ButtonMenuTest, NamedStackServesAsTheMenu)
     b->setMenuName(kTQEmptyName);
     EXPECT_EQ(b->getMenuStack(), nullptr);
     EXPECT_TRUE(t_named->getHandle()->isValid());
+}
+
+TEST_F(ButtonMenuTest, TheKeysOfAnAuthorsMenuReachItsItems)
+{
+    // Down walks to "Left"; Return is the card's, whose focused item takes
+    // it as a click: it hears "mouseUp", and the menu button, given no
+    // pick, "mouseRelease".
+    TQStack *t_named = NamedMenu();
+    TQButton *b = MenuButton("", kTQMenuModePulldown);
+    b->setMenuName(TQNAME("Choices"));
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    ASSERT_EQ(b->getMenuStack(), t_named);
+    EXPECT_TRUE(Key(kTQKeyDown));
+    EXPECT_TRUE(Key(kTQKeyDown));
+    (void)Heard();
+    EXPECT_TRUE(Key(kTQKeyReturn));
+    EXPECT_EQ(Heard(), "named mouseUp 1|mouseRelease 1|");
+    EXPECT_FALSE(b->isMenuOpen());
+}
+
+TEST_F(ButtonMenuTest, AKeyReleasedOverAnOpenMenuReachesTheMenu)
+{
+    // What the button's own scripts leave goes to the open menu's stack; a
+    // built menu's stack runs no scripts of its own.
+    struct Case
+    {
+        const char *name;
+        bool named;
+        bool open;
+        const char *heard;
+    } const kCases[] = {
+        {"an author's menu", true, true, "keyUp x|named keyUp x|"},
+        {"a built menu", false, true, "keyUp x|"},
+        {"a closed menu", true, false, "keyUp x|"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        TearDown();
+        SetUp();
+        TQButton *b = MenuButton(t_case.named ? "" : "One\nTwo", kTQMenuModePulldown);
+        if (t_case.named)
+        {
+            TQStack *t_named = NamedMenu();
+            // The focused item of the author's menu hears the key.
+            TQCard *t_card = static_cast<TQCard *>(t_named->getCurrentCard());
+            static_cast<TQButton *>(t_card->getChildByOrdinal(2, kTQObjectTypeButton, 0))
+                ->setFlag(true, kTQObjectFlagTraversalOn);
+            b->setMenuName(TQNAME("Choices"));
+        }
+        OpenInWindow();
+        if (t_case.open)
+        {
+            Press(kLeft + 10, kTop + 10);
+            Release(kLeft + 10, kTop + 10);
+            ASSERT_TRUE(b->isMenuOpen());
+            if (t_case.named)
+                static_cast<TQCard *>(b->getMenuStack()->getCurrentCard())
+                    ->focusFirstControl(static_cast<TQCard *>(b->getMenuStack()->getCurrentCard())
+                                            ->getChildByOrdinal(2, kTQObjectTypeButton, 0));
+        }
+        (void)Heard();
+        (void)(t_case.open ? Receiver() : static_cast<TQObject *>(b))->keyUp(TQSTR("x"), 'x');
+        EXPECT_EQ(Heard(), t_case.heard);
+    }
+}
+
+TEST_F(ButtonMenuTest, ADoubleClickInAnOpenMenuGoesToTheMenu)
+{
+    // Inside an author's menu the item under the pointer hears both halves
+    // and the menu stays open; on the button itself they are the button's.
+    struct Case
+    {
+        const char *name;
+        int16_t y;
+        const char *heard;
+    } const kCases[] = {
+        {"on an item", int16_t(kTop + kHeight + 30), "named mouseDoubleDown 1|named mouseDoubleUp 1|"},
+        {"on the button", int16_t(kTop + 10), "mouseDoubleDown 1|mouseDoubleUp 1|"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        TearDown();
+        SetUp();
+        (void)NamedMenu();
+        TQButton *b = MenuButton("", kTQMenuModePulldown);
+        b->setMenuName(TQNAME("Choices"));
+        OpenInWindow();
+        Press(kLeft + 10, kTop + 10);
+        Release(kLeft + 10, kTop + 10);
+        ASSERT_TRUE(b->isMenuOpen());
+        MoveTo(kLeft + 10, t_case.y);
+        (void)Heard();
+        g_button_mask |= 1;
+        (void)Receiver()->mouseDoubleDown(1);
+        g_button_mask = 0;
+        (void)Receiver()->mouseDoubleUp(1);
+        EXPECT_EQ(Heard(), t_case.heard);
+        EXPECT_TRUE(b->isMenuOpen());
+        EXPECT_EQ(b->getState() & kTQButtonStatePressWentElsewhere, 0u);
+    }
 }
 
 TEST_F(ButtonMenuTest, PopupCommandNeedsAStackUnderThePointer)
