@@ -43,6 +43,16 @@ constexpr uint16_t kRoleBackground = 1;
 // Cascades nest no deeper than a built menu's levels.
 constexpr uint32_t kCascadeLimit = 31;
 
+// The list style the theme reports (none without a theme); style 4 lists
+// are flat.
+constexpr int32_t kListStyleFlat = 4;
+
+int32_t ThemeListStyle()
+{
+    TQTheme *t_theme = TQThemeGetCurrent();
+    return t_theme != nullptr ? t_theme->getInteger() : 0;
+}
+
 TQButton *AsButton(TQObject *object)
 {
     return object != nullptr && object->getType() == kTQObjectTypeButton ? static_cast<TQButton *>(object) : nullptr;
@@ -163,10 +173,12 @@ TQObject *TQStack::buildListMenu(TQControl *const *controls, uint32_t count, uin
     TQCard *t_card = static_cast<TQCard *>(m_current_card);
     bool t_field_list = count != 0 && controls[0]->getType() == kTQObjectTypeField;
     bool t_mac = TQLookIsMacintosh(TQThemeGetCurrent());
+    // A native theme may draw its lists flat, in a plain border.
+    bool t_flat = ThemeListStyle() == kListStyleFlat;
     t_card->setFlag(true, kTQObjectFlagShowBorder);
-    if ((t_field_list && g_lookandfeel != kTQLookAndFeelMotif) || (!t_field_list && t_mac))
+    if ((t_field_list && g_lookandfeel != kTQLookAndFeelMotif) || (!t_field_list && t_mac) || t_flat)
         t_card->setBorderWidth(1);
-    if (t_mac || t_field_list)
+    if (t_mac || t_flat || t_field_list)
         t_card->setFlag(false, kTQObjectFlagThreeD);
     t_card->setRect(TQRectangle{0, 0, width, height});
     TQObject *t_last = nullptr;

@@ -13,6 +13,8 @@
 #include "engine/objects/control-look.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/stack-list.h"
+#include "engine/render/render-platform.h"
+#include "engine/render/theme.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/message-parameters.h"
@@ -802,6 +804,74 @@ TEST_F(ButtonMenuTest, ListMenuIsOneListFieldOfTheLines)
     TQButton *b = MenuButton("One\nTwo", kTQMenuModeOption);
     ASSERT_TRUE(b->prepareMenu(true));
     EXPECT_EQ(TQButtonListMenuField(b->getMenuStack()), nullptr);
+}
+
+// A native theme that reports a list style.
+class ListStyleTheme : public TQTheme
+{
+public:
+    static inline int32_t style = 0;
+    bool load() override { return true; }
+    uint16_t getThemeId() override { return 8; }
+    uint16_t getThemeFamily() override { return 5; }
+    int32_t getInteger() override { return style; }
+};
+
+TQTheme *CreateListStyleTheme()
+{
+    return new ListStyleTheme;
+}
+
+TEST_F(ButtonMenuTest, AListMenuIsFlatUnderAThemeOfFlatLists)
+{
+    // The card of a list menu: a bordered, flat card for field lists
+    // outside Motif, for button lists under the Macintosh look, and for
+    // every list under a theme of list style 4.
+    TQCard t_plain;
+    const uint8_t t_border = t_plain.getBorderWidth();
+    const bool t_threed = (t_plain.getFlags() & kTQObjectFlagThreeD) != 0;
+    struct Case
+    {
+        const char *name;
+        int32_t theme_style;
+        bool field_list;
+        uint16_t look;
+        uint8_t border;
+        bool threed;
+    } const kCases[] = {
+        {"buttons under Motif", -1, false, kTQLookAndFeelMotif, t_border, t_threed},
+        {"buttons, a theme of style 0", 0, false, kTQLookAndFeelMotif, t_border, t_threed},
+        {"buttons, a theme of style 4", 4, false, kTQLookAndFeelMotif, 1, false},
+        {"a field under Motif", -1, true, kTQLookAndFeelMotif, t_border, false},
+        {"a field under Windows 95", -1, true, kTQLookAndFeelWindows95, 1, false},
+        {"a field, a theme of style 4", 4, true, kTQLookAndFeelMotif, 1, false},
+        {"buttons under the Macintosh look", -1, false, kTQLookAndFeelMacintosh, 1, false},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        if (t_case.theme_style >= 0)
+        {
+            ListStyleTheme::style = t_case.theme_style;
+            static const TQRenderPlatformSeam kSeam = {nullptr, CreateListStyleTheme};
+            TQRenderSetPlatformSeam(&kSeam);
+            uint16_t t_family = 0;
+            ASSERT_TRUE(TQThemeLoadCurrent(t_family));
+            TQRenderSetPlatformSeam(nullptr);
+        }
+        g_lookandfeel = t_case.look;
+        TQStack t_menu;
+        TQControl *t_item = t_case.field_list ? static_cast<TQControl *>(new TQField) : new TQButton;
+        TQControl *t_controls[1] = {t_item};
+        ASSERT_EQ(t_menu.buildListMenu(t_controls, 1, 80, 40), t_item);
+        TQObject *t_card = t_menu.getCurrentCard();
+        ASSERT_NE(t_card, nullptr);
+        EXPECT_TRUE(t_menu.isScrollingMenu());
+        EXPECT_EQ(t_card->getBorderWidth(), t_case.border);
+        EXPECT_EQ((t_card->getFlags() & kTQObjectFlagThreeD) != 0, t_case.threed);
+        TQThemeDropCurrent();
+        g_lookandfeel = kTQLookAndFeelMotif;
+    }
 }
 
 TEST_F(ButtonMenuTest, ComboBoxListPicksTheLineUnderThePointerOrTheKeys)
