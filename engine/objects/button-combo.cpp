@@ -8,6 +8,7 @@
 #include "engine/objects/control-look.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/field/field.h"
+#include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/objects/undo-list.h"
 #include "engine/render/theme-widget.h"
@@ -131,6 +132,41 @@ void TQButton::setRect(const TQRectangle &rect)
         freeMenu(false);
         (void)prepareMenu(true);
     }
+}
+
+void TQButton::appearanceChanged()
+{
+    if (getOpenCount() == 0)
+        return;
+    // The theme's parts, or the look's insets, decide where the field lies.
+    if (m_entry_field != nullptr)
+        setRect(getRect());
+    if (isMenuKind() && getMenuStack() != nullptr && !isMenuOpen() && m_menu_mode != kTQMenuModeTabbed)
+        rebuildMenu();
+}
+
+namespace
+{
+
+class AppearanceVisitor : public TQObjectVisitor
+{
+public:
+    bool onButton(TQObject *object) override
+    {
+        static_cast<TQButton *>(object)->appearanceChanged();
+        return true;
+    }
+};
+
+}  // namespace
+
+void TQButtonsAppearanceChanged()
+{
+    (void)g_open_stacks.forEach([](TQStack *stack) {
+        AppearanceVisitor t_visitor;
+        (void)stack->visit(kTQVisitDeep, 0, &t_visitor);
+        return true;
+    });
 }
 
 // ---- setters that reach the entry field ----

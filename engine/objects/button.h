@@ -246,6 +246,9 @@ public:
     void setCantSelectProperty(TQExecContext &ctxt, const bool &on) override;
     // The menu given up and, while open, made again.
     void rebuildMenu();
+    // The look or the theme changed: an open button's prepared menu is made
+    // again in it, and a combo box's entry field takes its place anew.
+    void appearanceChanged();
     // The select command on an open combo box selects all its entry field's
     // text; false without an entry field.
     bool selectEntryFieldText();
@@ -426,6 +429,9 @@ private:
 
 // The list field of a list menu's stack, else null.
 TQField *TQButtonListMenuField(TQStack *menu);
+
+// Every button of the open stacks hears that the look or theme changed.
+void TQButtonsAppearanceChanged();
 
 // The engine's button template, which the create command copies.
 extern TQButton *g_template_button;

@@ -5,6 +5,7 @@
 #include "card-fixture.h"
 #include "recording-context.h"
 
+#include "engine/exec/global-property-accessors.h"
 #include "engine/exec/interface-functions.h"
 #include "engine/exec/popup-button.h"
 #include "engine/exec/selection.h"
@@ -1018,6 +1019,32 @@ TEST_F(ButtonMenuTest, TextAttributesReachTheEntryFieldAndRemakeTheList)
     EXPECT_NE(b->getEntryField()->getFlags() & kTQObjectFlagDisabled, 0u);
     b->setCantSelectProperty(t_ctxt, true);
     EXPECT_NE(b->getEntryField()->getOptionBits() & 1, 0);
+}
+
+TEST_F(ButtonMenuTest, ALookChangePlacesTheEntryFieldAndTheMenuAgain)
+{
+    // Inside the border, clear of the arrow's square; the Macintosh look
+    // without a theme leaves 5 pixels more. The list is inset by 2 under
+    // Motif, by 1 under other looks.
+    TQButton *b = MenuButton("One\nTwo", kTQMenuModeCombobox);
+    b->setBorderWidth(2);
+    OpenInWindow();
+    ASSERT_NE(b->getEntryField(), nullptr);
+    ASSERT_TRUE(b->prepareMenu(true));
+    auto Width = [&] { return int32_t(b->getEntryField()->getRect().width); };
+    auto ListLeft = [&] {
+        TQField *t_list = TQButtonListMenuField(b->getMenuStack());
+        return t_list != nullptr ? int32_t(t_list->getRect().x) : -1;
+    };
+    EXPECT_EQ(Width(), kWidth - 4 - kHeight);
+    EXPECT_EQ(ListLeft(), 2);
+    TQExecContext t_ctxt;
+    TQInterfaceSetLookAndFeel(t_ctxt, kTQLookAndFeelMacintosh);
+    EXPECT_EQ(Width(), kWidth - 4 - kHeight - 5);
+    EXPECT_EQ(ListLeft(), 1);
+    TQInterfaceSetLookAndFeel(t_ctxt, kTQLookAndFeelMotif);
+    EXPECT_EQ(Width(), kWidth - 4 - kHeight);
+    EXPECT_EQ(ListLeft(), 2);
 }
 
 TEST_F(ButtonMenuTest, NamedStackOfAListFieldPicksItsLine)
