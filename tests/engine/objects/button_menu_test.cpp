@@ -606,6 +606,57 @@ TEST_F(ButtonMenuTest, NamedStackServesAsTheMenu)
     EXPECT_TRUE(t_named->getHandle()->isValid());
 }
 
+TEST_F(ButtonMenuTest, AMenuStackTurnsThePointerOrTheKeysIntoItsPick)
+{
+    // A disabled item and a separator pick nothing; a tagged item reports
+    // its tag, as built menus report names; numbers count the card's
+    // controls.
+    TQButton *b = MenuButton("Alpha\n(Beta\n-\nCopy/C|copyCmd", kTQMenuModePulldown);
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    TQStack *t_menu = b->getMenuStack();
+    TQCard *t_card = static_cast<TQCard *>(t_menu->getCurrentCard());
+    struct Case
+    {
+        uint32_t item;
+        bool picked;
+        const char *text;
+    } const kCases[] = {
+        {1, true, "Alpha"},
+        {2, false, ""},
+        {3, false, ""},
+        {4, true, "copyCmd"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.item);
+        TQRectangle t_item = t_card->getChildByOrdinal(t_case.item, kTQObjectTypeButton, 0)->getRect();
+        MoveTo(int16_t(t_menu->getRect().x + t_item.x + 5), int16_t(t_menu->getRect().y + t_item.y + t_item.height / 2));
+        TQStringRef t_text = nullptr;
+        uint16_t t_number = 0;
+        EXPECT_EQ(t_menu->menuPickFromMouse(1, t_text, t_number), t_case.picked);
+        EXPECT_EQ(t_text != nullptr ? NativeText(t_text) : "", t_case.text);
+        EXPECT_EQ(t_number, t_case.picked ? t_case.item : 0u);
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+    }
+    // Off the items (the pointer left the menu, the keys armed the first
+    // item): the keys' pick is the armed item, and the menu's card gives up
+    // the keyboard focus.
+    MoveTo(kLeft + 10, kTop + 10);
+    EXPECT_TRUE(Key(kTQKeyDown));
+    TQStringRef t_text = nullptr;
+    uint16_t t_number = 0;
+    ASSERT_TRUE(t_menu->menuPickFromKey(kTQEmptyString, kTQKeyReturn, t_text, t_number));
+    EXPECT_EQ(NativeText(t_text), "Alpha");
+    EXPECT_EQ(t_number, 1u);
+    TQValueRelease(t_text);
+    EXPECT_EQ(t_card->getKeyFocusedControl(), nullptr);
+    EXPECT_TRUE(b->isMenuOpen());
+}
+
 TEST_F(ButtonMenuTest, TheKeysOfAnAuthorsMenuReachItsItems)
 {
     // Down walks to "Left"; Return is the card's, whose focused item takes
