@@ -577,19 +577,8 @@ TEST_F(ButtonMenuTest, TabbedButtonSwitchesTab)
 
 TEST_F(ButtonMenuTest, NamedStackServesAsTheMenu)
 {
-    TQStack *t_named = NewStack("Choices", "choices");
-    t_named->setRect(TQRectangleMake(0, 0, 60, 40));
-    TQCard *t_card = NewCard(t_named, "choices card");
-    t_card->setRect(TQRectangleMake(0, 0, 60, 40));
-    const char *kItems[] = {"Left", "Right"};
-    for (int i = 0; i < 2; i++)
-    {
-        // Logged as the menu button is: the release reaches the item.
-        TQButton *t_item = Place(new TQButton, t_card, "menu");
-        t_item->setName(TQNAME(kItems[i]));
-        t_item->setRect(TQRectangleMake(0, int16_t(20 * i), 60, 20));
-        t_item->setFlag(true, kTQObjectFlagVisible);
-    }
+    // The release reaches the item under the pointer.
+    TQStack *t_named = NamedMenu();
     TQButton *b = MenuButton("", kTQMenuModePulldown);
     b->setMenuName(TQNAME("Choices"));
     OpenInWindow();
@@ -598,7 +587,7 @@ TEST_F(ButtonMenuTest, NamedStackServesAsTheMenu)
     EXPECT_EQ(b->getMenuStack(), t_named);
     EXPECT_EQ(t_named->getRect().y, kTop + kHeight);
     Release(kLeft + 10, int16_t(kTop + kHeight + 30));
-    EXPECT_EQ(Heard(), "mouseDown 1|mouseUp 1|menuPick Right|mouseUp 1|");
+    EXPECT_EQ(Heard(), "mouseDown 1|named mouseUp 1|menuPick Right|mouseUp 1|");
     EXPECT_EQ(t_named->getOpenCount(), 0u);
     // Given up, the named stack stays.
     b->setMenuName(kTQEmptyName);

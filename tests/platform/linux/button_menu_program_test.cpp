@@ -225,25 +225,15 @@ TEST_F(ButtonMenuProgram, AnAuthorsMenuHearsDoubleClicksAndKeys)
     std::string t_file = MakeStack(m_folder.path, kNamedSetup, kNamedScript);
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
-    struct Step
-    {
-        const char *input;
-        const char *line;
-    } const kSteps[] = {
-        {"mousemove 140 132 click --repeat 2 --delay 40 1", "down Named"},
-        {nullptr, "menu doubledown Left"},
-        {nullptr, "menu doubleup Left"},
-        {"key x", "menu keyUp x"},
-        {"key Down key Return", "menu up Left"},
-        {nullptr, "release Named"},
+    const InputStep kSteps[] = {
+        {"mousemove 140 132 click --repeat 2 --delay 40 1", "", "down Named"},
+        {"", "", "menu doubledown Left"},
+        {"", "", "menu doubleup Left"},
+        {"key x", "", "menu keyUp x"},
+        {"key Down key Return", "", "menu up Left"},
+        {"", "", "release Named"},
     };
-    for (const Step &t_step : kSteps)
-    {
-        if (t_step.input != nullptr)
-            xdotool(t_step.input);
-        EXPECT_EQ(t_run.awaitLine("").value_or("<none>"), t_step.line)
-            << (t_step.input != nullptr ? t_step.input : "");
-    }
+    play(t_run, kSteps);
 }
 
 }  // namespace

@@ -150,23 +150,13 @@ TEST_F(ComboBoxProgram, ALookChangePlacesTheEntryFieldAgain)
     std::string t_file = MakeStack(m_folder.path, kSetup, kLookScript);
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
-    struct Step
-    {
-        const char *input;
-        const char *line;
-    } const kSteps[] = {
-        {"mousemove 140 212 click 1", "look"},
-        {"mousemove 231 132 mousedown 1 mouseup 1", "down"},
-        {nullptr, "ready"},
-        {"key Return", "pick One"},
+    const InputStep kSteps[] = {
+        {"mousemove 140 212 click 1", "", "look"},
+        {"mousemove 231 132 mousedown 1 mouseup 1", "", "down"},
+        {"", "", "ready"},
+        {"key Return", "", "pick One"},
     };
-    for (const Step &t_step : kSteps)
-    {
-        if (t_step.input != nullptr)
-            xdotool(t_step.input);
-        EXPECT_EQ(t_run.awaitLine("").value_or("<none>"), t_step.line)
-            << (t_step.input != nullptr ? t_step.input : "");
-    }
+    play(t_run, kSteps);
 }
 
 }  // namespace
