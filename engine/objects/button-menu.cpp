@@ -1046,6 +1046,14 @@ bool TQButton::menuKeyDown(TQStringRef text, uint32_t key)
         (void)t_found->openMenu(false);
         return true;
     }
+    if (!t_level->isBuiltMenu())
+    {
+        // An author's item is clicked, as its scripts expect.
+        closeMenu(false, true);
+        (void)t_found->activate(key);
+        redrawIfOpenControl();
+        return true;
+    }
     TQStringRef t_text = CopyItemText(t_found);
     takePick(t_level, t_text, t_found_number, false);
     TQValueRelease(t_text);

@@ -665,6 +665,17 @@ TEST_F(ButtonMenuTest, TheKeysOfAnAuthorsMenuReachItsItems)
     EXPECT_TRUE(Key(kTQKeyReturn));
     EXPECT_EQ(Heard(), "named mouseUp 1|mouseRelease 1|");
     EXPECT_FALSE(b->isMenuOpen());
+    // An item's mnemonic clicks it too: "r" of "Right".
+    static_cast<TQButton *>(static_cast<TQCard *>(t_named->getCurrentCard())
+                                ->getChildByOrdinal(2, kTQObjectTypeButton, 0))
+        ->setMnemonic(1);
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    (void)Heard();
+    EXPECT_TRUE(Key('r'));
+    EXPECT_EQ(Heard(), "named mouseUp 1|");
+    EXPECT_FALSE(b->isMenuOpen());
 }
 
 TEST_F(ButtonMenuTest, AKeyReleasedOverAnOpenMenuReachesTheMenu)
