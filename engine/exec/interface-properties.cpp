@@ -4,6 +4,7 @@
 #include "engine/exec/global-property-accessors.h"
 
 #include "engine/exec/global-settings.h"
+#include "engine/objects/button.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/control.h"
 #include "engine/objects/dispatch.h"
@@ -551,6 +552,7 @@ void TQInterfaceSetLookAndFeel(TQExecContext &, int32_t p_value)
         if (TQThemeCurrentIsNative() || !TQThemeLoadCurrent(t_family))
             return;
         g_lookandfeel = t_family;
+        TQButtonsAppearanceChanged();
         RedrawAll();
         return;
     }
@@ -558,6 +560,7 @@ void TQInterfaceSetLookAndFeel(TQExecContext &, int32_t p_value)
         return;
     TQThemeDropCurrent();
     g_lookandfeel = uint16_t(p_value);
+    TQButtonsAppearanceChanged();
     RedrawAll();
 }
 

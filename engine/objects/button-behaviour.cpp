@@ -285,10 +285,15 @@ bool TQButton::mouseUp(uint16_t button, bool release)
         return m_entry_field->mouseUp(button, release);
     }
     TQButtonTraits t_traits = TraitsOf(this);
-    if ((getState() & kTQControlStatePressed) == 0)
+    // An item of an open menu hears the release that picks it; one the
+    // pointer armed goes on as a click.
+    bool t_picked = isPickingFromMouse();
+    if ((getState() & kTQControlStatePressed) == 0 && !(t_picked && (getState() & kTQButtonStateArmed) != 0))
     {
         if (t_traits.auto_hilite && setCardHilite(0, 0))
             redrawIfOpenControl();
+        if (t_picked)
+            (void)TQObjectSendMessageWithInteger(this, kTQMouseUpName, button);
         return false;
     }
     setState(false, kTQControlStatePressed);
@@ -386,7 +391,7 @@ bool TQButton::keyDown(TQStringRef text, uint32_t key)
     if (TQObject::keyDown(text, key))
         return true;
     if (isMenuOpen())
-        return menuKeyDown(key);
+        return menuKeyDown(text, key);
     // Keys open a focused option menu or pulldown.
     bool t_focused = (getState() & kTQObjectStateFocused) != 0;
     bool t_opens = false;

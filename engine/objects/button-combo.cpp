@@ -8,6 +8,7 @@
 #include "engine/objects/control-look.h"
 #include "engine/objects/dispatch.h"
 #include "engine/objects/field/field.h"
+#include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/objects/undo-list.h"
 #include "engine/render/theme-widget.h"
@@ -133,6 +134,41 @@ void TQButton::setRect(const TQRectangle &rect)
     }
 }
 
+void TQButton::appearanceChanged()
+{
+    if (getOpenCount() == 0)
+        return;
+    // The theme's parts, or the look's insets, decide where the field lies.
+    if (m_entry_field != nullptr)
+        setRect(getRect());
+    if (isMenuKind() && getMenuStack() != nullptr && !isMenuOpen() && m_menu_mode != kTQMenuModeTabbed)
+        rebuildMenu();
+}
+
+namespace
+{
+
+class AppearanceVisitor : public TQObjectVisitor
+{
+public:
+    bool onButton(TQObject *object) override
+    {
+        static_cast<TQButton *>(object)->appearanceChanged();
+        return true;
+    }
+};
+
+}  // namespace
+
+void TQButtonsAppearanceChanged()
+{
+    (void)g_open_stacks.forEach([](TQStack *stack) {
+        AppearanceVisitor t_visitor;
+        (void)stack->visit(kTQVisitDeep, 0, &t_visitor);
+        return true;
+    });
+}
+
 // ---- setters that reach the entry field ----
 
 void TQButton::rebuildMenu()
@@ -202,6 +238,8 @@ bool TQButton::mouseDoubleDown(uint16_t button)
 {
     TQStack *t_stack = getStackObject();
     uint32_t t_tool = t_stack != nullptr ? t_stack->getEffectiveTool(this) : kTQToolBrowse;
+    if (t_tool == kTQToolBrowse && isMenuOpen() && menuDoubleDown(button))
+        return true;
     if (m_entry_field != nullptr && !isMenuOpen() && t_tool == kTQToolBrowse &&
         TQRectangleContainsPoint(m_entry_field->getRect(), getLastMouseX(), getLastMouseY()))
     {
@@ -214,11 +252,18 @@ bool TQButton::mouseDoubleDown(uint16_t button)
 
 bool TQButton::mouseDoubleUp(uint16_t button)
 {
-    if (m_entry_field != nullptr && (getState() & kTQButtonStatePressWentElsewhere) != 0)
+    // The double release goes where its press went.
+    if ((getState() & kTQButtonStatePressWentElsewhere) != 0)
     {
-        setState(false, kTQButtonStatePressWentElsewhere);
-        m_entry_field->setLastMouse(getLastMouseX(), getLastMouseY());
-        return m_entry_field->mouseDoubleUp(button);
+        bool t_handled = false;
+        if (menuDoubleUp(button, t_handled))
+            return t_handled;
+        if (m_entry_field != nullptr)
+        {
+            setState(false, kTQButtonStatePressWentElsewhere);
+            m_entry_field->setLastMouse(getLastMouseX(), getLastMouseY());
+            return m_entry_field->mouseDoubleUp(button);
+        }
     }
     return TQControl::mouseDoubleUp(button);
 }
@@ -227,7 +272,10 @@ bool TQButton::keyUp(TQStringRef text, uint32_t key)
 {
     if (m_entry_field != nullptr)
         return m_entry_field->keyUp(text, key);
-    return TQControl::keyUp(text, key);
+    if (TQControl::keyUp(text, key))
+        return true;
+    // An open menu hears the releases of the keys it was given.
+    return isMenuOpen() && menuKeyUp(text, key);
 }
 
 bool TQButton::selectEntryFieldText()
@@ -318,11 +366,7 @@ bool TQButton::listMenuRelease(TQStack *list, TQPoint point, uint16_t button)
         return true;
     }
     t_list->hiliteLineAtPoint(point.x, point.y);
-    uint32_t t_line = t_list->getHilitedMenuLine();
-    if (t_line == 0)
-        return false;
-    takeListPick(t_list, t_line, true);
-    return true;
+    return pickFromMouse(list, button);
 }
 
 bool TQButton::listMenuKeyDown(TQStack *list, uint32_t key)
@@ -339,36 +383,7 @@ bool TQButton::listMenuKeyDown(TQStack *list, uint32_t key)
     case kTQKeyDown:
         t_list->hiliteMenuLine(t_line == 0 ? 1 : t_line + 1);
         return true;
-    case kTQKeySpace:
-    case kTQKeyReturn:
-    case kTQKeyEnter:
-        if (t_line == 0)
-        {
-            closeMenu(false, true);
-            (void)TQObjectSendMessageWithInteger(this, kTQMouseReleaseName, m_menu_mouse_button);
-            return true;
-        }
-        takeListPick(t_list, t_line, false);
-        redrawIfOpenControl();
-        return true;
     default:
         return false;
     }
-}
-
-void TQButton::takeListPick(TQField *list, uint32_t line, bool remove_focus)
-{
-    TQStringRef t_text = nullptr;
-    if (!list->copyMenuLineText(line, t_text))
-        return;
-    m_menu_history = uint16_t(std::min<uint32_t>(line, 65535));
-    closeMenu(remove_focus, true);
-    if (m_menu_mode == kTQMenuModeOption || m_menu_mode == kTQMenuModeCombobox)
-    {
-        // The entry field shows the pick too.
-        setLabel(t_text);
-        setFlag(true, kTQButtonFlagHasLabel);
-    }
-    deliverPick(t_text);
-    TQValueRelease(t_text);
 }

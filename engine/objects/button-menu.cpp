@@ -56,6 +56,10 @@ TQObjectHandle *s_anchor = nullptr;
 // The tab a press chose, for tabs that switch on the release (0-based; -1
 // none).
 int32_t s_pressed_tab = -1;
+// A release over the menu is being turned into a pick: its items hear it.
+bool s_pick_from_mouse = false;
+// The level of the open menu a double press went to; its release follows.
+TQObjectHandle *s_double_level = nullptr;
 
 // Tabs the theme or the Macintosh look draws switch on the release.
 bool TabsSwitchOnRelease()
@@ -159,21 +163,6 @@ TQButton *ArmedItem(TQStack *stack, uint16_t *r_number = nullptr)
         t_found = t_item;
         if (r_number != nullptr)
             *r_number = number;
-        return false;
-    });
-    return t_found;
-}
-
-// The item of the menu under the card point, whatever it is.
-TQButton *ItemAtPoint(TQStack *stack, TQPoint point, uint16_t &r_number)
-{
-    TQButton *t_found = nullptr;
-    ForEachItem(stack, [&](TQObject *object, uint16_t number) {
-        TQButton *t_item = AsButton(object);
-        if (t_item == nullptr || !TQRectangleContainsPoint(t_item->getRect(), point.x, point.y))
-            return true;
-        t_found = t_item;
-        r_number = number;
         return false;
     });
     return t_found;
@@ -596,6 +585,7 @@ void TQButton::closeMenu(bool remove_focus, bool disarm)
     if (!t_cascade)
     {
         TQObjectHandleAssign(s_anchor, nullptr);
+        TQObjectHandleAssign(s_double_level, nullptr);
         // The pointer's next events belong to the windows under it, not to
         // a menu window still on the screen.
         if (g_ui_driver != nullptr)
@@ -648,58 +638,73 @@ void TQButton::deliverPick(TQStringRef pick)
 namespace
 {
 
-// What a pick chose: the item, its number among its menu's controls, and
-// the text to report (the items of deeper levels joined into a path by
-// deliverPick).
-struct TQMenuPick
-{
-    TQButton *item = nullptr;
-    uint16_t number = 0;
-};
-
-// The level-0 item the pick lies under: a cascade item for deeper picks.
-uint16_t TopLevelNumber(TQButton *top, TQButton *item, uint16_t number)
+// The number of the top level's item a pick at a level lies under: the
+// cascade item above it, for deeper levels.
+uint16_t TopLevelNumber(TQButton *top, TQStack *level, uint16_t number)
 {
     TQStack *t_top_stack = top->getMenuStack();
-    for (uint32_t t_depth = 0; item != nullptr && t_depth <= kTQBuiltMenuLevelLimit; t_depth++)
+    for (uint32_t t_depth = 0; level != nullptr && t_depth <= kTQBuiltMenuLevelLimit; t_depth++)
     {
-        TQStack *t_stack = item->getStackObject();
-        if (t_stack == t_top_stack)
-        {
-            uint16_t t_number = number;
-            ForEachItem(t_stack, [&](TQObject *object, uint16_t n) {
-                if (object != item)
-                    return true;
-                t_number = n;
-                return false;
-            });
-            return t_number;
-        }
-        item = t_stack != nullptr ? AsButton(t_stack->getOwner()) : nullptr;
+        if (level == t_top_stack)
+            return number;
+        TQButton *t_owner = AsButton(level->getOwner());
+        TQStack *t_parent = t_owner != nullptr ? t_owner->getStackObject() : nullptr;
+        if (t_parent == nullptr)
+            return number;
+        ForEachItem(t_parent, [&](TQObject *object, uint16_t n) {
+            if (object != t_owner)
+                return true;
+            number = n;
+            return false;
+        });
+        level = t_parent;
     }
     return number;
 }
 
 }  // namespace
 
-void TQButton::takePick(TQButton *item, uint16_t number, bool remove_focus)
+void TQButton::takePick(TQStack *level, TQStringRef text, uint16_t number, bool remove_focus)
 {
-    TQStack *t_level = item->getStackObject();
-    TQStringRef t_text = CopyItemText(item);
-    TQStringRef t_label = item->copyLabel();
-    m_menu_history = TopLevelNumber(this, item, number);
+    bool t_top_level = level == getMenuStack();
+    m_menu_history = TopLevelNumber(this, level, number);
     // A pick in a submenu travels up from its cascade item.
-    TQButton *t_owner = t_level != nullptr ? AsButton(t_level->getOwner()) : nullptr;
-    bool t_top_level = t_level != nullptr && t_level == getMenuStack();
+    TQButton *t_owner = AsButton(level->getOwner());
     closeMenu(remove_focus, true);
     if ((m_menu_mode == kTQMenuModeOption || m_menu_mode == kTQMenuModeCombobox) && t_top_level)
-        setLabel(t_label);
-    TQValueRelease(t_label);
+    {
+        // The entry field shows the pick too.
+        setLabel(text);
+        setFlag(true, kTQButtonFlagHasLabel);
+    }
     if (t_owner != nullptr && t_owner != this && IsCascadeItem(t_owner))
-        t_owner->deliverPick(t_text);
+        t_owner->deliverPick(text);
     else
-        deliverPick(t_text);
-    TQValueRelease(t_text);
+        deliverPick(text);
+}
+
+bool TQButton::isPickingFromMouse()
+{
+    return s_pick_from_mouse;
+}
+
+bool TQButton::pickFromMouse(TQStack *level, uint16_t button)
+{
+    // The items of an author's menu hear the release as the pick is taken.
+    TQStringRef t_text = nullptr;
+    uint16_t t_number = 0;
+    TQObjectHandle *t_level = level->getHandle() != nullptr ? level->getHandle()->retain() : nullptr;
+    s_pick_from_mouse = true;
+    bool t_picked = level->menuPickFromMouse(button, t_text, t_number);
+    s_pick_from_mouse = false;
+    bool t_valid = t_level == nullptr || t_level->isValid();
+    if (t_level != nullptr)
+        t_level->release();
+    if (t_picked && t_valid && isMenuOpen())
+        takePick(level, t_text, t_number, true);
+    if (t_text != nullptr)
+        TQValueRelease(t_text);
+    return t_picked;
 }
 
 // ---- the pointer while the menu is open ----
@@ -861,7 +866,6 @@ bool TQButton::menuMouseUp(uint16_t button)
             freeMenu(true);
         return true;
     }
-    TQMenuPick t_pick;
     TQPoint t_level_point = t_level != nullptr ? ScreenToCard(t_level, t_screen) : TQPoint{};
     // The arrow strips of a cut menu hide the items under them.
     bool t_in_strip = t_level != nullptr && t_level->isCutMenu() &&
@@ -869,29 +873,11 @@ bool TQButton::menuMouseUp(uint16_t button)
                        (t_level_point.y >= int32_t(t_level->getRect().height) - 16 &&
                         int32_t(t_level->getRect().height) <
                             t_level->getMenuScrollOffset() + int32_t(t_level->getMenuFullHeight())));
-    if (t_level != nullptr && !t_in_strip)
-    {
-        TQButton *t_item = ItemAtPoint(t_level, t_level_point, t_pick.number);
-        if (t_item != nullptr && IsChoosable(t_item) && !IsCascadeItem(t_item))
-            t_pick.item = t_item;
-    }
-    if (t_pick.item == nullptr)
+    if (t_level == nullptr || t_in_strip || !pickFromMouse(t_level, button))
     {
         TQMessageStatus t_status = TQObjectSendMessageWithInteger(this, kTQMouseReleaseName, button);
-        if (t_level == nullptr || t_status == kTQMessageStatusHandled)
+        if ((t_level == nullptr || t_status == kTQMessageStatusHandled) && isMenuOpen())
             closeMenu(true, true);
-    }
-    else
-    {
-        // The items of an author's menu stack hear the release, as buttons
-        // do.
-        TQObjectHandle *t_item = t_pick.item->getHandle() != nullptr ? t_pick.item->getHandle()->retain() : nullptr;
-        if (t_item != nullptr && !t_level->isBuiltMenu())
-            (void)TQObjectSendMessageWithInteger(t_pick.item, kTQMouseUpName, button);
-        if ((t_item == nullptr || t_item->isValid()) && isMenuOpen())
-            takePick(t_pick.item, t_pick.number, true);
-        if (t_item != nullptr)
-            t_item->release();
     }
     m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitPickDelivered);
     redrawIfOpenControl();
@@ -920,7 +906,7 @@ bool TQButton::wheelInMenu(TQStack *level, uint32_t key)
     return true;
 }
 
-bool TQButton::menuKeyDown(uint32_t key)
+bool TQButton::menuKeyDown(TQStringRef text, uint32_t key)
 {
     TQButton *t_owner = this;
     TQStack *t_level = DeepestLevel(this, &t_owner);
@@ -939,13 +925,19 @@ bool TQButton::menuKeyDown(uint32_t key)
     case kTQKeyReturn:
     case kTQKeyEnter:
     {
-        if (t_armed == nullptr || !IsChoosable(t_armed) || IsCascadeItem(t_armed))
+        // An author's menu leaves the key to its card, whose focused item
+        // may take it as a click.
+        TQStringRef t_text = nullptr;
+        uint16_t t_picked = 0;
+        if (!t_level->menuPickFromKey(text, key, t_text, t_picked))
         {
             closeMenu(false, true);
             (void)TQObjectSendMessageWithInteger(this, kTQMouseReleaseName, m_menu_mouse_button);
             return true;
         }
-        takePick(t_armed, t_number, false);
+        if (isMenuOpen())
+            takePick(t_level, t_text, t_picked, false);
+        TQValueRelease(t_text);
         m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitPickDelivered);
         redrawIfOpenControl();
         return true;
@@ -982,6 +974,10 @@ bool TQButton::menuKeyDown(uint32_t key)
             SetArmed(t_armed, false);
         }
         SetArmed(t_items[t_next], true);
+        // An author's menu hands the keys on to the item they reached.
+        if (!t_level->isBuiltMenu())
+            if (TQCard *t_card = MenuCard(t_level))
+                t_card->focusFirstControl(t_items[t_next]);
         t_level->scrollMenuToItem(t_items[t_next]->getRect());
         return true;
     }
@@ -1050,9 +1046,57 @@ bool TQButton::menuKeyDown(uint32_t key)
         (void)t_found->openMenu(false);
         return true;
     }
-    takePick(t_found, t_found_number, false);
+    if (!t_level->isBuiltMenu())
+    {
+        // An author's item is clicked, as its scripts expect.
+        closeMenu(false, true);
+        (void)t_found->activate(key);
+        redrawIfOpenControl();
+        return true;
+    }
+    TQStringRef t_text = CopyItemText(t_found);
+    takePick(t_level, t_text, t_found_number, false);
+    TQValueRelease(t_text);
     m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitPickDelivered);
     redrawIfOpenControl();
+    return true;
+}
+
+bool TQButton::menuKeyUp(TQStringRef text, uint32_t key)
+{
+    TQStack *t_level = DeepestLevel(this);
+    if (t_level == nullptr)
+        return false;
+    MessageLock t_lock(t_level->isBuiltMenu());
+    return t_level->keyUp(text, key);
+}
+
+bool TQButton::menuDoubleDown(uint16_t button)
+{
+    TQStack *t_host = m_menu_mode == kTQMenuModeCascade ? getStackObject() : AnchorStack();
+    TQPoint t_screen = CardToScreen(t_host, TQPoint{getLastMouseX(), getLastMouseY()});
+    TQStack *t_level = LevelAtPoint(this, t_screen);
+    if (t_level == nullptr)
+        return false;
+    setState(true, kTQButtonStatePressWentElsewhere);
+    TQObjectHandleAssign(s_double_level, t_level);
+    MessageLock t_lock(t_level->isBuiltMenu());
+    TQPoint t_point = ScreenToCard(t_level, t_screen);
+    (void)t_level->mouseMove(t_point.x, t_point.y);
+    (void)t_level->mouseDoubleDown(button);
+    return true;
+}
+
+bool TQButton::menuDoubleUp(uint16_t button, bool &r_handled)
+{
+    TQObject *t_object = s_double_level != nullptr ? s_double_level->get() : nullptr;
+    if (t_object == nullptr || t_object->getType() != kTQObjectTypeStack)
+        return false;
+    TQObjectHandleAssign(s_double_level, nullptr);
+    setState(false, kTQButtonStatePressWentElsewhere);
+    TQStack *t_level = static_cast<TQStack *>(t_object);
+    MessageLock t_lock(t_level->isBuiltMenu());
+    r_handled = t_level->mouseDoubleUp(button);
     return true;
 }
 

@@ -246,6 +246,9 @@ public:
     void setCantSelectProperty(TQExecContext &ctxt, const bool &on) override;
     // The menu given up and, while open, made again.
     void rebuildMenu();
+    // The look or the theme changed: an open button's prepared menu is made
+    // again in it, and a combo box's entry field takes its place anew.
+    void appearanceChanged();
     // The select command on an open combo box selects all its entry field's
     // text; false without an entry field.
     bool selectEntryFieldText();
@@ -313,6 +316,9 @@ public:
     // The hilite a check box or radio button shows while pressed; one button
     // is pressed at a time.
     static bool getPressedHilite() { return s_pressed_hilite; }
+    // A release over an open menu is being made into its pick: the items
+    // under it hear it as a release of theirs.
+    static bool isPickingFromMouse();
     // ---- the chosen item as the selection functions give it
     // (button-selection.cpp) ----
     // "char a to b of button n" over line menuHistory of the menu text;
@@ -336,7 +342,14 @@ private:
     bool menuMouseDown(uint16_t button);
     bool menuMouseMove(int16_t x, int16_t y);
     bool menuMouseUp(uint16_t button);
-    bool menuKeyDown(uint32_t key);
+    bool menuKeyDown(TQStringRef text, uint32_t key);
+    // A key released while the menu is open, for its deepest open level.
+    bool menuKeyUp(TQStringRef text, uint32_t key);
+    // A double click inside a level of the open menu goes to that level,
+    // and its release after it; false when the press lay outside the menu,
+    // or (for the release) when the menu had no double press.
+    bool menuDoubleDown(uint16_t button);
+    bool menuDoubleUp(uint16_t button, bool &r_handled);
     // A list menu (combo boxes; option menus under the Windows 95 look):
     // one list field of the menu's lines in a stack of its own.
     bool usesListMenu() const;
@@ -347,15 +360,16 @@ private:
     // lay outside the menu or on no line.
     bool listMenuRelease(TQStack *list, TQPoint point, uint16_t button);
     bool listMenuKeyDown(TQStack *list, uint32_t key);
-    // Closes the menu and reports line n of the list as the pick.
-    void takeListPick(TQField *list, uint32_t line, bool remove_focus);
     // The wheel over an open menu level.
     bool wheelInMenu(TQStack *level, uint32_t key);
     // Left and right along the card's pulldowns with the menu open.
     void walkPulldowns(bool forward);
-    // Closes the menu and reports the item as the pick (its number among
-    // its menu's items).
-    void takePick(TQButton *item, uint16_t number, bool remove_focus);
+    // Closes the menu and reports a pick at a level of it (its number
+    // there): a cascade's pick goes up as a path.
+    void takePick(TQStack *level, TQStringRef text, uint16_t number, bool remove_focus);
+    // The release over a level of the open menu, as the level turns it into
+    // a pick; false when it picked nothing.
+    bool pickFromMouse(TQStack *level, uint16_t button);
     bool pressTab();
     // The release on a tabbed button whose tabs switch on the release.
     bool releaseTab();
@@ -415,6 +429,9 @@ private:
 
 // The list field of a list menu's stack, else null.
 TQField *TQButtonListMenuField(TQStack *menu);
+
+// Every button of the open stacks hears that the look or theme changed.
+void TQButtonsAppearanceChanged();
 
 // The engine's button template, which the create command copies.
 extern TQButton *g_template_button;

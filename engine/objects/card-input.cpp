@@ -15,6 +15,7 @@
 #include "engine/objects/scrollbar.h"
 #include "engine/objects/interface-values.h"
 #include "engine/objects/selection-list.h"
+#include "engine/objects/stack-list.h"
 #include "engine/objects/stack.h"
 #include "engine/objects/tooltip.h"
 #include "engine/runtime/event-queue.h"
@@ -288,6 +289,8 @@ bool TQCard::mouseDown(uint16_t button)
     {
     case kTQToolBrowse:
     {
+        if (TQStack *t_stack = getStackObject())
+            g_open_stacks.noteActivatedWindow(t_stack->getWindow());
         focusOut();
         (void)TQObjectSendMessageWithString(this, kTQMouseDownName, TQSTR("1"));
         deliverEarlyRelease(button);

@@ -64,6 +64,9 @@ public:
     void updateModality(TQWindowId window, bool ignore);
     // Every open stack and its current card get a fresh "idle" timer.
     void rescheduleIdle();
+    // A press on a card reports its stack's window as activated; the
+    // desktop activates windows itself, so nothing is kept here.
+    void noteActivatedWindow(TQWindowId window) { (void)window; }
     // The platform fonts changed: every open stack computes its objects'
     // fonts again and redraws.
     void refreshFonts();

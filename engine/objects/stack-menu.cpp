@@ -5,10 +5,13 @@
 
 #include "engine/objects/stack.h"
 
+#include "engine/objects/button-menu-builder.h"
 #include "engine/objects/button-menu-text.h"
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
 #include "engine/objects/control-look.h"
+#include "engine/objects/field/field.h"
+#include "engine/objects/object-ref.h"
 #include "engine/runtime/event-queue.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
@@ -17,6 +20,7 @@
 #include "engine/runtime/geometry.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
+#include "engine/runtime/script-state.h"
 #include "engine/runtime/ui-driver.h"
 
 #include <algorithm>
@@ -38,6 +42,16 @@ constexpr uint16_t kRoleForeground = 0;
 constexpr uint16_t kRoleBackground = 1;
 // Cascades nest no deeper than a built menu's levels.
 constexpr uint32_t kCascadeLimit = 31;
+
+// The list style the theme reports (none without a theme); style 4 lists
+// are flat.
+constexpr int32_t kListStyleFlat = 4;
+
+int32_t ThemeListStyle()
+{
+    TQTheme *t_theme = TQThemeGetCurrent();
+    return t_theme != nullptr ? t_theme->getInteger() : 0;
+}
 
 TQButton *AsButton(TQObject *object)
 {
@@ -159,10 +173,12 @@ TQObject *TQStack::buildListMenu(TQControl *const *controls, uint32_t count, uin
     TQCard *t_card = static_cast<TQCard *>(m_current_card);
     bool t_field_list = count != 0 && controls[0]->getType() == kTQObjectTypeField;
     bool t_mac = TQLookIsMacintosh(TQThemeGetCurrent());
+    // A native theme may draw its lists flat, in a plain border.
+    bool t_flat = ThemeListStyle() == kListStyleFlat;
     t_card->setFlag(true, kTQObjectFlagShowBorder);
-    if ((t_field_list && g_lookandfeel != kTQLookAndFeelMotif) || (!t_field_list && t_mac))
+    if ((t_field_list && g_lookandfeel != kTQLookAndFeelMotif) || (!t_field_list && t_mac) || t_flat)
         t_card->setBorderWidth(1);
-    if (t_mac || t_field_list)
+    if (t_mac || t_flat || t_field_list)
         t_card->setFlag(false, kTQObjectFlagThreeD);
     t_card->setRect(TQRectangle{0, 0, width, height});
     TQObject *t_last = nullptr;
@@ -196,6 +212,137 @@ bool TQStack::findMenuItemByAccelerator(uint32_t key, TQStringRef &r_text, bool 
     r_disabled = false;
     r_text = nullptr;
     return FindByAccelerator(this, key, uint8_t(g_modifier_state & 0x7), t_names, r_text, r_disabled, 0);
+}
+
+namespace
+{
+
+// A built menu's items are the engine's own: what they would say reaches
+// only the menu button's script, through the stack's owner.
+struct MenuMessageLock
+{
+    explicit MenuMessageLock(bool lock) : m_saved(g_lockmessages)
+    {
+        if (lock)
+            g_lockmessages = true;
+    }
+    ~MenuMessageLock() { g_lockmessages = m_saved; }
+    MenuMessageLock(const MenuMessageLock &) = delete;
+    MenuMessageLock &operator=(const MenuMessageLock &) = delete;
+    bool m_saved;
+};
+
+TQCard *CurrentMenuCard(TQObject *card)
+{
+    return card != nullptr && card->getType() == kTQObjectTypeCard ? static_cast<TQCard *>(card) : nullptr;
+}
+
+// The 1-based place of the control among the card's objects; 0 when it is
+// not there.
+uint16_t NumberOnCard(TQCard *card, TQObject *control)
+{
+    TQObjectRef *t_first = card->getObjects();
+    TQObjectRef *t_entry = t_first;
+    uint16_t t_number = 0;
+    if (t_entry != nullptr)
+        do
+        {
+            TQObject *t_object = t_entry->getObject();
+            t_entry = t_entry->nextRef();
+            if (t_object == nullptr)
+                continue;
+            t_number++;
+            if (t_object == control)
+                return t_number;
+        } while (t_entry != t_first);
+    return 0;
+}
+
+// The pick a control of a menu makes: a list field its hilited line, an
+// enabled item button other than a separator or cascade item its text.
+bool PickOf(TQCard *card, TQControl *control, TQStringRef &r_text, uint16_t &r_number)
+{
+    if (control == nullptr)
+        return false;
+    if (control->getType() == kTQObjectTypeField)
+    {
+        TQField *t_list = static_cast<TQField *>(control);
+        uint32_t t_line = t_list->getHilitedMenuLine();
+        if (t_line == 0 || !t_list->copyMenuLineText(t_line, r_text))
+            return false;
+        r_number = uint16_t(std::min<uint32_t>(t_line, 65535));
+        return true;
+    }
+    TQButton *t_item = AsButton(control);
+    if (t_item == nullptr || (t_item->getFlags() & kTQObjectFlagDisabled) != 0 ||
+        t_item->getItemKind() == kTQMenuItemKindSeparator || !t_item->isShown() ||
+        t_item->getMenuMode() == kTQMenuModeCascade)
+        return false;
+    TQStringRef t_name = TQNameGetString(t_item->getName());
+    r_text = t_item->getPicksUseNames() && !TQStringIsEmpty(t_name) ? TQValueRetain(t_name) : t_item->copyLabel();
+    r_number = NumberOnCard(card, control);
+    return true;
+}
+
+bool IsArmed(TQControl *control)
+{
+    return control != nullptr && (control->getType() == kTQObjectTypeField ||
+                                  (AsButton(control) != nullptr && (control->getState() & kTQButtonStateArmed) != 0));
+}
+
+// The item the keys and the pointer moved to: the armed one, or a list.
+TQControl *ArmedControl(TQCard *card)
+{
+    TQObjectRef *t_first = card->getObjects();
+    TQObjectRef *t_entry = t_first;
+    if (t_entry != nullptr)
+        do
+        {
+            TQObject *t_object = t_entry->getObject();
+            t_entry = t_entry->nextRef();
+            if (t_object != nullptr && t_object->isControl() && IsArmed(static_cast<TQControl *>(t_object)))
+                return static_cast<TQControl *>(t_object);
+        } while (t_entry != t_first);
+    return nullptr;
+}
+
+}  // namespace
+
+bool TQStack::menuPickFromMouse(uint16_t button, TQStringRef &r_text, uint16_t &r_number)
+{
+    r_text = nullptr;
+    r_number = 0;
+    TQCard *t_card = CurrentMenuCard(m_current_card);
+    if (t_card == nullptr)
+        return false;
+    // A focused item the pointer has left is disarmed, and the control under
+    // the pointer picks.
+    TQControl *t_focused = t_card->getKeyFocusedControl();
+    TQControl *t_control = IsArmed(t_focused) ? t_focused : t_card->getMouseFocusedControl();
+    bool t_picked = PickOf(t_card, t_control, r_text, r_number);
+    // An author's items hear the release as buttons do; the engine's own
+    // would only lose their marks to it.
+    if (!isBuiltMenu())
+        (void)t_card->mouseUp(button, false);
+    return t_picked;
+}
+
+bool TQStack::menuPickFromKey(TQStringRef text, uint32_t key, TQStringRef &r_text, uint16_t &r_number)
+{
+    r_text = nullptr;
+    r_number = 0;
+    TQCard *t_card = CurrentMenuCard(m_current_card);
+    if (t_card == nullptr)
+        return false;
+    if (!isScrollingMenu())
+    {
+        (void)t_card->keyDown(text, key);
+        return false;
+    }
+    bool t_picked = PickOf(t_card, ArmedControl(t_card), r_text, r_number);
+    MenuMessageLock t_lock(isBuiltMenu());
+    t_card->focusOut();
+    return t_picked;
 }
 
 void TQStack::setScrollingMenu(bool on)

@@ -380,6 +380,19 @@ public:
     // cascades: its text, or the cascade items' texts and its own joined
     // with "|"; empty when none. False only out of memory.
     bool findMenuItemByAccelerator(uint32_t key, TQStringRef &r_text, bool &r_disabled);
+    // The pick a release of the mouse button makes in this menu: the
+    // current card's focused item while it is armed, else the control
+    // under the pointer. A list field gives its hilited line and its
+    // number, a button its text (its name when the menu reports names) and
+    // its number among the card's controls; cascade items, separators and
+    // disabled items pick nothing. Then the card of an author's menu hears
+    // the release. True with r_text retained when something was picked.
+    [[nodiscard]] bool menuPickFromMouse(uint16_t button, TQStringRef &r_text, uint16_t &r_number);
+    // The pick a key (Space, Return, Enter) makes: an author's menu stack
+    // leaves the key to its card and picks nothing itself; a built or list
+    // menu picks its armed item (or the list's hilited line), as the pointer
+    // does, and its card loses the keyboard focus.
+    [[nodiscard]] bool menuPickFromKey(TQStringRef text, uint32_t key, TQStringRef &r_text, uint16_t &r_number);
     // Turns the stack into a list menu of the controls (a list field, or
     // buttons), width by height: a card of them, bordered by the look.
     // Answers the last control added; null when no card could be made.

@@ -30,6 +30,7 @@ public:
     virtual uint16_t getThemeFamily();
     virtual uint16_t getMetric(uint32_t metric);
     virtual bool isWidgetSupported(uint32_t widget_type);
+    // The style the theme's lists take; 4 draws them flat. 0 without one.
     virtual int32_t getInteger();
     // The caller's default in r_rect stays when the part is not computed.
     virtual void getWidgetRect(const TQThemeWidgetInfo &info, int32_t part, const TQRectangle &bounds,

@@ -1,6 +1,7 @@
 #include "platform/linux/gtk-theme.h"
 
 #include "engine/exec/global-settings.h"
+#include "engine/objects/button.h"
 #include "engine/render/draw-context.h"
 #include "engine/render/graphics-context.h"
 #include "engine/render/redraw.h"
@@ -526,6 +527,8 @@ bool TQGtkThemeNameChanged()
     TQGtkImageCacheReset();
     t_theme->unload();
     (void)t_theme->load();
+    // The new theme's parts place combo boxes' entry fields and menus anew.
+    TQButtonsAppearanceChanged();
     TQRedrawResetAllStackLayers();
     return true;
 }

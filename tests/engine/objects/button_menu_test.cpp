@@ -5,6 +5,7 @@
 #include "card-fixture.h"
 #include "recording-context.h"
 
+#include "engine/exec/global-property-accessors.h"
 #include "engine/exec/interface-functions.h"
 #include "engine/exec/popup-button.h"
 #include "engine/exec/selection.h"
@@ -13,6 +14,8 @@
 #include "engine/objects/control-look.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/stack-list.h"
+#include "engine/render/render-platform.h"
+#include "engine/render/theme.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/message-parameters.h"
@@ -86,6 +89,25 @@ protected:
         return t_button;
     }
 
+    // An author's menu stack "Choices" of the buttons "Left" and "Right",
+    // 20 pixels high, logged as "named".
+    TQStack *NamedMenu()
+    {
+        TQStack *t_named = NewStack("Choices", "choices");
+        t_named->setRect(TQRectangleMake(0, 0, 60, 40));
+        TQCard *t_card = NewCard(t_named, "choices card");
+        t_card->setRect(TQRectangleMake(0, 0, 60, 40));
+        const char *kItems[] = {"Left", "Right"};
+        for (int i = 0; i < 2; i++)
+        {
+            TQButton *t_item = Place(new TQButton, t_card, "named");
+            t_item->setName(TQNAME(kItems[i]));
+            t_item->setRect(TQRectangleMake(0, int16_t(20 * i), 60, 20));
+            t_item->setFlag(true, kTQObjectFlagVisible);
+        }
+        return t_named;
+    }
+
     // The pointer as the window gives it: to the card, or to the button
     // whose menu holds the pointer.
     TQObject *Receiver()
@@ -139,7 +161,8 @@ protected:
     static bool LogsMessage(const std::string &message)
     {
         return message == "menuPick" || message == "mouseUp" || message == "mouseRelease" ||
-               message == "mouseDown";
+               message == "mouseDown" || message == "keyUp" || message == "mouseDoubleDown" ||
+               message == "mouseDoubleUp";
     }
     static bool HasAll(const TQHandlerProvider *, TQNameRef) { return true; }
     static bool Observe(const TQHandlerProvider *, TQNameRef name, TQParameter *parameters,
@@ -147,10 +170,11 @@ protected:
     {
         ButtonMenuTest *t_self = static_cast<ButtonMenuTest *>(s_fixture);
         std::string t_message = NativeText(TQNameGetString(name));
-        if (TQCurrentStepObject == t_self->root || t_self->Tag(TQCurrentStepObject) != "menu" ||
-            !LogsMessage(t_message))
+        // The controls of an author's menu stack are logged as "named".
+        std::string t_tag = t_self->Tag(TQCurrentStepObject);
+        if (TQCurrentStepObject == t_self->root || (t_tag != "menu" && t_tag != "named") || !LogsMessage(t_message))
             return false;
-        t_self->log += t_message;
+        t_self->log += t_tag == "named" ? "named " + t_message : t_message;
         for (TQParameter *p = parameters; p != nullptr; p = p->next)
             t_self->log += " " + ValueText(p->value);
         t_self->log += "|";
@@ -553,19 +577,8 @@ TEST_F(ButtonMenuTest, TabbedButtonSwitchesTab)
 
 TEST_F(ButtonMenuTest, NamedStackServesAsTheMenu)
 {
-    TQStack *t_named = NewStack("Choices", "choices");
-    t_named->setRect(TQRectangleMake(0, 0, 60, 40));
-    TQCard *t_card = NewCard(t_named, "choices card");
-    t_card->setRect(TQRectangleMake(0, 0, 60, 40));
-    const char *kItems[] = {"Left", "Right"};
-    for (int i = 0; i < 2; i++)
-    {
-        // Logged as the menu button is: the release reaches the item.
-        TQButton *t_item = Place(new TQButton, t_card, "menu");
-        t_item->setName(TQNAME(kItems[i]));
-        t_item->setRect(TQRectangleMake(0, int16_t(20 * i), 60, 20));
-        t_item->setFlag(true, kTQObjectFlagVisible);
-    }
+    // The release reaches the item under the pointer.
+    TQStack *t_named = NamedMenu();
     TQButton *b = MenuButton("", kTQMenuModePulldown);
     b->setMenuName(TQNAME("Choices"));
     OpenInWindow();
@@ -574,12 +587,179 @@ TEST_F(ButtonMenuTest, NamedStackServesAsTheMenu)
     EXPECT_EQ(b->getMenuStack(), t_named);
     EXPECT_EQ(t_named->getRect().y, kTop + kHeight);
     Release(kLeft + 10, int16_t(kTop + kHeight + 30));
-    EXPECT_EQ(Heard(), "mouseDown 1|mouseUp 1|menuPick Right|mouseUp 1|");
+    EXPECT_EQ(Heard(), "mouseDown 1|named mouseUp 1|menuPick Right|mouseUp 1|");
     EXPECT_EQ(t_named->getOpenCount(), 0u);
     // Given up, the named stack stays.
     b->setMenuName(kTQEmptyName);
     EXPECT_EQ(b->getMenuStack(), nullptr);
     EXPECT_TRUE(t_named->getHandle()->isValid());
+}
+
+TEST_F(ButtonMenuTest, AMenuStackTurnsThePointerOrTheKeysIntoItsPick)
+{
+    // A disabled item and a separator pick nothing; a tagged item reports
+    // its tag, as built menus report names; numbers count the card's
+    // controls.
+    TQButton *b = MenuButton("Alpha\n(Beta\n-\nCopy/C|copyCmd", kTQMenuModePulldown);
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    TQStack *t_menu = b->getMenuStack();
+    TQCard *t_card = static_cast<TQCard *>(t_menu->getCurrentCard());
+    struct Case
+    {
+        uint32_t item;
+        bool picked;
+        const char *text;
+    } const kCases[] = {
+        {1, true, "Alpha"},
+        {2, false, ""},
+        {3, false, ""},
+        {4, true, "copyCmd"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.item);
+        TQRectangle t_item = t_card->getChildByOrdinal(t_case.item, kTQObjectTypeButton, 0)->getRect();
+        MoveTo(int16_t(t_menu->getRect().x + t_item.x + 5), int16_t(t_menu->getRect().y + t_item.y + t_item.height / 2));
+        TQStringRef t_text = nullptr;
+        uint16_t t_number = 0;
+        EXPECT_EQ(t_menu->menuPickFromMouse(1, t_text, t_number), t_case.picked);
+        EXPECT_EQ(t_text != nullptr ? NativeText(t_text) : "", t_case.text);
+        EXPECT_EQ(t_number, t_case.picked ? t_case.item : 0u);
+        if (t_text != nullptr)
+            TQValueRelease(t_text);
+    }
+    // Off the items (the pointer left the menu, the keys armed the first
+    // item): the keys' pick is the armed item, and the menu's card gives up
+    // the keyboard focus.
+    MoveTo(kLeft + 10, kTop + 10);
+    EXPECT_TRUE(Key(kTQKeyDown));
+    TQStringRef t_text = nullptr;
+    uint16_t t_number = 0;
+    ASSERT_TRUE(t_menu->menuPickFromKey(kTQEmptyString, kTQKeyReturn, t_text, t_number));
+    EXPECT_EQ(NativeText(t_text), "Alpha");
+    EXPECT_EQ(t_number, 1u);
+    TQValueRelease(t_text);
+    EXPECT_EQ(t_card->getKeyFocusedControl(), nullptr);
+    EXPECT_TRUE(b->isMenuOpen());
+}
+
+TEST_F(ButtonMenuTest, TheKeysOfAnAuthorsMenuReachItsItems)
+{
+    // Down walks to "Left"; Return is the card's, whose focused item takes
+    // it as a click: it hears "mouseUp", and the menu button, given no
+    // pick, "mouseRelease".
+    TQStack *t_named = NamedMenu();
+    TQButton *b = MenuButton("", kTQMenuModePulldown);
+    b->setMenuName(TQNAME("Choices"));
+    OpenInWindow();
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    ASSERT_EQ(b->getMenuStack(), t_named);
+    EXPECT_TRUE(Key(kTQKeyDown));
+    EXPECT_TRUE(Key(kTQKeyDown));
+    (void)Heard();
+    EXPECT_TRUE(Key(kTQKeyReturn));
+    EXPECT_EQ(Heard(), "named mouseUp 1|mouseRelease 1|");
+    EXPECT_FALSE(b->isMenuOpen());
+    // An item's mnemonic clicks it too: "r" of "Right".
+    static_cast<TQButton *>(static_cast<TQCard *>(t_named->getCurrentCard())
+                                ->getChildByOrdinal(2, kTQObjectTypeButton, 0))
+        ->setMnemonic(1);
+    Press(kLeft + 10, kTop + 10);
+    Release(kLeft + 10, kTop + 10);
+    ASSERT_TRUE(b->isMenuOpen());
+    (void)Heard();
+    EXPECT_TRUE(Key('r'));
+    EXPECT_EQ(Heard(), "named mouseUp 1|");
+    EXPECT_FALSE(b->isMenuOpen());
+}
+
+TEST_F(ButtonMenuTest, AKeyReleasedOverAnOpenMenuReachesTheMenu)
+{
+    // What the button's own scripts leave goes to the open menu's stack; a
+    // built menu's stack runs no scripts of its own.
+    struct Case
+    {
+        const char *name;
+        bool named;
+        bool open;
+        const char *heard;
+    } const kCases[] = {
+        {"an author's menu", true, true, "keyUp x|named keyUp x|"},
+        {"a built menu", false, true, "keyUp x|"},
+        {"a closed menu", true, false, "keyUp x|"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        TearDown();
+        SetUp();
+        TQButton *b = MenuButton(t_case.named ? "" : "One\nTwo", kTQMenuModePulldown);
+        if (t_case.named)
+        {
+            TQStack *t_named = NamedMenu();
+            // The focused item of the author's menu hears the key.
+            TQCard *t_card = static_cast<TQCard *>(t_named->getCurrentCard());
+            static_cast<TQButton *>(t_card->getChildByOrdinal(2, kTQObjectTypeButton, 0))
+                ->setFlag(true, kTQObjectFlagTraversalOn);
+            b->setMenuName(TQNAME("Choices"));
+        }
+        OpenInWindow();
+        if (t_case.open)
+        {
+            Press(kLeft + 10, kTop + 10);
+            Release(kLeft + 10, kTop + 10);
+            ASSERT_TRUE(b->isMenuOpen());
+            if (t_case.named)
+                static_cast<TQCard *>(b->getMenuStack()->getCurrentCard())
+                    ->focusFirstControl(static_cast<TQCard *>(b->getMenuStack()->getCurrentCard())
+                                            ->getChildByOrdinal(2, kTQObjectTypeButton, 0));
+        }
+        (void)Heard();
+        (void)(t_case.open ? Receiver() : static_cast<TQObject *>(b))->keyUp(TQSTR("x"), 'x');
+        EXPECT_EQ(Heard(), t_case.heard);
+    }
+}
+
+TEST_F(ButtonMenuTest, ADoubleClickInAnOpenMenuGoesToTheMenu)
+{
+    // Inside an author's menu the item under the pointer hears both halves
+    // and the menu stays open; on the button itself they are the button's.
+    struct Case
+    {
+        const char *name;
+        int16_t y;
+        const char *heard;
+    } const kCases[] = {
+        {"on an item", int16_t(kTop + kHeight + 30), "named mouseDoubleDown 1|named mouseDoubleUp 1|"},
+        {"on the button", int16_t(kTop + 10), "mouseDoubleDown 1|mouseDoubleUp 1|"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        TearDown();
+        SetUp();
+        (void)NamedMenu();
+        TQButton *b = MenuButton("", kTQMenuModePulldown);
+        b->setMenuName(TQNAME("Choices"));
+        OpenInWindow();
+        Press(kLeft + 10, kTop + 10);
+        Release(kLeft + 10, kTop + 10);
+        ASSERT_TRUE(b->isMenuOpen());
+        MoveTo(kLeft + 10, t_case.y);
+        (void)Heard();
+        g_button_mask |= 1;
+        (void)Receiver()->mouseDoubleDown(1);
+        g_button_mask = 0;
+        (void)Receiver()->mouseDoubleUp(1);
+        EXPECT_EQ(Heard(), t_case.heard);
+        EXPECT_TRUE(b->isMenuOpen());
+        EXPECT_EQ(b->getState() & kTQButtonStatePressWentElsewhere, 0u);
+    }
 }
 
 TEST_F(ButtonMenuTest, PopupCommandNeedsAStackUnderThePointer)
@@ -676,6 +856,74 @@ TEST_F(ButtonMenuTest, ListMenuIsOneListFieldOfTheLines)
     TQButton *b = MenuButton("One\nTwo", kTQMenuModeOption);
     ASSERT_TRUE(b->prepareMenu(true));
     EXPECT_EQ(TQButtonListMenuField(b->getMenuStack()), nullptr);
+}
+
+// A native theme that reports a list style.
+class ListStyleTheme : public TQTheme
+{
+public:
+    static inline int32_t style = 0;
+    bool load() override { return true; }
+    uint16_t getThemeId() override { return 8; }
+    uint16_t getThemeFamily() override { return 5; }
+    int32_t getInteger() override { return style; }
+};
+
+TQTheme *CreateListStyleTheme()
+{
+    return new ListStyleTheme;
+}
+
+TEST_F(ButtonMenuTest, AListMenuIsFlatUnderAThemeOfFlatLists)
+{
+    // The card of a list menu: a bordered, flat card for field lists
+    // outside Motif, for button lists under the Macintosh look, and for
+    // every list under a theme of list style 4.
+    TQCard t_plain;
+    const uint8_t t_border = t_plain.getBorderWidth();
+    const bool t_threed = (t_plain.getFlags() & kTQObjectFlagThreeD) != 0;
+    struct Case
+    {
+        const char *name;
+        int32_t theme_style;
+        bool field_list;
+        uint16_t look;
+        uint8_t border;
+        bool threed;
+    } const kCases[] = {
+        {"buttons under Motif", -1, false, kTQLookAndFeelMotif, t_border, t_threed},
+        {"buttons, a theme of style 0", 0, false, kTQLookAndFeelMotif, t_border, t_threed},
+        {"buttons, a theme of style 4", 4, false, kTQLookAndFeelMotif, 1, false},
+        {"a field under Motif", -1, true, kTQLookAndFeelMotif, t_border, false},
+        {"a field under Windows 95", -1, true, kTQLookAndFeelWindows95, 1, false},
+        {"a field, a theme of style 4", 4, true, kTQLookAndFeelMotif, 1, false},
+        {"buttons under the Macintosh look", -1, false, kTQLookAndFeelMacintosh, 1, false},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        if (t_case.theme_style >= 0)
+        {
+            ListStyleTheme::style = t_case.theme_style;
+            static const TQRenderPlatformSeam kSeam = {nullptr, CreateListStyleTheme};
+            TQRenderSetPlatformSeam(&kSeam);
+            uint16_t t_family = 0;
+            ASSERT_TRUE(TQThemeLoadCurrent(t_family));
+            TQRenderSetPlatformSeam(nullptr);
+        }
+        g_lookandfeel = t_case.look;
+        TQStack t_menu;
+        TQControl *t_item = t_case.field_list ? static_cast<TQControl *>(new TQField) : new TQButton;
+        TQControl *t_controls[1] = {t_item};
+        ASSERT_EQ(t_menu.buildListMenu(t_controls, 1, 80, 40), t_item);
+        TQObject *t_card = t_menu.getCurrentCard();
+        ASSERT_NE(t_card, nullptr);
+        EXPECT_TRUE(t_menu.isScrollingMenu());
+        EXPECT_EQ(t_card->getBorderWidth(), t_case.border);
+        EXPECT_EQ((t_card->getFlags() & kTQObjectFlagThreeD) != 0, t_case.threed);
+        TQThemeDropCurrent();
+        g_lookandfeel = kTQLookAndFeelMotif;
+    }
 }
 
 TEST_F(ButtonMenuTest, ComboBoxListPicksTheLineUnderThePointerOrTheKeys)
@@ -822,6 +1070,32 @@ TEST_F(ButtonMenuTest, TextAttributesReachTheEntryFieldAndRemakeTheList)
     EXPECT_NE(b->getEntryField()->getFlags() & kTQObjectFlagDisabled, 0u);
     b->setCantSelectProperty(t_ctxt, true);
     EXPECT_NE(b->getEntryField()->getOptionBits() & 1, 0);
+}
+
+TEST_F(ButtonMenuTest, ALookChangePlacesTheEntryFieldAndTheMenuAgain)
+{
+    // Inside the border, clear of the arrow's square; the Macintosh look
+    // without a theme leaves 5 pixels more. The list is inset by 2 under
+    // Motif, by 1 under other looks.
+    TQButton *b = MenuButton("One\nTwo", kTQMenuModeCombobox);
+    b->setBorderWidth(2);
+    OpenInWindow();
+    ASSERT_NE(b->getEntryField(), nullptr);
+    ASSERT_TRUE(b->prepareMenu(true));
+    auto Width = [&] { return int32_t(b->getEntryField()->getRect().width); };
+    auto ListLeft = [&] {
+        TQField *t_list = TQButtonListMenuField(b->getMenuStack());
+        return t_list != nullptr ? int32_t(t_list->getRect().x) : -1;
+    };
+    EXPECT_EQ(Width(), kWidth - 4 - kHeight);
+    EXPECT_EQ(ListLeft(), 2);
+    TQExecContext t_ctxt;
+    TQInterfaceSetLookAndFeel(t_ctxt, kTQLookAndFeelMacintosh);
+    EXPECT_EQ(Width(), kWidth - 4 - kHeight - 5);
+    EXPECT_EQ(ListLeft(), 1);
+    TQInterfaceSetLookAndFeel(t_ctxt, kTQLookAndFeelMotif);
+    EXPECT_EQ(Width(), kWidth - 4 - kHeight);
+    EXPECT_EQ(ListLeft(), 2);
 }
 
 TEST_F(ButtonMenuTest, NamedStackOfAListFieldPicksItsLine)

@@ -164,3 +164,76 @@ TEST_F(ButtonMenuProgram, MenusOpenTrackAndReportPicks)
 }
 
 }  // namespace
+
+namespace
+{
+
+// An author's stack "Choices" of the buttons "Left" and "Right" (80 by 24
+// each) is the menu of the option button "Named" at (120, 120)-(200, 144)
+// of the screen; the item chosen ("Left") lies over the button.
+const char kNamedSetup[] = "  set the rect of stack \"Quiz\" to 100,100,500,400\n"
+                           "  create stack \"Choices\"\n"
+                           "  set the rect of stack \"Choices\" to 0,0,80,48\n"
+                           "  set the mainStack of stack \"Choices\" to \"Quiz\"\n"
+                           "  set the defaultStack to \"Choices\"\n"
+                           "  create button \"Left\"\n"
+                           "  set the rect of button \"Left\" to 0,0,80,24\n"
+                           "  create button \"Right\"\n"
+                           "  set the rect of button \"Right\" to 0,24,80,48\n"
+                           "  set the script of stack \"Choices\" to "
+                           "\"on mouseUp\" & return & "
+                           "\"  write \" & quote & \"menu up \" & quote & \" & the short name of the target & return "
+                           "to stdout\" & return & \"end mouseUp\" & return & "
+                           "\"on mouseDoubleDown\" & return & "
+                           "\"  write \" & quote & \"menu doubledown \" & quote & \" & the short name of the target & "
+                           "return to stdout\" & return & \"end mouseDoubleDown\" & return & "
+                           "\"on mouseDoubleUp\" & return & "
+                           "\"  write \" & quote & \"menu doubleup \" & quote & \" & the short name of the target & "
+                           "return to stdout\" & return & \"end mouseDoubleUp\" & return & "
+                           "\"on keyUp k\" & return & "
+                           "\"  write \" & quote & \"menu keyUp \" & quote & \" & k & return to stdout\" & return & "
+                           "\"end keyUp\" & return & \"on openStack\" & return & \"end openStack\"\n"
+                           "  set the defaultStack to \"Quiz\"\n"
+                           "  create button \"Named\"\n"
+                           "  set the style of button \"Named\" to \"menu\"\n"
+                           "  set the menuMode of button \"Named\" to \"option\"\n"
+                           "  set the menuName of button \"Named\" to \"Choices\"\n"
+                           "  set the rect of button \"Named\" to 20,20,100,44\n";
+
+const char kNamedScript[] = "on openStack\n"
+                            "  set the lookAndFeel to \"Motif\"\n"
+                            "  write \"window \" & the windowId of this stack & return to stdout\n"
+                            "end openStack\n"
+                            "on mouseDown\n"
+                            "  write \"down \" & the short name of the target & return to stdout\n"
+                            "end mouseDown\n"
+                            "on mouseDoubleDown\n"
+                            "  write \"doubledown \" & the short name of the target & return to stdout\n"
+                            "end mouseDoubleDown\n"
+                            "on menuPick which\n"
+                            "  write \"pick \" & which & return to stdout\n"
+                            "end menuPick\n"
+                            "on mouseRelease\n"
+                            "  write \"release \" & the short name of the target & return to stdout\n"
+                            "end mouseRelease\n";
+
+// A double click on an option menu opens it with the first click and hands
+// the second to the item under the pointer; a released key reaches the
+// menu's stack; Return is the focused item's, a click on it.
+TEST_F(ButtonMenuProgram, AnAuthorsMenuHearsDoubleClicksAndKeys)
+{
+    std::string t_file = MakeStack(m_folder.path, kNamedSetup, kNamedScript);
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    const InputStep kSteps[] = {
+        {"mousemove 140 132 click --repeat 2 --delay 40 1", "", "down Named"},
+        {"", "", "menu doubledown Left"},
+        {"", "", "menu doubleup Left"},
+        {"key x", "", "menu keyUp x"},
+        {"key Down key Return", "", "menu up Left"},
+        {"", "", "release Named"},
+    };
+    play(t_run, kSteps);
+}
+
+}  // namespace

@@ -119,4 +119,44 @@ TEST_F(ComboBoxProgram, TheEntryFieldTakesTypingAndTheListPicksALine)
     }
 }
 
+// Under the Macintosh look without a theme the entry field leaves 5 more
+// pixels beside the arrow: after the look changes, a press at x 231 of the
+// screen is the box's own and opens its list.
+TEST_F(ComboBoxProgram, ALookChangePlacesTheEntryFieldAgain)
+{
+    const char kLookScript[] = "on openStack\n"
+                               "  set the doubleClickInterval to 0\n"
+                               "  set the lookAndFeel to \"Motif\"\n"
+                               "  write \"window \" & the windowId of this stack & return to stdout\n"
+                               "end openStack\n"
+                               "on mouseDown\n"
+                               "  if the short name of the target is \"Combo\" then\n"
+                               "    write \"down\" & return to stdout\n"
+                               "    send \"ready\" to me in 300 milliseconds\n"
+                               "  end if\n"
+                               "end mouseDown\n"
+                               "on ready\n"
+                               "  write \"ready\" & return to stdout\n"
+                               "end ready\n"
+                               "on mouseUp\n"
+                               "  if the short name of the target is \"Show\" then\n"
+                               "    set the lookAndFeel to \"Macintosh\"\n"
+                               "    write \"look\" & return to stdout\n"
+                               "  end if\n"
+                               "end mouseUp\n"
+                               "on menuPick which\n"
+                               "  write \"pick \" & which & return to stdout\n"
+                               "end menuPick\n";
+    std::string t_file = MakeStack(m_folder.path, kSetup, kLookScript);
+    DesktopRun t_run(t_file);
+    ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
+    const InputStep kSteps[] = {
+        {"mousemove 140 212 click 1", "", "look"},
+        {"mousemove 231 132 mousedown 1 mouseup 1", "", "down"},
+        {"", "", "ready"},
+        {"key Return", "", "pick One"},
+    };
+    play(t_run, kSteps);
+}
+
 }  // namespace
