@@ -46,6 +46,11 @@ function(runvane_program target section)
     add_executable(${target} platform/linux/main.cpp ${section})
     target_link_libraries(${target} PRIVATE platform_linux runvane_warnings)
     target_link_options(${target} PRIVATE -Wl,--gc-sections)
+    if(RUNVANE_CONFIG STREQUAL "i386")
+        # See runvane_link_archives_in_programs: the C++ run time goes in too.
+        set_target_properties(${target} PROPERTIES RUNVANE_PROGRAM ON)
+        target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    endif()
 endfunction()
 
 runvane_program(runvane ${CMAKE_BINARY_DIR}/project/word-0.S)
