@@ -7,21 +7,15 @@
 #include <benchmark/benchmark.h>
 
 #include "process-support.h"
+#include "script-bench-support.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace
 {
 
+using bench::Program;
 using bench::RunQuietly;
-
-const char *Program()
-{
-    const char *t_program = getenv("RUNVANE_BENCH_PROGRAM");
-    return t_program != nullptr && *t_program != '\0' ? t_program : RUNVANE_PROGRAM;
-}
 
 void BM_RunvaneHeadlessNothingToRun(benchmark::State &state)
 {
