@@ -46,6 +46,18 @@ function(runvane_program target section)
     add_executable(${target} platform/linux/main.cpp ${section})
     target_link_libraries(${target} PRIVATE platform_linux runvane_warnings)
     target_link_options(${target} PRIVATE -Wl,--gc-sections)
+    if(RUNVANE_CONFIG STREQUAL "i386")
+        # See runvane_link_archives_in_programs: the C++ run time goes in too.
+        set_target_properties(${target} PROPERTIES RUNVANE_PROGRAM ON)
+        target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+        # The functions a run needs first, together at the front of the text
+        # (tools/function-order makes the list): a page fault maps 64 KiB
+        # around it, and scattered they mapped in most of the program.
+        set(order ${PROJECT_SOURCE_DIR}/platform/linux/function-order.txt)
+        target_link_options(${target} PRIVATE -fuse-ld=lld "LINKER:--symbol-ordering-file=${order}"
+            "LINKER:--no-warn-symbol-ordering")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order})
+    endif()
 endfunction()
 
 runvane_program(runvane ${CMAKE_BINARY_DIR}/project/word-0.S)

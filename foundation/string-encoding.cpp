@@ -414,10 +414,43 @@ bool TQStringCreateWithPascalString(const uint8_t *pascal_string, TQStringRef &r
     return TQStringCreateWithBytes(pascal_string + 1, pascal_string[0], kTQStringEncodingMacRoman, false, r_string);
 }
 
+namespace
+{
+
+// Whether the system's character set reads every byte below 0x80 as that
+// ASCII character and nothing else: then text in that range needs no
+// converter (though it must be open, as for any other text). Sets with
+// shifts, escapes or a yen at 0x5C are left to the converter.
+bool SysCharsetKeepsASCII(TQStringSysConverter converter)
+{
+    if (TQStringGetSysConverter(converter) == reinterpret_cast<void *>(~uintptr_t(0)))
+        return false;
+    const char *t_charset = TQStringGetSysCharset();
+    return t_charset != nullptr &&
+           (strcmp(t_charset, "UTF-8") == 0 || strcmp(t_charset, "ANSI_X3.4-1968") == 0 ||
+            strncmp(t_charset, "ISO-8859-", 9) == 0);
+}
+
+bool IsASCII(const char_t *chars, size_t count)
+{
+    for (size_t i = 0; i < count; i++)
+        if (chars[i] >= 0x80)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 bool TQStringCreateWithSysString(const char *sys_string, TQStringRef &r_string)
 {
     if (sys_string == nullptr || *sys_string == '\0')
         return TQStringCreateWithNativeChars(nullptr, 0, r_string);
+    // The arguments and the environment, mostly: a fifth of start-up went
+    // through the converter.
+    size_t t_length = strlen(sys_string);
+    const char_t *t_bytes = reinterpret_cast<const char_t *>(sys_string);
+    if (t_length <= 0xFFFFFFFEu && IsASCII(t_bytes, t_length) && SysCharsetKeepsASCII(kTQStringSysConverterToUTF16))
+        return TQStringCreateWithNativeChars(t_bytes, uindex_t(t_length), r_string);
 
     void *t_converter = TQStringGetSysConverter(kTQStringSysConverterToUTF16);
     char *t_output;
@@ -707,8 +740,20 @@ bool TQStringConvertToSysString(TQStringRef string, char *&r_sys_string, uindex_
         const char_t *t_chars = TQStringGetNativeCharPtr(string);
         if (t_chars == nullptr)
             return false;
+        uindex_t t_length = TQStringGetLength(string);
+        if (IsASCII(t_chars, t_length) && SysCharsetKeepsASCII(kTQStringSysConverterFromNative))
+        {
+            char *t_copy;
+            if (!TQMemoryAllocate(size_t(t_length) + 1, t_copy))
+                return false;
+            memcpy(t_copy, t_chars, t_length);
+            t_copy[t_length] = '\0';
+            r_sys_string = t_copy;
+            r_byte_count = t_length;
+            return true;
+        }
         t_input = reinterpret_cast<const char *>(t_chars);
-        t_input_size = TQStringGetLength(string);
+        t_input_size = t_length;
         t_converter = TQStringGetSysConverter(kTQStringSysConverterFromNative);
     }
     else

@@ -9,10 +9,13 @@
 #include <cstring>
 #include <new>
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <pthread.h>
 #include <sys/random.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "foundation/memory.h"
 
@@ -72,8 +75,88 @@ void TQSTimeLocaleClose(TQSTimeLocale *locale)
     delete locale;
 }
 
+// The C library's own start of the main thread's stack.
+extern "C" void *__libc_stack_end;
+
+namespace
+{
+
+// The main thread's stack as pthread_getattr_np reports it: from the top of
+// the page holding the stack's start, the stack limit less what lies above,
+// but never into the mapping below. The C library reads the process's maps a
+// line at a time through sscanf, a tenth of a script run's start-up; one read
+// and a scan of the start of each line give the same answer.
+bool GetMainThreadStack(uintptr_t &r_low, uintptr_t &r_size)
+{
+    struct rlimit t_limit;
+    if (getrlimit(RLIMIT_STACK, &t_limit) != 0)
+        return false;
+    int t_file = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (t_file < 0)
+        return false;
+    char *t_text = nullptr;
+    size_t t_length = 0;
+    size_t t_capacity = 0;
+    bool t_read = true;
+    for (;;)
+    {
+        if (t_length == t_capacity)
+        {
+            void *t_grown = nullptr;
+            t_capacity = t_capacity == 0 ? 64 * 1024 : t_capacity * 2;
+            if (!TQMemoryReallocate(t_text, t_capacity, t_grown))
+            {
+                t_read = false;
+                break;
+            }
+            t_text = static_cast<char *>(t_grown);
+        }
+        ssize_t t_count = read(t_file, t_text + t_length, t_capacity - t_length);
+        if (t_count < 0 && errno == EINTR)
+            continue;
+        if (t_count <= 0)
+        {
+            t_read = t_count == 0;
+            break;
+        }
+        t_length += size_t(t_count);
+    }
+    close(t_file);
+
+    const uintptr_t t_start = reinterpret_cast<uintptr_t>(__libc_stack_end);
+    const uintptr_t t_page = uintptr_t(sysconf(_SC_PAGESIZE));
+    bool t_found = false;
+    uintptr_t t_last_to = 0;
+    for (size_t t_line = 0; t_read && !t_found && t_line < t_length;)
+    {
+        char *t_end = nullptr;
+        uintptr_t t_from = uintptr_t(strtoull(t_text + t_line, &t_end, 16));
+        uintptr_t t_to = *t_end == '-' ? uintptr_t(strtoull(t_end + 1, &t_end, 16)) : 0;
+        if (t_from <= t_start && t_start < t_to)
+        {
+            uintptr_t t_top = (t_start & ~(t_page - 1)) + t_page;
+            uint64_t t_size = t_limit.rlim_cur - uint64_t(t_to - t_top);
+            t_size &= ~uint64_t(t_page - 1);
+            if (t_size > t_top - t_last_to)
+                t_size = t_top - t_last_to;
+            r_low = t_top - uintptr_t(t_size);
+            r_size = uintptr_t(t_size);
+            t_found = true;
+        }
+        t_last_to = t_to;
+        const void *t_newline = memchr(t_text + t_line, '\n', t_length - t_line);
+        t_line = t_newline != nullptr ? size_t(static_cast<const char *>(t_newline) - t_text) + 1 : t_length;
+    }
+    TQMemoryDeallocate(t_text);
+    return t_found;
+}
+
+}  // namespace
+
 bool TQSThreadGetStack(uintptr_t &r_low, uintptr_t &r_size)
 {
+    if (getpid() == gettid() && GetMainThreadStack(r_low, r_size))
+        return true;
     pthread_attr_t t_attributes;
     if (pthread_getattr_np(pthread_self(), &t_attributes) != 0)
         return false;

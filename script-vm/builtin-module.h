@@ -19,8 +19,8 @@ struct TQScriptBuiltinModuleDescriptor
     // The next registered descriptor; null at the end of the list and before
     // registration.
     TQScriptBuiltinModuleDescriptor *link;
-    // Read from the byte code when the virtual machine starts; the descriptor
-    // holds its one reference.
+    // Read from the byte code when the module is first looked up (null until
+    // then); the descriptor holds its one reference.
     TQScriptModuleRef module;
     const uint8_t *byte_code;
     uint32_t byte_code_length;

@@ -311,6 +311,19 @@ bool DefinitionIsWellFormed(const TQScriptModuleRecord &record, const TQScriptDe
 
 const TQPickleDescription kTQScriptModuleRecordDescription = {sizeof(TQScriptModuleRecord), kModuleFields};
 
+namespace
+{
+
+const TQPickleField kModuleHeadFields[] = {
+    FIELD(kTQPickleFieldKindEnum, TQScriptModuleRecord, module_kind),
+    FIELD(kTQPickleFieldKindName, TQScriptModuleRecord, name),
+    END,
+};
+
+}  // namespace
+
+const TQPickleDescription kTQScriptModuleHeadDescription = {sizeof(TQScriptModuleRecord), kModuleHeadFields};
+
 bool TQScriptModuleRecordIsWellFormed(const TQScriptModuleRecord &record)
 {
     if (record.name == nullptr)

@@ -258,6 +258,9 @@ struct TQScriptModuleRecord
 };
 
 extern const TQPickleDescription kTQScriptModuleRecordDescription;
+// The kind and the name alone: the start of every module record, enough to
+// know a module without reading the rest.
+extern const TQPickleDescription kTQScriptModuleHeadDescription;
 
 // Whether every index of the record lies inside the array it names, and every
 // handler's range inside the byte code, so that listing and reading a module

@@ -2,6 +2,7 @@
 
 #include "script-vm/script-object.h"
 
+#include "script-vm/pickle.h"
 #include "script-vm/script-vm.h"
 
 #include "foundation/array.h"
@@ -163,7 +164,7 @@ bool TQScriptLookupModule(TQNameRef name, TQScriptModuleRef &r_module)
             r_module = t_module;
             return true;
         }
-    return false;
+    return TQScriptLoadBuiltinModuleNamed(name, r_module);
 }
 
 TQNameRef TQScriptGetNameOfModule(TQScriptModuleRef module)
@@ -342,13 +343,21 @@ bool TQScriptAddLoadedModule(TQStreamRef stream, TQScriptModuleRef &r_module)
         DestroyModule(t_module);
         return TQErrorThrowGeneric(TQSTR("module already loaded"));
     }
+    if (TQErrorIsPending())
+    {
+        DestroyModule(t_module);
+        return false;
+    }
     t_module->next = s_loaded_modules;
     s_loaded_modules = t_module;
     r_module = t_module;
     return true;
 }
 
-bool TQScriptReadModuleFromStream(TQStreamRef stream, TQScriptModuleRef &r_module)
+namespace
+{
+
+bool ReadContainerHeader(TQStreamRef stream)
 {
     uint8_t t_header[4];
     if (!TQStreamRead(stream, t_header, 4))
@@ -361,7 +370,31 @@ bool TQScriptReadModuleFromStream(TQStreamRef stream, TQScriptModuleRef &r_modul
         return TQErrorThrowGeneric(TQSTR("not a module"));
     if (t_header[2] != 2 || t_header[3] != 0)
         return TQErrorThrowGeneric(TQSTR("module format not supported"));
-    return TQScriptAddLoadedModule(stream, r_module);
+    return true;
+}
+
+}  // namespace
+
+bool TQScriptReadModuleFromStream(TQStreamRef stream, TQScriptModuleRef &r_module)
+{
+    return ReadContainerHeader(stream) && TQScriptAddLoadedModule(stream, r_module);
+}
+
+bool TQScriptReadModuleNameFromBytes(const uint8_t *bytes, uindex_t length, TQNameRef &r_name)
+{
+    TQValueHolder<TQStreamObj> t_stream;
+    if (!TQMemoryInputStreamCreate(bytes, length, t_stream.Ref()) || !ReadContainerHeader(t_stream.Get()))
+        return false;
+    TQScriptModuleRecord t_head = {};
+    if (!TQPickleRead(t_stream.Get(), &kTQScriptModuleHeadDescription, &t_head) || t_head.name == nullptr)
+    {
+        TQPickleRelease(&kTQScriptModuleHeadDescription, &t_head);
+        if (!TQErrorIsPending())
+            TQErrorThrowGeneric(TQSTR("error reading module"));
+        return false;
+    }
+    r_name = t_head.name;
+    return true;
 }
 
 bool TQScriptCreateModuleFromBytes(const uint8_t *bytes, uindex_t length, TQScriptModuleRef &r_module)

@@ -62,6 +62,9 @@ typedef TQScriptInstance *TQScriptInstanceRef;
 TQScriptModuleRef TQScriptRetainModule(TQScriptModuleRef module);
 void TQScriptReleaseModule(TQScriptModuleRef module);
 uint32_t TQScriptGetRetainCountOfModule(TQScriptModuleRef module);
+// Finds a loaded module by name (caseless). A built-in module not read yet is
+// read and made usable here, on its first lookup; false with the reading
+// error pending if its image is damaged.
 [[nodiscard]] bool TQScriptLookupModule(TQNameRef name, TQScriptModuleRef &r_module);
 TQNameRef TQScriptGetNameOfModule(TQScriptModuleRef module);
 [[nodiscard]] bool TQScriptIsModuleALibrary(TQScriptModuleRef module);
@@ -88,6 +91,9 @@ void TQScriptSetBuiltinHooksOfModule(TQScriptModuleRef module, TQScriptBuiltinMo
 [[nodiscard]] bool TQScriptReadModuleFromStream(TQStreamRef stream, TQScriptModuleRef &r_module);
 [[nodiscard]] bool TQScriptAddLoadedModule(TQStreamRef stream, TQScriptModuleRef &r_module);
 [[nodiscard]] bool TQScriptCreateModuleFromBytes(const uint8_t *bytes, uindex_t length, TQScriptModuleRef &r_module);
+// The name of the module in the byte code, read from its header and the start
+// of its record; nothing is loaded.
+[[nodiscard]] bool TQScriptReadModuleNameFromBytes(const uint8_t *bytes, uindex_t length, TQNameRef &r_name);
 // Modules read one after another; the array owns them, also those read
 // before a failure.
 struct TQScriptModuleArray

@@ -6,13 +6,18 @@
 
 #include "foundation/system.h"
 
-// Loads every registered built-in module, creates the run-time error types and
-// makes each module usable (a module that cannot be made usable stays
-// unusable; start-up goes on). False when a built-in image is damaged or a
-// name is loaded twice.
+// Learns the name of every registered built-in module and creates the
+// run-time error types. A built-in module is read and made usable when it is
+// first looked up (a module that cannot be made usable stays unusable). False
+// when a built-in image's header is damaged or a name is loaded twice.
 [[nodiscard]] bool TQScriptInitialize();
-// Releases every built-in module (each finaliser runs) and the error types.
+// Releases every built-in module read (each finaliser runs) and the error
+// types.
 void TQScriptFinalize();
+// Reads the built-in module of that name if it is not read yet (and makes it
+// usable); false when there is none. TQScriptLookupModule asks it.
+[[nodiscard]] bool TQScriptLoadBuiltinModuleNamed(TQNameRef name, TQScriptModuleRef &r_module);
+// Reads every built-in module not read yet, then calls back in list order.
 typedef bool (*TQScriptForEachBuiltinModuleCallback)(void *context, TQScriptModuleRef module);
 [[nodiscard]] bool TQScriptForEachBuiltinModule(TQScriptForEachBuiltinModuleCallback callback, void *context);
 

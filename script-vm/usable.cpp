@@ -108,8 +108,13 @@ bool ResolveDependency(TQScriptModule *module, uint32_t index)
     TQScriptDependency &t_dependency = module->record.dependencies[index];
     TQScriptModuleRef t_target = nullptr;
     if (!TQScriptLookupModule(t_dependency.name, t_target))
+    {
+        // A damaged built-in image has said so already.
+        if (TQErrorIsPending())
+            return false;
         return ThrowNotUsable(module, "%{name} not usable - dependent module not found %{dependency}", "dependency",
                               t_dependency.name);
+    }
     if (t_target->record.module_kind == kTQScriptModuleKindWidget)
         return ThrowNotUsable(module, "%{name} not usable - depends on widget module %{dependency}", "dependency",
                               t_dependency.name);

@@ -11,7 +11,6 @@
 #include "foundation/string-encoding.h"
 #include "foundation/system.h"
 #include "platform/linux/elevated-process.h"
-#include "platform/linux/glib-loader.h"
 #include "platform/linux/posix-system.h"
 #include "platform/linux/seams.h"
 #include "script-vm/script-vm.h"
@@ -127,7 +126,8 @@ int TQPlatformMain(int argc, char **argv, char **envp)
 
     if (!TQSystemCreate())
         Fatal("Fatal: platform initialization failed\n");
-    TQGLibLoad();
+    // GLib comes with the UI driver (TQLinuxUIDriverCreate): a run without
+    // windows never needs it.
 
     int t_env_count = 0;
     if (envp != nullptr)

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#if !defined(_WIN32)
+#include <pthread.h>
+#include <unistd.h>
+#endif
 #include <string>
 
 namespace
@@ -77,6 +81,33 @@ TEST(SystemCLibraryTest, ThreadStackHoldsTheCallersFrame)
     EXPECT_LT(t_here, t_low + t_size);
     EXPECT_GE(t_size, uintptr_t(64 * 1024));
 }
+
+#if !defined(_WIN32)
+// The main thread's stack is worked out without the C library's query; both
+// must agree, on the main thread and on another.
+TEST(SystemCLibraryTest, ThreadStackIsWhatTheCLibrarySays)
+{
+    auto t_compare = [](void *) -> void * {
+        pthread_attr_t t_attributes;
+        void *t_address = nullptr;
+        size_t t_bytes = 0;
+        EXPECT_EQ(pthread_getattr_np(pthread_self(), &t_attributes), 0);
+        EXPECT_EQ(pthread_attr_getstack(&t_attributes, &t_address, &t_bytes), 0);
+        pthread_attr_destroy(&t_attributes);
+        uintptr_t t_low = 0;
+        uintptr_t t_size = 0;
+        EXPECT_TRUE(TQSThreadGetStack(t_low, t_size));
+        EXPECT_EQ(t_low, reinterpret_cast<uintptr_t>(t_address));
+        EXPECT_EQ(t_size, uintptr_t(t_bytes));
+        return nullptr;
+    };
+    ASSERT_EQ(getpid(), gettid()) << "the test runs on the main thread";
+    t_compare(nullptr);
+    pthread_t t_thread;
+    ASSERT_EQ(pthread_create(&t_thread, nullptr, t_compare, nullptr), 0);
+    pthread_join(t_thread, nullptr);
+}
+#endif
 
 TEST(SystemCLibraryTest, ResolvedPathsAreAbsoluteAndNeedTheFile)
 {

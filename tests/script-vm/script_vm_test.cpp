@@ -104,10 +104,80 @@ void StartWithADamagedImage()
     exit(TQScriptInitialize() ? 1 : 0);
 }
 
+// A run that looks a built-in module up late: nothing is read at start-up,
+// the first lookup reads it and what it depends on, and its errors come when
+// it is used.
+void UseBuiltinsLate()
+{
+    static const Bytes s_base = Module("test.base", nullptr);
+    static const Bytes s_user = Module("test.user", "test.base");
+    static const Bytes s_failing = Module("test.failing", nullptr);
+    // Header and name intact, the rest of the record cut off.
+    static const Bytes s_whole = Module("test.cut", nullptr);
+    static const Bytes s_cut(s_whole.begin(), s_whole.begin() + 4 + 1 + 1 + 8 + 1);
+    static const Bytes s_outside = Module("test.outside", "test.user");
+    static const Bytes s_impostor = Module("TEST.FAILING", nullptr);
+    static TQScriptBuiltinModuleDescriptor s_descriptors[] = {
+        {nullptr, nullptr, s_base.data(), uint32_t(s_base.size()), CountInitialize, CountFinalize, nullptr, 0},
+        {nullptr, nullptr, s_user.data(), uint32_t(s_user.size()), CountInitialize, CountFinalize, nullptr, 0},
+        {nullptr, nullptr, s_failing.data(), uint32_t(s_failing.size()), FailInitialize, CountFinalize, nullptr, 0},
+        {nullptr, nullptr, s_cut.data(), uint32_t(s_cut.size()), CountInitialize, CountFinalize, nullptr, 0},
+    };
+    for (TQScriptBuiltinModuleDescriptor &t_descriptor : s_descriptors)
+        TQScriptRegisterBuiltinModule(&t_descriptor);
+    if (!TQScriptInitialize() || s_initialized != 0 || s_descriptors[0].module != nullptr)
+        exit(2);
+
+    // A module from outside that needs a built-in one reads it, and its
+    // dependency, when it is made usable.
+    TQScriptModuleRef t_outside = nullptr;
+    if (!TQScriptCreateModuleFromBytes(s_outside.data(), uindex_t(s_outside.size()), t_outside) ||
+        s_initialized != 0 || !TQScriptEnsureModuleIsUsable(t_outside))
+        exit(3);
+    if (s_initialized != 2 || !IsUsable("Test.Base") || s_descriptors[2].module != nullptr)
+        exit(4);
+
+    // A module from outside cannot take the name of one not read yet; the
+    // built-in one is read, stays unusable and says why when it is used.
+    TQScriptModuleRef t_impostor = nullptr;
+    if (TQScriptCreateModuleFromBytes(s_impostor.data(), uindex_t(s_impostor.size()), t_impostor) ||
+        VmTest::TakeMessage() != "module already loaded" || s_descriptors[2].module == nullptr ||
+        IsUsable("test.failing") || TQErrorIsPending())
+        exit(5);
+    if (TQScriptEnsureModuleIsUsable(s_descriptors[2].module) || !TQErrorIsPending())
+        exit(6);
+    TQErrorReset();
+
+    // A damaged image is reported when it is first looked up, and again after.
+    TQScriptModuleRef t_cut = nullptr;
+    for (int t_round = 0; t_round < 2; t_round++)
+        if (TQScriptLookupModule(TQNAME("test.cut"), t_cut) || VmTest::TakeMessage().empty())
+            exit(7);
+    if (TQScriptForEachBuiltinModule([](void *, TQScriptModuleRef) { return true; }, nullptr) ||
+        VmTest::TakeMessage().empty())
+        exit(8);
+    TQScriptModuleRef t_none = nullptr;
+    if (TQScriptLookupModule(TQNAME("test.nowhere"), t_none) || TQErrorIsPending())
+        exit(9);
+
+    TQScriptReleaseModule(t_outside);
+    TQScriptFinalize();
+    // Only what was read is finalised.
+    if (s_finalized != 3 || TQScriptLookupModule(TQNAME("test.base"), t_none))
+        exit(10);
+    exit(0);
+}
+
 TEST(ScriptVmTest, StartUpLoadsEveryModuleAndGoesOnPastUnusableOnes)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(StartAndStop(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ScriptVmTest, ABuiltinModuleIsReadWhenFirstUsed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(UseBuiltinsLate(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ScriptVmTest, ADamagedImageFailsStartUp)
