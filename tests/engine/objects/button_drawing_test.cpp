@@ -531,6 +531,28 @@ TEST_F(ButtonDrawing, TabsWithoutATheme)
     EXPECT_TRUE(t_context.has(t_pane)) << t_context.joined();
 }
 
+// Under Motif a disabled tab's label is dimmed in a layer of its own, and
+// the tabs after it draw at full opacity again.
+TEST_F(ButtonDrawing, MotifDimsADisabledTabInItsOwnLayer)
+{
+    g_lookandfeel = 2;
+    TQButton *t_button = NewButton(kTQButtonStyleMenu, TQRectangleMake(10, 20, 300, 100));
+    t_button->setMenuMode(kTQMenuModeTabbed);
+    t_button->setMenuText(TQSTR("Eins\n(Zwei\nDrei"));
+    GeometryRecorder t_context;
+    Draw(t_button, t_context);
+    ASSERT_GE(t_context.texts.size(), 3u) << t_context.joined();
+    EXPECT_EQ(t_context.texts[0].opacity, 255);
+    EXPECT_EQ(t_context.texts[1].opacity, 127);
+    EXPECT_EQ(t_context.texts[1].start, 1u);
+    EXPECT_EQ(t_context.texts[2].opacity, 255);
+    size_t t_dim = t_context.indexOf("opacity127");
+    ASSERT_LT(t_dim + 3, t_context.log.size()) << t_context.joined();
+    EXPECT_EQ(t_context.log[t_dim + 1], "beginLayer");
+    EXPECT_EQ(t_context.log[t_dim + 2], "drawTextSubstring");
+    EXPECT_EQ(t_context.log[t_dim + 3], "endLayer");
+}
+
 // Under the GTK theme's metrics each tab is its text width + 24 and the next
 // starts one pixel after its right end; unchosen tabs sit one pixel lower;
 // the pane, drawn just before the chosen tab, carries its gap.
