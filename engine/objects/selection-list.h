@@ -81,6 +81,8 @@ public:
     void continueDrag(int16_t x, int16_t y);
     bool endDrag();
     void redrawAll();
+    // Sets g_hide_handles; a change redraws where the handles are.
+    void setHandlesHidden(bool hidden);
 
     void setLocked(bool on) { m_locked = on; }
     bool isLocked() const { return m_locked; }
