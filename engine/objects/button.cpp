@@ -16,6 +16,7 @@
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/stackfile-stream.h"
+#include "engine/script/exec-context.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 
@@ -254,6 +255,15 @@ void TQButton::setLabel(TQStringRef label)
         (void)m_entry_field->setPlainText(0, m_label);
     registerMnemonic();
     redrawIfOpenControl();
+}
+
+void TQButton::setNameProperty(TQExecContext &ctxt, const TQStringRef &name)
+{
+    TQControl::setNameProperty(ctxt, name);
+    if (ctxt.status != kTQExecStatusNormal)
+        return;
+    unregisterMnemonic();
+    registerMnemonic();
 }
 
 void TQButton::setMenuText(TQStringRef text)

@@ -244,6 +244,8 @@ public:
     void setEnabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on) override;
     void setDisabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on) override;
     void setCantSelectProperty(TQExecContext &ctxt, const bool &on) override;
+    // A mnemonic read from the name moves with it.
+    void setNameProperty(TQExecContext &ctxt, const TQStringRef &name) override;
     // The menu given up and, while open, made again.
     void rebuildMenu();
     // The select command on an open combo box selects all its entry field's

@@ -564,4 +564,27 @@ TEST_F(ButtonTest, ANamedMenuIsTakenUpWhenNamed)
     EXPECT_EQ(t_button->getMenuStack(), nullptr);
 }
 
+// A mnemonic taken from the name follows a new name; a label takes over.
+TEST_F(ButtonTest, TheMnemonicFollowsTheNameAndTheLabel)
+{
+    TQButton *t_button = NewButton();
+    t_button->setName(TQNAME("Datei"));
+    t_button->setMnemonic(1);
+    t_button->open();
+    EXPECT_EQ(stack->findMnemonic('D'), t_button);
+    TQExecContext t_ctxt;
+    TQStringRef t_name = MakeString("Edit");
+    t_button->setNameProperty(t_ctxt, t_name);
+    TQValueRelease(t_name);
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusNormal);
+    EXPECT_EQ(stack->findMnemonic('D'), nullptr);
+    EXPECT_EQ(stack->findMnemonic('E'), t_button);
+    TQStringRef t_label = MakeString("Ansicht");
+    t_button->setLabel(t_label);
+    TQValueRelease(t_label);
+    EXPECT_EQ(stack->findMnemonic('E'), nullptr);
+    EXPECT_EQ(stack->findMnemonic('A'), t_button);
+    t_button->close();
+}
+
 }  // namespace
