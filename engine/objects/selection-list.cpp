@@ -689,32 +689,18 @@ void TQSelectionList::setHandlesHidden(bool hidden)
     if (g_hide_handles == hidden)
         return;
     g_hide_handles = hidden;
-    purge();
-    if (m_entries == nullptr)
-        return;
-    TQSelectionEntry *t_entry = m_entries;
-    do
-    {
-        TQObject *t_object = t_entry->getObject();
-        if (t_object->isControl())
-            static_cast<TQControl *>(t_object)->redrawSelectionHandles(t_object->getRect());
-        t_entry = t_entry->nextEntry();
-    } while (t_entry != m_entries);
+    eachObject([](TQObject *object) {
+        if (object->isControl())
+            static_cast<TQControl *>(object)->redrawSelectionHandles(object->getRect());
+    });
 }
 
 void TQSelectionList::redrawAll()
 {
-    purge();
-    if (m_entries == nullptr)
-        return;
-    TQSelectionEntry *t_entry = m_entries;
-    do
-    {
-        TQObject *t_object = t_entry->getObject();
-        if (t_object->isControl())
-            static_cast<TQControl *>(t_object)->layerRedrawAll();
-        else if (TQStack *t_stack = t_object->getStackObject())
+    eachObject([](TQObject *object) {
+        if (object->isControl())
+            static_cast<TQControl *>(object)->layerRedrawAll();
+        else if (TQStack *t_stack = object->getStackObject())
             t_stack->dirtyAll();
-        t_entry = t_entry->nextEntry();
-    } while (t_entry != m_entries);
+    });
 }

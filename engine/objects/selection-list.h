@@ -88,6 +88,19 @@ public:
     bool isLocked() const { return m_locked; }
 
 private:
+    // Each selected object that still exists, in order.
+    template <typename Visit> void eachObject(Visit visit)
+    {
+        purge();
+        TQSelectionEntry *t_entry = m_entries;
+        while (t_entry != nullptr)
+        {
+            visit(t_entry->getObject());
+            t_entry = t_entry->nextEntry();
+            if (t_entry == m_entries)
+                break;
+        }
+    }
     void destroyEntry(TQSelectionEntry *entry);
     bool copyOrCut(bool cut);
     TQSelectionEntry *findEntry(TQObject *object);
