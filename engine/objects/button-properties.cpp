@@ -477,7 +477,6 @@ void SetAcceleratorModifiers(TQExecContext &, const TQPropertyTarget &target, co
 void GetFormattedWidth(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
     uint16_t t_width = 0;
-    // A tabbed button's width is its tabs', which come with tab drawing.
     if (!ButtonOf(target)->getFormattedWidth(t_width))
         ctxt.status = kTQExecStatusError;
     *static_cast<int16_t *>(r_native) = int16_t(t_width);
