@@ -366,8 +366,9 @@ void TQButton::draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bo
         }
         else if (t_bordered_kind)
         {
+            // The strips fill what the face left of the control's rectangle.
             if (t_shadow)
-                drawDropShadow(context, t_face, getShadowOffset());
+                drawDropShadow(context, t_rect, getShadowOffset());
             if (t_three_d)
             {
                 bool t_pressed_look = (t_hilited && t_hilite_border) ||
@@ -509,8 +510,7 @@ void TQButton::draw(TQDrawContext *context, TQRectangle dirty, bool isolated, bo
                 {
                     x = t_face.x + t_lm + t_border - 2;
                     if (t_check && !t_show_icon)
-                        x += (t_theme_id == kTQThemeIdGtk ? int32_t(int16_t(t_theme->getMetric(15))) : kTQButtonIndicatorSize) +
-                             t_lm;
+                        x += getCheckMarkSize() + t_lm;
                     if (t_win95)
                         x -= 1, y += 1;
                 }

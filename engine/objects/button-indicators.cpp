@@ -598,12 +598,17 @@ void TQButton::drawTabs(TQDrawContext *context, TQRectangle &x_face)
 
         // The label.
         int32_t t_label_y = b + t_label_offset;
+        // Opacity tells only when a layer composes: the dimmed label gets
+        // one of its own.
+        bool t_dim_layer = false;
         if (t_tab_disabled || t_button_disabled)
         {
             if (t_look == kTQLookAndFeelMotif)
             {
                 setDrawColor(context, 0, false, false, false);
                 context->setOpacity(127);
+                context->beginLayer(false);
+                t_dim_layer = true;
             }
             else if (TQLookIsMacintosh(t_theme))
                 SetSolid(context, context->getGray());
@@ -619,6 +624,8 @@ void TQButton::drawTabs(TQDrawContext *context, TQRectangle &x_face)
             setDrawColor(context, i == t_pressed_tab && t_mac_plain ? 14 : 13, false, false, false);
         context->drawTextSubstring(float(t_label_x), int16_t(t_label_y), t_name, t_skip, t_name_length - t_skip,
                                    t_font, false, false, false);
+        if (t_dim_layer)
+            context->endLayer();
         // The dimmed label's opacity ends with it.
         context->setOpacity(t_opacity);
     }

@@ -1164,15 +1164,7 @@ int32_t TQButton::hitTestTab(int16_t start_x, int16_t x, int16_t y)
     if (!TQRectangleContainsPoint(getRect(), x, y))
         return -1;
     TQFont *t_font = getFont();
-    TQTheme *t_theme = TQThemeGetCurrent();
-    int32_t t_padding = 12;
-    if (TQThemeSupports(t_theme, 15))
-        t_padding = int16_t(t_theme->getMetric(2)) + int16_t(t_theme->getMetric(1)) - int16_t(t_theme->getMetric(0));
-    else if (TQLookIsMacintosh(t_theme) && t_font != nullptr)
-    {
-        int32_t g = int32_t(TQFontGetAscent(t_font) + 10);
-        t_padding = 2 * g / 3 + 7;
-    }
+    int32_t t_padding = getTabPadding();
     TQGAffineTransform t_device{1, 0, 0, 1, 0, 0};
     if (TQStack *t_stack = getStackObject())
         t_device = t_stack->getDeviceTransform();

@@ -3,6 +3,7 @@
 #include "engine/objects/button-range-properties.h"
 #include "engine/objects/button.h"
 #include "engine/objects/card.h"
+#include "engine/objects/group.h"
 #include "engine/objects/property-table.h"
 #include "engine/objects/property-entries.h"
 #include "engine/objects/stack.h"
@@ -425,8 +426,9 @@ void GetAcceleratorKey(TQExecContext &ctxt, const TQPropertyTarget &target, void
     }
     else if (t_key != 0)
     {
+        // A key symbol without a name reads as empty.
         const char *t_name = TQLookupKeyCode(t_key);
-        t_ok = t_name != nullptr ? TQStringCreateWithCString(t_name, t_text) : TQStringFormat(t_text, "%u", t_key);
+        t_ok = TQStringCreateWithCString(t_name != nullptr ? t_name : "", t_text);
     }
     if (!t_ok)
         ctxt.status = kTQExecStatusError;
@@ -475,7 +477,6 @@ void SetAcceleratorModifiers(TQExecContext &, const TQPropertyTarget &target, co
 void GetFormattedWidth(TQExecContext &ctxt, const TQPropertyTarget &target, void *r_native)
 {
     uint16_t t_width = 0;
-    // A tabbed button's width is its tabs', which come with tab drawing.
     if (!ButtonOf(target)->getFormattedWidth(t_width))
         ctxt.status = kTQExecStatusError;
     *static_cast<int16_t *>(r_native) = int16_t(t_width);
@@ -560,7 +561,15 @@ void SetHilite(TQExecContext &, const TQPropertyTarget &target, const void *nati
     if (!t_button->setCardHilite(target.part_id, uint8_t(t_value)))
         return;
     if ((t_button->getState() & kTQButtonStateHilited) != 0)
+    {
+        TQObject *t_owner = t_button->getOwner();
+        TQStack *t_stack = t_button->getStackObject();
+        TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+        if ((t_button->getFlags() & kTQButtonKindMask) == kTQButtonKindRadio && t_owner != nullptr &&
+            t_owner->getType() == kTQObjectTypeGroup && t_card != nullptr && t_card->getType() == kTQObjectTypeCard)
+            static_cast<TQGroup *>(t_owner)->applyRadioBehavior(static_cast<TQCard *>(t_card), t_button);
         t_button->unhiliteFamily();
+    }
     t_button->redrawIfOpenControl();
 }
 

@@ -3,8 +3,10 @@
 #include "engine/objects/button-menu-text.h"
 #include "engine/objects/card-data.h"
 #include "engine/objects/card.h"
+#include "engine/objects/control-look.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/group.h"
+#include "engine/objects/image-object.h"
 #include "engine/objects/object-record.h"
 #include "engine/objects/object-stream.h"
 #include "engine/objects/stack.h"
@@ -14,9 +16,11 @@
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/stackfile-stream.h"
+#include "engine/script/exec-context.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 
+#include <algorithm>
 #include <new>
 
 TQButton *g_template_button = nullptr;
@@ -32,8 +36,6 @@ const TQButtonIconSlot kStoredIconSlots[5] = {kTQButtonIconArmed, kTQButtonIconD
 // Font bit: the object's own text is Unicode.
 constexpr uint8_t kFontUnicodeText = 0x40;
 
-// The size of a check box's or radio button's mark.
-constexpr int32_t kCheckMarkSize = 13;
 // What an option menu adds for its arrow: the arrow and half of it.
 constexpr int32_t kOptionArrowWidth = 12;
 
@@ -255,6 +257,15 @@ void TQButton::setLabel(TQStringRef label)
     redrawIfOpenControl();
 }
 
+void TQButton::setNameProperty(TQExecContext &ctxt, const TQStringRef &name)
+{
+    TQControl::setNameProperty(ctxt, name);
+    if (ctxt.status != kTQExecStatusNormal)
+        return;
+    unregisterMnemonic();
+    registerMnemonic();
+}
+
 void TQButton::setMenuText(TQStringRef text)
 {
     if (TQStringIsEqualTo(text, m_menu_text, kTQStringCompareExact))
@@ -279,6 +290,10 @@ void TQButton::setMenuName(TQNameRef name)
     TQNameRef t_old = m_menu_name;
     m_menu_name = TQValueRetain(name != nullptr ? name : kTQEmptyName);
     TQValueRelease(t_old);
+    // The named stack becomes the menu at once, so that its items'
+    // accelerators answer before the first press.
+    if (getOpenCount() != 0 && !TQNameIsEmpty(m_menu_name))
+        (void)prepareMenu(true);
 }
 
 void TQButton::setAcceleratorText(TQStringRef text)
@@ -1042,7 +1057,10 @@ bool TQButton::getFormattedWidth(uint16_t &r_width)
     if (getOpenCount() == 0)
         return true;
     if (isMenuKind() && m_menu_mode == kTQMenuModeTabbed)
-        return false;
+    {
+        r_width = uint16_t(getTabsWidth());
+        return true;
+    }
     int32_t t_width = 0;
     TQStringRef t_label = copyLabel();
     TQFont *t_font = getFont();
@@ -1068,10 +1086,13 @@ bool TQButton::getFormattedWidth(uint16_t &r_width)
     }
     TQValueRelease(t_label);
     uint32_t t_kind = getFlags() & kTQButtonKindMask;
-    // An icon is shown once image objects exist; until then none widens it.
-    bool t_icon = (getFlags() & kTQButtonFlagShowIcon) != 0 && m_icons != nullptr;
-    if (!t_icon && (t_kind == kTQButtonKindCheckbox || t_kind == kTQButtonKindRadio))
-        t_width += getLeftMargin() + kCheckMarkSize;
+    if ((getFlags() & kTQButtonFlagShowIcon) != 0 && m_icons != nullptr)
+    {
+        if (TQImage *t_icon = findShownIcon())
+            t_width = std::max(t_width, int32_t(t_icon->getRect().width));
+    }
+    else if (t_kind == kTQButtonKindCheckbox || t_kind == kTQButtonKindRadio)
+        t_width += getLeftMargin() + getCheckMarkSize();
     if (m_menu_mode == kTQMenuModeOption)
         t_width += kOptionArrowWidth + kOptionArrowWidth / 2;
     else if (m_menu_mode == kTQMenuModeCascade)
@@ -1089,13 +1110,56 @@ uint16_t TQButton::getFormattedHeight()
                   float(getTopMargin()) + float(getBottomMargin());
     int32_t t_height = int32_t(t_sum);
     uint32_t t_kind = getFlags() & kTQButtonKindMask;
-    bool t_icon = (getFlags() & kTQButtonFlagShowIcon) != 0 && m_icons != nullptr;
-    if (!t_icon)
+    if ((getFlags() & kTQButtonFlagShowIcon) != 0 && m_icons != nullptr)
     {
-        if ((t_kind == kTQButtonKindCheckbox || t_kind == kTQButtonKindRadio) && t_height < kCheckMarkSize)
-            t_height = kCheckMarkSize;
+        if (TQImage *t_icon = findShownIcon())
+            t_height = std::max(t_height, int32_t(t_icon->getRect().height));
+    }
+    else
+    {
+        if (t_kind == kTQButtonKindCheckbox || t_kind == kTQButtonKindRadio)
+            t_height = std::max(t_height, getCheckMarkSize());
         if (isMenuKind() && m_menu_mode == kTQMenuModeTabbed)
             t_height += 8;
     }
     return uint16_t(t_height);
+}
+
+int32_t TQButton::getCheckMarkSize() const
+{
+    TQTheme *t_theme = TQThemeGetCurrent();
+    return TQThemeIdOf(t_theme) == kTQThemeIdGtk ? int32_t(int16_t(t_theme->getMetric(15))) : kTQButtonIndicatorSize;
+}
+
+int32_t TQButton::getTabPadding() const
+{
+    TQTheme *t_theme = TQThemeGetCurrent();
+    if (TQThemeSupports(t_theme, 15))
+        return int16_t(t_theme->getMetric(2)) + int16_t(t_theme->getMetric(1)) - int16_t(t_theme->getMetric(0));
+    TQFont *t_font = getFont();
+    if (TQLookIsMacintosh(t_theme) && t_font != nullptr)
+    {
+        int32_t g = int32_t(TQFontGetAscent(t_font) + 10);
+        return 2 * g / 3 + 7;
+    }
+    return 12;
+}
+
+int32_t TQButton::getTabsWidth()
+{
+    TQFont *t_font = getFont();
+    TQTheme *t_theme = TQThemeGetCurrent();
+    TQStack *t_stack = getStackObject();
+    TQGAffineTransform t_device = t_stack != nullptr ? t_stack->getDeviceTransform() : TQGAffineTransform{1, 0, 0, 1, 0, 0};
+    int32_t t_padding = getTabPadding();
+    int32_t t_width = 0;
+    for (uint32_t i = 1, t_count = countMenuLines(); i <= t_count; i++)
+    {
+        TQStringRef t_name = copyMenuLine(i);
+        t_width += (t_font != nullptr ? TQFontMeasureText(t_font, t_name, t_device) : 0) + t_padding;
+        TQValueRelease(t_name);
+    }
+    if (TQThemeSupports(t_theme, 15))
+        t_width += int16_t(t_theme->getMetric(0)) + int16_t(t_theme->getMetric(1));
+    return t_width;
 }

@@ -244,6 +244,8 @@ public:
     void setEnabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on) override;
     void setDisabledProperty(TQExecContext &ctxt, uint32_t part_id, const bool &on) override;
     void setCantSelectProperty(TQExecContext &ctxt, const bool &on) override;
+    // A mnemonic read from the name moves with it.
+    void setNameProperty(TQExecContext &ctxt, const TQStringRef &name) override;
     // The menu given up and, while open, made again.
     void rebuildMenu();
     // The look or the theme changed: an open button's prepared menu is made
@@ -260,9 +262,15 @@ public:
     bool acceptsFirstFocus(TQControl *candidate) override;
 
     // ---- formatted size (0 while closed) ----
-    // False for a tabbed button, whose tab widths come with tab drawing.
     bool getFormattedWidth(uint16_t &r_width);
     uint16_t getFormattedHeight();
+    // The side of a check box's or radio button's mark: the GTK theme's
+    // indicator size under it, else 13.
+    int32_t getCheckMarkSize() const;
+    // What each tab adds to its text's width.
+    int32_t getTabPadding() const;
+    // The whole tab row: each name in full with its padding.
+    int32_t getTabsWidth();
     // Hilited and mixed from the current card's record.
     void refreshHiliteState();
 

@@ -26,7 +26,7 @@ constexpr auto SetSolid = TQControlSetSolid;
 
 void TQControl::drawSelectionHandles(TQDrawContext *context)
 {
-    if ((getState() & kTQObjectStateSelected) == 0)
+    if ((getState() & kTQObjectStateSelected) == 0 || g_hide_handles)
         return;
     constexpr uint8_t kInkSrcCopy = 3;
     context->setOpacity(255);

@@ -31,6 +31,7 @@
 uint16_t g_control_size_unit = 8;
 int16_t g_default_control_margin = 4;
 uint16_t g_focus_border_width = 2;
+bool g_hide_handles = false;
 int16_t g_duplicate_offset = 32;
 uint16_t g_default_scrollbar_width = 20;
 bool g_relayergroupedcontrols = false;

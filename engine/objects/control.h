@@ -67,6 +67,9 @@ extern uint16_t g_focus_border_width;  // 2
 extern int16_t g_duplicate_offset;  // 32
 extern uint16_t g_default_scrollbar_width;  // 20
 extern bool g_relayergroupedcontrols;
+// Set while the selection is dragged to a new place: no selection handles
+// are drawn meanwhile (TQSelectionList sets and clears it).
+extern bool g_hide_handles;
 // The control that has the pointer (13.102's); null when none.
 extern TQObjectHandle *g_mouse_control;
 

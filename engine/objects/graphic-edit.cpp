@@ -388,7 +388,7 @@ void TQGraphic::setEditMode(int32_t mode)
 void TQGraphic::drawSelectionHandles(TQDrawContext *context)
 {
     TQControl::drawSelectionHandles(context);
-    if (m_edit_tool != nullptr)
+    if (m_edit_tool != nullptr && !g_hide_handles)
         m_edit_tool->drawHandles(context);
 }
 

@@ -177,6 +177,7 @@ void TQSelectionList::clear(bool send_message)
 {
     if (m_locked || m_entries == nullptr)
         return;
+    g_hide_handles = false;
     TQObjectHandle *t_last = static_cast<TQSelectionEntry *>(m_entries->prev())->getHandle();
     if (t_last != nullptr)
         t_last->retain();
@@ -592,6 +593,8 @@ bool TQSelectionList::deleteFromKeyboard()
 
 void TQSelectionList::setDragStart(int16_t x, int16_t y, bool duplicate)
 {
+    // A drag that never ended (its control went) leaves nothing hidden.
+    setHandlesHidden(false);
     if (m_entries == nullptr)
         return;
     m_duplicate_on_drag = duplicate;
@@ -637,6 +640,8 @@ void TQSelectionList::continueDrag(int16_t x, int16_t y)
     int32_t t_pointer_y = m_start_y + (int32_t(t_top) - t_start_top);
     t_dx = t_pointer_x - m_drag_x;
     t_dy = t_pointer_y - m_drag_y;
+    if (t_dx != 0 || t_dy != 0)
+        setHandlesHidden(true);
 
     TQSelectionEntry *t_entry = m_entries;
     do
@@ -658,6 +663,7 @@ void TQSelectionList::continueDrag(int16_t x, int16_t y)
 
 bool TQSelectionList::endDrag()
 {
+    setHandlesHidden(false);
     purge();
     if (m_entries == nullptr || (m_drag_x == m_start_x && m_drag_y == m_start_y))
         return false;
@@ -678,19 +684,23 @@ bool TQSelectionList::endDrag()
     return true;
 }
 
+void TQSelectionList::setHandlesHidden(bool hidden)
+{
+    if (g_hide_handles == hidden)
+        return;
+    g_hide_handles = hidden;
+    eachObject([](TQObject *object) {
+        if (object->isControl())
+            static_cast<TQControl *>(object)->redrawSelectionHandles(object->getRect());
+    });
+}
+
 void TQSelectionList::redrawAll()
 {
-    purge();
-    if (m_entries == nullptr)
-        return;
-    TQSelectionEntry *t_entry = m_entries;
-    do
-    {
-        TQObject *t_object = t_entry->getObject();
-        if (t_object->isControl())
-            static_cast<TQControl *>(t_object)->layerRedrawAll();
-        else if (TQStack *t_stack = t_object->getStackObject())
+    eachObject([](TQObject *object) {
+        if (object->isControl())
+            static_cast<TQControl *>(object)->layerRedrawAll();
+        else if (TQStack *t_stack = object->getStackObject())
             t_stack->dirtyAll();
-        t_entry = t_entry->nextEntry();
-    } while (t_entry != m_entries);
+    });
 }

@@ -81,11 +81,26 @@ public:
     void continueDrag(int16_t x, int16_t y);
     bool endDrag();
     void redrawAll();
+    // Sets g_hide_handles; a change redraws where the handles are.
+    void setHandlesHidden(bool hidden);
 
     void setLocked(bool on) { m_locked = on; }
     bool isLocked() const { return m_locked; }
 
 private:
+    // Each selected object that still exists, in order.
+    template <typename Visit> void eachObject(Visit visit)
+    {
+        purge();
+        TQSelectionEntry *t_entry = m_entries;
+        while (t_entry != nullptr)
+        {
+            visit(t_entry->getObject());
+            t_entry = t_entry->nextEntry();
+            if (t_entry == m_entries)
+                break;
+        }
+    }
     void destroyEntry(TQSelectionEntry *entry);
     bool copyOrCut(bool cut);
     TQSelectionEntry *findEntry(TQObject *object);

@@ -322,17 +322,19 @@ TEST_F(ButtonDrawing, StylesFillAndStrokeTheirShapes)
 }
 
 // The shadow takes |offset| off the face; a negative offset moves the face
-// right and down, and the shadow strips go where the face left room.
+// right and down, and the shadow strips go where the face left room in the
+// control's rectangle, never over the face.
 TEST_F(ButtonDrawing, ShadowOffsetPlacesTheFace)
 {
     struct Case
     {
         int8_t offset;
         TQRectangle face;
+        TQRectangle strips[2];
     };
     const Case t_cases[] = {
-        {4, TQRectangleMake(10, 20, 96, 36)},
-        {-4, TQRectangleMake(14, 24, 96, 36)},
+        {4, TQRectangleMake(10, 20, 96, 36), {TQRectangleMake(14, 56, 96, 4), TQRectangleMake(106, 24, 4, 36)}},
+        {-4, TQRectangleMake(14, 24, 96, 36), {TQRectangleMake(10, 20, 96, 4), TQRectangleMake(10, 24, 4, 32)}},
     };
     g_lookandfeel = 5;
     for (const Case &t_case : t_cases)
@@ -345,10 +347,8 @@ TEST_F(ButtonDrawing, ShadowOffsetPlacesTheFace)
         Draw(t_button, t_context);
         ASSERT_GE(t_context.fills.size(), 3u) << t_context.joined();
         EXPECT_EQ(Rect(t_context.fills[0]), Rect(t_case.face));
-        TQRectangle t_strips[2];
-        TQObject::getDropShadowStrips(t_case.face, t_case.offset, t_strips);
-        EXPECT_EQ(Rect(t_context.fills[1]), Rect(t_strips[0]));
-        EXPECT_EQ(Rect(t_context.fills[2]), Rect(t_strips[1]));
+        EXPECT_EQ(Rect(t_context.fills[1]), Rect(t_case.strips[0]));
+        EXPECT_EQ(Rect(t_context.fills[2]), Rect(t_case.strips[1]));
     }
 }
 
@@ -529,6 +529,28 @@ TEST_F(ButtonDrawing, TabsWithoutATheme)
     std::string t_pane = "drawLine " + std::to_string(x0 + t_first + 14 + 1) + "," + std::to_string(t_top) + " " +
                          std::to_string(10 + 300 - 2) + "," + std::to_string(t_top);
     EXPECT_TRUE(t_context.has(t_pane)) << t_context.joined();
+}
+
+// Under Motif a disabled tab's label is dimmed in a layer of its own, and
+// the tabs after it draw at full opacity again.
+TEST_F(ButtonDrawing, MotifDimsADisabledTabInItsOwnLayer)
+{
+    g_lookandfeel = 2;
+    TQButton *t_button = NewButton(kTQButtonStyleMenu, TQRectangleMake(10, 20, 300, 100));
+    t_button->setMenuMode(kTQMenuModeTabbed);
+    t_button->setMenuText(TQSTR("Eins\n(Zwei\nDrei"));
+    GeometryRecorder t_context;
+    Draw(t_button, t_context);
+    ASSERT_GE(t_context.texts.size(), 3u) << t_context.joined();
+    EXPECT_EQ(t_context.texts[0].opacity, 255);
+    EXPECT_EQ(t_context.texts[1].opacity, 127);
+    EXPECT_EQ(t_context.texts[1].start, 1u);
+    EXPECT_EQ(t_context.texts[2].opacity, 255);
+    size_t t_dim = t_context.indexOf("opacity127");
+    ASSERT_LT(t_dim + 3, t_context.log.size()) << t_context.joined();
+    EXPECT_EQ(t_context.log[t_dim + 1], "beginLayer");
+    EXPECT_EQ(t_context.log[t_dim + 2], "drawTextSubstring");
+    EXPECT_EQ(t_context.log[t_dim + 3], "endLayer");
 }
 
 // Under the GTK theme's metrics each tab is its text width + 24 and the next
@@ -1136,6 +1158,41 @@ TEST_F(ButtonDrawing, PixelsOfAFaceAndItsBorder)
     EXPECT_EQ(Pixel(41, 50), kBlue);
     EXPECT_EQ(Pixel(138, 50), kGreen);
     t_button->close();
+}
+
+// The formatted size in real fonts: a tabbed button measures every name in
+// full, "(" included, with its padding (12, or under the theme's tab
+// metrics 25 and once more 11); an icon shown widens and heightens to its
+// image; a check box under the GTK theme counts the theme's mark.
+TEST_F(ButtonDrawing, FormattedSizesMeasureTabsIconsAndMarks)
+{
+    TQImage *t_image = Place(new TQImage, card, "icon");
+    TQImageBitmap *t_bitmap = MakeBitmap(60, 50, std::vector<uint32_t>(3000, 0xFF000000));
+    ASSERT_TRUE(t_image->setBitmap(t_bitmap, true));
+    TQImageBitmapDestroy(t_bitmap);
+    t_image->setRect(TQRectangleMake(0, 0, 60, 50));
+    g_lookandfeel = 5;
+
+    TQButton *t_tabs = NewButton(kTQButtonStyleMenu, TQRectangleMake(0, 0, 300, 100));
+    t_tabs->setMenuMode(kTQMenuModeTabbed);
+    t_tabs->setMenuText(TQSTR("Eins\n(Zwei"));
+    uint16_t t_width = 0;
+    ASSERT_TRUE(t_tabs->getFormattedWidth(t_width));
+    int32_t t_names = Measure(t_tabs, "Eins") + Measure(t_tabs, "(Zwei");
+    EXPECT_EQ(t_width, t_names + 2 * 12);
+
+    TQButton *t_icon = NewButton(kTQButtonStyleStandard, TQRectangleMake(0, 0, 100, 30), "A");
+    t_icon->setIconId(kTQButtonIconIcon, t_image->getId());
+    ASSERT_TRUE(t_icon->getFormattedWidth(t_width));
+    EXPECT_EQ(t_width, 60);
+    EXPECT_EQ(t_icon->getFormattedHeight(), 50);
+
+    UseTheme({2, 15});
+    ASSERT_TRUE(t_tabs->getFormattedWidth(t_width));
+    EXPECT_EQ(t_width, t_names + 2 * 25 + 11);
+    TQButton *t_check = NewButton(kTQButtonStyleCheckbox, TQRectangleMake(0, 0, 100, 21), "Ja");
+    ASSERT_TRUE(t_check->getFormattedWidth(t_width));
+    EXPECT_EQ(t_width, Measure(t_check, "Ja") + 4 + 4 + 4 + 14);
 }
 
 }  // namespace

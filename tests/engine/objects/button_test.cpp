@@ -2,6 +2,7 @@
 
 #include "card-fixture.h"
 
+#include "engine/objects/button-menu-text.h"
 #include "engine/objects/button.h"
 #include "engine/objects/object-record.h"
 #include "engine/runtime/file-handles.h"
@@ -218,13 +219,18 @@ TEST_F(ButtonTest, FormattedSizesCountMarginsAndMarks)
         EXPECT_EQ(t_button->getFormattedHeight(), t_case.height) << t_case.style;
         t_button->close();
     }
-    // A tabbed button's width waits for its tabs.
+    // A tabbed button is as wide as its tabs: without a font each is its
+    // padding of 12, a disabled one too.
     TQButton *t_tabbed = NewButton();
     t_tabbed->setStyle(kTQButtonStyleMenu);
     t_tabbed->setMenuMode(1);
+    TQStringRef t_tabs = MakeString("Eins\n(Zwei");
+    t_tabbed->setMenuText(t_tabs);
+    TQValueRelease(t_tabs);
     t_tabbed->open();
     uint16_t t_width;
-    EXPECT_FALSE(t_tabbed->getFormattedWidth(t_width));
+    EXPECT_TRUE(t_tabbed->getFormattedWidth(t_width));
+    EXPECT_EQ(t_width, 24);
     EXPECT_EQ(t_tabbed->getFormattedHeight(), 16);
     t_tabbed->close();
 }
@@ -527,6 +533,58 @@ TEST_F(ButtonTest, CutRecordsFail)
         TQMemoryFileHandle t_handle(t_bytes.data() + 1, uint32_t(t_cut - 1));
         EXPECT_NE(t_loaded.loadRecord(&t_handle, 8100), 0u) << t_cut;
     }
+}
+
+}  // namespace
+
+namespace
+{
+
+// Naming a stack as the menu of an open button takes it up at once: the
+// stack knows the button, and its going empties the name.
+TEST_F(ButtonTest, ANamedMenuIsTakenUpWhenNamed)
+{
+    TQStack *t_menus = NewStack("Menus");
+    NewCard(t_menus, "menu card");
+    TQButton *t_button = NewButton();
+    t_button->setStyle(kTQButtonStyleMenu);
+    t_button->setMenuMode(kTQMenuModePulldown);
+    t_button->open();
+    t_button->setMenuName(TQNAME("Menus"));
+    EXPECT_EQ(t_button->getMenuStack(), t_menus);
+    root->removeStack(t_menus);
+    delete t_menus;
+    EXPECT_EQ(t_button->getMenuStack(), nullptr);
+    EXPECT_TRUE(TQNameIsEmpty(t_button->getMenuName()));
+    // A closed button waits for its press.
+    TQStack *t_later = NewStack("Later");
+    NewCard(t_later, "later card");
+    t_button->close();
+    t_button->setMenuName(TQNAME("Later"));
+    EXPECT_EQ(t_button->getMenuStack(), nullptr);
+}
+
+// A mnemonic taken from the name follows a new name; a label takes over.
+TEST_F(ButtonTest, TheMnemonicFollowsTheNameAndTheLabel)
+{
+    TQButton *t_button = NewButton();
+    t_button->setName(TQNAME("Datei"));
+    t_button->setMnemonic(1);
+    t_button->open();
+    EXPECT_EQ(stack->findMnemonic('D'), t_button);
+    TQExecContext t_ctxt;
+    TQStringRef t_name = MakeString("Edit");
+    t_button->setNameProperty(t_ctxt, t_name);
+    TQValueRelease(t_name);
+    EXPECT_EQ(t_ctxt.status, kTQExecStatusNormal);
+    EXPECT_EQ(stack->findMnemonic('D'), nullptr);
+    EXPECT_EQ(stack->findMnemonic('E'), t_button);
+    TQStringRef t_label = MakeString("Ansicht");
+    t_button->setLabel(t_label);
+    TQValueRelease(t_label);
+    EXPECT_EQ(stack->findMnemonic('E'), nullptr);
+    EXPECT_EQ(stack->findMnemonic('A'), t_button);
+    t_button->close();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "tests/engine/objects/edit-tool-fixture.h"
 
 #include "engine/runtime/pending-messages.h"
+#include "tests/engine/objects/recording-context.h"
 
 namespace
 {
@@ -64,6 +65,43 @@ TEST_F(ControlEditDragTest, ADragMovesTheSelectionAndUndoPutsItBack)
     EXPECT_EQ(a->getRect().x, 100);
     EXPECT_EQ(b->getRect().x, 200);
     EXPECT_EQ(b->getRect().y, 100);
+}
+
+// While the selection is dragged no selection handles are drawn; the first
+// step that moves it redraws where every selected control's handles were,
+// a control that stays put included, and the release brings them back.
+TEST_F(ControlEditDragTest, HandlesHideWhileTheSelectionIsDragged)
+{
+    auto HandlesDrawn = [](TQControl *control) {
+        RecordingContext t_context;
+        control->drawSelectionHandles(&t_context);
+        return !t_context.log.empty();
+    };
+    b->setFlag(true, kTQControlFlagLockLocation);
+    Click(110, 110);
+    g_modifier_state = 1;
+    MoveTo(210, 110);
+    Press();
+    g_modifier_state = 0;
+    ASSERT_TRUE(Selected(a) && Selected(b));
+    EXPECT_TRUE(HandlesDrawn(a) && HandlesDrawn(b));
+    (void)stack->update();
+    // The pointer pressed on b, which stays; a moves.
+    MoveTo(210, 110);
+    EXPECT_FALSE(g_hide_handles);
+    MoveTo(220, 118);
+    EXPECT_TRUE(g_hide_handles);
+    EXPECT_EQ(a->getRect().x, 110);
+    EXPECT_EQ(b->getRect().x, 200);
+    EXPECT_FALSE(HandlesDrawn(a) || HandlesDrawn(b));
+    TQGIntegerRectangle t_area = stack->getUpdateArea();
+    EXPECT_GE(t_area.x + t_area.width, 200 + 80 + 4);
+    (void)stack->update();
+    Release();
+    EXPECT_FALSE(g_hide_handles);
+    EXPECT_TRUE(HandlesDrawn(a) && HandlesDrawn(b));
+    t_area = stack->getUpdateArea();
+    EXPECT_GE(t_area.x + t_area.width, 200 + 80 + 4);
 }
 
 TEST_F(ControlEditDragTest, AClickWithoutMovingRecordsNothing)

@@ -92,6 +92,64 @@ TEST(ButtonsScript, PropertiesSetAndReadBack)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// Buttons of an open stack: a hilite set by script keeps one radio button
+// of a radioBehavior group hilited; the formatted size of a tabbed button
+// counts its tabs and that of an icon button its image; a key symbol
+// without a name reads as empty.
+TEST(ButtonsScript, OpenButtonsFollowTheirProperties)
+{
+    ScratchFolder t_folder;
+    ASSERT_FALSE(t_folder.path.empty());
+    Outcome t_outcome = RunScriptIn(
+        t_folder.path,
+        "script \"Main\"\n" +
+            StartUp("  create stack \"Quiz\"\n"
+                    "  set the defaultStack to \"Quiz\"\n"
+                    "  go stack \"Quiz\"\n"
+                    "  create group \"radios\"\n"
+                    "  repeat with i = 1 to 3\n"
+                    "    create button (\"r\" & i) in group \"radios\"\n"
+                    "    set the style of it to \"radiobutton\"\n"
+                    "  end repeat\n"
+                    "  set the radioBehavior of group \"radios\" to true\n"
+                    "  set the hilite of button \"r1\" to true\n"
+                    "  set the hilite of button \"r3\" to true\n"
+                    "  put the hilite of button \"r1\" && the hilite of button \"r2\" && the hilite of button \"r3\"\n"
+                    "  create button \"tabs\"\n"
+                    "  set the style of it to \"menu\"\n"
+                    "  set the menuMode of it to \"tabbed\"\n"
+                    "  put the formattedWidth of button \"tabs\" & \"|\"\n"
+                    "  set the text of button \"tabs\" to \"Eins\" & return & \"(Zwei\"\n"
+                    "  put (the formattedWidth of button \"tabs\" > 24) && (the formattedHeight of button \"tabs\" > 8)\n"
+                    "  create image \"picture\"\n"
+                    "  set the width of image \"picture\" to 60\n"
+                    "  set the height of image \"picture\" to 50\n"
+                    "  create button \"A\"\n"
+                    "  set the icon of it to the id of image \"picture\"\n"
+                    "  put the showIcon of button \"A\" && the formattedWidth of button \"A\""
+                    " && the formattedHeight of button \"A\"\n"
+                    "  set the icon of button \"A\" to 0\n"
+                    "  put the showIcon of button \"A\" && (the formattedWidth of button \"A\" < 60)\n"
+                    "  set the acceleratorKey of button \"A\" to \"f35\"\n"
+                    "  put the acceleratorKey of button \"A\"\n"
+                    "  set the acceleratorKey of button \"A\" to numToCodepoint(1078) & \"x\"\n"
+                    "  put \"[\" & the acceleratorKey of button \"A\" & \"]\"\n"
+                    "  set the default of button \"A\" to true\n"
+                    "  set the armBorder of button \"A\" to false\n"
+                    "  put the default of button \"A\" && the armBorder of button \"A\" && the hiliteBorder of button \"A\"\n"
+                    "  quit 0\n"));
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.out, "false false true\n"
+                             "0|\n"
+                             "true true\n"
+                             "true 60 50\n"
+                             "false true\n"
+                             "f35\n"
+                             "[]\n"
+                             "true false true\n");
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 // A stack of buttons saved, opened again from its file and saved once more
 // gives the same bytes.
 TEST(ButtonsScript, StacksOfButtonsSaveByteExact)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <poll.h>
@@ -193,6 +194,45 @@ inline std::string PixelOf(DesktopRun &run, const std::string &display, const st
                             " png:- 2>/dev/null | convert png:- -format '%[pixel:p{" + std::to_string(x) + "," +
                             std::to_string(y) + "}]' info: 2>/dev/null";
     return AwaitOutput(run, t_command, [&wanted](const std::string &pixel) { return pixel == wanted; });
+}
+
+// ImageMagick's normalised root-mean-square difference, the number in
+// brackets of "1234 (0.0188)"; 1 when it cannot say.
+inline double ImageDifference(const std::string &output)
+{
+    size_t t_open = output.find('(');
+    return t_open == std::string::npos ? 1.0 : atof(output.c_str() + t_open + 1);
+}
+
+// A picture committed beside the tests.
+inline std::string ReferenceImage(const std::string &name)
+{
+    return std::string(RUNVANE_SOURCE_DIR) + "/tests/platform/linux/" + name;
+}
+
+constexpr double kImageTolerance = 0.03;
+
+// The window's picture, changed by ImageMagick's `operations`, against a
+// reference, looked at until it is within the tolerance or the time is up:
+// the last difference.
+inline double AwaitImage(DesktopRun &run, const std::string &window, const std::string &operations,
+                         const std::string &reference)
+{
+    std::string t_compare = "import -window " + window + " png:- 2>/dev/null | convert png:- " + operations +
+                            " png:- 2>/dev/null | compare -metric RMSE png:- " + ReferenceImage(reference) +
+                            " null: 2>&1";
+    return ImageDifference(
+        AwaitOutput(run, t_compare, [](const std::string &out) { return ImageDifference(out) < kImageTolerance; }));
+}
+
+// The part at x,y of width x height.
+inline double AwaitCrop(DesktopRun &run, const std::string &window, int x, int y, int width, int height,
+                        const std::string &reference)
+{
+    return AwaitImage(run, window,
+                      "-crop " + std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+                          std::to_string(y) + " +repage",
+                      reference);
 }
 
 // A test with its own X server and scratch folder, driving input with

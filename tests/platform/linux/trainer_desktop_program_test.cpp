@@ -20,27 +20,17 @@
 namespace
 {
 
+using desktop_run::AwaitCrop;
+using desktop_run::AwaitImage;
 using desktop_run::AwaitOutput;
 using desktop_run::DesktopRun;
+using desktop_run::kImageTolerance;
 using script_run::CommandOutput;
 
 std::string DeliverablePath()
 {
     std::string t_program = script_run::ProgramPath();
     return t_program.substr(0, t_program.rfind('/')) + "/app/runvane";
-}
-
-// ImageMagick's normalised root-mean-square difference, the number in
-// brackets of "1234 (0.0188)"; 1 when it cannot say.
-double Difference(const std::string &output)
-{
-    size_t t_open = output.find('(');
-    return t_open == std::string::npos ? 1.0 : atof(output.c_str() + t_open + 1);
-}
-
-std::string Reference(const std::string &name)
-{
-    return std::string(RUNVANE_SOURCE_DIR) + "/tests/platform/linux/" + name;
 }
 
 // The id of the shown window with exactly this title, once there is one.
@@ -51,30 +41,6 @@ std::string AwaitWindow(DesktopRun &run, const std::string &title)
     if (!t_window.empty())
         t_window.pop_back();
     return t_window;
-}
-
-constexpr double kImageTolerance = 0.03;
-
-// The window's picture, changed by ImageMagick's `operations`, against a
-// reference, looked at until it is within the tolerance or the time is up:
-// the last difference.
-double AwaitImage(DesktopRun &run, const std::string &window, const std::string &operations,
-                  const std::string &reference)
-{
-    std::string t_compare = "import -window " + window + " png:- 2>/dev/null | convert png:- " + operations +
-                            " png:- 2>/dev/null | compare -metric RMSE png:- " + Reference(reference) + " null: 2>&1";
-    return Difference(
-        AwaitOutput(run, t_compare, [](const std::string &out) { return Difference(out) < kImageTolerance; }));
-}
-
-// The part at x,y of width x height.
-double AwaitCrop(DesktopRun &run, const std::string &window, int x, int y, int width, int height,
-                 const std::string &reference)
-{
-    return AwaitImage(run, window,
-                      "-crop " + std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) +
-                          "+" + std::to_string(y) + " +repage",
-                      reference);
 }
 
 // "Start", the whole window scaled down to the reference's size.
