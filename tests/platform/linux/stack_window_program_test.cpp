@@ -590,6 +590,33 @@ TEST_F(StackWindowProgram, AChangeRedrawsOnlyTheAreasItTouches)
         EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, x, y, "srgb(0,255,0)"), "srgb(0,255,0)") << x << "," << y;
 }
 
+// A window made larger from outside: the program paints the strips it
+// gained and leaves the rest of the window as it was.
+TEST_F(StackWindowProgram, AResizedWindowPaintsOnlyWhatItGained)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                                   "  set the backColor of card 1 of stack \"Quiz\" to \"255,255,0\"\n",
+                                   kAnnounce + "on resizeStack pNewWidth, pNewHeight\n"
+                                               "  write \"resized \" & pNewWidth,pNewHeight & return to stdout\n"
+                                               "end resizeStack\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    const std::string kDisplay = m_server.display();
+    ASSERT_EQ(PixelOf(t_run, kDisplay, t_window, 150, 100, "srgb(255,255,0)"), "srgb(255,255,0)");
+    ASSERT_TRUE(PaintGreen(kDisplay, t_window, 300, 200));
+    ASSERT_EQ(PixelOf(t_run, kDisplay, t_window, 150, 100, "srgb(0,255,0)"), "srgb(0,255,0)");
+
+    (void)CommandOutput("DISPLAY=" + kDisplay + " xdotool windowsize " + t_window + " 380 260");
+    ASSERT_EQ(t_run.awaitLine("resized "), "380,260");
+    for (auto [x, y] : {std::pair{340, 100}, std::pair{150, 230}, std::pair{379, 259}})
+        EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, x, y, "srgb(255,255,0)"), "srgb(255,255,0)")
+            << x << "," << y;
+    for (auto [x, y] : {std::pair{150, 100}, std::pair{10, 10}, std::pair{299, 199}})
+        EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, x, y, "srgb(0,255,0)"), "srgb(0,255,0)") << x << "," << y;
+}
+
 }  // namespace
 
 namespace
