@@ -590,6 +590,31 @@ TEST_F(StackWindowProgram, AChangeRedrawsOnlyTheAreasItTouches)
         EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, x, y, "srgb(0,255,0)"), "srgb(0,255,0)") << x << "," << y;
 }
 
+// In full screen with "letterbox" a 400 by 200 stack fills the 1024 by 768
+// display's width, scaled by 2.56 and centred: black bars of 128 pixels
+// above and below.
+TEST_F(StackWindowProgram, ALetterboxedFullScreenStackHasBlackBars)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,500,300\n"
+                                   "  set the backColor of card 1 of stack \"Quiz\" to \"255,0,0\"\n",
+                                   std::string("on openStack\n"
+                                               "  set the fullscreenMode of this stack to \"letterbox\"\n"
+                                               "  set the fullscreen of this stack to true\n") +
+                                       kAnnounceLine + "end openStack\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    const std::string kDisplay = m_server.display();
+    for (auto [x, y] : {std::pair{512, 384}, std::pair{5, 130}, std::pair{1018, 636}})
+        EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, x, y, "srgb(255,0,0)"), "srgb(255,0,0)") << x << "," << y;
+    for (auto [x, y] : {std::pair{512, 5}, std::pair{512, 124}, std::pair{10, 645}, std::pair{1000, 760}})
+        EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, x, y, "srgb(0,0,0)"), "srgb(0,0,0)") << x << "," << y;
+    std::string t_info = info(t_window);
+    EXPECT_NE(t_info.find("Width: 1024\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Height: 768\n"), std::string::npos) << t_info;
+}
+
 // A window made larger from outside: the program paints the strips it
 // gained and leaves the rest of the window as it was.
 TEST_F(StackWindowProgram, AResizedWindowPaintsOnlyWhatItGained)
