@@ -440,8 +440,9 @@ uint32_t TQStack::takeEffectSnapshot(const TQRectangle &rect)
         return 0;
     TQRectangle t_area = TQRectangleIntersect(getCardRect(), rect);
     // The picture starts the effect from what the window shows: redraws
-    // still waiting for the update pass reach the window first.
-    if (m_geometry_pending || m_update_pending)
+    // still waiting for the update pass reach the window first, unless the
+    // screen is locked against them.
+    if ((m_geometry_pending || m_update_pending) && !TQRedrawIsScreenLocked())
         applyPendingGeometry();
     rebuildSceneryLayer();
     TQGImageRef t_cached = nullptr;
