@@ -23,18 +23,12 @@ TEST_F(PointerStateProgram, AWaitForTheReleaseInsideMouseDownEndsWithIt)
 {
     std::string t_file =
         MakeStack(m_folder.path, "  set the rect of stack \"Quiz\" to 100,100,400,300\n",
-                  kAnnounce + "on mouseMove x, y\n"
-                              "  global gMoved\n"
-                              "  if gMoved is empty then\n"
-                              "    put true into gMoved\n"
-                              "    write \"moved \" & x & \",\" & y & return to stdout\n"
-                              "  end if\n"
-                              "end mouseMove\n"
-                              "on mouseDown b\n"
-                              "  write \"down \" & b && mouse(b) & return to stdout\n"
-                              "  wait until mouse(b) is up\n"
-                              "  write \"released \" & b && mouse(b) && the mouseLoc & return to stdout\n"
-                              "end mouseDown\n");
+                  kAnnounce + desktop_run::kFirstMoveHandler +
+                      "on mouseDown b\n"
+                      "  write \"down \" & b && mouse(b) & return to stdout\n"
+                      "  wait until mouse(b) is up\n"
+                      "  write \"released \" & b && mouse(b) && the mouseLoc & return to stdout\n"
+                      "end mouseDown\n");
     DesktopRun t_run(t_file);
     ASSERT_NE(t_run.awaitLine("window ").value_or(""), "");
     xdotool("mousemove 150 150");
