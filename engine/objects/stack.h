@@ -749,7 +749,8 @@ private:
     void clearEngineHandles();
     // Unbinds the behaviour records bound to objects of this stack.
     void releaseBehaviorRecords();
-    // The current card takes the stack's size (and scroll).
+    // The current card takes the card rectangle: the stack's size (and
+    // scroll), in full screen the whole window seen through the view.
     void fitCurrentCard();
     // The card ring a lookup walks.
     TQObject *cardList() const { return m_editing != nullptr ? m_saved_cards : m_cards; }
