@@ -1040,7 +1040,7 @@ void TQDispatch::windowReshape(TQWindowId window)
     TQStack *t_stack = findStackOfWindow(window);
     if (t_stack == nullptr)
         return;
-    t_stack->windowMovedOrResized(true);
+    t_stack->windowReshaped(true);
     g_screen_lock_count = 0;
     if ((g_pending_actions & kTQPendingActionWindowUpdates) != 0)
         TQEngineDoPendingActions(kTQPendingActionWindowUpdates);

@@ -505,7 +505,7 @@ void TQStack::recreateWindow()
     updateWindowTitle();
     TQPlatformSetWindowOpacity(this, TQStackGetWindowOpacityByte(getOpacity()));
     TQPlatformShowStackWindow(this);
-    windowMovedOrResized(true);
+    windowReshaped(true);
     dirtyAll();
 }
 
@@ -517,41 +517,35 @@ void TQStack::restyleWindow()
     recreateWindow();
 }
 
-void TQStack::windowMovedOrResized(bool messages)
+void TQStack::windowMovedOrResized(const TQRectangle &previous, bool messages)
 {
-    if (m_window == 0 || TQRedrawIsScreenLocked() || (getState() & kTQStackStateSyncingRect) != 0)
+    if (TQRedrawIsScreenLocked() || (getState() & kTQStackStateSyncingRect) != 0)
         return;
-    // A scaled or full-screen stack sees its window through the view.
-    if (isFullscreen() || getScaleFactor() != 1.0)
+    TQRectangle t_rect = getRect();
+    if (m_current_card != nullptr)
     {
-        windowReshaped(messages);
-        return;
-    }
-    TQRectangle t_window = TQPlatformGetWindowRect(this);
-    TQRectangle t_old = getRect();
-    m_window_rect = t_window;
-    updateTileCacheViewport();
-    if (t_window.width != t_old.width || t_window.height != t_old.height)
-    {
-        TQObject::setRect(TQRectangle{t_old.x, t_old.y, t_window.width, t_window.height});
-        g_screen_lock_count++;
-        fitCurrentCard();
-        SendWithNumbers(m_current_card, kTQResizeStackName,
-                        {t_window.width, int32_t(t_window.height) + m_scroll, t_old.width, t_old.height});
-        g_screen_lock_count--;
-        dirtyAll();
-    }
-    if (t_window.x != t_old.x || t_window.y != t_old.y)
-    {
-        TQRectangle t_rect = getRect();
-        t_rect.x = t_window.x;
-        t_rect.y = t_window.y;
-        TQObject::setRect(t_rect);
-        if (messages)
+        TQRectangle t_card = m_current_card->getRect();
+        TQRectangle t_fitted = getCardRect();
+        // In full screen the stack keeps its size and the whole window was
+        // redrawn; the card still covers the window.
+        bool t_fullscreen = isFullscreen() || TQPlatformIsStackFullscreen(this);
+        if (t_card.width != t_fitted.width || t_card.height != t_fitted.height)
         {
-            setState(true, kTQStackStateMoved);
-            SendWithNumbers(m_current_card, kTQMoveStackName, {t_window.x, t_window.y});
+            g_screen_lock_count++;
+            fitCurrentCard();
+            if (!t_fullscreen)
+                SendWithNumbers(m_current_card, kTQResizeStackName,
+                                {t_rect.width, int32_t(t_rect.height) + m_scroll, t_card.width,
+                                 std::max(int32_t(t_card.height) - m_scroll, 0)});
+            g_screen_lock_count--;
+            if (!t_fullscreen)
+                redrawExposedArea(t_card.width, t_card.height);
         }
+    }
+    if ((t_rect.x != previous.x || t_rect.y != previous.y) && messages)
+    {
+        setState(true, kTQStackStateMoved);
+        SendWithNumbers(m_current_card, kTQMoveStackName, {t_rect.x, t_rect.y});
     }
 }
 

@@ -241,10 +241,16 @@ void TQStack::rebuildSceneryLayer()
 
 bool TQStack::snapshotFromTileCache(const TQRectangle &rect, TQGImage *&r_image)
 {
-    if (m_tile_cache == nullptr)
+    // A frame older than the card's last change is no picture of it.
+    if (m_tile_cache == nullptr || m_frame_stale)
         return false;
+    // A surface without a platform window is the card's size, as the
+    // effect that plays over it takes it.
+    TQRectangle t_content = m_window_rect.width != 0 || m_window_rect.height != 0
+                                ? TQRectangle{0, 0, m_window_rect.width, m_window_rect.height}
+                                : MapRectBound(getCardToWindowTransform(), getCardRect());
     TQRectangle t_window = TQRectangleIntersect(MapRectBound(getCardToWindowTransform(), rect),
-                                                TQRectangle{0, 0, m_window_rect.width, m_window_rect.height});
+                                                TQRectangle{0, 0, t_content.width, t_content.height});
     if (t_window.width == 0 || t_window.height == 0)
         return false;
     float t_scale = float(m_device_scale);
@@ -433,6 +439,11 @@ uint32_t TQStack::takeEffectSnapshot(const TQRectangle &rect)
     if (getOpenCount() == 0 || m_surface == nullptr || t_card == nullptr)
         return 0;
     TQRectangle t_area = TQRectangleIntersect(getCardRect(), rect);
+    // The picture starts the effect from what the window shows: redraws
+    // still waiting for the update pass reach the window first, unless the
+    // screen is locked against them.
+    if ((m_geometry_pending || m_update_pending) && !TQRedrawIsScreenLocked())
+        applyPendingGeometry();
     rebuildSceneryLayer();
     TQGImageRef t_cached = nullptr;
     if (snapshotFromTileCache(t_area, t_cached))

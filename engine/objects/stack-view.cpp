@@ -238,34 +238,36 @@ TQRectangle TQStack::setRequestedRect(const TQRectangle &rect)
 
 void TQStack::windowReshaped(bool send_messages)
 {
-    (void)send_messages;
+    TQRectangle t_previous = getRect();
     TQRectangle t_window = TQPlatformGetWindowRect(this);
-    if (SameRect(t_window, m_window_rect))
-        return;
-    bool t_moved_only = t_window.width == m_window_rect.width && t_window.height == m_window_rect.height;
-    m_window_rect = t_window;
-    updateTileCacheViewport();
-    if (isFullscreen() || TQPlatformIsStackFullscreen(this))
+    if (!SameRect(t_window, m_window_rect))
     {
-        dirtyAll();
-        applyGeometry(false);
-        return;
+        bool t_moved_only = t_window.width == m_window_rect.width && t_window.height == m_window_rect.height;
+        m_window_rect = t_window;
+        updateTileCacheViewport();
+        if (isFullscreen() || TQPlatformIsStackFullscreen(this))
+        {
+            dirtyAll();
+            applyGeometry(false);
+        }
+        else
+        {
+            TQRectangle t_rect = MapRectBound(TQGAffineTransformInvert(m_view_transform), t_window);
+            if (t_moved_only)
+            {
+                t_rect.width = t_previous.width;
+                t_rect.height = t_previous.height;
+            }
+            else
+                // The cache's grid changed with the window: the next paint
+                // composes a new frame.
+                m_frame_stale = true;
+            TQObject::setRect(t_rect);
+            m_requested_rect = t_rect;
+            m_view_rect = TQRectangle{0, 0, t_rect.width, t_rect.height};
+        }
     }
-    TQRectangle t_old = getRect();
-    TQRectangle t_rect = MapRectBound(TQGAffineTransformInvert(m_view_transform), t_window);
-    if (t_moved_only)
-    {
-        t_rect.width = t_old.width;
-        t_rect.height = t_old.height;
-    }
-    TQObject::setRect(t_rect);
-    m_requested_rect = t_rect;
-    m_view_rect = TQRectangle{0, 0, t_rect.width, t_rect.height};
-    if (t_rect.width != t_old.width || t_rect.height != t_old.height)
-    {
-        fitCurrentCard();
-        dirtyAll();
-    }
+    windowMovedOrResized(t_previous, send_messages);
 }
 
 void TQStack::setWindowRectDeferred()

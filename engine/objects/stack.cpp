@@ -2768,9 +2768,7 @@ void TQStack::endBackgroundEditing()
 
 void TQStack::fitCurrentCard()
 {
-    if (m_current_card == nullptr)
-        return;
-    TQRectangle t_rect = getRect();
-    int32_t t_height = std::clamp(int32_t(t_rect.height) + m_scroll, 0, 65535);
-    m_current_card->setRect(TQRectangleMake(0, 0, t_rect.width, uint16_t(t_height)));
+    // In full screen the card covers the whole window as the view shows it.
+    if (m_current_card != nullptr)
+        m_current_card->setRect(getCardRect());
 }

@@ -635,7 +635,9 @@ public:
     // results.
     TQRectangle setRequestedRect(const TQRectangle &rect);
     const TQRectangle &getRequestedRect() const { return m_requested_rect; }
-    // The platform moved or resized the window.
+    // The platform moved or resized the window: the stack takes its
+    // rectangle through the view. Only full screen redraws the whole window;
+    // otherwise what a larger window shows is redrawn.
     void windowReshaped(bool send_messages);
     bool isFullscreen() const;
     void setFullscreen(bool on);
@@ -720,10 +722,11 @@ public:
     // leaves the mode. False when the wait was interrupted (the stack is
     // closed then).
     bool runModalLoop();
-    // The window manager moved or resized the window: the stack takes the
-    // window's rectangle, fits its card and, with messages, tells its
-    // script ("resizeStack", "moveStack").
-    void windowMovedOrResized(bool messages);
+    // After the view took the window's rectangle (windowReshaped): the card
+    // takes the stack's new size, the strips a larger window shows are
+    // redrawn and, with messages, the script hears "resizeStack" and, when
+    // the stack moved from previous, "moveStack".
+    void windowMovedOrResized(const TQRectangle &previous, bool messages);
     // A style, decoration or full-screen change the window manager only
     // reads from a new window: the open stack's window is made again, with
     // its attributes, placement and title, and shown when the stack is.
@@ -759,7 +762,8 @@ private:
     void clearEngineHandles();
     // Unbinds the behaviour records bound to objects of this stack.
     void releaseBehaviorRecords();
-    // The current card takes the stack's size (and scroll).
+    // The current card takes the card rectangle: the stack's size (and
+    // scroll), in full screen the whole window seen through the view.
     void fitCurrentCard();
     // The card ring a lookup walks.
     TQObject *cardList() const { return m_editing != nullptr ? m_saved_cards : m_cards; }

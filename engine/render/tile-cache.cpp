@@ -1,10 +1,12 @@
 #include "engine/render/tile-cache.h"
 
 #include "engine/render/inks.h"
+#include "foundation/memory.h"
 #include "graphics/context.h"
 #include "graphics/region.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -1149,9 +1151,52 @@ bool TQTileCacheComposite(TQTileCache *cache, TQWindowSurface *target, const TQG
     return t_success;
 }
 
-bool TQTileCacheSnapshot(TQTileCache *, const TQGIntegerRectangle &, uint32_t, uint32_t, TQGImageRef &)
+namespace
 {
-    return false;
+
+// A new picture's pixels as the compositor's target: the rectangle's
+// corner at the first pixel.
+class SnapshotTarget : public TQWindowSurface
+{
+public:
+    SnapshotTarget(const TQGRaster &raster, const TQGIntegerRectangle &rect) : m_raster(raster), m_rect(rect) {}
+    bool lock(const TQGIntegerRectangle &, TQGRaster &r_raster, int32_t &r_x, int32_t &r_y) override
+    {
+        r_raster = m_raster;
+        r_x = m_rect.x;
+        r_y = m_rect.y;
+        return true;
+    }
+    void unlock(const TQGIntegerRectangle &, const TQGRaster &) override {}
+
+private:
+    TQGRaster m_raster;
+    TQGIntegerRectangle m_rect;
+};
+
+}  // namespace
+
+bool TQTileCacheSnapshot(TQTileCache *cache, const TQGIntegerRectangle &rect, uint32_t width, uint32_t height,
+                         TQGImageRef &r_image)
+{
+    // The frame's own pixels: a picture of another size would need scaling,
+    // which the caller's own rendering does better.
+    if (IsEmpty(rect) || width != uint32_t(rect.width) || height != uint32_t(rect.height) ||
+        size_t(height) > SIZE_MAX / 4 / width)
+        return false;
+    void *t_pixels = nullptr;
+    if (!TQMemoryAllocate(size_t(width) * height * 4, t_pixels))
+        return false;
+    // What the frame leaves uncovered stays transparent.
+    memset(t_pixels, 0, size_t(width) * height * 4);
+    TQGRaster t_raster{kTQGRasterFormatPremultiplied, width, height, width * 4, t_pixels};
+    SnapshotTarget t_target(t_raster, rect);
+    if (!TQTileCacheComposite(cache, &t_target, rect) || !TQGImageCreateWithRasterTakingPixels(t_raster, r_image))
+    {
+        TQMemoryDeallocate(t_pixels);
+        return false;
+    }
+    return true;
 }
 
 int32_t TQTileCacheGetCompositorType(TQTileCache *cache)

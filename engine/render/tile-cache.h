@@ -82,7 +82,10 @@ void TQTileCacheScrollSprite(TQTileCache *cache, uint32_t id, int32_t dx, int32_
 // target cannot be locked: the caller draws the update directly.
 [[nodiscard]] bool TQTileCacheComposite(TQTileCache *cache, TQWindowSurface *target,
                                         const TQGIntegerRectangle &region);
-// The software compositor keeps no snapshot operations: always false.
+// The frame's pixels in the device rectangle as a new picture of width by
+// height (the rectangle's own size; any other is refused). Parts the frame
+// does not cover are transparent. False, nothing made, when the cache is
+// invalid, inside a frame or out of memory: the caller renders instead.
 [[nodiscard]] bool TQTileCacheSnapshot(TQTileCache *cache, const TQGIntegerRectangle &rect, uint32_t width,
                                        uint32_t height, TQGImageRef &r_image);
 int32_t TQTileCacheGetCompositorType(TQTileCache *cache);

@@ -172,6 +172,23 @@ bool TQGdkUIDriver::takeMatchingEvent(TQGdkEventPredicate predicate, GdkEvent *&
     return false;
 }
 
+TQGdkEventNode *TQGdkFindNewerMotion(TQGdkEventNode *ring)
+{
+    if (ring == nullptr)
+        return nullptr;
+    TQGdkEventNode *t_node = ring;
+    do
+    {
+        int32_t t_type = int32_t(t_node->event()->type);
+        if (t_type == GDK_MOTION_NOTIFY)
+            return t_node;
+        if (!TQGdkMotionMayPass(t_type))
+            return nullptr;
+        t_node = t_node->nextNode();
+    } while (t_node != ring);
+    return nullptr;
+}
+
 bool TQGdkUIDriver::isTripleClick() const
 {
     return g_triple_click;
@@ -268,14 +285,15 @@ bool TQGdkUIDriver::getMouseClick(uint16_t button, bool &r_abort)
 
 void TQGdkUIDriver::handleMotion(GdkEvent *event, bool &x_handled)
 {
-    // Only the newest motion counts.
+    // Only the newest motion before the next press, release, key or crossing
+    // counts.
     fetchPendingEvents(false);
-    GdkEvent *t_later = nullptr;
-    while (takeMatchingEvent([](GdkEvent *e, void *) { return e->type == GDK_MOTION_NOTIFY; }, t_later, nullptr,
-                             false))
+    while (TQGdkEventNode *t_newer = TQGdkFindNewerMotion(m_pending))
     {
+        t_newer->removeFromList(m_pending);
         g_gdk.gdk_event_free(event);
-        event = t_later;
+        event = t_newer->take();
+        delete t_newer;
     }
     const GdkEventMotion &t_motion = event->motion;
     updateModifiersAndButtons(t_motion.state, 0, 0, false);

@@ -83,6 +83,25 @@ bool TQGdkMotionStartsDrag(bool drag_started, uint16_t buttons, TQPoint position
            (std::abs(position.x - click.x) > 4 || std::abs(position.y - click.y) > 4);
 }
 
+bool TQGdkMotionMayPass(int32_t event_type)
+{
+    switch (event_type)
+    {
+    case GDK_EXPOSE:
+    case GDK_DAMAGE:
+    case GDK_CONFIGURE:
+    case GDK_MAP:
+    case GDK_UNMAP:
+    case GDK_PROPERTY_NOTIFY:
+    case GDK_VISIBILITY_NOTIFY:
+    case GDK_WINDOW_STATE:
+    case GDK_NO_EXPOSE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 uint32_t TQGdkScrollKey(uint32_t direction)
 {
     switch (direction)

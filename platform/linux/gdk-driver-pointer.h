@@ -43,6 +43,12 @@ TQGdkPress TQGdkClassifyPress(TQGdkClickState &x_state, uint32_t time, TQPoint p
 // pointer more than 4 pixels from the last click in x or y.
 [[nodiscard]] bool TQGdkMotionStartsDrag(bool drag_started, uint16_t buttons, TQPoint position, TQPoint click);
 
+// Whether a motion event may be merged with a newer one past an event of
+// this GDK type: only past drawing and window-state events. A press, a
+// release, a key or a crossing between the two must see the pointer where it
+// was, or a drag's moves would arrive before its press.
+[[nodiscard]] bool TQGdkMotionMayPass(int32_t event_type);
+
 // The pseudo-key a wheel turn arrives as (GDK scroll direction up, down, left,
 // right: 0xFF1D, 0xFF1C, 0xFF1F, 0xFF1E); 0 for any other direction.
 uint32_t TQGdkScrollKey(uint32_t direction);

@@ -31,6 +31,10 @@ private:
     GdkEvent *m_event;
 };
 
+// The first motion event of the ring that comes before any event a motion
+// may not pass (TQGdkMotionMayPass); null when there is none.
+TQGdkEventNode *TQGdkFindNewerMotion(TQGdkEventNode *ring);
+
 // A cursor: its standard number (0 for one made from an image) and GDK's.
 struct TQCursor
 {

@@ -283,7 +283,16 @@ void TQLinuxStackRedrawRegion(TQStack *stack, TQRegionRef region)
     GdkEvent *t_event;
     while (t_driver->takeMatchingEvent(IsExposeOf, t_event, &t_match, false))
     {
-        if (t_merged != nullptr || TQRegionCreate(t_merged))
+        // The event's region, not its bounding area: GDK gathers the strips
+        // a larger window shows into one event whose area covers it all.
+        TQRegionRef t_exposed = nullptr;
+        if ((t_merged != nullptr || TQRegionCreate(t_merged)) &&
+            TQRegionFromGdkRegion(t_event->expose.region, t_exposed))
+        {
+            TQRegionAddRegion(t_merged, t_exposed);
+            TQRegionDestroy(t_exposed);
+        }
+        else if (t_merged != nullptr)
             TQRegionAddRect(t_merged, TQRectangle{int16_t(t_event->expose.area.x), int16_t(t_event->expose.area.y),
                                                   uint16_t(t_event->expose.area.width),
                                                   uint16_t(t_event->expose.area.height)});

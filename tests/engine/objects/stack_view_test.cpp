@@ -468,3 +468,185 @@ TEST_F(StackViewFixture, AWindowRectangleOutsideTheViewAddsNothing)
 }
 
 }  // namespace
+
+namespace
+{
+
+// The platform's window update: the region's rectangles painted into the
+// test's window pixels, as the desktop's paint does.
+PixelSurface *s_reshape_window = nullptr;
+void RedrawRegion(TQStack *stack, TQRegionRef region)
+{
+    TQRegionForEachRect(
+        region,
+        [](void *context, const TQRectangle &rect) {
+            static_cast<TQStack *>(context)->redrawWindowArea(
+                s_reshape_window, TQGIntegerRectangle{rect.x, rect.y, rect.width, rect.height});
+        },
+        stack);
+}
+
+// A window made larger shows the strips it gained and nothing else is
+// painted again; smaller or moved, nothing is painted. Only in full screen
+// does a reshape redraw the whole window.
+TEST_F(StackViewFixture, AResizedWindowRedrawsOnlyWhatItNewlyShows)
+{
+    TQStackPlatformSeam t_seam{};
+    t_seam.get_window_rect = GetWindowRect;
+    t_seam.redraw_region = RedrawRegion;
+    TQStackSetPlatformSeam(&t_seam);
+    TQCard *t_card = NewCard(stack, "card");
+    RedFillControl *t_fill = Place(new RedFillControl, t_card, "fill");
+    t_fill->setFlag(true, kTQObjectFlagVisible);
+    t_fill->setRect(TQRectangleMake(0, 0, 1000, 500));
+    constexpr uint32_t kGreen = 0x00ff00u, kRed = 0xff0000u;
+    struct Point
+    {
+        int x, y;
+    };
+    struct Case
+    {
+        const char *what;
+        TQRectangle window;
+        std::vector<Point> redrawn, kept;
+    };
+    const Case t_cases[] = {
+        {"wider and taller", TQRectangleMake(0, 0, 500, 350), {{450, 100}, {200, 325}, {499, 349}}, {{200, 150}, {399, 299}}},
+        {"smaller", TQRectangleMake(0, 0, 450, 320), {}, {{200, 150}, {420, 100}, {200, 310}}},
+        {"moved", TQRectangleMake(30, 40, 450, 320), {}, {{200, 150}, {449, 319}}},
+        {"wider only", TQRectangleMake(30, 40, 480, 320), {{460, 10}, {479, 319}}, {{449, 319}, {10, 10}}},
+    };
+    for (bool t_cache : {true, false})
+    {
+        SCOPED_TRACE(t_cache ? "tile cache" : "direct");
+        PixelSurface t_window(1000, 500);
+        s_reshape_window = &t_window;
+        stack->setRect(TQRectangleMake(0, 0, 400, 300));
+        stack->setFlag(true, kTQObjectFlagVisible);
+        ASSERT_TRUE(stack->openHeadless());
+        stack->setWindowSurface(&t_window);
+        if (!t_cache)
+            stack->setAcceleratedRendering(false);
+        stack->setWindow(0x77);
+        s_platform_window = TQRectangleMake(0, 0, 400, 300);
+        stack->windowReshaped(false);
+        stack->update();
+        auto t_pixel = [&](Point p) { return t_window.pixels[size_t(p.y) * 1000 + size_t(p.x)] & 0xffffffu; };
+        ASSERT_EQ(t_pixel({200, 150}), kRed);
+        for (const Case &t_case : t_cases)
+        {
+            SCOPED_TRACE(t_case.what);
+            std::fill(t_window.pixels.begin(), t_window.pixels.end(), 0xff00ff00u);
+            s_platform_window = t_case.window;
+            stack->windowReshaped(true);
+            EXPECT_EQ(t_card->getRect().width, t_case.window.width);
+            EXPECT_EQ(t_card->getRect().height, t_case.window.height);
+            EXPECT_EQ(stack->getRect().x, t_case.window.x);
+            stack->update();
+            for (Point p : t_case.redrawn)
+                EXPECT_EQ(t_pixel(p), kRed) << p.x << "," << p.y;
+            for (Point p : t_case.kept)
+                EXPECT_EQ(t_pixel(p), kGreen) << p.x << "," << p.y;
+        }
+
+        // Full screen: the window is fitted to the display again and all of
+        // it is drawn.
+        stack->setStackFlag(true, kTQStackFlag2Fullscreen);
+        stack->setFullscreenMode(1);
+        stack->update();
+        std::fill(t_window.pixels.begin(), t_window.pixels.end(), 0xff00ff00u);
+        s_platform_window = TQRectangleMake(0, 0, 900, 450);
+        stack->windowReshaped(true);
+        EXPECT_EQ(stack->getWindowRect().width, 1000);
+        stack->update();
+        for (Point p : {Point{10, 10}, Point{500, 250}, Point{999, 499}})
+            EXPECT_EQ(t_pixel(p), kRed) << p.x << "," << p.y;
+        stack->setStackFlag(false, kTQStackFlag2Fullscreen);
+        stack->setFullscreenMode(1);
+        stack->setWindow(0);
+        stack->setWindowSurface(nullptr);
+        stack->close();
+    }
+    TQStackSetPlatformSeam(nullptr);
+}
+
+}  // namespace
+
+namespace
+{
+
+// A fill whose colour the test changes and whose drawing it counts.
+class CountingFill : public RedFillControl
+{
+public:
+    void draw(TQDrawContext *context, TQRectangle, bool, bool) override
+    {
+        context->setForeground(colour);
+        context->fillRect(getRect(), false);
+        draws++;
+    }
+    TQColor colour{0xffff, 0, 0};
+    int draws = 0;
+};
+
+// The effect's first picture is what the window shows: a change still
+// waiting for the update pass is drawn to the window first. With a tile
+// cache the picture is composed from its tiles, the card not drawn again.
+TEST_F(StackViewFixture, TheEffectSnapshotPicturesTheWindowAfterItsPendingRedraws)
+{
+    TQCard *t_card = NewCard(stack, "card");
+    CountingFill *t_fill = Place(new CountingFill, t_card, "fill");
+    t_fill->setFlag(true, kTQObjectFlagVisible);
+    t_fill->setRect(TQRectangleMake(0, 0, 400, 300));
+    for (bool t_cache : {true, false})
+    {
+        SCOPED_TRACE(t_cache ? "tile cache" : "direct");
+        t_fill->colour = TQColor{0xffff, 0, 0};
+        OpenInWindow();
+        if (!t_cache)
+        {
+            stack->setAcceleratedRendering(false);
+            stack->update();
+        }
+        auto t_window = [&](int x, int y) { return window->pixels[size_t(y) * 400 + size_t(x)] & 0xffffffu; };
+        auto t_snapshot = [&](uint32_t x, uint32_t y) {
+            uint32_t t_pixel = 0;
+            EXPECT_TRUE(TQGImageGetPixel(stack->getEffectSnapshot(), x, y, t_pixel));
+            return t_pixel & 0xffffffu;
+        };
+        ASSERT_EQ(t_window(200, 150), 0xff0000u);
+
+        t_fill->colour = TQColor{0, 0, 0xffff};
+        t_fill->layerRedrawRect(TQRectangleMake(100, 100, 50, 50));
+        ASSERT_EQ(stack->takeEffectSnapshot(stack->getCardRect()), 0u);
+        EXPECT_FALSE(stack->isUpdateRegionPending());
+        EXPECT_EQ(t_window(120, 120), 0x0000ffu);
+        EXPECT_EQ(t_window(200, 200), 0xff0000u);
+        ASSERT_NE(stack->getEffectSnapshot(), nullptr);
+        EXPECT_EQ(t_snapshot(120, 120), 0x0000ffu);
+
+        // Nothing waits: the picture is the window's pixels again.
+        t_fill->colour = TQColor{0xffff, 0, 0};
+        int t_draws = t_fill->draws;
+        ASSERT_EQ(stack->takeEffectSnapshot(stack->getCardRect()), 0u);
+        ASSERT_NE(stack->getEffectSnapshot(), nullptr);
+        EXPECT_EQ(TQGImageGetWidth(stack->getEffectSnapshot()), 400u);
+        if (t_cache)
+        {
+            EXPECT_EQ(t_fill->draws, t_draws);
+            EXPECT_EQ(t_snapshot(120, 120), 0x0000ffu);
+            EXPECT_EQ(t_snapshot(200, 200), 0xff0000u);
+        }
+        else
+        {
+            // Drawn again, as the card is now.
+            EXPECT_GT(t_fill->draws, t_draws);
+            EXPECT_EQ(t_snapshot(120, 120), 0xff0000u);
+        }
+        stack->releaseEffectSnapshot();
+        stack->setWindowSurface(nullptr);
+        stack->close();
+    }
+}
+
+}  // namespace

@@ -324,9 +324,67 @@ TEST(TileCache, ViewportsKeepTheCellsWhollyInside)
     EXPECT_LT(TQTileCacheGetBytesUsed(t_cache), t_16);
     TQTileCacheEndFrame(t_cache);
     EXPECT_TRUE(TQTileCacheIsValid(t_cache));
+    // The next frame covers the new viewport, and so does its picture.
+    t_frame();
     TQGImageRef t_image = nullptr;
-    EXPECT_FALSE(TQTileCacheSnapshot(t_cache, TQGIntegerRectangle{0, 0, 10, 10}, 10, 10, t_image));
+    ASSERT_TRUE(TQTileCacheSnapshot(t_cache, TQGIntegerRectangle{150, 150, 10, 10}, 10, 10, t_image));
+    uint32_t t_pixel = 0;
+    EXPECT_TRUE(TQGImageGetPixel(t_image, 5, 5, t_pixel));
+    EXPECT_EQ(t_pixel, 0xffe0e0e0u);
+    TQGImageRelease(t_image);
     TQTileCacheDestroy(t_cache);
+}
+
+}  // namespace
+
+namespace
+{
+
+// A snapshot is the frame's pixels, composed from the cached tiles without
+// drawing any layer again; what the frame does not cover is transparent.
+TEST_F(TileCacheOracle, ASnapshotIsTheFramesPixelsFromTheCachedTiles)
+{
+    Start(32, 32u << 20, 230, 190);
+    Card();
+    ASSERT_TRUE(Frame());
+    uint32_t t_bytes = TQTileCacheGetBytesUsed(cache);
+    const TQGIntegerRectangle t_cases[] = {{0, 0, 230, 190}, {37, 21, 101, 77}, {200, 170, 60, 40}};
+    for (const TQGIntegerRectangle &t_rect : t_cases)
+    {
+        SCOPED_TRACE(t_rect.x);
+        TQGImageRef t_image = nullptr;
+        ASSERT_TRUE(TQTileCacheSnapshot(cache, t_rect, uint32_t(t_rect.width), uint32_t(t_rect.height), t_image));
+        TQGRaster t_raster;
+        ASSERT_TRUE(TQGImageGetRaster(t_image, t_raster));
+        size_t t_differences = 0;
+        for (int32_t y = 0; y < t_rect.height; y++)
+            for (int32_t x = 0; x < t_rect.width; x++)
+            {
+                uint32_t t_got = reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(t_raster.pixels) +
+                                                                    size_t(y) * t_raster.stride)[x];
+                int32_t t_wx = t_rect.x + x, t_wy = t_rect.y + y;
+                uint32_t t_want = t_wx < window->width && t_wy < window->height
+                                      ? window->pixels[size_t(t_wy) * window->width + size_t(t_wx)]
+                                      : 0;
+                t_differences += t_got != t_want;
+            }
+        EXPECT_EQ(t_differences, 0u);
+        TQGImageRelease(t_image);
+    }
+    // Nothing was rendered for it.
+    EXPECT_EQ(TQTileCacheGetBytesUsed(cache), t_bytes);
+
+    // Refused: another size, an empty rectangle, inside a frame, an invalid
+    // cache.
+    TQGImageRef t_image = nullptr;
+    EXPECT_FALSE(TQTileCacheSnapshot(cache, TQGIntegerRectangle{0, 0, 20, 20}, 40, 40, t_image));
+    EXPECT_FALSE(TQTileCacheSnapshot(cache, TQGIntegerRectangle{0, 0, 0, 20}, 0, 20, t_image));
+    TQTileCacheBeginFrame(cache);
+    EXPECT_FALSE(TQTileCacheSnapshot(cache, TQGIntegerRectangle{0, 0, 20, 20}, 20, 20, t_image));
+    TQTileCacheEndFrame(cache);
+    TQTileCacheDeactivate(cache);
+    EXPECT_FALSE(TQTileCacheSnapshot(cache, TQGIntegerRectangle{0, 0, 20, 20}, 20, 20, t_image));
+    EXPECT_EQ(t_image, nullptr);
 }
 
 }  // namespace

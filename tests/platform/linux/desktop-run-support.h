@@ -170,6 +170,15 @@ private:
 // The stack script line that tells the test the window id once the stack opens.
 inline const char kAnnounceLine[] = "  write \"window \" & the windowId of this stack & return to stdout\n";
 inline const std::string kAnnounce = std::string("on openStack\n") + kAnnounceLine + "end openStack\n";
+// A handler that tells the test where the pointer first moved to, in card
+// coordinates: "moved x,y".
+inline const char kFirstMoveHandler[] = "on mouseMove x, y\n"
+                                        "  global gMoved\n"
+                                        "  if gMoved is empty then\n"
+                                        "    put true into gMoved\n"
+                                        "    write \"moved \" & x & \",\" & y & return to stdout\n"
+                                        "  end if\n"
+                                        "end mouseMove\n";
 
 // The command's output once it satisfies the test, or its last when the
 // run's time is up first: for what other programs (the X server, the window

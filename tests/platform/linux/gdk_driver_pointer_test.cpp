@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/gdk-driver-pointer.h"
+#include "platform/linux/gdk-driver.h"
 // Last: Xlib's macros.
 #include "platform/linux/desktop-libraries.h"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -113,6 +115,111 @@ TEST(GdkPointer, WheelTurnsArriveAsPseudoKeys)
     EXPECT_EQ(TQGdkScrollKey(GDK_SCROLL_LEFT), 0xFF1Fu);
     EXPECT_EQ(TQGdkScrollKey(GDK_SCROLL_RIGHT), 0xFF1Eu);
     EXPECT_EQ(TQGdkScrollKey(4), 0u);
+}
+
+}  // namespace
+
+namespace
+{
+
+// A fake event source: GDK events in a ring as the driver keeps them, taken
+// from the head the way its dispatch does, motions merged with newer ones.
+// What the engine would be told, with the button word after each event.
+struct FakeEvent
+{
+    GdkEventType type;
+    int x;
+    uint32_t state;
+    uint32_t button;
+};
+
+std::string Replay(const std::vector<FakeEvent> &events)
+{
+    std::vector<GdkEvent> t_events(events.size());
+    TQGdkEventNode *t_ring = nullptr;
+    for (size_t i = 0; i < events.size(); i++)
+    {
+        GdkEvent &t_event = t_events[i];
+        t_event = GdkEvent{};
+        t_event.type = events[i].type;
+        if (events[i].type == GDK_MOTION_NOTIFY)
+        {
+            t_event.motion.x = events[i].x;
+            t_event.motion.state = events[i].state;
+        }
+        else if (events[i].type == GDK_BUTTON_PRESS || events[i].type == GDK_BUTTON_RELEASE)
+        {
+            t_event.button.state = events[i].state;
+            t_event.button.button = events[i].button;
+        }
+        (new TQGdkEventNode(&t_event))->appendToList(t_ring);
+    }
+    std::string t_told;
+    auto t_take = [](TQGdkEventNode *node, TQGdkEventNode *&x_ring) {
+        node->removeFromList(x_ring);
+        GdkEvent *t_event = node->take();
+        delete node;
+        return t_event;
+    };
+    while (t_ring != nullptr)
+    {
+        GdkEvent *t_event = t_take(t_ring, t_ring);
+        switch (t_event->type)
+        {
+        case GDK_MOTION_NOTIFY:
+            while (TQGdkEventNode *t_newer = TQGdkFindNewerMotion(t_ring))
+                t_event = t_take(t_newer, t_ring);
+            t_told += "move " + std::to_string(int(t_event->motion.x)) + " buttons " +
+                      std::to_string(TQGdkButtonsFromState(t_event->motion.state, 0, false)) + "; ";
+            break;
+        case GDK_BUTTON_PRESS:
+        case GDK_BUTTON_RELEASE:
+        {
+            bool t_release = t_event->type == GDK_BUTTON_RELEASE;
+            t_told += std::string(t_release ? "release " : "press ") + std::to_string(t_event->button.button) +
+                      " buttons " +
+                      std::to_string(TQGdkButtonsFromState(t_event->button.state, t_event->button.button, t_release)) +
+                      "; ";
+            break;
+        }
+        default:
+            t_told += "other; ";
+            break;
+        }
+    }
+    return t_told;
+}
+
+// xdotool's right-button drag arrives all at once: the moves between the
+// press and the release belong to the drag, not before its press.
+TEST(GdkPointer, AMotionIsMergedOnlyWithMotionsBeforeTheNextPressReleaseOrKey)
+{
+    const uint32_t B3 = GDK_BUTTON3_MASK;
+    const GdkEventType kMove = GDK_MOTION_NOTIFY, kPress = GDK_BUTTON_PRESS, kRelease = GDK_BUTTON_RELEASE;
+    struct Case
+    {
+        const char *what;
+        std::vector<FakeEvent> events;
+        const char *told;
+    } const t_cases[] = {
+        {"a right-button drag",
+         {{kMove, 130, 0, 0}, {kPress, 0, 0, 3}, {kMove, 150, B3, 0}, {kMove, 170, B3, 0}, {kRelease, 0, B3, 3}},
+         "move 130 buttons 0; press 3 buttons 4; move 170 buttons 4; release 3 buttons 0; "},
+        {"a move after the release stays after it",
+         {{kMove, 150, B3, 0}, {kRelease, 0, B3, 3}, {kMove, 190, 0, 0}},
+         "move 150 buttons 4; release 3 buttons 0; move 190 buttons 0; "},
+        {"moves merge across drawing",
+         {{kMove, 10, 0, 0}, {GDK_EXPOSE, 0, 0, 0}, {kMove, 20, 0, 0}, {GDK_CONFIGURE, 0, 0, 0}, {kMove, 30, 0, 0}},
+         "move 30 buttons 0; other; other; "},
+        {"not across a key or a crossing",
+         {{kMove, 10, 0, 0}, {GDK_KEY_PRESS, 0, 0, 0}, {kMove, 20, 0, 0}, {GDK_LEAVE_NOTIFY, 0, 0, 0}, {kMove, 30, 0, 0}},
+         "move 10 buttons 0; other; move 20 buttons 0; other; move 30 buttons 0; "},
+        {"a left click with a jitter",
+         {{kPress, 0, 0, 1}, {kMove, 51, GDK_BUTTON1_MASK, 0}, {kRelease, 0, GDK_BUTTON1_MASK, 1}, {kMove, 52, 0, 0}},
+         "press 1 buttons 1; move 51 buttons 1; release 1 buttons 0; move 52 buttons 0; "},
+    };
+    for (const Case &t_case : t_cases)
+        EXPECT_EQ(Replay(t_case.events), t_case.told) << t_case.what;
 }
 
 }  // namespace

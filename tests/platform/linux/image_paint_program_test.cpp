@@ -35,14 +35,8 @@ const std::string kScript = std::string("on openStack\n"
                                         "  choose pencil tool\n") +
                             kAnnounceLine +
                             "  send \"probe\" to me in 50 milliseconds\n"
-                            "end openStack\n"
-                            "on mouseMove x, y\n"
-                            "  global gMoved\n"
-                            "  if gMoved is empty then\n"
-                            "    put true into gMoved\n"
-                            "    write \"moved \" & x & \",\" & y & return to stdout\n"
-                            "  end if\n"
-                            "end mouseMove\n"
+                            "end openStack\n" +
+                            desktop_run::kFirstMoveHandler +
                             "function pixelAt x, y\n"
                             "  put the imageData of image \"canvas\" into d\n"
                             "  put (y * 100 + x) * 4 into o\n"

@@ -590,6 +590,91 @@ TEST_F(StackWindowProgram, AChangeRedrawsOnlyTheAreasItTouches)
         EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, x, y, "srgb(0,255,0)"), "srgb(0,255,0)") << x << "," << y;
 }
 
+// In full screen with "letterbox" a 400 by 200 stack fills the 1024 by 768
+// display's width, scaled by 2.56 and centred: black bars of 128 pixels
+// above and below.
+TEST_F(StackWindowProgram, ALetterboxedFullScreenStackHasBlackBars)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,500,300\n"
+                                   "  set the backColor of card 1 of stack \"Quiz\" to \"255,0,0\"\n",
+                                   std::string("on openStack\n"
+                                               "  set the fullscreenMode of this stack to \"letterbox\"\n"
+                                               "  set the fullscreen of this stack to true\n") +
+                                       kAnnounceLine + "end openStack\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    const std::string kDisplay = m_server.display();
+    for (auto [x, y] : {std::pair{512, 384}, std::pair{5, 130}, std::pair{1018, 636}})
+        EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, x, y, "srgb(255,0,0)"), "srgb(255,0,0)") << x << "," << y;
+    for (auto [x, y] : {std::pair{512, 5}, std::pair{512, 124}, std::pair{10, 645}, std::pair{1000, 760}})
+        EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, x, y, "srgb(0,0,0)"), "srgb(0,0,0)") << x << "," << y;
+    std::string t_info = info(t_window);
+    EXPECT_NE(t_info.find("Width: 1024\n"), std::string::npos) << t_info;
+    EXPECT_NE(t_info.find("Height: 768\n"), std::string::npos) << t_info;
+}
+
+// A slow wipe to the next card in a real window: it starts from the card
+// as the handler left it (green, not yet drawn when the card changes) and
+// ends on the next card.
+TEST_F(StackWindowProgram, AWipeGoesFromTheChangedCardToTheNextOne)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                                   "  set the backColor of card 1 of stack \"Quiz\" to \"255,0,0\"\n"
+                                   "  set the defaultStack to \"Quiz\"\n"
+                                   "  create card\n"
+                                   "  set the backColor of card 2 of stack \"Quiz\" to \"0,0,255\"\n"
+                                   "  go card 1 of stack \"Quiz\"\n",
+                                   kAnnounce + "on mouseUp\n"
+                                               "  set the backColor of this card to \"0,255,0\"\n"
+                                               "  set the effectRate to 4000\n"
+                                               "  write \"wiping\" & return to stdout\n"
+                                               "  visual effect wipe right very slowly\n"
+                                               "  go next card\n"
+                                               "  write \"wiped \" & the number of this card & return to stdout\n"
+                                               "end mouseUp\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    const std::string kDisplay = m_server.display();
+    ASSERT_EQ(PixelOf(t_run, kDisplay, t_window, 290, 150, "srgb(255,0,0)"), "srgb(255,0,0)");
+    (void)CommandOutput("DISPLAY=" + kDisplay + " xdotool mousemove 150 150 click 1");
+    ASSERT_TRUE(t_run.awaitLine("wiping").has_value());
+    // The right edge shows the start picture until the wipe reaches it.
+    EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, 295, 150, "srgb(0,255,0)"), "srgb(0,255,0)");
+    EXPECT_EQ(t_run.awaitLine("wiped "), "2");
+    EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, 295, 150, "srgb(0,0,255)"), "srgb(0,0,255)");
+}
+
+// A window made larger from outside: the program paints the strips it
+// gained and leaves the rest of the window as it was.
+TEST_F(StackWindowProgram, AResizedWindowPaintsOnlyWhatItGained)
+{
+    std::string t_file = MakeStack(m_folder.path,
+                                   "  set the rect of stack \"Quiz\" to 100,100,400,300\n"
+                                   "  set the backColor of card 1 of stack \"Quiz\" to \"255,255,0\"\n",
+                                   kAnnounce + "on resizeStack pNewWidth, pNewHeight\n"
+                                               "  write \"resized \" & pNewWidth,pNewHeight & return to stdout\n"
+                                               "end resizeStack\n");
+    DesktopRun t_run(t_file);
+    std::string t_window = t_run.awaitLine("window ").value_or("");
+    ASSERT_NE(t_window, "");
+    const std::string kDisplay = m_server.display();
+    ASSERT_EQ(PixelOf(t_run, kDisplay, t_window, 150, 100, "srgb(255,255,0)"), "srgb(255,255,0)");
+    ASSERT_TRUE(PaintGreen(kDisplay, t_window, 300, 200));
+    ASSERT_EQ(PixelOf(t_run, kDisplay, t_window, 150, 100, "srgb(0,255,0)"), "srgb(0,255,0)");
+
+    (void)CommandOutput("DISPLAY=" + kDisplay + " xdotool windowsize " + t_window + " 380 260");
+    ASSERT_EQ(t_run.awaitLine("resized "), "380,260");
+    for (auto [x, y] : {std::pair{340, 100}, std::pair{150, 230}, std::pair{379, 259}})
+        EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, x, y, "srgb(255,255,0)"), "srgb(255,255,0)")
+            << x << "," << y;
+    for (auto [x, y] : {std::pair{150, 100}, std::pair{10, 10}, std::pair{299, 199}})
+        EXPECT_EQ(PixelOf(t_run, kDisplay, t_window, x, y, "srgb(0,255,0)"), "srgb(0,255,0)") << x << "," << y;
+}
+
 }  // namespace
 
 namespace
