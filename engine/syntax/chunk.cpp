@@ -1540,11 +1540,79 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
     }
     TQObjectTextRange t_range;
     TQTextMark t_mark;
-    if (!rangeOfObjectText(ctxt, t_parts, t_object, t_range, t_mark))
+    bool t_marked = false;
+    if (!rangeOfFieldLines(ctxt, t_parts, t_object, t_range, t_mark, t_marked))
+        t_marked = rangeOfObjectText(ctxt, t_parts, t_object, t_range, t_mark);
+    if (!t_marked)
         return false;
     TQInterfaceExecPutValueIntoObjectText(ctxt, value, preposition, t_range);
     TQTextMarkClear(t_mark);
     return !ctxt.isFailed();
+}
+
+bool TQChunk::rangeOfFieldLines(TQExecContext &ctxt, const TQChunkTextParts &parts, const TQObjectPart &object,
+                                TQObjectTextRange &r_range, TQTextMark &r_mark, bool &r_ok)
+{
+    const TQChunkPart *t_line = parts.get(kTQChunkLine);
+    if (t_line == nullptr || kind == kTQChunkKindFunction || object.object->getType() != kTQObjectTypeField ||
+        getTextChunkType() != kTQChunkLine)
+        return false;
+    uint32_t t_mode = t_line->mode;
+    if (t_mode != kTQChunkModeExpression && t_mode != kTQChunkModeRange &&
+        !(t_mode >= kTQChunkFirst && t_mode <= kTQChunkTenth))
+        return false;
+    for (uint32_t t_type = kTQChunkLine + 1; t_type <= kTQChunkByte; t_type++)
+        if (parts.get(t_type) != nullptr)
+            return false;
+    if (ctxt.line_delimiter == nullptr || TQStringGetLength(ctxt.line_delimiter) != 1 ||
+        TQStringGetCharAtIndex(ctxt.line_delimiter, 0) != '\n')
+        return false;
+    r_ok = false;
+    r_range.object = object.object;
+    r_range.part_id = object.part_id;
+    r_range.chunk_type = kTQChunkLine;
+    TQField *t_field = static_cast<TQField *>(object.object);
+    int32_t t_first = 0, t_last = 0, t_start = 0, t_end = 0;
+    bool t_empty = false;
+    if (!partNumbers(ctxt, *t_line, r_mark, t_first, t_last, t_empty))
+    {
+        ctxt.throwError(kTQExecErrorChunkMark);
+        return true;
+    }
+    if (t_field->getLineRange(object.part_id, t_first, t_last, t_start, t_end))
+    {
+        r_range.start = uindex_t(t_start);
+        r_range.end = uindex_t(t_end);
+        r_ok = true;
+        return true;
+    }
+    // Lines the paragraphs do not give are marked on the text, as any text's.
+    TQStringRef t_text = nullptr;
+    if (!t_field->copyText(object.part_id, t_text))
+    {
+        ctxt.status = kTQExecStatusError;
+        return true;
+    }
+    r_mark.text = t_text;
+    r_mark.finish = TQStringGetLength(t_text);
+    TQChunksNarrowMarkByRange(ctxt, kTQChunkLine, t_first, t_last, true, false, false, r_mark);
+    r_ok = finishFieldMark(ctxt, r_range, r_mark);
+    return true;
+}
+
+bool TQChunk::finishFieldMark(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &x_mark)
+{
+    if (ctxt.isFailed() || TQValueGetTypeCode(x_mark.text) != kTQValueTypeCodeString)
+    {
+        TQTextMarkClear(x_mark);
+        ctxt.throwError(kTQExecErrorChunkMark);
+        return false;
+    }
+    r_range.text = static_cast<TQStringRef>(x_mark.text);
+    r_range.start = std::min(x_mark.start, x_mark.finish);
+    r_range.end = std::max(x_mark.start, x_mark.finish);
+    r_range.missing = x_mark.added;
+    return true;
 }
 
 bool TQChunk::rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &parts, const TQObjectPart &object,
@@ -1583,17 +1651,7 @@ bool TQChunk::rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &par
     }
     if (r_range.chunk_type != 0)
         markTextForChange(ctxt, parts, true, false, r_mark);
-    if (ctxt.isFailed() || TQValueGetTypeCode(r_mark.text) != kTQValueTypeCodeString)
-    {
-        TQTextMarkClear(r_mark);
-        ctxt.throwError(kTQExecErrorChunkMark);
-        return false;
-    }
-    r_range.text = static_cast<TQStringRef>(r_mark.text);
-    r_range.start = std::min(r_mark.start, r_mark.finish);
-    r_range.end = std::max(r_mark.start, r_mark.finish);
-    r_range.missing = r_mark.added;
-    return true;
+    return finishFieldMark(ctxt, r_range, r_mark);
 }
 
 bool TQChunk::evalFieldTextRange(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &r_mark)

@@ -198,6 +198,14 @@ public:
     void initTextParts(TQChunkTextParts &r_parts) const;
     bool rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &parts, const TQObjectPart &object,
                            TQObjectTextRange &r_range, TQTextMark &r_mark);
+    // Whole lines of a field, a line number or range the only text part:
+    // the field finds them among its paragraphs without a copy of its text
+    // (the range's text stays null then). False, nothing evaluated, for any
+    // other chunk; else whether the range was found in r_ok.
+    bool rangeOfFieldLines(TQExecContext &ctxt, const TQChunkTextParts &parts, const TQObjectPart &object,
+                           TQObjectTextRange &r_range, TQTextMark &r_mark, bool &r_ok);
+    // The range from a mark on the field's text; 83 when marking failed.
+    bool finishFieldMark(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &x_mark);
 
     TQChunkPart *url = nullptr;
     TQChunkPart *stacks = nullptr;

@@ -485,9 +485,10 @@ void TQField::drawLineOutline(TQDrawContext *context, const TQRectangle &rect)
 
 void TQField::applySelection()
 {
-    if (m_paragraphs == nullptr)
+    m_selection_marks_seen = kTQFieldMarksUnknown;
+    if (m_paragraphs == nullptr || !m_index.sync(m_paragraphs))
         return;
-    int32_t t_total = TQFieldCountUnits(m_paragraphs);
+    int32_t t_total = m_index.totalUnits();
     m_sel_start = std::clamp(m_sel_start, 0, t_total);
     m_sel_end = std::clamp(m_sel_end, m_sel_start, t_total);
     if (isListField())
@@ -524,6 +525,9 @@ void TQField::applySelection()
         t_offset = t_end_of + 1;
         t_top += p->getHeight(m_fixed_height);
     });
+    // A caret leaves no paragraph marked.
+    if (m_sel_start == m_sel_end)
+        m_selection_marks_seen = TQParagraph::selectionMarks();
 }
 
 void TQField::setSelection(int32_t start, int32_t end, bool caret_at_start)

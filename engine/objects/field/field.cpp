@@ -674,6 +674,20 @@ bool TQField::copyText(uint32_t card_id, TQStringRef &r_text)
     return TQFieldExportText(this, card_id, 0, INT32_MAX, r_text);
 }
 
+bool TQField::getLineRange(uint32_t card_id, int32_t first, int32_t last, int32_t &r_start, int32_t &r_end)
+{
+    if (first < 1 || last < first || !m_index.sync(getCardParagraphs(card_id)))
+        return false;
+    uint32_t t_count = m_index.count();
+    uint32_t t_last = uint32_t(last) - 1;
+    if (t_last >= t_count || (t_last + 1 == t_count && m_index.at(t_last)->getLength() == 0) ||
+        !m_index.unbrokenThrough(t_last))
+        return false;
+    r_start = m_index.startOf(uint32_t(first) - 1);
+    r_end = m_index.startOf(t_last) + m_index.at(t_last)->getLength();
+    return true;
+}
+
 bool TQField::setPlainText(uint32_t card_id, TQStringRef text)
 {
     TQParagraph *t_ring = TQFieldBuildParagraphsFromText(this, text);
