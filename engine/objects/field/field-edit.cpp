@@ -141,6 +141,17 @@ bool TQField::deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQSt
     int32_t t_caret = start + int32_t(t_units.size());
     m_sel_start = m_sel_end = t_caret;
     m_caret_at_start = false;
+    // Text not laid out before waits until it is drawn or measured, unless
+    // a caret or a scrollbar shows it now.
+    if (!t_laid_out && TQFieldGetCaretField() != this && (getState() & kTQObjectStateFocused) == 0 &&
+        m_h_scrollbar == nullptr && m_v_scrollbar == nullptr)
+    {
+        m_layout_deferred = true;
+        if (TQFieldGetClicked() == this)
+            TQFieldSetClicked(nullptr);
+        layerRedrawAll();
+        return true;
+    }
     layoutAndSelectEdited(t_laid_out, t_marks_clear, t_edited, t_count);
     updateScrollbars();
     layerRedrawAll();

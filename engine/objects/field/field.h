@@ -513,6 +513,14 @@ private:
     // alone when layout and marks held before it.
     void layoutAndSelectEdited(bool laid_out, bool marks_clear, uint32_t first, uint32_t count);
     bool selectionMarksClear() const { return m_selection_marks_seen == TQParagraph::selectionMarks(); }
+    // An edit of shown text that was not laid out leaves layout (and the
+    // selection's place in the paragraphs) until the text is drawn or
+    // measured: what reads them settles it first.
+    void settleDeferredLayout()
+    {
+        if (m_layout_deferred)
+            layoutAll(false);
+    }
 
     void drawLineOutline(TQDrawContext *context, const TQRectangle &rect);
     void markLink(int32_t start, int32_t end, bool pressed, bool visited);
@@ -570,6 +578,7 @@ private:
     uint64_t m_layout_changes_seen = UINT64_MAX;
     // The count of selection marks when the last selection left none.
     uint64_t m_selection_marks_seen = kTQFieldMarksUnknown;
+    bool m_layout_deferred = false;
 };
 
 // Adds the fonts of the ring's styled runs to the record font table.

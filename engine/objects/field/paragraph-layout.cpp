@@ -167,6 +167,11 @@ void TQField::layoutAll(bool force)
             m_fixed_height = uint16_t(t_line_height);
         }
     }
+    if (m_layout_deferred)
+    {
+        m_layout_deferred = false;
+        applySelection();
+    }
     if (t_changed)
         layoutChanged();
 }

@@ -94,53 +94,39 @@ TEST(FieldEditScript, PutsIntoLinesAgreeWithTheSameOnAVariable)
 // width and back has laid the whole text out anew: both must agree. The
 // edits touch the start, the middle and the end, put and take away lines,
 // wrap, and sit beside styled, spaced and grid-lined paragraphs.
-TEST(FieldEditScript, MeasuresAfterEditsAgreeWithAFreshLayout)
+struct Edit
 {
-    struct Edit
-    {
-        const char *what;
-        const char *script;
-    };
-    const Edit t_edits[] = {
-        {"the first line", R"(put "x" into line 1 of field "A")"},
-        {"lines into the middle", R"(put "new" & return & "lines" & return & "here" into line 3 of field "A")"},
-        {"a line after the end", R"(put return & "end" after field "A")"},
-        {"lines taken away", R"(put empty into line 2 to 4 of field "A")"},
-        {"a line that wraps",
-         R"(put "a long line that wraps, a long line that wraps, a long line that wraps" into line 2 of field "A")"},
-        {"a char inside a line", R"(put "z" into char 3 of line 4 of field "A")"},
-        {"the last line", R"(put "q" into line (the number of lines of field "A") of field "A")"},
-        {"breaks typed into a line", R"(put return & return after char 1 of line 3 of field "A")"},
-        {"beside a tall line", R"(set the textSize of line 3 of field "A" to 30; put "p" into line 2 of field "A")"},
-        {"the tall line made short", R"(put "short" into line 3 of field "A")"},
-        {"beside a spaced paragraph",
-         R"(set the spaceAbove of line 4 of field "A" to 9; put "s" & return & "t" into line 3 of field "A")"},
-        {"with grid lines", R"(set the hGrid of field "A" to true; put "g" into line 2 of field "A")"},
-        {"a gridded line split", R"(put "h" & return & "i" into line 4 of field "A")"},
-        {"a spaced, bordered and gridded line joined away",
-         R"(set the borderWidth of line 2 to 6 of field "A" to 2; set the spaceBelow of line 3 of field "A" to 5;)"
-         R"( get the formattedHeight of field "A"; put "j" into line 2 to 3 of field "A")"},
-        {"without a fixed line height",
-         R"(set the fixedLineHeight of field "A" to false; put "m" & return & "n" into line 1 of field "A")"},
-        {"the whole text but a line", R"(put empty into line 1 to -2 of field "A")"},
-    };
+    const char *what;
+    const char *script;
+    // Checked also when not measured after each edit.
+    bool checkpoint = false;
+};
+
+// Field "A" of 40 lines (one of them bold when measured), the edits, and a
+// check after each when `measured` (else at checkpoints and the end), which
+// prints "<what>: same" when the measures agree.
+std::string MeasuresScript(const Edit *edits, size_t count, bool measured)
+{
     std::string t_script = "script \"Measures\"\n"
                            "on openCard\n"
                            "  create field \"A\"\n"
                            "  set the rect of field \"A\" to 10,10,210,110\n"
-                           "  set the vScrollbar of field \"A\" to true\n"
                            "  put empty into t\n"
                            "  repeat with i = 1 to 40\n"
                            "    put \"line number \" & i & return after t\n"
                            "  end repeat\n"
-                           "  put t into field \"A\"\n"
-                           "  set the textStyle of line 5 of field \"A\" to \"bold\"\n"
-                           "  get the formattedHeight of field \"A\"\n";
-    std::string t_expected;
-    for (const Edit &t_edit : t_edits)
+                           "  put t into field \"A\"\n";
+    // Text put in waits to be laid out: a style, a scrollbar or a measure
+    // lay it out, and then each edit lays out what it touched.
+    if (measured)
+        t_script += "  set the textStyle of line 5 of field \"A\" to \"bold\"\n"
+                    "  set the vScrollbar of field \"A\" to true\n"
+                    "  get the formattedHeight of field \"A\"\n";
+    for (size_t i = 0; i < count; i++)
     {
-        t_script += std::string("  ") + t_edit.script + "\n  check \"" + t_edit.what + "\"\n";
-        t_expected += std::string(t_edit.what) + ": same\n";
+        t_script += std::string("  ") + edits[i].script + "\n";
+        if (measured || edits[i].checkpoint || i + 1 == count)
+            t_script += std::string("  check \"") + edits[i].what + "\"\n";
     }
     t_script += "  quit 0\n"
                 "end openCard\n"
@@ -154,20 +140,62 @@ TEST(FieldEditScript, MeasuresAfterEditsAgreeWithAFreshLayout)
                 "  else put pWhat & \":\" & return & tEdited & return & \"<>\" & return & tFresh\n"
                 "end check\n"
                 "function measures\n"
-                "  put the formattedHeight of field \"A\" && the formattedWidth of field \"A\" into tOut\n"
+                "  set the vScroll of field \"A\" to 100000\n"
+                "  put the vScroll of field \"A\" into tOut\n"
+                "  set the vScroll of field \"A\" to 0\n"
+                "  put \";\" & the formattedHeight of field \"A\" && the formattedWidth of field \"A\" after tOut\n"
                 "  repeat with i = 1 to the number of lines of field \"A\"\n"
                 "    put \";\" & the formattedRect of line i of field \"A\" after tOut\n"
                 "  end repeat\n"
-                "  set the vScroll of field \"A\" to 100000\n"
-                "  put \";\" & the vScroll of field \"A\" after tOut\n"
-                "  set the vScroll of field \"A\" to 0\n"
                 "  return tOut\n"
                 "end measures\n";
-    Outcome t_outcome = RunScript(t_script);
-    EXPECT_FALSE(t_outcome.timed_out);
-    EXPECT_EQ(t_outcome.out, t_expected) << t_outcome.error;
-    EXPECT_EQ(t_outcome.error, "");
-    EXPECT_EQ(t_outcome.status, 0);
+    return t_script;
+}
+
+TEST(FieldEditScript, MeasuresAfterEditsAgreeWithAFreshLayout)
+{
+    const Edit t_edits[] = {
+        {"the first line", R"(put "x" into line 1 of field "A")"},
+        {"lines into the middle", R"(put "new" & return & "lines" & return & "here" into line 3 of field "A")"},
+        {"a line after the end", R"(put return & "end" after field "A")"},
+        {"lines taken away", R"(put empty into line 2 to 4 of field "A")"},
+        {"a line that wraps",
+         R"(put "a long line that wraps, a long line that wraps, a long line that wraps" into line 2 of field "A")"},
+        {"a char inside a line", R"(put "z" into char 3 of line 4 of field "A")"},
+        {"the last line", R"(put "q" into line (the number of lines of field "A") of field "A")"},
+        {"breaks typed into a line", R"(put return & return after char 1 of line 3 of field "A")", true},
+        {"beside a tall line", R"(set the textSize of line 3 of field "A" to 30; put "p" into line 2 of field "A")"},
+        {"the tall line made short", R"(put "short" into line 3 of field "A")"},
+        {"beside a spaced paragraph",
+         R"(set the spaceAbove of line 4 of field "A" to 9; put "s" & return & "t" into line 3 of field "A")"},
+        {"with grid lines", R"(set the hGrid of field "A" to true; put "g" into line 2 of field "A")"},
+        {"a gridded line split", R"(put "h" & return & "i" into line 4 of field "A")"},
+        {"a spaced, bordered and gridded line joined away",
+         R"(set the borderWidth of line 2 to 6 of field "A" to 2; set the spaceBelow of line 3 of field "A" to 5;)"
+         R"( get the formattedHeight of field "A"; put "j" into line 2 to 3 of field "A")"},
+        {"without a fixed line height",
+         R"(set the fixedLineHeight of field "A" to false; put "m" & return & "n" into line 1 of field "A")"},
+        {"the whole text but a line", R"(put empty into line 1 to -2 of field "A")"},
+    };
+    size_t t_count = sizeof(t_edits) / sizeof(t_edits[0]);
+    std::string t_every, t_checkpoints;
+    for (size_t i = 0; i < t_count; i++)
+    {
+        t_every += std::string(t_edits[i].what) + ": same\n";
+        if (t_edits[i].checkpoint || i + 1 == t_count)
+            t_checkpoints += std::string(t_edits[i].what) + ": same\n";
+    }
+    // Measured after every edit, each edit lays out what it touched; not
+    // measured till the end, edits wait for one layout of the whole text.
+    for (bool t_measured : {true, false})
+    {
+        SCOPED_TRACE(t_measured ? "measured after each edit" : "measured at the end");
+        Outcome t_outcome = RunScript(MeasuresScript(t_edits, t_count, t_measured));
+        EXPECT_FALSE(t_outcome.timed_out);
+        EXPECT_EQ(t_outcome.out, t_measured ? t_every : t_checkpoints) << t_outcome.error;
+        EXPECT_EQ(t_outcome.error, "");
+        EXPECT_EQ(t_outcome.status, 0);
+    }
 }
 
 }  // namespace
