@@ -271,30 +271,37 @@ void FinishUserEdit(TQField *field, int32_t caret)
     field->notifyTextChanged();
 }
 
-// The shown text's [start, end) replaced as a user's edit: recorded for
-// undo, laid out, the caret after the new text and shown, "textChanged"
-// sent.
-void UserReplace(TQField *field, int32_t start, int32_t end, const std::u16string &units)
+}  // namespace
+
+void TQField::userReplace(int32_t start, int32_t end, const std::u16string &units)
 {
-    TQParagraph *t_ring = field->getParagraphs();
-    field->cancelSelectionTracking();
+    cancelSelectionTracking();
+    bool t_laid_out = getOpenCount() != 0 && layoutHolds();
+    bool t_marks_clear = t_laid_out && selectionMarksClear();
     if (start != end)
-        field->recordDeletion(start, end);
+        recordDeletion(start, end);
     uint32_t t_first = 0, t_count = 0;
-    if (!field->replaceUnits(t_ring, start, end, units, kTQParagraphDeleteKeepStyle, t_first, t_count))
+    if (!replaceUnits(m_paragraphs, start, end, units, kTQParagraphDeleteKeepStyle, t_first, t_count))
         return;
     if (!units.empty())
-        field->recordTyping(start, int32_t(units.size()));
-    FinishUserEdit(field, start + int32_t(units.size()));
+        recordTyping(start, int32_t(units.size()));
+    // As FinishUserEdit, with only the edited paragraphs laid out and
+    // selected when layout and marks held before.
+    setState(true, kTQFieldStateUserEdited);
+    m_sel_start = m_sel_end = start + int32_t(units.size());
+    m_caret_at_start = false;
+    layoutAndSelectEdited(t_laid_out, t_marks_clear, t_first, t_count);
+    updateScrollbars();
+    redrawTextRect(getTextRect());
+    showCaret(true, true);
+    notifyTextChanged();
 }
-
-}  // namespace
 
 void TQField::insertTypedText(TQStringRef text)
 {
     if (TQStringIsEmpty(text) || m_paragraphs == nullptr || insertComposedText(text))
         return;
-    UserReplace(this, m_sel_start, m_sel_end, UnitsOf(text));
+    userReplace(m_sel_start, m_sel_end, UnitsOf(text));
 }
 
 void TQField::typeString(TQStringRef text)
@@ -337,7 +344,7 @@ void TQField::typeString(TQStringRef text)
     if (t_units.empty() || getOpenCount() == 0 || m_paragraphs == nullptr)
         return;
     int32_t t_caret = std::min(getCaretOffset(), TQFieldCountUnits(m_paragraphs));
-    UserReplace(this, t_caret, t_caret, t_units);
+    userReplace(t_caret, t_caret, t_units);
 }
 
 bool TQField::deleteSelection(bool force)
@@ -346,7 +353,7 @@ bool TQField::deleteSelection(bool force)
         return false;
     if ((getState() & kTQFieldStateMouseSelecting) != 0)
         finishMouseSelection();
-    UserReplace(this, m_sel_start, m_sel_end, std::u16string());
+    userReplace(m_sel_start, m_sel_end, std::u16string());
     return true;
 }
 
@@ -377,13 +384,13 @@ void TQField::deleteByAction(uint32_t action)
     if (t_answer < 0)
     {
         if (t_paragraph != m_paragraphs)
-            UserReplace(this, t_caret - 1, t_caret, std::u16string());
+            userReplace(t_caret - 1, t_caret, std::u16string());
         return;
     }
     if (t_answer > 0)
     {
         if (t_paragraph->nextParagraph() != m_paragraphs)
-            UserReplace(this, t_caret, t_caret + 1, std::u16string());
+            userReplace(t_caret, t_caret + 1, std::u16string());
         return;
     }
     if (t_removed == nullptr)
@@ -408,7 +415,7 @@ void TQField::breakLine(uint32_t action)
             return;
         }
     }
-    UserReplace(this, m_sel_start, m_sel_end, std::u16string(1, u'\n'));
+    userReplace(m_sel_start, m_sel_end, std::u16string(1, u'\n'));
     if (action == 22)
         moveCaret(23);
 }
@@ -420,7 +427,7 @@ void TQField::tabKey(TQStringRef text)
         return;
     if ((getFlags() & kTQFieldFlagTabStops) != 0 && (getFlags() & kTQFieldFlagLockText) == 0)
     {
-        UserReplace(this, m_sel_start, m_sel_end, std::u16string(1, u'\t'));
+        userReplace(m_sel_start, m_sel_end, std::u16string(1, u'\t'));
         return;
     }
     focusByAction((g_modifier_state & kModifierShift) != 0 ? 20 : 19);

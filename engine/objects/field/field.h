@@ -512,6 +512,10 @@ private:
     // and the selection pushed into the paragraphs, for those paragraphs
     // alone when layout and marks held before it.
     void layoutAndSelectEdited(bool laid_out, bool marks_clear, uint32_t first, uint32_t count);
+    // The shown text's [start, end) replaced as a user's edit: recorded for
+    // undo, laid out, the caret after the new text and shown, "textChanged"
+    // sent.
+    void userReplace(int32_t start, int32_t end, const std::u16string &units);
     bool selectionMarksClear() const { return m_selection_marks_seen == TQParagraph::selectionMarks(); }
     // An edit of shown text that was not laid out leaves layout (and the
     // selection's place in the paragraphs) until the text is drawn or
