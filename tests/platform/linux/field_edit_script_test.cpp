@@ -1,6 +1,7 @@
 // Whole scripts that edit a field again and again: puts into lines agree
 // with the same puts on a variable, and what the field measures after each
-// edit agrees with what it measures once laid out anew from scratch.
+// edit (a put or typing) agrees with what it measures once laid out anew
+// from scratch.
 
 #include "script-run-support.h"
 
@@ -163,6 +164,9 @@ TEST(FieldEditScript, MeasuresAfterEditsAgreeWithAFreshLayout)
          R"(put "a long line that wraps, a long line that wraps, a long line that wraps" into line 2 of field "A")"},
         {"a char inside a line", R"(put "z" into char 3 of line 4 of field "A")"},
         {"the last line", R"(put "q" into line (the number of lines of field "A") of field "A")"},
+        {"typed into a line", R"(select after char 2 of line 3 of field "A"; type "ab" & return & "c")"},
+        {"a break deleted by key", R"(select before line 5 of field "A"; type numToChar(8))"},
+        {"typed over a selection", R"(select char 1 to 3 of line 2 of field "A"; type "z")"},
         {"breaks typed into a line", R"(put return & return after char 1 of line 3 of field "A")", true},
         {"beside a tall line", R"(set the textSize of line 3 of field "A" to 30; put "p" into line 2 of field "A")"},
         {"the tall line made short", R"(put "short" into line 3 of field "A")"},
