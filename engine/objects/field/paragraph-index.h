@@ -42,7 +42,7 @@ public:
     int32_t totalUnits() const { return m_total_units; }
     int32_t lengthOf(uint32_t index) const { return m_lengths[index]; }
     // Whether no paragraph up to the index holds a line feed, as a text
-    // loaded or imported in one piece might: only then are the lines of the
+    // loaded or imported whole might: only then are the lines of the
     // text its paragraphs.
     bool unbrokenThrough(uint32_t index);
 
