@@ -125,6 +125,8 @@ public:
     // final break, or a paragraph holds a line feed; the chunk rules of
     // plain text answer those.
     bool getLineRange(uint32_t card_id, int32_t first, int32_t last, int32_t &r_start, int32_t &r_end);
+    // Those lines' text, when getLineRange finds them.
+    [[nodiscard]] bool copyLineText(uint32_t card_id, int32_t first, int32_t last, TQStringRef &r_text);
     // The paragraphs of the ring (one of this field's) that [start, end)
     // lies in replaced by the units, a line feed making a paragraph; mode as
     // the paragraph's deleteRange. The paragraphs the new text spans, their

@@ -1,10 +1,11 @@
-// Whole scripts that edit a field again and again: puts into lines agree
-// with the same puts on a variable, and what the field measures after each
+// Whole scripts that edit a field again and again: puts into lines, and
+// reads of lines, agree with the same on a variable, and what the field measures after each
 // edit (a put or typing) agrees with what it measures once laid out anew
 // from scratch.
 
 #include "script-run-support.h"
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -20,17 +21,20 @@ struct LineCase
     const char *put;
 };
 
-std::string Substitute(const char *put, const char *container)
+// The script with every "%" made the container.
+std::string Substitute(const char *script, const char *container)
 {
-    std::string t_put = put;
-    size_t t_at = t_put.find('%');
-    return t_put.substr(0, t_at) + container + t_put.substr(t_at + 1);
+    std::string t_script = script;
+    for (size_t t_at = 0; (t_at = t_script.find('%', t_at)) != std::string::npos; t_at += strlen(container))
+        t_script.replace(t_at, 1, container);
+    return t_script;
 }
 
 // Lines the field finds among its paragraphs and lines it leaves to the
 // rules of plain text (beyond the end, the empty line after a final break,
-// from the end, another line delimiter) must come out alike.
-TEST(FieldEditScript, PutsIntoLinesAgreeWithTheSameOnAVariable)
+// from the end, another line delimiter), put into and read, must come out
+// alike.
+TEST(FieldEditScript, PutsAndReadsOfLinesAgreeWithTheSameOnAVariable)
 {
     const char *kThree = R"("one" & return & "two" & return & "three")";
     const char *kTrailing = R"("one" & return & "two" & return)";
@@ -65,14 +69,20 @@ TEST(FieldEditScript, PutsIntoLinesAgreeWithTheSameOnAVariable)
     std::string t_script = "script \"Lines\"\n"
                            "on openCard\n"
                            "  create field \"f\"\n";
+    // Each case also reads the lines it put, and lines around them, from both.
+    const char *kReads = "line 1 of %, line 2 of %, line 3 of %, line 2 to 3 of %, line 4 of %, line -1 of %, "
+                         "the second line of %, line 0 of %, line 3 to 2 of %";
     for (size_t i = 0; i < sizeof(t_cases) / sizeof(t_cases[0]); i++)
     {
         const LineCase &t_case = t_cases[i];
         t_script += std::string("  set the lineDelimiter to return\n") + "  put " + t_case.text +
                     " into field \"f\"\n  put " + t_case.text + " into tVar\n  " +
                     Substitute(t_case.put, "field \"f\"") + "\n  " + Substitute(t_case.put, "tVar") + "\n" +
-                    "  if field \"f\" is tVar then put \"same\"\n" + "  else put \"case " + std::to_string(i) +
-                    ":\" && shown(field \"f\") && \"<>\" && shown(tVar)\n";
+                    "  put " + Substitute(kReads, "field \"f\"") + " into tFieldReads\n";
+        t_script += "  put " + Substitute(kReads, "tVar") + " into tVarReads\n" +
+                    "  if field \"f\" is tVar and tFieldReads is tVarReads then put \"same\"\n" +
+                    "  else put \"case " + std::to_string(i) + ":\" && shown(field \"f\") && \"<>\" && shown(tVar) && " +
+                    "shown(tFieldReads) && \"<>\" && shown(tVarReads)\n";
     }
     t_script += "  quit 0\n"
                 "end openCard\n"
