@@ -1085,7 +1085,11 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
             if (t_url_contents != nullptr)
                 TQValueRelease(t_url_contents);
             // An object's text is its text property (an image's is its
-            // picture's bytes, so it stays a value).
+            // picture's bytes, so it stays a value); whole lines of a field
+            // come from its paragraphs.
+            bool t_read = false;
+            if (readFieldLines(ctxt, x_parts, t_object, r_value, t_read))
+                return t_read;
             if (HasTextProperty(t_object.object))
             {
                 TQValueRef t_text = nullptr;
@@ -1275,39 +1279,41 @@ bool TQChunk::markText(TQExecContext &ctxt, const TQChunkTextParts &parts, TQTex
             x_mark.start = x_mark.finish = std::min(x_mark.start, x_mark.finish);
             continue;
         }
-        if (t_type == kTQChunkByte)
-        {
-            TQChunksNarrowMarkToBytesByRange(ctxt, t_first, t_last, x_mark);
-            if (ctxt.isFailed())
-                return false;
-            continue;
-        }
-        if ((t_type == kTQChunkLine || t_type == kTQChunkItem) && t_first >= 0 && t_last >= 0 &&
-            TQValueGetTypeCode(x_mark.text) != kTQValueTypeCodeData)
-        {
-            // Forward over the delimiters, without counting the chunks.
-            uindex_t t_from = std::min(x_mark.start, x_mark.finish);
-            TQRange t_range = TQRangeMake(t_from, std::max(x_mark.start, x_mark.finish) - t_from);
-            uint32_t t_skip = t_first == 0 ? 0 : uint32_t(t_first - 1);
-            uint32_t t_wanted = uint32_t(t_last) + 1 > t_skip + 1 ? uint32_t(t_last) - t_skip : 0;
-            TQRange t_region;
-            if (!TQStringForwardDelimitedRegion(static_cast<TQStringRef>(x_mark.text), t_range,
-                                                t_type == kTQChunkLine ? ctxt.line_delimiter : ctxt.item_delimiter,
-                                                t_skip, t_wanted == 0 ? 1 : t_wanted, TQChunksGetCompareOption(ctxt),
-                                                t_region))
-            {
-                ctxt.status = kTQExecStatusError;
-                return false;
-            }
-            x_mark.start = t_region.start;
-            x_mark.finish = t_wanted == 0 ? t_region.start : t_region.start + t_region.count;
-            continue;
-        }
-        TQChunksNarrowMarkByRange(ctxt, t_type, t_first, t_last, false, false, false, x_mark);
-        if (ctxt.isFailed())
+        if (!narrowMark(ctxt, t_type, t_first, t_last, x_mark))
             return false;
     }
     return true;
+}
+
+bool TQChunk::narrowMark(TQExecContext &ctxt, uint32_t type, int32_t first, int32_t last, TQTextMark &x_mark)
+{
+    if (type == kTQChunkByte)
+    {
+        TQChunksNarrowMarkToBytesByRange(ctxt, first, last, x_mark);
+        return !ctxt.isFailed();
+    }
+    if ((type == kTQChunkLine || type == kTQChunkItem) && first >= 0 && last >= 0 &&
+        TQValueGetTypeCode(x_mark.text) != kTQValueTypeCodeData)
+    {
+        // Forward over the delimiters, without counting the chunks.
+        uindex_t t_from = std::min(x_mark.start, x_mark.finish);
+        TQRange t_range = TQRangeMake(t_from, std::max(x_mark.start, x_mark.finish) - t_from);
+        uint32_t t_skip = first == 0 ? 0 : uint32_t(first - 1);
+        uint32_t t_wanted = uint32_t(last) + 1 > t_skip + 1 ? uint32_t(last) - t_skip : 0;
+        TQRange t_region;
+        if (!TQStringForwardDelimitedRegion(static_cast<TQStringRef>(x_mark.text), t_range,
+                                            type == kTQChunkLine ? ctxt.line_delimiter : ctxt.item_delimiter, t_skip,
+                                            t_wanted == 0 ? 1 : t_wanted, TQChunksGetCompareOption(ctxt), t_region))
+        {
+            ctxt.status = kTQExecStatusError;
+            return false;
+        }
+        x_mark.start = t_region.start;
+        x_mark.finish = t_wanted == 0 ? t_region.start : t_region.start + t_region.count;
+        return true;
+    }
+    TQChunksNarrowMarkByRange(ctxt, type, first, last, false, false, false, x_mark);
+    return !ctxt.isFailed();
 }
 
 void TQChunk::markTextForChange(TQExecContext &ctxt, const TQChunkTextParts &parts, bool extend, bool whole,
@@ -1549,11 +1555,133 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
     }
     TQObjectTextRange t_range;
     TQTextMark t_mark;
-    if (!rangeOfObjectText(ctxt, t_parts, t_object, t_range, t_mark))
+    bool t_marked = false;
+    if (!rangeOfFieldLines(ctxt, t_parts, t_object, t_range, t_mark, t_marked))
+        t_marked = rangeOfObjectText(ctxt, t_parts, t_object, t_range, t_mark);
+    if (!t_marked)
         return false;
     TQInterfaceExecPutValueIntoObjectText(ctxt, value, preposition, t_range);
     TQTextMarkClear(t_mark);
     return !ctxt.isFailed();
+}
+
+const TQChunkPart *TQChunk::fieldLinesPart(TQExecContext &ctxt, const TQChunkTextParts &parts,
+                                           const TQObjectPart &object) const
+{
+    const TQChunkPart *t_line = parts.get(kTQChunkLine);
+    if (t_line == nullptr || kind == kTQChunkKindFunction || object.object->getType() != kTQObjectTypeField)
+        return nullptr;
+    uint32_t t_mode = t_line->mode;
+    if (t_mode != kTQChunkModeExpression && t_mode != kTQChunkModeRange &&
+        !(t_mode >= kTQChunkFirst && t_mode <= kTQChunkTenth))
+        return nullptr;
+    for (uint32_t t_type = kTQChunkLine + 1; t_type <= kTQChunkByte; t_type++)
+        if (parts.get(t_type) != nullptr)
+            return nullptr;
+    if (ctxt.line_delimiter == nullptr || TQStringGetLength(ctxt.line_delimiter) != 1 ||
+        TQStringGetCharAtIndex(ctxt.line_delimiter, 0) != '\n')
+        return nullptr;
+    return t_line;
+}
+
+bool TQChunk::readFieldLines(TQExecContext &ctxt, TQChunkTextParts &x_parts, const TQObjectPart &object,
+                             TQExecValue &r_value, bool &r_ok)
+{
+    const TQChunkPart *t_line = fieldLinesPart(ctxt, x_parts, object);
+    if (t_line == nullptr)
+        return false;
+    r_ok = false;
+    TQField *t_field = static_cast<TQField *>(object.object);
+    TQTextMark t_mark;
+    int32_t t_first = 0, t_last = 0, t_start = 0, t_end = 0;
+    bool t_empty = false;
+    if (!partNumbers(ctxt, *t_line, t_mark, t_first, t_last, t_empty))
+        return true;
+    // The line part is taken here: the value is the lines.
+    x_parts.parts[0] = nullptr;
+    TQStringRef t_text = nullptr;
+    if (t_field->getLineRange(object.part_id, t_first, t_last, t_start, t_end))
+    {
+        if (!t_field->copyLineText(object.part_id, t_first, t_last, t_text))
+        {
+            ctxt.status = kTQExecStatusError;
+            return true;
+        }
+        TQExecValueSetValueRef(r_value, t_text);
+        r_ok = true;
+        return true;
+    }
+    // Lines the paragraphs do not give are marked on the text, as any text's.
+    if (!t_field->getStringProperty(ctxt, object.part_id, 572, false, t_text))
+        return true;
+    t_mark.text = t_text;
+    t_mark.finish = TQStringGetLength(t_text);
+    if (narrowMark(ctxt, kTQChunkLine, t_first, t_last, t_mark))
+    {
+        TQStringRef t_lines = nullptr;
+        TQChunksCopyMarkedText(ctxt, t_text, t_mark.start, t_mark.finish, t_lines);
+        if (t_lines != nullptr)
+        {
+            TQExecValueSetValueRef(r_value, t_lines);
+            r_ok = true;
+        }
+    }
+    TQTextMarkClear(t_mark);
+    return true;
+}
+
+bool TQChunk::rangeOfFieldLines(TQExecContext &ctxt, const TQChunkTextParts &parts, const TQObjectPart &object,
+                                TQObjectTextRange &r_range, TQTextMark &r_mark, bool &r_ok)
+{
+    const TQChunkPart *t_line = fieldLinesPart(ctxt, parts, object);
+    if (t_line == nullptr || getTextChunkType() != kTQChunkLine)
+        return false;
+    r_ok = false;
+    r_range.object = object.object;
+    r_range.part_id = object.part_id;
+    r_range.chunk_type = kTQChunkLine;
+    TQField *t_field = static_cast<TQField *>(object.object);
+    int32_t t_first = 0, t_last = 0, t_start = 0, t_end = 0;
+    bool t_empty = false;
+    if (!partNumbers(ctxt, *t_line, r_mark, t_first, t_last, t_empty))
+    {
+        ctxt.throwError(kTQExecErrorChunkMark);
+        return true;
+    }
+    if (t_field->getLineRange(object.part_id, t_first, t_last, t_start, t_end))
+    {
+        r_range.start = uindex_t(t_start);
+        r_range.end = uindex_t(t_end);
+        r_ok = true;
+        return true;
+    }
+    // Lines the paragraphs do not give are marked on the text, as any text's.
+    TQStringRef t_text = nullptr;
+    if (!t_field->copyText(object.part_id, t_text))
+    {
+        ctxt.status = kTQExecStatusError;
+        return true;
+    }
+    r_mark.text = t_text;
+    r_mark.finish = TQStringGetLength(t_text);
+    TQChunksNarrowMarkByRange(ctxt, kTQChunkLine, t_first, t_last, true, false, false, r_mark);
+    r_ok = finishFieldMark(ctxt, r_range, r_mark);
+    return true;
+}
+
+bool TQChunk::finishFieldMark(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &x_mark)
+{
+    if (ctxt.isFailed() || TQValueGetTypeCode(x_mark.text) != kTQValueTypeCodeString)
+    {
+        TQTextMarkClear(x_mark);
+        ctxt.throwError(kTQExecErrorChunkMark);
+        return false;
+    }
+    r_range.text = static_cast<TQStringRef>(x_mark.text);
+    r_range.start = std::min(x_mark.start, x_mark.finish);
+    r_range.end = std::max(x_mark.start, x_mark.finish);
+    r_range.missing = x_mark.added;
+    return true;
 }
 
 bool TQChunk::rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &parts, const TQObjectPart &object,
@@ -1594,17 +1722,7 @@ bool TQChunk::rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &par
     }
     if (r_range.chunk_type != 0)
         markTextForChange(ctxt, parts, !deleting, deleting, r_mark);
-    if (ctxt.isFailed() || TQValueGetTypeCode(r_mark.text) != kTQValueTypeCodeString)
-    {
-        TQTextMarkClear(r_mark);
-        ctxt.throwError(kTQExecErrorChunkMark);
-        return false;
-    }
-    r_range.text = static_cast<TQStringRef>(r_mark.text);
-    r_range.start = std::min(r_mark.start, r_mark.finish);
-    r_range.end = std::max(r_mark.start, r_mark.finish);
-    r_range.missing = r_mark.added;
-    return true;
+    return finishFieldMark(ctxt, r_range, r_mark);
 }
 
 bool TQChunk::evalFieldTextRange(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &r_mark)

@@ -204,6 +204,26 @@ public:
     // chunk's delimiter with it instead of padding missing lines.
     bool rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &parts, const TQObjectPart &object,
                            TQObjectTextRange &r_range, TQTextMark &r_mark, bool deleting = false);
+    // Whole lines of a field, a line number or range the only text part:
+    // the field finds them among its paragraphs without a copy of its text
+    // (the range's text stays null then). False, nothing evaluated, for any
+    // other chunk; else whether the range was found in r_ok.
+    bool rangeOfFieldLines(TQExecContext &ctxt, const TQChunkTextParts &parts, const TQObjectPart &object,
+                           TQObjectTextRange &r_range, TQTextMark &r_mark, bool &r_ok);
+    // Whole lines of a field read: the line part is taken (the value is the
+    // lines) and the field gives them from its paragraphs when it can.
+    // False, nothing evaluated, for any other chunk; else whether the read
+    // succeeded in r_ok.
+    bool readFieldLines(TQExecContext &ctxt, TQChunkTextParts &x_parts, const TQObjectPart &object,
+                        TQExecValue &r_value, bool &r_ok);
+    // The line part of a chunk of whole lines of a field, under the return
+    // line delimiter, by number; null for any other.
+    const TQChunkPart *fieldLinesPart(TQExecContext &ctxt, const TQChunkTextParts &parts,
+                                      const TQObjectPart &object) const;
+    // The mark narrowed to chunks first to last of the type, as a read does.
+    bool narrowMark(TQExecContext &ctxt, uint32_t type, int32_t first, int32_t last, TQTextMark &x_mark);
+    // The range from a mark on the field's text; 83 when marking failed.
+    bool finishFieldMark(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &x_mark);
 
     TQChunkPart *url = nullptr;
     TQChunkPart *stacks = nullptr;

@@ -424,7 +424,8 @@ void TQField::drawTextArea(TQDrawContext *context, const TQRectangle &dirty)
 {
     // Text changed by a path that did not lay it out yet is laid out now
     // rather than drawn blank.
-    for (TQParagraph *t_paragraph = m_paragraphs; t_paragraph != nullptr;)
+    settleDeferredLayout();
+    for (TQParagraph *t_paragraph = layoutHolds() ? nullptr : m_paragraphs; t_paragraph != nullptr;)
     {
         if (t_paragraph->getNeedsLayout() || t_paragraph->getLines() == nullptr)
         {

@@ -36,34 +36,20 @@ std::u16string UnitsOf(TQStringRef text)
     return t_chars;
 }
 
-// Replaces [start, end) of the ring by the units; the first paragraph's
-// deletion keeps runs by the mode. False when the range lies outside.
-bool ReplaceInRing(TQParagraph *ring, int32_t start, int32_t end, const std::u16string &units, uint32_t mode)
+}  // namespace
+
+bool TQField::replaceUnits(TQParagraph *ring, int32_t start, int32_t end, const std::u16string &units, uint32_t mode,
+                          uint32_t &r_first, uint32_t &r_count)
 {
-    if (ring == nullptr || start < 0 || end < start)
+    if (start < 0 || end < start || !m_index.sync(ring))
         return false;
-    TQParagraph *t_from = nullptr, *t_to = nullptr;
-    int32_t t_from_index = 0, t_to_index = 0, t_offset = 0;
-    TQParagraph *t_paragraph = ring;
-    do
-    {
-        int32_t t_length = t_paragraph->getLength();
-        if (t_from == nullptr && start <= t_offset + t_length)
-        {
-            t_from = t_paragraph;
-            t_from_index = start - t_offset;
-        }
-        if (t_from != nullptr && end <= t_offset + t_length)
-        {
-            t_to = t_paragraph;
-            t_to_index = end - t_offset;
-            break;
-        }
-        t_offset += t_length + 1;
-        t_paragraph = t_paragraph->nextParagraph();
-    } while (t_paragraph != ring);
-    if (t_from == nullptr || t_to == nullptr)
+    uint32_t t_first = m_index.find(start), t_last = m_index.find(end);
+    if (t_last >= m_index.count())
         return false;
+    TQParagraph *t_from = m_index.at(t_first), *t_to = m_index.at(t_last);
+    int32_t t_from_index = start - m_index.startOf(t_first), t_to_index = end - m_index.startOf(t_last);
+    // What follows the range (the ring's head after the last paragraph).
+    TQParagraph *t_after = t_to->nextParagraph();
     if (t_from == t_to)
         t_from->deleteRange(t_from_index, t_to_index, mode);
     else
@@ -79,10 +65,54 @@ bool ReplaceInRing(TQParagraph *ring, int32_t start, int32_t end, const std::u16
     if (!units.empty())
         (void)t_from->insertText(units);
     t_from->deleteEmptyBlocks(nullptr);
+    uint32_t t_count = 1;
+    for (TQParagraph *t_paragraph = t_from->nextParagraph(); t_paragraph != t_after && t_paragraph != t_from;
+         t_paragraph = t_paragraph->nextParagraph())
+        t_count++;
+    m_index.replaced(t_first, t_last - t_first + 1, t_count);
+    // Paragraphs made while shown take the field's font.
+    bool t_shown = getOpenCount() != 0 && ring == m_paragraphs;
+    for (uint32_t i = t_first; i < t_first + t_count; i++)
+    {
+        TQParagraph *t_paragraph = m_index.at(i);
+        t_paragraph->setParent(this);
+        if (t_shown && !t_paragraph->isOpen())
+            t_paragraph->open(getFont());
+    }
+    r_first = t_first;
+    r_count = t_count;
     return true;
 }
 
-}  // namespace
+void TQField::layoutAndSelectEdited(bool laid_out, bool marks_clear, uint32_t first, uint32_t count)
+{
+    // Only the edited paragraphs changed when what was laid out and
+    // selected held before the edit (and the index followed it).
+    laid_out = laid_out && m_index.describes(m_paragraphs) && m_layout_inputs == layoutInputs();
+    if (laid_out)
+        layoutEdited(first, count);
+    else
+        layoutAll(false);
+    if (!laid_out || !marks_clear || m_sel_start != m_sel_end || !layoutHolds())
+    {
+        applySelection();
+        return;
+    }
+    // No paragraph outside the edited ones carries selection marks: those
+    // lose theirs and the caret's paragraph takes the caret.
+    for (uint32_t i = first; i < first + count; i++)
+    {
+        TQParagraph *t_paragraph = m_index.at(i);
+        t_paragraph->setSelection(kTQParagraphNoIndex, kTQParagraphNoIndex);
+        t_paragraph->setState(
+            uint8_t(t_paragraph->getState() & ~(kTQParagraphStateSelectedFromStart | kTQParagraphStateSelectedToEnd)));
+    }
+    m_sel_start = m_sel_end = std::clamp(m_sel_start, 0, m_index.totalUnits());
+    uint32_t t_caret = m_index.find(m_sel_start);
+    m_index.at(t_caret)->setFocusedIndex(uint32_t(m_sel_start - m_index.startOf(t_caret)));
+    m_focused_y = m_top_y + m_index.topOf(t_caret);
+    m_selection_marks_seen = TQParagraph::selectionMarks();
+}
 
 bool TQField::deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQStringRef text, bool keep_undo,
                               uint32_t mode)
@@ -92,30 +122,37 @@ bool TQField::deleteTextRange(uint32_t card_id, int32_t start, int32_t end, TQSt
     setState(false, kTQFieldStateUserEdited);
     clearFoundText();
     TQParagraph *t_first = getCardParagraphs(card_id);
-    if (t_first == nullptr)
+    if (t_first == nullptr || !m_index.sync(t_first))
         return false;
     if (end == INT32_MAX)
-        end = TQFieldCountUnits(t_first);
+        end = m_index.totalUnits();
     bool t_shown = getOpenCount() != 0 && t_first == m_paragraphs;
     if (t_shown)
         cancelSelectionTracking();
+    bool t_laid_out = t_shown && layoutHolds();
+    bool t_marks_clear = t_laid_out && selectionMarksClear();
     std::u16string t_units = UnitsOf(text);
-    if (!ReplaceInRing(t_first, start, end, t_units, mode))
+    uint32_t t_edited = 0, t_count = 0;
+    if (!replaceUnits(t_first, start, end, t_units, mode, t_edited, t_count))
         return false;
     signalPropertyChanged(tq_field_properties::kPropText);
-    // Paragraphs made while shown take the field's font.
-    TQFieldForEachParagraph(t_first, [this, t_shown](TQParagraph *p) {
-        p->setParent(this);
-        if (t_shown && !p->isOpen())
-            p->open(getFont());
-    });
     if (!t_shown)
         return true;
     int32_t t_caret = start + int32_t(t_units.size());
     m_sel_start = m_sel_end = t_caret;
     m_caret_at_start = false;
-    layoutAll(false);
-    applySelection();
+    // Text not laid out before waits until it is drawn or measured, unless
+    // a caret or a scrollbar shows it now.
+    if (!t_laid_out && TQFieldGetCaretField() != this && (getState() & kTQObjectStateFocused) == 0 &&
+        m_h_scrollbar == nullptr && m_v_scrollbar == nullptr)
+    {
+        m_layout_deferred = true;
+        if (TQFieldGetClicked() == this)
+            TQFieldSetClicked(nullptr);
+        layerRedrawAll();
+        return true;
+    }
+    layoutAndSelectEdited(t_laid_out, t_marks_clear, t_edited, t_count);
     updateScrollbars();
     layerRedrawAll();
     if (TQFieldGetCaretField() == nullptr && (getState() & kTQObjectStateFocused) != 0)
@@ -234,34 +271,37 @@ void FinishUserEdit(TQField *field, int32_t caret)
     field->notifyTextChanged();
 }
 
-// The shown text's [start, end) replaced as a user's edit: recorded for
-// undo, laid out, the caret after the new text and shown, "textChanged"
-// sent.
-void UserReplace(TQField *field, int32_t start, int32_t end, const std::u16string &units)
-{
-    TQParagraph *t_ring = field->getParagraphs();
-    field->cancelSelectionTracking();
-    if (start != end)
-        field->recordDeletion(start, end);
-    if (!ReplaceInRing(t_ring, start, end, units, kTQParagraphDeleteKeepStyle))
-        return;
-    TQFieldForEachParagraph(t_ring, [field](TQParagraph *p) {
-        p->setParent(field);
-        if (!p->isOpen())
-            p->open(field->getFont());
-    });
-    if (!units.empty())
-        field->recordTyping(start, int32_t(units.size()));
-    FinishUserEdit(field, start + int32_t(units.size()));
-}
-
 }  // namespace
+
+void TQField::userReplace(int32_t start, int32_t end, const std::u16string &units)
+{
+    cancelSelectionTracking();
+    bool t_laid_out = getOpenCount() != 0 && layoutHolds();
+    bool t_marks_clear = t_laid_out && selectionMarksClear();
+    if (start != end)
+        recordDeletion(start, end);
+    uint32_t t_first = 0, t_count = 0;
+    if (!replaceUnits(m_paragraphs, start, end, units, kTQParagraphDeleteKeepStyle, t_first, t_count))
+        return;
+    if (!units.empty())
+        recordTyping(start, int32_t(units.size()));
+    // As FinishUserEdit, with only the edited paragraphs laid out and
+    // selected when layout and marks held before.
+    setState(true, kTQFieldStateUserEdited);
+    m_sel_start = m_sel_end = start + int32_t(units.size());
+    m_caret_at_start = false;
+    layoutAndSelectEdited(t_laid_out, t_marks_clear, t_first, t_count);
+    updateScrollbars();
+    redrawTextRect(getTextRect());
+    showCaret(true, true);
+    notifyTextChanged();
+}
 
 void TQField::insertTypedText(TQStringRef text)
 {
     if (TQStringIsEmpty(text) || m_paragraphs == nullptr || insertComposedText(text))
         return;
-    UserReplace(this, m_sel_start, m_sel_end, UnitsOf(text));
+    userReplace(m_sel_start, m_sel_end, UnitsOf(text));
 }
 
 void TQField::typeString(TQStringRef text)
@@ -304,7 +344,7 @@ void TQField::typeString(TQStringRef text)
     if (t_units.empty() || getOpenCount() == 0 || m_paragraphs == nullptr)
         return;
     int32_t t_caret = std::min(getCaretOffset(), TQFieldCountUnits(m_paragraphs));
-    UserReplace(this, t_caret, t_caret, t_units);
+    userReplace(t_caret, t_caret, t_units);
 }
 
 bool TQField::deleteSelection(bool force)
@@ -313,7 +353,7 @@ bool TQField::deleteSelection(bool force)
         return false;
     if ((getState() & kTQFieldStateMouseSelecting) != 0)
         finishMouseSelection();
-    UserReplace(this, m_sel_start, m_sel_end, std::u16string());
+    userReplace(m_sel_start, m_sel_end, std::u16string());
     return true;
 }
 
@@ -344,13 +384,13 @@ void TQField::deleteByAction(uint32_t action)
     if (t_answer < 0)
     {
         if (t_paragraph != m_paragraphs)
-            UserReplace(this, t_caret - 1, t_caret, std::u16string());
+            userReplace(t_caret - 1, t_caret, std::u16string());
         return;
     }
     if (t_answer > 0)
     {
         if (t_paragraph->nextParagraph() != m_paragraphs)
-            UserReplace(this, t_caret, t_caret + 1, std::u16string());
+            userReplace(t_caret, t_caret + 1, std::u16string());
         return;
     }
     if (t_removed == nullptr)
@@ -375,7 +415,7 @@ void TQField::breakLine(uint32_t action)
             return;
         }
     }
-    UserReplace(this, m_sel_start, m_sel_end, std::u16string(1, u'\n'));
+    userReplace(m_sel_start, m_sel_end, std::u16string(1, u'\n'));
     if (action == 22)
         moveCaret(23);
 }
@@ -387,7 +427,7 @@ void TQField::tabKey(TQStringRef text)
         return;
     if ((getFlags() & kTQFieldFlagTabStops) != 0 && (getFlags() & kTQFieldFlagLockText) == 0)
     {
-        UserReplace(this, m_sel_start, m_sel_end, std::u16string(1, u'\t'));
+        userReplace(m_sel_start, m_sel_end, std::u16string(1, u'\t'));
         return;
     }
     focusByAction((g_modifier_state & kModifierShift) != 0 ? 20 : 19);

@@ -102,6 +102,7 @@ int32_t Clamped(int32_t scroll, int32_t total, int32_t visible)
 
 bool TQField::hScrollBy(int32_t delta, bool redraw)
 {
+    settleDeferredLayout();
     int32_t t_old = m_h_scroll;
     TQRectangle t_visible = VisibleRect(*this, getTextRect());
     int32_t t_total = int32_t(m_text_width) + getLeftMargin() + getRightMargin() - 4;
@@ -117,6 +118,7 @@ bool TQField::hScrollBy(int32_t delta, bool redraw)
 
 bool TQField::vScrollBy(int32_t delta, bool redraw)
 {
+    settleDeferredLayout();
     int32_t t_old = m_v_scroll;
     TQRectangle t_visible = VisibleRect(*this, getTextRect());
     if (IsGrown(*this) && (getState() & kTQObjectStateFocused) != 0 && (getOptionBits() & 4) == 0)
@@ -249,6 +251,7 @@ void TQField::updateScrollbars(bool thumb_only)
     TQControl *t_v = (t_flags & kTQFieldFlagVScrollbar) != 0 ? m_v_scrollbar : nullptr;
     if (t_h == nullptr && t_v == nullptr)
         return;
+    settleDeferredLayout();
     TQRectangle t_visible = VisibleRect(*this, getTextRect());
     double t_line = getEffectiveTextHeight();
     auto t_feed = [&](TQControl *bar, int32_t total, int32_t visible, int32_t scroll, bool not_own) {

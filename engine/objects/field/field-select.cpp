@@ -335,6 +335,7 @@ void TQField::cancelSelectionTracking()
 
 TQRectangle TQField::getCaretOutline()
 {
+    settleDeferredLayout();
     TQRectangle t_area = getTextRect();
     if (isListField())
     {
@@ -359,6 +360,7 @@ TQRectangle TQField::getCaretOutline()
 
 void TQField::showCaret(bool scroll, bool remember_goal)
 {
+    settleDeferredLayout();
     if (getOpenCount() == 0 || m_paragraphs == nullptr)
         return;
     applySelection();
@@ -485,9 +487,10 @@ void TQField::drawLineOutline(TQDrawContext *context, const TQRectangle &rect)
 
 void TQField::applySelection()
 {
-    if (m_paragraphs == nullptr)
+    m_selection_marks_seen = kTQFieldMarksUnknown;
+    if (m_paragraphs == nullptr || !m_index.sync(m_paragraphs))
         return;
-    int32_t t_total = TQFieldCountUnits(m_paragraphs);
+    int32_t t_total = m_index.totalUnits();
     m_sel_start = std::clamp(m_sel_start, 0, t_total);
     m_sel_end = std::clamp(m_sel_end, m_sel_start, t_total);
     if (isListField())
@@ -524,6 +527,9 @@ void TQField::applySelection()
         t_offset = t_end_of + 1;
         t_top += p->getHeight(m_fixed_height);
     });
+    // A caret leaves no paragraph marked.
+    if (m_sel_start == m_sel_end)
+        m_selection_marks_seen = TQParagraph::selectionMarks();
 }
 
 void TQField::setSelection(int32_t start, int32_t end, bool caret_at_start)
@@ -546,6 +552,7 @@ void TQField::setSelection(int32_t start, int32_t end, bool caret_at_start)
 bool TQField::getSelectedRange(bool whole_lines, int32_t &r_start, int32_t &r_end, bool ignore_owner,
                                bool in_characters)
 {
+    settleDeferredLayout();
     r_start = r_end = 0;
     if (m_paragraphs == nullptr)
         return false;
@@ -617,6 +624,7 @@ bool TQField::copySelectedText(TQStringRef &r_text)
 
 bool TQField::selectTextRange(int32_t start, int32_t end, bool take_focus, bool redraw)
 {
+    settleDeferredLayout();
     if (getOpenCount() == 0 || (getFlags() & kTQObjectFlagTraversalOn) == 0 || m_paragraphs == nullptr)
         return true;
     TQField *t_other = TQFieldGetActive();
@@ -745,6 +753,7 @@ uint32_t TQField::unhiliteAll()
 
 void TQField::startMouseSelection(int32_t x, int32_t y, bool double_click)
 {
+    settleDeferredLayout();
     if ((getFlags() & kFlagAutoHiliteOff) != 0 || m_paragraphs == nullptr)
         return;
     cancelSelectionTracking();
@@ -820,6 +829,7 @@ void TQField::startMouseSelection(int32_t x, int32_t y, bool double_click)
 
 void TQField::extendSelectionToPoint(int32_t x, int32_t y)
 {
+    settleDeferredLayout();
     if (m_paragraphs == nullptr)
         return;
     if (isListField())
@@ -894,6 +904,7 @@ void TQField::trackSelection(int32_t x, int32_t y)
 
 void TQField::finishMouseSelection()
 {
+    settleDeferredLayout();
     if ((getFlags() & kFlagAutoHiliteOff) != 0 || m_paragraphs == nullptr)
         return;
     setState(false, kTQFieldStateMouseSelecting);
@@ -1048,6 +1059,7 @@ void TQField::moveCaret(uint32_t action)
 
 void TQField::scrollByAction(uint32_t action)
 {
+    settleDeferredLayout();
     bool t_vertical = action == 49 || action == 50 || action >= 53;
     if ((action == 49 || action == 50) && m_v_scrollbar == nullptr)
         return;
@@ -1252,6 +1264,7 @@ bool IsMenuList(const TQField *field)
 
 void TQField::hiliteLineAtPoint(int32_t x, int32_t y)
 {
+    settleDeferredLayout();
     if (m_paragraphs == nullptr || !TQRectangleContainsPoint(getTextRect(), int16_t(x), int16_t(y)))
         return;
     TQParagraphPlace t_place = PlaceOfY(m_paragraphs, m_top_y, m_fixed_height, y - getTextOriginY());
@@ -1266,6 +1279,7 @@ void TQField::hiliteLineAtPoint(int32_t x, int32_t y)
 
 bool TQField::mouseMove(int16_t x, int16_t y)
 {
+    settleDeferredLayout();
     if ((getState() & kTQObjectStateMenuOpen) != 0)
         return TQObject::mouseMove(x, y);
     if (scrollbarMouseMove(x, y))
@@ -1321,6 +1335,7 @@ void TQField::mouseLeave()
 
 bool TQField::mouseDown(uint16_t button)
 {
+    settleDeferredLayout();
     if ((getState() & kTQObjectStateMenuOpen) != 0)
         return TQObject::mouseDown(button);
     if ((getState() & kTQControlStatePressed) != 0)
@@ -1401,6 +1416,7 @@ bool TQField::mouseDown(uint16_t button)
 
 bool TQField::mouseUp(uint16_t button, bool release)
 {
+    settleDeferredLayout();
     if ((getState() & kTQObjectStateMenuOpen) != 0)
         return TQObject::mouseUp(button, release);
     if ((getState() & kTQControlStatePressed) == 0)
@@ -1475,6 +1491,7 @@ bool TQField::mouseUp(uint16_t button, bool release)
 
 bool TQField::mouseDoubleDown(uint16_t button)
 {
+    settleDeferredLayout();
     if (button != 1 || ToolOf(this) != kTQToolBrowse)
         return TQControl::mouseDoubleDown(button);
     TQFieldSetClicked(this);
@@ -1493,6 +1510,7 @@ bool TQField::mouseDoubleDown(uint16_t button)
 
 bool TQField::mouseDoubleUp(uint16_t button)
 {
+    settleDeferredLayout();
     if (button == 1 && ToolOf(this) == kTQToolBrowse && (getState() & kTQFieldStateMouseSelecting) != 0)
     {
         setState(false, kTQControlStatePressed);

@@ -674,6 +674,37 @@ bool TQField::copyText(uint32_t card_id, TQStringRef &r_text)
     return TQFieldExportText(this, card_id, 0, INT32_MAX, r_text);
 }
 
+bool TQField::getLineRange(uint32_t card_id, int32_t first, int32_t last, int32_t &r_start, int32_t &r_end)
+{
+    if (first < 1 || last < first || !m_index.sync(getCardParagraphs(card_id)))
+        return false;
+    uint32_t t_count = m_index.count();
+    uint32_t t_last = uint32_t(last) - 1;
+    if (t_last >= t_count || (t_last + 1 == t_count && m_index.at(t_last)->getLength() == 0) ||
+        !m_index.unbrokenThrough(t_last))
+        return false;
+    r_start = m_index.startOf(uint32_t(first) - 1);
+    r_end = m_index.startOf(t_last) + m_index.at(t_last)->getLength();
+    return true;
+}
+
+bool TQField::copyLineText(uint32_t card_id, int32_t first, int32_t last, TQStringRef &r_text)
+{
+    int32_t t_start = 0, t_end = 0;
+    if (!getLineRange(card_id, first, last, t_start, t_end))
+        return false;
+    std::u16string t_text;
+    t_text.reserve(size_t(t_end - t_start));
+    for (uint32_t i = uint32_t(first) - 1; i < uint32_t(last); i++)
+    {
+        if (i >= uint32_t(first))
+            t_text.push_back(u'\n');
+        t_text.append(m_index.at(i)->getText());
+    }
+    return TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(t_text.data()), uindex_t(t_text.size()),
+                                   r_text);
+}
+
 bool TQField::setPlainText(uint32_t card_id, TQStringRef text)
 {
     TQParagraph *t_ring = TQFieldBuildParagraphsFromText(this, text);

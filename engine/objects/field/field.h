@@ -7,6 +7,7 @@
 
 #include "engine/objects/control.h"
 #include "engine/objects/field/field-text.h"
+#include "engine/objects/field/paragraph-index.h"
 #include "engine/objects/field/paragraph.h"
 
 #include <cstdint>
@@ -42,6 +43,9 @@ constexpr uint32_t kTQFieldStateTakesKeys = kTQFieldStateNestedOpenKept;
 constexpr uint32_t kTQFieldStateSendingTextChanged = 0x4000000;
 
 constexpr uint8_t kTQRecordTagFieldContent = 25;
+
+// Selection marks of the field's paragraphs not known to be clear.
+constexpr uint64_t kTQFieldMarksUnknown = UINT64_MAX;
 
 // Property ids of the tab stop text forms.
 constexpr uint32_t kTQPropertyTabStops = 585;
@@ -115,6 +119,21 @@ public:
     // counting one) by the text, which takes the style found at start;
     // breaks in it make paragraphs. False when the range lies outside.
     [[nodiscard]] bool replaceText(uint32_t card_id, int32_t start, int32_t end, TQStringRef text);
+    // Lines first to last (from 1) of the card's text as code units, when
+    // each line is a paragraph: without the break after the last. False when
+    // the text has fewer lines, the last asked for is the empty one after a
+    // final break, or a paragraph holds a line feed; the chunk rules of
+    // plain text answer those.
+    bool getLineRange(uint32_t card_id, int32_t first, int32_t last, int32_t &r_start, int32_t &r_end);
+    // Those lines' text, when getLineRange finds them.
+    [[nodiscard]] bool copyLineText(uint32_t card_id, int32_t first, int32_t last, TQStringRef &r_text);
+    // The paragraphs of the ring (one of this field's) that [start, end)
+    // lies in replaced by the units, a line feed making a paragraph; mode as
+    // the paragraph's deleteRange. The paragraphs the new text spans, their
+    // index and number out, take the field as owner (opened when shown).
+    // False when the range lies outside the text.
+    [[nodiscard]] bool replaceUnits(TQParagraph *ring, int32_t start, int32_t end, const std::u16string &units,
+                                    uint32_t mode, uint32_t &r_first, uint32_t &r_count);
 
     // ---- text ranges (field-range-properties.cpp) ----
     // The ring a card id stands for; a card without a text gets an empty
@@ -477,6 +496,38 @@ public:
     bool getCompositionCaretRect(TQRectangle &r_rect, int32_t offset);
 
 private:
+    // ---- layout kept between edits (paragraph-layout.cpp) ----
+    // A hash of the field's own values that layout reads.
+    uint64_t layoutInputs();
+    // The shown text is laid out and measured, and nothing it depends on
+    // changed since.
+    bool layoutHolds();
+    // Lays out and measures paragraphs [from, to); true when one needed it.
+    bool measureParagraphs(uint32_t from, uint32_t to, bool force, int32_t fixed_line_height);
+    // The text's extents from the measures; true when its size changed.
+    bool takeLayoutTotals(int32_t line_height, uint16_t old_width);
+    // Scrollbars, the clicked field and the caret after the layout changed.
+    void layoutChanged();
+    // Only the paragraphs [first, first + count) changed since the layout.
+    void layoutEdited(uint32_t first, uint32_t count);
+    // After an edit of the shown text made [first, first + count): laid out
+    // and the selection pushed into the paragraphs, for those paragraphs
+    // alone when layout and marks held before it.
+    void layoutAndSelectEdited(bool laid_out, bool marks_clear, uint32_t first, uint32_t count);
+    // The shown text's [start, end) replaced as a user's edit: recorded for
+    // undo, laid out, the caret after the new text and shown, "textChanged"
+    // sent.
+    void userReplace(int32_t start, int32_t end, const std::u16string &units);
+    bool selectionMarksClear() const { return m_selection_marks_seen == TQParagraph::selectionMarks(); }
+    // An edit of shown text that was not laid out leaves layout (and the
+    // selection's place in the paragraphs) until the text is drawn or
+    // measured: what reads them settles it first.
+    void settleDeferredLayout()
+    {
+        if (m_layout_deferred)
+            layoutAll(false);
+    }
+
     void drawLineOutline(TQDrawContext *context, const TQRectangle &rect);
     void markLink(int32_t start, int32_t end, bool pressed, bool visited);
     void redrawLink();
@@ -528,6 +579,12 @@ private:
     int32_t m_anchor_start = 0;
     int32_t m_anchor_end = 0;
     TQFieldTextCache m_text_cache;
+    TQParagraphIndex m_index;
+    uint64_t m_layout_inputs = 0;
+    uint64_t m_layout_changes_seen = UINT64_MAX;
+    // The count of selection marks when the last selection left none.
+    uint64_t m_selection_marks_seen = kTQFieldMarksUnknown;
+    bool m_layout_deferred = false;
 };
 
 // Adds the fonts of the ring's styled runs to the record font table.

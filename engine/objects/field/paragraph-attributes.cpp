@@ -56,6 +56,9 @@ void UnpackValues(uint16_t packed, TQParagraphAttributes &x_attributes)
 
 TQParagraphAttributes *TQParagraph::ensureAttributes()
 {
+    // Every attribute written goes through here: measures taken before no
+    // longer hold.
+    s_layout_changes++;
     if (m_attributes == nullptr)
         m_attributes = new (std::nothrow) TQParagraphAttributes;
     return m_attributes;
@@ -63,6 +66,7 @@ TQParagraphAttributes *TQParagraph::ensureAttributes()
 
 void TQParagraph::freeAttributes()
 {
+    s_layout_changes++;
     if (m_attributes == nullptr)
         return;
     delete[] m_attributes->tabStops;
@@ -363,6 +367,7 @@ void TQParagraph::clearAttribute(uint32_t bit)
 {
     if (m_attributes == nullptr)
         return;
+    s_layout_changes++;
     m_attributes->flags &= ~bit;
     if (bit == kTQParagraphAttrHidden)
         m_attributes->switches &= ~2;
@@ -383,7 +388,7 @@ void TQParagraph::clearAttribute(uint32_t bit)
         m_attributes->tabAlign = nullptr;
         m_attributes->tabAlignCount = 0;
     }
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setListStyle(uint8_t style)
@@ -392,6 +397,7 @@ void TQParagraph::setListStyle(uint8_t style)
     {
         if (m_attributes != nullptr)
             m_attributes->flags &= ~(kTQParagraphAttrList | (0xFFu << 22));
+        s_layout_changes++;
         return;
     }
     if (ensureAttributes() == nullptr)
@@ -399,7 +405,7 @@ void TQParagraph::setListStyle(uint8_t style)
     if (!isList())
         m_attributes->flags &= ~(0xFu << 26);
     m_attributes->flags = (m_attributes->flags & ~(0xFu << 22)) | (uint32_t(style & 0xF) << 22) | kTQParagraphAttrList;
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setListDepth(uint8_t depth)
@@ -409,7 +415,7 @@ void TQParagraph::setListDepth(uint8_t depth)
     if (!isList())
         setListStyle(kTQListStyleDisc);
     m_attributes->flags = (m_attributes->flags & ~(0xFu << 26)) | (uint32_t(depth - 1) << 26);
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setMetadata(TQNameRef metadata)
@@ -439,7 +445,7 @@ void TQParagraph::setTextAlign(uint8_t align)
     if (ensureAttributes() == nullptr)
         return;
     m_attributes->flags = (m_attributes->flags & ~(3u << 20)) | (uint32_t(align & 3) << 20) | kTQParagraphAttrTextAlign;
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setHidden(bool hidden)
@@ -453,7 +459,7 @@ void TQParagraph::setHidden(bool hidden)
         return;
     m_attributes->switches |= 2;
     m_attributes->flags |= kTQParagraphAttrHidden;
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setDontWrap(bool on)
@@ -462,7 +468,7 @@ void TQParagraph::setDontWrap(bool on)
         return;
     m_attributes->switches = uint8_t((m_attributes->switches & ~1) | (on ? 1 : 0));
     m_attributes->flags |= kTQParagraphAttrDontWrap;
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setVGrid(bool on)
@@ -470,7 +476,7 @@ void TQParagraph::setVGrid(bool on)
     if (ensureAttributes() == nullptr)
         return;
     m_attributes->flags = (m_attributes->flags & ~0x40000000u) | (on ? 0x40000000u : 0) | kTQParagraphAttrVGrid;
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setHGrid(bool on)
@@ -478,7 +484,7 @@ void TQParagraph::setHGrid(bool on)
     if (ensureAttributes() == nullptr)
         return;
     m_attributes->flags = (m_attributes->flags & ~0x80000000u) | (on ? 0x80000000u : 0) | kTQParagraphAttrHGrid;
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setTabStops(const uint16_t *stops, uint16_t count)
@@ -513,7 +519,7 @@ void TQParagraph::setFirstIndent(int16_t indent)
         return;
     m_attributes->firstIndent = indent;
     m_attributes->flags = (m_attributes->flags & ~kTQParagraphAttrListIndent) | kTQParagraphAttrFirstIndent;
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setListIndent(int16_t indent)
@@ -524,7 +530,7 @@ void TQParagraph::setListIndent(int16_t indent)
         setListStyle(kTQListStyleDisc);
     m_attributes->firstIndent = indent;
     m_attributes->flags = (m_attributes->flags & ~kTQParagraphAttrFirstIndent) | kTQParagraphAttrListIndent;
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setIndents(int16_t left, int16_t right)
@@ -534,7 +540,7 @@ void TQParagraph::setIndents(int16_t left, int16_t right)
     m_attributes->leftIndent = left;
     m_attributes->rightIndent = right;
     m_attributes->flags |= kTQParagraphAttrLeftIndent | kTQParagraphAttrRightIndent;
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setSpacing(int16_t above, int16_t below)
@@ -544,7 +550,7 @@ void TQParagraph::setSpacing(int16_t above, int16_t below)
     m_attributes->spaceAbove = above;
     m_attributes->spaceBelow = below;
     m_attributes->flags |= kTQParagraphAttrSpaceAbove | kTQParagraphAttrSpaceBelow;
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setBorder(uint8_t width, uint32_t colour)
@@ -554,7 +560,7 @@ void TQParagraph::setBorder(uint8_t width, uint32_t colour)
     m_attributes->borderWidth = width;
     m_attributes->borderColor = colour;
     m_attributes->flags |= kTQParagraphAttrBorderWidth | kTQParagraphAttrBorderColor;
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setPadding(uint8_t padding)
@@ -563,7 +569,7 @@ void TQParagraph::setPadding(uint8_t padding)
         return;
     m_attributes->padding = padding;
     m_attributes->flags |= kTQParagraphAttrPadding;
-    m_needs_layout = true;
+    markForLayout();
 }
 
 void TQParagraph::setBackgroundColor(uint32_t pixel)

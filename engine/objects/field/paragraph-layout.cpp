@@ -19,8 +19,6 @@ namespace
 // The first unit that can change the direction of text: Hebrew.
 constexpr char16_t kFirstRightToLeftUnit = 0x0590;
 
-// The caret and scrollbar steps of a field's layout lay out again (the caret
-// rectangle asks for layout): they run once, outermost.
 bool s_laying_out_all = false;
 
 }  // namespace
@@ -54,45 +52,151 @@ int32_t TQField::getTextAreaHeight() const
     return t_height >= 1 && t_height <= 65534 ? t_height : 0;
 }
 
-void TQField::layoutAll(bool force)
+namespace
 {
-    int32_t t_line_height = getEffectiveTextHeight();
-    int32_t t_ascent = 0, t_descent = 0, t_width = 0;
-    TQParagraph *t_first = m_paragraphs;
-    bool t_changed = force;
-    uint16_t t_old_width = m_text_width;
-    for (TQParagraph *t_paragraph = t_first; t_paragraph != nullptr;)
+
+TQParagraphExtents MeasureParagraph(const TQParagraph &paragraph, int32_t fixed_line_height)
+{
+    TQParagraphExtents t_extents;
+    paragraph.getMaxExtents(t_extents.width, t_extents.ascent, t_extents.descent);
+    t_extents.height = paragraph.getHeight(fixed_line_height);
+    return t_extents;
+}
+
+}  // namespace
+
+uint64_t TQField::layoutInputs()
+{
+    // Everything of the field's own that paragraphs read while they are
+    // laid out and measured.
+    uint64_t t_hash = 1469598103934665603ull;
+    auto t_mix = [&t_hash](uint64_t value) { t_hash = (t_hash ^ value) * 1099511628211ull; };
+    t_mix(getRect().width);
+    t_mix(getFlags());
+    t_mix(getBorderWidth());
+    t_mix(uint64_t(int64_t(getShadowOffset())));
+    t_mix(uint64_t(int64_t(getLeftMargin())));
+    t_mix(uint64_t(int64_t(getRightMargin())));
+    t_mix(uint64_t(int64_t(getTopMargin())));
+    t_mix(uint64_t(int64_t(getBottomMargin())));
+    t_mix(uint64_t(int64_t(m_scrollbar_width)));
+    t_mix(m_v_scrollbar != nullptr ? m_v_scrollbar->getRect().width : 0x10000u);
+    t_mix(uint64_t(int64_t(m_first_indent)));
+    t_mix(uint64_t(int64_t(m_text_direction)));
+    t_mix(uint64_t(int64_t(getEffectiveTextHeight())));
+    t_mix(uint64_t(reinterpret_cast<uintptr_t>(getFont())));
+    t_mix(m_tab_stop_count);
+    for (uint16_t i = 0; m_tab_stops != nullptr && i < m_tab_stop_count; i++)
+        t_mix(m_tab_stops[i]);
+    t_mix(m_tab_align_count);
+    for (uint16_t i = 0; m_tab_aligns != nullptr && i < m_tab_align_count; i++)
+        t_mix(uint64_t(int64_t(m_tab_aligns[i])));
+    return t_hash;
+}
+
+bool TQField::layoutHolds()
+{
+    return m_paragraphs != nullptr && m_index.describes(m_paragraphs) && m_index.isMeasured() &&
+           m_layout_changes_seen == TQParagraph::layoutChanges() && m_layout_inputs == layoutInputs();
+}
+
+bool TQField::measureParagraphs(uint32_t from, uint32_t to, bool force, int32_t fixed_line_height)
+{
+    bool t_laid_out = false;
+    for (uint32_t i = from; i < to; i++)
     {
+        TQParagraph *t_paragraph = m_index.at(i);
         if (t_paragraph->getNeedsLayout())
-            t_changed = true;
+            t_laid_out = true;
         t_paragraph->layout(force);
-        int32_t t_paragraph_width = 0, t_paragraph_ascent = 0, t_paragraph_descent = 0;
-        t_paragraph->getMaxExtents(t_paragraph_width, t_paragraph_ascent, t_paragraph_descent);
-        t_width = std::max(t_width, t_paragraph_width);
-        t_ascent = std::max(t_ascent, t_paragraph_ascent);
-        t_descent = std::max(t_descent, t_paragraph_descent);
-        t_paragraph = t_paragraph->nextParagraph() != t_first ? t_paragraph->nextParagraph() : nullptr;
+        m_index.setExtents(i, MeasureParagraph(*t_paragraph, fixed_line_height));
     }
+    return t_laid_out;
+}
+
+bool TQField::takeLayoutTotals(int32_t line_height, uint16_t old_width)
+{
+    m_index.settleMaxima();
+    int32_t t_descent = m_index.deepestDescent();
     m_max_descent = uint16_t(std::clamp(t_descent, 0, 0xFFFF));
-    m_max_ascent = uint16_t(std::clamp(t_ascent, 0, 0xFFFF));
-    m_text_width = uint16_t(std::clamp(t_width, 0, 0xFFFF));
+    m_max_ascent = uint16_t(std::clamp(m_index.tallestAscent(), 0, 0xFFFF));
+    m_text_width = uint16_t(std::clamp(m_index.widest(), 0, 0xFFFF));
     m_fixed_height = 0;
     if ((getFlags() & kTQFieldFlagFixedLineHeight) != 0)
     {
-        m_max_ascent = uint16_t(std::clamp(t_line_height - t_descent, 0, 0xFFFF));
-        m_fixed_height = uint16_t(t_line_height);
+        m_max_ascent = uint16_t(std::clamp(line_height - t_descent, 0, 0xFFFF));
+        m_fixed_height = uint16_t(line_height);
     }
-    int32_t t_height = 0;
-    for (TQParagraph *t_paragraph = t_first; t_paragraph != nullptr;)
-    {
-        t_height += t_paragraph->getHeight(m_fixed_height);
-        t_paragraph = t_paragraph->nextParagraph() != t_first ? t_paragraph->nextParagraph() : nullptr;
-    }
-    t_changed = t_changed || t_height != m_text_height || m_text_width != t_old_width;
+    int32_t t_height = m_index.totalHeight();
+    bool t_changed = t_height != m_text_height || m_text_width != old_width;
     m_text_height = t_height;
-    // Most callers only make sure the text is laid out: when nothing was,
-    // click positions, scrollbars and the caret still hold.
-    if (!t_changed || s_laying_out_all)
+    // Laying out made lines (links) and may have joined runs, but left the
+    // paragraphs and their texts as they were.
+    m_index.rekey();
+    m_layout_changes_seen = TQParagraph::layoutChanges();
+    m_layout_inputs = layoutInputs();
+    return t_changed;
+}
+
+void TQField::layoutAll(bool force)
+{
+    // Nothing changed since the last layout: nothing to lay out, and click
+    // positions, scrollbars and the caret still hold.
+    if (!force && layoutHolds())
+        return;
+    int32_t t_line_height = getEffectiveTextHeight();
+    uint16_t t_old_width = m_text_width;
+    bool t_changed = force;
+    if (m_index.sync(m_paragraphs))
+    {
+        m_index.forgetMeasures();
+        int32_t t_fixed = (getFlags() & kTQFieldFlagFixedLineHeight) != 0 ? t_line_height : 0;
+        if (measureParagraphs(0, m_index.count(), force, t_fixed))
+            t_changed = true;
+        if (takeLayoutTotals(t_line_height, t_old_width))
+            t_changed = true;
+    }
+    else
+    {
+        t_changed = t_changed || m_text_height != 0 || m_text_width != 0;
+        m_text_height = 0;
+        m_text_width = m_max_ascent = m_max_descent = m_fixed_height = 0;
+        if ((getFlags() & kTQFieldFlagFixedLineHeight) != 0)
+        {
+            m_max_ascent = uint16_t(std::clamp(t_line_height, 0, 0xFFFF));
+            m_fixed_height = uint16_t(t_line_height);
+        }
+    }
+    if (m_layout_deferred)
+    {
+        m_layout_deferred = false;
+        applySelection();
+    }
+    if (t_changed)
+        layoutChanged();
+}
+
+void TQField::layoutEdited(uint32_t first, uint32_t count)
+{
+    int32_t t_line_height = getEffectiveTextHeight();
+    int32_t t_fixed = (getFlags() & kTQFieldFlagFixedLineHeight) != 0 ? t_line_height : 0;
+    // The neighbours measure again too: the grid lines and insets they
+    // share, and which is first and last, may have changed.
+    uint32_t t_from = first > 0 ? first - 1 : 0;
+    uint32_t t_to = std::min(first + count + 1, m_index.count());
+    uint16_t t_old_width = m_text_width;
+    bool t_changed = measureParagraphs(t_from, t_to, false, t_fixed);
+    if (takeLayoutTotals(t_line_height, t_old_width))
+        t_changed = true;
+    if (t_changed)
+        layoutChanged();
+}
+
+void TQField::layoutChanged()
+{
+    // The caret and scrollbar steps lay out again (the caret rectangle asks
+    // for layout): they run once, outermost.
+    if (s_laying_out_all)
         return;
     s_laying_out_all = true;
     updateScrollbars(false);
@@ -406,6 +510,8 @@ bool TQParagraph::layout(bool force, bool report_count_change)
 {
     if (!force && !m_needs_layout)
         return false;
+    // New lines: measures taken from the old ones no longer hold.
+    s_layout_changes++;
     uint32_t t_old_count = report_count_change ? getLineCount() : 0;
     if (m_blocks == nullptr)
         resetBlocks();
@@ -475,6 +581,7 @@ bool TQParagraph::layout(bool force, bool report_count_change)
 
 void TQParagraph::layoutNoWrap()
 {
+    s_layout_changes++;
     if (m_blocks == nullptr)
         resetBlocks();
     if (m_blocks == nullptr)

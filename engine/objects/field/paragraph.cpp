@@ -27,6 +27,8 @@ bool IsNative(const std::u16string &text)
 }  // namespace
 
 uint64_t TQParagraph::s_text_changes = 0;
+uint64_t TQParagraph::s_layout_changes = 0;
+uint64_t TQParagraph::s_selection_marks = 0;
 
 TQParagraph::TQParagraph() = default;
 
@@ -92,7 +94,7 @@ void TQParagraph::close()
         return;
     mergeBlocks();
     deleteLines();
-    m_needs_layout = true;
+    markForLayout();
     m_start_index = m_end_index = m_original_index = kTQParagraphNoIndex;
     if (m_blocks != nullptr)
     {
@@ -120,7 +122,7 @@ bool TQParagraph::refreshFonts(TQFontRef font_context)
         t_block = t_block->nextBlock();
     } while (t_block != m_blocks);
     if (t_changed)
-        m_needs_layout = true;
+        markForLayout();
     return t_changed;
 }
 
@@ -380,7 +382,7 @@ void TQParagraph::insertPlain(const char16_t *chars, int32_t count)
     for (TQTextBlock *t_later = t_block->nextBlock(); t_later != m_blocks; t_later = t_later->nextBlock())
         t_later->moveRange(count, 0);
     m_focused_index += uint32_t(count);
-    m_needs_layout = true;
+    markForLayout();
 }
 
 bool TQParagraph::insertText(const std::u16string &text)
@@ -396,7 +398,7 @@ bool TQParagraph::insertText(const std::u16string &text)
         t_current->insertPlain(text.data() + t_from, int32_t(t_break - t_from));
         if (t_break == text.size())
             break;
-        t_current->m_needs_layout = true;
+        t_current->markForLayout();
         TQParagraph *t_new = t_current->splitAtFocus();
         if (t_new == nullptr)
             break;
@@ -406,6 +408,7 @@ bool TQParagraph::insertText(const std::u16string &text)
     }
     int32_t t_caret = int32_t(t_current->m_focused_index);
     t_current->m_start_index = t_current->m_end_index = t_current->m_original_index = t_caret;
+    s_selection_marks++;
     if (t_split)
     {
         m_start_index = m_end_index = m_original_index = kTQParagraphNoIndex;
@@ -789,7 +792,7 @@ uint32_t TQParagraph::load(TQFileHandle *handle, uint32_t version, bool has_attr
     } while (t_block != m_blocks);
     if (!t_covers || t_expected != t_text_length)
         resetBlocks();
-    m_needs_layout = true;
+    markForLayout();
     return t_status;
 }
 
@@ -852,6 +855,6 @@ uint32_t TQParagraph::loadLegacyText(TQFileHandle *handle, uint32_t version, boo
         t_block->setFlag(kTQTextBlockFlagUnicode, true);
         t_block = t_block->nextBlock();
     } while (t_block != m_blocks);
-    m_needs_layout = true;
+    markForLayout();
     return kTQStreamStatusSuccess;
 }

@@ -134,6 +134,14 @@ public:
     // Counts every change of any paragraph's text; with the rings' link
     // changes it tells whether text built from a ring still holds.
     static uint64_t textChanges() { return s_text_changes; }
+    // Counts every change that may move any paragraph's layout or extents
+    // (runs, attributes, a request to lay out again), so that measures kept
+    // from a layout can tell whether they still hold.
+    static uint64_t layoutChanges() { return s_layout_changes; }
+    // Counts every paragraph that took selection marks (a selected range or
+    // the selected-to-an-end states): while it stands, no paragraph gained
+    // marks that a field did not put there itself.
+    static uint64_t selectionMarks() { return s_selection_marks; }
     // An immutable copy; false when memory runs out.
     [[nodiscard]] bool copyText(TQStringRef &r_text) const;
     int32_t getLength();
@@ -237,15 +245,28 @@ public:
     {
         m_start_index = start;
         m_end_index = end;
+        if (start != kTQParagraphNoIndex || end != kTQParagraphNoIndex)
+            s_selection_marks++;
     }
     int32_t getOriginalIndex() const { return m_original_index; }
     void setOriginalIndex(int32_t index) { m_original_index = index; }
     bool getCaretAffinity() const { return m_caret_affinity; }
     void setCaretAffinity(bool before) { m_caret_affinity = before; }
     uint8_t getState() const { return m_state; }
-    void setState(uint8_t state) { m_state = state; }
+    void setState(uint8_t state)
+    {
+        m_state = state;
+        if ((state & (kTQParagraphStateSelectedFromStart | kTQParagraphStateSelectedToEnd)) != 0)
+            s_selection_marks++;
+    }
     bool getNeedsLayout() const { return m_needs_layout; }
-    void setNeedsLayout(bool needs) { m_needs_layout = needs; }
+    void setNeedsLayout(bool needs)
+    {
+        if (needs)
+            markForLayout();
+        else
+            m_needs_layout = false;
+    }
 
     // ---- record ----
     // From the text on; the caller read the tag (26 with an attribute block).
@@ -416,10 +437,15 @@ private:
     bool sharesTopLine() const;
     bool sharesBottomLine() const;
     void textChanged() { s_text_changes++; }
+    void markForLayout()
+    {
+        m_needs_layout = true;
+        s_layout_changes++;
+    }
     void markChanged()
     {
         m_state |= kTQParagraphStateRunsChanged;
-        m_needs_layout = true;
+        markForLayout();
     }
     TQTextBlock *newBlock();
     void deleteAllBlocks();
@@ -446,6 +472,8 @@ private:
     TQLineSegment *m_segments = nullptr;
 
     static uint64_t s_text_changes;
+    static uint64_t s_layout_changes;
+    static uint64_t s_selection_marks;
 };
 
 // The label of a number in a numbered list style ("%d.", bijective base 26,
