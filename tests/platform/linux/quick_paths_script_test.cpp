@@ -68,6 +68,37 @@ TEST(QuickPathsScript, IndexKeys)
     ExpectCleanRun(t_outcome, "010xbigneg\ntrue false\n7\n3 7\n");
 }
 
+// 'this card' is found afresh at every use: after going to another card, after
+// the card it was is deleted, after a new card and after the default stack
+// changes, it names the card the long form of the reference names.
+TEST(QuickPathsScript, ThisCardFollowsEveryChangeOfCard)
+{
+    Outcome t_outcome = RunScript(StartUp("  set the name of this card to \"One\"\n"
+                                          "  put the short name of this stack into tHome\n"
+                                          "  create card \"Two\"\n"
+                                          "  put the short name of this card into tOut\n"
+                                          "  go card 1\n"
+                                          "  put comma & the short name of this card after tOut\n"
+                                          "  set the cTag of this card to \"first\"\n"
+                                          "  go card \"Two\"\n"
+                                          "  put comma & the cTag of this card & \"|\" & the short name of this card after tOut\n"
+                                          "  set the cTag of this card to \"second\"\n"
+                                          "  delete this card\n"
+                                          "  put comma & the cTag of this card & \"|\" & the number of cards after tOut\n"
+                                          "  create card \"Three\"\n"
+                                          "  put comma & the short name of this card & \"|\" & the cTag of this card after tOut\n"
+                                          "  create stack \"Other\"\n"
+                                          "  set the defaultStack to \"Other\"\n"
+                                          "  set the cTag of this card to \"other\"\n"
+                                          "  put comma & the short name of the owner of this card after tOut\n"
+                                          "  put comma & the cTag of this card of stack \"Other\" after tOut\n"
+                                          "  put comma & the cTag of card \"One\" of stack tHome after tOut\n"
+                                          "  put tOut\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "Two,One,|Two,first|1,Three|,Other,other,first\n");
+}
+
 // Computed keys: whole numbers name their digits whatever the numberFormat,
 // other numbers their text under it.
 TEST(QuickPathsScript, ComputedNumberKeys)
