@@ -511,6 +511,18 @@ TQNameRef TQNameLookupIndex(index_t index)
     return TQNameTableFindIndex(t_chars, t_count, t_hash);
 }
 
+bool TQNameGetListedIndex(TQNameRef name, index_t &r_index)
+{
+    TQNameRecord *t_name = TQNameRecordOf(name);
+    if ((t_name->flags & kTQNameFlagIndexOnly) != 0)
+    {
+        r_index = index_t(t_name->index);
+        return true;
+    }
+    // Only while the list could not grow does such a name live in the table.
+    return s_index_names_overflowed && TQNameListableIndexOfText(t_name->string, r_index);
+}
+
 TQNameRef TQNameGetCaselessSearchKey(TQNameRef name)
 {
     return TQNameRecordOf(name)->key;
