@@ -48,8 +48,11 @@ constexpr uindex_t kTQIndexNameLimit = 1u << 20;
 constexpr uindex_t kTQIndexNameDigits = 7;  // of the largest listed index
 constexpr uint32_t kTQNameFlagIndexListed = 0x1;
 constexpr uint32_t kTQNameFlagIndexOnly = 0x2;
-TQNameRecord **s_index_names = nullptr;
-uindex_t s_index_name_count = 0;
+// In pages, so that one large index (a literal in a script) costs a page,
+// not a list reaching up to it.
+constexpr uindex_t kTQIndexPageBits = 8;
+constexpr uindex_t kTQIndexPageSize = 1u << kTQIndexPageBits;
+TQNameRecord **s_index_pages[kTQIndexNameLimit >> kTQIndexPageBits] = {};
 uindex_t s_index_only_count = 0;
 bool s_index_names_overflowed = false;
 
@@ -203,15 +206,14 @@ bool TQNameListIndex(index_t index, TQNameRecord *name)
 {
     if (index < 0 || uindex_t(index) >= kTQIndexNameLimit)
         return false;
-    if (uindex_t(index) >= s_index_name_count)
+    TQNameRecord **&t_page = s_index_pages[uindex_t(index) >> kTQIndexPageBits];
+    if (t_page == nullptr)
     {
-        uindex_t t_count = s_index_name_count != 0 ? s_index_name_count : 256;
-        while (t_count <= uindex_t(index))
-            t_count *= 2;
-        if (!TQNameResizeQuietly(t_count, s_index_names, s_index_name_count))
+        uindex_t t_count = 0;
+        if (!TQNameResizeQuietly(kTQIndexPageSize, t_page, t_count))
             return false;
     }
-    s_index_names[index] = name;
+    t_page[uindex_t(index) & (kTQIndexPageSize - 1)] = name;
     name->flags |= kTQNameFlagIndexListed;
     return true;
 }
@@ -223,7 +225,8 @@ inline bool TQNameIsListable(index_t index)
 
 inline TQNameRecord *TQNameListed(index_t index)
 {
-    return uindex_t(index) < s_index_name_count ? s_index_names[index] : nullptr;
+    TQNameRecord **t_page = s_index_pages[uindex_t(index) >> kTQIndexPageBits];
+    return t_page != nullptr ? t_page[uindex_t(index) & (kTQIndexPageSize - 1)] : nullptr;
 }
 
 // The listable index whose canonical decimal text (no sign, no leading zero)
@@ -247,6 +250,15 @@ bool TQNameListableIndexOfText(TQStringRef string, index_t &r_index)
     return true;
 }
 
+void TQNameUnlist(uindex_t index, TQNameRecord *name)
+{
+    if (index >= kTQIndexNameLimit)
+        return;
+    TQNameRecord **t_page = s_index_pages[index >> kTQIndexPageBits];
+    if (t_page != nullptr && t_page[index & (kTQIndexPageSize - 1)] == name)
+        t_page[index & (kTQIndexPageSize - 1)] = nullptr;
+}
+
 // The index a listed name is listed under: its text is the index's digits.
 void TQNameUnlistIndex(TQNameRecord *name)
 {
@@ -254,8 +266,7 @@ void TQNameUnlistIndex(TQNameRecord *name)
     uindex_t t_length = TQStringGetLength(name->string);
     for (uindex_t i = 0; i < t_length; i++)
         t_index = t_index * 10 + uindex_t(TQStringGetCharAtIndex(name->string, i) - '0');
-    if (t_index < s_index_name_count && s_index_names[t_index] == name)
-        s_index_names[t_index] = nullptr;
+    TQNameUnlist(t_index, name);
 }
 
 // Runs when the last reference to a name goes.
@@ -265,8 +276,7 @@ void TQNameDestroy(TQValueRef value)
 
     if ((t_name->flags & kTQNameFlagIndexOnly) != 0)
     {
-        if (t_name->index < s_index_name_count && s_index_names[t_name->index] == t_name)
-            s_index_names[t_name->index] = nullptr;
+        TQNameUnlist(t_name->index, t_name);
         s_index_only_count -= 1;
         TQValueRelease(t_name->string);
         return;
@@ -596,9 +606,11 @@ void TQNameFinalize()
     TQMemoryFreeArray(s_buckets);
     s_buckets = nullptr;
     s_bucket_count = 0;
-    TQMemoryFreeArray(s_index_names);
-    s_index_names = nullptr;
-    s_index_name_count = 0;
+    for (TQNameRecord **&t_page : s_index_pages)
+    {
+        TQMemoryFreeArray(t_page);
+        t_page = nullptr;
+    }
     s_index_names_overflowed = false;
 }
 
