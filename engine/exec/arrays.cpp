@@ -195,7 +195,7 @@ void TQArraysExecCombine(TQExecContext &ctxt, TQArrayRef array, TQStringRef elem
                          TQStringRef key_delimiter, TQStringRef &r_string)
 {
     std::vector<Element> t_elements = ElementsByKeyText(array, key_delimiter != nullptr);
-    // Every value as text first: when all the pieces are 8-bit the result is
+    // Every value as text first: when everything joined is 8-bit the result is
     // made at its full length in one go instead of grown append by append.
     std::vector<TQStringRef> t_values;
     t_values.reserve(t_elements.size());

@@ -228,9 +228,9 @@ TEST_F(Arrays, CombineOrdersLongAndWideKeys)
     TQValueRelease(t_array);
 }
 
-// The text is the same whether every piece is 8-bit or a value, a key or a
+// The text is the same whether everything joined is 8-bit or a value, a key or a
 // delimiter is not, with and without the keys.
-TEST_F(Arrays, CombineJoinsWideAndNarrowPiecesAlike)
+TEST_F(Arrays, CombineJoinsWideAndNarrowTextsAlike)
 {
     auto t_make = [](const std::u16string &text) {
         TQStringRef t_string = nullptr;
