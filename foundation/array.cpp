@@ -1,6 +1,13 @@
 // Arrays: open addressing with linear probing over the shared prime capacity
 // table. A mutable array hands its table to an immutable copy and reads
 // through it (indirect) until its next change, so copies cost no table copy.
+//
+// An array whose keys are exactly 1 to n, stored in that order (a split's,
+// a counting loop's), is kept as a sequence: slot i holds key i + 1, whose
+// name is made only when one is given or needed. Anything a sequence cannot
+// answer by position (another key, a removal, a walk in key order) first
+// turns it into the table that storing its keys in order would have built,
+// so key order is the same either way.
 
 #include "foundation/array.h"
 
@@ -12,12 +19,17 @@
 #include "foundation/string.h"
 #include "foundation/value-private.h"
 
+#include <utility>
+
 namespace
 {
 
 constexpr uint32_t kCapacityIndexMask = 0x3F;
 constexpr uint32_t kFlagMutable = 0x40;
 constexpr uint32_t kFlagIndirect = 0x80;
+constexpr uint32_t kFlagSequence = 0x100;
+// Keys of a sequence are names of listed indexes.
+constexpr uindex_t kSequenceLimit = (1u << 20) - 1;
 constexpr uindex_t kNoSlot = 0xFFFFFFFFu;
 
 struct Slot
@@ -49,6 +61,11 @@ inline bool IsIndirect(const TQArrayRecord *array)
 inline bool IsMutable(const TQArrayRecord *array)
 {
     return (array->flags & kFlagMutable) != 0;
+}
+
+inline bool IsSequence(const TQArrayRecord *array)
+{
+    return (array->flags & kFlagSequence) != 0;
 }
 
 inline uint32_t CapacityIndex(const TQArrayRecord *array)
@@ -166,6 +183,127 @@ bool Rehash(TQArrayRecord *array, bool grow)
     return true;
 }
 
+// Puts a key and a value (whose references it takes) into a table that does
+// not hold the key, growing it as a store would.
+bool InsertNew(TQArrayRecord *array, TQNameRef key, TQValueRef value)
+{
+    uindex_t t_insert;
+    Probe(array, true, key, &t_insert);
+    if (t_insert == kNoSlot || array->count >= kTQHashTableFillLimits[CapacityIndex(array)])
+    {
+        if (!Rehash(array, true))
+            return false;
+        Probe(array, true, key, &t_insert);
+    }
+    array->table[t_insert].key = key;
+    array->table[t_insert].value = value;
+    array->count++;
+    return true;
+}
+
+void ReleaseSlots(Slot *table, uindex_t capacity, uindex_t count, bool sequence)
+{
+    uindex_t t_seen = 0;
+    for (uindex_t i = 0; i < capacity && t_seen < count; i++)
+    {
+        if (!sequence && !IsLive(table[i]))
+            continue;
+        t_seen++;
+        if (table[i].key != nullptr)
+            TQValueRelease(table[i].key);
+        TQValueRelease(table[i].value);
+    }
+}
+
+// Turns a direct sequence into the table its keys stored in order make. On
+// failure the sequence is as it was.
+bool MakeTable(TQArrayRecord *array)
+{
+    if (!IsSequence(array))
+        return true;
+    TQArrayRecord t_table;
+    t_table.flags = 0;
+    t_table.table = nullptr;
+    t_table.count = 0;
+    for (uindex_t i = 0; i < array->count; i++)
+    {
+        Slot &t_slot = array->table[i];
+        TQNameRef t_key = nullptr;
+        bool t_made = t_slot.key != nullptr ? (t_key = TQValueRetain(t_slot.key), true)
+                                            : TQNameCreateWithIndex(index_t(i + 1), t_key);
+        if (t_made && !InsertNew(&t_table, t_key, TQValueRetain(t_slot.value)))
+        {
+            TQValueRelease(t_key);
+            TQValueRelease(t_slot.value);
+            t_made = false;
+        }
+        if (!t_made)
+        {
+            ReleaseSlots(t_table.table, Capacity(&t_table), t_table.count, false);
+            TQMemoryFreeArray(t_table.table);
+            return false;
+        }
+    }
+    ReleaseSlots(array->table, Capacity(array), array->count, true);
+    TQMemoryFreeArray(array->table);
+    array->table = t_table.table;
+    array->flags &= ~kFlagSequence;
+    SetCapacityIndex(array, CapacityIndex(&t_table));
+    return true;
+}
+
+// Appends the value (whose reference it takes) as key count + 1 of a direct
+// sequence, or of an empty array with no table, which becomes one.
+bool Append(TQArrayRecord *array, TQNameRef key, TQValueRef value)
+{
+    uint32_t t_index = CapacityIndex(array);
+    if (array->count == Capacity(array))
+    {
+        uint32_t t_new_index = t_index + 1;
+        if (t_new_index >= kTQHashTableCapacityCount)
+            return TQErrorThrowOutOfMemory();
+        uindex_t t_count = Capacity(array);
+        if (!TQMemoryResizeZeroedArray(kTQHashTableCapacities[t_new_index], array->table, t_count))
+            return false;
+        SetCapacityIndex(array, t_new_index);
+    }
+    array->flags |= kFlagSequence;
+    array->table[array->count].key = key != nullptr ? TQValueRetain(key) : nullptr;
+    array->table[array->count].value = value;
+    array->count++;
+    return true;
+}
+
+// The position in a sequence of the key, or kNoSlot when it would not be
+// one; count + 1 when it is the key an append makes.
+uindex_t SequencePosition(const TQArrayRecord *array, TQNameRef key)
+{
+    index_t t_index;
+    if (!TQNameGetListedIndex(key, t_index) || t_index < 1 || uindex_t(t_index) > array->count + 1)
+        return kNoSlot;
+    return uindex_t(t_index) - 1;
+}
+
+// Whether a direct array takes its keys by position: a sequence, or an
+// empty array with no table yet.
+inline bool TakesPositions(const TQArrayRecord *array)
+{
+    return IsSequence(array) || (array->table == nullptr && array->count == 0);
+}
+
+// The value under a key, case-sensitively, of either kind of array; null
+// when there is none.
+TQValueRef FindValue(TQArrayRecord *array, TQNameRef key, bool case_sensitive)
+{
+    if (IsSequence(array))
+    {
+        uindex_t t_position = SequencePosition(array, key);
+        return t_position < array->count ? array->table[t_position].value : nullptr;
+    }
+    uindex_t t_slot = Probe(array, case_sensitive, key, nullptr);
+    return t_slot != kNoSlot ? array->table[t_slot].value : nullptr;
+}
+
 // Makes a mutable indirect array direct again: takes the target's table over
 // when nothing else holds it, else copies it slot for slot.
 bool ResolveIndirect(TQArrayRecord *array)
@@ -176,11 +314,13 @@ bool ResolveIndirect(TQArrayRecord *array)
     uint32_t t_index = CapacityIndex(t_target);
     Slot *t_table;
     uindex_t t_count = t_target->count;
+    bool t_sequence = IsSequence(t_target);
     if (TQValueGetRetainCount(t_target) == 1)
     {
         t_table = t_target->table;
         t_target->table = nullptr;
         t_target->count = 0;
+        t_target->flags &= ~kFlagSequence;
         SetCapacityIndex(t_target, 0);
     }
     else
@@ -192,14 +332,17 @@ bool ResolveIndirect(TQArrayRecord *array)
         for (uindex_t i = 0; i < t_capacity; i++)
         {
             t_table[i] = t_target->table[i];
-            if (IsLive(t_table[i]))
+            if (t_sequence ? i < t_count : IsLive(t_table[i]))
             {
-                TQValueRetain(t_table[i].key);
+                if (t_table[i].key != nullptr)
+                    TQValueRetain(t_table[i].key);
                 TQValueRetain(t_table[i].value);
             }
         }
     }
     array->flags &= ~kFlagIndirect;
+    if (t_sequence)
+        array->flags |= kFlagSequence;
     SetCapacityIndex(array, t_index);
     array->table = t_table;
     array->count = t_count;
@@ -212,10 +355,11 @@ bool FreezeValues(TQArrayRecord *array)
 {
     uindex_t t_capacity = Capacity(array);
     uindex_t t_seen = 0;
+    bool t_sequence = IsSequence(array);
     for (uindex_t i = 0; i < t_capacity && t_seen < array->count; i++)
     {
         Slot &t_slot = array->table[i];
-        if (!IsLive(t_slot))
+        if (!t_sequence && !IsLive(t_slot))
             continue;
         t_seen++;
         TQValueRef t_copy;
@@ -237,8 +381,10 @@ bool MoveTableIntoImmutable(TQArrayRecord *array, TQArrayRecord *&r_immutable)
     t_immutable->table = array->table;
     t_immutable->count = array->count;
     SetCapacityIndex(t_immutable, CapacityIndex(array));
+    if (IsSequence(array))
+        t_immutable->flags |= kFlagSequence;
     array->target = t_immutable;
-    array->flags |= kFlagIndirect;
+    array->flags = (array->flags & ~kFlagSequence) | kFlagIndirect;
     SetCapacityIndex(array, 0);
     r_immutable = t_immutable;
     return true;
@@ -376,6 +522,11 @@ bool TQArrayMutableCopyAndRelease(TQArrayRef array, TQArrayRef &r_copy)
     return true;
 }
 
+bool TQArrayIsKeptAsSequence(TQArrayRef array)
+{
+    return IsSequence(Contents(array));
+}
+
 bool TQArrayIsMutable(TQArrayRef array)
 {
     return IsMutable(RecordOf(array));
@@ -399,10 +550,9 @@ bool TQArrayFetchValueOnPath(TQArrayRef array, bool case_sensitive, const TQName
     TQArrayRecord *t_array = Contents(array);
     for (uindex_t i = 0;; i++)
     {
-        uindex_t t_slot = Probe(t_array, case_sensitive, path[i], nullptr);
-        if (t_slot == kNoSlot)
+        TQValueRef t_value = FindValue(t_array, path[i], case_sensitive);
+        if (t_value == nullptr)
             return false;
-        TQValueRef t_value = t_array->table[t_slot].value;
         if (i + 1 == path_length)
         {
             r_value = t_value;
@@ -455,8 +605,37 @@ bool TQArrayStoreValueOnPath(TQArrayRef array, bool case_sensitive, const TQName
 
     TQNameRef t_key = path[0];
     bool t_nested = path_length > 1;
-    uindex_t t_insert;
-    uindex_t t_slot = Probe(t_array, case_sensitive, t_key, &t_insert);
+    uindex_t t_insert = kNoSlot;
+    uindex_t t_slot = kNoSlot;
+    if (TakesPositions(t_array))
+    {
+        uindex_t t_position = SequencePosition(t_array, t_key);
+        if (t_position != kNoSlot && t_position == t_array->count && t_position < kSequenceLimit)
+        {
+            TQValueRef t_stored = value;
+            if (t_nested)
+            {
+                TQArrayRef t_new;
+                if (!CreateNested(case_sensitive, path + 1, path_length - 1, value, t_new))
+                    return false;
+                t_stored = t_new;
+            }
+            else
+                TQValueRetain(t_stored);
+            if (!Append(t_array, t_key, t_stored))
+            {
+                TQValueRelease(t_stored);
+                return false;
+            }
+            return true;
+        }
+        if (t_position != kNoSlot && t_position < t_array->count)
+            t_slot = t_position;
+        else if (!MakeTable(t_array))
+            return false;
+    }
+    if (t_slot == kNoSlot)
+        t_slot = Probe(t_array, case_sensitive, t_key, &t_insert);
     if (t_slot != kNoSlot)
     {
         Slot &t_entry = t_array->table[t_slot];
@@ -513,7 +692,7 @@ bool TQArrayRemoveValueOnPath(TQArrayRef array, bool case_sensitive, const TQNam
     if (path_length == 0)
         return true;
     TQArrayRecord *t_array = RecordOf(array);
-    if (!ResolveIndirect(t_array))
+    if (!ResolveIndirect(t_array) || !MakeTable(t_array))
         return false;
     uindex_t t_slot = Probe(t_array, case_sensitive, path[0], nullptr);
     if (t_slot == kNoSlot)
@@ -577,6 +756,14 @@ bool TQArrayRemoveValue(TQArrayRef array, bool case_sensitive, TQNameRef key)
 
 bool TQArrayFetchValueAtIndex(TQArrayRef array, index_t index, TQValueRef &r_value)
 {
+    TQArrayRecord *t_contents = Contents(array);
+    if (IsSequence(t_contents))
+    {
+        if (index < 1 || uindex_t(index) > t_contents->count)
+            return false;
+        r_value = t_contents->table[index - 1].value;
+        return true;
+    }
     TQNameRef t_key = TQNameLookupIndex(index);
     if (t_key == nullptr)
         return false;
@@ -585,6 +772,28 @@ bool TQArrayFetchValueAtIndex(TQArrayRef array, index_t index, TQValueRef &r_val
 
 bool TQArrayStoreValueAtIndex(TQArrayRef array, index_t index, TQValueRef value)
 {
+    // The next key of a sequence needs no name.
+    TQArrayRecord *t_array = RecordOf(array);
+    if (index >= 1 && uindex_t(index) < kSequenceLimit && ResolveIndirect(t_array) && TakesPositions(t_array))
+    {
+        if (uindex_t(index) == t_array->count + 1)
+        {
+            if (!Append(t_array, nullptr, TQValueRetain(value)))
+            {
+                TQValueRelease(value);
+                return false;
+            }
+            return true;
+        }
+        if (uindex_t(index) <= t_array->count)
+        {
+            Slot &t_slot = t_array->table[index - 1];
+            TQValueRetain(value);
+            TQValueRelease(t_slot.value);
+            t_slot.value = value;
+            return true;
+        }
+    }
     TQNameRef t_key;
     if (!TQNameCreateWithIndex(index, t_key))
         return false;
@@ -595,6 +804,9 @@ bool TQArrayStoreValueAtIndex(TQArrayRef array, index_t index, TQValueRef value)
 
 bool TQArrayRemoveValueAtIndex(TQArrayRef array, index_t index)
 {
+    // A key of a sequence may have no name yet.
+    if (IsSequence(Contents(array)) && (!ResolveIndirect(RecordOf(array)) || !MakeTable(RecordOf(array))))
+        return false;
     TQNameRef t_key = TQNameLookupIndex(index);
     if (t_key == nullptr)
         return true;
@@ -604,6 +816,9 @@ bool TQArrayRemoveValueAtIndex(TQArrayRef array, index_t index)
 bool TQArrayIterate(TQArrayRef array, uindex_t &x_cursor, TQNameRef &r_key, TQValueRef &r_value)
 {
     TQArrayRecord *t_array = Contents(array);
+    // Key order is the table's.
+    if (!MakeTable(t_array))
+        return false;
     uindex_t t_capacity = Capacity(t_array);
     while (x_cursor < t_capacity)
     {
@@ -621,6 +836,8 @@ bool TQArrayIterate(TQArrayRef array, uindex_t &x_cursor, TQNameRef &r_key, TQVa
 bool TQArrayApply(TQArrayRef array, TQArrayApplyCallback callback, void *context)
 {
     TQArrayRecord *t_array = Contents(array);
+    if (!MakeTable(t_array))
+        return false;
     uindex_t t_capacity = Capacity(t_array);
     uindex_t t_count = t_array->count;
     uindex_t t_seen = 0;
@@ -677,16 +894,7 @@ static void ArrayDestroy(TQValueRef value)
         TQValueRelease(t_array->target);
         return;
     }
-    uindex_t t_capacity = Capacity(t_array);
-    uindex_t t_seen = 0;
-    for (uindex_t i = 0; i < t_capacity && t_seen < t_array->count; i++)
-    {
-        if (!IsLive(t_array->table[i]))
-            continue;
-        t_seen++;
-        TQValueRelease(t_array->table[i].key);
-        TQValueRelease(t_array->table[i].value);
-    }
+    ReleaseSlots(t_array->table, Capacity(t_array), t_array->count, IsSequence(t_array));
     TQMemoryFreeArray(t_array->table);
 }
 
@@ -706,16 +914,29 @@ static bool ArrayEqual(TQValueRef value, TQValueRef other)
     TQArrayRecord *t_b = Contents(static_cast<TQArrayRef>(other));
     if (t_a->count != t_b->count)
         return false;
+    // Walked by position when a is a sequence: a key without a name is in b
+    // only when b is a sequence too, or its name exists.
+    if (IsSequence(t_a) && IsSequence(t_b))
+    {
+        for (uindex_t i = 0; i < t_a->count; i++)
+            if (!TQValueIsEqualTo(t_a->table[i].value, t_b->table[i].value))
+                return false;
+        return true;
+    }
+    if (IsSequence(t_b))
+        std::swap(t_a, t_b);
     uindex_t t_capacity = Capacity(t_a);
     uindex_t t_seen = 0;
+    bool t_sequence = IsSequence(t_a);
     for (uindex_t i = 0; i < t_capacity && t_seen < t_a->count; i++)
     {
         const Slot &t_entry = t_a->table[i];
-        if (!IsLive(t_entry))
+        if (!t_sequence && !IsLive(t_entry))
             continue;
         t_seen++;
-        uindex_t t_slot = Probe(t_b, true, t_entry.key, nullptr);
-        if (t_slot == kNoSlot || !TQValueIsEqualTo(t_entry.value, t_b->table[t_slot].value))
+        TQNameRef t_key = t_entry.key != nullptr ? t_entry.key : TQNameLookupIndex(index_t(i + 1));
+        TQValueRef t_other = t_key != nullptr ? FindValue(t_b, t_key, true) : nullptr;
+        if (t_other == nullptr || !TQValueIsEqualTo(t_entry.value, t_other))
             return false;
     }
     return true;

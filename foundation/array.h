@@ -39,6 +39,10 @@ uindex_t TQArrayGetCount(TQArrayRef array);
 [[nodiscard]] bool TQArrayStoreValueAtIndex(TQArrayRef array, index_t index, TQValueRef value);
 [[nodiscard]] bool TQArrayRemoveValueAtIndex(TQArrayRef array, index_t index);
 
+// True when the array is known, without looking at its keys, to hold exactly
+// the keys 1 to its count (it was stored as such a sequence).
+[[nodiscard]] bool TQArrayIsKeptAsSequence(TQArrayRef array);
+
 // Lends the next live entry in slot order; start with the cursor at 0.
 [[nodiscard]] bool TQArrayIterate(TQArrayRef array, uindex_t &x_cursor, TQNameRef &r_key, TQValueRef &r_value);
 

@@ -1,7 +1,11 @@
 // Names: one global chained hash table owns the lookup. Every caseless group
 // (texts equal under caseless-and-normalised comparison) lies adjacent in one
 // chain, its key first, so lookups compare text only at group heads whose
-// hash matches and exact text only inside the matching group.
+// hash matches and exact text only inside the matching group. The names of
+// small non-negative indexes (array keys made from counters, split's keys)
+// live in a list by index instead: no text folds or normalises to ASCII
+// digits, so each is a group of its own, and making or dropping one touches
+// no chain.
 
 #include "foundation/name.h"
 
@@ -16,7 +20,11 @@
 
 struct TQNameRecord : TQNameObj
 {
-    TQNameRecord *next;
+    union
+    {
+        TQNameRecord *next;
+        uindex_t index;  // a name that lives only in the index list
+    };
     TQNameRecord *key;  // first name of the caseless group; a key points to itself
     TQStringRef string;
     uint32_t hash;  // caseless-and-normalised hash of the text
@@ -33,10 +41,20 @@ constexpr uindex_t kTQNameTableMinimumBucketCount = 1024;
 // Names of small non-negative indexes by their index, so array keys made from
 // counters find their name without formatting, hashing or walking a chain.
 // It holds no references: a name marked as listed leaves it when destroyed.
+// A name of such an index is made into the list alone (index only); only
+// when the list could not grow does one go into the table, and from then on
+// a miss in the list looks in the table too.
 constexpr uindex_t kTQIndexNameLimit = 1u << 20;
+constexpr uindex_t kTQIndexNameDigits = 7;  // of the largest listed index
 constexpr uint32_t kTQNameFlagIndexListed = 0x1;
-TQNameRecord **s_index_names = nullptr;
-uindex_t s_index_name_count = 0;
+constexpr uint32_t kTQNameFlagIndexOnly = 0x2;
+// In pages, so that one large index (a literal in a script) costs a page,
+// not a list reaching up to it.
+constexpr uindex_t kTQIndexPageBits = 8;
+constexpr uindex_t kTQIndexPageSize = 1u << kTQIndexPageBits;
+TQNameRecord **s_index_pages[kTQIndexNameLimit >> kTQIndexPageBits] = {};
+uindex_t s_index_only_count = 0;
+bool s_index_names_overflowed = false;
 
 TQNameRecord **s_buckets = nullptr;
 uindex_t s_bucket_count = 0;  // a power of two
@@ -183,21 +201,62 @@ TQNameRecord *TQNameTableFindIndex(const char *chars, uindex_t count, uint32_t h
 }
 
 // Lists name under index when the list reaches that far or can be made to;
-// a list that cannot grow simply leaves the name out.
-void TQNameListIndex(index_t index, TQNameRecord *name)
+// a list that cannot grow simply leaves the name out (false).
+bool TQNameListIndex(index_t index, TQNameRecord *name)
 {
     if (index < 0 || uindex_t(index) >= kTQIndexNameLimit)
-        return;
-    if (uindex_t(index) >= s_index_name_count)
+        return false;
+    TQNameRecord **&t_page = s_index_pages[uindex_t(index) >> kTQIndexPageBits];
+    if (t_page == nullptr)
     {
-        uindex_t t_count = s_index_name_count != 0 ? s_index_name_count : 256;
-        while (t_count <= uindex_t(index))
-            t_count *= 2;
-        if (!TQNameResizeQuietly(t_count, s_index_names, s_index_name_count))
-            return;
+        uindex_t t_count = 0;
+        if (!TQNameResizeQuietly(kTQIndexPageSize, t_page, t_count))
+            return false;
     }
-    s_index_names[index] = name;
+    t_page[uindex_t(index) & (kTQIndexPageSize - 1)] = name;
     name->flags |= kTQNameFlagIndexListed;
+    return true;
+}
+
+inline bool TQNameIsListable(index_t index)
+{
+    return index >= 0 && uindex_t(index) < kTQIndexNameLimit;
+}
+
+inline TQNameRecord *TQNameListed(index_t index)
+{
+    TQNameRecord **t_page = s_index_pages[uindex_t(index) >> kTQIndexPageBits];
+    return t_page != nullptr ? t_page[uindex_t(index) & (kTQIndexPageSize - 1)] : nullptr;
+}
+
+// The listable index whose canonical decimal text (no sign, no leading zero)
+// the string is.
+bool TQNameListableIndexOfText(TQStringRef string, index_t &r_index)
+{
+    uindex_t t_length = TQStringGetLength(string);
+    if (t_length == 0 || t_length > kTQIndexNameDigits)
+        return false;
+    uindex_t t_value = 0;
+    for (uindex_t i = 0; i < t_length; i++)
+    {
+        unichar_t t_char = TQStringGetCharAtIndex(string, i);
+        if (t_char < '0' || t_char > '9' || (i == 0 && t_char == '0' && t_length > 1))
+            return false;
+        t_value = t_value * 10 + uindex_t(t_char - '0');
+    }
+    if (t_value >= kTQIndexNameLimit)
+        return false;
+    r_index = index_t(t_value);
+    return true;
+}
+
+void TQNameUnlist(uindex_t index, TQNameRecord *name)
+{
+    if (index >= kTQIndexNameLimit)
+        return;
+    TQNameRecord **t_page = s_index_pages[index >> kTQIndexPageBits];
+    if (t_page != nullptr && t_page[index & (kTQIndexPageSize - 1)] == name)
+        t_page[index & (kTQIndexPageSize - 1)] = nullptr;
 }
 
 // The index a listed name is listed under: its text is the index's digits.
@@ -207,14 +266,21 @@ void TQNameUnlistIndex(TQNameRecord *name)
     uindex_t t_length = TQStringGetLength(name->string);
     for (uindex_t i = 0; i < t_length; i++)
         t_index = t_index * 10 + uindex_t(TQStringGetCharAtIndex(name->string, i) - '0');
-    if (t_index < s_index_name_count && s_index_names[t_index] == name)
-        s_index_names[t_index] = nullptr;
+    TQNameUnlist(t_index, name);
 }
 
 // Runs when the last reference to a name goes.
 void TQNameDestroy(TQValueRef value)
 {
     TQNameRecord *t_name = static_cast<TQNameRecord *>(value);
+
+    if ((t_name->flags & kTQNameFlagIndexOnly) != 0)
+    {
+        TQNameUnlist(t_name->index, t_name);
+        s_index_only_count -= 1;
+        TQValueRelease(t_name->string);
+        return;
+    }
 
     if ((t_name->flags & kTQNameFlagIndexListed) != 0)
         TQNameUnlistIndex(t_name);
@@ -272,6 +338,10 @@ bool TQNameCreate(TQStringRef string, TQNameRef &r_name)
         r_name = TQValueRetain(kTQEmptyName);
         return true;
     }
+
+    index_t t_index;
+    if (TQNameListableIndexOfText(string, t_index))
+        return TQNameCreateWithIndex(t_index, r_name);
 
     uint32_t t_hash = TQStringHash(string, kTQStringCompareCaselessNormalized);
 
@@ -350,20 +420,26 @@ bool TQNameCreateWithChars(const unichar_t *chars, uindex_t count, TQNameRef &r_
 
 bool TQNameCreateWithIndex(index_t index, TQNameRef &r_name)
 {
-    if (uindex_t(index) < s_index_name_count && s_index_names[index] != nullptr)
+    bool t_listable = TQNameIsListable(index);
+    if (t_listable)
     {
-        r_name = TQValueRetain(s_index_names[index]);
-        return true;
+        TQNameRecord *t_listed = TQNameListed(index);
+        if (t_listed != nullptr)
+        {
+            r_name = TQValueRetain(t_listed);
+            return true;
+        }
     }
 
     char t_chars[20];
     uint32_t t_hash;
     uindex_t t_count = TQNameFormatIndex(index, t_chars, t_hash);
 
-    TQNameRecord *t_found = TQNameTableFindIndex(t_chars, t_count, t_hash);
+    TQNameRecord *t_found =
+        !t_listable || s_index_names_overflowed ? TQNameTableFindIndex(t_chars, t_count, t_hash) : nullptr;
     if (t_found != nullptr)
     {
-        TQNameListIndex(index, t_found);
+        (void)TQNameListIndex(index, t_found);
         r_name = TQValueRetain(t_found);
         return true;
     }
@@ -380,8 +456,19 @@ bool TQNameCreateWithIndex(index_t index, TQNameRef &r_name)
     }
     t_name->string = t_string;
     t_name->hash = t_hash;
-    TQNameTableInsertGroup(t_name);
-    TQNameListIndex(index, t_name);
+    if (t_listable && TQNameListIndex(index, t_name))
+    {
+        t_name->flags |= kTQNameFlagIndexOnly;
+        t_name->key = t_name;
+        t_name->index = uindex_t(index);
+        s_index_only_count += 1;
+    }
+    else
+    {
+        if (t_listable)
+            s_index_names_overflowed = true;
+        TQNameTableInsertGroup(t_name);
+    }
 
     r_name = t_name;
     return true;
@@ -412,6 +499,9 @@ TQNameRef TQNameLookupCaseless(TQStringRef string)
 {
     if (s_bucket_count == 0)
         return nullptr;
+    index_t t_index;
+    if (TQNameListableIndexOfText(string, t_index))
+        return TQNameLookupIndex(t_index);
     return TQNameTableFindGroup(string, TQStringHash(string, kTQStringCompareCaselessNormalized));
 }
 
@@ -419,12 +509,28 @@ TQNameRef TQNameLookupIndex(index_t index)
 {
     if (s_bucket_count == 0)
         return nullptr;
-    if (uindex_t(index) < s_index_name_count && s_index_names[index] != nullptr)
-        return s_index_names[index];
+    if (TQNameIsListable(index))
+    {
+        TQNameRecord *t_listed = TQNameListed(index);
+        if (t_listed != nullptr || !s_index_names_overflowed)
+            return t_listed;
+    }
     char t_chars[20];
     uint32_t t_hash;
     uindex_t t_count = TQNameFormatIndex(index, t_chars, t_hash);
     return TQNameTableFindIndex(t_chars, t_count, t_hash);
+}
+
+bool TQNameGetListedIndex(TQNameRef name, index_t &r_index)
+{
+    TQNameRecord *t_name = TQNameRecordOf(name);
+    if ((t_name->flags & kTQNameFlagIndexOnly) != 0)
+    {
+        r_index = index_t(t_name->index);
+        return true;
+    }
+    // Only while the list could not grow does such a name live in the table.
+    return s_index_names_overflowed && TQNameListableIndexOfText(t_name->string, r_index);
 }
 
 TQNameRef TQNameGetCaselessSearchKey(TQNameRef name)
@@ -495,14 +601,17 @@ void TQNameFinalize()
 
     // Names made from literals live until the process ends; while any remain,
     // the table stays as it is so they stay reachable and consistent.
-    if (s_group_count != 0)
+    if (s_group_count != 0 || s_index_only_count != 0)
         return;
     TQMemoryFreeArray(s_buckets);
     s_buckets = nullptr;
     s_bucket_count = 0;
-    TQMemoryFreeArray(s_index_names);
-    s_index_names = nullptr;
-    s_index_name_count = 0;
+    for (TQNameRecord **&t_page : s_index_pages)
+    {
+        TQMemoryFreeArray(t_page);
+        t_page = nullptr;
+    }
+    s_index_names_overflowed = false;
 }
 
 uindex_t TQNameTableGetBucketCount()

@@ -18,6 +18,9 @@ TQNameRef TQNAME(const char *cstring);
 
 TQNameRef TQNameLookupCaseless(TQStringRef string);
 TQNameRef TQNameLookupIndex(index_t index);
+// The index whose decimal text (no sign, no leading zero) the name is, for
+// indexes below 2^20.
+[[nodiscard]] bool TQNameGetListedIndex(TQNameRef name, index_t &r_index);
 TQNameRef TQNameGetCaselessSearchKey(TQNameRef name);
 TQStringRef TQNameGetString(TQNameRef name);
 [[nodiscard]] bool TQNameIsEmpty(TQNameRef name);

@@ -115,6 +115,8 @@ bool TQArrayIsSequence(TQArrayRef array)
     uindex_t t_count = TQArrayGetCount(array);
     if (t_count == 0)
         return false;
+    if (TQArrayIsKeptAsSequence(array))
+        return true;
     int64_t t_min = INT64_MAX;
     int64_t t_max = INT64_MIN;
     uindex_t t_cursor = 0;

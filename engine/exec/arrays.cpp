@@ -66,9 +66,28 @@ std::vector<Element> Elements(TQArrayRef array)
     return t_elements;
 }
 
+// The numbers 1 to count in the order of their texts: a walk of the decimal
+// tree (1, 10, 100, ..., 101, ..., 11, ...), made without comparing.
+template <typename Visit>
+void InIndexTextOrder(size_t count, Visit visit)
+{
+    uint64_t t_at = 1;
+    for (size_t i = 0; i < count; i++)
+    {
+        visit(size_t(t_at));
+        if (t_at * 10 <= count)
+            t_at *= 10;
+        else
+        {
+            while (t_at % 10 == 9 || t_at + 1 > count)
+                t_at /= 10;
+            t_at++;
+        }
+    }
+}
+
 // Keys that are exactly the numbers 1 to n (a split's), in the order of
-// their texts: that order is a walk of the decimal tree (1, 10, 100, ...,
-// 101, ..., 11, ...), made without comparing. False for any other keys.
+// their texts. False for any other keys.
 bool ElementsByIndexText(const std::vector<Element> &elements, std::vector<Element> &r_ordered)
 {
     size_t t_count = elements.size();
@@ -96,24 +115,25 @@ bool ElementsByIndexText(const std::vector<Element> &elements, std::vector<Eleme
     }
     r_ordered.clear();
     r_ordered.reserve(t_count);
-    uint64_t t_at = 1;
-    for (size_t i = 0; i < t_count; i++)
-    {
-        r_ordered.push_back(t_by_index[size_t(t_at - 1)]);
-        if (t_at * 10 <= t_count)
-            t_at *= 10;
-        else
-        {
-            while (t_at % 10 == 9 || t_at + 1 > t_count)
-                t_at /= 10;
-            t_at++;
-        }
-    }
+    InIndexTextOrder(t_count, [&](size_t index) { r_ordered.push_back(t_by_index[index - 1]); });
     return true;
 }
 
-std::vector<Element> ElementsByKeyText(TQArrayRef array)
+// In the order of the key texts. Without keys wanted, an array kept as the
+// sequence 1 to n lends its values by position and makes no key names.
+std::vector<Element> ElementsByKeyText(TQArrayRef array, bool keys_wanted = true)
 {
+    if (!keys_wanted && TQArrayIsKeptAsSequence(array))
+    {
+        std::vector<Element> t_values;
+        t_values.reserve(TQArrayGetCount(array));
+        InIndexTextOrder(TQArrayGetCount(array), [&](size_t index) {
+            TQValueRef t_value = nullptr;
+            if (TQArrayFetchValueAtIndex(array, index_t(index), t_value))
+                t_values.push_back(Element{nullptr, t_value});
+        });
+        return t_values;
+    }
     std::vector<Element> t_elements = Elements(array);
     std::vector<Element> t_indexed;
     if (ElementsByIndexText(t_elements, t_indexed))
@@ -174,29 +194,93 @@ bool Finish(TQExecContext &ctxt, bool ok, TQStringRef built, TQStringRef &r_stri
 void TQArraysExecCombine(TQExecContext &ctxt, TQArrayRef array, TQStringRef element_delimiter,
                          TQStringRef key_delimiter, TQStringRef &r_string)
 {
-    std::vector<Element> t_elements = ElementsByKeyText(array);
-    TQStringRef t_text = nullptr;
-    bool t_ok = TQStringCreateMutable(0, t_text);
-    for (size_t i = 0; t_ok && i < t_elements.size(); i++)
+    std::vector<Element> t_elements = ElementsByKeyText(array, key_delimiter != nullptr);
+    // Every value as text first: when everything joined is 8-bit the result is
+    // made at its full length in one go instead of grown append by append.
+    std::vector<TQStringRef> t_values;
+    t_values.reserve(t_elements.size());
+    auto t_release = [&t_values] {
+        for (TQStringRef t_value : t_values)
+            TQValueRelease(t_value);
+    };
+    auto t_native = [](TQStringRef string) { return TQStringGetNativeCharPtr(string) != nullptr; };
+    bool t_all_native = t_native(element_delimiter) && (key_delimiter == nullptr || t_native(key_delimiter));
+    uint64_t t_length = 0;
+    for (size_t i = 0; i < t_elements.size(); i++)
     {
         TQStringRef t_value;
         if (!ctxt.convertToString(t_elements[i].value, t_value))
         {
-            t_ok = false;
-            break;
+            t_release();
+            Fail(ctxt);
+            return;
         }
+        t_values.push_back(t_value);
+        t_all_native = t_all_native && t_native(t_value);
+        t_length += TQStringGetLength(t_value);
+        if (key_delimiter != nullptr)
+        {
+            TQStringRef t_key = TQNameGetString(t_elements[i].key);
+            t_all_native = t_all_native && t_native(t_key);
+            t_length += TQStringGetLength(t_key) + TQStringGetLength(key_delimiter);
+        }
+        if (i + 1 != t_elements.size())
+            t_length += TQStringGetLength(element_delimiter);
+    }
+
+    if (t_all_native && t_length < UINT32_MAX)
+    {
+        char_t *t_buffer = nullptr;
+        if (!TQMemoryAllocate(size_t(t_length) + 1, t_buffer))
+        {
+            t_release();
+            Fail(ctxt);
+            return;
+        }
+        size_t t_at = 0;
+        auto t_put = [&t_buffer, &t_at](TQStringRef string) {
+            uindex_t t_count = TQStringGetLength(string);
+            if (t_count != 0)
+                memcpy(t_buffer + t_at, TQStringGetNativeCharPtr(string), t_count);
+            t_at += t_count;
+        };
+        for (size_t i = 0; i < t_values.size(); i++)
+        {
+            if (key_delimiter != nullptr)
+            {
+                t_put(TQNameGetString(t_elements[i].key));
+                t_put(key_delimiter);
+            }
+            t_put(t_values[i]);
+            if (i + 1 != t_values.size())
+                t_put(element_delimiter);
+        }
+        t_release();
+        if (!TQStringCreateWithNativeCharBufferAndRelease(t_buffer, uindex_t(t_length), uindex_t(t_length) + 1,
+                                                          r_string))
+        {
+            TQMemoryDeallocate(t_buffer);
+            Fail(ctxt);
+        }
+        return;
+    }
+
+    TQStringRef t_text = nullptr;
+    bool t_ok = TQStringCreateMutable(0, t_text);
+    for (size_t i = 0; t_ok && i < t_values.size(); i++)
+    {
         if (key_delimiter != nullptr)
             t_ok = TQStringAppend(t_text, TQNameGetString(t_elements[i].key)) && TQStringAppend(t_text, key_delimiter);
-        t_ok = t_ok && TQStringAppend(t_text, t_value) &&
-               (i + 1 == t_elements.size() || TQStringAppend(t_text, element_delimiter));
-        TQValueRelease(t_value);
+        t_ok = t_ok && TQStringAppend(t_text, t_values[i]) &&
+               (i + 1 == t_values.size() || TQStringAppend(t_text, element_delimiter));
     }
+    t_release();
     Finish(ctxt, t_ok, t_text, r_string);
 }
 
 void TQArraysExecCombineByRow(TQExecContext &ctxt, TQArrayRef array, TQStringRef &r_string)
 {
-    std::vector<Element> t_elements = ElementsByKeyText(array);
+    std::vector<Element> t_elements = ElementsByKeyText(array, false);
     TQListRef t_list;
     if (!TQListCreateMutableWithDelimiter(ctxt.row_delimiter, t_list))
     {

@@ -429,6 +429,16 @@ void TQChunkGetCardByOrdinal(TQExecContext &ctxt, TQObject *stack, uint32_t, uin
     CardLookup(ctxt, stack, ordinal, nullptr, marked, r_object);
 }
 
+void TQChunkGetThisCard(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    if (g_default_stack == nullptr || !g_default_stack->isValid())
+    {
+        NotFound(ctxt, kTQExecErrorNoSuchStack, r_object);
+        return;
+    }
+    CardLookup(ctxt, g_default_stack->get(), kTQChunkThis, nullptr, false, r_object);
+}
+
 void TQChunkGetCardById(TQExecContext &ctxt, TQObject *stack, uint32_t, uint32_t id, bool marked,
                         TQObjectPart &r_object)
 {

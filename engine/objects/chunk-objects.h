@@ -82,6 +82,8 @@ void TQChunkGetCardByOrdinal(TQExecContext &ctxt, TQObject *stack, uint32_t part
                              TQObjectPart &r_object);
 void TQChunkGetCardById(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, uint32_t id, bool marked,
                         TQObjectPart &r_object);
+// 'this card' alone: the current card of the default stack.
+void TQChunkGetThisCard(TQExecContext &ctxt, TQObjectPart &r_object);
 // A number is an ordinal; "window" is the current card.
 void TQChunkGetCardByName(TQExecContext &ctxt, TQObject *stack, uint32_t part_id, TQStringRef name, bool marked,
                           TQObjectPart &r_object);

@@ -297,7 +297,16 @@ bool TQObject::setCustomProperty(TQExecContext &ctxt, TQNameRef set_name, TQName
     }
     TQExecPayload t_payload;
     t_payload.bits = 0;
-    bool t_converted = ctxt.convertExecValue(x_value.type, x_value.payload, kTQExecTypeValue, t_payload);
+    // A value that is a reference already is taken over as it is.
+    bool t_converted;
+    if (x_value.type >= kTQExecTypeValue && x_value.type <= kTQExecTypeNumber && x_value.payload.valueref != nullptr &&
+        !ctxt.isFailed())
+    {
+        t_payload.valueref = x_value.payload.valueref;
+        t_converted = true;
+    }
+    else
+        t_converted = ctxt.convertExecValue(x_value.type, x_value.payload, kTQExecTypeValue, t_payload);
     x_value = TQExecValueMakeNone();
     if (!t_converted)
         return false;

@@ -977,6 +977,13 @@ void TQChunk::getObject(TQExecContext &ctxt, TQObjectPart &r_object, bool allowa
     {
         if (!hasObjectParts())
             return;
+        // The commonest reference of all skips the walk down the chain.
+        if (card != nullptr && card->mode == kTQChunkThis && card->next == nullptr && stacks == nullptr &&
+            background == nullptr && groups == nullptr && controls == nullptr && (flags & 1) == 0)
+        {
+            TQChunkGetThisCard(ctxt, r_object);
+            return;
+        }
         if (url != nullptr && stacks != nullptr && stacks->mode == kTQChunkModeExpression)
         {
             // Stacks read from a URL need the stack-file reader.

@@ -7,7 +7,9 @@
 #include "engine/exec/date-functions.h"
 #include "engine/exec/global-property-accessors.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace
 {
@@ -539,13 +541,52 @@ const TQPropertyInfo kTQGlobalPropertyTable[kTQGlobalPropertyCount] = {
     Row(748, 0, 23, &kSystemAppearanceEnum, Get<int32_t, &TQInterfaceGetSystemAppearance>, nullptr, 0, 0),  // systemappearance
 };
 
+namespace
+{
+
+// Every read of a global property searched the whole table from its start;
+// the rows of each id are chained in table order instead, so a lookup visits
+// only its own id's rows and the first that matches is the one it found.
+struct GlobalRowIndex
+{
+    std::vector<uint16_t> first;  // by id: 1 + the row, or 0
+    uint16_t next[kTQGlobalPropertyCount] = {};  // 1 + the next row of the id, or 0
+
+    GlobalRowIndex()
+    {
+        uint32_t t_largest = 0;
+        for (const TQPropertyInfo &t_row : kTQGlobalPropertyTable)
+            t_largest = std::max(t_largest, t_row.property_id);
+        first.assign(size_t(t_largest) + 1, 0);
+        std::vector<uint16_t> t_last(first.size(), 0);
+        for (size_t i = 0; i < kTQGlobalPropertyCount; i++)
+        {
+            uint32_t t_id = kTQGlobalPropertyTable[i].property_id;
+            if (first[t_id] == 0)
+                first[t_id] = uint16_t(i + 1);
+            else
+                next[t_last[t_id] - 1] = uint16_t(i + 1);
+            t_last[t_id] = uint16_t(i + 1);
+        }
+    }
+};
+
+static_assert(kTQGlobalPropertyCount < 0xFFFF, "row numbers are 16-bit");
+
+}  // namespace
+
 const TQPropertyInfo *TQGlobalPropertyFind(uint32_t property_id, bool effective, bool is_array)
 {
+    static const GlobalRowIndex s_index;
+    if (property_id >= s_index.first.size())
+        return nullptr;
     uint8_t t_effective = effective ? 1 : 0;
     uint8_t t_array = is_array ? 1 : 0;
-    for (const TQPropertyInfo &t_row : kTQGlobalPropertyTable)
-        if (t_row.property_id == property_id && t_row.is_array == t_array &&
-            (t_row.has_effective == 0 || t_row.effective == t_effective))
+    for (uint16_t t_at = s_index.first[property_id]; t_at != 0; t_at = s_index.next[t_at - 1])
+    {
+        const TQPropertyInfo &t_row = kTQGlobalPropertyTable[t_at - 1];
+        if (t_row.is_array == t_array && (t_row.has_effective == 0 || t_row.effective == t_effective))
             return &t_row;
+    }
     return nullptr;
 }

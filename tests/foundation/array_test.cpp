@@ -441,6 +441,77 @@ TEST_F(ArrayTest, IndexForms)
     TQValueRelease(t_array);
 }
 
+// An array of the keys 1 to n stored in order is kept by position: it must
+// answer every question as the array of the same keys stored otherwise, and
+// copies of it must not see each other's changes.
+TEST_F(ArrayTest, KeysOneToNStoredInOrderAnswerAsAnyArray)
+{
+    TQArrayRef t_sequence = MakeMutable();
+    TQArrayRef t_by_name = MakeMutable();
+    TQArrayRef t_backwards = MakeMutable();
+    for (index_t i = 1; i <= 30; i++)
+    {
+        TQNumberRef t_number = MakeNumber(i * 3);
+        ASSERT_TRUE(TQArrayStoreValueAtIndex(t_sequence, i, t_number));
+        ASSERT_TRUE(TQArrayStoreValue(t_by_name, true, Key(std::to_string(i)), t_number));
+        TQValueRelease(t_number);
+        t_number = MakeNumber((31 - i) * 3);
+        ASSERT_TRUE(TQArrayStoreValueAtIndex(t_backwards, 31 - i, t_number));
+        TQValueRelease(t_number);
+    }
+    EXPECT_TRUE(TQValueIsEqualTo(t_sequence, t_backwards));
+    EXPECT_TRUE(TQValueIsEqualTo(t_backwards, t_sequence));
+    EXPECT_TRUE(TQValueIsEqualTo(t_sequence, t_by_name));
+    for (const char *t_miss : {"0", "31", "01", "x", "-1"})
+        EXPECT_EQ(Fetch(t_sequence, t_miss), -1) << t_miss;
+    EXPECT_EQ(Fetch(t_sequence, "17"), 51);
+    EXPECT_EQ(Fetch(t_sequence, "30", false), 90);
+
+    // Copies share until the first change, either way round.
+    TQArrayRef t_frozen = nullptr;
+    ASSERT_TRUE(TQArrayCopy(t_sequence, t_frozen));
+    TQArrayRef t_copy = nullptr;
+    ASSERT_TRUE(TQArrayMutableCopy(t_frozen, t_copy));
+    TQNumberRef t_value = MakeNumber(999);
+    ASSERT_TRUE(TQArrayStoreValueAtIndex(t_copy, 2, t_value));
+    ASSERT_TRUE(TQArrayStoreValue(t_copy, true, Key("31"), t_value));
+    ASSERT_TRUE(TQArrayStoreValueAtIndex(t_sequence, 1, t_value));
+    TQValueRelease(t_value);
+    EXPECT_EQ(TQArrayGetCount(t_frozen), 30u);
+    EXPECT_EQ(Fetch(t_frozen, "1"), 3);
+    EXPECT_EQ(Fetch(t_frozen, "2"), 6);
+    EXPECT_EQ(TQArrayGetCount(t_copy), 31u);
+    EXPECT_EQ(Fetch(t_copy, "2"), 999);
+    EXPECT_EQ(Fetch(t_copy, "31"), 999);
+    EXPECT_EQ(Fetch(t_sequence, "1"), 999);
+    EXPECT_FALSE(TQValueIsEqualTo(t_copy, t_frozen));
+
+    // A path goes on through a position; removing one leaves the others.
+    TQNameRef t_path[] = {Key("3"), Key("inner")};
+    t_value = MakeNumber(7);
+    ASSERT_TRUE(TQArrayStoreValueOnPath(t_copy, true, t_path, 2, t_value));
+    TQValueRelease(t_value);
+    TQValueRef t_fetched = nullptr;
+    ASSERT_TRUE(TQArrayFetchValueOnPath(t_copy, true, t_path, 2, t_fetched));
+    EXPECT_EQ(TQNumberFetchAsInteger(static_cast<TQNumberRef>(t_fetched)), 7);
+    EXPECT_TRUE(TQArrayRemoveValueAtIndex(t_copy, 1));
+    EXPECT_EQ(TQArrayGetCount(t_copy), 30u);
+    EXPECT_EQ(Fetch(t_copy, "1"), -1);
+    EXPECT_EQ(Fetch(t_copy, "2"), 999);
+    EXPECT_EQ(Fetch(t_copy, "30"), 90);
+
+    // Another key after the sequence: every key is still there.
+    t_value = MakeNumber(5);
+    ASSERT_TRUE(TQArrayStoreValue(t_by_name, true, Key("ArrayTestWord"), t_value));
+    TQValueRelease(t_value);
+    EXPECT_EQ(Fetch(t_by_name, "ArrayTestWord"), 5);
+    EXPECT_EQ(Fetch(t_by_name, "12"), 36);
+    EXPECT_EQ(TQArrayGetCount(t_by_name), 31u);
+    EXPECT_FALSE(TQErrorIsPending());
+    for (TQArrayRef t_array : {t_sequence, t_by_name, t_backwards, t_frozen, t_copy})
+        TQValueRelease(t_array);
+}
+
 TEST_F(ArrayTest, ConvertToProperList)
 {
     struct Row

@@ -158,6 +158,48 @@ TEST(NameTest, IndexNamesAreTheNamesOfTheirDecimalText)
     EXPECT_EQ(TQNameLookupIndex(918273645), nullptr);
 }
 
+// Index names live apart from the table of other names: every way of making
+// or finding a name of the same text must still reach the one name, and
+// texts that only look like an index stay names of their own.
+TEST(NameTest, IndexTextReachesTheIndexNameByEveryRoad)
+{
+    const unichar_t kWide[] = {u'4', u'2', u'4', u'3', u'1'};
+    TQNameRef t_by_index = nullptr;
+    ASSERT_TRUE(TQNameCreateWithIndex(42431, t_by_index));
+
+    TQNameRef t_native = MakeName("42431");
+    TQNameRef t_wide = nullptr;
+    ASSERT_TRUE(TQNameCreateWithChars(kWide, 5, t_wide));
+    TQStringRef t_probe = MakeString("42431");
+    EXPECT_EQ(t_native, t_by_index);
+    EXPECT_EQ(t_wide, t_by_index);
+    EXPECT_EQ(TQNameLookupCaseless(t_probe), t_by_index);
+    EXPECT_EQ(TQNameGetCaselessSearchKey(t_by_index), t_by_index);
+
+    // Not the canonical text of 42431: other names, caselessly too.
+    for (const char *t_text : {"042431", "+42431", "42431 ", "42431.0"})
+    {
+        SCOPED_TRACE(t_text);
+        TQNameRef t_other = MakeName(t_text);
+        EXPECT_NE(t_other, t_by_index);
+        EXPECT_FALSE(TQNameIsEqualToCaseless(t_other, t_by_index));
+        EXPECT_TRUE(NameHasText(t_other, t_text));
+        TQValueRelease(t_other);
+    }
+
+    TQValueRelease(t_wide);
+    TQValueRelease(t_native);
+    TQValueRelease(t_by_index);
+    EXPECT_EQ(TQNameLookupCaseless(t_probe), nullptr);
+    EXPECT_EQ(TQNameLookupIndex(42431), nullptr);
+    // Made again from text, it is the index's name.
+    TQNameRef t_again = MakeName("42431");
+    EXPECT_EQ(TQNameLookupIndex(42431), t_again);
+    EXPECT_EQ(TQNameLookupCaseless(t_probe), t_again);
+    TQValueRelease(t_again);
+    TQValueRelease(t_probe);
+}
+
 TEST(NameTest, EqualityUnderEachOption)
 {
     // "e" with a combining acute accent against the precomposed letter.

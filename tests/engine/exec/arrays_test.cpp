@@ -228,6 +228,56 @@ TEST_F(Arrays, CombineOrdersLongAndWideKeys)
     TQValueRelease(t_array);
 }
 
+// The text is the same whether everything joined is 8-bit or a value, a key or a
+// delimiter is not, with and without the keys.
+TEST_F(Arrays, CombineJoinsWideAndNarrowTextsAlike)
+{
+    auto t_make = [](const std::u16string &text) {
+        TQStringRef t_string = nullptr;
+        EXPECT_TRUE(TQStringCreateWithChars(reinterpret_cast<const unichar_t *>(text.data()), text.size(), t_string));
+        return t_string;
+    };
+    for (int t_wide = 0; t_wide < 16; t_wide++)
+    {
+        bool t_keyed = (t_wide & 8) != 0;
+        std::u16string t_mark = u"\u0100";
+        std::u16string t_value = u"v" + ((t_wide & 1) != 0 ? t_mark : u"");
+        std::u16string t_key = u"k" + ((t_wide & 2) != 0 ? t_mark : u"");
+        std::u16string t_delimiter = u"&" + ((t_wide & 4) != 0 ? t_mark : u"");
+        SCOPED_TRACE(t_wide);
+
+        TQArrayRef t_array = nullptr;
+        ASSERT_TRUE(TQArrayCreateMutable(t_array));
+        TQStringRef t_text = t_make(t_value);
+        TQNameRef t_name = nullptr;
+        ASSERT_TRUE(TQNameCreateAndRelease(t_make(t_key), t_name));
+        EXPECT_TRUE(TQArrayStoreValue(t_array, true, t_name, t_text));
+        TQValueRelease(t_name);
+        TQValueRelease(t_text);
+        TQNumberRef t_number = nullptr;
+        ASSERT_TRUE(TQNumberCreateWithInteger(3, t_number));
+        Store(t_array, "n", t_number);
+        TQValueRelease(t_number);
+        Store(t_array, "e", kTQEmptyString);
+
+        std::u16string t_expected = t_keyed ? u"e=" + t_delimiter + t_key + u"=" + t_value + t_delimiter + u"n=3"
+                                            : t_delimiter + t_value + t_delimiter + u"3";
+        TQExecContext t_ctxt;
+        TQStringRef t_delimiter_text = t_make(t_delimiter);
+        TQStringRef t_combined = nullptr;
+        TQArraysExecCombine(t_ctxt, t_array, t_delimiter_text, t_keyed ? TQSTR("=") : nullptr, t_combined);
+        ASSERT_NE(t_combined, nullptr);
+        TQStringRef t_want = t_make(t_expected);
+        EXPECT_TRUE(TQStringIsEqualTo(t_combined, t_want, kTQStringCompareExact));
+        EXPECT_FALSE(TQStringIsMutable(t_combined));
+        EXPECT_FALSE(t_ctxt.isFailed());
+        TQValueRelease(t_want);
+        TQValueRelease(t_combined);
+        TQValueRelease(t_delimiter_text);
+        TQValueRelease(t_array);
+    }
+}
+
 TEST_F(Arrays, SplitTable)
 {
     struct Case

@@ -8,6 +8,7 @@
 #include "engine/script/parse-factories.h"
 #include "tests/engine/syntax/global_property_access.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -155,6 +156,31 @@ TEST(GlobalPropertyTable, KeyedEffectiveAndSharedRows)
     EXPECT_EQ(t_align->getter.plain, t_print_align->getter.plain);
     EXPECT_EQ(t_align->setter.none, nullptr);
     EXPECT_NE(t_print_align->setter.none, nullptr);
+}
+
+// A lookup answers the first row in table order that fits the id and the
+// forms asked, for every id there is and a few beyond, or none.
+TEST(GlobalPropertyTable, LookupsFindTheFirstFittingRow)
+{
+    uint32_t t_largest = 0;
+    for (const TQPropertyInfo &t_row : kTQGlobalPropertyTable)
+        t_largest = std::max(t_largest, t_row.property_id);
+    for (uint32_t t_id = 0; t_id <= t_largest + 2; t_id++)
+        for (int t_form = 0; t_form < 4; t_form++)
+        {
+            bool t_effective = (t_form & 1) != 0;
+            bool t_array = (t_form & 2) != 0;
+            const TQPropertyInfo *t_expected = nullptr;
+            for (const TQPropertyInfo &t_row : kTQGlobalPropertyTable)
+                if (t_row.property_id == t_id && t_row.is_array == (t_array ? 1 : 0) &&
+                    (t_row.has_effective == 0 || t_row.effective == (t_effective ? 1 : 0)))
+                {
+                    t_expected = &t_row;
+                    break;
+                }
+            ASSERT_EQ(TQGlobalPropertyFind(t_id, t_effective, t_array), t_expected) << t_id << " " << t_form;
+        }
+    EXPECT_EQ(TQGlobalPropertyFind(0xFFFFFFFFu, false, false), nullptr);
 }
 
 TEST(GlobalPropertyTable, EverySettableRowOfAFetchOnlyCodeIsReadOnly)

@@ -68,6 +68,86 @@ TEST(QuickPathsScript, IndexKeys)
     ExpectCleanRun(t_outcome, "010xbigneg\ntrue false\n7\n3 7\n");
 }
 
+// 'this card' is found afresh at every use: after going to another card, after
+// the card it was is deleted, after a new card and after the default stack
+// changes, it names the card the long form of the reference names.
+TEST(QuickPathsScript, ThisCardFollowsEveryChangeOfCard)
+{
+    Outcome t_outcome = RunScript(StartUp("  set the name of this card to \"One\"\n"
+                                          "  put the short name of this stack into tHome\n"
+                                          "  create card \"Two\"\n"
+                                          "  put the short name of this card into tOut\n"
+                                          "  go card 1\n"
+                                          "  put comma & the short name of this card after tOut\n"
+                                          "  set the cTag of this card to \"first\"\n"
+                                          "  go card \"Two\"\n"
+                                          "  put comma & the cTag of this card & \"|\" & the short name of this card after tOut\n"
+                                          "  set the cTag of this card to \"second\"\n"
+                                          "  delete this card\n"
+                                          "  put comma & the cTag of this card & \"|\" & the number of cards after tOut\n"
+                                          "  create card \"Three\"\n"
+                                          "  put comma & the short name of this card & \"|\" & the cTag of this card after tOut\n"
+                                          "  create stack \"Other\"\n"
+                                          "  set the defaultStack to \"Other\"\n"
+                                          "  set the cTag of this card to \"other\"\n"
+                                          "  put comma & the short name of the owner of this card after tOut\n"
+                                          "  put comma & the cTag of this card of stack \"Other\" after tOut\n"
+                                          "  put comma & the cTag of card \"One\" of stack tHome after tOut\n"
+                                          "  put tOut\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "Two,One,|Two,first|1,Three|,Other,other,first\n");
+}
+
+// Keys 1 to n stored in order, by a loop or by split, list in the order the
+// keys always had, before and after other keys join or one goes; copies,
+// equality and combine see the same array.
+TEST(QuickPathsScript, CountedKeysKeepTheirOrder)
+{
+    Outcome t_outcome = RunScript(StartUp("  repeat with i = 1 to 40\n"
+                                          "    put i * 2 into a[i]\n"
+                                          "  end repeat\n"
+                                          "  put the keys of a into k\n"
+                                          "  replace return with comma in k\n"
+                                          "  put k\n"
+                                          "  repeat with i = 1 to 12\n"
+                                          "    put char i of \"abcdefghijkl\" & comma after s\n"
+                                          "  end repeat\n"
+                                          "  delete the last char of s\n"
+                                          "  split s by comma\n"
+                                          "  put the keys of s into k\n"
+                                          "  replace return with comma in k\n"
+                                          "  put k\n"
+                                          "  put s into c\n"
+                                          "  put \"x\" into c[\"k\"]\n"
+                                          "  put the keys of c into k\n"
+                                          "  replace return with comma in k\n"
+                                          "  put k\n"
+                                          "  put s into d\n"
+                                          "  delete variable d[5]\n"
+                                          "  put the keys of d into k\n"
+                                          "  replace return with comma in k\n"
+                                          "  put k && d[6] && (d[5] is empty)\n"
+                                          "  combine s with \"-\"\n"
+                                          "  put s\n"
+                                          "  put a into b\n"
+                                          "  put 99 into b[41]\n"
+                                          "  put (a = b) && (the number of elements of b) && b[41] && a[40]\n"
+                                          "  delete variable b[41]\n"
+                                          "  put (a = b)\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome,
+                   "13,35,37,15,29,6,4,38,18,20,9,30,22,24,10,26,16,3,1,12,32,34,36,28,14,7,5,39,19,40,8,31,33,21,"
+                   "23,25,27,17,2,11\n"
+                   "5,12,11,8,10,9,2,6,3,7,4,1\n"
+                   "5,12,11,8,10,9,2,6,3,7,k,4,1\n"
+                   "12,11,8,10,9,2,6,3,7,4,1 f true\n"
+                   "a-j-k-l-b-c-d-e-f-g-h-i\n"
+                   "false 41 99 80\n"
+                   "true\n");
+}
+
 // Computed keys: whole numbers name their digits whatever the numberFormat,
 // other numbers their text under it.
 TEST(QuickPathsScript, ComputedNumberKeys)
