@@ -148,6 +148,22 @@ inline uindex_t ClampIndex(const TQStringRecord *record, uindex_t index)
     return index < record->length ? index : record->length;
 }
 
+// Native characters onto the end of native storage that has room for them,
+// the usual way text is built up; false, with nothing done, otherwise.
+inline bool AppendNativeInPlace(TQStringRecord *record, const char_t *chars, uindex_t count)
+{
+    if ((record->flags & (kTQStringFlagIndirect | kTQStringFlagUnicode)) != 0 || record->capacity == 0 ||
+        count > record->capacity || record->length > record->capacity - count)
+        return false;
+    // The characters may be the string's own: they lie before its end.
+    if (count != 0)
+        memcpy(record->native_chars + record->length, chars, count);
+    record->length += count;
+    record->native_chars[record->length] = 0;
+    SetNativeFlags(record);
+    return true;
+}
+
 // Inserts UTF-16 units or native characters.
 template <typename Unit>
 bool InsertChars(TQStringRef string, uindex_t index, const Unit *chars, uindex_t count)
@@ -483,7 +499,7 @@ bool TQStringAppendChars(TQStringRef string, const unichar_t *chars, uindex_t co
 
 bool TQStringAppendNativeChars(TQStringRef string, const char_t *chars, uindex_t count)
 {
-    return InsertChars(string, kEnd, chars, count);
+    return AppendNativeInPlace(TQStringRecordOf(string), chars, count) || InsertChars(string, kEnd, chars, count);
 }
 
 bool TQStringAppendChar(TQStringRef string, unichar_t unit)
@@ -503,7 +519,10 @@ bool TQStringAppendCodepoint(TQStringRef string, codepoint_t codepoint)
 
 bool TQStringAppend(TQStringRef string, TQStringRef suffix)
 {
-    return InsertSubstring(string, kEnd, suffix, TQRangeMake(0, kEnd));
+    const TQStringRecord *t_suffix = TQStringRecordDirect(suffix);
+    return (!IsUnicode(t_suffix) &&
+            AppendNativeInPlace(TQStringRecordOf(string), t_suffix->native_chars, t_suffix->length)) ||
+           InsertSubstring(string, kEnd, suffix, TQRangeMake(0, kEnd));
 }
 
 bool TQStringAppendSubstring(TQStringRef string, TQStringRef suffix, TQRange range)

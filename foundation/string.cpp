@@ -386,7 +386,13 @@ bool TQStringExpandAt(TQStringRef string, uindex_t index, uindex_t count)
     if (t_record->capacity == 0 || t_record->capacity < t_new_length)
     {
         // At 32 bits the largest UTF-16 buffers do not fit the address space.
-        uint64_t t_bytes = uint64_t(GrownBufferUnits(t_new_length)) * t_unit_size;
+        // A string that has grown before is being built up: half as much
+        // room again keeps appending linear in the text.
+        uindex_t t_room = t_new_length;
+        if (t_record->capacity != 0)
+            t_room = t_new_length / 2 < kMaximumLength - t_new_length ? t_new_length + t_new_length / 2
+                                                                      : kMaximumLength;
+        uint64_t t_bytes = uint64_t(GrownBufferUnits(t_room)) * t_unit_size;
         if (t_bytes > SIZE_MAX)
             return TQErrorThrowOutOfMemory();
         bool t_had_buffer = t_record->native_chars != nullptr;
@@ -394,7 +400,7 @@ bool TQStringExpandAt(TQStringRef string, uindex_t index, uindex_t count)
         if (!TQMemoryReallocate(t_record->native_chars, size_t(t_bytes), t_buffer))
             return false;
         t_record->native_chars = static_cast<char_t *>(t_buffer);
-        t_record->capacity = t_new_length | 63;
+        t_record->capacity = t_room | 63;
         if (!t_had_buffer)
             memset(t_buffer, 0, t_unit_size);
     }
