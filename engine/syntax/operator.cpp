@@ -640,8 +640,10 @@ public:
 
     bool appendString(TQStringRef text)
     {
-        if (m_string == nullptr && TQStringIsNative(text))
-            return appendNative(TQStringGetNativeCharPtr(text), TQStringGetLength(text));
+        uindex_t t_length;
+        const char_t *t_chars = TQStringPeekNativeChars(text, t_length);
+        if (t_chars != nullptr && (m_string == nullptr || m_external))
+            return appendNative(t_chars, t_length);
         return spill() && TQStringAppend(m_string, text);
     }
 
@@ -731,9 +733,10 @@ private:
     uint8_t m_left_join_known = 0;
     // 1 when every operand of the chain is text written in the script or a
     // plain variable, 2 when one is not; found once, with the operands that
-    // are variables (bit i: the left of the first join, then each right).
+    // are each (bit i: the left of the first join, then each right).
     uint8_t m_reads_only = 0;
     uint64_t m_variable_operands = 0;
+    uint64_t m_literal_operands = 0;
 };
 
 bool IsData(const TQExecValue &value)
@@ -831,14 +834,36 @@ bool TQJoinOperator::joinChain(TQExecContext &ctxt, TQJoinOperator *const *chain
     t_held = TQExecValueMakeNone();
     t_holding = false;
     r_direct = nullptr;
+    // Text written in the script is appended as it is, without evaluating
+    // its node; a lone join of two texts makes their string below instead.
+    (void)readsOnlyLiteralsAndVariables();
+    bool t_literals = !(allow_direct && count == 1);
+    // Appended::kNoText when the operand is not such text.
+    auto t_literal = [&](TQJoinOperator &node, TQExpression *operand, uint32_t index) {
+        if (!t_literals || (m_literal_operands & (uint64_t(1) << index)) == 0)
+            return Appended::kNoText;
+        TQValueRef t_value = static_cast<TQLiteral *>(operand)->getValue();
+        uint32_t t_code = t_value != nullptr ? TQValueGetTypeCode(t_value) : kTQValueTypeCodeNull;
+        if (t_code != kTQValueTypeCodeString && t_code != kTQValueTypeCodeName)
+            return Appended::kNoText;
+        if (x_text.appendString(t_code == kTQValueTypeCodeString ? static_cast<TQStringRef>(t_value)
+                                                                  : TQNameGetString(static_cast<TQNameRef>(t_value))))
+            return Appended::kDone;
+        NodePosition t_position(ctxt, node);
+        (void)TQStringsEvalJoinFailed(ctxt);
+        return Appended::kNoMemory;
+    };
     // A "&&" takes its left operand as text before evaluating its right.
-    auto t_space_operand = [&](TQJoinOperator &node, TQExpression *operand, uint16_t code) {
+    auto t_space_operand = [&](TQJoinOperator &node, TQExpression *operand, uint32_t index, uint16_t code) {
+        Appended t_appended = t_literal(node, operand, index);
+        if (t_appended != Appended::kNoText)
+            return t_appended == Appended::kDone;
         TQExecValue t_value;
         if (!Operand(ctxt, node, operand, kTQExecTypeNone, code, t_value))
             return false;
         return AppendOperand(ctxt, node, t_value, x_text, code);
     };
-    auto t_join = [&](TQJoinOperator &node) {
+    auto t_join = [&](TQJoinOperator &node, uint32_t index) {
         if (node.isSpace())
         {
             if (t_holding)
@@ -852,7 +877,20 @@ bool TQJoinOperator::joinChain(TQExecContext &ctxt, TQJoinOperator *const *chain
                 NodePosition t_position(ctxt, node);
                 return TQStringsEvalJoinFailed(ctxt);
             }
-            return t_space_operand(node, node.right, 117);
+            return t_space_operand(node, node.right, index, 117);
+        }
+        if (t_literals && (m_literal_operands & (uint64_t(1) << index)) != 0)
+        {
+            // Text is never data: what is held goes in as text first.
+            if (t_holding)
+            {
+                t_holding = false;
+                if (!AppendOperand(ctxt, node, t_held, x_text, 0))
+                    return false;
+            }
+            Appended t_appended = t_literal(node, node.right, index);
+            if (t_appended != Appended::kNoText)
+                return t_appended == Appended::kDone;
         }
         TQExecValue t_right;
         if (!Operand(ctxt, node, node.right, kTQExecTypeNone, 119, t_right))
@@ -895,13 +933,16 @@ bool TQJoinOperator::joinChain(TQExecContext &ctxt, TQJoinOperator *const *chain
     TQJoinOperator &t_first = *chain[0];
     uint32_t t_at = 0;
     bool t_ok;
+    Appended t_first_text = Appended::kNoText;
     if (t_first.isSpace())
-        t_ok = t_space_operand(t_first, t_first.left, 116);
+        t_ok = t_space_operand(t_first, t_first.left, 0, 116);
+    else if ((t_first_text = t_literal(t_first, t_first.left, 0)) != Appended::kNoText)
+        t_ok = t_first_text == Appended::kDone;
     else
         t_holding = t_ok = Operand(ctxt, t_first, t_first.left, kTQExecTypeNone, 118, t_held);
     while (t_ok && t_at < count)
     {
-        t_ok = t_join(*chain[t_at]);
+        t_ok = t_join(*chain[t_at], t_at + 1);
         if (t_ok)
             t_at++;
     }
@@ -958,18 +999,18 @@ bool TQJoinOperator::readsOnlyLiteralsAndVariables()
     {
         TQJoinOperator *t_chain[kChainDepth];
         uint32_t t_count = collectChain(t_chain);
-        auto t_plain = [&](TQExpression *operand, uint32_t index) {
-            if (dynamic_cast<TQLiteral *>(operand) != nullptr)
-                return true;
-            auto *t_variable = dynamic_cast<TQVariableReference *>(operand);
-            if (t_variable == nullptr || t_variable->getKeyCount() != 0)
-                return false;
-            m_variable_operands |= uint64_t(1) << index;
-            return true;
-        };
-        bool t_only = t_plain(t_chain[0]->left, 0);
-        for (uint32_t i = 0; t_only && i < t_count; i++)
-            t_only = t_plain(t_chain[i]->right, i + 1);
+        bool t_only = true;
+        for (uint32_t i = 0; i <= t_count; i++)
+        {
+            TQExpression *t_operand = i == 0 ? t_chain[0]->left : t_chain[i - 1]->right;
+            auto *t_variable = dynamic_cast<TQVariableReference *>(t_operand);
+            if (dynamic_cast<TQLiteral *>(t_operand) != nullptr)
+                m_literal_operands |= uint64_t(1) << i;
+            else if (t_variable != nullptr && t_variable->getKeyCount() == 0)
+                m_variable_operands |= uint64_t(1) << i;
+            else
+                t_only = false;
+        }
         m_reads_only = t_only ? 1 : 2;
     }
     return m_reads_only == 1;

@@ -504,6 +504,8 @@ TEST(StringLineEndingsTest, DetectsAndNormalises)
         {u"a\rb", 0, 0, u"a\nb", 1},
         {u"a\nb\r\nc", 0, 0, u"a\nb\nc", 0},
         {u"abc", 0, 0, u"abc", 0},
+        {u"a\nb\n\xE9\n", 0, 3, u"a\nb\n\xE9\n", 0},
+        {u"", 0, 0, u"", 0},
         {u"a\nb", 1, 0, u"a\rb", 0},
         {u"a\r\nb\n", 2, 0, u"a\r\nb\r\n", 2},
         {u"a\u2028b\u2029c", 0, 0, u"a\u2028b\u2029c", 0},
