@@ -675,6 +675,25 @@ bool ScanForChar(const Text &text, codepoint_t codepoint, TQStringCompareOption 
 
 }  // namespace
 
+bool TQStringNativeFindEach(const char_t *text, uindex_t length, const char_t *needle, uindex_t needle_length,
+                            TQStringCompareOption option, bool (*each)(void *context, uindex_t offset), void *context)
+{
+    if (needle_length == 0)
+        return true;
+    // A lone delimiter-like unit compares exactly, as every search takes it.
+    bool t_caseless = IsCaseless(option) && !(needle_length == 1 && needle[0] <= 64);
+    NativeSearch t_search(needle, needle_length, t_caseless);
+    uindex_t t_at = 0;
+    uindex_t t_found;
+    while (t_at < length && t_search.first(text + t_at, length - t_at, t_found))
+    {
+        if (!each(context, t_at + t_found))
+            return false;
+        t_at += t_found + needle_length;
+    }
+    return true;
+}
+
 // ---- Equality and order ----
 
 bool TQStringCantBeEqualToNative(TQStringRef string, TQStringCompareOption option)

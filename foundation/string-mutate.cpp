@@ -148,6 +148,22 @@ inline uindex_t ClampIndex(const TQStringRecord *record, uindex_t index)
     return index < record->length ? index : record->length;
 }
 
+// Native characters onto the end of native storage that has room for them,
+// the usual way text is built up; false, with nothing done, otherwise.
+inline bool AppendNativeInPlace(TQStringRecord *record, const char_t *chars, uindex_t count)
+{
+    if ((record->flags & (kTQStringFlagIndirect | kTQStringFlagUnicode)) != 0 || record->capacity == 0 ||
+        count > record->capacity || record->length > record->capacity - count)
+        return false;
+    // The characters may be the string's own: they lie before its end.
+    if (count != 0)
+        memcpy(record->native_chars + record->length, chars, count);
+    record->length += count;
+    record->native_chars[record->length] = 0;
+    SetNativeFlags(record);
+    return true;
+}
+
 // Inserts UTF-16 units or native characters.
 template <typename Unit>
 bool InsertChars(TQStringRef string, uindex_t index, const Unit *chars, uindex_t count)
@@ -310,21 +326,34 @@ bool FindAndReplaceNative(TQStringRecord *record, TQStringRef pattern, TQStringR
         return true;
     }
 
-    ResultBuffer<char_t> t_result;
-    uindex_t t_from = 0;
-    uindex_t t_length = record->length;
-    uindex_t t_found;
-    while (t_from < t_length && t_pattern->length != 0 &&
-           TQStringFirstIndexOf(record, pattern, t_from, option, t_found))
+    struct Walk
     {
-        // The replacement may be the string itself: its characters are read
-        // from the old buffer, which stays until the end.
-        if (!t_result.Reserve(t_found - t_from, t_replacement->length))
+        ResultBuffer<char_t> result;
+        const TQStringRecord *record;
+        const TQStringRecord *pattern;
+        const TQStringRecord *replacement;
+        uindex_t from = 0;
+    } t_walk;
+    t_walk.record = record;
+    t_walk.pattern = t_pattern;
+    t_walk.replacement = t_replacement;
+    // The pattern or the replacement may be the string itself: their
+    // characters are read from the old buffer, which stays until the end.
+    auto t_each = [](void *context, uindex_t found) {
+        Walk &t = *static_cast<Walk *>(context);
+        if (!t.result.Reserve(found - t.from, t.replacement->length))
             return false;
-        t_result.Add(record->native_chars + t_from, t_found - t_from);
-        t_result.Add(t_replacement->native_chars, t_replacement->length);
-        t_from = t_found + t_pattern->length;
-    }
+        t.result.Add(t.record->native_chars + t.from, found - t.from);
+        t.result.Add(t.replacement->native_chars, t.replacement->length);
+        t.from = found + t.pattern->length;
+        return true;
+    };
+    if (!TQStringNativeFindEach(record->native_chars, record->length, t_pattern->native_chars, t_pattern->length,
+                                option, t_each, &t_walk))
+        return false;
+    ResultBuffer<char_t> &t_result = t_walk.result;
+    uindex_t t_from = t_walk.from;
+    uindex_t t_length = record->length;
     if (t_from > t_length)
         t_from = t_length;
     if (!t_result.Reserve(t_length - t_from, 0))
@@ -483,7 +512,7 @@ bool TQStringAppendChars(TQStringRef string, const unichar_t *chars, uindex_t co
 
 bool TQStringAppendNativeChars(TQStringRef string, const char_t *chars, uindex_t count)
 {
-    return InsertChars(string, kEnd, chars, count);
+    return AppendNativeInPlace(TQStringRecordOf(string), chars, count) || InsertChars(string, kEnd, chars, count);
 }
 
 bool TQStringAppendChar(TQStringRef string, unichar_t unit)
@@ -503,7 +532,10 @@ bool TQStringAppendCodepoint(TQStringRef string, codepoint_t codepoint)
 
 bool TQStringAppend(TQStringRef string, TQStringRef suffix)
 {
-    return InsertSubstring(string, kEnd, suffix, TQRangeMake(0, kEnd));
+    const TQStringRecord *t_suffix = TQStringRecordDirect(suffix);
+    return (!IsUnicode(t_suffix) &&
+            AppendNativeInPlace(TQStringRecordOf(string), t_suffix->native_chars, t_suffix->length)) ||
+           InsertSubstring(string, kEnd, suffix, TQRangeMake(0, kEnd));
 }
 
 bool TQStringAppendSubstring(TQStringRef string, TQStringRef suffix, TQRange range)
@@ -759,6 +791,19 @@ bool TQStringFindAndReplaceChar(TQStringRef string, codepoint_t pattern, codepoi
 
 bool TQStringNormalizeLineEndings(TQStringRef string, uint32_t output_style, uint32_t flags, TQStringRef &r_string, uint32_t *r_detected_style)
 {
+    // Native text without a return already ends its lines with line feeds
+    // and holds neither separator.
+    uindex_t t_native_length;
+    const char_t *t_native = TQStringPeekNativeChars(string, t_native_length);
+    if (t_native != nullptr && output_style == 0 && memchr(t_native, '\r', t_native_length) == nullptr)
+    {
+        if (!TQStringCopy(string, r_string))
+            return false;
+        if (r_detected_style != nullptr)
+            *r_detected_style = 0;
+        return true;
+    }
+
     // The style is that of the first line break.
     uindex_t t_length = TQStringGetLength(string);
     uindex_t t_first_cr = kEnd, t_first_lf = kEnd;

@@ -115,6 +115,14 @@ extern const uint8_t kTQNativeHasCaseSet[32];
     return (kTQNativeHasCaseSet[native_char >> 3] & (1u << (native_char & 7))) != 0;
 }
 
+// Each occurrence of a native needle in native text, from the start and
+// without overlaps, as the searches find them one at a time, with one set-up
+// for all of them. each takes an offset and answers whether to go on; false
+// when it stopped the walk.
+[[nodiscard]] bool TQStringNativeFindEach(const char_t *text, uindex_t length, const char_t *needle,
+                                          uindex_t needle_length, TQStringCompareOption option,
+                                          bool (*each)(void *context, uindex_t offset), void *context);
+
 // A UTF-16 string that cannot match native text under the option.
 
 // The system character set and its converters (opened at string start-up).

@@ -54,19 +54,28 @@ static void DiscardRecord(TQStringRecord *record)
     TQValueRelease(record);
 }
 
-// A new record with a zeroed buffer of count + 1 native or UTF-16 units.
+// A new record with a buffer of count + 1 native or UTF-16 units, the last
+// one the terminating NUL; the caller writes the count before it.
 static bool NewRecordWithBuffer(uindex_t count, bool native, TQStringRecord *&r_record)
 {
     TQStringRecord *t_record;
     if (!NewRecord(t_record))
         return false;
-    bool t_allocated = native ? TQMemoryAllocateZeroedArray(count + 1, t_record->native_chars)
-                              : TQMemoryAllocateZeroedArray(count + 1, t_record->chars);
-    if (!t_allocated)
+    size_t t_unit = native ? sizeof(char_t) : sizeof(unichar_t);
+    uint64_t t_bytes = (uint64_t(count) + 1) * t_unit;
+    void *t_buffer = nullptr;
+    if (t_bytes > SIZE_MAX || !TQMemoryAllocate(size_t(t_bytes), t_buffer))
     {
+        if (t_bytes > SIZE_MAX)
+            (void)TQErrorThrowOutOfMemory();
         DiscardRecord(t_record);
         return false;
     }
+    t_record->native_chars = static_cast<char_t *>(t_buffer);
+    if (native)
+        t_record->native_chars[count] = 0;
+    else
+        t_record->chars[count] = 0;
     r_record = t_record;
     return true;
 }
@@ -386,7 +395,13 @@ bool TQStringExpandAt(TQStringRef string, uindex_t index, uindex_t count)
     if (t_record->capacity == 0 || t_record->capacity < t_new_length)
     {
         // At 32 bits the largest UTF-16 buffers do not fit the address space.
-        uint64_t t_bytes = uint64_t(GrownBufferUnits(t_new_length)) * t_unit_size;
+        // A string that has grown before is being built up: half as much
+        // room again keeps appending linear in the text.
+        uindex_t t_room = t_new_length;
+        if (t_record->capacity != 0)
+            t_room = t_new_length / 2 < kMaximumLength - t_new_length ? t_new_length + t_new_length / 2
+                                                                      : kMaximumLength;
+        uint64_t t_bytes = uint64_t(GrownBufferUnits(t_room)) * t_unit_size;
         if (t_bytes > SIZE_MAX)
             return TQErrorThrowOutOfMemory();
         bool t_had_buffer = t_record->native_chars != nullptr;
@@ -394,7 +409,7 @@ bool TQStringExpandAt(TQStringRef string, uindex_t index, uindex_t count)
         if (!TQMemoryReallocate(t_record->native_chars, size_t(t_bytes), t_buffer))
             return false;
         t_record->native_chars = static_cast<char_t *>(t_buffer);
-        t_record->capacity = t_new_length | 63;
+        t_record->capacity = t_room | 63;
         if (!t_had_buffer)
             memset(t_buffer, 0, t_unit_size);
     }
@@ -730,6 +745,15 @@ const char_t *TQStringGetNativeCharPtr(TQStringRef string)
         return nullptr;
     TQStringRecord *t_record = TQStringRecordOf(string);
     return TQStringRecordIsNative(t_record) ? t_record->native_chars : nullptr;
+}
+
+const char_t *TQStringPeekNativeChars(TQStringRef string, uindex_t &r_length)
+{
+    const TQStringRecord *t_record = TQStringRecordDirect(string);
+    if (!TQStringRecordIsNative(t_record))
+        return nullptr;
+    r_length = t_record->length;
+    return t_record->native_chars;
 }
 
 const unichar_t *TQStringGetCharPtr(TQStringRef string)

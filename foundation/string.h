@@ -77,6 +77,9 @@ codepoint_t TQStringGetCodepointAtIndex(TQStringRef string, uindex_t index);
 uindex_t TQStringGetChars(TQStringRef string, TQRange range, unichar_t *r_chars);
 uindex_t TQStringGetNativeChars(TQStringRef string, TQRange range, char_t *r_chars);
 const char_t *TQStringGetNativeCharPtr(TQStringRef string);
+// The characters of text stored natively and their number, read without
+// changing the string; null for UTF-16 storage.
+const char_t *TQStringPeekNativeChars(TQStringRef string, uindex_t &r_length);
 const unichar_t *TQStringGetCharPtr(TQStringRef string);
 [[nodiscard]] bool TQStringIsValidSurrogatePair(TQStringRef string, uindex_t index);
 codepoint_t TQStringSurrogatesToCodepoint(unichar_t lead, unichar_t trail);

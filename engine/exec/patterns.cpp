@@ -433,6 +433,14 @@ void TQStringsFilterChunks(TQExecContext &ctxt, TQStringRef text, bool without, 
     }
     TQStringCompareOption t_option = OptionOf(ctxt.options);
     uindex_t t_delimiter_length = TQStringGetLength(delimiter);
+    // Native text split by a delimiter of one unit up to "@", which every
+    // comparison takes exactly: a byte search, and the chunks copied as
+    // bytes.
+    uindex_t t_native_length, t_delimiter_units;
+    const char_t *t_native = TQStringPeekNativeChars(text, t_native_length);
+    const char_t *t_delimiter_native = TQStringPeekNativeChars(delimiter, t_delimiter_units);
+    bool t_bytes = t_native != nullptr && t_delimiter_native != nullptr && t_delimiter_units == 1 &&
+                   t_delimiter_native[0] <= 64;
     uindex_t t_position = 0;
     bool t_first = true;
     bool t_ok = true;
@@ -443,15 +451,28 @@ void TQStringsFilterChunks(TQExecContext &ctxt, TQStringRef text, bool without, 
         // after what it matched in the text (a match of nothing would never
         // move on, and ends the walk).
         TQRange t_found = TQRangeMake(t_length, 0);
-        bool t_more = t_delimiter_length != 0 &&
-                      TQStringFind(text, TQRangeMake(t_position, t_length - t_position), delimiter, t_option,
-                                   t_found) &&
-                      t_found.count != 0;
+        bool t_more;
+        if (t_bytes)
+        {
+            const void *t_at = memchr(t_native + t_position, t_delimiter_native[0], t_length - t_position);
+            t_more = t_at != nullptr;
+            if (t_more)
+                t_found = TQRangeMake(uindex_t(static_cast<const char_t *>(t_at) - t_native), 1);
+        }
+        else
+            t_more = t_delimiter_length != 0 &&
+                     TQStringFind(text, TQRangeMake(t_position, t_length - t_position), delimiter, t_option,
+                                  t_found) &&
+                     t_found.count != 0;
         uindex_t t_end = t_more ? t_found.start : t_length;
         if (matcher.matchRange(ctxt, t_position, t_end - t_position) != without)
         {
-            t_ok = (t_first || TQStringAppend(t_result, delimiter)) &&
-                   TQStringAppendSubstring(t_result, text, TQRangeMake(t_position, t_end - t_position));
+            if (t_bytes)
+                t_ok = (t_first || TQStringAppendNativeChars(t_result, t_delimiter_native, 1)) &&
+                       TQStringAppendNativeChars(t_result, t_native + t_position, t_end - t_position);
+            else
+                t_ok = (t_first || TQStringAppend(t_result, delimiter)) &&
+                       TQStringAppendSubstring(t_result, text, TQRangeMake(t_position, t_end - t_position));
             t_first = false;
             if (!t_ok)
                 break;
@@ -852,6 +873,33 @@ bool TQStringSplitByChar(TQStringRef text, codepoint_t separator, TQStringRef *&
 
 bool TQStringSplitByString(TQStringRef text, TQStringRef separator, TQStringRef *&r_pieces, uindex_t &r_count)
 {
+    // Native text and separator compare as bytes: the first byte by memchr,
+    // then the rest.
+    uindex_t t_length, t_separator_length;
+    const char_t *t_chars = TQStringPeekNativeChars(text, t_length);
+    const char_t *t_separator = TQStringPeekNativeChars(separator, t_separator_length);
+    if (t_chars != nullptr && t_separator != nullptr && t_separator_length != 0)
+        return SplitWith(
+            text, t_separator_length,
+            [&](uindex_t after, uindex_t &r_found) {
+                while (after < t_length && t_length - after >= t_separator_length)
+                {
+                    const void *t_first = memchr(t_chars + after, t_separator[0], t_length - after);
+                    if (t_first == nullptr)
+                        return false;
+                    uindex_t t_at = uindex_t(static_cast<const char_t *>(t_first) - t_chars);
+                    if (t_length - t_at < t_separator_length)
+                        return false;
+                    if (memcmp(t_chars + t_at, t_separator, t_separator_length) == 0)
+                    {
+                        r_found = t_at;
+                        return true;
+                    }
+                    after = t_at + 1;
+                }
+                return false;
+            },
+            r_pieces, r_count);
     return SplitWith(
         text, TQStringGetLength(separator),
         [&](uindex_t after, uindex_t &r_found) {

@@ -246,6 +246,8 @@ struct ItemKey
     size_t offset = 0;
     size_t length = 0;
     double number = 0;
+    // Native text whose folded form goes straight into the pool.
+    bool fold_native = false;
 };
 
 void PoolAppend(std::string &x_pool, ItemKey &x_key, const std::string &bytes)
@@ -313,7 +315,11 @@ bool TQStringsSortItems(TQExecContext &ctxt, uint32_t direction, uint32_t type, 
         default:
         {
             TQStringRef t_text = TextKey(ctxt, t_values[i]);
-            if (OptionOf(ctxt.options) != kTQStringCompareExact)
+            // Native text folds through the lower-case table, as the
+            // string's own fold would, on its way into the pool.
+            if (OptionOf(ctxt.options) != kTQStringCompareExact && TQStringIsNative(t_text))
+                t_keys[i].fold_native = (OptionOf(ctxt.options) & kTQStringCompareCaseless) != 0;
+            else if (OptionOf(ctxt.options) != kTQStringCompareExact)
             {
                 TQStringRef t_folded;
                 t_ok = TQStringMutableCopyAndRelease(t_text, t_folded) &&
@@ -351,15 +357,21 @@ bool TQStringsSortItems(TQExecContext &ctxt, uint32_t direction, uint32_t type, 
             t_keys[i].offset = t_offset;
             if (t_all_native)
             {
+                char_t *t_key = reinterpret_cast<char_t *>(&t_pool[t_offset]);
                 if (t_length != 0)
-                    TQStringGetNativeChars(t_text, TQRangeMake(0, t_length),
-                                           reinterpret_cast<char_t *>(&t_pool[t_offset]));
+                    TQStringGetNativeChars(t_text, TQRangeMake(0, t_length), t_key);
+                if (t_keys[i].fold_native)
+                    for (uindex_t k = 0; k < t_length; k++)
+                        t_key[k] = kTQNativeLowercaseTable[t_key[k]];
                 t_keys[i].length = t_length;
             }
             else
             {
                 std::u16string t_units;
                 StringUnits(t_text, t_units);
+                if (t_keys[i].fold_native)
+                    for (char16_t &t_unit : t_units)
+                        t_unit = kTQNativeLowercaseTable[t_unit & 0xFF];
                 for (size_t k = 0; k < t_units.size(); k++)
                 {
                     t_pool[t_offset + 2 * k] = char(t_units[k] >> 8);
@@ -558,6 +570,89 @@ void TQSortValueListClear(TQSortValue *pairs, uindex_t count)
 
 // ---- the sort command ----
 
+namespace
+{
+
+// Native text sorted as text by its own chunks, as the items would sort:
+// the keys are the chunks' bytes, folded when caseless, and the result is
+// made from the chunks' ranges, without a string per chunk.
+bool SortNativeTextChunks(TQExecContext &ctxt, const char_t *chars, uindex_t length, const char_t *delimiter,
+                          uindex_t delimiter_length, bool lines, uint32_t direction, TQStringRef &r_text)
+{
+    // The chunks' starts, then one past the last chunk's end.
+    std::vector<uindex_t> t_starts, t_ends;
+    uindex_t t_at = 0;
+    for (;;)
+    {
+        t_starts.push_back(t_at);
+        const char_t *t_found = nullptr;
+        for (uindex_t t_from = t_at; t_from < length && length - t_from >= delimiter_length;)
+        {
+            const void *t_first = memchr(chars + t_from, delimiter[0], length - t_from);
+            if (t_first == nullptr)
+                break;
+            uindex_t t_offset = uindex_t(static_cast<const char_t *>(t_first) - chars);
+            if (length - t_offset < delimiter_length)
+                break;
+            if (memcmp(chars + t_offset, delimiter, delimiter_length) == 0)
+            {
+                t_found = chars + t_offset;
+                break;
+            }
+            t_from = t_offset + 1;
+        }
+        if (t_found == nullptr)
+        {
+            t_ends.push_back(length);
+            break;
+        }
+        t_ends.push_back(uindex_t(t_found - chars));
+        t_at = uindex_t(t_found - chars) + delimiter_length;
+    }
+    uindex_t t_count = uindex_t(t_starts.size());
+    // A text ending in a line end keeps it there.
+    bool t_trailing = lines && t_count > 1 && t_starts[t_count - 1] == length;
+    uindex_t t_sort_count = t_trailing ? t_count - 1 : t_count;
+
+    const uint8_t *t_keys = reinterpret_cast<const uint8_t *>(chars);
+    std::vector<uint8_t> t_folded;
+    if ((OptionOf(ctxt.options) & kTQStringCompareCaseless) != 0)
+    {
+        t_folded.resize(length);
+        for (uindex_t i = 0; i < length; i++)
+            t_folded[i] = kTQNativeLowercaseTable[chars[i]];
+        t_keys = t_folded.data();
+    }
+    std::vector<uindex_t> t_indices(t_sort_count);
+    for (uindex_t i = 0; i < t_sort_count; i++)
+        t_indices[i] = i;
+    if (!MergeSort(t_indices.data(), t_sort_count, direction == kTQSortDescending, [&](uindex_t l, uindex_t r) {
+            return CompareBytes(t_keys + t_starts[l], t_ends[l] - t_starts[l], t_keys + t_starts[r],
+                                t_ends[r] - t_starts[r]);
+        }))
+        return false;
+
+    TQStringRef t_result = nullptr;
+    bool t_ok = TQStringCreateMutable(length, t_result);
+    for (uindex_t i = 0; t_ok && i < t_sort_count; i++)
+    {
+        uindex_t t_piece = t_indices[i];
+        t_ok = (i == 0 || TQStringAppendNativeChars(t_result, delimiter, delimiter_length)) &&
+               TQStringAppendNativeChars(t_result, chars + t_starts[t_piece], t_ends[t_piece] - t_starts[t_piece]);
+    }
+    if (t_ok && t_trailing)
+        t_ok = TQStringAppendNativeChars(t_result, delimiter, delimiter_length);
+    if (!t_ok || !TQStringCopyAndRelease(t_result, r_text))
+    {
+        if (t_result != nullptr)
+            TQValueRelease(t_result);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool TQExecSortTextChunks(TQExecContext &ctxt, TQStringRef text, uint32_t chunk_type, uint32_t direction,
                           uint32_t type, TQExpression *key, TQStringRef &r_text)
 {
@@ -570,6 +665,14 @@ bool TQExecSortTextChunks(TQExecContext &ctxt, TQStringRef text, uint32_t chunk_
     TQStringRef t_delimiter = t_lines ? ctxt.line_delimiter : ctxt.item_delimiter;
     if (TQStringIsEmpty(t_delimiter))
         return false;
+
+    uindex_t t_length, t_delimiter_length;
+    const char_t *t_chars = TQStringPeekNativeChars(text, t_length);
+    const char_t *t_delimiter_chars = TQStringPeekNativeChars(t_delimiter, t_delimiter_length);
+    bool t_as_text = type < kTQSortTypeText || type > kTQSortTypeDateTime || type == kTQSortTypeText;
+    if (key == nullptr && t_as_text && t_chars != nullptr && t_delimiter_chars != nullptr)
+        return SortNativeTextChunks(ctxt, t_chars, t_length, t_delimiter_chars, t_delimiter_length, t_lines,
+                                    direction, r_text);
 
     TQStringRef *t_pieces = nullptr;
     uindex_t t_count = 0;

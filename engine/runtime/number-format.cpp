@@ -507,11 +507,9 @@ int FormatIntegral(char *buffer, size_t size, double value, uint16_t width, uint
     char *t_out = buffer;
     if (t_negative)
         *t_out++ = '-';
-    for (size_t i = 0; i < t_padding; i++)
-        *t_out++ = '0';
-    for (size_t i = 0; i < t_count; i++)
-        *t_out++ = t_digits[i];
-    *t_out = '\0';
+    memset(t_out, '0', t_padding);
+    memcpy(t_out + t_padding, t_digits, t_count);
+    buffer[t_length] = '\0';
     return int(t_length);
 }
 
@@ -580,6 +578,16 @@ int TQRealFormatChars(double value, uint16_t width, uint16_t max_decimals, uint1
                       size_t size, size_t &r_start)
 {
     double t_printed = Printed(value);
+    // Whole numbers' digits have no point and no lone sign to take away.
+    if (min_decimals == 0)
+    {
+        int t_whole = FormatIntegral(buffer, size, t_printed, width, max_decimals);
+        if (t_whole > 0)
+        {
+            r_start = 0;
+            return t_whole;
+        }
+    }
     int t_written = FormatRaw(buffer, size, t_printed, width, max_decimals, min_decimals);
     if (t_written <= 0 || size_t(t_written) >= size)
         return -1;

@@ -337,6 +337,13 @@ bool TQVariable::ensureMutableData(TQExecContext &ctxt, TQDataRef &r_data)
 
 bool TQVariable::ensureMutableString(TQExecContext &ctxt, TQStringRef &r_string)
 {
+    // Text being built up is already its own.
+    if (m_value.type == kTQExecTypeString && !never_set && TQStringIsMutable(m_value.payload.stringref) &&
+        TQValueGetRetainCount(m_value.payload.stringref) == 1)
+    {
+        r_string = m_value.payload.stringref;
+        return true;
+    }
     TQStringRef t_text = nullptr;
     if (m_value.type == kTQExecTypeString && !never_set)
         t_text = TQValueRetain(m_value.payload.stringref);

@@ -109,6 +109,10 @@ public:
 
     [[nodiscard]] bool isByteCompatibleOnPath(TQExecContext &ctxt, TQVariablePath path);
 
+    // The variable's text as a string of its own that may change in place:
+    // its string when nothing else holds it, else a copy, which it keeps.
+    [[nodiscard]] bool ensureMutableString(TQExecContext &ctxt, TQStringRef &r_string);
+
     // A new reference of the global form; null when out of memory.
     TQVariableReference *createReference();
 
@@ -122,7 +126,6 @@ private:
     bool joinData(TQExecContext &ctxt, TQDataRef data, TQVariablePath path, uint32_t mode, const TQRange *range);
     bool joinText(TQExecContext &ctxt, TQStringRef text, TQVariablePath path, uint32_t mode, const TQRange *range);
     bool ensureMutableData(TQExecContext &ctxt, TQDataRef &r_data);
-    bool ensureMutableString(TQExecContext &ctxt, TQStringRef &r_string);
     void replaceExecValue(const TQExecValue &value);
     // The text after "$" when it names a real environment variable (not an
     // argument "$0"... or "$#"); null otherwise. New reference.

@@ -226,6 +226,12 @@ bool TQChunk::isPlainContainer() const
     return source == nullptr && !hasTextParts() && container != nullptr;
 }
 
+TQVariable *TQChunk::wholeVariable(TQExecContext &ctxt)
+{
+    return elements == nullptr && container != nullptr && !hasTextParts() ? container->getPlainVariable(ctxt)
+                                                                          : nullptr;
+}
+
 bool TQChunk::isContainerTextChunk() const
 {
     return container != nullptr && hasTextParts();
@@ -1776,6 +1782,16 @@ bool TQChunk::setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExec
         t_plain->setReal(x_value.payload.real);
         t_plain->notifyChanged(ctxt);
         return !ctxt.isFailed();
+    }
+    // Text put before or after a whole variable goes to it as it came.
+    if (x_value.type == kTQExecTypeString &&
+        (preposition == kTQPrepositionAfter || preposition == kTQPrepositionBefore) && elements == nullptr &&
+        container != nullptr && !hasTextParts())
+    {
+        container->dropOwnName(ctxt);
+        return container->giveValue(ctxt, x_value,
+                                    preposition == kTQPrepositionAfter ? kTQVariableModeAfter : kTQVariableModeBefore) &&
+               !ctxt.isFailed();
     }
     TQValueRef t_value = nullptr;
     bool t_ok = ctxt.convertExecValueToValue(x_value.type, x_value.payload, t_value);

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class TQObject;
+class TQVariable;
 struct TQObjectTextRange;
 
 // Parse errors.
@@ -161,6 +162,8 @@ public:
     bool hasTextParts() const { return has_text_parts; }
     bool isLineChunk() const;
     bool isPlainContainer() const;
+    // The variable a chunk naming a whole plain variable names, else null.
+    TQVariable *wholeVariable(TQExecContext &ctxt);
     bool isContainerTextChunk() const;
 
     // Narrowing the mark (which holds the whole value) by the text parts.

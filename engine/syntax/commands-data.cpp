@@ -3,6 +3,7 @@
 #include "engine/exec/containers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
+#include "engine/syntax/operator.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "engine/syntax/property.h"
@@ -218,8 +219,32 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
     return 1;
 }
 
+bool TQPutCommand::appendsJoinInPlace()
+{
+    if (m_join_in_place == 0)
+        m_join_in_place = m_target != nullptr && m_preposition == kTQPrepositionAfter && m_unicode == 0 &&
+                                  TQJoinReadsOnlyLiteralsAndVariables(m_value)
+                              ? 1
+                              : 2;
+    return m_join_in_place == 1;
+}
+
 void TQPutCommand::exec(TQExecContext &ctxt)
 {
+    // Text built onto the end of a variable goes straight into its string.
+    if (appendsJoinInPlace())
+        if (TQVariable *t_variable = m_target->wholeVariable(ctxt))
+        {
+            bool t_done;
+            bool t_ok = TQJoinAppendToVariable(ctxt, m_value, t_variable, t_done);
+            if (t_done)
+            {
+                if (!t_ok)
+                    ctxt.throwError(kErrorPutValue);
+                return;
+            }
+        }
+
     TQExecValue t_value = TQExecValueMakeNone();
     if (!ctxt.evalToExecValue(m_value, kErrorPutValue, t_value))
         return;

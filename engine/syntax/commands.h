@@ -34,9 +34,14 @@ public:
     static constexpr uint8_t kCookie = 20;
 
 private:
+    bool appendsJoinInPlace();
+
     TQExpression *m_value = nullptr;
     TQChunk *m_target = nullptr;
     uint8_t m_preposition = kOutput;
+    // 1 when the value is a join that may go straight onto the target
+    // variable's text, 2 when not; found once.
+    uint8_t m_join_in_place = 0;
     uint8_t m_unicode = 0;
     TQExpression *m_cookie_name = nullptr;
     TQExpression *m_cookie_path = nullptr;

@@ -15,6 +15,8 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
+#include "engine/script/literal.h"
+#include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
 #include "foundation/number.h"
@@ -614,11 +616,14 @@ class JoinedText
 {
 public:
     JoinedText() = default;
+    // Every piece goes straight to the end of a mutable string the caller
+    // holds.
+    explicit JoinedText(TQStringRef target) : m_string(target), m_external(true) {}
     JoinedText(const JoinedText &) = delete;
     JoinedText &operator=(const JoinedText &) = delete;
     ~JoinedText()
     {
-        if (m_string != nullptr)
+        if (m_string != nullptr && !m_external)
             TQValueRelease(m_string);
     }
 
@@ -635,8 +640,10 @@ public:
 
     bool appendString(TQStringRef text)
     {
-        if (m_string == nullptr && TQStringIsNative(text))
-            return appendNative(TQStringGetNativeCharPtr(text), TQStringGetLength(text));
+        uindex_t t_length;
+        const char_t *t_chars = TQStringPeekNativeChars(text, t_length);
+        if (t_chars != nullptr && (m_string == nullptr || m_external))
+            return appendNative(t_chars, t_length);
         return spill() && TQStringAppend(m_string, text);
     }
 
@@ -682,6 +689,7 @@ private:
     char_t m_local[256];
     uindex_t m_length = 0;
     TQStringRef m_string = nullptr;
+    bool m_external = false;
 };
 
 // "&" and "&&". A chain of them, left-nested as parsed, is joined left to
@@ -693,10 +701,20 @@ class TQJoinOperator : public TQBinaryOperator
 public:
     explicit TQJoinOperator(uint16_t id) : TQBinaryOperator(id) {}
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
+    bool appendToVariable(TQExecContext &ctxt, TQVariable *target, bool &r_done);
+    bool readsOnlyLiteralsAndVariables();
 
 private:
     // Joins nested deeper than this evaluate their own part of the chain.
     static constexpr uint32_t kChainDepth = 32;
+
+    // The chain's joins, innermost first; their number.
+    uint32_t collectChain(TQJoinOperator *(&r_chain)[kChainDepth]);
+    // Joins the chain's operands into the text. A lone join of two texts
+    // may make their string at once (r_direct); data joined with data is
+    // held as it came (r_holding).
+    bool joinChain(TQExecContext &ctxt, TQJoinOperator *const *chain, uint32_t count, bool allow_direct,
+                   JoinedText &x_text, TQExecValue &r_held, bool &r_holding, TQStringRef &r_direct);
 
     bool isSpace() const { return getId() == kTQOperatorConcatSpace; }
     uint16_t leftCode() const { return isSpace() ? 116 : 118; }
@@ -713,6 +731,12 @@ private:
 
     TQJoinOperator *m_left_join = nullptr;
     uint8_t m_left_join_known = 0;
+    // 1 when every operand of the chain is text written in the script or a
+    // plain variable, 2 when one is not; found once, with the operands that
+    // are each (bit i: the left of the first join, then each right).
+    uint8_t m_reads_only = 0;
+    uint64_t m_variable_operands = 0;
+    uint64_t m_literal_operands = 0;
 };
 
 bool IsData(const TQExecValue &value)
@@ -790,44 +814,83 @@ bool AppendOperand(TQExecContext &ctxt, const TQExpression &node, TQExecValue &x
     return false;
 }
 
-void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
+uint32_t TQJoinOperator::collectChain(TQJoinOperator *(&r_chain)[kChainDepth])
 {
-    // Innermost first.
-    TQJoinOperator *t_chain[kChainDepth];
     uint32_t t_count = 0;
     for (TQJoinOperator *t_node = this; t_node != nullptr && t_count < kChainDepth; t_node = t_node->leftJoin())
-        t_chain[t_count++] = t_node;
+        r_chain[t_count++] = t_node;
     for (uint32_t i = 0; i < t_count / 2; i++)
-        std::swap(t_chain[i], t_chain[t_count - 1 - i]);
+        std::swap(r_chain[i], r_chain[t_count - 1 - i]);
+    return t_count;
+}
 
-    JoinedText t_text;
+bool TQJoinOperator::joinChain(TQExecContext &ctxt, TQJoinOperator *const *chain, uint32_t count, bool allow_direct,
+                               JoinedText &x_text, TQExecValue &r_held, bool &r_holding, TQStringRef &r_direct)
+{
     // The left operand of an innermost "&", or the data every "&" so far
     // joined, kept as it came: two data join as data.
-    TQExecValue t_held = TQExecValueMakeNone();
-    bool t_holding = false;
-    TQStringRef t_direct = nullptr;
+    TQExecValue &t_held = r_held;
+    bool &t_holding = r_holding;
+    t_held = TQExecValueMakeNone();
+    t_holding = false;
+    r_direct = nullptr;
+    // Text written in the script is appended as it is, without evaluating
+    // its node; a lone join of two texts makes their string below instead.
+    (void)readsOnlyLiteralsAndVariables();
+    bool t_literals = !(allow_direct && count == 1);
+    // Appended::kNoText when the operand is not such text.
+    auto t_literal = [&](TQJoinOperator &node, TQExpression *operand, uint32_t index) {
+        if (!t_literals || (m_literal_operands & (uint64_t(1) << index)) == 0)
+            return Appended::kNoText;
+        TQValueRef t_value = static_cast<TQLiteral *>(operand)->getValue();
+        uint32_t t_code = t_value != nullptr ? TQValueGetTypeCode(t_value) : kTQValueTypeCodeNull;
+        if (t_code != kTQValueTypeCodeString && t_code != kTQValueTypeCodeName)
+            return Appended::kNoText;
+        if (x_text.appendString(t_code == kTQValueTypeCodeString ? static_cast<TQStringRef>(t_value)
+                                                                  : TQNameGetString(static_cast<TQNameRef>(t_value))))
+            return Appended::kDone;
+        NodePosition t_position(ctxt, node);
+        (void)TQStringsEvalJoinFailed(ctxt);
+        return Appended::kNoMemory;
+    };
     // A "&&" takes its left operand as text before evaluating its right.
-    auto t_space_operand = [&](TQJoinOperator &node, TQExpression *operand, uint16_t code) {
+    auto t_space_operand = [&](TQJoinOperator &node, TQExpression *operand, uint32_t index, uint16_t code) {
+        Appended t_appended = t_literal(node, operand, index);
+        if (t_appended != Appended::kNoText)
+            return t_appended == Appended::kDone;
         TQExecValue t_value;
         if (!Operand(ctxt, node, operand, kTQExecTypeNone, code, t_value))
             return false;
-        return AppendOperand(ctxt, node, t_value, t_text, code);
+        return AppendOperand(ctxt, node, t_value, x_text, code);
     };
-    auto t_join = [&](TQJoinOperator &node) {
+    auto t_join = [&](TQJoinOperator &node, uint32_t index) {
         if (node.isSpace())
         {
             if (t_holding)
             {
                 t_holding = false;
-                if (!AppendOperand(ctxt, node, t_held, t_text, 116))
+                if (!AppendOperand(ctxt, node, t_held, x_text, 116))
                     return false;
             }
-            if (!t_text.appendNative(reinterpret_cast<const char_t *>(" "), 1))
+            if (!x_text.appendNative(reinterpret_cast<const char_t *>(" "), 1))
             {
                 NodePosition t_position(ctxt, node);
                 return TQStringsEvalJoinFailed(ctxt);
             }
-            return t_space_operand(node, node.right, 117);
+            return t_space_operand(node, node.right, index, 117);
+        }
+        if (t_literals && (m_literal_operands & (uint64_t(1) << index)) != 0)
+        {
+            // Text is never data: what is held goes in as text first.
+            if (t_holding)
+            {
+                t_holding = false;
+                if (!AppendOperand(ctxt, node, t_held, x_text, 0))
+                    return false;
+            }
+            Appended t_appended = t_literal(node, node.right, index);
+            if (t_appended != Appended::kNoText)
+                return t_appended == Appended::kDone;
         }
         TQExecValue t_right;
         if (!Operand(ctxt, node, node.right, kTQExecTypeNone, 119, t_right))
@@ -846,10 +909,10 @@ void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
         }
         // A lone join of two texts makes their string at once.
         TQStringRef t_left_text, t_right_text;
-        if (t_count == 1 && t_holding && IsText(t_held, t_left_text) && IsText(t_right, t_right_text))
+        if (allow_direct && count == 1 && t_holding && IsText(t_held, t_left_text) && IsText(t_right, t_right_text))
         {
             NodePosition t_position(ctxt, node);
-            bool t_joined = TQStringsEvalConcatenate(ctxt, t_left_text, t_right_text, t_direct);
+            bool t_joined = TQStringsEvalConcatenate(ctxt, t_left_text, t_right_text, r_direct);
             TQExecValueFree(t_held);
             TQExecValueFree(t_right);
             t_holding = false;
@@ -858,25 +921,28 @@ void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
         if (t_holding)
         {
             t_holding = false;
-            if (!AppendOperand(ctxt, node, t_held, t_text, 0))
+            if (!AppendOperand(ctxt, node, t_held, x_text, 0))
             {
                 TQExecValueFree(t_right);
                 return false;
             }
         }
-        return AppendOperand(ctxt, node, t_right, t_text, 0);
+        return AppendOperand(ctxt, node, t_right, x_text, 0);
     };
 
-    TQJoinOperator &t_first = *t_chain[0];
+    TQJoinOperator &t_first = *chain[0];
     uint32_t t_at = 0;
     bool t_ok;
+    Appended t_first_text = Appended::kNoText;
     if (t_first.isSpace())
-        t_ok = t_space_operand(t_first, t_first.left, 116);
+        t_ok = t_space_operand(t_first, t_first.left, 0, 116);
+    else if ((t_first_text = t_literal(t_first, t_first.left, 0)) != Appended::kNoText)
+        t_ok = t_first_text == Appended::kDone;
     else
         t_holding = t_ok = Operand(ctxt, t_first, t_first.left, kTQExecTypeNone, 118, t_held);
-    while (t_ok && t_at < t_count)
+    while (t_ok && t_at < count)
     {
-        t_ok = t_join(*t_chain[t_at]);
+        t_ok = t_join(*chain[t_at], t_at + 1);
         if (t_ok)
             t_at++;
     }
@@ -885,14 +951,28 @@ void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
     {
         if (t_holding)
             TQExecValueFree(t_held);
+        t_holding = false;
         // Each join around the one that failed reports its left operand.
-        for (uint32_t i = t_at + 1; i < t_count; i++)
+        for (uint32_t i = t_at + 1; i < count; i++)
         {
-            NodePosition t_position(ctxt, *t_chain[i]);
-            ctxt.throwError(t_chain[i]->leftCode());
+            NodePosition t_position(ctxt, *chain[i]);
+            ctxt.throwError(chain[i]->leftCode());
         }
-        return;
+        return false;
     }
+    return true;
+}
+
+void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
+{
+    TQJoinOperator *t_chain[kChainDepth];
+    uint32_t t_count = collectChain(t_chain);
+    JoinedText t_text;
+    TQExecValue t_held;
+    bool t_holding;
+    TQStringRef t_direct;
+    if (!joinChain(ctxt, t_chain, t_count, true, t_text, t_held, t_holding, t_direct))
+        return;
     if (t_holding)
     {
         r_value = t_held;
@@ -912,6 +992,83 @@ void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
         (void)TQStringsEvalJoinFailed(ctxt);
     }
 }
+
+bool TQJoinOperator::readsOnlyLiteralsAndVariables()
+{
+    if (m_reads_only == 0)
+    {
+        TQJoinOperator *t_chain[kChainDepth];
+        uint32_t t_count = collectChain(t_chain);
+        bool t_only = true;
+        for (uint32_t i = 0; i <= t_count; i++)
+        {
+            TQExpression *t_operand = i == 0 ? t_chain[0]->left : t_chain[i - 1]->right;
+            auto *t_variable = dynamic_cast<TQVariableReference *>(t_operand);
+            if (dynamic_cast<TQLiteral *>(t_operand) != nullptr)
+                m_literal_operands |= uint64_t(1) << i;
+            else if (t_variable != nullptr && t_variable->getKeyCount() == 0)
+                m_variable_operands |= uint64_t(1) << i;
+            else
+                t_only = false;
+        }
+        m_reads_only = t_only ? 1 : 2;
+    }
+    return m_reads_only == 1;
+}
+
+bool TQJoinOperator::appendToVariable(TQExecContext &ctxt, TQVariable *target, bool &r_done)
+{
+    r_done = false;
+    if (!readsOnlyLiteralsAndVariables() || target->never_set || target->getExecValue().type != kTQExecTypeString)
+        return false;
+    TQJoinOperator *t_chain[kChainDepth];
+    uint32_t t_count = collectChain(t_chain);
+    // An operand that is the target itself (a parameter may be any variable)
+    // would see its text grow while it is read.
+    auto t_other = [&](TQExpression *operand, uint32_t index) {
+        if ((m_variable_operands & (uint64_t(1) << index)) == 0)
+            return true;
+        TQVariable *t_read = static_cast<TQVariableReference *>(operand)->getPlainVariable(ctxt);
+        return t_read != nullptr && t_read != target;
+    };
+    bool t_apart = t_other(t_chain[0]->left, 0);
+    for (uint32_t i = 0; t_apart && i < t_count; i++)
+        t_apart = t_other(t_chain[i]->right, i + 1);
+    if (!t_apart)
+        return false;
+
+    // Unshared first: a variable holding the same string keeps it as it is.
+    TQStringRef t_target;
+    if (!target->ensureMutableString(ctxt, t_target))
+    {
+        r_done = true;
+        NodePosition t_position(ctxt, *this);
+        return TQStringsEvalJoinFailed(ctxt);
+    }
+    uindex_t t_before = TQStringGetLength(t_target);
+    JoinedText t_text(t_target);
+    TQExecValue t_held;
+    bool t_holding;
+    TQStringRef t_direct;
+    bool t_ok = joinChain(ctxt, t_chain, t_count, false, t_text, t_held, t_holding, t_direct);
+    // Data joined with data stays data: reading plain operands again is not
+    // seen, so the caller evaluates the chain as usual.
+    if (t_ok && t_holding)
+    {
+        TQExecValueFree(t_held);
+        t_ok = false;
+    }
+    else
+        r_done = true;
+    if (!t_ok)
+    {
+        (void)TQStringRemove(t_target, TQRangeMake(t_before, UINT32_MAX));
+        return false;
+    }
+    target->notifyChanged(ctxt);
+    return true;
+}
+
 
 class TQContainsOperator final : public TQBinaryOperator
 {
@@ -1004,6 +1161,17 @@ bool IsNegative(uint32_t form)
 }
 
 }  // namespace
+
+bool TQJoinAppendToVariable(TQExecContext &ctxt, TQExpression *join, TQVariable *target, bool &r_done)
+{
+    return static_cast<TQJoinOperator *>(join)->appendToVariable(ctxt, target, r_done);
+}
+
+bool TQJoinReadsOnlyLiteralsAndVariables(TQExpression *expression)
+{
+    auto *t_join = dynamic_cast<TQJoinOperator *>(expression);
+    return t_join != nullptr && t_join->readsOnlyLiteralsAndVariables();
+}
 
 // ---- "is" ----
 

@@ -7,6 +7,19 @@
 #include <cstdint>
 
 class TQChunk;
+class TQVariable;
+
+// True when the expression is a chain of "&" and "&&" whose every operand is
+// text written in the script or a plain variable: evaluating it changes
+// nothing and it may be joined straight onto a variable's text.
+[[nodiscard]] bool TQJoinReadsOnlyLiteralsAndVariables(TQExpression *expression);
+// Appends such a chain's text (one the test above accepted) to the end of
+// the variable's own text in place, without a string for the joined text,
+// when the variable holds text and no operand reads it. r_done false:
+// nothing was changed or recorded and the caller evaluates as usual. A
+// failed operand records its errors, leaves the text as it was and gives
+// false.
+[[nodiscard]] bool TQJoinAppendToVariable(TQExecContext &ctxt, TQExpression *join, TQVariable *target, bool &r_done);
 
 // The rank the factory gives an operator id (the comma's included); the
 // operand rank outside 1-29.

@@ -163,6 +163,39 @@ TEST(StringAppendGrowthTest, GrowsInStepsOf64)
     TQValueRelease(t_string);
 }
 
+// Text built up one piece at a time gets room for half as much again each
+// time it grows, so building it stays linear; the room is used before any
+// further growth.
+TEST(StringAppendGrowthTest, ABuiltUpStringGrowsByHalfAsMuchAgain)
+{
+    for (bool t_unicode : {false, true})
+    {
+        SCOPED_TRACE(t_unicode ? "UTF-16" : "native");
+        TQStringRef t_string = MakeMutable(t_unicode ? u"\u263A" : u"a", false);
+        uindex_t t_capacity = TQStringRecordOf(t_string)->capacity;
+        std::u16string t_expected = t_unicode ? u"\u263A" : u"a";
+        for (int i = 0; i < 200000; i++)
+        {
+            const char_t t_piece[] = {char_t('a' + i % 26), ','};
+            ASSERT_TRUE(TQStringAppendNativeChars(t_string, t_piece, 2));
+            t_expected.push_back(char16_t(t_piece[0]));
+            t_expected.push_back(u',');
+            uindex_t t_length = TQStringGetLength(t_string);
+            uindex_t t_now = TQStringRecordOf(t_string)->capacity;
+            if (t_now != t_capacity)
+            {
+                // It grew only when the room ran out.
+                ASSERT_GT(t_length, t_capacity);
+                ASSERT_GE(t_now, t_length + t_length / 2);
+                t_capacity = t_now;
+            }
+        }
+        EXPECT_EQ(TextOf(t_string), t_expected);
+        EXPECT_EQ(TQStringIsNative(t_string), !t_unicode);
+        TQValueRelease(t_string);
+    }
+}
+
 // ---- Every writing operation, on native and on UTF-16 storage ----
 
 struct EditCase
@@ -302,6 +335,8 @@ TEST(StringEditFlagsTest, ChangesSetTheFlagsOfTheirStorage)
     };
     const std::vector<Case> t_cases = {
         {"native write", u"abc", false, [](TQStringRef s) { return TQStringAppendChar(s, 'd'); }, kMutable | kTQStringNativeFlags},
+        {"native chars onto the end", u"abc", false, [](TQStringRef s) { return TQStringAppendNativeChars(s, NativeChars("de"), 2); }, kMutable | kTQStringNativeFlags},
+        {"native string onto the end", u"abc", false, [](TQStringRef s) { return TQStringAppend(s, s); }, kMutable | kTQStringNativeFlags},
         {"native units into native-able UTF-16", u"abc", true, [](TQStringRef s) { return TQStringAppendChar(s, 0xE9); }, kMutable | kNativeAble},
         {"non-native unit", u"abc", true, [](TQStringRef s) { return TQStringAppendChar(s, 0x263A); }, kMutable | kTQStringFlagUnicode},
         {"native unit into non-native text", u"\u263A", false, [](TQStringRef s) { return TQStringAppendChar(s, 'a'); }, kMutable | kTQStringFlagUnicode},
@@ -469,6 +504,8 @@ TEST(StringLineEndingsTest, DetectsAndNormalises)
         {u"a\rb", 0, 0, u"a\nb", 1},
         {u"a\nb\r\nc", 0, 0, u"a\nb\nc", 0},
         {u"abc", 0, 0, u"abc", 0},
+        {u"a\nb\n\xE9\n", 0, 3, u"a\nb\n\xE9\n", 0},
+        {u"", 0, 0, u"", 0},
         {u"a\nb", 1, 0, u"a\rb", 0},
         {u"a\r\nb\n", 2, 0, u"a\r\nb\r\n", 2},
         {u"a\u2028b\u2029c", 0, 0, u"a\u2028b\u2029c", 0},

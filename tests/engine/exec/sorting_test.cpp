@@ -90,6 +90,39 @@ TEST(SortItems, EachKeyTypeStableBothWays)
     }
 }
 
+// Caseless text keys of native text fold on their way into the key bytes;
+// among keys that are not all native they fold to the same UTF-16 units.
+TEST(SortItems, CaselessKeysOfNativeTextFoldAsTheStringsWould)
+{
+    const unichar_t kPi[] = {0x3C0};
+    for (bool t_with_unicode : {false, true})
+    {
+        SCOPED_TRACE(t_with_unicode ? "one key UTF-16" : "every key native");
+        std::vector<TQStringRef> t_items = {Make("b"), Make("\xC9t"), Make("B"), Make("\xE9s"), Make("a"),
+                                            Make("\xDE"), Make("\xFE")};
+        std::vector<uindex_t> t_expected = {4, 0, 2, 3, 1, 5, 6};
+        if (t_with_unicode)
+        {
+            TQStringRef t_pi;
+            ASSERT_TRUE(TQStringCreateUnicodeWithChars(kPi, 1, t_pi));
+            t_items.insert(t_items.begin(), t_pi);
+            t_expected = {5, 1, 3, 4, 2, 6, 7, 0};
+        }
+        TQExecContext t_ctxt;
+        t_ctxt.setCaseSensitive(false);
+        TQStringRef *t_sorted = nullptr;
+        uindex_t t_count = 0;
+        ASSERT_TRUE(TQStringsSortItems(t_ctxt, kTQSortAscending, kTQSortTypeText, t_items.data(), t_items.size(),
+                                       nullptr, t_sorted, t_count));
+        ASSERT_EQ(t_count, t_expected.size());
+        for (uindex_t i = 0; i < t_count; i++)
+            EXPECT_EQ(t_sorted[i], t_items[t_expected[i]]) << "at " << i;
+        TQStringPiecesRelease(t_sorted, t_count);
+        for (TQStringRef t_item : t_items)
+            TQValueRelease(t_item);
+    }
+}
+
 TEST(SortItems, NothingForNoItems)
 {
     TQExecContext t_ctxt;

@@ -44,4 +44,72 @@ TEST(JoinChainScript, ChainsGiveTheJoinsOneAtATime)
                               "<1> 2.<2> 4.<3> 6.\n");
 }
 
+// A join put after a variable goes straight onto the variable's own text;
+// none of that may show: not to the variable read while it grows, not to
+// another variable or an array element holding the same text, not under a
+// numberFormat set after a number was stored.
+TEST(JoinChainScript, JoinsPutAfterAVariableLeaveEveryOtherHolderAsItWas)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  put \"ab\" into x\n"
+        "  put x after x\n"
+        "  put x & \"-\" & 1 after x\n"
+        "  put x\n"
+        "  put \"ab\" into a\n"
+        "  put a into b\n"
+        "  put \"c\" & 1 after a\n"
+        "  put a && b\n"
+        "  put \"ab\" into tArr[1]\n"
+        "  put tArr[1] into a\n"
+        "  put \"x\" & 2 after a\n"
+        "  put a into tArr[2]\n"
+        "  put \"y\" & 3 after a\n"
+        "  put a && tArr[1] && tArr[2]\n"
+        "  put 1.5 * 1 into n\n"
+        "  put \"<\" into t\n"
+        "  put n & \">\" after t\n"
+        "  set the numberFormat to \"0.00\"\n"
+        "  put n & \"|\" & 7 after t\n"
+        "  set the numberFormat to \"0.######\"\n"
+        "  put t\n"
+        "  global gT\n"
+        "  put \"g\" into gT\n"
+        "  addToGlobal\n"
+        "  put gT\n"
+        "  put \"p\" into t\n"
+        "  grow t\n"
+        "  put t\n"
+        "  put \"x\" into t\n"
+        "  put numToByte(66) into b1\n"
+        "  put numToByte(67) into b2\n"
+        "  put b1 & b2 after t\n"
+        "  put t && the length of t\n"
+        "  put numToCodepoint(233) into t\n"
+        "  put \"u\" & numToCodepoint(960) & x after t\n"
+        "  put the length of t && codepointToNum(char 3 of t) && char 4 to 5 of t\n"
+        "  put \"w\" & 1 after tUnset\n"
+        "  put \"v\" & 2 after tUnset\n"
+        "  put tUnset\n"
+        "  quit 0\n",
+        "on addToGlobal\n"
+        "  global gT\n"
+        "  put gT & \"h\" after gT\n"
+        "  put \"i\" & 1 after gT\n"
+        "end addToGlobal\n"
+        "on grow @pText\n"
+        "  put pText & \"q\" after pText\n"
+        "  put \"r\" & 2 after pText\n"
+        "end grow\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "abababab-1\n"
+                              "abc1 ab\n"
+                              "abx2y3 ab abx2\n"
+                              "<1.5>1.50|7\n"
+                              "gghi1\n"
+                              "ppqr2\n"
+                              "xBC 3\n"
+                              "13 960 ab\n"
+                              "w1v2\n");
+}
+
 }  // namespace
