@@ -15,9 +15,11 @@
 #include "engine/script/statement.h"
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
+#include "foundation/number.h"
 #include "foundation/string.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 bool TQHandlerPassed = false;
@@ -128,7 +130,7 @@ namespace
 
 // Enough for the depths a recursive handler usually runs at; deeper runs
 // give their frames back.
-constexpr uint16_t kSpareFrames = 8;
+constexpr uint16_t kSpareFrames = 32;
 
 void FreeFrame(TQHandlerFrame *frame)
 {
@@ -234,7 +236,11 @@ bool TQScriptHandler::makeLocal(uint16_t index, TQVariable *&x_variable)
     if (t_local.initial == nullptr)
         x_variable->setToOwnName();
     else if (t_local.initial == kTQEmptyString)
-        x_variable->setEmptyString();
+    {
+        // A run that left its "it" empty leaves it ready for the next.
+        if (!x_variable->holdsEmptyString())
+            x_variable->setEmptyString();
+    }
     else if (!x_variable->setValue(t_local.initial))
         return false;
     return true;
@@ -410,7 +416,7 @@ void TQScriptHandler::endRun(TQHandlerRunState &x_saved)
         if (m_run.slots != nullptr && m_run.slots[i] != nullptr && !m_run.borrowed[i])
             m_run.slots[i]->variable->clear();
     for (uint16_t i = 0; i < m_run.local_count; i++)
-        if (m_run.locals != nullptr && m_run.locals[i] != nullptr)
+        if (m_run.locals != nullptr && m_run.locals[i] != nullptr && !m_run.locals[i]->holdsEmptyString())
             m_run.locals[i]->clear();
     if (m_run.frame != nullptr && m_spare_frame_count < kSpareFrames)
     {
@@ -755,10 +761,24 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
         TQVariable *t_variable = t_slot->variable;
         if (t_parameter == nullptr)
             continue;
-        TQValueRef t_value = nullptr;
-        if (t_parameter->container != nullptr)
+        TQContainer *t_container = t_parameter->container;
+        // A whole variable's value is copied as it is held: a number stays
+        // unboxed.
+        if (t_container != nullptr && t_container->count == 0 && !t_container->variable->never_set)
         {
-            if (!t_parameter->container->eval(ctxt, t_value))
+            TQExecValue t_copy;
+            if (!t_container->variable->copyExecValue(t_copy))
+            {
+                t_ok = false;
+                break;
+            }
+            t_variable->takeExecValue(t_copy);
+            continue;
+        }
+        TQValueRef t_value = nullptr;
+        if (t_container != nullptr)
+        {
+            if (!t_container->eval(ctxt, t_value))
             {
                 t_ok = false;
                 break;
@@ -766,11 +786,19 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
         }
         else if (t_parameter->value != nullptr)
             t_value = TQValueRetain(t_parameter->value);
-        if (t_value != nullptr)
-        {
+        if (t_value == nullptr)
+            continue;
+        // A real number is read as one: the same text under every
+        // numberFormat, without a boxed value to look through. A NaN stays
+        // boxed, equal only to itself.
+        double t_real;
+        if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeNumber &&
+            !TQNumberIsInteger(static_cast<TQNumberRef>(t_value)) &&
+            !std::isnan(t_real = TQNumberFetchAsReal(static_cast<TQNumberRef>(t_value))))
+            t_variable->setReal(t_real);
+        else
             t_ok = t_variable->setValue(t_value);
-            TQValueRelease(t_value);
-        }
+        TQValueRelease(t_value);
     }
     for (uint16_t i = m_local_count; t_ok && i > 0; i--)
         t_ok = makeLocal(uint16_t(i - 1), m_run.locals[i - 1]);

@@ -327,11 +327,25 @@ bool TQVariableReference::evalContainer(TQExecContext &ctxt, TQContainer *&r_con
     return r_container != nullptr && resolve(ctxt, *r_container);
 }
 
-// A plain variable (no keys, not a parameter, which may stand for an
-// element) is reached directly, without a container.
+// A plain variable (no keys, and for a parameter a slot that stands for a
+// whole variable, not an element) is reached directly, without a container.
 TQVariable *TQVariableReference::getPlainVariable(TQExecContext &ctxt)
 {
-    return key_count == 0 && !is_parameter ? getVariable(ctxt) : nullptr;
+    if (key_count != 0)
+        return nullptr;
+    if (!is_parameter)
+        return getVariable(ctxt);
+    TQContainer *t_slot = handler != nullptr ? handler->getSlot(index) : nullptr;
+    return t_slot != nullptr && t_slot->count == 0 ? t_slot->variable : nullptr;
+}
+
+bool TQVariableReference::peekNumber(TQExecContext &ctxt, double &r_real)
+{
+    TQVariable *t_plain = getPlainVariable(ctxt);
+    if (t_plain == nullptr || t_plain->never_set || t_plain->getExecValue().type != kTQExecTypeDouble)
+        return false;
+    r_real = t_plain->getExecValue().payload.real;
+    return true;
 }
 
 void TQVariableReference::eval(TQExecContext &ctxt, TQExecValue &r_value)

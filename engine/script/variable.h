@@ -73,6 +73,16 @@ public:
     void setReal(double real);
     // The empty string, as a fresh "it" holds it.
     void setEmptyString();
+    [[nodiscard]] bool holdsEmptyString() const
+    {
+        return m_value.type == kTQExecTypeString && m_value.payload.stringref == kTQEmptyString && !never_set;
+    }
+    // Takes the execution value over as it is (unboxed stays unboxed).
+    void takeExecValue(TQExecValue &x_value)
+    {
+        replaceExecValue(x_value);
+        x_value = TQExecValueMakeNone();
+    }
     // Its own name, flagged as never set (an implicit local).
     void setToOwnName();
 
@@ -252,13 +262,14 @@ public:
     // Fills the empty container r_container points to (the caller's).
     bool evalContainer(TQExecContext &ctxt, TQContainer *&r_container) override;
     TQVariableReference *getRootVariable() override { return this; }
+    bool peekNumber(TQExecContext &ctxt, double &r_real) override;
 
     // The bracketed keys after the variable word: 1 or 0 (442, 443).
     uint32_t parseKeys(TQScriptLexer &lexer);
     // Fills the empty container; false with the key's error recorded.
     [[nodiscard]] bool resolve(TQExecContext &ctxt, TQContainer &r_container);
-    // The variable itself when the reference has no keys and is no
-    // parameter; null otherwise.
+    // The variable itself when the reference has no keys and, for a
+    // parameter, its slot holds a whole variable; null otherwise.
     TQVariable *getPlainVariable(TQExecContext &ctxt);
     [[nodiscard]] bool setWithMode(TQExecContext &ctxt, TQValueRef value, uint32_t mode);
     // Takes the execution value whatever the outcome.

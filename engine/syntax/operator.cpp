@@ -211,7 +211,7 @@ bool NumberOrArrayOperand(TQExecContext &ctxt, const TQExpression &node, TQExpre
                           TQExecValue &r_value)
 {
     double t_constant;
-    if (operand != nullptr && operand->getConstantNumber(t_constant))
+    if (operand != nullptr && operand->peekNumber(ctxt, t_constant))
     {
         SetDouble(r_value, t_constant);
         return true;
@@ -485,6 +485,13 @@ bool ComparisonSide(TQExecContext &ctxt, const TQExpression &node, TQExpression 
     if (operand != nullptr && operand->getConstantNumber(r_real))
     {
         r_value = TQExecValueMakeNone();
+        r_number = true;
+        return true;
+    }
+    // A variable holding a number: the number as evaluating it would give.
+    if (operand != nullptr && operand->peekNumber(ctxt, r_real))
+    {
+        SetDouble(r_value, r_real);
         r_number = true;
         return true;
     }
