@@ -667,11 +667,11 @@ TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParam
                                     bool change_default, bool send, bool force)
 {
     TQObjectHandle *t_stack = object->getStack();
-    TQStack *t_stack_object = object->getStackObject();
     bool t_refused = g_lockmessages || TQExitAllFlag ||
                      (object->getState() & kTQObjectStateRefuseMessages) != 0 || object->getOwner() == nullptr;
     if (!t_refused && (object->getFlags() & kTQObjectFlagDisabled) != 0 && !send && !force)
     {
+        TQStack *t_stack_object = object->getStackObject();
         uint32_t t_tool = t_stack_object != nullptr ? t_stack_object->getEffectiveTool(object) : g_tool;
         t_refused = t_tool == kTQToolBrowse;
     }

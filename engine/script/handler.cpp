@@ -329,7 +329,8 @@ bool TQScriptHandler::startFrame(uint16_t count, TQHandlerRunState &x_run)
             return false;
         }
     }
-    for (uint16_t i = 0; i < t_frame->capacity; i++)
+    // Slots past the run's count are never read.
+    for (uint16_t i = 0; i < count; i++)
     {
         t_frame->slots[i] = nullptr;
         t_frame->borrowed[i] = false;
@@ -728,14 +729,18 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
     for (TQParameter *p = first; p != nullptr && t_count < UINT16_MAX; p = p->next)
         t_count += 1;
 
-    TQHandlerRunState t_run;
-    t_run.param_count = t_count;
-    t_run.declaration_count = m_local_count;
-    t_run.constant_count = m_constant_count;
-    t_run.slot_count = std::max(t_count, m_formal_count);
-    bool t_started = startFrame(t_run.slot_count, t_run);
+    // The new run is built in place; the one it interrupts is saved.
     r_saved = m_run;
-    m_run = t_run;
+    m_run.frame = nullptr;
+    m_run.locals = nullptr;
+    m_run.slots = nullptr;
+    m_run.borrowed = nullptr;
+    m_run.local_count = 0;
+    m_run.param_count = t_count;
+    m_run.declaration_count = m_local_count;
+    m_run.constant_count = m_constant_count;
+    m_run.slot_count = std::max(t_count, m_formal_count);
+    bool t_started = startFrame(m_run.slot_count, m_run);
     m_running += 1;
     bool t_ok = t_started && reserveLocals(m_local_count);
     TQParameter *t_parameter = first;

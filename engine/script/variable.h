@@ -70,7 +70,19 @@ public:
     }
     // The buffer (from the C allocator) is freed in every case.
     [[nodiscard]] bool takeNativeChars(char_t *chars, uindex_t count);
-    void setReal(double real);
+    void setReal(double real)
+    {
+        // Over a number (or nothing) there is nothing to release.
+        if (m_value.type > kTQExecTypeNumber || m_value.type == kTQExecTypeNone)
+        {
+            m_value.payload.bits = 0;
+            m_value.payload.real = real;
+            m_value.type = kTQExecTypeDouble;
+            never_set = false;
+            return;
+        }
+        setRealOverValue(real);
+    }
     // The empty string, as a fresh "it" holds it.
     void setEmptyString();
     [[nodiscard]] bool holdsEmptyString() const
@@ -127,6 +139,7 @@ public:
 
 private:
     void notifyChangedOutward(TQExecContext &ctxt);
+    void setRealOverValue(double real);
     friend bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);
     bool joinValue(TQExecContext &ctxt, TQValueRef value, TQVariablePath path, uint32_t mode);
     bool joinData(TQExecContext &ctxt, TQDataRef data, TQVariablePath path, uint32_t mode, const TQRange *range);
