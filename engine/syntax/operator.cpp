@@ -327,6 +327,18 @@ const ArithmeticKind kWrap = {643, 644, 645, TQEvalWrap, TQEvalArrayWrapNumber, 
 void EvalArithmetic(TQExecContext &ctxt, const TQExpression &node, const ArithmeticKind &kind,
                     TQExecValue &r_value)
 {
+    // Two numbers at hand (literals, variables holding numbers): nothing to
+    // evaluate, convert or free.
+    double t_left_real, t_right_real;
+    if (node.left != nullptr && node.right != nullptr && node.left->peekNumber(ctxt, t_left_real) &&
+        node.right->peekNumber(ctxt, t_right_real))
+    {
+        NodePosition t_at(ctxt, node);
+        double t_result;
+        if (kind.number(ctxt, t_left_real, t_right_real, t_result))
+            SetDouble(r_value, t_result);
+        return;
+    }
     TQExecValue t_left;
     if (node.left == nullptr)
         // The unary sign: 0 on the left.
