@@ -54,6 +54,12 @@ TEST(HandlerCallsScript, CallsSeeTheValuesTheirCallersGave)
         {"it starts empty in every run",
          "  global gOut\n  repeat 3 times\n    look\n  end repeat\n  put gOut && it into tOut\n",
          "global gOut\non look\n  put \"[\" & it & \"]\" after gOut\n  get \"x\"\nend look\n", "[][][] \n"},
+        {"an error deep in the calls names each line and handler it passed",
+         "  try\n    put outer(3) into tOut\n  catch e\n    put e into tOut\n  end try\n",
+         "function inner x\n  put x - 2 into d\n  return x / d\nend inner\n"
+         "function outer y\n  put y * 2 into z\n  return inner(y - 1) + z\nend outer\n",
+         "153,12,10\n511,12,1\n241,12,1,inner\n353,0,0,stack \"kwxScript\"\n219,16,3,inner\n394,16,21\n"
+         "511,16,3\n241,16,1,outer\n353,0,0,stack \"kwxScript\"\n219,3,5,outer\n465,3,5\n"},
         {"comparisons of a number parameter with text and numbers",
          "  put cmp(2) & cmp(\"2.0\") & cmp(\"a\") into tOut\n",
          "function cmp x\n  return (x < 10) & (x = 2) & (x is \"2\") & (x > \"1\") & comma\nend cmp\n",
