@@ -304,6 +304,24 @@ bool TQNumberCreateWithInteger(int32_t value, TQNumberRef &r_number)
     return true;
 }
 
+bool TQNumberReuseWithReal(TQNumberRef &x_number, double value)
+{
+    if (x_number != nullptr && x_number->references == 1 && (x_number->flags & kTQValueFlagIsInterned) == 0)
+    {
+        TQNumberRecord *t_record = RecordOf(x_number);
+        t_record->flags |= kNumberFlagIsReal;
+        t_record->real = value;
+        return true;
+    }
+    TQNumberRef t_number;
+    if (!TQNumberCreateWithReal(value, t_number))
+        return false;
+    if (x_number != nullptr)
+        TQValueRelease(x_number);
+    x_number = t_number;
+    return true;
+}
+
 bool TQNumberCreateWithReal(double value, TQNumberRef &r_number)
 {
     TQNumberRecord *t_record;

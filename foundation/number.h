@@ -10,6 +10,10 @@ extern TQNumberRef kTQMinusOne;
 [[nodiscard]] bool TQNumberCreateWithInteger(int32_t value, TQNumberRef &r_number);
 [[nodiscard]] bool TQNumberCreateWithReal(double value, TQNumberRef &r_number);
 [[nodiscard]] bool TQNumberCreateWithUnsignedInteger(uint32_t value, TQNumberRef &r_number);
+// The slot's number made to hold the real: in place when the slot holds the
+// only reference to a number nobody interned, else a new number replaces it
+// (the old one released). False, the slot unchanged, when out of memory.
+[[nodiscard]] bool TQNumberReuseWithReal(TQNumberRef &x_number, double value);
 [[nodiscard]] bool TQNumberIsInteger(TQNumberRef number);
 [[nodiscard]] bool TQNumberIsReal(TQNumberRef number);
 double TQNumberFetchAsReal(TQNumberRef number);

@@ -542,23 +542,10 @@ uint32_t TQValueGetRetainCount(TQValueRef value)
     return value->references;
 }
 
-TQValueRef TQValueRetain(TQValueRef value)
+void TQValueDestroyLastReference(TQValueRef value)
 {
-    assert(value->references != 0);
-    value->references += 1;
-    return value;
-}
-
-void TQValueRelease(TQValueRef value)
-{
-    if (value == nullptr)
-        return;
-    assert(value->references != 0);
-    // The last reference destroys without counting down to zero first.
-    if (value->references == 1)
-        ValueDestroy(value);
-    else
-        value->references -= 1;
+    assert(value->references == 1);
+    ValueDestroy(value);
 }
 
 bool TQValueAllocate(TQValueTypeCode code, size_t size, TQValueRef &r_value)

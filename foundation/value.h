@@ -2,6 +2,7 @@
 // operations every value supports whatever its kind.
 #pragma once
 
+#include <cassert>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdint>
@@ -98,8 +99,26 @@ extern TQBooleanRef kTQFalse;
 TQValueTypeCode TQValueGetTypeCode(TQValueRef value);
 TQTypeInfoRef TQValueGetTypeInfo(TQValueRef value);
 uint32_t TQValueGetRetainCount(TQValueRef value);
-TQValueRef TQValueRetain(TQValueRef value);
-void TQValueRelease(TQValueRef value);
+// Counting happens on every value passed around, so it is inline; only the
+// last reference's destruction is a call.
+void TQValueDestroyLastReference(TQValueRef value);
+inline TQValueRef TQValueRetain(TQValueRef value)
+{
+    assert(value->references != 0);
+    value->references += 1;
+    return value;
+}
+inline void TQValueRelease(TQValueRef value)
+{
+    if (value == nullptr)
+        return;
+    assert(value->references != 0);
+    // The last reference destroys without counting down to zero first.
+    if (value->references == 1)
+        TQValueDestroyLastReference(value);
+    else
+        value->references -= 1;
+}
 
 [[nodiscard]] bool TQValueCopy(TQValueRef value, TQValueRef &r_copy);
 [[nodiscard]] bool TQValueCopyAndRelease(TQValueRef value, TQValueRef &r_copy);

@@ -196,12 +196,34 @@ void TQEngineExecuteStatementsInObject(TQExecContext &ctxt, TQObject *object, TQ
     ctxt.status = object->executeStatements(text, nullptr, false) ? kTQExecStatusNormal : kTQExecStatusError;
 }
 
-void TQEngineSendMessageText(TQExecContext &ctxt, TQStringRef text, TQObject *target, bool is_send)
+void TQMessageNameCache::forget()
+{
+    if (text != nullptr)
+        TQValueRelease(text);
+    if (name != nullptr)
+        TQValueRelease(name);
+    text = nullptr;
+    name = nullptr;
+}
+
+void TQEngineSendMessageText(TQExecContext &ctxt, TQStringRef text, TQObject *target, bool is_send,
+                             TQMessageNameCache *cache)
 {
     TQNameRef t_name;
-    TQParameter *t_parameters;
-    if (!TQEngineParseMessageText(ctxt, text, t_name, t_parameters))
-        return;
+    TQParameter *t_parameters = nullptr;
+    if (cache != nullptr && cache->text == text)
+        t_name = TQValueRetain(cache->name);
+    else
+    {
+        if (!TQEngineParseMessageText(ctxt, text, t_name, t_parameters))
+            return;
+        if (cache != nullptr && t_parameters == nullptr && !TQStringIsMutable(text))
+        {
+            cache->forget();
+            cache->text = TQValueRetain(text);
+            cache->name = TQValueRetain(t_name);
+        }
+    }
     TQObject *t_receiver = Receiver(ctxt, target);
     if (t_receiver == nullptr)
     {
@@ -240,14 +262,14 @@ void TQEngineSendMessageText(TQExecContext &ctxt, TQStringRef text, TQObject *ta
     TQValueRelease(t_name);
 }
 
-void TQEngineExecSend(TQExecContext &ctxt, TQStringRef text, TQObject *target)
+void TQEngineExecSend(TQExecContext &ctxt, TQStringRef text, TQObject *target, TQMessageNameCache *cache)
 {
-    TQEngineSendMessageText(ctxt, text, target, true);
+    TQEngineSendMessageText(ctxt, text, target, true, cache);
 }
 
-void TQEngineExecCall(TQExecContext &ctxt, TQStringRef text, TQObject *target)
+void TQEngineExecCall(TQExecContext &ctxt, TQStringRef text, TQObject *target, TQMessageNameCache *cache)
 {
-    TQEngineSendMessageText(ctxt, text, target, false);
+    TQEngineSendMessageText(ctxt, text, target, false, cache);
 }
 
 void TQEngineExecSendScript(TQExecContext &ctxt, TQStringRef script, TQObject *target)

@@ -31,10 +31,25 @@ constexpr uint32_t kTQDispatchFunction = 2;
 // when it is none. Records nothing.
 [[nodiscard]] bool TQEngineParseMessageText(TQExecContext &ctxt, TQStringRef text, TQNameRef &r_name,
                                             TQParameter *&r_parameters);
+// What a send statement's last text without parameters named: a statement
+// sending the same immutable text again skips the name lookup.
+struct TQMessageNameCache
+{
+    TQStringRef text = nullptr;
+    TQNameRef name = nullptr;
+
+    TQMessageNameCache() = default;
+    TQMessageNameCache(const TQMessageNameCache &) = delete;
+    TQMessageNameCache &operator=(const TQMessageNameCache &) = delete;
+    ~TQMessageNameCache() { forget(); }
+    void forget();
+};
+
 // A null target means the running object.
-void TQEngineSendMessageText(TQExecContext &ctxt, TQStringRef text, TQObject *target, bool is_send);
-void TQEngineExecSend(TQExecContext &ctxt, TQStringRef text, TQObject *target);
-void TQEngineExecCall(TQExecContext &ctxt, TQStringRef text, TQObject *target);
+void TQEngineSendMessageText(TQExecContext &ctxt, TQStringRef text, TQObject *target, bool is_send,
+                             TQMessageNameCache *cache = nullptr);
+void TQEngineExecSend(TQExecContext &ctxt, TQStringRef text, TQObject *target, TQMessageNameCache *cache = nullptr);
+void TQEngineExecCall(TQExecContext &ctxt, TQStringRef text, TQObject *target, TQMessageNameCache *cache = nullptr);
 void TQEngineExecSendScript(TQExecContext &ctxt, TQStringRef script, TQObject *target);
 // Unit: 129 milliseconds, 192 seconds, 237 ticks. The result is the id.
 void TQEngineExecSendInTime(TQExecContext &ctxt, TQStringRef text, TQObject *target, double delay, uint16_t unit);

@@ -186,10 +186,8 @@ TQMessageStatus TQObject::execHandler(TQScriptHandler *handler, TQParameter *par
     m_script_depth++;
     uint32_t t_status;
     {
-        TQExecContext t_context;
         // The handler's own list: a list replaced while it runs stays its.
-        t_context.initForHandler(m_handle, handler->getList(), handler, nullptr);
-        t_context.handler_name = handler->getName();
+        TQExecContext t_context(m_handle, handler->getList(), handler, nullptr);
         t_status = RunTraced(this, t_context, handler, parameters);
     }
     if (t_status == kTQExecStatusError && TQExecErrors != nullptr)
@@ -572,10 +570,8 @@ TQMessageStatus TQObject::execBehaviorHandler(TQScriptHandler *handler, TQParame
             t_status = kTQExecStatusNotHandled;
         else
         {
-            TQExecContext t_context;
-            t_context.initForHandler(m_handle, handler->getList(), handler, t_behavior_handle);
+            TQExecContext t_context(m_handle, handler->getList(), handler, t_behavior_handle);
             t_context.behavior_use = use;
-            t_context.handler_name = handler->getName();
             t_status = RunTraced(this, t_context, handler, parameters);
         }
         if (t_status == kTQExecStatusError && TQExecErrors != nullptr)
@@ -671,11 +667,11 @@ TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParam
                                     bool change_default, bool send, bool force)
 {
     TQObjectHandle *t_stack = object->getStack();
-    TQStack *t_stack_object = object->getStackObject();
     bool t_refused = g_lockmessages || TQExitAllFlag ||
                      (object->getState() & kTQObjectStateRefuseMessages) != 0 || object->getOwner() == nullptr;
     if (!t_refused && (object->getFlags() & kTQObjectFlagDisabled) != 0 && !send && !force)
     {
+        TQStack *t_stack_object = object->getStackObject();
         uint32_t t_tool = t_stack_object != nullptr ? t_stack_object->getEffectiveTool(object) : g_tool;
         t_refused = t_tool == kTQToolBrowse;
     }

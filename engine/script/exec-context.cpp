@@ -27,6 +27,7 @@
 #include <initializer_list>
 #include <new>
 
+#include <cmath>
 #include <cstring>
 
 uint32_t TQReturnMode = 0;
@@ -54,6 +55,18 @@ TQExecContext::TQExecContext()
 {
     clearRecord();
     setDefaults();
+}
+
+TQExecContext::TQExecContext(TQObjectHandle *me, TQHandlerList *list, TQScriptHandler *running_handler,
+                             TQObjectHandle *parent_script_use)
+{
+    clearRecord();
+    setDefaults();
+    object = me;
+    handler_list = list;
+    handler = running_handler;
+    parent_script_object = parent_script_use;
+    handler_name = running_handler != nullptr ? running_handler->getName() : nullptr;
 }
 
 TQExecContext::TQExecContext(const TQExecContext &other)
@@ -653,6 +666,13 @@ void TQResultSetCStringChecked(TQExecContext &ctxt, const char *text)
 
 void TQResultSetReal(TQExecContext &, double value)
 {
+    // Kept as the number itself; a NaN is boxed, equal only to itself.
+    if (TQresult != nullptr && !std::isnan(value))
+    {
+        TQresult->setReal(value);
+        TQReturnMode = kTQReturnModePlain;
+        return;
+    }
     TQNumberRef t_number;
     if (TQNumberCreateWithReal(value, t_number))
     {

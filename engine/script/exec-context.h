@@ -89,6 +89,10 @@ public:
     TQExecContext &operator=(const TQExecContext &other);
     ~TQExecContext();
 
+    // The defaults, set once, for one run of the handler (its name kept for
+    // the debugger).
+    TQExecContext(TQObjectHandle *me, TQHandlerList *list, TQScriptHandler *running_handler,
+                  TQObjectHandle *parent_script_use);
     // Clears the record and fills it for one run of a handler of the list.
     void initForHandler(TQObjectHandle *me, TQHandlerList *list, TQScriptHandler *running_handler,
                         TQObjectHandle *parent_script_use);

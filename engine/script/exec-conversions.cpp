@@ -766,6 +766,22 @@ bool TQExecContext::convertExecValue(uint32_t from_type, TQExecPayload &x_from, 
         return true;
     }
 
+    // A name's text is the string it holds (literals are names).
+    if (from_type == kTQExecTypeName && to_type == kTQExecTypeString)
+    {
+        TQNameRef t_name = x_from.nameref;
+        x_from.bits = 0;
+        r_to.bits = 0;
+        if (t_name == nullptr)
+        {
+            r_to.stringref = TQValueRetain(kTQEmptyString);
+            return true;
+        }
+        r_to.stringref = TQValueRetain(TQNameGetString(t_name));
+        TQValueRelease(t_name);
+        return true;
+    }
+
     // A real's text, as its number value would give it, without making one.
     if (from_type == kTQExecTypeDouble && to_type == kTQExecTypeString)
     {

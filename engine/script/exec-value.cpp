@@ -1,13 +1,5 @@
 #include "engine/script/exec-value.h"
 
-void TQExecValueFree(TQExecValue &x_value)
-{
-    if (x_value.type <= kTQExecTypeNumber && x_value.payload.valueref != nullptr)
-        TQValueRelease(x_value.payload.valueref);
-    x_value.payload.bits = 0;
-    x_value.type = kTQExecTypeNone;
-}
-
 bool TQExecValueCopy(const TQExecValue &value, TQExecValue &r_copy)
 {
     if (value.type <= kTQExecTypeNumber && value.payload.valueref != nullptr)

@@ -84,7 +84,13 @@ inline TQExecValue TQExecValueMakeNone()
 }
 
 // Releases a reference payload (types 0-7), then zeroes payload and type.
-void TQExecValueFree(TQExecValue &x_value);
+inline void TQExecValueFree(TQExecValue &x_value)
+{
+    if (x_value.type <= kTQExecTypeNumber && x_value.payload.valueref != nullptr)
+        TQValueRelease(x_value.payload.valueref);
+    x_value.payload.bits = 0;
+    x_value.type = kTQExecTypeNone;
+}
 // References are copied (TQValueCopy), plain payloads bit for bit. False,
 // with the error pending, when a reference cannot be copied.
 bool TQExecValueCopy(const TQExecValue &value, TQExecValue &r_copy);

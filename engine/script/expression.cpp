@@ -59,6 +59,11 @@ bool TQExpression::getConstantNumber(double &) const
     return false;
 }
 
+bool TQExpression::peekNumber(TQExecContext &, double &r_real)
+{
+    return getConstantNumber(r_real);
+}
+
 void TQExpressionInitPosition(TQScriptLexer &lexer, uint16_t &r_line, uint16_t &r_column)
 {
     uindex_t t_back = lexer.getOffset() - lexer.getPreviousTokenStartOffset();

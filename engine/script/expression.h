@@ -40,6 +40,10 @@ public:
     virtual TQVariableReference *getRootVariable();
     // A number literal's number, known from parsing; false for every other node.
     virtual bool getConstantNumber(double &r_real) const;
+    // The number the node gives without being evaluated: a literal's, or
+    // what a plain variable holding a number holds now. False otherwise,
+    // and the node is evaluated as usual.
+    virtual bool peekNumber(TQExecContext &ctxt, double &r_real);
 
     // Line and column of the node: at the start of the token before the last
     // one read (1 when that lies on an earlier line).

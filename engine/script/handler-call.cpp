@@ -15,6 +15,9 @@
 #include "engine/script/parse-factories.h"
 #include "engine/script/variable.h"
 
+#include "foundation/number.h"
+
+#include <cmath>
 #include <new>
 
 TQExecContext *TQCurrentContext = nullptr;
@@ -157,6 +160,33 @@ TQScriptHandler *TQExecResolveHandler(TQExecContext &ctxt, TQNameRef name, bool 
     return t_handler != nullptr && t_handler->isPrivate() ? t_handler : nullptr;
 }
 
+namespace
+{
+
+// A number for the parameter's value: the box the last call left, when
+// nothing else holds it, takes the new number in place. A NaN gets a box of
+// its own, equal only to itself.
+bool GiveNumber(TQExecContext &ctxt, TQParameter &parameter, double real)
+{
+    if (std::isnan(real))
+        return false;
+    if (parameter.value != nullptr && TQValueGetTypeCode(parameter.value) != kTQValueTypeCodeNumber)
+    {
+        TQValueRelease(parameter.value);
+        parameter.value = nullptr;
+    }
+    TQNumberRef t_number = static_cast<TQNumberRef>(parameter.value);
+    if (!TQNumberReuseWithReal(t_number, real))
+    {
+        ctxt.status = kTQExecStatusError;
+        return false;
+    }
+    parameter.value = t_number;
+    return true;
+}
+
+}  // namespace
+
 bool TQExecBindParameters(TQExecContext &ctxt, TQParameter *first, TQContainer *containers, uint16_t line,
                           uint16_t column, bool is_function)
 {
@@ -173,6 +203,13 @@ bool TQExecBindParameters(TQExecContext &ctxt, TQParameter *first, TQContainer *
                 p->container = t_container;
                 // Engine consumers (front scripts, providers, the object
                 // layer) read the value; a by-value formal reads it again.
+                // A whole variable holding a number stays unboxed.
+                const TQExecValue &t_held = t_container->variable->getExecValue();
+                if (t_container->count == 0 && t_held.type == kTQExecTypeDouble &&
+                    !t_container->variable->never_set && GiveNumber(ctxt, *p, t_held.payload.real))
+                    continue;
+                if (ctxt.hasError())
+                    return false;
                 if (!t_container->eval(ctxt, t_value))
                     return false;
                 if (p->value != nullptr)
@@ -187,6 +224,11 @@ bool TQExecBindParameters(TQExecContext &ctxt, TQParameter *first, TQContainer *
         TQExecValue t_exec = TQExecValueMakeNone();
         if (!ctxt.evalParameterRetrying(p->expression, line, column,
                                         is_function ? kErrorFunctionParameter : kErrorCommandParameter, t_exec))
+            return false;
+        p->container = nullptr;
+        if (t_exec.type == kTQExecTypeDouble && GiveNumber(ctxt, *p, t_exec.payload.real))
+            continue;
+        if (ctxt.hasError())
             return false;
         bool t_made = ctxt.convertExecValueToValue(t_exec.type, t_exec.payload, t_value);
         TQExecValueFree(t_exec);
@@ -203,7 +245,17 @@ bool TQExecBindParameters(TQExecContext &ctxt, TQParameter *first, TQContainer *
 void TQExecClearParameters(TQParameter *first)
 {
     for (TQParameter *p = first; p != nullptr; p = p->next)
+    {
+        // A number only this parameter holds is kept for the next call to
+        // fill in place.
+        if (p->value != nullptr && TQValueGetTypeCode(p->value) == kTQValueTypeCodeNumber &&
+            TQValueGetRetainCount(p->value) == 1)
+        {
+            p->container = nullptr;
+            continue;
+        }
         p->clear();
+    }
 }
 
 void TQExecSetHandlerRunner(TQExecHandlerRunner runner)
@@ -220,10 +272,8 @@ uint32_t TQExecRunHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParam
         Record(kErrorRecursion, ctxt.line, ctxt.column, handler->getName());
         return kTQExecStatusError;
     }
-    TQExecContext t_context;
-    t_context.initForHandler(ctxt.object, handler->getList(), handler, ctxt.parent_script_object);
+    TQExecContext t_context(ctxt.object, handler->getList(), handler, ctxt.parent_script_object);
     t_context.behavior_use = ctxt.behavior_use;
-    t_context.handler_name = handler->getName();
     return handler->exec(t_context, first);
 }
 
@@ -379,6 +429,14 @@ void TQFunctionCall::eval(TQExecContext &ctxt, TQExecValue &r_value)
     m_site.invoke(ctxt, line, column, true);
     if (TQExecStatusIsFailed(ctxt.status))
         return;
+    // A number returned is read as it is held.
+    if (TQReturnMode == kTQReturnModePlain && TQresult != nullptr &&
+        TQresult->getExecValue().type == kTQExecTypeDouble && !TQresult->never_set)
+    {
+        r_value = TQresult->getExecValue();
+        ctxt.status = kTQExecStatusNormal;
+        return;
+    }
     TQValueRef t_value = nullptr;
     if (TQReturnMode == kTQReturnModeForError)
         t_value = TQValueRetain(kTQEmptyString);

@@ -15,9 +15,11 @@
 #include "engine/script/statement.h"
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
+#include "foundation/number.h"
 #include "foundation/string.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 bool TQHandlerPassed = false;
@@ -128,7 +130,7 @@ namespace
 
 // Enough for the depths a recursive handler usually runs at; deeper runs
 // give their frames back.
-constexpr uint16_t kSpareFrames = 8;
+constexpr uint16_t kSpareFrames = 32;
 
 void FreeFrame(TQHandlerFrame *frame)
 {
@@ -234,7 +236,11 @@ bool TQScriptHandler::makeLocal(uint16_t index, TQVariable *&x_variable)
     if (t_local.initial == nullptr)
         x_variable->setToOwnName();
     else if (t_local.initial == kTQEmptyString)
-        x_variable->setEmptyString();
+    {
+        // A run that left its "it" empty leaves it ready for the next.
+        if (!x_variable->holdsEmptyString())
+            x_variable->setEmptyString();
+    }
     else if (!x_variable->setValue(t_local.initial))
         return false;
     return true;
@@ -323,7 +329,8 @@ bool TQScriptHandler::startFrame(uint16_t count, TQHandlerRunState &x_run)
             return false;
         }
     }
-    for (uint16_t i = 0; i < t_frame->capacity; i++)
+    // Slots past the run's count are never read.
+    for (uint16_t i = 0; i < count; i++)
     {
         t_frame->slots[i] = nullptr;
         t_frame->borrowed[i] = false;
@@ -410,7 +417,7 @@ void TQScriptHandler::endRun(TQHandlerRunState &x_saved)
         if (m_run.slots != nullptr && m_run.slots[i] != nullptr && !m_run.borrowed[i])
             m_run.slots[i]->variable->clear();
     for (uint16_t i = 0; i < m_run.local_count; i++)
-        if (m_run.locals != nullptr && m_run.locals[i] != nullptr)
+        if (m_run.locals != nullptr && m_run.locals[i] != nullptr && !m_run.locals[i]->holdsEmptyString())
             m_run.locals[i]->clear();
     if (m_run.frame != nullptr && m_spare_frame_count < kSpareFrames)
     {
@@ -722,14 +729,18 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
     for (TQParameter *p = first; p != nullptr && t_count < UINT16_MAX; p = p->next)
         t_count += 1;
 
-    TQHandlerRunState t_run;
-    t_run.param_count = t_count;
-    t_run.declaration_count = m_local_count;
-    t_run.constant_count = m_constant_count;
-    t_run.slot_count = std::max(t_count, m_formal_count);
-    bool t_started = startFrame(t_run.slot_count, t_run);
+    // The new run is built in place; the one it interrupts is saved.
     r_saved = m_run;
-    m_run = t_run;
+    m_run.frame = nullptr;
+    m_run.locals = nullptr;
+    m_run.slots = nullptr;
+    m_run.borrowed = nullptr;
+    m_run.local_count = 0;
+    m_run.param_count = t_count;
+    m_run.declaration_count = m_local_count;
+    m_run.constant_count = m_constant_count;
+    m_run.slot_count = std::max(t_count, m_formal_count);
+    bool t_started = startFrame(m_run.slot_count, m_run);
     m_running += 1;
     bool t_ok = t_started && reserveLocals(m_local_count);
     TQParameter *t_parameter = first;
@@ -755,10 +766,24 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
         TQVariable *t_variable = t_slot->variable;
         if (t_parameter == nullptr)
             continue;
-        TQValueRef t_value = nullptr;
-        if (t_parameter->container != nullptr)
+        TQContainer *t_container = t_parameter->container;
+        // A whole variable's value is copied as it is held: a number stays
+        // unboxed.
+        if (t_container != nullptr && t_container->count == 0 && !t_container->variable->never_set)
         {
-            if (!t_parameter->container->eval(ctxt, t_value))
+            TQExecValue t_copy;
+            if (!t_container->variable->copyExecValue(t_copy))
+            {
+                t_ok = false;
+                break;
+            }
+            t_variable->takeExecValue(t_copy);
+            continue;
+        }
+        TQValueRef t_value = nullptr;
+        if (t_container != nullptr)
+        {
+            if (!t_container->eval(ctxt, t_value))
             {
                 t_ok = false;
                 break;
@@ -766,11 +791,19 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
         }
         else if (t_parameter->value != nullptr)
             t_value = TQValueRetain(t_parameter->value);
-        if (t_value != nullptr)
-        {
+        if (t_value == nullptr)
+            continue;
+        // A real number is read as one: the same text under every
+        // numberFormat, without a boxed value to look through. A NaN stays
+        // boxed, equal only to itself.
+        double t_real;
+        if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeNumber &&
+            !TQNumberIsInteger(static_cast<TQNumberRef>(t_value)) &&
+            !std::isnan(t_real = TQNumberFetchAsReal(static_cast<TQNumberRef>(t_value))))
+            t_variable->setReal(t_real);
+        else
             t_ok = t_variable->setValue(t_value);
-            TQValueRelease(t_value);
-        }
+        TQValueRelease(t_value);
     }
     for (uint16_t i = m_local_count; t_ok && i > 0; i--)
         t_ok = makeLocal(uint16_t(i - 1), m_run.locals[i - 1]);

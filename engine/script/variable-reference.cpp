@@ -276,21 +276,46 @@ uint32_t TQVariableReference::parseKeys(TQScriptLexer &lexer)
     }
 }
 
-TQVariable *TQVariableReference::getVariable(TQExecContext &ctxt)
+namespace
 {
-    if (handler == nullptr)
+
+// Every read and store of a named variable starts here: kept where the
+// compiler can fold it into its callers.
+inline TQVariable *Designated(TQVariableReference &reference, TQExecContext &ctxt)
+{
+    TQScriptHandler *t_handler = reference.handler;
+    if (t_handler == nullptr)
     {
         // A behaviour's handler sees the copies that belong to "me".
-        if (is_script_local && ctxt.behavior_use != nullptr)
-            return ctxt.behavior_use->getVariable(index);
-        return variable;
+        if (reference.is_script_local && ctxt.behavior_use != nullptr)
+            return ctxt.behavior_use->getVariable(reference.index);
+        return reference.variable;
     }
-    if (is_parameter)
+    if (reference.is_parameter)
     {
-        TQContainer *t_slot = handler->getSlot(index);
+        TQContainer *t_slot = t_handler->getSlot(reference.index);
         return t_slot != nullptr ? t_slot->variable : nullptr;
     }
-    return handler->getLocal(index);
+    return t_handler->getLocal(reference.index);
+}
+
+// A plain variable (no keys, and for a parameter a slot that stands for a
+// whole variable, not an element) is reached directly, without a container.
+inline TQVariable *Plain(TQVariableReference &reference, TQExecContext &ctxt)
+{
+    if (reference.key_count != 0)
+        return nullptr;
+    if (!reference.is_parameter)
+        return Designated(reference, ctxt);
+    TQContainer *t_slot = reference.handler != nullptr ? reference.handler->getSlot(reference.index) : nullptr;
+    return t_slot != nullptr && t_slot->count == 0 ? t_slot->variable : nullptr;
+}
+
+}  // namespace
+
+TQVariable *TQVariableReference::getVariable(TQExecContext &ctxt)
+{
+    return Designated(*this, ctxt);
 }
 
 bool TQVariableReference::resolve(TQExecContext &ctxt, TQContainer &r_container)
@@ -306,7 +331,7 @@ bool TQVariableReference::resolve(TQExecContext &ctxt, TQContainer &r_container)
     }
     else
     {
-        r_container.variable = getVariable(ctxt);
+        r_container.variable = Designated(*this, ctxt);
         if (r_container.variable == nullptr)
             return false;
     }
@@ -327,16 +352,23 @@ bool TQVariableReference::evalContainer(TQExecContext &ctxt, TQContainer *&r_con
     return r_container != nullptr && resolve(ctxt, *r_container);
 }
 
-// A plain variable (no keys, not a parameter, which may stand for an
-// element) is reached directly, without a container.
 TQVariable *TQVariableReference::getPlainVariable(TQExecContext &ctxt)
 {
-    return key_count == 0 && !is_parameter ? getVariable(ctxt) : nullptr;
+    return Plain(*this, ctxt);
+}
+
+bool TQVariableReference::peekNumber(TQExecContext &ctxt, double &r_real)
+{
+    TQVariable *t_plain = Plain(*this, ctxt);
+    if (t_plain == nullptr || t_plain->never_set || t_plain->getExecValue().type != kTQExecTypeDouble)
+        return false;
+    r_real = t_plain->getExecValue().payload.real;
+    return true;
 }
 
 void TQVariableReference::eval(TQExecContext &ctxt, TQExecValue &r_value)
 {
-    if (TQVariable *t_plain = getPlainVariable(ctxt))
+    if (TQVariable *t_plain = Plain(*this, ctxt))
     {
         if (!t_plain->copyExecValue(r_value))
             ctxt.status = kTQExecStatusError;

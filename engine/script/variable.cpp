@@ -151,7 +151,7 @@ bool TQVariable::takeNativeChars(char_t *chars, uindex_t count)
     return true;
 }
 
-void TQVariable::setReal(double real)
+void TQVariable::setRealOverValue(double real)
 {
     TQExecValue t_value;
     t_value.payload.bits = 0;

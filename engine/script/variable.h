@@ -70,9 +70,31 @@ public:
     }
     // The buffer (from the C allocator) is freed in every case.
     [[nodiscard]] bool takeNativeChars(char_t *chars, uindex_t count);
-    void setReal(double real);
+    void setReal(double real)
+    {
+        // Over a number (or nothing) there is nothing to release.
+        if (m_value.type > kTQExecTypeNumber || m_value.type == kTQExecTypeNone)
+        {
+            m_value.payload.bits = 0;
+            m_value.payload.real = real;
+            m_value.type = kTQExecTypeDouble;
+            never_set = false;
+            return;
+        }
+        setRealOverValue(real);
+    }
     // The empty string, as a fresh "it" holds it.
     void setEmptyString();
+    [[nodiscard]] bool holdsEmptyString() const
+    {
+        return m_value.type == kTQExecTypeString && m_value.payload.stringref == kTQEmptyString && !never_set;
+    }
+    // Takes the execution value over as it is (unboxed stays unboxed).
+    void takeExecValue(TQExecValue &x_value)
+    {
+        replaceExecValue(x_value);
+        x_value = TQExecValueMakeNone();
+    }
     // Its own name, flagged as never set (an implicit local).
     void setToOwnName();
 
@@ -121,6 +143,7 @@ public:
 
 private:
     void notifyChangedOutward(TQExecContext &ctxt);
+    void setRealOverValue(double real);
     friend bool TQVariableCreate(TQNameRef name, TQVariable *&r_variable);
     bool joinValue(TQExecContext &ctxt, TQValueRef value, TQVariablePath path, uint32_t mode);
     bool joinData(TQExecContext &ctxt, TQDataRef data, TQVariablePath path, uint32_t mode, const TQRange *range);
@@ -255,13 +278,14 @@ public:
     // Fills the empty container r_container points to (the caller's).
     bool evalContainer(TQExecContext &ctxt, TQContainer *&r_container) override;
     TQVariableReference *getRootVariable() override { return this; }
+    bool peekNumber(TQExecContext &ctxt, double &r_real) override;
 
     // The bracketed keys after the variable word: 1 or 0 (442, 443).
     uint32_t parseKeys(TQScriptLexer &lexer);
     // Fills the empty container; false with the key's error recorded.
     [[nodiscard]] bool resolve(TQExecContext &ctxt, TQContainer &r_container);
-    // The variable itself when the reference has no keys and is no
-    // parameter; null otherwise.
+    // The variable itself when the reference has no keys and, for a
+    // parameter, its slot holds a whole variable; null otherwise.
     TQVariable *getPlainVariable(TQExecContext &ctxt);
     [[nodiscard]] bool setWithMode(TQExecContext &ctxt, TQValueRef value, uint32_t mode);
     // Takes the execution value whatever the outcome.

@@ -186,7 +186,16 @@ void TQArithmeticCommand::exec(TQExecContext &ctxt)
 {
     const ArithmeticCodes &t_codes = kArithmetic[m_kind];
     TQExecValue t_source = TQExecValueMakeNone();
-    if (!ctxt.evalToExecValue(m_source, t_codes.source, t_source) || !EvalNumeric(ctxt, t_source, t_codes.source))
+    // A variable holding a number is read as it is (a literal's text is
+    // read under the context's options).
+    double t_peeked;
+    if (!m_source->getConstantNumber(t_peeked) && m_source->peekNumber(ctxt, t_peeked))
+    {
+        t_source.type = kTQExecTypeDouble;
+        t_source.payload.real = t_peeked;
+    }
+    else if (!ctxt.evalToExecValue(m_source, t_codes.source, t_source) ||
+             !EvalNumeric(ctxt, t_source, t_codes.source))
         return;
     // A plain variable holding a number takes the result in place: no copy
     // of its value, no conversion, no boxing.

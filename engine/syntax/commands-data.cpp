@@ -246,7 +246,15 @@ void TQPutCommand::exec(TQExecContext &ctxt)
         }
 
     TQExecValue t_value = TQExecValueMakeNone();
-    if (!ctxt.evalToExecValue(m_value, kErrorPutValue, t_value))
+    // A variable holding a number gives it as it is; a literal keeps its
+    // text, so it is evaluated.
+    double t_peeked;
+    if (m_target != nullptr && !m_value->getConstantNumber(t_peeked) && m_value->peekNumber(ctxt, t_peeked))
+    {
+        t_value.type = kTQExecTypeDouble;
+        t_value.payload.real = t_peeked;
+    }
+    else if (!ctxt.evalToExecValue(m_value, kErrorPutValue, t_value))
         return;
 
     if (m_target != nullptr)

@@ -18,6 +18,8 @@
 #include "engine/script/lexer.h"
 #include "engine/syntax/statement-factory.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -66,7 +68,7 @@ constexpr uint16_t kRepeatWith = 7;
 // Wait-word table: "messages".
 constexpr uint16_t kWaitMessages = 1;
 // Return modes.
-// (0 is a plain return.)
+constexpr uint32_t kReturnPlain = 0;
 constexpr uint32_t kReturnForValue = 1;
 constexpr uint32_t kReturnForError = 2;
 constexpr uint32_t kReturnWithUrlResult = 3;
@@ -258,9 +260,24 @@ uint32_t TQReturnCommand::parse(TQScriptLexer &lexer)
 
 void TQReturnCommand::exec(TQExecContext &ctxt)
 {
-    TQValueRef t_value;
-    if (!ctxt.evalAsValue(m_value, kErrorReturnValue, t_value))
+    TQExecValue t_exec;
+    if (!ctxt.evalToExecValue(m_value, kErrorReturnValue, t_exec))
         return;
+    // A plain number returned stays a number: the caller reads it unboxed.
+    // A NaN is boxed, equal only to itself.
+    if (m_mode == kReturnPlain && t_exec.type == kTQExecTypeDouble && !std::isnan(t_exec.payload.real))
+    {
+        TQResultSetReal(ctxt, t_exec.payload.real);
+        ctxt.status = kTQExecStatusReturn;
+        return;
+    }
+    TQExecPayload t_boxed;
+    if (!ctxt.convertExecValue(t_exec.type, t_exec.payload, kTQExecTypeValue, t_boxed) || ctxt.isFailed())
+    {
+        ctxt.throwError(kErrorReturnValue);
+        return;
+    }
+    TQValueRef t_value = t_boxed.valueref;
     switch (m_mode)
     {
     case kReturnForValue:

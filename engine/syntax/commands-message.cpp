@@ -171,9 +171,9 @@ void TQMessageCommand::exec(TQExecContext &ctxt)
     if (m_script)
         TQEngineExecSendScript(ctxt, t_message, t_target.object);
     else if (m_is_send)
-        TQEngineExecSend(ctxt, t_message, t_target.object);
+        TQEngineExecSend(ctxt, t_message, t_target.object, &m_name_cache);
     else
-        TQEngineExecCall(ctxt, t_message, t_target.object);
+        TQEngineExecCall(ctxt, t_message, t_target.object, &m_name_cache);
     TQValueRelease(t_message);
 }
 

@@ -4,6 +4,7 @@
 // and stop of stacks in use.
 #pragma once
 
+#include "engine/exec/message-sending.h"
 #include "engine/script/statement.h"
 #include "foundation/string.h"
 
@@ -203,6 +204,7 @@ private:
     TQExpression *m_event_type = nullptr;
     TQChunk *m_target = nullptr;
     TQExpression *m_program_or_delay = nullptr;
+    TQMessageNameCache m_name_cache;
     uint16_t m_unit = 237;
     bool m_program = false;
     bool m_wait = true;

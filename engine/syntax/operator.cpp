@@ -213,7 +213,7 @@ bool NumberOrArrayOperand(TQExecContext &ctxt, const TQExpression &node, TQExpre
                           TQExecValue &r_value)
 {
     double t_constant;
-    if (operand != nullptr && operand->getConstantNumber(t_constant))
+    if (operand != nullptr && operand->peekNumber(ctxt, t_constant))
     {
         SetDouble(r_value, t_constant);
         return true;
@@ -329,6 +329,18 @@ const ArithmeticKind kWrap = {643, 644, 645, TQEvalWrap, TQEvalArrayWrapNumber, 
 void EvalArithmetic(TQExecContext &ctxt, const TQExpression &node, const ArithmeticKind &kind,
                     TQExecValue &r_value)
 {
+    // Two numbers at hand (literals, variables holding numbers): nothing to
+    // evaluate, convert or free.
+    double t_left_real, t_right_real;
+    if (node.left != nullptr && node.right != nullptr && node.left->peekNumber(ctxt, t_left_real) &&
+        node.right->peekNumber(ctxt, t_right_real))
+    {
+        NodePosition t_at(ctxt, node);
+        double t_result;
+        if (kind.number(ctxt, t_left_real, t_right_real, t_result))
+            SetDouble(r_value, t_result);
+        return;
+    }
     TQExecValue t_left;
     if (node.left == nullptr)
         // The unary sign: 0 on the left.
@@ -487,6 +499,13 @@ bool ComparisonSide(TQExecContext &ctxt, const TQExpression &node, TQExpression 
     if (operand != nullptr && operand->getConstantNumber(r_real))
     {
         r_value = TQExecValueMakeNone();
+        r_number = true;
+        return true;
+    }
+    // A variable holding a number: the number as evaluating it would give.
+    if (operand != nullptr && operand->peekNumber(ctxt, r_real))
+    {
+        SetDouble(r_value, r_real);
         r_number = true;
         return true;
     }

@@ -345,3 +345,60 @@ TEST_F(NumberTest, ParsesAPointInAnyLocale)
 }
 
 }  // namespace
+
+namespace
+{
+
+// Reusing a slot's number changes it in place only where nobody else could
+// see the change: a shared or interned number stays as it was.
+TEST_F(NumberTest, ReuseChangesOnlyANumberNobodyElseHolds)
+{
+    struct Case
+    {
+        const char *name;
+        bool shared;
+        bool interned;
+        bool integer;
+    };
+    const Case kCases[] = {
+        {"sole real", false, false, false},
+        {"sole integer", false, false, true},
+        {"shared real", true, false, false},
+        {"interned real", false, true, false},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        Number t_slot = t_case.integer ? Integer(7) : Real(7.5);
+        if (t_case.interned)
+        {
+            TQValueRef t_unique = nullptr;
+            ASSERT_TRUE(TQValueInter(t_slot.ref, t_unique));
+            TQValueRelease(t_slot.ref);
+            t_slot.ref = static_cast<TQNumberRef>(t_unique);
+        }
+        TQNumberRef t_other = t_case.shared ? TQValueRetain(t_slot.ref) : nullptr;
+        TQNumberRef t_before = t_slot.ref;
+        double t_old = TQNumberFetchAsReal(t_before);
+        bool t_sole = !t_case.shared && !t_case.interned;
+        ASSERT_TRUE(TQNumberReuseWithReal(t_slot.ref, 0.25));
+        EXPECT_TRUE(TQNumberIsReal(t_slot.ref));
+        EXPECT_EQ(TQNumberFetchAsReal(t_slot.ref), 0.25);
+        EXPECT_EQ(t_slot.ref == t_before, t_sole);
+        if (t_other != nullptr)
+        {
+            EXPECT_EQ(TQNumberFetchAsReal(t_other), t_old);
+            TQValueRelease(t_other);
+        }
+    }
+}
+
+TEST_F(NumberTest, ReuseOfAnEmptySlotMakesANumber)
+{
+    Number t_slot;
+    ASSERT_TRUE(TQNumberReuseWithReal(t_slot.ref, -3.5));
+    ASSERT_NE(t_slot.ref, nullptr);
+    EXPECT_EQ(TQNumberFetchAsReal(t_slot.ref), -3.5);
+}
+
+}  // namespace
