@@ -480,7 +480,7 @@ TEST_F(ProperListTest, ConvertToArrayAndBack)
     for (index_t i = 1; i <= 3; i++)
     {
         TQValueRef t_value = nullptr;
-        ASSERT_TRUE(TQArrayFetchValue(t_array, true, TQNameLookupIndex(i), t_value));
+        ASSERT_TRUE(TQArrayFetchValueAtIndex(t_array, i, t_value));
         EXPECT_EQ(TQNumberFetchAsInteger(static_cast<TQNumberRef>(t_value)), i * 10);
     }
     TQProperListRef t_back = nullptr;
