@@ -852,6 +852,14 @@ bool TQButton::menuMouseUp(uint16_t button)
     }
 
     TQStack *t_level = LevelAtPoint(this, t_screen);
+    // Whoever took the release, the pick is over.
+    auto t_finish = [this]() {
+        m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitPickDelivered);
+        redrawIfOpenControl();
+        if (getOpenCount() == 0)
+            freeMenu(true);
+        return true;
+    };
     if (TQButtonListMenuField(t_menu) != nullptr)
     {
         if (!listMenuRelease(t_menu, ScreenToCard(t_menu, t_screen), button))
@@ -860,11 +868,7 @@ bool TQButton::menuMouseUp(uint16_t button)
             if (t_level == nullptr || t_status == kTQMessageStatusHandled)
                 closeMenu(true, true);
         }
-        m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitPickDelivered);
-        redrawIfOpenControl();
-        if (getOpenCount() == 0)
-            freeMenu(true);
-        return true;
+        return t_finish();
     }
     TQPoint t_level_point = t_level != nullptr ? ScreenToCard(t_level, t_screen) : TQPoint{};
     // The arrow strips of a cut menu hide the items under them.
@@ -879,11 +883,7 @@ bool TQButton::menuMouseUp(uint16_t button)
         if ((t_level == nullptr || t_status == kTQMessageStatusHandled) && isMenuOpen())
             closeMenu(true, true);
     }
-    m_menu_bits = uint8_t(m_menu_bits & ~kMenuBitPickDelivered);
-    redrawIfOpenControl();
-    if (getOpenCount() == 0)
-        freeMenu(true);
-    return true;
+    return t_finish();
 }
 
 // ---- keys while the menu is open ----
