@@ -42,8 +42,12 @@ runvane_project_section(${CMAKE_BINARY_DIR}/project/word-app.S
     "    .long runvane_project_end - runvane_project\n    .incbin \"${RUNVANE_APP_CAPSULE}\"")
 set_source_files_properties(${CMAKE_BINARY_DIR}/project/word-app.S PROPERTIES OBJECT_DEPENDS ${RUNVANE_APP_CAPSULE})
 
+if(RUNVANE_CONFIG STREQUAL "i386")
+    include(${PROJECT_SOURCE_DIR}/cmake/lazy-libraries.cmake)
+endif()
+
 function(runvane_program target section)
-    add_executable(${target} platform/linux/main.cpp ${section})
+    add_executable(${target} platform/linux/main.cpp ${section} ${RUNVANE_LAZY_STUBS})
     target_link_libraries(${target} PRIVATE platform_linux runvane_warnings)
     target_link_options(${target} PRIVATE -Wl,--gc-sections)
     if(RUNVANE_CONFIG STREQUAL "i386")
