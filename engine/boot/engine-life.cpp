@@ -557,7 +557,7 @@ bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp)
     return g_dispatch->startup(g_script_arguments, g_script_argument_count) == 0;
 }
 
-int32_t TQEngineClose()
+int32_t TQEngineClose(bool release_memory)
 {
     if (g_ui_driver != nullptr && !g_no_ui)
     {
@@ -640,8 +640,11 @@ int32_t TQEngineClose()
 
     TQEventQueueFinalize();
     TQGraphicsFinalize();
-    TQPredefinedNamesRelease();
-    TQEngineFinalizeGlobals();
+    if (release_memory)
+    {
+        TQPredefinedNamesRelease();
+        TQEngineFinalizeGlobals();
+    }
     return g_exit_status;
 }
 

@@ -26,8 +26,9 @@ struct TQEngineStartupArgs
 // False on any failure; option errors print their line on standard error.
 [[nodiscard]] bool TQEngineInitialize(const TQEngineStartupArgs &args);
 [[nodiscard]] bool TQEngineOpen(int32_t argc, TQStringRef *argv, TQStringRef *envp);
-// Returns the exit status; cannot fail.
-int32_t TQEngineClose();
+// Returns the exit status; cannot fail. With release_memory false the process
+// ends next: the names and globals that only hold memory are left to it.
+int32_t TQEngineClose(bool release_memory = true);
 
 // Gives every floor's globals their start values, releasing what one still
 // holds; at close, releases them.

@@ -100,6 +100,16 @@ void ShareSettingsWithSystemInterface()
         g_posix_engine_state.command_path = TQValueRetain(g_engine_path);
 }
 
+// Freeing what the run still holds at exit was a sixth of a short script's
+// whole run, and the system takes the memory back at once. Under the
+// address sanitizer everything is still freed, so that the release paths
+// stay checked.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kReleaseMemoryAtExit = true;
+#else
+constexpr bool kReleaseMemoryAtExit = false;
+#endif
+
 // Alive until the process ends.
 TQStringRef *s_arguments = nullptr;
 TQStringRef *s_environment = nullptr;
@@ -153,8 +163,11 @@ int TQPlatformMain(int argc, char **argv, char **envp)
     while (!g_quit)
         TQEngineRunLoopIteration();
 
-    int32_t t_status = TQEngineClose();
-    TQScriptFinalize();
-    TQFoundationFinalize();
+    int32_t t_status = TQEngineClose(kReleaseMemoryAtExit);
+    if (kReleaseMemoryAtExit)
+    {
+        TQScriptFinalize();
+        TQFoundationFinalize();
+    }
     std::exit(t_status);
 }
