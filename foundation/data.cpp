@@ -29,7 +29,8 @@ struct TQDataRecord : TQDataObj
     uint8_t *bytes;
 };
 
-// One shared immutable value per byte value, handed out by one-byte range copies.
+// One shared immutable value per byte value, handed out by one-byte range
+// copies; each is made on its first such copy.
 TQDataRef s_single_bytes[256] = {};
 
 inline TQDataRecord *RecordOf(TQDataRef data)
@@ -472,9 +473,12 @@ bool TQDataCopyRange(TQDataRef data, uindex_t start, uindex_t count, TQDataRef &
     Clamp(t_data->length, start, count, t_start, t_end);
     if (t_start == t_end)
         return CreateCopy(nullptr, 0, r_copy);
-    if (t_end - t_start == 1 && s_single_bytes[t_data->bytes[t_start]] != nullptr)
+    if (t_end - t_start == 1)
     {
-        r_copy = TQValueRetain(s_single_bytes[t_data->bytes[t_start]]);
+        TQDataRef &t_single = s_single_bytes[t_data->bytes[t_start]];
+        if (t_single == nullptr && !CreateCopy(t_data->bytes + t_start, 1, t_single))
+            return false;
+        r_copy = TQValueRetain(t_single);
         return true;
     }
     return CreateCopy(t_data->bytes + t_start, t_end - t_start, r_copy);
@@ -751,15 +755,7 @@ const TQValueKindOps kTQDataKindOps = {
 
 bool TQDataInitialize()
 {
-    if (!TQDataCreateWithBytes(nullptr, 0, kTQEmptyData))
-        return false;
-    for (unsigned t_byte = 0; t_byte < 256; t_byte++)
-    {
-        uint8_t t_value = uint8_t(t_byte);
-        if (!TQDataCreateWithBytes(&t_value, 1, s_single_bytes[t_byte]))
-            return false;
-    }
-    return true;
+    return TQDataCreateWithBytes(nullptr, 0, kTQEmptyData);
 }
 
 void TQDataFinalize()
