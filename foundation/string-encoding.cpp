@@ -419,11 +419,11 @@ namespace
 
 // Whether the system's character set reads every byte below 0x80 as that
 // ASCII character and nothing else: then text in that range needs no
-// converter (though it must be open, as for any other text). Sets with
-// shifts, escapes or a yen at 0x5C are left to the converter.
-bool SysCharsetKeepsASCII(TQStringSysConverter converter)
+// converter (though the converters must be open, as for any other text).
+// Sets with shifts, escapes or a yen at 0x5C are left to the converter.
+bool SysCharsetKeepsASCII()
 {
-    if (TQStringGetSysConverter(converter) == reinterpret_cast<void *>(~uintptr_t(0)))
+    if (!TQStringSysConvertersAreOpen())
         return false;
     const char *t_charset = TQStringGetSysCharset();
     return t_charset != nullptr &&
@@ -449,7 +449,7 @@ bool TQStringCreateWithSysString(const char *sys_string, TQStringRef &r_string)
     // through the converter.
     size_t t_length = strlen(sys_string);
     const char_t *t_bytes = reinterpret_cast<const char_t *>(sys_string);
-    if (t_length <= 0xFFFFFFFEu && IsASCII(t_bytes, t_length) && SysCharsetKeepsASCII(kTQStringSysConverterToUTF16))
+    if (t_length <= 0xFFFFFFFEu && IsASCII(t_bytes, t_length) && SysCharsetKeepsASCII())
         return TQStringCreateWithNativeChars(t_bytes, uindex_t(t_length), r_string);
 
     void *t_converter = TQStringGetSysConverter(kTQStringSysConverterToUTF16);
@@ -741,7 +741,7 @@ bool TQStringConvertToSysString(TQStringRef string, char *&r_sys_string, uindex_
         if (t_chars == nullptr)
             return false;
         uindex_t t_length = TQStringGetLength(string);
-        if (IsASCII(t_chars, t_length) && SysCharsetKeepsASCII(kTQStringSysConverterFromNative))
+        if (IsASCII(t_chars, t_length) && SysCharsetKeepsASCII())
         {
             char *t_copy;
             if (!TQMemoryAllocate(size_t(t_length) + 1, t_copy))

@@ -125,7 +125,8 @@ extern const uint8_t kTQNativeHasCaseSet[32];
 
 // A UTF-16 string that cannot match native text under the option.
 
-// The system character set and its converters (opened at string start-up).
+// The system character set and its converters (open from string start-up to
+// shut-down; each is made on its first use).
 enum TQStringSysConverter : uint32_t
 {
     kTQStringSysConverterToUTF16 = 0,    // system set to "UTF-16LE"
@@ -138,6 +139,7 @@ enum TQStringSysConverter : uint32_t
 const char *TQStringGetSysCharset();
 [[nodiscard]] bool TQStringOpenSysConverters();
 void TQStringCloseSysConverters();
+[[nodiscard]] bool TQStringSysConvertersAreOpen();
 // The converter, opaque to the caller, or (void *)-1 when it is closed.
 void *TQStringGetSysConverter(TQStringSysConverter which);
 // Runs the converter over the whole input into a new buffer. A failure of

@@ -42,6 +42,11 @@ void TQStringCloseSysConverters()
     s_converters_open = false;
 }
 
+bool TQStringSysConvertersAreOpen()
+{
+    return s_converters_open;
+}
+
 void *TQStringGetSysConverter(TQStringSysConverter which)
 {
     if (!s_converters_open)
@@ -150,6 +155,9 @@ static char s_sys_charset[64];
 static bool s_sys_charset_known = false;
 
 static iconv_t s_converters[3] = {kClosedConverter, kClosedConverter, kClosedConverter};
+// Each converter is opened on its first use: ASCII text, most of what a run
+// converts, needs none.
+static bool s_converters_open = false;
 
 const char *TQStringGetSysCharset()
 {
@@ -167,22 +175,8 @@ const char *TQStringGetSysCharset()
 
 bool TQStringOpenSysConverters()
 {
-    const char *t_charset = TQStringGetSysCharset();
-    if (t_charset == nullptr)
-        return false;
-
-    s_converters[kTQStringSysConverterToUTF16] = iconv_open("UTF-16LE", t_charset);
-    s_converters[kTQStringSysConverterFromUTF16] = iconv_open(t_charset, "UTF-16LE");
-    s_converters[kTQStringSysConverterFromNative] = iconv_open(t_charset, "ISO-8859-1");
-    for (iconv_t t_converter : s_converters)
-    {
-        if (t_converter == kClosedConverter)
-        {
-            TQStringCloseSysConverters();
-            return false;
-        }
-    }
-    return true;
+    s_converters_open = TQStringGetSysCharset() != nullptr;
+    return s_converters_open;
 }
 
 void TQStringCloseSysConverters()
@@ -193,11 +187,36 @@ void TQStringCloseSysConverters()
             iconv_close(t_converter);
         t_converter = kClosedConverter;
     }
+    s_converters_open = false;
+}
+
+bool TQStringSysConvertersAreOpen()
+{
+    return s_converters_open;
 }
 
 void *TQStringGetSysConverter(TQStringSysConverter which)
 {
-    return s_converters[which];
+    iconv_t &t_converter = s_converters[which];
+    if (t_converter == kClosedConverter && s_converters_open)
+    {
+        // A set the converter does not know leaves it closed: the conversion
+        // fails.
+        const char *t_charset = s_sys_charset;
+        switch (which)
+        {
+        case kTQStringSysConverterToUTF16:
+            t_converter = iconv_open("UTF-16LE", t_charset);
+            break;
+        case kTQStringSysConverterFromUTF16:
+            t_converter = iconv_open(t_charset, "UTF-16LE");
+            break;
+        case kTQStringSysConverterFromNative:
+            t_converter = iconv_open(t_charset, "ISO-8859-1");
+            break;
+        }
+    }
+    return t_converter;
 }
 
 // Grows a conversion buffer by 64 bytes, keeping the write position.
