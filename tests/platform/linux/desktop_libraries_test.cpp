@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/glib-loader.h"
-#include "tests/support/temp_folder.h"
+#include "startup-box-support.h"
 // Last: Xlib's macros.
 #include "platform/linux/desktop-libraries.h"
 
@@ -111,49 +111,13 @@ TEST(DesktopLibraries, TableWithAFunctionMissingBindsNothing)
 
 TEST(DesktopLibraries, MissingRequiredLibraryEndsTheProcessThroughTheBox)
 {
-    testsupport::TempFolder t_folder("binder");
-    std::string t_fifo = t_folder / "box";
-    ASSERT_EQ(mkfifo(t_fifo.c_str(), 0600), 0);
-    // The first tool the box tries: it hands on what it was asked to show.
-    std::string t_zenity = t_folder / "zenity";
-    {
-        std::ofstream t_script(t_zenity);
-        t_script << "#!/bin/sh\nprintf '%s|%s' \"$TITLE\" \"$TEXT\" > '" << t_fifo << "'\n";
-    }
-    ASSERT_EQ(chmod(t_zenity.c_str(), 0700), 0);
-    int t_reader = open(t_fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(t_reader, 0);
-
-    pid_t t_child = fork();
-    ASSERT_GE(t_child, 0);
-    if (t_child == 0)
-    {
-        setenv("PATH", (t_folder.path + ":/usr/bin:/bin").c_str(), 1);
+    StartupBoxOutcome t_outcome = RunShowingStartupBox([] {
         TQBinderLibrary t_x11 = kTQX11Library;
         t_x11.file = "libX11-absent.so.6";
         TQBinderLoad(t_x11);
-        _exit(0);
-    }
-    int t_status = 0;
-    ASSERT_EQ(waitpid(t_child, &t_status, 0), t_child);
-    ASSERT_TRUE(WIFEXITED(t_status));
-    EXPECT_EQ(WEXITSTATUS(t_status), 255);
-
-    std::string t_shown;
-    for (;;)
-    {
-        pollfd t_poll = {t_reader, POLLIN, 0};
-        ASSERT_EQ(poll(&t_poll, 1, 30000), 1) << "the box never showed: " << t_shown;
-        char t_buffer[256];
-        ssize_t t_count = read(t_reader, t_buffer, sizeof t_buffer);
-        if (t_count < 0 && errno == EAGAIN)
-            continue;
-        if (t_count <= 0)
-            break;
-        t_shown.append(t_buffer, static_cast<size_t>(t_count));
-    }
-    close(t_reader);
-    EXPECT_EQ(t_shown, "Kestrix startup error|Failed to load library 'x11' (tried libX11-absent.so.6)");
+    });
+    EXPECT_EQ(t_outcome.status, 255);
+    EXPECT_EQ(t_outcome.shown, "Kestrix startup error|Failed to load library 'x11' (tried libX11-absent.so.6)");
 }
 
 }  // namespace

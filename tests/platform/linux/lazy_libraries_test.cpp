@@ -5,6 +5,7 @@
 #include "platform/linux/lazy-libraries.h"
 
 #include "script-run-support.h"
+#include "startup-box-support.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -59,6 +60,34 @@ TEST(LazyLibraries, ALibraryLackingAFunctionBindsNothing)
     EXPECT_STREQ(t_missing, "no_such_function_here");
     EXPECT_EQ(t_tables.slots[0], Unbound);
     EXPECT_EQ(t_tables.slots[1], Unbound);
+}
+
+// A library that is not there, or lacks one of its functions, ends the process
+// through the start-up failure box at the first call, as a library missing at
+// load would have stopped it.
+TEST(LazyLibraries, ALibraryThatCannotBindEndsTheProcessThroughTheBox)
+{
+    struct Case
+    {
+        const char *soname;
+        const char *missing_name;
+    } const kCases[] = {
+        {"libabsent-lazy.so.1", nullptr},
+        {"libm.so.6", "no_such_function_here"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        StartupBoxOutcome t_outcome = RunShowingStartupBox([&t_case] {
+            Tables t_tables;
+            t_tables.libraries[0].soname = t_case.soname;
+            if (t_case.missing_name != nullptr)
+                t_tables.names[1] = t_case.missing_name;
+            (void)TQLazyLibrariesBind(&t_tables.tables, 1);
+        });
+        EXPECT_EQ(t_outcome.status, 255) << t_case.soname;
+        EXPECT_EQ(t_outcome.shown, std::string("Kestrix startup error|Failed to load library '") + t_case.soname +
+                                       "' (tried " + t_case.soname + ")");
+    }
 }
 
 // zlib opens with the first compression; libpng and cairo with the first
