@@ -54,4 +54,23 @@ TEST(ScriptRun, ScriptsThatCannotRun)
     EXPECT_NE(t_broken.error.find("Startup error - failed to read stackfile"), std::string::npos) << t_broken.error;
 }
 
+// Quitting still ends the run as before, though the memory it holds is left
+// to the system: shutDown is sent, a file left open keeps what was written
+// to it, and the status is the script's.
+TEST(ScriptRun, QuittingClosesWhatTheRunLeftOpen)
+{
+    ScratchFolder t_folder;
+    std::string t_file = t_folder.path + "/left.txt";
+    Outcome t_outcome = RunScriptIn(t_folder.path, "script \"s\"\n" +
+                                                       StartUp("  open file \"" + t_file + "\" for write\n"
+                                                               "  write \"kept\" to file \"" + t_file + "\"\n"
+                                                               "  quit 3\n",
+                                                               "on shutDown\n  put \"shutDown\"\nend shutDown\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    EXPECT_EQ(t_outcome.out, "shutDown\n");
+    EXPECT_EQ(t_outcome.error, "");
+    EXPECT_EQ(t_outcome.status, 3);
+    EXPECT_EQ(CommandOutput("cat '" + t_file + "'"), "kept");
+}
+
 }  // namespace
