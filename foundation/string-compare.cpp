@@ -195,6 +195,24 @@ const char_t *FindEitherCase(const char_t *from, const char_t *to, char_t key)
     // (b | 0x20) always has the bit.
     if ((key & 0x20) == 0)
         return nullptr;
+    // A near one is found sooner a word at a time than by two calls: a byte
+    // of zero in (word | 0x20...) ^ key... is one, its borrow reaching the
+    // high bit.
+    using Word = uintptr_t;
+    constexpr Word kOnes = ~Word(0) / 0xFF;
+    const char_t *t_near = from + std::min<ptrdiff_t>(to - from, 32);
+    while (t_near - from >= ptrdiff_t(sizeof(Word)))
+    {
+        Word t_word;
+        memcpy(&t_word, from, sizeof(Word));
+        Word t_x = (t_word | (kOnes * 0x20)) ^ (kOnes * key);
+        if (((t_x - kOnes) & ~t_x & (kOnes * 0x80)) != 0)
+            break;
+        from += sizeof(Word);
+    }
+    for (; from < t_near; from++)
+        if ((*from | 0x20) == key)
+            return from;
     char_t t_other = char_t(key & ~0x20);
     ptrdiff_t t_block = 64;
     while (from < to)
@@ -223,6 +241,7 @@ public:
     NativeSearch(const char_t *needle, uindex_t length, bool caseless)
         : m_needle(needle), m_length(length), m_caseless(caseless), m_folded(nullptr)
     {
+        m_first = length == 0 ? 0 : needle[0];
         if (!m_caseless)
             return;
         bool t_has_case = false;
@@ -233,6 +252,8 @@ public:
             m_caseless = false;
             return;
         }
+        m_first = kTQNativeLowercaseTable[needle[0]];
+        m_either_case = TQNativeCharHasCase(needle[0]);
         // Folded once, when small enough.
         if (length < sizeof(m_buffer))
         {
@@ -263,13 +284,11 @@ public:
             return false;
         // The first byte by memchr, then the rest: faster than memmem on
         // ordinary text.
-        char_t t_first = m_caseless ? kTQNativeLowercaseTable[m_needle[0]] : m_needle[0];
         const char_t *t_last = text + (length - m_length);
-        bool t_either_case = m_caseless && TQNativeCharHasCase(m_needle[0]);
         for (const char_t *t_at = text; t_at <= t_last; t_at++)
         {
-            t_at = t_either_case ? FindEitherCase(t_at, t_last + 1, t_first)
-                                 : static_cast<const char_t *>(memchr(t_at, t_first, size_t(t_last - t_at) + 1));
+            t_at = m_either_case ? FindEitherCase(t_at, t_last + 1, m_first)
+                                 : static_cast<const char_t *>(memchr(t_at, m_first, size_t(t_last - t_at) + 1));
             if (t_at == nullptr)
                 return false;
             if (matchesAt(t_at))
@@ -315,6 +334,10 @@ private:
     uindex_t m_length;
     bool m_caseless;
     const char_t *m_folded;
+    // The byte a match starts with (lower case when caseless), and whether
+    // its other case starts one too.
+    char_t m_first;
+    bool m_either_case = false;
     char_t m_buffer[64];
 };
 

@@ -1192,7 +1192,7 @@ bool TQFilesReadChunks(TQFileReader &x_reader, uint32_t kind, uint32_t count, ui
     r_value = nullptr;
     if (kind == kTQFileChunkLine || kind == kTQFileChunkWord || kind == kTQFileChunkItem)
     {
-        TQStringRef t_delimiter = kind == kTQFileChunkLine ? TQSTR("\n") : kind == kTQFileChunkItem ? TQSTR(",") : kTQEmptyString;
+        TQStringRef t_delimiter = kind == kTQFileChunkLine ? kTQLineEndString : kind == kTQFileChunkItem ? kTQCommaString : kTQEmptyString;
         bool t_words = kind == kTQFileChunkWord;
         if (encoding == kTQFileEncodingBinary)
             return BinaryUntilValue(x_reader, count, t_delimiter, t_words, r_value);
@@ -1674,7 +1674,7 @@ void TQFilesExecReadFromStdinFor(TQExecContext &ctxt, uint32_t count, uint32_t k
     TQValueRef t_value = nullptr;
     bool t_ok;
     if (kind == kTQFileChunkLine || kind == kTQFileChunkWord || kind == kTQFileChunkItem)
-        t_ok = TextUntilValue(t_reader, count, kind == kTQFileChunkLine ? TQSTR("\n") : kind == kTQFileChunkItem ? TQSTR(",") : kTQEmptyString,
+        t_ok = TextUntilValue(t_reader, count, kind == kTQFileChunkLine ? kTQLineEndString : kind == kTQFileChunkItem ? kTQCommaString : kTQEmptyString,
                                     kind == kTQFileChunkWord, kTQFileEncodingNative, t_value);
     else
         t_ok = TQFilesReadBinaryChunks(t_reader, kind, count, kTQFileEncodingNative, t_value);
