@@ -2,6 +2,7 @@
 
 #include "engine/exec/files-read-buffer.h"
 
+#include "engine/runtime/file-handles.h"
 #include "foundation/memory.h"
 
 #include <cstring>
@@ -50,10 +51,10 @@ bool TQFilesReadBuffer::fill()
     }
     uindex_t t_want = m_capacity - m_end;
     uindex_t t_got = 0;
-    bool t_ok = m_inner->read(m_bytes + m_end, t_want, t_got);
+    uint32_t t_status = TQFileHandleRead(m_bytes + m_end, t_want, m_inner, t_got);
     m_end += t_got;
-    m_failed = !t_ok && !m_inner->isAtEnd();
-    m_ended = m_failed || t_got < t_want;
+    m_failed = t_status == kTQStreamStatusError;
+    m_ended = t_status != kTQStreamStatusSuccess || t_got < t_want;
     return true;
 }
 

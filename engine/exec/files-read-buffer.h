@@ -12,8 +12,9 @@
 class TQFilesReadBuffer final : public TQFileHandle
 {
 public:
-    // Takes the handle over (close closes it). block is the size of the first
-    // fill; a read that needs more bytes in one piece doubles it.
+    // Takes the handle over: close closes it, destroying the buffer alone
+    // leaves it open (where the buffer's fills left it). block is the size of
+    // the first fill; a read that needs more bytes in one piece doubles it.
     TQFilesReadBuffer(TQFileHandle *inner, uindex_t block);
     TQFilesReadBuffer(const TQFilesReadBuffer &) = delete;
     TQFilesReadBuffer &operator=(const TQFilesReadBuffer &) = delete;

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <strings.h>
 
@@ -286,7 +287,7 @@ class BulkTextReader
 {
 public:
     BulkTextReader(TQFileReader &x_reader, uint32_t encoding) : m_reader(x_reader), m_encoding(encoding) {}
-    ~BulkTextReader() { TQMemoryDeallocate(m_own); }
+
     BulkTextReader(const BulkTextReader &) = delete;
     BulkTextReader &operator=(const BulkTextReader &) = delete;
 
@@ -304,6 +305,7 @@ private:
     TQStringEncoding stringEncoding() const;
     uint32_t unitAt(uindex_t offset) const;
     bool readMore();
+    void showBuffer();
     Step checkCharacter(uindex_t &x_offset) const;
     bool appendSegment(uindex_t from, uindex_t to);
 
@@ -311,12 +313,10 @@ private:
     uint32_t m_encoding;
     uindex_t m_unit = 1;
     bool m_big_endian = false;
-    // The bytes from the read's start on: the file's read buffer, or a block
-    // of this reader's own.
+    // The bytes from the read's start on, in the file's read buffer or in
+    // one of this read's own.
     TQFilesReadBuffer *m_file_buffer = nullptr;
     const uint8_t *m_buffer = nullptr;
-    uint8_t *m_own = nullptr;
-    uindex_t m_capacity = 0;
     uindex_t m_length = 0;
     bool m_ended = false;
     // Built only when line feeds replace carriage returns inside the text.
@@ -348,31 +348,17 @@ uint32_t BulkTextReader::unitAt(uindex_t offset) const
 
 bool BulkTextReader::readMore()
 {
-    if (m_file_buffer != nullptr)
-    {
-        if (!m_file_buffer->fill())
-            return false;
-        m_buffer = m_file_buffer->unread();
-        m_length = m_file_buffer->unreadCount();
-        m_ended = m_file_buffer->ended();
-        return true;
-    }
-    if (m_length == m_capacity)
-    {
-        uindex_t t_capacity = m_capacity == 0 ? kTQFilesReadBlock : m_capacity * 2;
-        uint8_t *t_grown = nullptr;
-        if (t_capacity <= m_capacity || !TQMemoryReallocate(m_own, t_capacity, t_grown))
-            return false;
-        m_own = t_grown;
-        m_buffer = t_grown;
-        m_capacity = t_capacity;
-    }
-    uindex_t t_want = m_capacity - m_length;
-    uindex_t t_got = 0;
-    uint32_t t_status = TQFileHandleRead(m_own + m_length, t_want, m_reader.handle, t_got);
-    m_length += t_got;
-    m_ended = t_status != kTQStreamStatusSuccess || t_got < t_want;
+    if (!m_file_buffer->fill())
+        return false;
+    showBuffer();
     return true;
+}
+
+void BulkTextReader::showBuffer()
+{
+    m_buffer = m_file_buffer->unread();
+    m_length = m_file_buffer->unreadCount();
+    m_ended = m_file_buffer->ended();
 }
 
 // Steps over a character that cannot end a chunk once the bytes show it is
@@ -501,25 +487,25 @@ bool BulkTextReader::read(uint32_t count, TQStringRef delimiter, TQStringRef &r_
         (m_reader.look_ahead != nullptr && *m_reader.look_ahead != nullptr && !TQStringIsEmpty(*m_reader.look_ahead)))
         return true;
     uint64_t t_start = TQFileHandleTell(t_handle);
-    bool t_more = true;
     m_file_buffer = TQFilesReadBuffer::From(t_handle);
-    if (m_file_buffer != nullptr)
+    // Any other handle is read through a buffer of this read's own, and put
+    // back after. Only regular files and memory have a size; pipes,
+    // terminals and callbacks have none and cannot go back.
+    std::optional<TQFilesReadBuffer> t_own;
+    if (m_file_buffer == nullptr)
     {
-        // What the buffer holds comes first; at the file's end the character
-        // reader says so.
-        m_buffer = m_file_buffer->unread();
-        m_length = m_file_buffer->unreadCount();
-        m_ended = m_file_buffer->ended();
-        if (m_length == 0 && !readMore())
-            return false;
-        if (m_length == 0)
+        if (t_start >= TQFileHandleGetSize(t_handle))
             return true;
-        t_more = false;
+        m_file_buffer = &t_own.emplace(t_handle, kTQFilesReadBlock);
     }
-    // Only regular files and memory have a size; pipes, terminals and
-    // callbacks have none and cannot go back.
-    else if (t_start >= TQFileHandleGetSize(t_handle))
+    // What the buffer holds comes first; at the file's end the character
+    // reader says so.
+    showBuffer();
+    if (m_length == 0 && !readMore())
+        return false;
+    if (m_length == 0)
         return true;
+    bool t_more = false;
 
     uindex_t t_scan = 0;
     uindex_t t_segment = 0;
