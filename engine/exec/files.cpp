@@ -287,7 +287,6 @@ class BulkTextReader
 {
 public:
     BulkTextReader(TQFileReader &x_reader, uint32_t encoding) : m_reader(x_reader), m_encoding(encoding) {}
-
     BulkTextReader(const BulkTextReader &) = delete;
     BulkTextReader &operator=(const BulkTextReader &) = delete;
 
