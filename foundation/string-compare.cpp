@@ -717,6 +717,56 @@ bool TQStringNativeFindEach(const char_t *text, uindex_t length, const char_t *n
     return true;
 }
 
+namespace
+{
+
+// Copies between places that may overlap, the destination never after the
+// source; the short pieces of dense matches are not worth a call.
+inline void MoveBack(char_t *to, const char_t *from, uindex_t count)
+{
+    if (count > 32)
+    {
+        memmove(to, from, count);
+        return;
+    }
+    // Each word is read before it is written, so the overlap does no harm.
+    for (; count >= 4; count -= 4, to += 4, from += 4)
+    {
+        uint32_t t_word;
+        memcpy(&t_word, from, 4);
+        memcpy(to, &t_word, 4);
+    }
+    for (; count > 0; count--)
+        *to++ = *from++;
+}
+
+}  // namespace
+
+uindex_t TQStringNativeReplaceInPlace(char_t *text, uindex_t length, const char_t *needle, uindex_t needle_length,
+                                      const char_t *replacement, uindex_t replacement_length,
+                                      TQStringCompareOption option)
+{
+    if (needle_length == 0)
+        return length;
+    bool t_caseless = IsCaseless(option) && !(needle_length == 1 && needle[0] <= 64);
+    NativeSearch t_search(needle, needle_length, t_caseless);
+    uindex_t t_read = 0, t_write = 0, t_found;
+    while (t_read < length && t_search.first(text + t_read, length - t_read, t_found))
+    {
+        if (t_write != t_read)
+            MoveBack(text + t_write, text + t_read, t_found);
+        t_write += t_found;
+        MoveBack(text + t_write, replacement, replacement_length);
+        t_write += replacement_length;
+        t_read += t_found + needle_length;
+    }
+    if (t_read >= length)
+        return t_write;
+    if (t_write != t_read)
+        memmove(text + t_write, text + t_read, length - t_read);
+    return t_write + (length - t_read);
+}
+
 // ---- Equality and order ----
 
 bool TQStringCantBeEqualToNative(TQStringRef string, TQStringCompareOption option)

@@ -298,26 +298,6 @@ struct ResultBuffer
     }
 };
 
-// Copies between places that may overlap, the destination never after the
-// source; the short pieces of dense matches are not worth a call.
-inline void MoveShort(char_t *to, const char_t *from, uindex_t count)
-{
-    if (count > 32)
-    {
-        memmove(to, from, count);
-        return;
-    }
-    // Each word is read before it is written, so the overlap does no harm.
-    for (; count >= 4; count -= 4, to += 4, from += 4)
-    {
-        uint32_t t_word;
-        memcpy(&t_word, from, 4);
-        memcpy(to, &t_word, 4);
-    }
-    for (; count > 0; count--)
-        *to++ = *from++;
-}
-
 // Native text, native pattern and replacement.
 bool FindAndReplaceNative(TQStringRecord *record, TQStringRef pattern, TQStringRef replacement, TQStringCompareOption option)
 {
@@ -351,33 +331,13 @@ bool FindAndReplaceNative(TQStringRecord *record, TQStringRef pattern, TQStringR
     // matches before it gave up.
     if (t_replacement->length <= t_pattern->length && t_pattern != record && t_replacement != record)
     {
-        struct InPlace
+        uindex_t t_length = TQStringNativeReplaceInPlace(record->native_chars, record->length, t_pattern->native_chars,
+                                                         t_pattern->length, t_replacement->native_chars,
+                                                         t_replacement->length, option);
+        if (t_length != record->length)
         {
-            char_t *chars;
-            const char_t *replacement;
-            uindex_t replacement_length;
-            uindex_t pattern_length;
-            uindex_t read = 0;
-            uindex_t write = 0;
-        } t_walk = {record->native_chars, t_replacement->native_chars, t_replacement->length, t_pattern->length};
-        auto t_each = [](void *context, uindex_t found) {
-            InPlace &t = *static_cast<InPlace *>(context);
-            MoveShort(t.chars + t.write, t.chars + t.read, found - t.read);
-            t.write += found - t.read;
-            MoveShort(t.chars + t.write, t.replacement, t.replacement_length);
-            t.write += t.replacement_length;
-            t.read = found + t.pattern_length;
-            return true;
-        };
-        if (!TQStringNativeFindEach(record->native_chars, record->length, t_pattern->native_chars, t_pattern->length,
-                                    option, t_each, &t_walk))
-            return false;
-        if (t_walk.read != t_walk.write)
-        {
-            uindex_t t_rest = record->length - t_walk.read;
-            memmove(record->native_chars + t_walk.write, record->native_chars + t_walk.read, t_rest);
-            record->length = t_walk.write + t_rest;
-            record->native_chars[record->length] = 0;
+            record->length = t_length;
+            record->native_chars[t_length] = 0;
         }
         SetNativeFlags(record);
         return true;
