@@ -195,6 +195,24 @@ const char_t *FindEitherCase(const char_t *from, const char_t *to, char_t key)
     // (b | 0x20) always has the bit.
     if ((key & 0x20) == 0)
         return nullptr;
+    // A near one is found sooner a word at a time than by two calls: a byte
+    // of zero in (word | 0x20...) ^ key... is one, its borrow reaching the
+    // high bit.
+    using Word = uintptr_t;
+    constexpr Word kOnes = ~Word(0) / 0xFF;
+    const char_t *t_near = from + std::min<ptrdiff_t>(to - from, 32);
+    while (t_near - from >= ptrdiff_t(sizeof(Word)))
+    {
+        Word t_word;
+        memcpy(&t_word, from, sizeof(Word));
+        Word t_x = (t_word | (kOnes * 0x20)) ^ (kOnes * key);
+        if (((t_x - kOnes) & ~t_x & (kOnes * 0x80)) != 0)
+            break;
+        from += sizeof(Word);
+    }
+    for (; from < t_near; from++)
+        if ((*from | 0x20) == key)
+            return from;
     char_t t_other = char_t(key & ~0x20);
     ptrdiff_t t_block = 64;
     while (from < to)
@@ -223,6 +241,7 @@ public:
     NativeSearch(const char_t *needle, uindex_t length, bool caseless)
         : m_needle(needle), m_length(length), m_caseless(caseless), m_folded(nullptr)
     {
+        m_first = length == 0 ? 0 : needle[0];
         if (!m_caseless)
             return;
         bool t_has_case = false;
@@ -233,6 +252,8 @@ public:
             m_caseless = false;
             return;
         }
+        m_first = kTQNativeLowercaseTable[needle[0]];
+        m_either_case = TQNativeCharHasCase(needle[0]);
         // Folded once, when small enough.
         if (length < sizeof(m_buffer))
         {
@@ -263,13 +284,11 @@ public:
             return false;
         // The first byte by memchr, then the rest: faster than memmem on
         // ordinary text.
-        char_t t_first = m_caseless ? kTQNativeLowercaseTable[m_needle[0]] : m_needle[0];
         const char_t *t_last = text + (length - m_length);
-        bool t_either_case = m_caseless && TQNativeCharHasCase(m_needle[0]);
         for (const char_t *t_at = text; t_at <= t_last; t_at++)
         {
-            t_at = t_either_case ? FindEitherCase(t_at, t_last + 1, t_first)
-                                 : static_cast<const char_t *>(memchr(t_at, t_first, size_t(t_last - t_at) + 1));
+            t_at = m_either_case ? FindEitherCase(t_at, t_last + 1, m_first)
+                                 : static_cast<const char_t *>(memchr(t_at, m_first, size_t(t_last - t_at) + 1));
             if (t_at == nullptr)
                 return false;
             if (matchesAt(t_at))
@@ -315,6 +334,10 @@ private:
     uindex_t m_length;
     bool m_caseless;
     const char_t *m_folded;
+    // The byte a match starts with (lower case when caseless), and whether
+    // its other case starts one too.
+    char_t m_first;
+    bool m_either_case = false;
     char_t m_buffer[64];
 };
 
@@ -692,6 +715,56 @@ bool TQStringNativeFindEach(const char_t *text, uindex_t length, const char_t *n
         t_at += t_found + needle_length;
     }
     return true;
+}
+
+namespace
+{
+
+// Copies between places that may overlap, the destination never after the
+// source; the short pieces of dense matches are not worth a call.
+inline void MoveBack(char_t *to, const char_t *from, uindex_t count)
+{
+    if (count > 32)
+    {
+        memmove(to, from, count);
+        return;
+    }
+    // Each word is read before it is written, so the overlap does no harm.
+    for (; count >= 4; count -= 4, to += 4, from += 4)
+    {
+        uint32_t t_word;
+        memcpy(&t_word, from, 4);
+        memcpy(to, &t_word, 4);
+    }
+    for (; count > 0; count--)
+        *to++ = *from++;
+}
+
+}  // namespace
+
+uindex_t TQStringNativeReplaceInPlace(char_t *text, uindex_t length, const char_t *needle, uindex_t needle_length,
+                                      const char_t *replacement, uindex_t replacement_length,
+                                      TQStringCompareOption option)
+{
+    if (needle_length == 0)
+        return length;
+    bool t_caseless = IsCaseless(option) && !(needle_length == 1 && needle[0] <= 64);
+    NativeSearch t_search(needle, needle_length, t_caseless);
+    uindex_t t_read = 0, t_write = 0, t_found;
+    while (t_read < length && t_search.first(text + t_read, length - t_read, t_found))
+    {
+        if (t_write != t_read)
+            MoveBack(text + t_write, text + t_read, t_found);
+        t_write += t_found;
+        MoveBack(text + t_write, replacement, replacement_length);
+        t_write += replacement_length;
+        t_read += t_found + needle_length;
+    }
+    if (t_read >= length)
+        return t_write;
+    if (t_write != t_read)
+        memmove(text + t_write, text + t_read, length - t_read);
+    return t_write + (length - t_read);
 }
 
 // ---- Equality and order ----

@@ -326,6 +326,23 @@ bool FindAndReplaceNative(TQStringRecord *record, TQStringRef pattern, TQStringR
         return true;
     }
 
+    // No longer than the pattern, and neither of them the string itself: the
+    // text is rewritten in place, each piece moving back over what the
+    // matches before it gave up.
+    if (t_replacement->length <= t_pattern->length && t_pattern != record && t_replacement != record)
+    {
+        uindex_t t_length = TQStringNativeReplaceInPlace(record->native_chars, record->length, t_pattern->native_chars,
+                                                         t_pattern->length, t_replacement->native_chars,
+                                                         t_replacement->length, option);
+        if (t_length != record->length)
+        {
+            record->length = t_length;
+            record->native_chars[t_length] = 0;
+        }
+        SetNativeFlags(record);
+        return true;
+    }
+
     struct Walk
     {
         ResultBuffer<char_t> result;

@@ -123,6 +123,13 @@ extern const uint8_t kTQNativeHasCaseSet[32];
                                           uindex_t needle_length, TQStringCompareOption option,
                                           bool (*each)(void *context, uindex_t offset), void *context);
 
+// Replaces each occurrence of a native needle in native text, found as
+// TQStringNativeFindEach finds them, by a replacement no longer than the
+// needle, moving the text between them back; the text's new length.
+uindex_t TQStringNativeReplaceInPlace(char_t *text, uindex_t length, const char_t *needle, uindex_t needle_length,
+                                      const char_t *replacement, uindex_t replacement_length,
+                                      TQStringCompareOption option);
+
 // A UTF-16 string that cannot match native text under the option.
 
 // The system character set and its converters (open from string start-up to

@@ -158,11 +158,40 @@ bool TQStringSplit(TQStringRef string, TQStringRef delimiter, TQStringRef key_de
         return false;
 
     index_t t_index = 1;
-    bool t_success = WalkElements(string, delimiter, option, [&](uindex_t start, uindex_t end) {
-        if (key_delimiter == nullptr)
-            return StoreElement(t_array, t_index++, string, start, end);
-        return StorePair(t_array, string, start, end, key_delimiter, option);
-    });
+    bool t_success;
+    const TQStringRecord *t_record = TQStringRecordDirect(string);
+    const TQStringRecord *t_delimiter = TQStringRecordDirect(delimiter);
+    if (key_delimiter == nullptr && TQStringRecordIsNative(t_record) && TQStringRecordIsNative(t_delimiter) &&
+        t_delimiter->length == 1 && (option < kTQStringCompareCaseless || !TQNativeCharHasCase(t_delimiter->native_chars[0])))
+    {
+        // Native text at a byte without case: each element straight from its
+        // bytes.
+        const char_t *t_chars = t_record->native_chars;
+        uindex_t t_length = t_record->length;
+        char_t t_byte = t_delimiter->native_chars[0];
+        uindex_t t_position = 0;
+        t_success = true;
+        while (t_success)
+        {
+            const void *t_hit = memchr(t_chars + t_position, t_byte, t_length - t_position);
+            uindex_t t_end = t_hit != nullptr ? uindex_t(static_cast<const char_t *>(t_hit) - t_chars) : t_length;
+            TQStringRef t_element;
+            t_success = TQStringCreateWithNativeChars(t_chars + t_position, t_end - t_position, t_element);
+            if (!t_success)
+                break;
+            t_success = TQArrayStoreValueAtIndex(t_array, t_index++, t_element);
+            TQValueRelease(t_element);
+            if (t_end + 1 >= t_length)
+                break;
+            t_position = t_end + 1;
+        }
+    }
+    else
+        t_success = WalkElements(string, delimiter, option, [&](uindex_t start, uindex_t end) {
+            if (key_delimiter == nullptr)
+                return StoreElement(t_array, t_index++, string, start, end);
+            return StorePair(t_array, string, start, end, key_delimiter, option);
+        });
 
     TQArrayRef t_frozen = nullptr;
     if (t_success)

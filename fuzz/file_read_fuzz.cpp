@@ -1,12 +1,13 @@
 // Runs the file reading machinery over outside bytes in a memory handle:
 // every chunk kind in every encoding, for counts and up to delimiters. Reads
 // must end (a memory handle never makes them wait) with a known status, and
-// reads up to a delimiter in blocks must match the character by character
-// reader.
+// reads up to a delimiter in blocks, also through a file's read buffer, must
+// match the character by character reader.
 #include "fuzz/fuzz-support.h"
 
 #include "engine/runtime/file-handles.h"
 #include "engine/exec/files.h"
+#include "engine/exec/files-read-buffer.h"
 
 using fuzz::Check;
 
@@ -37,10 +38,14 @@ bool SameOrBothNull(TQStringRef a, TQStringRef b)
     return fuzz::SameText(a, b);
 }
 
-// Reads in blocks and character by character agree, read after read.
-void CheckBlockReads(const uint8_t *bytes, uint32_t length, uint32_t encoding, uint32_t count, TQStringRef delimiter)
+// Reads in blocks (of their own, or of a file's read buffer with fills of
+// `block` bytes) and character by character agree, read after read.
+void CheckBlockReads(const uint8_t *bytes, uint32_t length, uint32_t encoding, uint32_t count, TQStringRef delimiter,
+                     uindex_t block)
 {
     TQFileHandle *t_blocks = TQMemoryFileHandleCreateWithData(bytes, length);
+    if (block != 0)
+        t_blocks = new TQFilesReadBuffer(t_blocks, block);
     TQFileHandle *t_characters = new SizelessHandle(bytes, length);
     Check(t_blocks != nullptr, "handle not made");
     TQStringRef t_blocks_ahead = nullptr, t_characters_ahead = nullptr;
@@ -116,7 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TQValueRelease(t_data);
     // A line feed most of the time, since lines are what block reads serve.
     TQStringRef t_line_feed = fuzz::NativeText(reinterpret_cast<const uint8_t *>("\n"), 1);
-    CheckBlockReads(t_bytes, t_length, t_encoding, t_count, (t_delimiter_byte & 4) != 0 ? t_delimiter : t_line_feed);
+    TQStringRef t_block_delimiter = (t_delimiter_byte & 4) != 0 ? t_delimiter : t_line_feed;
+    CheckBlockReads(t_bytes, t_length, t_encoding, t_count, t_block_delimiter, 0);
+    CheckBlockReads(t_bytes, t_length, t_encoding, t_count, t_block_delimiter, 1 + (t_delimiter_byte >> 3) % 8);
     TQValueRelease(t_line_feed);
     TQValueRelease(t_delimiter);
     TQValueRelease(t_look_ahead);

@@ -160,6 +160,17 @@ bool TQValuesEqual(TQExecContext &ctxt, TQValueRef left, TQValueRef right, bool 
         r_equal = false;
         return true;
     }
+    // Empty text is no number and equals only what is empty: the other side
+    // need not be read as a number first.
+    bool t_left_empty = KindOf(left) != kTQValueTypeCodeNull && TQValueIsEmpty(left);
+    if (t_left_empty || (KindOf(right) != kTQValueTypeCodeNull && TQValueIsEmpty(right)))
+    {
+        if (!(t_left_empty ? TQValueIsEmpty(right) : TQValueIsEmpty(left)))
+        {
+            r_equal = false;
+            return true;
+        }
+    }
     double t_left, t_right;
     bool t_left_number = ReadForEquality(ctxt, left, t_left);
     bool t_right_number = ReadForEquality(ctxt, right, t_right);

@@ -1,6 +1,7 @@
 // Files, drivers, processes and standard streams by name.
 
 #include "engine/exec/files.h"
+#include "engine/exec/files-read-buffer.h"
 #include "engine/exec/global-settings.h"
 #include "engine/exec/system-environment.h"
 
@@ -17,6 +18,7 @@
 #include "foundation/foundation.h"
 #include "foundation/string-chars.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cinttypes>
@@ -24,6 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <string>
 #include <strings.h>
 
@@ -224,17 +228,65 @@ bool AppendDecoded(TQStringRef text, const uint8_t *bytes, uindex_t count, TQStr
 
 // ---- line reads in blocks ----
 
+// The next place of a byte from a scan position on. The place found is kept,
+// so a byte far ahead is not searched for again at every stop before it.
+class NextByte
+{
+public:
+    NextByte(uint8_t byte, bool wanted) : m_byte(byte), m_wanted(wanted) {}
+
+    uindex_t find(const uint8_t *bytes, uindex_t from, uindex_t length)
+    {
+        if (!m_wanted)
+            return length;
+        if (m_found && m_at >= from)
+            return m_at;
+        // Short of a place, the bytes before m_at are known not to hold it.
+        if (!m_found && m_at > from)
+            from = m_at;
+        const void *t_place = from < length ? memchr(bytes + from, m_byte, length - from) : nullptr;
+        m_found = t_place != nullptr;
+        m_at = m_found ? uindex_t(static_cast<const uint8_t *>(t_place) - bytes) : length;
+        return m_at;
+    }
+
+private:
+    uint8_t m_byte;
+    bool m_wanted;
+    bool m_found = false;
+    uindex_t m_at = 0;
+};
+
+// The first byte above 0x7F in the range; `to` when there is none. A word of
+// bytes is looked at at a time.
+uindex_t FindHighByte(const uint8_t *bytes, uindex_t from, uindex_t to)
+{
+    using Word = uintptr_t;
+    constexpr Word kHighs = ~Word(0) / 0xFF * 0x80;
+    while (to - from >= sizeof(Word))
+    {
+        Word t_word;
+        memcpy(&t_word, bytes + from, sizeof(Word));
+        if ((t_word & kHighs) != 0)
+            break;
+        from += uindex_t(sizeof(Word));
+    }
+    while (from < to && bytes[from] < 0x80)
+        from++;
+    return from;
+}
+
 // Reads up to delimiters from a handle that can go back: a block of bytes is
-// read, the delimiter searched among them and only what the read takes is
-// decoded; the handle is then put right after it. Whatever the character
-// reader treats specially (a broken sequence, a lone surrogate, a carriage
-// return before a non-ASCII character, a partial character at the end) is
-// left to it: the handle goes back and r_handled stays false.
+// read (or a file's read buffer looked at), the delimiter searched among them
+// and only what the read takes is decoded; the handle is then put right after
+// it. Whatever the character reader treats specially (a broken sequence, a
+// lone surrogate, a carriage return before a non-ASCII character, a partial
+// character at the end) is left to it: the handle goes back and r_handled
+// stays false.
 class BulkTextReader
 {
 public:
     BulkTextReader(TQFileReader &x_reader, uint32_t encoding) : m_reader(x_reader), m_encoding(encoding) {}
-    ~BulkTextReader() { TQMemoryDeallocate(m_buffer); }
     BulkTextReader(const BulkTextReader &) = delete;
     BulkTextReader &operator=(const BulkTextReader &) = delete;
 
@@ -252,6 +304,7 @@ private:
     TQStringEncoding stringEncoding() const;
     uint32_t unitAt(uindex_t offset) const;
     bool readMore();
+    void showBuffer();
     Step checkCharacter(uindex_t &x_offset) const;
     bool appendSegment(uindex_t from, uindex_t to);
 
@@ -259,8 +312,10 @@ private:
     uint32_t m_encoding;
     uindex_t m_unit = 1;
     bool m_big_endian = false;
-    uint8_t *m_buffer = nullptr;
-    uindex_t m_capacity = 0;
+    // The bytes from the read's start on, in the file's read buffer or in
+    // one of this read's own.
+    TQFilesReadBuffer *m_file_buffer = nullptr;
+    const uint8_t *m_buffer = nullptr;
     uindex_t m_length = 0;
     bool m_ended = false;
     // Built only when line feeds replace carriage returns inside the text.
@@ -292,21 +347,17 @@ uint32_t BulkTextReader::unitAt(uindex_t offset) const
 
 bool BulkTextReader::readMore()
 {
-    if (m_length == m_capacity)
-    {
-        uindex_t t_capacity = m_capacity == 0 ? kTQFilesReadBlock : m_capacity * 2;
-        uint8_t *t_grown = nullptr;
-        if (t_capacity <= m_capacity || !TQMemoryReallocate(m_buffer, t_capacity, t_grown))
-            return false;
-        m_buffer = t_grown;
-        m_capacity = t_capacity;
-    }
-    uindex_t t_want = m_capacity - m_length;
-    uindex_t t_got = 0;
-    uint32_t t_status = TQFileHandleRead(m_buffer + m_length, t_want, m_reader.handle, t_got);
-    m_length += t_got;
-    m_ended = t_status != kTQStreamStatusSuccess || t_got < t_want;
+    if (!m_file_buffer->fill())
+        return false;
+    showBuffer();
     return true;
+}
+
+void BulkTextReader::showBuffer()
+{
+    m_buffer = m_file_buffer->unread();
+    m_length = m_file_buffer->unreadCount();
+    m_ended = m_file_buffer->ended();
 }
 
 // Steps over a character that cannot end a chunk once the bytes show it is
@@ -434,12 +485,26 @@ bool BulkTextReader::read(uint32_t count, TQStringRef delimiter, TQStringRef &r_
     if (m_reader.process >= 0 || t_handle == nullptr ||
         (m_reader.look_ahead != nullptr && *m_reader.look_ahead != nullptr && !TQStringIsEmpty(*m_reader.look_ahead)))
         return true;
-    // Only regular files and memory have a size; pipes, terminals and
-    // callbacks have none and cannot go back.
-    uint64_t t_size = TQFileHandleGetSize(t_handle);
     uint64_t t_start = TQFileHandleTell(t_handle);
-    if (t_start >= t_size)
+    m_file_buffer = TQFilesReadBuffer::From(t_handle);
+    // Any other handle is read through a buffer of this read's own, and put
+    // back after. Only regular files and memory have a size; pipes,
+    // terminals and callbacks have none and cannot go back.
+    std::optional<TQFilesReadBuffer> t_own;
+    if (m_file_buffer == nullptr)
+    {
+        if (t_start >= TQFileHandleGetSize(t_handle))
+            return true;
+        m_file_buffer = &t_own.emplace(t_handle, kTQFilesReadBlock);
+    }
+    // What the buffer holds comes first; at the file's end the character
+    // reader says so.
+    showBuffer();
+    if (m_length == 0 && !readMore())
+        return false;
+    if (m_length == 0)
         return true;
+    bool t_more = false;
 
     uindex_t t_scan = 0;
     uindex_t t_segment = 0;
@@ -447,7 +512,11 @@ bool BulkTextReader::read(uint32_t count, TQStringRef delimiter, TQStringRef &r_
     uint32_t t_ends = 0;
     TQReadStatus t_status = kTQReadStatusComplete;
     bool t_give_up = false;
-    bool t_more = true;
+    // Bytes of one unit stop at the delimiter's start, at a return when it
+    // can end a line and, in UTF-8, at every byte above 0x7F; the others need
+    // no look.
+    NextByte t_next_first(uint8_t(t_delimiter[0]), m_unit == 1);
+    NextByte t_next_return('\r', m_unit == 1 && t_lines);
     while (t_ends < count && !t_give_up)
     {
         if (t_more)
@@ -472,16 +541,9 @@ bool BulkTextReader::read(uint32_t count, TQStringRef delimiter, TQStringRef &r_
         }
         if (m_unit == 1)
         {
-            // ASCII that is neither a return nor the delimiter's start needs
-            // no look.
-            uint8_t t_first = uint8_t(t_delimiter[0]);
-            while (t_scan < m_length)
-            {
-                uint8_t t_byte = m_buffer[t_scan];
-                if (t_byte == t_first || t_byte == '\r' || t_byte >= 0x80)
-                    break;
-                t_scan++;
-            }
+            uindex_t t_stop = t_next_first.find(m_buffer, t_scan, m_length);
+            t_stop = std::min(t_stop, t_next_return.find(m_buffer, t_scan, t_stop));
+            t_scan = m_encoding == kTQFileEncodingUTF8 ? FindHighByte(m_buffer, t_scan, t_stop) : t_stop;
             if (t_scan == m_length)
                 continue;
         }
@@ -1115,7 +1177,7 @@ bool TQFilesReadChunks(TQFileReader &x_reader, uint32_t kind, uint32_t count, ui
     r_value = nullptr;
     if (kind == kTQFileChunkLine || kind == kTQFileChunkWord || kind == kTQFileChunkItem)
     {
-        TQStringRef t_delimiter = kind == kTQFileChunkLine ? TQSTR("\n") : kind == kTQFileChunkItem ? TQSTR(",") : kTQEmptyString;
+        TQStringRef t_delimiter = kind == kTQFileChunkLine ? kTQLineEndString : kind == kTQFileChunkItem ? kTQCommaString : kTQEmptyString;
         bool t_words = kind == kTQFileChunkWord;
         if (encoding == kTQFileEncodingBinary)
             return BinaryUntilValue(x_reader, count, t_delimiter, t_words, r_value);
@@ -1130,6 +1192,9 @@ bool TQFilesReadChunks(TQFileReader &x_reader, uint32_t kind, uint32_t count, ui
 
 namespace
 {
+
+// A line of any common length is found in the first block.
+constexpr uindex_t kReadBufferBlock = 64 * 1024;
 
 void OpenFileOrDriver(TQExecContext &ctxt, TQNameRef name, uint32_t mode, uint32_t encoding, bool device)
 {
@@ -1175,9 +1240,17 @@ void OpenFileOrDriver(TQExecContext &ctxt, TQNameRef name, uint32_t mode, uint32
 
     // The system interface creates a missing file for writing; an existing
     // file keeps its contents unless the mode empties it. Appends start at
-    // the end.
-    TQFileHandle *t_handle =
-        TQSystemOpenFile(t_path, t_system_mode, t_system_mode == kTQSystemOpenModeRead, device, 0);
+    // the end. A file to read is read through a block of its bytes rather
+    // than mapped, so that reading a large one costs a block of memory.
+    bool t_buffered = !device && t_system_mode == kTQSystemOpenModeRead;
+    TQFileHandle *t_handle = TQSystemOpenFile(t_path, t_system_mode, false, device, 0);
+    if (t_handle != nullptr && t_buffered)
+    {
+        TQFileHandle *t_buffer = new (std::nothrow) TQFilesReadBuffer(t_handle, kReadBufferBlock);
+        if (t_buffer == nullptr)
+            t_handle->close();
+        t_handle = t_buffer;
+    }
     if (t_handle == nullptr)
     {
         Result(ctxt, "can't open that file");
@@ -1473,10 +1546,10 @@ void FinishFileRead(TQExecContext &ctxt, TQNameRef name, bool fetched, TQValueRe
     if (!fetched)
         return;
     uindex_t t_index;
-    bool t_binary = TQOpenFileTableFind(name, t_index) && g_open_files[t_index].option == kTQFileEncodingBinary;
-    TQFilesSetReadResult(ctxt, value, status, !t_binary);
+    bool t_found = TQOpenFileTableFind(name, t_index);
+    TQFilesSetReadResult(ctxt, value, status, !t_found || g_open_files[t_index].option != kTQFileEncodingBinary);
     TQValueRelease(value);
-    if (TQOpenFileTableFind(name, t_index))
+    if (t_found)
         (void)TQFileHandleSync(g_open_files[t_index].input);
 }
 
@@ -1586,7 +1659,7 @@ void TQFilesExecReadFromStdinFor(TQExecContext &ctxt, uint32_t count, uint32_t k
     TQValueRef t_value = nullptr;
     bool t_ok;
     if (kind == kTQFileChunkLine || kind == kTQFileChunkWord || kind == kTQFileChunkItem)
-        t_ok = TextUntilValue(t_reader, count, kind == kTQFileChunkLine ? TQSTR("\n") : kind == kTQFileChunkItem ? TQSTR(",") : kTQEmptyString,
+        t_ok = TextUntilValue(t_reader, count, kind == kTQFileChunkLine ? kTQLineEndString : kind == kTQFileChunkItem ? kTQCommaString : kTQEmptyString,
                                     kind == kTQFileChunkWord, kTQFileEncodingNative, t_value);
     else
         t_ok = TQFilesReadBinaryChunks(t_reader, kind, count, kTQFileEncodingNative, t_value);

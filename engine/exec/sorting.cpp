@@ -12,6 +12,7 @@
 #include "foundation/data.h"
 #include "foundation/memory.h"
 #include "foundation/name.h"
+#include "foundation/number-text.h"
 #include "foundation/text-utilities.h"
 #include "foundation/unicode.h"
 
@@ -573,11 +574,35 @@ void TQSortValueListClear(TQSortValue *pairs, uindex_t count)
 namespace
 {
 
-// Native text sorted as text by its own chunks, as the items would sort:
-// the keys are the chunks' bytes, folded when caseless, and the result is
-// made from the chunks' ranges, without a string per chunk.
+// The numeric key of native text, as NumericKey gives it for a string of
+// these characters.
+double NativeNumericKey(const TQExecContext &ctxt, const char_t *chars, uindex_t count)
+{
+    double t_real;
+    if (count == 0)
+        return kTQSortKeyLowest;
+    if (TQTypeConvertNativeCharsToReal(chars, count, ctxt.getConvertOctals(), t_real))
+        return t_real;
+    uindex_t t_start = 0;
+    while (t_start < count && TQUnicodeIsWhitespace(codepoint_t(chars[t_start])))
+        t_start++;
+    uindex_t t_end = t_start;
+    while (t_end < count && ((chars[t_end] >= '0' && chars[t_end] <= '9') || chars[t_end] == '-' ||
+                             chars[t_end] == '.' || chars[t_end] == '+'))
+        t_end++;
+    if (t_end > t_start &&
+        TQTypeConvertNativeCharsToReal(chars + t_start, t_end - t_start, ctxt.getConvertOctals(), t_real))
+        return t_real;
+    return kTQSortKeyLowest;
+}
+
+// Native text sorted as text or as numbers by its own chunks, as the items
+// would sort: the keys are the chunks' bytes, folded when caseless, or the
+// numbers they read as, and the result is made from the chunks' ranges,
+// without a string per chunk.
 bool SortNativeTextChunks(TQExecContext &ctxt, const char_t *chars, uindex_t length, const char_t *delimiter,
-                          uindex_t delimiter_length, bool lines, uint32_t direction, TQStringRef &r_text)
+                          uindex_t delimiter_length, bool lines, bool numeric, uint32_t direction,
+                          TQStringRef &r_text)
 {
     // The chunks' starts, then one past the last chunk's end.
     std::vector<uindex_t> t_starts, t_ends;
@@ -614,38 +639,58 @@ bool SortNativeTextChunks(TQExecContext &ctxt, const char_t *chars, uindex_t len
     bool t_trailing = lines && t_count > 1 && t_starts[t_count - 1] == length;
     uindex_t t_sort_count = t_trailing ? t_count - 1 : t_count;
 
-    const uint8_t *t_keys = reinterpret_cast<const uint8_t *>(chars);
-    std::vector<uint8_t> t_folded;
-    if ((OptionOf(ctxt.options) & kTQStringCompareCaseless) != 0)
-    {
-        t_folded.resize(length);
-        for (uindex_t i = 0; i < length; i++)
-            t_folded[i] = kTQNativeLowercaseTable[chars[i]];
-        t_keys = t_folded.data();
-    }
     std::vector<uindex_t> t_indices(t_sort_count);
     for (uindex_t i = 0; i < t_sort_count; i++)
         t_indices[i] = i;
-    if (!MergeSort(t_indices.data(), t_sort_count, direction == kTQSortDescending, [&](uindex_t l, uindex_t r) {
-            return CompareBytes(t_keys + t_starts[l], t_ends[l] - t_starts[l], t_keys + t_starts[r],
-                                t_ends[r] - t_starts[r]);
-        }))
-        return false;
-
-    TQStringRef t_result = nullptr;
-    bool t_ok = TQStringCreateMutable(length, t_result);
-    for (uindex_t i = 0; t_ok && i < t_sort_count; i++)
+    bool t_descending = direction == kTQSortDescending;
+    if (numeric)
     {
-        uindex_t t_piece = t_indices[i];
-        t_ok = (i == 0 || TQStringAppendNativeChars(t_result, delimiter, delimiter_length)) &&
-               TQStringAppendNativeChars(t_result, chars + t_starts[t_piece], t_ends[t_piece] - t_starts[t_piece]);
+        std::vector<double> t_numbers(t_sort_count);
+        for (uindex_t i = 0; i < t_sort_count; i++)
+            t_numbers[i] = NativeNumericKey(ctxt, chars + t_starts[i], t_ends[i] - t_starts[i]);
+        if (!MergeSort(t_indices.data(), t_sort_count, t_descending,
+                       [&](uindex_t l, uindex_t r) { return CompareDoubles(t_numbers[l], t_numbers[r]); }))
+            return false;
     }
-    if (t_ok && t_trailing)
-        t_ok = TQStringAppendNativeChars(t_result, delimiter, delimiter_length);
-    if (!t_ok || !TQStringCopyAndRelease(t_result, r_text))
+    else
     {
-        if (t_result != nullptr)
-            TQValueRelease(t_result);
+        const uint8_t *t_keys = reinterpret_cast<const uint8_t *>(chars);
+        std::vector<uint8_t> t_folded;
+        if ((OptionOf(ctxt.options) & kTQStringCompareCaseless) != 0)
+        {
+            t_folded.resize(length);
+            for (uindex_t i = 0; i < length; i++)
+                t_folded[i] = kTQNativeLowercaseTable[chars[i]];
+            t_keys = t_folded.data();
+        }
+        if (!MergeSort(t_indices.data(), t_sort_count, t_descending, [&](uindex_t l, uindex_t r) {
+                return CompareBytes(t_keys + t_starts[l], t_ends[l] - t_starts[l], t_keys + t_starts[r],
+                                    t_ends[r] - t_starts[r]);
+            }))
+            return false;
+    }
+
+    // The same pieces and delimiters: the result is as long as the text.
+    char_t *t_result = nullptr;
+    if (!TQMemoryAllocate(size_t(length) + 1, t_result))
+        return false;
+    char_t *t_out = t_result;
+    for (uindex_t i = 0; i < t_sort_count; i++)
+    {
+        if (i != 0)
+        {
+            memcpy(t_out, delimiter, delimiter_length);
+            t_out += delimiter_length;
+        }
+        uindex_t t_piece = t_indices[i];
+        memcpy(t_out, chars + t_starts[t_piece], t_ends[t_piece] - t_starts[t_piece]);
+        t_out += t_ends[t_piece] - t_starts[t_piece];
+    }
+    if (t_trailing)
+        memcpy(t_out, delimiter, delimiter_length);
+    if (!TQStringCreateWithNativeCharBufferAndRelease(t_result, length, length + 1, r_text))
+    {
+        TQMemoryDeallocate(t_result);
         return false;
     }
     return true;
@@ -670,9 +715,10 @@ bool TQExecSortTextChunks(TQExecContext &ctxt, TQStringRef text, uint32_t chunk_
     const char_t *t_chars = TQStringPeekNativeChars(text, t_length);
     const char_t *t_delimiter_chars = TQStringPeekNativeChars(t_delimiter, t_delimiter_length);
     bool t_as_text = type < kTQSortTypeText || type > kTQSortTypeDateTime || type == kTQSortTypeText;
-    if (key == nullptr && t_as_text && t_chars != nullptr && t_delimiter_chars != nullptr)
+    bool t_numeric = type == kTQSortTypeNumeric;
+    if (key == nullptr && (t_as_text || t_numeric) && t_chars != nullptr && t_delimiter_chars != nullptr)
         return SortNativeTextChunks(ctxt, t_chars, t_length, t_delimiter_chars, t_delimiter_length, t_lines,
-                                    direction, r_text);
+                                    t_numeric, direction, r_text);
 
     TQStringRef *t_pieces = nullptr;
     uindex_t t_count = 0;

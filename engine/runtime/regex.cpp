@@ -5,8 +5,10 @@
 
 #include <pcre.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 
 struct TQRegexCacheEntry
 {
@@ -278,9 +280,13 @@ bool TQRegexMatchUnits(TQRegex *regex, const unichar_t *units, uindex_t count)
     t_extra.flags = PCRE_EXTRA_MATCH_LIMIT | PCRE_EXTRA_MATCH_LIMIT_RECURSION;
     t_extra.match_limit = kMatchLimit;
     t_extra.match_limit_recursion = RecursionLimit();
+    // Room for the pattern's own groups and no more: the library clears
+    // every pair it is given room for, each match.
+    int t_pairs = t_entry->capture_count < int(kTQRegexRangeCount) ? std::max(t_entry->capture_count, 0) + 1
+                                                                   : int(kTQRegexRangeCount);
     int t_offsets[kOffsetCount];
     int t_result = pcre16_exec(t_entry->compiled, &t_extra, reinterpret_cast<PCRE_SPTR16>(t_chars), int(t_count),
-                               0, 0, t_offsets, kOffsetCount);
+                               0, 0, t_offsets, 3 * t_pairs);
 
     if (t_result < 0)
     {
@@ -296,14 +302,11 @@ bool TQRegexMatchUnits(TQRegex *regex, const unichar_t *units, uindex_t count)
     }
 
     // Zero: more groups took part than there is room for, so every range is set.
-    uindex_t t_found = t_result == 0 ? kTQRegexRangeCount : uindex_t(t_result);
-    for (uindex_t i = 0; i < kTQRegexRangeCount; i++)
-    {
-        if (i < t_found)
-            regex->matches[i] = TQRegexRange{t_offsets[2 * i], t_offsets[2 * i + 1]};
-        else
-            regex->matches[i] = TQRegexRange{-1, -1};
-    }
+    uindex_t t_found = t_result == 0 ? uindex_t(t_pairs) : uindex_t(t_result);
+    for (uindex_t i = 0; i < t_found; i++)
+        regex->matches[i] = TQRegexRange{t_offsets[2 * i], t_offsets[2 * i + 1]};
+    // The others took no part: -1 has every bit set.
+    memset(regex->matches + t_found, 0xFF, (kTQRegexRangeCount - t_found) * sizeof(TQRegexRange));
     return true;
 }
 

@@ -681,7 +681,12 @@ void TQReadCommand::exec(TQExecContext &ctxt)
     if (m_form == kRepeatFor)
     {
         uint32_t t_count;
-        if (m_operand == nullptr || !ctxt.evalAsUnsigned(m_operand, 478, t_count))
+        // A whole number written in the script needs no evaluation.
+        double t_constant;
+        if (m_operand != nullptr && m_operand->getConstantNumber(t_constant) && t_constant >= 0 &&
+            t_constant <= 4294967295.0 && t_constant == double(uint32_t(t_constant)))
+            t_count = uint32_t(t_constant);
+        else if (m_operand == nullptr || !ctxt.evalAsUnsigned(m_operand, 478, t_count))
         {
             if (m_operand == nullptr)
                 ctxt.throwError(478);

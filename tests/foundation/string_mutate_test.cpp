@@ -456,6 +456,69 @@ TEST(StringFindAndReplaceTest, GrowsTheResultAndReadsItselfSafely)
     }
 }
 
+// What a replacement no longer than its pattern gives: every ASCII match,
+// caseless or not, found left to right.
+std::u16string Reference(std::u16string text, const std::u16string &pattern, const std::u16string &replacement,
+                         bool caseless)
+{
+    auto t_fold = [caseless](std::u16string t) {
+        for (char16_t &c : t)
+            if (caseless && c >= u'A' && c <= u'Z')
+                c = char16_t(c + 32);
+        return t;
+    };
+    std::u16string t_folded = t_fold(text), t_pattern = t_fold(pattern), t_out;
+    size_t t_from = 0;
+    for (size_t t_at = t_folded.find(t_pattern); t_at != std::u16string::npos; t_at = t_folded.find(t_pattern, t_from))
+    {
+        t_out += text.substr(t_from, t_at - t_from) + replacement;
+        t_from = t_at + t_pattern.size();
+    }
+    return t_out + text.substr(t_from);
+}
+
+// Native text rewritten where it is: matches side by side, a few bytes apart
+// and far apart, in either case, with the pieces between them of every length
+// the copy treats alike.
+TEST(StringFindAndReplaceTest, NoLongerReplacementsOverManyMatches)
+{
+    struct Case
+    {
+        const char *name;
+        std::u16string pattern, replacement;
+        TQStringCompareOption option;
+    };
+    const Case kCases[] = {
+        {"shrinking", u"cd", u"x", kTQStringCompareExact},
+        {"shrinking caseless", u"cD", u"x", kTQStringCompareCaseless},
+        {"to nothing", u"cd", u"", kTQStringCompareCaseless},
+        {"same length", u"cd", u"QR", kTQStringCompareCaseless},
+        {"a first byte without case", u"-c", u"+", kTQStringCompareCaseless},
+    };
+    std::u16string t_text;
+    for (int i = 0; i < 400; i++)
+        t_text += std::u16string(size_t(i % 45), char16_t(u'a' + i % 3)) + (i % 2 ? u"cd" : u"-CD") + (i % 5 ? u"" : u"cdcD");
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        TQStringRef t_string = MakeMutable(t_text);
+        TQStringRef t_pattern = MakeText(t_case.pattern);
+        TQStringRef t_replacement = MakeText(t_case.replacement);
+        ASSERT_TRUE(TQStringFindAndReplace(t_string, t_pattern, t_replacement, t_case.option));
+        EXPECT_TRUE(TextOf(t_string) ==
+                    Reference(t_text, t_case.pattern, t_case.replacement, t_case.option != kTQStringCompareExact));
+        EXPECT_TRUE(TQStringIsNative(t_string));
+        TQValueRelease(t_replacement);
+        TQValueRelease(t_pattern);
+        TQValueRelease(t_string);
+    }
+    // The string as its own pattern is replaced whole.
+    TQStringRef t_self = MakeMutable(u"abcabc");
+    ASSERT_TRUE(TQStringFindAndReplace(t_self, t_self, TQSTR("x"), kTQStringCompareExact));
+    EXPECT_TRUE(TextOf(t_self) == u"x");
+    TQValueRelease(t_self);
+}
+
 TEST(StringFindAndReplaceTest, ReplacesOneCharacter)
 {
     struct Case

@@ -48,6 +48,7 @@ const SplitCase kSplitCases[] = {
     {u"a--b--", u"--", kTQStringCompareExact, {u"a", u"b"}},
     {u"a---b", u"--", kTQStringCompareExact, {u"a", u"-b"}},
     {u"axbXc", u"X", kTQStringCompareCaseless, {u"a", u"b", u"c"}},
+    {u";a;;b;", u";", kTQStringCompareCaseless, {u"", u"a", u"", u"b"}},
     {u"axbXc", u"X", kTQStringCompareExact, {u"axb", u"c"}},
     {u"a\r\nb\r\n", u"\r\n", kTQStringCompareExact, {u"a", u"b"}},
     {u"\u03B1\u2022\u03B2\u2022", u"\u2022", kTQStringCompareExact, {u"\u03B1", u"\u03B2"}},

@@ -1,9 +1,10 @@
-// Reads up to a delimiter from memory in blocks give what the character by
-// character reader gives over the same bytes: texts, statuses, positions and
-// look-aheads, read after read, with the interesting bytes placed across the
-// block ends.
+// Reads up to a delimiter from memory in blocks, and through a file's read
+// buffer, give what the character by character reader gives over the same
+// bytes: texts, statuses, positions and look-aheads, read after read, with
+// the interesting bytes placed across the block ends.
 
 #include "engine/exec/files.h"
+#include "engine/exec/files-read-buffer.h"
 
 #include "engine/runtime/file-handles.h"
 #include "foundation/foundation.h"
@@ -172,6 +173,18 @@ void ExpectSameReads(const std::string &label, const std::string &bytes, uint32_
                 << "\n  blocks:     " << Describe(t_got) << "\n  characters: " << Describe(t_expected);
             t_blocks->close();
             t_characters->close();
+            // A file's read buffer, its fills ending anywhere.
+            for (uindex_t t_block : {uindex_t(1), uindex_t(5), kTQFilesReadBlock})
+            {
+                TQFileHandle *t_buffer = new TQFilesReadBuffer(
+                    TQMemoryFileHandleCreateWithData(bytes.data(), uint32_t(bytes.size())), t_block);
+                std::vector<Outcome> t_buffered = ReadAll(t_buffer, encoding, t_delimiter, t_count);
+                EXPECT_TRUE(t_buffered == t_expected)
+                    << label << ", encoding " << encoding << ", delimiter " << Utf8(t_delimiter) << ", count "
+                    << t_count << ", block " << t_block << "\n  buffered:   " << Describe(t_buffered)
+                    << "\n  characters: " << Describe(t_expected);
+                t_buffer->close();
+            }
             TQValueRelease(t_delimiter);
         }
 }

@@ -213,6 +213,53 @@ TEST_F(SortContainer, LinesKeepTheirEndingItemsDoNot)
     }
 }
 
+// Native text sorts by its own chunks; the same characters held as UTF-16
+// go through a string per chunk. Both must give one order, keys that read as no
+// number, or only in part, included.
+TEST_F(SortContainer, NativeChunksSortAsTheSameTextInUTF16)
+{
+    const char *const kKeys[] = {"10", " 12abc", "", "x", "-1e2", "012", "0x1F", "+4", "2.0", "2", "\t7 ", "3-",
+                                 "1.5.2", "-", "1,5", "  ", "9\xE9", "02", "-0", "1e400",
+                                 "\t12abc", "\xA0" "8y"};
+    std::string t_lines, t_items;
+    for (int t_round = 0; t_round < 3; t_round++)
+        for (const char *t_key : kKeys)
+        {
+            t_lines += std::string(t_key) + "\n";
+            t_items += std::string(t_key) + ";;";
+        }
+    for (bool t_octals : {false, true})
+        for (bool t_ascending : {true, false})
+            for (bool t_lines_chunks : {true, false})
+            {
+                SCOPED_TRACE(std::string(t_octals ? "octals" : "decimal") + (t_ascending ? ", up" : ", down") +
+                             (t_lines_chunks ? ", lines" : ", items"));
+                TQExecContext t_ctxt;
+                t_ctxt.setConvertOctals(t_octals);
+                TQStringRef t_delimiter = Make(";;");
+                t_ctxt.setItemDelimiter(t_delimiter);
+                TQValueRelease(t_delimiter);
+                uint32_t t_chunk = t_lines_chunks ? 61 : kTQSortChunkItems;
+                TQStringRef t_native = Make(t_lines_chunks ? t_lines : t_items);
+                std::u16string t_units;
+                for (char c : t_lines_chunks ? t_lines : t_items)
+                    t_units += char16_t(uint8_t(c));
+                TQStringRef t_wide;
+                ASSERT_TRUE(TQStringCreateUnicodeWithChars(reinterpret_cast<const unichar_t *>(t_units.data()),
+                                                           uindex_t(t_units.size()), t_wide));
+                uindex_t t_unused;
+                ASSERT_EQ(TQStringPeekNativeChars(t_wide, t_unused), nullptr);
+                TQInterfaceExecSortContainer(t_ctxt, t_native, t_chunk, t_ascending, kTQSortTypeNumeric, nullptr);
+                TQInterfaceExecSortContainer(t_ctxt, t_wide, t_chunk, t_ascending, kTQSortTypeNumeric, nullptr);
+                EXPECT_FALSE(t_ctxt.isFailed());
+                std::string t_native_text = Text(t_native);
+                EXPECT_EQ(t_native_text, Text(t_wide));
+                EXPECT_EQ(t_native_text.size(), (t_lines_chunks ? t_lines : t_items).size());
+                TQValueRelease(t_native);
+                TQValueRelease(t_wide);
+            }
+}
+
 TEST_F(SortContainer, AnEmptyDelimiterIs551AndLeavesTheText)
 {
     TQExecContext t_ctxt;

@@ -91,6 +91,7 @@ TEST_F(RegexTest, MatchesAndCaptures)
         {"astral character is two units", u"^.$", true, u"\U0001F600", 0, kAll, false, {}},
         {"astral character as two dots", u"^(.)(.)$", true, u"\U0001F600", 0, kAll, true, {{0, 2}, {0, 1}, {1, 2}}},
         {"start past the end is clamped", u"^$", true, u"abc", 9, kAll, true, {{0, 0}}},
+        {"a back reference to the last group", u"(b)(a)\\2", true, u"xbaa", 0, kAll, true, {{1, 4}, {1, 2}, {2, 3}}},
     };
     for (const MatchCase &t_case : kCases)
     {

@@ -187,6 +187,12 @@ TEST_F(Operators, ExpressionTable)
         {"empty < 1", "true"},
         {"0 = empty", "false"},
         {"empty = empty", "true"},
+        // Empty text equals only what is empty, whichever side it is on.
+        {"\"\" is empty", "true"},
+        {"\" \" is empty", "false"},
+        {"empty is \"0\"", "false"},
+        {"\"0\" <> empty", "true"},
+        {"\"abc\" is not empty", "true"},
         {"\"5\" = 5.0", "true"},
         {"\"5\" = \"five\"", "false"},
         {"\"abc\" = \"ABC\"", "true"},

@@ -308,6 +308,75 @@ TEST(FilesScript, OpenReadWriteSeekTable)
     }
 }
 
+// A file of a few blocks read by lines, in every form of read, gives back
+// every byte: lines of many lengths, one longer than a block, a two-byte
+// character across a block end, and reads of characters between the lines.
+// Each read is written to g, which must end up as the file with its line
+// ends made line feeds.
+TEST(FilesScript, LongFilesReadByLinesGiveBackEveryByte)
+{
+    // '~' stands for a character outside ASCII, '|' for a return alone.
+    std::string t_text;
+    for (int i = 0; t_text.size() < 150000; i++)
+    {
+        std::string t_line(size_t(i * 37 % 250), char('a' + i % 26));
+        if (i % 9 == 0)
+            t_line += '~';
+        t_text += t_line + (i % 7 == 0 ? "\r\n" : i % 11 == 0 ? "|" : "\n");
+        if (i == 40)
+            t_text += std::string(70000, 'L') + "\n";
+    }
+    // The character that straddles the second block end in UTF-8.
+    t_text.insert(2 * 65536 - 1 - 200, "~");
+    auto t_encode = [](const std::string &text, bool utf8) { return Replaced(text, "~", utf8 ? "\xC3\xA9" : "\xE9"); };
+    auto t_feeds = [](const std::string &text) { return Replaced(Replaced(text, "\r\n", "\n"), "\r", "\n"); };
+    struct Case
+    {
+        const char *what;
+        const char *read;
+        // Every that many reads read 7 characters instead; 0: never.
+        int chars_every;
+        // The lines end in line feeds only.
+        bool feeds_only;
+    };
+    const Case kCases[] = {
+        {"for 1 line", "for 1 line", 0, false},
+        {"until return", "until return", 0, false},
+        {"for 3 lines", "for 3 lines", 0, false},
+        {"until a two-character delimiter", "until \"a\" & return", 0, false},
+        {"lines between characters", "for 1 line", 10, true},
+        {"until return between characters", "until return", 3, true},
+    };
+    for (bool t_utf8 : {false, true})
+        for (const Case &t_case : kCases)
+        {
+            SCOPED_TRACE(std::string(t_case.what) + (t_utf8 ? ", UTF-8" : ", native"));
+            std::string t_source = Replaced(t_text, "|", "\r");
+            if (t_case.feeds_only)
+                t_source = t_feeds(t_source);
+            ScratchFolder t_folder;
+            WriteFile(t_folder.path + "/f", t_encode(t_source, t_utf8));
+            std::string t_encoding = t_utf8 ? "\"UTF-8\" " : "";
+            std::string t_chars = t_case.chars_every == 0
+                                      ? "    read from file f " + std::string(t_case.read) + "\n"
+                                      : "    if n mod " + std::to_string(t_case.chars_every) +
+                                            " is 0 then\n      read from file f for 7 chars\n    else\n"
+                                            "      read from file f " + t_case.read + "\n    end if\n";
+            std::string t_body = "put " + Quoted(t_folder.path + "/f") + " into f\nput " +
+                                 Quoted(t_folder.path + "/g") + " into g\n" + "open file f for " + t_encoding +
+                                 "read\nopen file g for " + t_encoding + "write\nput 0 into n\nrepeat forever\n" +
+                                 "    add 1 to n\n" + t_chars + "    if it is empty then exit repeat\n" +
+                                 "    write it to file g\nend repeat\nput the result\nclose file g\nclose file f\n" +
+                                 "quit 0\n";
+            Outcome t_outcome = RunScriptIn(t_folder.path, StartUp(t_body));
+            ExpectCleanRun(t_outcome, "eof\n");
+            std::string t_got = ReadFile(t_folder.path + "/g");
+            std::string t_wanted = t_encode(t_feeds(t_source), t_utf8);
+            EXPECT_EQ(t_got.size(), t_wanted.size());
+            EXPECT_TRUE(t_got == t_wanted);
+        }
+}
+
 // Operand failures are execution errors with the command's code.
 TEST(FilesScript, OperandErrors)
 {
