@@ -318,7 +318,8 @@ void TQExecCallHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParamete
     }
     else
     {
-        uint32_t t_front = TQFrontScriptsHandleMessage(is_function ? 2 : 1, name, first);
+        uint32_t t_front = g_front_scripts != nullptr ? TQFrontScriptsHandleMessage(is_function ? 2 : 1, name, first)
+                                                      : uint32_t(kTQExecStatusNotHandled);
         if (t_front != kTQExecStatusPass && t_front != kTQExecStatusNotHandled)
             t_status = t_front == kTQExecStatusExitHandler ? uint32_t(kTQExecStatusNormal) : t_front;
         else
