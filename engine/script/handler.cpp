@@ -806,7 +806,14 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
         TQValueRelease(t_value);
     }
     for (uint16_t i = m_local_count; t_ok && i > 0; i--)
+    {
+        // An "it" the frame's last run left empty is ready as it is.
+        const TQVariable *t_kept = m_run.locals[i - 1];
+        if (t_kept != nullptr && m_locals[i - 1].initial == kTQEmptyString &&
+            t_kept->getName() == m_locals[i - 1].name && t_kept->holdsEmptyString())
+            continue;
         t_ok = makeLocal(uint16_t(i - 1), m_run.locals[i - 1]);
+    }
     if (t_ok)
     {
         m_run.local_count = m_local_count;
