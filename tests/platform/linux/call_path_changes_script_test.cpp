@@ -151,4 +151,23 @@ TEST(CallPathChangesScript, LiteralMessagesAreSentAsWritten)
     ExpectCleanRun(t_outcome, "ss78s9|cc78s9|ss78s9|\n");
 }
 
+// Literal parameters reach the handler as written, on every call, whatever
+// the handler does with its copy and whatever numberFormat applies.
+TEST(CallPathChangesScript, LiteralParametersArriveAsWritten)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  global gOut\n"
+        "  repeat with i = 1 to 2\n"
+        "    relay 2.50, \"x y\", 007, i\n"
+        "    set the numberFormat to \"0.000\"\n"
+        "    put relay(1e2, \"\", 3) after gOut\n"
+        "  end repeat\n"
+        "  put gOut\n  quit 0\n",
+        "on relay a, b, c, d\n  global gOut\n  put a & \"|\" & b & \"|\" & c & \"|\" & d & \"|\" & the paramCount & \";\" after gOut\n"
+        "  put 5 into a\n  put \"z\" after b\nend relay\n"
+        "function relay a, b, c\n  put a + 1 into a\n  return a & \"/\" & b & \"/\" & c & \"/\" & param(3) & \";\"\nend relay\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "2.50|x y|007|1|4;101//3/3;2.50|x y|007|2|4;101//3/3;\n");
+}
+
 }  // namespace
