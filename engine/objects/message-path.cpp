@@ -440,7 +440,9 @@ void PrepareScript(TQObject *object)
     if (TQStringIsEmpty(object->getScript()) || object->getOwner() == nullptr)
     {
         object->clearHandlerFlags();
-        object->noteScriptState();
+        // Nothing to parse, as when the object goes: said without asking
+        // again.
+        object->noteScriptState(true);
     }
     else if (object->getHandlerList() == nullptr)
         (void)object->parseScript(true);
@@ -449,6 +451,17 @@ void PrepareScript(TQObject *object)
 bool EndsStage(TQMessageStatus status)
 {
     return status == kTQMessageStatusError || status == kTQMessageStatusExitAll;
+}
+
+// The window of the stack the handle (an object's getStack) names, as the
+// object's getStackWindow gives it.
+uintptr_t WindowOfStack(TQObjectHandle *stack)
+{
+    TQObject *t_object = stack != nullptr ? stack->get() : nullptr;
+    if (t_object == nullptr || t_object->getType() != kTQObjectTypeStack)
+        return 0;
+    TQStack *t_stack = static_cast<TQStack *>(t_object);
+    return t_stack->getOpenCount() > 0 ? t_stack->getWindow() : 0;
 }
 
 }  // namespace
@@ -684,7 +697,7 @@ TQMessageStatus TQObjectSendMessage(TQObject *object, TQNameRef message, TQParam
 
     // Output pending for the stack's window goes out before its scripts run.
     if (g_ui_driver != nullptr)
-        g_ui_driver->flush(object->getStackWindow());
+        g_ui_driver->flush(WindowOfStack(t_stack));
 
     TQDeletionPoolFrame *t_moved_frame = nullptr;
     TQDeletionPoolMoveOutward(object, t_moved_frame);

@@ -239,10 +239,8 @@ void TQObject::retireHandlers()
     m_handlers = nullptr;
 }
 
-void TQObject::dropRetiredHandlers()
+void TQObject::freeRetiredHandlers()
 {
-    if (m_script_depth != 0)
-        return;
     while (m_retired_handlers != nullptr)
     {
         RetiredHandlers *t_retired = m_retired_handlers;

@@ -778,7 +778,12 @@ protected:
     // runs, else once none does.
     void retireHandlers();
     // Frees the retired lists when no handler of the object runs.
-    void dropRetiredHandlers();
+    void dropRetiredHandlers()
+    {
+        if (m_retired_handlers != nullptr && m_script_depth == 0)
+            freeRetiredHandlers();
+    }
+    void freeRetiredHandlers();
     // Last-close work; native says the native layer is told to detach
     // directly (destruction).
     void lastClose(bool native);

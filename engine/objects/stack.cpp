@@ -2070,8 +2070,8 @@ void TQStack::paste()
 
 TQMessageStatus TQStack::handle(uint32_t kind, TQNameRef message, TQParameter *parameters, TQObject *pass_from)
 {
-    if (getOpenCount() == 0 && m_window == 0 && !TQNameIsEqualToCaseless(message, kTQStartUpName) &&
-        !TQStringIsEmpty(m_externals) && (getState() & kTQStackStateBeingDeleted) == 0)
+    if (getOpenCount() == 0 && m_window == 0 && (getState() & kTQStackStateBeingDeleted) == 0 &&
+        !TQStringIsEmpty(m_externals) && !TQNameIsEqualToCaseless(message, kTQStartUpName))
         (void)ensureWindow();
 
     TQMessageStatus t_status;

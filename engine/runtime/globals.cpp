@@ -211,14 +211,37 @@ uintptr_t ThreadStackSize()
 
 }  // namespace
 
-uintptr_t TQEngineEffectiveRecursionLimit()
+namespace
+{
+
+// The effective limit as last worked out on this thread, and the limit set by
+// script it was worked out for: asked on every handler call, it is worked out
+// again only when that limit changes.
+struct RecursionLimitMemo
+{
+    bool known;
+    uint32_t limit_seen;
+    uintptr_t effective;
+};
+thread_local RecursionLimitMemo t_recursion_memo = {false, 0, 0};
+
+[[gnu::noinline]] void WorkOutRecursionLimit()
 {
     uintptr_t t_limit = g_recursionlimit;
     uintptr_t t_size = ThreadStackSize();
-    if (t_size == 0)
-        return t_limit;
     uintptr_t t_usable = t_size > kStackMargin * 2 ? t_size - kStackMargin : t_size / 2;
-    return t_limit < t_usable ? t_limit : t_usable;
+    t_recursion_memo.effective = t_size == 0 || t_limit < t_usable ? t_limit : t_usable;
+    t_recursion_memo.limit_seen = g_recursionlimit;
+    t_recursion_memo.known = true;
+}
+
+}  // namespace
+
+uintptr_t TQEngineEffectiveRecursionLimit()
+{
+    if (!t_recursion_memo.known || t_recursion_memo.limit_seen != g_recursionlimit)
+        WorkOutRecursionLimit();
+    return t_recursion_memo.effective;
 }
 
 bool TQEngineRecursionLimitExceeded()

@@ -12,15 +12,7 @@ TQObjectHandle *TQObjectHandle::create(TQObject *object)
     return t_handle;
 }
 
-TQObjectHandle *TQObjectHandle::retain()
+void TQObjectHandle::destroy()
 {
-    m_references += 1;
-    return this;
-}
-
-void TQObjectHandle::release()
-{
-    m_references -= 1;
-    if (m_references == 0)
-        delete this;
+    delete this;
 }

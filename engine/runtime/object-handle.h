@@ -12,9 +12,19 @@ public:
     // A handle on the object with one reference; null when out of memory.
     [[nodiscard]] static TQObjectHandle *create(TQObject *object);
 
-    TQObjectHandle *retain();
+    // Inline: every message and handler call takes and drops several.
+    TQObjectHandle *retain()
+    {
+        m_references += 1;
+        return this;
+    }
     // The last release frees the block.
-    void release();
+    void release()
+    {
+        m_references -= 1;
+        if (m_references == 0)
+            destroy();
+    }
     [[nodiscard]] bool isValid() const { return m_object != nullptr; }
     // The object, or null once it was deleted.
     TQObject *get() const { return m_object; }
@@ -29,6 +39,8 @@ public:
     }
 
 private:
+    void destroy();
+
     uint32_t m_references;
     TQObject *m_object;
 };

@@ -42,14 +42,19 @@ TQStringRef Retained(TQStringRef string)
     return string != nullptr ? static_cast<TQStringRef>(TQValueRetain(string)) : nullptr;
 }
 
-void Release(TQStringRef &x_string)
-{
-    if (x_string != nullptr)
-        TQValueRelease(x_string);
-    x_string = nullptr;
-}
-
 }  // namespace
+
+void TQExecContext::releaseDelimiters()
+{
+    TQStringRef *const t_slots[4] = {&item_delimiter, &column_delimiter, &line_delimiter, &row_delimiter};
+    for (uint8_t i = 0; i < 4; i++)
+    {
+        if ((m_counted & (1u << i)) != 0 && *t_slots[i] != nullptr)
+            TQValueRelease(*t_slots[i]);
+        *t_slots[i] = nullptr;
+    }
+    m_counted = 0;
+}
 
 TQExecContext::TQExecContext()
 {
@@ -59,14 +64,12 @@ TQExecContext::TQExecContext()
 
 TQExecContext::TQExecContext(TQObjectHandle *me, TQHandlerList *list, TQScriptHandler *running_handler,
                              TQObjectHandle *parent_script_use)
+    : status(kTQExecStatusNormal), object(me), parent_script_object(parent_script_use), behavior_use(nullptr),
+      handler_list(list), handler(running_handler), item_delimiter(kTQCommaString), column_delimiter(kTQTabString),
+      line_delimiter(kTQLineEndString), row_delimiter(kTQLineEndString), number_format{8, 6, 0}, century_cutoff(35),
+      line(0), column(0), options(kTQExecOptionFormInsensitive | kTQExecOptionCaseInsensitive), flags(0),
+      handler_name(running_handler != nullptr ? running_handler->getName() : nullptr), abort_requested(false)
 {
-    clearRecord();
-    setDefaults();
-    object = me;
-    handler_list = list;
-    handler = running_handler;
-    parent_script_object = parent_script_use;
-    handler_name = running_handler != nullptr ? running_handler->getName() : nullptr;
 }
 
 TQExecContext::TQExecContext(const TQExecContext &other)
@@ -81,10 +84,8 @@ TQExecContext &TQExecContext::operator=(const TQExecContext &other)
         return *this;
     TQStringRef t_delimiters[4] = {Retained(other.item_delimiter), Retained(other.column_delimiter),
                                    Retained(other.line_delimiter), Retained(other.row_delimiter)};
-    Release(item_delimiter);
-    Release(column_delimiter);
-    Release(line_delimiter);
-    Release(row_delimiter);
+    releaseDelimiters();
+    m_counted = 0x0F;
     status = other.status;
     object = other.object;
     parent_script_object = other.parent_script_object;
@@ -104,14 +105,6 @@ TQExecContext &TQExecContext::operator=(const TQExecContext &other)
     handler_name = other.handler_name;
     abort_requested = other.abort_requested;
     return *this;
-}
-
-TQExecContext::~TQExecContext()
-{
-    Release(item_delimiter);
-    Release(column_delimiter);
-    Release(line_delimiter);
-    Release(row_delimiter);
 }
 
 void TQExecContext::clearRecord()
@@ -142,6 +135,7 @@ void TQExecContext::setDefaults()
     column_delimiter = Retained(kTQTabString);
     line_delimiter = Retained(kTQLineEndString);
     row_delimiter = Retained(kTQLineEndString);
+    m_counted = 0x0F;
     setPlainDefaults();
 }
 
@@ -183,8 +177,11 @@ void TQExecContext::initForHandler(TQObjectHandle *me, TQHandlerList *list, TQSc
 void TQExecContext::replace(TQStringRef &x_slot, TQStringRef value)
 {
     TQStringRef t_new = Retained(value);
-    Release(x_slot);
+    uint8_t t_bit = countedBit(x_slot);
+    if (x_slot != nullptr && (m_counted & t_bit) != 0)
+        TQValueRelease(x_slot);
     x_slot = t_new;
+    m_counted = uint8_t(m_counted | t_bit);
 }
 
 void TQExecContext::throwError(uint16_t code, TQValueRef hint)

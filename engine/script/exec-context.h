@@ -87,7 +87,11 @@ public:
     // The copy retains the delimiters (the "do" command runs on a copy).
     TQExecContext(const TQExecContext &other);
     TQExecContext &operator=(const TQExecContext &other);
-    ~TQExecContext();
+    ~TQExecContext()
+    {
+        if (m_counted != 0)
+            releaseDelimiters();
+    }
 
     // The defaults, set once, for one run of the handler (its name kept for
     // the debugger).
@@ -109,7 +113,8 @@ public:
     TQHandlerList *handler_list;
     // Null at script level.
     TQScriptHandler *handler;
-    // Owned: one reference each.
+    // Owned: one reference each, but for the defaults a handler run starts
+    // with, which live as long as the engine (see m_counted).
     TQStringRef item_delimiter;
     TQStringRef column_delimiter;
     TQStringRef line_delimiter;
@@ -298,7 +303,16 @@ public:
 private:
     void setOption(uint32_t bit, bool value) { options = value ? (options | bit) : (options & ~bit); }
     void setFlag(uint8_t bit, bool value) { flags = uint8_t(value ? (flags | bit) : (flags & ~bit)); }
-    static void replace(TQStringRef &x_slot, TQStringRef value);
+    void replace(TQStringRef &x_slot, TQStringRef value);
+    // The bit of m_counted for one of the four delimiter fields.
+    uint8_t countedBit(const TQStringRef &slot) const
+    {
+        return uint8_t(1u << (&slot == &item_delimiter     ? 0
+                              : &slot == &column_delimiter ? 1
+                              : &slot == &line_delimiter   ? 2
+                                                           : 3));
+    }
+    void releaseDelimiters();
     void clearRecord();
     void setDefaults();
     // Everything setDefaults sets but the delimiters.
@@ -308,6 +322,10 @@ private:
     // The retrying loop around one plain evaluation.
     template <typename Eval>
     bool retry(uint16_t line, uint16_t column, uint16_t error, bool record_each, Eval eval);
+
+    // The delimiters holding a reference: a handler run's defaults are held
+    // without one, so starting a run changes no reference counts.
+    uint8_t m_counted = 0;
 };
 
 // The text of a value as convertToString makes it, with an explicit format.

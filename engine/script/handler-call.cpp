@@ -11,6 +11,7 @@
 #include "engine/script/function-parse.h"
 #include "engine/script/handler.h"
 #include "engine/script/keyword-tables.h"
+#include "engine/script/literal.h"
 #include "engine/script/parameter.h"
 #include "engine/script/parse-factories.h"
 #include "engine/script/variable.h"
@@ -102,9 +103,18 @@ TQHandlerCallSite::~TQHandlerCallSite()
 void TQHandlerCallSite::finishParse()
 {
     container_count = 0;
-    for (TQParameter *p = parameters; p != nullptr; p = p->next)
+    literal_parameters = 0;
+    uint32_t t_index = 0;
+    for (TQParameter *p = parameters; p != nullptr; p = p->next, t_index++)
+    {
         if (p->expression != nullptr && p->expression->getRootVariable() != nullptr && container_count < UINT16_MAX)
             container_count += 1;
+        const TQLiteral *t_literal = dynamic_cast<const TQLiteral *>(p->expression);
+        if (t_index < 32 && t_literal != nullptr &&
+            (TQValueGetTypeCode(t_literal->getValue()) == kTQValueTypeCodeName ||
+             TQValueGetTypeCode(t_literal->getValue()) == kTQValueTypeCodeString))
+            literal_parameters |= uint32_t(1) << t_index;
+    }
     if (TQProviderHasHandler(name))
         flags |= kFlagResolved | kFlagProvider;
 }
@@ -138,7 +148,7 @@ void TQHandlerCallSite::invoke(TQExecContext &ctxt, uint16_t line, uint16_t colu
             new (&t_containers[i]) TQContainer;
     }
     ctxt.status = kTQExecStatusNormal;
-    if (TQExecBindParameters(ctxt, parameters, t_containers, line, column, is_function))
+    if (TQExecBindParameters(ctxt, parameters, t_containers, line, column, is_function, literal_parameters))
         TQExecCallHandler(ctxt, handler, parameters, name, line, column, (flags & kFlagProvider) != 0, is_function);
     else
         ctxt.status = kTQExecStatusError;
@@ -188,11 +198,20 @@ bool GiveNumber(TQExecContext &ctxt, TQParameter &parameter, double real)
 }  // namespace
 
 bool TQExecBindParameters(TQExecContext &ctxt, TQParameter *first, TQContainer *containers, uint16_t line,
-                          uint16_t column, bool is_function)
+                          uint16_t column, bool is_function, uint32_t literal_mask)
 {
     uint16_t t_next_container = 0;
-    for (TQParameter *p = first; p != nullptr; p = p->next)
+    for (TQParameter *p = first; p != nullptr; p = p->next, literal_mask >>= 1)
     {
+        if ((literal_mask & 1) != 0)
+        {
+            TQValueRef t_literal = TQValueRetain(static_cast<const TQLiteral *>(p->expression)->getValue());
+            if (p->value != nullptr)
+                TQValueRelease(p->value);
+            p->value = t_literal;
+            p->container = nullptr;
+            continue;
+        }
         TQValueRef t_value = nullptr;
         if (p->expression != nullptr && containers != nullptr && p->expression->getRootVariable() != nullptr)
         {
@@ -318,7 +337,8 @@ void TQExecCallHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParamete
     }
     else
     {
-        uint32_t t_front = TQFrontScriptsHandleMessage(is_function ? 2 : 1, name, first);
+        uint32_t t_front = g_front_scripts != nullptr ? TQFrontScriptsHandleMessage(is_function ? 2 : 1, name, first)
+                                                      : uint32_t(kTQExecStatusNotHandled);
         if (t_front != kTQExecStatusPass && t_front != kTQExecStatusNotHandled)
             t_status = t_front == kTQExecStatusExitHandler ? uint32_t(kTQExecStatusNormal) : t_front;
         else

@@ -46,6 +46,8 @@ public:
     TQNameRef name;
     TQParameter *parameters = nullptr;
     TQScriptHandler *handler = nullptr;
+    // Bit i: parameter i is a literal of text, passed as its value.
+    uint32_t literal_parameters = 0;
     uint16_t container_count = 0;
     uint8_t flags = 0;
 };
@@ -77,9 +79,12 @@ private:
 // when there is none or it is not private.
 TQScriptHandler *TQExecResolveHandler(TQExecContext &ctxt, TQNameRef name, bool is_function);
 // Binds each parameter by reference into the next free container, else to
-// its evaluated value; false once one fails (its error recorded).
+// its evaluated value; false once one fails (its error recorded). The
+// literal mask names the first 32 parameters that are literals of text: each
+// takes the literal's value, as evaluating it would give.
 [[nodiscard]] bool TQExecBindParameters(TQExecContext &ctxt, TQParameter *first, TQContainer *containers,
-                                        uint16_t line, uint16_t column, bool is_function);
+                                        uint16_t line, uint16_t column, bool is_function,
+                                        uint32_t literal_mask = 0);
 void TQExecClearParameters(TQParameter *first);
 // Finds and runs the handler; the status stays in the context.
 void TQExecCallHandler(TQExecContext &ctxt, TQScriptHandler *handler, TQParameter *first, TQNameRef name,

@@ -723,14 +723,14 @@ bool TQScriptHandler::addConstant(TQNameRef name, TQValueRef value)
 
 // ---- running handlers ----
 
-bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQHandlerRunState &r_saved)
+bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQHandlerRunState &x_saved)
 {
     uint16_t t_count = 0;
     for (TQParameter *p = first; p != nullptr && t_count < UINT16_MAX; p = p->next)
         t_count += 1;
 
-    // The new run is built in place; the one it interrupts is saved.
-    r_saved = m_run;
+    // The new run is built in place; the one it interrupts is the caller's
+    // to save.
     m_run.frame = nullptr;
     m_run.locals = nullptr;
     m_run.slots = nullptr;
@@ -806,14 +806,21 @@ bool TQScriptHandler::bindParameters(TQExecContext &ctxt, TQParameter *first, TQ
         TQValueRelease(t_value);
     }
     for (uint16_t i = m_local_count; t_ok && i > 0; i--)
+    {
+        // An "it" the frame's last run left empty is ready as it is.
+        const TQVariable *t_kept = m_run.locals[i - 1];
+        if (t_kept != nullptr && m_locals[i - 1].initial == kTQEmptyString &&
+            t_kept->getName() == m_locals[i - 1].name && t_kept->holdsEmptyString())
+            continue;
         t_ok = makeLocal(uint16_t(i - 1), m_run.locals[i - 1]);
+    }
     if (t_ok)
     {
         m_run.local_count = m_local_count;
         return true;
     }
     m_run.local_count = m_local_count;
-    endRun(r_saved);
+    endRun(x_saved);
     if (TQExecErrors != nullptr)
         TQExecErrors->addWithValue(kErrorBinding, uint16_t(m_first_line > 0 ? m_first_line - 1 : 0), 1, m_name);
     return false;
@@ -823,7 +830,7 @@ uint32_t TQScriptHandler::exec(TQExecContext &ctxt, TQParameter *first)
 {
     if ((m_kind == kTQHandlerKindGetProp || m_kind == kTQHandlerKindSetProp) && !m_has_key && first != nullptr)
         first = first->next;
-    TQHandlerRunState t_saved;
+    TQHandlerRunState t_saved = m_run;
     if (!bindParameters(ctxt, first, t_saved))
     {
         ctxt.status = kTQExecStatusError;

@@ -148,7 +148,8 @@ public:
 private:
     bool makeLocal(uint16_t index, TQVariable *&r_variable);
     bool parseBody(TQScriptLexer &lexer);
-    bool bindParameters(TQExecContext &ctxt, TQParameter *first, TQHandlerRunState &r_saved);
+    // Starts a run: x_saved holds the run it interrupts, put back on failure.
+    bool bindParameters(TQExecContext &ctxt, TQParameter *first, TQHandlerRunState &x_saved);
     // A frame of at least count slots, none in use; the new run's arrays.
     bool startFrame(uint16_t count, TQHandlerRunState &x_run);
     // Room for count locals in the running frame.

@@ -9,6 +9,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/handler-call.h"
 #include "engine/script/lexer.h"
+#include "engine/script/literal.h"
 #include "engine/script/parameter.h"
 #include "engine/script/variable.h"
 
@@ -88,6 +89,15 @@ uint32_t TQMessageCommand::parse(TQScriptLexer &lexer)
     }
     if (!m_script && lexer.parseExpression(false, true, m_message) != 1)
         return Fail(lexer, kErrorSendMessageParse);
+    // A literal's text is what evaluating it gives, every time.
+    if (const TQLiteral *t_literal = m_script ? nullptr : dynamic_cast<const TQLiteral *>(m_message))
+    {
+        TQValueRef t_value = t_literal->getValue();
+        if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeString)
+            m_message_text = static_cast<TQStringRef>(t_value);
+        else if (TQValueGetTypeCode(t_value) == kTQValueTypeCodeName)
+            m_message_text = TQNameGetString(static_cast<TQNameRef>(t_value));
+    }
 
     if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0) && !Skip(lexer, kTQTableFactor, kTQTokenOf, 0))
         return 1;
@@ -150,7 +160,9 @@ void TQMessageCommand::exec(TQExecContext &ctxt)
         return;
     }
 
-    if (!ctxt.evalAsString(m_message, kErrorSendMessage, t_message))
+    if (m_message_text != nullptr)
+        t_message = TQValueRetain(m_message_text);
+    else if (!ctxt.evalAsString(m_message, kErrorSendMessage, t_message))
         return;
     TQObjectPart t_target;
     if (m_target != nullptr && !m_target->getObjectChecked(ctxt, t_target, true))

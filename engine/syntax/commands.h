@@ -201,6 +201,8 @@ public:
 
 private:
     TQExpression *m_message = nullptr;
+    // The message's text when it is a quoted literal (the literal's own).
+    TQStringRef m_message_text = nullptr;
     TQExpression *m_event_type = nullptr;
     TQChunk *m_target = nullptr;
     TQExpression *m_program_or_delay = nullptr;

@@ -497,6 +497,8 @@ TEST_F(EffectPlay, AnEffectSoundsAClipOfTheStackOrASoundFile)
         EXPECT_FALSE(t_aborted) << t_sound;
     }
     unlink(t_path);
+    // A message armed the real interrupt alarm: it must not go off in a later test.
+    t_system.alarm(0.0);
     g_system_interface = t_saved_system;
     ASSERT_EQ(t_fake.log.writes.size(), 2u);
     EXPECT_EQ(t_fake.log.writes[0].bytes, (std::vector<uint8_t>{1, 2, 3}));
