@@ -436,6 +436,16 @@ void TQChunkGetThisCard(TQExecContext &ctxt, TQObjectPart &r_object)
         NotFound(ctxt, kTQExecErrorNoSuchStack, r_object);
         return;
     }
+    // The card the stack shows, as its lookup would give it, without the
+    // lookup's walk.
+    TQStack *t_stack = AsStack(g_default_stack->get());
+    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    if (t_card != nullptr && t_stack->getCards() != nullptr && !t_stack->isEditingBackground())
+    {
+        t_stack->clearBackgroundFilter();
+        Found(t_card, t_card->getId(), r_object);
+        return;
+    }
     CardLookup(ctxt, g_default_stack->get(), kTQChunkThis, nullptr, false, r_object);
 }
 

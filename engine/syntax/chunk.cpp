@@ -1798,6 +1798,20 @@ bool TQChunk::setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExec
     TQExecValueFree(x_value);
     if (!t_ok)
         return false;
+    // Into a whole plain variable: what set does, without its steps.
+    if (preposition == kTQPrepositionInto && elements == nullptr && container != nullptr && !hasTextParts())
+    {
+        container->dropOwnName(ctxt);
+        if (TQVariable *t_plain = container->getPlainVariable(ctxt))
+        {
+            t_ok = t_plain->setValue(t_value);
+            TQValueRelease(t_value);
+            if (!t_ok)
+                return false;
+            t_plain->notifyChanged(ctxt);
+            return !ctxt.isFailed();
+        }
+    }
     t_ok = set(ctxt, preposition, t_value, binary);
     TQValueRelease(t_value);
     return t_ok;
