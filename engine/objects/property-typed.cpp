@@ -461,6 +461,29 @@ void TQPropertyFetchTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
 
     Native t_native;
     memset(&t_native, 0, sizeof(t_native));
+    // A single value in its own form, the commonest rows, converts at once.
+    if ((t_shape == Shape::kPlain || t_shape == Shape::kLocal) && t_code != 24)
+    {
+        if (t_shape == Shape::kPlain)
+            info.getter.plain(ctxt, target, &t_native);
+        else
+            info.getter.local(ctxt, target, &t_native);
+        if (!ctxt.isFailed())
+            NativeToExecValue(ctxt, info, t_code, t_native, nullptr, r_value);
+        return;
+    }
+    if (t_shape == Shape::kOptional)
+    {
+        void *t_given = &t_native;
+        info.getter.optional(ctxt, target, t_given);
+        if (ctxt.isFailed())
+            return;
+        if (t_given == nullptr)
+            SetEmpty(r_value);
+        else
+            NativeToExecValue(ctxt, info, PlainCodeOf(t_code), t_native, nullptr, r_value);
+        return;
+    }
     uint32_t t_plain = PlainCodeOf(t_code);
     void *t_custom = nullptr;
     if (t_plain == 24)

@@ -807,11 +807,31 @@ void TQProperty::assign(TQExecContext &ctxt, TQExecValue &x_value)
         TQValueRelease(t_key);
 }
 
-void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQValueRef value)
+bool TQEngineSetValueOf(TQExecContext &ctxt, TQExecValue &x_value)
 {
-    TQExecValue t_value;
-    TQExecValueSetValueRef(t_value, TQValueRetain(value));
-    property->assign(ctxt, t_value);
+    // A reference is already the value it would be made into.
+    if (TQExecValueTypeIsValueRef(x_value.type) && x_value.payload.valueref != nullptr)
+    {
+        TQExecValueSetValueRef(x_value, x_value.payload.valueref);
+        return true;
+    }
+    TQExecPayload t_payload;
+    t_payload.bits = 0;
+    bool t_made = ctxt.convertExecValue(x_value.type, x_value.payload, kTQExecTypeValue, t_payload);
+    x_value = TQExecValueMakeNone();
+    if (!t_made || ctxt.isFailed())
+    {
+        if (!ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return false;
+    }
+    TQExecValueSetValueRef(x_value, t_payload.valueref);
+    return true;
+}
+
+void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQExecValue &x_value)
+{
+    property->assign(ctxt, x_value);
     if (ctxt.isFailed())
         ctxt.throwError(kTQExecErrorSetProperty);
 }

@@ -115,5 +115,10 @@ TQExpression *TQPropertyCreate();
 
 constexpr uint16_t kTQExecErrorSetProperty = 535;
 
-// The set command: assigns the value to the property; 535 when that fails.
-void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQValueRef value);
+// The set command's value as the property receives it: the value the
+// evaluation gave made into a value reference; false (the value gone, the
+// status failed) when that fails.
+bool TQEngineSetValueOf(TQExecContext &ctxt, TQExecValue &x_value);
+// The set command: assigns the value (consumed) to the property; 535 when
+// that fails.
+void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQExecValue &x_value);
