@@ -817,7 +817,10 @@ bool TQEngineSetValueOf(TQExecContext &ctxt, TQExecValue &x_value)
     }
     TQExecPayload t_payload;
     t_payload.bits = 0;
-    bool t_made = ctxt.convertExecValue(x_value.type, x_value.payload, kTQExecTypeValue, t_payload);
+    // A number or another plain form holds no reference: its value is made.
+    bool t_made = x_value.type > kTQExecTypeNumber
+                      ? ctxt.convertExecValueToValue(x_value.type, x_value.payload, t_payload.valueref)
+                      : ctxt.convertExecValue(x_value.type, x_value.payload, kTQExecTypeValue, t_payload);
     x_value = TQExecValueMakeNone();
     if (!t_made || ctxt.isFailed())
     {
