@@ -1793,9 +1793,17 @@ bool TQChunk::setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExec
                                     preposition == kTQPrepositionAfter ? kTQVariableModeAfter : kTQVariableModeBefore) &&
                !ctxt.isFailed();
     }
+    // A reference is its own value: it is taken over.
     TQValueRef t_value = nullptr;
-    bool t_ok = ctxt.convertExecValueToValue(x_value.type, x_value.payload, t_value);
-    TQExecValueFree(x_value);
+    bool t_ok = true;
+    if (TQExecValueTypeIsValueRef(x_value.type) && x_value.payload.valueref != nullptr)
+        t_value = x_value.payload.valueref;
+    else
+    {
+        t_ok = ctxt.convertExecValueToValue(x_value.type, x_value.payload, t_value);
+        TQExecValueFree(x_value);
+    }
+    x_value = TQExecValueMakeNone();
     if (!t_ok)
         return false;
     // Into a whole plain variable: what set does, without its steps.
