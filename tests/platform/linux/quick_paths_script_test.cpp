@@ -365,4 +365,33 @@ TEST(QuickPathsScript, PropertiesOfThisCardKeepTheirForms)
                    "1002|7.5\n");
 }
 
+// A card named by its id is found as the walk over the cards finds it: the
+// shown card and another, a marked lookup, the card being edited and a
+// deleted card.
+TEST(QuickPathsScript, CardsByIdAnswerAsTheWalkDoes)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  set the name of this card to \"One\"\n"
+        "  put the id of this card into tOne\n"
+        "  create card \"Two\"\n"
+        "  put the id of this card into tTwo\n"
+        "  put the short name of card id tOne & comma & the short name of card id tTwo & comma after tOut\n"
+        "  put exists(card id tTwo) && exists(card id tOne) && exists(card id 99999) & comma after tOut\n"
+        "  set the marked of card id tOne to true\n"
+        "  put exists(marked card id tTwo) && exists(marked card id tOne) & comma after tOut\n"
+        "  go card id tOne\n"
+        "  put the short name of card id tOne & comma & the number of card id tTwo & comma after tOut\n"
+        "  create group \"G\"\n"
+        "  start editing group \"G\"\n"
+        "  put exists(card id tOne) && (the short name of card id tOne) & comma after tOut\n"
+        "  stop editing\n"
+        "  put the short name of card id tOne && exists(card id tOne) & comma after tOut\n"
+        "  delete card id tTwo\n"
+        "  put exists(card id tTwo) & comma after tOut\n"
+        "  put tOut\n"
+        "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "One,Two,true true false,true true,One,2,true One,One true,false,\n");
+}
+
 }  // namespace
