@@ -486,14 +486,19 @@ void TQPropertyFetchTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
     }
     uint32_t t_plain = PlainCodeOf(t_code);
     void *t_custom = nullptr;
+    // A small custom value lives on the stack for the read.
+    alignas(8) unsigned char t_custom_local[64];
     if (t_plain == 24)
     {
-        if (!TQMemoryAllocate(CustomOf(info)->value_size != 0 ? CustomOf(info)->value_size : 1, t_custom))
+        size_t t_size = CustomOf(info)->value_size;
+        if (t_size <= sizeof(t_custom_local))
+            t_custom = t_custom_local;
+        else if (!TQMemoryAllocate(t_size, t_custom))
         {
             ctxt.status = kTQExecStatusError;
             return;
         }
-        memset(t_custom, 0, CustomOf(info)->value_size);
+        memset(t_custom, 0, t_size);
     }
     void *t_storage = t_plain == 24 ? t_custom : static_cast<void *>(&t_native);
     void *t_pointer = t_storage;
@@ -529,7 +534,7 @@ void TQPropertyFetchTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
 
     if (ctxt.isFailed())
     {
-        if (t_custom != nullptr)
+        if (t_custom != nullptr && t_custom != t_custom_local)
             TQMemoryDeallocate(t_custom);
         return;
     }
@@ -537,7 +542,7 @@ void TQPropertyFetchTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
     if (t_mixed)
     {
         FreeCounted(t_plain, t_count, t_array);
-        if (t_custom != nullptr)
+        if (t_custom != nullptr && t_custom != t_custom_local)
             TQMemoryDeallocate(t_custom);
         TQStringRef t_text;
         if (TQStringCreateWithCString("mixed", t_text))
@@ -554,7 +559,7 @@ void TQPropertyFetchTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
     else
         NativeToExecValue(ctxt, info, t_code == 26 || t_code == 55 ? 26 : t_plain, t_native, t_custom, r_value);
 
-    if (t_custom != nullptr)
+    if (t_custom != nullptr && t_custom != t_custom_local)
         TQMemoryDeallocate(t_custom);
 }
 
