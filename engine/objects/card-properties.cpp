@@ -296,8 +296,15 @@ bool TQCard::setProperty(TQExecContext &ctxt, uint32_t part_id, uint32_t propert
 {
     // A hidden entry is no property of cards at all, not merely a read-only
     // one: setting it says so as reading it does.
-    const TQPropertyInfo *t_entry = TQPropertyTableFind(&kTQCardPropertyTable, property_id, effective,
-                                                        index != nullptr && !TQNameIsEmpty(index));
+    bool t_keyed = index != nullptr && !TQNameIsEmpty(index);
+    const TQPropertyInfo *t_entry = TQPropertyTableFind(&kTQCardPropertyTable, property_id, effective, t_keyed);
+    if (t_entry != nullptr && t_entry->setter.none != nullptr)
+    {
+        // The row the object's own search finds first, so it is stored at once.
+        TQPropertyTarget t_target{this, part_id, t_keyed ? index : nullptr};
+        TQPropertyStoreTyped(ctxt, *t_entry, t_target, x_value);
+        return !ctxt.isFailed();
+    }
     if (t_entry != nullptr && t_entry->getter.none == nullptr && t_entry->setter.none == nullptr)
     {
         TQExecValueFree(x_value);

@@ -436,12 +436,32 @@ void TQChunkGetThisCard(TQExecContext &ctxt, TQObjectPart &r_object)
         NotFound(ctxt, kTQExecErrorNoSuchStack, r_object);
         return;
     }
+    // The card the stack shows, as its lookup would give it, without the
+    // lookup's walk.
+    TQStack *t_stack = AsStack(g_default_stack->get());
+    TQObject *t_card = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    if (t_card != nullptr && t_stack->getCards() != nullptr && !t_stack->isEditingBackground())
+    {
+        t_stack->clearBackgroundFilter();
+        Found(t_card, t_card->getId(), r_object);
+        return;
+    }
     CardLookup(ctxt, g_default_stack->get(), kTQChunkThis, nullptr, false, r_object);
 }
 
 void TQChunkGetCardById(TQExecContext &ctxt, TQObject *stack, uint32_t, uint32_t id, bool marked,
                         TQObjectPart &r_object)
 {
+    // The shown card is the lookup's first answer: no number is made for it.
+    TQStack *t_stack = AsStack(stack);
+    TQObject *t_current = t_stack != nullptr ? t_stack->getCurrentCard() : nullptr;
+    if (!marked && t_current != nullptr && t_current->getId() == id && t_stack->getCards() != nullptr &&
+        !t_stack->isEditingBackground())
+    {
+        t_stack->clearBackgroundFilter();
+        Found(t_current, id, r_object);
+        return;
+    }
     TQNumberRef t_id = nullptr;
     if (!TQNumberCreateWithUnsignedInteger(id, t_id))
     {

@@ -162,7 +162,7 @@ bool TQObject::findCustomPropertySet(TQNameRef name, bool empty_is_current, TQCu
         return true;
     }
     for (TQCustomPropertySet *t_set = m_custom_properties; t_set != nullptr; t_set = t_set->next)
-        if (t_set->name != nullptr && TQNameIsEqualToCaseless(t_set->name, name))
+        if (t_set->name == name || (t_set->name != nullptr && TQNameIsEqualToCaseless(t_set->name, name)))
         {
             r_set = t_set;
             return true;

@@ -1258,7 +1258,15 @@ bool OwnFont(TQObject *object, uint32_t bit, TQNameRef &r_name, uint16_t &r_size
 {
     if ((object->getFontBits() & bit) == 0)
         return false;
-    // The chain answers the own attribute first.
+    // The chain answers the own attribute first, so it is read in place.
+    const TQObjectFontAttributes *t_own = object->getOwnFontAttributes();
+    if (t_own != nullptr && object != g_dispatch)
+    {
+        r_name = t_own->name;
+        r_size = t_own->size;
+        r_style = t_own->style;
+        return true;
+    }
     (void)object->getTextFontAttributes(r_name, r_size, r_style);
     return true;
 }

@@ -602,6 +602,7 @@ public:
     void setTextHeight(uint16_t height) { m_text_height = height; }
     uint16_t getTextHeight() const { return m_text_height; }
     uint8_t getFontBits() const { return m_font_bits; }
+    const TQObjectFontAttributes *getOwnFontAttributes() const { return m_font_attributes; }
     // Bits 6 (the object's own text is Unicode) and 7 (inherited); the
     // attribute bits 0-2 go through setFontAttributes.
     void setFontUnicodeBits(uint8_t bits) { m_font_bits = uint8_t((m_font_bits & 0x3F) | (bits & 0xC0)); }

@@ -461,16 +461,44 @@ void TQPropertyFetchTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
 
     Native t_native;
     memset(&t_native, 0, sizeof(t_native));
+    // A single value in its own form, the commonest rows, converts at once.
+    if ((t_shape == Shape::kPlain || t_shape == Shape::kLocal) && t_code != 24)
+    {
+        if (t_shape == Shape::kPlain)
+            info.getter.plain(ctxt, target, &t_native);
+        else
+            info.getter.local(ctxt, target, &t_native);
+        if (!ctxt.isFailed())
+            NativeToExecValue(ctxt, info, t_code, t_native, nullptr, r_value);
+        return;
+    }
+    if (t_shape == Shape::kOptional)
+    {
+        void *t_given = &t_native;
+        info.getter.optional(ctxt, target, t_given);
+        if (ctxt.isFailed())
+            return;
+        if (t_given == nullptr)
+            SetEmpty(r_value);
+        else
+            NativeToExecValue(ctxt, info, PlainCodeOf(t_code), t_native, nullptr, r_value);
+        return;
+    }
     uint32_t t_plain = PlainCodeOf(t_code);
     void *t_custom = nullptr;
+    // A small custom value lives on the stack for the read.
+    alignas(8) unsigned char t_custom_local[64];
     if (t_plain == 24)
     {
-        if (!TQMemoryAllocate(CustomOf(info)->value_size != 0 ? CustomOf(info)->value_size : 1, t_custom))
+        size_t t_size = CustomOf(info)->value_size;
+        if (t_size <= sizeof(t_custom_local))
+            t_custom = t_custom_local;
+        else if (!TQMemoryAllocate(t_size, t_custom))
         {
             ctxt.status = kTQExecStatusError;
             return;
         }
-        memset(t_custom, 0, CustomOf(info)->value_size);
+        memset(t_custom, 0, t_size);
     }
     void *t_storage = t_plain == 24 ? t_custom : static_cast<void *>(&t_native);
     void *t_pointer = t_storage;
@@ -506,7 +534,7 @@ void TQPropertyFetchTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
 
     if (ctxt.isFailed())
     {
-        if (t_custom != nullptr)
+        if (t_custom != nullptr && t_custom != t_custom_local)
             TQMemoryDeallocate(t_custom);
         return;
     }
@@ -514,7 +542,7 @@ void TQPropertyFetchTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
     if (t_mixed)
     {
         FreeCounted(t_plain, t_count, t_array);
-        if (t_custom != nullptr)
+        if (t_custom != nullptr && t_custom != t_custom_local)
             TQMemoryDeallocate(t_custom);
         TQStringRef t_text;
         if (TQStringCreateWithCString("mixed", t_text))
@@ -531,7 +559,7 @@ void TQPropertyFetchTyped(TQExecContext &ctxt, const TQPropertyInfo &info, const
     else
         NativeToExecValue(ctxt, info, t_code == 26 || t_code == 55 ? 26 : t_plain, t_native, t_custom, r_value);
 
-    if (t_custom != nullptr)
+    if (t_custom != nullptr && t_custom != t_custom_local)
         TQMemoryDeallocate(t_custom);
 }
 

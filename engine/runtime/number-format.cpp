@@ -667,31 +667,34 @@ bool TQNumberFormatParse(TQStringRef pattern, uint16_t &r_width, uint16_t &r_max
 
 bool TQNumberFormatMake(uint16_t width, uint16_t max_decimals, uint16_t min_decimals, TQStringRef &r_pattern)
 {
-    TQStringRef t_pattern;
-    if (!TQStringCreateMutable(0, t_pattern))
-        return false;
-
-    bool t_success = true;
     // Without decimals there is no point to count: a pattern of zeros reads
     // back as itself.
     int32_t t_zeros = max_decimals == 0 ? int32_t(width) : int32_t(width) - int32_t(max_decimals) - 1;
-    for (int32_t i = t_zeros; t_success && i > 0; i--)
-        t_success = TQStringAppendNativeChar(t_pattern, '0');
-    if (t_success && max_decimals > 0)
-    {
-        t_success = TQStringAppendNativeChar(t_pattern, '.');
-        for (uint16_t i = 0; t_success && i < min_decimals; i++)
-            t_success = TQStringAppendNativeChar(t_pattern, '0');
-        for (int32_t i = int32_t(max_decimals) - int32_t(min_decimals); t_success && i > 0; i--)
-            t_success = TQStringAppendNativeChar(t_pattern, '#');
-    }
+    int32_t t_hashes = int32_t(max_decimals) - int32_t(min_decimals);
+    size_t t_length = size_t(t_zeros > 0 ? t_zeros : 0);
+    if (max_decimals > 0)
+        t_length += 1 + size_t(min_decimals) + size_t(t_hashes > 0 ? t_hashes : 0);
 
-    if (!t_success || !TQStringCopyAndRelease(t_pattern, r_pattern))
-    {
-        TQValueRelease(t_pattern);
+    // The pattern is written whole and made into its string once.
+    char_t t_local[64];
+    char_t *t_chars = t_local;
+    if (t_length > sizeof(t_local) && !TQMemoryAllocate(t_length, t_chars))
         return false;
+    char_t *t_end = t_chars;
+    for (int32_t i = t_zeros; i > 0; i--)
+        *t_end++ = '0';
+    if (max_decimals > 0)
+    {
+        *t_end++ = '.';
+        for (uint16_t i = 0; i < min_decimals; i++)
+            *t_end++ = '0';
+        for (int32_t i = t_hashes; i > 0; i--)
+            *t_end++ = '#';
     }
-    return true;
+    bool t_made = TQStringCreateWithNativeChars(t_chars, uindex_t(t_end - t_chars), r_pattern);
+    if (t_chars != t_local)
+        TQMemoryDeallocate(t_chars);
+    return t_made;
 }
 
 double TQChannelToReal(uint16_t channel)

@@ -15,6 +15,9 @@ KindCounts &Counts(TQHandlerKind kind)
     return s_counts[kind - 1];
 }
 
+// Per kind, how many handlers the lists hold: most kinds have none.
+uint32_t s_totals[kTQHandlerKindCount] = {};
+
 bool ValidKind(TQHandlerKind kind)
 {
     return kind >= 1 && kind <= kTQHandlerKindCount;
@@ -32,8 +35,10 @@ bool TQHandlerIndexHas(TQHandlerKind kind, TQNameRef name)
     // Unknown questions answer yes: the caller then walks the path.
     if (!ValidKind(kind) || name == nullptr)
         return true;
+    if (s_totals[kind - 1] == 0)
+        return false;
     const KindCounts &t_counts = Counts(kind);
-    return !t_counts.empty() && t_counts.find(KeyOf(name)) != t_counts.end();
+    return t_counts.find(KeyOf(name)) != t_counts.end();
 }
 
 bool TQHandlerIndexHasCommand(TQNameRef name)
@@ -47,6 +52,7 @@ void TQHandlerIndexAdd(TQHandlerKind kind, TQNameRef name)
     if (!ValidKind(kind) || name == nullptr)
         return;
     Counts(kind)[KeyOf(name)] += 1;
+    s_totals[kind - 1] += 1;
 }
 
 void TQHandlerIndexRemove(TQHandlerKind kind, TQNameRef name)
@@ -57,6 +63,7 @@ void TQHandlerIndexRemove(TQHandlerKind kind, TQNameRef name)
     auto t_found = t_counts.find(KeyOf(name));
     if (t_found == t_counts.end())
         return;
+    s_totals[kind - 1] -= 1;
     if (--t_found->second == 0)
         t_counts.erase(t_found);
 }

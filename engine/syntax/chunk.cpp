@@ -1793,11 +1793,33 @@ bool TQChunk::setFromExecValue(TQExecContext &ctxt, uint32_t preposition, TQExec
                                     preposition == kTQPrepositionAfter ? kTQVariableModeAfter : kTQVariableModeBefore) &&
                !ctxt.isFailed();
     }
+    // A reference is its own value: it is taken over.
     TQValueRef t_value = nullptr;
-    bool t_ok = ctxt.convertExecValueToValue(x_value.type, x_value.payload, t_value);
-    TQExecValueFree(x_value);
+    bool t_ok = true;
+    if (TQExecValueTypeIsValueRef(x_value.type) && x_value.payload.valueref != nullptr)
+        t_value = x_value.payload.valueref;
+    else
+    {
+        t_ok = ctxt.convertExecValueToValue(x_value.type, x_value.payload, t_value);
+        TQExecValueFree(x_value);
+    }
+    x_value = TQExecValueMakeNone();
     if (!t_ok)
         return false;
+    // Into a whole plain variable: what set does, without its steps.
+    if (preposition == kTQPrepositionInto && elements == nullptr && container != nullptr && !hasTextParts())
+    {
+        container->dropOwnName(ctxt);
+        if (TQVariable *t_plain = container->getPlainVariable(ctxt))
+        {
+            t_ok = t_plain->setValue(t_value);
+            TQValueRelease(t_value);
+            if (!t_ok)
+                return false;
+            t_plain->notifyChanged(ctxt);
+            return !ctxt.isFailed();
+        }
+    }
     t_ok = set(ctxt, preposition, t_value, binary);
     TQValueRelease(t_value);
     return t_ok;

@@ -414,10 +414,14 @@ uint32_t TQSetCommand::parse(TQScriptLexer &lexer)
 
 void TQSetCommand::exec(TQExecContext &ctxt)
 {
-    TQValueRef t_value;
-    if (!ctxt.evalAsValue(m_value, kErrorSetValue, t_value))
+    TQExecValue t_value = TQExecValueMakeNone();
+    if (!ctxt.evalToExecValue(m_value, kErrorSetValue, t_value))
         return;
+    if (!TQEngineSetValueOf(ctxt, t_value))
+    {
+        ctxt.throwError(kErrorSetValue);
+        return;
+    }
     TQResultSetEmpty(ctxt);
     TQEngineExecSet(ctxt, m_property, t_value);
-    TQValueRelease(t_value);
 }

@@ -583,6 +583,11 @@ uint32_t TQProperty::parseObject(TQScriptLexer &lexer)
         m_failure = kTQParseErrorPropertyObject;
         return Fail(lexer, kTQParseErrorPropertyObject);
     }
+    const TQChunk &t_chunk = *m_object;
+    m_this_card = t_chunk.kind == kTQChunkKindObject && t_chunk.card != nullptr &&
+                  t_chunk.card->mode == kTQChunkThis && t_chunk.card->next == nullptr && t_chunk.stacks == nullptr &&
+                  t_chunk.background == nullptr && t_chunk.groups == nullptr && t_chunk.controls == nullptr &&
+                  (t_chunk.flags & 1) == 0 && !t_chunk.isTextChunk();
     return 1;
 }
 
@@ -607,15 +612,28 @@ void DeliverValue(TQExecContext &ctxt, bool ok, TQNameRef key, TQExecValue &x_va
 
 }  // namespace
 
+bool TQProperty::objectOf(TQExecContext &ctxt, TQObjectPart &r_object)
+{
+    if (!m_this_card)
+        return m_object->getObjectForProperty(ctxt, r_object);
+    TQChunkGetThisCard(ctxt, r_object);
+    if (r_object.object != nullptr)
+        return true;
+    if (TQExecErrors != nullptr)
+        TQExecErrors->addCode(kTQExecErrorChunkNoObject, m_object->line, m_object->column);
+    ctxt.status = kTQExecStatusError;
+    return false;
+}
+
 void TQProperty::evalObject(TQExecContext &ctxt, TQExecValue &r_value)
 {
-    if (m_custom == nullptr && m_object->isTextChunk())
+    if (!m_this_card && m_custom == nullptr && m_object->isTextChunk())
     {
         evalTextRange(ctxt, r_value);
         return;
     }
     TQObjectPart t_object;
-    if (!m_object->getObjectForProperty(ctxt, t_object))
+    if (!objectOf(ctxt, t_object))
         return;
     TQNameRef t_key = nullptr;
     if (!evalKey(ctxt, t_key))
@@ -646,7 +664,7 @@ void TQProperty::evalTextRange(TQExecContext &ctxt, TQExecValue &r_value)
 
 void TQProperty::assignObject(TQExecContext &ctxt, TQExecValue &x_value)
 {
-    if (m_custom == nullptr && m_object->isTextChunk())
+    if (!m_this_card && m_custom == nullptr && m_object->isTextChunk())
     {
         TQNameRef t_key = nullptr;
         if (!evalKey(ctxt, t_key))
@@ -663,7 +681,7 @@ void TQProperty::assignObject(TQExecContext &ctxt, TQExecValue &x_value)
     }
     TQObjectPart t_object;
     TQNameRef t_key = nullptr;
-    if (!m_object->getObjectForProperty(ctxt, t_object) || !evalKey(ctxt, t_key))
+    if (!objectOf(ctxt, t_object) || !evalKey(ctxt, t_key))
     {
         TQExecValueFree(x_value);
         return;
@@ -693,6 +711,15 @@ bool TQProperty::evalKey(TQExecContext &ctxt, TQNameRef &r_key)
         return false;
     r_key = t_key;
     return true;
+}
+
+const TQPropertyInfo *TQProperty::findGlobalRow(bool keyed)
+{
+    if (m_key != nullptr)
+        return TQGlobalPropertyFind(m_property, m_effective, keyed);
+    if (m_global_row == nullptr)
+        m_global_row = TQGlobalPropertyFind(m_property, m_effective, false);
+    return m_global_row;
 }
 
 void TQProperty::eval(TQExecContext &ctxt, TQExecValue &r_value)
@@ -728,7 +755,7 @@ void TQProperty::eval(TQExecContext &ctxt, TQExecValue &r_value)
         t_key = nullptr;
     }
     bool t_keyed = t_key != nullptr && !TQNameIsEmpty(t_key);
-    const TQPropertyInfo *t_row = TQGlobalPropertyFind(m_property, m_effective, t_keyed);
+    const TQPropertyInfo *t_row = findGlobalRow(t_keyed);
     if (t_row == nullptr || t_row->getter.none == nullptr)
     {
         if (t_key != nullptr)
@@ -765,7 +792,7 @@ void TQProperty::assign(TQExecContext &ctxt, TQExecValue &x_value)
         return;
     }
     bool t_keyed = t_key != nullptr && !TQNameIsEmpty(t_key);
-    const TQPropertyInfo *t_row = TQGlobalPropertyFind(m_property, m_effective, t_keyed);
+    const TQPropertyInfo *t_row = findGlobalRow(t_keyed);
     if (t_row == nullptr || t_row->setter.none == nullptr)
     {
         if (t_key != nullptr)
@@ -780,11 +807,34 @@ void TQProperty::assign(TQExecContext &ctxt, TQExecValue &x_value)
         TQValueRelease(t_key);
 }
 
-void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQValueRef value)
+bool TQEngineSetValueOf(TQExecContext &ctxt, TQExecValue &x_value)
 {
-    TQExecValue t_value;
-    TQExecValueSetValueRef(t_value, TQValueRetain(value));
-    property->assign(ctxt, t_value);
+    // A reference is already the value it would be made into.
+    if (TQExecValueTypeIsValueRef(x_value.type) && x_value.payload.valueref != nullptr)
+    {
+        TQExecValueSetValueRef(x_value, x_value.payload.valueref);
+        return true;
+    }
+    TQExecPayload t_payload;
+    t_payload.bits = 0;
+    // A number or another plain form holds no reference: its value is made.
+    bool t_made = x_value.type > kTQExecTypeNumber
+                      ? ctxt.convertExecValueToValue(x_value.type, x_value.payload, t_payload.valueref)
+                      : ctxt.convertExecValue(x_value.type, x_value.payload, kTQExecTypeValue, t_payload);
+    x_value = TQExecValueMakeNone();
+    if (!t_made || ctxt.isFailed())
+    {
+        if (!ctxt.isFailed())
+            ctxt.status = kTQExecStatusError;
+        return false;
+    }
+    TQExecValueSetValueRef(x_value, t_payload.valueref);
+    return true;
+}
+
+void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQExecValue &x_value)
+{
+    property->assign(ctxt, x_value);
     if (ctxt.isFailed())
         ctxt.throwError(kTQExecErrorSetProperty);
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 
 class TQChunk;
+struct TQPropertyInfo;
+struct TQObjectPart;
 class TQVariableReference;
 
 // Parse errors.
@@ -78,6 +80,9 @@ private:
     // A property of the text a chunk names.
     void evalTextRange(TQExecContext &ctxt, TQExecValue &r_value);
     void assignObject(TQExecContext &ctxt, TQExecValue &x_value);
+    const TQPropertyInfo *findGlobalRow(bool keyed);
+    // The object whose property is asked, as the object chunk finds it.
+    bool objectOf(TQExecContext &ctxt, TQObjectPart &r_object);
     // The adjectives before a word; 1 when a formatted form was read, 2 when
     // name, id or owner follow and the group decides the rest.
     uint32_t parseAdjectives(TQScriptLexer &lexer);
@@ -98,6 +103,11 @@ private:
     uint32_t m_count_qualifier = 0;
     TQExpression *m_key = nullptr;
     bool m_effective = false;
+    // The object is 'this card' and nothing more.
+    bool m_this_card = false;
+    // The global row of a property without a key, once found (the table
+    // never changes).
+    const TQPropertyInfo *m_global_row = nullptr;
 };
 
 // The factory the expression parser asks for property words.
@@ -105,5 +115,10 @@ TQExpression *TQPropertyCreate();
 
 constexpr uint16_t kTQExecErrorSetProperty = 535;
 
-// The set command: assigns the value to the property; 535 when that fails.
-void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQValueRef value);
+// The set command's value as the property receives it: the value the
+// evaluation gave made into a value reference; false (the value gone, the
+// status failed) when that fails.
+bool TQEngineSetValueOf(TQExecContext &ctxt, TQExecValue &x_value);
+// The set command: assigns the value (consumed) to the property; 535 when
+// that fails.
+void TQEngineExecSet(TQExecContext &ctxt, TQProperty *property, TQExecValue &x_value);

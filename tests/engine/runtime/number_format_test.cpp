@@ -498,6 +498,11 @@ TEST(NumberFormatTest, MakesPatterns)
         EXPECT_FALSE(TQStringIsMutable(t_pattern));
         TQValueRelease(t_pattern);
     }
+    // A pattern longer than the usual ones is written whole too.
+    TQStringRef t_long = nullptr;
+    ASSERT_TRUE(TQNumberFormatMake(70, 66, 1, t_long));
+    EXPECT_EQ(Native(t_long), "000.0" + std::string(65, '#'));
+    TQValueRelease(t_long);
 }
 
 TEST(NumberConversionTest, ChannelsAndWrapping)

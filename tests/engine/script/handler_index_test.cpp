@@ -80,6 +80,23 @@ TEST(HandlerIndex, FollowsRebuildsAndDeletion)
     EXPECT_FALSE(Has(kTQHandlerKindCommand, "idxOther"));
 }
 
+// A kind answers for the handlers still held: one of two lists holding a
+// name going leaves the name held, and a kind emptied and filled again
+// answers for its new names only.
+TEST(HandlerIndex, KindsEmptiedAndFilledAgain)
+{
+    auto t_first = Built("setProp idxBoth v\nend idxBoth\n");
+    auto t_second = Built("setProp idxBoth v\nend idxBoth\nsetProp idxSecond v\nend idxSecond\n");
+    t_second.reset();
+    EXPECT_TRUE(Has(kTQHandlerKindSetProp, "idxBoth"));
+    EXPECT_FALSE(Has(kTQHandlerKindSetProp, "idxSecond"));
+    t_first.reset();
+    EXPECT_FALSE(Has(kTQHandlerKindSetProp, "idxBoth"));
+    auto t_again = Built("setProp idxAgain v\nend idxAgain\n");
+    EXPECT_TRUE(Has(kTQHandlerKindSetProp, "idxAgain"));
+    EXPECT_FALSE(Has(kTQHandlerKindSetProp, "idxBoth"));
+}
+
 // A script that fails to parse keeps the handlers before the fault, and so
 // does the index; a repeated definition is counted once.
 TEST(HandlerIndex, PartialParsesAndRepeats)

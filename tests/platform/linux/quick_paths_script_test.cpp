@@ -304,4 +304,94 @@ TEST(QuickPathsScript, NumbersChangedInPlace)
     ExpectCleanRun(t_outcome, "5\n6\n0\n1\n2\n2,153,152,1e308,6,2,7.50,2.00,2.00,7.5,1,true,\n");
 }
 
+// Properties of 'this card' read and set as they always were: numbers shown
+// under the numberFormat of the moment, text sizes from text and numbers,
+// empty and bad values, global properties, getProp and setProp handlers
+// added and removed mid-run, and the card being edited.
+TEST(QuickPathsScript, PropertiesOfThisCardKeepTheirForms)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  set the cN of this card to 1/3\n"
+        "  set the numberFormat to \"0.00\"\n"
+        "  put the cN of this card into v\n"
+        "  put v & comma after tOut\n"
+        "  set the numberFormat to \"0.######\"\n"
+        "  put v & comma & the cN of this card & comma after tOut\n"
+        "  put 7 into w\n"
+        "  add 0.5 to w\n"
+        "  set the cN of this card to w\n"
+        "  put the cN of this card + 1 & comma after tOut\n"
+        "  set the cS of this card to \"abc\"\n"
+        "  put the cS of this card into s\n"
+        "  put s & comma after tOut\n"
+        "  set the textSize of this card to \"14\"\n"
+        "  put the textSize of this card into z\n"
+        "  add 1 to z\n"
+        "  put z & comma after tOut\n"
+        "  set the textSize of this card to w * 2\n"
+        "  put the textSize of this card & comma after tOut\n"
+        "  set the textSize of this card to empty\n"
+        "  put (the textSize of this card is empty) & comma & the effective textSize of this card & comma after tOut\n"
+        "  try\n"
+        "    set the textSize of this card to \"big\"\n"
+        "  catch tError\n"
+        "    put item 1 of line 1 of tError & comma after tOut\n"
+        "  end try\n"
+        "  set the textFont of this card to \"Courier\"\n"
+        "  put the textFont of this card & comma after tOut\n"
+        "  put the itemDelimiter into d\n"
+        "  set the itemDelimiter to \"|\"\n"
+        "  put d & the itemDelimiter & comma after tOut\n"
+        "  set the itemDelimiter to comma\n"
+        "  set the script of this card to \"getProp cN\" & return & \"return 99\" & return & \"end cN\" & return & \"setProp cS v\" & return & \"set the cS of me to v & v\" & return & \"end cS\"\n"
+        "  put the cN of this card & comma after tOut\n"
+        "  set the cS of this card to \"x\"\n"
+        "  put the cS of this card & comma after tOut\n"
+        "  set the script of this card to empty\n"
+        "  put the cN of this card & comma after tOut\n"
+        "  create button \"B\"\n"
+        "  set the cB of button \"B\" to 5\n"
+        "  create group \"G\"\n"
+        "  start editing group \"G\"\n"
+        "  put the short name of this card & comma after tOut\n"
+        "  stop editing\n"
+        "  put the cB of button \"B\" & comma after tOut\n"
+        "  put the short name of this card & \"|\" & the cN of this card after tOut\n"
+        "  put tOut\n"
+        "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome,
+                   "0.33,0.333333,0.333333,8.5,abc,15,15,true,14,535,Courier,,|,99,xx,7.5,card id 1002,5,card id "
+                   "1002|7.5\n");
+}
+
+// A card named by its id is found as the walk over the cards finds it: the
+// shown card and another, a marked lookup, the card being edited and a
+// deleted card.
+TEST(QuickPathsScript, CardsByIdAnswerAsTheWalkDoes)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  set the name of this card to \"One\"\n"
+        "  put the id of this card into tOne\n"
+        "  create card \"Two\"\n"
+        "  put the id of this card into tTwo\n"
+        "  put the short name of card id tOne & comma & the short name of card id tTwo & comma after tOut\n"
+        "  put exists(card id tTwo) && exists(card id tOne) && exists(card id 99999) & comma after tOut\n"
+        "  set the marked of card id tOne to true\n"
+        "  put exists(marked card id tTwo) && exists(marked card id tOne) & comma after tOut\n"
+        "  go card id tOne\n"
+        "  put the short name of card id tOne & comma & the number of card id tTwo & comma after tOut\n"
+        "  create group \"G\"\n"
+        "  start editing group \"G\"\n"
+        "  put exists(card id tOne) && (the short name of card id tOne) & comma after tOut\n"
+        "  stop editing\n"
+        "  put the short name of card id tOne && exists(card id tOne) & comma after tOut\n"
+        "  delete card id tTwo\n"
+        "  put exists(card id tTwo) & comma after tOut\n"
+        "  put tOut\n"
+        "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "One,Two,true true false,true true,One,2,true One,One true,false,\n");
+}
+
 }  // namespace
