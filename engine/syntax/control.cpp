@@ -774,12 +774,23 @@ private:
         uint32_t t_status = kTQExecStatusNormal;
         for (;;)
         {
+            // The body may have put anything into the variable; while it
+            // holds the number, the step is taken where it lies.
+            TQVariable *t_plain = m_variable->getPlainVariable(ctxt);
             double t_value;
-            if (!readReal(ctxt, t_value))
+            bool t_number = t_plain != nullptr && t_plain->getExecValue().type == kTQExecTypeDouble;
+            if (t_number)
+                t_value = t_plain->getExecValue().payload.real;
+            else if (!readReal(ctxt, t_value))
                 return failWith(ctxt, kErrorRepeatVariable);
             if (t_step < 0 ? t_end >= t_value : t_end <= t_value)
                 return kTQExecStatusNormal;
-            if (!storeReal(ctxt, t_value + t_step))
+            if (t_number)
+            {
+                t_plain->setReal(t_value + t_step);
+                t_plain->notifyChanged(ctxt);
+            }
+            else if (!storeReal(ctxt, t_value + t_step))
                 return failWith(ctxt, kErrorRepeatVariable);
             if (TQExecRunLoopRound(ctxt, m_body, line, column, t_status))
                 return t_status;
@@ -820,6 +831,11 @@ private:
     {
         TQTextChunkIterator *t_iterator = TQChunksCreateIterator(ctxt, text, unitChunkType());
         uint32_t t_status = kTQExecStatusNormal;
+        // Chunks of native text go to a plain variable as characters: the
+        // string it holds from the last round takes them when nothing else
+        // holds it.
+        uindex_t t_length;
+        const char_t *t_native = TQStringPeekNativeChars(text, t_length);
         for (;;)
         {
             if (!TQChunksIteratorStep(ctxt, t_iterator))
@@ -828,6 +844,34 @@ private:
                 if (!m_variable->setWithMode(ctxt, kTQEmptyString, 0))
                     t_status = failWith(ctxt, kErrorRepeatVariable);
                 break;
+            }
+            TQVariable *t_plain = t_native != nullptr ? m_variable->getPlainVariable(ctxt) : nullptr;
+            if (t_plain != nullptr)
+            {
+                TQRange t_range = t_iterator->getChunk();
+                bool t_last = t_iterator->isExhausted();
+                // The last chunk is known as such: the variable gets it again.
+                auto t_give = [&]() {
+                    if (!t_plain->setNativeString(t_native + t_range.start, t_range.count))
+                        return false;
+                    t_plain->notifyChanged(ctxt);
+                    return true;
+                };
+                bool t_set = t_give();
+                bool t_stop = !t_set;
+                if (!t_set)
+                    t_status = failWith(ctxt, kErrorRepeatVariable);
+                else
+                    t_stop = TQExecRunLoopRound(ctxt, m_body, line, column, t_status);
+                if (t_set && t_last)
+                {
+                    t_plain = m_variable->getPlainVariable(ctxt);
+                    if (t_plain == nullptr || !t_give())
+                        t_status = failWith(ctxt, kErrorRepeatVariable);
+                }
+                if (t_stop || t_last)
+                    break;
+                continue;
             }
             TQStringRef t_chunk;
             if (!TQStringCopySubstring(text, t_iterator->getChunk(), t_chunk))

@@ -304,4 +304,54 @@ TEST(QuickPathsScript, NumbersChangedInPlace)
     ExpectCleanRun(t_outcome, "5\n6\n0\n1\n2\n2,153,152,1e308,6,2,7.50,2.00,2.00,7.5,1,true,\n");
 }
 
+// Each chunk of a walk is the variable's own text: a copy kept of it, an
+// element made of it, its number and its changes stay with that chunk when
+// the next one comes, and the walk may run over the variable itself.
+TEST(QuickPathsScript, ChunksWalkedKeepTheirOwnText)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  put \"5\" & return & \"7\" & return & \"abc\" & return & \"12,3\" & return & return & \"9\" into t\n"
+        "  put 0 into s\n"
+        "  repeat for each line l in t\n"
+        "    put l into tKept[the number of lines of the keys of tKept + 1]\n"
+        "    put l after tAll\n"
+        "    if l is a number then add l to s\n"
+        "    put item 1 of l & \"|\" after tItems\n"
+        "  end repeat\n"
+        "  put s && l\n"
+        "  put tKept[1] & tKept[2] & tKept[3] & tKept[4] & tKept[6]\n"
+        "  put tAll && tItems\n"
+        "  repeat for each line l in t\n"
+        "    put \"x\" after l\n"
+        "    put l after tGrown\n"
+        "    delete char 1 of l\n"
+        "  end repeat\n"
+        "  put tGrown && l\n"
+        "  put \"a,b,c\" into tIt\n"
+        "  repeat for each item i in tIt\n"
+        "    put i into tLast\n"
+        "    put i & tLast after tPairs\n"
+        "  end repeat\n"
+        "  put tPairs && i\n"
+        "  repeat for each word w in \"one two  three\"\n"
+        "    put w & \".\" after tWords\n"
+        "  end repeat\n"
+        "  put tWords && w\n"
+        "  put \"p\" & return & \"q\" into tSelf\n"
+        "  repeat for each line tSelf in tSelf\n"
+        "    put tSelf & \";\" after tSeen\n"
+        "  end repeat\n"
+        "  put tSeen && tSelf\n"
+        "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome,
+                              "21 9\n"
+                              "57abc12,39\n"
+                              "57abc12,39 5|7|abc|12||9|\n"
+                              "5x7xabcx12,3xx9x 9\n"
+                              "aabbcc c\n"
+                              "one.two.three. three\n"
+                              "p;q; q\n");
+}
+
 }  // namespace
