@@ -246,6 +246,26 @@ void TQPutCommand::exec(TQExecContext &ctxt)
         }
 
     TQExecValue t_value = TQExecValueMakeNone();
+    // Joined text goes into the variable's own string: no string is made
+    // for it on the way.
+    if (m_join_into == 0)
+        m_join_into = m_target != nullptr && m_preposition == kTQPrepositionInto && m_unicode == 0 &&
+                              m_target->elements == nullptr && m_target->container != nullptr &&
+                              !m_target->hasTextParts() && TQExpressionIsJoin(m_value)
+                          ? 1
+                          : 2;
+    if (m_join_into == 1)
+    {
+        bool t_put;
+        if (!TQJoinPutIntoVariable(ctxt, m_value, m_target->container, t_value, t_put))
+        {
+            ctxt.throwError(kErrorPutValue);
+            return;
+        }
+        if (!t_put)
+            (void)m_target->setFromExecValue(ctxt, m_preposition, t_value, false);
+        return;
+    }
     // A variable holding a number gives it as it is; a literal keeps its
     // text, so it is evaluated.
     double t_peeked;

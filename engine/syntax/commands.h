@@ -43,6 +43,8 @@ private:
     // 1 when the value is a join that may go straight onto the target
     // variable's text, 2 when not; found once.
     uint8_t m_join_in_place = 0;
+    // 1 when the value is a join put into a whole variable, 2 when not.
+    uint8_t m_join_into = 0;
     uint8_t m_unicode = 0;
     TQExpression *m_cookie_name = nullptr;
     TQExpression *m_cookie_path = nullptr;
