@@ -14,7 +14,7 @@
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
-#include "engine/script/variable.h"
+#include "engine/script/variable-access.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
 #include "foundation/memory.h"
@@ -226,7 +226,8 @@ uint32_t RunStatement(TQExecContext &ctxt, TQStatement *statement, uint16_t code
 // Runs a list without recording its own code; the first status other than
 // 1, or 1 at the end or when an exit to the top is in progress. r_failed
 // receives the statement that ended it.
-uint32_t RunList(TQExecContext &ctxt, TQStatement *first, uint16_t debugger_code, TQStatement *&r_failed)
+[[gnu::always_inline]] inline uint32_t RunList(TQExecContext &ctxt, TQStatement *first, uint16_t debugger_code,
+                                               TQStatement *&r_failed)
 {
     r_failed = nullptr;
     for (TQStatement *t_statement = first; t_statement != nullptr; t_statement = t_statement->next)
@@ -250,9 +251,8 @@ uint32_t RunList(TQExecContext &ctxt, TQStatement *first, uint16_t debugger_code
     return kTQExecStatusNormal;
 }
 
-}  // namespace
-
-uint32_t TQExecStatementList(TQExecContext &ctxt, TQStatement *first, uint16_t error)
+// A loop round runs its body through this without a call of its own.
+[[gnu::always_inline]] inline uint32_t RunRecordingList(TQExecContext &ctxt, TQStatement *first, uint16_t error)
 {
     TQStatement *t_failed;
     uint32_t t_status = RunList(ctxt, first, error, t_failed);
@@ -265,9 +265,16 @@ uint32_t TQExecStatementList(TQExecContext &ctxt, TQStatement *first, uint16_t e
     return kTQExecStatusError;
 }
 
+}  // namespace
+
+uint32_t TQExecStatementList(TQExecContext &ctxt, TQStatement *first, uint16_t error)
+{
+    return RunRecordingList(ctxt, first, error);
+}
+
 bool TQExecRunLoopRound(TQExecContext &ctxt, TQStatement *body, uint16_t line, uint16_t column, uint32_t &r_status)
 {
-    uint32_t t_status = TQExecStatementList(ctxt, body, kErrorLoopStatement);
+    uint32_t t_status = RunRecordingList(ctxt, body, kErrorLoopStatement);
     if (t_status == kTQExecStatusNormal && TQExitAllFlag)
     {
         r_status = kTQExecStatusNormal;
@@ -776,7 +783,7 @@ private:
         {
             // The body may have put anything into the variable; while it
             // holds the number, the step is taken where it lies.
-            TQVariable *t_plain = m_variable->getPlainVariable(ctxt);
+            TQVariable *t_plain = TQVariableReferencePlain(*m_variable, ctxt);
             double t_value;
             bool t_number = t_plain != nullptr && t_plain->getExecValue().type == kTQExecTypeDouble;
             if (t_number)

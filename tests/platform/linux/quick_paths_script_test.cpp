@@ -354,4 +354,84 @@ TEST(QuickPathsScript, ChunksWalkedKeepTheirOwnText)
                               "p;q; q\n");
 }
 
+// One variable put into another, and arithmetic on a variable, take the
+// number or the value where it lies: each variable still has its own value
+// afterwards (text being built, arrays, data), a number shows under the
+// numberFormat of the moment, and errors of arithmetic stay as they were.
+TEST(QuickPathsScript, PutsOfOneVariableIntoAnotherLeaveEachItsOwn)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  put 1.5 * 1 into a\n"
+        "  put a into b\n"
+        "  set the numberFormat to \"0.00\"\n"
+        "  put b && a\n"
+        "  set the numberFormat to \"0.######\"\n"
+        "  put \"ab\" into s\n"
+        "  put \"c\" after s\n"
+        "  put s into t\n"
+        "  put \"d\" after s\n"
+        "  put s && t\n"
+        "  put 1 into a1[1]\n"
+        "  put a1 into a2\n"
+        "  put 2 into a1[1]\n"
+        "  put a2[1] && a1[1]\n"
+        "  put tNever into t2\n"
+        "  put t2\n"
+        "  put s into s\n"
+        "  put s\n"
+        "  copyInto tDest, \"zz\"\n"
+        "  put tDest\n"
+        "  global gA\n"
+        "  put 5 into gA\n"
+        "  put gA into tLocal\n"
+        "  add 1 to tLocal\n"
+        "  put gA && tLocal\n"
+        "  put 3 into n\n"
+        "  put n into m\n"
+        "  add 1 to m\n"
+        "  put n && m\n"
+        "  put numToByte(200) into d1\n"
+        "  put d1 into d2\n"
+        "  put (d2 is strictly a binary string) && the length of d2\n"
+        "  put \"env\" & 1 into tE\n"
+        "  put tE into $RUNVANE_PUT_TEST\n"
+        "  put $RUNVANE_PUT_TEST\n"
+        "  put 1e308 into x\n"
+        "  try\n"
+        "    add 1e308 to x\n"
+        "  catch e\n"
+        "    put \"overflow\" && item 1 of line 1 of e\n"
+        "  end try\n"
+        "  put x\n"
+        "  put 7 into z\n"
+        "  try\n"
+        "    divide z by 0\n"
+        "  catch e\n"
+        "    put \"zero\" && item 1 of line 1 of e\n"
+        "  end try\n"
+        "  subtract 2.5 from z\n"
+        "  multiply z by 2\n"
+        "  put z\n"
+        "  quit 0\n",
+        "on copyInto @pTo, pFrom\n"
+        "  put pFrom into pTo\n"
+        "end copyInto\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome,
+                              "1.50 1.50\n"
+                              "abcd abc\n"
+                              "1 2\n"
+                              "tNever\n"
+                              "abcd\n"
+                              "zz\n"
+                              "5 6\n"
+                              "3 4\n"
+                              "true 1\n"
+                              "env1\n"
+                              "overflow 152\n"
+                              "1e308\n"
+                              "zero 153\n"
+                              "9\n");
+}
+
 }  // namespace
