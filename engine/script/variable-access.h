@@ -9,7 +9,7 @@
 // A handler local of the current run, a parameter slot's variable, a
 // behaviour's own copy of a script local, or the variable itself; null when
 // the handler does not run.
-inline TQVariable *TQVariableReferenceDesignated(const TQVariableReference &reference, TQExecContext &ctxt)
+[[gnu::always_inline]] inline TQVariable *TQVariableReferenceDesignated(const TQVariableReference &reference, TQExecContext &ctxt)
 {
     TQScriptHandler *t_handler = reference.handler;
     if (t_handler == nullptr)
@@ -29,7 +29,7 @@ inline TQVariable *TQVariableReferenceDesignated(const TQVariableReference &refe
 
 // A plain variable (no keys, and for a parameter a slot that stands for a
 // whole variable, not an element) is reached directly, without a container.
-inline TQVariable *TQVariableReferencePlain(const TQVariableReference &reference, TQExecContext &ctxt)
+[[gnu::always_inline]] inline TQVariable *TQVariableReferencePlain(const TQVariableReference &reference, TQExecContext &ctxt)
 {
     if (reference.getKeyCount() != 0)
         return nullptr;
@@ -40,7 +40,7 @@ inline TQVariable *TQVariableReferencePlain(const TQVariableReference &reference
 }
 
 // The number a plain variable holds as a number, read without a copy.
-inline bool TQVariableReferencePeekNumber(const TQVariableReference &reference, TQExecContext &ctxt, double &r_real)
+[[gnu::always_inline]] inline bool TQVariableReferencePeekNumber(const TQVariableReference &reference, TQExecContext &ctxt, double &r_real)
 {
     TQVariable *t_plain = TQVariableReferencePlain(reference, ctxt);
     if (t_plain == nullptr || t_plain->never_set || t_plain->getExecValue().type != kTQExecTypeDouble)

@@ -243,20 +243,6 @@ bool TQPutCommand::appendsJoinInPlace()
 
 void TQPutCommand::exec(TQExecContext &ctxt)
 {
-    // Text built onto the end of a variable goes straight into its string.
-    if (appendsJoinInPlace())
-        if (TQVariable *t_variable = m_target->wholeVariable(ctxt))
-        {
-            bool t_done;
-            bool t_ok = TQJoinAppendToVariable(ctxt, m_value, t_variable, t_done);
-            if (t_done)
-            {
-                if (!t_ok)
-                    ctxt.throwError(kErrorPutValue);
-                return;
-            }
-        }
-
     TQExecValue t_value = TQExecValueMakeNone();
     if (m_into_whole == 0)
         findWholeTarget();
@@ -304,6 +290,20 @@ void TQPutCommand::exec(TQExecContext &ctxt)
             }
         }
     }
+    // Text built onto the end of a variable goes straight into its string.
+    if (m_into_whole == 3 && appendsJoinInPlace())
+        if (TQVariable *t_variable = m_target->wholeVariable(ctxt))
+        {
+            bool t_done;
+            bool t_ok = TQJoinAppendToVariable(ctxt, m_value, t_variable, t_done);
+            if (t_done)
+            {
+                if (!t_ok)
+                    ctxt.throwError(kErrorPutValue);
+                return;
+            }
+        }
+
     // A variable holding a number gives it as it is; a literal keeps its
     // text, so it is evaluated.
     double t_peeked;
@@ -314,6 +314,22 @@ void TQPutCommand::exec(TQExecContext &ctxt)
     }
     else if (!ctxt.evalToExecValue(m_value, kErrorPutValue, t_value))
         return;
+
+    // A whole variable takes a number as it is and any other value as a copy.
+    if (m_into_whole == 2 && (t_value.type == kTQExecTypeDouble ? !std::isnan(t_value.payload.real)
+                                                                 : t_value.type >= kTQExecTypeBoolean &&
+                                                                       t_value.type <= kTQExecTypeNumber))
+        if (TQVariable *t_target = TQVariableReferencePlain(*m_target->container, ctxt))
+        {
+            if (t_value.type == kTQExecTypeDouble)
+            {
+                t_target->setReal(t_value.payload.real);
+                t_target->notifyChanged(ctxt);
+            }
+            else
+                (void)t_target->giveExecValue(ctxt, t_value, TQVariablePath{nullptr, 0}, kTQVariableModeInto);
+            return;
+        }
 
     if (m_target != nullptr)
     {

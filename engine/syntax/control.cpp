@@ -206,7 +206,7 @@ uint32_t CountList(TQStatement *first)
 
 // Runs one statement, offering a failure to the debugger first when it may
 // take it (code 0: never); the status it ends with.
-uint32_t RunStatement(TQExecContext &ctxt, TQStatement *statement, uint16_t code)
+[[gnu::always_inline]] inline uint32_t RunStatement(TQExecContext &ctxt, TQStatement *statement, uint16_t code)
 {
     for (;;)
     {
