@@ -307,7 +307,8 @@ void TQPutCommand::exec(TQExecContext &ctxt)
     // A variable holding a number gives it as it is; a literal keeps its
     // text, so it is evaluated.
     double t_peeked;
-    if (m_target != nullptr && !m_value->getConstantNumber(t_peeked) && m_value->peekNumber(ctxt, t_peeked))
+    if (m_target != nullptr && m_value_variable != nullptr &&
+        TQVariableReferencePeekNumber(*m_value_variable, ctxt, t_peeked))
     {
         t_value.type = kTQExecTypeDouble;
         t_value.payload.real = t_peeked;
