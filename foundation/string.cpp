@@ -756,6 +756,31 @@ const char_t *TQStringPeekNativeChars(TQStringRef string, uindex_t &r_length)
     return t_record->native_chars;
 }
 
+bool TQStringReuseWithNativeChars(TQStringRef string, const char_t *chars, uindex_t count)
+{
+    TQStringRecord *t_record = TQStringRecordOf(string);
+    if (TQValueGetRetainCount(string) != 1 || (string->flags & kTQValueFlagIsInterned) != 0 ||
+        TQStringRecordIsIndirect(t_record) || !TQStringRecordIsNative(t_record) || t_record->native_chars == nullptr)
+        return false;
+    uindex_t t_room = t_record->capacity != 0 ? t_record->capacity : t_record->length;
+    if (count > t_room)
+    {
+        void *t_buffer;
+        if (!TQMemoryReallocate(t_record->native_chars, size_t(count) + 1, t_buffer))
+            return false;
+        t_record->native_chars = static_cast<char_t *>(t_buffer);
+        t_room = count;
+    }
+    TQStringForgetUnitIndexes(t_record);
+    if (count != 0)
+        memmove(t_record->native_chars, chars, count);
+    t_record->native_chars[count] = 0;
+    t_record->length = count;
+    t_record->capacity = t_room;
+    TQStringSetLowFlags(t_record, (t_record->flags & kTQStringFlagMutable) | kTQStringNativeFlags);
+    return true;
+}
+
 const unichar_t *TQStringGetCharPtr(TQStringRef string)
 {
     if (!TQStringConvertStorageToUnicode(string))

@@ -137,6 +137,12 @@ typedef TQLocale *TQLocaleRef;
 [[nodiscard]] bool TQStringLowercase(TQStringRef string, TQLocaleRef locale);
 [[nodiscard]] bool TQStringUppercase(TQStringRef string, TQLocaleRef locale);
 
+// Gives a string nothing else holds new native text in place, as a new
+// string of it would be (no cached number, attribute or index stays); false,
+// with nothing done, when it is held elsewhere, interned or not a direct
+// native string.
+[[nodiscard]] bool TQStringReuseWithNativeChars(TQStringRef string, const char_t *chars, uindex_t count);
+
 // Changes to mutable strings. An insertion index beyond the length means the end.
 [[nodiscard]] bool TQStringAppendChars(TQStringRef string, const unichar_t *chars, uindex_t count);
 [[nodiscard]] bool TQStringAppendNativeChars(TQStringRef string, const char_t *chars, uindex_t count);

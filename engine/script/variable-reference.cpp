@@ -1,7 +1,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"
-#include "engine/script/variable.h"
+#include "engine/script/variable-access.h"
 #include "foundation/array.h"
 #include "foundation/real-integer.h"
 #include "foundation/data.h"
@@ -276,46 +276,10 @@ uint32_t TQVariableReference::parseKeys(TQScriptLexer &lexer)
     }
 }
 
-namespace
-{
-
-// Every read and store of a named variable starts here: kept where the
-// compiler can fold it into its callers.
-inline TQVariable *Designated(TQVariableReference &reference, TQExecContext &ctxt)
-{
-    TQScriptHandler *t_handler = reference.handler;
-    if (t_handler == nullptr)
-    {
-        // A behaviour's handler sees the copies that belong to "me".
-        if (reference.is_script_local && ctxt.behavior_use != nullptr)
-            return ctxt.behavior_use->getVariable(reference.index);
-        return reference.variable;
-    }
-    if (reference.is_parameter)
-    {
-        TQContainer *t_slot = t_handler->getSlot(reference.index);
-        return t_slot != nullptr ? t_slot->variable : nullptr;
-    }
-    return t_handler->getLocal(reference.index);
-}
-
-// A plain variable (no keys, and for a parameter a slot that stands for a
-// whole variable, not an element) is reached directly, without a container.
-inline TQVariable *Plain(TQVariableReference &reference, TQExecContext &ctxt)
-{
-    if (reference.key_count != 0)
-        return nullptr;
-    if (!reference.is_parameter)
-        return Designated(reference, ctxt);
-    TQContainer *t_slot = reference.handler != nullptr ? reference.handler->getSlot(reference.index) : nullptr;
-    return t_slot != nullptr && t_slot->count == 0 ? t_slot->variable : nullptr;
-}
-
-}  // namespace
 
 TQVariable *TQVariableReference::getVariable(TQExecContext &ctxt)
 {
-    return Designated(*this, ctxt);
+    return TQVariableReferenceDesignated(*this, ctxt);
 }
 
 bool TQVariableReference::resolve(TQExecContext &ctxt, TQContainer &r_container)
@@ -331,7 +295,7 @@ bool TQVariableReference::resolve(TQExecContext &ctxt, TQContainer &r_container)
     }
     else
     {
-        r_container.variable = Designated(*this, ctxt);
+        r_container.variable = TQVariableReferenceDesignated(*this, ctxt);
         if (r_container.variable == nullptr)
             return false;
     }
@@ -354,21 +318,17 @@ bool TQVariableReference::evalContainer(TQExecContext &ctxt, TQContainer *&r_con
 
 TQVariable *TQVariableReference::getPlainVariable(TQExecContext &ctxt)
 {
-    return Plain(*this, ctxt);
+    return TQVariableReferencePlain(*this, ctxt);
 }
 
 bool TQVariableReference::peekNumber(TQExecContext &ctxt, double &r_real)
 {
-    TQVariable *t_plain = Plain(*this, ctxt);
-    if (t_plain == nullptr || t_plain->never_set || t_plain->getExecValue().type != kTQExecTypeDouble)
-        return false;
-    r_real = t_plain->getExecValue().payload.real;
-    return true;
+    return TQVariableReferencePeekNumber(*this, ctxt, r_real);
 }
 
 void TQVariableReference::eval(TQExecContext &ctxt, TQExecValue &r_value)
 {
-    if (TQVariable *t_plain = Plain(*this, ctxt))
+    if (TQVariable *t_plain = TQVariableReferencePlain(*this, ctxt))
     {
         if (!t_plain->copyExecValue(r_value))
             ctxt.status = kTQExecStatusError;

@@ -129,6 +129,12 @@ bool TQVariable::setCString(const char *cstring)
 
 bool TQVariable::setNativeString(const char_t *chars, uindex_t count)
 {
+    // A string only this variable holds takes the new text in place.
+    if (m_value.type == kTQExecTypeString && TQStringReuseWithNativeChars(m_value.payload.stringref, chars, count))
+    {
+        never_set = false;
+        return true;
+    }
     TQStringRef t_string;
     if (!TQStringCreateWithNativeChars(chars, count, t_string))
         return false;

@@ -10,9 +10,11 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "engine/syntax/operator.h"
-#include "engine/script/variable.h"
+#include "engine/script/variable-access.h"
 #include "foundation/array.h"
 #include "foundation/number.h"
+
+#include <cmath>
 
 namespace
 {
@@ -86,6 +88,23 @@ bool EvalNumeric(TQExecContext &ctxt, TQExecValue &x_value, uint16_t error)
         return false;
     }
     return true;
+}
+
+// The result as the operation gives it; one that is not finite goes through
+// Calculate, which decides whether it is an error.
+inline double Compute(TQArithmeticCommand::Kind kind, double left, double right)
+{
+    switch (kind)
+    {
+    case TQArithmeticCommand::kAdd:
+        return left + right;
+    case TQArithmeticCommand::kSubtract:
+        return left - right;
+    case TQArithmeticCommand::kMultiply:
+        return left * right;
+    default:
+        return left / right;
+    }
 }
 
 bool Calculate(TQExecContext &ctxt, TQArithmeticCommand::Kind kind, double left, double right, double &r_number)
@@ -188,8 +207,16 @@ void TQArithmeticCommand::exec(TQExecContext &ctxt)
     TQExecValue t_source = TQExecValueMakeNone();
     // A variable holding a number is read as it is (a literal's text is
     // read under the context's options).
+    if (!m_source_known)
+    {
+        m_source_variable = dynamic_cast<TQVariableReference *>(m_source);
+        if (m_source_variable != nullptr && m_source_variable->getKeyCount() != 0)
+            m_source_variable = nullptr;
+        m_source_known = true;
+    }
     double t_peeked;
-    if (!m_source->getConstantNumber(t_peeked) && m_source->peekNumber(ctxt, t_peeked))
+    if (m_source_variable != nullptr ? TQVariableReferencePeekNumber(*m_source_variable, ctxt, t_peeked)
+                                     : !m_source->getConstantNumber(t_peeked) && m_source->peekNumber(ctxt, t_peeked))
     {
         t_source.type = kTQExecTypeDouble;
         t_source.payload.real = t_peeked;
@@ -200,12 +227,13 @@ void TQArithmeticCommand::exec(TQExecContext &ctxt)
     // A plain variable holding a number takes the result in place: no copy
     // of its value, no conversion, no boxing.
     TQVariable *t_plain = t_source.type == kTQExecTypeDouble && m_variable != nullptr
-                              ? m_variable->getPlainVariable(ctxt)
+                              ? TQVariableReferencePlain(*m_variable, ctxt)
                               : nullptr;
     if (t_plain != nullptr && t_plain->getExecValue().type == kTQExecTypeDouble)
     {
-        double t_number;
-        if (!Calculate(ctxt, m_kind, t_plain->getExecValue().payload.real, t_source.payload.real, t_number))
+        double t_left = t_plain->getExecValue().payload.real;
+        double t_number = Compute(m_kind, t_left, t_source.payload.real);
+        if (!std::isfinite(t_number) && !Calculate(ctxt, m_kind, t_left, t_source.payload.real, t_number))
         {
             if (!ctxt.isFailed())
                 ctxt.status = kTQExecStatusError;

@@ -7,7 +7,9 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "engine/syntax/property.h"
+#include "engine/script/variable-access.h"
 
+#include <cmath>
 #include <initializer_list>
 
 namespace
@@ -219,6 +221,16 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
     return 1;
 }
 
+void TQPutCommand::findWholeTarget()
+{
+    bool t_whole = m_target != nullptr && m_preposition == kTQPrepositionInto && m_unicode == 0 &&
+                   m_target->elements == nullptr && m_target->container != nullptr && !m_target->hasTextParts();
+    m_into_whole = !t_whole ? 3 : TQExpressionIsJoin(m_value) ? 1 : 2;
+    m_value_variable = dynamic_cast<TQVariableReference *>(m_value);
+    if (m_value_variable != nullptr && m_value_variable->getKeyCount() != 0)
+        m_value_variable = nullptr;
+}
+
 bool TQPutCommand::appendsJoinInPlace()
 {
     if (m_join_in_place == 0)
@@ -231,8 +243,55 @@ bool TQPutCommand::appendsJoinInPlace()
 
 void TQPutCommand::exec(TQExecContext &ctxt)
 {
+    TQExecValue t_value = TQExecValueMakeNone();
+    if (m_into_whole == 0)
+        findWholeTarget();
+    // Joined text goes into the variable's own string: no string is made
+    // for it on the way.
+    if (m_into_whole == 1)
+    {
+        bool t_put;
+        if (!TQJoinPutIntoVariable(ctxt, m_value, m_target->container, t_value, t_put))
+        {
+            ctxt.throwError(kErrorPutValue);
+            return;
+        }
+        if (!t_put)
+            (void)m_target->setFromExecValue(ctxt, m_preposition, t_value, false);
+        return;
+    }
+    // One variable put into another: a number stays a number, and a value
+    // of a reference kind is shared as a copy would share it.
+    if (m_into_whole == 2 && m_value_variable != nullptr)
+    {
+        TQVariable *t_source = TQVariableReferencePlain(*m_value_variable, ctxt);
+        TQVariable *t_target = TQVariableReferencePlain(*m_target->container, ctxt);
+        if (t_source != nullptr && t_target != nullptr && !t_source->never_set)
+        {
+            const TQExecValue &t_held = t_source->getExecValue();
+            if (t_held.type == kTQExecTypeDouble && !std::isnan(t_held.payload.real))
+            {
+                t_target->setReal(t_held.payload.real);
+                t_target->notifyChanged(ctxt);
+                return;
+            }
+            if (TQExecValueTypeIsValueRef(t_held.type))
+            {
+                TQExecValue t_copy;
+                if (!t_source->copyExecValue(t_copy))
+                {
+                    ctxt.status = kTQExecStatusError;
+                    ctxt.throwError(kErrorPutValue);
+                    return;
+                }
+                t_target->takeExecValue(t_copy);
+                t_target->notifyChanged(ctxt);
+                return;
+            }
+        }
+    }
     // Text built onto the end of a variable goes straight into its string.
-    if (appendsJoinInPlace())
+    if (m_into_whole == 3 && appendsJoinInPlace())
         if (TQVariable *t_variable = m_target->wholeVariable(ctxt))
         {
             bool t_done;
@@ -245,17 +304,33 @@ void TQPutCommand::exec(TQExecContext &ctxt)
             }
         }
 
-    TQExecValue t_value = TQExecValueMakeNone();
     // A variable holding a number gives it as it is; a literal keeps its
     // text, so it is evaluated.
     double t_peeked;
-    if (m_target != nullptr && !m_value->getConstantNumber(t_peeked) && m_value->peekNumber(ctxt, t_peeked))
+    if (m_target != nullptr && m_value_variable != nullptr &&
+        TQVariableReferencePeekNumber(*m_value_variable, ctxt, t_peeked))
     {
         t_value.type = kTQExecTypeDouble;
         t_value.payload.real = t_peeked;
     }
     else if (!ctxt.evalToExecValue(m_value, kErrorPutValue, t_value))
         return;
+
+    // A whole variable takes a number as it is and any other value as a copy.
+    if (m_into_whole == 2 && (t_value.type == kTQExecTypeDouble ? !std::isnan(t_value.payload.real)
+                                                                 : t_value.type >= kTQExecTypeBoolean &&
+                                                                       t_value.type <= kTQExecTypeNumber))
+        if (TQVariable *t_target = TQVariableReferencePlain(*m_target->container, ctxt))
+        {
+            if (t_value.type == kTQExecTypeDouble)
+            {
+                t_target->setReal(t_value.payload.real);
+                t_target->notifyChanged(ctxt);
+            }
+            else
+                (void)t_target->giveExecValue(ctxt, t_value, TQVariablePath{nullptr, 0}, kTQVariableModeInto);
+            return;
+        }
 
     if (m_target != nullptr)
     {

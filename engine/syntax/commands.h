@@ -12,6 +12,7 @@
 
 class TQChunk;
 class TQExpression;
+class TQVariableReference;
 struct TQParameter;
 
 // The class of a statement id among the commands built here; null for other
@@ -36,6 +37,7 @@ public:
 
 private:
     bool appendsJoinInPlace();
+    void findWholeTarget();
 
     TQExpression *m_value = nullptr;
     TQChunk *m_target = nullptr;
@@ -43,6 +45,11 @@ private:
     // 1 when the value is a join that may go straight onto the target
     // variable's text, 2 when not; found once.
     uint8_t m_join_in_place = 0;
+    // Found once: 1 when the value is a join put into a whole variable, 2
+    // when another value is put into a whole variable, 3 for other puts;
+    // the value when it is a variable without keys.
+    uint8_t m_into_whole = 0;
+    TQVariableReference *m_value_variable = nullptr;
     uint8_t m_unicode = 0;
     TQExpression *m_cookie_name = nullptr;
     TQExpression *m_cookie_path = nullptr;
@@ -341,8 +348,6 @@ private:
     uint16_t m_parameter_count = 0;
 };
 
-class TQVariableReference;
-
 // add, subtract, multiply and divide: which one is fixed at creation.
 class TQArithmeticCommand : public TQStatement
 {
@@ -365,6 +370,9 @@ private:
     TQExpression *m_source = nullptr;
     TQChunk *m_destination = nullptr;
     TQVariableReference *m_variable = nullptr;
+    // The source when it is a variable without keys; found once.
+    TQVariableReference *m_source_variable = nullptr;
+    bool m_source_known = false;
     bool m_owns_variable = false;
 };
 

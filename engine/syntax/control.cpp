@@ -14,7 +14,7 @@
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
-#include "engine/script/variable.h"
+#include "engine/script/variable-access.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
 #include "foundation/memory.h"
@@ -206,7 +206,7 @@ uint32_t CountList(TQStatement *first)
 
 // Runs one statement, offering a failure to the debugger first when it may
 // take it (code 0: never); the status it ends with.
-uint32_t RunStatement(TQExecContext &ctxt, TQStatement *statement, uint16_t code)
+[[gnu::always_inline]] inline uint32_t RunStatement(TQExecContext &ctxt, TQStatement *statement, uint16_t code)
 {
     for (;;)
     {
@@ -226,7 +226,8 @@ uint32_t RunStatement(TQExecContext &ctxt, TQStatement *statement, uint16_t code
 // Runs a list without recording its own code; the first status other than
 // 1, or 1 at the end or when an exit to the top is in progress. r_failed
 // receives the statement that ended it.
-uint32_t RunList(TQExecContext &ctxt, TQStatement *first, uint16_t debugger_code, TQStatement *&r_failed)
+[[gnu::always_inline]] inline uint32_t RunList(TQExecContext &ctxt, TQStatement *first, uint16_t debugger_code,
+                                               TQStatement *&r_failed)
 {
     r_failed = nullptr;
     for (TQStatement *t_statement = first; t_statement != nullptr; t_statement = t_statement->next)
@@ -250,9 +251,8 @@ uint32_t RunList(TQExecContext &ctxt, TQStatement *first, uint16_t debugger_code
     return kTQExecStatusNormal;
 }
 
-}  // namespace
-
-uint32_t TQExecStatementList(TQExecContext &ctxt, TQStatement *first, uint16_t error)
+// A loop round runs its body through this without a call of its own.
+[[gnu::always_inline]] inline uint32_t RunRecordingList(TQExecContext &ctxt, TQStatement *first, uint16_t error)
 {
     TQStatement *t_failed;
     uint32_t t_status = RunList(ctxt, first, error, t_failed);
@@ -265,9 +265,16 @@ uint32_t TQExecStatementList(TQExecContext &ctxt, TQStatement *first, uint16_t e
     return kTQExecStatusError;
 }
 
+}  // namespace
+
+uint32_t TQExecStatementList(TQExecContext &ctxt, TQStatement *first, uint16_t error)
+{
+    return RunRecordingList(ctxt, first, error);
+}
+
 bool TQExecRunLoopRound(TQExecContext &ctxt, TQStatement *body, uint16_t line, uint16_t column, uint32_t &r_status)
 {
-    uint32_t t_status = TQExecStatementList(ctxt, body, kErrorLoopStatement);
+    uint32_t t_status = RunRecordingList(ctxt, body, kErrorLoopStatement);
     if (t_status == kTQExecStatusNormal && TQExitAllFlag)
     {
         r_status = kTQExecStatusNormal;
@@ -774,12 +781,23 @@ private:
         uint32_t t_status = kTQExecStatusNormal;
         for (;;)
         {
+            // The body may have put anything into the variable; while it
+            // holds the number, the step is taken where it lies.
+            TQVariable *t_plain = TQVariableReferencePlain(*m_variable, ctxt);
             double t_value;
-            if (!readReal(ctxt, t_value))
+            bool t_number = t_plain != nullptr && t_plain->getExecValue().type == kTQExecTypeDouble;
+            if (t_number)
+                t_value = t_plain->getExecValue().payload.real;
+            else if (!readReal(ctxt, t_value))
                 return failWith(ctxt, kErrorRepeatVariable);
             if (t_step < 0 ? t_end >= t_value : t_end <= t_value)
                 return kTQExecStatusNormal;
-            if (!storeReal(ctxt, t_value + t_step))
+            if (t_number)
+            {
+                t_plain->setReal(t_value + t_step);
+                t_plain->notifyChanged(ctxt);
+            }
+            else if (!storeReal(ctxt, t_value + t_step))
                 return failWith(ctxt, kErrorRepeatVariable);
             if (TQExecRunLoopRound(ctxt, m_body, line, column, t_status))
                 return t_status;
@@ -820,6 +838,11 @@ private:
     {
         TQTextChunkIterator *t_iterator = TQChunksCreateIterator(ctxt, text, unitChunkType());
         uint32_t t_status = kTQExecStatusNormal;
+        // Chunks of native text go to a plain variable as characters: the
+        // string it holds from the last round takes them when nothing else
+        // holds it.
+        uindex_t t_length;
+        const char_t *t_native = TQStringPeekNativeChars(text, t_length);
         for (;;)
         {
             if (!TQChunksIteratorStep(ctxt, t_iterator))
@@ -828,6 +851,34 @@ private:
                 if (!m_variable->setWithMode(ctxt, kTQEmptyString, 0))
                     t_status = failWith(ctxt, kErrorRepeatVariable);
                 break;
+            }
+            TQVariable *t_plain = t_native != nullptr ? m_variable->getPlainVariable(ctxt) : nullptr;
+            if (t_plain != nullptr)
+            {
+                TQRange t_range = t_iterator->getChunk();
+                bool t_last = t_iterator->isExhausted();
+                // The last chunk is known as such: the variable gets it again.
+                auto t_give = [&]() {
+                    if (!t_plain->setNativeString(t_native + t_range.start, t_range.count))
+                        return false;
+                    t_plain->notifyChanged(ctxt);
+                    return true;
+                };
+                bool t_set = t_give();
+                bool t_stop = !t_set;
+                if (!t_set)
+                    t_status = failWith(ctxt, kErrorRepeatVariable);
+                else
+                    t_stop = TQExecRunLoopRound(ctxt, m_body, line, column, t_status);
+                if (t_set && t_last)
+                {
+                    t_plain = m_variable->getPlainVariable(ctxt);
+                    if (t_plain == nullptr || !t_give())
+                        t_status = failWith(ctxt, kErrorRepeatVariable);
+                }
+                if (t_stop || t_last)
+                    break;
+                continue;
             }
             TQStringRef t_chunk;
             if (!TQStringCopySubstring(text, t_iterator->getChunk(), t_chunk))

@@ -683,6 +683,14 @@ public:
         return t_appended;
     }
 
+    // The text while it is still native characters of its own; null once
+    // it went into a string.
+    const char_t *peekNative(uindex_t &r_length) const
+    {
+        r_length = m_length;
+        return m_string == nullptr ? m_local : nullptr;
+    }
+
     bool finish(TQStringRef &r_text)
     {
         if (m_string == nullptr)
@@ -721,6 +729,7 @@ public:
     explicit TQJoinOperator(uint16_t id) : TQBinaryOperator(id) {}
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
     bool appendToVariable(TQExecContext &ctxt, TQVariable *target, bool &r_done);
+    bool putIntoVariable(TQExecContext &ctxt, TQVariableReference &target, TQExecValue &r_value, bool &r_put);
     bool readsOnlyLiteralsAndVariables();
 
 private:
@@ -1088,6 +1097,52 @@ bool TQJoinOperator::appendToVariable(TQExecContext &ctxt, TQVariable *target, b
     return true;
 }
 
+bool TQJoinOperator::putIntoVariable(TQExecContext &ctxt, TQVariableReference &target, TQExecValue &r_value,
+                                     bool &r_put)
+{
+    r_put = false;
+    r_value = TQExecValueMakeNone();
+    TQJoinOperator *t_chain[kChainDepth];
+    uint32_t t_count = collectChain(t_chain);
+    JoinedText t_text;
+    TQExecValue t_held;
+    bool t_holding;
+    TQStringRef t_direct;
+    if (!joinChain(ctxt, t_chain, t_count, false, t_text, t_held, t_holding, t_direct) || ctxt.isFailed())
+    {
+        if (t_holding)
+            TQExecValueFree(t_held);
+        return false;
+    }
+    if (t_holding)
+    {
+        r_value = t_held;
+        return true;
+    }
+    // Every operand has been read: the target may have been one of them.
+    uindex_t t_length;
+    const char_t *t_chars = t_text.peekNative(t_length);
+    TQVariable *t_variable = t_chars != nullptr ? target.getPlainVariable(ctxt) : nullptr;
+    if (t_variable != nullptr)
+    {
+        if (!t_variable->setNativeString(t_chars, t_length))
+        {
+            NodePosition t_position(ctxt, *this);
+            return TQStringsEvalJoinFailed(ctxt);
+        }
+        t_variable->notifyChanged(ctxt);
+        r_put = true;
+        return true;
+    }
+    TQStringRef t_joined;
+    if (!t_text.finish(t_joined))
+    {
+        NodePosition t_position(ctxt, *this);
+        return TQStringsEvalJoinFailed(ctxt);
+    }
+    TQExecValueSetValueRef(r_value, t_joined);
+    return true;
+}
 
 class TQContainsOperator final : public TQBinaryOperator
 {
@@ -1184,6 +1239,17 @@ bool IsNegative(uint32_t form)
 bool TQJoinAppendToVariable(TQExecContext &ctxt, TQExpression *join, TQVariable *target, bool &r_done)
 {
     return static_cast<TQJoinOperator *>(join)->appendToVariable(ctxt, target, r_done);
+}
+
+bool TQJoinPutIntoVariable(TQExecContext &ctxt, TQExpression *join, TQVariableReference *target, TQExecValue &r_value,
+                           bool &r_put)
+{
+    return static_cast<TQJoinOperator *>(join)->putIntoVariable(ctxt, *target, r_value, r_put);
+}
+
+bool TQExpressionIsJoin(TQExpression *expression)
+{
+    return dynamic_cast<TQJoinOperator *>(expression) != nullptr;
 }
 
 bool TQJoinReadsOnlyLiteralsAndVariables(TQExpression *expression)

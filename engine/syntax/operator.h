@@ -8,6 +8,8 @@
 
 class TQChunk;
 class TQVariable;
+class TQVariableReference;
+struct TQExecValue;
 
 // True when the expression is a chain of "&" and "&&" whose every operand is
 // text written in the script or a plain variable: evaluating it changes
@@ -20,6 +22,16 @@ class TQVariable;
 // failed operand records its errors, leaves the text as it was and gives
 // false.
 [[nodiscard]] bool TQJoinAppendToVariable(TQExecContext &ctxt, TQExpression *join, TQVariable *target, bool &r_done);
+
+// Whether the expression is a join ("&" or "&&").
+[[nodiscard]] bool TQExpressionIsJoin(TQExpression *expression);
+// Evaluates a join as its eval would. When the text it joins is native
+// characters and the reference then names a whole variable, the text goes
+// into that variable (its own string takes it in place when nothing else
+// holds it) and r_put is true; otherwise r_value holds the joined value for
+// the caller to put. False when the evaluation failed (its errors recorded).
+[[nodiscard]] bool TQJoinPutIntoVariable(TQExecContext &ctxt, TQExpression *join, TQVariableReference *target,
+                                         TQExecValue &r_value, bool &r_put);
 
 // The rank the factory gives an operator id (the comma's included); the
 // operand rank outside 1-29.

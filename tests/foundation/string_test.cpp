@@ -255,6 +255,59 @@ TEST(String, NumericValueIsCachedOnlyOnImmutableStrings)
     TQValueRelease(t_string);
 }
 
+// A string only its caller holds takes new text as a new string would: no
+// number, index or attribute of the old text stays; one held elsewhere, or
+// a constant, is left alone.
+TEST(String, AnUnsharedStringTakesNewTextInPlace)
+{
+    struct Case
+    {
+        const char *name;
+        const char *text;
+        const char *next;
+    };
+    const Case kCases[] = {
+        {"shorter", "12345", "7"},
+        {"longer than its buffer", "5", "123456789012345678901234567890"},
+        {"empty", "5", ""},
+        {"from empty", "", "x,y"},
+    };
+    for (const Case &t_case : kCases)
+    {
+        SCOPED_TRACE(t_case.name);
+        TQStringRef t_string = MakeString(t_case.text);
+        if (t_string == kTQEmptyString)
+        {
+            TQValueRelease(t_string);
+            ASSERT_TRUE(TQStringCopyAndRelease(MakeMutableString(t_case.text), t_string));
+        }
+        EXPECT_TRUE(TQStringSetNumericValue(t_string, 5.0));
+        uindex_t t_offset;
+        (void)TQStringFindNthUnit(t_string, ',', TQRangeMake(0, 100), 0, t_offset);
+        ASSERT_TRUE(TQStringReuseWithNativeChars(t_string, reinterpret_cast<const char_t *>(t_case.next),
+                                                 uindex_t(strlen(t_case.next))));
+        EXPECT_EQ(tq_test::ToStd(t_string), t_case.next);
+        EXPECT_EQ(TQStringGetNativeCharPtr(t_string)[strlen(t_case.next)], 0);
+        double t_value = 0;
+        EXPECT_FALSE(TQStringGetNumericValue(t_string, t_value));
+        EXPECT_EQ(TQStringRecordOf(t_string)->flags & 0xFF, kTQStringNativeFlags);
+        EXPECT_EQ(TQStringFindNthUnit(t_string, ',', TQRangeMake(0, 100), 0, t_offset),
+                  strchr(t_case.next, ',') != nullptr);
+        TQValueRelease(t_string);
+    }
+
+    TQStringRef t_shared = MakeString("abc");
+    TQStringRef t_other = TQValueRetain(t_shared);
+    EXPECT_FALSE(TQStringReuseWithNativeChars(t_shared, reinterpret_cast<const char_t *>("x"), 1));
+    EXPECT_EQ(tq_test::ToStd(t_other), "abc");
+    TQValueRelease(t_other);
+    TQValueRelease(t_shared);
+    TQStringRef t_constant = TQSTR("abc");
+    EXPECT_FALSE(TQStringReuseWithNativeChars(t_constant, reinterpret_cast<const char_t *>("x"), 1));
+    EXPECT_EQ(tq_test::ToStd(t_constant), "abc");
+    TQValueRelease(t_constant);
+}
+
 TEST(String, TQSTRReturnsOneRecordPerText)
 {
     TQStringRef t_first = TQSTR("interned text");

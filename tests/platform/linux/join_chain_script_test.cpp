@@ -112,4 +112,81 @@ TEST(JoinChainScript, JoinsPutAfterAVariableLeaveEveryOtherHolderAsItWas)
                               "w1v2\n");
 }
 
+// A join put into a variable takes the variable's own string when nothing
+// else holds it; another holder keeps the old text, no number read from the
+// old text stays, and the variable may be an operand of the join itself.
+TEST(JoinChainScript, JoinsPutIntoAVariableLeaveEveryOtherHolderAsItWas)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  put \"ab\" & 1 into a\n"
+        "  put a into b\n"
+        "  put a into tArr[1]\n"
+        "  put \"c\" & 2 into a\n"
+        "  put a && b && tArr[1]\n"
+        "  put \"1\" & 2 into a\n"
+        "  put a + 1 into c\n"
+        "  put \"3\" & 4 into a\n"
+        "  put a + 1 && c && (a is a number)\n"
+        "  put \"x\" & \"\" into s\n"
+        "  put s & s & \"-\" & s into s\n"
+        "  put s\n"
+        "  put \"abcdefgh\" & 1 into s\n"
+        "  put \"q\" & 2 into s\n"
+        "  put s && the length of s\n"
+        "  put \"x\" & \"\" into k\n"
+        "  repeat 9 times\n"
+        "    put k & k into k\n"
+        "  end repeat\n"
+        "  put k & \"!\" into k\n"
+        "  put the length of k && char -1 of k\n"
+        "  put numToCodepoint(960) & \"a\" into u\n"
+        "  put the length of u && codepointToNum(char 1 of u)\n"
+        "  put \"b\" & 1 into u\n"
+        "  put u && the length of u\n"
+        "  put numToByte(65) & numToByte(66) into d\n"
+        "  put (d is strictly a binary string) && d\n"
+        "  put \"w\" & 1 into tUnset\n"
+        "  put tUnset\n"
+        "  repeat with i = 1 to 2\n"
+        "    put \"lit\" into a\n"
+        "    put \"k\" & i into a\n"
+        "    put \"lit\" & a after tLits\n"
+        "  end repeat\n"
+        "  put tLits\n"
+        "  put \"a,b\" into t\n"
+        "  repeat for each item i in t\n"
+        "    put \"z\" & i into t\n"
+        "  end repeat\n"
+        "  put t\n"
+        "  global gT\n"
+        "  put \"g\" into gT\n"
+        "  joinIntoGlobal\n"
+        "  put gT\n"
+        "  put \"p\" & 1 into t\n"
+        "  joinInto t\n"
+        "  put t\n"
+        "  quit 0\n",
+        "on joinIntoGlobal\n"
+        "  global gT\n"
+        "  put gT & \"h\" into gT\n"
+        "end joinIntoGlobal\n"
+        "on joinInto @pText\n"
+        "  put pText & \"q\" & pText into pText\n"
+        "end joinInto\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "c2 ab1 ab1\n"
+                              "35 13 true\n"
+                              "xx-x\n"
+                              "q2 2\n"
+                              "513 !\n"
+                              "2 960\n"
+                              "b1 2\n"
+                              "true AB\n"
+                              "w1\n"
+                              "litk1litk2\n"
+                              "zb\n"
+                              "gh\n"
+                              "p1qp1\n");
+}
+
 }  // namespace

@@ -394,4 +394,134 @@ TEST(QuickPathsScript, CardsByIdAnswerAsTheWalkDoes)
     ExpectCleanRun(t_outcome, "One,Two,true true false,true true,One,2,true One,One true,false,\n");
 }
 
+// Each chunk of a walk is the variable's own text: a copy kept of it, an
+// element made of it, its number and its changes stay with that chunk when
+// the next one comes, and the walk may run over the variable itself.
+TEST(QuickPathsScript, ChunksWalkedKeepTheirOwnText)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  put \"5\" & return & \"7\" & return & \"abc\" & return & \"12,3\" & return & return & \"9\" into t\n"
+        "  put 0 into s\n"
+        "  repeat for each line l in t\n"
+        "    put l into tKept[the number of lines of the keys of tKept + 1]\n"
+        "    put l after tAll\n"
+        "    if l is a number then add l to s\n"
+        "    put item 1 of l & \"|\" after tItems\n"
+        "  end repeat\n"
+        "  put s && l\n"
+        "  put tKept[1] & tKept[2] & tKept[3] & tKept[4] & tKept[6]\n"
+        "  put tAll && tItems\n"
+        "  repeat for each line l in t\n"
+        "    put \"x\" after l\n"
+        "    put l after tGrown\n"
+        "    delete char 1 of l\n"
+        "  end repeat\n"
+        "  put tGrown && l\n"
+        "  put \"a,b,c\" into tIt\n"
+        "  repeat for each item i in tIt\n"
+        "    put i into tLast\n"
+        "    put i & tLast after tPairs\n"
+        "  end repeat\n"
+        "  put tPairs && i\n"
+        "  repeat for each word w in \"one two  three\"\n"
+        "    put w & \".\" after tWords\n"
+        "  end repeat\n"
+        "  put tWords && w\n"
+        "  put \"p\" & return & \"q\" into tSelf\n"
+        "  repeat for each line tSelf in tSelf\n"
+        "    put tSelf & \";\" after tSeen\n"
+        "  end repeat\n"
+        "  put tSeen && tSelf\n"
+        "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome,
+                              "21 9\n"
+                              "57abc12,39\n"
+                              "57abc12,39 5|7|abc|12||9|\n"
+                              "5x7xabcx12,3xx9x 9\n"
+                              "aabbcc c\n"
+                              "one.two.three. three\n"
+                              "p;q; q\n");
+}
+
+// One variable put into another, and arithmetic on a variable, take the
+// number or the value where it lies: each variable still has its own value
+// afterwards (text being built, arrays, data), a number shows under the
+// numberFormat of the moment, and errors of arithmetic stay as they were.
+TEST(QuickPathsScript, PutsOfOneVariableIntoAnotherLeaveEachItsOwn)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  put 1.5 * 1 into a\n"
+        "  put a into b\n"
+        "  set the numberFormat to \"0.00\"\n"
+        "  put b && a\n"
+        "  set the numberFormat to \"0.######\"\n"
+        "  put \"ab\" into s\n"
+        "  put \"c\" after s\n"
+        "  put s into t\n"
+        "  put \"d\" after s\n"
+        "  put s && t\n"
+        "  put 1 into a1[1]\n"
+        "  put a1 into a2\n"
+        "  put 2 into a1[1]\n"
+        "  put a2[1] && a1[1]\n"
+        "  put tNever into t2\n"
+        "  put t2\n"
+        "  put s into s\n"
+        "  put s\n"
+        "  copyInto tDest, \"zz\"\n"
+        "  put tDest\n"
+        "  global gA\n"
+        "  put 5 into gA\n"
+        "  put gA into tLocal\n"
+        "  add 1 to tLocal\n"
+        "  put gA && tLocal\n"
+        "  put 3 into n\n"
+        "  put n into m\n"
+        "  add 1 to m\n"
+        "  put n && m\n"
+        "  put numToByte(200) into d1\n"
+        "  put d1 into d2\n"
+        "  put (d2 is strictly a binary string) && the length of d2\n"
+        "  put \"env\" & 1 into tE\n"
+        "  put tE into $RUNVANE_PUT_TEST\n"
+        "  put $RUNVANE_PUT_TEST\n"
+        "  put 1e308 into x\n"
+        "  try\n"
+        "    add 1e308 to x\n"
+        "  catch e\n"
+        "    put \"overflow\" && item 1 of line 1 of e\n"
+        "  end try\n"
+        "  put x\n"
+        "  put 7 into z\n"
+        "  try\n"
+        "    divide z by 0\n"
+        "  catch e\n"
+        "    put \"zero\" && item 1 of line 1 of e\n"
+        "  end try\n"
+        "  subtract 2.5 from z\n"
+        "  multiply z by 2\n"
+        "  put z\n"
+        "  quit 0\n",
+        "on copyInto @pTo, pFrom\n"
+        "  put pFrom into pTo\n"
+        "end copyInto\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome,
+                              "1.50 1.50\n"
+                              "abcd abc\n"
+                              "1 2\n"
+                              "tNever\n"
+                              "abcd\n"
+                              "zz\n"
+                              "5 6\n"
+                              "3 4\n"
+                              "true 1\n"
+                              "env1\n"
+                              "overflow 152\n"
+                              "1e308\n"
+                              "zero 153\n"
+                              "9\n");
+}
+
 }  // namespace
