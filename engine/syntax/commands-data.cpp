@@ -222,7 +222,9 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
 bool TQPutCommand::appendsJoinInPlace()
 {
     if (m_join_in_place == 0)
-        m_join_in_place = m_target != nullptr && m_preposition == kTQPrepositionAfter && m_unicode == 0 &&
+        m_join_in_place = m_target != nullptr &&
+                                  (m_preposition == kTQPrepositionAfter || m_preposition == kTQPrepositionInto) &&
+                                  m_unicode == 0 &&
                                   TQJoinReadsOnlyLiteralsAndVariables(m_value)
                               ? 1
                               : 2;
@@ -231,12 +233,15 @@ bool TQPutCommand::appendsJoinInPlace()
 
 void TQPutCommand::exec(TQExecContext &ctxt)
 {
-    // Text built onto the end of a variable goes straight into its string.
+    // Text built onto the end of a variable, or in place of its text, goes
+    // straight into its string.
     if (appendsJoinInPlace())
         if (TQVariable *t_variable = m_target->wholeVariable(ctxt))
         {
             bool t_done;
-            bool t_ok = TQJoinAppendToVariable(ctxt, m_value, t_variable, t_done);
+            bool t_ok = m_preposition == kTQPrepositionAfter
+                            ? TQJoinAppendToVariable(ctxt, m_value, t_variable, t_done)
+                            : TQJoinPutIntoVariable(ctxt, m_value, t_variable, t_done);
             if (t_done)
             {
                 if (!t_ok)

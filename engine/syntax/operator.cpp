@@ -23,6 +23,7 @@
 #include "foundation/number-text.h"
 #include "foundation/real-integer.h"
 #include "foundation/string.h"
+#include "foundation/string-in-place.h"
 
 #include <cmath>
 #include <cstring>
@@ -744,6 +745,16 @@ public:
         return TQStringAppendNativeChars(m_string, m_local, t_length);
     }
 
+    // The text takes the place of the mutable string's own; a failure
+    // leaves it as it was.
+    bool assignTo(TQStringRef target)
+    {
+        if (m_string == nullptr)
+            return TQStringSetNativeChars(target, m_local, m_length);
+        uindex_t t_old = TQStringGetLength(target);
+        return flush() && TQStringAppend(target, m_string) && TQStringRemove(target, TQRangeMake(0, t_old));
+    }
+
     bool finish(TQStringRef &r_text)
     {
         if (m_string == nullptr)
@@ -773,6 +784,7 @@ public:
     ~TQJoinOperator() override { delete[] m_pieces; }
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
     bool appendToVariable(TQExecContext &ctxt, TQVariable *target, bool &r_done);
+    bool putIntoVariable(TQExecContext &ctxt, TQVariable *target, bool &r_done);
     bool readsOnlyLiteralsAndVariables();
 
 private:
@@ -1242,6 +1254,38 @@ bool TQJoinOperator::readsOnlyLiteralsAndVariables()
     return m_reads_only == 1;
 }
 
+bool TQJoinOperator::putIntoVariable(TQExecContext &ctxt, TQVariable *target, bool &r_done)
+{
+    r_done = false;
+    const TQExecValue &t_held = target->getExecValue();
+    const TQExecValue *t_values[kChainDepth + 1];
+    // Only a string the variable alone holds, with its characters in its own
+    // record, is written over; any other goes the usual way.
+    if (target->never_set || t_held.type != kTQExecTypeString || !TQStringIsSoleHolderOfItsText(t_held.payload.stringref) ||
+        !plainPieces() || !plainValues(ctxt, target, t_values))
+        return false;
+    r_done = true;
+    TQStringRef t_target;
+    if (!target->ensureMutableString(ctxt, t_target))
+    {
+        NodePosition t_position(ctxt, *this);
+        return TQStringsEvalJoinFailed(ctxt);
+    }
+    // The text is whole before it replaces the old: a join that fails leaves
+    // the variable as it was.
+    JoinedText t_text;
+    Plain t_plain = appendPlain(ctxt, t_values, t_text);
+    if (t_plain == Plain::kFailed)
+        return false;
+    if (!t_text.assignTo(t_target))
+    {
+        NodePosition t_position(ctxt, *this);
+        return TQStringsEvalJoinFailed(ctxt);
+    }
+    target->notifyChanged(ctxt);
+    return true;
+}
+
 bool TQJoinOperator::appendToVariable(TQExecContext &ctxt, TQVariable *target, bool &r_done)
 {
     r_done = false;
@@ -1425,6 +1469,11 @@ bool IsNegative(uint32_t form)
 bool TQJoinAppendToVariable(TQExecContext &ctxt, TQExpression *join, TQVariable *target, bool &r_done)
 {
     return static_cast<TQJoinOperator *>(join)->appendToVariable(ctxt, target, r_done);
+}
+
+bool TQJoinPutIntoVariable(TQExecContext &ctxt, TQExpression *join, TQVariable *target, bool &r_done)
+{
+    return static_cast<TQJoinOperator *>(join)->putIntoVariable(ctxt, target, r_done);
 }
 
 bool TQJoinReadsOnlyLiteralsAndVariables(TQExpression *expression)

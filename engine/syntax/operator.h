@@ -20,6 +20,11 @@ class TQVariable;
 // failed operand records its errors, leaves the text as it was and gives
 // false.
 [[nodiscard]] bool TQJoinAppendToVariable(TQExecContext &ctxt, TQExpression *join, TQVariable *target, bool &r_done);
+// As above for "put ... into": the chain's text takes the place of the
+// variable's own text in its string, when the variable alone holds that
+// string and it is not built from other strings, and no operand reads the
+// variable; otherwise nothing happens (r_done false).
+[[nodiscard]] bool TQJoinPutIntoVariable(TQExecContext &ctxt, TQExpression *join, TQVariable *target, bool &r_done);
 
 // The rank the factory gives an operator id (the comma's included); the
 // operand rank outside 1-29.

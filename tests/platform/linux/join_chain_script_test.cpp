@@ -187,4 +187,95 @@ TEST(JoinChainScript, ChainsOfVariablesGiveEachValueAsAJoinOfItAlone)
                               "p<5>p<5>\n");
 }
 
+// A join put into a variable that alone holds its text is written over that
+// text in place. Nothing of that may show: not to a variable or an array
+// element given the text before, not to reading it as a number, not over
+// numbers, data or wide text, nor for texts longer than the string's room,
+// for globals and parameters by reference, or under the numberFormat.
+TEST(JoinChainScript, JoinsPutIntoAVariableLeaveEveryOtherHolderAsItWas)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  put \"v\" into n\n"
+        "  put 1 + 1 into k\n"
+        "  put \"start\" into x\n"
+        "  put \"<\" & k & \">\" & n into x\n"
+        "  put x into y\n"
+        "  put \"[\" & k & \"]\" into x\n"
+        "  put x && y\n"
+        "  put \"a\" & n into tArr[1]\n"
+        "  put tArr[1] into x\n"
+        "  put \"b\" & n into x\n"
+        "  put x && tArr[1]\n"
+        "  put x & \"-\" & n into x\n"
+        "  put x\n"
+        "  put 2.5 * 1 into x\n"
+        "  put \"<\" & n & \">\" into x\n"
+        "  put x\n"
+        "  put \"<\" & n & \">\" into tFresh\n"
+        "  put tFresh\n"
+        "  put numToByte(65) into x\n"
+        "  put \"d\" & n into x\n"
+        "  put x && the length of x\n"
+        "  put \"c\" & n into x\n"
+        "  put \"3\" & k into x\n"
+        "  put x + 0 into tNum\n"
+        "  put tNum && x\n"
+        "  put 7 into x\n"
+        "  put k & n into x\n"
+        "  put x\n"
+        "  put \"12\" into x\n"
+        "  put k & k into x\n"
+        "  put x + 1 && x\n"
+        "  put numToCodepoint(960) into tWide\n"
+        "  put \"w\" & tWide & n into x\n"
+        "  put the length of x && codepointToNum(char 2 of x) && char 3 of x\n"
+        "  put \"abcdefghijklmnopqrstuvwxyz0123456789\" into tLong\n"
+        "  put tLong & tLong & tLong & n into x\n"
+        "  put the length of x && char -2 to -1 of x\n"
+        "  repeat 9\n"
+        "    put tLong after tLonger\n"
+        "  end repeat\n"
+        "  put tLonger & k into x\n"
+        "  put the length of x && char -1 of x\n"
+        "  put n & k into x\n"
+        "  put x\n"
+        "  global gX\n"
+        "  put \"g\" into gX\n"
+        "  fillGlobal\n"
+        "  put gX\n"
+        "  put \"p\" into tP\n"
+        "  fill tP\n"
+        "  put tP\n"
+        "  set the numberFormat to \"0.00\"\n"
+        "  put 1 / 4 into tQ\n"
+        "  put n & tQ into x\n"
+        "  set the numberFormat to \"0.######\"\n"
+        "  put x && n & tQ\n"
+        "  quit 0\n",
+        "on fillGlobal\n"
+        "  global gX\n"
+        "  put \"h\" & 1 into gX\n"
+        "end fillGlobal\n"
+        "on fill @pText\n"
+        "  put \"q\" & 2 into pText\n"
+        "end fill\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "[2] <2>v\n"
+                              "bv av\n"
+                              "bv-v\n"
+                              "<v>\n"
+                              "<v>\n"
+                              "dv 2\n"
+                              "32 32\n"
+                              "2v\n"
+                              "23 22\n"
+                              "3 960 v\n"
+                              "109 9v\n"
+                              "325 2\n"
+                              "v2\n"
+                              "h1\n"
+                              "q2\n"
+                              "v0.25 v0.25\n");
+}
+
 }  // namespace
