@@ -352,7 +352,8 @@ bool TQDataConvertStringToData(TQStringRef string, TQDataRef &r_data)
     TQStringRecord *t_record = TQStringRecordDirect(t_native);
     bool t_success;
     if (t_record == TQStringRecordOf(t_native) && !TQStringIsMutable(t_native) && t_record->length != 0 &&
-        TQValueGetRetainCount(t_native) == 1 && (t_record->flags & kTQValueFlagIsInterned) == 0)
+        TQValueGetRetainCount(t_native) == 1 && (t_record->flags & kTQValueFlagIsInterned) == 0 &&
+        !TQStringRecordIsInline(t_record))
     {
         // Held only here: its characters become the bytes.
         t_success = TQDataCreateWithBytesAndRelease(t_record->native_chars, t_record->length, r_data);

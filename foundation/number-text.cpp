@@ -221,43 +221,32 @@ bool TQTypeConvertStringToBool(TQStringRef string, bool &r_bool)
     return false;
 }
 
+const char kTQDigitPairs[201] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
+
 uindex_t TQIntegerToDecimal(int64_t value, char (&r_buffer)[20])
 {
-    static const char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-                                 "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-                                 "8081828384858687888990919293949596979899";
     // The magnitude in unsigned arithmetic: the most negative value has no
     // positive counterpart.
     uint64_t t_magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    uindex_t t_length = 0;
+    if (value < 0)
+        r_buffer[t_length++] = '-';
+    if (t_magnitude <= UINT32_MAX)
+        return t_length + TQUInt32ToDecimal(uint32_t(t_magnitude), r_buffer + t_length);
+
+    // 64-bit division is a library call on 32-bit targets: only the digits
+    // above the low nine are taken that way.
     char t_digits[20];
     char *t_end = t_digits + sizeof(t_digits);
     char *t_first = t_end;
-    // 64-bit division is a library call on 32-bit targets: the low digits of
-    // the usual sizes are taken in 32 bits, two at a time.
     while (t_magnitude > UINT32_MAX)
     {
         *--t_first = char('0' + t_magnitude % 10);
         t_magnitude /= 10;
     }
-    uint32_t t_low = uint32_t(t_magnitude);
-    while (t_low >= 100)
-    {
-        uint32_t t_rest = t_low / 100;
-        const char *t_pair = kPairs + 2 * (t_low - t_rest * 100);
-        *--t_first = t_pair[1];
-        *--t_first = t_pair[0];
-        t_low = t_rest;
-    }
-    if (t_low >= 10)
-    {
-        *--t_first = kPairs[2 * t_low + 1];
-        *--t_first = kPairs[2 * t_low];
-    }
-    else
-        *--t_first = char('0' + t_low);
-    uindex_t t_length = 0;
-    if (value < 0)
-        r_buffer[t_length++] = '-';
+    t_length += TQUInt32ToDecimal(uint32_t(t_magnitude), r_buffer + t_length);
     while (t_first != t_end)
         r_buffer[t_length++] = *t_first++;
     return t_length;

@@ -35,5 +35,35 @@
 // The decimal text of the integer ("-" before a negative one), as printf's
 // "%lld" writes it, in the buffer without a terminator; its length.
 uindex_t TQIntegerToDecimal(int64_t value, char (&r_buffer)[20]);
+// "00" to "99".
+extern const char kTQDigitPairs[201];
+
+// The decimal digits of the value (1 to 10 of them) at the buffer, without a
+// terminator; their number. Inline: number text is made in the hot paths of
+// joins and keys.
+inline uindex_t TQUInt32ToDecimal(uint32_t value, char *r_buffer)
+{
+    // Counted first, so the digits go straight to their places, two at a time.
+    uindex_t t_count = value < 100000 ? (value < 100 ? (value < 10 ? 1 : 2) : value < 1000 ? 3 : value < 10000 ? 4 : 5)
+                                      : value < 10000000 ? (value < 1000000 ? 6 : 7)
+                                      : value < 100000000 ? 8 : value < 1000000000 ? 9 : 10;
+    char *t_out = r_buffer + t_count;
+    while (value >= 100)
+    {
+        uint32_t t_rest = value / 100;
+        const char *t_pair = kTQDigitPairs + 2 * (value - t_rest * 100);
+        *--t_out = t_pair[1];
+        *--t_out = t_pair[0];
+        value = t_rest;
+    }
+    if (value >= 10)
+    {
+        *--t_out = kTQDigitPairs[2 * value + 1];
+        *--t_out = kTQDigitPairs[2 * value];
+    }
+    else
+        *--t_out = char('0' + value);
+    return t_count;
+}
 // A new immutable string of that text.
 [[nodiscard]] bool TQStringCreateWithInteger(int64_t value, TQStringRef &r_string);

@@ -71,3 +71,21 @@ inline bool TQRealIsWhole(double value, int64_t &r_whole)
     r_whole = (t_bits >> 63) != 0 ? -int64_t(t_magnitude) : int64_t(t_magnitude);
     return true;
 }
+
+// Whether the real is a whole number within the 32-bit range, negative zero
+// apart, and which. Cheaper than the test above: adding 1.5 * 2^52 leaves the
+// rounded value in the low bits of the sum, and only a whole value gives
+// itself back.
+inline bool TQRealIsSmallWhole(double value, int32_t &r_whole)
+{
+    if (!(value >= -2147483648.0 && value <= 2147483647.0))
+        return false;
+    double t_shifted = value + 6755399441055744.0;
+    uint64_t t_bits;
+    std::memcpy(&t_bits, &t_shifted, sizeof t_bits);
+    int32_t t_whole = int32_t(uint32_t(t_bits));
+    if (double(t_whole) != value || (t_whole == 0 && std::signbit(value)))
+        return false;
+    r_whole = t_whole;
+    return true;
+}

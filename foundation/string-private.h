@@ -15,6 +15,13 @@ constexpr uint32_t kTQStringFlagCanBeNative = 0x80;
 // Above the low byte: the string has offsets kept by TQStringFindNthUnit,
 // which go when it is freed or made mutable again.
 constexpr uint32_t kTQStringFlagUnitIndexed = 0x100;
+// Above the low byte: the characters live in the record's own inline_chars,
+// not in a block of their own. Only immutable native text is kept so; a
+// string made mutable or given other storage moves them to a block first.
+constexpr uint32_t kTQStringFlagInline = 0x200;
+
+// Native text this long, its NUL included, fits in the record.
+constexpr uindex_t kTQStringInlineBytes = 16;
 
 // Low-byte flags of native storage: basic, trivial and can-be-native, with
 // attributes-known and numeric-cached clear.
@@ -34,6 +41,7 @@ struct TQStringRecord : TQStringObj
     };
     double numeric_value;
     uindex_t capacity;
+    char_t inline_chars[kTQStringInlineBytes];
 };
 
 inline TQStringRecord *TQStringRecordOf(TQStringRef string)
@@ -49,6 +57,19 @@ inline void TQRangeClamp(TQRange range, uindex_t length, uindex_t &r_start, uind
     uindex_t t_end = range.start + t_count;
     r_start = t_start;
     r_end = t_end < length ? t_end : length;
+}
+
+[[nodiscard]] inline bool TQStringRecordIsInline(const TQStringRecord *record)
+{
+    return (record->flags & kTQStringFlagInline) != 0;
+}
+// Moves inline characters to a block of their own (with room to grow), so
+// that the buffer may be reallocated, freed or handed on; true at once for a
+// string that has one.
+[[nodiscard]] bool TQStringMoveInlineChars(TQStringRecord *record);
+inline bool TQStringEnsureOwnBuffer(TQStringRecord *record)
+{
+    return !TQStringRecordIsInline(record) || TQStringMoveInlineChars(record);
 }
 
 void TQStringComputeAttributes(TQStringRef string);

@@ -1,5 +1,6 @@
 // Strings: storage, creation, copies and access.
 #include "foundation/string-private.h"
+#include "foundation/string-in-place.h"
 
 #include "foundation/data.h"
 #include "foundation/error.h"
@@ -61,6 +62,15 @@ static bool NewRecordWithBuffer(uindex_t count, bool native, TQStringRecord *&r_
     TQStringRecord *t_record;
     if (!NewRecord(t_record))
         return false;
+    if (native && count < kTQStringInlineBytes)
+    {
+        // Short text shares the record's block: one allocation, not two.
+        t_record->native_chars = t_record->inline_chars;
+        t_record->native_chars[count] = 0;
+        t_record->flags |= kTQStringFlagInline;
+        r_record = t_record;
+        return true;
+    }
     size_t t_unit = native ? sizeof(char_t) : sizeof(unichar_t);
     uint64_t t_bytes = (uint64_t(count) + 1) * t_unit;
     void *t_buffer = nullptr;
@@ -108,6 +118,8 @@ static bool CreateEmpty(TQStringRef &r_string)
 // Shrinks a direct string's buffer to length + 1 units.
 static bool ShrinkToFit(TQStringRecord *record)
 {
+    if (TQStringRecordIsInline(record))
+        return true;
     size_t t_size = (size_t(record->length) + 1) * UnitSize(record);
     void *t_buffer;
     if (!TQMemoryReallocate(record->native_chars, t_size, t_buffer))
@@ -341,6 +353,20 @@ void TQStringComputeAttributes(TQStringRef string)
     TQStringSetLowFlags(t_record, t_flags | kTQStringFlagAttributesKnown);
 }
 
+bool TQStringMoveInlineChars(TQStringRecord *record)
+{
+    // A whole grown block: text moved out of the record is about to change.
+    uindex_t t_units = GrownBufferUnits(record->length);
+    char_t *t_buffer;
+    if (!TQMemoryAllocate(t_units, t_buffer))
+        return false;
+    memcpy(t_buffer, record->inline_chars, size_t(record->length) + 1);
+    record->native_chars = t_buffer;
+    record->capacity = t_units - 1;
+    record->flags &= ~kTQStringFlagInline;
+    return true;
+}
+
 bool TQStringResolveIndirect(TQStringRef string)
 {
     TQStringRecord *t_record = TQStringRecordOf(string);
@@ -353,7 +379,8 @@ bool TQStringResolveIndirect(TQStringRef string)
 
     // An interned target is left intact: the unique-value table still finds
     // it by its text until it is destroyed.
-    if (TQValueGetRetainCount(t_target) == 1 && (t_target->flags & kTQValueFlagIsInterned) == 0)
+    if (TQValueGetRetainCount(t_target) == 1 && (t_target->flags & kTQValueFlagIsInterned) == 0 &&
+        !TQStringRecordIsInline(t_target))
     {
         // Nobody else holds the target: take its buffer over.
         t_record->native_chars = t_target->native_chars;
@@ -386,6 +413,8 @@ bool TQStringExpandAt(TQStringRef string, uindex_t index, uindex_t count)
     uindex_t t_length = t_record->length;
     if (count > kMaximumLength || t_length > kMaximumLength - count)
         return TQErrorThrowOutOfMemory();
+    if (!TQStringEnsureOwnBuffer(t_record))
+        return false;
 
     size_t t_unit_size = UnitSize(t_record);
     uindex_t t_new_length = t_length + count;
@@ -436,7 +465,10 @@ bool TQStringConvertStorageToUnicode(TQStringRef string)
     if (!TQMemoryAllocateZeroedArray(t_units + 1, t_chars))
         return false;
     TQUnicodeConvertNativeToUTF16(t_record->native_chars, t_record->length, t_chars);
-    TQMemoryDeallocate(t_record->native_chars);
+    if (TQStringRecordIsInline(t_record))
+        t_record->flags &= ~kTQStringFlagInline;
+    else
+        TQMemoryDeallocate(t_record->native_chars);
     t_record->chars = t_chars;
 
     uint32_t t_kept = TQStringGetLowFlags(t_record) & (kTQStringFlagIndirect | kTQStringFlagMutable);
@@ -570,6 +602,8 @@ bool TQStringMutableCopyAndRelease(TQStringRef string, TQStringRef &r_copy)
     if (TQValueGetRetainCount(string) == 1 && (string->flags & kTQValueFlagIsInterned) == 0)
     {
         TQStringRecord *t_record = TQStringRecordOf(string);
+        if (!TQStringEnsureOwnBuffer(t_record))
+            return false;
         TQStringForgetUnitIndexes(t_record);
         TQStringSetLowFlags(t_record, (TQStringGetLowFlags(t_record) | kTQStringFlagMutable) & ~kTQStringFlagNumericCached);
         r_copy = string;
@@ -651,6 +685,30 @@ bool TQStringIsEmpty(TQStringRef string)
 bool TQStringIsMutable(TQStringRef string)
 {
     return (string->flags & kTQStringFlagMutable) != 0;
+}
+
+bool TQStringSetNativeChars(TQStringRef string, const char_t *chars, uindex_t count)
+{
+    TQStringRecord *t_record = TQStringRecordOf(string);
+    if (!TQStringRecordIsIndirect(t_record) && TQStringRecordIsNative(t_record) && t_record->capacity != 0 &&
+        t_record->capacity >= count)
+    {
+        memcpy(t_record->native_chars, chars, count);
+        t_record->native_chars[count] = 0;
+        t_record->length = count;
+        TQStringSetLowFlags(t_record, kTQStringFlagMutable | kTQStringNativeFlags);
+        return true;
+    }
+    // The buffer grows or changes its storage: the new text goes in before
+    // the old goes, so that a failure leaves the old.
+    uindex_t t_old = TQStringGetLength(string);
+    return TQStringAppendNativeChars(string, chars, count) && TQStringRemove(string, TQRangeMake(0, t_old));
+}
+
+bool TQStringIsSoleHolderOfItsText(TQStringRef string)
+{
+    return TQValueGetRetainCount(string) == 1 && (string->flags & kTQValueFlagIsInterned) == 0 &&
+           !TQStringRecordIsIndirect(TQStringRecordOf(string));
 }
 
 bool TQStringIsNative(TQStringRef string)
@@ -840,7 +898,7 @@ static void StringDestroy(TQValueRef value)
     TQStringForgetUnitIndexes(t_record);
     if (TQStringRecordIsIndirect(t_record))
         TQValueRelease(t_record->target);
-    else
+    else if (!TQStringRecordIsInline(t_record))
         TQMemoryDeallocate(t_record->native_chars);
 }
 

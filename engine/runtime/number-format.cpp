@@ -493,6 +493,29 @@ namespace
 // after the zeros that pad it to the width. Negative zero is left to printf.
 int FormatIntegral(char *buffer, size_t size, double value, uint16_t width, uint16_t max_decimals)
 {
+    int32_t t_small;
+    if (TQRealIsSmallWhole(value, t_small) && width <= 11 && size > 12)
+    {
+        // Digits written in place; 11 covers the sign and ten digits.
+        char *t_out = buffer;
+        uint32_t t_magnitude = uint32_t(t_small);
+        if (t_small < 0)
+        {
+            *t_out++ = '-';
+            t_magnitude = 0 - t_magnitude;
+        }
+        uindex_t t_count = TQUInt32ToDecimal(t_magnitude, t_out);
+        size_t t_shown = size_t(t_out - buffer) + t_count + (max_decimals != 0 ? 1 + size_t(max_decimals) : 0);
+        if (width > t_shown)
+        {
+            size_t t_padding = width - t_shown;
+            memmove(t_out + t_padding, t_out, t_count);
+            memset(t_out, '0', t_padding);
+            t_count += uindex_t(t_padding);
+        }
+        t_out[t_count] = '\0';
+        return int(t_out + t_count - buffer);
+    }
     int64_t t_whole;
     if (!(value > -1e15 && value < 1e15) || !TQRealIsWhole(value, t_whole) || (value == 0 && std::signbit(value)))
         return -1;

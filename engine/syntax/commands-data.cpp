@@ -234,7 +234,9 @@ void TQPutCommand::findWholeTarget()
 bool TQPutCommand::appendsJoinInPlace()
 {
     if (m_join_in_place == 0)
-        m_join_in_place = m_target != nullptr && m_preposition == kTQPrepositionAfter && m_unicode == 0 &&
+        m_join_in_place = m_target != nullptr &&
+                                  (m_preposition == kTQPrepositionAfter || m_preposition == kTQPrepositionInto) &&
+                                  m_unicode == 0 &&
                                   TQJoinReadsOnlyLiteralsAndVariables(m_value)
                               ? 1
                               : 2;
@@ -246,12 +248,28 @@ void TQPutCommand::exec(TQExecContext &ctxt)
     TQExecValue t_value = TQExecValueMakeNone();
     if (m_into_whole == 0)
         findWholeTarget();
-    // Joined text goes into the variable's own string: no string is made
+    // Text built onto the end of a variable, or in place of its text, from
+    // script text and plain variables goes straight into its string.
+    if (m_into_whole != 2 && appendsJoinInPlace())
+        if (TQVariable *t_variable = m_target->wholeVariable(ctxt))
+        {
+            bool t_done;
+            bool t_ok = m_preposition == kTQPrepositionAfter
+                            ? TQJoinAppendToVariable(ctxt, m_value, t_variable, t_done)
+                            : TQJoinPutIntoVariable(ctxt, m_value, t_variable, t_done);
+            if (t_done)
+            {
+                if (!t_ok)
+                    ctxt.throwError(kErrorPutValue);
+                return;
+            }
+        }
+    // Any other join goes into the variable's own string: no string is made
     // for it on the way.
     if (m_into_whole == 1)
     {
         bool t_put;
-        if (!TQJoinPutIntoVariable(ctxt, m_value, m_target->container, t_value, t_put))
+        if (!TQJoinPutAnyIntoVariable(ctxt, m_value, m_target->container, t_value, t_put))
         {
             ctxt.throwError(kErrorPutValue);
             return;
@@ -290,19 +308,6 @@ void TQPutCommand::exec(TQExecContext &ctxt)
             }
         }
     }
-    // Text built onto the end of a variable goes straight into its string.
-    if (m_into_whole == 3 && appendsJoinInPlace())
-        if (TQVariable *t_variable = m_target->wholeVariable(ctxt))
-        {
-            bool t_done;
-            bool t_ok = TQJoinAppendToVariable(ctxt, m_value, t_variable, t_done);
-            if (t_done)
-            {
-                if (!t_ok)
-                    ctxt.throwError(kErrorPutValue);
-                return;
-            }
-        }
 
     // A variable holding a number gives it as it is; a literal keeps its
     // text, so it is evaluated.

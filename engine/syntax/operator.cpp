@@ -20,7 +20,10 @@
 #include "foundation/array.h"
 #include "foundation/data.h"
 #include "foundation/number.h"
+#include "foundation/number-text.h"
+#include "foundation/real-integer.h"
 #include "foundation/string.h"
+#include "foundation/string-in-place.h"
 
 #include <cmath>
 #include <cstring>
@@ -629,14 +632,14 @@ public:
 // ---- strings ----
 
 // The text of a chain of joins: native pieces gather in a local buffer; a
-// piece that is not native, or a text outgrowing the buffer, moves it into
-// a string of its own.
+// piece that is not native, or a text outgrowing the buffer, moves what is
+// gathered into a string of its own.
 class JoinedText
 {
 public:
     JoinedText() = default;
-    // Every piece goes straight to the end of a mutable string the caller
-    // holds.
+    // Every piece goes to the end of a mutable string the caller holds, once
+    // flush is called.
     explicit JoinedText(TQStringRef target) : m_string(target), m_external(true) {}
     JoinedText(const JoinedText &) = delete;
     JoinedText &operator=(const JoinedText &) = delete;
@@ -648,31 +651,75 @@ public:
 
     bool appendNative(const char_t *chars, uindex_t count)
     {
-        if (m_string == nullptr && count <= sizeof(m_local) - m_length)
+        if (count <= sizeof(m_local) - m_length)
         {
-            memcpy(m_local + m_length, chars, count);
+            // Most pieces are a few characters: a call to memcpy costs more.
+            char_t *t_to = m_local + m_length;
+            if (count <= 8)
+                for (uindex_t i = 0; i < count; i++)
+                    t_to[i] = chars[i];
+            else
+                memcpy(t_to, chars, count);
             m_length += count;
             return true;
         }
-        return spill() && TQStringAppendNativeChars(m_string, chars, count);
+        return flush() && TQStringAppendNativeChars(m_string, chars, count);
+    }
+
+    bool appendSpace()
+    {
+        if (m_length < sizeof(m_local))
+        {
+            m_local[m_length++] = ' ';
+            return true;
+        }
+        return flush() && TQStringAppendNativeChar(m_string, ' ');
     }
 
     bool appendString(TQStringRef text)
     {
         uindex_t t_length;
         const char_t *t_chars = TQStringPeekNativeChars(text, t_length);
-        if (t_chars != nullptr && (m_string == nullptr || m_external))
+        if (t_chars != nullptr)
             return appendNative(t_chars, t_length);
-        return spill() && TQStringAppend(m_string, text);
+        return flush() && TQStringAppend(m_string, text);
     }
 
     // A number as the number format shows it, as formatReal would make it.
     bool appendReal(TQExecContext &ctxt, double real)
     {
-        char t_chars[64];
+        // A whole number shown without padding needs only its digits.
+        constexpr size_t kRoom = 64;
+        const TQNumberFormat &t_format = ctxt.number_format;
+        int32_t t_whole;
+        if (t_format.min_decimals == 0 && t_format.width <= (t_format.max_decimals != 0 ? 2u + t_format.max_decimals : 1u) &&
+            sizeof(m_local) - m_length >= 11 && TQRealIsSmallWhole(real, t_whole))
+        {
+            char *t_to = reinterpret_cast<char *>(m_local + m_length);
+            uint32_t t_magnitude = uint32_t(t_whole);
+            if (t_whole < 0)
+            {
+                *t_to++ = '-';
+                t_magnitude = 0 - t_magnitude;
+                m_length++;
+            }
+            m_length += TQUInt32ToDecimal(t_magnitude, t_to);
+            return true;
+        }
+        // Formatted in place when the buffer has room for the usual texts.
+        char t_chars[kRoom];
+        bool t_in_place = sizeof(m_local) - m_length >= kRoom;
+        char *t_out = t_in_place ? reinterpret_cast<char *>(m_local + m_length) : t_chars;
         size_t t_start = 0;
         int t_length = TQRealFormatChars(real, ctxt.number_format.width, ctxt.number_format.max_decimals,
-                                         ctxt.number_format.min_decimals, t_chars, sizeof(t_chars), t_start);
+                                         ctxt.number_format.min_decimals, t_out, kRoom, t_start);
+        if (t_length > 0 && t_in_place)
+        {
+            if (t_start != 0)
+                memmove(t_out, t_out + t_start, size_t(t_length));
+            m_length += uindex_t(t_length);
+            return true;
+        }
         if (t_length > 0)
             return appendNative(reinterpret_cast<const char_t *>(t_chars + t_start), uindex_t(t_length));
         TQStringRef t_text;
@@ -691,28 +738,43 @@ public:
         return m_string == nullptr ? m_local : nullptr;
     }
 
+    // What is gathered goes to the string (a new one when there is none).
+    bool flush()
+    {
+        if (m_string == nullptr && !TQStringCreateMutable(m_length, m_string))
+        {
+            m_string = nullptr;
+            return false;
+        }
+        if (m_length == 0)
+            return true;
+        uindex_t t_length = m_length;
+        m_length = 0;
+        return TQStringAppendNativeChars(m_string, m_local, t_length);
+    }
+
+    // The text takes the place of the mutable string's own; a failure
+    // leaves it as it was.
+    bool assignTo(TQStringRef target)
+    {
+        if (m_string == nullptr)
+            return TQStringSetNativeChars(target, m_local, m_length);
+        uindex_t t_old = TQStringGetLength(target);
+        return flush() && TQStringAppend(target, m_string) && TQStringRemove(target, TQRangeMake(0, t_old));
+    }
+
     bool finish(TQStringRef &r_text)
     {
         if (m_string == nullptr)
             return TQStringCreateWithNativeChars(m_local, m_length, r_text);
+        if (!flush())
+            return false;
         TQStringRef t_string = m_string;
         m_string = nullptr;
         return TQStringCopyAndRelease(t_string, r_text);
     }
 
 private:
-    bool spill()
-    {
-        if (m_string != nullptr)
-            return true;
-        if (!TQStringCreateMutable(m_length, m_string))
-        {
-            m_string = nullptr;
-            return false;
-        }
-        return TQStringAppendNativeChars(m_string, m_local, m_length);
-    }
-
     char_t m_local[256];
     uindex_t m_length = 0;
     TQStringRef m_string = nullptr;
@@ -727,9 +789,11 @@ class TQJoinOperator : public TQBinaryOperator
 {
 public:
     explicit TQJoinOperator(uint16_t id) : TQBinaryOperator(id) {}
+    ~TQJoinOperator() override { delete[] m_pieces; }
     void eval(TQExecContext &ctxt, TQExecValue &r_value) override;
     bool appendToVariable(TQExecContext &ctxt, TQVariable *target, bool &r_done);
-    bool putIntoVariable(TQExecContext &ctxt, TQVariableReference &target, TQExecValue &r_value, bool &r_put);
+    bool putIntoVariable(TQExecContext &ctxt, TQVariable *target, bool &r_done);
+    bool putAnyIntoVariable(TQExecContext &ctxt, TQVariableReference &target, TQExecValue &r_value, bool &r_put);
     bool readsOnlyLiteralsAndVariables();
 
 private:
@@ -743,6 +807,37 @@ private:
     // held as it came (r_holding).
     bool joinChain(TQExecContext &ctxt, TQJoinOperator *const *chain, uint32_t count, bool allow_direct,
                    JoinedText &x_text, TQExecValue &r_held, bool &r_holding, TQStringRef &r_direct);
+
+    // One operand of a chain of native text written in the script and plain
+    // variables, as the chain reads it each time.
+    struct Piece
+    {
+        // The text written in the script; null for a variable.
+        const char_t *chars;
+        uindex_t length;
+        TQVariableReference *variable;
+        // The join whose right operand this is (the first join for the
+        // first operand).
+        TQJoinOperator *join;
+    };
+    enum class Plain
+    {
+        kNotPlain,
+        kJoined,
+        kFailed,
+    };
+    // The chain's pieces, made the first time; false when the chain is not
+    // of such operands.
+    bool plainPieces();
+    // Each variable's value, when every one holds text or a number and none
+    // is the target; false leaves the chain to the general join, which turns
+    // other kinds into text as a join does. Reading a plain variable changes
+    // nothing, so all are looked at before anything is joined.
+    bool plainValues(TQExecContext &ctxt, const TQVariable *target, const TQExecValue **r_values);
+    // Joins the pieces straight from the text written in the script and the
+    // values; kNotPlain when the chain is not of such operands or values.
+    Plain joinPlain(TQExecContext &ctxt, JoinedText &x_text, const TQVariable *target);
+    Plain appendPlain(TQExecContext &ctxt, const TQExecValue *const *values, JoinedText &x_text);
 
     bool isSpace() const { return getId() == kTQOperatorConcatSpace; }
     uint16_t leftCode() const { return isSpace() ? 116 : 118; }
@@ -765,6 +860,10 @@ private:
     uint8_t m_reads_only = 0;
     uint64_t m_variable_operands = 0;
     uint64_t m_literal_operands = 0;
+    // 1 when m_pieces holds the chain's pieces, 2 when it has none.
+    uint8_t m_plain = 0;
+    uint8_t m_piece_count = 0;
+    Piece *m_pieces = nullptr;
 };
 
 bool IsData(const TQExecValue &value)
@@ -991,8 +1090,128 @@ bool TQJoinOperator::joinChain(TQExecContext &ctxt, TQJoinOperator *const *chain
     return true;
 }
 
+bool TQJoinOperator::plainPieces()
+{
+    if (m_plain != 0)
+        return m_plain == 1;
+    m_plain = 2;
+    if (!readsOnlyLiteralsAndVariables())
+        return false;
+    TQJoinOperator *t_chain[kChainDepth];
+    uint32_t t_count = collectChain(t_chain);
+    Piece *t_pieces = new (std::nothrow) Piece[t_count + 1];
+    if (t_pieces == nullptr)
+        return false;
+    for (uint32_t i = 0; i <= t_count; i++)
+    {
+        TQExpression *t_operand = i == 0 ? t_chain[0]->left : t_chain[i - 1]->right;
+        Piece &t_piece = t_pieces[i];
+        t_piece = Piece{nullptr, 0, nullptr, t_chain[i == 0 ? 0 : i - 1]};
+        if ((m_variable_operands & (uint64_t(1) << i)) != 0)
+        {
+            t_piece.variable = static_cast<TQVariableReference *>(t_operand);
+            continue;
+        }
+        // Text the script holds for as long as the node: read in place.
+        TQValueRef t_value = static_cast<TQLiteral *>(t_operand)->getValue();
+        uint32_t t_code = t_value != nullptr ? TQValueGetTypeCode(t_value) : kTQValueTypeCodeNull;
+        TQStringRef t_text = t_code == kTQValueTypeCodeString ? static_cast<TQStringRef>(t_value)
+                             : t_code == kTQValueTypeCodeName ? TQNameGetString(static_cast<TQNameRef>(t_value))
+                                                              : nullptr;
+        if (t_text != nullptr)
+            t_piece.chars = TQStringPeekNativeChars(t_text, t_piece.length);
+        if (t_piece.chars == nullptr)
+        {
+            delete[] t_pieces;
+            return false;
+        }
+    }
+    m_pieces = t_pieces;
+    m_piece_count = uint8_t(t_count + 1);
+    m_plain = 1;
+    return true;
+}
+
+bool TQJoinOperator::plainValues(TQExecContext &ctxt, const TQVariable *target, const TQExecValue **r_values)
+{
+    for (uint32_t i = 0; i < m_piece_count; i++)
+    {
+        if (m_pieces[i].variable == nullptr)
+            continue;
+        TQVariable *t_variable = m_pieces[i].variable->getPlainVariable(ctxt);
+        if (t_variable == nullptr || t_variable == target)
+            return false;
+        const TQExecValue &t_value = t_variable->getExecValue();
+        if (t_value.type != kTQExecTypeDouble && t_value.type != kTQExecTypeString && t_value.type != kTQExecTypeName)
+            return false;
+        r_values[i] = &t_value;
+    }
+    return true;
+}
+
+TQJoinOperator::Plain TQJoinOperator::appendPlain(TQExecContext &ctxt, const TQExecValue *const *values,
+                                                  JoinedText &x_text)
+{
+    for (uint32_t i = 0; i < m_piece_count; i++)
+    {
+        const Piece &t_piece = m_pieces[i];
+        bool t_ok = i == 0 || !t_piece.join->isSpace() || x_text.appendSpace();
+        if (t_ok && t_piece.variable == nullptr)
+            t_ok = x_text.appendNative(t_piece.chars, t_piece.length);
+        else if (t_ok && values[i]->type == kTQExecTypeDouble)
+            t_ok = x_text.appendReal(ctxt, values[i]->payload.real);
+        else if (t_ok)
+            t_ok = x_text.appendString(values[i]->type == kTQExecTypeName ? TQNameGetString(values[i]->payload.nameref)
+                                                                          : values[i]->payload.stringref);
+        if (!t_ok)
+        {
+            // As the general join records it: where it failed, then each
+            // join after it reporting its left operand.
+            {
+                NodePosition t_position(ctxt, *t_piece.join);
+                (void)TQStringsEvalJoinFailed(ctxt);
+            }
+            for (uint32_t j = i == 0 ? 1 : i; j + 1 < m_piece_count; j++)
+            {
+                NodePosition t_position(ctxt, *m_pieces[j + 1].join);
+                ctxt.throwError(m_pieces[j + 1].join->leftCode());
+            }
+            return Plain::kFailed;
+        }
+    }
+    return Plain::kJoined;
+}
+
+TQJoinOperator::Plain TQJoinOperator::joinPlain(TQExecContext &ctxt, JoinedText &x_text, const TQVariable *target)
+{
+    const TQExecValue *t_values[kChainDepth + 1];
+    if (!plainPieces() || !plainValues(ctxt, target, t_values))
+        return Plain::kNotPlain;
+    return appendPlain(ctxt, t_values, x_text);
+}
+
 void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
 {
+    if (m_plain != 2)
+    {
+        JoinedText t_text;
+        Plain t_plain = joinPlain(ctxt, t_text, nullptr);
+        if (t_plain == Plain::kFailed)
+            return;
+        if (t_plain == Plain::kJoined)
+        {
+            TQStringRef t_joined;
+            if (t_text.finish(t_joined))
+                TQExecValueSetValueRef(r_value, t_joined);
+            else
+            {
+                NodePosition t_position(ctxt, *this);
+                (void)TQStringsEvalJoinFailed(ctxt);
+            }
+            return;
+        }
+    }
+
     TQJoinOperator *t_chain[kChainDepth];
     uint32_t t_count = collectChain(t_chain);
     JoinedText t_text;
@@ -1044,11 +1263,70 @@ bool TQJoinOperator::readsOnlyLiteralsAndVariables()
     return m_reads_only == 1;
 }
 
+bool TQJoinOperator::putIntoVariable(TQExecContext &ctxt, TQVariable *target, bool &r_done)
+{
+    r_done = false;
+    const TQExecValue &t_held = target->getExecValue();
+    const TQExecValue *t_values[kChainDepth + 1];
+    // Only a string the variable alone holds, with its characters in its own
+    // record, is written over; any other goes the usual way.
+    if (target->never_set || t_held.type != kTQExecTypeString || !TQStringIsSoleHolderOfItsText(t_held.payload.stringref) ||
+        !plainPieces() || !plainValues(ctxt, target, t_values))
+        return false;
+    r_done = true;
+    TQStringRef t_target;
+    if (!target->ensureMutableString(ctxt, t_target))
+    {
+        NodePosition t_position(ctxt, *this);
+        return TQStringsEvalJoinFailed(ctxt);
+    }
+    // The text is whole before it replaces the old: a join that fails leaves
+    // the variable as it was.
+    JoinedText t_text;
+    Plain t_plain = appendPlain(ctxt, t_values, t_text);
+    if (t_plain == Plain::kFailed)
+        return false;
+    if (!t_text.assignTo(t_target))
+    {
+        NodePosition t_position(ctxt, *this);
+        return TQStringsEvalJoinFailed(ctxt);
+    }
+    target->notifyChanged(ctxt);
+    return true;
+}
+
 bool TQJoinOperator::appendToVariable(TQExecContext &ctxt, TQVariable *target, bool &r_done)
 {
     r_done = false;
     if (!readsOnlyLiteralsAndVariables() || target->never_set || target->getExecValue().type != kTQExecTypeString)
         return false;
+    const TQExecValue *t_values[kChainDepth + 1];
+    if (plainPieces() && plainValues(ctxt, target, t_values))
+    {
+        r_done = true;
+        TQStringRef t_target;
+        if (!target->ensureMutableString(ctxt, t_target))
+        {
+            NodePosition t_position(ctxt, *this);
+            return TQStringsEvalJoinFailed(ctxt);
+        }
+        uindex_t t_before = TQStringGetLength(t_target);
+        JoinedText t_text(t_target);
+        Plain t_plain = appendPlain(ctxt, t_values, t_text);
+        if (t_plain == Plain::kJoined && !t_text.flush())
+        {
+            NodePosition t_position(ctxt, *this);
+            (void)TQStringsEvalJoinFailed(ctxt);
+            t_plain = Plain::kFailed;
+        }
+        if (t_plain != Plain::kJoined)
+        {
+            (void)TQStringRemove(t_target, TQRangeMake(t_before, UINT32_MAX));
+            return false;
+        }
+        target->notifyChanged(ctxt);
+        return true;
+    }
     TQJoinOperator *t_chain[kChainDepth];
     uint32_t t_count = collectChain(t_chain);
     // An operand that is the target itself (a parameter may be any variable)
@@ -1087,7 +1365,14 @@ bool TQJoinOperator::appendToVariable(TQExecContext &ctxt, TQVariable *target, b
         t_ok = false;
     }
     else
+    {
         r_done = true;
+        if (t_ok && !t_text.flush())
+        {
+            NodePosition t_position(ctxt, *this);
+            t_ok = TQStringsEvalJoinFailed(ctxt);
+        }
+    }
     if (!t_ok)
     {
         (void)TQStringRemove(t_target, TQRangeMake(t_before, UINT32_MAX));
@@ -1097,7 +1382,7 @@ bool TQJoinOperator::appendToVariable(TQExecContext &ctxt, TQVariable *target, b
     return true;
 }
 
-bool TQJoinOperator::putIntoVariable(TQExecContext &ctxt, TQVariableReference &target, TQExecValue &r_value,
+bool TQJoinOperator::putAnyIntoVariable(TQExecContext &ctxt, TQVariableReference &target, TQExecValue &r_value,
                                      bool &r_put)
 {
     r_put = false;
@@ -1241,10 +1526,15 @@ bool TQJoinAppendToVariable(TQExecContext &ctxt, TQExpression *join, TQVariable 
     return static_cast<TQJoinOperator *>(join)->appendToVariable(ctxt, target, r_done);
 }
 
-bool TQJoinPutIntoVariable(TQExecContext &ctxt, TQExpression *join, TQVariableReference *target, TQExecValue &r_value,
-                           bool &r_put)
+bool TQJoinPutIntoVariable(TQExecContext &ctxt, TQExpression *join, TQVariable *target, bool &r_done)
 {
-    return static_cast<TQJoinOperator *>(join)->putIntoVariable(ctxt, *target, r_value, r_put);
+    return static_cast<TQJoinOperator *>(join)->putIntoVariable(ctxt, target, r_done);
+}
+
+bool TQJoinPutAnyIntoVariable(TQExecContext &ctxt, TQExpression *join, TQVariableReference *target,
+                              TQExecValue &r_value, bool &r_put)
+{
+    return static_cast<TQJoinOperator *>(join)->putAnyIntoVariable(ctxt, *target, r_value, r_put);
 }
 
 bool TQExpressionIsJoin(TQExpression *expression)

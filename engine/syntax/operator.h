@@ -22,6 +22,11 @@ struct TQExecValue;
 // failed operand records its errors, leaves the text as it was and gives
 // false.
 [[nodiscard]] bool TQJoinAppendToVariable(TQExecContext &ctxt, TQExpression *join, TQVariable *target, bool &r_done);
+// As above for "put ... into": the chain's text takes the place of the
+// variable's own text in its string, when the variable alone holds that
+// string and it is not built from other strings, and no operand reads the
+// variable; otherwise nothing happens (r_done false).
+[[nodiscard]] bool TQJoinPutIntoVariable(TQExecContext &ctxt, TQExpression *join, TQVariable *target, bool &r_done);
 
 // Whether the expression is a join ("&" or "&&").
 [[nodiscard]] bool TQExpressionIsJoin(TQExpression *expression);
@@ -30,8 +35,8 @@ struct TQExecValue;
 // into that variable (its own string takes it in place when nothing else
 // holds it) and r_put is true; otherwise r_value holds the joined value for
 // the caller to put. False when the evaluation failed (its errors recorded).
-[[nodiscard]] bool TQJoinPutIntoVariable(TQExecContext &ctxt, TQExpression *join, TQVariableReference *target,
-                                         TQExecValue &r_value, bool &r_put);
+[[nodiscard]] bool TQJoinPutAnyIntoVariable(TQExecContext &ctxt, TQExpression *join, TQVariableReference *target,
+                                            TQExecValue &r_value, bool &r_put);
 
 // The rank the factory gives an operator id (the comma's included); the
 // operand rank outside 1-29.

@@ -3,6 +3,7 @@
 #include "foundation/memory.h"
 #include "foundation/name.h"
 #include "foundation/string-private.h"
+#include "foundation/string-in-place.h"
 #include "test-support.h"
 
 #include <gtest/gtest.h>
@@ -193,7 +194,8 @@ TEST(String, MutableCopyOfMutableLeavesBothIndependent)
 TEST(String, UnsharedTargetBufferIsTakenOver)
 {
     // The copy is the only holder of its target once the source is gone.
-    TQStringRef t_source = MakeString("abc");
+    // Text too long to live in its record has a buffer to hand on.
+    TQStringRef t_source = MakeString("abcdefghijklmnopqrstuvwxyz");
     const void *t_buffer = BufferOf(t_source);
     Held t_copy;
     ASSERT_TRUE(TQStringMutableCopyAndRelease(TQValueRetain(t_source), t_copy.string));
@@ -202,7 +204,7 @@ TEST(String, UnsharedTargetBufferIsTakenOver)
 
     ASSERT_TRUE(TQStringResolveIndirect(t_copy.string));
     EXPECT_EQ(BufferOf(t_copy.string), t_buffer);
-    EXPECT_EQ(TextOf(t_copy.string), u"abc");
+    EXPECT_EQ(TextOf(t_copy.string), u"abcdefghijklmnopqrstuvwxyz");
 
     // A target still held elsewhere is copied instead.
     Held t_kept, t_other;
@@ -210,6 +212,71 @@ TEST(String, UnsharedTargetBufferIsTakenOver)
     ASSERT_TRUE(TQStringMutableCopy(t_kept.string, t_other.string));
     ASSERT_TRUE(TQStringResolveIndirect(t_other.string));
     EXPECT_NE(BufferOf(t_other.string), BufferOf(t_kept.string));
+}
+
+// Short native text lives in its record. Every road that reallocates, frees
+// or hands on a buffer must first give such text one of its own: each case
+// changes or hands on a short string and checks the text that results.
+TEST(String, TextInsideItsRecordMovesOutBeforeItsBufferIsTouched)
+{
+    struct Case
+    {
+        const char *what;
+        std::u16string (*run)(TQStringRef short_string);
+    } const kCases[] = {
+        {"made mutable and grown past its room",
+         [](TQStringRef text) {
+             TQStringRef t_mutable;
+             EXPECT_TRUE(TQStringMutableCopyAndRelease(text, t_mutable));
+             EXPECT_FALSE(TQStringRecordIsInline(TQStringRecordOf(t_mutable)));
+             EXPECT_TRUE(TQStringAppendNativeChars(t_mutable, reinterpret_cast<const char_t *>("0123456789abcdef"), 16));
+             std::u16string t_text = TextOf(t_mutable);
+             TQValueRelease(t_mutable);
+             return t_text;
+         }},
+        {"widened to UTF-16",
+         [](TQStringRef text) {
+             EXPECT_NE(TQStringGetCharPtr(text), nullptr);
+             EXPECT_FALSE(TQStringIsNative(text));
+             std::u16string t_text = TextOf(text);
+             TQValueRelease(text);
+             return t_text;
+         }},
+        {"the target of a copy that outlives it",
+         [](TQStringRef text) {
+             TQStringRef t_copy;
+             EXPECT_TRUE(TQStringMutableCopy(text, t_copy));
+             TQValueRelease(text);
+             EXPECT_TRUE(TQStringAppendNativeChar(t_copy, '!'));
+             std::u16string t_text = TextOf(t_copy);
+             TQValueRelease(t_copy);
+             return t_text;
+         }},
+        {"set anew while mutable",
+         [](TQStringRef text) {
+             TQStringRef t_mutable;
+             EXPECT_TRUE(TQStringMutableCopyAndRelease(text, t_mutable));
+             EXPECT_TRUE(TQStringSetNativeChars(t_mutable, reinterpret_cast<const char_t *>("xy"), 2));
+             EXPECT_TRUE(TQStringSetNativeChars(t_mutable, reinterpret_cast<const char_t *>("0123456789abcdefghijklmnopqrstuvwxyz0123456789abcdefghijklmnopqrstuvwxyz"), 72));
+             EXPECT_TRUE(TQStringSetNativeChars(t_mutable, reinterpret_cast<const char_t *>("short"), 5));
+             std::u16string t_text = TextOf(t_mutable);
+             TQValueRelease(t_mutable);
+             return t_text;
+         }},
+    };
+    const std::u16string kExpected[] = {u"fifteen chars!!0123456789abcdef", u"fifteen chars!!", u"fifteen chars!!!",
+                                        u"short"};
+    for (size_t i = 0; i < sizeof(kCases) / sizeof(kCases[0]); i++)
+    {
+        SCOPED_TRACE(kCases[i].what);
+        TQStringRef t_string = MakeString("fifteen chars!!");
+        ASSERT_TRUE(TQStringRecordIsInline(TQStringRecordOf(t_string)));
+        EXPECT_EQ(kCases[i].run(t_string), kExpected[i]);
+    }
+    // One unit more than the record holds takes a block of its own.
+    Held t_long;
+    t_long.string = MakeString("sixteen chars!!!");
+    EXPECT_FALSE(TQStringRecordIsInline(TQStringRecordOf(t_long.string)));
 }
 
 TEST(String, AndReleaseFormsReuseAnUnsharedString)

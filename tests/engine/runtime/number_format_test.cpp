@@ -405,6 +405,14 @@ TEST(NumberFormatTest, FormatsRealsByTheNumberFormat)
         {-100000000000000, 16, 0, 0, "-100000000000000"},
         {1e15, 0, 2, 0, "1000000000000000"},
         {4294967296, 0, 6, 0, "4294967296"},
+        {2147483647, 0, 6, 0, "2147483647"},
+        {2147483648, 0, 0, 0, "2147483648"},
+        {-2147483648.0, 12, 0, 0, "-02147483648"},
+        {-2147483649.0, 0, 6, 0, "-2147483649"},
+        {-5, 3, 0, 0, "-05"},
+        {-0.0, 3, 0, 0, "00"},
+        {2.5, 0, 0, 0, "2"},
+        {1e-300, 0, 0, 0, "0"},
         {HUGE_VAL, 0, 2, 0, "inf"},
         {-HUGE_VAL, 8, 2, 0, "-inf"},
     };
@@ -416,6 +424,13 @@ TEST(NumberFormatTest, FormatsRealsByTheNumberFormat)
         ASSERT_TRUE(TQRealFormat(t_case.value, t_case.width, t_case.max_decimals, t_case.min_decimals, t_text));
         EXPECT_EQ(Native(t_text), t_case.text);
         TQValueRelease(t_text);
+        // The characters alone, as joins write them, are the same text.
+        char t_chars[64];
+        size_t t_start = 0;
+        int t_length = TQRealFormatChars(t_case.value, t_case.width, t_case.max_decimals, t_case.min_decimals,
+                                         t_chars, sizeof t_chars, t_start);
+        ASSERT_GT(t_length, 0);
+        EXPECT_EQ(std::string(t_chars + t_start, size_t(t_length)), t_case.text);
     }
 }
 

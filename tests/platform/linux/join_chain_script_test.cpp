@@ -189,4 +189,170 @@ TEST(JoinChainScript, JoinsPutIntoAVariableLeaveEveryOtherHolderAsItWas)
                               "p1qp1\n");
 }
 
+// A chain of text written in the script and plain variables reads each
+// variable in place: every kind of value must come out as a join of it alone
+// gives it. Numbers computed and written, at the ends of 32 bits and beyond,
+// negative zero, under numberFormats that pad or show decimals; text, wide
+// text, data, booleans, a variable never set, an array, a parameter by
+// reference; joined into a new text and after a variable.
+TEST(JoinChainScript, ChainsOfVariablesGiveEachValueAsAJoinOfItAlone)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  put 7 + 0 into tWhole\n"
+        "  put 7 into tWritten\n"
+        "  put 2147483647 + 0 into tHigh\n"
+        "  put -12 into tNeg\n"
+        "  put 3000000000 + 0 into tBig\n"
+        "  put -2147483648 + 0 into tLow\n"
+        "  put 2.5 into tFrac\n"
+        "  put 0 * -1 into tNegZero\n"
+        "  put 1e16 + 0 into tHuge\n"
+        "  put \"txt\" into tText\n"
+        "  put numToCodepoint(960) & \"w\" into tWide\n"
+        "  put numToByte(65) & numToByte(66) into tData\n"
+        "  put (1 < 2) into tBool\n"
+        "  put tWhole + 0.25 into tSum\n"
+        "  put -5 + 0 into tSmallNeg\n"
+        "  put \"<\" & tWritten & \"|\" & tHigh & \"|\" & tWhole & \"|\" & tNeg & \"|\" & tBig & \"|\" & tLow & \"|\" & tFrac & \"|\" & tNegZero & \"|\" & tHuge & \">\"\n"
+        "  put tText && tWhole && tText & \",\" & tBool & \",\" & tNever & \",\" & tSum\n"
+        "  put the length of (\"[\" & tWide & \"]\" & tWhole) && codepointToNum(char 2 of (\"[\" & tWide & \"]\" & tWhole))\n"
+        "  put \"x\" & tData & \"y\" && the length of (\"x\" & tData & \"y\")\n"
+        "  put tData & tData into tBoth\n"
+        "  put (tBoth is strictly a binary string) && tBoth\n"
+        "  set the numberFormat to \"000\"\n"
+        "  put \"(\" & tSmallNeg & \"|\" & tWhole & \"|\" & tNeg & \"|\" & tFrac & \"|\" & tNegZero & \"|\" & tBig & \"|\" & tWritten & \"|\" & tHigh & \")\"\n"
+        "  set the numberFormat to \"0.00\"\n"
+        "  put \"(\" & tWhole & \"|\" & tNeg & \"|\" & tSum & \"|\" & tNegZero & \"|\" & tSmallNeg & \")\"\n"
+        "  set the numberFormat to \"#.0##\"\n"
+        "  put \"(\" & tWhole & \"|\" & tFrac & \"|\" & 1/3 & \")\"\n"
+        "  set the numberFormat to \"0.######\"\n"
+        "  put \"a\" into tOut\n"
+        "  put \"<\" & tWhole & \">\" & tNeg && tFrac && tText & tBool after tOut\n"
+        "  put \"|\" after tW\n"
+        "  put \"|\" & tWide & tData after tW\n"
+        "  put the length of tW && codepointToNum(char 3 of tW) && char 4 to 6 of tW\n"
+        "  put \"|\" & tNever after tOut\n"
+        "  put tOut\n"
+        "  put tOut & \"!\" & tWhole into tOut\n"
+        "  put tOut\n"
+        "  put tWhole & \"-\" & tWhole after tWhole\n"
+        "  put tWhole\n"
+        "  put \"s\" & 1 into tArr[1]\n"
+        "  put \"<\" & tArr & \">\" & 2\n"
+        "  put \"p\" into tP\n"
+        "  grow tP, 5\n"
+        "  put tP\n"
+        "  quit 0\n",
+        "on grow @pText, pNum\n"
+        "  put \"<\" & pNum & \">\" & pText after pText\n"
+        "  put \"<\" & pNum & \">\" after pText\n"
+        "end grow\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "<7|2147483647|7|-12|3000000000|-2147483648|2.5|0|10000000000000000>\n"
+                              "txt 7 txt,true,tNever,7.25\n"
+                              "5 960\n"
+                              "xABy 4\n"
+                              "true ABAB\n"
+                              "(-05|007|-12|2.5|00|3000000000|7|2147483647)\n"
+                              "(7.00|-12.00|7.25|0.00|-5.00)\n"
+                              "(7.0|2.5|0.333)\n"
+                              "6 960 wAB\n"
+                              "a<7>-12 2.5 txttrue|tNever\n"
+                              "a<7>-12 2.5 txttrue|tNever!7\n"
+                              "77-7\n"
+                              "<>2\n"
+                              "p<5>p<5>\n");
+}
+
+// A join put into a variable that alone holds its text is written over that
+// text in place. Nothing of that may show: not to a variable or an array
+// element given the text before, not to reading it as a number, not over
+// numbers, data or wide text, nor for texts longer than the string's room,
+// for globals and parameters by reference, or under the numberFormat.
+TEST(JoinChainScript, PlainChainsPutIntoAVariableLeaveEveryOtherHolderAsItWas)
+{
+    Outcome t_outcome = RunScript(StartUp(
+        "  put \"v\" into n\n"
+        "  put 1 + 1 into k\n"
+        "  put \"start\" into x\n"
+        "  put \"<\" & k & \">\" & n into x\n"
+        "  put x into y\n"
+        "  put \"[\" & k & \"]\" into x\n"
+        "  put x && y\n"
+        "  put \"a\" & n into tArr[1]\n"
+        "  put tArr[1] into x\n"
+        "  put \"b\" & n into x\n"
+        "  put x && tArr[1]\n"
+        "  put x & \"-\" & n into x\n"
+        "  put x\n"
+        "  put 2.5 * 1 into x\n"
+        "  put \"<\" & n & \">\" into x\n"
+        "  put x\n"
+        "  put \"<\" & n & \">\" into tFresh\n"
+        "  put tFresh\n"
+        "  put numToByte(65) into x\n"
+        "  put \"d\" & n into x\n"
+        "  put x && the length of x\n"
+        "  put \"c\" & n into x\n"
+        "  put \"3\" & k into x\n"
+        "  put x + 0 into tNum\n"
+        "  put tNum && x\n"
+        "  put 7 into x\n"
+        "  put k & n into x\n"
+        "  put x\n"
+        "  put \"12\" into x\n"
+        "  put k & k into x\n"
+        "  put x + 1 && x\n"
+        "  put numToCodepoint(960) into tWide\n"
+        "  put \"w\" & tWide & n into x\n"
+        "  put the length of x && codepointToNum(char 2 of x) && char 3 of x\n"
+        "  put \"abcdefghijklmnopqrstuvwxyz0123456789\" into tLong\n"
+        "  put tLong & tLong & tLong & n into x\n"
+        "  put the length of x && char -2 to -1 of x\n"
+        "  repeat 9\n"
+        "    put tLong after tLonger\n"
+        "  end repeat\n"
+        "  put tLonger & k into x\n"
+        "  put the length of x && char -1 of x\n"
+        "  put n & k into x\n"
+        "  put x\n"
+        "  global gX\n"
+        "  put \"g\" into gX\n"
+        "  fillGlobal\n"
+        "  put gX\n"
+        "  put \"p\" into tP\n"
+        "  fill tP\n"
+        "  put tP\n"
+        "  set the numberFormat to \"0.00\"\n"
+        "  put 1 / 4 into tQ\n"
+        "  put n & tQ into x\n"
+        "  set the numberFormat to \"0.######\"\n"
+        "  put x && n & tQ\n"
+        "  quit 0\n",
+        "on fillGlobal\n"
+        "  global gX\n"
+        "  put \"h\" & 1 into gX\n"
+        "end fillGlobal\n"
+        "on fill @pText\n"
+        "  put \"q\" & 2 into pText\n"
+        "end fill\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "[2] <2>v\n"
+                              "bv av\n"
+                              "bv-v\n"
+                              "<v>\n"
+                              "<v>\n"
+                              "dv 2\n"
+                              "32 32\n"
+                              "2v\n"
+                              "23 22\n"
+                              "3 960 v\n"
+                              "109 9v\n"
+                              "325 2\n"
+                              "v2\n"
+                              "h1\n"
+                              "q2\n"
+                              "v0.25 v0.25\n");
+}
+
 }  // namespace
