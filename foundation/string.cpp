@@ -821,6 +821,10 @@ bool TQStringReuseWithNativeChars(TQStringRef string, const char_t *chars, uinde
         TQStringRecordIsIndirect(t_record) || !TQStringRecordIsNative(t_record) || t_record->native_chars == nullptr)
         return false;
     uindex_t t_room = t_record->capacity != 0 ? t_record->capacity : t_record->length;
+    // Text kept in the record has no block to grow.
+    if (count > t_room && !TQStringEnsureOwnBuffer(t_record))
+        return false;
+    t_room = t_record->capacity != 0 ? t_record->capacity : t_record->length;
     if (count > t_room)
     {
         void *t_buffer;
