@@ -311,7 +311,27 @@ inline TQVariable *Plain(TQVariableReference &reference, TQExecContext &ctxt)
     return t_slot != nullptr && t_slot->count == 0 ? t_slot->variable : nullptr;
 }
 
+// The index an evaluated key names as a whole number: the key a container
+// would make from its digits. Arrays reach such keys by index, so that an
+// array kept by position makes no name for them.
+inline bool IndexKey(const TQExecValue &key, index_t &r_index)
+{
+    if (key.type != kTQExecTypeDouble)
+        return false;
+    int64_t t_whole;
+    if (!TQRealIsWhole(key.payload.real, t_whole) || t_whole < INT32_MIN || t_whole > INT32_MAX)
+        return false;
+    r_index = index_t(t_whole);
+    return true;
+}
+
 }  // namespace
+
+bool TQVariableReference::resolveSingleKey(TQExecContext &ctxt, TQVariable *&r_variable, TQExecValue &r_key)
+{
+    r_variable = Designated(*this, ctxt);
+    return r_variable != nullptr && ctxt.evalToExecValue(m_single_key, kTQExecErrorArrayKey, r_key);
+}
 
 TQVariable *TQVariableReference::getVariable(TQExecContext &ctxt)
 {
@@ -375,6 +395,37 @@ void TQVariableReference::eval(TQExecContext &ctxt, TQExecValue &r_value)
         return;
     }
     TQContainer t_container;
+    if (key_count == 1 && !is_parameter)
+    {
+        TQExecValue t_key;
+        index_t t_index;
+        if (!resolveSingleKey(ctxt, t_container.variable, t_key))
+        {
+            ctxt.status = kTQExecStatusError;
+            return;
+        }
+        if (IndexKey(t_key, t_index))
+        {
+            // What fetching on the path of that one key finds.
+            const TQExecValue &t_held = t_container.variable->getExecValue();
+            TQValueRef t_element;
+            if (t_held.type != kTQExecTypeArray || !TQArrayFetchValueAtIndex(t_held.payload.arrayref, t_index, t_element))
+                t_element = kTQEmptyString;
+            TQValueRef t_copy;
+            if (!TQValueCopy(t_element, t_copy))
+            {
+                ctxt.status = kTQExecStatusError;
+                return;
+            }
+            r_value.payload.bits = 0;
+            r_value.payload.valueref = t_copy;
+            r_value.type = kTQExecTypeValue;
+            return;
+        }
+        if (!t_container.appendExecKey(ctxt, t_key) || !t_container.evalExecValue(ctxt, r_value))
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
     if (!resolve(ctxt, t_container) || !t_container.evalExecValue(ctxt, r_value))
         ctxt.status = kTQExecStatusError;
 }
@@ -392,6 +443,24 @@ bool TQVariableReference::giveValue(TQExecContext &ctxt, TQExecValue &x_value, u
     if (TQVariable *t_plain = getPlainVariable(ctxt))
         return t_plain->giveExecValue(ctxt, x_value, TQVariablePath{nullptr, 0}, mode);
     TQContainer t_container;
+    if (key_count == 1 && !is_parameter && mode == kTQVariableModeInto)
+    {
+        TQExecValue t_key;
+        index_t t_index;
+        if (!resolveSingleKey(ctxt, t_container.variable, t_key))
+        {
+            TQExecValueFree(x_value);
+            return false;
+        }
+        if (IndexKey(t_key, t_index))
+            return t_container.variable->giveExecValueAtIndex(ctxt, x_value, t_index);
+        if (!t_container.appendExecKey(ctxt, t_key))
+        {
+            TQExecValueFree(x_value);
+            return false;
+        }
+        return t_container.giveExecValue(ctxt, x_value, mode);
+    }
     if (!resolve(ctxt, t_container))
     {
         TQExecValueFree(x_value);

@@ -148,6 +148,68 @@ TEST(QuickPathsScript, CountedKeysKeepTheirOrder)
                    "true\n");
 }
 
+// A key that is a whole number reads and stores the element its digits name,
+// whether the array is kept by position or as a table, shared with a copy,
+// not yet an array, global, nested, or changed by put before and after.
+TEST(QuickPathsScript, WholeNumberKeysReachTheElementsTheirDigitsName)
+{
+    Outcome t_outcome = RunScript(StartUp("  repeat with i = 1 to 6\n"
+                                          "    put i * i into a[i]\n"
+                                          "  end repeat\n"
+                                          "  put 0 into a[0]\n"
+                                          "  put \"m\" into a[-2]\n"
+                                          "  put \"w\" into a[3.0]\n"
+                                          "  repeat with i = -3 to 8\n"
+                                          "    put a[i] into v\n"
+                                          "    put v & comma after tOut\n"
+                                          "  end repeat\n"
+                                          "  put a[5 / 2] into v\n"
+                                          "  put v & a[\"3\"] & a[\"3.0\"] & comma after tOut\n"
+                                          "  put 0 into tSum\n"
+                                          "  add a[4] to tSum\n"
+                                          "  add a[2 * 3] to tSum\n"
+                                          "  put tSum & return after tOut\n"
+                                          "  put a into b\n"
+                                          "  put \"b\" into b[2]\n"
+                                          "  put \"nine\" into b[9]\n"
+                                          "  repeat with i = 1 to 9\n"
+                                          "    put a[i] into v\n"
+                                          "    put b[i] into w\n"
+                                          "    put v & \"/\" & w & comma after tOut\n"
+                                          "  end repeat\n"
+                                          "  put the number of elements of a && the number of elements of b & return after tOut\n"
+                                          "  put \"text\" into t\n"
+                                          "  put t[1] into v\n"
+                                          "  put v & \"|\" & return after tOut\n"
+                                          "  put \"one\" into t[1]\n"
+                                          "  put t[1] into v\n"
+                                          "  put v && the number of elements of t & return after tOut\n"
+                                          "  put \"x\" after a[1]\n"
+                                          "  put \"y\" before a[1]\n"
+                                          "  put a[1] into v\n"
+                                          "  put v & return after tOut\n"
+                                          "  global gList\n"
+                                          "  put \"g1\" into gList[1]\n"
+                                          "  put \"g2\" into gList[2]\n"
+                                          "  put gList[2] into v\n"
+                                          "  put v & gList[1] & return after tOut\n"
+                                          "  put \"n\" into c[1][\"k\"]\n"
+                                          "  put c[1][\"k\"] & return after tOut\n"
+                                          "  put \"s\" into s[2]\n"
+                                          "  put \"f\" into s[1]\n"
+                                          "  put the keys of s into k\n"
+                                          "  replace return with comma in k\n"
+                                          "  put k & return after tOut\n"
+                                          "  delete variable a[2]\n"
+                                          "  put a[2] into v\n"
+                                          "  put (v is empty) && a[4] & return after tOut\n"
+                                          "  put tOut\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome,
+                   ",m,,0,1,4,9,16,25,36,,,9w,52\n1/1,4/b,9/9,16/16,25/25,36/36,/,/,/nine,9 10\n|\none 1\ny1x\ng2g1\nn\n2,1\ntrue 16\n");
+}
+
 // Computed keys: whole numbers name their digits whatever the numberFormat,
 // other numbers their text under it.
 TEST(QuickPathsScript, ComputedNumberKeys)
