@@ -10,7 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -27,8 +28,22 @@ struct UnitIndex
     uindex_t *offsets;
 };
 
-// Strings may be freed on any thread; the table is small and lookups brief.
-std::mutex s_lock;
+// Strings may be freed on any thread; the table is small and a lookup brief,
+// so a waiter spins rather than sleeps.
+std::atomic_flag s_lock = ATOMIC_FLAG_INIT;
+
+class TableGuard
+{
+public:
+    TableGuard()
+    {
+        while (s_lock.test_and_set(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    ~TableGuard() { s_lock.clear(std::memory_order_release); }
+    TableGuard(const TableGuard &) = delete;
+    TableGuard &operator=(const TableGuard &) = delete;
+};
 UnitIndex s_indexes[kIndexCount];
 uindex_t s_next_index;
 
@@ -114,7 +129,7 @@ uindex_t FindUnitPair(TQStringRef string, unichar_t unit, TQRange range, uindex_
     uindex_t t_second = extra > UINT32_MAX - n ? UINT32_MAX : n + extra;
     if (t_record->length >= kIndexedLength && (t_record->flags & kTQStringFlagMutable) == 0)
     {
-        std::lock_guard<std::mutex> t_guard(s_lock);
+        TableGuard t_guard;
         UnitIndex *t_index = FindIndex(t_record, unit);
         if (t_index == nullptr)
             t_index = MakeIndex(t_record, unit);
@@ -186,7 +201,7 @@ uindex_t TQStringFindUnitPair(TQStringRef string, unichar_t unit, TQRange range,
 
 void TQStringDropUnitIndexes(TQStringRecord *record)
 {
-    std::lock_guard<std::mutex> t_guard(s_lock);
+    TableGuard t_guard;
     for (UnitIndex &t_index : s_indexes)
         if (t_index.record == record)
             FreeIndex(t_index);

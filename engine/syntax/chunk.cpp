@@ -1174,10 +1174,24 @@ void TQChunk::eval(TQExecContext &ctxt, TQExecValue &r_value)
         if (t_parts.get(t_type) != nullptr)
             t_bytes_only = false;
     TQValueRef t_ref = nullptr;
-    bool t_ok = ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_ref);
-    TQExecValueFree(t_value);
     TQTextMark t_mark;
-    if (t_ok)
+    bool t_ok;
+    if (t_value.type == kTQExecTypeString && t_value.payload.stringref != nullptr && !t_bytes_only)
+    {
+        // Text already: the mark takes it over, as text that cannot change.
+        TQStringRef t_string;
+        t_ok = TQStringCopyAndRelease(t_value.payload.stringref, t_string);
+        if (!t_ok)
+            TQExecValueFree(t_value);
+        t_mark.text = t_ok ? t_string : nullptr;
+        t_mark.finish = t_ok ? TQStringGetLength(t_string) : 0;
+    }
+    else
+    {
+        t_ok = ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_ref);
+        TQExecValueFree(t_value);
+    }
+    if (t_ref != nullptr)
     {
         if (t_bytes_only)
         {

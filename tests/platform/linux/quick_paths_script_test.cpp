@@ -210,6 +210,31 @@ TEST(QuickPathsScript, WholeNumberKeysReachTheElementsTheirDigitsName)
                    ",m,,0,1,4,9,16,25,36,,,9w,52\n1/1,4/b,9/9,16/16,25/25,36/36,/,/,/nine,9 10\n|\none 1\ny1x\ng2g1\nn\n2,1\ntrue 16\n");
 }
 
+// An item or line is read from the text as it was when the chunk's source
+// was read, even when working out its number changes the variable; a long
+// text answers from its remembered delimiters, from either end.
+TEST(QuickPathsScript, AChunkReadsTheTextAsItsSourceGaveIt)
+{
+    Outcome t_outcome = RunScript(StartUp("  global gT\n"
+                                          "  repeat 5000 times\n"
+                                          "    put \"ab,\" after gT\n"
+                                          "  end repeat\n"
+                                          "  put \"x,y,z\" after gT\n"
+                                          "  put item grow() of gT & \"|\" & the number of items of gT into r1\n"
+                                          "  put item 5002 of gT & item -1 of gT & item 5001 to 5003 of gT into r2\n"
+                                          "  put line 2 of (\"p\" & return & \"q\") into r3\n"
+                                          "  put item 2 of 42 & item 1 of (1/4) into r4\n"
+                                          "  put r1 & return & r2 & return & r3 & return & r4\n"
+                                          "  quit 0\n",
+                                          "function grow\n"
+                                          "  global gT\n"
+                                          "  put \",new\" after gT\n"
+                                          "  return 5003\n"
+                                          "end grow\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "z|5004\nynewx,y,z\nq\n0.25\n");
+}
+
 // Computed keys: whole numbers name their digits whatever the numberFormat,
 // other numbers their text under it.
 TEST(QuickPathsScript, ComputedNumberKeys)
