@@ -235,6 +235,37 @@ TEST(QuickPathsScript, AChunkReadsTheTextAsItsSourceGaveIt)
     ExpectCleanRun(t_outcome, "z|5004\nynewx,y,z\nq\n0.25\n");
 }
 
+// Chunk numbers of every kind: numbers rounded as integers are, text read as
+// a number, numbers out of range, and the errors of text that is none, of a
+// failing function and of a range's end.
+TEST(QuickPathsScript, ChunkNumbersOfEveryKind)
+{
+    Outcome t_outcome = RunScript(StartUp("  put \"a,b,c,d,e\" into t\n"
+                                          "  put item 2.6 of t & item 2.4 of t & item \"3\" of t & item -1.5 of t & \"|\" into r\n"
+                                          "  put item 1e20 of t after r\n"
+                                          "  repeat for each item e in \"x,empty,(1/0),bad(),1 to 2\"\n"
+                                          "    try\n"
+                                          "      do \"put item\" && e && \"of t into q\"\n"
+                                          "      put q & comma after r\n"
+                                          "    catch tErr\n"
+                                          "      put line 1 of tErr & comma after r\n"
+                                          "    end try\n"
+                                          "  end repeat\n"
+                                          "  try\n"
+                                          "    put item 2 to \"z\" of t into q\n"
+                                          "  catch tErr\n"
+                                          "    put line 1 of tErr & comma after r\n"
+                                          "  end try\n"
+                                          "  put item 2 to 3.5 of t & comma after r\n"
+                                          "  put r\n"
+                                          "  quit 0\n",
+                                          "function bad\n"
+                                          "  return 1 / 0\n"
+                                          "end bad\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "cbcd|71,7,1,,153,6,10,153,23,10,a,b,70,14,1,b,c,d,\n");
+}
+
 // Computed keys: whole numbers name their digits whatever the numberFormat,
 // other numbers their text under it.
 TEST(QuickPathsScript, ComputedNumberKeys)
