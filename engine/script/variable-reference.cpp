@@ -325,6 +325,14 @@ inline bool IndexKey(const TQExecValue &key, index_t &r_index)
     return true;
 }
 
+// A key that is text, for a variable holding an array that keeps its keys in
+// a table: the table is searched by the text, without making its name.
+inline bool IsTextKey(const TQExecValue &key, const TQExecValue &held)
+{
+    return key.type == kTQExecTypeString && key.payload.stringref != nullptr && held.type == kTQExecTypeArray &&
+           !TQArrayIsKeptAsSequence(held.payload.arrayref);
+}
+
 }  // namespace
 
 bool TQVariableReference::resolveSingleKey(TQExecContext &ctxt, TQVariable *&r_variable, TQExecValue &r_key)
@@ -404,15 +412,20 @@ void TQVariableReference::eval(TQExecContext &ctxt, TQExecValue &r_value)
             ctxt.status = kTQExecStatusError;
             return;
         }
-        if (IndexKey(t_key, t_index))
+        const TQExecValue &t_held = t_container.variable->getExecValue();
+        bool t_by_index = IndexKey(t_key, t_index);
+        if (t_by_index || IsTextKey(t_key, t_held))
         {
             // What fetching on the path of that one key finds.
-            const TQExecValue &t_held = t_container.variable->getExecValue();
             TQValueRef t_element;
-            if (t_held.type != kTQExecTypeArray || !TQArrayFetchValueAtIndex(t_held.payload.arrayref, t_index, t_element))
-                t_element = kTQEmptyString;
+            bool t_found = t_held.type == kTQExecTypeArray &&
+                           (t_by_index ? TQArrayFetchValueAtIndex(t_held.payload.arrayref, t_index, t_element)
+                                       : TQArrayFetchValueWithText(t_held.payload.arrayref, ctxt.getCaseSensitive(),
+                                                                   t_key.payload.stringref, t_element));
             TQValueRef t_copy;
-            if (!TQValueCopy(t_element, t_copy))
+            bool t_copied = TQValueCopy(t_found ? t_element : kTQEmptyString, t_copy);
+            TQExecValueFree(t_key);
+            if (!t_copied)
             {
                 ctxt.status = kTQExecStatusError;
                 return;
@@ -454,6 +467,12 @@ bool TQVariableReference::giveValue(TQExecContext &ctxt, TQExecValue &x_value, u
         }
         if (IndexKey(t_key, t_index))
             return t_container.variable->giveExecValueAtIndex(ctxt, x_value, t_index);
+        if (IsTextKey(t_key, t_container.variable->getExecValue()))
+        {
+            bool t_given = t_container.variable->giveExecValueWithText(ctxt, x_value, t_key.payload.stringref);
+            TQExecValueFree(t_key);
+            return t_given;
+        }
         if (!t_container.appendExecKey(ctxt, t_key))
         {
             TQExecValueFree(x_value);

@@ -551,21 +551,38 @@ bool TQVariable::giveExecValue(TQExecContext &ctxt, TQExecValue &x_value, TQVari
     return t_ok;
 }
 
-bool TQVariable::giveExecValueAtIndex(TQExecContext &ctxt, TQExecValue &x_value, index_t index)
+// Puts the value into one element of the variable's array, as a put into
+// the element's path does; the store puts the copy there.
+template <typename Store>
+bool TQVariable::giveExecValueToElement(TQExecContext &ctxt, TQExecValue &x_value, Store store)
 {
     TQValueRef t_value;
     if (!TakeAsValue(ctxt, x_value, t_value))
         return false;
     TQArrayRef t_array;
     TQValueRef t_copy = nullptr;
-    bool t_ok = ensureMutableArray(t_array) && TQValueCopy(t_value, t_copy) &&
-                TQArrayStoreValueAtIndex(t_array, index, t_copy);
+    bool t_ok = ensureMutableArray(t_array) && TQValueCopy(t_value, t_copy) && store(t_array, t_copy);
     if (t_copy != nullptr)
         TQValueRelease(t_copy);
     TQValueRelease(t_value);
     if (t_ok)
         notifyChanged(ctxt);
     return t_ok;
+}
+
+bool TQVariable::giveExecValueAtIndex(TQExecContext &ctxt, TQExecValue &x_value, index_t index)
+{
+    return giveExecValueToElement(ctxt, x_value, [index](TQArrayRef array, TQValueRef value) {
+        return TQArrayStoreValueAtIndex(array, index, value);
+    });
+}
+
+bool TQVariable::giveExecValueWithText(TQExecContext &ctxt, TQExecValue &x_value, TQStringRef key)
+{
+    bool t_case_sensitive = ctxt.getCaseSensitive();
+    return giveExecValueToElement(ctxt, x_value, [&](TQArrayRef array, TQValueRef value) {
+        return TQArrayStoreValueWithText(array, t_case_sensitive, key, value);
+    });
 }
 
 bool TQVariable::replaceDataRangeOnPath(TQExecContext &ctxt, TQDataRef data, TQRange range, TQVariablePath path)

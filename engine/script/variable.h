@@ -118,6 +118,8 @@ public:
     // Puts the value into the element under the index's digits, as through a
     // path of that one key; an array kept by position needs no name for it.
     [[nodiscard]] bool giveExecValueAtIndex(TQExecContext &ctxt, TQExecValue &x_value, index_t index);
+    // The same under the name of the text, made only for a key not there yet.
+    [[nodiscard]] bool giveExecValueWithText(TQExecContext &ctxt, TQExecValue &x_value, TQStringRef key);
     [[nodiscard]] bool replaceDataRangeOnPath(TQExecContext &ctxt, TQDataRef data, TQRange range, TQVariablePath path);
     [[nodiscard]] bool replaceTextRangeOnPath(TQExecContext &ctxt, TQStringRef text, TQRange range,
                                               TQVariablePath path);
@@ -153,6 +155,8 @@ private:
     bool joinText(TQExecContext &ctxt, TQStringRef text, TQVariablePath path, uint32_t mode, const TQRange *range);
     bool ensureMutableData(TQExecContext &ctxt, TQDataRef &r_data);
     bool ensureMutableArray(TQArrayRef &r_array);
+    template <typename Store>
+    bool giveExecValueToElement(TQExecContext &ctxt, TQExecValue &x_value, Store store);
     void replaceExecValue(const TQExecValue &value);
     // The text after "$" when it names a real environment variable (not an
     // argument "$0"... or "$#"); null otherwise. New reference.

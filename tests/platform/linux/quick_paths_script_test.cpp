@@ -266,6 +266,46 @@ TEST(QuickPathsScript, ChunkNumbersOfEveryKind)
     ExpectCleanRun(t_outcome, "cbcd|71,7,1,,153,6,10,153,23,10,a,b,70,14,1,b,c,d,\n");
 }
 
+// Keys made as text find the element their name would, under either
+// caseSensitive: a caseless store keeps the key's first text, normalised
+// forms meet, a copy is changed alone, and keys that are digits meet the
+// keys of numbers in a table and in an array kept by position.
+TEST(QuickPathsScript, TextKeysFindTheElementsTheirNamesWould)
+{
+    Outcome t_outcome = RunScript(StartUp("  put \"x\" into a[\"k\"]\n"
+                                          "  put \"lower\" into a[\"key\" & 1]\n"
+                                          "  put \"UP\" into a[\"KEY\" & 1]\n"
+                                          "  put a[\"Key\" & 1] & \"|\" & the keys of a & \"|\" into r\n"
+                                          "  set the caseSensitive to true\n"
+                                          "  put \"cs\" into a[\"Key\" & 1]\n"
+                                          "  put a[\"key\" & 1] & a[\"KEY\" & 1] & a[\"Key\" & 1] & a[\"kEY\" & 1] & \"|\" after r\n"
+                                          "  set the caseSensitive to false\n"
+                                          "  put \"five\" into a[\"\" & 5]\n"
+                                          "  put \"empty\" into a[\"\" & \"\"]\n"
+                                          "  put a[5] & a[\"5\"] & a[\"\"] & a[\"\" & empty] & \"|\" after r\n"
+                                          "  put numToCodepoint(233) into tE\n"
+                                          "  put numToCodepoint(101) & numToCodepoint(769) into tDecomposed\n"
+                                          "  put \"acute\" into a[tE & \"t\" & \"\"]\n"
+                                          "  put a[tDecomposed & \"t\"] & a[toUpper(tE) & \"t\"] & \"|\" after r\n"
+                                          "  put a into b\n"
+                                          "  put \"bee\" into b[\"k\" & \"\"]\n"
+                                          "  put a[\"k\" & \"\"] & b[\"k\" & \"\"] & \"|\" after r\n"
+                                          "  put the keys of a into k\n"
+                                          "  sort lines of k\n"
+                                          "  replace return with comma in k\n"
+                                          "  put k & \"|\" & the number of elements of a after r\n"
+                                          "  repeat with i = 1 to 3\n"
+                                          "    put i into s[i]\n"
+                                          "  end repeat\n"
+                                          "  put s[\"\" & 2] & s[\"0\" & 2] & \"|\" after r\n"
+                                          "  put \"q\" into s[\"\" & 3]\n"
+                                          "  put s[3] & the number of elements of s after r\n"
+                                          "  put r\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "UP|k\nkey1|UPcs|fivefiveemptyempty|acuteacute|xbee|5,k,Key1,key1,\xe9t,|62|q3\n");
+}
+
 // Computed keys: whole numbers name their digits whatever the numberFormat,
 // other numbers their text under it.
 TEST(QuickPathsScript, ComputedNumberKeys)
