@@ -150,6 +150,30 @@ uindex_t Probe(const TQArrayRecord *array, bool case_sensitive, TQNameRef key, u
     return t_hit;
 }
 
+// Probes a direct table (no sequence) for the key whose name the text would
+// be: names hash their text caselessly, and a name matches caselessly when
+// its text does. Returns the hit slot or kNoSlot.
+uindex_t ProbeText(const TQArrayRecord *array, bool case_sensitive, TQStringRef key)
+{
+    uindex_t t_capacity = Capacity(array);
+    if (t_capacity == 0 || array->table == nullptr)
+        return kNoSlot;
+    uint32_t t_hash = TQStringHash(key, kTQStringCompareCaselessNormalized);
+    TQStringCompareOption t_option = case_sensitive ? kTQStringCompareExact : kTQStringCompareCaselessNormalized;
+    uindex_t t_slot = t_hash % t_capacity;
+    for (uindex_t t_probes = 0; t_probes < t_capacity; t_probes++)
+    {
+        const Slot &t_entry = array->table[t_slot];
+        if (IsEmptySlot(t_entry))
+            break;
+        if (IsLive(t_entry) && TQNameGetHash(t_entry.key) == t_hash &&
+            TQStringIsEqualTo(TQNameGetString(t_entry.key), key, t_option))
+            return t_slot;
+        t_slot = t_slot + 1 == t_capacity ? 0 : t_slot + 1;
+    }
+    return kNoSlot;
+}
+
 // Rebuilds the table at the smallest capacity whose fill limit holds the
 // count (plus one when growing). On failure the array is unchanged.
 bool Rehash(TQArrayRecord *array, bool grow)
@@ -811,6 +835,51 @@ bool TQArrayRemoveValueAtIndex(TQArrayRef array, index_t index)
     if (t_key == nullptr)
         return true;
     return TQArrayRemoveValue(array, true, t_key);
+}
+
+bool TQArrayFetchValueWithText(TQArrayRef array, bool case_sensitive, TQStringRef key, TQValueRef &r_value)
+{
+    TQArrayRecord *t_contents = Contents(array);
+    if (!IsSequence(t_contents))
+    {
+        uindex_t t_slot = ProbeText(t_contents, case_sensitive, key);
+        if (t_slot == kNoSlot)
+            return false;
+        r_value = t_contents->table[t_slot].value;
+        return true;
+    }
+    // A sequence's keys may have no names: found by the name's position.
+    TQNameRef t_key;
+    if (!TQNameCreate(key, t_key))
+        return false;
+    bool t_found = TQArrayFetchValue(array, case_sensitive, t_key, r_value);
+    TQValueRelease(t_key);
+    return t_found;
+}
+
+bool TQArrayStoreValueWithText(TQArrayRef array, bool case_sensitive, TQStringRef key, TQValueRef value)
+{
+    TQArrayRecord *t_array = RecordOf(array);
+    if (!ResolveIndirect(t_array))
+        return false;
+    if (!TakesPositions(t_array))
+    {
+        uindex_t t_slot = ProbeText(t_array, case_sensitive, key);
+        if (t_slot != kNoSlot)
+        {
+            Slot &t_entry = t_array->table[t_slot];
+            TQValueRetain(value);
+            TQValueRelease(t_entry.value);
+            t_entry.value = value;
+            return true;
+        }
+    }
+    TQNameRef t_key;
+    if (!TQNameCreate(key, t_key))
+        return false;
+    bool t_stored = TQArrayStoreValue(array, case_sensitive, t_key, value);
+    TQValueRelease(t_key);
+    return t_stored;
 }
 
 bool TQArrayIterate(TQArrayRef array, uindex_t &x_cursor, TQNameRef &r_key, TQValueRef &r_value)

@@ -39,6 +39,11 @@ uindex_t TQArrayGetCount(TQArrayRef array);
 [[nodiscard]] bool TQArrayStoreValueAtIndex(TQArrayRef array, index_t index, TQValueRef value);
 [[nodiscard]] bool TQArrayRemoveValueAtIndex(TQArrayRef array, index_t index);
 
+// Text forms: access under the name of the text, found without making the
+// name when the key is there; a store of a new key makes it.
+[[nodiscard]] bool TQArrayFetchValueWithText(TQArrayRef array, bool case_sensitive, TQStringRef key, TQValueRef &r_value);
+[[nodiscard]] bool TQArrayStoreValueWithText(TQArrayRef array, bool case_sensitive, TQStringRef key, TQValueRef value);
+
 // True when the array is known, without looking at its keys, to hold exactly
 // the keys 1 to its count (it was stored as such a sequence).
 [[nodiscard]] bool TQArrayIsKeptAsSequence(TQArrayRef array);

@@ -157,6 +157,30 @@ void TQNameTableInsertGroup(TQNameRecord *name)
     s_buckets[t_bucket] = name;
 }
 
+// Whether the two texts are the same code units: native texts compare their
+// bytes.
+inline bool TQNameSameText(TQStringRef string, TQStringRef other)
+{
+    if (string == other)
+        return true;
+    uindex_t t_length, t_other_length;
+    const char_t *t_chars = TQStringPeekNativeChars(string, t_length);
+    const char_t *t_other = TQStringPeekNativeChars(other, t_other_length);
+    if (t_chars != nullptr && t_other != nullptr)
+        return t_length == t_other_length && memcmp(t_chars, t_other, t_length) == 0;
+    return TQStringIsEqualTo(string, other, kTQStringCompareExact);
+}
+
+// The name whose text is exactly string, or null: members of a group share
+// its hash, so no caseless comparison is needed to find one.
+TQNameRecord *TQNameTableFindExact(TQStringRef string, uint32_t hash)
+{
+    for (TQNameRecord *t_node = s_buckets[TQNameTableBucketOf(hash)]; t_node != nullptr; t_node = t_node->next)
+        if (t_node->hash == hash && TQNameSameText(string, t_node->string))
+            return t_node;
+    return nullptr;
+}
+
 // Finds the key of the group whose text equals string caselessly, or null.
 TQNameRecord *TQNameTableFindGroup(TQStringRef string, uint32_t hash)
 {
@@ -298,7 +322,7 @@ void TQNameDestroy(TQValueRef value)
     {
         s_group_count -= 1;
         if (s_bucket_count > kTQNameTableMinimumBucketCount &&
-            (uint64_t(s_group_count) * 16) / s_bucket_count <= 4)
+            uint64_t(s_group_count) * 16 < uint64_t(s_bucket_count) * 5)
             TQNameTableHalve();
     }
     else
@@ -344,6 +368,12 @@ bool TQNameCreate(TQStringRef string, TQNameRef &r_name)
         return TQNameCreateWithIndex(t_index, r_name);
 
     uint32_t t_hash = TQStringHash(string, kTQStringCompareCaselessNormalized);
+
+    if (TQNameRecord *t_existing = TQNameTableFindExact(string, t_hash))
+    {
+        r_name = TQValueRetain(t_existing);
+        return true;
+    }
 
     TQNameRecord *t_key = TQNameTableFindGroup(string, t_hash);
     if (t_key != nullptr)

@@ -79,6 +79,10 @@ inline void TQStringForgetUnitIndexes(TQStringRecord *record)
     if ((record->flags & kTQStringFlagUnitIndexed) != 0)
         TQStringDropUnitIndexes(record);
 }
+// Occurrences n and n + extra (counting from 0) of a unit as
+// TQStringFindNthUnit finds them, with one look at the string's offsets: how
+// many of the two there are (0, 1 or 2), with their offsets.
+uindex_t TQStringFindUnitPair(TQStringRef string, unichar_t unit, TQRange range, uindex_t n, uindex_t extra, uindex_t &r_first, uindex_t &r_second);
 [[nodiscard]] bool TQStringResolveIndirect(TQStringRef string);
 [[nodiscard]] bool TQStringExpandAt(TQStringRef string, uindex_t index, uindex_t count);
 [[nodiscard]] bool TQStringConvertStorageToUnicode(TQStringRef string);

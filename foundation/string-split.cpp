@@ -59,9 +59,14 @@ inline uindex_t EndOf(TQRange range)
 // The n-th (n > 0) delimiter occurrence in [from, to), found left to right. A
 // delimiter of one unit up to 0x40 compares exactly under every option, so
 // the string finds it by unit (from its index of offsets when it keeps one).
+inline bool IsUnitDelimiter(TQStringRef delimiter)
+{
+    return TQStringGetLength(delimiter) == 1 && TQStringGetCharAtIndex(delimiter, 0) <= 0x40;
+}
+
 bool FindNthDelimiter(TQStringRef string, uindex_t from, uindex_t to, TQStringRef delimiter, uindex_t n, TQStringCompareOption option, TQRange &r_found)
 {
-    if (n != 0 && from < to && TQStringGetLength(delimiter) == 1 && TQStringGetCharAtIndex(delimiter, 0) <= 0x40)
+    if (n != 0 && from < to && IsUnitDelimiter(delimiter))
     {
         uindex_t t_offset;
         if (!TQStringFindNthUnit(string, TQStringGetCharAtIndex(delimiter, 0), TQRangeMake(from, to - from), n - 1, t_offset))
@@ -285,6 +290,20 @@ bool TQStringForwardDelimitedRegion(TQStringRef string, TQRange range, TQStringR
 {
     uindex_t t_start, t_end;
     TQRangeClamp(range, TQStringGetLength(string), t_start, t_end);
+
+    // A one-unit delimiter: the delimiters before and after the region at once.
+    if (count != 0 && IsUnitDelimiter(delimiter))
+    {
+        uindex_t t_before, t_after;
+        uindex_t t_found = TQStringFindUnitPair(string, TQStringGetCharAtIndex(delimiter, 0), TQRangeMake(t_start, t_end - t_start), skip == 0 ? count - 1 : skip - 1, skip == 0 ? 0 : count, t_before, t_after);
+        if (skip == 0)
+            r_region = TQRangeMake(t_start, (t_found != 0 ? t_before : t_end) - t_start);
+        else if (t_found == 0)
+            r_region = TQRangeMake(t_end, 0);
+        else
+            r_region = TQRangeMake(t_before + 1, (t_found == 2 ? t_after : t_end) - t_before - 1);
+        return true;
+    }
 
     TQRange t_delimiter;
     if (skip > 0)

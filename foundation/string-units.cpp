@@ -10,7 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
+#include <atomic>
+#include <thread>
 
 namespace
 {
@@ -27,8 +28,22 @@ struct UnitIndex
     uindex_t *offsets;
 };
 
-// Strings may be freed on any thread; the table is small and lookups brief.
-std::mutex s_lock;
+// Strings may be freed on any thread; the table is small and a lookup brief,
+// so a waiter spins rather than sleeps.
+std::atomic_flag s_lock = ATOMIC_FLAG_INIT;
+
+class TableGuard
+{
+public:
+    TableGuard()
+    {
+        while (s_lock.test_and_set(std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    ~TableGuard() { s_lock.clear(std::memory_order_release); }
+    TableGuard(const TableGuard &) = delete;
+    TableGuard &operator=(const TableGuard &) = delete;
+};
 UnitIndex s_indexes[kIndexCount];
 uindex_t s_next_index;
 
@@ -102,16 +117,19 @@ UnitIndex *MakeIndex(TQStringRecord *record, unichar_t unit)
     return &t_slot;
 }
 
-}  // namespace
-
-bool TQStringFindNthUnit(TQStringRef string, unichar_t unit, TQRange range, uindex_t n, uindex_t &r_offset)
+// Occurrences n and n + extra (counting from 0) of the unit in the range:
+// how many of those two there are (0, 1 or 2), their offsets in r_offsets,
+// and with none the number of occurrences in r_offsets[0].
+uindex_t FindUnitPair(TQStringRef string, unichar_t unit, TQRange range, uindex_t n, uindex_t extra,
+                      uindex_t (&r_offsets)[2])
 {
     TQStringRecord *t_record = TQStringRecordDirect(string);
     uindex_t t_from, t_end;
     TQRangeClamp(range, t_record->length, t_from, t_end);
+    uindex_t t_second = extra > UINT32_MAX - n ? UINT32_MAX : n + extra;
     if (t_record->length >= kIndexedLength && (t_record->flags & kTQStringFlagMutable) == 0)
     {
-        std::lock_guard<std::mutex> t_guard(s_lock);
+        TableGuard t_guard;
         UnitIndex *t_index = FindIndex(t_record, unit);
         if (t_index == nullptr)
             t_index = MakeIndex(t_record, unit);
@@ -127,35 +145,63 @@ bool TQStringFindNthUnit(TQStringRef string, unichar_t unit, TQRange range, uind
                 t_end == t_record->length
                     ? t_index->count
                     : uindex_t(std::lower_bound(t_offsets + t_first, t_offsets + t_index->count, t_end) - t_offsets);
-            if (t_last - t_first > n)
+            uindex_t t_count = t_last - t_first;
+            if (t_count <= n)
             {
-                r_offset = t_offsets[t_first + n];
-                return true;
+                r_offsets[0] = t_count;
+                return 0;
             }
-            r_offset = t_last - t_first;
-            return false;
+            r_offsets[0] = t_offsets[t_first + n];
+            if (t_count <= t_second)
+                return 1;
+            r_offsets[1] = t_offsets[t_first + t_second];
+            return 2;
         }
     }
-    uindex_t t_left = n;
+    uindex_t t_number = 0;
     uindex_t t_found = 0;
     uindex_t t_seen = Walk(t_record, unit, t_from, t_end, [&](uindex_t offset) {
-        if (t_left-- != 0)
-            return true;
-        t_found = offset;
-        return false;
-    });
-    if (t_seen > n)
-    {
-        r_offset = t_found;
+        if (t_number == n)
+        {
+            r_offsets[0] = offset;
+            t_found = 1;
+        }
+        if (t_number++ == t_second)
+        {
+            r_offsets[1] = offset;
+            t_found = 2;
+            return false;
+        }
         return true;
-    }
-    r_offset = t_seen;
-    return false;
+    });
+    if (t_found == 0)
+        r_offsets[0] = t_seen;
+    return t_found;
+}
+
+}  // namespace
+
+bool TQStringFindNthUnit(TQStringRef string, unichar_t unit, TQRange range, uindex_t n, uindex_t &r_offset)
+{
+    uindex_t t_offsets[2] = {0, 0};
+    bool t_found = FindUnitPair(string, unit, range, n, 0, t_offsets) != 0;
+    r_offset = t_offsets[0];
+    return t_found;
+}
+
+uindex_t TQStringFindUnitPair(TQStringRef string, unichar_t unit, TQRange range, uindex_t n, uindex_t extra,
+                              uindex_t &r_first, uindex_t &r_second)
+{
+    uindex_t t_offsets[2] = {0, 0};
+    uindex_t t_found = FindUnitPair(string, unit, range, n, extra, t_offsets);
+    r_first = t_offsets[0];
+    r_second = t_offsets[1];
+    return t_found;
 }
 
 void TQStringDropUnitIndexes(TQStringRecord *record)
 {
-    std::lock_guard<std::mutex> t_guard(s_lock);
+    TableGuard t_guard;
     for (UnitIndex &t_index : s_indexes)
         if (t_index.record == record)
             FreeIndex(t_index);

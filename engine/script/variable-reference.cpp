@@ -276,6 +276,38 @@ uint32_t TQVariableReference::parseKeys(TQScriptLexer &lexer)
     }
 }
 
+namespace
+{
+
+// The index an evaluated key names as a whole number: the key a container
+// would make from its digits. Arrays reach such keys by index, so that an
+// array kept by position makes no name for them.
+inline bool IndexKey(const TQExecValue &key, index_t &r_index)
+{
+    if (key.type != kTQExecTypeDouble)
+        return false;
+    int64_t t_whole;
+    if (!TQRealIsWhole(key.payload.real, t_whole) || t_whole < INT32_MIN || t_whole > INT32_MAX)
+        return false;
+    r_index = index_t(t_whole);
+    return true;
+}
+
+// A key that is text, for a variable holding an array that keeps its keys in
+// a table: the table is searched by the text, without making its name.
+inline bool IsTextKey(const TQExecValue &key, const TQExecValue &held)
+{
+    return key.type == kTQExecTypeString && key.payload.stringref != nullptr && held.type == kTQExecTypeArray &&
+           !TQArrayIsKeptAsSequence(held.payload.arrayref);
+}
+
+}  // namespace
+
+bool TQVariableReference::resolveSingleKey(TQExecContext &ctxt, TQVariable *&r_variable, TQExecValue &r_key)
+{
+    r_variable = TQVariableReferenceDesignated(*this, ctxt);
+    return r_variable != nullptr && ctxt.evalToExecValue(m_single_key, kTQExecErrorArrayKey, r_key);
+}
 
 TQVariable *TQVariableReference::getVariable(TQExecContext &ctxt)
 {
@@ -335,6 +367,42 @@ void TQVariableReference::eval(TQExecContext &ctxt, TQExecValue &r_value)
         return;
     }
     TQContainer t_container;
+    if (key_count == 1 && !is_parameter)
+    {
+        TQExecValue t_key;
+        index_t t_index;
+        if (!resolveSingleKey(ctxt, t_container.variable, t_key))
+        {
+            ctxt.status = kTQExecStatusError;
+            return;
+        }
+        const TQExecValue &t_held = t_container.variable->getExecValue();
+        bool t_by_index = IndexKey(t_key, t_index);
+        if (t_by_index || IsTextKey(t_key, t_held))
+        {
+            // What fetching on the path of that one key finds.
+            TQValueRef t_element;
+            bool t_found = t_held.type == kTQExecTypeArray &&
+                           (t_by_index ? TQArrayFetchValueAtIndex(t_held.payload.arrayref, t_index, t_element)
+                                       : TQArrayFetchValueWithText(t_held.payload.arrayref, ctxt.getCaseSensitive(),
+                                                                   t_key.payload.stringref, t_element));
+            TQValueRef t_copy;
+            bool t_copied = TQValueCopy(t_found ? t_element : kTQEmptyString, t_copy);
+            TQExecValueFree(t_key);
+            if (!t_copied)
+            {
+                ctxt.status = kTQExecStatusError;
+                return;
+            }
+            r_value.payload.bits = 0;
+            r_value.payload.valueref = t_copy;
+            r_value.type = kTQExecTypeValue;
+            return;
+        }
+        if (!t_container.appendExecKey(ctxt, t_key) || !t_container.evalExecValue(ctxt, r_value))
+            ctxt.status = kTQExecStatusError;
+        return;
+    }
     if (!resolve(ctxt, t_container) || !t_container.evalExecValue(ctxt, r_value))
         ctxt.status = kTQExecStatusError;
 }
@@ -352,6 +420,30 @@ bool TQVariableReference::giveValue(TQExecContext &ctxt, TQExecValue &x_value, u
     if (TQVariable *t_plain = getPlainVariable(ctxt))
         return t_plain->giveExecValue(ctxt, x_value, TQVariablePath{nullptr, 0}, mode);
     TQContainer t_container;
+    if (key_count == 1 && !is_parameter && mode == kTQVariableModeInto)
+    {
+        TQExecValue t_key;
+        index_t t_index;
+        if (!resolveSingleKey(ctxt, t_container.variable, t_key))
+        {
+            TQExecValueFree(x_value);
+            return false;
+        }
+        if (IndexKey(t_key, t_index))
+            return t_container.variable->giveExecValueAtIndex(ctxt, x_value, t_index);
+        if (IsTextKey(t_key, t_container.variable->getExecValue()))
+        {
+            bool t_given = t_container.variable->giveExecValueWithText(ctxt, x_value, t_key.payload.stringref);
+            TQExecValueFree(t_key);
+            return t_given;
+        }
+        if (!t_container.appendExecKey(ctxt, t_key))
+        {
+            TQExecValueFree(x_value);
+            return false;
+        }
+        return t_container.giveExecValue(ctxt, x_value, mode);
+    }
     if (!resolve(ctxt, t_container))
     {
         TQExecValueFree(x_value);

@@ -43,6 +43,19 @@ TQStringRef TextForNotification(TQExecContext &ctxt, TQValueRef value)
     return t_text;
 }
 
+// Converts the execution value, which it consumes; false, with nothing made,
+// when that failed or left the context failed.
+bool TakeAsValue(TQExecContext &ctxt, TQExecValue &x_value, TQValueRef &r_value)
+{
+    bool t_ok = ctxt.convertExecValueToValue(x_value.type, x_value.payload, r_value);
+    TQExecValueFree(x_value);
+    if (t_ok && !StatusIsFailed(ctxt))
+        return true;
+    if (t_ok)
+        TQValueRelease(r_value);
+    return false;
+}
+
 }  // namespace
 
 // ---- creation ----
@@ -240,10 +253,10 @@ bool TQVariable::copyExecValue(TQExecValue &r_value)
 
 // ---- storing ----
 
-bool TQVariable::storeOnPath(TQVariablePath path, bool case_sensitive, TQValueRef value)
+// The array the variable holds, made its own and mutable; a new one in place
+// of anything else.
+bool TQVariable::ensureMutableArray(TQArrayRef &r_array)
 {
-    if (path.count == 0)
-        return setValue(value);
     if (m_value.type != kTQExecTypeArray)
     {
         TQArrayRef t_array;
@@ -263,10 +276,19 @@ bool TQVariable::storeOnPath(TQVariablePath path, bool case_sensitive, TQValueRe
         TQValueRelease(m_value.payload.arrayref);
         m_value.payload.arrayref = t_copy;
     }
+    r_array = m_value.payload.arrayref;
+    return true;
+}
+
+bool TQVariable::storeOnPath(TQVariablePath path, bool case_sensitive, TQValueRef value)
+{
+    if (path.count == 0)
+        return setValue(value);
+    TQArrayRef t_array;
     TQValueRef t_copy;
-    if (!TQValueCopy(value, t_copy))
+    if (!ensureMutableArray(t_array) || !TQValueCopy(value, t_copy))
         return false;
-    bool t_stored = TQArrayStoreValueOnPath(m_value.payload.arrayref, case_sensitive, path, t_copy);
+    bool t_stored = TQArrayStoreValueOnPath(t_array, case_sensitive, path, t_copy);
     TQValueRelease(t_copy);
     return t_stored;
 }
@@ -494,14 +516,8 @@ bool TQVariable::giveExecValue(TQExecContext &ctxt, TQExecValue &x_value, TQVari
         else
         {
             TQValueRef t_value;
-            t_ok = ctxt.convertExecValueToValue(x_value.type, x_value.payload, t_value);
-            TQExecValueFree(x_value);
-            if (!t_ok || StatusIsFailed(ctxt))
-            {
-                if (t_ok)
-                    TQValueRelease(t_value);
+            if (!TakeAsValue(ctxt, x_value, t_value))
                 return false;
-            }
             t_ok = storeOnPath(path, ctxt.getCaseSensitive(), t_value);
             TQValueRelease(t_value);
         }
@@ -539,6 +555,40 @@ bool TQVariable::giveExecValue(TQExecContext &ctxt, TQExecValue &x_value, TQVari
     if (t_ok)
         notifyChanged(ctxt);
     return t_ok;
+}
+
+// Puts the value into one element of the variable's array, as a put into
+// the element's path does; the store puts the copy there.
+template <typename Store>
+bool TQVariable::giveExecValueToElement(TQExecContext &ctxt, TQExecValue &x_value, Store store)
+{
+    TQValueRef t_value;
+    if (!TakeAsValue(ctxt, x_value, t_value))
+        return false;
+    TQArrayRef t_array;
+    TQValueRef t_copy = nullptr;
+    bool t_ok = ensureMutableArray(t_array) && TQValueCopy(t_value, t_copy) && store(t_array, t_copy);
+    if (t_copy != nullptr)
+        TQValueRelease(t_copy);
+    TQValueRelease(t_value);
+    if (t_ok)
+        notifyChanged(ctxt);
+    return t_ok;
+}
+
+bool TQVariable::giveExecValueAtIndex(TQExecContext &ctxt, TQExecValue &x_value, index_t index)
+{
+    return giveExecValueToElement(ctxt, x_value, [index](TQArrayRef array, TQValueRef value) {
+        return TQArrayStoreValueAtIndex(array, index, value);
+    });
+}
+
+bool TQVariable::giveExecValueWithText(TQExecContext &ctxt, TQExecValue &x_value, TQStringRef key)
+{
+    bool t_case_sensitive = ctxt.getCaseSensitive();
+    return giveExecValueToElement(ctxt, x_value, [&](TQArrayRef array, TQValueRef value) {
+        return TQArrayStoreValueWithText(array, t_case_sensitive, key, value);
+    });
 }
 
 bool TQVariable::replaceDataRangeOnPath(TQExecContext &ctxt, TQDataRef data, TQRange range, TQVariablePath path)

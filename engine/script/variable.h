@@ -115,6 +115,11 @@ public:
     [[nodiscard]] bool modify(TQExecContext &ctxt, TQValueRef value, uint32_t mode);
     // Takes the execution value whatever the outcome.
     [[nodiscard]] bool giveExecValue(TQExecContext &ctxt, TQExecValue &x_value, TQVariablePath path, uint32_t mode);
+    // Puts the value into the element under the index's digits, as through a
+    // path of that one key; an array kept by position needs no name for it.
+    [[nodiscard]] bool giveExecValueAtIndex(TQExecContext &ctxt, TQExecValue &x_value, index_t index);
+    // The same under the name of the text, made only for a key not there yet.
+    [[nodiscard]] bool giveExecValueWithText(TQExecContext &ctxt, TQExecValue &x_value, TQStringRef key);
     [[nodiscard]] bool replaceDataRangeOnPath(TQExecContext &ctxt, TQDataRef data, TQRange range, TQVariablePath path);
     [[nodiscard]] bool replaceTextRangeOnPath(TQExecContext &ctxt, TQStringRef text, TQRange range,
                                               TQVariablePath path);
@@ -149,6 +154,9 @@ private:
     bool joinData(TQExecContext &ctxt, TQDataRef data, TQVariablePath path, uint32_t mode, const TQRange *range);
     bool joinText(TQExecContext &ctxt, TQStringRef text, TQVariablePath path, uint32_t mode, const TQRange *range);
     bool ensureMutableData(TQExecContext &ctxt, TQDataRef &r_data);
+    bool ensureMutableArray(TQArrayRef &r_array);
+    template <typename Store>
+    bool giveExecValueToElement(TQExecContext &ctxt, TQExecValue &x_value, Store store);
     void replaceExecValue(const TQExecValue &value);
     // The text after "$" when it names a real environment variable (not an
     // argument "$0"... or "$#"); null otherwise. New reference.
@@ -306,6 +314,9 @@ public:
     TQScriptHandler *handler;
 
 private:
+    // The variable and the evaluated key of a one-key reference that is no
+    // parameter.
+    [[nodiscard]] bool resolveSingleKey(TQExecContext &ctxt, TQVariable *&r_variable, TQExecValue &r_key);
     TQExpression *keyAt(uint32_t index) const
     {
         return key_count == 1 ? m_single_key : m_keys[index];

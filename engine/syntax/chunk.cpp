@@ -27,6 +27,7 @@
 #include "engine/script/parse-factories.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
+#include "foundation/real-integer.h"
 #include "foundation/string-split.h"
 
 #include <algorithm>
@@ -1174,10 +1175,24 @@ void TQChunk::eval(TQExecContext &ctxt, TQExecValue &r_value)
         if (t_parts.get(t_type) != nullptr)
             t_bytes_only = false;
     TQValueRef t_ref = nullptr;
-    bool t_ok = ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_ref);
-    TQExecValueFree(t_value);
     TQTextMark t_mark;
-    if (t_ok)
+    bool t_ok;
+    if (t_value.type == kTQExecTypeString && t_value.payload.stringref != nullptr && !t_bytes_only)
+    {
+        // Text already: the mark takes it over, as text that cannot change.
+        TQStringRef t_string;
+        t_ok = TQStringCopyAndRelease(t_value.payload.stringref, t_string);
+        if (!t_ok)
+            TQExecValueFree(t_value);
+        t_mark.text = t_ok ? t_string : nullptr;
+        t_mark.finish = t_ok ? TQStringGetLength(t_string) : 0;
+    }
+    else
+    {
+        t_ok = ctxt.convertExecValueToValue(t_value.type, t_value.payload, t_ref);
+        TQExecValueFree(t_value);
+    }
+    if (t_ref != nullptr)
     {
         if (t_bytes_only)
         {
@@ -1228,6 +1243,37 @@ void TQChunk::eval(TQExecContext &ctxt, TQExecValue &r_value)
     TQTextMarkClear(t_mark);
 }
 
+namespace
+{
+
+// A chunk number as evalAsInteger gives it; a number is taken as it is,
+// without the general conversion.
+bool EvalChunkNumber(TQExecContext &ctxt, TQExpression *expression, uint16_t error, int32_t &r_number)
+{
+    TQExecValue t_value = TQExecValueMakeNone();
+    expression->eval(ctxt, t_value);
+    if (!ctxt.isFailed() && t_value.type == kTQExecTypeDouble)
+    {
+        r_number = TQRealToInteger(t_value.payload.real);
+        return true;
+    }
+    TQExecValue t_number = TQExecValueMakeNone();
+    if (ctxt.isFailed())
+        TQExecValueFree(t_value);
+    else if (ctxt.convertExecValue(t_value.type, t_value.payload, kTQExecTypeInt, t_number.payload))
+        t_number.type = kTQExecTypeInt;
+    if (ctxt.isFailed())
+    {
+        TQExecValueFree(t_number);
+        ctxt.throwError(error);
+        return false;
+    }
+    r_number = t_number.payload.sint;
+    return true;
+}
+
+}  // namespace
+
 // The chunk numbers of a part; r_empty when "middle" or "any" found no chunk.
 bool TQChunk::partNumbers(TQExecContext &ctxt, const TQChunkPart &part, const TQTextMark &mark, int32_t &r_first,
                           int32_t &r_last, bool &r_empty)
@@ -1264,14 +1310,14 @@ bool TQChunk::partNumbers(TQExecContext &ctxt, const TQChunkPart &part, const TQ
     }
     if (t_mode == kTQChunkModeExpression)
     {
-        if (!ctxt.evalAsInteger(part.start, kTQExecErrorChunkStart, r_first))
+        if (!EvalChunkNumber(ctxt, part.start, kTQExecErrorChunkStart, r_first))
             return false;
         r_last = r_first;
         return true;
     }
     if (t_mode == kTQChunkModeRange)
-        return ctxt.evalAsInteger(part.start, kTQExecErrorChunkStart, r_first) &&
-               ctxt.evalAsInteger(part.end, kTQExecErrorChunkEnd, r_last);
+        return EvalChunkNumber(ctxt, part.start, kTQExecErrorChunkStart, r_first) &&
+               EvalChunkNumber(ctxt, part.end, kTQExecErrorChunkEnd, r_last);
     ctxt.throwError(kTQExecErrorChunkBadExtents);
     return false;
 }

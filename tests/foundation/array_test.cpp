@@ -745,3 +745,98 @@ TEST_F(ArrayTest, StoreOnPathIntoAFrozenLevelCopiesOnlyThatLevel)
 }
 
 }  // namespace
+
+namespace
+{
+
+// The value under the name of the text, fetched by the name; -1 for none.
+int32_t FetchByName(TQArrayRef array, const std::u16string &text, bool case_sensitive)
+{
+    TQStringRef t_text = tq_test::MakeText(text);
+    TQNameRef t_name = nullptr;
+    EXPECT_TRUE(TQNameCreate(t_text, t_name));
+    TQValueRef t_value = nullptr;
+    bool t_found = TQArrayFetchValue(array, case_sensitive, t_name, t_value);
+    TQValueRelease(t_name);
+    TQValueRelease(t_text);
+    return t_found ? TQNumberFetchAsInteger(static_cast<TQNumberRef>(t_value)) : -1;
+}
+
+int32_t FetchByText(TQArrayRef array, const std::u16string &text, bool case_sensitive)
+{
+    TQStringRef t_text = tq_test::MakeText(text);
+    TQValueRef t_value = nullptr;
+    bool t_found = TQArrayFetchValueWithText(array, case_sensitive, t_text, t_value);
+    TQValueRelease(t_text);
+    return t_found ? TQNumberFetchAsInteger(static_cast<TQNumberRef>(t_value)) : -1;
+}
+
+void StoreUnderText(TQArrayRef array, const std::u16string &text, int32_t value)
+{
+    TQStringRef t_text = tq_test::MakeText(text);
+    TQNameRef t_name = nullptr;
+    EXPECT_TRUE(TQNameCreate(t_text, t_name));
+    TQNumberRef t_number = MakeNumber(value);
+    EXPECT_TRUE(TQArrayStoreValue(array, true, t_name, t_number));
+    TQValueRelease(t_number);
+    TQValueRelease(t_name);
+    TQValueRelease(t_text);
+}
+
+}  // namespace
+
+// Reached by its text, a key finds and replaces what its name would, in a
+// table and in an array kept by position, under both case choices; a new
+// key's store gives the array its name stored the usual way.
+TEST_F(ArrayTest, TextKeysAnswerAsTheirNames)
+{
+    const std::u16string t_texts[] = {u"key1", u"KEY1", u"Key1", u"", u"5", u"05", u"-3",
+                                      u"\u00E9t", u"e\u0301t", u"\u00C9T", u"absent", u"2"};
+    for (bool t_sequence : {false, true})
+        for (bool t_case_sensitive : {false, true})
+        {
+            SCOPED_TRACE(std::string(t_sequence ? "kept by position" : "table") +
+                         (t_case_sensitive ? ", case-sensitive" : ", caseless"));
+            TQArrayRef t_array = MakeMutable();
+            for (int32_t i = 1; i <= 3; i++)
+            {
+                TQNumberRef t_number = MakeNumber(i);
+                EXPECT_TRUE(TQArrayStoreValueAtIndex(t_array, i, t_number));
+                TQValueRelease(t_number);
+            }
+            if (!t_sequence)
+                for (const auto &[t_text, t_value] :
+                     {std::pair<std::u16string, int32_t>{u"key1", 10}, {u"5", 50}, {u"-3", 30}, {u"\u00E9t", 70},
+                      {u"", 90}})
+                    StoreUnderText(t_array, t_text, t_value);
+            ASSERT_EQ(TQArrayIsKeptAsSequence(t_array), t_sequence);
+            for (const std::u16string &t_text : t_texts)
+                EXPECT_EQ(FetchByText(t_array, t_text, t_case_sensitive),
+                          FetchByName(t_array, t_text, t_case_sensitive));
+
+            // Each text stored both ways into copies: the copies stay equal.
+            TQArrayRef t_by_text = nullptr, t_by_name = nullptr;
+            ASSERT_TRUE(TQArrayMutableCopy(t_array, t_by_text));
+            ASSERT_TRUE(TQArrayMutableCopy(t_array, t_by_name));
+            int32_t t_value = 100;
+            for (const std::u16string &t_text : t_texts)
+            {
+                TQStringRef t_string = tq_test::MakeText(t_text);
+                TQNumberRef t_number = MakeNumber(t_value++);
+                TQNameRef t_name = nullptr;
+                EXPECT_TRUE(TQArrayStoreValueWithText(t_by_text, t_case_sensitive, t_string, t_number));
+                EXPECT_TRUE(TQNameCreate(t_string, t_name));
+                EXPECT_TRUE(TQArrayStoreValue(t_by_name, t_case_sensitive, t_name, t_number));
+                TQValueRelease(t_name);
+                TQValueRelease(t_number);
+                TQValueRelease(t_string);
+            }
+            EXPECT_EQ(TQArrayGetCount(t_by_text), TQArrayGetCount(t_by_name));
+            EXPECT_TRUE(TQValueIsEqualTo(t_by_text, t_by_name));
+            EXPECT_EQ(Describe(t_by_text), Describe(t_by_name));
+            EXPECT_EQ(Fetch(t_array, "key1"), t_sequence ? -1 : 10);
+            TQValueRelease(t_by_text);
+            TQValueRelease(t_by_name);
+            TQValueRelease(t_array);
+        }
+}

@@ -449,3 +449,74 @@ TEST_F(StringSplit, FindNthUnit)
         }
     }
 }
+
+namespace
+{
+
+// The reference: the region of count chunks after skip one-unit delimiters in
+// the range, walked unit by unit.
+TQRange ExpectedRegion(const std::u16string &text, char16_t unit, TQRange range, uindex_t skip, uindex_t count)
+{
+    uindex_t t_start = std::min<uindex_t>(range.start, uindex_t(text.size()));
+    uindex_t t_end = std::min<uindex_t>(uindex_t(text.size()), t_start + std::min<uindex_t>(range.count, 0xFFFFFFFFu - t_start));
+    std::vector<uindex_t> t_offsets;
+    for (uindex_t i = t_start; i < t_end; i++)
+        if (text[i] == unit)
+            t_offsets.push_back(i);
+    if (skip > 0)
+    {
+        if (t_offsets.size() < skip)
+            return TQRangeMake(t_end, 0);
+        t_start = t_offsets[skip - 1] + 1;
+    }
+    uindex_t t_last = skip > 0 ? skip - 1 + count : count - 1;
+    uindex_t t_region_end = t_last < t_offsets.size() ? t_offsets[t_last] : t_end;
+    return TQRangeMake(t_start, t_region_end - t_start);
+}
+
+}  // namespace
+
+// A one-unit delimiter finds the delimiters on both sides of the region in one
+// look, from a long text's offsets or walking a short or changing one.
+TEST_F(StringSplit, ForwardDelimitedRegionOfOneUnitAgreesWithAWalk)
+{
+    std::u16string t_text;
+    for (uindex_t i = 0; i < 3000; i++)
+        t_text += std::u16string(i % 7, u'a') + u",";
+    t_text += u"tail";
+    uindex_t t_length = uindex_t(t_text.size());
+    const struct
+    {
+        TQRange range;
+        uindex_t skip, count;
+    } t_asks[] = {
+        {{0, 0xFFFFFFFFu}, 0, 1},    {{0, 0xFFFFFFFFu}, 1, 1},     {{0, 0xFFFFFFFFu}, 2999, 1},
+        {{0, 0xFFFFFFFFu}, 3000, 1}, {{0, 0xFFFFFFFFu}, 3001, 1},  {{0, 0xFFFFFFFFu}, 2998, 5},
+        {{0, 0xFFFFFFFFu}, 10, 20},  {{0, 0xFFFFFFFFu}, 0, 3001},  {{100, 500}, 0, 1},
+        {{100, 500}, 3, 2},          {{100, 500}, 200, 1},         {{t_length - 4, 4}, 0, 1},
+        {{t_length - 5, 5}, 1, 1},   {{t_length, 0xFFFFFFFFu}, 1, 1}, {{7, 0}, 0, 1},
+        {{0, 0xFFFFFFFFu}, 4000000000u, 4000000000u},
+    };
+    for (bool t_unicode : {false, true})
+        for (bool t_mutable : {false, true})
+        {
+            SCOPED_TRACE(std::string(t_unicode ? "UTF-16" : "native") + (t_mutable ? ", mutable" : ""));
+            TQStringRef t_string = Make(t_text, t_unicode);
+            if (t_mutable)
+            {
+                ASSERT_TRUE(TQStringMutableCopyAndRelease(t_string, t_string));
+            }
+            TQStringRef t_delimiter = Make(u",");
+            for (const auto &t_ask : t_asks)
+            {
+                SCOPED_TRACE(std::to_string(t_ask.range.start) + "+" + std::to_string(t_ask.range.count) + " skip " +
+                             std::to_string(t_ask.skip) + " count " + std::to_string(t_ask.count));
+                TQRange t_region;
+                ASSERT_TRUE(TQStringForwardDelimitedRegion(t_string, t_ask.range, t_delimiter, t_ask.skip, t_ask.count,
+                                                           kTQStringCompareCaseless, t_region));
+                EXPECT_EQ(t_region, ExpectedRegion(t_text, u',', t_ask.range, t_ask.skip, t_ask.count));
+            }
+            TQValueRelease(t_delimiter);
+            TQValueRelease(t_string);
+        }
+}

@@ -148,6 +148,164 @@ TEST(QuickPathsScript, CountedKeysKeepTheirOrder)
                    "true\n");
 }
 
+// A key that is a whole number reads and stores the element its digits name,
+// whether the array is kept by position or as a table, shared with a copy,
+// not yet an array, global, nested, or changed by put before and after.
+TEST(QuickPathsScript, WholeNumberKeysReachTheElementsTheirDigitsName)
+{
+    Outcome t_outcome = RunScript(StartUp("  repeat with i = 1 to 6\n"
+                                          "    put i * i into a[i]\n"
+                                          "  end repeat\n"
+                                          "  put 0 into a[0]\n"
+                                          "  put \"m\" into a[-2]\n"
+                                          "  put \"w\" into a[3.0]\n"
+                                          "  repeat with i = -3 to 8\n"
+                                          "    put a[i] into v\n"
+                                          "    put v & comma after tOut\n"
+                                          "  end repeat\n"
+                                          "  put a[5 / 2] into v\n"
+                                          "  put v & a[\"3\"] & a[\"3.0\"] & comma after tOut\n"
+                                          "  put 0 into tSum\n"
+                                          "  add a[4] to tSum\n"
+                                          "  add a[2 * 3] to tSum\n"
+                                          "  put tSum & return after tOut\n"
+                                          "  put a into b\n"
+                                          "  put \"b\" into b[2]\n"
+                                          "  put \"nine\" into b[9]\n"
+                                          "  repeat with i = 1 to 9\n"
+                                          "    put a[i] into v\n"
+                                          "    put b[i] into w\n"
+                                          "    put v & \"/\" & w & comma after tOut\n"
+                                          "  end repeat\n"
+                                          "  put the number of elements of a && the number of elements of b & return after tOut\n"
+                                          "  put \"text\" into t\n"
+                                          "  put t[1] into v\n"
+                                          "  put v & \"|\" & return after tOut\n"
+                                          "  put \"one\" into t[1]\n"
+                                          "  put t[1] into v\n"
+                                          "  put v && the number of elements of t & return after tOut\n"
+                                          "  put \"x\" after a[1]\n"
+                                          "  put \"y\" before a[1]\n"
+                                          "  put a[1] into v\n"
+                                          "  put v & return after tOut\n"
+                                          "  global gList\n"
+                                          "  put \"g1\" into gList[1]\n"
+                                          "  put \"g2\" into gList[2]\n"
+                                          "  put gList[2] into v\n"
+                                          "  put v & gList[1] & return after tOut\n"
+                                          "  put \"n\" into c[1][\"k\"]\n"
+                                          "  put c[1][\"k\"] & return after tOut\n"
+                                          "  put \"s\" into s[2]\n"
+                                          "  put \"f\" into s[1]\n"
+                                          "  put the keys of s into k\n"
+                                          "  replace return with comma in k\n"
+                                          "  put k & return after tOut\n"
+                                          "  delete variable a[2]\n"
+                                          "  put a[2] into v\n"
+                                          "  put (v is empty) && a[4] & return after tOut\n"
+                                          "  put tOut\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome,
+                   ",m,,0,1,4,9,16,25,36,,,9w,52\n1/1,4/b,9/9,16/16,25/25,36/36,/,/,/nine,9 10\n|\none 1\ny1x\ng2g1\nn\n2,1\ntrue 16\n");
+}
+
+// An item or line is read from the text as it was when the chunk's source
+// was read, even when working out its number changes the variable; a long
+// text answers from its remembered delimiters, from either end.
+TEST(QuickPathsScript, AChunkReadsTheTextAsItsSourceGaveIt)
+{
+    Outcome t_outcome = RunScript(StartUp("  global gT\n"
+                                          "  repeat 5000 times\n"
+                                          "    put \"ab,\" after gT\n"
+                                          "  end repeat\n"
+                                          "  put \"x,y,z\" after gT\n"
+                                          "  put item grow() of gT & \"|\" & the number of items of gT into r1\n"
+                                          "  put item 5002 of gT & item -1 of gT & item 5001 to 5003 of gT into r2\n"
+                                          "  put line 2 of (\"p\" & return & \"q\") into r3\n"
+                                          "  put item 2 of 42 & item 1 of (1/4) into r4\n"
+                                          "  put r1 & return & r2 & return & r3 & return & r4\n"
+                                          "  quit 0\n",
+                                          "function grow\n"
+                                          "  global gT\n"
+                                          "  put \",new\" after gT\n"
+                                          "  return 5003\n"
+                                          "end grow\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "z|5004\nynewx,y,z\nq\n0.25\n");
+}
+
+// Chunk numbers of every kind: numbers rounded as integers are, text read as
+// a number, numbers out of range, and the errors of text that is none, of a
+// failing function and of a range's end.
+TEST(QuickPathsScript, ChunkNumbersOfEveryKind)
+{
+    Outcome t_outcome = RunScript(StartUp("  put \"a,b,c,d,e\" into t\n"
+                                          "  put item 2.6 of t & item 2.4 of t & item \"3\" of t & item -1.5 of t & \"|\" into r\n"
+                                          "  put item 1e20 of t after r\n"
+                                          "  repeat for each item e in \"x,empty,(1/0),bad(),1 to 2\"\n"
+                                          "    try\n"
+                                          "      do \"put item\" && e && \"of t into q\"\n"
+                                          "      put q & comma after r\n"
+                                          "    catch tErr\n"
+                                          "      put line 1 of tErr & comma after r\n"
+                                          "    end try\n"
+                                          "  end repeat\n"
+                                          "  try\n"
+                                          "    put item 2 to \"z\" of t into q\n"
+                                          "  catch tErr\n"
+                                          "    put line 1 of tErr & comma after r\n"
+                                          "  end try\n"
+                                          "  put item 2 to 3.5 of t & comma after r\n"
+                                          "  put r\n"
+                                          "  quit 0\n",
+                                          "function bad\n"
+                                          "  return 1 / 0\n"
+                                          "end bad\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "cbcd|71,7,1,,153,6,10,153,23,10,a,b,70,14,1,b,c,d,\n");
+}
+
+// Keys made as text find the element their name would, under either
+// caseSensitive: a caseless store keeps the key's first text, normalised
+// forms meet, a copy is changed alone, and keys that are digits meet the
+// keys of numbers in a table and in an array kept by position.
+TEST(QuickPathsScript, TextKeysFindTheElementsTheirNamesWould)
+{
+    Outcome t_outcome = RunScript(StartUp("  put \"x\" into a[\"k\"]\n"
+                                          "  put \"lower\" into a[\"key\" & 1]\n"
+                                          "  put \"UP\" into a[\"KEY\" & 1]\n"
+                                          "  put a[\"Key\" & 1] & \"|\" & the keys of a & \"|\" into r\n"
+                                          "  set the caseSensitive to true\n"
+                                          "  put \"cs\" into a[\"Key\" & 1]\n"
+                                          "  put a[\"key\" & 1] & a[\"KEY\" & 1] & a[\"Key\" & 1] & a[\"kEY\" & 1] & \"|\" after r\n"
+                                          "  set the caseSensitive to false\n"
+                                          "  put \"five\" into a[\"\" & 5]\n"
+                                          "  put \"empty\" into a[\"\" & \"\"]\n"
+                                          "  put a[5] & a[\"5\"] & a[\"\"] & a[\"\" & empty] & \"|\" after r\n"
+                                          "  put numToCodepoint(233) into tE\n"
+                                          "  put numToCodepoint(101) & numToCodepoint(769) into tDecomposed\n"
+                                          "  put \"acute\" into a[tE & \"t\" & \"\"]\n"
+                                          "  put a[tDecomposed & \"t\"] & a[toUpper(tE) & \"t\"] & \"|\" after r\n"
+                                          "  put a into b\n"
+                                          "  put \"bee\" into b[\"k\" & \"\"]\n"
+                                          "  put a[\"k\" & \"\"] & b[\"k\" & \"\"] & \"|\" after r\n"
+                                          "  put the keys of a into k\n"
+                                          "  sort lines of k\n"
+                                          "  replace return with comma in k\n"
+                                          "  put k & \"|\" & the number of elements of a after r\n"
+                                          "  repeat with i = 1 to 3\n"
+                                          "    put i into s[i]\n"
+                                          "  end repeat\n"
+                                          "  put s[\"\" & 2] & s[\"0\" & 2] & \"|\" after r\n"
+                                          "  put \"q\" into s[\"\" & 3]\n"
+                                          "  put s[3] & the number of elements of s after r\n"
+                                          "  put r\n"
+                                          "  quit 0\n"));
+    EXPECT_FALSE(t_outcome.timed_out);
+    ExpectCleanRun(t_outcome, "UP|k\nkey1|UPcs|fivefiveemptyempty|acuteacute|xbee|5,k,Key1,key1,\xe9t,|62|q3\n");
+}
+
 // Computed keys: whole numbers name their digits whatever the numberFormat,
 // other numbers their text under it.
 TEST(QuickPathsScript, ComputedNumberKeys)
