@@ -1597,16 +1597,9 @@ bool TQChunk::set(TQExecContext &ctxt, uint32_t preposition, TQValueRef value, b
         return t_ok && !ctxt.isFailed();
     }
     TQChunkTextParts t_parts;
-    initTextParts(t_parts);
     TQObjectPart t_object;
-    getObject(ctxt, t_object, true, &t_parts);
-    if (t_object.object == nullptr)
-    {
-        if (!ctxt.isFailed())
-            ctxt.throwError(kTQExecErrorChunkNoObject);
-        ctxt.status = kTQExecStatusError;
+    if (!getTextObject(ctxt, t_parts, t_object))
         return false;
-    }
     if (binary)
     {
         ctxt.throwError(766);
@@ -1795,19 +1788,24 @@ bool TQChunk::evalFieldTextRange(TQExecContext &ctxt, TQObjectTextRange &r_range
     return rangeOfObjectText(ctxt, t_parts, t_object, r_range, r_mark);
 }
 
+bool TQChunk::getTextObject(TQExecContext &ctxt, TQChunkTextParts &r_parts, TQObjectPart &r_object)
+{
+    initTextParts(r_parts);
+    getObject(ctxt, r_object, true, &r_parts);
+    if (r_object.object != nullptr)
+        return true;
+    if (!ctxt.isFailed())
+        ctxt.throwError(kTQExecErrorChunkNoObject);
+    ctxt.status = kTQExecStatusError;
+    return false;
+}
+
 bool TQChunk::evalObjectTextRange(TQExecContext &ctxt, TQObjectTextRange &r_range, TQTextMark &r_mark)
 {
     TQChunkTextParts t_parts;
-    initTextParts(t_parts);
     TQObjectPart t_object;
-    getObject(ctxt, t_object, true, &t_parts);
-    if (t_object.object == nullptr)
-    {
-        if (!ctxt.isFailed())
-            ctxt.throwError(kTQExecErrorChunkNoObject);
-        ctxt.status = kTQExecStatusError;
+    if (!getTextObject(ctxt, t_parts, t_object))
         return false;
-    }
     return rangeOfObjectText(ctxt, t_parts, t_object, r_range, r_mark, true);
 }
 

@@ -248,6 +248,9 @@ public:
     TQChunk *next = nullptr;
 
 private:
+    // The object the chunk's text parts lie in, with those parts; false with
+    // an error recorded when it names none.
+    bool getTextObject(TQExecContext &ctxt, TQChunkTextParts &r_parts, TQObjectPart &r_object);
     bool hasObjectParts() const;
     bool parseSource(TQScriptLexer &lexer, bool after_the = false);
     void resolveChain(TQExecContext &ctxt, TQObjectPart &x_object);

@@ -795,6 +795,7 @@ public:
     bool putIntoVariable(TQExecContext &ctxt, TQVariable *target, bool &r_done);
     bool putAnyIntoVariable(TQExecContext &ctxt, TQVariableReference &target, TQExecValue &r_value, bool &r_put);
     bool readsOnlyLiteralsAndVariables();
+    void giveJoined(TQExecContext &ctxt, JoinedText &text, TQExecValue &r_value);
 
 private:
     // Joins nested deeper than this evaluate their own part of the chain.
@@ -1190,6 +1191,19 @@ TQJoinOperator::Plain TQJoinOperator::joinPlain(TQExecContext &ctxt, JoinedText 
     return appendPlain(ctxt, t_values, x_text);
 }
 
+// The joined text as the value, or the join's failure recorded.
+void TQJoinOperator::giveJoined(TQExecContext &ctxt, JoinedText &text, TQExecValue &r_value)
+{
+    TQStringRef t_joined;
+    if (text.finish(t_joined))
+        TQExecValueSetValueRef(r_value, t_joined);
+    else
+    {
+        NodePosition t_position(ctxt, *this);
+        (void)TQStringsEvalJoinFailed(ctxt);
+    }
+}
+
 void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
 {
     if (m_plain != 2)
@@ -1200,14 +1214,7 @@ void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
             return;
         if (t_plain == Plain::kJoined)
         {
-            TQStringRef t_joined;
-            if (t_text.finish(t_joined))
-                TQExecValueSetValueRef(r_value, t_joined);
-            else
-            {
-                NodePosition t_position(ctxt, *this);
-                (void)TQStringsEvalJoinFailed(ctxt);
-            }
+            giveJoined(ctxt, t_text, r_value);
             return;
         }
     }
@@ -1230,14 +1237,7 @@ void TQJoinOperator::eval(TQExecContext &ctxt, TQExecValue &r_value)
         TQExecValueSetValueRef(r_value, t_direct);
         return;
     }
-    TQStringRef t_joined;
-    if (t_text.finish(t_joined))
-        TQExecValueSetValueRef(r_value, t_joined);
-    else
-    {
-        NodePosition t_position(ctxt, *this);
-        (void)TQStringsEvalJoinFailed(ctxt);
-    }
+    giveJoined(ctxt, t_text, r_value);
 }
 
 bool TQJoinOperator::readsOnlyLiteralsAndVariables()
