@@ -1383,7 +1383,7 @@ bool TQJoinOperator::appendToVariable(TQExecContext &ctxt, TQVariable *target, b
 }
 
 bool TQJoinOperator::putAnyIntoVariable(TQExecContext &ctxt, TQVariableReference &target, TQExecValue &r_value,
-                                     bool &r_put)
+                                        bool &r_put)
 {
     r_put = false;
     r_value = TQExecValueMakeNone();
