@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bench-support.h"
-#include "engine/objects/behaviors.h"
+#include "engine/objects/messages/behaviors.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Pictures the image benchmarks encode, decode and draw.
 #pragma once
 
-#include "engine/objects/image/image-bitmap.h"
+#include "engine/objects/image/formats/image-bitmap.h"
 
 #include <cstddef>
 #include <cstdint>

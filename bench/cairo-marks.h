@@ -3,7 +3,7 @@
 // it through the pixel centres.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
 
 #include <cairo.h>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/bench-support.h"
-#include "engine/objects/capsule.h"
+#include "engine/objects/storage/capsule.h"
 #include "foundation/digest.h"
 
 namespace

@@ -4,8 +4,8 @@
 
 #include "bench/bench-support.h"
 #include "engine/boot/engine-life.h"
-#include "engine/objects/card.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/card/card.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/predefined-names.h"
 #include "graphics/context.h"
 

@@ -4,8 +4,8 @@
 // and 128 × 128 pictures shown at 64 × 64 with "best" resampling.
 #include "bench/card-bench-support.h"
 
-#include "engine/objects/image-object.h"
-#include "engine/objects/image/image-bitmap.h"
+#include "engine/objects/image/formats/image-bitmap.h"
+#include "engine/objects/image/image-object.h"
 #include "engine/render/graphics-context.h"
 
 #include <cairo.h>

@@ -3,10 +3,10 @@
 // writing and reading that card's record beside a plain big-endian loop over
 // the same ids.
 #include "bench/bench-support.h"
+#include "engine/objects/card/card.h"
+#include "engine/objects/control/control.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/file-handles.h"
-#include "engine/objects/card.h"
-#include "engine/objects/control.h"
-#include "engine/objects/stack.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/stackfile-stream.h"
 

@@ -5,9 +5,9 @@
 // under each point.
 #include "bench/stack-bench-support.h"
 
-#include "engine/objects/button.h"
-#include "engine/objects/card.h"
-#include "engine/objects/interface-values.h"
+#include "engine/objects/button/button.h"
+#include "engine/objects/card/card.h"
+#include "engine/objects/object/interface-values.h"
 #include "engine/runtime/event-queue.h"
 
 #include <vector>

@@ -6,7 +6,7 @@
 
 #include "bench/bench-support.h"
 
-#include "engine/objects/property-types.h"
+#include "engine/objects/object/property-types.h"
 #include "engine/script/exec-context.h"
 
 #include <cstdio>

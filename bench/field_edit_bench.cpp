@@ -7,7 +7,7 @@
 #include "bench/engine-font.h"
 #include "bench/stack-bench-support.h"
 
-#include "engine/objects/card.h"
+#include "engine/objects/card/card.h"
 #include "engine/objects/field/field.h"
 #include "engine/render/graphics-context.h"
 

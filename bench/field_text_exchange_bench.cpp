@@ -6,7 +6,7 @@
 // MB/s compare directly.
 #include "bench/bench-support.h"
 
-#include "engine/objects/card-data.h"
+#include "engine/objects/card/card-data.h"
 #include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/field/field-html.h"
 #include "engine/objects/field/field-rtf.h"

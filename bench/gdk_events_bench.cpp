@@ -7,7 +7,7 @@
 // pointer moving gives them, and 50 at once, as a busy moment does.
 #include "bench/bench-support.h"
 
-#include "engine/objects/dispatch.h"
+#include "engine/objects/messages/dispatch.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
 #include "platform/linux/glib-loader.h"

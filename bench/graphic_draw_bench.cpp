@@ -4,7 +4,7 @@
 // shapes directly.
 #include "bench/card-bench-support.h"
 
-#include "engine/objects/graphic.h"
+#include "engine/objects/graphic/graphic.h"
 #include "engine/render/graphics-context.h"
 #include "engine/script/exec-context.h"
 

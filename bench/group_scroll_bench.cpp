@@ -5,8 +5,8 @@
 // its whole area off screen, as a scrolled window would have it.
 #include "bench/card-bench-support.h"
 
-#include "engine/objects/control.h"
-#include "engine/objects/group.h"
+#include "engine/objects/control/control.h"
+#include "engine/objects/group/group.h"
 #include "engine/render/graphics-context.h"
 
 #include <cairo.h>

@@ -14,9 +14,9 @@
 
 #include "bench/bench-pictures.h"
 #include "bench/bench-support.h"
-#include "engine/objects/image/image-compressed.h"
-#include "engine/objects/image/image-palette.h"
-#include "engine/objects/image/image-transform.h"
+#include "engine/objects/image/formats/image-compressed.h"
+#include "engine/objects/image/formats/image-palette.h"
+#include "engine/objects/image/formats/image-transform.h"
 #include "foundation/memory.h"
 
 namespace

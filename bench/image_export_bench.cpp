@@ -12,8 +12,8 @@
 #include "bench/bench-support.h"
 #include "bench/libpng-baseline.h"
 #include "engine/exec/image-operations.h"
-#include "engine/objects/image/image-bitmap.h"
-#include "engine/objects/image/image-raster.h"
+#include "engine/objects/image/formats/image-bitmap.h"
+#include "engine/objects/image/formats/image-raster.h"
 
 namespace
 {

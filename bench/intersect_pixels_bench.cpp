@@ -5,7 +5,7 @@
 // and pixman compositing one into the other, then looking for any pixel left.
 #include "bench/card-bench-support.h"
 
-#include "engine/objects/graphic.h"
+#include "engine/objects/graphic/graphic.h"
 #include "engine/script/exec-context.h"
 
 #include <cairo.h>

@@ -2,7 +2,7 @@
 // bitmap as 8-bit RGB with its default filters and compression.
 #pragma once
 
-#include "engine/objects/image/image-bitmap.h"
+#include "engine/objects/image/formats/image-bitmap.h"
 
 #include <png.h>
 

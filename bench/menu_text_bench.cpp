@@ -12,9 +12,9 @@
 #include "bench/bench-support.h"
 #include "bench/engine-font.h"
 #include "bench/stack-bench-support.h"
-#include "engine/objects/button-menu-text.h"
-#include "engine/objects/button.h"
-#include "engine/objects/card.h"
+#include "engine/objects/button/button-menu-text.h"
+#include "engine/objects/button/button.h"
+#include "engine/objects/card/card.h"
 #include "engine/render/graphics-context.h"
 
 namespace

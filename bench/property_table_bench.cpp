@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/bench-support.h"
-#include "engine/objects/control-properties.h"
-#include "engine/objects/object-properties.h"
-#include "engine/objects/property-table.h"
+#include "engine/objects/control/control-properties.h"
+#include "engine/objects/object/object-properties.h"
+#include "engine/objects/object/property-table.h"
 
 namespace
 {

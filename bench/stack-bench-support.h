@@ -4,9 +4,9 @@
 
 #include "bench/bench-support.h"
 #include "engine/boot/engine-life.h"
-#include "engine/objects/deletion-pool.h"
-#include "engine/objects/dispatch.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/messages/deletion-pool.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"

@@ -8,11 +8,11 @@
 // Ids are handed out in sequence; the cache's hash spreads them over the
 // table, so a miss ends at the first empty slot as a hit ends at its entry.
 #include "bench/bench-support.h"
-#include "engine/objects/card.h"
 #include "engine/boot/engine-life.h"
-#include "engine/objects/dispatch.h"
-#include "engine/objects/object.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/card/card.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/object/object.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "foundation/number.h"

@@ -15,9 +15,9 @@
 #include "bench/redraw-report.h"
 #include "bench/script-bench-support.h"
 
-#include "engine/objects/stack-effects.h"
-#include "engine/objects/stack-platform.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/stack/stack-effects.h"
+#include "engine/objects/stack/stack-platform.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/render/regions.h"
 #include "engine/runtime/globals.h"
 #include "graphics/image.h"

@@ -32,7 +32,7 @@ set(RUNVANE_WIN64_TEST_FILTER
     # table until its windowed layer).
     "tests/graphics/(context_drawing|text_cache)_test\\.cpp$"
     "tests/engine/render/(font|custom_printer)_test\\.cpp$"
-    "tests/engine/objects/(button_drawing|dispatch|object_font|scrollbar_theme)_test\\.cpp$"
+    "tests/engine/objects/(button/button_drawing|messages/dispatch|object/object_font|scrollbar/scrollbar_theme)_test\\.cpp$"
     "tests/engine/objects/field/(field_drag|field_draw|tab_stops|field_range_properties|field_select|field_clipboard|field_model|field_composition|field_undo|field_font_change|line_layout|field_scrollbar|line_segment)_test\\.cpp$"
     # The POSIX notification queue's pipe (the Windows queue has its own
     # tests in tests/platform/windows).
@@ -42,7 +42,7 @@ set(RUNVANE_WIN64_TEST_FILTER
     # Symbolic links, POSIX folder modes, resource limits, POSIX file
     # handles, processes and signals, and runs as another user.
     "tests/engine/runtime/(native_code|file_handles|file_services)_test\\.cpp$"
-    "tests/engine/objects/stack_files_test\\.cpp$"
+    "tests/engine/objects/storage/stack_files_test\\.cpp$"
     "tests/engine/exec/(files|file_system)_test\\.cpp$"
     # Tools written as POSIX shell scripts.
     "tests/engine/runtime/startup_test\\.cpp$"
@@ -51,9 +51,9 @@ set(RUNVANE_WIN64_TEST_FILTER
     "tests/engine/runtime/(sockets|ssl)_test\\.cpp$"
     # The image-format tests compare with converters run through a POSIX
     # shell.
-    "tests/engine/objects/image/image_(bmp|file_reference|format_seeds|gif|jpeg|netpbm|png|raw_export|x11)_test\\.cpp$"
+    "tests/engine/objects/image/formats/image_(bmp|file_reference|format_seeds|gif|jpeg|netpbm|png|raw_export|x11)_test\\.cpp$"
     # The capsule writer is a tool of the Linux build machine.
-    "tests/engine/objects/capsule_test\\.cpp$"
+    "tests/engine/objects/storage/capsule_test\\.cpp$"
     # Zones in POSIX form with their daylight rules (the Microsoft C run-time
     # reads only US rules from TZ), and times before 1970, which its time
     # functions refuse.

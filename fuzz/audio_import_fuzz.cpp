@@ -3,7 +3,7 @@
 // for the output keeps their count, and an imported clip's record writes,
 // reads back and writes again to the same bytes (a µ-law clip's the same
 // after its expansion).
-#include "engine/objects/audio-clip.h"
+#include "engine/objects/media/audio-clip.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "fuzz/fuzz-support.h"

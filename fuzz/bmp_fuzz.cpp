@@ -4,7 +4,7 @@
 // writes as BMP and PNG and reads back.
 #include "fuzz/image-fuzz.h"
 
-#include "engine/objects/image/image-bmp.h"
+#include "engine/objects/image/formats/image-bmp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

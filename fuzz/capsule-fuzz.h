@@ -6,7 +6,7 @@
 
 #include "fuzz/fuzz-support.h"
 
-#include "engine/objects/capsule.h"
+#include "engine/objects/storage/capsule.h"
 
 #include <zlib.h>
 

@@ -13,7 +13,7 @@
 #include "fuzz/capsule-fuzz.h"
 #include "fuzz/stack-fuzz.h"
 
-#include "engine/objects/capsule.h"
+#include "engine/objects/storage/capsule.h"
 #include "engine/runtime/object-handle.h"
 
 #include <algorithm>

@@ -8,10 +8,10 @@
 // clear: the rest is the compressed capsule.
 #include "fuzz/capsule-fuzz.h"
 
-#include "engine/objects/capsule.h"
-#include "engine/runtime/object-handle.h"
-#include "engine/objects/object.h"
+#include "engine/objects/object/object.h"
+#include "engine/objects/storage/capsule.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/object-handle.h"
 
 #include <memory>
 #include <vector>

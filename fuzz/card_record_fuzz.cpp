@@ -9,8 +9,8 @@
 #include "fuzz/fuzz-support.h"
 #include "fuzz/memory-handle.h"
 
-#include "engine/objects/card.h"
-#include "engine/objects/group.h"
+#include "engine/objects/card/card.h"
+#include "engine/objects/group/group.h"
 #include "engine/runtime/stackfile-stream.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // comments are read without going past the data, the PostScript stays
 // terminated, every page offset lies inside it, and the object's record
 // writes and reads back the same.
-#include "engine/objects/eps.h"
+#include "engine/objects/eps-palette-magnifier/eps.h"
 #include "engine/runtime/file-handles.h"
 #include "fuzz/fuzz-support.h"
 

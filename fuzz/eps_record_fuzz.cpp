@@ -5,7 +5,7 @@
 #include "fuzz/fuzz-support.h"
 #include "fuzz/memory-handle.h"
 
-#include "engine/objects/eps.h"
+#include "engine/objects/eps-palette-magnifier/eps.h"
 #include "engine/runtime/stackfile-stream.h"
 
 #include <memory>

@@ -10,10 +10,10 @@
 #include "fuzz/fuzz-support.h"
 #include "fuzz/memory-handle.h"
 
-#include "engine/objects/card-data.h"
-#include "engine/objects/custom-property-sets.h"
+#include "engine/objects/card/card-data.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
+#include "engine/objects/object/custom-property-sets.h"
 #include "engine/runtime/stackfile-stream.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // Parses outside text as a gradient ramp: whatever it holds, the parse must
 // end cleanly with at most 255 stops in offset order, and the text the stops
 // format to must parse back to the same stops.
-#include "engine/objects/gradient.h"
+#include "engine/objects/graphic/gradient.h"
 #include "foundation/memory.h"
 #include "fuzz/fuzz-support.h"
 

@@ -5,8 +5,8 @@
 
 #include "fuzz/fuzz-support.h"
 
-#include "engine/objects/image/image-formats.h"
-#include "engine/objects/image/image-loader.h"
+#include "engine/objects/image/formats/image-formats.h"
+#include "engine/objects/image/formats/image-loader.h"
 #include "engine/runtime/file-handles.h"
 #include "foundation/memory.h"
 

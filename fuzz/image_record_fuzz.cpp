@@ -15,7 +15,8 @@
 //     colours), then the pixels; a pixel byte of 0 is transparent.
 #include "fuzz/fuzz-support.h"
 
-#include "engine/objects/image/image-compressed.h"
+#include "engine/objects/image/formats/image-compressed.h"
+#include "engine/runtime/colour.h"
 #include "foundation/memory.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // Parses outside text as a menu button's item lines: the first byte picks
 // the menu mode, the second whether the rest is UTF-8. Every line must give
 // one item whose fields stay within the line.
-#include "engine/objects/button-menu-text.h"
+#include "engine/objects/button/button-menu-text.h"
 #include "fuzz/fuzz-support.h"
 
 namespace

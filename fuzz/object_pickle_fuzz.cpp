@@ -10,12 +10,12 @@
 #include "fuzz/fuzz-support.h"
 #include "fuzz/stack-fuzz.h"
 
-#include "engine/objects/card.h"
-#include "engine/objects/card-data.h"
+#include "engine/objects/card/card-data.h"
+#include "engine/objects/card/card.h"
 #include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/field/field.h"
-#include "engine/objects/object-pickle.h"
-#include "engine/objects/object-record.h"
+#include "engine/objects/storage/object-pickle.h"
+#include "engine/objects/storage/object-record.h"
 #include "engine/runtime/clipboard.h"
 #include "foundation/data.h"
 

@@ -7,7 +7,7 @@
 #include "fuzz/fuzz-support.h"
 #include "fuzz/memory-handle.h"
 
-#include "engine/objects/object.h"
+#include "engine/objects/object/object.h"
 #include "engine/runtime/stackfile-stream.h"
 
 #include <memory>

@@ -4,11 +4,11 @@
 // writes the same bytes again.
 #include "fuzz/fuzz-support.h"
 
-#include "engine/objects/behaviors.h"
 #include "engine/boot/engine-life.h"
-#include "engine/objects/deletion-pool.h"
-#include "engine/objects/stack-files.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/messages/behaviors.h"
+#include "engine/objects/messages/deletion-pool.h"
+#include "engine/objects/stack/stack.h"
+#include "engine/objects/storage/stack-files.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 

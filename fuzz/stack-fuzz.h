@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/boot/engine-life.h"
-#include "engine/objects/deletion-pool.h"
-#include "engine/objects/dispatch.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/messages/deletion-pool.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/stackfile-stream.h"

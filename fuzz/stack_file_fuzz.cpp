@@ -6,10 +6,10 @@
 #include "fuzz/fuzz-support.h"
 #include "fuzz/stack-fuzz.h"
 
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/storage/object-record.h"
+#include "engine/objects/storage/stack-files.h"
 #include "engine/runtime/file-handles.h"
-#include "engine/objects/dispatch.h"
-#include "engine/objects/object-record.h"
-#include "engine/objects/stack-files.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #include "engine/exec/arrays.h"
 
+#include "engine/objects/storage/object-stream.h"
+#include "engine/objects/storage/stackfile-arrays.h"
 #include "engine/runtime/file-handles.h"
-#include "engine/objects/stackfile-arrays.h"
-#include "engine/objects/object-stream.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/exec-context.h"
 #include "foundation/array.h"

@@ -6,8 +6,8 @@
 
 #include "engine/exec/image-operations.h"
 #include "engine/exec/player-operations.h"
-#include "engine/objects/audio-clip.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/media/audio-clip.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/local-urls.h"
 #include "engine/runtime/script-state.h"

@@ -6,10 +6,10 @@
 
 #include "engine/exec/global-settings.h"
 #include "engine/objects/hypercard/hypercard-support.h"
-#include "engine/objects/object.h"
+#include "engine/objects/object/object.h"
 #include "engine/render/font.h"
-#include "engine/runtime/object-handle.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/random.h"
 #include "engine/script/exec-context.h"
 #include "foundation/number-text.h"

@@ -1,6 +1,6 @@
 #include "engine/exec/containers.h"
 
-#include "engine/objects/object.h"
+#include "engine/objects/object/object.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"

@@ -1,9 +1,9 @@
 #include "engine/exec/control-flow.h"
 
-#include "engine/objects/control.h"
-#include "engine/runtime/object-handle.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/control/control.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/script/error-list.h"
 
 bool g_colormap_locked = false;

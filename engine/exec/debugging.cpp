@@ -2,8 +2,8 @@
 
 #include "engine/exec/interface-functions.h"
 #include "engine/exec/message-sending.h"
-#include "engine/objects/object.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/object/object.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/pending-messages.h"

@@ -6,8 +6,9 @@
 // in "it" and "Cancel" or a file type in the result.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/colour.h"
 #include "engine/script/exec-context.h"
+#include "foundation/string.h"
 
 #include <cstdint>
 

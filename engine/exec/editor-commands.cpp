@@ -2,8 +2,8 @@
 
 #include "engine/exec/editor-commands.h"
 
-#include "engine/objects/object.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/object/object.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"

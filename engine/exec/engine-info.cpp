@@ -1,10 +1,10 @@
 #include "engine/exec/engine-info.h"
 
 #include "engine/exec/system-environment.h"
-#include "engine/runtime/object-handle.h"
-#include "engine/objects/object-references.h"
-#include "engine/objects/object.h"
+#include "engine/objects/object/object-references.h"
+#include "engine/objects/object/object.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/handler.h"

@@ -5,8 +5,8 @@
 
 #include "engine/exec/global-settings.h"
 #include "engine/exec/system-environment.h"
-#include "engine/objects/dispatch.h"
-#include "engine/objects/interface-values.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/object/interface-values.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/secure-mode.h"

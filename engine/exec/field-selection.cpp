@@ -1,8 +1,8 @@
 #include "engine/exec/field-selection.h"
 
-#include "engine/objects/chunk-objects.h"
 #include "engine/objects/field/field.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/object/chunk-objects.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/event-queue.h"
 #include "foundation/error.h"
 #include "foundation/string.h"

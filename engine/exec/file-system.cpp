@@ -3,7 +3,7 @@
 #include "engine/exec/global-property-accessors.h"
 #include "engine/exec/global-settings.h"
 #include "engine/exec/system-environment.h"
-#include "engine/objects/mode-hooks.h"
+#include "engine/objects/messages/mode-hooks.h"
 #include "engine/runtime/file-services.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/secure-mode.h"

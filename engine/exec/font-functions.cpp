@@ -1,7 +1,7 @@
 #include "engine/exec/font-functions.h"
 
-#include "engine/objects/dispatch.h"
-#include "engine/objects/object.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/object/object.h"
 #include "engine/render/font-table.h"
 #include "engine/render/font.h"
 #include "engine/runtime/file-services.h"

@@ -1,7 +1,7 @@
 // The tests of "is a color", "is a point", "is a rect" and "is within".
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
 #include "foundation/value.h"
 
 class TQExecContext;

@@ -6,8 +6,8 @@
 // the context, which then fails.
 #pragma once
 
-#include "engine/objects/interface-values.h"
-#include "engine/objects/property-types.h"
+#include "engine/objects/object/interface-values.h"
+#include "engine/objects/object/property-types.h"
 #include "engine/runtime/number-format.h"
 #include "engine/runtime/printer.h"
 #include "foundation/value.h"

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "engine/render/visual-effect-queue.h"
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/colour.h"
+#include "engine/runtime/geometry.h"
+#include "foundation/string.h"
 #include "foundation/value.h"
 
 #include <cstdint>

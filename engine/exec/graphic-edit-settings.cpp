@@ -1,7 +1,7 @@
 #include "engine/exec/graphic-edit-settings.h"
 
 #include "engine/exec/global-settings.h"
-#include "engine/objects/graphic-edit.h"
+#include "engine/objects/graphic/graphic-edit.h"
 #include "engine/runtime/ui-driver.h"
 
 namespace

@@ -1,12 +1,12 @@
 #include "engine/exec/group-operations.h"
 
 #include "engine/exec/card-navigation.h"
-#include "engine/objects/card.h"
+#include "engine/objects/card/card.h"
+#include "engine/objects/control/selection-list.h"
+#include "engine/objects/group/group.h"
+#include "engine/objects/messages/undo-list.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/script-state.h"
-#include "engine/objects/group.h"
-#include "engine/objects/selection-list.h"
-#include "engine/objects/stack.h"
-#include "engine/objects/undo-list.h"
 
 #include <new>
 #include <vector>

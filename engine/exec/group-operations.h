@@ -3,8 +3,8 @@
 // nothing.
 #pragma once
 
-#include "engine/objects/chunk-objects.h"
-#include "engine/objects/selection-list.h"
+#include "engine/objects/control/selection-list.h"
+#include "engine/objects/object/chunk-objects.h"
 #include "engine/script/exec-context.h"
 
 #include <cstdint>

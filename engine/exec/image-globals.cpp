@@ -3,8 +3,8 @@
 
 #include "engine/exec/global-property-accessors.h"
 
-#include "engine/objects/image-object.h"
-#include "engine/objects/image/image-rep.h"
+#include "engine/objects/image/formats/image-rep.h"
+#include "engine/objects/image/image-object.h"
 
 #include <algorithm>
 #include <cstdint>

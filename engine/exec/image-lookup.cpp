@@ -1,6 +1,6 @@
 #include "engine/exec/image-lookup.h"
 
-#include "engine/objects/object-references.h"
+#include "engine/objects/object/object-references.h"
 
 void TQObjectExecResolveImageById(TQExecContext &ctxt, TQObject *object, uint32_t id)
 {

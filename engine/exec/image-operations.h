@@ -3,8 +3,8 @@
 // tools.
 #pragma once
 
-#include "engine/objects/image/image-bitmap.h"
-#include "engine/runtime/ui-driver.h"
+#include "engine/objects/image/formats/image-bitmap.h"
+#include "engine/runtime/geometry.h"
 #include "foundation/data.h"
 #include "foundation/string.h"
 

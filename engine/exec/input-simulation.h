@@ -4,8 +4,9 @@
 // simulated values meanwhile and put back after.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
 #include "engine/script/exec-context.h"
+#include "foundation/string.h"
 
 #include <cstdint>
 

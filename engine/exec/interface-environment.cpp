@@ -1,9 +1,9 @@
 #include "engine/exec/interface-environment.h"
 
 #include "engine/exec/global-settings.h"
-#include "engine/runtime/object-handle.h"
-#include "engine/objects/object.h"
+#include "engine/objects/object/object.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/object-handle.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/exec-context.h"

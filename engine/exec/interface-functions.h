@@ -4,8 +4,11 @@
 // ask the UI driver; an object they need that is absent gives empty.
 #pragma once
 
-#include "engine/objects/chunk-objects.h"
-#include "engine/runtime/ui-driver.h"
+#include "engine/objects/object/chunk-objects.h"
+#include "engine/runtime/colour.h"
+#include "engine/runtime/geometry.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
 #include "foundation/value.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "engine/exec/locks.h"
 
 #include "engine/exec/visual-effects.h"
-#include "engine/objects/control.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/control/control.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/clipboard.h"
 #include "engine/runtime/globals.h"

@@ -3,8 +3,8 @@
 // dialogs are script-flow locks; the colormap's is in control-flow.)
 #pragma once
 
+#include "engine/runtime/geometry.h"
 #include "engine/script/exec-context.h"
-#include "engine/runtime/ui-driver.h"
 
 class TQObject;
 class TQStatement;

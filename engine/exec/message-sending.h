@@ -3,7 +3,7 @@
 // beside the message path.
 #pragma once
 
-#include "engine/objects/chunk-objects.h"
+#include "engine/objects/object/chunk-objects.h"
 #include "engine/script/exec-context.h"
 #include "foundation/name.h"
 #include "foundation/string.h"

@@ -3,7 +3,7 @@
 
 #include "engine/exec/global-property-accessors.h"
 
-#include "engine/objects/audio-clip.h"
+#include "engine/objects/media/audio-clip.h"
 #include "engine/script/exec-context.h"
 
 namespace

@@ -3,7 +3,7 @@
 // of objects from it.
 #pragma once
 
-#include "engine/objects/chunk-objects.h"
+#include "engine/objects/object/chunk-objects.h"
 
 #include <cstdint>
 

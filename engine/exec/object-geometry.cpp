@@ -1,6 +1,6 @@
 #include "engine/exec/object-geometry.h"
 
-#include "engine/objects/object.h"
+#include "engine/objects/object/object.h"
 #include "engine/script/exec-context.h"
 #include "foundation/string.h"
 

@@ -1,7 +1,7 @@
 #include "engine/exec/object-owner.h"
 
-#include "engine/objects/dispatch.h"
-#include "engine/objects/object.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/object/object.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/exec-context.h"
 #include "foundation/string.h"

@@ -1,7 +1,7 @@
 // Objects named by text, and the uuid function's forms.
 #pragma once
 
-#include "engine/objects/chunk-objects.h"
+#include "engine/objects/object/chunk-objects.h"
 #include "foundation/value.h"
 
 class TQExecContext;

@@ -2,7 +2,7 @@
 #include "engine/exec/text-chunks.h"
 
 #include "engine/objects/field/field.h"
-#include "engine/objects/image-object.h"
+#include "engine/objects/image/image-object.h"
 
 #include "foundation/error.h"
 #include "foundation/string-encoding.h"

@@ -1,7 +1,7 @@
 #include "engine/exec/popup-button.h"
 
-#include "engine/objects/button-menu-text.h"
-#include "engine/objects/button.h"
+#include "engine/objects/button/button-menu-text.h"
+#include "engine/objects/button/button.h"
 #include "engine/runtime/event-queue.h"
 
 namespace

@@ -4,9 +4,10 @@
 #pragma once
 
 #include "engine/exec/object-text.h"
-#include "engine/objects/chunk-objects.h"
-#include "engine/runtime/ui-driver.h"
+#include "engine/objects/object/chunk-objects.h"
+#include "engine/runtime/geometry.h"
 #include "engine/script/exec-context.h"
+#include "foundation/string.h"
 
 #include <cstdint>
 

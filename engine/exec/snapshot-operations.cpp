@@ -1,10 +1,10 @@
 #include "engine/exec/snapshot-operations.h"
 
 #include "engine/exec/image-operations.h"
-#include "engine/objects/image-object.h"
-#include "engine/objects/image/image-raster.h"
-#include "engine/objects/image/image-transform.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/image/formats/image-raster.h"
+#include "engine/objects/image/formats/image-transform.h"
+#include "engine/objects/image/image-object.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/script/exec-context.h"
 

@@ -2,7 +2,7 @@
 // images, or exported to data or a file in an image format.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
 #include "foundation/data.h"
 #include "foundation/string.h"
 

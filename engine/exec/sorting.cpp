@@ -2,7 +2,7 @@
 
 #include "engine/exec/patterns.h"
 #include "engine/objects/field/field.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/date-time.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"

@@ -2,7 +2,7 @@
 
 #include "engine/exec/image-operations.h"
 #include "engine/objects/hypercard/hypercard-import.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-services.h"
 #include "engine/runtime/script-state.h"

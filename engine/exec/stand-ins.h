@@ -7,7 +7,8 @@
 
 #include "engine/exec/file-system.h"
 #include "engine/exec/files.h"
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
+#include "foundation/string.h"
 #include "foundation/value.h"
 
 #include <cstdint>

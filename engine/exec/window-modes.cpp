@@ -1,9 +1,9 @@
 #include "engine/exec/window-modes.h"
 
 #include "engine/exec/card-navigation.h"
-#include "engine/objects/dispatch.h"
-#include "engine/objects/stack-list.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/stack/stack-list.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/event-queue.h"

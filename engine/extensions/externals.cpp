@@ -1,6 +1,6 @@
 #include "engine/extensions/externals.h"
 
-#include "engine/objects/capsule.h"
+#include "engine/objects/storage/capsule.h"
 
 namespace
 {

@@ -4,7 +4,8 @@
 // the record through the object layer.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
+#include "foundation/name.h"
 #include "foundation/value.h"
 
 #include <cstdint>

@@ -3,7 +3,9 @@
 // printing. Slot order is fixed: implementations and recorders rely on it.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/colour.h"
+#include "engine/runtime/geometry.h"
+#include "foundation/string.h"
 #include "foundation/value.h"
 #include "graphics/geometry.h"
 #include "graphics/image.h"

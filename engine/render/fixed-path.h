@@ -2,7 +2,7 @@
 // one reference-counted block, with builders of the shape outlines.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // Every rectangle read back is clamped to engine geometry.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
 #include "graphics/geometry.h"
 #include "graphics/region.h"
 

@@ -2,7 +2,7 @@
 // the drop target chose, and the image shown while dragging.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
 
 #include <cstdint>
 

@@ -5,10 +5,24 @@
 // width or height 0 makes it empty. Rectangles are passed by value.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
 #include "foundation/string.h"
 
 #include <cstdint>
+
+// The engine's small integer geometry.
+struct TQRectangle
+{
+    int16_t x;
+    int16_t y;
+    uint16_t width;
+    uint16_t height;
+};
+
+struct TQPoint
+{
+    int16_t x;
+    int16_t y;
+};
 
 // A point whose x is this separates the sub-paths of a point list.
 constexpr int16_t kTQPointBreak = INT16_MIN;

@@ -2,7 +2,7 @@
 // UI driver's waits and ending with "moveStopped".
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
 #include "foundation/string.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The engine's printer: every page and job setting the print properties read
 // and write, the state of the job in progress, and the device operations a
 // platform printer implements. Card walking and drawing belong to the object
-// layer (engine/objects/card-printing.h); this class knows only rectangles.
+// layer (engine/objects/card/card-printing.h); this class knows only rectangles.
 #pragma once
 
 #include "engine/runtime/ui-driver.h"

@@ -10,11 +10,13 @@
 // variables as they were.
 #pragma once
 
-#include "engine/runtime/file-handles.h"
 #include "engine/runtime/c-text.h"
+#include "engine/runtime/colour.h"
 #include "engine/runtime/file-handle.h"
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/file-handles.h"
+#include "foundation/name.h"
 #include "foundation/string-encoding.h"
+#include "foundation/string.h"
 #include "foundation/value.h"
 
 // Deepest nesting of arrays and proper lists a typed-value reader accepts;

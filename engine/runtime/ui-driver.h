@@ -7,7 +7,9 @@
 // driver. Callers never ask which driver they have.
 #pragma once
 
+#include "engine/runtime/colour.h"
 #include "engine/runtime/dllist.h"
+#include "engine/runtime/geometry.h"
 #include "foundation/list.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
@@ -35,33 +37,6 @@ struct TQCursorLimits
 struct TQImageBitmap;
 struct TQColorTransform;
 struct TQScriptEnvironment;
-
-// The engine's small integer geometry.
-struct TQRectangle
-{
-    int16_t x;
-    int16_t y;
-    uint16_t width;
-    uint16_t height;
-};
-
-struct TQPoint
-{
-    int16_t x;
-    int16_t y;
-};
-
-// Engine colour: 16 bits per channel; an 8-bit value v is stored as v * 257.
-struct TQColor
-{
-    uint16_t red;
-    uint16_t green;
-    uint16_t blue;
-};
-
-// The engine-wide default colour: what a drawing puts back as the
-// background after a passage in a colour of its own. White.
-extern TQColor g_default_color;
 
 // True while the display's colours go through a colour table the engine
 // shares (a pseudo-colour visual chosen by id).

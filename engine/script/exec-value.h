@@ -3,7 +3,10 @@
 // booleans, characters, points, colours, rectangles), tagged by its exec type.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/colour.h"
+#include "engine/runtime/geometry.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
 #include "foundation/value.h"
 
 #include <cstdint>

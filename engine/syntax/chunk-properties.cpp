@@ -3,8 +3,8 @@
 // the field's text, the row is looked up at the line or the character level
 // and the typed fetch or store runs over the range.
 #include "engine/objects/field/field.h"
-#include "engine/objects/object.h"
-#include "engine/objects/property-table.h"
+#include "engine/objects/object/object.h"
+#include "engine/objects/object/property-table.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/syntax/chunk.h"

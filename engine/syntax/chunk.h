@@ -5,7 +5,8 @@
 #pragma once
 
 #include "engine/exec/text-chunks.h"
-#include "engine/objects/chunk-objects.h"
+#include "engine/objects/object/chunk-objects.h"
+#include "engine/runtime/ui-driver.h"
 #include "engine/script/expression.h"
 #include "foundation/properlist.h"
 

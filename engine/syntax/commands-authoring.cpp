@@ -5,13 +5,13 @@
 #include "engine/exec/image-lookup.h"
 #include "engine/exec/image-operations.h"
 #include "engine/exec/pending-operations.h"
-#include "engine/exec/tool-choice.h"
 #include "engine/exec/printing.h"
-#include "engine/objects/object.h"
-#include "engine/syntax/chunk.h"
-#include "engine/syntax/commands.h"
+#include "engine/exec/tool-choice.h"
+#include "engine/objects/object/object.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
 
 namespace
 {

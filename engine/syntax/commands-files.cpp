@@ -1,16 +1,16 @@
 // open, close, kill and secure; read, write and seek.
 
-#include "engine/exec/network.h"
-#include "engine/exec/files.h"
 #include "engine/exec/card-navigation.h"
+#include "engine/exec/files.h"
+#include "engine/exec/network.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/printing.h"
-#include "engine/objects/object.h"
+#include "engine/objects/object/object.h"
 #include "engine/runtime/script-state.h"
-#include "engine/syntax/chunk.h"
-#include "engine/syntax/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
 #include "engine/syntax/statement-factory.h"
 
 #include <cmath>

@@ -1,18 +1,18 @@
 // find, mark, unmark, sort and convert.
 
-#include "engine/exec/date-functions.h"
 #include "engine/exec/card-navigation.h"
+#include "engine/exec/date-functions.h"
 #include "engine/exec/field-selection.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/sorting.h"
-#include "engine/objects/object.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/object/object.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
-#include "engine/syntax/chunk.h"
-#include "engine/syntax/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
 
 namespace
 {

@@ -2,18 +2,18 @@
 
 #include "engine/exec/card-navigation.h"
 #include "engine/exec/pending-operations.h"
-#include "engine/objects/card.h"
-#include "engine/objects/chunk-objects.h"
-#include "engine/objects/dispatch.h"
-#include "engine/objects/object.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/card/card.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/object/chunk-objects.h"
+#include "engine/objects/object/object.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
-#include "engine/syntax/chunk.h"
-#include "engine/syntax/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
 
 #include <cstdio>
 #include <initializer_list>

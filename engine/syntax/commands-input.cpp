@@ -4,13 +4,13 @@
 #include "engine/exec/input-simulation.h"
 #include "engine/exec/locks.h"
 #include "engine/exec/pending-operations.h"
-#include "engine/objects/object.h"
+#include "engine/objects/object/object.h"
 #include "engine/runtime/geometry.h"
 #include "engine/runtime/script-state.h"
-#include "engine/syntax/chunk.h"
-#include "engine/syntax/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
 #include "foundation/memory.h"
 
 namespace

@@ -11,17 +11,17 @@
 #include "engine/exec/printing.h"
 #include "engine/exec/recording.h"
 #include "engine/exec/script-flow.h"
-#include "engine/objects/object.h"
+#include "engine/objects/object/object.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
-#include "engine/syntax/chunk.h"
-#include "engine/syntax/commands.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/handler-call.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parameter.h"
 #include "engine/script/variable.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
 
 #include <new>
 

@@ -6,13 +6,13 @@
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/player-operations.h"
 #include "engine/exec/security.h"
-#include "engine/objects/object.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/object/object.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/script-state.h"
-#include "engine/syntax/chunk.h"
-#include "engine/syntax/commands.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
 
 #include <initializer_list>
 

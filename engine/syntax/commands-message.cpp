@@ -1,17 +1,17 @@
 // send, call and dispatch.
 
 #include "engine/exec/message-sending.h"
-#include "engine/objects/object.h"
-#include "engine/runtime/script-state.h"
-#include "engine/syntax/chunk.h"
 #include "engine/exec/security.h"
-#include "engine/syntax/commands.h"
+#include "engine/objects/object/object.h"
+#include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/handler-call.h"
 #include "engine/script/lexer.h"
 #include "engine/script/literal.h"
 #include "engine/script/parameter.h"
 #include "engine/script/variable.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
 
 #include <new>
 

@@ -1,18 +1,18 @@
 // load, unload, launch, post, record, rename, replace, define, undefine,
 // undo and redo.
 
-#include "engine/exec/network.h"
 #include "engine/exec/files.h"
 #include "engine/exec/group-operations.h"
+#include "engine/exec/network.h"
 #include "engine/exec/object-text.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/recording.h"
 #include "engine/exec/text-chunks.h"
-#include "engine/objects/object.h"
-#include "engine/syntax/chunk.h"
-#include "engine/syntax/commands.h"
+#include "engine/objects/object/object.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/commands.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // The properties of the script language read and set without an object.
 #pragma once
 
-#include "engine/objects/property-types.h"
+#include "engine/objects/object/property-types.h"
 
 #include <cstdint>
 

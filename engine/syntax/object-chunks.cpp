@@ -1,6 +1,6 @@
 #include "engine/syntax/object-chunks.h"
 
-#include "engine/objects/object.h"
+#include "engine/objects/object/object.h"
 #include "engine/runtime/object-text.h"
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"

@@ -2,16 +2,16 @@
 
 #include "engine/exec/date-functions.h"
 #include "engine/exec/file-system.h"
-#include "engine/objects/interface-values.h"
-#include "engine/objects/property-types.h"
-#include "engine/objects/object.h"
-#include "engine/syntax/chunk.h"
+#include "engine/objects/object/interface-values.h"
+#include "engine/objects/object/object.h"
+#include "engine/objects/object/property-types.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
-#include "engine/syntax/global-properties.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
 #include "engine/script/variable.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/global-properties.h"
 #include "foundation/name.h"
 
 #include <new>

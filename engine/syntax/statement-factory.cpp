@@ -1,6 +1,6 @@
 #include "engine/syntax/statement-factory.h"
 
-#include "engine/objects/mode-hooks.h"
+#include "engine/objects/messages/mode-hooks.h"
 #include "engine/syntax/commands.h"
 #include "engine/syntax/control.h"
 

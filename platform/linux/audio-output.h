@@ -3,7 +3,7 @@
 // The library is optional; without it clips play silently until stopped.
 #pragma once
 
-#include "engine/objects/audio-output.h"
+#include "engine/objects/media/audio-output.h"
 
 // The daemon's sample layout flags.
 constexpr int32_t kTQEsdBits8 = 0x0000;

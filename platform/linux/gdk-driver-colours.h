@@ -3,7 +3,7 @@
 // the ramps can be checked without a display.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/colour.h"
 
 #include <cstdint>
 

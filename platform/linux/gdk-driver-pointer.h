@@ -2,7 +2,7 @@
 // and button words, click counting and the start of a drag.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
 
 #include <cstdint>
 

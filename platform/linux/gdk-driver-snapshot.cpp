@@ -2,7 +2,7 @@
 // the window under a point.
 #include "platform/linux/gdk-driver.h"
 
-#include "engine/objects/image/image-bitmap.h"
+#include "engine/objects/image/formats/image-bitmap.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/geometry.h"
 #include "foundation/memory.h"

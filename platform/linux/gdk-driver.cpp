@@ -8,7 +8,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "engine/exec/global-settings.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/render/font.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"

@@ -3,10 +3,10 @@
 
 #include "platform/linux/gdk-input-method.h"
 
-#include "engine/objects/dispatch.h"
 #include "engine/objects/field/field-composition.h"
 #include "engine/objects/field/field.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/ui-driver.h"
 #include "foundation/string-encoding.h"

@@ -3,7 +3,7 @@
 // rasters hold Cairo's ARGB32 word. Every crossing converts pixel by pixel.
 #pragma once
 
-#include "engine/objects/image/image-bitmap.h"
+#include "engine/objects/image/formats/image-bitmap.h"
 #include "graphics/image.h"
 #include "platform/linux/desktop-libraries.h"
 

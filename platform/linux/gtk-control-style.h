@@ -4,7 +4,8 @@
 #pragma once
 
 #include "engine/render/font.h"
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/colour.h"
+#include "foundation/string.h"
 #include "foundation/value.h"
 
 #include <cstdint>

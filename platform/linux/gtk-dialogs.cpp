@@ -1,7 +1,7 @@
 #include "platform/linux/gtk-dialogs.h"
 
 #include "engine/exec/dialogs.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/file-services.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"

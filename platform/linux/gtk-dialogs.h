@@ -4,7 +4,7 @@
 // (else the top) stack, while a timer keeps the engine's windows repainted.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/colour.h"
 #include "foundation/string.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/render/theme-widget.h"
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
 
 #include <cstdint>
 

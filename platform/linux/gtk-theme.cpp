@@ -1,7 +1,7 @@
 #include "platform/linux/gtk-theme.h"
 
 #include "engine/exec/global-settings.h"
-#include "engine/objects/button.h"
+#include "engine/objects/button/button.h"
 #include "engine/render/draw-context.h"
 #include "engine/render/graphics-context.h"
 #include "engine/render/redraw.h"

@@ -1,4 +1,4 @@
-#include "engine/objects/stack-files.h"
+#include "engine/objects/storage/stack-files.h"
 #include "platform/linux/entry.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/linux/media-player.h"
 
-#include "engine/objects/stack.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
 #include "foundation/memory.h"
 #include "foundation/number-text.h"

@@ -10,7 +10,7 @@
 // and reaped.
 #pragma once
 
-#include "engine/objects/platform-player.h"
+#include "engine/objects/media/platform-player.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "platform/linux/native-layer-x11.h"
 
-#include "engine/objects/object.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/object/object.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/geometry.h"
 // Xlib's macros: the desktop last.
 #include "platform/linux/desktop-libraries.h"

@@ -4,7 +4,7 @@
 // the object's viewport; the foreign window keeps its full size inside.
 #pragma once
 
-#include "engine/objects/native-layer.h"
+#include "engine/objects/control/native-layer.h"
 
 #include <cstdint>
 

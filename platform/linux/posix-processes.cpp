@@ -8,9 +8,9 @@
 #include "platform/linux/posix-processes.h"
 
 #include "engine/exec/global-settings.h"
-#include "engine/objects/platform-player.h"
-#include "engine/objects/player.h"
 #include "engine/exec/text-utilities.h"
+#include "engine/objects/media/platform-player.h"
+#include "engine/objects/media/player.h"
 #include "engine/runtime/file-handles.h"
 #include "engine/runtime/file-tables.h"
 #include "engine/runtime/globals.h"

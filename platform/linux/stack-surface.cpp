@@ -1,7 +1,7 @@
 #include "platform/linux/stack-surface.h"
 
-#include "engine/objects/dispatch.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
 #include "graphics/context.h"
 #include "platform/linux/gdk-driver.h"

@@ -4,7 +4,7 @@
 // region. Also the expose handling that feeds paints.
 #pragma once
 
-#include "engine/objects/stack-platform.h"
+#include "engine/objects/stack/stack-platform.h"
 #include "engine/render/stack-surface.h"
 #include "platform/linux/gdk-pixels.h"
 

@@ -1,8 +1,8 @@
 #include "platform/linux/stack-window.h"
 
-#include "engine/objects/dispatch.h"
-#include "engine/objects/stack-list.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/stack/stack-list.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"
 #include "foundation/memory.h"

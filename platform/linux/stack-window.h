@@ -3,7 +3,7 @@
 // transient parent. The window's pixels are stack-surface.h's.
 #pragma once
 
-#include "engine/objects/stack-platform.h"
+#include "engine/objects/stack/stack-platform.h"
 
 #include <cstdint>
 

@@ -5,15 +5,15 @@
 
 #include "platform/linux/gdk-driver.h"
 
-#include "engine/objects/dispatch.h"
+#include "engine/objects/messages/dispatch.h"
 #include "engine/runtime/clipboard.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/run-loop.h"
 #include "engine/runtime/script-state.h"
 #include "foundation/data.h"
-#include "platform/linux/glib-loader.h"
 #include "platform/linux/gdk-pixels.h"
+#include "platform/linux/glib-loader.h"
 #include "platform/linux/library-binder.h"
 #include "platform/linux/stack-window-library.h"
 #include "platform/linux/stack-window.h"

@@ -20,7 +20,7 @@
 #include "engine/boot/engine-life.h"
 #include "engine/exec/global-settings.h"
 #include "engine/exec/system-environment.h"
-#include "engine/objects/mode-hooks.h"
+#include "engine/objects/messages/mode-hooks.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/run-loop.h"
 #include "engine/runtime/secure-mode.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace testsupport
@@ -35,11 +36,7 @@ public:
     {
         if (m_pid <= 0)
             return;
-        kill(m_pid, SIGTERM);
-        int t_status;
-        while (waitpid(m_pid, &t_status, 0) < 0 && errno == EINTR)
-        {
-        }
+        stop();
         if (m_had_display)
             setenv("DISPLAY", m_previous_display.c_str(), 1);
         else
@@ -58,6 +55,35 @@ public:
 private:
     // How long the server may take to come up before the test gives up on it.
     static constexpr int kStartLimitMs = 30000;
+    // How long it may take to go after being told; then it is killed.
+    static constexpr int kStopLimitMs = 5000;
+
+    // A terminate that arrives before the server's loop first waits is only
+    // seen when that wait ends (minutes later), so it is told again until it
+    // goes.
+    void stop()
+    {
+        for (int t_waited = 0; t_waited < kStopLimitMs; t_waited += 50)
+        {
+            kill(m_pid, SIGTERM);
+            if (reaped(WNOHANG))
+                return;
+            struct timespec t_pause = {0, 50 * 1000 * 1000};
+            nanosleep(&t_pause, nullptr);
+        }
+        kill(m_pid, SIGKILL);
+        reaped(0);
+    }
+
+    bool reaped(int options)
+    {
+        int t_status;
+        pid_t t_done;
+        while ((t_done = waitpid(m_pid, &t_status, options)) < 0 && errno == EINTR)
+        {
+        }
+        return t_done != 0;
+    }
 
     void start(int depth, int width, int height)
     {

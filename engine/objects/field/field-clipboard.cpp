@@ -9,9 +9,9 @@
 #include "engine/objects/field/field-text.h"
 #include "engine/objects/field/field.h"
 
-#include "engine/objects/card-data.h"
-#include "engine/objects/object-pickle.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/card/card-data.h"
+#include "engine/objects/stack/stack.h"
+#include "engine/objects/storage/object-pickle.h"
 #include "engine/runtime/clipboard.h"
 #include "engine/script/exec-context.h"
 #include "foundation/data.h"

@@ -5,8 +5,8 @@
 
 #include "engine/objects/field/field-composition.h"
 
-#include "engine/objects/mode-hooks.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/messages/mode-hooks.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/object-handle.h"
 #include "foundation/string.h"
 

@@ -1,7 +1,7 @@
 // How a field paints itself: the frame (border, theme frame, shadow, focus
 // border), the text area inside it (background, ruled lines, paragraphs,
 // grid lines below the text, caret), and each paragraph's lines.
-#include "engine/objects/control-look.h"
+#include "engine/objects/control/control-look.h"
 #include "engine/objects/field/field-composition.h"
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line-segment.h"

@@ -3,7 +3,7 @@
 // that the found field shows framed.
 #include "engine/objects/field/field.h"
 
-#include "engine/objects/card-data.h"
+#include "engine/objects/card/card-data.h"
 #include "engine/script/exec-context.h"
 #include "foundation/string.h"
 #include "foundation/unicode.h"

@@ -1,8 +1,8 @@
 // The fields menu buttons show: the list of a combo box's list menu, and the
 // entry field a combo box edits its label in.
 
-#include "engine/objects/button.h"
-#include "engine/objects/control-look.h"
+#include "engine/objects/button/button.h"
+#include "engine/objects/control/control-look.h"
 #include "engine/objects/field/field.h"
 #include "engine/render/font.h"
 #include "engine/runtime/globals.h"

@@ -4,7 +4,7 @@
 // them.
 #pragma once
 
-#include "engine/objects/property-table.h"
+#include "engine/objects/object/property-table.h"
 
 class TQField;
 class TQParagraph;

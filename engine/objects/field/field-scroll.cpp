@@ -1,10 +1,10 @@
 // Where a field's text lies and how it scrolls: the text rectangle inside
 // border, shadow and scrollbars, the scroll clamps, the scrollbars that
 // follow and move the text, and relayout on resize.
-#include "engine/objects/control-look.h"
+#include "engine/objects/control/control-look.h"
 #include "engine/objects/field/field-property-ids.h"
 #include "engine/objects/field/field.h"
-#include "engine/objects/scrollbar.h"
+#include "engine/objects/scrollbar/scrollbar.h"
 #include "engine/render/theme.h"
 #include "engine/runtime/geometry.h"
 #include "engine/runtime/globals.h"

@@ -5,7 +5,7 @@
 
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/text-block.h"
-#include "engine/objects/object-properties.h"
+#include "engine/objects/object/object-properties.h"
 #include "engine/runtime/colour.h"
 #include "engine/script/exec-context.h"
 #include "foundation/array.h"

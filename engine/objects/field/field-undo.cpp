@@ -3,8 +3,8 @@
 
 #include "engine/objects/field/field.h"
 
-#include "engine/objects/card-data.h"
-#include "engine/objects/undo-list.h"
+#include "engine/objects/card/card-data.h"
+#include "engine/objects/messages/undo-list.h"
 #include "foundation/string.h"
 
 #include <algorithm>

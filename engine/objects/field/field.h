@@ -5,7 +5,7 @@
 // field-select.cpp, field-edit.cpp and field-keys.cpp.
 #pragma once
 
-#include "engine/objects/control.h"
+#include "engine/objects/control/control.h"
 #include "engine/objects/field/field-text.h"
 #include "engine/objects/field/paragraph-index.h"
 #include "engine/objects/field/paragraph.h"

@@ -4,7 +4,7 @@
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
 #include "engine/objects/field/paragraph.h"
-#include "engine/objects/object.h"
+#include "engine/objects/object/object.h"
 #include "foundation/bidi.h"
 #include "foundation/locale.h"
 #include "foundation/string-encoding.h"

@@ -6,7 +6,9 @@
 #include "engine/objects/field/text-block.h"
 #include "engine/render/font.h"
 #include "engine/runtime/dllist.h"
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
+#include "foundation/name.h"
+#include "foundation/string.h"
 #include "foundation/value.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "engine/objects/field/tab-stops.h"
 
 #include "engine/objects/field/field.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/stack/stack.h"
 #include "foundation/string.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include "engine/objects/field/line-segment.h"
 #include "engine/objects/field/paragraph.h"
 #include "engine/objects/field/text-block.h"
-#include "engine/objects/image-object.h"
+#include "engine/objects/image/image-object.h"
 #include "foundation/string-chars.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 #include "engine/objects/field/line.h"
 #include "engine/objects/field/paragraph.h"
 #include "engine/objects/field/text-block.h"
-#include "engine/objects/image-object.h"
-#include "engine/objects/object.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/image/image-object.h"
+#include "engine/objects/object/object.h"
+#include "engine/objects/stack/stack.h"
 #include "foundation/string.h"
 #include "foundation/unicode.h"
 

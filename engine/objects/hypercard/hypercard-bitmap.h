@@ -3,7 +3,7 @@
 // bitmaps.
 #pragma once
 
-#include "engine/objects/image/image-bitmap.h"
+#include "engine/objects/image/formats/image-bitmap.h"
 
 #include <cstddef>
 #include <cstdint>

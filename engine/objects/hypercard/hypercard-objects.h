@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/ui-driver.h"
+#include "engine/runtime/geometry.h"
 
 struct TQHyperCardStyleRun
 {

@@ -1,6 +1,6 @@
 #include "engine/exec/arrays.h"
+#include "engine/objects/storage/stackfile-arrays.h"
 #include "engine/runtime/file-handles.h"
-#include "engine/objects/stackfile-arrays.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/stackfile-stream.h"
 #include "engine/script/error-list.h"

@@ -1,14 +1,14 @@
 // Going to cards, the pushed cards, locks, marks, relayering, closing and the
 // save version, on stacks built in code.
 #include "engine/exec/card-navigation.h"
+#include "engine/exec/group-operations.h"
 #include "engine/exec/locks.h"
 #include "engine/exec/script-flow.h"
-#include "engine/exec/group-operations.h"
 #include "engine/exec/visual-effects.h"
-#include "engine/objects/stack-list.h"
+#include "engine/objects/stack/stack-list.h"
 #include "engine/runtime/object-moves.h"
-#include "engine/runtime/stackfile-stream.h"
 #include "engine/runtime/script-state.h"
+#include "engine/runtime/stackfile-stream.h"
 #include "engine/script/error-list.h"
 #include "engine/script/expression.h"
 #include "engine/script/statement.h"

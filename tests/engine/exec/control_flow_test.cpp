@@ -1,16 +1,16 @@
 #include "engine/exec/control-flow.h"
 
-#include "engine/objects/control.h"
-#include "engine/objects/deletion-pool.h"
-#include "engine/objects/stack.h"
-#include "engine/runtime/predefined-names.h"
+#include "engine/objects/control/control.h"
+#include "engine/objects/messages/deletion-pool.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
+#include "engine/runtime/predefined-names.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
-#include "foundation/string.h"
 #include "foundation/string-encoding.h"
+#include "foundation/string.h"
 #include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 
 #include "engine/exec/interface-functions.h"
 #include "engine/exec/object-geometry.h"
-#include "engine/objects/image/image-bitmap.h"
-#include "engine/objects/stack-list.h"
+#include "engine/objects/image/formats/image-bitmap.h"
+#include "engine/objects/stack/stack-list.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/object-text.h"
 #include "engine/script/error-list.h"

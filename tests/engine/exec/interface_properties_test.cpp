@@ -2,11 +2,11 @@
 // cursors, locks, stack-file versions, backdrops, named colours, tab stops
 // and screen rectangles.
 
-#include "engine/objects/interface-values.h"
 #include "engine/exec/global-settings.h"
-#include "engine/objects/deletion-pool.h"
-#include "engine/objects/dispatch.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/messages/deletion-pool.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/object/interface-values.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/script-state.h"
 #include "foundation/memory.h"

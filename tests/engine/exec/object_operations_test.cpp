@@ -1,13 +1,13 @@
 // Create, clone, delete and copy of stacks, cards and groups, built in code
 // over the engine's templates, with "it" read from a running handler.
 
-#include "engine/runtime/clipboard.h"
 #include "engine/exec/object-clipboard.h"
-#include "engine/objects/stack-list.h"
 #include "engine/exec/object-creation.h"
-#include "engine/objects/button.h"
-#include "engine/objects/group.h"
-#include "engine/objects/interface-values.h"
+#include "engine/objects/button/button.h"
+#include "engine/objects/group/group.h"
+#include "engine/objects/object/interface-values.h"
+#include "engine/objects/stack/stack-list.h"
+#include "engine/runtime/clipboard.h"
 #include "engine/script/error-list.h"
 #include "engine/script/handler.h"
 #include "engine/script/variable.h"

@@ -2,7 +2,7 @@
 // closed-button refusal of the select operations.
 
 #include "engine/exec/selection.h"
-#include "engine/objects/button.h"
+#include "engine/objects/button/button.h"
 #include "tests/engine/objects/stack_fixture.h"
 
 #include <gtest/gtest.h>

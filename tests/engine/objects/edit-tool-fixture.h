@@ -6,10 +6,10 @@
 
 #include "tests/engine/objects/card-fixture.h"
 
-#include "engine/objects/button.h"
-#include "engine/objects/interface-values.h"
-#include "engine/objects/selection-list.h"
-#include "engine/objects/undo-list.h"
+#include "engine/objects/button/button.h"
+#include "engine/objects/control/selection-list.h"
+#include "engine/objects/messages/undo-list.h"
+#include "engine/objects/object/interface-values.h"
 #include "engine/runtime/event-queue.h"
 
 class EditToolFixture : public CardFixture

@@ -2,7 +2,7 @@
 // test says, installed as the outputs' factory for as long as it lives.
 #pragma once
 
-#include "engine/objects/audio-output.h"
+#include "engine/objects/media/audio-output.h"
 
 #include <cstdint>
 #include <vector>

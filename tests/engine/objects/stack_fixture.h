@@ -4,11 +4,11 @@
 #pragma once
 
 #include "engine/boot/engine-life.h"
-#include "engine/objects/deletion-pool.h"
-#include "engine/objects/card.h"
-#include "engine/objects/dispatch.h"
-#include "engine/objects/object.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/card/card.h"
+#include "engine/objects/messages/deletion-pool.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/object/object.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"

@@ -1,7 +1,7 @@
-#include "engine/runtime/globals.h"
 #include "engine/boot/engine-life.h"
 #include "engine/exec/global-settings.h"
-#include "engine/objects/interface-values.h"
+#include "engine/objects/object/interface-values.h"
+#include "engine/runtime/globals.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 

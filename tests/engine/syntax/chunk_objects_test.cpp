@@ -6,13 +6,13 @@
 
 #include "engine/exec/engine-info.h"
 #include "engine/exec/object-sources.h"
-#include "engine/objects/chunk-objects.h"
-#include "engine/objects/interface-values.h"
+#include "engine/objects/object/chunk-objects.h"
+#include "engine/objects/object/interface-values.h"
 #include "engine/runtime/object-text.h"
 #include "engine/script/error-list.h"
+#include "engine/script/lexer.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/object-chunks.h"
-#include "engine/script/lexer.h"
 #include "engine/syntax/property.h"
 
 #include <string>

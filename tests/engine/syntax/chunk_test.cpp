@@ -1,21 +1,21 @@
 // Chunk expressions in handlers run directly in an execution context. "note"
 // logs its parameters.
 
-#include "engine/objects/stack.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/debugger.h"
 #include "engine/runtime/globals.h"
-#include "engine/syntax/chunk.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/handler-call.h"
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parameter.h"
-#include "engine/syntax/statement-factory.h"
 #include "engine/script/variable.h"
+#include "engine/syntax/chunk.h"
+#include "engine/syntax/statement-factory.h"
 #include "foundation/memory.h"
-#include "foundation/string.h"
 #include "foundation/string-encoding.h"
+#include "foundation/string.h"
 #include "tests/engine/script/script_test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "engine/boot/engine-life.h"
-#include "engine/objects/property-types.h"
+#include "engine/objects/object/property-types.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
-#include "engine/syntax/global-properties.h"
 #include "engine/script/variable.h"
+#include "engine/syntax/global-properties.h"
 #include "foundation/name.h"
 #include "foundation/string.h"
 #include "tests/engine/script/script_test_support.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/linux/glib-loader.h"
-#include "startup-box-support.h"
+#include "tests/support/startup-box-support.h"
 // Last: Xlib's macros.
 #include "platform/linux/desktop-libraries.h"
 

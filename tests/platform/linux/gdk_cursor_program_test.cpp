@@ -1,7 +1,7 @@
 // `reset cursors` in a real window: an image whose id is a standard cursor's
 // number becomes that cursor, read back from the X server.
 
-#include "tests/platform/linux/desktop-run-support.h"
+#include "tests/support/desktop-run-support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The colours a grey-scale or direct-colour visual's colormap starts with.
 
+#include "engine/runtime/ui-driver.h"
 #include "platform/linux/gdk-driver-colours.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // (or says why it cannot), and scripts see the screen, working area and
 // bell of the display it opened.
 
-#include "tests/platform/linux/script-run-support.h"
+#include "tests/support/script-run-support.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>

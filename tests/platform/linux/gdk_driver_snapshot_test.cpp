@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/objects/dispatch.h"
-#include "engine/objects/image/image-bitmap.h"
+#include "engine/objects/image/formats/image-bitmap.h"
+#include "engine/objects/messages/dispatch.h"
 #include "engine/runtime/globals.h"
 #include "platform/linux/glib-loader.h"
 #include "platform/linux/posix-system.h"

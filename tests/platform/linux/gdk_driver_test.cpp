@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/objects/dispatch.h"
-#include "engine/objects/interface-values.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/object/interface-values.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"

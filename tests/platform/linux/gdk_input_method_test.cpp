@@ -5,7 +5,7 @@
 #include "tests/engine/objects/field/open-field-fixture.h"
 
 #include "engine/objects/field/field-composition.h"
-#include "engine/objects/undo-list.h"
+#include "engine/objects/messages/undo-list.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/ui-driver.h"

@@ -2,7 +2,7 @@
 // and the page setup; xdotool finds each dialog by its title and answers it
 // from the keyboard, and the stack prints what the script got back.
 
-#include "tests/platform/linux/desktop-run-support.h"
+#include "tests/support/desktop-run-support.h"
 #include "tests/support/xvfb.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "platform/linux/lazy-libraries.h"
 
-#include "script-run-support.h"
-#include "startup-box-support.h"
+#include "tests/support/script-run-support.h"
+#include "tests/support/startup-box-support.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

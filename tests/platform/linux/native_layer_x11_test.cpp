@@ -4,14 +4,14 @@
 // only inside the group's view, and hides under the pointer tool.
 
 #include "engine/boot/engine-life.h"
-#include "engine/objects/card.h"
-#include "engine/objects/control.h"
-#include "engine/objects/deletion-pool.h"
-#include "engine/objects/dispatch.h"
-#include "engine/objects/group.h"
-#include "engine/objects/interface-values.h"
-#include "engine/objects/native-layer.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/card/card.h"
+#include "engine/objects/control/control.h"
+#include "engine/objects/control/native-layer.h"
+#include "engine/objects/group/group.h"
+#include "engine/objects/messages/deletion-pool.h"
+#include "engine/objects/messages/dispatch.h"
+#include "engine/objects/object/interface-values.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
 #include "engine/script/error-list.h"
@@ -30,10 +30,10 @@
 #include <unistd.h>
 
 // Xlib's macros would break the test framework's names: the desktop last.
+#include "platform/linux/desktop-libraries.h"
 #include "platform/linux/gdk-driver.h"
 #include "platform/linux/glib-loader.h"
 #include "platform/linux/native-layer-x11.h"
-#include "platform/linux/desktop-libraries.h"
 
 namespace
 {

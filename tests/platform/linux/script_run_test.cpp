@@ -1,7 +1,7 @@
 // Whole scripts run by the program: what they print and their exit status.
 
-#include "script-run-support.h"
 #include "tests/support/acceptance-scripts.h"
+#include "tests/support/script-run-support.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 // the screen is locked it is the stack's new rectangle grown by the frame.
 #include <gtest/gtest.h>
 
-#include "engine/objects/stack-platform.h"
-#include "engine/objects/stack.h"
+#include "engine/objects/stack/stack-platform.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"
 #include "platform/linux/glib-loader.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 // Xlib's macros would break the test framework's names: the desktop last.
-#include "engine/objects/stack.h"
+#include "engine/objects/stack/stack.h"
 #include "platform/linux/stack-surface.h"
 #include "platform/linux/stack-window.h"
 

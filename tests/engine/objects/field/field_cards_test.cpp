@@ -2,7 +2,7 @@
 // card change, and per-card scrolls.
 #include "tests/engine/objects/card-fixture.h"
 
-#include "engine/objects/card-data.h"
+#include "engine/objects/card/card-data.h"
 #include "engine/objects/field/field.h"
 
 namespace

@@ -3,11 +3,11 @@
 // flavour there is, and a paste is one edit that undo takes back.
 #include "tests/engine/objects/field/open-field-fixture.h"
 
-#include "engine/objects/card-data.h"
+#include "engine/objects/card/card-data.h"
 #include "engine/objects/field/field-clipboard.h"
 #include "engine/objects/field/field-html.h"
-#include "engine/objects/stack.h"
-#include "engine/objects/undo-list.h"
+#include "engine/objects/messages/undo-list.h"
+#include "engine/objects/stack/stack.h"
 #include "engine/runtime/clipboard.h"
 #include "foundation/data.h"
 #include "foundation/string-encoding.h"

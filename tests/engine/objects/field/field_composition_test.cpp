@@ -3,11 +3,11 @@
 // ending the composition throws it away or keeps it, and the composed range
 // is underlined when the field draws.
 
-#include "tests/engine/objects/field/open-field-fixture.h"
 #include "tests/engine/objects/field/field-recorder.h"
+#include "tests/engine/objects/field/open-field-fixture.h"
 
 #include "engine/objects/field/field-composition.h"
-#include "engine/objects/undo-list.h"
+#include "engine/objects/messages/undo-list.h"
 #include "engine/runtime/event-queue.h"
 #include "foundation/string.h"
 

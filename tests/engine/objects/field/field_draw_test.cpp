@@ -2,12 +2,12 @@
 // text, ruled lines, grid lines below the text and the caret, into a
 // recording context and into pixels, with DejaVu Sans measured by the font
 // layer.
-#include "tests/engine/objects/field/open-field-fixture.h"
 #include "tests/engine/objects/field/field-recorder.h"
+#include "tests/engine/objects/field/open-field-fixture.h"
 
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/line.h"
-#include "engine/objects/interface-values.h"
+#include "engine/objects/object/interface-values.h"
 #include "engine/render/graphics-context.h"
 #include "engine/render/render-platform.h"
 #include "engine/render/theme-widget.h"

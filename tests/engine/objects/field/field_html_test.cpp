@@ -1,7 +1,7 @@
 // HTML text of fields: the writer's exact dialect, the reader's handling of
 // ordinary and broken HTML, and round trips that keep every attribute.
-#include "field-exchange-support.h"
-#include "field-test-support.h"
+#include "tests/engine/objects/field/field-exchange-support.h"
+#include "tests/engine/objects/field/field-test-support.h"
 
 #include "engine/objects/field/field-html.h"
 #include "engine/objects/field/field.h"

@@ -5,7 +5,7 @@
 #include "tests/engine/objects/field/open-field-fixture.h"
 
 #include "engine/objects/field/line.h"
-#include "engine/objects/image-object.h"
+#include "engine/objects/image/image-object.h"
 #include "foundation/name.h"
 
 #include <gtest/gtest.h>

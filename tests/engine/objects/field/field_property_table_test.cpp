@@ -1,7 +1,7 @@
 // The field's whole-field rows against the list of names, value forms,
 // read-only rows and effective twins they must have.
 #include "engine/objects/field/field.h"
-#include "engine/objects/property-table.h"
+#include "engine/objects/object/property-table.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
 #include "foundation/string-encoding.h"
@@ -25,7 +25,7 @@ struct Row
 };
 
 const Row kRows[] = {
-#include "field-object-property-rows.inc"
+#include "tests/engine/objects/field/field-object-property-rows.inc"
 };
 
 int32_t PropertyId(const char *name)

@@ -4,14 +4,14 @@
 // field's filled in.
 #include "engine/objects/field/field-range-properties.h"
 #include "engine/objects/field/field.h"
-#include "engine/objects/property-table.h"
+#include "engine/objects/object/property-table.h"
 #include "engine/render/text-style.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
-#include "field-test-support.h"
-#include "open-field-fixture.h"
 #include "foundation/string.h"
+#include "tests/engine/objects/field/field-test-support.h"
+#include "tests/engine/objects/field/open-field-fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +180,7 @@ struct Row
 };
 
 const Row kRows[] = {
-#include "field-range-property-rows.inc"
+#include "tests/engine/objects/field/field-range-property-rows.inc"
 };
 
 TEST(FieldRangePropertyTable, EveryRangeRowHasItsLevelFormAndAccess)

@@ -1,14 +1,14 @@
 // The field's record, extended data and per-card texts, and the field
 // content record.
-#include "field-test-support.h"
+#include "tests/engine/objects/field/field-test-support.h"
 
-#include "engine/objects/card-data.h"
+#include "engine/objects/card/card-data.h"
 #include "engine/objects/field/field.h"
-#include "engine/objects/object-pickle.h"
-#include "engine/objects/scrollbar.h"
-#include "foundation/data.h"
-#include "engine/objects/object-record.h"
+#include "engine/objects/scrollbar/scrollbar.h"
+#include "engine/objects/storage/object-pickle.h"
+#include "engine/objects/storage/object-record.h"
 #include "engine/script/exec-context.h"
+#include "foundation/data.h"
 
 #include <algorithm>
 #include <fstream>

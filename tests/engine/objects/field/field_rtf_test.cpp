@@ -1,7 +1,7 @@
 // RTF text of fields: the writer's control words and escapes, the reader's
 // destinations, code pages, Unicode escapes and errors, and round trips.
-#include "field-exchange-support.h"
-#include "field-test-support.h"
+#include "tests/engine/objects/field/field-exchange-support.h"
+#include "tests/engine/objects/field/field-test-support.h"
 
 #include "engine/objects/field/field-rtf.h"
 #include "engine/objects/field/field.h"

@@ -3,8 +3,8 @@
 
 #include "tests/engine/objects/field/open-field-fixture.h"
 
-#include "engine/objects/control-look.h"
-#include "engine/objects/scrollbar.h"
+#include "engine/objects/control/control-look.h"
+#include "engine/objects/scrollbar/scrollbar.h"
 #include "engine/runtime/globals.h"
 
 #include <gtest/gtest.h>

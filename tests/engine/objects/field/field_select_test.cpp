@@ -2,13 +2,13 @@
 // edits, and the key tables, on an open field measured with real fonts and
 // drawn into a recording context.
 
-#include "tests/engine/objects/field/open-field-fixture.h"
 #include "tests/engine/objects/field/field-recorder.h"
 #include "tests/engine/objects/field/field-test-support.h"
+#include "tests/engine/objects/field/open-field-fixture.h"
 
-#include "engine/objects/control-look.h"
+#include "engine/objects/control/control-look.h"
 #include "engine/objects/field/field-keys.h"
-#include "engine/objects/interface-values.h"
+#include "engine/objects/object/interface-values.h"
 #include "engine/runtime/event-queue.h"
 #include "foundation/string.h"
 

@@ -1,6 +1,6 @@
 // Styled-text arrays: the writer's shape for plain, styled and listed text,
 // and the reader's tolerance of every shape a script or outside bytes give.
-#include "field-test-support.h"
+#include "tests/engine/objects/field/field-test-support.h"
 
 #include "engine/objects/field/field.h"
 #include "engine/objects/field/text-block.h"

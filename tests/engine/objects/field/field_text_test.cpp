@@ -1,8 +1,8 @@
 // The text walker's events over paragraph rings, and rings built from
 // plain strings.
-#include "field-test-support.h"
+#include "tests/engine/objects/field/field-test-support.h"
 
-#include "engine/objects/card-data.h"
+#include "engine/objects/card/card-data.h"
 #include "engine/objects/field/field.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 
 #include "tests/engine/objects/field/open-field-fixture.h"
 
-#include "engine/objects/undo-list.h"
+#include "engine/objects/messages/undo-list.h"
 #include "engine/runtime/event-queue.h"
 #include "foundation/string.h"
 

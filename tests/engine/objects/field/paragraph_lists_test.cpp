@@ -1,5 +1,5 @@
 // List numbering and labels.
-#include "field-test-support.h"
+#include "tests/engine/objects/field/field-test-support.h"
 
 using namespace fieldtest;
 

@@ -3,9 +3,9 @@
 
 #include "tests/engine/objects/field/field-test-support.h"
 
-#include "engine/objects/card-data.h"
+#include "engine/objects/card/card-data.h"
 #include "engine/objects/field/paragraph.h"
-#include "engine/objects/object.h"
+#include "engine/objects/object/object.h"
 
 #include <gtest/gtest.h>
 

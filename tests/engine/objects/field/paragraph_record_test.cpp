@@ -1,8 +1,8 @@
 // Paragraph, run and attribute records: round trips across formats, the
 // legacy byte forms, and the length limits of the older formats.
-#include "field-test-support.h"
+#include "tests/engine/objects/field/field-test-support.h"
 
-#include "engine/objects/object-record.h"
+#include "engine/objects/storage/object-record.h"
 #include "foundation/name.h"
 
 using namespace fieldtest;

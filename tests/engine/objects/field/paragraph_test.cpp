@@ -1,5 +1,5 @@
 // Paragraph text and run maintenance under editing.
-#include "field-test-support.h"
+#include "tests/engine/objects/field/field-test-support.h"
 
 #include "foundation/name.h"
 

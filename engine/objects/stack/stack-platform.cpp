@@ -1,0 +1,141 @@
+#include "engine/objects/stack/stack-platform.h"
+
+#include "engine/objects/stack/stack.h"
+#include "engine/runtime/globals.h"
+
+namespace
+{
+
+const TQStackPlatformSeam *s_seam = nullptr;
+
+}  // namespace
+
+void TQStackSetPlatformSeam(const TQStackPlatformSeam *seam)
+{
+    s_seam = seam;
+}
+
+bool TQStackPlatformSeamIsInstalled()
+{
+    return s_seam != nullptr;
+}
+
+bool TQPlatformCreateStackWindow(TQStack *stack)
+{
+    return s_seam != nullptr && s_seam->create_window != nullptr && s_seam->create_window(stack);
+}
+
+void TQPlatformApplyWindowAttributes(TQStack *stack)
+{
+    if (s_seam != nullptr && s_seam->apply_window_attributes != nullptr)
+        s_seam->apply_window_attributes(stack);
+}
+
+void TQPlatformSyncWindowRect(TQStack *stack)
+{
+    if (s_seam != nullptr && s_seam->sync_window_rect != nullptr)
+        s_seam->sync_window_rect(stack);
+}
+
+TQRectangle TQPlatformSetWindowRect(TQStack *stack, const TQRectangle &rect)
+{
+    return s_seam != nullptr && s_seam->set_window_rect != nullptr ? s_seam->set_window_rect(stack, rect) : rect;
+}
+
+TQRectangle TQPlatformGetWindowRect(TQStack *stack)
+{
+    return s_seam != nullptr && s_seam->get_window_rect != nullptr ? s_seam->get_window_rect(stack)
+                                                                   : TQRectangle{0, 0, 0, 0};
+}
+
+TQRectangle TQPlatformGetWindowFrameRect(TQStack *stack)
+{
+    return s_seam != nullptr && s_seam->get_window_frame_rect != nullptr ? s_seam->get_window_frame_rect(stack)
+                                                                         : TQRectangle{0, 0, 0, 0};
+}
+
+void TQPlatformShowStackWindow(TQStack *stack)
+{
+    if (s_seam != nullptr && s_seam->show_window != nullptr)
+        s_seam->show_window(stack);
+}
+
+void TQPlatformSetWindowOpacity(TQStack *stack, uint8_t opacity)
+{
+    if (s_seam != nullptr && s_seam->set_window_opacity != nullptr)
+        s_seam->set_window_opacity(stack, opacity);
+}
+
+void TQPlatformSetWindowInputEnabled(TQStack *stack, bool enabled)
+{
+    if (s_seam != nullptr && s_seam->set_window_input_enabled != nullptr)
+        s_seam->set_window_input_enabled(stack, enabled);
+}
+
+void TQPlatformUpdateWindowSizeLimits(TQStack *stack)
+{
+    if (s_seam != nullptr && s_seam->update_window_size_limits != nullptr)
+        s_seam->update_window_size_limits(stack);
+}
+
+TQStackWindowShape *TQPlatformCreateWindowShape(const TQImageBitmap *bitmap)
+{
+    if (s_seam == nullptr || s_seam->create_window_shape == nullptr)
+        return nullptr;
+    return s_seam->create_window_shape(bitmap);
+}
+
+void TQPlatformFreeWindowShape(TQStackWindowShape *shape)
+{
+    if (shape != nullptr && s_seam != nullptr && s_seam->free_window_shape != nullptr)
+        s_seam->free_window_shape(shape);
+}
+
+void TQPlatformApplyWindowShape(TQStack *stack)
+{
+    if (s_seam != nullptr && s_seam->apply_window_shape != nullptr)
+        s_seam->apply_window_shape(stack);
+}
+
+void TQPlatformRedrawStackRegion(TQStack *stack, TQRegionRef region)
+{
+    if (s_seam != nullptr && s_seam->redraw_region != nullptr)
+        s_seam->redraw_region(stack, region);
+}
+
+void TQPlatformUpdateStackWithCallback(TQStack *stack, TQRegionRef region, TQStackSurfaceCallback callback,
+                                       void *context)
+{
+    if (s_seam != nullptr && s_seam->update_with_callback != nullptr)
+        s_seam->update_with_callback(stack, region, callback, context);
+}
+
+void TQPlatformSetTransientFor(TQWindowId window, TQWindowId owner)
+{
+    if (s_seam != nullptr && s_seam->set_transient_for != nullptr)
+        s_seam->set_transient_for(window, owner);
+}
+
+void TQPlatformStackChanged(TQStack *stack, uint32_t what)
+{
+    if (s_seam != nullptr && s_seam->stack_changed != nullptr)
+        s_seam->stack_changed(stack, what);
+}
+
+void TQPlatformWindowTakenOver(TQStack *stack)
+{
+    if (s_seam != nullptr && s_seam->window_taken_over != nullptr)
+        s_seam->window_taken_over(stack);
+}
+
+void TQPlatformDestroyStackWindow(TQStack *stack)
+{
+    if (s_seam != nullptr && s_seam->destroy_window != nullptr)
+    {
+        s_seam->destroy_window(stack);
+        return;
+    }
+    if (stack->hasWindow() && g_ui_driver != nullptr)
+        g_ui_driver->destroyWindow(stack->getWindow());
+    stack->setWindow(0);
+}
