@@ -1,5 +1,6 @@
 #include "engine/objects/stack/stack-platform.h"
 
+#include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/runtime/globals.h"
 
@@ -28,7 +29,7 @@ bool TQPlatformCreateStackWindow(TQStack *stack)
 void TQPlatformApplyWindowAttributes(TQStack *stack)
 {
     if (s_seam != nullptr && s_seam->apply_window_attributes != nullptr)
-        s_seam->apply_window_attributes(stack);
+        s_seam->apply_window_attributes(stack, TQStackGetWindowStyle(stack));
 }
 
 void TQPlatformSyncWindowRect(TQStack *stack)
@@ -56,8 +57,21 @@ TQRectangle TQPlatformGetWindowFrameRect(TQStack *stack)
 
 void TQPlatformShowStackWindow(TQStack *stack)
 {
-    if (s_seam != nullptr && s_seam->show_window != nullptr)
-        s_seam->show_window(stack);
+    if (s_seam == nullptr || s_seam->show_window == nullptr)
+        return;
+    TQWindowStyle t_style = TQStackGetWindowStyle(stack);
+    s_seam->show_window(stack, t_style, t_style.modal ? TQStackGetModalOwner(stack) : 0);
+    if (stack->hasWindow())
+        g_open_stacks.updateModality(stack->getWindow(), false);
+}
+
+void TQPlatformHideStackWindow(TQStack *stack)
+{
+    if (!stack->hasWindow() || g_ui_driver == nullptr)
+        return;
+    // The window going away blocks nothing from now on.
+    g_open_stacks.updateModality(stack->getWindow(), true);
+    g_ui_driver->hideWindow(stack->getWindow());
 }
 
 void TQPlatformSetWindowOpacity(TQStack *stack, uint8_t opacity)
