@@ -223,6 +223,16 @@ bool TQWin32SystemInterface::getMachine(TQStringRef &r_machine)
     return TQSInfoGetArchitecture(r_machine);
 }
 
+bool TQWin32SystemInterface::getPlatform(TQStringRef &r_platform)
+{
+    return TQStringCreateWithCString("Win32", r_platform);
+}
+
+bool TQWin32SystemInterface::getArchitecture(TQStringRef &r_architecture)
+{
+    return TQSInfoGetArchitecture(r_architecture);
+}
+
 bool TQWin32SystemInterface::getAddress(TQStringRef &r_address)
 {
     char t_host[65] = {};
