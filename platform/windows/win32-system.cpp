@@ -13,7 +13,7 @@
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 #include "foundation/number-text.h"
-#include "foundation/system-windows.h"
+#include "foundation/windows/system-windows.h"
 #include "platform/windows/dns-servers.h"
 #include "platform/windows/registry.h"
 #include "platform/windows/script-host.h"
