@@ -8,7 +8,6 @@
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object.h"
-#include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
