@@ -330,7 +330,8 @@ void TQEngineEvalBuildNumber(TQExecContext &, int32_t &r_result)
 void TQEngineEvalPlatform(TQExecContext &ctxt, TQNameRef &r_result)
 {
     TQStringRef t_platform = nullptr;
-    bool t_made = g_system_interface != nullptr && TQSystemGetPlatform(t_platform) && TQNameCreate(t_platform, r_result);
+    bool t_made =
+        g_system_interface != nullptr && TQSystemGetPlatform(t_platform) && TQNameCreate(t_platform, r_result);
     TQValueRelease(t_platform);
     if (!t_made)
         Fail(ctxt);

@@ -248,7 +248,6 @@ bool TQStackList::forEach(bool (*visit)(TQStack *stack))
 namespace
 {
 
-
 bool IsShown(const TQStack *stack)
 {
     return (stack->getFlags() & kTQObjectFlagVisible) != 0;
@@ -263,7 +262,8 @@ bool HasOpenWindow(const TQStack *stack)
 
 TQWindowId TQStackList::raisePalettes(TQStack *stack)
 {
-    if (m_stacks == nullptr || !g_raisepalettes || (stack != nullptr && stack->getWindowMode() > kTQWindowModeModeless))
+    if (m_stacks == nullptr || !g_raisepalettes ||
+        (stack != nullptr && stack->getWindowMode() > kTQWindowModeModeless))
         return 0;
 
     // The document stack: the given one, else the first document stack from
@@ -314,7 +314,8 @@ TQWindowId TQStackList::raisePalettes(TQStack *stack)
         }
         t_entry = t_before;
     }
-    bool t_front_palette = IsShown(t_front->getStack()) && t_front->getStack()->getWindowMode() == kTQWindowModePalette;
+    bool t_front_palette =
+        IsShown(t_front->getStack()) && t_front->getStack()->getWindowMode() == kTQWindowModePalette;
     if (t_front_palette)
     {
         t_keep_above(t_front->getStack());

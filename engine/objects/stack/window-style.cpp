@@ -1,6 +1,5 @@
 #include "engine/objects/stack/window-style.h"
 
-#include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/objects/stack/window-mode.h"
 
@@ -96,13 +95,14 @@ void SetDefaultFrame(TQWindowStyle &x_style, int32_t mode, uint16_t width, bool 
     x_style.menu = t_document || mode == kTQWindowModePalette;
     x_style.minimise_button = t_wide_document;
     x_style.maximise_button = resizable;
+    // A centred dialog is framed, but nothing may be done to it.
     if (mode == kTQWindowModeCentered)
         return;
     x_style.resizable = resizable;
     x_style.movable = true;
     x_style.closable = true;
-    // A fixed-size window can always go to the task bar; a resizable one only
-    // when wide enough to show the button.
+    // A fixed-size window can always be minimised; a resizable one only as a
+    // document wide enough to show the button.
     x_style.minimisable = t_wide_document || !resizable;
     x_style.maximisable = resizable;
 }
@@ -127,20 +127,4 @@ TQWindowStyle TQStackGetWindowStyle(TQStack *stack)
     return TQWindowStyleFor(stack->getWindowMode(), stack->getRect().width,
                             (stack->getFlags() & kTQStackFlagResizable) != 0,
                             (stack->getFlags() & kTQStackFlagDecorationsExplicit) != 0, stack->getDecorations());
-}
-
-TQWindowId TQStackGetModalOwner(TQStack *stack)
-{
-    TQStack *t_parent = stack->getWindowMode() == kTQWindowModeSheet ? stack->getAttachedStack() : nullptr;
-    if (t_parent != nullptr && t_parent->hasWindow())
-        return t_parent->getWindow();
-    // The stack itself is in front already: its owner is the next one.
-    for (uint16_t n = 1;; n++)
-    {
-        TQStack *t_other = g_open_stacks.getNth(n);
-        if (t_other == nullptr)
-            return 0;
-        if (t_other != stack && t_other->hasWindow())
-            return t_other->getWindow();
-    }
 }

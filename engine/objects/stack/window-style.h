@@ -4,8 +4,6 @@
 // platform reads modes or decoration bits itself.
 #pragma once
 
-#include "engine/runtime/ui-driver.h"
-
 #include <cstdint>
 
 class TQStack;
@@ -55,7 +53,3 @@ TQWindowStyle TQWindowStyleFor(int32_t mode, uint16_t width, bool resizable, boo
                                uint16_t decorations);
 // The style of the stack's window as its settings stand.
 TQWindowStyle TQStackGetWindowStyle(TQStack *stack);
-// The window a modal stack's window stays over: a sheet's, the window of the
-// stack it is attached to; otherwise the window of the frontmost other open
-// stack. 0 when there is none.
-TQWindowId TQStackGetModalOwner(TQStack *stack);
