@@ -161,7 +161,7 @@ public:
     virtual void backdropMouseUp(uint16_t button);
     // The application became active or inactive among the desktop's
     // programs: "resume" or "suspend" for the default stack's card, and
-    // palettes shown or hidden with it.
+    // with hidePalettes on the palettes shown or hidden.
     virtual void applicationActivated(bool active);
     // Another program took a selection the engine owned: the active field
     // lets its selection go.
