@@ -7,7 +7,7 @@ if(NOT BUILD_TESTING)
 endif()
 find_program(JAVAC javac REQUIRED)
 
-file(GLOB_RECURSE java_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/foundation/java/classes/*.java)
+file(GLOB_RECURSE java_test_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/foundation-java/classes/*.java)
 set(JAVA_TEST_CLASSES ${CMAKE_BINARY_DIR}/java-test-classes)
 add_custom_command(OUTPUT ${JAVA_TEST_CLASSES}/stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${JAVA_TEST_CLASSES}
@@ -30,7 +30,7 @@ if(jre_missing OR NOT libjvm)
 endif()
 get_filename_component(libjvm_dir ${libjvm} DIRECTORY)
 
-file(GLOB java_test_programs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/foundation/java/*.cpp)
+file(GLOB java_test_programs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/foundation-java/*.cpp)
 add_executable(foundation_java_tests ${java_test_programs} ${PROJECT_SOURCE_DIR}/tests/foundation/foundation_environment.cpp)
 target_link_libraries(foundation_java_tests PRIVATE foundation GTest::gtest_main runvane_warnings)
 add_dependencies(foundation_java_tests java_test_classes)

@@ -23,7 +23,7 @@ endfunction()
 # The notification queue is the engine's one structure shared between threads.
 runvane_add_tsan_test(notify_tsan
     engine/runtime/notify.cpp
-    foundation/system-wake-posix.cpp
+    foundation/posix/system-wake.cpp
     tests/engine/runtime/tsan/notify_tsan_test.cpp)
 
 # The socket polling thread shares its watch list and its batches with the
@@ -31,6 +31,6 @@ runvane_add_tsan_test(notify_tsan
 runvane_add_tsan_test(socket_poll_tsan
     engine/runtime/socket-poll.cpp
     engine/runtime/notify.cpp
-    foundation/system-wake-posix.cpp
-    foundation/system-socket-posix.cpp
+    foundation/posix/system-wake.cpp
+    foundation/posix/system-socket.cpp
     tests/engine/runtime/tsan/socket_poll_tsan_test.cpp)

@@ -1,7 +1,7 @@
 // The system layer's core: start-up, command line, library values and the
 // streams over C library FILEs. What the operating system answers (errors,
-// loading libraries, random data) is in system-posix.cpp and
-// system-windows.cpp.
+// loading libraries, random data) is in posix/system-platform.cpp and
+// windows/system-platform.cpp.
 
 #include "foundation/system.h"
 

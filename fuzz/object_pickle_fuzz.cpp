@@ -18,6 +18,7 @@
 #include "engine/objects/storage/object-record.h"
 #include "engine/runtime/clipboard.h"
 #include "foundation/data.h"
+#include "platform/linux/clipboard-types.h"
 
 using fuzz::Check;
 
@@ -31,6 +32,9 @@ bool StartEngine()
     static TQClipboardConverters s_converters = {};
     TQFieldFillClipboardConverters(s_converters);
     TQClipboardSetConverters(&s_converters);
+    // The clipboard names its data as the Linux program's does.
+    static const TQClipboardPlatformSeam s_names = {nullptr, nullptr, nullptr, &TQLinuxClipboardTypeNames()};
+    TQClipboardSetPlatformSeam(&s_names);
     // Per-card data read lands on the destination's current card.
     s_destination = fuzz::StartStackEngine();
     return s_destination != nullptr && s_destination->ensureCard();

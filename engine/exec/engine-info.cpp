@@ -33,12 +33,6 @@ void MakeName(TQExecContext &ctxt, const char *text, TQNameRef &r_result)
         Fail(ctxt);
 }
 
-void MakeString(TQExecContext &ctxt, const char *text, TQStringRef &r_result)
-{
-    if (!TQStringCreateWithCString(text, r_result))
-        Fail(ctxt);
-}
-
 void Finish(TQExecContext &ctxt, bool ok, TQStringRef list, TQStringRef &r_result)
 {
     if (ok && TQStringCopyAndRelease(list, r_result))
@@ -335,7 +329,12 @@ void TQEngineEvalBuildNumber(TQExecContext &, int32_t &r_result)
 
 void TQEngineEvalPlatform(TQExecContext &ctxt, TQNameRef &r_result)
 {
-    MakeName(ctxt, "Linux", r_result);
+    TQStringRef t_platform = nullptr;
+    bool t_made =
+        g_system_interface != nullptr && TQSystemGetPlatform(t_platform) && TQNameCreate(t_platform, r_result);
+    TQValueRelease(t_platform);
+    if (!t_made)
+        Fail(ctxt);
 }
 
 void TQEngineEvalEnvironment(TQExecContext &ctxt, TQNameRef &r_result)
@@ -356,8 +355,8 @@ void TQEngineEvalMachine(TQExecContext &ctxt, TQStringRef &r_result)
 
 void TQEngineEvalProcessor(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    // The Linux build reports its architecture family, whatever the CPU.
-    MakeString(ctxt, "x86", r_result);
+    if (g_system_interface == nullptr || !TQSystemGetArchitecture(r_result))
+        Fail(ctxt);
 }
 
 void TQEngineEvalSystemVersion(TQExecContext &ctxt, TQStringRef &r_result)

@@ -1,6 +1,7 @@
 #include "engine/exec/global-settings.h"
 
 #include "engine/objects/hypercard/hypercard-support.h"
+#include "engine/objects/object/interface-values.h"
 #include "engine/runtime/globals.h"
 #include "foundation/string.h"
 
@@ -66,7 +67,6 @@ TQColor g_selectionhandlecolor;
 TQStringRef g_selectionhandlecolorname = nullptr;
 bool g_hidebackdrop;
 bool g_raisewindows;
-bool g_hidepalettes;
 bool g_emacskeybindings;
 bool g_dontusens;
 bool g_bufferhiddenimages;

@@ -83,7 +83,6 @@ extern TQColor g_selectionhandlecolor;
 extern TQStringRef g_selectionhandlecolorname;
 extern bool g_hidebackdrop;
 extern bool g_raisewindows;
-extern bool g_hidepalettes;
 extern bool g_emacskeybindings;
 extern bool g_dontusens;
 extern bool g_bufferhiddenimages;

@@ -210,9 +210,14 @@ uint32_t TQSystemRunShellCommand(TQStringRef command, TQStringRef &r_output)
     return 0;
 }
 
+bool TQSystemGetPlatform(TQStringRef &r_platform)
+{
+    return g_system_interface->getPlatform(r_platform);
+}
+
 bool TQSystemGetArchitecture(TQStringRef &r_architecture)
 {
-    return TQSInfoGetArchitecture(r_architecture);
+    return g_system_interface->getArchitecture(r_architecture);
 }
 
 uindex_t TQSystemConvertText(const void *source, uindex_t source_length, void *destination, uindex_t destination_size,

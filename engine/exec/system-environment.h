@@ -63,7 +63,8 @@ int32_t TQSystemGetSystemError();
 // result and the output untouched.
 [[nodiscard]] uint32_t TQSystemRunShellCommand(TQStringRef command, TQStringRef &r_output);
 
-// The processor architecture's name.
+// The platform's name and the processor architecture's, as scripts see them.
+[[nodiscard]] bool TQSystemGetPlatform(TQStringRef &r_platform);
 [[nodiscard]] bool TQSystemGetArchitecture(TQStringRef &r_architecture);
 // 8-bit text to UTF-16 or back, through the platform; the bytes written.
 uindex_t TQSystemConvertText(const void *source, uindex_t source_length, void *destination, uindex_t destination_size,

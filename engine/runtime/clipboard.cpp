@@ -123,54 +123,35 @@ void TQRawClipboard::addAliasRepresentations(TQRawClipboardItem &, TQStringRef, 
 namespace
 {
 
-// The Linux type string of each known type; null where Linux has none.
-const char *const kLinuxTypeNames[kTQRawClipboardKnownTypeCount] = {
-    "UTF8_STRING", "text/plain;charset=utf-16", "STRING", nullptr, nullptr, "text/rtf", "text/html",
-    "image/png", "image/gif", "image/jpeg", "image/tiff", nullptr, nullptr, nullptr, nullptr,
-    "application/x-kwexland", "text/x-kwexland-styled", nullptr, "text/uri-list", nullptr, nullptr,
-};
+const TQClipboardPlatformSeam *s_platform_seam = nullptr;
 
-struct AliasRow
+const TQClipboardTypeNames *TypeNames()
 {
-    const char *type;
-    const char *aliases[3];
-};
-
-const AliasRow kLinuxAliases[] = {
-    {"text/rtf", {"application/rtf", "text/richtext", nullptr}},
-    {"UTF8_STRING", {"UTF-8", "text/plain;charset=utf-8", "text/plain;charset=UTF-8"}},
-    {"STRING", {"TEXT", "text/plain", nullptr}},
-};
-
-const char kUriListType[] = "text/uri-list";
-
-// Type strings live for the process: interned on first use.
-TQStringRef StaticString(const char *text, TQStringRef &x_slot)
-{
-    if (x_slot == nullptr && !TQStringCreateWithCString(text, x_slot))
-        x_slot = nullptr;
-    return x_slot;
+    return s_platform_seam != nullptr ? s_platform_seam->type_names : nullptr;
 }
 
-TQStringRef LinuxTypeString(uint32_t index)
+// The platform's name of the known type, or null.
+const char *KnownTypeName(uint32_t index)
 {
-    static TQStringRef s_strings[kTQRawClipboardKnownTypeCount];
-    if (index >= kTQRawClipboardKnownTypeCount || kLinuxTypeNames[index] == nullptr)
-        return nullptr;
-    return StaticString(kLinuxTypeNames[index], s_strings[index]);
+    const TQClipboardTypeNames *t_names = TypeNames();
+    return t_names != nullptr && index < kTQRawClipboardKnownTypeCount ? t_names->known[index] : nullptr;
 }
 
+// Type strings live for the process: made on first use, one for each name
+// of the platform's tables.
 TQStringRef NamedString(const char *text)
 {
-    // Alias names and the two copied-files types; few enough for a table.
-    static const char *s_names[16];
-    static TQStringRef s_strings[16];
-    for (uint32_t i = 0; i < 16; i++)
+    static const char *s_names[64];
+    static TQStringRef s_strings[64];
+    for (uint32_t i = 0; i < 64; i++)
     {
         if (s_names[i] == nullptr)
             s_names[i] = text;
-        if (s_names[i] == text)
-            return StaticString(text, s_strings[i]);
+        if (s_names[i] != text)
+            continue;
+        if (s_strings[i] == nullptr && !TQStringCreateWithCString(text, s_strings[i]))
+            s_strings[i] = nullptr;
+        return s_strings[i];
     }
     return nullptr;
 }
@@ -246,16 +227,22 @@ bool TQLocalRawClipboard::pushUpdates()
 
 TQStringRef TQLocalRawClipboard::getKnownTypeString(uint32_t index) const
 {
-    return LinuxTypeString(index);
+    const char *t_name = KnownTypeName(index);
+    return t_name != nullptr ? NamedString(t_name) : nullptr;
 }
 
 TQStringRef TQLocalRawClipboard::getKnownTypeAlias(uint32_t index, uindex_t which) const
 {
-    if (index >= kTQRawClipboardKnownTypeCount || kLinuxTypeNames[index] == nullptr)
+    const char *t_name = KnownTypeName(index);
+    if (t_name == nullptr || which >= 3)
         return nullptr;
-    for (const AliasRow &t_row : kLinuxAliases)
-        if (strcmp(t_row.type, kLinuxTypeNames[index]) == 0)
-            return which < 3 && t_row.aliases[which] != nullptr ? NamedString(t_row.aliases[which]) : nullptr;
+    const TQClipboardTypeNames *t_names = TypeNames();
+    for (uindex_t i = 0; i < t_names->alias_count; i++)
+    {
+        const TQClipboardTypeAliases &t_row = t_names->aliases[i];
+        if (t_row.convert == nullptr && strcmp(t_row.type, t_name) == 0)
+            return t_row.names[which] != nullptr ? NamedString(t_row.names[which]) : nullptr;
+    }
     return nullptr;
 }
 
@@ -310,22 +297,21 @@ bool TQLocalRawClipboard::decodeTransferredBMP(TQDataRef data, TQDataRef &r_bmp)
 
 void TQLocalRawClipboard::addAliasRepresentations(TQRawClipboardItem &item, TQStringRef type, TQDataRef data)
 {
-    for (const AliasRow &t_row : kLinuxAliases)
+    const TQClipboardTypeNames *t_names = TypeNames();
+    for (uindex_t i = 0; t_names != nullptr && i < t_names->alias_count; i++)
     {
+        const TQClipboardTypeAliases &t_row = t_names->aliases[i];
         if (!TQStringIsEqualToCString(type, t_row.type, kTQStringCompareExact))
             continue;
-        for (const char *t_alias : t_row.aliases)
+        // Data that cannot be converted goes under the other names empty.
+        TQValueHolder<TQDataObj> t_converted;
+        if (t_row.convert != nullptr && (data == nullptr || !t_row.convert(data, t_converted.Ref())))
+            t_converted.Set(nullptr);
+        for (const char *t_alias : t_row.names)
             if (t_alias != nullptr)
-                (void)item.addRepresentation(NamedString(t_alias), data);
+                (void)item.addRepresentation(NamedString(t_alias), t_row.convert != nullptr ? t_converted.Get() : data);
         return;
     }
-    if (!TQStringIsEqualToCString(type, kUriListType, kTQStringCompareExact))
-        return;
-    TQValueHolder<TQDataObj> t_copied;
-    if (data == nullptr || !TQGdkUriListToCopiedFiles(data, t_copied.Ref()))
-        t_copied.Set(nullptr);
-    (void)item.addRepresentation(NamedString("x-special/gnome-copied-files"), t_copied.Get());
-    (void)item.addRepresentation(NamedString("application/x-kde-cutselection"), t_copied.Get());
 }
 
 TQRawClipboardItem *TQLocalRawClipboard::getPushedItem() const
@@ -1230,8 +1216,6 @@ bool TQClipboard::copyAsWinEnhancedMetafile(TQDataRef &r_data)
 
 namespace
 {
-
-const TQClipboardPlatformSeam *s_platform_seam = nullptr;
 
 TQRawClipboard *CreateRaw(TQRawClipboard *(*factory)())
 {

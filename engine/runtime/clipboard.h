@@ -4,9 +4,10 @@
 // bytes). The engine names data kinds only by known-type index; the raw
 // clipboard says which type string, if any, the platform uses for each.
 //
-// The platform supplies its raw clipboards through a seam. Without one (no
-// desktop, unit tests) every clipboard is a process-local one that holds what
-// the engine puts in it and publishes nowhere.
+// The platform supplies its raw clipboards and its type names through a
+// seam. Without its raw clipboards (no desktop) every clipboard is a
+// process-local one that holds what the engine puts in it under the
+// platform's names and publishes nowhere; without names it holds nothing.
 #pragma once
 
 #include "foundation/value.h"
@@ -39,6 +40,27 @@ enum TQRawClipboardKnownType : uint32_t
 constexpr uint32_t kTQRawClipboardKnownTypeCount = 21;
 
 class TQRawClipboard;
+
+// Other names of a platform type, which other programs may offer alone; each
+// comes beside the type whenever it is added.
+struct TQClipboardTypeAliases
+{
+    const char *type;
+    // Null after the last.
+    const char *names[3];
+    // The data under the other names, made from the type's; null when they
+    // carry the type's own data, and only then are they read as the type.
+    bool (*convert)(TQDataRef data, TQDataRef &r_data);
+};
+
+// How a platform names the kinds of data on its clipboards.
+struct TQClipboardTypeNames
+{
+    // By known type; null where the platform has no such kind.
+    const char *known[kTQRawClipboardKnownTypeCount];
+    const TQClipboardTypeAliases *aliases;
+    uindex_t alias_count;
+};
 
 // Data under one type string. Both getters hand out borrowed references: the
 // representation keeps them while it lives.
@@ -155,10 +177,10 @@ private:
     uint32_t m_references;
 };
 
-// The one-item clipboard with the Linux type strings and aliases. It is the
-// whole clipboard where no platform publishes (the engine always owns it) and
-// the base of the X selection clipboard, which
-// overrides the publishing, fetching and ownership.
+// The one-item clipboard with the platform's type strings and aliases. It is
+// the whole clipboard where no platform publishes (the engine always owns
+// it) and the base of the X selection clipboard, which overrides the
+// publishing, fetching and ownership.
 class TQLocalRawClipboard : public TQRawClipboard
 {
 public:
@@ -416,9 +438,13 @@ TQClipboard *TQClipboardGetSelection();
 
 struct TQClipboardPlatformSeam
 {
+    // Null, or answering null, for a local clipboard.
     TQRawClipboard *(*create_for_clipboard)();
     TQRawClipboard *(*create_for_primary)();
     TQRawClipboard *(*create_for_drag_and_drop)();
+    // The names on every clipboard of the platform, local ones too.
+    const TQClipboardTypeNames *type_names;
 };
-// Registered before the first clipboard is made; null restores local ones.
+// Registered before the first clipboard is made; null restores local ones
+// without names.
 void TQClipboardSetPlatformSeam(const TQClipboardPlatformSeam *seam);

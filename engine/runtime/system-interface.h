@@ -59,6 +59,9 @@ public:
     virtual double getCurrentTime() = 0;
     [[nodiscard]] virtual bool getVersion(TQStringRef &r_version) = 0;
     [[nodiscard]] virtual bool getMachine(TQStringRef &r_machine) = 0;
+    // What scripts see as the platform ("Linux") and the processor family.
+    [[nodiscard]] virtual bool getPlatform(TQStringRef &r_platform) = 0;
+    [[nodiscard]] virtual bool getArchitecture(TQStringRef &r_architecture) = 0;
     [[nodiscard]] virtual bool getAddress(TQStringRef &r_address) = 0;
     virtual int32_t getProcessId() = 0;
     // Arms, changes or (with 0) cancels the interval alarm.

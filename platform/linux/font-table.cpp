@@ -7,7 +7,7 @@
 #include "foundation/string.h"
 #include "foundation/string-encoding.h"
 #include "foundation/unicode.h"
-#include "graphics/platform-text-pango.h"
+#include "graphics/posix/platform-text-pango.h"
 
 #include <fontconfig/fontconfig.h>
 #include <strings.h>

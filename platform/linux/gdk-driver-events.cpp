@@ -4,14 +4,10 @@
 #include "platform/linux/gdk-driver.h"
 
 #include "engine/exec/global-settings.h"
-#include "engine/objects/card/card.h"
-#include "engine/objects/control/control.h"
-#include "engine/objects/field/field.h"
 #include "engine/objects/messages/deletion-pool.h"
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/object.h"
-#include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
 #include "engine/runtime/event-queue.h"
 #include "engine/runtime/globals.h"
@@ -42,25 +38,6 @@ int16_t Truncate16(double value)
     return int16_t(int32_t(value));
 }
 
-void SendToDefaultCard(const char *message, int32_t number, bool with_number)
-{
-    TQObject *t_stack = g_default_stack != nullptr ? g_default_stack->get() : nullptr;
-    if (t_stack == nullptr)
-        return;
-    TQObject *t_card = static_cast<TQStack *>(t_stack)->getCurrentCard();
-    if (t_card == nullptr)
-        return;
-    TQStringRef t_text;
-    TQNameRef t_name;
-    if (!TQStringCreateWithCString(message, t_text) || !TQNameCreateAndRelease(t_text, t_name))
-        return;
-    if (with_number)
-        (void)TQObjectSendMessageWithInteger(t_card, t_name, number);
-    else
-        (void)TQObjectSendMessage(t_card, t_name, nullptr, true, false, false);
-    TQValueRelease(t_name);
-}
-
 bool IsAbortKey(const GdkEventKey &key)
 {
     return (key.state & GDK_CONTROL_MASK) != 0 && (key.keyval == 0x2E || key.keyval == 0xFF6B);
@@ -83,32 +60,6 @@ bool InterruptsAllowed()
 }
 
 }  // namespace
-
-// ---- palettes ----
-
-namespace
-{
-bool s_palettes_hidden = false;
-constexpr uint32_t kStackFlagVisible = 0x800;
-constexpr int32_t kWindowModePalette = 4;
-}  // namespace
-
-void TQStackListSetPalettesHidden(TQStackList &list, bool hidden)
-{
-    if (list.isEmpty() || !g_hidepalettes || g_ui_driver == nullptr)
-        return;
-    s_palettes_hidden = hidden;
-    (void)list.forEach([](TQStack *stack) {
-        if (stack->getWindowMode() != kWindowModePalette || (stack->getFlags() & kStackFlagVisible) == 0 ||
-            !stack->hasWindow())
-            return true;
-        if (s_palettes_hidden)
-            g_ui_driver->hideWindow(stack->getWindow());
-        else
-            g_ui_driver->showWindow(stack->getWindow());
-        return true;
-    });
-}
 
 // ---- the ring ----
 
@@ -366,31 +317,15 @@ void TQGdkUIDriver::handlePress(GdkEvent *event, bool &x_handled, bool &x_clicke
 
     if (event->type == GDK_SCROLL)
     {
-        uint32_t t_key = TQGdkScrollKey(uint32_t(event->scroll.direction));
-        if (t_key == 0)
-            return;
-        // An open popup menu takes the wheel, as it takes the keys.
-        if (TQObject *t_popup = g_dispatch->getActivePopup())
-        {
-            (void)t_popup->keyDown(kTQEmptyString, t_key);
-            return;
-        }
-        if (t_stack == nullptr)
-            return;
-        // The control under the pointer scrolls, else the card.
-        TQObject *t_target = t_stack->getCurrentCard();
-        if (t_target != nullptr && t_target->getType() == kTQObjectTypeCard)
-            if (TQControl *t_control = static_cast<TQCard *>(t_target)->getMouseFocusedControl())
-                t_target = t_control;
-        if (t_target != nullptr)
-            (void)t_target->keyDown(kTQEmptyString, t_key);
+        if (uint32_t t_key = TQGdkScrollKey(uint32_t(event->scroll.direction)))
+            g_dispatch->windowMouseWheel(AsId(t_window), t_key);
         return;
     }
 
     uint16_t t_button = uint16_t(event->button.button);
     if (t_window != nullptr && t_window == m_backdrop_window)
     {
-        SendToDefaultCard("mouseDownInBackdrop", t_button, true);
+        g_dispatch->backdropMouseDown(t_button);
         return;
     }
     switch (TQGdkClassifyPress(m_clicks, t_time, t_position, t_previous, uint16_t(g_doubleclickinterval),
@@ -424,7 +359,7 @@ void TQGdkUIDriver::handleRelease(GdkEvent *event, bool &x_handled, bool &x_clic
     x_clicked = true;
     if (t_up.window != nullptr && t_up.window == m_backdrop_window)
     {
-        SendToDefaultCard("mouseUpInBackdrop", int32_t(t_up.button), true);
+        g_dispatch->backdropMouseUp(uint16_t(t_up.button));
         return;
     }
     if (isDebugWindow(t_up.window))
@@ -457,7 +392,7 @@ void TQGdkUIDriver::handleKey(GdkEvent *event, bool &x_handled, bool &x_aborted)
     g_event_time = t_key_event.time;
     // The input method composes for the field with the focus; what it takes
     // comes back through its signals.
-    if (m_input_method != nullptr && TQFieldGetActive() != nullptr &&
+    if (m_input_method != nullptr && g_dispatch->hasInputMethodClient() &&
         g_gtk.gtk_im_context_filter_keypress(m_input_method, &event->key))
         return;
     TQStringRef t_text;
@@ -497,8 +432,7 @@ void TQGdkUIDriver::handleFocus(GdkEvent *event, bool &x_handled)
             m_application_active = true;
             // A backdrop hidden when the focus went stays hidden.
             backdropSuspendHook(true);
-            SendToDefaultCard("resume", 0, false);
-            TQStackListSetPalettesHidden(g_open_stacks, false);
+            g_dispatch->applicationActivated(true);
         }
         if (!isDebugWindow(t_focus.window))
             g_dispatch->windowFocusIn(AsId(t_focus.window));
@@ -517,8 +451,7 @@ void TQGdkUIDriver::handleFocus(GdkEvent *event, bool &x_handled)
         {
             m_application_active = false;
             backdropSuspendHook(true);
-            SendToDefaultCard("suspend", 0, false);
-            TQStackListSetPalettesHidden(g_open_stacks, true);
+            g_dispatch->applicationActivated(false);
         }
     }
     if (!isDebugWindow(t_focus.window))
@@ -600,10 +533,10 @@ bool TQGdkUIDriver::dispatchEvents(bool dispatch, bool, bool &x_aborted, bool &x
             break;
         case GDK_SELECTION_CLEAR:
             t_handled = TQGdkClipboardHandleSelectionEvent(t_event);
-            // Another program took the selection: the field's goes.
+            // A clear not of the engine's own making: another program took
+            // the selection.
             if (t_event->selection.time != m_last_event_time)
-                if (TQField *t_field = TQFieldGetActive())
-                    t_field->unfocusText(false, false);
+                g_dispatch->selectionLost();
             break;
         case GDK_DRAG_ENTER:
         case GDK_DRAG_LEAVE:
@@ -820,14 +753,13 @@ void TQGdkUIDriver::activateInputMethod(bool activate)
 {
     if (!m_input_method_usable || m_input_method == nullptr)
         return;
-    TQField *t_field = TQFieldGetActive();
-    TQStack *t_stack = t_field != nullptr ? t_field->getStackObject() : nullptr;
-    if (!activate || t_stack == nullptr || !t_stack->hasWindow())
+    TQWindowId t_window = activate && g_dispatch != nullptr ? g_dispatch->getInputMethodWindow() : 0;
+    if (t_window == 0)
     {
         g_gtk.gtk_im_context_focus_out(m_input_method);
         return;
     }
-    g_gtk.gtk_im_context_set_client_window(m_input_method, reinterpret_cast<GdkWindow *>(t_stack->getWindow()));
+    g_gtk.gtk_im_context_set_client_window(m_input_method, reinterpret_cast<GdkWindow *>(t_window));
     g_gtk.gtk_im_context_focus_in(m_input_method);
     g_gtk.gtk_im_context_set_use_preedit(m_input_method, g_allowinlineinput ? TRUE : FALSE);
 }

@@ -11,6 +11,8 @@
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
+#include "engine/objects/stack/window-mode.h"
+#include "engine/render/inks.h"
 #include "foundation/memory.h"
 #include "graphics/image.h"
 #include "platform/linux/gdk-pixels.h"
@@ -31,7 +33,8 @@ const GdkCursorType kStandardCursors[16] = {
 };
 
 // The sixteen X raster operations in X's order.
-const GdkFunction kRasterFunctions[16] = {
+constexpr uint32_t kRasterFunctionCount = 16;
+const GdkFunction kRasterFunctions[kRasterFunctionCount] = {
     GDK_CLEAR,  GDK_AND,   GDK_AND_REVERSE, GDK_COPY,        GDK_AND_INVERT, GDK_NOOP,   GDK_XOR,    GDK_OR,
     GDK_NOR,    GDK_EQUIV, GDK_INVERT,      GDK_OR_REVERSE,  GDK_COPY_INVERT, GDK_OR_INVERT, GDK_NAND, GDK_SET,
 };
@@ -168,7 +171,7 @@ void TQGdkUIDriver::setGraphicsExposures(bool on, TQStack *)
 
 void TQGdkUIDriver::setRasterFunction(uint32_t function)
 {
-    if (m_gc != nullptr && function < 16)
+    if (m_gc != nullptr && function < kRasterFunctionCount)
         g_gdk.gdk_gc_set_function(m_gc, kRasterFunctions[function]);
 }
 
@@ -182,11 +185,11 @@ void TQGdkUIDriver::copyArea(TQWindowId source, TQWindowId destination, int32_t,
     GdkGC *t_gc = g_gdk.gdk_gc_new(t_destination);
     if (t_gc == nullptr)
         return;
-    if (mode != 3)
-        g_gdk.gdk_gc_set_function(t_gc, mode < 16 ? kRasterFunctions[mode] : GDK_COPY);
+    if (mode != kTQInkSrcCopy)
+        g_gdk.gdk_gc_set_function(t_gc, mode < kRasterFunctionCount ? kRasterFunctions[mode] : GDK_COPY);
     g_gdk.gdk_draw_drawable(t_destination, t_gc, reinterpret_cast<GdkDrawable *>(source), source_x, source_y,
                             destination_x, destination_y, width, height);
-    if (mode != 3)
+    if (mode != kTQInkSrcCopy)
         g_gdk.gdk_gc_set_function(t_gc, GDK_COPY);
     g_gobject.g_object_unref(t_gc);
 }
@@ -377,7 +380,7 @@ void TQGdkUIDriver::configureBackdrop(TQColor colour, TQImageBitmap *pattern, bo
 
 void TQGdkUIDriver::setBackdropTransient(TQWindowId window, int32_t window_mode)
 {
-    if (window == 0 || window_mode > 4 || m_backdrop_window == nullptr)
+    if (window == 0 || window_mode > kTQWindowModePalette || m_backdrop_window == nullptr)
         return;
     GdkWindow *t_window = reinterpret_cast<GdkWindow *>(window);
     if (m_backdrop_requested || m_backdrop_forced)

@@ -1,5 +1,7 @@
 #include "platform/linux/gdk-driver-screens.h"
 
+#include "engine/objects/stack/window-mode.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -144,7 +146,8 @@ int16_t Bound(int32_t position, int32_t size, int32_t low, int32_t high)
 void TQGdkBoundRect(TQRectangle &x_rect, bool title, uint32_t window_mode, TQRectangle screen_rect,
                     int32_t screen_width, int32_t screen_height)
 {
-    Area t_bounds = window_mode < 5 ? FromRectangle(screen_rect) : Area{0, 0, screen_width, screen_height};
+    Area t_bounds =
+        window_mode < kTQWindowModeModal ? FromRectangle(screen_rect) : Area{0, 0, screen_width, screen_height};
     int32_t t_top = int32_t(t_bounds.y) + (title ? 16 : 0);
     x_rect.x = Bound(x_rect.x, x_rect.width, int32_t(t_bounds.x), int32_t(t_bounds.x + t_bounds.width));
     x_rect.y = Bound(x_rect.y, x_rect.height, t_top, int32_t(t_bounds.y + t_bounds.height));

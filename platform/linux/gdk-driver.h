@@ -56,12 +56,6 @@ struct TQGdkThemeHooks
 };
 extern TQGdkThemeHooks g_gdk_theme_hooks;
 
-class TQStackList;
-
-// Hides the visible palettes of the list while the application has lost the
-// desktop's focus ("hidePalettes" on), and shows them again when it is back.
-void TQStackListSetPalettesHidden(TQStackList &list, bool hidden);
-
 class TQGdkUIDriver : public TQUIDriver
 {
 public:

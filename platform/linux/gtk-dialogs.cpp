@@ -2,6 +2,7 @@
 
 #include "engine/exec/dialogs.h"
 #include "engine/objects/stack/stack.h"
+#include "engine/objects/stack/window-mode.h"
 #include "engine/runtime/file-services.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/script-state.h"
@@ -205,7 +206,8 @@ TQStringRef DialogTitle(TQStringRef prompt, TQStringRef title, bool empty_prompt
 
 TQStack *OpenStack(TQStack *stack)
 {
-    return stack != nullptr && stack->getWindowMode() != 0 && stack->getWindow() != 0 ? stack : nullptr;
+    bool t_open = stack != nullptr && stack->getWindowMode() != kTQWindowModeClosed && stack->getWindow() != 0;
+    return t_open ? stack : nullptr;
 }
 
 // Above the window of the default stack, else of the top stack.

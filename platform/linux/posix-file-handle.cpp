@@ -13,8 +13,9 @@
 
 const char *TQPosixOpenModeString(uint32_t mode)
 {
-    static const char *const kModes[4] = {"r", "w", "r+", "a"};
-    return mode < 4 ? kModes[mode] : nullptr;
+    // By TQSystemOpenMode, up to append.
+    static const char *const kModes[kTQSystemOpenModeAppend + 1] = {"r", "w", "r+", "a"};
+    return mode <= kTQSystemOpenModeAppend ? kModes[mode] : nullptr;
 }
 
 namespace

@@ -7,6 +7,7 @@
 
 #include "platform/linux/posix-processes.h"
 
+#include "engine/exec/files.h"
 #include "engine/exec/global-settings.h"
 #include "engine/exec/text-utilities.h"
 #include "engine/objects/media/platform-player.h"
@@ -320,8 +321,8 @@ void RunChildWork()
 // table entry. False, with no entry and no child left, when it cannot start.
 bool TQPosixStartChild(TQSystemInterface &system, TQNameRef name, char **t_words, uint32_t mode)
 {
-    bool t_reads = mode == 3 || mode == 5;
-    bool t_writes = mode == 0 || mode == 4 || mode == 5;
+    bool t_reads = mode == kTQOpenModeRead || mode == kTQOpenModeUpdate;
+    bool t_writes = mode == kTQOpenModeAppend || mode == kTQOpenModeWrite || mode == kTQOpenModeUpdate;
     int t_output_pipe[2] = {-1, -1};
     int t_input_pipe[2] = {-1, -1};
     // Tells the engine whether the exec failed: it closes on a successful
@@ -500,8 +501,8 @@ void TQPosixRunSignalWork()
 
 bool TQPosixSystemInterface::startProcess(TQNameRef name, TQStringRef document, uint32_t mode, bool elevated)
 {
-    bool t_reads = mode == 3 || mode == 5;
-    bool t_writes = mode == 0 || mode == 4 || mode == 5;
+    bool t_reads = mode == kTQOpenModeRead || mode == kTQOpenModeUpdate;
+    bool t_writes = mode == kTQOpenModeAppend || mode == kTQOpenModeWrite || mode == kTQOpenModeUpdate;
 
     char *t_command = nullptr;
     if (!ToSys(TQNameGetString(name), t_command))

@@ -195,6 +195,18 @@ bool TQPosixSystemInterface::getMachine(TQStringRef &r_machine)
     return TQStringCreateWithSysString(t_name.machine, r_machine);
 }
 
+bool TQPosixSystemInterface::getPlatform(TQStringRef &r_platform)
+{
+    return TQStringCreateWithCString("Linux", r_platform);
+}
+
+bool TQPosixSystemInterface::getArchitecture(TQStringRef &r_architecture)
+{
+    // The Linux program reports its architecture family, whatever the CPU
+    // and the build.
+    return TQStringCreateWithCString("x86", r_architecture);
+}
+
 bool TQPosixSystemInterface::getAddress(TQStringRef &r_address)
 {
     struct utsname t_name;

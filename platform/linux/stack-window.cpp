@@ -254,23 +254,20 @@ void ApplySizeHints(TQStack *stack)
     }
 }
 
-void ApplyWindowAttributes(TQStack *stack)
+void ApplyWindowAttributes(TQStack *stack, const TQWindowStyle &style)
 {
     GdkWindow *t_window = WindowOf(stack);
     if (t_window == nullptr || stack->getOpenCount() == 0)
         return;
-    int32_t t_mode = stack->getWindowMode();
-    g_stack_window.gdk_window_set_type_hint(t_window, GdkWindowTypeHint(TQStackWindowTypeHint(t_mode)));
-    g_stack_window.gdk_window_set_override_redirect(t_window, TQStackWindowIsOverrideRedirect(t_mode));
+    g_stack_window.gdk_window_set_type_hint(t_window, GdkWindowTypeHint(TQStackWindowTypeHint(style.kind)));
+    g_stack_window.gdk_window_set_override_redirect(t_window, !style.managed);
     if (Driver()->getGroupLeader() != nullptr)
         g_stack_window.gdk_window_set_group(t_window, Driver()->getGroupLeader());
     SetClassHint(t_window);
-    TQWindowManagerHints t_hints =
-        TQStackWindowManagerHints(t_mode, stack->getRect().width, IsResizable(stack),
-                                  (stack->getFlags() & kTQStackFlagDecorationsExplicit) != 0, stack->getDecorations());
+    TQWindowManagerHints t_hints = TQStackWindowManagerHints(style);
     g_gdk.gdk_window_set_decorations(t_window, GdkWMDecoration(t_hints.decorations));
     g_gdk.gdk_window_set_functions(t_window, GdkWMFunction(t_hints.functions));
-    if ((stack->getDecorations() & 0x100) != 0)
+    if (style.keep_above)
         g_stack_window.gdk_window_set_keep_above(t_window, true);
     ApplySizeHints(stack);
     (void)g_open_stacks.raisePalettes(stack);
@@ -319,44 +316,18 @@ void SyncWindowRect(TQStack *stack)
     stack->setFlag(false, kFlagSyncing);
 }
 
-// A modal stack is transient for the window in front of it; a sheet for its
-// parent's.
-void SetModalParent(TQStack *stack, GdkWindow *window)
-{
-    int32_t t_mode = stack->getWindowMode();
-    if (t_mode != 5 && t_mode != 6)
-        return;
-    GdkWindow *t_owner = nullptr;
-    TQStack *t_parent = t_mode == 6 ? stack->getAttachedStack() : nullptr;
-    if (t_parent != nullptr && t_parent->hasWindow())
-        t_owner = AsWindow(t_parent->getWindow());
-    else
-    {
-        // The stack itself is in front already: its owner is the next one.
-        for (uint16_t n = 1;; n++)
-        {
-            TQStack *t_other = g_open_stacks.getNth(n);
-            if (t_other == nullptr)
-                break;
-            if (t_other != stack && t_other->hasWindow())
-            {
-                t_owner = AsWindow(t_other->getWindow());
-                break;
-            }
-        }
-    }
-    g_gdk.gdk_window_set_transient_for(window, t_owner);
-    g_stack_window.gdk_window_set_modal_hint(window, true);
-}
-
-void ShowWindow(TQStack *stack)
+void ShowWindow(TQStack *stack, const TQWindowStyle &style, TQWindowId modal_owner)
 {
     GdkWindow *t_window = WindowOf(stack);
     if (t_window == nullptr)
         return;
     SyncWindowRect(stack);
     g_ui_driver->showWindow(stack->getWindow());
-    SetModalParent(stack, t_window);
+    if (style.modal)
+    {
+        g_gdk.gdk_window_set_transient_for(t_window, AsWindow(modal_owner));
+        g_stack_window.gdk_window_set_modal_hint(t_window, true);
+    }
     // A restack: the attributes were applied before the stack joined the
     // open stacks, so a palette opening now is kept in front only here.
     (void)g_open_stacks.raisePalettes(nullptr);
@@ -461,60 +432,38 @@ bool TQStackWindowLibraryBound()
     return s_bound;
 }
 
-TQWindowManagerHints TQStackWindowManagerHints(int32_t mode, uint16_t width, bool resizable, bool explicit_decorations,
-                                               uint16_t word)
+TQWindowManagerHints TQStackWindowManagerHints(const TQWindowStyle &style)
 {
     TQWindowManagerHints t_hints{0, 0};
-    if (explicit_decorations)
-    {
-        if ((word & 0x1F) != 0)
-        {
-            t_hints.decorations = (resizable ? kDecorResize : 0) | ((word & 1) != 0 ? kDecorBorder | kDecorTitle : 0) |
-                                  ((word & 2) != 0 ? kDecorMenu : 0) | ((word & 4) != 0 ? kDecorMinimize : 0) |
-                                  ((word & 8) != 0 ? kDecorMaximize : 0);
-            t_hints.functions = (resizable ? kFuncResize : 0) | ((word & 4) != 0 ? kFuncMinimize : 0) |
-                                ((word & 8) != 0 ? kFuncMaximize : 0) | ((word & 16) != 0 ? kFuncClose : 0) |
-                                kFuncMove;
-        }
-        else
-            t_hints.functions = word != 0 ? kFuncMove : 0;
-        if ((word & 0x20) != 0)
-            t_hints.decorations = 0;
-        return t_hints;
-    }
-    const uint32_t kOrdinaryFunctions = resizable ? kFuncResize | kFuncMove | kFuncMaximize | kFuncClose
-                                                  : kFuncMove | kFuncMinimize | kFuncClose;
-    bool t_document = mode == 1 || mode == 2 || mode == 3 || mode == 13;
-    if (t_document && width > 96)
-    {
-        t_hints.decorations = resizable ? kDecorResize | kDecorTitle | kDecorMenu | kDecorMinimize | kDecorMaximize
-                                        : kDecorBorder | kDecorTitle | kDecorMenu | kDecorMinimize;
-        t_hints.functions = resizable ? kFuncResize | kFuncMove | kFuncMinimize | kFuncMaximize | kFuncClose
-                                      : kFuncMove | kFuncMinimize | kFuncClose;
-    }
-    else if (t_document || mode == 4)
-    {
-        t_hints.decorations = resizable ? kDecorResize | kDecorTitle | kDecorMenu | kDecorMaximize
-                                        : kDecorBorder | kDecorTitle | kDecorMenu;
-        t_hints.functions = kOrdinaryFunctions;
-    }
-    else
-    {
-        t_hints.decorations = resizable ? kDecorResize | kDecorTitle | kDecorMaximize : kDecorBorder | kDecorTitle;
-        t_hints.functions = mode == 15 ? 0 : kOrdinaryFunctions;
-    }
+    t_hints.decorations = (style.border ? kDecorBorder : 0) | (style.resize_handles ? kDecorResize : 0) |
+                          (style.title_bar ? kDecorTitle : 0) | (style.menu ? kDecorMenu : 0) |
+                          (style.minimise_button ? kDecorMinimize : 0) | (style.maximise_button ? kDecorMaximize : 0);
+    t_hints.functions = (style.resizable ? kFuncResize : 0) | (style.movable ? kFuncMove : 0) |
+                        (style.minimisable ? kFuncMinimize : 0) | (style.maximisable ? kFuncMaximize : 0) |
+                        (style.closable ? kFuncClose : 0);
     return t_hints;
 }
 
-int32_t TQStackWindowTypeHint(int32_t mode)
+int32_t TQStackWindowTypeHint(TQWindowKind kind)
 {
-    static const int32_t kHints[] = {5, 1, 1, 8, 9, 9, 9, 12, 0, 1, 10};
-    return mode >= 4 && mode <= 14 ? kHints[mode - 4] : 0;
-}
-
-bool TQStackWindowIsOverrideRedirect(int32_t mode)
-{
-    return mode >= 7 && mode <= 15;
+    switch (kind)
+    {
+    case TQWindowKind::kDocument:
+        return GDK_WINDOW_TYPE_HINT_NORMAL;
+    case TQWindowKind::kPalette:
+        return GDK_WINDOW_TYPE_HINT_UTILITY;
+    case TQWindowKind::kDialog:
+        return GDK_WINDOW_TYPE_HINT_DIALOG;
+    case TQWindowKind::kDropdownMenu:
+        return GDK_WINDOW_TYPE_HINT_DROPDOWN_MENU;
+    case TQWindowKind::kPopupMenu:
+        return GDK_WINDOW_TYPE_HINT_POPUP_MENU;
+    case TQWindowKind::kComboList:
+        return GDK_WINDOW_TYPE_HINT_COMBO;
+    case TQWindowKind::kTooltip:
+        return GDK_WINDOW_TYPE_HINT_TOOLTIP;
+    }
+    return GDK_WINDOW_TYPE_HINT_NORMAL;
 }
 
 double TQStackWindowOpacity(uint8_t level)

@@ -1,6 +1,6 @@
 // A stack's top-level GDK window: made from the stack's rectangle, hinted,
-// decorated and placed as its window mode and flags say, shown with the right
-// transient parent. The window's pixels are stack-surface.h's.
+// decorated and placed as its window style and flags say, shown with the
+// right transient parent. The window's pixels are stack-surface.h's.
 #pragma once
 
 #include "engine/objects/stack/stack-platform.h"
@@ -20,14 +20,10 @@ struct TQWindowManagerHints
     uint32_t functions;
 };
 
-// The decorations and functions of a window of the mode and width; with
-// explicit decorations, the stack's decorations word decides instead.
-TQWindowManagerHints TQStackWindowManagerHints(int32_t mode, uint16_t width, bool resizable, bool explicit_decorations,
-                                               uint16_t decorations_word);
-// GDK's window type hint for the mode.
-int32_t TQStackWindowTypeHint(int32_t mode);
-// Menus and tooltips bypass the window manager.
-bool TQStackWindowIsOverrideRedirect(int32_t mode);
+// The decorations and functions of a window of the style.
+TQWindowManagerHints TQStackWindowManagerHints(const TQWindowStyle &style);
+// GDK's window type hint for the kind.
+int32_t TQStackWindowTypeHint(TQWindowKind kind);
 // The GDK opacity of a blend byte: 255 is 1.0, others byte / 255.
 double TQStackWindowOpacity(uint8_t level);
 // A size of 0 is this many default units (8 pixels) wide and high.

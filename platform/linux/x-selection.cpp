@@ -5,6 +5,7 @@
 #include "foundation/memory.h"
 #include "foundation/string-encoding.h"
 #include "foundation/string.h"
+#include "platform/linux/clipboard-types.h"
 #include "platform/linux/gdk-driver.h"
 #include "platform/linux/glib-loader.h"
 
@@ -463,6 +464,6 @@ const TQClipboardPlatformSeam &TQLinuxClipboardSeam()
 {
     static const TQClipboardPlatformSeam s_seam = {TQGdkRawClipboardCreateForClipboard,
                                                    TQGdkRawClipboardCreateForPrimary,
-                                                   TQGdkRawClipboardCreateForDragAndDrop};
+                                                   TQGdkRawClipboardCreateForDragAndDrop, &TQLinuxClipboardTypeNames()};
     return s_seam;
 }

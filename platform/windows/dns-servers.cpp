@@ -27,7 +27,7 @@ std::vector<std::u16string> TQWin32SplitNameServers(const std::u16string &text)
 
 #include <cerrno>
 
-#include "foundation/system-windows.h"
+#include "foundation/windows/system-windows.h"
 #include "platform/windows/registry.h"
 
 namespace

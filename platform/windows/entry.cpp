@@ -25,7 +25,7 @@
 #include "engine/runtime/run-loop.h"
 #include "engine/runtime/secure-mode.h"
 #include "foundation/foundation.h"
-#include "foundation/system-windows.h"
+#include "foundation/windows/system-windows.h"
 #include "foundation/system.h"
 #include "platform/windows/command-line.h"
 #include "platform/windows/instance-relay.h"

@@ -46,7 +46,7 @@ bool TQWin32RegistryTypeName(uint32_t type, TQStringRef &r_name)
 #include <windows.h>
 #include <shlwapi.h>
 
-#include "foundation/system-windows.h"
+#include "foundation/windows/system-windows.h"
 #include "platform/windows/windows-version.h"
 
 namespace

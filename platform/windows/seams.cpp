@@ -1,10 +1,12 @@
 #include "platform/windows/seams.h"
 
 #include "engine/exec/system-environment.h"
+#include "engine/runtime/clipboard.h"
 #include "engine/runtime/date-services.h"
 #include "engine/runtime/platform-seam.h"
 #include "engine/runtime/ssl.h"
 #include "foundation/rtf-charset.h"
+#include "platform/windows/clipboard-types.h"
 #include "platform/windows/locale-formats.h"
 #include "platform/windows/root-certificates.h"
 #include "platform/windows/ui-driver.h"
@@ -55,4 +57,7 @@ void TQPlatformRegisterSeams()
     TQTextSetPlatformConverter(TQWin32ConvertTextEncoding);
     TQSSLSetPlatformTrust(TQWin32TrustRootStore);
     TQDateTimeSetSystemLocaleSource(FillSystemDateLocale);
+    // Local clipboards, under Windows's names.
+    static const TQClipboardPlatformSeam s_clipboard = {nullptr, nullptr, nullptr, &TQWin32ClipboardTypeNames()};
+    TQClipboardSetPlatformSeam(&s_clipboard);
 }

@@ -7,7 +7,7 @@
 #include "engine/runtime/globals.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
-#include "foundation/system-windows.h"
+#include "foundation/windows/system-windows.h"
 #include "platform/windows/win32-file-handle.h"
 #include "platform/windows/win32-paths.h"
 

@@ -5,6 +5,7 @@
 
 #include "platform/windows/win32-system.h"
 
+#include "engine/exec/files.h"
 #include "engine/exec/file-system.h"
 #include "engine/exec/global-settings.h"
 #include "engine/runtime/file-handles.h"
@@ -15,7 +16,7 @@
 #include "engine/script/error-list.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
-#include "foundation/system-windows.h"
+#include "foundation/windows/system-windows.h"
 #include "platform/windows/win32-elevated.h"
 #include "platform/windows/win32-file-handle.h"
 
@@ -350,8 +351,8 @@ bool TQWin32SystemInterface::startProcess(TQNameRef name, TQStringRef document, 
         t_pid = int32_t(t_started.dwProcessId);
     }
 
-    bool t_reads = mode == 3 || mode == 5;
-    bool t_writes = mode == 0 || mode == 4 || mode == 5;
+    bool t_reads = mode == kTQOpenModeRead || mode == kTQOpenModeUpdate;
+    bool t_writes = mode == kTQOpenModeAppend || mode == kTQOpenModeWrite || mode == kTQOpenModeUpdate;
     TQFileHandle *t_read = nullptr;
     TQFileHandle *t_write = nullptr;
     if (t_reads)

@@ -13,7 +13,7 @@
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
 #include "foundation/number-text.h"
-#include "foundation/system-windows.h"
+#include "foundation/windows/system-windows.h"
 #include "platform/windows/dns-servers.h"
 #include "platform/windows/registry.h"
 #include "platform/windows/script-host.h"
@@ -221,6 +221,16 @@ bool TQWin32SystemInterface::getVersion(TQStringRef &r_version)
 bool TQWin32SystemInterface::getMachine(TQStringRef &r_machine)
 {
     return TQSInfoGetArchitecture(r_machine);
+}
+
+bool TQWin32SystemInterface::getPlatform(TQStringRef &r_platform)
+{
+    return TQStringCreateWithCString("Win32", r_platform);
+}
+
+bool TQWin32SystemInterface::getArchitecture(TQStringRef &r_architecture)
+{
+    return TQSInfoGetArchitecture(r_architecture);
 }
 
 bool TQWin32SystemInterface::getAddress(TQStringRef &r_address)

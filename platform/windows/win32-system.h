@@ -43,6 +43,8 @@ public:
     double getCurrentTime() override;
     [[nodiscard]] bool getVersion(TQStringRef &r_version) override;
     [[nodiscard]] bool getMachine(TQStringRef &r_machine) override;
+    [[nodiscard]] bool getPlatform(TQStringRef &r_platform) override;
+    [[nodiscard]] bool getArchitecture(TQStringRef &r_architecture) override;
     [[nodiscard]] bool getAddress(TQStringRef &r_address) override;
     int32_t getProcessId() override;
     void alarm(double seconds) override;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "foundation/foundation.h"
-#include "foundation/system-windows.h"
+#include "foundation/windows/system-windows.h"
 #include "foundation/system.h"
 #include "test-support.h"
 

@@ -4,9 +4,11 @@
 // platform's own classes, so that one test file serves both programs.
 
 #if defined(_WIN32)
+#include "platform/windows/clipboard-types.h"
 #include "platform/windows/seams.h"
 #include "platform/windows/win32-system.h"
 #else
+#include "platform/linux/clipboard-types.h"
 #include "platform/linux/posix-system.h"
 #include "platform/linux/seams.h"
 #endif
@@ -19,5 +21,17 @@ using PlatformSystemInterface = TQWin32SystemInterface;
 #else
 using PlatformSystemInterface = TQPosixSystemInterface;
 #endif
+
+// The platform's clipboard names, as its seam brings them, on clipboards
+// that stay local.
+inline void InstallPlatformClipboardNames()
+{
+#if defined(_WIN32)
+    static const TQClipboardPlatformSeam s_seam = {nullptr, nullptr, nullptr, &TQWin32ClipboardTypeNames()};
+#else
+    static const TQClipboardPlatformSeam s_seam = {nullptr, nullptr, nullptr, &TQLinuxClipboardTypeNames()};
+#endif
+    TQClipboardSetPlatformSeam(&s_seam);
+}
 
 }  // namespace testsupport

@@ -152,6 +152,37 @@ public:
     virtual bool windowKeyDown(TQWindowId window, TQStringRef text, uint32_t key);
     virtual void windowKeyUp(TQWindowId window, TQStringRef text, uint32_t key);
     virtual void windowReshape(TQWindowId window);
+    // The wheel as the scroll key it stands for (dispatch-input.cpp): an
+    // open popup menu takes it, else the control under the pointer on the
+    // window's card, else that card.
+    virtual void windowMouseWheel(TQWindowId window, uint32_t key);
+    // Presses and releases on the backdrop, for the default stack's card.
+    virtual void backdropMouseDown(uint16_t button);
+    virtual void backdropMouseUp(uint16_t button);
+    // The application became active or inactive among the desktop's
+    // programs: "resume" or "suspend" for the default stack's card, and
+    // with hidePalettes on the palettes shown or hidden.
+    virtual void applicationActivated(bool active);
+    // Another program took a selection the engine owned: the active field
+    // lets its selection go.
+    virtual void selectionLost();
+
+    // ---- the input method (dispatch-input.cpp) ----
+    // It composes for the active field, when there is one; its candidates
+    // belong to that field's window (0 without a window).
+    bool hasInputMethodClient() const;
+    TQWindowId getInputMethodWindow() const;
+    // Committed text: a single code unit arrives as a key press in the
+    // field's window (characters outside the native set with 0x1000000
+    // added to the key), longer text is typed into the field at once.
+    // Either ends a running composition first, its text replaced.
+    virtual void inputMethodCommit(TQStringRef text);
+    virtual void inputMethodBeginComposition();
+    // The composed text replaces the one before; the caret is in code units
+    // from its start. The input method's candidates go below it.
+    virtual void inputMethodCompose(TQStringRef text, uindex_t caret);
+    // The composition ends without a commit: its text goes.
+    virtual void inputMethodEndComposition();
     virtual void windowDragStart(TQWindowId window);
     // A drag (the engine's or another program's) over a window
     // (dispatch-drag.cpp): the moves answer the drop action the objects

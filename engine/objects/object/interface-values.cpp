@@ -13,6 +13,7 @@
 bool g_navigationarrows;
 bool g_allowinterrupts;
 bool g_raisepalettes;
+bool g_hidepalettes;
 uint32_t g_tool;
 uint32_t g_previous_tool;
 uint16_t g_dragdelta;

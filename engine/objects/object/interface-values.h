@@ -102,6 +102,7 @@ extern TQStringRef g_statusicontooltip;
 extern bool g_navigationarrows;
 extern bool g_allowinterrupts;
 extern bool g_raisepalettes;
+extern bool g_hidepalettes;
 extern uint32_t g_tool;
 // The tool chosen before the help tool.
 extern uint32_t g_previous_tool;

@@ -4,6 +4,7 @@
 #include "engine/objects/messages/dispatch.h"
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/stack/stack.h"
+#include "engine/objects/stack/window-mode.h"
 #include "engine/render/redraw.h"
 #include "engine/runtime/globals.h"
 #include "engine/runtime/predefined-names.h"
@@ -56,7 +57,7 @@ void TQStackList::computeTopStack()
     g_top_stack = nullptr;
     if (m_stacks == nullptr)
         return;
-    for (uint32_t t_mode = 1; t_mode <= 15; t_mode++)
+    for (uint32_t t_mode = kTQWindowModeToplevel; t_mode <= kTQWindowModeCentered; t_mode++)
     {
         TQStackListEntry *t_entry = m_stacks;
         do
@@ -247,10 +248,6 @@ bool TQStackList::forEach(bool (*visit)(TQStack *stack))
 namespace
 {
 
-constexpr int32_t kModeModeless = 3;
-constexpr int32_t kModePalette = 4;
-constexpr int32_t kModeModal = 5;
-
 bool IsShown(const TQStack *stack)
 {
     return (stack->getFlags() & kTQObjectFlagVisible) != 0;
@@ -265,7 +262,8 @@ bool HasOpenWindow(const TQStack *stack)
 
 TQWindowId TQStackList::raisePalettes(TQStack *stack)
 {
-    if (m_stacks == nullptr || !g_raisepalettes || (stack != nullptr && stack->getWindowMode() > kModeModeless))
+    if (m_stacks == nullptr || !g_raisepalettes ||
+        (stack != nullptr && stack->getWindowMode() > kTQWindowModeModeless))
         return 0;
 
     // The document stack: the given one, else the first document stack from
@@ -276,7 +274,7 @@ TQWindowId TQStackList::raisePalettes(TQStack *stack)
         TQStackListEntry *t_entry = m_stacks;
         do
         {
-            if (t_entry->getStack()->getWindowMode() <= kModeModeless)
+            if (t_entry->getStack()->getWindowMode() <= kTQWindowModeModeless)
             {
                 t_document = t_entry->getStack();
                 break;
@@ -293,7 +291,7 @@ TQWindowId TQStackList::raisePalettes(TQStack *stack)
     // that has just opened would fall behind the document once that is
     // brought forward.
     auto t_keep_above = [t_document](TQStack *palette) {
-        if (palette->getWindowMode() == kModePalette && t_document != nullptr && palette->hasWindow() &&
+        if (palette->getWindowMode() == kTQWindowModePalette && t_document != nullptr && palette->hasWindow() &&
             t_document->hasWindow())
         {
             TQPlatformSetTransientFor(palette->getWindow(), t_document->getWindow());
@@ -307,7 +305,7 @@ TQWindowId TQStackList::raisePalettes(TQStack *stack)
     {
         TQStackListEntry *t_before = static_cast<TQStackListEntry *>(t_entry->prev());
         TQStack *t_stack = t_entry->getStack();
-        if (IsShown(t_stack) && t_stack->getWindowMode() > kModeModeless)
+        if (IsShown(t_stack) && t_stack->getWindowMode() > kTQWindowModeModeless)
         {
             t_keep_above(t_stack);
             t_entry->moveToHead(m_stacks);
@@ -316,7 +314,8 @@ TQWindowId TQStackList::raisePalettes(TQStack *stack)
         }
         t_entry = t_before;
     }
-    bool t_front_palette = IsShown(t_front->getStack()) && t_front->getStack()->getWindowMode() == kModePalette;
+    bool t_front_palette =
+        IsShown(t_front->getStack()) && t_front->getStack()->getWindowMode() == kTQWindowModePalette;
     if (t_front_palette)
     {
         t_keep_above(t_front->getStack());
@@ -328,9 +327,53 @@ TQWindowId TQStackList::raisePalettes(TQStack *stack)
     return t_lowest != nullptr ? t_lowest->getStack()->getWindow() : 0;
 }
 
+namespace
+{
+
+TQStack *StackOfWindow(TQWindowId window)
+{
+    return window != 0 && g_dispatch != nullptr ? g_dispatch->findStackOfWindow(window) : nullptr;
+}
+
+// The window the stack is attached to, while that stack is open.
+TQWindowId AttachedWindow(TQStack *stack)
+{
+    TQStack *t_parent = stack->getAttachedStack();
+    return t_parent != nullptr && HasOpenWindow(t_parent) ? t_parent->getWindow() : 0;
+}
+
+// Whether the sheet's chain of attached windows leads to the stack.
+bool SheetCovers(TQStack *sheet, TQStack *stack)
+{
+    // A chain that comes back on itself ends when it has passed every open
+    // stack.
+    uint32_t t_steps = g_open_stacks.getCount();
+    for (TQStack *t_link = StackOfWindow(AttachedWindow(sheet)); t_link != nullptr && t_steps-- != 0;
+         t_link = StackOfWindow(AttachedWindow(t_link)))
+        if (t_link == stack)
+            return true;
+    return false;
+}
+
+// A shown modal stack blocks every stack behind it, and so does a window
+// attached to one; a sheet blocks the windows it hangs from.
+bool Blocks(TQStack *front, TQStack *stack)
+{
+    if (!IsShown(front) || !front->hasWindow())
+        return false;
+    if (front->getWindowMode() == kTQWindowModeModal)
+        return true;
+    TQStack *t_parent = StackOfWindow(AttachedWindow(front));
+    if (t_parent != nullptr && t_parent->getWindowMode() == kTQWindowModeModal)
+        return true;
+    return front->getWindowMode() == kTQWindowModeSheet && SheetCovers(front, stack);
+}
+
+}  // namespace
+
 void TQStackList::updateModality(TQWindowId window, bool ignore)
 {
-    TQStack *t_owner = g_dispatch != nullptr ? g_dispatch->findStackOfWindow(window) : nullptr;
+    TQStack *t_owner = StackOfWindow(window);
     TQStackListEntry *t_entry = m_stacks;
     if (t_entry == nullptr)
         return;
@@ -339,19 +382,35 @@ void TQStackList::updateModality(TQWindowId window, bool ignore)
         TQStack *t_stack = t_entry->getStack();
         if (IsShown(t_stack) && HasOpenWindow(t_stack))
         {
-            // Blocked by a shown modal stack in front of it. (Sheets and
-            // windows attached to others come with the platform's windows.)
             bool t_blocked = false;
             for (TQStackListEntry *t_front = t_entry; t_front != m_stacks && !t_blocked;)
             {
                 t_front = static_cast<TQStackListEntry *>(t_front->prev());
                 TQStack *t_other = t_front->getStack();
-                if (ignore && t_other == t_owner)
-                    continue;
-                t_blocked = IsShown(t_other) && t_other->hasWindow() && t_other->getWindowMode() == kModeModal;
+                if (!(ignore && t_other == t_owner))
+                    t_blocked = Blocks(t_other, t_stack);
             }
-            // The platform switches the window's input with the bit.
             (void)t_stack->setStackFlag(t_blocked, kTQStackFlag2Blocked);
+            TQPlatformSetWindowInputEnabled(t_stack, !t_blocked);
+        }
+        t_entry = t_entry->nextEntry();
+    } while (t_entry != m_stacks);
+}
+
+void TQStackList::setPalettesHidden(bool hidden)
+{
+    TQStackListEntry *t_entry = m_stacks;
+    if (t_entry == nullptr || !g_hidepalettes || g_ui_driver == nullptr)
+        return;
+    do
+    {
+        TQStack *t_stack = t_entry->getStack();
+        if (t_stack->getWindowMode() == kTQWindowModePalette && IsShown(t_stack) && t_stack->hasWindow())
+        {
+            if (hidden)
+                g_ui_driver->hideWindow(t_stack->getWindow());
+            else
+                g_ui_driver->showWindow(t_stack->getWindow());
         }
         t_entry = t_entry->nextEntry();
     } while (t_entry != m_stacks);

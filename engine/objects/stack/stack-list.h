@@ -62,6 +62,9 @@ public:
     // After a window is shown (ignore false) or before it is hidden (ignore
     // true): every shown stack behind a modal one is blocked.
     void updateModality(TQWindowId window, bool ignore);
+    // With hidePalettes on, the shown palettes' windows go while the
+    // application is inactive and come back when it is active again.
+    void setPalettesHidden(bool hidden);
     // Every open stack and its current card get a fresh "idle" timer.
     void rescheduleIdle();
     // A press on a card reports its stack's window as activated; the

@@ -482,8 +482,8 @@ void TQStack::recreateWindow()
     if (getOpenCount() == 0 || m_window == 0 || (getState() & kTQStackStateClosing) != 0)
         return;
     bool t_visible = (getFlags() & kTQObjectFlagVisible) != 0;
-    if (t_visible && g_ui_driver != nullptr)
-        g_ui_driver->hideWindow(m_window);
+    if (t_visible)
+        TQPlatformHideStackWindow(this);
     destroyWindow();
     static const int32_t kModeOfStyle[] = {1, 3, 4, 5, 6, 1, 1, 1};
     uint32_t t_style = getFlags() & kTQStackFlagStyleMask;

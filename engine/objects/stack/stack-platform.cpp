@@ -1,6 +1,8 @@
 #include "engine/objects/stack/stack-platform.h"
 
+#include "engine/objects/stack/stack-list.h"
 #include "engine/objects/stack/stack.h"
+#include "engine/objects/stack/window-mode.h"
 #include "engine/runtime/globals.h"
 
 namespace
@@ -28,7 +30,7 @@ bool TQPlatformCreateStackWindow(TQStack *stack)
 void TQPlatformApplyWindowAttributes(TQStack *stack)
 {
     if (s_seam != nullptr && s_seam->apply_window_attributes != nullptr)
-        s_seam->apply_window_attributes(stack);
+        s_seam->apply_window_attributes(stack, TQStackGetWindowStyle(stack));
 }
 
 void TQPlatformSyncWindowRect(TQStack *stack)
@@ -54,10 +56,47 @@ TQRectangle TQPlatformGetWindowFrameRect(TQStack *stack)
                                                                          : TQRectangle{0, 0, 0, 0};
 }
 
+namespace
+{
+
+// The window a modal stack's window stays over: a sheet's, the window of the
+// stack it is attached to; otherwise the window of the frontmost other open
+// stack. 0 when there is none.
+TQWindowId ModalOwner(TQStack *stack)
+{
+    TQStack *t_parent = stack->getWindowMode() == kTQWindowModeSheet ? stack->getAttachedStack() : nullptr;
+    if (t_parent != nullptr && t_parent->hasWindow())
+        return t_parent->getWindow();
+    // The stack itself is in front already: its owner is the next one.
+    for (uint16_t n = 1;; n++)
+    {
+        TQStack *t_other = g_open_stacks.getNth(n);
+        if (t_other == nullptr)
+            return 0;
+        if (t_other != stack && t_other->hasWindow())
+            return t_other->getWindow();
+    }
+}
+
+}  // namespace
+
 void TQPlatformShowStackWindow(TQStack *stack)
 {
-    if (s_seam != nullptr && s_seam->show_window != nullptr)
-        s_seam->show_window(stack);
+    if (s_seam == nullptr || s_seam->show_window == nullptr)
+        return;
+    TQWindowStyle t_style = TQStackGetWindowStyle(stack);
+    s_seam->show_window(stack, t_style, t_style.modal ? ModalOwner(stack) : 0);
+    if (stack->hasWindow())
+        g_open_stacks.updateModality(stack->getWindow(), false);
+}
+
+void TQPlatformHideStackWindow(TQStack *stack)
+{
+    if (!stack->hasWindow() || g_ui_driver == nullptr)
+        return;
+    // The window going away blocks nothing from now on.
+    g_open_stacks.updateModality(stack->getWindow(), true);
+    g_ui_driver->hideWindow(stack->getWindow());
 }
 
 void TQPlatformSetWindowOpacity(TQStack *stack, uint8_t opacity)

@@ -4,6 +4,7 @@
 // every operation here does nothing or answers false.
 #pragma once
 
+#include "engine/objects/stack/window-style.h"
 #include "engine/render/regions.h"
 #include "engine/runtime/ui-driver.h"
 #include "graphics/geometry.h"
@@ -25,9 +26,9 @@ struct TQStackPlatformSeam
 {
     // Makes the stack's window (not shown) from its rectangle and mode.
     bool (*create_window)(TQStack *stack);
-    // Type hint, override-redirect, group, class hint, decorations,
-    // functions, keep-above and size limits from the stack's settings.
-    void (*apply_window_attributes)(TQStack *stack);
+    // The window's style as the desktop's hints, with its group, class and
+    // size limits.
+    void (*apply_window_attributes)(TQStack *stack, const TQWindowStyle &style);
     // The stack's rectangle applied to its window; see TQPlatformSyncWindowRect.
     void (*sync_window_rect)(TQStack *stack);
     // Applies a window rectangle; answers the window's rectangle before.
@@ -35,9 +36,9 @@ struct TQStackPlatformSeam
     TQRectangle (*get_window_rect)(TQStack *stack);
     // The outer rectangle with the window manager's frame.
     TQRectangle (*get_window_frame_rect)(TQStack *stack);
-    // Syncs the rectangle, shows the window and makes it transient as its
-    // mode asks.
-    void (*show_window)(TQStack *stack);
+    // Syncs the rectangle and shows the window; a modal one stays over the
+    // owner's window (0: none).
+    void (*show_window)(TQStack *stack, const TQWindowStyle &style, TQWindowId modal_owner);
     void (*set_window_opacity)(TQStack *stack, uint8_t opacity);
     void (*set_window_input_enabled)(TQStack *stack, bool enabled);
     void (*update_window_size_limits)(TQStack *stack);
@@ -85,7 +86,9 @@ void TQPlatformSyncWindowRect(TQStack *stack);
 TQRectangle TQPlatformSetWindowRect(TQStack *stack, const TQRectangle &rect);
 TQRectangle TQPlatformGetWindowRect(TQStack *stack);
 TQRectangle TQPlatformGetWindowFrameRect(TQStack *stack);
+// Showing and hiding a window also update which stacks a modal one blocks.
 void TQPlatformShowStackWindow(TQStack *stack);
+void TQPlatformHideStackWindow(TQStack *stack);
 void TQPlatformSetWindowOpacity(TQStack *stack, uint8_t opacity);
 void TQPlatformSetWindowInputEnabled(TQStack *stack, bool enabled);
 void TQPlatformUpdateWindowSizeLimits(TQStack *stack);

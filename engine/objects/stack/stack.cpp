@@ -1850,7 +1850,7 @@ void TQStack::close()
 
     if (m_window != 0 && (getState() & kTQStackStateAdoptedWindow) == 0 && g_ui_driver != nullptr)
     {
-        g_ui_driver->hideWindow(m_window);
+        TQPlatformHideStackWindow(this);
         if (m_window_mode == 5 || m_window_mode == 6)
             g_ui_driver->wake();
         g_ui_driver->flush(m_window);

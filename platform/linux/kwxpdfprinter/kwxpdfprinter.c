@@ -202,11 +202,17 @@ static int CanRenderImage(TQCustomPrinterDevice *device, int32_t kind)
     return kind >= kTQCustomPrinterImageOpaque && kind <= kTQCustomPrinterImageAlpha;
 }
 
+/* The one blend of groups PDF's transparency groups draw: source over. */
+enum
+{
+    kBlendSourceOver = 2
+};
+
 static int CanRenderGroup(TQCustomPrinterDevice *device, int32_t blend_mode, double opacity)
 {
     (void)device;
     (void)opacity;
-    return blend_mode == 2;
+    return blend_mode == kBlendSourceOver;
 }
 
 static int HasError(TQCustomPrinterDevice *device)
@@ -295,7 +301,7 @@ static int EndPage(TQCustomPrinterDevice *device)
 static int BeginGroup(TQCustomPrinterDevice *device, const TQCustomPrinterGroup *group)
 {
     PdfDevice *self = Self(device);
-    if (!Drawing(self) || group == NULL || group->blend_mode != 2 || self->group_depth >= MAX_LEVELS)
+    if (!Drawing(self) || group == NULL || group->blend_mode != kBlendSourceOver || self->group_depth >= MAX_LEVELS)
         return 0;
     self->group_opacity[self->group_depth++] = group->opacity;
     cairo_save(self->cr);

@@ -17,6 +17,7 @@
 #include "foundation/string.h"
 #include "foundation/string-encoding.h"
 #include "tests/engine/script/script_test_support.h"
+#include "tests/support/platform-fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -102,15 +103,25 @@ TEST_F(EngineInfo, ParamEdgesAndResult)
               ",,,7|test,0|r|");
 }
 
-// Engine constants and the environment of a headless run.
+// Engine constants and the environment of a headless run; the platform and
+// the processor are the system's answers.
 TEST_F(EngineInfo, EngineValues)
 {
     bool t_saved_no_ui = g_no_ui;
     bool t_saved_secure = g_secure_mode;
+    testsupport::PlatformSystemInterface t_system;
+    TQSystemInterface *t_saved_system = g_system_interface;
+    g_system_interface = &t_system;
+#if defined(_WIN32)
+    const std::string kPlatform = "Win32,x86_64";
+#else
+    const std::string kPlatform = "Linux,x86";
+#endif
     g_no_ui = true;
     EXPECT_EQ(Run("on test\n  note the version, the buildNumber, the platform, the processor, the environment\n"
                   "  note the commandName\nend test\n"),
-              "8.1.0,1,Linux,x86,command line||");
+              "8.1.0,1," + kPlatform + ",command line||");
+    g_system_interface = t_saved_system;
     g_no_ui = false;
     g_secure_mode = false;
     EXPECT_EQ(Run("on test\n  note the environment\nend test\n"), "standalone application|");

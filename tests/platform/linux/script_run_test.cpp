@@ -21,6 +21,16 @@ TEST(ScriptRun, QuittingScriptsPrintAndExit)
     }
 }
 
+// The platform, the processor and the system version are the system's
+// answers: Linux's, whatever the build's own processor.
+TEST(ScriptRun, ThePlatformIsTheSystems)
+{
+    Outcome t_outcome = RunScript(
+        StartUp("  put the platform && the processor\n  put word 1 of the systemVersion\n  quit 0\n"));
+    EXPECT_EQ(t_outcome.out, "Linux x86\nLinux\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 // An uncaught error in "startUp" prints one line naming the object and
 // start-up goes on: the stack stays open and the program waits.
 TEST(ScriptRun, UncaughtErrorsPrintOneLine)

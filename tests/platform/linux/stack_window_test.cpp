@@ -45,7 +45,7 @@ TEST(StackWindowHints, DecorationsAndFunctionsByMode)
         SCOPED_TRACE(testing::Message() << "mode " << t_case.mode << " width " << t_case.width << " resizable "
                                         << t_case.resizable);
         TQWindowManagerHints t_hints =
-            TQStackWindowManagerHints(t_case.mode, t_case.width, t_case.resizable, false, 0);
+            TQStackWindowManagerHints(TQWindowStyleFor(t_case.mode, t_case.width, t_case.resizable, false, 0));
         EXPECT_EQ(t_hints.decorations, t_case.decorations);
         EXPECT_EQ(t_hints.functions, t_case.functions);
     }
@@ -76,7 +76,8 @@ TEST(StackWindowHints, ExplicitDecorationsFollowTheWord)
     for (const Case &t_case : t_cases)
     {
         SCOPED_TRACE(testing::Message() << "word " << t_case.word);
-        TQWindowManagerHints t_hints = TQStackWindowManagerHints(1, 300, t_case.resizable, true, t_case.word);
+        TQWindowManagerHints t_hints =
+            TQStackWindowManagerHints(TQWindowStyleFor(1, 300, t_case.resizable, true, t_case.word));
         EXPECT_EQ(t_hints.decorations, t_case.decorations);
         EXPECT_EQ(t_hints.functions, t_case.functions);
     }
@@ -88,8 +89,9 @@ TEST(StackWindowHints, TypeHintAndOverrideRedirectByMode)
     for (int32_t t_mode = 0; t_mode <= 16; t_mode++)
     {
         SCOPED_TRACE(t_mode);
-        EXPECT_EQ(TQStackWindowTypeHint(t_mode), kHints[t_mode]);
-        EXPECT_EQ(TQStackWindowIsOverrideRedirect(t_mode), t_mode >= 7 && t_mode <= 15);
+        TQWindowStyle t_style = TQWindowStyleFor(t_mode, 300, false, false, 0);
+        EXPECT_EQ(TQStackWindowTypeHint(t_style.kind), kHints[t_mode]);
+        EXPECT_EQ(!t_style.managed, t_mode >= 7 && t_mode <= 15);
     }
 }
 

@@ -114,6 +114,14 @@ TEST(WindowsProgram, DoAsAlternateLanguageRunsJScript)
     EXPECT_EQ(t_outcome.status, 0);
 }
 
+// The platform and the processor are Windows's: the x64 program's.
+TEST(WindowsProgram, ThePlatformIsWin32)
+{
+    Outcome t_outcome = RunProgram(acceptance::StartUp("  put the platform && the processor\n  quit 0\n"));
+    EXPECT_EQ(t_outcome.out, "Win32 x86_64\n") << t_outcome.error;
+    EXPECT_EQ(t_outcome.status, 0);
+}
+
 // The system date takes the user's Windows formats, not the English ones (whose
 // short date has a two-digit year).
 TEST(WindowsProgram, TheSystemDateTakesTheUsersWindowsFormats)

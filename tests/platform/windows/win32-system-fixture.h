@@ -9,7 +9,7 @@
 #include "engine/script/outcome-seam.h"
 #include "engine/script/variable.h"
 #include "foundation/foundation.h"
-#include "foundation/system-windows.h"
+#include "foundation/windows/system-windows.h"
 #include "platform/windows/win32-system.h"
 
 #include <gtest/gtest.h>

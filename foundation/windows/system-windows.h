@@ -1,7 +1,6 @@
 #pragma once
 // The Windows side of the system layer: engine paths ("/" separators) and
 // native ones (UTF-16, "\" separators), and Windows error texts.
-#if defined(_WIN32)
 
 #include <string>
 
@@ -21,5 +20,3 @@ bool TQWin32PathIsReservedDevice(const wchar_t *path, size_t length);
 [[nodiscard]] bool TQWin32ErrorDescription(uint32_t code, TQStringRef &r_description);
 [[nodiscard]] bool TQWin32StringFromWide(const wchar_t *chars, size_t length, TQStringRef &r_string);
 std::wstring TQWin32WideFromString(TQStringRef string);
-
-#endif

@@ -1,6 +1,5 @@
 // Waking and waiting on POSIX systems: pthread mutexes and conditions, and a
 // non-blocking pipe as the wake.
-#if !defined(_WIN32)
 
 #include "foundation/system-wake.h"
 
@@ -161,5 +160,3 @@ TQSWakeHandle TQSWakeGetHandle(TQSWakeRef wake)
 {
     return wake->read_end;
 }
-
-#endif

@@ -1,5 +1,4 @@
 // Sockets on POSIX systems.
-#if !defined(_WIN32)
 
 #include "foundation/system-socket.h"
 
@@ -129,5 +128,3 @@ void TQSWakeChannelDrain(const TQSWakeChannel &channel)
     ssize_t t_read = read(channel.read_end, &t_byte, 1);
     (void)t_read;
 }
-
-#endif

@@ -1,6 +1,5 @@
 // Sockets on Windows: WinSock, started once, with its errors given to errno
 // in the POSIX numbering the engine tests for.
-#if defined(_WIN32)
 
 #include "foundation/system-socket.h"
 
@@ -242,5 +241,3 @@ void TQSWakeChannelDrain(const TQSWakeChannel &channel)
     char t_byte;
     recv(Handle(channel.read_end), &t_byte, 1, 0);
 }
-
-#endif

@@ -1,5 +1,4 @@
 // The C library's differences on POSIX systems (glibc).
-#if !defined(_WIN32)
 
 #include "foundation/system-c-library.h"
 
@@ -199,5 +198,3 @@ bool TQSRandomBytes(void *r_buffer, size_t count)
     }
     return true;
 }
-
-#endif

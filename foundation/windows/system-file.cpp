@@ -1,7 +1,6 @@
 // The system layer's files and folders on Windows: wide native paths,
 // whole-file reads, whole-file writes through a temporary file, file streams,
 // removal, folders, listing and file kinds.
-#if defined(_WIN32)
 
 #include <cerrno>
 #include <cstring>
@@ -17,7 +16,7 @@
 #include "foundation/string-encoding.h"
 #include "foundation/number.h"
 #include "foundation/properlist.h"
-#include "foundation/system-windows.h"
+#include "foundation/windows/system-windows.h"
 #include "foundation/system.h"
 
 namespace
@@ -440,5 +439,3 @@ bool TQSFilePathIsAbsolute(TQStringRef path)
     return ((t_first >= 'A' && t_first <= 'Z') || (t_first >= 'a' && t_first <= 'z')) &&
            TQStringGetCharAtIndex(path, 1) == ':' && (t_third == '/' || t_third == '\\');
 }
-
-#endif

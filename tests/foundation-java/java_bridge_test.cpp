@@ -1,5 +1,5 @@
 // The Java bridge against a real virtual machine: the test classes come from
-// tests/foundation/java/classes on CLASSPATH.
+// tests/foundation-java/classes on CLASSPATH.
 
 #include "foundation/java.h"
 #include "tests/foundation/test-support.h"

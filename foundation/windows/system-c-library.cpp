@@ -1,5 +1,4 @@
 // The C library's differences on Windows (the Microsoft C run-time).
-#if defined(_WIN32)
 
 #include "foundation/system-c-library.h"
 
@@ -105,5 +104,3 @@ bool TQSRandomBytes(void *r_buffer, size_t count)
     CryptReleaseContext(t_provider, 0);
     return t_made != FALSE;
 }
-
-#endif

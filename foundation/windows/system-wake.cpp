@@ -1,6 +1,5 @@
 // Waking and waiting on Windows: critical sections, and auto-reset events for
 // both the waits and the wake.
-#if defined(_WIN32)
 
 #include "foundation/system-wake.h"
 
@@ -120,5 +119,3 @@ TQSWakeHandle TQSWakeGetHandle(TQSWakeRef wake)
 {
     return AsHandle(wake);
 }
-
-#endif

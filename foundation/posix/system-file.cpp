@@ -1,7 +1,6 @@
 // The system layer's files and folders on POSIX systems: whole-file reads,
 // atomic whole-file writes, file streams, removal, folders, listing and file
-// kinds (system-file-windows.cpp is Windows's).
-#if !defined(_WIN32)
+// kinds (windows/system-file.cpp is Windows's).
 
 #include "foundation/system.h"
 
@@ -644,5 +643,3 @@ bool TQSFilePathIsAbsolute(TQStringRef path)
     TQMemoryDeallocate(t_native);
     return TQStringBeginsWithCString(path, "/", kTQStringCompareExact);
 }
-
-#endif

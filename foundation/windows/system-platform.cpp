@@ -1,8 +1,7 @@
 // The system layer on Windows: errors, paths, libraries through the module
 // loader and random data from the CryptoAPI.
-#if defined(_WIN32)
 
-#include "foundation/system-windows.h"
+#include "foundation/windows/system-windows.h"
 
 #include <cmath>
 #include <cstring>
@@ -313,5 +312,3 @@ double TQSRandomReal()
         return 2.0 * t_mantissa - 1.0;
     }
 }
-
-#endif

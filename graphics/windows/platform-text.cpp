@@ -1,7 +1,6 @@
 // Text on Windows is not drawn yet: Pango is not part of the Windows program,
 // and the system's own text layer has not been built. The layer says it is
 // unavailable, so text measures 0 and draws nothing, as without Pango on Linux.
-#if defined(_WIN32)
 
 #include "graphics/platform-text.h"
 
@@ -38,5 +37,3 @@ bool TQGPlatformTextLayoutLine(const void *, uint32_t, const TQGFont &, const TQ
 void TQGPlatformTextRenderLine(const TQGAffineTransform &, uint8_t *, int32_t, int32_t)
 {
 }
-
-#endif

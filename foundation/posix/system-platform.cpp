@@ -1,6 +1,5 @@
 // The system layer on POSIX systems: operating-system errors, libraries
 // through the dynamic loader, and random data from /dev/urandom.
-#if !defined(_WIN32)
 
 #include "foundation/system-platform.h"
 
@@ -236,5 +235,3 @@ double TQSRandomReal()
     close(t_fd);
     return t_result;
 }
-
-#endif

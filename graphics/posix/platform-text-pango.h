@@ -4,7 +4,6 @@
 // font table makes, lists and measures fonts through it.
 #pragma once
 
-#if !defined(_WIN32)
 #include <glib.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-font.h>
@@ -55,4 +54,3 @@ struct TQGPangoApi
 // a function of any set above is missing. Later calls answer what the first
 // found.
 const TQGPangoApi *TQGPlatformTextGetPangoApi();
-#endif
