@@ -38,16 +38,6 @@
 namespace
 {
 
-constexpr uint16_t kFunctionClickStack = 33;
-constexpr uint16_t kFunctionMe = 124;
-constexpr uint16_t kFunctionMenuObject = 126;
-constexpr uint16_t kFunctionMouseStack = 142;
-constexpr uint16_t kFunctionOwner = 159;
-constexpr uint16_t kFunctionSelectedObject = 200;
-constexpr uint16_t kFunctionTarget = 220;
-constexpr uint16_t kFunctionTemplateFirst = 222;
-constexpr uint16_t kFunctionTemplateLast = 233;
-constexpr uint16_t kFunctionTopStack = 242;
 // What scripts read and change as an object's text.
 constexpr uint32_t kPropertyText = 572;
 
@@ -59,10 +49,18 @@ bool HasTextProperty(const TQObject *object)
 }
 
 // The functions a chunk can start from: 'word 2 of the selectedText'.
-constexpr uint16_t kChunkFunctions[] = {27, 28, 29, 31, 34, 57, 58, 61, 73, 79, 80, 81,
-                                        83, 134, 135, 138, 140, 143, 194, 195, 196, 197, 199};
+constexpr uint16_t kChunkFunctions[] = {kTQFunctionClickCharChunk, kTQFunctionClickChunk, kTQFunctionClickField,
+                                        kTQFunctionClickLine, kTQFunctionClickText, kTQFunctionDragDestination,
+                                        kTQFunctionDragSource, kTQFunctionDropChunk, kTQFunctionFocusedObject,
+                                        kTQFunctionFoundChunk, kTQFunctionFoundField, kTQFunctionFoundLine,
+                                        kTQFunctionFoundText, kTQFunctionMouseCharChunk, kTQFunctionMouseChunk,
+                                        kTQFunctionMouseControl, kTQFunctionMouseLine, kTQFunctionMouseText,
+                                        kTQFunctionSelectedChunk, kTQFunctionSelectedField, kTQFunctionSelectedImage,
+                                        kTQFunctionSelectedLine, kTQFunctionSelectedText};
 // The ones that name an object.
-constexpr uint16_t kObjectFunctions[] = {29, 57, 58, 73, 80, 138, 195, 196};
+constexpr uint16_t kObjectFunctions[] = {kTQFunctionClickField, kTQFunctionDragDestination, kTQFunctionDragSource,
+                                         kTQFunctionFocusedObject, kTQFunctionFoundField, kTQFunctionMouseControl,
+                                         kTQFunctionSelectedField, kTQFunctionSelectedImage};
 
 template <size_t N>
 bool Among(const uint16_t (&list)[N], uint32_t id)
@@ -70,7 +68,8 @@ bool Among(const uint16_t (&list)[N], uint32_t id)
     return std::find(list, list + N, id) != list + N;
 }
 
-constexpr uint16_t kLineFunctions[] = {31, 81, 140, 197};
+constexpr uint16_t kLineFunctions[] = {kTQFunctionClickLine, kTQFunctionFoundLine, kTQFunctionMouseLine,
+                                       kTQFunctionSelectedLine};
 
 bool IsTextType(uint32_t type)
 {
@@ -314,7 +313,7 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
             {
                 const TQKeywordEntry *t_after;
                 if (PeekFactor(lexer, t_after) && t_after->token_type == kTQTokenFunction &&
-                    t_after->id == kFunctionMe)
+                    t_after->id == kTQFunctionMe)
                 {
                     (void)lexer.next(t_type);
                     kind = kTQChunkKindThisMe;
@@ -436,26 +435,26 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
                 kind = kTQChunkKindFunction;
                 function_id = t_id;
             }
-            else if (t_id == kFunctionClickStack)
+            else if (t_id == kTQFunctionClickStack)
                 kind = kTQChunkKindClickStack;
-            else if (t_id == kFunctionMe)
+            else if (t_id == kTQFunctionMe)
             {
                 kind = kTQChunkKindMe;
                 me_object = lexer.getObject();
             }
-            else if (t_id == kFunctionMenuObject)
+            else if (t_id == kTQFunctionMenuButton)
                 kind = kTQChunkKindMenuObject;
-            else if (t_id == kFunctionMouseStack)
+            else if (t_id == kTQFunctionMouseStack)
                 kind = kTQChunkKindMouseStack;
-            else if (t_id == kFunctionSelectedObject)
+            else if (t_id == kTQFunctionSelectedObject)
                 kind = kTQChunkKindSelectedObject;
-            else if (t_id == kFunctionTarget)
+            else if (t_id == kTQFunctionTarget)
                 kind = kTQChunkKindTarget;
-            else if (t_id >= kFunctionTemplateFirst && t_id <= kFunctionTemplateLast)
-                kind = t_id - 215;
-            else if (t_id == kFunctionTopStack)
+            else if (t_id >= kTQFunctionTemplateButton && t_id <= kTQFunctionTemplateStack)
+                kind = kTQChunkKindTemplateButton + (t_id - kTQFunctionTemplateButton);
+            else if (t_id == kTQFunctionTopStack)
                 kind = kTQChunkKindTopStack;
-            else if (t_id == kFunctionOwner)
+            else if (t_id == kTQFunctionOwner)
             {
                 kind = kTQChunkKindOwner;
                 if (!t_the && lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) != kTQLexToken)
@@ -849,22 +848,36 @@ void TQChunk::resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool a
     case kTQChunkKindFunction:
         switch (function_id)
         {
-        case 27: case 28: case 29: case 31: case 34:
+        case kTQFunctionClickCharChunk:
+        case kTQFunctionClickChunk:
+        case kTQFunctionClickField:
+        case kTQFunctionClickLine:
+        case kTQFunctionClickText:
             TQChunkGetClickField(ctxt, r_object);
             return;
-        case 79: case 80: case 81: case 83:
+        case kTQFunctionFoundChunk:
+        case kTQFunctionFoundField:
+        case kTQFunctionFoundLine:
+        case kTQFunctionFoundText:
             TQChunkGetFoundField(ctxt, r_object);
             return;
-        case 134: case 135: case 138: case 140: case 143:
+        case kTQFunctionMouseCharChunk:
+        case kTQFunctionMouseChunk:
+        case kTQFunctionMouseControl:
+        case kTQFunctionMouseLine:
+        case kTQFunctionMouseText:
             TQChunkGetMouseControl(ctxt, r_object);
             return;
-        case 194: case 195: case 197: case 199:
+        case kTQFunctionSelectedChunk:
+        case kTQFunctionSelectedField:
+        case kTQFunctionSelectedLine:
+        case kTQFunctionSelectedText:
             TQChunkGetSelectedField(ctxt, r_object);
             return;
-        case 196:
+        case kTQFunctionSelectedImage:
             TQChunkGetSelectedImage(ctxt, r_object);
             return;
-        case 73:
+        case kTQFunctionFocusedObject:
             TQChunkGetFocusedObject(ctxt, r_object);
             return;
         default:

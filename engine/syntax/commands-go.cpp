@@ -48,7 +48,11 @@ struct ModeWord
     uint16_t statement;
     uint32_t mode;
 };
-const ModeWord kModeWords[] = {{122, 1}, {67, 3}, {73, 4}, {66, 5}, {112, 6}, {83, 7}, {79, 8}, {72, 9}, {34, 13}};
+const ModeWord kModeWords[] = {
+    {kTQStatementToplevel, 1}, {kTQStatementModeless, 3}, {kTQStatementPalette, 4}, {kTQStatementModal, 5},
+    {kTQStatementSheet, 6}, {kTQStatementPulldown, 7}, {kTQStatementPopup, 8}, {kTQStatementOption, 9},
+    {kTQStatementDrawer, 13},
+};
 
 bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
 {

@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-constexpr uint16_t kTQStatementIdLast = 136;
-
 // Families and the value each keyword fixes.
 enum TQStatementFamily : uint8_t
 {
