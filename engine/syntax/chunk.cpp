@@ -38,9 +38,6 @@
 namespace
 {
 
-// What scripts read and change as an object's text.
-constexpr uint32_t kPropertyText = 572;
-
 bool HasTextProperty(const TQObject *object)
 {
     const int32_t t_type = object->getType();
@@ -580,8 +577,6 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
 namespace
 {
 
-constexpr uint32_t kTQChunkOwnerProperty = 357;
-
 bool IsSelector(uint32_t mode)
 {
     return mode >= kTQChunkRecent - 1 && mode <= kTQChunkAny;
@@ -1120,7 +1115,7 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
             if (HasTextProperty(t_object.object))
             {
                 TQValueRef t_text = nullptr;
-                if (!t_object.object->getValueProperty(ctxt, t_object.part_id, kPropertyText, false, t_text))
+                if (!t_object.object->getValueProperty(ctxt, t_object.part_id, kTQPropertyText, false, t_text))
                     return false;
                 TQExecValueSetValueRef(r_value, t_text);
                 return true;
@@ -1150,7 +1145,7 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
             return false;
         }
         // The owner's name as its owner property gives it.
-        if (!t_object.object->getProperty(ctxt, t_object.part_id, kTQChunkOwnerProperty, nullptr, false, r_value))
+        if (!t_object.object->getProperty(ctxt, t_object.part_id, kTQPropertyOwner, nullptr, false, r_value))
         {
             ctxt.status = kTQExecStatusError;
             return false;
@@ -1677,7 +1672,7 @@ bool TQChunk::readFieldLines(TQExecContext &ctxt, TQChunkTextParts &x_parts, con
         return true;
     }
     // Lines the paragraphs do not give are marked on the text, as any text's.
-    if (!t_field->getStringProperty(ctxt, object.part_id, 572, false, t_text))
+    if (!t_field->getStringProperty(ctxt, object.part_id, kTQPropertyText, false, t_text))
         return true;
     t_mark.text = t_text;
     t_mark.finish = TQStringGetLength(t_text);
@@ -1762,7 +1757,7 @@ bool TQChunk::rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &par
     // taken on its text here; lines and items beyond its end are padded.
     TQStringRef t_text = nullptr;
     if (t_field ? !static_cast<TQField *>(object.object)->copyText(object.part_id, t_text)
-                : !object.object->getStringProperty(ctxt, object.part_id, kPropertyText, false, t_text))
+                : !object.object->getStringProperty(ctxt, object.part_id, kTQPropertyText, false, t_text))
     {
         ctxt.status = kTQExecStatusError;
         return false;

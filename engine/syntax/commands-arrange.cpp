@@ -25,8 +25,8 @@ namespace
 {
 
 constexpr uint16_t kOperatorAnd = 25;
-constexpr uint16_t kPropertyScript = 319;
-constexpr uint16_t kPropertyLayer = 459;
+constexpr uint16_t kPropertyScript = kTQPropertyScript;
+constexpr uint16_t kPropertyLayer = kTQPropertyLayer;
 constexpr uint16_t kFunctionOwner = kTQFunctionOwner;
 constexpr uint16_t kFunctionFormat = kTQFunctionFormat;
 constexpr uint16_t kPrepositionNewest = 21;

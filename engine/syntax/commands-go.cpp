@@ -37,8 +37,8 @@ constexpr uint32_t kFormRecent = 9;
 constexpr uint32_t kFormId = 27;
 constexpr uint32_t kFormExpression = 28;
 
-constexpr uint16_t kPropertyInvisible = 272;
-constexpr uint16_t kPropertyVisible = 273;
+constexpr uint16_t kPropertyInvisible = kTQPropertyInvisible;
+constexpr uint16_t kPropertyVisible = kTQPropertyVisible;
 constexpr uint16_t kPluralMarked = 47;
 constexpr uint16_t kPrepositionAs = 2;
 

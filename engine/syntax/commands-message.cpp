@@ -33,7 +33,7 @@ constexpr uint16_t kErrorDispatchMessage = 674;
 constexpr uint16_t kErrorDispatchTarget = 676;
 constexpr uint16_t kErrorOutOfMemory = 1;
 
-constexpr uint16_t kPropertyScript = 319;
+constexpr uint16_t kPropertyScript = kTQPropertyScript;
 constexpr uint16_t kStatementReply = kTQStatementReply;
 constexpr uint16_t kMiscWithout = 12;
 constexpr uint16_t kWaitWaiting = 2;
