@@ -1,18 +1,18 @@
 // The built-in function ids of the factor keyword table, by name.
 #pragma once
 
+#include "engine/script/id-tables.h"
+
 #include <cstdint>
 
 #define TQ_FUNCTION(id, name) constexpr uint16_t kTQFunction##name = id;
 #include "engine/script/function-ids.def"
 
-constexpr uint16_t kTQFunctionIdLast = []() {
-    uint16_t t_last = 0;
-#define TQ_FUNCTION(id, name) t_last = id > t_last ? id : t_last;
-#define TQ_FUNCTION_UNSPELLED(id) t_last = id > t_last ? id : t_last;
+constexpr uint16_t kTQFunctionIdLast = TQIdTableLast({
+#define TQ_FUNCTION(id, name) id,
+#define TQ_FUNCTION_UNSPELLED(id) id,
 #include "engine/script/function-ids.def"
-    return t_last;
-}();
+});
 
 // Whether the id is one no function word gives (up to the last).
 constexpr bool TQFunctionIdIsUnspelled(uint32_t function_id)

@@ -1,18 +1,18 @@
 // The statement ids of the command keyword table, by name.
 #pragma once
 
+#include "engine/script/id-tables.h"
+
 #include <cstdint>
 
 #define TQ_STATEMENT(id, name) constexpr uint16_t kTQStatement##name = id;
 #include "engine/script/statement-ids.def"
 
-constexpr uint16_t kTQStatementIdLast = []() {
-    uint16_t t_last = 0;
-#define TQ_STATEMENT(id, name) t_last = id > t_last ? id : t_last;
-#define TQ_STATEMENT_PLAIN(id) t_last = id > t_last ? id : t_last;
+constexpr uint16_t kTQStatementIdLast = TQIdTableLast({
+#define TQ_STATEMENT(id, name) id,
+#define TQ_STATEMENT_PLAIN(id) id,
 #include "engine/script/statement-ids.def"
-    return t_last;
-}();
+});
 
 // Whether a command keyword gives the id; false for the ids without one and
 // for those past the last.

@@ -55,8 +55,8 @@ private:
     TQStatementFamilyValue m_family;
 };
 
-// Command classes install their creators here as they are built (id 1-136);
-// an id without one gets a pending statement.
+// Command classes install their creators here as they are built, by
+// statement id; an id without one gets a pending statement.
 using TQStatementCreator = TQStatement *(*)(uint16_t id);
 extern TQStatementCreator g_statement_creators[kTQStatementIdLast + 1];
 
