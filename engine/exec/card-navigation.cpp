@@ -645,20 +645,18 @@ void TQInterfaceExecMoveObjectAlong(TQExecContext &ctxt, TQObject *object, const
 namespace
 {
 
-constexpr uint32_t kPropertyLocation = 259;
-constexpr uint32_t kPropertyVisible = 273;
 constexpr uint16_t kErrorShowEffect = 543;
 constexpr int32_t kModePalette = 4;
 
 // Through the property, so that the object's own setter does its work.
 bool SetVisible(TQExecContext &ctxt, TQObject *object, uint32_t part, bool visible)
 {
-    return object->setBoolProperty(ctxt, part, kPropertyVisible, false, visible);
+    return object->setBoolProperty(ctxt, part, kTQPropertyVisible, false, visible);
 }
 
 bool MoveToLocation(TQExecContext &ctxt, TQObject *object, uint32_t part, const TQPoint *location)
 {
-    if (location == nullptr || object->setPointProperty(ctxt, part, kPropertyLocation, false, *location))
+    if (location == nullptr || object->setPointProperty(ctxt, part, kTQPropertyLocation, false, *location))
         return true;
     ctxt.status = kTQExecStatusError;
     return false;

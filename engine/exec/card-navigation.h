@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/runtime/geometry.h"
+#include "engine/script/function-ids.h"
 #include "engine/script/exec-context.h"
 #include "foundation/value.h"
 
@@ -101,9 +102,9 @@ constexpr uint16_t kTQExecErrorMoveAborted = 324;
 constexpr uint16_t kTQExecErrorHideEffect = 245;
 constexpr uint16_t kTQExecErrorEffectAborted = 240;
 // Duration units: the ids of "milliseconds", "seconds" and "ticks".
-constexpr uint32_t kTQMoveUnitMilliseconds = 129;
-constexpr uint32_t kTQMoveUnitSeconds = 192;
-constexpr uint32_t kTQMoveUnitTicks = 237;
+constexpr uint32_t kTQMoveUnitMilliseconds = kTQFunctionMilliseconds;
+constexpr uint32_t kTQMoveUnitSeconds = kTQFunctionSeconds;
+constexpr uint32_t kTQMoveUnitTicks = kTQFunctionTicks;
 void TQInterfaceExecMoveObjectBetween(TQExecContext &ctxt, TQObject *object, TQPoint start, TQPoint end,
                                       double duration, uint32_t unit, bool wait, bool messages);
 // One point: from the object's centre to it (relative: by it); more: the

@@ -12,7 +12,6 @@ namespace
 
 constexpr uint32_t kPrepositionAfter = 1;
 constexpr uint32_t kPrepositionBefore = 4;
-constexpr uint32_t kPropertyNumber = 226;
 
 TQField *OpenField(TQObject *object)
 {
@@ -103,7 +102,7 @@ void DescribeRange(TQExecContext &ctxt, TQField *field, int32_t start, int32_t e
     else
     {
         uint32_t t_number = 0;
-        if (!field->getUIntProperty(ctxt, 0, kPropertyNumber, false, t_number))
+        if (!field->getUIntProperty(ctxt, 0, kTQPropertyNumber, false, t_number))
             return;
         const char *t_word = FieldWord(field);
         if (form == TQFieldSelectionForm::kField)

@@ -6,6 +6,7 @@
 // secure-mode refusals are execution errors. Main thread only.
 #pragma once
 
+#include "engine/script/function-ids.h"
 #include "foundation/value.h"
 
 #include <cstdint>
@@ -66,10 +67,10 @@ enum TQFileChunk : uint32_t
     kTQFileChunkUInt8 = 21,
 };
 
-// Time-limit units.
-constexpr uint32_t kTQTimeUnitMilliseconds = 129;
-constexpr uint32_t kTQTimeUnitSeconds = 192;
-constexpr uint32_t kTQTimeUnitTicks = 237;
+// Time-limit units: the function ids of their words.
+constexpr uint32_t kTQTimeUnitMilliseconds = kTQFunctionMilliseconds;
+constexpr uint32_t kTQTimeUnitSeconds = kTQFunctionSeconds;
+constexpr uint32_t kTQTimeUnitTicks = kTQFunctionTicks;
 
 struct TQSignalName
 {

@@ -16,7 +16,6 @@
 namespace
 {
 
-constexpr uint32_t kPropertyFormattedHeight = 562;
 
 // What older scripts were told of memory and stack: always plenty.
 constexpr int32_t kPlentyOfSpace = 1000000;
@@ -75,7 +74,7 @@ void TQEvalScreenVendor(TQExecContext &, TQNameRef &r_result)
 
 void TQEvalTextHeightSum(TQExecContext &ctxt, TQObject *object, uint32_t part, int32_t &r_result)
 {
-    if (!object->getIntProperty(ctxt, part, kPropertyFormattedHeight, false, r_result))
+    if (!object->getIntProperty(ctxt, part, kTQPropertyFormattedHeight, false, r_result))
         ctxt.status = kTQExecStatusError;
 }
 

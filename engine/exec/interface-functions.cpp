@@ -31,8 +31,6 @@
 namespace
 {
 
-constexpr uint32_t kPropertyFileName = 310;
-constexpr uint32_t kPropertyLayer = 459;
 
 void Empty(TQStringRef &r_result)
 {
@@ -209,7 +207,7 @@ void TQInterfaceEvalMouseControl(TQExecContext &ctxt, TQStringRef &r_result)
     if (t_control == nullptr)
         return Empty(r_result);
     uint32_t t_layer = 0;
-    if (!t_control->getUIntProperty(ctxt, 0, kPropertyLayer, false, t_layer))
+    if (!t_control->getUIntProperty(ctxt, 0, kTQPropertyLayer, false, t_layer))
     {
         ctxt.status = kTQExecStatusError;
         return;
@@ -361,10 +359,9 @@ void TQInterfaceEvalSelectedField(TQExecContext &ctxt, TQStringRef &r_result)
 // The image being painted as "image N"; empty when there is none.
 void TQInterfaceEvalSelectedImage(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    constexpr uint32_t kPropertyNumber = 226;
     TQImage *t_image = TQImageGetEdited();
     uint32_t t_number = 0;
-    if (t_image == nullptr || !t_image->getUIntProperty(ctxt, 0, kPropertyNumber, false, t_number))
+    if (t_image == nullptr || !t_image->getUIntProperty(ctxt, 0, kTQPropertyNumber, false, t_number))
         return Empty(r_result);
     Format(ctxt, r_result, "image %d", int32_t(t_number), 0);
 }
@@ -552,7 +549,7 @@ void TQInterfaceEvalMainStacks(TQExecContext &ctxt, TQStringRef &r_result)
 
 void TQInterfaceEvalStacks(TQExecContext &ctxt, TQStringRef &r_result)
 {
-    if (!g_open_stacks.copyProperty(ctxt, kPropertyFileName, r_result))
+    if (!g_open_stacks.copyProperty(ctxt, kTQPropertyFileName, r_result))
         ctxt.status = kTQExecStatusError;
 }
 

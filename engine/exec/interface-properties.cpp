@@ -33,9 +33,6 @@ constexpr uint16_t kErrorNoSuchCursorImage = 451;
 constexpr uint16_t kErrorNoSuchStack = 454;
 constexpr uint16_t kErrorNoSuchMenuBar = 455;
 
-// The property id of a stack's background editing.
-constexpr uint32_t kPropertyEditBackground = 25;
-
 // Cursors: 0-28 are the engine's own, 6 the busy one of eight turns.
 constexpr uint32_t kCursorBusy = 6;
 constexpr uint32_t kCursorBusyFirst = 16;
@@ -202,14 +199,14 @@ void TQInterfaceGetEditBackground(TQExecContext &ctxt, bool &r_value)
     r_value = false;
     TQObject *t_stack = DefaultStack();
     if (t_stack != nullptr)
-        (void)t_stack->getBoolProperty(ctxt, 0, kPropertyEditBackground, false, r_value);
+        (void)t_stack->getBoolProperty(ctxt, 0, kTQPropertyEditBackground, false, r_value);
 }
 
 void TQInterfaceSetEditBackground(TQExecContext &ctxt, bool p_value)
 {
     TQObject *t_stack = DefaultStack();
     if (t_stack != nullptr)
-        (void)t_stack->setBoolProperty(ctxt, 0, kPropertyEditBackground, false, p_value);
+        (void)t_stack->setBoolProperty(ctxt, 0, kTQPropertyEditBackground, false, p_value);
 }
 
 void TQInterfaceGetDefaultStack(TQExecContext &, TQStringRef &r_value)

@@ -9,6 +9,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/error-list.h"
+#include "engine/script/function-ids.h"
 #include "engine/script/handler-call.h"
 #include "engine/script/handler.h"
 #include "engine/script/parameter.h"
@@ -290,9 +291,9 @@ void TQEngineExecSendInTime(TQExecContext &ctxt, TQStringRef text, TQObject *tar
     TQParameter *t_parameters;
     if (!TQEngineParseMessageText(ctxt, text, t_name, t_parameters))
         return;
-    if (unit == 129)
+    if (unit == kTQFunctionMilliseconds)
         delay /= 1000.0;
-    else if (unit == 237)
+    else if (unit == kTQFunctionTicks)
         delay /= 60.0;
     TQObject *t_receiver = Receiver(ctxt, target);
     if (t_receiver == nullptr || g_ui_driver == nullptr)

@@ -51,7 +51,8 @@ void TQEngineSendMessageText(TQExecContext &ctxt, TQStringRef text, TQObject *ta
 void TQEngineExecSend(TQExecContext &ctxt, TQStringRef text, TQObject *target, TQMessageNameCache *cache = nullptr);
 void TQEngineExecCall(TQExecContext &ctxt, TQStringRef text, TQObject *target, TQMessageNameCache *cache = nullptr);
 void TQEngineExecSendScript(TQExecContext &ctxt, TQStringRef script, TQObject *target);
-// Unit: 129 milliseconds, 192 seconds, 237 ticks. The result is the id.
+// Unit: the function id of milliseconds, seconds or ticks. The result is the
+// id.
 void TQEngineExecSendInTime(TQExecContext &ctxt, TQStringRef text, TQObject *target, double delay, uint16_t unit);
 // The delivery status (1 or 4 handled, 8 passed, 10/11 not handled, 0 error).
 uint32_t TQEngineDispatchMessage(TQExecContext &ctxt, uint32_t kind, TQNameRef name, const TQObjectPart *target,

@@ -26,7 +26,6 @@
 namespace
 {
 
-constexpr uint32_t kPropertyMainStack = 332;
 constexpr int32_t kTypeMenu = 51;
 
 // The current menu bar group, else the default one.
@@ -162,7 +161,7 @@ void CreateStackCore(TQExecContext &ctxt, TQStack *main_stack, TQGroup *group, T
         TQExecValue t_value = TQExecValueMakeNone();
         t_value.payload.stringref = TQValueRetain(t_main_name);
         t_value.type = kTQExecTypeString;
-        if (!t_copy->setProperty(ctxt, 0, kPropertyMainStack, nullptr, false, t_value))
+        if (!t_copy->setProperty(ctxt, 0, kTQPropertyMainStack, nullptr, false, t_value))
         {
             TQValueRelease(t_main_name);
             DiscardStack(t_copy);

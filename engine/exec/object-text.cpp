@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr uint32_t kPropertyText = 572;
 }
 
 void TQInterfaceExecPutIntoField(TQExecContext &ctxt, TQStringRef text, uint32_t mode, const TQObjectTextRange &range)
@@ -75,14 +74,14 @@ void TQInterfaceExecPutIntoObjectText(TQExecContext &ctxt, TQStringRef text, uin
     }
     if (mode == 7 && range.chunk_type == 0)
     {
-        (void)range.object->setStringPropertyTyped(ctxt, range.part_id, kPropertyText, false, text);
+        (void)range.object->setStringPropertyTyped(ctxt, range.part_id, kTQPropertyText, false, text);
         return;
     }
     // The whole text is rewritten: only fields edit their text in place.
     TQStringRef t_text = nullptr;
     if (range.chunk_type != 0)
         t_text = TQValueRetain(range.text);
-    else if (!range.object->getStringProperty(ctxt, range.part_id, kPropertyText, false, t_text))
+    else if (!range.object->getStringProperty(ctxt, range.part_id, kTQPropertyText, false, t_text))
         return;
     const uindex_t t_length = TQStringGetLength(t_text);
     uindex_t t_start = std::min(range.chunk_type != 0 ? range.start : 0, t_length);
@@ -95,7 +94,7 @@ void TQInterfaceExecPutIntoObjectText(TQExecContext &ctxt, TQStringRef text, uin
     bool t_ok = TQStringMutableCopyAndRelease(t_text, t_edited) &&
                 TQStringReplace(t_edited, TQRangeMake(t_start, t_end - t_start), text);
     if (t_ok)
-        t_ok = range.object->setStringPropertyTyped(ctxt, range.part_id, kPropertyText, false, t_edited);
+        t_ok = range.object->setStringPropertyTyped(ctxt, range.part_id, kTQPropertyText, false, t_edited);
     else
         TQErrorReset();
     if (t_edited != nullptr)
@@ -116,8 +115,8 @@ void TQInterfaceExecPutValueIntoObjectText(TQExecContext &ctxt, TQValueRef value
     }
     if (range.object->getType() != kTQObjectTypeField && mode == 7 && range.chunk_type == 0)
     {
-        if (range.object->setValueProperty(ctxt, range.part_id, kPropertyText, false, value))
-            range.object->signalPropertyChanged(kPropertyText);
+        if (range.object->setValueProperty(ctxt, range.part_id, kTQPropertyText, false, value))
+            range.object->signalPropertyChanged(kTQPropertyText);
         return;
     }
     TQStringRef t_text = nullptr;
@@ -135,7 +134,7 @@ void TQInterfaceExecPutValueIntoObjectText(TQExecContext &ctxt, TQValueRef value
     {
         TQInterfaceExecPutIntoObjectText(ctxt, t_text, mode, range);
         if (!ctxt.isFailed())
-            range.object->signalPropertyChanged(kPropertyText);
+            range.object->signalPropertyChanged(kTQPropertyText);
     }
     TQValueRelease(t_text);
 }
@@ -188,7 +187,7 @@ void TQInterfaceExecDeleteObjectChunks(TQExecContext &ctxt, const TQObjectTextRa
         if (t_range.object->getType() != kTQObjectTypeButton)
             continue;
         TQStringRef t_text = nullptr;
-        if (!t_range.object->getStringProperty(ctxt, t_range.part_id, kPropertyText, false, t_text))
+        if (!t_range.object->getStringProperty(ctxt, t_range.part_id, kTQPropertyText, false, t_text))
             return;
         const uindex_t t_length = TQStringGetLength(t_text);
         const uindex_t t_start = std::min(t_range.start, t_length);
@@ -197,7 +196,7 @@ void TQInterfaceExecDeleteObjectChunks(TQExecContext &ctxt, const TQObjectTextRa
         bool t_ok = TQStringMutableCopy(t_text, t_left) && TQStringRemove(t_left, TQRangeMake(t_start, t_end - t_start));
         TQValueRelease(t_text);
         if (t_ok)
-            t_ok = t_range.object->setStringPropertyTyped(ctxt, t_range.part_id, kPropertyText, false, t_left);
+            t_ok = t_range.object->setStringPropertyTyped(ctxt, t_range.part_id, kTQPropertyText, false, t_left);
         if (t_left != nullptr)
             TQValueRelease(t_left);
         if (!t_ok)

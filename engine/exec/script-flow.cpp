@@ -11,6 +11,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/runtime/ui-driver.h"
 #include "engine/script/error-list.h"
+#include "engine/script/function-ids.h"
 #include "engine/script/variable.h"
 
 TQObjectHandle *g_error_dialog_object = nullptr;
@@ -160,7 +161,11 @@ void TQEngineExecWaitFor(TQExecContext &ctxt, double duration, uint16_t unit, bo
             ctxt.throwError(kTQExecErrorWaitAborted);
         return;
     }
-    double t_seconds = unit == 129 ? duration / 1000.0 : unit == 237 ? duration / 60.0 : duration;
+    double t_seconds = duration;
+    if (unit == kTQFunctionMilliseconds)
+        t_seconds = duration / 1000.0;
+    else if (unit == kTQFunctionTicks)
+        t_seconds = duration / 60.0;
     Wait(t_seconds, with_messages, false);
     if (Aborted())
         ctxt.throwError(kTQExecErrorWaitAborted);

@@ -13,8 +13,8 @@ constexpr uint16_t kTQExecErrorWaitAborted = 624;
 constexpr uint16_t kTQExecErrorWaitCondition = 625;
 constexpr uint16_t kTQExecErrorDoInCaller = 778;
 
-// Wait units: milliseconds, seconds, ticks; 0 for the forms without a
-// duration.
+// Wait units: the function ids of milliseconds, seconds and ticks; 0 for the
+// forms without a duration.
 constexpr uint16_t kTQWaitUnitNone = 0;
 
 void TQEngineExecDo(TQExecContext &ctxt, TQStringRef script, uint16_t line, uint16_t column);

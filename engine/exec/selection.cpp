@@ -16,9 +16,6 @@
 namespace
 {
 
-constexpr uint32_t kPropDisabled = 261;
-constexpr uint32_t kPropHilite = 470;
-constexpr uint32_t kPropLayer = 459;
 constexpr uint16_t kExecErrorSelectedButtonObject = 527;
 
 TQCard *CurrentCard(TQStack *stack)
@@ -68,22 +65,22 @@ TQButton *OpenButton(TQExecContext &ctxt, TQObject *object)
 
 void TQInterfaceExecEnableObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id)
 {
-    (void)object->setBoolProperty(ctxt, part_id, kPropDisabled, false, false);
+    (void)object->setBoolProperty(ctxt, part_id, kTQPropertyDisabled, false, false);
 }
 
 void TQInterfaceExecDisableObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id)
 {
-    (void)object->setBoolProperty(ctxt, part_id, kPropDisabled, false, true);
+    (void)object->setBoolProperty(ctxt, part_id, kTQPropertyDisabled, false, true);
 }
 
 void TQInterfaceExecHiliteObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id)
 {
-    (void)object->setBoolProperty(ctxt, part_id, kPropHilite, false, true);
+    (void)object->setBoolProperty(ctxt, part_id, kTQPropertyHilite, false, true);
 }
 
 void TQInterfaceExecUnhiliteObject(TQExecContext &ctxt, TQObject *object, uint32_t part_id)
 {
-    (void)object->setBoolProperty(ctxt, part_id, kPropHilite, false, false);
+    (void)object->setBoolProperty(ctxt, part_id, kTQPropertyHilite, false, false);
 }
 
 void TQInterfaceExecEnableMenuItem(TQExecContext &ctxt, const TQObjectTextRange &range)
@@ -137,7 +134,7 @@ void TQInterfaceEvalControlAtLoc(TQExecContext &ctxt, TQPoint point, TQStringRef
         return;
     }
     int32_t t_layer = 0;
-    if (!t_found->getIntProperty(ctxt, 0, kPropLayer, false, t_layer) || !TQStringFormat(r_result, "control %d", t_layer))
+    if (!t_found->getIntProperty(ctxt, 0, kTQPropertyLayer, false, t_layer) || !TQStringFormat(r_result, "control %d", t_layer))
         ctxt.status = kTQExecStatusError;
 }
 

@@ -50,7 +50,6 @@ constexpr uint16_t kErrorStatementFailed = 241;
 constexpr uint16_t kErrorBinding = 242;
 
 constexpr uint16_t kHandlerWordPrivate = 7;
-constexpr uint16_t kStatementLog = 64;
 
 bool RecordParse(TQScriptLexer &lexer, uint16_t code)
 {
@@ -575,7 +574,7 @@ bool TQHandlerNameIsReserved(TQScriptLexer &lexer)
 {
     const TQKeywordEntry *t_entry;
     if (lexer.lookup(kTQTableCommands, t_entry) == kTQLexToken && t_entry->token_type == kTQTokenCommand &&
-        t_entry->id != kStatementLog)
+        t_entry->id != kTQStatementLog)
         return true;
     return lexer.lookupFactor(t_entry) == kTQLexToken && t_entry->token_type == kTQTokenFunction;
 }

@@ -2,6 +2,9 @@
 // looks words up in, and the built-in constants.
 #pragma once
 
+#include "engine/script/function-ids.h"
+#include "engine/script/property-ids.h"
+#include "engine/script/statement-ids.h"
 #include "foundation/value.h"
 
 #include <cstdint>
@@ -178,10 +181,9 @@ enum TQOperatorId : uint16_t
     kTQOperatorComma = 0xFF,
 };
 
-// After "the", the chunk word "url" names this property, which has no
-// spelling of its own.
-constexpr uint16_t kTQPropertyTheUrl = 662;
-// The name "url" for that property; false for any other id.
+// After "the", the chunk word "url" names kTQPropertyTheUrl, which has no
+// spelling of its own: the name "url" for that property; false for any
+// other id.
 bool TQTheFormPropertyName(uint16_t property_id, TQNameRef &r_name);
 
 // Kinds of built-in constant.

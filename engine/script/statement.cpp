@@ -127,14 +127,14 @@ bool TQParseModifierKeys(TQScriptLexer &lexer, uint32_t &x_keys)
         }
         switch (t_entry->id)
         {
-        case 41:  // commandkey, cmdkey
-        case 47:  // controlkey, ctrlkey
+        case kTQFunctionCommandKey:
+        case kTQFunctionControlKey:
             x_keys |= kTQModifierCommand;
             break;
-        case 158:  // optionkey, altkey
+        case kTQFunctionOptionKey:
             x_keys |= kTQModifierOption;
             break;
-        case 205:  // shiftkey
+        case kTQFunctionShiftKey:
             x_keys |= kTQModifierShift;
             break;
         default:

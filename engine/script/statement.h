@@ -2,18 +2,15 @@
 // statements share.
 #pragma once
 
+#include "engine/script/function-ids.h"
+#include "engine/script/statement-ids.h"
+
 #include <cstdint>
 
 class TQExecContext;
 class TQExpression;
 class TQScriptLexer;
 struct TQParameter;
-
-// Statement ids of the command keyword table that are singled out.
-constexpr uint16_t kTQStatementDo = 31;
-constexpr uint16_t kTQStatementReturn = 101;
-// "on", "command", "function", "getprop", "setprop", "private".
-constexpr uint16_t kTQStatementHandlerWord = 106;
 
 class TQStatement
 {
@@ -57,9 +54,9 @@ constexpr uint32_t kTQModifierOption = 4;
 bool TQParseModifierKeys(TQScriptLexer &lexer, uint32_t &x_keys);
 
 // Delay units of TQParseDelay: the function ids of their words.
-constexpr uint16_t kTQDelayMilliseconds = 129;
-constexpr uint16_t kTQDelaySeconds = 192;
-constexpr uint16_t kTQDelayTicks = 237;
+constexpr uint16_t kTQDelayMilliseconds = kTQFunctionMilliseconds;
+constexpr uint16_t kTQDelaySeconds = kTQFunctionSeconds;
+constexpr uint16_t kTQDelayTicks = kTQFunctionTicks;
 
 // 'in <expression> [unit]'; without "in" both outputs stay as they were.
 bool TQParseDelay(TQScriptLexer &lexer, TQExpression *&r_delay, uint16_t &r_unit);

@@ -15,7 +15,6 @@ namespace
 {
 
 constexpr uint16_t kChunkLine = 61;
-constexpr uint32_t kPropText = 572;
 
 // Lines (and ranges of lines) alone ask for the paragraph rows first.
 bool NamesLinesOnly(const TQChunkTextParts &parts)
@@ -81,7 +80,7 @@ bool MarkChunkRange(TQChunk &chunk, TQExecContext &ctxt, bool for_set, ChunkRang
     TQField *t_field = t_is_field ? static_cast<TQField *>(t_object) : nullptr;
     TQStringRef t_text = nullptr;
     bool t_copied = t_is_field ? t_field->copyText(r_range.object.part_id, t_text)
-                               : t_object->getStringProperty(ctxt, r_range.object.part_id, kPropText, false, t_text);
+                               : t_object->getStringProperty(ctxt, r_range.object.part_id, kTQPropertyText, false, t_text);
     if (!t_copied)
     {
         ctxt.status = kTQExecStatusError;

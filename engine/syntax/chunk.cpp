@@ -38,19 +38,6 @@
 namespace
 {
 
-constexpr uint16_t kFunctionClickStack = 33;
-constexpr uint16_t kFunctionMe = 124;
-constexpr uint16_t kFunctionMenuObject = 126;
-constexpr uint16_t kFunctionMouseStack = 142;
-constexpr uint16_t kFunctionOwner = 159;
-constexpr uint16_t kFunctionSelectedObject = 200;
-constexpr uint16_t kFunctionTarget = 220;
-constexpr uint16_t kFunctionTemplateFirst = 222;
-constexpr uint16_t kFunctionTemplateLast = 233;
-constexpr uint16_t kFunctionTopStack = 242;
-// What scripts read and change as an object's text.
-constexpr uint32_t kPropertyText = 572;
-
 bool HasTextProperty(const TQObject *object)
 {
     const int32_t t_type = object->getType();
@@ -59,10 +46,18 @@ bool HasTextProperty(const TQObject *object)
 }
 
 // The functions a chunk can start from: 'word 2 of the selectedText'.
-constexpr uint16_t kChunkFunctions[] = {27, 28, 29, 31, 34, 57, 58, 61, 73, 79, 80, 81,
-                                        83, 134, 135, 138, 140, 143, 194, 195, 196, 197, 199};
+constexpr uint16_t kChunkFunctions[] = {kTQFunctionClickCharChunk, kTQFunctionClickChunk, kTQFunctionClickField,
+                                        kTQFunctionClickLine, kTQFunctionClickText, kTQFunctionDragDestination,
+                                        kTQFunctionDragSource, kTQFunctionDropChunk, kTQFunctionFocusedObject,
+                                        kTQFunctionFoundChunk, kTQFunctionFoundField, kTQFunctionFoundLine,
+                                        kTQFunctionFoundText, kTQFunctionMouseCharChunk, kTQFunctionMouseChunk,
+                                        kTQFunctionMouseControl, kTQFunctionMouseLine, kTQFunctionMouseText,
+                                        kTQFunctionSelectedChunk, kTQFunctionSelectedField, kTQFunctionSelectedImage,
+                                        kTQFunctionSelectedLine, kTQFunctionSelectedText};
 // The ones that name an object.
-constexpr uint16_t kObjectFunctions[] = {29, 57, 58, 73, 80, 138, 195, 196};
+constexpr uint16_t kObjectFunctions[] = {kTQFunctionClickField, kTQFunctionDragDestination, kTQFunctionDragSource,
+                                         kTQFunctionFocusedObject, kTQFunctionFoundField, kTQFunctionMouseControl,
+                                         kTQFunctionSelectedField, kTQFunctionSelectedImage};
 
 template <size_t N>
 bool Among(const uint16_t (&list)[N], uint32_t id)
@@ -70,7 +65,8 @@ bool Among(const uint16_t (&list)[N], uint32_t id)
     return std::find(list, list + N, id) != list + N;
 }
 
-constexpr uint16_t kLineFunctions[] = {31, 81, 140, 197};
+constexpr uint16_t kLineFunctions[] = {kTQFunctionClickLine, kTQFunctionFoundLine, kTQFunctionMouseLine,
+                                       kTQFunctionSelectedLine};
 
 bool IsTextType(uint32_t type)
 {
@@ -314,7 +310,7 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
             {
                 const TQKeywordEntry *t_after;
                 if (PeekFactor(lexer, t_after) && t_after->token_type == kTQTokenFunction &&
-                    t_after->id == kFunctionMe)
+                    t_after->id == kTQFunctionMe)
                 {
                     (void)lexer.next(t_type);
                     kind = kTQChunkKindThisMe;
@@ -436,26 +432,26 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
                 kind = kTQChunkKindFunction;
                 function_id = t_id;
             }
-            else if (t_id == kFunctionClickStack)
+            else if (t_id == kTQFunctionClickStack)
                 kind = kTQChunkKindClickStack;
-            else if (t_id == kFunctionMe)
+            else if (t_id == kTQFunctionMe)
             {
                 kind = kTQChunkKindMe;
                 me_object = lexer.getObject();
             }
-            else if (t_id == kFunctionMenuObject)
+            else if (t_id == kTQFunctionMenuButton)
                 kind = kTQChunkKindMenuObject;
-            else if (t_id == kFunctionMouseStack)
+            else if (t_id == kTQFunctionMouseStack)
                 kind = kTQChunkKindMouseStack;
-            else if (t_id == kFunctionSelectedObject)
+            else if (t_id == kTQFunctionSelectedObject)
                 kind = kTQChunkKindSelectedObject;
-            else if (t_id == kFunctionTarget)
+            else if (t_id == kTQFunctionTarget)
                 kind = kTQChunkKindTarget;
-            else if (t_id >= kFunctionTemplateFirst && t_id <= kFunctionTemplateLast)
-                kind = t_id - 215;
-            else if (t_id == kFunctionTopStack)
+            else if (t_id >= kTQFunctionTemplateButton && t_id <= kTQFunctionTemplateStack)
+                kind = kTQChunkKindTemplateButton + (t_id - kTQFunctionTemplateButton);
+            else if (t_id == kTQFunctionTopStack)
                 kind = kTQChunkKindTopStack;
-            else if (t_id == kFunctionOwner)
+            else if (t_id == kTQFunctionOwner)
             {
                 kind = kTQChunkKindOwner;
                 if (!t_the && lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) != kTQLexToken)
@@ -580,8 +576,6 @@ uint32_t TQChunk::parse(TQScriptLexer &lexer, bool the_form)
 
 namespace
 {
-
-constexpr uint32_t kTQChunkOwnerProperty = 357;
 
 bool IsSelector(uint32_t mode)
 {
@@ -849,22 +843,36 @@ void TQChunk::resolveSpecial(TQExecContext &ctxt, TQObjectPart &r_object, bool a
     case kTQChunkKindFunction:
         switch (function_id)
         {
-        case 27: case 28: case 29: case 31: case 34:
+        case kTQFunctionClickCharChunk:
+        case kTQFunctionClickChunk:
+        case kTQFunctionClickField:
+        case kTQFunctionClickLine:
+        case kTQFunctionClickText:
             TQChunkGetClickField(ctxt, r_object);
             return;
-        case 79: case 80: case 81: case 83:
+        case kTQFunctionFoundChunk:
+        case kTQFunctionFoundField:
+        case kTQFunctionFoundLine:
+        case kTQFunctionFoundText:
             TQChunkGetFoundField(ctxt, r_object);
             return;
-        case 134: case 135: case 138: case 140: case 143:
+        case kTQFunctionMouseCharChunk:
+        case kTQFunctionMouseChunk:
+        case kTQFunctionMouseControl:
+        case kTQFunctionMouseLine:
+        case kTQFunctionMouseText:
             TQChunkGetMouseControl(ctxt, r_object);
             return;
-        case 194: case 195: case 197: case 199:
+        case kTQFunctionSelectedChunk:
+        case kTQFunctionSelectedField:
+        case kTQFunctionSelectedLine:
+        case kTQFunctionSelectedText:
             TQChunkGetSelectedField(ctxt, r_object);
             return;
-        case 196:
+        case kTQFunctionSelectedImage:
             TQChunkGetSelectedImage(ctxt, r_object);
             return;
-        case 73:
+        case kTQFunctionFocusedObject:
             TQChunkGetFocusedObject(ctxt, r_object);
             return;
         default:
@@ -1107,7 +1115,7 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
             if (HasTextProperty(t_object.object))
             {
                 TQValueRef t_text = nullptr;
-                if (!t_object.object->getValueProperty(ctxt, t_object.part_id, kPropertyText, false, t_text))
+                if (!t_object.object->getValueProperty(ctxt, t_object.part_id, kTQPropertyText, false, t_text))
                     return false;
                 TQExecValueSetValueRef(r_value, t_text);
                 return true;
@@ -1137,7 +1145,7 @@ bool TQChunk::evalSource(TQExecContext &ctxt, TQChunkTextParts &x_parts, TQExecV
             return false;
         }
         // The owner's name as its owner property gives it.
-        if (!t_object.object->getProperty(ctxt, t_object.part_id, kTQChunkOwnerProperty, nullptr, false, r_value))
+        if (!t_object.object->getProperty(ctxt, t_object.part_id, kTQPropertyOwner, nullptr, false, r_value))
         {
             ctxt.status = kTQExecStatusError;
             return false;
@@ -1664,7 +1672,7 @@ bool TQChunk::readFieldLines(TQExecContext &ctxt, TQChunkTextParts &x_parts, con
         return true;
     }
     // Lines the paragraphs do not give are marked on the text, as any text's.
-    if (!t_field->getStringProperty(ctxt, object.part_id, 572, false, t_text))
+    if (!t_field->getStringProperty(ctxt, object.part_id, kTQPropertyText, false, t_text))
         return true;
     t_mark.text = t_text;
     t_mark.finish = TQStringGetLength(t_text);
@@ -1749,7 +1757,7 @@ bool TQChunk::rangeOfObjectText(TQExecContext &ctxt, const TQChunkTextParts &par
     // taken on its text here; lines and items beyond its end are padded.
     TQStringRef t_text = nullptr;
     if (t_field ? !static_cast<TQField *>(object.object)->copyText(object.part_id, t_text)
-                : !object.object->getStringProperty(ctxt, object.part_id, kPropertyText, false, t_text))
+                : !object.object->getStringProperty(ctxt, object.part_id, kTQPropertyText, false, t_text))
     {
         ctxt.status = kTQExecStatusError;
         return false;

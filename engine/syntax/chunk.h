@@ -57,7 +57,7 @@ constexpr uint32_t kTQChunkKindExpression = 3;
 constexpr uint32_t kTQChunkKindMe = 4;
 constexpr uint32_t kTQChunkKindMenuObject = 5;
 constexpr uint32_t kTQChunkKindTarget = 6;
-// Templates: 7 button ... 18 stack (the function id - 215).
+// Templates: 7 button ... 18 stack, in the order of their function ids.
 constexpr uint32_t kTQChunkKindTemplateCard = 8;
 constexpr uint32_t kTQChunkKindTemplateGroup = 10;
 constexpr uint32_t kTQChunkKindTemplateStack = 18;

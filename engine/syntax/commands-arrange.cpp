@@ -25,10 +25,10 @@ namespace
 {
 
 constexpr uint16_t kOperatorAnd = 25;
-constexpr uint16_t kPropertyScript = 319;
-constexpr uint16_t kPropertyLayer = 459;
-constexpr uint16_t kFunctionOwner = 159;
-constexpr uint16_t kFunctionFormat = 78;
+constexpr uint16_t kPropertyScript = kTQPropertyScript;
+constexpr uint16_t kPropertyLayer = kTQPropertyLayer;
+constexpr uint16_t kFunctionOwner = kTQFunctionOwner;
+constexpr uint16_t kFunctionFormat = kTQFunctionFormat;
 constexpr uint16_t kPrepositionNewest = 21;
 constexpr uint16_t kChunkImage = 54;
 constexpr uint16_t kRepeatWith = 7;

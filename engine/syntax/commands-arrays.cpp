@@ -46,8 +46,8 @@ constexpr uint16_t kPrepositionBy = 13;
 constexpr uint16_t kPrepositionAs = 2;
 constexpr uint16_t kStartUsing = 8;
 constexpr uint16_t kOperatorAnd = 25;
-constexpr uint16_t kStatementSet = 111;
-constexpr uint16_t kStatementDifference = 27;
+constexpr uint16_t kStatementSet = kTQStatementSet;
+constexpr uint16_t kStatementDifference = kTQStatementDifference;
 constexpr uint16_t kMiscRecursively = 24;
 
 bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)

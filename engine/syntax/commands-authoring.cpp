@@ -17,7 +17,7 @@ namespace
 {
 
 constexpr uint16_t kChunkImage = 54;
-constexpr uint16_t kPropertyId = 221;
+constexpr uint16_t kPropertyId = kTQPropertyId;
 constexpr uint16_t kPrepositionAt = 3;
 
 bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)

@@ -52,8 +52,8 @@ enum Kind : uint32_t
 };
 
 constexpr uint16_t kRepeatWith = 7;
-constexpr uint16_t kStatementFilter = 41;
-constexpr uint16_t kStatementType = 125;
+constexpr uint16_t kStatementFilter = kTQStatementFilter;
+constexpr uint16_t kStatementType = kTQStatementType;
 constexpr uint16_t kOperatorAnd = 25;
 constexpr uint16_t kOperatorOr = 26;
 constexpr uint16_t kPrepositionAs = 2;

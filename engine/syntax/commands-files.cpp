@@ -41,7 +41,6 @@ constexpr uint16_t kMiscWithout = 12;
 constexpr uint16_t kPrepositionAs = 2;
 constexpr uint16_t kModeBinary = 7;
 constexpr uint16_t kModeText = 6;
-constexpr uint16_t kStatementGo = 47;
 constexpr uint32_t kSeekTo = 11;
 
 bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
@@ -275,7 +274,7 @@ uint32_t TQOpenCommand::parse(TQScriptLexer &lexer)
     {
         lexer.backup();
         TQErrorLockCount += 1;
-        m_fallback = TQStatementCreate(kStatementGo);
+        m_fallback = TQStatementCreate(kTQStatementGo);
         bool t_parsed = m_fallback->parse(lexer) == 1;
         TQErrorLockCount -= 1;
         return t_parsed ? 1 : Fail(lexer, 262);

@@ -22,7 +22,7 @@ namespace
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kMiscWithout = 12;
 constexpr uint16_t kOperatorAnd = 25;
-constexpr uint16_t kFunctionKeys = 103;
+constexpr uint16_t kFunctionKeys = kTQFunctionKeys;
 
 bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
 {

@@ -83,7 +83,7 @@ constexpr uint32_t kLockRecent = 7;
 constexpr uint32_t kLockScreen = 8;
 constexpr uint32_t kLockScreenForEffect = 9;
 constexpr uint32_t kLockClipboard = 10;
-constexpr uint16_t kStatementVisual = 134;
+constexpr uint16_t kStatementVisual = kTQStatementVisual;
 constexpr uint16_t kVisualEffectWord = 1;
 
 bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)

@@ -37,8 +37,8 @@ constexpr uint32_t kFormRecent = 9;
 constexpr uint32_t kFormId = 27;
 constexpr uint32_t kFormExpression = 28;
 
-constexpr uint16_t kPropertyInvisible = 272;
-constexpr uint16_t kPropertyVisible = 273;
+constexpr uint16_t kPropertyInvisible = kTQPropertyInvisible;
+constexpr uint16_t kPropertyVisible = kTQPropertyVisible;
 constexpr uint16_t kPluralMarked = 47;
 constexpr uint16_t kPrepositionAs = 2;
 
@@ -48,7 +48,11 @@ struct ModeWord
     uint16_t statement;
     uint32_t mode;
 };
-const ModeWord kModeWords[] = {{122, 1}, {67, 3}, {73, 4}, {66, 5}, {112, 6}, {83, 7}, {79, 8}, {72, 9}, {34, 13}};
+const ModeWord kModeWords[] = {
+    {kTQStatementToplevel, 1}, {kTQStatementModeless, 3}, {kTQStatementPalette, 4}, {kTQStatementModal, 5},
+    {kTQStatementSheet, 6}, {kTQStatementPulldown, 7}, {kTQStatementPopup, 8}, {kTQStatementOption, 9},
+    {kTQStatementDrawer, 13},
+};
 
 bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
 {

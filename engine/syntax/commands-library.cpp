@@ -60,7 +60,7 @@ constexpr uint16_t kKindRecording = 6;
 constexpr uint16_t kKindSession = 7;
 constexpr uint16_t kKindUsing = 8;
 
-constexpr uint16_t kPropertyScript = 319;
+constexpr uint16_t kPropertyScript = kTQPropertyScript;
 constexpr uint16_t kChunkStack = 41;
 constexpr uint16_t kChunkThis = 10;
 constexpr int32_t kObjectTypeStack = kTQObjectTypeStack;

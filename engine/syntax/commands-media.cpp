@@ -21,7 +21,7 @@ namespace
 
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kMiscWithout = 12;
-constexpr uint16_t kPropertyId = 221;
+constexpr uint16_t kPropertyId = kTQPropertyId;
 constexpr uint16_t kChunkImage = 54;
 
 bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)

@@ -33,8 +33,8 @@ constexpr uint16_t kErrorDispatchMessage = 674;
 constexpr uint16_t kErrorDispatchTarget = 676;
 constexpr uint16_t kErrorOutOfMemory = 1;
 
-constexpr uint16_t kPropertyScript = 319;
-constexpr uint16_t kStatementReply = 96;
+constexpr uint16_t kPropertyScript = kTQPropertyScript;
+constexpr uint16_t kStatementReply = kTQStatementReply;
 constexpr uint16_t kMiscWithout = 12;
 constexpr uint16_t kWaitWaiting = 2;
 constexpr uint16_t kRepeatWith = 7;

@@ -23,9 +23,7 @@
 namespace
 {
 
-constexpr uint16_t kPropertyInvisible = 272;
-constexpr uint16_t kPropertyScript = 319;
-constexpr uint16_t kPropertyFolder = 43;
+constexpr uint16_t kPropertyInvisible = kTQPropertyInvisible;
 constexpr uint16_t kMiscOnly = 32;
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kPrepositionAs = 2;
@@ -183,7 +181,7 @@ uint32_t TQCreateCommand::parse(TQScriptLexer &lexer)
         else
             return Fail(lexer, 67);
     }
-    else if (t_entry->token_type == kTQTokenProperty && t_entry->id == kPropertyScript)
+    else if (t_entry->token_type == kTQTokenProperty && t_entry->id == kTQPropertyScript)
     {
         if (!Skip(lexer, kTQTableOptions, kTQTokenWord, kMiscOnly) ||
             !Skip(lexer, kTQTableFactor, kTQTokenChunk, kTypeStack))
@@ -191,7 +189,7 @@ uint32_t TQCreateCommand::parse(TQScriptLexer &lexer)
         m_flags |= kFlagScriptOnly;
         m_type = kTypeStack;
     }
-    else if (t_entry->token_type == kTQTokenProperty && t_entry->id == kPropertyFolder)
+    else if (t_entry->token_type == kTQTokenProperty && t_entry->id == kTQPropertyDefaultFolder)
         m_flags |= kFlagFolder;
     else
         return Fail(lexer, 70);

@@ -37,7 +37,7 @@ enum Form : uint32_t
 };
 
 constexpr uint16_t kChunkCard = 46;
-constexpr uint16_t kStatementVisual = 134;
+constexpr uint16_t kStatementVisual = kTQStatementVisual;
 
 bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
 {

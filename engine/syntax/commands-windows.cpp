@@ -29,7 +29,7 @@ constexpr uint16_t kChunkWidget = 59;
 constexpr uint16_t kChunkStack = 41;
 constexpr uint16_t kChunkThis = 10;
 constexpr uint16_t kPrepositionAligned = 14;
-constexpr uint16_t kPropertyProperties = 365;
+constexpr uint16_t kPropertyProperties = kTQPropertyProperties;
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kSortText = 7;
 constexpr uint16_t kOperatorAnd = 25;
@@ -297,7 +297,7 @@ static bool ButtonTextRange(TQExecContext &ctxt, TQChunk *chunk, TQObjectTextRan
         return false;
     }
     TQStringRef t_text = nullptr;
-    if (!t_object.object->getStringProperty(ctxt, t_object.part_id, 572, false, t_text))
+    if (!t_object.object->getStringProperty(ctxt, t_object.part_id, kTQPropertyText, false, t_text))
         return false;
     TQTextMark t_mark;
     t_mark.text = t_text;
@@ -384,7 +384,7 @@ void TQObjectFlagCommand::exec(TQExecContext &ctxt)
         ctxt.throwError(145);
         return;
     }
-    bool t_disabled = m_property == 261;
+    bool t_disabled = m_property == kTQPropertyDisabled;
     if (!m_target->isTextChunk())
     {
         if (t_object.object == nullptr)

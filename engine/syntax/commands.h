@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/exec/message-sending.h"
+#include "engine/script/property-ids.h"
 #include "engine/script/statement.h"
 #include "foundation/string.h"
 
@@ -144,7 +145,7 @@ public:
 private:
     uint32_t m_mode = 2;
     TQExpression *m_expression = nullptr;
-    uint32_t m_unit = 237;
+    uint32_t m_unit = kTQDelayTicks;
     uint8_t m_with_messages = 0;
 };
 
@@ -214,7 +215,7 @@ private:
     TQChunk *m_target = nullptr;
     TQExpression *m_program_or_delay = nullptr;
     TQMessageNameCache m_name_cache;
-    uint16_t m_unit = 237;
+    uint16_t m_unit = kTQDelayTicks;
     bool m_program = false;
     bool m_wait = true;
     bool m_is_send;
@@ -566,7 +567,7 @@ private:
     TQExpression *m_from = nullptr;
     TQExpression *m_to = nullptr;
     TQExpression *m_duration = nullptr;
-    uint16_t m_unit = 237;
+    uint16_t m_unit = kTQDelayTicks;
     bool m_relative = false;
     bool m_messages = true;
     bool m_waiting = true;
@@ -824,8 +825,8 @@ private:
     TQChunk *m_targets = nullptr;
 };
 
-// enable, disable, hilite and unhilite: property 261 disabled or 470
-// hilite, and the value set.
+// enable, disable, hilite and unhilite: the disabled or hilite property and
+// the value set.
 class TQObjectFlagCommand : public TQStatement
 {
 public:
@@ -843,22 +844,22 @@ private:
 class TQEnableCommand : public TQObjectFlagCommand
 {
 public:
-    TQEnableCommand() : TQObjectFlagCommand(261, false) {}
+    TQEnableCommand() : TQObjectFlagCommand(kTQPropertyDisabled, false) {}
 };
 class TQDisableCommand : public TQObjectFlagCommand
 {
 public:
-    TQDisableCommand() : TQObjectFlagCommand(261, true) {}
+    TQDisableCommand() : TQObjectFlagCommand(kTQPropertyDisabled, true) {}
 };
 class TQHiliteCommand : public TQObjectFlagCommand
 {
 public:
-    TQHiliteCommand() : TQObjectFlagCommand(470, true) {}
+    TQHiliteCommand() : TQObjectFlagCommand(kTQPropertyHilite, true) {}
 };
 class TQUnhiliteCommand : public TQObjectFlagCommand
 {
 public:
-    TQUnhiliteCommand() : TQObjectFlagCommand(470, false) {}
+    TQUnhiliteCommand() : TQObjectFlagCommand(kTQPropertyHilite, false) {}
 };
 
 // group, ungroup, place, remove, relayer and grab.

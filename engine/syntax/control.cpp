@@ -27,20 +27,6 @@
 namespace
 {
 
-// Statement ids.
-constexpr uint16_t kIdBreak = 7;
-constexpr uint16_t kIdConstant = 17;
-constexpr uint16_t kIdExit = 39;
-constexpr uint16_t kIdGlobal = 46;
-constexpr uint16_t kIdIf = 52;
-constexpr uint16_t kIdLocal = 61;
-constexpr uint16_t kIdNext = 70;
-constexpr uint16_t kIdPass = 74;
-constexpr uint16_t kIdRepeat = 94;
-constexpr uint16_t kIdSwitch = 120;
-constexpr uint16_t kIdThrow = 121;
-constexpr uint16_t kIdTry = 124;
-
 // List codes.
 constexpr uint16_t kErrorIfCondition = 252;
 constexpr uint16_t kErrorIfStatement = 253;
@@ -1673,29 +1659,29 @@ TQStatement *TQControlStatementCreate(uint16_t id)
 {
     switch (id)
     {
-    case kIdBreak:
+    case kTQStatementBreak:
         return new TQBreakStatement;
-    case kIdConstant:
+    case kTQStatementConstant:
         return new TQLocalStatement(true);
-    case kIdExit:
+    case kTQStatementExit:
         return new TQExitStatement;
-    case kIdGlobal:
+    case kTQStatementGlobal:
         return new TQGlobalStatement;
-    case kIdIf:
+    case kTQStatementIf:
         return new TQIfStatement;
-    case kIdLocal:
+    case kTQStatementLocal:
         return new TQLocalStatement(false);
-    case kIdNext:
+    case kTQStatementNext:
         return new TQNextStatement;
-    case kIdPass:
+    case kTQStatementPass:
         return new TQPassStatement;
-    case kIdRepeat:
+    case kTQStatementRepeat:
         return new TQRepeatStatement;
-    case kIdSwitch:
+    case kTQStatementSwitch:
         return new TQSwitchStatement;
-    case kIdThrow:
+    case kTQStatementThrow:
         return new TQThrowStatement;
-    case kIdTry:
+    case kTQStatementTry:
         return new TQTryStatement;
     default:
         return nullptr;

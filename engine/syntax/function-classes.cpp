@@ -837,71 +837,71 @@ TQExpression *TQFunctionCreateOwn(uint16_t id)
 {
     switch (id)
     {
-    case 5:
+    case kTQFunctionAnnuity:
         return new (std::nothrow) TQAnnuityFunction;
-    case 9:
+    case kTQFunctionAtan2:
         return new (std::nothrow) TQAtan2Function;
-    case 12:
+    case kTQFunctionBaseConvert:
         return new (std::nothrow) TQBaseConvertFunction;
-    case 16:
+    case kTQFunctionBinaryDecode:
         return new (std::nothrow) TQBinaryDecodeFunction;
-    case 17:
+    case kTQFunctionBinaryEncode:
         return new (std::nothrow) TQBinaryEncodeFunction;
-    case 19:
+    case kTQFunctionByteOffset:
         return new (std::nothrow) TQByteOffsetFunction;
-    case 37:
+    case kTQFunctionCodepointOffset:
         return new (std::nothrow) TQCodepointOffsetFunction;
-    case 38:
+    case kTQFunctionCodeunitOffset:
         return new (std::nothrow) TQCodeunitOffsetFunction;
-    case 44:
+    case kTQFunctionCompound:
         return new (std::nothrow) TQCompoundFunction;
-    case 78:
+    case kTQFunctionFormat:
         return new (std::nothrow) TQFormatFunction;
-    case 102:
+    case kTQFunctionItemOffset:
         return new (std::nothrow) TQItemOffsetFunction;
-    case 107:
+    case kTQFunctionLineOffset:
         return new (std::nothrow) TQLineOffsetFunction;
-    case 118:
+    case kTQFunctionMatchChunk:
         return new (std::nothrow) TQMatchChunkFunction;
-    case 119:
+    case kTQFunctionMatchText:
         return new (std::nothrow) TQMatchTextFunction;
-    case 120:
+    case kTQFunctionMatrixMultiply:
         return new (std::nothrow) TQMatrixMultiplyFunction;
-    case 152:
+    case kTQFunctionOffset:
         return new (std::nothrow) TQOffsetFunction;
-    case 161:
+    case kTQFunctionParagraphOffset:
         return new (std::nothrow) TQParagraphOffsetFunction;
-    case 179:
+    case kTQFunctionReplaceText:
         return new (std::nothrow) TQReplaceTextFunction;
-    case 181:
+    case kTQFunctionRound:
         return new (std::nothrow) TQRoundFunction;
-    case 201:
+    case kTQFunctionSentenceOffset:
         return new (std::nothrow) TQSentenceOffsetFunction;
-    case 215:
+    case kTQFunctionStatRound:
         return new (std::nothrow) TQStatRoundFunction;
-    case 234:
+    case kTQFunctionTextDecode:
         return new (std::nothrow) TQTextDecodeFunction;
-    case 235:
+    case kTQFunctionTextEncode:
         return new (std::nothrow) TQTextEncodeFunction;
-    case 241:
+    case kTQFunctionTokenOffset:
         return new (std::nothrow) TQTokenOffsetFunction;
-    case 244:
+    case kTQFunctionTruewordOffset:
         return new (std::nothrow) TQTruewordOffsetFunction;
-    case 247:
+    case kTQFunctionUniDecode:
         return new (std::nothrow) TQUniDecodeFunction;
-    case 248:
+    case kTQFunctionUniEncode:
         return new (std::nothrow) TQUniEncodeFunction;
-    case 259:
+    case kTQFunctionWordOffset:
         return new (std::nothrow) TQWordOffsetFunction;
-    case 263:
+    case kTQFunctionArrayEncode:
         return new (std::nothrow) TQArrayEncodeFunction;
-    case 273:
+    case kTQFunctionNormalizeText:
         return new (std::nothrow) TQNormalizeTextFunction;
-    case 274:
+    case kTQFunctionCodepointProperty:
         return new (std::nothrow) TQCodepointPropertyFunction;
-    case 267:
+    case kTQFunctionMessageDigest:
         return new (std::nothrow) TQMessageDigestFunction;
-    case 275:
+    case kTQFunctionVectorDotProduct:
         return new (std::nothrow) TQVectorDotProductFunction;
     default:
         return nullptr;

@@ -1,202 +1,203 @@
 // The built-in functions of the three families: id, operation, types and
-// codes of each, and the words that name it. The factory instantiates one
-// class per row.
+// codes of each. The factory instantiates one class per row.
 #pragma once
 
-// X(id, operation, result type) /* spellings */
+#include "engine/script/function-ids.h"
+
+// X(id, operation, result type)
 #define TQ_NULLARY_FUNCTIONS(X) \
-    X(4, TQSecurityEvalAlternateLanguages, TQStringRef) /* "alternatelanguages" */ \
-    X(18, TQEngineEvalBuildNumber, int32_t) /* "buildnumber" */ \
-    X(20, TQEvalCachedUrls, TQStringRef) /* "cachedurl", "cachedurls" */ \
-    X(21, TQInterfaceEvalCapsLockKey, TQNameRef) /* "capslockkey" */ \
-    X(25, TQSecurityEvalCipherNames, TQStringRef) /* "ciphernames" */ \
-    X(26, TQInterfaceEvalClickChar, TQStringRef) /* "clickchar" */ \
-    X(27, TQInterfaceEvalClickCharChunk, TQStringRef) /* "clickcharchunk" */ \
-    X(28, TQInterfaceEvalClickChunk, TQStringRef) /* "clickchunk" */ \
-    X(29, TQInterfaceEvalClickField, TQStringRef) /* "clickfield" */ \
-    X(30, TQInterfaceEvalClickH, int32_t) /* "clickh" */ \
-    X(31, TQInterfaceEvalClickLine, TQStringRef) /* "clickline" */ \
-    X(32, TQInterfaceEvalClickLoc, TQStringRef) /* "clickloc" */ \
-    X(33, TQInterfaceEvalClickStack, TQStringRef) /* "clickstack" */ \
-    X(34, TQInterfaceEvalClickText, TQStringRef) /* "clicktext" */ \
-    X(35, TQInterfaceEvalClickV, int32_t) /* "clickv" */ \
-    X(36, TQEvalClipboard, TQNameRef) /* "clipboard" */ \
-    X(39, TQInterfaceEvalColorNames, TQStringRef) /* "colornames" */ \
-    X(41, TQInterfaceEvalCommandKey, TQNameRef) /* "cmdkey", "commandkey" */ \
-    X(42, TQEngineEvalCommandName, TQStringRef) /* "commandname" */ \
-    X(43, TQEngineEvalCommandNames, TQStringRef) /* "commandnames" */ \
-    X(46, TQEngineEvalConstantNames, TQStringRef) /* "constantnames" */ \
-    X(47, TQInterfaceEvalControlKey, TQNameRef) /* "controlkey", "ctrlkey" */ \
-    X(50, TQDateTimeEvalDate, TQStringRef) /* "date" */ \
-    X(51, TQDateTimeEvalDateFormat, TQStringRef) /* "dateformat" */ \
-    X(55, TQFilesEvalDiskSpace, double) /* "diskspace" */ \
-    X(56, TQEvalDnsServers, TQStringRef) /* "dnsservers" */ \
-    X(57, TQPasteboardEvalDragDestination, TQStringRef) /* "dragdestination" */ \
-    X(58, TQPasteboardEvalDragSource, TQStringRef) /* "dragsource" */ \
-    X(61, TQPasteboardEvalDropChunk, TQStringRef) /* "dropchunk" */ \
-    X(63, TQEngineEvalEnvironment, TQNameRef) /* "environment" */ \
-    X(73, TQInterfaceEvalFocusedObject, TQStringRef) /* "focusedobject" */ \
-    X(79, TQInterfaceEvalFoundChunk, TQStringRef) /* "foundchunk" */ \
-    X(80, TQInterfaceEvalFoundField, TQStringRef) /* "foundfield" */ \
-    X(81, TQInterfaceEvalFoundLine, TQStringRef) /* "foundline" */ \
-    X(82, TQInterfaceEvalFoundLoc, TQStringRef) /* "foundloc" */ \
-    X(83, TQInterfaceEvalFoundText, TQStringRef) /* "foundtext" */ \
-    X(85, TQEngineEvalFunctionNames, TQStringRef) /* "functionnames" */ \
-    X(90, TQEngineEvalGlobalNames, TQStringRef) /* "globalnames", "globals" */ \
-    X(93, TQEvalHeapSpace, int32_t) /* "heapspace" */ \
-    X(96, TQEvalHostName, TQStringRef) /* "hostname" */ \
-    X(98, TQEngineEvalInterrupt, bool) /* "interrupt" */ \
-    X(104, TQInterfaceEvalKeysDown, TQStringRef) /* "keysdown" */ \
-    X(111, TQEngineEvalLocalNames, TQStringRef) /* "localnames" */ \
-    X(116, TQEngineEvalMachine, TQStringRef) /* "machine" */ \
-    X(117, TQInterfaceEvalMainStacks, TQStringRef) /* "mainstacks" */ \
-    X(126, TQEvalMenuButton, TQStringRef) /* "menubutton", "menuobject" */ \
-    X(127, TQEvalMenus, TQStringRef) /* "menus" */ \
-    X(129, TQDateTimeEvalMilliseconds, double) /* "millisec", "millisecond", "milliseconds", "millisecs" */ \
-    X(131, TQDateTimeEvalMonthNames, TQStringRef) /* "monthnames" */ \
-    X(133, TQInterfaceEvalMouseChar, TQStringRef) /* "mousechar" */ \
-    X(134, TQInterfaceEvalMouseCharChunk, TQStringRef) /* "mousecharchunk" */ \
-    X(135, TQInterfaceEvalMouseChunk, TQStringRef) /* "mousechunk" */ \
-    X(136, TQInterfaceEvalMouseClick, bool) /* "mouseclick" */ \
-    X(137, TQInterfaceEvalMouseColor, TQColor) /* "mousecolor" */ \
-    X(138, TQInterfaceEvalMouseControl, TQStringRef) /* "mousecontrol" */ \
-    X(139, TQInterfaceEvalMouseH, int32_t) /* "mouseh" */ \
-    X(140, TQInterfaceEvalMouseLine, TQStringRef) /* "mouseline" */ \
-    X(141, TQInterfaceEvalMouseLoc, TQStringRef) /* "mouseloc" */ \
-    X(142, TQInterfaceEvalMouseStack, TQStringRef) /* "mousestack" */ \
-    X(143, TQInterfaceEvalMouseText, TQStringRef) /* "mousetext" */ \
-    X(144, TQInterfaceEvalMouseV, int32_t) /* "mousev" */ \
-    X(145, TQEvalMovie, TQStringRef) /* "movie", "movies" */ \
-    X(146, TQInterfaceEvalMovingControls, TQStringRef) /* "movingcontrols" */ \
-    X(153, TQFilesEvalOpenFiles, TQStringRef) /* "openfiles" */ \
-    X(154, TQFilesEvalOpenProcesses, TQStringRef) /* "openprocesses" */ \
-    X(155, TQFilesEvalOpenProcessIds, TQStringRef) /* "openprocessids" */ \
-    X(156, TQEvalOpenSockets, TQStringRef) /* "opensockets" */ \
-    X(157, TQInterfaceEvalOpenStacks, TQStringRef) /* "openstacks", "windows" */ \
-    X(158, TQInterfaceEvalOptionKey, TQNameRef) /* "altkey", "optionkey" */ \
-    X(163, TQEngineEvalParams, TQStringRef) /* "params" */ \
-    X(164, TQEngineEvalParamCount, int32_t) /* "paramcount" */ \
-    X(165, TQEngineEvalPendingMessages, TQStringRef) /* "pendingmessages" */ \
-    X(166, TQEngineEvalPlatform, TQNameRef) /* "platform" */ \
-    X(169, TQFilesEvalProcessId, int32_t) /* "processid" */ \
-    X(170, TQEngineEvalProcessor, TQStringRef) /* "processor" */ \
-    X(171, TQEngineEvalPropertyNames, TQStringRef) /* "propertynames" */ \
-    X(172, TQEvalQtEffects, TQStringRef) /* "qteffects" */ \
-    X(173, TQEvalQtVersion, TQStringRef) /* "qtversion" */ \
-    X(176, TQEvalRecordCompressionTypes, TQStringRef) /* "recordcompressiontypes" */ \
-    X(177, TQEvalRecordFormats, TQStringRef) /* "recordformats" */ \
-    X(178, TQEvalRecordLoudness, int32_t) /* "recordloudness" */ \
-    X(180, TQEngineEvalResult, TQValueRef) /* "result" */ \
-    X(183, TQInterfaceEvalScreenColors, double) /* "screencolors" */ \
-    X(184, TQInterfaceEvalScreenDepth, int32_t) /* "screendepth" */ \
-    X(185, TQInterfaceEvalScreenLoc, TQStringRef) /* "screenloc" */ \
-    X(186, TQInterfaceEvalScreenName, TQNameRef) /* "screenname" */ \
-    X(189, TQEvalScreenType, TQNameRef) /* "screentype" */ \
-    X(190, TQEvalScreenVendor, TQNameRef) /* "screenvendor" */ \
-    X(192, TQDateTimeEvalSeconds, double) /* "sec", "seconds", "secs" */ \
-    X(195, TQInterfaceEvalSelectedField, TQStringRef) /* "selectedfield" */ \
-    X(196, TQInterfaceEvalSelectedImage, TQStringRef) /* "selectedimage" */ \
-    X(200, TQInterfaceEvalSelectedObject, TQStringRef) /* "selectedgraphic", "selectedobject", "selectedobjects", "selobj", "selobjs" */ \
-    X(205, TQInterfaceEvalShiftKey, TQNameRef) /* "shiftkey" */ \
-    X(210, TQMultimediaEvalSound, TQStringRef) /* "sound" */ \
-    X(213, TQInterfaceEvalStacks, TQStringRef) /* "stacks" */ \
-    X(214, TQEvalStackSpace, int32_t) /* "stackspace" */ \
-    X(217, TQEngineEvalSysError, uint32_t) /* "syserror" */ \
-    X(218, TQEngineEvalSystemVersion, TQStringRef) /* "systemversion" */ \
-    X(221, TQFilesEvalTempName, TQStringRef) /* "tempname" */ \
-    X(237, TQDateTimeEvalTicks, double) /* "tick", "ticks" */ \
-    X(238, TQDateTimeEvalTime, TQStringRef) /* "time" */ \
-    X(253, TQEngineEvalVariableNames, TQStringRef) /* "variablenames" */ \
-    X(254, TQEngineEvalVersion, TQNameRef) /* "version" */ \
-    X(255, TQInterfaceEvalWaitDepth, int32_t) /* "waitdepth" */ \
-    X(256, TQDateTimeEvalWeekdayNames, TQStringRef) /* "weekdaynames" */ \
-    X(276, TQInterfaceEvalEventCapsLockKey, TQNameRef) /* "eventcapslockkey" */ \
-    X(277, TQInterfaceEvalEventCommandKey, TQNameRef) /* "eventcommandkey" */ \
-    X(278, TQInterfaceEvalEventControlKey, TQNameRef) /* "eventcontrolkey" */ \
-    X(279, TQInterfaceEvalEventOptionKey, TQNameRef) /* "eventaltkey", "eventoptionkey" */ \
-    X(280, TQInterfaceEvalEventShiftKey, TQNameRef) /* "eventshiftkey" */
+    X(kTQFunctionAlternateLanguages, TQSecurityEvalAlternateLanguages, TQStringRef) \
+    X(kTQFunctionBuildNumber, TQEngineEvalBuildNumber, int32_t) \
+    X(kTQFunctionCachedUrls, TQEvalCachedUrls, TQStringRef) \
+    X(kTQFunctionCapsLockKey, TQInterfaceEvalCapsLockKey, TQNameRef) \
+    X(kTQFunctionCipherNames, TQSecurityEvalCipherNames, TQStringRef) \
+    X(kTQFunctionClickChar, TQInterfaceEvalClickChar, TQStringRef) \
+    X(kTQFunctionClickCharChunk, TQInterfaceEvalClickCharChunk, TQStringRef) \
+    X(kTQFunctionClickChunk, TQInterfaceEvalClickChunk, TQStringRef) \
+    X(kTQFunctionClickField, TQInterfaceEvalClickField, TQStringRef) \
+    X(kTQFunctionClickH, TQInterfaceEvalClickH, int32_t) \
+    X(kTQFunctionClickLine, TQInterfaceEvalClickLine, TQStringRef) \
+    X(kTQFunctionClickLoc, TQInterfaceEvalClickLoc, TQStringRef) \
+    X(kTQFunctionClickStack, TQInterfaceEvalClickStack, TQStringRef) \
+    X(kTQFunctionClickText, TQInterfaceEvalClickText, TQStringRef) \
+    X(kTQFunctionClickV, TQInterfaceEvalClickV, int32_t) \
+    X(kTQFunctionClipboard, TQEvalClipboard, TQNameRef) \
+    X(kTQFunctionColorNames, TQInterfaceEvalColorNames, TQStringRef) \
+    X(kTQFunctionCommandKey, TQInterfaceEvalCommandKey, TQNameRef) \
+    X(kTQFunctionCommandName, TQEngineEvalCommandName, TQStringRef) \
+    X(kTQFunctionCommandNames, TQEngineEvalCommandNames, TQStringRef) \
+    X(kTQFunctionConstantNames, TQEngineEvalConstantNames, TQStringRef) \
+    X(kTQFunctionControlKey, TQInterfaceEvalControlKey, TQNameRef) \
+    X(kTQFunctionDate, TQDateTimeEvalDate, TQStringRef) \
+    X(kTQFunctionDateFormat, TQDateTimeEvalDateFormat, TQStringRef) \
+    X(kTQFunctionDiskSpace, TQFilesEvalDiskSpace, double) \
+    X(kTQFunctionDnsServers, TQEvalDnsServers, TQStringRef) \
+    X(kTQFunctionDragDestination, TQPasteboardEvalDragDestination, TQStringRef) \
+    X(kTQFunctionDragSource, TQPasteboardEvalDragSource, TQStringRef) \
+    X(kTQFunctionDropChunk, TQPasteboardEvalDropChunk, TQStringRef) \
+    X(kTQFunctionEnvironment, TQEngineEvalEnvironment, TQNameRef) \
+    X(kTQFunctionFocusedObject, TQInterfaceEvalFocusedObject, TQStringRef) \
+    X(kTQFunctionFoundChunk, TQInterfaceEvalFoundChunk, TQStringRef) \
+    X(kTQFunctionFoundField, TQInterfaceEvalFoundField, TQStringRef) \
+    X(kTQFunctionFoundLine, TQInterfaceEvalFoundLine, TQStringRef) \
+    X(kTQFunctionFoundLoc, TQInterfaceEvalFoundLoc, TQStringRef) \
+    X(kTQFunctionFoundText, TQInterfaceEvalFoundText, TQStringRef) \
+    X(kTQFunctionFunctionNames, TQEngineEvalFunctionNames, TQStringRef) \
+    X(kTQFunctionGlobalNames, TQEngineEvalGlobalNames, TQStringRef) \
+    X(kTQFunctionHeapSpace, TQEvalHeapSpace, int32_t) \
+    X(kTQFunctionHostName, TQEvalHostName, TQStringRef) \
+    X(kTQFunctionInterrupt, TQEngineEvalInterrupt, bool) \
+    X(kTQFunctionKeysDown, TQInterfaceEvalKeysDown, TQStringRef) \
+    X(kTQFunctionLocalNames, TQEngineEvalLocalNames, TQStringRef) \
+    X(kTQFunctionMachine, TQEngineEvalMachine, TQStringRef) \
+    X(kTQFunctionMainStacks, TQInterfaceEvalMainStacks, TQStringRef) \
+    X(kTQFunctionMenuButton, TQEvalMenuButton, TQStringRef) \
+    X(kTQFunctionMenus, TQEvalMenus, TQStringRef) \
+    X(kTQFunctionMilliseconds, TQDateTimeEvalMilliseconds, double) \
+    X(kTQFunctionMonthNames, TQDateTimeEvalMonthNames, TQStringRef) \
+    X(kTQFunctionMouseChar, TQInterfaceEvalMouseChar, TQStringRef) \
+    X(kTQFunctionMouseCharChunk, TQInterfaceEvalMouseCharChunk, TQStringRef) \
+    X(kTQFunctionMouseChunk, TQInterfaceEvalMouseChunk, TQStringRef) \
+    X(kTQFunctionMouseClick, TQInterfaceEvalMouseClick, bool) \
+    X(kTQFunctionMouseColor, TQInterfaceEvalMouseColor, TQColor) \
+    X(kTQFunctionMouseControl, TQInterfaceEvalMouseControl, TQStringRef) \
+    X(kTQFunctionMouseH, TQInterfaceEvalMouseH, int32_t) \
+    X(kTQFunctionMouseLine, TQInterfaceEvalMouseLine, TQStringRef) \
+    X(kTQFunctionMouseLoc, TQInterfaceEvalMouseLoc, TQStringRef) \
+    X(kTQFunctionMouseStack, TQInterfaceEvalMouseStack, TQStringRef) \
+    X(kTQFunctionMouseText, TQInterfaceEvalMouseText, TQStringRef) \
+    X(kTQFunctionMouseV, TQInterfaceEvalMouseV, int32_t) \
+    X(kTQFunctionMovie, TQEvalMovie, TQStringRef) \
+    X(kTQFunctionMovingControls, TQInterfaceEvalMovingControls, TQStringRef) \
+    X(kTQFunctionOpenFiles, TQFilesEvalOpenFiles, TQStringRef) \
+    X(kTQFunctionOpenProcesses, TQFilesEvalOpenProcesses, TQStringRef) \
+    X(kTQFunctionOpenProcessIds, TQFilesEvalOpenProcessIds, TQStringRef) \
+    X(kTQFunctionOpenSockets, TQEvalOpenSockets, TQStringRef) \
+    X(kTQFunctionOpenStacks, TQInterfaceEvalOpenStacks, TQStringRef) \
+    X(kTQFunctionOptionKey, TQInterfaceEvalOptionKey, TQNameRef) \
+    X(kTQFunctionParams, TQEngineEvalParams, TQStringRef) \
+    X(kTQFunctionParamCount, TQEngineEvalParamCount, int32_t) \
+    X(kTQFunctionPendingMessages, TQEngineEvalPendingMessages, TQStringRef) \
+    X(kTQFunctionPlatform, TQEngineEvalPlatform, TQNameRef) \
+    X(kTQFunctionProcessId, TQFilesEvalProcessId, int32_t) \
+    X(kTQFunctionProcessor, TQEngineEvalProcessor, TQStringRef) \
+    X(kTQFunctionPropertyNames, TQEngineEvalPropertyNames, TQStringRef) \
+    X(kTQFunctionQtEffects, TQEvalQtEffects, TQStringRef) \
+    X(kTQFunctionQtVersion, TQEvalQtVersion, TQStringRef) \
+    X(kTQFunctionRecordCompressionTypes, TQEvalRecordCompressionTypes, TQStringRef) \
+    X(kTQFunctionRecordFormats, TQEvalRecordFormats, TQStringRef) \
+    X(kTQFunctionRecordLoudness, TQEvalRecordLoudness, int32_t) \
+    X(kTQFunctionResult, TQEngineEvalResult, TQValueRef) \
+    X(kTQFunctionScreenColors, TQInterfaceEvalScreenColors, double) \
+    X(kTQFunctionScreenDepth, TQInterfaceEvalScreenDepth, int32_t) \
+    X(kTQFunctionScreenLoc, TQInterfaceEvalScreenLoc, TQStringRef) \
+    X(kTQFunctionScreenName, TQInterfaceEvalScreenName, TQNameRef) \
+    X(kTQFunctionScreenType, TQEvalScreenType, TQNameRef) \
+    X(kTQFunctionScreenVendor, TQEvalScreenVendor, TQNameRef) \
+    X(kTQFunctionSeconds, TQDateTimeEvalSeconds, double) \
+    X(kTQFunctionSelectedField, TQInterfaceEvalSelectedField, TQStringRef) \
+    X(kTQFunctionSelectedImage, TQInterfaceEvalSelectedImage, TQStringRef) \
+    X(kTQFunctionSelectedObject, TQInterfaceEvalSelectedObject, TQStringRef) \
+    X(kTQFunctionShiftKey, TQInterfaceEvalShiftKey, TQNameRef) \
+    X(kTQFunctionSound, TQMultimediaEvalSound, TQStringRef) \
+    X(kTQFunctionStacks, TQInterfaceEvalStacks, TQStringRef) \
+    X(kTQFunctionStackSpace, TQEvalStackSpace, int32_t) \
+    X(kTQFunctionSysError, TQEngineEvalSysError, uint32_t) \
+    X(kTQFunctionSystemVersion, TQEngineEvalSystemVersion, TQStringRef) \
+    X(kTQFunctionTempName, TQFilesEvalTempName, TQStringRef) \
+    X(kTQFunctionTicks, TQDateTimeEvalTicks, double) \
+    X(kTQFunctionTime, TQDateTimeEvalTime, TQStringRef) \
+    X(kTQFunctionVariableNames, TQEngineEvalVariableNames, TQStringRef) \
+    X(kTQFunctionVersion, TQEngineEvalVersion, TQNameRef) \
+    X(kTQFunctionWaitDepth, TQInterfaceEvalWaitDepth, int32_t) \
+    X(kTQFunctionWeekdayNames, TQDateTimeEvalWeekdayNames, TQStringRef) \
+    X(kTQFunctionEventCapsLockKey, TQInterfaceEvalEventCapsLockKey, TQNameRef) \
+    X(kTQFunctionEventCommandKey, TQInterfaceEvalEventCommandKey, TQNameRef) \
+    X(kTQFunctionEventControlKey, TQInterfaceEvalEventControlKey, TQNameRef) \
+    X(kTQFunctionEventOptionKey, TQInterfaceEvalEventOptionKey, TQNameRef) \
+    X(kTQFunctionEventShiftKey, TQInterfaceEvalEventShiftKey, TQNameRef)
 
-// X(id, operation, parameter type, parameter error, parse error, result type) /* spellings */
+// X(id, operation, parameter type, parameter error, parse error, result type)
 #define TQ_UNARY_FUNCTIONS(X) \
-    X(1, TQEvalAbs, double, 3, 3, double) /* "abs" */ \
-    X(2, TQEvalAcos, double, 6, 5, double) /* "acos" */ \
-    X(3, TQFilesEvalAliasReference, TQStringRef, 13, 9, TQStringRef) /* "aliasreference" */ \
-    X(7, TQEvalAsin, double, 26, 18, double) /* "asin" */ \
-    X(8, TQEvalAtan, double, 34, 23, double) /* "atan" */ \
-    X(13, TQFiltersEvalBase64Decode, TQStringRef, 37, 25, TQDataRef) /* "base64decode" */ \
-    X(14, TQFiltersEvalBase64Encode, TQDataRef, 38, 26, TQStringRef) /* "base64encode" */ \
-    X(15, TQStringsEvalBidiDirection, TQStringRef, 844, 552, TQStringRef) /* "bididirection" */ \
-    X(22, TQStringsEvalByteToNum, TQStringRef, 667, 475, int32_t) /* "bytetonum" */ \
-    X(23, TQEvalCeil, double, 861, 554, double) /* "ceil", "ceiling" */ \
-    X(24, TQStringsEvalCharToNum, TQValueRef, 59, 31, TQValueRef) /* "chartonum" */ \
-    X(45, TQFiltersEvalCompress, TQDataRef, 114, 54, TQDataRef) /* "compress" */ \
-    X(49, TQEvalCos, double, 129, 64, double) /* "cos" */ \
-    X(52, TQFiltersEvalDecompress, TQDataRef, 140, 74, TQDataRef) /* "decompress" */ \
-    X(62, TQSecurityEvalEncrypt, TQStringRef, 180, 96, TQStringRef) /* "tqencrypt" */ \
-    X(65, TQEvalExp, double, 195, 120, double) /* "exp" */ \
-    X(66, TQEvalExp1, double, 184, 100, double) /* "exp1" */ \
-    X(67, TQEvalExp10, double, 182, 99, double) /* "exp10" */ \
-    X(68, TQEvalExp2, double, 186, 101, double) /* "exp2" */ \
-    X(69, TQArraysEvalExtents, TQArrayRef, 197, 121, TQStringRef) /* "extents" */ \
-    X(71, TQInterfaceExecFlushEvents, TQNameRef, 212, 135, TQStringRef) /* "flushevents" */ \
-    X(72, TQEvalFloor, double, 860, 553, double) /* "floor" */ \
-    X(74, TQTextEvalFontLanguage, TQStringRef, 908, 583, TQNameRef) /* "fontlanguage" */ \
-    X(76, TQTextEvalFontSizes, TQStringRef, 215, 138, TQStringRef) /* "fontsizes" */ \
-    X(89, TQInterfaceEvalGlobalLoc, TQPoint, 225, 149, TQPoint) /* "globalloc" */ \
-    X(92, TQEvalHasMemory, uint32_t, 244, 177, bool) /* "hasmemory" */ \
-    X(94, TQEvalHostAddress, TQNameRef, 247, 180, TQStringRef) /* "hostaddress" */ \
-    X(95, TQEvalHostAddressToName, TQStringRef, 248, 181, TQStringRef) /* "hostaddresstoname" */ \
-    X(100, TQEvalIsNumber, TQStringRef, 273, 207, bool) /* "isnumber" */ \
-    X(101, TQFiltersEvalIsoToMac, TQDataRef, 274, 208, TQDataRef) /* "isotomac" */ \
-    X(105, TQStringsEvalLength, TQStringRef, 281, 213, int32_t) /* "len", "length" */ \
-    X(108, TQEvalLn, double, 286, 215, double) /* "ln" */ \
-    X(109, TQEvalLn1, double, 284, 214, double) /* "ln1" */ \
-    X(110, TQInterfaceEvalLocalLoc, TQPoint, 290, 221, TQPoint) /* "localloc" */ \
-    X(112, TQEvalLog10, double, 291, 224, double) /* "log10" */ \
-    X(113, TQEvalLog2, double, 293, 225, double) /* "log2" */ \
-    X(114, TQFilesEvalLongFilePath, TQStringRef, 295, 226, TQStringRef) /* "longfilepath" */ \
-    X(115, TQFiltersEvalMacToIso, TQDataRef, 296, 227, TQDataRef) /* "mactoiso" */ \
-    X(123, TQDigestEvalMD5, TQDataRef, 308, 241, TQDataRef) /* "md5digest" */ \
-    X(128, TQStringsEvalMerge, TQStringRef, 310, 244, TQStringRef) /* "merge" */ \
-    X(147, TQStringsEvalNativeCharToNum, TQStringRef, 59, 31, uint32_t) /* "nativechartonum" */ \
-    X(148, TQStringsEvalNumToChar, uint32_t, 341, 257, TQValueRef) /* "numtochar" */ \
-    X(149, TQStringsEvalNumToNativeChar, uint32_t, 341, 257, TQStringRef) /* "numtonativechar" */ \
-    X(150, TQStringsEvalNumToCodepoint, uint32_t, 341, 257, TQStringRef) /* "numtocodepoint" */ \
-    X(151, TQStringsEvalNumToByte, int32_t, 668, 474, TQDataRef) /* "numtobyte" */ \
-    X(160, TQEvalPeerAddress, TQNameRef, 247, 271, TQStringRef) /* "peeraddress" */ \
-    X(162, TQEngineEvalParam, int32_t, 381, 266, TQValueRef) /* "param" */ \
-    X(175, TQEvalRandom, double, 469, 304, double) /* "random" */ \
-    X(204, TQFilesEvalShell, TQStringRef, 540, 377, TQStringRef) /* "shell" */ \
-    X(206, TQFilesEvalShortFilePath, TQStringRef, 542, 378, TQStringRef) /* "shortfilepath" */ \
-    X(207, TQEvalSin, double, 548, 382, double) /* "sin" */ \
-    X(211, TQFilesEvalSpecialFolderPath, TQStringRef, 553, 386, TQStringRef) /* "specialfolderpath" */ \
-    X(212, TQEvalSqrt, double, 554, 387, double) /* "sqrt" */ \
-    X(219, TQEvalTan, double, 588, 415, double) /* "tan" */ \
-    X(239, TQStringsEvalToLower, TQStringRef, 597, 420, TQStringRef) /* "lower", "tolower" */ \
-    X(240, TQStringsEvalToUpper, TQStringRef, 599, 422, TQStringRef) /* "toupper", "upper" */ \
-    X(243, TQArraysEvalTranspose, TQArrayRef, 600, 423, TQArrayRef) /* "transpose" */ \
-    X(245, TQEvalTrunc, double, 602, 424, double) /* "trunc" */ \
-    X(246, TQStringsEvalCodepointToNum, TQStringRef, 59, 31, uint32_t) /* "codepointtonum" */ \
-    X(249, TQFiltersEvalUrlDecode, TQStringRef, 614, 437, TQStringRef) /* "urldecode" */ \
-    X(250, TQFiltersEvalUrlEncode, TQStringRef, 615, 438, TQStringRef) /* "urlencode" */ \
-    X(251, TQEvalUrlStatus, TQStringRef, 616, 439, TQStringRef) /* "urlstatus" */ \
-    X(260, TQFilesEvalDeleteRegistry, TQStringRef, 537, 376, bool) /* "deleteregistry" */ \
-    X(261, TQFilesEvalListRegistry, TQStringRef, 537, 376, TQStringRef) /* "listregistry" */ \
-    X(264, TQArraysEvalArrayDecode, TQDataRef, 671, 476, TQValueRef) /* "arraydecode" */ \
-    X(265, TQSecurityEvalRandomBytes, uint32_t, 717, 497, TQDataRef) /* "randombytes" */ \
-    X(266, TQDigestEvalSHA1, TQDataRef, 718, 498, TQDataRef) /* "sha1digest" */
+    X(kTQFunctionAbs, TQEvalAbs, double, 3, 3, double) \
+    X(kTQFunctionAcos, TQEvalAcos, double, 6, 5, double) \
+    X(kTQFunctionAliasReference, TQFilesEvalAliasReference, TQStringRef, 13, 9, TQStringRef) \
+    X(kTQFunctionAsin, TQEvalAsin, double, 26, 18, double) \
+    X(kTQFunctionAtan, TQEvalAtan, double, 34, 23, double) \
+    X(kTQFunctionBase64Decode, TQFiltersEvalBase64Decode, TQStringRef, 37, 25, TQDataRef) \
+    X(kTQFunctionBase64Encode, TQFiltersEvalBase64Encode, TQDataRef, 38, 26, TQStringRef) \
+    X(kTQFunctionBidiDirection, TQStringsEvalBidiDirection, TQStringRef, 844, 552, TQStringRef) \
+    X(kTQFunctionByteToNum, TQStringsEvalByteToNum, TQStringRef, 667, 475, int32_t) \
+    X(kTQFunctionCeil, TQEvalCeil, double, 861, 554, double) \
+    X(kTQFunctionCharToNum, TQStringsEvalCharToNum, TQValueRef, 59, 31, TQValueRef) \
+    X(kTQFunctionCompress, TQFiltersEvalCompress, TQDataRef, 114, 54, TQDataRef) \
+    X(kTQFunctionCos, TQEvalCos, double, 129, 64, double) \
+    X(kTQFunctionDecompress, TQFiltersEvalDecompress, TQDataRef, 140, 74, TQDataRef) \
+    X(kTQFunctionEncrypt, TQSecurityEvalEncrypt, TQStringRef, 180, 96, TQStringRef) \
+    X(kTQFunctionExp, TQEvalExp, double, 195, 120, double) \
+    X(kTQFunctionExp1, TQEvalExp1, double, 184, 100, double) \
+    X(kTQFunctionExp10, TQEvalExp10, double, 182, 99, double) \
+    X(kTQFunctionExp2, TQEvalExp2, double, 186, 101, double) \
+    X(kTQFunctionExtents, TQArraysEvalExtents, TQArrayRef, 197, 121, TQStringRef) \
+    X(kTQFunctionFlushEvents, TQInterfaceExecFlushEvents, TQNameRef, 212, 135, TQStringRef) \
+    X(kTQFunctionFloor, TQEvalFloor, double, 860, 553, double) \
+    X(kTQFunctionFontLanguage, TQTextEvalFontLanguage, TQStringRef, 908, 583, TQNameRef) \
+    X(kTQFunctionFontSizes, TQTextEvalFontSizes, TQStringRef, 215, 138, TQStringRef) \
+    X(kTQFunctionGlobalLoc, TQInterfaceEvalGlobalLoc, TQPoint, 225, 149, TQPoint) \
+    X(kTQFunctionHasMemory, TQEvalHasMemory, uint32_t, 244, 177, bool) \
+    X(kTQFunctionHostAddress, TQEvalHostAddress, TQNameRef, 247, 180, TQStringRef) \
+    X(kTQFunctionHostAddressToName, TQEvalHostAddressToName, TQStringRef, 248, 181, TQStringRef) \
+    X(kTQFunctionIsNumber, TQEvalIsNumber, TQStringRef, 273, 207, bool) \
+    X(kTQFunctionIsoToMac, TQFiltersEvalIsoToMac, TQDataRef, 274, 208, TQDataRef) \
+    X(kTQFunctionLength, TQStringsEvalLength, TQStringRef, 281, 213, int32_t) \
+    X(kTQFunctionLn, TQEvalLn, double, 286, 215, double) \
+    X(kTQFunctionLn1, TQEvalLn1, double, 284, 214, double) \
+    X(kTQFunctionLocalLoc, TQInterfaceEvalLocalLoc, TQPoint, 290, 221, TQPoint) \
+    X(kTQFunctionLog10, TQEvalLog10, double, 291, 224, double) \
+    X(kTQFunctionLog2, TQEvalLog2, double, 293, 225, double) \
+    X(kTQFunctionLongFilePath, TQFilesEvalLongFilePath, TQStringRef, 295, 226, TQStringRef) \
+    X(kTQFunctionMacToIso, TQFiltersEvalMacToIso, TQDataRef, 296, 227, TQDataRef) \
+    X(kTQFunctionMd5Digest, TQDigestEvalMD5, TQDataRef, 308, 241, TQDataRef) \
+    X(kTQFunctionMerge, TQStringsEvalMerge, TQStringRef, 310, 244, TQStringRef) \
+    X(kTQFunctionNativeCharToNum, TQStringsEvalNativeCharToNum, TQStringRef, 59, 31, uint32_t) \
+    X(kTQFunctionNumToChar, TQStringsEvalNumToChar, uint32_t, 341, 257, TQValueRef) \
+    X(kTQFunctionNumToNativeChar, TQStringsEvalNumToNativeChar, uint32_t, 341, 257, TQStringRef) \
+    X(kTQFunctionNumToCodepoint, TQStringsEvalNumToCodepoint, uint32_t, 341, 257, TQStringRef) \
+    X(kTQFunctionNumToByte, TQStringsEvalNumToByte, int32_t, 668, 474, TQDataRef) \
+    X(kTQFunctionPeerAddress, TQEvalPeerAddress, TQNameRef, 247, 271, TQStringRef) \
+    X(kTQFunctionParam, TQEngineEvalParam, int32_t, 381, 266, TQValueRef) \
+    X(kTQFunctionRandom, TQEvalRandom, double, 469, 304, double) \
+    X(kTQFunctionShell, TQFilesEvalShell, TQStringRef, 540, 377, TQStringRef) \
+    X(kTQFunctionShortFilePath, TQFilesEvalShortFilePath, TQStringRef, 542, 378, TQStringRef) \
+    X(kTQFunctionSin, TQEvalSin, double, 548, 382, double) \
+    X(kTQFunctionSpecialFolderPath, TQFilesEvalSpecialFolderPath, TQStringRef, 553, 386, TQStringRef) \
+    X(kTQFunctionSqrt, TQEvalSqrt, double, 554, 387, double) \
+    X(kTQFunctionTan, TQEvalTan, double, 588, 415, double) \
+    X(kTQFunctionToLower, TQStringsEvalToLower, TQStringRef, 597, 420, TQStringRef) \
+    X(kTQFunctionToUpper, TQStringsEvalToUpper, TQStringRef, 599, 422, TQStringRef) \
+    X(kTQFunctionTranspose, TQArraysEvalTranspose, TQArrayRef, 600, 423, TQArrayRef) \
+    X(kTQFunctionTrunc, TQEvalTrunc, double, 602, 424, double) \
+    X(kTQFunctionCodepointToNum, TQStringsEvalCodepointToNum, TQStringRef, 59, 31, uint32_t) \
+    X(kTQFunctionUrlDecode, TQFiltersEvalUrlDecode, TQStringRef, 614, 437, TQStringRef) \
+    X(kTQFunctionUrlEncode, TQFiltersEvalUrlEncode, TQStringRef, 615, 438, TQStringRef) \
+    X(kTQFunctionUrlStatus, TQEvalUrlStatus, TQStringRef, 616, 439, TQStringRef) \
+    X(kTQFunctionDeleteRegistry, TQFilesEvalDeleteRegistry, TQStringRef, 537, 376, bool) \
+    X(kTQFunctionListRegistry, TQFilesEvalListRegistry, TQStringRef, 537, 376, TQStringRef) \
+    X(kTQFunctionArrayDecode, TQArraysEvalArrayDecode, TQDataRef, 671, 476, TQValueRef) \
+    X(kTQFunctionRandomBytes, TQSecurityEvalRandomBytes, uint32_t, 717, 497, TQDataRef) \
+    X(kTQFunctionSha1Digest, TQDigestEvalSHA1, TQDataRef, 718, 498, TQDataRef)
 
-// X(id, operation, parse error, list error) /* spellings */
+// X(id, operation, parse error, list error)
 #define TQ_NUMBER_LIST_FUNCTIONS(X) \
-    X(6, TQEvalArithmeticMean, 24, 36) /* "arithmeticmean", "average", "avg", "mean" */ \
-    X(10, TQEvalAverageDeviation, 24, 36) /* "averagedeviation", "avgdev" */ \
-    X(88, TQEvalGeometricMean, 526, 791) /* "geometricmean" */ \
-    X(91, TQEvalHarmonicMean, 527, 792) /* "harmonicmean" */ \
-    X(121, TQEvalMax, 239, 306) /* "max" */ \
-    X(125, TQEvalMedian, 243, 309) /* "median" */ \
-    X(130, TQEvalMin, 245, 316) /* "min" */ \
-    X(167, TQEvalPopulationStandardDeviation, 528, 793) /* "popstddev", "populationstandarddeviation" */ \
-    X(168, TQEvalPopulationVariance, 529, 794) /* "populationvariance", "popvariance" */ \
-    X(208, TQEvalSampleStandardDeviation, 400, 574) /* "samplestandarddeviation", "sampstddev", "standarddeviation", "stddev" */ \
-    X(209, TQEvalSampleVariance, 530, 795) /* "samplevariance", "sampvariance", "variance" */ \
-    X(216, TQEvalSum, 408, 584) /* "sum" */
+    X(kTQFunctionArithmeticMean, TQEvalArithmeticMean, 24, 36) \
+    X(kTQFunctionAverageDeviation, TQEvalAverageDeviation, 24, 36) \
+    X(kTQFunctionGeometricMean, TQEvalGeometricMean, 526, 791) \
+    X(kTQFunctionHarmonicMean, TQEvalHarmonicMean, 527, 792) \
+    X(kTQFunctionMax, TQEvalMax, 239, 306) \
+    X(kTQFunctionMedian, TQEvalMedian, 243, 309) \
+    X(kTQFunctionMin, TQEvalMin, 245, 316) \
+    X(kTQFunctionPopulationStandardDeviation, TQEvalPopulationStandardDeviation, 528, 793) \
+    X(kTQFunctionPopulationVariance, TQEvalPopulationVariance, 529, 794) \
+    X(kTQFunctionSampleStandardDeviation, TQEvalSampleStandardDeviation, 400, 574) \
+    X(kTQFunctionSampleVariance, TQEvalSampleVariance, 530, 795) \
+    X(kTQFunctionSum, TQEvalSum, 408, 584)

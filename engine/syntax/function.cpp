@@ -332,7 +332,7 @@ namespace
 // "me" reads nothing, not even "()"; the word takes no "the" (242).
 constexpr uint16_t kParseErrorMeWithThe = 242;
 
-class TQMeFunction : public TQNullaryFunction<124, TQEngineEvalMe, TQStringRef>
+class TQMeFunction : public TQNullaryFunction<kTQFunctionMe, TQEngineEvalMe, TQStringRef>
 {
 public:
     uint32_t parse(TQScriptLexer &lexer, bool the_form) override
@@ -374,12 +374,13 @@ TQExpression *TQFunctionCreate(uint16_t id)
 {
     switch (id)
     {
-    case 124:
+    case kTQFunctionMe:
         return new (std::nothrow) TQMeFunction;
-    case 59:
-        return new (std::nothrow) TQOptionalParameterNullaryFunction<59, TQFilesEvalDriverNames, 91>;
-    case 60:
-        return new (std::nothrow) TQOptionalParameterNullaryFunction<60, TQFilesEvalDrives, 92>;
+    case kTQFunctionDriverNames:
+        return new (std::nothrow)
+            TQOptionalParameterNullaryFunction<kTQFunctionDriverNames, TQFilesEvalDriverNames, 91>;
+    case kTQFunctionDrives:
+        return new (std::nothrow) TQOptionalParameterNullaryFunction<kTQFunctionDrives, TQFilesEvalDrives, 92>;
 #define TQ_NULLARY_CASE(id, operation, result)                                                                     \
     case id:                                                                                                       \
         return new (std::nothrow) TQNullaryFunction<id, operation, result>;
@@ -402,13 +403,14 @@ TQExpression *TQFunctionCreate(uint16_t id)
         return t_engine;
     if (TQExpression *t_objects = TQObjectFunctionCreate(id))
         return t_objects;
-    // The ids without a spelling (0, 182, 257), the template words
-    // (222-233) and those above the last are the deployment's to offer.
+    // The ids without a spelling, the template words and those above the
+    // last are the deployment's to offer.
     if (TQExpression *t_own = TQFunctionCreateOwn(id); t_own != nullptr)
         return t_own;
     // The remaining classes of their own come with the command vocabulary;
     // until then their words have no class.
-    if (id == 0 || id == 182 || id == 257 || (id >= 222 && id <= 233) || id > kTQFunctionIdLast)
+    if (TQFunctionIdIsUnspelled(id) || (id >= kTQFunctionTemplateButton && id <= kTQFunctionTemplateStack) ||
+        id > kTQFunctionIdLast)
         return TQModeExtraFunction(id);
     return nullptr;
 }

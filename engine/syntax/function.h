@@ -13,9 +13,6 @@
 
 class TQScriptLexer;
 
-// Function ids run from 0 to this; higher ones have no class.
-constexpr uint16_t kTQFunctionIdLast = 280;
-
 // The node of a function id, members cleared, or null when the id has no
 // class here (the mode hook is asked for those). The caller owns it.
 TQExpression *TQFunctionCreate(uint16_t id);

@@ -14,9 +14,6 @@
 namespace
 {
 
-constexpr uint16_t kFunctionIdCommandArguments = 40;
-constexpr uint16_t kFunctionIdUuid = 270;
-constexpr uint16_t kFunctionIdTarget = 220;
 constexpr uint16_t kParseErrorTargetParen = 125;
 
 constexpr uint16_t kParseErrorCommandArguments = 122;
@@ -200,11 +197,11 @@ TQExpression *TQEngineFunctionCreate(uint16_t id)
 {
     switch (id)
     {
-    case kFunctionIdCommandArguments:
+    case kTQFunctionCommandArguments:
         return new (std::nothrow) TQCommandArgumentsFunction;
-    case kFunctionIdUuid:
+    case kTQFunctionUuid:
         return new (std::nothrow) TQUuidFunction;
-    case kFunctionIdTarget:
+    case kTQFunctionTarget:
         return new (std::nothrow) TQTargetFunction;
     default:
         return nullptr;

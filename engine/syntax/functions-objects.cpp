@@ -33,35 +33,6 @@
 namespace
 {
 
-constexpr uint16_t kFunctionIdBackScripts = 11;
-constexpr uint16_t kFunctionIdFolders = 54;
-constexpr uint16_t kFunctionIdExists = 64;
-constexpr uint16_t kFunctionIdFiles = 70;
-constexpr uint16_t kFunctionIdFrontScripts = 84;
-constexpr uint16_t kFunctionIdMouse = 132;
-constexpr uint16_t kFunctionIdOwner = 159;
-constexpr uint16_t kFunctionIdScreenRect = 187;
-constexpr uint16_t kFunctionIdScreenRects = 188;
-constexpr uint16_t kFunctionIdSelectedChunk = 194;
-constexpr uint16_t kFunctionIdSelectedLine = 197;
-constexpr uint16_t kFunctionIdSelectedLoc = 198;
-constexpr uint16_t kFunctionIdSelectedText = 199;
-constexpr uint16_t kFunctionIdTextHeightSum = 236;
-constexpr uint16_t kFunctionIdTopStack = 242;
-constexpr uint16_t kFunctionIdValue = 252;
-constexpr uint16_t kFunctionIdCopyResource = 48;
-constexpr uint16_t kFunctionIdDeleteResource = 53;
-constexpr uint16_t kFunctionIdGetResource = 86;
-constexpr uint16_t kFunctionIdGetResources = 87;
-constexpr uint16_t kFunctionIdSetResource = 203;
-
-constexpr uint16_t kFunctionIdKeys = 103;
-constexpr uint16_t kFunctionIdWithin = 258;
-constexpr uint16_t kFunctionIdIntersect = 99;
-constexpr uint16_t kFunctionIdMciSendString = 122;
-constexpr uint16_t kFunctionIdHostNameToAddress = 97;
-constexpr uint16_t kFunctionIdHttpProxyForUrl = 262;
-
 constexpr uint16_t kParseErrorOf = 123;
 constexpr uint16_t kParseErrorKeys = 209;
 constexpr uint16_t kParseErrorWithinObject = 451;
@@ -79,10 +50,6 @@ constexpr uint16_t kExecErrorMciSendString = 307;
 constexpr uint16_t kExecErrorHostName = 250;
 constexpr uint16_t kExecErrorHostNameMessage = 367;
 
-constexpr uint16_t kFunctionIdControlAtLoc = 268;
-constexpr uint16_t kFunctionIdControlAtScreenLoc = 269;
-constexpr uint16_t kFunctionIdFontNames = 75;
-constexpr uint16_t kFunctionIdFontStyles = 77;
 constexpr uint16_t kParseErrorControlAtLoc = 522;
 constexpr uint16_t kParseErrorFontNames = 137;
 constexpr uint16_t kParseErrorFontStyles = 139;
@@ -91,13 +58,9 @@ constexpr uint16_t kExecErrorFontNamesType = 214;
 constexpr uint16_t kExecErrorFontStylesName = 216;
 constexpr uint16_t kExecErrorFontStylesSize = 217;
 
-constexpr uint16_t kFunctionIdSetRegistry = 202;
 constexpr uint16_t kParseErrorSetRegistry = 376;
 constexpr uint16_t kExecErrorSetRegistry = 537;
 
-constexpr uint16_t kFunctionIdMeasureText = 271;
-constexpr uint16_t kFunctionIdMeasureUnicodeText = 272;
-constexpr uint16_t kFunctionIdSelectedButton = 193;
 constexpr uint16_t kParseErrorMeasureObject = 531;
 constexpr uint16_t kParseErrorMeasureText = 532;
 constexpr uint16_t kParseErrorMeasureMode = 533;
@@ -109,7 +72,6 @@ constexpr uint16_t kExecErrorMeasureText = 73;
 constexpr uint16_t kExecErrorSelectedButtonFamily = 526;
 constexpr uint16_t kExecErrorSelectedButtonObject = 527;
 
-constexpr uint16_t kFunctionIdQueryRegistry = 174;
 constexpr uint16_t kParseErrorQueryRegistry = 303;
 constexpr uint16_t kExecErrorQueryRegistryKey = 468;
 constexpr uint16_t kExecErrorQueryRegistryType = 677;
@@ -249,13 +211,13 @@ void TQSelectedFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     {
         switch (m_id)
         {
-        case kFunctionIdSelectedChunk:
+        case kTQFunctionSelectedChunk:
             TQInterfaceEvalSelectedChunk(ctxt, t_result);
             break;
-        case kFunctionIdSelectedLine:
+        case kTQFunctionSelectedLine:
             TQInterfaceEvalSelectedLine(ctxt, t_result);
             break;
-        case kFunctionIdSelectedLoc:
+        case kTQFunctionSelectedLoc:
             TQInterfaceEvalSelectedLoc(ctxt, t_result);
             break;
         default:
@@ -274,13 +236,13 @@ void TQSelectedFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     }
     switch (m_id)
     {
-    case kFunctionIdSelectedChunk:
+    case kTQFunctionSelectedChunk:
         TQInterfaceEvalSelectedChunkOf(ctxt, t_object, t_part, t_result);
         break;
-    case kFunctionIdSelectedLine:
+    case kTQFunctionSelectedLine:
         TQInterfaceEvalSelectedLineOf(ctxt, t_object, t_part, t_result);
         break;
-    case kFunctionIdSelectedLoc:
+    case kTQFunctionSelectedLoc:
         TQInterfaceEvalSelectedLocOf(ctxt, t_object, t_part, t_result);
         break;
     default:
@@ -354,14 +316,14 @@ void TQPlainStringFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     TQStringRef t_result = nullptr;
     switch (m_id)
     {
-    case kFunctionIdBackScripts:
+    case kTQFunctionBackScripts:
         TQEngineEvalBackScripts(ctxt, t_result);
         break;
-    case kFunctionIdFrontScripts:
+    case kTQFunctionFrontScripts:
         TQEngineEvalFrontScripts(ctxt, t_result);
         break;
     default:
-        TQInterfaceEvalScreenRect(ctxt, m_id == kFunctionIdScreenRects, t_result);
+        TQInterfaceEvalScreenRect(ctxt, m_id == kTQFunctionScreenRects, t_result);
         break;
     }
     StoreString(ctxt, r_out, t_result);
@@ -526,14 +488,14 @@ uint32_t TQResourceFunction::parse(TQScriptLexer &lexer, bool)
     uint32_t t_least = 1, t_most = 2;
     switch (m_id)
     {
-    case kFunctionIdCopyResource:
+    case kTQFunctionCopyResource:
         t_least = 4, t_most = 5;
         break;
-    case kFunctionIdDeleteResource:
-    case kFunctionIdGetResource:
+    case kTQFunctionDeleteResource:
+    case kTQFunctionGetResource:
         t_least = t_most = 3;
         break;
-    case kFunctionIdSetResource:
+    case kTQFunctionSetResource:
         t_least = t_most = 6;
         break;
     default:
@@ -563,7 +525,7 @@ void TQResourceFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     for (; t_evaluated < m_count && t_ok; t_evaluated++)
         t_ok = ctxt.evalAsString(m_operands[t_evaluated], kExecErrorResource, t_texts[t_evaluated]);
     // The id and the name of a new resource must both be given.
-    if (t_ok && m_id == kFunctionIdSetResource && (TQStringIsEmpty(t_texts[2]) || TQStringIsEmpty(t_texts[3])))
+    if (t_ok && m_id == kTQFunctionSetResource && (TQStringIsEmpty(t_texts[2]) || TQStringIsEmpty(t_texts[3])))
     {
         ctxt.throwError(kExecErrorResource);
         t_ok = false;
@@ -573,20 +535,20 @@ void TQResourceFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
     {
         switch (m_id)
         {
-        case kFunctionIdCopyResource:
+        case kTQFunctionCopyResource:
             if (m_count == 5)
                 TQFilesEvalCopyResourceWithNewId(ctxt, t_texts[0], t_texts[1], t_texts[2], t_texts[3], t_texts[4],
                                                  t_result);
             else
                 TQFilesEvalCopyResource(ctxt, t_texts[0], t_texts[1], t_texts[2], t_texts[3], t_result);
             break;
-        case kFunctionIdDeleteResource:
+        case kTQFunctionDeleteResource:
             TQFilesEvalDeleteResource(ctxt, t_texts[0], t_texts[1], t_texts[2], t_result);
             break;
-        case kFunctionIdGetResource:
+        case kTQFunctionGetResource:
             TQFilesEvalGetResource(ctxt, t_texts[0], t_texts[1], t_texts[2], t_result);
             break;
-        case kFunctionIdGetResources:
+        case kTQFunctionGetResources:
             if (m_count == 2)
                 TQFilesEvalGetResourcesOfType(ctxt, t_texts[0], t_texts[1], t_result);
             else
@@ -827,13 +789,13 @@ uint32_t TQSystemTextFunction::parse(TQScriptLexer &lexer, bool the_form)
     bool t_parsed = false;
     switch (m_id)
     {
-    case kFunctionIdMciSendString:
+    case kTQFunctionMciSendString:
         if (the_form)
             return 1;
         t_error = kParseErrorMciSendString;
         t_parsed = TQFunctionParseOneParameter(*this, lexer, false, m_operands[0]) != 0;
         break;
-    case kFunctionIdHostNameToAddress:
+    case kTQFunctionHostNameToAddress:
         t_error = kParseErrorHostNameToAddress;
         t_parsed = TQFunctionParseOneOrTwoRequired(*this, lexer, the_form, m_operands[0], m_operands[1]) != 0;
         break;
@@ -850,7 +812,7 @@ uint32_t TQSystemTextFunction::parse(TQScriptLexer &lexer, bool the_form)
 void TQSystemTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
 {
     TQStringRef t_result = nullptr;
-    if (m_id == kFunctionIdMciSendString)
+    if (m_id == kTQFunctionMciSendString)
     {
         // Bare "the mciSendString" has no command: the empty one is sent.
         TQStringRef t_command = nullptr;
@@ -861,7 +823,7 @@ void TQSystemTextFunction::eval(TQExecContext &ctxt, TQExecValue &r_out)
         StoreString(ctxt, r_out, t_result);
         return;
     }
-    if (m_id == kFunctionIdHostNameToAddress)
+    if (m_id == kTQFunctionHostNameToAddress)
     {
         TQStringRef t_host = nullptr;
         if (!ctxt.evalAsString(m_operands[0], kExecErrorHostName, t_host))
@@ -1229,65 +1191,65 @@ TQExpression *TQObjectFunctionCreate(uint16_t id)
 {
     switch (id)
     {
-    case kFunctionIdExists:
+    case kTQFunctionExists:
         return new (std::nothrow) TQExistsFunction;
-    case kFunctionIdOwner:
+    case kTQFunctionOwner:
         return new (std::nothrow) TQOwnerFunction;
-    case kFunctionIdTextHeightSum:
+    case kTQFunctionTextHeightSum:
         return new (std::nothrow) TQTextHeightSumFunction;
-    case kFunctionIdSelectedChunk:
-    case kFunctionIdSelectedLine:
-    case kFunctionIdSelectedLoc:
-    case kFunctionIdSelectedText:
+    case kTQFunctionSelectedChunk:
+    case kTQFunctionSelectedLine:
+    case kTQFunctionSelectedLoc:
+    case kTQFunctionSelectedText:
         return new (std::nothrow) TQSelectedFunction(id);
-    case kFunctionIdFiles:
+    case kTQFunctionFiles:
         return new (std::nothrow) TQFilesFunction(true);
-    case kFunctionIdFolders:
+    case kTQFunctionFolders:
         return new (std::nothrow) TQFilesFunction(false);
-    case kFunctionIdBackScripts:
-    case kFunctionIdFrontScripts:
-    case kFunctionIdScreenRect:
-    case kFunctionIdScreenRects:
+    case kTQFunctionBackScripts:
+    case kTQFunctionFrontScripts:
+    case kTQFunctionScreenRect:
+    case kTQFunctionScreenRects:
         return new (std::nothrow) TQPlainStringFunction(id);
-    case kFunctionIdTopStack:
+    case kTQFunctionTopStack:
         return new (std::nothrow) TQTopStackFunction;
-    case kFunctionIdMouse:
+    case kTQFunctionMouse:
         return new (std::nothrow) TQMouseFunction;
-    case kFunctionIdValue:
+    case kTQFunctionValue:
         return new (std::nothrow) TQValueFunction;
-    case kFunctionIdControlAtLoc:
+    case kTQFunctionControlAtLoc:
         return new (std::nothrow) TQControlAtLocFunction(false);
-    case kFunctionIdControlAtScreenLoc:
+    case kTQFunctionControlAtScreenLoc:
         return new (std::nothrow) TQControlAtLocFunction(true);
-    case kFunctionIdFontNames:
+    case kTQFunctionFontNames:
         return new (std::nothrow) TQFontNamesFunction;
-    case kFunctionIdFontStyles:
+    case kTQFunctionFontStyles:
         return new (std::nothrow) TQFontStylesFunction;
-    case kFunctionIdSetRegistry:
+    case kTQFunctionSetRegistry:
         return new (std::nothrow) TQSetRegistryFunction;
-    case kFunctionIdMeasureText:
+    case kTQFunctionMeasureText:
         return new (std::nothrow) TQMeasureTextFunction(false);
-    case kFunctionIdMeasureUnicodeText:
+    case kTQFunctionMeasureUnicodeText:
         return new (std::nothrow) TQMeasureTextFunction(true);
-    case kFunctionIdSelectedButton:
+    case kTQFunctionSelectedButton:
         return new (std::nothrow) TQSelectedButtonFunction;
-    case kFunctionIdQueryRegistry:
+    case kTQFunctionQueryRegistry:
         return new (std::nothrow) TQQueryRegistryFunction;
-    case kFunctionIdKeys:
+    case kTQFunctionKeys:
         return new (std::nothrow) TQKeysFunction;
-    case kFunctionIdWithin:
+    case kTQFunctionWithin:
         return new (std::nothrow) TQWithinFunction;
-    case kFunctionIdIntersect:
+    case kTQFunctionIntersect:
         return new (std::nothrow) TQIntersectFunction;
-    case kFunctionIdMciSendString:
-    case kFunctionIdHostNameToAddress:
-    case kFunctionIdHttpProxyForUrl:
+    case kTQFunctionMciSendString:
+    case kTQFunctionHostNameToAddress:
+    case kTQFunctionHttpProxyForUrl:
         return new (std::nothrow) TQSystemTextFunction(id);
-    case kFunctionIdCopyResource:
-    case kFunctionIdDeleteResource:
-    case kFunctionIdGetResource:
-    case kFunctionIdGetResources:
-    case kFunctionIdSetResource:
+    case kTQFunctionCopyResource:
+    case kTQFunctionDeleteResource:
+    case kTQFunctionGetResource:
+    case kTQFunctionGetResources:
+    case kTQFunctionSetResource:
         return new (std::nothrow) TQResourceFunction(id);
     default:
         return nullptr;

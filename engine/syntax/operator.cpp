@@ -87,7 +87,9 @@ constexpr uint16_t kThereProcess = 3;
 constexpr uint16_t kThereUrl = 4;
 
 // The property ids that follow "among the keys of the", in form order.
-constexpr uint16_t kKeysOfProperties[] = {118, 123, 736, 737, 738, 739};
+constexpr uint16_t kKeysOfProperties[] = {kTQPropertyDragData,          kTQPropertyClipboardData,
+                                          kTQPropertyRawClipboardData,  kTQPropertyRawDragData,
+                                          kTQPropertyFullClipboardData, kTQPropertyFullDragData};
 
 // Errors of a node are recorded at its own position; the context's own
 // position is back when the scope ends.

@@ -93,7 +93,7 @@ enum TQIsForm : uint32_t
 };
 
 // The chunk type of "is among the keys of".
-constexpr uint32_t kTQIsChunkKeys = 103;
+constexpr uint32_t kTQIsChunkKeys = kTQFunctionKeys;
 
 class TQIsOperator : public TQOperator
 {

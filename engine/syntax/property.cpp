@@ -20,8 +20,6 @@ namespace
 {
 
 // Word ids of the factor table.
-constexpr uint16_t kWordEffective = 5;
-constexpr uint16_t kWordFolder = 43;
 constexpr uint16_t kWordOf = 8;
 constexpr uint16_t kPluralMarked = 47;
 constexpr uint16_t kChunkUrl = 30;
@@ -30,91 +28,16 @@ constexpr uint16_t kChunkCard = 46;
 constexpr uint16_t kPluralGroup = 48;
 constexpr uint32_t kChunkTextFirst = 61;
 
-constexpr uint32_t kPropertyMark = 403;
-constexpr uint32_t kPropertyUrl = 662;
-constexpr uint32_t kPropertyTool = 147;
-
-enum class Group
-{
-    kGlobal,
-    kGlobalOrObject,
-    kKeyedGlobal,
-    kTool,
-    kObject,
-};
-
-struct Range
-{
-    uint16_t first;
-    uint16_t last;
-};
-
-bool InRanges(uint32_t id, const Range *ranges, size_t count)
-{
-    for (size_t i = 0; i < count; i++)
-        if (id >= ranges[i].first && id <= ranges[i].last)
-            return true;
-    return false;
-}
-
-Group GroupOf(uint32_t id)
-{
-    static const Range kGlobal[] = {
-        {9, 16}, {18, 24}, {26, 26}, {28, 34}, {37, 40}, {43, 47}, {49, 56}, {58, 117}, {119, 122}, {124, 143},
-        {145, 146}, {149, 150}, {153, 158}, {160, 162}, {164, 164}, {167, 169}, {171, 173}, {178, 216},
-        {277, 277}, {281, 282}, {284, 285}, {287, 288}, {294, 295}, {312, 312}, {318, 318}, {368, 368},
-        {588, 588}, {616, 616}, {618, 619}, {621, 623}, {625, 629}, {631, 633}, {638, 643}, {735, 735},
-        {748, 748},
-    };
-    static const Range kGlobalOrObject[] = {
-        {17, 17},   {25, 25},   {27, 27},   {35, 35},   {41, 42},   {57, 57},   {148, 148}, {151, 152},
-        {159, 159}, {163, 163}, {166, 166}, {170, 170}, {174, 177}, {241, 241}, {278, 280}, {283, 283},
-        {286, 286}, {289, 291}, {293, 293}, {296, 300}, {330, 331}, {369, 369}, {474, 474}, {525, 527},
-        {533, 533}, {661, 661},
-    };
-    static const Range kKeyed[] = {{118, 118}, {123, 123}, {614, 614}, {736, 739}, {746, 746}};
-    if (id == kPropertyTool)
-        return Group::kTool;
-    if (InRanges(id, kKeyed, sizeof(kKeyed) / sizeof(kKeyed[0])))
-        return Group::kKeyedGlobal;
-    if (InRanges(id, kGlobal, sizeof(kGlobal) / sizeof(kGlobal[0])))
-        return Group::kGlobal;
-    if (InRanges(id, kGlobalOrObject, sizeof(kGlobalOrObject) / sizeof(kGlobalOrObject[0])))
-        return Group::kGlobalOrObject;
-    return Group::kObject;
-}
-
 uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
 {
     lexer.recordParseError(code);
     return 0;
 }
 
-constexpr uint16_t kFunctionOwner = 159;
-constexpr uint16_t kFunctionDate = 50;
-constexpr uint16_t kFunctionDateFormat = 51;
-constexpr uint16_t kFunctionFolders = 54;
-constexpr uint16_t kFunctionFiles = 70;
-constexpr uint16_t kFunctionMilliseconds = 129;
-constexpr uint16_t kFunctionMonthNames = 131;
-constexpr uint16_t kFunctionScreenRect = 187;
-constexpr uint16_t kFunctionScreenRects = 188;
-constexpr uint16_t kFunctionSeconds = 192;
-constexpr uint16_t kFunctionTicks = 237;
-constexpr uint16_t kFunctionTime = 238;
-constexpr uint16_t kFunctionWeekdayNames = 256;
-constexpr uint16_t kAdjectiveLong = 3;
-constexpr uint16_t kAdjectiveInternet = 4;
-constexpr uint16_t kAdjectiveEnglish = 6;
-constexpr uint16_t kAdjectiveSystem = 7;
-constexpr uint16_t kAdjectiveWorking = 8;
 constexpr uint32_t kFormEnglish = 1000;
 constexpr uint32_t kFormSystem = 2000;
 // 'the working screenRects' as text.
-constexpr uint32_t kPropertyScreenRectsText = 1003;
-constexpr uint32_t kPropertyNameWord = 217;
-constexpr uint32_t kPropertyIdWord = 221;
-constexpr uint32_t kPropertyOwnerForms = 357;
+constexpr uint32_t kFormScreenRectsText = 1003;
 
 // The next token is the factor word of that id (left unread either way).
 bool NextIsFactorWord(TQScriptLexer &lexer, uint16_t id)
@@ -161,7 +84,7 @@ uint32_t TQProperty::parse(TQScriptLexer &lexer, bool the_form)
     initPosition(lexer);
     TQSymbolType t_type;
     const TQKeywordEntry *t_entry = nullptr;
-    if (lexer.skipKeyword(kTQTableFactor, kTQTokenProperty, kWordEffective) == kTQLexToken)
+    if (lexer.skipKeyword(kTQTableFactor, kTQTokenProperty, kTQPropertyEffective) == kTQLexToken)
         m_effective = true;
 
     if (lexer.next(t_type) != kTQLexToken)
@@ -186,9 +109,9 @@ uint32_t TQProperty::parse(TQScriptLexer &lexer, bool the_form)
         return parseObject(lexer);
     }
     if (t_entry->token_type == kTQTokenPlural && t_entry->id == kPluralMarked)
-        m_property = kPropertyMark;
+        m_property = kTQPropertyMark;
     else if (the_form && t_entry->token_type == kTQTokenChunk && t_entry->id == kChunkUrl)
-        m_property = kPropertyUrl;
+        m_property = kTQPropertyTheUrl;
     else if (t_entry->token_type == kTQTokenProperty)
         m_property = t_entry->id;
     else
@@ -205,30 +128,33 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
     TQSymbolType t_type;
     const TQKeywordEntry *t_entry = nullptr;
 
+    TQPropertyGroup t_group =
+        m_property == kTQPropertyMark || m_property == kTQPropertyTheUrl ? TQPropertyGroup::kObject
+                                                                          : TQPropertyGetGroup(m_property);
     // Adjectives: formatted forms of dates, times and lists, or the forms
     // of name, id and owner.
-    if (m_property < 9)
+    if (t_group == TQPropertyGroup::kAdjective)
     {
         uint32_t t_adjectives = parseAdjectives(lexer);
         if (t_adjectives != 2)
             return t_adjectives;
+        t_group = TQPropertyGetGroup(m_property);
     }
 
-    if (m_property >= 625 && m_property <= 629)
+    if (t_group == TQPropertyGroup::kFolder)
     {
         if (lexer.next(t_type) != kTQLexToken)
             return Fail(lexer, kTQParseErrorPropertyMissingWord);
-        if (lexer.lookupFactor(t_entry) != kTQLexToken || t_entry->id != kWordFolder)
+        if (lexer.lookupFactor(t_entry) != kTQLexToken || t_entry->id != kTQPropertyDefaultFolder)
             return Fail(lexer, kTQParseErrorPropertyWord);
         return 1;
     }
 
-    Group t_group = m_property == kPropertyMark || m_property == kPropertyUrl ? Group::kObject : GroupOf(m_property);
     switch (t_group)
     {
-    case Group::kGlobal:
+    case TQPropertyGroup::kGlobal:
         return 1;
-    case Group::kKeyedGlobal:
+    case TQPropertyGroup::kKeyedGlobal:
         if (lexer.next(t_type) == kTQLexToken)
         {
             if (t_type != kTQSymbolLeftBracket)
@@ -242,7 +168,7 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
                 return Fail(lexer, kTQParseErrorPropertyKeyEnd);
         }
         return 1;
-    case Group::kTool:
+    case TQPropertyGroup::kTool:
         if (lexer.next(t_type) == kTQLexToken)
         {
             if (t_type == kTQSymbolLeftParen)
@@ -256,11 +182,14 @@ uint32_t TQProperty::parseRest(TQScriptLexer &lexer, bool the_form, TQNameRef wo
         if (!NextIsFactorWord(lexer, kWordOf))
             return 1;
         break;
-    case Group::kGlobalOrObject:
-        if (m_property <= 650 && !NextIsFactorWord(lexer, kWordOf))
+    case TQPropertyGroup::kGlobalOrObject:
+        // textStyle always takes the object form.
+        if (m_property != kTQPropertyTextStyle && !NextIsFactorWord(lexer, kWordOf))
             return 1;
         break;
-    case Group::kObject:
+    case TQPropertyGroup::kAdjective:
+    case TQPropertyGroup::kFolder:
+    case TQPropertyGroup::kObject:
         break;
     }
 
@@ -336,20 +265,20 @@ uint32_t TQProperty::parseAdjectives(TQScriptLexer &lexer)
         return lexer.skipKeyword(kTQTableFactor, kTQTokenProperty, id) == kTQLexToken;
     };
     uint32_t t_adjective = m_property;
-    if (t_adjective == kAdjectiveSystem)
-        t_adjective = kFormSystem + kAdjectiveSystem;
-    else if (t_follows(kAdjectiveSystem))
+    if (t_adjective == kTQPropertySystem)
+        t_adjective = kFormSystem + kTQPropertySystem;
+    else if (t_follows(kTQPropertySystem))
         t_adjective += kFormSystem;
-    else if (t_adjective == kAdjectiveEnglish)
-        t_adjective = kFormEnglish + kAdjectiveEnglish;
-    else if (t_follows(kAdjectiveEnglish))
+    else if (t_adjective == kTQPropertyEnglish)
+        t_adjective = kFormEnglish + kTQPropertyEnglish;
+    else if (t_follows(kTQPropertyEnglish))
         t_adjective += kFormEnglish;
-    else if (t_adjective == kAdjectiveWorking)
-        t_adjective = kFormEnglish + kAdjectiveWorking;
-    else if (t_follows(kAdjectiveWorking))
+    else if (t_adjective == kTQPropertyWorking)
+        t_adjective = kFormEnglish + kTQPropertyWorking;
+    else if (t_follows(kTQPropertyWorking))
         t_adjective += kFormEnglish;
-    else if (t_follows(kAdjectiveInternet))
-        t_adjective = kAdjectiveInternet;
+    else if (t_follows(kTQPropertyInternet))
+        t_adjective = kTQPropertyInternet;
     m_property = t_adjective;
 
     TQSymbolType t_type;
@@ -363,31 +292,31 @@ uint32_t TQProperty::parseAdjectives(TQScriptLexer &lexer)
     {
         switch (t_entry->id)
         {
-        case kFunctionDate:
-        case kFunctionDateFormat:
-        case kFunctionFolders:
-        case kFunctionFiles:
-        case kFunctionMilliseconds:
-        case kFunctionMonthNames:
-        case kFunctionSeconds:
-        case kFunctionTicks:
-        case kFunctionTime:
-        case kFunctionWeekdayNames:
-            if (t_adjective == kAdjectiveInternet && t_entry->id != kFunctionDate)
+        case kTQFunctionDate:
+        case kTQFunctionDateFormat:
+        case kTQFunctionFolders:
+        case kTQFunctionFiles:
+        case kTQFunctionMilliseconds:
+        case kTQFunctionMonthNames:
+        case kTQFunctionSeconds:
+        case kTQFunctionTicks:
+        case kTQFunctionTime:
+        case kTQFunctionWeekdayNames:
+            if (t_adjective == kTQPropertyInternet && t_entry->id != kTQFunctionDate)
                 return Fail(lexer, kTQParseErrorFunctionParameter);
             m_form_word = t_entry->id;
             return 1;
-        case kFunctionScreenRect:
-        case kFunctionScreenRects:
-            if (t_adjective != kFormEnglish + kAdjectiveWorking)
+        case kTQFunctionScreenRect:
+        case kTQFunctionScreenRects:
+            if (t_adjective != kFormEnglish + kTQPropertyWorking)
                 return Fail(lexer, kTQParseErrorFunctionParameter);
-            m_form_word = kFunctionScreenRect;
-            if (t_entry->id == kFunctionScreenRects)
-                m_property = kPropertyScreenRectsText;
+            m_form_word = kTQFunctionScreenRect;
+            if (t_entry->id == kTQFunctionScreenRects)
+                m_property = kFormScreenRectsText;
             return 1;
-        case kFunctionOwner:
+        case kTQFunctionOwner:
             if (t_plain)
-                m_property = kPropertyOwnerForms + t_adjective;
+                m_property = kTQPropertyOwner + t_adjective;
             return 2;
         default:
             return Fail(lexer, kTQParseErrorPropertyFunction);
@@ -395,7 +324,7 @@ uint32_t TQProperty::parseAdjectives(TQScriptLexer &lexer)
     }
     if (t_entry->token_type == kTQTokenProperty)
     {
-        if (t_entry->id != kPropertyNameWord && t_entry->id != kPropertyIdWord)
+        if (t_entry->id != kTQPropertyName && t_entry->id != kTQPropertyId)
             return Fail(lexer, kTQParseErrorPropertyAdjective);
         if (t_plain)
             m_property = t_entry->id + t_adjective;
@@ -407,47 +336,47 @@ uint32_t TQProperty::parseAdjectives(TQScriptLexer &lexer)
 void TQProperty::evalFormatted(TQExecContext &ctxt, TQExecValue &r_value)
 {
     int32_t t_form = int32_t(m_property);
-    bool t_long = m_property == kAdjectiveLong;
+    bool t_long = m_property == kTQPropertyLong;
     TQStringRef t_text = nullptr;
     double t_number = 0;
     bool t_is_number = false;
     switch (m_form_word)
     {
-    case kFunctionDate:
+    case kTQFunctionDate:
         TQDateTimeEvalDateInForm(ctxt, t_form, t_text);
         break;
-    case kFunctionTime:
+    case kTQFunctionTime:
         TQDateTimeEvalTimeInForm(ctxt, t_form, t_text);
         break;
-    case kFunctionDateFormat:
+    case kTQFunctionDateFormat:
         TQDateTimeEvalDateFormatInForm(ctxt, t_form, t_text);
         break;
-    case kFunctionMonthNames:
+    case kTQFunctionMonthNames:
         TQDateTimeEvalMonthNamesInForm(ctxt, t_form, t_text);
         break;
-    case kFunctionWeekdayNames:
+    case kTQFunctionWeekdayNames:
         TQDateTimeEvalWeekdayNamesInForm(ctxt, t_form, t_text);
         break;
-    case kFunctionFolders:
+    case kTQFunctionFolders:
         t_long ? TQFilesGetDetailedFolders(ctxt, t_text) : TQFilesGetFolders(ctxt, t_text);
         break;
-    case kFunctionFiles:
+    case kTQFunctionFiles:
         t_long ? TQFilesGetDetailedFiles(ctxt, t_text) : TQFilesGetFiles(ctxt, t_text);
         break;
-    case kFunctionMilliseconds:
+    case kTQFunctionMilliseconds:
         t_long ? TQDateTimeEvalLongMilliseconds(ctxt, t_number) : TQDateTimeEvalMilliseconds(ctxt, t_number);
         t_is_number = true;
         break;
-    case kFunctionSeconds:
+    case kTQFunctionSeconds:
         t_long ? TQDateTimeEvalLongSeconds(ctxt, t_number) : TQDateTimeEvalSeconds(ctxt, t_number);
         t_is_number = true;
         break;
-    case kFunctionTicks:
+    case kTQFunctionTicks:
         t_long ? TQDateTimeEvalLongTicks(ctxt, t_number) : TQDateTimeEvalTicks(ctxt, t_number);
         t_is_number = true;
         break;
-    case kFunctionScreenRect:
-        if (m_property == kPropertyScreenRectsText)
+    case kTQFunctionScreenRect:
+        if (m_property == kFormScreenRectsText)
             TQInterfaceGetScreenRects(ctxt, true, m_effective, t_text);
         else
         {

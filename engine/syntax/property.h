@@ -37,12 +37,6 @@ constexpr uint16_t kTQExecErrorPropertyKey = 422;
 constexpr uint16_t kTQExecErrorPropertyNotSet = 448;
 constexpr uint16_t kTQExecErrorPropertyNotRead = 456;
 
-// Property ids with a meaning of their own.
-constexpr uint32_t kTQPropertyCustom = 361;
-constexpr uint32_t kTQPropertyDynamic = 362;
-// 'the number of <plural> of <container>'.
-constexpr uint32_t kTQPropertyNumber = 226;
-
 class TQProperty : public TQExpression
 {
 public:

@@ -18,58 +18,50 @@ struct FamilyEntry
     TQStatementFamilyValue value;
 };
 
-constexpr uint16_t kPropertyDisabled = 261;
-constexpr uint16_t kPropertyHilite = 470;
 // The start form "using" selects.
 constexpr int32_t kStartUsing = 8;
 
 const FamilyEntry kFamilies[] = {
-    {9, {kTQStatementFamilyCallSend, 0, 0}},
-    {110, {kTQStatementFamilyCallSend, 0, 1}},
-    {15, {kTQStatementFamilyCombineSplit, 0, 1}},
-    {115, {kTQStatementFamilyCombineSplit, 0, 2}},
-    {19, {kTQStatementFamilyCopyCut, 0, 0}},
-    {22, {kTQStatementFamilyCopyCut, 0, 1}},
-    {23, {kTQStatementFamilyDo, 0, 1}},
-    {31, {kTQStatementFamilyDo, 0, 0}},
-    {24, {kTQStatementFamilyEncrypt, 0, 1}},
-    {38, {kTQStatementFamilyEncrypt, 0, 0}},
-    {25, {kTQStatementFamilyDefine, 0, 1}},
-    {126, {kTQStatementFamilyDefine, 0, 0}},
-    {28, {kTQStatementFamilyObjectFlag, kPropertyDisabled, 1}},
-    {37, {kTQStatementFamilyObjectFlag, kPropertyDisabled, 0}},
-    {51, {kTQStatementFamilyObjectFlag, kPropertyHilite, 1}},
-    {129, {kTQStatementFamilyObjectFlag, kPropertyHilite, 0}},
-    {122, {kTQStatementFamilyWindowMode, 0, 1}},
-    {67, {kTQStatementFamilyWindowMode, 0, 3}},
-    {73, {kTQStatementFamilyWindowMode, 0, 4}},
-    {66, {kTQStatementFamilyWindowMode, 0, 5}},
-    {112, {kTQStatementFamilyWindowMode, 0, 6}},
-    {83, {kTQStatementFamilyWindowMode, 0, 7}},
-    {79, {kTQStatementFamilyWindowMode, 0, 8}},
-    {72, {kTQStatementFamilyWindowMode, 0, 9}},
-    {34, {kTQStatementFamilyWindowMode, 0, 13}},
-    {130, {kTQStatementFamilySetOperation, 0, 1}},
-    {57, {kTQStatementFamilySetOperation, 0, 3}},
-    {27, {kTQStatementFamilySetOperation, 0, 5}},
-    {119, {kTQStatementFamilySetOperation, 0, 6}},
-    {54, {kTQStatementFamilyInclude, 0, 0}},
-    {98, {kTQStatementFamilyInclude, 0, 1}},
-    {116, {kTQStatementFamilyStart, 0, 0}},
-    {60, {kTQStatementFamilyStart, 0, kStartUsing}},
-    {65, {kTQStatementFamilyMark, 0, 1}},
-    {133, {kTQStatementFamilyMark, 0, 0}},
-    {77, {kTQStatementFamilyPlay, 0, 0}},
-    {81, {kTQStatementFamilyPlay, 0, 1}},
-    {61, {kTQStatementFamilyLocal, 0, 0}},
-    {17, {kTQStatementFamilyLocal, 0, 1}},
+    {kTQStatementCall, {kTQStatementFamilyCallSend, 0, 0}},
+    {kTQStatementSend, {kTQStatementFamilyCallSend, 0, 1}},
+    {kTQStatementCombine, {kTQStatementFamilyCombineSplit, 0, 1}},
+    {kTQStatementSplit, {kTQStatementFamilyCombineSplit, 0, 2}},
+    {kTQStatementCopy, {kTQStatementFamilyCopyCut, 0, 0}},
+    {kTQStatementCut, {kTQStatementFamilyCopyCut, 0, 1}},
+    {kTQStatementDebugDo, {kTQStatementFamilyDo, 0, 1}},
+    {kTQStatementDo, {kTQStatementFamilyDo, 0, 0}},
+    {kTQStatementDecrypt, {kTQStatementFamilyEncrypt, 0, 1}},
+    {kTQStatementEncrypt, {kTQStatementFamilyEncrypt, 0, 0}},
+    {kTQStatementDefine, {kTQStatementFamilyDefine, 0, 1}},
+    {kTQStatementUndefine, {kTQStatementFamilyDefine, 0, 0}},
+    {kTQStatementDisable, {kTQStatementFamilyObjectFlag, kTQPropertyDisabled, 1}},
+    {kTQStatementEnable, {kTQStatementFamilyObjectFlag, kTQPropertyDisabled, 0}},
+    {kTQStatementHilite, {kTQStatementFamilyObjectFlag, kTQPropertyHilite, 1}},
+    {kTQStatementUnhilite, {kTQStatementFamilyObjectFlag, kTQPropertyHilite, 0}},
+    {kTQStatementToplevel, {kTQStatementFamilyWindowMode, 0, 1}},
+    {kTQStatementModeless, {kTQStatementFamilyWindowMode, 0, 3}},
+    {kTQStatementPalette, {kTQStatementFamilyWindowMode, 0, 4}},
+    {kTQStatementModal, {kTQStatementFamilyWindowMode, 0, 5}},
+    {kTQStatementSheet, {kTQStatementFamilyWindowMode, 0, 6}},
+    {kTQStatementPulldown, {kTQStatementFamilyWindowMode, 0, 7}},
+    {kTQStatementPopup, {kTQStatementFamilyWindowMode, 0, 8}},
+    {kTQStatementOption, {kTQStatementFamilyWindowMode, 0, 9}},
+    {kTQStatementDrawer, {kTQStatementFamilyWindowMode, 0, 13}},
+    {kTQStatementUnion, {kTQStatementFamilySetOperation, 0, 1}},
+    {kTQStatementIntersect, {kTQStatementFamilySetOperation, 0, 3}},
+    {kTQStatementDifference, {kTQStatementFamilySetOperation, 0, 5}},
+    {kTQStatementSymmetric, {kTQStatementFamilySetOperation, 0, 6}},
+    {kTQStatementInclude, {kTQStatementFamilyInclude, 0, 0}},
+    {kTQStatementRequire, {kTQStatementFamilyInclude, 0, 1}},
+    {kTQStatementStart, {kTQStatementFamilyStart, 0, 0}},
+    {kTQStatementLibrary, {kTQStatementFamilyStart, 0, kStartUsing}},
+    {kTQStatementMark, {kTQStatementFamilyMark, 0, 1}},
+    {kTQStatementUnmark, {kTQStatementFamilyMark, 0, 0}},
+    {kTQStatementPlay, {kTQStatementFamilyPlay, 0, 0}},
+    {kTQStatementPrepare, {kTQStatementFamilyPlay, 0, 1}},
+    {kTQStatementLocal, {kTQStatementFamilyLocal, 0, 0}},
+    {kTQStatementConstant, {kTQStatementFamilyLocal, 0, 1}},
 };
-
-// Ids that no keyword gives.
-bool HasNoClass(uint16_t id)
-{
-    return id == 0 || id == 35 || id == 91 || id == 103 || id == 123 || id > kTQStatementIdLast;
-}
 
 }  // namespace
 
@@ -96,7 +88,7 @@ uint32_t TQPendingStatement::countStatements()
 
 TQStatement *TQStatementCreate(uint16_t id)
 {
-    if (HasNoClass(id))
+    if (!TQStatementIdHasKeyword(id))
     {
         if (TQStatement *t_extra = TQModeExtraCommand(id))
             return t_extra;

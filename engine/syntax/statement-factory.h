@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-constexpr uint16_t kTQStatementIdLast = 136;
-
 // Families and the value each keyword fixes.
 enum TQStatementFamily : uint8_t
 {
@@ -57,8 +55,8 @@ private:
     TQStatementFamilyValue m_family;
 };
 
-// Command classes install their creators here as they are built (id 1-136);
-// an id without one gets a pending statement.
+// Command classes install their creators here as they are built, by
+// statement id; an id without one gets a pending statement.
 using TQStatementCreator = TQStatement *(*)(uint16_t id);
 extern TQStatementCreator g_statement_creators[kTQStatementIdLast + 1];
 

@@ -21,9 +21,6 @@ namespace
 constexpr uint16_t kWordEffect = 1;
 constexpr uint16_t kWordWith = 42;
 constexpr uint16_t kWordSound = 43;
-// "id" of the factor table.
-constexpr uint16_t kPropertyId = 221;
-
 bool IsDirection(uint16_t id)
 {
     return id >= 3 && id <= 13;
@@ -174,7 +171,7 @@ bool TQVisualEffectStatement::addParameter(TQScriptLexer &lexer)
     if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolIdentifier)
         return false;
     TQStringRef t_name = TQValueRetain(lexer.getTokenString());
-    bool t_is_id = lexer.skipKeyword(kTQTableFactor, kTQTokenProperty, kPropertyId) == kTQLexToken;
+    bool t_is_id = lexer.skipKeyword(kTQTableFactor, kTQTokenProperty, kTQPropertyId) == kTQLexToken;
     TQExpression *t_value = nullptr;
     Parameter *t_parameter = nullptr;
     if (!ParseOperand(lexer, t_value) || (t_parameter = new (std::nothrow) Parameter) == nullptr)

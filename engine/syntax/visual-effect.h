@@ -10,8 +10,6 @@
 
 #include <cstdint>
 
-constexpr uint16_t kTQStatementVisual = 134;
-
 constexpr uint16_t kTQParseErrorVisualDirection = 444;
 constexpr uint16_t kTQParseErrorVisualEffect = 448;
 constexpr uint16_t kTQParseErrorVisualParameter = 471;

@@ -9,6 +9,7 @@
 #include "engine/objects/field/field-text.h"
 #include "engine/objects/field/paragraph-index.h"
 #include "engine/objects/field/paragraph.h"
+#include "engine/script/property-ids.h"
 
 #include <cstdint>
 
@@ -46,10 +47,6 @@ constexpr uint8_t kTQRecordTagFieldContent = 25;
 
 // Selection marks of the field's paragraphs not known to be clear.
 constexpr uint64_t kTQFieldMarksUnknown = UINT64_MAX;
-
-// Property ids of the tab stop text forms.
-constexpr uint32_t kTQPropertyTabStops = 585;
-constexpr uint32_t kTQPropertyTabWidths = 610;
 
 class TQField;
 

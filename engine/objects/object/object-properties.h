@@ -6,6 +6,7 @@
 
 #include "engine/objects/object/interface-values.h"
 #include "engine/objects/object/property-types.h"
+#include "engine/script/property-ids.h"
 
 #include <cstdint>
 
@@ -25,12 +26,6 @@ constexpr uint16_t kTQExecErrorIdWhileEditing = 710;
 constexpr uint16_t kTQExecErrorBadBehavior = 673;
 constexpr uint16_t kTQExecErrorBehaviorLoop = 678;
 constexpr uint16_t kTQExecErrorBehaviorRunning = 898;
-
-// Property ids the accessors and the priority list use.
-constexpr uint32_t kTQPropertyLayer = 459;
-constexpr uint32_t kTQPropertyOwner = 357;
-constexpr uint32_t kTQPropertyTextHeight = 299;
-constexpr uint32_t kTQPropertyTextSize = 300;
 
 // The shadow as a boolean or an offset.
 struct TQShadowValue

@@ -8,6 +8,7 @@
 #include "engine/runtime/object-handle.h"
 #include "engine/runtime/pending-messages.h"
 #include "engine/script/handler.h"
+#include "engine/script/property-ids.h"
 #include "foundation/value.h"
 
 #include <cstdint>
@@ -113,17 +114,6 @@ constexpr uint8_t kTQObjectLifeIsBehavior = 0x2;
 constexpr uint8_t kTQObjectLifePoolMovedOut = 0x4;
 // The object is in its stack's id cache.
 constexpr uint8_t kTQObjectLifeInIdCache = 0x8;
-
-// Name and id property forms.
-constexpr uint32_t kTQPropertyName = 217;
-constexpr uint32_t kTQPropertyShortName = 218;
-constexpr uint32_t kTQPropertyAbbrevName = 219;
-constexpr uint32_t kTQPropertyLongName = 220;
-constexpr uint32_t kTQPropertyId = 221;
-constexpr uint32_t kTQPropertyShortId = 222;
-constexpr uint32_t kTQPropertyAbbrevId = 223;
-constexpr uint32_t kTQPropertyLongId = 224;
-constexpr uint32_t kTQPropertyLongNameByStackNames = 743;
 
 // An execution error: the object cannot be deleted now.
 constexpr uint16_t kTQExecErrorObjectNotDeletable = 347;
