@@ -19,7 +19,6 @@ namespace
 constexpr uint32_t kPropDisabled = 261;
 constexpr uint32_t kPropHilite = 470;
 constexpr uint32_t kPropLayer = 459;
-constexpr uint16_t kExecErrorSelectedButtonObject = 527;
 
 TQCard *CurrentCard(TQStack *stack)
 {
@@ -58,7 +57,7 @@ TQButton *OpenButton(TQExecContext &ctxt, TQObject *object)
     }
     if (!IsOpen(object))
     {
-        ctxt.throwError(kTQExecErrorSelectClosed);
+        ctxt.throwError(kTQExecErrorSelectClosedField);
         return nullptr;
     }
     return static_cast<TQButton *>(object);
@@ -156,7 +155,7 @@ void TQInterfaceEvalSelectedButtonOfObject(TQExecContext &ctxt, bool background,
         t_card = CurrentCard(static_cast<TQStack *>(object));
     if (t_card == nullptr)
     {
-        ctxt.throwError(kExecErrorSelectedButtonObject);
+        ctxt.throwError(kTQExecErrorSelectedButtonBadObject);
         return;
     }
     SelectedButtonOfCard(ctxt, t_card, background, family, r_result);
@@ -191,7 +190,7 @@ void TQInterfaceExecSelectObjects(TQExecContext &ctxt, const TQObjectPart *objec
             continue;
         if (!IsOpen(t_object))
         {
-            ctxt.throwError(kTQExecErrorSelectClosed);
+            ctxt.throwError(kTQExecErrorSelectClosedField);
             continue;
         }
         if (!t_cleared)

@@ -76,12 +76,12 @@ uint32_t OpenList(TQExpression &node, TQScriptLexer &lexer)
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolLeftParen)
     {
-        lexer.recordParseError(kTQParseErrorFunctionOpen);
+        lexer.recordParseError(kTQParseErrorMissingLeftParen);
         return 0;
     }
     if (lexer.next(t_type) != kTQLexToken)
     {
-        lexer.recordParseError(kTQParseErrorFunctionEnd);
+        lexer.recordParseError(kTQParseErrorMissingRightParen);
         return 0;
     }
     if (t_type == kTQSymbolRightParen)
@@ -120,7 +120,7 @@ uint32_t TQFunctionParseParameterList(TQExpression &node, TQScriptLexer &lexer,
         }
         if (t_count == kTQFunctionParameterLimit || t_read != kTQLexToken)
         {
-            lexer.recordParseError(kTQParseErrorFunctionEnd);
+            lexer.recordParseError(kTQParseErrorMissingRightParen);
             break;
         }
         if (t_type != kTQSymbolComma)
@@ -269,7 +269,7 @@ uint32_t TQFunctionParseParameterChain(TQExpression &node, TQScriptLexer &lexer,
         TQLexResult t_read = lexer.next(t_type);
         if (t_read != kTQLexToken)
         {
-            lexer.recordParseError(kTQParseErrorFunctionEnd);
+            lexer.recordParseError(kTQParseErrorMissingRightParen);
             break;
         }
         if (t_type == kTQSymbolRightParen)
@@ -282,7 +282,7 @@ uint32_t TQFunctionParseParameterChain(TQExpression &node, TQScriptLexer &lexer,
         if (lexer.next(t_type) != kTQLexToken)
         {
             // Backing up over a line end would land before the comma again.
-            lexer.recordParseError(kTQParseErrorFunctionEnd);
+            lexer.recordParseError(kTQParseErrorMissingRightParen);
             break;
         }
         if (t_type == kTQSymbolRightParen)

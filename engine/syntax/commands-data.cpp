@@ -15,20 +15,6 @@
 namespace
 {
 
-constexpr uint16_t kErrorPutDestination = 300;
-constexpr uint16_t kErrorPutExpression = 301;
-constexpr uint16_t kErrorPutPreposition = 302;
-constexpr uint16_t kErrorPutValue = 465;
-constexpr uint16_t kErrorPutConvert = 85;
-constexpr uint16_t kErrorPutServer = 467;
-constexpr uint16_t kErrorGetParse = 147;
-constexpr uint16_t kErrorGetValue = 223;
-constexpr uint16_t kErrorSetValueParse = 372;
-constexpr uint16_t kErrorSetProperty = 373;
-constexpr uint16_t kErrorSetThe = 374;
-constexpr uint16_t kErrorSetTo = 375;
-constexpr uint16_t kErrorSetValue = 534;
-
 // Put-word table ids.
 constexpr uint16_t kPutNew = 3;
 constexpr uint16_t kPutUnicode = 4;
@@ -76,19 +62,19 @@ bool IsElse(TQScriptLexer &lexer)
 // The server forms: nothing is served in this system.
 void TQServerExecPutHeader(TQExecContext &ctxt, TQStringRef, bool)
 {
-    ctxt.throwError(kErrorPutServer);
+    ctxt.throwError(kTQExecErrorPutNoServer);
 }
 void TQServerExecPutContent(TQExecContext &ctxt, TQValueRef)
 {
-    ctxt.throwError(kErrorPutServer);
+    ctxt.throwError(kTQExecErrorPutNoServer);
 }
 void TQServerExecPutMarkup(TQExecContext &ctxt, TQValueRef)
 {
-    ctxt.throwError(kErrorPutServer);
+    ctxt.throwError(kTQExecErrorPutNoServer);
 }
 void TQServerExecPutBinaryContent(TQExecContext &ctxt, TQValueRef)
 {
-    ctxt.throwError(kErrorPutServer);
+    ctxt.throwError(kTQExecErrorPutNoServer);
 }
 void TQServerExecPutCookie(TQExecContext &, TQStringRef, TQStringRef, uint32_t, TQStringRef, TQStringRef, bool,
                            bool)
@@ -134,14 +120,14 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
             t_ok = ParseFactor(lexer, m_cookie_expiry);
         if (!t_ok)
         {
-            lexer.recordParseError(kErrorPutExpression);
+            lexer.recordParseError(kTQParseErrorPutBadExpression);
             return 0;
         }
         return 1;
     }
     if (m_secure != 0 || m_http_only != 0)
     {
-        lexer.recordParseError(kErrorPutPreposition);
+        lexer.recordParseError(kTQParseErrorPutBadPreposition);
         return 0;
     }
 
@@ -152,7 +138,7 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
             m_preposition = kNewHeader;
             if (!ParseExpression(lexer, m_value))
             {
-                lexer.recordParseError(kErrorPutExpression);
+                lexer.recordParseError(kTQParseErrorPutBadExpression);
                 return 0;
             }
             return 1;
@@ -171,12 +157,12 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
             m_preposition = uint8_t(t_entry->id);
             if (m_unicode != 0 && (m_preposition == kHeader || m_preposition == kBinary))
             {
-                lexer.recordParseError(kErrorPutPreposition);
+                lexer.recordParseError(kTQParseErrorPutBadPreposition);
                 return 0;
             }
             if (!ParseExpression(lexer, m_value))
             {
-                lexer.recordParseError(kErrorPutExpression);
+                lexer.recordParseError(kTQParseErrorPutBadExpression);
                 return 0;
             }
             return 1;
@@ -186,7 +172,7 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
 
     if (!ParseExpression(lexer, m_value))
     {
-        lexer.recordParseError(kErrorPutExpression);
+        lexer.recordParseError(kTQParseErrorPutBadExpression);
         return 0;
     }
 
@@ -201,7 +187,7 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
     if (t_entry == nullptr || (t_entry->id != kTQPrepositionInto && t_entry->id != kTQPrepositionBefore &&
                                t_entry->id != kTQPrepositionAfter))
     {
-        lexer.recordParseError(kErrorPutPreposition);
+        lexer.recordParseError(kTQParseErrorPutBadPreposition);
         return 0;
     }
     m_preposition = uint8_t(t_entry->id);
@@ -215,7 +201,7 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
     m_target = new TQChunk(kTQChunkKindDestination);
     if (m_target->parse(lexer, false) != 1)
     {
-        lexer.recordParseError(kErrorPutDestination);
+        lexer.recordParseError(kTQParseErrorPutBadDestination);
         return 0;
     }
     return 1;
@@ -260,7 +246,7 @@ void TQPutCommand::exec(TQExecContext &ctxt)
             if (t_done)
             {
                 if (!t_ok)
-                    ctxt.throwError(kErrorPutValue);
+                    ctxt.throwError(kTQExecErrorPutBadValue);
                 return;
             }
         }
@@ -271,7 +257,7 @@ void TQPutCommand::exec(TQExecContext &ctxt)
         bool t_put;
         if (!TQJoinPutAnyIntoVariable(ctxt, m_value, m_target->container, t_value, t_put))
         {
-            ctxt.throwError(kErrorPutValue);
+            ctxt.throwError(kTQExecErrorPutBadValue);
             return;
         }
         if (!t_put)
@@ -299,7 +285,7 @@ void TQPutCommand::exec(TQExecContext &ctxt)
                 if (!t_source->copyExecValue(t_copy))
                 {
                     ctxt.status = kTQExecStatusError;
-                    ctxt.throwError(kErrorPutValue);
+                    ctxt.throwError(kTQExecErrorPutBadValue);
                     return;
                 }
                 t_target->takeExecValue(t_copy);
@@ -318,7 +304,7 @@ void TQPutCommand::exec(TQExecContext &ctxt)
         t_value.type = kTQExecTypeDouble;
         t_value.payload.real = t_peeked;
     }
-    else if (!ctxt.evalToExecValue(m_value, kErrorPutValue, t_value))
+    else if (!ctxt.evalToExecValue(m_value, kTQExecErrorPutBadValue, t_value))
         return;
 
     // A whole variable takes a number as it is and any other value as a copy.
@@ -368,7 +354,7 @@ void TQPutCommand::exec(TQExecContext &ctxt)
         }
         if (!t_ok)
         {
-            ctxt.throwError(kErrorPutConvert);
+            ctxt.throwError(kTQExecErrorNotText);
             return;
         }
     }
@@ -378,10 +364,10 @@ void TQPutCommand::exec(TQExecContext &ctxt)
     TQStringRef t_path = nullptr;
     TQStringRef t_domain = nullptr;
     if (m_preposition == kCookie &&
-        (!ctxt.evalAsOptionalStringOrDefault(m_cookie_name, kTQEmptyString, kErrorPutServer, t_name) ||
-         !ctxt.evalAsOptionalUnsigned(m_cookie_expiry, 0, kErrorPutServer, t_expiry) ||
-         !ctxt.evalAsOptionalStringOrDefault(m_cookie_path, kTQEmptyString, kErrorPutServer, t_path) ||
-         !ctxt.evalAsOptionalStringOrDefault(m_cookie_domain, kTQEmptyString, kErrorPutServer, t_domain)))
+        (!ctxt.evalAsOptionalStringOrDefault(m_cookie_name, kTQEmptyString, kTQExecErrorPutNoServer, t_name) ||
+         !ctxt.evalAsOptionalUnsigned(m_cookie_expiry, 0, kTQExecErrorPutNoServer, t_expiry) ||
+         !ctxt.evalAsOptionalStringOrDefault(m_cookie_path, kTQEmptyString, kTQExecErrorPutNoServer, t_path) ||
+         !ctxt.evalAsOptionalStringOrDefault(m_cookie_domain, kTQEmptyString, kTQExecErrorPutNoServer, t_domain)))
     {
         for (TQValueRef t_held : {static_cast<TQValueRef>(t_name), static_cast<TQValueRef>(t_path),
                                   static_cast<TQValueRef>(t_domain)})
@@ -442,7 +428,7 @@ uint32_t TQGetCommand::parse(TQScriptLexer &lexer)
     initPosition(lexer);
     if (!ParseExpression(lexer, m_value))
     {
-        lexer.recordParseError(kErrorGetParse);
+        lexer.recordParseError(kTQParseErrorGetBadExpression);
         return 0;
     }
     return 1;
@@ -451,7 +437,7 @@ uint32_t TQGetCommand::parse(TQScriptLexer &lexer)
 void TQGetCommand::exec(TQExecContext &ctxt)
 {
     TQExecValue t_value = TQExecValueMakeNone();
-    if (!ctxt.evalToExecValue(m_value, kErrorGetValue, t_value))
+    if (!ctxt.evalToExecValue(m_value, kTQExecErrorGetBadValue, t_value))
         return;
     TQEngineExecGet(ctxt, t_value);
 }
@@ -470,23 +456,23 @@ uint32_t TQSetCommand::parse(TQScriptLexer &lexer)
     TQLexResult t_the = lexer.skipKeyword(kTQTableFactor, kTQTokenThe, 0);
     if (t_the != kTQLexToken && t_the != kTQLexNoMatch)
     {
-        lexer.recordParseError(kErrorSetThe);
+        lexer.recordParseError(kTQParseErrorSetBadToken);
         return 0;
     }
     m_property = new TQProperty;
     if (m_property->parse(lexer, t_the == kTQLexToken) != 1)
     {
-        lexer.recordParseError(kErrorSetProperty);
+        lexer.recordParseError(kTQParseErrorSetBadProperty);
         return 0;
     }
     if (!Skip(lexer, kTQTableFactor, kTQTokenTo, 0))
     {
-        lexer.recordParseError(kErrorSetTo);
+        lexer.recordParseError(kTQParseErrorSetNoTo);
         return 0;
     }
     if (!ParseExpression(lexer, m_value))
     {
-        lexer.recordParseError(kErrorSetValueParse);
+        lexer.recordParseError(kTQParseErrorSetBadValue);
         return 0;
     }
     return 1;
@@ -495,11 +481,11 @@ uint32_t TQSetCommand::parse(TQScriptLexer &lexer)
 void TQSetCommand::exec(TQExecContext &ctxt)
 {
     TQExecValue t_value = TQExecValueMakeNone();
-    if (!ctxt.evalToExecValue(m_value, kErrorSetValue, t_value))
+    if (!ctxt.evalToExecValue(m_value, kTQExecErrorSetBadValue, t_value))
         return;
     if (!TQEngineSetValueOf(ctxt, t_value))
     {
-        ctxt.throwError(kErrorSetValue);
+        ctxt.throwError(kTQExecErrorSetBadValue);
         return;
     }
     TQResultSetEmpty(ctxt);

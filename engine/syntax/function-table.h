@@ -118,85 +118,85 @@
 
 // X(id, operation, parameter type, parameter error, parse error, result type) /* spellings */
 #define TQ_UNARY_FUNCTIONS(X) \
-    X(1, TQEvalAbs, double, 3, 3, double) /* "abs" */ \
-    X(2, TQEvalAcos, double, 6, 5, double) /* "acos" */ \
-    X(3, TQFilesEvalAliasReference, TQStringRef, 13, 9, TQStringRef) /* "aliasreference" */ \
-    X(7, TQEvalAsin, double, 26, 18, double) /* "asin" */ \
-    X(8, TQEvalAtan, double, 34, 23, double) /* "atan" */ \
-    X(13, TQFiltersEvalBase64Decode, TQStringRef, 37, 25, TQDataRef) /* "base64decode" */ \
-    X(14, TQFiltersEvalBase64Encode, TQDataRef, 38, 26, TQStringRef) /* "base64encode" */ \
-    X(15, TQStringsEvalBidiDirection, TQStringRef, 844, 552, TQStringRef) /* "bididirection" */ \
-    X(22, TQStringsEvalByteToNum, TQStringRef, 667, 475, int32_t) /* "bytetonum" */ \
-    X(23, TQEvalCeil, double, 861, 554, double) /* "ceil", "ceiling" */ \
-    X(24, TQStringsEvalCharToNum, TQValueRef, 59, 31, TQValueRef) /* "chartonum" */ \
-    X(45, TQFiltersEvalCompress, TQDataRef, 114, 54, TQDataRef) /* "compress" */ \
-    X(49, TQEvalCos, double, 129, 64, double) /* "cos" */ \
-    X(52, TQFiltersEvalDecompress, TQDataRef, 140, 74, TQDataRef) /* "decompress" */ \
-    X(62, TQSecurityEvalEncrypt, TQStringRef, 180, 96, TQStringRef) /* "tqencrypt" */ \
-    X(65, TQEvalExp, double, 195, 120, double) /* "exp" */ \
-    X(66, TQEvalExp1, double, 184, 100, double) /* "exp1" */ \
-    X(67, TQEvalExp10, double, 182, 99, double) /* "exp10" */ \
-    X(68, TQEvalExp2, double, 186, 101, double) /* "exp2" */ \
-    X(69, TQArraysEvalExtents, TQArrayRef, 197, 121, TQStringRef) /* "extents" */ \
-    X(71, TQInterfaceExecFlushEvents, TQNameRef, 212, 135, TQStringRef) /* "flushevents" */ \
-    X(72, TQEvalFloor, double, 860, 553, double) /* "floor" */ \
-    X(74, TQTextEvalFontLanguage, TQStringRef, 908, 583, TQNameRef) /* "fontlanguage" */ \
-    X(76, TQTextEvalFontSizes, TQStringRef, 215, 138, TQStringRef) /* "fontsizes" */ \
-    X(89, TQInterfaceEvalGlobalLoc, TQPoint, 225, 149, TQPoint) /* "globalloc" */ \
-    X(92, TQEvalHasMemory, uint32_t, 244, 177, bool) /* "hasmemory" */ \
-    X(94, TQEvalHostAddress, TQNameRef, 247, 180, TQStringRef) /* "hostaddress" */ \
-    X(95, TQEvalHostAddressToName, TQStringRef, 248, 181, TQStringRef) /* "hostaddresstoname" */ \
-    X(100, TQEvalIsNumber, TQStringRef, 273, 207, bool) /* "isnumber" */ \
-    X(101, TQFiltersEvalIsoToMac, TQDataRef, 274, 208, TQDataRef) /* "isotomac" */ \
-    X(105, TQStringsEvalLength, TQStringRef, 281, 213, int32_t) /* "len", "length" */ \
-    X(108, TQEvalLn, double, 286, 215, double) /* "ln" */ \
-    X(109, TQEvalLn1, double, 284, 214, double) /* "ln1" */ \
-    X(110, TQInterfaceEvalLocalLoc, TQPoint, 290, 221, TQPoint) /* "localloc" */ \
-    X(112, TQEvalLog10, double, 291, 224, double) /* "log10" */ \
-    X(113, TQEvalLog2, double, 293, 225, double) /* "log2" */ \
-    X(114, TQFilesEvalLongFilePath, TQStringRef, 295, 226, TQStringRef) /* "longfilepath" */ \
-    X(115, TQFiltersEvalMacToIso, TQDataRef, 296, 227, TQDataRef) /* "mactoiso" */ \
-    X(123, TQDigestEvalMD5, TQDataRef, 308, 241, TQDataRef) /* "md5digest" */ \
-    X(128, TQStringsEvalMerge, TQStringRef, 310, 244, TQStringRef) /* "merge" */ \
-    X(147, TQStringsEvalNativeCharToNum, TQStringRef, 59, 31, uint32_t) /* "nativechartonum" */ \
-    X(148, TQStringsEvalNumToChar, uint32_t, 341, 257, TQValueRef) /* "numtochar" */ \
-    X(149, TQStringsEvalNumToNativeChar, uint32_t, 341, 257, TQStringRef) /* "numtonativechar" */ \
-    X(150, TQStringsEvalNumToCodepoint, uint32_t, 341, 257, TQStringRef) /* "numtocodepoint" */ \
-    X(151, TQStringsEvalNumToByte, int32_t, 668, 474, TQDataRef) /* "numtobyte" */ \
-    X(160, TQEvalPeerAddress, TQNameRef, 247, 271, TQStringRef) /* "peeraddress" */ \
-    X(162, TQEngineEvalParam, int32_t, 381, 266, TQValueRef) /* "param" */ \
-    X(175, TQEvalRandom, double, 469, 304, double) /* "random" */ \
-    X(204, TQFilesEvalShell, TQStringRef, 540, 377, TQStringRef) /* "shell" */ \
-    X(206, TQFilesEvalShortFilePath, TQStringRef, 542, 378, TQStringRef) /* "shortfilepath" */ \
-    X(207, TQEvalSin, double, 548, 382, double) /* "sin" */ \
-    X(211, TQFilesEvalSpecialFolderPath, TQStringRef, 553, 386, TQStringRef) /* "specialfolderpath" */ \
-    X(212, TQEvalSqrt, double, 554, 387, double) /* "sqrt" */ \
-    X(219, TQEvalTan, double, 588, 415, double) /* "tan" */ \
-    X(239, TQStringsEvalToLower, TQStringRef, 597, 420, TQStringRef) /* "lower", "tolower" */ \
-    X(240, TQStringsEvalToUpper, TQStringRef, 599, 422, TQStringRef) /* "toupper", "upper" */ \
-    X(243, TQArraysEvalTranspose, TQArrayRef, 600, 423, TQArrayRef) /* "transpose" */ \
-    X(245, TQEvalTrunc, double, 602, 424, double) /* "trunc" */ \
-    X(246, TQStringsEvalCodepointToNum, TQStringRef, 59, 31, uint32_t) /* "codepointtonum" */ \
-    X(249, TQFiltersEvalUrlDecode, TQStringRef, 614, 437, TQStringRef) /* "urldecode" */ \
-    X(250, TQFiltersEvalUrlEncode, TQStringRef, 615, 438, TQStringRef) /* "urlencode" */ \
-    X(251, TQEvalUrlStatus, TQStringRef, 616, 439, TQStringRef) /* "urlstatus" */ \
-    X(260, TQFilesEvalDeleteRegistry, TQStringRef, 537, 376, bool) /* "deleteregistry" */ \
-    X(261, TQFilesEvalListRegistry, TQStringRef, 537, 376, TQStringRef) /* "listregistry" */ \
-    X(264, TQArraysEvalArrayDecode, TQDataRef, 671, 476, TQValueRef) /* "arraydecode" */ \
-    X(265, TQSecurityEvalRandomBytes, uint32_t, 717, 497, TQDataRef) /* "randombytes" */ \
-    X(266, TQDigestEvalSHA1, TQDataRef, 718, 498, TQDataRef) /* "sha1digest" */
+    X(1, TQEvalAbs, double, kTQExecErrorAbsParameter, kTQParseErrorAbsParameters, double) /* "abs" */ \
+    X(2, TQEvalAcos, double, kTQExecErrorAcosParameter, kTQParseErrorAcosParameters, double) /* "acos" */ \
+    X(3, TQFilesEvalAliasReference, TQStringRef, kTQExecErrorAliasReferenceParameter, kTQParseErrorAliasOrProxyParameters, TQStringRef) /* "aliasreference" */ \
+    X(7, TQEvalAsin, double, kTQExecErrorAsinParameter, kTQParseErrorAsinParameters, double) /* "asin" */ \
+    X(8, TQEvalAtan, double, kTQExecErrorAtanParameter, kTQParseErrorAtanParameters, double) /* "atan" */ \
+    X(13, TQFiltersEvalBase64Decode, TQStringRef, kTQExecErrorBase64DecodeParameter, kTQParseErrorBase64DecodeParameters, TQDataRef) /* "base64decode" */ \
+    X(14, TQFiltersEvalBase64Encode, TQDataRef, kTQExecErrorBase64EncodeParameter, kTQParseErrorBase64EncodeParameters, TQStringRef) /* "base64encode" */ \
+    X(15, TQStringsEvalBidiDirection, TQStringRef, kTQExecErrorBidiDirectionParameter, kTQParseErrorBidiDirectionParameters, TQStringRef) /* "bididirection" */ \
+    X(22, TQStringsEvalByteToNum, TQStringRef, kTQExecErrorByteToNumParameter, kTQParseErrorByteToNumParameters, int32_t) /* "bytetonum" */ \
+    X(23, TQEvalCeil, double, kTQExecErrorCeilParameter, kTQParseErrorCeilParameters, double) /* "ceil", "ceiling" */ \
+    X(24, TQStringsEvalCharToNum, TQValueRef, kTQExecErrorCharToNumParameter, kTQParseErrorCharToNumParameters, TQValueRef) /* "chartonum" */ \
+    X(45, TQFiltersEvalCompress, TQDataRef, kTQExecErrorCompressParameter, kTQParseErrorCompressParameters, TQDataRef) /* "compress" */ \
+    X(49, TQEvalCos, double, kTQExecErrorCosParameter, kTQParseErrorCosParameters, double) /* "cos" */ \
+    X(52, TQFiltersEvalDecompress, TQDataRef, kTQExecErrorDecompressParameter, kTQParseErrorDecompressParameters, TQDataRef) /* "decompress" */ \
+    X(62, TQSecurityEvalEncrypt, TQStringRef, kTQExecErrorEncryptParameter, kTQParseErrorEncryptParameters, TQStringRef) /* "tqencrypt" */ \
+    X(65, TQEvalExp, double, kTQExecErrorExpParameter, kTQParseErrorExpParameters, double) /* "exp" */ \
+    X(66, TQEvalExp1, double, kTQExecErrorExp1Parameter, kTQParseErrorExp1Parameters, double) /* "exp1" */ \
+    X(67, TQEvalExp10, double, kTQExecErrorExp10Parameter, kTQParseErrorExp10Parameters, double) /* "exp10" */ \
+    X(68, TQEvalExp2, double, kTQExecErrorExp2Parameter, kTQParseErrorExp2Parameters, double) /* "exp2" */ \
+    X(69, TQArraysEvalExtents, TQArrayRef, kTQExecErrorExtentsParameter, kTQParseErrorExtentsParameters, TQStringRef) /* "extents" */ \
+    X(71, TQInterfaceExecFlushEvents, TQNameRef, kTQExecErrorFlushEventsParameter, kTQParseErrorFlushEventsParameters, TQStringRef) /* "flushevents" */ \
+    X(72, TQEvalFloor, double, kTQExecErrorFloorParameter, kTQParseErrorFloorParameters, double) /* "floor" */ \
+    X(74, TQTextEvalFontLanguage, TQStringRef, kTQExecErrorFontLanguageParameter, kTQParseErrorFontLanguageParameters, TQNameRef) /* "fontlanguage" */ \
+    X(76, TQTextEvalFontSizes, TQStringRef, kTQExecErrorFontSizesParameter, kTQParseErrorFontSizesParameters, TQStringRef) /* "fontsizes" */ \
+    X(89, TQInterfaceEvalGlobalLoc, TQPoint, kTQExecErrorGlobalLocParameter, kTQParseErrorGlobalLocParameters, TQPoint) /* "globalloc" */ \
+    X(92, TQEvalHasMemory, uint32_t, kTQExecErrorHasMemoryParameter, kTQParseErrorHasMemoryParameters, bool) /* "hasmemory" */ \
+    X(94, TQEvalHostAddress, TQNameRef, kTQExecErrorAddressParameter, kTQParseErrorHostAddressParameters, TQStringRef) /* "hostaddress" */ \
+    X(95, TQEvalHostAddressToName, TQStringRef, kTQExecErrorHostAddressToNameParameter, kTQParseErrorHostAddressToNameParameters, TQStringRef) /* "hostaddresstoname" */ \
+    X(100, TQEvalIsNumber, TQStringRef, kTQExecErrorIsNumberParameter, kTQParseErrorIsNumberParameters, bool) /* "isnumber" */ \
+    X(101, TQFiltersEvalIsoToMac, TQDataRef, kTQExecErrorIsoToMacParameter, kTQParseErrorIsoToMacParameters, TQDataRef) /* "isotomac" */ \
+    X(105, TQStringsEvalLength, TQStringRef, kTQExecErrorLengthParameter, kTQParseErrorLengthParameters, int32_t) /* "len", "length" */ \
+    X(108, TQEvalLn, double, kTQExecErrorLnParameter, kTQParseErrorLnParameters, double) /* "ln" */ \
+    X(109, TQEvalLn1, double, kTQExecErrorLn1Parameter, kTQParseErrorLn1Parameters, double) /* "ln1" */ \
+    X(110, TQInterfaceEvalLocalLoc, TQPoint, kTQExecErrorLocalLocParameter, kTQParseErrorLocalLocParameters, TQPoint) /* "localloc" */ \
+    X(112, TQEvalLog10, double, kTQExecErrorLog10Parameter, kTQParseErrorLog10Parameters, double) /* "log10" */ \
+    X(113, TQEvalLog2, double, kTQExecErrorLog2Parameter, kTQParseErrorLog2Parameters, double) /* "log2" */ \
+    X(114, TQFilesEvalLongFilePath, TQStringRef, kTQExecErrorLongFilePathParameter, kTQParseErrorLongFilePathParameters, TQStringRef) /* "longfilepath" */ \
+    X(115, TQFiltersEvalMacToIso, TQDataRef, kTQExecErrorMacToIsoParameter, kTQParseErrorMacToIsoParameters, TQDataRef) /* "mactoiso" */ \
+    X(123, TQDigestEvalMD5, TQDataRef, kTQExecErrorMd5DigestParameter, kTQParseErrorMd5DigestParameters, TQDataRef) /* "md5digest" */ \
+    X(128, TQStringsEvalMerge, TQStringRef, kTQExecErrorMergeParameter, kTQParseErrorMergeParameters, TQStringRef) /* "merge" */ \
+    X(147, TQStringsEvalNativeCharToNum, TQStringRef, kTQExecErrorCharToNumParameter, kTQParseErrorCharToNumParameters, uint32_t) /* "nativechartonum" */ \
+    X(148, TQStringsEvalNumToChar, uint32_t, kTQExecErrorNumToCharParameter, kTQParseErrorNumToCharParameters, TQValueRef) /* "numtochar" */ \
+    X(149, TQStringsEvalNumToNativeChar, uint32_t, kTQExecErrorNumToCharParameter, kTQParseErrorNumToCharParameters, TQStringRef) /* "numtonativechar" */ \
+    X(150, TQStringsEvalNumToCodepoint, uint32_t, kTQExecErrorNumToCharParameter, kTQParseErrorNumToCharParameters, TQStringRef) /* "numtocodepoint" */ \
+    X(151, TQStringsEvalNumToByte, int32_t, kTQExecErrorNumToByteParameter, kTQParseErrorNumToByteParameters, TQDataRef) /* "numtobyte" */ \
+    X(160, TQEvalPeerAddress, TQNameRef, kTQExecErrorAddressParameter, kTQParseErrorPeerAddressParameters, TQStringRef) /* "peeraddress" */ \
+    X(162, TQEngineEvalParam, int32_t, kTQExecErrorParamParameter, kTQParseErrorParamParameters, TQValueRef) /* "param" */ \
+    X(175, TQEvalRandom, double, kTQExecErrorRandomOrRoundBadNumber, kTQParseErrorRandomParameters, double) /* "random" */ \
+    X(204, TQFilesEvalShell, TQStringRef, kTQExecErrorShellParameter, kTQParseErrorShellParameters, TQStringRef) /* "shell" */ \
+    X(206, TQFilesEvalShortFilePath, TQStringRef, kTQExecErrorShortFilePathParameter, kTQParseErrorShortFilePathParameters, TQStringRef) /* "shortfilepath" */ \
+    X(207, TQEvalSin, double, kTQExecErrorSinParameter, kTQParseErrorSinParameters, double) /* "sin" */ \
+    X(211, TQFilesEvalSpecialFolderPath, TQStringRef, kTQExecErrorSpecialFolderPathParameter, kTQParseErrorSpecialFolderPathParameters, TQStringRef) /* "specialfolderpath" */ \
+    X(212, TQEvalSqrt, double, kTQExecErrorSqrtParameter, kTQParseErrorSqrtParameters, double) /* "sqrt" */ \
+    X(219, TQEvalTan, double, kTQExecErrorTanParameter, kTQParseErrorTanParameters, double) /* "tan" */ \
+    X(239, TQStringsEvalToLower, TQStringRef, kTQExecErrorToLowerParameter, kTQParseErrorToLowerParameters, TQStringRef) /* "lower", "tolower" */ \
+    X(240, TQStringsEvalToUpper, TQStringRef, kTQExecErrorToUpperParameter, kTQParseErrorToUpperParameters, TQStringRef) /* "toupper", "upper" */ \
+    X(243, TQArraysEvalTranspose, TQArrayRef, kTQExecErrorTransposeParameter, kTQParseErrorTransposeParameters, TQArrayRef) /* "transpose" */ \
+    X(245, TQEvalTrunc, double, kTQExecErrorTruncParameter, kTQParseErrorTruncParameters, double) /* "trunc" */ \
+    X(246, TQStringsEvalCodepointToNum, TQStringRef, kTQExecErrorCharToNumParameter, kTQParseErrorCharToNumParameters, uint32_t) /* "codepointtonum" */ \
+    X(249, TQFiltersEvalUrlDecode, TQStringRef, kTQExecErrorUrlDecodeParameter, kTQParseErrorUrlDecodeParameters, TQStringRef) /* "urldecode" */ \
+    X(250, TQFiltersEvalUrlEncode, TQStringRef, kTQExecErrorUrlEncodeParameter, kTQParseErrorUrlEncodeParameters, TQStringRef) /* "urlencode" */ \
+    X(251, TQEvalUrlStatus, TQStringRef, kTQExecErrorUrlStatusParameter, kTQParseErrorUrlStatusParameters, TQStringRef) /* "urlstatus" */ \
+    X(260, TQFilesEvalDeleteRegistry, TQStringRef, kTQExecErrorRegistryParameter, kTQParseErrorRegistryParameters, bool) /* "deleteregistry" */ \
+    X(261, TQFilesEvalListRegistry, TQStringRef, kTQExecErrorRegistryParameter, kTQParseErrorRegistryParameters, TQStringRef) /* "listregistry" */ \
+    X(264, TQArraysEvalArrayDecode, TQDataRef, kTQExecErrorArrayDecodeParameter, kTQParseErrorArrayDecodeParameters, TQValueRef) /* "arraydecode" */ \
+    X(265, TQSecurityEvalRandomBytes, uint32_t, kTQExecErrorRandomBytesParameter, kTQParseErrorRandomBytesParameters, TQDataRef) /* "randombytes" */ \
+    X(266, TQDigestEvalSHA1, TQDataRef, kTQExecErrorSha1DigestParameter, kTQParseErrorSha1DigestParameters, TQDataRef) /* "sha1digest" */
 
 // X(id, operation, parse error, list error) /* spellings */
 #define TQ_NUMBER_LIST_FUNCTIONS(X) \
-    X(6, TQEvalArithmeticMean, 24, 36) /* "arithmeticmean", "average", "avg", "mean" */ \
-    X(10, TQEvalAverageDeviation, 24, 36) /* "averagedeviation", "avgdev" */ \
-    X(88, TQEvalGeometricMean, 526, 791) /* "geometricmean" */ \
-    X(91, TQEvalHarmonicMean, 527, 792) /* "harmonicmean" */ \
-    X(121, TQEvalMax, 239, 306) /* "max" */ \
-    X(125, TQEvalMedian, 243, 309) /* "median" */ \
-    X(130, TQEvalMin, 245, 316) /* "min" */ \
-    X(167, TQEvalPopulationStandardDeviation, 528, 793) /* "popstddev", "populationstandarddeviation" */ \
-    X(168, TQEvalPopulationVariance, 529, 794) /* "populationvariance", "popvariance" */ \
-    X(208, TQEvalSampleStandardDeviation, 400, 574) /* "samplestandarddeviation", "sampstddev", "standarddeviation", "stddev" */ \
-    X(209, TQEvalSampleVariance, 530, 795) /* "samplevariance", "sampvariance", "variance" */ \
-    X(216, TQEvalSum, 408, 584) /* "sum" */
+    X(6, TQEvalArithmeticMean, kTQParseErrorAverageParameters, kTQExecErrorAverageNumbers) /* "arithmeticmean", "average", "avg", "mean" */ \
+    X(10, TQEvalAverageDeviation, kTQParseErrorAverageParameters, kTQExecErrorAverageNumbers) /* "averagedeviation", "avgdev" */ \
+    X(88, TQEvalGeometricMean, kTQParseErrorGeometricMeanParameters, kTQExecErrorGeometricMeanNumbers) /* "geometricmean" */ \
+    X(91, TQEvalHarmonicMean, kTQParseErrorHarmonicMeanParameters, kTQExecErrorHarmonicMeanNumbers) /* "harmonicmean" */ \
+    X(121, TQEvalMax, kTQParseErrorMaxParameters, kTQExecErrorMaxNumbers) /* "max" */ \
+    X(125, TQEvalMedian, kTQParseErrorMedianParameters, kTQExecErrorMedianNumbers) /* "median" */ \
+    X(130, TQEvalMin, kTQParseErrorMinParameters, kTQExecErrorMinNumbers) /* "min" */ \
+    X(167, TQEvalPopulationStandardDeviation, kTQParseErrorPopulationStandardDeviationParameters, kTQExecErrorPopulationStandardDeviationNumbers) /* "popstddev", "populationstandarddeviation" */ \
+    X(168, TQEvalPopulationVariance, kTQParseErrorPopulationVarianceParameters, kTQExecErrorPopulationVarianceNumbers) /* "populationvariance", "popvariance" */ \
+    X(208, TQEvalSampleStandardDeviation, kTQParseErrorSampleStandardDeviationParameters, kTQExecErrorSampleStandardDeviationNumbers) /* "samplestandarddeviation", "sampstddev", "standarddeviation", "stddev" */ \
+    X(209, TQEvalSampleVariance, kTQParseErrorSampleVarianceParameters, kTQExecErrorSampleVarianceNumbers) /* "samplevariance", "sampvariance", "variance" */ \
+    X(216, TQEvalSum, kTQParseErrorSumParameters, kTQExecErrorSumNumbers) /* "sum" */
