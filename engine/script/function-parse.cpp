@@ -4,6 +4,7 @@
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parameter.h"
+#include "engine/script/parse-helpers.h"
 
 namespace
 {
@@ -40,7 +41,7 @@ uint32_t ParseCounted(TQExpression &node, TQScriptLexer &lexer, uint32_t low, ui
 // After "the": whether "of" (or "on") follows; it is consumed when it does.
 bool SkipOf(TQScriptLexer &lexer)
 {
-    return lexer.skipKeyword(kTQTableFactor, kTQTokenOf, 0) == kTQLexToken;
+    return Skip(lexer, kTQTableFactor, kTQTokenOf, 0);
 }
 
 // 'of <expression>': one full expression, or one factor.

@@ -12,6 +12,7 @@
 #include "engine/script/literal.h"
 #include "engine/script/parameter.h"
 #include "engine/script/parse-factories.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/statement.h"
 #include "engine/script/variable.h"
 #include "foundation/memory.h"
@@ -30,12 +31,6 @@ namespace
 
 constexpr uint16_t kHandlerWordPrivate = 7;
 constexpr uint16_t kStatementLog = 64;
-
-bool RecordParse(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return false;
-}
 
 bool IsStructureWord(TQTokenType type)
 {
@@ -579,9 +574,9 @@ uint32_t TQScriptHandler::parse(TQScriptLexer &lexer, bool is_property)
     m_first_line = lexer.getLine();
     TQSymbolType t_type;
     if (lexer.next(t_type) != kTQLexToken)
-        return RecordParse(lexer, kTQParseErrorHandlerNoName);
+        return Fail(lexer, kTQParseErrorHandlerNoName);
     if (t_type != kTQSymbolIdentifier || TQHandlerNameIsReserved(lexer))
-        return RecordParse(lexer, kTQParseErrorHandlerBadName);
+        return Fail(lexer, kTQParseErrorHandlerBadName);
     TQNameRef t_name = TQValueRetain(lexer.getTokenName());
     TQValueRelease(m_name);
     m_name = t_name;
@@ -593,13 +588,13 @@ uint32_t TQScriptHandler::parse(TQScriptLexer &lexer, bool is_property)
         {
             if (lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolIdentifier || !parseParameter(lexer) ||
                 lexer.next(t_type) != kTQLexToken || t_type != kTQSymbolRightBracket)
-                return RecordParse(lexer, kTQParseErrorHandlerBadParameter);
+                return Fail(lexer, kTQParseErrorHandlerBadParameter);
             m_has_key = true;
         }
         else if (t_read == kTQLexToken)
             lexer.backup();
         else if (t_read == kTQLexBad)
-            return RecordParse(lexer, kTQParseErrorHandlerBadParameter);
+            return Fail(lexer, kTQParseErrorHandlerBadParameter);
     }
 
     for (;;)
@@ -608,25 +603,25 @@ uint32_t TQScriptHandler::parse(TQScriptLexer &lexer, bool is_property)
         if (t_read == kTQLexEndOfLine || t_read == kTQLexEndOfScript)
             break;
         if (t_read != kTQLexToken)
-            return RecordParse(lexer, kTQParseErrorHandlerBadParameter);
+            return Fail(lexer, kTQParseErrorHandlerBadParameter);
         if (t_type == kTQSymbolComma)
             continue;
         const TQKeywordEntry *t_entry;
         TQExpression *t_constant = nullptr;
         if (t_type != kTQSymbolIdentifier || lexer.lookupFactor(t_entry) == kTQLexToken)
-            return RecordParse(lexer, kTQParseErrorHandlerBadParameter);
+            return Fail(lexer, kTQParseErrorHandlerBadParameter);
         if (lexer.findConstant(t_constant) == kTQLexToken)
         {
             delete t_constant;
-            return RecordParse(lexer, kTQParseErrorHandlerBadParameter);
+            return Fail(lexer, kTQParseErrorHandlerBadParameter);
         }
         if (!parseParameter(lexer))
-            return RecordParse(lexer, kTQParseErrorHandlerBadParameter);
+            return Fail(lexer, kTQParseErrorHandlerBadParameter);
     }
     if (!finishHeader())
-        return RecordParse(lexer, kTQParseErrorHandlerBadHeader);
+        return Fail(lexer, kTQParseErrorHandlerBadHeader);
     if (lexer.skipEol() != kTQLexToken)
-        return RecordParse(lexer, kTQParseErrorHandlerBadHeader);
+        return Fail(lexer, kTQParseErrorHandlerBadHeader);
 
     TQScriptHandler *t_outer = lexer.getHandler();
     lexer.setHandler(this);
@@ -645,11 +640,11 @@ bool TQScriptHandler::parseBody(TQScriptLexer &lexer)
         if (t_read == kTQLexEndOfLine)
         {
             if (lexer.skipEol() != kTQLexToken)
-                return RecordParse(lexer, kTQParseErrorHandlerBadLineEnd);
+                return Fail(lexer, kTQParseErrorHandlerBadLineEnd);
             continue;
         }
         if (t_read != kTQLexToken)
-            return RecordParse(lexer, kTQParseErrorHandlerBadToken);
+            return Fail(lexer, kTQParseErrorHandlerBadToken);
 
         const TQKeywordEntry *t_entry = nullptr;
         if (t_type != kTQSymbolIdentifier || lexer.lookup(kTQTableCommands, t_entry) != kTQLexToken)
@@ -657,26 +652,26 @@ bool TQScriptHandler::parseBody(TQScriptLexer &lexer)
         if (t_entry != nullptr && t_entry->token_type == kTQTokenEnd)
         {
             if (lexer.next(t_type) != kTQLexToken)
-                return RecordParse(lexer, kTQParseErrorHandlerEndWithoutName);
+                return Fail(lexer, kTQParseErrorHandlerEndWithoutName);
             if (!TQNameIsEqualToCaseless(lexer.getTokenName(), m_name))
-                return RecordParse(lexer, kTQParseErrorHandlerEndNameMismatch);
+                return Fail(lexer, kTQParseErrorHandlerEndNameMismatch);
             m_last_line = lexer.getLine();
             (void)lexer.skipEol();
             return true;
         }
         if (t_entry != nullptr && IsStructureWord(t_entry->token_type))
-            return RecordParse(lexer, kTQParseErrorMisplacedStructureWord);
+            return Fail(lexer, kTQParseErrorMisplacedStructureWord);
 
         TQStatement *t_statement = TQStatementCreateForLine(lexer, t_type, t_entry);
         if (t_statement == nullptr)
-            return RecordParse(lexer, kTQParseErrorHandlerBadToken);
+            return Fail(lexer, kTQParseErrorHandlerBadToken);
         if (t_last == nullptr)
             m_statements = t_statement;
         else
             t_last->next = t_statement;
         t_last = t_statement;
         if (t_statement->parse(lexer) != 1)
-            return RecordParse(lexer, kTQParseErrorHandlerBadStatement);
+            return Fail(lexer, kTQParseErrorHandlerBadStatement);
     }
 }
 
@@ -1091,11 +1086,11 @@ bool TQHandlerList::parseScript(TQScriptLexer &lexer)
         if (t_read == kTQLexEndOfLine)
         {
             if (lexer.skipEol() != kTQLexToken)
-                return RecordParse(lexer, kTQParseErrorScriptBadLineEnd);
+                return Fail(lexer, kTQParseErrorScriptBadLineEnd);
             continue;
         }
         if (t_read != kTQLexToken)
-            return RecordParse(lexer, kTQParseErrorScriptBadToken);
+            return Fail(lexer, kTQParseErrorScriptBadToken);
         const TQKeywordEntry *t_entry;
         if (lexer.lookup(kTQTableHandlers, t_entry) != kTQLexToken)
         {
@@ -1111,7 +1106,7 @@ bool TQHandlerList::parseScript(TQScriptLexer &lexer)
             bool t_parsed = t_declaration != nullptr && t_declaration->parse(lexer) == 1;
             delete t_declaration;
             if (!t_parsed)
-                return RecordParse(lexer, kTQParseErrorScriptBadDeclaration);
+                return Fail(lexer, kTQParseErrorScriptBadDeclaration);
             continue;
         }
         uint16_t t_kind = t_entry->id;
@@ -1121,21 +1116,21 @@ bool TQHandlerList::parseScript(TQScriptLexer &lexer)
             t_private = true;
             if (lexer.next(t_type) != kTQLexToken || lexer.lookup(kTQTableHandlers, t_entry) != kTQLexToken ||
                 (t_entry->id != kTQHandlerKindCommand && t_entry->id != kTQHandlerKindFunction))
-                return RecordParse(lexer, kTQParseErrorBadHandler);
+                return Fail(lexer, kTQParseErrorBadHandler);
             t_kind = t_entry->id;
         }
         TQScriptHandler *t_handler =
             new (std::nothrow) TQScriptHandler(this, TQHandlerKind(t_kind), kTQEmptyName);
         if (t_handler == nullptr)
-            return RecordParse(lexer, kTQParseErrorBadHandler);
+            return Fail(lexer, kTQParseErrorBadHandler);
         t_handler->setPrivate(t_private);
         if (t_handler->parse(lexer, t_kind == kTQHandlerKindGetProp || t_kind == kTQHandlerKindSetProp) != 1)
         {
             delete t_handler;
-            return RecordParse(lexer, kTQParseErrorBadHandler);
+            return Fail(lexer, kTQParseErrorBadHandler);
         }
         if (!addHandler(t_handler))
-            return RecordParse(lexer, kTQParseErrorBadHandler);
+            return Fail(lexer, kTQParseErrorBadHandler);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parameter.h"
+#include "engine/script/parse-helpers.h"
 
 #include <cstdio>
 
@@ -39,18 +40,6 @@ void TQStatementListDelete(TQStatement *first)
         first = t_next;
     }
 }
-
-namespace
-{
-
-// Whether the current token is "else" of the command table.
-bool IsElse(TQScriptLexer &lexer)
-{
-    const TQKeywordEntry *t_entry;
-    return lexer.lookup(kTQTableCommands, t_entry) == kTQLexToken && t_entry->token_type == kTQTokenElse;
-}
-
-}  // namespace
 
 bool TQParseParameterChain(TQScriptLexer &lexer, TQParameter *&r_first)
 {

@@ -25,6 +25,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "foundation/array.h"
 #include "foundation/real-integer.h"
@@ -103,12 +104,6 @@ bool PeekFactor(TQScriptLexer &lexer, const TQKeywordEntry *&r_entry)
     bool t_found = lexer.lookupFactor(r_entry) == kTQLexToken;
     lexer.backup();
     return t_found;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
 }
 
 // How deeply "owner of" may nest chunks inside chunks. Scripts come from

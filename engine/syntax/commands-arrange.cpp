@@ -15,6 +15,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "foundation/real-integer.h"
@@ -34,28 +35,6 @@ constexpr uint16_t kChunkImage = 54;
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kPrepositionAs = 2;
 constexpr int32_t kTypeImage = 54;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
 
 bool ParseChunk(TQScriptLexer &lexer, uint32_t kind, TQChunk *&r_chunk)
 {

@@ -5,6 +5,7 @@
 #include "engine/exec/arrays.h"
 #include "engine/exec/pending-operations.h"
 #include "engine/runtime/script-state.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "engine/script/exec-context.h"
@@ -47,17 +48,6 @@ constexpr uint16_t kOperatorAnd = 25;
 constexpr uint16_t kStatementSet = 111;
 constexpr uint16_t kStatementDifference = 27;
 constexpr uint16_t kMiscRecursively = 24;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 // A word naming a known variable, with its keys; null (nothing recorded by
 // this, the lexer after the word) when it is none.

@@ -10,6 +10,7 @@
 #include "engine/objects/object/object.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 
@@ -19,17 +20,6 @@ namespace
 constexpr uint16_t kChunkImage = 54;
 constexpr uint16_t kPropertyId = 221;
 constexpr uint16_t kPrepositionAt = 3;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 }  // namespace
 

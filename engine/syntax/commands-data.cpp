@@ -1,6 +1,7 @@
 // put, get and set.
 
 #include "engine/exec/containers.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "engine/syntax/operator.h"
@@ -29,22 +30,6 @@ constexpr uint16_t kWindowMessageBox = 9;
 // Factor table "on".
 constexpr uint16_t kFactorOn = 9;
 
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-// A factor that a comma ends.
-bool ParseFactor(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(true, false, r_expression) == 1;
-}
-
-bool ParseExpression(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(false, true, r_expression) == 1;
-}
-
 // The current token's entry in the table with the token type, or null.
 const TQKeywordEntry *LookupOf(TQScriptLexer &lexer, uint32_t table, TQTokenType type)
 {
@@ -52,11 +37,6 @@ const TQKeywordEntry *LookupOf(TQScriptLexer &lexer, uint32_t table, TQTokenType
     if (lexer.lookup(table, t_entry) != kTQLexToken || t_entry->token_type != type)
         return nullptr;
     return t_entry;
-}
-
-bool IsElse(TQScriptLexer &lexer)
-{
-    return LookupOf(lexer, kTQTableCommands, kTQTokenElse) != nullptr;
 }
 
 // The server forms: nothing is served in this system.
@@ -106,18 +86,18 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
     if (Skip(lexer, kTQTablePut, kTQTokenPreposition, kCookie))
     {
         m_preposition = kCookie;
-        bool t_ok = ParseFactor(lexer, m_cookie_name);
+        bool t_ok = Factor(lexer, m_cookie_name);
         if (t_ok && Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatFor))
-            t_ok = ParseFactor(lexer, m_cookie_path);
+            t_ok = Factor(lexer, m_cookie_path);
         if (t_ok && Skip(lexer, kTQTableFactor, kTQTokenOf, kFactorOn))
-            t_ok = ParseFactor(lexer, m_cookie_domain);
+            t_ok = Factor(lexer, m_cookie_domain);
         if (t_ok)
         {
             (void)Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith);
-            t_ok = ParseFactor(lexer, m_value);
+            t_ok = Factor(lexer, m_value);
         }
         if (t_ok && Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatUntil))
-            t_ok = ParseFactor(lexer, m_cookie_expiry);
+            t_ok = Factor(lexer, m_cookie_expiry);
         if (!t_ok)
         {
             lexer.recordParseError(kTQParseErrorPutBadExpression);
@@ -136,7 +116,7 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
         if (Skip(lexer, kTQTablePut, kTQTokenPreposition, kHeader))
         {
             m_preposition = kNewHeader;
-            if (!ParseExpression(lexer, m_value))
+            if (!Expression(lexer, m_value))
             {
                 lexer.recordParseError(kTQParseErrorPutBadExpression);
                 return 0;
@@ -160,7 +140,7 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
                 lexer.recordParseError(kTQParseErrorPutBadPreposition);
                 return 0;
             }
-            if (!ParseExpression(lexer, m_value))
+            if (!Expression(lexer, m_value))
             {
                 lexer.recordParseError(kTQParseErrorPutBadExpression);
                 return 0;
@@ -170,7 +150,7 @@ uint32_t TQPutCommand::parse(TQScriptLexer &lexer)
         lexer.backup();
     }
 
-    if (!ParseExpression(lexer, m_value))
+    if (!Expression(lexer, m_value))
     {
         lexer.recordParseError(kTQParseErrorPutBadExpression);
         return 0;
@@ -426,7 +406,7 @@ TQGetCommand::~TQGetCommand()
 uint32_t TQGetCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    if (!ParseExpression(lexer, m_value))
+    if (!Expression(lexer, m_value))
     {
         lexer.recordParseError(kTQParseErrorGetBadExpression);
         return 0;
@@ -470,7 +450,7 @@ uint32_t TQSetCommand::parse(TQScriptLexer &lexer)
         lexer.recordParseError(kTQParseErrorSetNoTo);
         return 0;
     }
-    if (!ParseExpression(lexer, m_value))
+    if (!Expression(lexer, m_value))
     {
         lexer.recordParseError(kTQParseErrorSetBadValue);
         return 0;

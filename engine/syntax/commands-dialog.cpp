@@ -4,6 +4,7 @@
 #include "engine/exec/pending-operations.h"
 #include "engine/exec/printing.h"
 #include "engine/exec/recording.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/commands.h"
 #include "engine/script/error-list.h"
 #include "engine/script/exec-context.h"
@@ -47,30 +48,9 @@ constexpr uint16_t kOperatorAnd = 25;
 constexpr uint16_t kOperatorOr = 26;
 constexpr uint16_t kPrepositionAs = 2;
 
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, uint16_t id)
+bool SkipAnswerWord(TQScriptLexer &lexer, uint16_t id)
 {
     return Skip(lexer, kTQTableAnswer, kTQTokenWord, id);
-}
-
-bool Expression(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(false, true, r_expression) == 1;
-}
-
-bool Factor(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(true, false, r_expression) == 1;
 }
 
 }  // namespace
@@ -109,11 +89,11 @@ uint32_t TQDialogCommand::parse(TQScriptLexer &lexer)
 
 uint32_t TQDialogCommand::parseTitle(TQScriptLexer &lexer)
 {
-    if (SkipWord(lexer, kTitled) && !Expression(lexer, m_title))
+    if (SkipAnswerWord(lexer, kTitled) && !Expression(lexer, m_title))
         return Fail(lexer, kTQParseErrorDialogBadTitle);
     if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, kPrepositionAs))
     {
-        if (!SkipWord(lexer, kSheet))
+        if (!SkipAnswerWord(lexer, kSheet))
             return Fail(lexer, kTQParseErrorAnswerBadOperand);
         m_sheet = 1;
     }
@@ -135,16 +115,16 @@ bool TQDialogCommand::parseTypes(TQScriptLexer &lexer, uint16_t error)
             return false;
         if (!Skip(lexer, kTQTableFactor, kTQTokenBinary, kOperatorOr))
             return true;
-    } while (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementType) || SkipWord(lexer, kTypes));
+    } while (Skip(lexer, kTQTableCommands, kTQTokenCommand, kStatementType) || SkipAnswerWord(lexer, kTypes));
     lexer.recordParseError(error);
     return false;
 }
 
 uint32_t TQDialogCommand::parseAnswer(TQScriptLexer &lexer)
 {
-    if (SkipWord(lexer, kPage))
+    if (SkipAnswerWord(lexer, kPage))
     {
-        if (!SkipWord(lexer, kSetup))
+        if (!SkipAnswerWord(lexer, kSetup))
             return Fail(lexer, kTQParseErrorPageSetupNoSetup);
         m_kind = kPageSetup;
         return 1;
@@ -245,7 +225,7 @@ uint32_t TQDialogCommand::parseAsk(TQScriptLexer &lexer)
                 lexer.backup();
                 m_kind = kQuestion;
             }
-            else if (m_kind == kPassword && SkipWord(lexer, kClear))
+            else if (m_kind == kPassword && SkipAnswerWord(lexer, kClear))
                 m_kind = kClear;
         }
     }
@@ -267,7 +247,7 @@ uint32_t TQDialogCommand::parseAsk(TQScriptLexer &lexer)
     bool t_prompt = Expression(lexer, m_prompt);
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
-        if (SkipWord(lexer, kHint))
+        if (SkipAnswerWord(lexer, kHint))
             m_hint = 1;
         if (!Expression(lexer, m_default))
             return Fail(lexer, kTQParseErrorAskBadWith);

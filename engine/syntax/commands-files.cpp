@@ -9,6 +9,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "engine/syntax/statement-factory.h"
@@ -43,28 +44,6 @@ constexpr uint16_t kModeBinary = 7;
 constexpr uint16_t kModeText = 6;
 constexpr uint16_t kStatementGo = 47;
 constexpr uint32_t kSeekTo = 11;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
 
 bool SkipNoise(TQScriptLexer &lexer)
 {

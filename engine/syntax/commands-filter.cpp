@@ -10,6 +10,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "foundation/array.h"
@@ -23,28 +24,6 @@ constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kMiscWithout = 12;
 constexpr uint16_t kOperatorAnd = 25;
 constexpr uint16_t kFunctionKeys = 103;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
 
 // "with", "without", "matching", "not matching" or "where" (kind 3).
 bool ParseMatch(TQScriptLexer &lexer, uint32_t &r_invert, uint32_t &r_kind)
@@ -64,16 +43,6 @@ bool ParseMatch(TQScriptLexer &lexer, uint32_t &r_invert, uint32_t &r_kind)
     else
         return false;
     return true;
-}
-
-bool Factor(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(true, false, r_expression) == 1;
-}
-
-bool Expression(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(false, true, r_expression) == 1;
 }
 
 void ReleaseAll(std::initializer_list<TQStringRef> values)

@@ -14,6 +14,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/handler.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "engine/syntax/statement-factory.h"
@@ -58,22 +59,6 @@ constexpr uint32_t kLockScreenForEffect = 9;
 constexpr uint32_t kLockClipboard = 10;
 constexpr uint16_t kStatementVisual = 134;
 constexpr uint16_t kVisualEffectWord = 1;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-bool ParseExpression(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(false, true, r_expression) == 1;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 // The entry of the next token in the table (token type any), read; null
 // with the token put back when it is none.
@@ -138,7 +123,7 @@ TQDoCommand::~TQDoCommand()
 uint32_t TQDoCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    if (!ParseExpression(lexer, m_script))
+    if (!Expression(lexer, m_script))
         return Fail(lexer, kTQParseErrorDoBadScript);
     if (Skip(lexer, kTQTableFactor, kTQTokenIn, 0))
     {
@@ -155,7 +140,7 @@ uint32_t TQDoCommand::parse(TQScriptLexer &lexer)
     }
     else if (Skip(lexer, kTQTableFactor, kTQTokenPreposition, 2))
     {
-        if (!ParseExpression(lexer, m_language))
+        if (!Expression(lexer, m_language))
             return Fail(lexer, kTQParseErrorDoBadLanguage);
     }
     return 1;
@@ -208,7 +193,7 @@ TQReturnCommand::~TQReturnCommand()
 uint32_t TQReturnCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    if (!ParseExpression(lexer, m_value))
+    if (!Expression(lexer, m_value))
         return Fail(lexer, kTQParseErrorReturnBadValue);
     if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatFor))
     {
@@ -225,7 +210,7 @@ uint32_t TQReturnCommand::parse(TQScriptLexer &lexer)
     }
     else if (Skip(lexer, kTQTableRepeat, kTQTokenWord, kRepeatWith))
     {
-        if (!Skip(lexer, kTQTableOptions, kTQTokenWord, kMiscUrlResult) || !ParseExpression(lexer, m_url_result))
+        if (!Skip(lexer, kTQTableOptions, kTQTokenWord, kMiscUrlResult) || !Expression(lexer, m_url_result))
             return Fail(lexer, kTQParseErrorReturnBadValue);
         m_mode = kReturnWithUrlResult;
     }
@@ -333,7 +318,7 @@ uint32_t TQWaitCommand::parse(TQScriptLexer &lexer)
         m_with_messages = 1;
         return 1;
     }
-    if (!ParseExpression(lexer, m_expression))
+    if (!Expression(lexer, m_expression))
         return Fail(lexer, kTQParseErrorBadDuration);
     if (m_mode == kRepeatFor)
     {
@@ -391,7 +376,7 @@ uint32_t TQAssertCommand::parse(TQScriptLexer &lexer)
             m_mode = t_id - kMiscTrue + 1;
             break;
         }
-    if (ParseExpression(lexer, m_condition))
+    if (Expression(lexer, m_condition))
         return 1;
     delete m_condition;
     m_condition = nullptr;
@@ -401,7 +386,7 @@ uint32_t TQAssertCommand::parse(TQScriptLexer &lexer)
             TQParseErrors->clear();
         t_saved.restore();
         m_mode = 0;
-        if (ParseExpression(lexer, m_condition))
+        if (Expression(lexer, m_condition))
             return 1;
     }
     return Fail(lexer, kTQParseErrorAssertBadCondition);
@@ -426,7 +411,7 @@ TQIncludeCommand::~TQIncludeCommand()
 uint32_t TQIncludeCommand::parse(TQScriptLexer &lexer)
 {
     initPosition(lexer);
-    if (!ParseExpression(lexer, m_file))
+    if (!Expression(lexer, m_file))
         return Fail(lexer, kTQParseErrorIncludeBadFile);
     return 1;
 }
@@ -507,7 +492,7 @@ uint32_t TQLockCommand::parse(TQScriptLexer &lexer)
         {
             if (lexer.next(t_type) != kTQLexToken || !(lexer.tokenEquals("rect") || lexer.tokenEquals("rectangle")))
                 return Fail(lexer, kTQParseErrorLockNoRect);
-            if (!ParseExpression(lexer, m_rectangle))
+            if (!Expression(lexer, m_rectangle))
                 return Fail(lexer, kTQParseErrorLockBadRect);
         }
     }

@@ -11,6 +11,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
@@ -49,28 +50,6 @@ struct ModeWord
     uint32_t mode;
 };
 const ModeWord kModeWords[] = {{122, 1}, {67, 3}, {73, 4}, {66, 5}, {112, 6}, {83, 7}, {79, 8}, {72, 9}, {34, 13}};
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
 
 void DeleteNodes(TQGoCommand::Node *node)
 {

@@ -9,6 +9,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "foundation/memory.h"
@@ -18,33 +19,6 @@ namespace
 
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kMiscWithout = 12;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
-
-bool Expression(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(false, true, r_expression) == 1;
-}
 
 // "[with] [button BUTTON]" of click and drag.
 bool ParseButton(TQScriptLexer &lexer, TQExpression *&r_button)

@@ -19,6 +19,7 @@
 #include "engine/script/handler-call.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parameter.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
@@ -44,17 +45,6 @@ constexpr int32_t kObjectTypeStack = kTQObjectTypeStack;
 constexpr int32_t kObjectTypeGroup = kTQObjectTypeGroup;
 constexpr int32_t kObjectTypePlayer = 53;
 constexpr int32_t kObjectTypeAudioClip = 43;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 // The start/stop word after the keyword; 0 with the error recorded.
 uint16_t ParseKind(TQScriptLexer &lexer, uint16_t nothing, uint16_t unknown)

@@ -11,6 +11,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 
@@ -23,28 +24,6 @@ constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kMiscWithout = 12;
 constexpr uint16_t kPropertyId = 221;
 constexpr uint16_t kChunkImage = 54;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
 
 // The word after "with" in accept, reply and request.
 bool SkipWithWord(TQScriptLexer &lexer)

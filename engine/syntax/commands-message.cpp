@@ -9,6 +9,7 @@
 #include "engine/script/lexer.h"
 #include "engine/script/literal.h"
 #include "engine/script/parameter.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
@@ -25,17 +26,6 @@ constexpr uint16_t kWaitWaiting = 2;
 constexpr uint16_t kRepeatWith = 7;
 // Answer-word table: "application", "process", "program".
 constexpr uint16_t kAnswerProgram = 10;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 }  // namespace
 

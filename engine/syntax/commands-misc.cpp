@@ -11,6 +11,7 @@
 #include "engine/objects/object/object.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 
@@ -21,33 +22,6 @@ constexpr uint16_t kRepeatWith = 7;
 constexpr uint8_t kFlagExtension = 1;
 constexpr uint8_t kFlagResource = 2;
 constexpr uint8_t kFlagData = 4;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
-
-bool Expression(TQScriptLexer &lexer, TQExpression *&r_expression)
-{
-    return lexer.parseExpression(false, true, r_expression) == 1;
-}
 
 bool EvalString(TQExecContext &ctxt, TQExpression *expression, uint16_t error)
 {

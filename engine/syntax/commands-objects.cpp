@@ -15,6 +15,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
@@ -40,17 +41,6 @@ constexpr uint8_t kFlagFolder = 1;
 constexpr uint8_t kFlagVisible = 2;
 constexpr uint8_t kFlagAlias = 4;
 constexpr uint8_t kFlagScriptOnly = 8;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 bool IsCreatable(uint32_t id)
 {

@@ -1,6 +1,7 @@
 // show and hide.
 
 #include "engine/exec/card-navigation.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "engine/script/exec-context.h"
@@ -28,17 +29,6 @@ enum Form : uint32_t
 
 constexpr uint16_t kChunkCard = 46;
 constexpr uint16_t kStatementVisual = 134;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
 
 void SkipShowWords(TQScriptLexer &lexer)
 {

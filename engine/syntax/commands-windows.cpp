@@ -12,6 +12,7 @@
 #include "engine/runtime/script-state.h"
 #include "engine/script/exec-context.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/commands.h"
 #include "foundation/array.h"
@@ -30,28 +31,6 @@ constexpr uint16_t kPropertyProperties = 365;
 constexpr uint16_t kRepeatWith = 7;
 constexpr uint16_t kSortText = 7;
 constexpr uint16_t kOperatorAnd = 25;
-
-bool Skip(TQScriptLexer &lexer, uint32_t table, TQTokenType type, uint16_t id)
-{
-    return lexer.skipKeyword(table, type, id) == kTQLexToken;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
-}
-
-bool SkipWord(TQScriptLexer &lexer, const char *word)
-{
-    TQSymbolType t_type;
-    if (lexer.next(t_type) != kTQLexToken)
-        return false;
-    if (lexer.tokenEquals(word))
-        return true;
-    lexer.backup();
-    return false;
-}
 
 bool ParseChunkList(TQScriptLexer &lexer, uint32_t kind, TQChunk *&r_first)
 {

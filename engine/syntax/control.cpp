@@ -14,6 +14,7 @@
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
 #include "engine/script/parse-factories.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable-access.h"
 #include "foundation/array.h"
 #include "foundation/data.h"
@@ -95,13 +96,6 @@ bool DebuggerActive()
 bool MayOfferToDebugger()
 {
     return DebuggerActive() && TQTryDepth <= 0 && !g_lockerrordialogs;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    if (code != 0)
-        lexer.recordParseError(code);
-    return 0;
 }
 
 // The next token, with its command-table entry when it is one of its words.

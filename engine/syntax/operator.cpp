@@ -14,6 +14,7 @@
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
 #include "engine/script/literal.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/object-chunks.h"
@@ -233,12 +234,6 @@ bool NextToken(TQScriptLexer &lexer)
 {
     TQSymbolType t_type;
     return lexer.next(t_type) == kTQLexToken;
-}
-
-bool Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return false;
 }
 
 // ---- "(" ----

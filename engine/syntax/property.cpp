@@ -9,6 +9,7 @@
 #include "engine/script/exec-context.h"
 #include "engine/script/keyword-tables.h"
 #include "engine/script/lexer.h"
+#include "engine/script/parse-helpers.h"
 #include "engine/script/variable.h"
 #include "engine/syntax/chunk.h"
 #include "engine/syntax/global-properties.h"
@@ -82,12 +83,6 @@ Group GroupOf(uint32_t id)
     if (InRanges(id, kGlobalOrObject, sizeof(kGlobalOrObject) / sizeof(kGlobalOrObject[0])))
         return Group::kGlobalOrObject;
     return Group::kObject;
-}
-
-uint32_t Fail(TQScriptLexer &lexer, uint16_t code)
-{
-    lexer.recordParseError(code);
-    return 0;
 }
 
 constexpr uint16_t kFunctionOwner = 159;
